@@ -1,0 +1,1 @@
+// Placeholder so the screen library always has a source.

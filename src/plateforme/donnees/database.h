@@ -1,0 +1,96 @@
+#pragma once
+// A database file (SQLite 3 under the Jet names) with the semantics the program expects of Jet/DAO.
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "plateforme/donnees/erreur.h"
+#include "plateforme/donnees/value.h"
+
+struct sqlite3;
+class Recordset;
+
+using Params = std::vector<Value>;
+
+enum class FieldType { Text, Memo, Long, Double, Boolean, DateTime };
+
+struct FieldDef {
+  QString name;
+  FieldType type = FieldType::Text;
+  int size = 0;  // characters for Text; 0 otherwise
+};
+
+struct IndexDef {
+  QString name;
+  QStringList fields;
+  bool unique = false;
+};
+
+class Database : public std::enable_shared_from_this<Database> {
+ public:
+  // Opens an existing file read and write; throws DbError(NotADatabase) with a French message
+  // when the file is missing or is not a database.
+  static std::shared_ptr<Database> open(const QString& path);
+  // Creates a new empty database file (used to build the empty template).
+  static std::shared_ptr<Database> create(const QString& path);
+  ~Database();
+
+  // Commits, closes every recordset opened on it (pending edits dropped) and the file.
+  void close();
+  bool isOpen() const;
+  QString path() const;
+
+  // Runs one Jet SQL statement (translated); values as bound parameters (`?`). Rows affected.
+  qint64 execute(const QString& jetSql, const Params& params = {});
+  // First column of the first row, Null when no row.
+  Value scalar(const QString& jetSql, const Params& params = {});
+
+  // Table recordset on an index ("primarykey" by default, matched without regard to case;
+  // an empty name gives physical order).
+  std::shared_ptr<Recordset> openTable(const QString& table, const QString& index = QStringLiteral("primarykey"));
+  // Query recordset: rows and order fixed at first read; updatable when it selects from one table.
+  std::shared_ptr<Recordset> openQuery(const QString& jetSql, const Params& params = {});
+
+  // Schema.
+  QStringList tables();
+  bool hasTable(const QString& table);
+  std::vector<FieldDef> fields(const QString& table);  // in column order
+  void addField(const QString& table, const FieldDef& f);  // goes last
+  void dropField(const QString& table, const QString& field);
+  void widenText(const QString& table, const QString& field, int size);  // keeps its position
+  std::vector<IndexDef> indexes(const QString& table);  // names exactly as stored
+  void createIndex(const QString& table, const IndexDef& idx);
+  void dropIndex(const QString& table, const QString& name);
+  void createTable(const QString& table, const std::vector<FieldDef>& fields);
+
+  // Whole-file copies while open (commits first).
+  void copyTo(const QString& path);     // backup API
+  void compactTo(const QString& path);  // VACUUM INTO
+
+  // Units of work.
+  void begin();
+  void commit();
+  void rollback();
+  bool inTransaction() const;
+
+  sqlite3* handle() const;
+
+  // Every database open in the process (for the unit of work of a user action).
+  static std::vector<std::shared_ptr<Database>> openDatabases();
+
+  struct Impl;
+  Impl* impl() const { return d_.get(); }
+
+ private:
+  Database();
+  std::unique_ptr<Impl> d_;
+};
+
+// One unit of work on every open database: begun by the outermost user action,
+// committed when it ends, rolled back when it fails.
+namespace UniteDeTravail {
+void commence();
+void valide();
+void annule();
+}  // namespace UniteDeTravail

@@ -1,0 +1,62 @@
+#pragma once
+// The program folder and file operations, with the original platform's habits:
+// paths may be written with backslashes, and names match without regard to case
+// when the exact name is absent.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace fichiers {
+
+// The program folder: $LORVANE_DOSSIER, else ~/lorvane/; always ends with '/'.
+QString dossier_programme();
+
+// Turns a path written the platform's way ("bdd\releves.mdb", or a full path) into a local path;
+// a relative path is taken under the program folder. Backslashes become slashes, and each
+// component that does not exist under its exact name is looked up without regard to case.
+QString chemin(const QString& p);
+
+bool existe(const QString& p);                  // a file (not a folder)
+bool dossier_existe(const QString& p);
+bool copie(const QString& source, const QString& destination);  // overwrites; atomic on the destination
+bool supprime(const QString& p);
+qint64 taille(const QString& p);                // -1 when missing
+QStringList liste(const QString& dossier, const QString& motif = QStringLiteral("*"));  // names, sorted, case-blind pattern
+bool cree_dossier(const QString& p);            // with parents
+
+// Writes a whole file atomically: a temporary file beside it, then rename.
+bool ecrit_atomique(const QString& p, const QByteArray& contenu);
+// Replaces p by the file written by `ecrire` into the temporary path it receives.
+template <class F>
+bool remplace_atomique(const QString& p, F&& ecrire);
+QString temporaire_a_cote(const QString& p);    // a free temporary name in the same folder
+bool renomme_sur(const QString& temporaire, const QString& destination);  // atomic rename
+
+// Text files in the Windows code page (windows-1252).
+class FichierTexte {
+ public:
+  explicit FichierTexte(const QString& p);
+  bool ouvert() const;
+  bool fin() const;                              // EOF
+  std::optional<QString> ligne();                // one line, CR LF (or LF) removed
+  std::optional<QChar> caractere();              // one character
+ private:
+  QString texte_;
+  qsizetype pos_ = 0;
+  bool ouvert_ = false;
+};
+QString lit_cp1252(const QString& p, bool* ok = nullptr);
+bool ecrit_cp1252(const QString& p, const QString& texte);  // atomic
+
+template <class F>
+bool remplace_atomique(const QString& p, F&& ecrire) {
+  const QString tmp = temporaire_a_cote(p);
+  if (!ecrire(tmp)) {
+    supprime(tmp);
+    return false;
+  }
+  return renomme_sur(tmp, p);
+}
+
+}  // namespace fichiers

@@ -1,0 +1,697 @@
+#pragma once
+// Headless model of the original platform's windows: forms, controls, properties in twips
+// and events with the semantics the windows rely on. The screen (ecran/) mirrors it.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <any>
+#include <functional>
+#include <map>
+#include <memory>
+#include <typeindex>
+#include <vector>
+
+#include "plateforme/ihm/dialogues.h"
+#include "plateforme/imprimante/surface.h"
+
+class Form;
+class Application;
+
+// Colours are written as the platform writes them: &H00BBGGRR&.
+using Color = quint32;
+
+struct Font {
+  QString name = QStringLiteral("MS Sans Serif");
+  double size = 8.25;
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+};
+
+enum class Prop {
+  Caption, Text, Visible, Enabled, Locked, Geometry, Colors, Font, Value, List, ListIndex,
+  Selection, Focus, Grid, Path, Lines, ZOrder, ToolTip, Other
+};
+
+enum class ControlKind {
+  Label, TextBox, CommandButton, CheckBox, OptionButton, ComboBox, ListBox, Frame, PictureBox,
+  Image, Timer, Grid, DriveListBox, DirListBox, FileListBox, Menu, PrintArea, Line
+};
+
+// Key codes for KeyDown/KeyUp (the platform's vbKey values).
+enum : int {
+  vbKeyBack = 8, vbKeyTab = 9, vbKeyReturn = 13, vbKeyShift = 16, vbKeyControl = 17, vbKeyEscape = 27,
+  vbKeySpace = 32, vbKeyPageUp = 33, vbKeyPageDown = 34, vbKeyEnd = 35, vbKeyHome = 36,
+  vbKeyLeft = 37, vbKeyUp = 38, vbKeyRight = 39, vbKeyDown = 40, vbKeyDelete = 46,
+  vbKeyF1 = 112,
+};
+// Shift state bits for KeyDown/KeyUp.
+enum : int { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
+
+class Control {
+ public:
+  Control(Form* form, ControlKind kind, const QString& name, Control* container = nullptr, int index = -1);
+  virtual ~Control() = default;
+  Control(const Control&) = delete;
+  Control& operator=(const Control&) = delete;
+
+  ControlKind kind() const { return kind_; }
+  const QString& name() const { return name_; }
+  int index() const { return index_; }  // position in a control array, -1 otherwise
+  Form* form() const { return form_; }
+  Control* container() const { return container_; }
+  Application& app() const;
+
+  // Geometry in twips.
+  int top() const { return top_; }
+  int left() const { return left_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  void setTop(int v);
+  void setLeft(int v);
+  void setWidth(int v);
+  void setHeight(int v);
+  void move(int left, int top, int width, int height);
+
+  bool visible() const { return visible_; }
+  bool shown() const;  // visible, with every container visible
+  void setVisible(bool v);
+  bool enabled() const { return enabled_; }
+  bool usable() const;  // shown and enabled, with every container enabled
+  void setEnabled(bool v);
+  int tabIndex() const { return tabIndex_; }
+  void setTabIndex(int v);
+  bool tabStop() const { return tabStop_; }
+  void setTabStop(bool v) { tabStop_ = v; }
+  const QString& toolTipText() const { return toolTip_; }
+  void setToolTipText(const QString& s);
+  Color foreColor() const { return fore_; }
+  Color backColor() const { return back_; }
+  void setForeColor(Color c);
+  void setBackColor(Color c);
+  const Font& font() const { return font_; }
+  void setFont(const Font& f);
+  void setFontBold(bool b);
+  int alignment() const { return alignment_; }
+  void setAlignment(int a);
+  void zOrder(int position = 0);  // 0 brings it in front of its siblings
+  int zRank() const { return zRank_; }
+
+  // Moves the focus here (lost-focus of the old control, then got-focus); nothing on a hidden
+  // or disabled control, or one that cannot take the focus.
+  void setFocus();
+  virtual bool canFocus() const;
+  bool hasFocus() const;
+
+  // Events.
+  std::function<void()> Click, DblClick, GotFocus, LostFocus;
+  std::function<void(int& keyAscii)> KeyPress;
+  std::function<void(int& keyCode, int shift)> KeyDown, KeyUp;
+
+  // What a user does, each as one user action (a unit of work). Used by the screen and by tests.
+  virtual void userClick();
+  void userDblClick();
+  // Types text character by character (key down, key press, insertion, change, key up).
+  virtual void userType(const QString& text);
+  // Presses a key: key down, then for keys that make a character, key press and insertion, then key up.
+  virtual void userKey(int keyCode, int shift = 0);
+  void userFocus();
+
+  // Runs an event handler when set.
+  void raise(const std::function<void()>& h) const {
+    if (h) h();
+  }
+
+ protected:
+  void changed(Prop p);
+  // Applies a typed character once key press has run; returns false when nothing was inserted.
+  virtual void insertChar(QChar c) {}
+
+ private:
+  Form* form_;
+  ControlKind kind_;
+  QString name_;
+  Control* container_;
+  int index_;
+  int top_ = 0, left_ = 0, width_ = 0, height_ = 0;
+  bool visible_ = true, enabled_ = true, tabStop_ = true;
+  int tabIndex_ = 0;
+  QString toolTip_;
+  Color fore_ = 0x00000000, back_ = 0x00FFFFFF;
+  Font font_;
+  int alignment_ = 0;
+  int zRank_ = 0;
+};
+
+class Label : public Control {
+ public:
+  Label(Form* f, const QString& name, Control* container = nullptr, int index = -1)
+      : Control(f, ControlKind::Label, name, container, index) {}
+  const QString& caption() const { return caption_; }
+  void setCaption(const QString& s);
+  bool canFocus() const override { return false; }
+  void userClick() override;  // does not move the focus
+
+ private:
+  QString caption_;
+};
+
+class TextBox : public Control {
+ public:
+  TextBox(Form* f, const QString& name, Control* container = nullptr, int index = -1)
+      : Control(f, ControlKind::TextBox, name, container, index) {}
+  const QString& text() const { return text_; }
+  // Runs Change at once when the text differs; writing the same text runs nothing.
+  void setText(const QString& s);
+  bool locked() const { return locked_; }
+  void setLocked(bool b);
+  int maxLength() const { return maxLength_; }  // 0: no limit; limits typing only
+  void setMaxLength(int n) { maxLength_ = n; }
+  bool multiLine() const { return multiLine_; }
+  void setMultiLine(bool b) { multiLine_ = b; }
+  bool scrollBars() const { return scrollBars_; }
+  void setScrollBars(bool b) { scrollBars_ = b; }
+  int selStart() const { return selStart_; }
+  void setSelStart(int n);
+  int selLength() const { return selLength_; }
+  void setSelLength(int n);
+  QString selText() const;
+  std::function<void()> Change;
+
+ protected:
+  void insertChar(QChar c) override;
+
+ private:
+  QString text_;
+  bool locked_ = false, multiLine_ = false, scrollBars_ = false;
+  int maxLength_ = 0, selStart_ = 0, selLength_ = 0;
+};
+
+class CommandButton : public Control {
+ public:
+  CommandButton(Form* f, const QString& name, Control* container = nullptr, int index = -1)
+      : Control(f, ControlKind::CommandButton, name, container, index) {}
+  const QString& caption() const { return caption_; }
+  void setCaption(const QString& s);
+  bool isDefault() const { return default_; }
+  void setDefault(bool b) { default_ = b; }
+  bool isCancel() const { return cancel_; }
+  void setCancel(bool b) { cancel_ = b; }
+  QString picture;  // design decoration only
+
+ private:
+  QString caption_;
+  bool default_ = false, cancel_ = false;
+};
+
+class CheckBox : public Control {
+ public:
+  CheckBox(Form* f, const QString& name, Control* container = nullptr, int index = -1)
+      : Control(f, ControlKind::CheckBox, name, container, index) {}
+  const QString& caption() const { return caption_; }
+  void setCaption(const QString& s);
+  int value() const { return value_; }  // 0 unticked, 1 ticked, 2 greyed
+  // Runs Click when the value changes (also on a hidden box).
+  void setValue(int v);
+  void userClick() override;  // toggles, then Click
+
+ private:
+  QString caption_;
+  int value_ = 0;
+};
+
+class OptionButton : public Control {
+ public:
+  OptionButton(Form* f, const QString& name, Control* container = nullptr, int index = -1)
+      : Control(f, ControlKind::OptionButton, name, container, index) {}
+  const QString& caption() const { return caption_; }
+  void setCaption(const QString& s);
+  bool value() const { return value_; }
+  // True clears the siblings in the same container and runs Click.
+  void setValue(bool v);
+  void userClick() override;
+
+ private:
+  QString caption_;
+  bool value_ = false;
+};
+
+// Items of a combo or list box, with their item data.
+class ListControl : public Control {
+ public:
+  using Control::Control;
+  int listCount() const { return static_cast<int>(items_.size()); }
+  QString list(int i) const;
+  void setList(int i, const QString& s);
+  qint64 itemData(int i) const;
+  void setItemData(int i, qint64 d);
+  int newIndex() const { return newIndex_; }
+  void addItem(const QString& s, int at = -1);  // runs no event
+  void removeItem(int i);
+  int listIndex() const { return listIndex_; }
+  // Runs Click at once; -1 clears the current line; past the end selects nothing, raises nothing.
+  virtual void setListIndex(int i);
+  bool sorted() const { return sorted_; }
+  void setSorted(bool b) { sorted_ = b; }
+  int topIndex() const { return topIndex_; }
+  void setTopIndex(int i);
+  // Chooses an item as the user does (Click, and Change when a combo's text changes).
+  virtual void userChoose(int i);
+
+ protected:
+  struct Item {
+    QString text;
+    qint64 data = 0;
+    bool selected = false;
+  };
+  std::vector<Item> items_;
+  int listIndex_ = -1;
+  int newIndex_ = -1;
+  int topIndex_ = 0;
+  bool sorted_ = false;
+  void clearItems();
+};
+
+class ComboBox : public ListControl {
+ public:
+  enum Style { DropdownCombo = 0, SimpleCombo = 1, DropdownList = 2 };
+  ComboBox(Form* f, const QString& name, Control* container = nullptr, int index = -1)
+      : ListControl(f, ControlKind::ComboBox, name, container, index) {}
+  int style() const { return style_; }
+  void setStyle(int s) { style_ = s; }
+  const QString& text() const { return text_; }
+  // Runs Change, never Click.
+  void setText(const QString& s);
+  bool locked() const { return locked_; }
+  void setLocked(bool b);
+  int maxLength() const { return maxLength_; }
+  void setMaxLength(int n) { maxLength_ = n; }
+  int selStart() const { return selStart_; }
+  void setSelStart(int n);
+  int selLength() const { return selLength_; }
+  void setSelLength(int n);
+  void setListIndex(int i) override;
+  // The list only; the text stays.
+  void clearList();
+  // List and text.
+  void clear();
+  void userChoose(int i) override;
+  std::function<void()> Change, DropDown;
+
+ protected:
+  void insertChar(QChar c) override;
+
+ private:
+  QString text_;
+  int style_ = DropdownCombo;
+  bool locked_ = false;
+  int maxLength_ = 0, selStart_ = 0, selLength_ = 0;
+};
+
+class ListBox : public ListControl {
+ public:
+  enum MultiSelect { None = 0, Simple = 1, Extended = 2 };
+  ListBox(Form* f, const QString& name, Control* container = nullptr, int index = -1)
+      : ListControl(f, ControlKind::ListBox, name, container, index) {}
+  int multiSelect() const { return multiSelect_; }
+  void setMultiSelect(int m) { multiSelect_ = m; }
+  QString text() const;  // the current line
+  void setListIndex(int i) override;
+  bool selected(int i) const;
+  void setSelected(int i, bool s);
+  int selCount() const;
+  void clear();  // ListIndex -1, text ""
+  void userChoose(int i) override;
+  // Extended selection as the user makes it (shift or ctrl click).
+  void userSelectRange(int from, int to);
+
+ private:
+  int multiSelect_ = None;
+};
+
+class Frame : public Control {
+ public:
+  Frame(Form* f, const QString& name, Control* container = nullptr, int index = -1)
+      : Control(f, ControlKind::Frame, name, container, index) {}
+  const QString& caption() const { return caption_; }
+  void setCaption(const QString& s);
+  bool canFocus() const override { return false; }
+
+ private:
+  QString caption_;
+};
+
+class PictureBox : public Control {
+ public:
+  PictureBox(Form* f, const QString& name, Control* container = nullptr, int index = -1, ControlKind k = ControlKind::PictureBox)
+      : Control(f, k, name, container, index) {}
+  QString picture;  // resource name, decoration
+  bool canFocus() const override { return false; }
+};
+
+class Image : public PictureBox {
+ public:
+  Image(Form* f, const QString& name, Control* container = nullptr, int index = -1)
+      : PictureBox(f, name, container, index, ControlKind::Image) {}
+};
+
+// A decoration line (thick coloured lines of the menus).
+class Line : public Control {
+ public:
+  Line(Form* f, const QString& name, Control* container = nullptr, int index = -1)
+      : Control(f, ControlKind::Line, name, container, index) {}
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0, borderWidth = 1;
+  bool canFocus() const override { return false; }
+};
+
+class Timer : public Control {
+ public:
+  Timer(Form* f, const QString& name) : Control(f, ControlKind::Timer, name) { setVisible(false); }
+  int interval() const { return interval_; }  // ms; 0 never fires
+  void setInterval(int ms);
+  bool timerEnabled() const { return enabled(); }
+  bool canFocus() const override { return false; }
+  std::function<void()> TimerEvent;
+  qint64 elapsed = 0;  // ms since last tick or (re)start; kept by the application clock
+
+ private:
+  int interval_ = 0;
+};
+
+// The act list grid: rows and columns of text, fixed first row and column, sort on selected columns.
+class Grid : public Control {
+ public:
+  enum Sort {
+    SortNone = 0, SortGenericAscending = 1, SortGenericDescending = 2, SortNumericAscending = 3,
+    SortNumericDescending = 4, SortStringNoCaseAscending = 5, SortStringNoCaseDescending = 6,
+    SortStringAscending = 7, SortStringDescending = 8,
+  };
+  Grid(Form* f, const QString& name, Control* container = nullptr, int index = -1)
+      : Control(f, ControlKind::Grid, name, container, index) {}
+  int rows() const { return rows_; }
+  void setRows(int n);
+  int cols() const { return cols_; }
+  void setCols(int n);
+  int fixedRows() const { return fixedRows_; }
+  void setFixedRows(int n);
+  int fixedCols() const { return fixedCols_; }
+  void setFixedCols(int n);
+  QString textMatrix(int r, int c) const;
+  void setTextMatrix(int r, int c, const QString& s);
+  int colWidth(int c) const;
+  void setColWidth(int c, int twips);
+  void addItem(const QString& tabSeparated, int at = -1);
+  void clear();  // texts emptied, size kept
+  int row() const { return row_; }
+  void setRow(int r);
+  int col() const { return col_; }
+  void setCol(int c);
+  int rowSel() const { return rowSel_; }
+  void setRowSel(int r);
+  int colSel() const { return colSel_; }
+  void setColSel(int c);
+  // Sorts the non-fixed rows on columns col..colSel, stable.
+  void setSort(int how);
+  // A custom key per cell for sorting (e.g. dates as yyyymmdd); empty uses the text.
+  std::function<QString(int row, int col)> sortKey;
+  std::function<void()> SelChange;
+  void userClickCell(int r, int c);
+  void userSelectCols(int c1, int c2);
+
+ private:
+  int rows_ = 2, cols_ = 2, fixedRows_ = 1, fixedCols_ = 1;
+  int row_ = 1, col_ = 1, rowSel_ = 1, colSel_ = 1;
+  std::vector<std::vector<QString>> cells_ = {{"", ""}, {"", ""}};
+  std::vector<int> widths_ = {-1, -1};
+};
+
+// Drive, folder and file lists over the program folder's file system (one drive).
+class DriveListBox : public Control {
+ public:
+  DriveListBox(Form* f, const QString& name, Control* container = nullptr, int index = -1)
+      : Control(f, ControlKind::DriveListBox, name, container, index) {}
+  const QString& drive() const { return drive_; }
+  void setDrive(const QString& d);  // runs Change
+  std::function<void()> Change;
+
+ private:
+  QString drive_;
+};
+
+class DirListBox : public Control {
+ public:
+  DirListBox(Form* f, const QString& name, Control* container = nullptr, int index = -1)
+      : Control(f, ControlKind::DirListBox, name, container, index) {}
+  const QString& path() const { return path_; }
+  void setPath(const QString& p);  // runs Change when it differs
+  QStringList folders() const;     // sub-folders of path
+  void userOpen(const QString& folder);
+  std::function<void()> Change;
+
+ private:
+  QString path_;
+};
+
+class FileListBox : public Control {
+ public:
+  FileListBox(Form* f, const QString& name, Control* container = nullptr, int index = -1)
+      : Control(f, ControlKind::FileListBox, name, container, index) {}
+  const QString& path() const { return path_; }
+  void setPath(const QString& p);
+  const QString& pattern() const { return pattern_; }
+  void setPattern(const QString& p);
+  void refresh();
+  QStringList files() const { return files_; }
+  int listIndex() const { return listIndex_; }
+  void setListIndex(int i);  // runs Click
+  QString fileName() const;
+  void userChoose(int i);
+
+ private:
+  QString path_;
+  QString pattern_ = QStringLiteral("*.*");
+  QStringList files_;
+  int listIndex_ = -1;
+};
+
+class MenuItem : public Control {
+ public:
+  MenuItem(Form* f, const QString& name, const QString& caption, MenuItem* parent = nullptr)
+      : Control(f, ControlKind::Menu, name, parent), caption_(caption) {}
+  const QString& caption() const { return caption_; }
+  void setCaption(const QString& s);
+  bool canFocus() const override { return false; }
+  void userClick() override;
+
+ private:
+  QString caption_;
+};
+
+// Lines printed on a window, one below the other; "the output" of reports shown on screen.
+class PrintArea : public Control, public PrintSurface {
+ public:
+  PrintArea(Form* f, const QString& name, Control* container = nullptr, int index = -1)
+      : Control(f, ControlKind::PrintArea, name, container, index) {}
+  void print(const QString& item, bool stay = false) override;
+  void endLine() override;
+  void tab(int n) override;
+  double currentX() const override;
+  double currentY() const override;
+  void setCurrentX(double twips) override;
+  void setCurrentY(double twips) override;
+  double fontSize() const override { return fontSize_; }
+  void setFontSize(double points) override { fontSize_ = points; }
+  void setFontBold(bool b) override { bold_ = b; }
+  void cls();  // clears the lines
+  const QStringList& lines() const { return lines_; }
+  bool canFocus() const override { return false; }
+
+ private:
+  QStringList lines_;
+  QString current_;
+  bool pending_ = false;  // an item printed with `stay` waits on the current line
+  double fontSize_ = 8.25;
+  bool bold_ = false;
+};
+
+// A window. Subclasses declare their controls as members (designer style) and set handlers.
+class Form {
+ public:
+  Form(Application& app, const QString& name);
+  virtual ~Form();
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  Application& app() const { return app_; }
+  const QString& name() const { return name_; }
+
+  const QString& caption() const { return caption_; }
+  void setCaption(const QString& s);
+  int top() const { return top_; }
+  int left() const { return left_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  void setTop(double v);
+  void setLeft(double v);
+  void setWidth(double v);
+  void setHeight(double v);
+  Color backColor() const { return back_; }
+  void setBackColor(Color c);
+
+  // Design attributes.
+  bool mdiChild = true;
+  bool controlBox = true;
+  bool minButton = true;
+  bool maxButton = true;
+  bool isMdiMain = false;
+
+  bool visible() const { return visible_; }
+  // Shows the form (loading it first when needed); an already loaded form only comes to the front.
+  void Show();
+  void Hide();
+  // Query unload, unload, timers stopped; the application discards the instance afterwards.
+  void Unload();
+  bool loaded() const { return loaded_; }
+
+  const std::vector<Control*>& controls() const { return controls_; }
+  Control* find(const QString& name, int index = -1) const;
+  Control* activeControl() const { return active_; }
+  void setActiveControl(Control* c);  // focus bookkeeping only; use Control::setFocus
+  // Moves the focus along TabIndex (Tab key).
+  void focusNext(bool backwards = false);
+  // Closing from the window's close box (runs query unload with mode 0).
+  void userClose();
+
+  // Events.
+  virtual void Form_Load() {}
+  virtual void Form_Activate() {}
+  virtual void Form_QueryUnload(int& cancel, int unloadMode) {}
+  virtual void Form_Unload(int& cancel) {}
+  virtual void Form_Resize() {}
+  // Key preview: the form sees keys before its controls.
+  bool keyPreview = false;
+  virtual void Form_KeyDown(int& keyCode, int shift) {}
+  virtual void Form_KeyPress(int& keyAscii) {}
+
+  // Internal: called by the application.
+  void doLoad();
+  void registerControl(Control* c);
+
+ protected:
+  void changed(Prop p);
+
+ private:
+  friend class Control;
+  Application& app_;
+  QString name_;
+  QString caption_;
+  int top_ = 0, left_ = 0, width_ = 4800, height_ = 3600;
+  Color back_ = 0x00C0C0C0;
+  bool visible_ = false;
+  bool loaded_ = false;
+  std::vector<Control*> controls_;
+  Control* active_ = nullptr;
+};
+
+// The running program: loaded forms, main window, pointer, timers, dialogs and user actions.
+class Application {
+ public:
+  Application();
+  ~Application();
+
+  QString title = QStringLiteral("Lorvane");
+
+  // Forms are created on first use by their factory and discarded when unloaded;
+  // `form<F>()` loads F when it is not loaded (reading a control of an unloaded form loads it).
+  template <class F>
+  void registerForm(std::function<std::unique_ptr<F>()> factory) {
+    factories_[typeid(F)] = [factory]() -> std::unique_ptr<Form> { return factory(); };
+  }
+  template <class F>
+  F& form() {
+    return static_cast<F&>(formByType(typeid(F)));
+  }
+  template <class F>
+  bool isLoaded() const {
+    return loadedByType(typeid(F)) != nullptr;
+  }
+  Form& formByType(std::type_index t);
+  Form* loadedByType(std::type_index t) const;
+  // Loaded forms in load order.
+  std::vector<Form*> forms() const;
+  Form* mainWindow() const { return main_; }
+  void setMainWindow(Form* f) { main_ = f; }
+  Form* activeForm() const { return activeForm_; }
+
+  // Services (the module state, the printers ...), by type.
+  template <class T>
+  void setService(T* s) {
+    services_[typeid(T)] = s;
+  }
+  template <class T>
+  T& service() const {
+    return *std::any_cast<T*>(services_.at(typeid(T)));
+  }
+  template <class T>
+  bool hasService() const {
+    return services_.count(typeid(T)) != 0;
+  }
+
+  // Dialog boxes.
+  void setDialogs(DialogService* d) { dialogs_ = d; }
+  DialogService& dialogs() const { return *dialogs_; }
+  // MsgBox(text, flags, title): flags combine buttons and icon; returns vbOK, vbYes ...
+  int MsgBox(const QString& text, int flags = vbOKOnly, const QString& title = QString());
+  // InputBox: "" for cancel as for an empty answer.
+  QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaut = QString());
+  // The same, telling cancel apart (nullopt).
+  std::optional<QString> InputBoxOrCancel(const QString& prompt, const QString& title = QString(),
+                                          const QString& defaut = QString());
+
+  // The screen's mouse pointer: 0 default, 1 arrow, 11 hourglass.
+  int mousePointer() const { return pointer_; }
+  void setMousePointer(int p);
+  void doEvents();
+  std::function<void()> onDoEvents;  // the screen repaints here
+
+  // Ends the program at once (the platform's End).
+  void end();
+  bool ended() const { return ended_; }
+  std::function<void()> onEnd;
+
+  // Opens an address in the user's browser; recorded for tests.
+  void openUrl(const QString& url);
+  QStringList openedUrls;
+  std::function<void(const QString&)> onOpenUrl;
+
+  // Runs one user action as one unit of work on the open databases: committed when it ends,
+  // rolled back when it throws, after which the user is told nothing was changed.
+  void action(const std::function<void()>& f);
+  bool inAction() const { return actionDepth_ > 0; }
+
+  // Timers: the clock advances by `ms`; each enabled timer with a non-zero interval fires
+  // once per interval elapsed.
+  void advanceClock(qint64 ms);
+
+  // Property changes, for the screen.
+  std::function<void(Control*, Prop)> onControlChanged;
+  std::function<void(Form*, Prop)> onFormChanged;
+  std::function<void(Form*)> onFormLoaded, onFormUnloaded, onFormShown;
+
+  // Internal.
+  void formUnloaded(Form* f);
+  void formShown(Form* f);
+  void collect();  // destroys unloaded instances once no handler of theirs runs
+
+ private:
+  std::map<std::type_index, std::function<std::unique_ptr<Form>()>> factories_;
+  std::vector<std::pair<std::type_index, std::unique_ptr<Form>>> loaded_;
+  std::vector<std::unique_ptr<Form>> discarded_;
+  std::map<std::type_index, std::any> services_;
+  DialogService* dialogs_ = nullptr;
+  Form* main_ = nullptr;
+  Form* activeForm_ = nullptr;
+  int pointer_ = 0;
+  bool ended_ = false;
+  int actionDepth_ = 0;
+};

@@ -1,0 +1,142 @@
+#pragma once
+// "The printer": positions in twips (567 a centimetre) from the top left of the printable area,
+// fonts switchable mid-line, items, Tab columns, boxes and pages, over a back end.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "plateforme/imprimante/surface.h"
+
+class DialogService;
+
+struct PrinterFont {
+  QString name = QStringLiteral("Times new roman");
+  double size = 10;
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+};
+
+// What a back end draws and measures. Positions are twips on the page.
+class PrinterBackend {
+ public:
+  virtual ~PrinterBackend() = default;
+  virtual bool startDoc(const QString& title) = 0;  // false when the user cancelled
+  virtual void text(int page, double x, double y, const PrinterFont& f, const QString& s) = 0;
+  virtual void box(int page, double x1, double y1, double x2, double y2) = 0;
+  virtual void newPage(int page) = 0;
+  virtual void endDoc() = 0;
+  virtual double textWidth(const PrinterFont& f, const QString& s) = 0;  // twips
+  virtual double lineHeight(const PrinterFont& f) = 0;                  // twips
+  virtual double averageCharWidth(const PrinterFont& f) = 0;            // twips
+  virtual double pageHeight() const = 0;                                // printable height, twips
+  virtual double pageWidth() const = 0;
+};
+
+class Printer : public PrintSurface {
+ public:
+  Printer(const QString& deviceName, std::unique_ptr<PrinterBackend> backend);
+  ~Printer() override;
+
+  const QString& deviceName() const { return device_; }
+  PrinterBackend& backend() { return *backend_; }
+
+  // PrintSurface
+  void print(const QString& item, bool stay = false) override;
+  void endLine() override;
+  void tab(int n) override;
+  double currentX() const override { return x_; }
+  double currentY() const override { return y_; }
+  void setCurrentX(double twips) override { x_ = twips; }
+  void setCurrentY(double twips) override { y_ = twips; }
+  double fontSize() const override { return font_.size; }
+  void setFontSize(double points) override { font_.size = points; }
+  void setFontBold(bool b) override { font_.bold = b; }
+
+  const QString& fontName() const { return font_.name; }
+  void setFontName(const QString& n) { font_.name = n; }
+  bool fontBold() const { return font_.bold; }
+  bool fontItalic() const { return font_.italic; }
+  void setFontItalic(bool b) { font_.italic = b; }
+  bool fontUnderline() const { return font_.underline; }
+  void setFontUnderline(bool b) { font_.underline = b; }
+  const PrinterFont& font() const { return font_; }
+
+  // Line (x1,y1)-(x2,y2),,B
+  void box(double x1, double y1, double x2, double y2);
+  double textWidth(const QString& s);
+  double textHeight(const QString& s = QStringLiteral("X"));
+  void newPage();
+  void endDoc();
+  int page() const { return page_; }
+  double scaleHeight() const;  // printable height, twips
+  double scaleWidth() const;
+  // Title of the document, used by the PDF printer to propose a file name.
+  QString documentTitle;
+
+ private:
+  void ensureStarted();
+  QString device_;
+  std::unique_ptr<PrinterBackend> backend_;
+  PrinterFont font_;
+  double x_ = 0, y_ = 0;
+  int page_ = 1;
+  bool started_ = false;
+  bool cancelled_ = false;
+};
+
+// The installed printers and the current one.
+class Printers {
+ public:
+  explicit Printers(DialogService* dialogs = nullptr, const QString& pdfFolder = QString());
+  // Device names: the system's printers and the built-in "PDFCreator".
+  QStringList names() const;
+  Printer& current();
+  QString currentName() const;
+  // Switches the current printer; false when no printer has that name.
+  bool select(const QString& deviceName);
+  // Adds (or replaces) a printer under a device name: tests register the recording back end.
+  void add(const QString& deviceName, std::function<std::unique_ptr<PrinterBackend>()> factory);
+  void remove(const QString& deviceName);
+
+ private:
+  struct Entry {
+    QString name;
+    std::function<std::unique_ptr<PrinterBackend>()> factory;
+  };
+  std::vector<Entry> entries_;
+  QString current_;
+  std::unique_ptr<Printer> printer_;
+  DialogService* dialogs_;
+  QString pdfFolder_;
+};
+
+// Back end that keeps everything, with fixed metrics, for tests.
+class RecordingBackend : public PrinterBackend {
+ public:
+  struct Item {
+    enum Kind { Text, Box, NewPage, EndDoc } kind;
+    int page;
+    double x, y, x2, y2;
+    PrinterFont font;
+    QString text;
+  };
+  std::shared_ptr<std::vector<Item>> items = std::make_shared<std::vector<Item>>();
+
+  bool startDoc(const QString& title) override;
+  void text(int page, double x, double y, const PrinterFont& f, const QString& s) override;
+  void box(int page, double x1, double y1, double x2, double y2) override;
+  void newPage(int page) override;
+  void endDoc() override;
+  // Every character is 0.5 × size × 20 twips wide (bold alike), a line is 1.2 × size × 20 twips.
+  double textWidth(const PrinterFont& f, const QString& s) override;
+  double lineHeight(const PrinterFont& f) override;
+  double averageCharWidth(const PrinterFont& f) override;
+  double pageHeight() const override;  // A4 less nothing: 29.7 cm
+  double pageWidth() const override;   // 21 cm
+};
+
+// Back end writing a PDF file (A4 portrait, origin top left, fonts embedded).
+std::unique_ptr<PrinterBackend> makePdfBackend(const QString& fileName);

@@ -1,0 +1,1 @@
+// Placeholder so the platform library always has a source.
