@@ -668,6 +668,8 @@ class Application {
   // rolled back when it throws, after which the user is told nothing was changed.
   void action(const std::function<void()>& f);
   bool inAction() const { return actionDepth_ > 0; }
+  // The unit of work around the outermost action; the program wires them to the database layer.
+  std::function<void()> onActionBegin, onActionCommit, onActionRollback;
 
   // Timers: the clock advances by `ms`; each enabled timer with a non-zero interval fires
   // once per interval elapsed.

@@ -1,1 +1,0 @@
-// Placeholder so the screen library always has a source.

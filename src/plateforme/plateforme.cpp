@@ -1,1 +1,0 @@
-// Placeholder so the platform library always has a source.
