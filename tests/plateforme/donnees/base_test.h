@@ -9,6 +9,11 @@
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(", ").toStdString() << ']'; }
 
+inline void PrintTo(const Value& v, std::ostream* os) {
+  if (v.isNull()) *os << "Null";
+  else *os << int(v.type()) << ":" << v.toString().toStdString();
+}
+
 class BaseTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -26,7 +31,9 @@ class BaseTest : public ::testing::Test {
                               {"dateacte", FieldType::Text, 10},
                               {"numero", FieldType::Long},
                               {"Actif", FieldType::Text, 1},
-                              {"comment", FieldType::Memo}});
+                              {"comment", FieldType::Memo},
+                              {"annee", FieldType::Text, 4},
+                              {"comacte", FieldType::Text, 6}});
     db->createIndex("actes", {"PrimaryKey", {"Clef"}, true});
     db->createTable("lieux", {{"code", FieldType::Long}, {"codecom", FieldType::Text, 6}, {"libelle", FieldType::Text, 50}});
     db->createIndex("lieux", {"PrimaryKey", {"code"}, true});
@@ -42,8 +49,8 @@ class BaseTest : public ::testing::Test {
                 {ref, nom, prenom, typ, codacte, comment});
   }
   void acte(const QString& clef, const QString& type, const Value& date, qint64 numero, const Value& actif = Value()) {
-    db->execute("INSERT INTO actes (Clef, typeacte, dateacte, numero, Actif) VALUES (?, ?, ?, ?, ?)",
-                {clef, type, date, numero, actif});
+    db->execute("INSERT INTO actes (Clef, typeacte, dateacte, numero, Actif, annee, comacte) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                {clef, type, date, numero, actif, date.toString().right(4), clef.left(5)});
   }
   QStringList colonne(const QString& sql, const Params& p = {}, int col = 0) {
     QStringList r;

@@ -188,14 +188,14 @@ TEST_F(Recordsets, ChampsParNomAliasEtPosition) {
       "(((actes.Typeacte) = 'n') And ((actes.[Actif]) Is Null)) Or (((actes.Typeacte) = 'N') And ((actes.[Actif]) <> "
       "'X'))ORDER BY CDate([dateacte]), actes.Numero");
   ASSERT_FALSE(rs->eof());
-  EXPECT_EQ(rs->fieldCount(), 10);
+  EXPECT_EQ(rs->fieldCount(), 12);
   EXPECT_EQ(rs->text("expr1"), "03/02/1800");
   EXPECT_EQ(rs->field("NUMERO").toLong(), 7);
-  EXPECT_EQ(rs->field(7).toLong(), 7);
+  EXPECT_EQ(rs->field(9).toLong(), 7);
   EXPECT_EQ(rs->fieldName(0), "Clef");
   EXPECT_EQ(rs->fieldType(3), FieldType::Long);
   rs->edit();
-  rs->setField(7, 8);  // the repeated column writes the table's column
+  rs->setField(9, 8);  // the repeated column writes the table's column
   rs->update();
   EXPECT_EQ(rs->field("numero").toLong(), 8);
   EXPECT_EQ(rs->field(3).toLong(), 8);
