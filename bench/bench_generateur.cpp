@@ -1,5 +1,6 @@
 // Generation of realistic bases of 10^4 and 10^6 persons, timed.
-// Usage: bench_generateur [template] (default: basevide/releves.mdb of the program folder).
+// Usage: bench_generateur [template [folder]]; the template defaults to basevide/releves.mdb of the
+// program folder; the bases are kept in `folder` when it is given.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -22,7 +23,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 2; ++i) {
       p.nb_individus = tailles[i];
       p.graine = 42;
-      const QString fichier = dossier.filePath(QStringLiteral("genere%1.mdb").arg(i));
+      const QString nom = QStringLiteral("genere%1.mdb").arg(i);
+      const QString fichier = argc > 2 ? QString::fromLocal8Bit(argv[2]) + QLatin1Char('/') + nom : dossier.filePath(nom);
       QElapsedTimer t;
       t.start();
       const generateur::BilanBase b = generateur::genere_base(fichier, p);
