@@ -186,7 +186,7 @@ TEST_F(ListesFichiers, DossierMotifEtChoixDUnFichier) {
 
   f.Filgene.setPattern("*.mdb");
   f.Drigene.setDrive(dossier.chemin());
-  f.Dirgene.setPath(QString(dossier.chemin() + "sauve\\").replace('/', '\\'));
+  f.Dirgene.setPath("C:\\lorvane\\SAUVE\\");  // the platform's way of writing the program folder
   EXPECT_EQ(f.Dirgene.folders(), QStringList({"ancien"}));
   EXPECT_EQ(f.Filgene.files(), QStringList({"b.MDB", "LO19.mdb"})) << "pattern without regard to case";
   f.Filgene.userChoose(1);
