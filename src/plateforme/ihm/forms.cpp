@@ -203,8 +203,13 @@ Form& Application::formByType(std::type_index t) {
       throw;
     }
   };
-  if (inAction()) load();
-  else action(load);
+  if (inAction()) {
+    load();
+  } else {
+    ++holdCollect_;
+    action(load);
+    --holdCollect_;
+  }
   return *f;
 }
 
@@ -237,7 +242,7 @@ void Application::formShown(Form* f) {
 }
 
 void Application::collect() {
-  if (actionDepth_ == 0) discarded_.clear();
+  if (actionDepth_ == 0 && holdCollect_ == 0) discarded_.clear();
 }
 
 QString Application::actionFailedText() {

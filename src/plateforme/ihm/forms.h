@@ -306,6 +306,7 @@ class ComboBox : public ListControl {
   void insertChar(QChar c) override;
 
  private:
+  void followText();
   QString text_;
   int style_ = DropdownCombo;
   bool locked_ = false;
@@ -719,4 +720,5 @@ class Application {
   int pointer_ = 0;
   bool ended_ = false;
   int actionDepth_ = 0;
+  int holdCollect_ = 0;  // a load outside any action collects nothing: its caller may hold old forms
 };
