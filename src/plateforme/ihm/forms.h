@@ -704,7 +704,7 @@ class Application {
   // Internal.
   void formUnloaded(Form* f);
   void formShown(Form* f);
-  void collect();  // destroys unloaded instances once no handler of theirs runs
+  void collect();  // destroys older unloaded instances once no handler of theirs runs
   // The message shown when a user action fails (its text follows).
   static QString actionFailedText();
 
