@@ -178,7 +178,7 @@ void Control::setFocus() {
   // handler wins, and this control then gets nothing.
   f.active_ = nullptr;
   if (old) old->raise(old->LostFocus);
-  if (f.active_ != nullptr) return;
+  if (f.active_ != nullptr || !canFocus()) return;  // moved elsewhere, or this one hidden meanwhile
   f.active_ = this;
   changed(Prop::Focus);
   raise(GotFocus);
@@ -188,7 +188,7 @@ void Control::userClick() {
   if (!usable()) return;
   app().action([this] {
     if (canFocus()) setFocus();  // the box being left gets its LostFocus before the Click
-    raise(Click);
+    if (usable()) raise(Click);   // unless that LostFocus hid or disabled this control
   });
 }
 

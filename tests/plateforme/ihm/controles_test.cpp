@@ -307,6 +307,16 @@ TEST_F(Controles, LostFocusQuiDonneLeFocusAilleursLEmporte) {
   EXPECT_TRUE(f.Memo.hasFocus());
 }
 
+TEST_F(Controles, UnBoutonCacheParLeLostFocusQuittePerdSonClick) {
+  f.Texte.setFocus();
+  f.Texte.LostFocus = [&] { f.Btnok.setVisible(false); };
+  f.journal.clear();
+  f.Btnok.userClick();
+  EXPECT_FALSE(f.journal.contains("Btnok.Click"));
+  EXPECT_FALSE(f.journal.contains("Btnok.GotFocus"));
+  EXPECT_EQ(f.activeControl(), nullptr);
+}
+
 TEST_F(Controles, TabulationSuitTabIndexEnSautantCeQuiNePrendPasLeFocus) {
   f.Combo.setVisible(false);
   f.Btnok.setEnabled(false);
