@@ -125,7 +125,7 @@ class Control {
 
  protected:
   void changed(Prop p);
-  // Applies a typed character once key press has run; returns false when nothing was inserted.
+  // Applies a typed character once key press has run (text boxes and combos; others ignore it).
   virtual void insertChar(QChar c) {}
 
  private:
