@@ -140,7 +140,7 @@ TEST(Formes, UnChargementQuiEchoueNeLaissePasDeFenetreAMoitieChargee) {
 TEST(Formes, DechargerLaFenetrePrincipaleDechargeLesAutresDAbord) {
   AppliEssai a;
   Fprincipal& p = a.app.form<Fprincipal>();
-  a.app.setMainWindow(&p);
+  EXPECT_EQ(a.app.mainWindow(), &p) << "the main window, once loaded";
   Fessai& f = a.f();
   f.annuleQuery = 1;
   p.Unload();
