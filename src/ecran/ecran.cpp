@@ -44,7 +44,6 @@ namespace {
 class Bouchon : public QObject {
  public:
   bool eventFilter(QObject*, QEvent* e) override {
-    if (!e->spontaneous()) return false;
     switch (e->type()) {
       case QEvent::KeyPress:
       case QEvent::KeyRelease:
@@ -58,8 +57,9 @@ class Bouchon : public QObject {
       case QEvent::TouchBegin:
       case QEvent::TouchUpdate:
       case QEvent::TouchEnd:
-      case QEvent::Close:
         return true;
+      case QEvent::Close:
+        return e->spontaneous();  // the window system's close box
       default:
         return false;
     }
@@ -511,7 +511,7 @@ QWidget* Ecran::creeWidget(Control* c, QWidget* parent) {
       break;
     }
     case ControlKind::CheckBox: {
-      auto* b = new QCheckBox(parent);
+      auto* b = new BoutonEntier<QCheckBox>(parent);
       connect(b, &QCheckBox::clicked, this, [this, b] {
         if (Control* k = controle(b)) utilisateur([k] { k->userClick(); });
         if (Control* k = controle(b)) synchronise(k, Prop::Value);
@@ -520,7 +520,7 @@ QWidget* Ecran::creeWidget(Control* c, QWidget* parent) {
       break;
     }
     case ControlKind::OptionButton: {
-      auto* b = new QRadioButton(parent);
+      auto* b = new BoutonEntier<QRadioButton>(parent);
       b->setAutoExclusive(false);  // the model clears the siblings
       connect(b, &QRadioButton::clicked, this, [this, b] {
         if (Control* k = controle(b)) utilisateur([k] { k->userClick(); });
@@ -640,6 +640,7 @@ QWidget* Ecran::creeWidget(Control* c, QWidget* parent) {
 }
 
 void Ecran::controleChange(Control* c, Prop p) {
+  if (miroir_) return;  // the model takes the screen's own caret: nothing to show back
   if (c->kind() == ControlKind::Menu) {
     menu(c);
     return;
@@ -844,10 +845,14 @@ void Ecran::selection(Control* c, QWidget* w) {
       const QString t = texteModele(c);
       const int a = positionAffichee(t, debut), z = positionAffichee(t, debut + longueur);
       if (QLineEdit* l = ligneDe(w)) {
+        const int la = l->hasSelectedText() ? l->selectionStart() : l->cursorPosition();
+        const int lz = l->hasSelectedText() ? la + static_cast<int>(l->selectedText().size()) : la;
+        if (la == a && lz == z) return;  // the same selection, whichever way it was made
         if (z > a) l->setSelection(a, z - a);
         else l->setCursorPosition(a);
       } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
         QTextCursor cur = e->textCursor();
+        if (cur.selectionStart() == a && cur.selectionEnd() == z) return;
         cur.setPosition(std::min(a, static_cast<int>(e->document()->characterCount()) - 1));
         cur.setPosition(std::min(z, static_cast<int>(e->document()->characterCount()) - 1), QTextCursor::KeepAnchor);
         e->setTextCursor(cur);
@@ -1141,6 +1146,7 @@ void Ecran::selectionVersModele(Control* c, QWidget* w) {
   }
   const int debut = positionModele(t, a), fin = positionModele(t, z);
   ++synchro_;
+  miroir_ = true;
   if (c->kind() == ControlKind::TextBox) {
     auto* k = static_cast<TextBox*>(c);
     if (k->selStart() != debut || k->selLength() != fin - debut) {
@@ -1154,6 +1160,7 @@ void Ecran::selectionVersModele(Control* c, QWidget* w) {
       k->setSelLength(fin - debut);
     }
   }
+  miroir_ = false;
   --synchro_;
 }
 

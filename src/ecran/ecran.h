@@ -121,6 +121,7 @@ class Ecran : public QObject {
   int synchro_ = 0;       // > 0 while the screen follows the model (its own signals are not user's)
   bool pompe_ = false;    // inside doEvents: user input is dropped
   bool sablier_ = false;  // override cursor set
+  bool miroir_ = false;   // the model is taking the widget's caret
   QTimer minuterie_;
   QElapsedTimer depuis_;
 };
