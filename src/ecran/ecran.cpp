@@ -166,7 +166,10 @@ void Ecran::lance(Application& app) {
   principale_->setCentralWidget(mdi_);
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
     for (auto& [f, v] : vues_)
-      if (sub && v.fenetre == sub) focus(v.form);
+      if (sub && v.fenetre == sub) {
+        focus(v.form);
+        if (!synchro_) active(v.form);
+      }
   });
   principale_->installEventFilter(this);
   QRect dispo(0, 0, 1024, 768);
@@ -278,6 +281,7 @@ void Ecran::formMontree(Form* f) {
   Vue& v = construit(f);
   synchroniseForme(v);
   if (f == formePrincipale_) return;
+  ++synchro_;  // the model brought it to the front: no activation to report back
   if (auto* sub = qobject_cast<QMdiSubWindow*>(v.fenetre.data())) {
     if (sub->isMinimized()) sub->showNormal();
     mdi_->setActiveSubWindow(sub);
@@ -286,6 +290,7 @@ void Ecran::formMontree(Form* f) {
     v.fenetre->raise();
     v.fenetre->activateWindow();
   }
+  --synchro_;
   focus(f);
 }
 
@@ -1175,6 +1180,13 @@ bool Ecran::eventFilter(QObject* o, QEvent* e) {
       }
       return false;
     }
+    case QEvent::WindowActivate: {
+      // A window of its own brought to the front by the user.
+      if (synchro_) return false;
+      for (auto& [f, v] : vues_)
+        if (v.fenetre == o && v.surface == o) active(v.form);
+      return false;
+    }
     case QEvent::Move:
     case QEvent::Resize: {
       auto* w = qobject_cast<QWidget*>(o);
@@ -1515,7 +1527,7 @@ bool Ecran::souris(Control* c, QWidget* w, QMouseEvent* e) {
         utilisateur([this, l, row] {
           app_->action([l, row] {
             l->setSelected(row, !l->selected(row));
-            l->raise(l->Click);
+            l->setListIndex(row);  // the current line, and Click
           });
         });
       } else {
@@ -1580,6 +1592,15 @@ void Ecran::fermeture(QWidget* fen, QCloseEvent* e) {
     utilisateur([form] { form->userClose(); });
     return;
   }
+}
+
+void Ecran::active(Form* f) {
+  // The user brought a window to the front: once the event is over, the model's active form
+  // follows (Show on a shown form only activates it, running Form_Activate).
+  QTimer::singleShot(0, this, [this, f] {
+    if (!app_ || app_->inAction() || !vue(f) || !f->loaded() || !f->visible() || app_->activeForm() == f) return;
+    utilisateur([this, f] { app_->action([f] { f->Show(); }); });
+  });
 }
 
 void Ecran::deplacement(QWidget* fen) {

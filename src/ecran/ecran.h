@@ -104,6 +104,7 @@ class Ecran : public QObject {
   void selectionVersModele(Control* c, QWidget* w);
   void fermeture(QWidget* fenetre, QCloseEvent* e);
   void deplacement(QWidget* fenetre);
+  void active(Form* f);
   void tick();
 
   Application* app_ = nullptr;

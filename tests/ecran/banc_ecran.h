@@ -21,6 +21,8 @@ struct BancEcran : ::testing::Test {
   void SetUp() override {
     app.registerForm<Fprincipale>([this] { return std::make_unique<Fprincipale>(app); });
     app.registerForm<Fexemple>([this] { return std::make_unique<Fexemple>(app); });
+    app.registerForm<Fautre>([this] { return std::make_unique<Fautre>(app); });
+    app.registerForm<Fseparee>([this] { return std::make_unique<Fseparee>(app); });
     ecran.lance(app);
     app.setDialogs(&dialogues);
     QDir(dossier.chemin()).mkpath(QStringLiteral("actes/1789"));

@@ -302,6 +302,41 @@ TEST_F(Evenements, FenetresSansCaseDeFermetureEtDechargement) {
   (void)h;
 }
 
+TEST_F(Evenements, FenetreSepareeEtActivation) {
+  Fexemple& f = montre();
+  // A window of its own at its screen position, closed through its close box.
+  Fseparee& s = app.form<Fseparee>();
+  s.Show();
+  QWidget* w = ecran.fenetre(&s);
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isWindow());
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("Sauvegarde"));
+  EXPECT_EQ(w->pos(), QPoint(237, 164));
+  EXPECT_TRUE(w->isVisible());
+  s.refuse = 1;
+  w->close();
+  EXPECT_TRUE(app.isLoaded<Fseparee>());
+  s.refuse = 0;
+  w->close();
+  EXPECT_EQ(s.journal, (QStringList{"Form_QueryUnload 0", "Form_QueryUnload 0"}));
+  EXPECT_FALSE(app.isLoaded<Fseparee>());
+
+  // The user brings another child to the front: the model's active form follows.
+  Fautre& a = app.form<Fautre>();
+  EXPECT_EQ(app.activeForm(), &a);
+  f.journal.clear();
+  ecran.zoneMdi()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(ecran.fenetre(&f)));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(app.activeForm(), &f);
+  EXPECT_EQ(f.journal, QStringList{"Form_Activate"});
+  // Hidden by code: the window goes; shown again: it comes back in front.
+  f.Hide();
+  EXPECT_FALSE(ecran.fenetre(&f)->isVisible());
+  f.Show();
+  EXPECT_TRUE(ecran.fenetre(&f)->isVisible());
+  EXPECT_EQ(ecran.zoneMdi()->currentSubWindow(), ecran.fenetre(&f));
+}
+
 TEST_F(Evenements, SablierMinuterieEtPompe) {
   Fexemple& f = montre();
   app.setMousePointer(11);
