@@ -132,6 +132,12 @@ void Form::Hide() {
   }
 }
 
+void Form::SetFocus() {
+  if (loaded_ && visible_) Show();
+}
+
+void Form::Refresh() { app_.doEvents(); }
+
 void Form::Unload() { unload(1); }
 
 bool Form::unload(int mode) {
@@ -197,8 +203,13 @@ Form& Application::formByType(std::type_index t) {
       throw;
     }
   };
-  if (inAction()) load();
-  else action(load);
+  if (inAction()) {
+    load();
+  } else {
+    ++holdCollect_;
+    action(load);
+    --holdCollect_;
+  }
   return *f;
 }
 
@@ -230,8 +241,12 @@ void Application::formShown(Form* f) {
   if (onFormShown) onFormShown(f);
 }
 
+// Unloaded instances outlive the action that unloaded them: code (and tests) may still hold
+// them. The most recent few are kept; older ones go once no action runs.
 void Application::collect() {
-  if (actionDepth_ == 0) discarded_.clear();
+  constexpr std::size_t keep = 16;
+  if (actionDepth_ != 0 || holdCollect_ != 0 || discarded_.size() <= keep) return;
+  discarded_.erase(discarded_.begin(), discarded_.end() - keep);
 }
 
 QString Application::actionFailedText() {

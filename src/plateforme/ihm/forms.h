@@ -306,6 +306,7 @@ class ComboBox : public ListControl {
   void insertChar(QChar c) override;
 
  private:
+  void followText();
   QString text_;
   int style_ = DropdownCombo;
   bool locked_ = false;
@@ -560,6 +561,10 @@ class Form {
   // Shows the form (loading it first when needed); an already loaded form only comes to the front.
   void Show();
   void Hide();
+  // Gives the focus to the window: a shown window comes to the front; nothing on a hidden one.
+  void SetFocus();
+  // Lets the screen repaint the window now (nothing headless).
+  void Refresh();
   // Query unload, unload, timers stopped; the application discards the instance afterwards.
   void Unload();
   bool loaded() const { return loaded_; }
@@ -699,7 +704,7 @@ class Application {
   // Internal.
   void formUnloaded(Form* f);
   void formShown(Form* f);
-  void collect();  // destroys unloaded instances once no handler of theirs runs
+  void collect();  // destroys older unloaded instances once no handler of theirs runs
   // The message shown when a user action fails (its text follows).
   static QString actionFailedText();
 
@@ -715,4 +720,5 @@ class Application {
   int pointer_ = 0;
   bool ended_ = false;
   int actionDepth_ = 0;
+  int holdCollect_ = 0;  // a load outside any action collects nothing: its caller may hold old forms
 };

@@ -152,6 +152,23 @@ TEST(Formes, DechargerLaFenetrePrincipaleDechargeLesAutresDAbord) {
   EXPECT_EQ(a.app.mainWindow(), nullptr);
 }
 
+class Fcomptee : public Form {
+ public:
+  static inline int vivantes = 0;
+  explicit Fcomptee(Application& a) : Form(a, QStringLiteral("Fcomptee")) { ++vivantes; }
+  ~Fcomptee() override { --vivantes; }
+};
+
+TEST(Formes, LesFenetresDechargeesFinissentDetruites) {
+  {
+    AppliEssai a;
+    a.app.registerForm<Fcomptee>([&a] { return std::make_unique<Fcomptee>(a.app); });
+    for (int i = 0; i < 100; ++i) a.app.form<Fcomptee>().userClose();
+    EXPECT_LE(Fcomptee::vivantes, 20) << "a few kept for code still holding them, not all";
+  }
+  EXPECT_EQ(Fcomptee::vivantes, 0);
+}
+
 // --- 9. The application -----------------------------------------------------------------------
 
 TEST(Application, PointeurEvenementsFinEtAdresses) {
