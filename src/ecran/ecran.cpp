@@ -204,7 +204,7 @@ void Ecran::lance(Application& app) {
   };
   app.onDoEvents = [this] {
     curseur();
-    rafraichit();
+    rafraichitBientot();
     if (pompe_) return;
     pompe_ = true;
     qApp->installEventFilter(&bouchon());
@@ -674,7 +674,8 @@ void Ecran::synchronise(Control* c, Prop p) {
   if (tout || p == Prop::ToolTip) w->setToolTip(c->toolTipText());
   if (tout || p == Prop::Font) w->setFont(police(c->font()));
   if (tout || p == Prop::Colors || p == Prop::Font) couleurs(c, w);
-  if (tout || p == Prop::Caption || p == Prop::Text || p == Prop::Value || p == Prop::Lines || p == Prop::Path)
+  if (p == Prop::Lines) differe(c);  // printed line by line: shown in batches
+  else if (tout || p == Prop::Caption || p == Prop::Text || p == Prop::Value || p == Prop::Path)
     texte(c, w);
   if (tout) {
     if (c->kind() == ControlKind::Grid) grille(c, w);
@@ -1011,11 +1012,29 @@ void Ecran::differe(Control* c) {
   flushPrevu_ = true;
   QTimer::singleShot(0, this, [this] {
     flushPrevu_ = false;
-    rafraichit();
+    rafraichitBientot();
   });
 }
 
+void Ecran::rafraichitBientot() {
+  // Inside a long pass that lets the screen repaint after every row, rebuilding a big list each
+  // time would cost more than the pass: ten times a second is enough to show progress.
+  if (app_ && (pompe_ || app_->inAction()) && dernierRafraichissement_.isValid() &&
+      dernierRafraichissement_.elapsed() < 100) {
+    if (!flushPrevu_ && !enAttente_.empty()) {
+      flushPrevu_ = true;
+      QTimer::singleShot(100, this, [this] {
+        flushPrevu_ = false;
+        rafraichitBientot();
+      });
+    }
+    return;
+  }
+  rafraichit();
+}
+
 void Ecran::rafraichit() {
+  dernierRafraichissement_.start();
   while (!enAttente_.empty()) {
     std::set<Control*> lot;
     lot.swap(enAttente_);
@@ -1024,6 +1043,7 @@ void Ecran::rafraichit() {
       if (!w) continue;
       ++synchro_;
       if (c->kind() == ControlKind::Grid) grille(c, w);
+      else if (c->kind() == ControlKind::PrintArea) texte(c, w);
       else liste(c, w);
       --synchro_;
     }

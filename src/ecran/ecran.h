@@ -92,6 +92,7 @@ class Ecran : public QObject {
   void curseur();
   void horloge();
   void differe(Control* c);
+  void rafraichitBientot();
 
   // Screen to model.
   template <class F>
@@ -125,6 +126,7 @@ class Ecran : public QObject {
   bool miroir_ = false;   // the model is taking the widget's caret
   QTimer minuterie_;
   QElapsedTimer depuis_;
+  QElapsedTimer dernierRafraichissement_;
 };
 
 }  // namespace ecran

@@ -367,6 +367,23 @@ TEST_F(Evenements, SablierMinuterieEtPompe) {
   EXPECT_EQ(f.Texte.text(), "");
 }
 
+TEST_F(Evenements, UneLonguePasseMontreSonResultat) {
+  Fexemple& f = montre();
+  auto* t = vue<QTableWidget>(f.Grille);
+  f.Btnok.Click = [&] {
+    f.Sortie.cls();
+    for (int i = 0; i < 3000; ++i) {
+      f.Grille.addItem(QStringLiteral("\t01/01/1800\tNom %1\tPrénom").arg(i));
+      f.Sortie.print(QStringLiteral("acte %1").arg(i));
+      app.doEvents();
+    }
+  };
+  QTest::mouseClick(vue(f.Btnok), Qt::LeftButton);
+  EXPECT_EQ(t->rowCount(), 3003);
+  EXPECT_EQ(t->item(3002, 2)->text(), QStringLiteral("Nom 2999"));
+  EXPECT_EQ(vue<QPlainTextEdit>(f.Sortie)->document()->blockCount(), 3000);
+}
+
 TEST_F(Evenements, FinDuProgramme) {
   montre();
   QTimer::singleShot(0, [this] { app.action([this] { app.end(); }); });

@@ -138,6 +138,7 @@ TEST_F(Ecran, LesProprietesEcritesParLeCodeSuiventALEcran) {
   EXPECT_EQ(qobject_cast<QTableWidget*>(ecran.widget(&f.Grille))->rowCount(), 4);
   f.Sortie.cls();
   f.Sortie.print(QStringLiteral("Total : 3 actes"));
+  ecran.rafraichit();
   EXPECT_EQ(qobject_cast<QPlainTextEdit*>(ecran.widget(&f.Sortie))->toPlainText(), QStringLiteral("Total : 3 actes"));
   f.Texte.setBackColor(0x000000FF);
   EXPECT_EQ(ecran.widget(&f.Texte)->palette().color(QPalette::Base), QColor(0xFF, 0, 0));
