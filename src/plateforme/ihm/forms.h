@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <typeindex>
 #include <vector>
 
@@ -124,10 +125,13 @@ class Control {
 
  protected:
   void changed(Prop p);
-  // Applies a typed character once key press has run; returns false when nothing was inserted.
+  // Applies a typed character once key press has run (text boxes and combos; others ignore it).
   virtual void insertChar(QChar c) {}
 
  private:
+  // Tab, Enter and Escape on buttons, Space, arrows, caret keys and Delete; true when the key
+  // was used up without a character.
+  bool handleNavigation(int code, int shift);
   Form* form_;
   ControlKind kind_;
   QString name_;
@@ -249,7 +253,8 @@ class ListControl : public Control {
   void addItem(const QString& s, int at = -1);  // runs no event
   void removeItem(int i);
   int listIndex() const { return listIndex_; }
-  // Runs Click at once; -1 clears the current line; past the end selects nothing, raises nothing.
+  // Runs Click at once, also when the line is already current; -1 clears the current line (Click
+  // only when there was one); past the end selects nothing and raises nothing.
   virtual void setListIndex(int i);
   bool sorted() const { return sorted_; }
   void setSorted(bool b) { sorted_ = b; }
@@ -280,7 +285,7 @@ class ComboBox : public ListControl {
   int style() const { return style_; }
   void setStyle(int s) { style_ = s; }
   const QString& text() const { return text_; }
-  // Runs Change, never Click.
+  // Runs Change, never Click; a text equal to a line (without regard to case) makes it current.
   void setText(const QString& s);
   bool locked() const { return locked_; }
   void setLocked(bool b);
@@ -290,6 +295,7 @@ class ComboBox : public ListControl {
   void setSelStart(int n);
   int selLength() const { return selLength_; }
   void setSelLength(int n);
+  // Click only: the text follows the line without Change.
   void setListIndex(int i) override;
   // The list only; the text stays.
   void clearList();
@@ -302,6 +308,7 @@ class ComboBox : public ListControl {
   void insertChar(QChar c) override;
 
  private:
+  void followText();
   QString text_;
   int style_ = DropdownCombo;
   bool locked_ = false;
@@ -318,6 +325,7 @@ class ListBox : public ListControl {
   QString text() const;  // the current line
   void setListIndex(int i) override;
   bool selected(int i) const;
+  // Single selection: as setListIndex. Extended: marks the line only, raising nothing.
   void setSelected(int i, bool s);
   int selCount() const;
   void clear();  // ListIndex -1, text ""
@@ -373,6 +381,9 @@ class Timer : public Control {
   bool canFocus() const override { return false; }
   std::function<void()> TimerEvent;
   qint64 elapsed = 0;  // ms since last tick or (re)start; kept by the application clock
+  // One tick as a user action (the screen's QTimer and the test clock call it); nothing when
+  // disabled, with interval 0, or on an unloaded form.
+  void tick();
 
  private:
   int interval_ = 0;
@@ -503,13 +514,17 @@ class PrintArea : public Control, public PrintSurface {
   void setFontSize(double points) override { fontSize_ = points; }
   void setFontBold(bool b) override { bold_ = b; }
   void cls();  // clears the lines
+  // Printed lines; the line being printed (after an item printed with `stay`) is the last one.
   const QStringList& lines() const { return lines_; }
+  bool fontBold() const { return bold_; }
   bool canFocus() const override { return false; }
 
  private:
+  double lineHeight() const;
+  double charWidth() const;
   QStringList lines_;
-  QString current_;
-  bool pending_ = false;  // an item printed with `stay` waits on the current line
+  int row_ = 0;  // line of the print position
+  int col_ = 0;  // character column of the print position
   double fontSize_ = 8.25;
   bool bold_ = false;
 };
@@ -549,6 +564,10 @@ class Form {
   // Shows the form (loading it first when needed); an already loaded form only comes to the front.
   void Show();
   void Hide();
+  // Gives the focus to the window: a shown window comes to the front; nothing on a hidden one.
+  void SetFocus();
+  // Lets the screen repaint the window now (nothing headless).
+  void Refresh();
   // Query unload, unload, timers stopped; the application discards the instance afterwards.
   void Unload();
   bool loaded() const { return loaded_; }
@@ -582,6 +601,10 @@ class Form {
 
  private:
   friend class Control;
+  friend class Application;
+  // Query unload (with its mode: 0 close box, 1 code, 4 the main window closing) and unload;
+  // false when a handler cancelled.
+  bool unload(int mode);
   Application& app_;
   QString name_;
   QString caption_;
@@ -651,6 +674,7 @@ class Application {
   // The screen's mouse pointer: 0 default, 1 arrow, 11 hourglass.
   int mousePointer() const { return pointer_; }
   void setMousePointer(int p);
+  std::function<void(int)> onMousePointer;  // the screen sets its override cursor here
   void doEvents();
   std::function<void()> onDoEvents;  // the screen repaints here
 
@@ -683,9 +707,12 @@ class Application {
   // Internal.
   void formUnloaded(Form* f);
   void formShown(Form* f);
-  void collect();  // destroys unloaded instances once no handler of theirs runs
+  void collect();  // destroys older unloaded instances once no handler of theirs runs
+  // The message shown when a user action fails (its text follows).
+  static QString actionFailedText();
 
  private:
+  friend class Form;
   std::map<std::type_index, std::function<std::unique_ptr<Form>()>> factories_;
   std::vector<std::pair<std::type_index, std::unique_ptr<Form>>> loaded_;
   std::vector<std::unique_ptr<Form>> discarded_;
@@ -696,4 +723,5 @@ class Application {
   int pointer_ = 0;
   bool ended_ = false;
   int actionDepth_ = 0;
+  int holdCollect_ = 0;  // a load outside any action collects nothing: its caller may hold old forms
 };
