@@ -333,6 +333,8 @@ std::shared_ptr<Database> connecte(std::shared_ptr<Database> base, const QString
   if (rc != SQLITE_OK) echec(QStringLiteral("Impossible d'ouvrir la base de données « %1 » : %2")
                                  .arg(chemin, QString::fromUtf8(sqlite3_errstr(rc))));
   sqlite3_extended_result_codes(d->db, 1);
+  // Our SQL quotes strings with ' only: a misspelt "column" must fail, not become a text.
+  sqlite3_db_config(d->db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
   sqlite3_busy_timeout(d->db, 5000);
   for (const char* p : {"PRAGMA journal_mode = DELETE", "PRAGMA cache_size = -32000", "PRAGMA temp_store = MEMORY",
                         "SELECT count(*) FROM sqlite_master"}) {
@@ -401,8 +403,16 @@ sqlite3* Database::handle() const { return d_->db; }
 
 qint64 Database::execute(const QString& jetSql, const Params& params) {
   auto tr = d_->traduction(jetSql);
-  Requete q = d_->prepare(tr->pour(params));
-  q.lieTous(params);
+  Params convertis_ = params;
+  if (!tr->parametresEcrits.empty() && hasTable(tr->tableEcrite)) {
+    auto info = d_->table(tr->tableEcrite);
+    for (const auto& [colonne, i] : tr->parametresEcrits) {
+      const int p = info->position(colonne);
+      if (p >= 0 && i < int(convertis_.size())) convertis_[i] = convertis(info->champs[p], convertis_[i]);
+    }
+  }
+  Requete q = d_->prepare(tr->pour(convertis_));
+  q.lieTous(convertis_);
   while (q.pas()) {
   }
   if (!sqlite3_stmt_readonly(q.get())) {

@@ -365,6 +365,33 @@ void datesAffichees(std::vector<Tok>& t) {
   }
 }
 
+void ecritures(const std::vector<Tok>& t, Traduction& tr) {
+  const qsizetype n = t.size();
+  auto seul = [&](qsizetype de, qsizetype a) { return a == de + 1 && t[de].k == Tok::Param; };
+  if (n > 4 && estId(t[0], "insert") && estId(t[1], "into") && nom(t[2]) && t[3].k == Tok::LPar) {
+    const qsizetype f = fermante(t, 3);
+    if (f + 2 >= n || !estId(t[f + 1], "values") || t[f + 2].k != Tok::LPar) return;
+    const auto cols = termes(t, 4, f);
+    const auto vals = termes(t, f + 3, fermante(t, f + 2));
+    if (cols.size() != vals.size()) return;
+    tr.tableEcrite = t[2].t;
+    for (size_t k = 0; k < cols.size(); ++k)
+      if (cols[k].second == cols[k].first + 1 && nom(t[cols[k].first]) && seul(vals[k].first, vals[k].second))
+        tr.parametresEcrits.emplace_back(t[cols[k].first].t, t[vals[k].first].param);
+  } else if (n > 4 && estId(t[0], "update") && nom(t[1]) && estId(t[2], "set")) {
+    qsizetype fin = n;
+    for (qsizetype i = 3; i < n; ++i)
+      if (estId(t[i], "where")) { fin = i; break; }
+    tr.tableEcrite = t[1].t;
+    for (const auto& [de, a] : termes(t, 3, fin)) {
+      qsizetype c = de;
+      if (a - de == 5 && nom(t[de]) && t[de + 1].k == Tok::Dot) c = de + 2;  // table.col = ?
+      if (a - c == 3 && nom(t[c]) && estOp(t[c + 1], "=") && t[c + 2].k == Tok::Param)
+        tr.parametresEcrits.emplace_back(t[c].t, t[c + 2].param);
+    }
+  }
+}
+
 }  // namespace
 
 bool Traduction::unicode(const Params& p) const {
@@ -405,6 +432,7 @@ Traduction traduis(const QString& jetSql) {
       if (it != fonctions().constEnd()) x.t = *it;
     }
   }
+  ecritures(t, tr);
   concatenations(t);
   collations(t, tr.parametresCompares);
   tr.select = !t.empty() && estId(t[0], "select");

@@ -272,3 +272,46 @@ TEST_F(Recordsets, ParametresAvecApostrophes) {
   t->seek("=", {"R'1"});
   EXPECT_FALSE(t->noMatch());
 }
+
+TEST_F(Recordsets, TaillesEtTypesParSqlAvecParametres) {
+  struct Cas {
+    const char* sql;
+    Params p;
+    std::optional<DbError::Kind> erreur;
+  };
+  const Cas cas[] = {{"INSERT INTO individus (ref, sexe) VALUES (?, ?)", {"A", "MM"}, DbError::Kind::TooLong},
+                     {"INSERT INTO individus (ref, Typindiv) VALUES (?, ?)", {"A", ""}, DbError::Kind::TypeMismatch},
+                     {"INSERT INTO individus (ref, Typindiv) VALUES (?, ?)", {"A", "12"}, {}},
+                     {"UPDATE individus SET individus.sexe = ?, Nom = ? WHERE ref = ?", {"FF", "x", "A"}, DbError::Kind::TooLong},
+                     {"UPDATE individus SET Typindiv = ? WHERE ref = ?", {"abc", "A"}, DbError::Kind::TypeMismatch},
+                     {"UPDATE individus SET Typindiv = ? WHERE ref = ?", {" 7", "A"}, {}}};
+  for (const Cas& c : cas) {
+    try {
+      db->execute(c.sql, c.p);
+      EXPECT_FALSE(c.erreur) << c.sql;
+    } catch (const DbError& e) {
+      ASSERT_TRUE(c.erreur) << c.sql << e.message().toStdString();
+      EXPECT_EQ(e.kind(), *c.erreur) << c.sql;
+    }
+  }
+  EXPECT_EQ(db->scalar("SELECT Typindiv FROM individus WHERE ref = 'A'"), Value(qint64(7)));
+}
+
+TEST_F(Recordsets, MarcheDansLesDeuxSensAvecDesClesNulles) {
+  const Value lignes[][3] = {{1, "19000", Value()}, {2, Value(), "Bourg"}, {3, "19000", "abbaye"},
+                             {4, Value(), Value()},  {5, "19000", "Abbaye"}, {6, "19001", Value()}};
+  for (auto& l : lignes) db->execute("INSERT INTO lieux VALUES (?, ?, ?)", {l[0], l[1], l[2]});
+  auto t = db->openTable("lieux", "codelib");
+  QList<qint64> avant, arriere;
+  for (t->moveFirst(); !t->eof(); t->moveNext()) {
+    avant << t->field("code").toLong();
+    if (avant.size() == 3) {  // a write in the middle of the walk
+      t->edit();
+      t->setField("libelle", t->field("libelle"));
+      t->update();
+    }
+  }
+  for (t->moveLast(); !t->bof(); t->movePrevious()) arriere.prepend(t->field("code").toLong());
+  EXPECT_EQ(avant, QList<qint64>({4, 2, 1, 3, 5, 6}));
+  EXPECT_EQ(arriere, avant);
+}
