@@ -441,6 +441,43 @@ Traduction traduis(const QString& jetSql) {
   if (tr.select) datesAffichees(t);
   c = clauses(t);
   if (tr.select && c.from > 0) {
+    // A group shows one spelling of its texts, always the same: the first in binary order ("MARTIN" before
+    // "Martin"), whatever order the rows come in.
+    if (c.group >= 0 && c.group + 1 < qsizetype(t.size()) && estId(t[c.group + 1], "by")) {
+      const auto tg = termes(t, c.group + 2, finClause(c, c.group + 1));
+      auto liste = termes(t, 1, c.from);
+      auto memes = [&](qsizetype a, qsizetype b, qsizetype x, qsizetype y) {
+        if (b - a != y - x) return false;
+        for (qsizetype k = 0; k < b - a; ++k)
+          if (t[a + k].k != t[x + k].k || t[a + k].t.compare(t[x + k].t, Qt::CaseInsensitive) != 0) return false;
+        return true;
+      };
+      for (auto it = liste.rbegin(); it != liste.rend(); ++it) {
+        auto [de, a] = *it;
+        qsizetype finExpr = a;
+        for (qsizetype i = de; i < a; ++i)
+          if (estId(t[i], "as")) finExpr = i;
+        const qsizetype n = finExpr - de;
+        const bool colonne = (n == 1 && nom(t[de])) || (n == 3 && nom(t[de]) && t[de + 1].k == Tok::Dot && nom(t[de + 2]));
+        if (!colonne) continue;
+        bool groupee = false;
+        for (const auto& g : tg) groupee = groupee || memes(de, finExpr, g.first, g.second);
+        if (!groupee) continue;
+        std::vector<Tok> r{ident(QStringLiteral("min")), {Tok::LPar, QStringLiteral("(")}};
+        r.insert(r.end(), t.begin() + de, t.begin() + finExpr);
+        r.push_back(raw("COLLATE BINARY"));
+        r.push_back({Tok::RPar, QStringLiteral(")")});
+        if (finExpr == a) {
+          r.push_back(ident(QStringLiteral("AS")));
+          r.push_back({Tok::QIdent, t[finExpr - 1].t});
+        } else {
+          r.insert(r.end(), t.begin() + finExpr, t.begin() + a);
+        }
+        t.erase(t.begin() + de, t.begin() + a);
+        t.insert(t.begin() + de, r.begin(), r.end());
+      }
+      c = clauses(t);
+    }
     // GROUP BY groups without regard to case, in ascending order when no ORDER BY is given.
     if (c.group >= 0 && c.group + 1 < qsizetype(t.size()) && estId(t[c.group + 1], "by")) {
       const qsizetype fin = finClause(c, c.group + 1);
