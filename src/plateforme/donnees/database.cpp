@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "interne.h"
+#include "plateforme/fichiers/fichiers.h"
 #include "plateforme/texte/vb.h"
 #include "texte_jet.h"
 
@@ -350,7 +351,8 @@ std::shared_ptr<Database> connecte(std::shared_ptr<Database> base, const QString
 
 }  // namespace
 
-std::shared_ptr<Database> Database::open(const QString& path) {
+std::shared_ptr<Database> Database::open(const QString& chemin) {
+  const QString path = fichiers::chemin(chemin);  // "bdd\releves.mdb", names without regard to case
   if (!QFileInfo::exists(path))
     throw DbError(DbError::Kind::NotADatabase, QStringLiteral("Le fichier « %1 » est introuvable.").arg(path));
   if (!enteteSqlite(path))
@@ -359,7 +361,8 @@ std::shared_ptr<Database> Database::open(const QString& path) {
   return connecte(std::shared_ptr<Database>(new Database()), path, false);
 }
 
-std::shared_ptr<Database> Database::create(const QString& path) {
+std::shared_ptr<Database> Database::create(const QString& chemin) {
+  const QString path = fichiers::chemin(chemin);
   if (QFileInfo::exists(path))
     throw DbError(DbError::Kind::Sql, QStringLiteral("Le fichier « %1 » existe déjà.").arg(path));
   return connecte(std::shared_ptr<Database>(new Database()), path, true);
@@ -415,7 +418,8 @@ qint64 Database::execute(const QString& jetSql, const Params& params) {
   q.lieTous(convertis_);
   while (q.pas()) {
   }
-  if (!sqlite3_stmt_readonly(q.get())) {
+  if (sqlite3_stmt_readonly(q.get())) return 0;
+  {
     const QString debut = jetSql.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
     if (debut == QLatin1String("CREATE") || debut == QLatin1String("DROP") || debut == QLatin1String("ALTER"))
       d_->schemaChange();
@@ -599,9 +603,11 @@ void Database::createTable(const QString& table, const std::vector<FieldDef>& fi
   etape(d_.get(), [&] { lance(d_.get(), QStringLiteral("CREATE TABLE %1 (%2)").arg(quote(table), defs.join(QStringLiteral(", ")))); });
 }
 
-void Database::copyTo(const QString& path) {
+// Whole-file writes go to a temporary file beside the target, renamed into place once complete.
+void Database::copyTo(const QString& cible) {
   d_->commitAvantCopie();
-  QFile::remove(path);
+  const QString final = fichiers::chemin(cible);
+  const QString path = fichiers::temporaire_a_cote(final);
   sqlite3* dest = nullptr;
   int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc == SQLITE_OK) {
@@ -618,21 +624,27 @@ void Database::copyTo(const QString& path) {
   const QString message = dest ? QString::fromUtf8(sqlite3_errmsg(dest)) : QString();
   sqlite3_close_v2(dest);
   d_->repriseApresCopie();
-  if (rc != SQLITE_OK) {
+  if (rc != SQLITE_OK || !fichiers::renomme_sur(path, final)) {
     QFile::remove(path);
-    throw DbError(DbError::Kind::Sql, QStringLiteral("La copie de la base vers « %1 » a échoué : %2").arg(path, message));
+    throw DbError(DbError::Kind::Sql, QStringLiteral("La copie de la base vers « %1 » a échoué : %2").arg(final, message));
   }
 }
 
-void Database::compactTo(const QString& path) {
+void Database::compactTo(const QString& cible) {
   d_->commitAvantCopie();
-  QFile::remove(path);
+  const QString final = fichiers::chemin(cible);
+  const QString path = fichiers::temporaire_a_cote(final);
   try {
-    Requete q = d_->prepare("VACUUM INTO ?1");
-    q.lie(1, Value(path));
-    while (q.pas()) {
+    {
+      Requete q = d_->prepare("VACUUM INTO ?1");
+      q.lie(1, Value(path));
+      while (q.pas()) {
+      }
     }
+    if (!fichiers::renomme_sur(path, final))
+      throw DbError(DbError::Kind::Sql, QStringLiteral("Impossible de remplacer le fichier « %1 ».").arg(final));
   } catch (...) {
+    QFile::remove(path);
     d_->repriseApresCopie();
     throw;
   }
