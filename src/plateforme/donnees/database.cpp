@@ -186,7 +186,7 @@ Value Requete::colonne(int i) const { return lisValeur(s_, i); }
 
 Requete Database::Impl::prepare(const QByteArray& sql) {
   verifieOuvert();
-  const std::string cle(sql.constData(), sql.size());
+  const std::string_view cle(sql.constData(), sql.size());
   auto it = cache.find(cle);
   if (it != cache.end() && !it->second.occupe) {
     it->second.occupe = true;
@@ -209,7 +209,7 @@ Requete Database::Impl::prepare(const QByteArray& sql) {
       }
     }
   }
-  cache[cle] = Entree{s, true};
+  cache.emplace(std::string(cle), Entree{s, true});
   return Requete(this, s, true);
 }
 

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -75,7 +76,11 @@ struct Database::Impl {
   int profondeur = 0;
   qint64 generationPropre = 0;  // data changes sqlite3_total_changes does not count (rollback)
   qint64 generationSchema = 0;
-  std::unordered_map<std::string, Entree> cache;
+  struct Hache {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
+  std::unordered_map<std::string, Entree, Hache, std::equal_to<>> cache;
   QHash<QString, std::shared_ptr<const donnees::Traduction>> traductions;
   QHash<QString, std::shared_ptr<const donnees::TableInfo>> tables;  // by lower-case name
   std::vector<std::weak_ptr<donnees::RecordsetBase>> recordsets;

@@ -119,8 +119,10 @@ class TableRs : public RecordsetBase {
   void update() override {
     verifie();
     if (mode_ == Mode::Aucun) sansEdition();
-    std::vector<int> cols;
-    Params vals;
+    std::vector<int>& cols = cols_;
+    Params& vals = vals_;
+    cols.clear();
+    vals.clear();
     for (size_t i = 0; i < attente_.size(); ++i)
       if (attente_[i]) {
         cols.push_back(int(i));
@@ -490,7 +492,8 @@ class TableRs : public RecordsetBase {
   std::vector<std::optional<Value>> attente_;
   bool noMatch_ = false, ouvert_ = true, supprime_ = false;
   mutable QHash<QString, int> exacts_;
-  std::vector<int> dernieresCols_;
+  std::vector<int> dernieresCols_, cols_;
+  Params vals_;
   QByteArray dernierSql_;
 };
 
