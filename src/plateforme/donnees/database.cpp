@@ -147,7 +147,7 @@ Requete::~Requete() {
   if (!s_) return;
   sqlite3_reset(s_);
   sqlite3_clear_bindings(s_);
-  if (cache_) d_->libere(s_);
+  if (cache_) cache_->occupe = false;
   else sqlite3_finalize(s_);
 }
 
@@ -190,7 +190,7 @@ Requete Database::Impl::prepare(const QByteArray& sql) {
   auto it = cache.find(cle);
   if (it != cache.end() && !it->second.occupe) {
     it->second.occupe = true;
-    return Requete(this, it->second.s, true);
+    return Requete(this, it->second.s, &it->second);
   }
   sqlite3_stmt* s = nullptr;
   const int rc = sqlite3_prepare_v3(db, sql.constData(), sql.size(), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
@@ -198,7 +198,7 @@ Requete Database::Impl::prepare(const QByteArray& sql) {
     sqlite3_finalize(s);
     erreurSql(db, rc, QString::fromUtf8(sql));
   }
-  if (it != cache.end()) return Requete(this, s, false);
+  if (it != cache.end()) return Requete(this, s, nullptr);
   if (cache.size() > 400) {  // statements with inlined values: keep the cache bounded
     for (auto i = cache.begin(); i != cache.end();) {
       if (!i->second.occupe) {
@@ -209,18 +209,10 @@ Requete Database::Impl::prepare(const QByteArray& sql) {
       }
     }
   }
-  cache.emplace(std::string(cle), Entree{s, true});
-  return Requete(this, s, true);
+  auto nouvelle = cache.emplace(std::string(cle), Entree{s, true});
+  return Requete(this, s, &nouvelle.first->second);
 }
 
-void Database::Impl::libere(sqlite3_stmt* s) {
-  for (auto& [k, e] : cache)
-    if (e.s == s) {
-      e.occupe = false;
-      return;
-    }
-  sqlite3_finalize(s);
-}
 
 std::shared_ptr<const Traduction> Database::Impl::traduction(const QString& jetSql) {
   auto it = traductions.constFind(jetSql);

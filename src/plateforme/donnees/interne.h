@@ -35,10 +35,16 @@ struct TableInfo {
 
 class RecordsetBase;
 
-// A prepared statement borrowed from the cache; reset and given back when it goes.
+struct EntreeCache {
+  sqlite3_stmt* s = nullptr;
+  bool occupe = false;
+};
+
+// A prepared statement borrowed from the cache (or its own when the cached one is in use); reset and given
+// back when it goes.
 class Requete {
  public:
-  Requete(Database::Impl* d, sqlite3_stmt* s, bool cache) : d_(d), s_(s), cache_(cache) {}
+  Requete(Database::Impl* d, sqlite3_stmt* s, EntreeCache* cache) : d_(d), s_(s), cache_(cache) {}
   Requete(Requete&& o) noexcept : d_(o.d_), s_(o.s_), cache_(o.cache_) { o.s_ = nullptr; }
   Requete(const Requete&) = delete;
   ~Requete();
@@ -52,7 +58,7 @@ class Requete {
  private:
   Database::Impl* d_;
   sqlite3_stmt* s_;
-  bool cache_;
+  EntreeCache* cache_;
 };
 
 QString nomFichier(const QString& chemin);
@@ -66,10 +72,7 @@ Value convertis(const FieldDef& f, const Value& v);
 }  // namespace donnees
 
 struct Database::Impl {
-  struct Entree {
-    sqlite3_stmt* s = nullptr;
-    bool occupe = false;
-  };
+  using Entree = donnees::EntreeCache;
   Database* self = nullptr;
   sqlite3* db = nullptr;
   QString chemin;
@@ -86,7 +89,6 @@ struct Database::Impl {
   std::vector<std::weak_ptr<donnees::RecordsetBase>> recordsets;
 
   donnees::Requete prepare(const QByteArray& sql);
-  void libere(sqlite3_stmt* s);
   qint64 generation() const { return sqlite3_total_changes64(db) + generationPropre + generationSchema; }
   std::shared_ptr<const donnees::Traduction> traduction(const QString& jetSql);
   std::shared_ptr<const donnees::TableInfo> table(const QString& nom);  // throws NotFound
