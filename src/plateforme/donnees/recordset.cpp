@@ -819,7 +819,7 @@ class RequeteRs : public RecordsetBase {
     genBloc_ = d_->generation();
     vu_ = nullptr;
     const int n = int(noms_.size());
-    valeurs_.assign(size_t(kBloc) * n, Value());
+    valeurs_.resize(size_t(kBloc) * n);  // slots are overwritten; present_ says which hold a row
     present_.assign(kBloc, 0);
     const qint64 fin = std::min<qint64>(debut + kBloc, cles_.size());
     // Rowids close together in ascending order (a walk in table order) are read as one range.
