@@ -127,7 +127,9 @@ TEST_F(Recordsets, SeekSurUneEtDeuxColonnesEtChangementIndex) {
   for (const Cas& c : cas) {
     t->seek("=", {c.com, c.lib});
     EXPECT_EQ(t->noMatch(), c.code < 0) << c.lib;
-    if (c.code >= 0) EXPECT_EQ(t->field("code").toLong(), c.code) << c.lib;
+    if (c.code >= 0) {
+      EXPECT_EQ(t->field("code").toLong(), c.code) << c.lib;
+    }
   }
   t->seek("=", {"19000"});  // first of the index order on a prefix
   EXPECT_EQ(t->field("code").toLong(), 3);
@@ -314,4 +316,29 @@ TEST_F(Recordsets, MarcheDansLesDeuxSensAvecDesClesNulles) {
   for (t->moveLast(); !t->bof(); t->movePrevious()) arriere.prepend(t->field("code").toLong());
   EXPECT_EQ(avant, QList<qint64>({4, 2, 1, 3, 5, 6}));
   EXPECT_EQ(arriere, avant);
+}
+
+TEST_F(Recordsets, SignetsEtFermetureDeLaBase) {
+  for (const char* r : {"A", "B", "C"}) personne(r, r);
+  auto t = db->openTable("individus");
+  t->moveNext();
+  const QByteArray signet = t->bookmark();
+  t->moveLast();
+  t->setBookmark(signet);
+  EXPECT_EQ(t->text("ref"), "B");
+  auto q = db->openQuery("SELECT * FROM individus ORDER BY ref DESC");
+  q->moveNext();
+  const QByteArray s2 = q->bookmark();
+  q->moveFirst();
+  q->setBookmark(s2);
+  EXPECT_EQ(q->text("ref"), "B");
+  // Closing the base closes its recordsets; a pending edit goes with them.
+  q->edit();
+  q->setField("Nom", "jamais");
+  db->close();
+  EXPECT_FALSE(q->isOpen());
+  EXPECT_FALSE(t->isOpen());
+  EXPECT_THROW(q->update(), DbError);
+  db = Database::open(dossier("test.mdb"));
+  EXPECT_EQ(db->scalar("SELECT Count(*) FROM individus WHERE Nom = 'jamais'").toLong(), 0);
 }
