@@ -447,6 +447,9 @@ Traduction traduis(const QString& jetSql) {
       const auto tg = termes(t, c.group + 2, finClause(c, c.group + 1));
       auto liste = termes(t, 1, c.from);
       auto memes = [&](qsizetype a, qsizetype b, qsizetype x, qsizetype y) {
+        // "comacte" and "actes.comacte" name one column when one of them is not qualified.
+        if ((b - a == 1 && y - x == 3 && t[x + 1].k == Tok::Dot) || (b - a == 3 && y - x == 1 && t[a + 1].k == Tok::Dot))
+          return nom(t[b - 1]) && nom(t[y - 1]) && t[b - 1].t.compare(t[y - 1].t, Qt::CaseInsensitive) == 0;
         if (b - a != y - x) return false;
         for (qsizetype k = 0; k < b - a; ++k)
           if (t[a + k].k != t[x + k].k || t[a + k].t.compare(t[x + k].t, Qt::CaseInsensitive) != 0) return false;

@@ -39,6 +39,7 @@ TEST_F(Collation, GroupBySansCasseEtTrie) {
   EXPECT_EQ(colonne("SELECT individus.Nom, Count(individus.ref) AS n From individus GROUP BY individus.Nom HAVING "
                     "individus.Nom <> '' ORDER BY individus.Nom"),
             QStringList({"Bernard", "emile", "Émile", "MARTIN"}));
+  EXPECT_EQ(colonne("SELECT nom FROM individus GROUP BY individus.nom"), QStringList({"Bernard", "emile", "Émile", "MARTIN"}));
   auto rs = db->openQuery("SELECT individus.Nom, Count(individus.ref) AS n From individus GROUP BY individus.Nom");
   EXPECT_EQ(rs->fieldName(0), "Nom");
   rs->moveLast();
