@@ -269,6 +269,11 @@ TEST_F(Evenements, MnemoniquesDuMenuEtDesBoutons) {
   QTest::qWaitFor([&f] { return f.journal.size() >= 3; }, 2000);  // Qt animates the press first
   EXPECT_EQ(f.journal, (QStringList{"Texte.LostFocus", "Btnok.GotFocus", "Btnok.Click"}));
   EXPECT_EQ(f.Texte.text(), "");
+  // A label's mnemonic: the focus goes to the control after it in tab order.
+  f.journal.clear();
+  QTest::keyClick(vue(f.Btnok), Qt::Key_N, Qt::AltModifier);
+  EXPECT_EQ(f.journal, (QStringList{"Btnok.LostFocus", "Texte.GotFocus"}));
+  EXPECT_TRUE(vue(f.Texte)->hasFocus());
 }
 
 TEST_F(Evenements, FenetresSansCaseDeFermetureEtDechargement) {
