@@ -749,7 +749,8 @@ void Ecran::geometrie(Control* c, QWidget* w) {
 }
 
 void Ecran::couleurs(Control* c, QWidget* w) {
-  QPalette pal = w->parentWidget() ? w->parentWidget()->palette() : QGuiApplication::palette();
+  // Only the roles set here are the control's own; the others follow its container.
+  QPalette pal;
   const QColor avant = couleur(c->foreColor());
   pal.setColor(QPalette::WindowText, avant);
   pal.setColor(QPalette::Text, avant);
@@ -765,7 +766,8 @@ void Ecran::couleurs(Control* c, QWidget* w) {
     }
   } else if (c->kind() != ControlKind::CommandButton) {
     w->setAutoFillBackground(false);
-    if (c->kind() == ControlKind::PrintArea) pal.setColor(QPalette::Base, pal.color(QPalette::Window));
+    if (c->kind() == ControlKind::PrintArea && w->parentWidget())
+      pal.setColor(QPalette::Base, w->parentWidget()->palette().color(QPalette::Window));
   } else {
     pal.setColor(QPalette::Button, QGuiApplication::palette().color(QPalette::Button));
   }
