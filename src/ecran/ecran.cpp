@@ -1554,6 +1554,12 @@ bool Ecran::souris(Control* c, QWidget* w, QMouseEvent* e) {
   if (!vue) {
     // Buttons and boxes report through their signals; labels, pictures and frames are clicked here.
     switch (c->kind()) {
+      case ControlKind::TextBox:
+      case ControlKind::ComboBox:
+        // The caret and the word selection are Qt's; the double click is the model's event.
+        if (e->type() == QEvent::MouseButtonDblClick && e->button() == Qt::LeftButton)
+          utilisateur([c] { c->userDblClick(); });
+        return false;
       case ControlKind::Label:
       case ControlKind::Image:
       case ControlKind::PictureBox:
