@@ -178,7 +178,7 @@ void Control::setFocus() {
   // handler wins, and this control then gets nothing.
   f.active_ = nullptr;
   if (old) old->raise(old->LostFocus);
-  if (f.active_ != nullptr) return;
+  if (f.active_ != nullptr || !canFocus()) return;  // moved elsewhere, or this one hidden meanwhile
   f.active_ = this;
   changed(Prop::Focus);
   raise(GotFocus);
@@ -188,7 +188,7 @@ void Control::userClick() {
   if (!usable()) return;
   app().action([this] {
     if (canFocus()) setFocus();  // the box being left gets its LostFocus before the Click
-    raise(Click);
+    if (usable()) raise(Click);   // unless that LostFocus hid or disabled this control
   });
 }
 
@@ -659,6 +659,14 @@ void ComboBox::userChoose(int i) {
   });
 }
 
+void ComboBox::userDropDown() {
+  if (!usable() || locked_) return;
+  app().action([this] {
+    setFocus();
+    raise(DropDown);
+  });
+}
+
 void ComboBox::insertChar(QChar c) {
   if (locked_) return;
   if (style_ == DropdownList) {
@@ -748,6 +756,22 @@ void ListBox::userSelectRange(int from, int to) {
       for (int k = 0; k < listCount(); ++k) items_[k].selected = (k >= lo && k <= hi);
     }
     listIndex_ = to;
+    changed(Prop::Selection);
+    changed(Prop::ListIndex);
+    raise(Click);
+  });
+}
+
+void ListBox::userToggle(int i) {
+  if (!usable() || i < 0 || i >= listCount()) return;
+  if (multiSelect_ == None) {
+    userChoose(i);
+    return;
+  }
+  app().action([this, i] {
+    setFocus();
+    items_[i].selected = !items_[i].selected;
+    listIndex_ = i;
     changed(Prop::Selection);
     changed(Prop::ListIndex);
     raise(Click);

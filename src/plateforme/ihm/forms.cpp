@@ -89,6 +89,7 @@ void Form::doLoad() {
   loaded_ = true;
   visible_ = false;
   active_ = nullptr;
+  if (isMdiMain && app_.main_ == nullptr) app_.main_ = this;
   if (app_.onFormLoaded) app_.onFormLoaded(this);
   Form_Load();
   // A child of the main window shows itself once loaded.

@@ -140,7 +140,7 @@ TEST(Formes, UnChargementQuiEchoueNeLaissePasDeFenetreAMoitieChargee) {
 TEST(Formes, DechargerLaFenetrePrincipaleDechargeLesAutresDAbord) {
   AppliEssai a;
   Fprincipal& p = a.app.form<Fprincipal>();
-  a.app.setMainWindow(&p);
+  EXPECT_EQ(a.app.mainWindow(), &p) << "the main window, once loaded";
   Fessai& f = a.f();
   f.annuleQuery = 1;
   p.Unload();
@@ -293,7 +293,11 @@ TEST(Actions, UneActionQuiEchoueEstAnnuleeEtLUtilisateurPrevenu) {
     throw std::runtime_error("Texte trop long pour le champ nom");
   };
   a.uow.clear();
-  a.dialogues.attend_message("Texte trop long pour le champ nom");
+  // The box comes once the work is undone and the action is over.
+  a.dialogues.attend_message("Texte trop long pour le champ nom", vbOK, [&] {
+    EXPECT_EQ(a.uow, QStringList({"begin", "rollback"}));
+    EXPECT_FALSE(a.app.inAction());
+  });
   f.Btnok.userClick();
   EXPECT_EQ(a.uow, QStringList({"begin", "rollback"}));
   ASSERT_EQ(a.dialogues.boites().size(), 1u);
