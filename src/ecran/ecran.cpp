@@ -587,7 +587,10 @@ QWidget* Ecran::creeWidget(Control* c, QWidget* parent) {
       }
       b->avantOuverture = [this, b] {
         auto* k = static_cast<ComboBox*>(controle(b));
-        if (k && !synchro_) utilisateur([this, k] { app_->action([k] { k->raise(k->DropDown); }); });
+        if (!k) return false;
+        if (k->locked() || !k->usable()) return false;
+        if (!synchro_) utilisateur([k] { k->userDropDown(); });
+        return controle(b) == k;  // its handler may have unloaded the window
       };
       connect(b, &QComboBox::activated, this, [this, b](int i) {
         auto* k = static_cast<ComboBox*>(controle(b));
@@ -1593,12 +1596,7 @@ bool Ecran::souris(Control* c, QWidget* w, QMouseEvent* e) {
         utilisateur([l, depuis, row] { l->userSelectRange(depuis, row); });
       } else if (l->multiSelect() != ListBox::None &&
                  ((e->modifiers() & Qt::ControlModifier) || l->multiSelect() == ListBox::Simple)) {
-        utilisateur([this, l, row] {
-          app_->action([l, row] {
-            l->setSelected(row, !l->selected(row));
-            l->setListIndex(row);  // the current line, and Click
-          });
-        });
+        utilisateur([l, row] { l->userToggle(row); });
       } else {
         utilisateur([l, row] { l->userChoose(row); });
       }
