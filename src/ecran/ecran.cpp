@@ -71,6 +71,14 @@ Bouchon& bouchon() {
   return b;
 }
 
+// A key that types a character: printable text, without Ctrl or Alt (both together are AltGr).
+bool caractere(const QKeyEvent* e) {
+  const QString t = e->text();
+  if (t.isEmpty() || t[0] < QLatin1Char(' ') || t[0] == QChar(0x7f)) return false;
+  const bool ctrl = e->modifiers() & Qt::ControlModifier, alt = e->modifiers() & Qt::AltModifier;
+  return ctrl == alt;
+}
+
 bool estTexte(const Control* c) { return c->kind() == ControlKind::TextBox || c->kind() == ControlKind::ComboBox; }
 
 // Controls that show their container's background unless given a colour of their own.
@@ -126,15 +134,16 @@ Ecran::Ecran() {
 
 Ecran::~Ecran() {
   if (app_) {
-    app_->onControlChanged = nullptr;
-    app_->onFormChanged = nullptr;
-    app_->onFormLoaded = nullptr;
-    app_->onFormUnloaded = nullptr;
-    app_->onFormShown = nullptr;
-    app_->onDoEvents = nullptr;
-    app_->onEnd = nullptr;
-    app_->onOpenUrl = nullptr;
-    app_->onMousePointer = nullptr;
+    // The hooks found at start come back.
+    app_->onControlChanged = avant_.onControlChanged;
+    app_->onFormChanged = avant_.onFormChanged;
+    app_->onFormLoaded = avant_.onFormLoaded;
+    app_->onFormUnloaded = avant_.onFormUnloaded;
+    app_->onFormShown = avant_.onFormShown;
+    app_->onDoEvents = avant_.onDoEvents;
+    app_->onEnd = avant_.onEnd;
+    app_->onOpenUrl = avant_.onOpenUrl;
+    app_->onMousePointer = avant_.onMousePointer;
     if (dialogues_ && &app_->dialogs() == dialogues_.get()) app_->setDialogs(nullptr);
   }
   minuterie_.stop();
@@ -178,6 +187,8 @@ void Ecran::lance(Application& app) {
   principale_->resize(std::min(dispo.width(), 1100), std::min(dispo.height(), 800));
 
   // Keep what was hooked before (tests may record too).
+  avant_ = {app.onControlChanged, app.onFormChanged, app.onFormLoaded, app.onFormUnloaded, app.onFormShown,
+            app.onDoEvents,       app.onEnd,         app.onOpenUrl,    app.onMousePointer};
   auto cc = app.onControlChanged;
   app.onControlChanged = [this, cc](Control* c, Prop p) {
     if (cc) cc(c, p);
@@ -885,10 +896,8 @@ void Ecran::selection(Control* c, QWidget* w) {
         auto* k = static_cast<ComboBox*>(c);
         auto* b = static_cast<QComboBox*>(w);
         if (b->currentIndex() != k->listIndex() && k->listIndex() < b->count()) {
-          const QString t = b->isEditable() ? b->currentText() : QString();
           b->setCurrentIndex(k->listIndex());
           if (b->isEditable() && b->currentText() != k->text()) b->setEditText(k->text());
-          (void)t;
         }
         if (!b->isEditable()) return;
         debut = k->selStart();
@@ -1015,8 +1024,8 @@ void Ecran::grille(Control* c, QWidget* w) {
       const QString s = g->textMatrix(i, j);
       if (it->text() != s) it->setText(s);
       const bool fixee = i < g->fixedRows() || j < g->fixedCols();
-      // The selected range is highlighted; the current cell alone only when it is not a range.
-      const bool choisie = !fixee && i >= r1 && i <= r2 && j >= c1 && j <= c2 && (plage || false);
+      // A selected range is highlighted; a single current cell shows by its focus frame only.
+      const bool choisie = plage && !fixee && i >= r1 && i <= r2 && j >= c1 && j <= c2;
       const QColor fond = fixee ? fixe : choisie ? sel : base;
       if (it->background().color() != fond) it->setBackground(fond);
       const QColor enc = choisie ? texteSel : texteBase;
@@ -1350,8 +1359,7 @@ bool Ecran::touche(Control* c, QWidget* w, QKeyEvent* e) {
     return true;
   }
   const QString t = e->text();
-  if (!(mods & (Qt::ControlModifier | Qt::AltModifier)) && !t.isEmpty() && t[0] >= QLatin1Char(' ') &&
-      t[0] != QChar(0x7f)) {
+  if (caractere(e)) {
     utilisateur([c, t] { c->userType(t); });
     return true;
   }
@@ -1427,8 +1435,7 @@ bool Ecran::toucheTexte(Control* c, QWidget* w, QKeyEvent* e) {
   }
   if (e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo)) return true;
   const QString t = e->text();
-  if (!(mods & (Qt::ControlModifier | Qt::AltModifier)) && !t.isEmpty() && t[0] >= QLatin1Char(' ') &&
-      t[0] != QChar(0x7f)) {
+  if (caractere(e)) {
     utilisateur([c, t] { c->userType(t); });
     montre();
     return true;

@@ -110,6 +110,15 @@ class Ecran : public QObject {
   void active(Form* f);
   void tick();
 
+  struct Crochets {
+    std::function<void(Control*, Prop)> onControlChanged;
+    std::function<void(Form*, Prop)> onFormChanged;
+    std::function<void(Form*)> onFormLoaded, onFormUnloaded, onFormShown;
+    std::function<void()> onDoEvents, onEnd;
+    std::function<void(const QString&)> onOpenUrl;
+    std::function<void(int)> onMousePointer;
+  };
+  Crochets avant_;  // the application's hooks before the screen's
   Application* app_ = nullptr;
   std::unique_ptr<DialoguesQt> dialogues_;
   QMainWindow* principale_ = nullptr;

@@ -88,6 +88,12 @@ TEST_F(Evenements, LaFrappePasseParLeModele) {
        },
        "abX"},
       {"caractère de contrôle", {}, [](QWidget* w) { QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier); }, ""},
+      {"AltGr",
+       {},
+       [](QWidget* w) {
+         QTest::sendKeyEvent(QTest::Click, w, Qt::Key_At, QStringLiteral("@"), Qt::ControlModifier | Qt::AltModifier);
+       },
+       "@"},
       {"le Change réécrit",
        [](Fexemple& f) { f.Texte.Change = [&f] { f.Texte.setText(f.Texte.text().toUpper()); }; },
        [](QWidget* w) { QTest::keyClicks(w, "dupont"); }, "DUPONT"},
@@ -293,7 +299,7 @@ TEST_F(Evenements, MnemoniquesDuMenuEtDesBoutons) {
   EXPECT_EQ(p.journal, QStringList{"Saisie.Click"});
   f.journal.clear();
   QTest::keyClick(vue(f.Texte), Qt::Key_V, Qt::AltModifier);
-  QTest::qWaitFor([&f] { return f.journal.size() >= 3; }, 2000);  // Qt animates the press first
+  EXPECT_TRUE(QTest::qWaitFor([&f] { return f.journal.size() >= 3; }, 2000));  // Qt animates the press first
   EXPECT_EQ(f.journal, (QStringList{"Texte.LostFocus", "Btnok.GotFocus", "Btnok.Click"}));
   EXPECT_EQ(f.Texte.text(), "");
   // A label's mnemonic: the focus goes to the control after it in tab order.
