@@ -326,6 +326,7 @@ void Ecran::oublie(Form* f) {
   auto it = vues_.find(f);
   for (Control* c : f->controls()) {
     enAttente_.erase(c);
+    parColonnes_.erase(c);
     if (QWidget* w = widget(c)) {
       controles_.erase(w);
       for (QObject* o : w->findChildren<QObject*>()) controles_.erase(o);
@@ -1006,9 +1007,12 @@ void Ecran::grille(Control* c, QWidget* w) {
   const QColor fixe = QGuiApplication::palette().color(QPalette::Button);
   const QColor base = pal.color(QPalette::Base), sel = pal.color(QPalette::Highlight);
   const QColor texteBase = pal.color(QPalette::Text), texteSel = pal.color(QPalette::HighlightedText);
-  const int r1 = std::min(g->row(), g->rowSel()), r2 = std::max(g->row(), g->rowSel());
+  // Columns picked on the fixed row show whole; otherwise the range of cells.
+  const bool colonnes = parColonnes_.count(c) != 0;
+  const int r1 = colonnes ? g->fixedRows() : std::min(g->row(), g->rowSel());
+  const int r2 = colonnes ? g->rows() - 1 : std::max(g->row(), g->rowSel());
   const int c1 = std::min(g->col(), g->colSel()), c2 = std::max(g->col(), g->colSel());
-  const bool plage = r1 != r2 || c1 != c2;
+  const bool plage = colonnes || r1 != r2 || c1 != c2;
   for (int j = 0; j < g->cols(); ++j) {
     const int l = g->colWidth(j);
     const int px = l >= 0 ? pixels(l) : pixels(975);
@@ -1552,8 +1556,10 @@ bool Ecran::toucheGrille(Control* c, QWidget* w, QKeyEvent* e) {
   if (widget(c) != w) return true;
   r = std::clamp(r, g->fixedRows(), std::max(g->fixedRows(), g->rows() - 1));
   k = std::clamp(k, g->fixedCols(), std::max(g->fixedCols(), g->cols() - 1));
-  if ((r != g->row() || k != g->col()) && r < g->rows() && k < g->cols())
+  if ((r != g->row() || k != g->col()) && r < g->rows() && k < g->cols()) {
+    parColonnes_.erase(c);
     utilisateur([g, r, k] { g->userClickCell(r, k); });
+  }
   if (auto* t = qobject_cast<QTableWidget*>(widget(c)); t && t->item(g->row(), g->col()))
     t->scrollToItem(t->item(g->row(), g->col()));
   return true;
@@ -1637,8 +1643,10 @@ bool Ecran::souris(Control* c, QWidget* w, QMouseEvent* e) {
       } else if (r < g->fixedRows() && k >= g->fixedCols()) {
         // A click on the fixed row picks columns (shift extends from the current one).
         const int depuis = (e->modifiers() & Qt::ShiftModifier) ? g->col() : k;
+        parColonnes_.insert(c);
         utilisateur([g, depuis, k] { g->userSelectCols(std::min(depuis, k), std::max(depuis, k)); });
       } else if (r >= g->fixedRows() && k >= g->fixedCols()) {
+        parColonnes_.erase(c);
         utilisateur([g, r, k] { g->userClickCell(r, k); });
       }
       return true;

@@ -130,6 +130,7 @@ class Ecran : public QObject {
   std::unordered_map<const Control*, QPointer<QAction>> actions_;
   std::unordered_map<const QObject*, Control*> menus_;
   std::set<Control*> enAttente_;
+  std::set<const Control*> parColonnes_;  // grids whose columns the user picked on the fixed row
   bool flushPrevu_ = false;
   int synchro_ = 0;       // > 0 while the screen follows the model (its own signals are not user's)
   bool pompe_ = false;    // inside doEvents: user input is dropped

@@ -289,6 +289,10 @@ TEST_F(Evenements, ListesCasesOptionsEtGrille) {
   QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::ShiftModifier, t->visualItemRect(t->item(0, 3)).center());
   EXPECT_EQ(f.Grille.col(), 1);
   EXPECT_EQ(f.Grille.colSel(), 3);
+  const QColor choisie = t->palette().color(QPalette::Highlight);
+  EXPECT_EQ(t->item(1, 2)->background().color(), choisie);  // whole columns show picked
+  EXPECT_EQ(t->item(2, 3)->background().color(), choisie);
+  EXPECT_NE(t->item(2, 0)->background().color(), choisie);
 }
 
 TEST_F(Evenements, MnemoniquesDuMenuEtDesBoutons) {
