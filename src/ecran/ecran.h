@@ -32,7 +32,8 @@ class Ecran : public QObject {
   ~Ecran() override;
 
   // Shows the main window (an empty multiple-document area titled after the application until
-  // the main form exists) and mirrors the application's forms from now on.
+  // the main form exists) and mirrors the application's forms from now on; the screen's dialog
+  // boxes become the application's. The screen goes before the application it shows.
   void lance(Application& app);
   // Runs the event loop until the program ends; returns its exit code.
   int execute();
@@ -46,7 +47,8 @@ class Ecran : public QObject {
   QWidget* widget(const Control* c) const;
   QAction* action(const Control* menu) const;
   Control* controle(const QObject* widget) const;
-  // Applies the list and grid updates the model left pending.
+  // Applies the list, grid and printed-line updates the model left pending (they are shown in
+  // batches, once the event that made them is over).
   void rafraichit();
 
  protected:
