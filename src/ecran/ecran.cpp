@@ -445,7 +445,6 @@ void Ecran::adopteFormePrincipale(Form* f) {
   formePrincipale_ = f;
   ++synchro_;
   principale_->setWindowTitle(f->caption().isEmpty() ? app_->title : f->caption());
-  mdi_->setBackground(QBrush(couleur(f->backColor() == 0x00C0C0C0u ? 0x8000000Cu : f->backColor())));
   --synchro_;
   construitMenus(f);
   // The main window keeps the size the screen gave it; the model reads it (windows centre on it).
@@ -458,6 +457,8 @@ void Ecran::synchroniseForme(Vue& v) {
   ++synchro_;
   if (f == formePrincipale_) {
     principale_->setWindowTitle(f->caption().isEmpty() ? app_->title : f->caption());
+    // The workspace colour unless the main form has one of its own.
+    mdi_->setBackground(QBrush(couleur(f->backColor() == 0x00C0C0C0u ? 0x8000000Cu : f->backColor())));
     const QRect g = principale_->frameGeometry();
     if (twips(g.width()) != f->width() || twips(g.height()) != f->height()) {
       // Sizes written by code move the main window too.
