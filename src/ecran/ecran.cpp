@@ -1318,6 +1318,16 @@ bool Ecran::eventFilter(QObject* o, QEvent* e) {
           raison == Qt::ShortcutFocusReason) {
         if (!c->hasFocus()) utilisateur([c] { c->userFocus(); });
         else if (Form* f = c->form()) focus(f);
+        if (estTexte(c) && raison != Qt::MouseFocusReason) {
+          // Qt selects the whole text of a box reached by the keyboard; the model's selection stands.
+          QPointer<QWidget> p = w;
+          QTimer::singleShot(0, this, [this, p, c] {
+            if (!p || widget(c) != p) return;
+            ++synchro_;
+            selection(c, p);
+            --synchro_;
+          });
+        }
       }
       return false;
     }

@@ -311,6 +311,13 @@ TEST_F(Evenements, MnemoniquesDuMenuEtDesBoutons) {
   QTest::keyClick(vue(f.Btnok), Qt::Key_N, Qt::AltModifier);
   EXPECT_EQ(f.journal, (QStringList{"Btnok.LostFocus", "Texte.GotFocus"}));
   EXPECT_TRUE(vue(f.Texte)->hasFocus());
+  // Reached by the keyboard, the box keeps the model's caret: typing adds to the text.
+  f.Texte.setText(QStringLiteral("Du"));
+  f.Btnok.setFocus();
+  QTest::keyClick(vue(f.Btnok), Qt::Key_N, Qt::AltModifier);
+  QCoreApplication::processEvents();
+  QTest::keyClicks(vue(f.Texte), "pont");
+  EXPECT_EQ(f.Texte.text(), "Dupont");
 }
 
 TEST_F(Evenements, FenetresSansCaseDeFermetureEtDechargement) {
