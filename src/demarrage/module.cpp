@@ -104,6 +104,8 @@ void ModulePartage::ouvre_base_releves() {
   if (base_en_cours) ferme_base_releves();
   chemin_base_en_cours = chemin_base;
   base_en_cours = Database::open(fichiers::chemin(chemin_base));
+  // The index is made before any recordset stands on the base, so that none sees the schema change.
+  cree_index_lieux();
   ouvre_recordsets();
   twips_cm = 567;
   fixe_messages();
