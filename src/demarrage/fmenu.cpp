@@ -275,7 +275,7 @@ void Fmenu::Form_Load() {
     Autorisation.setCaption(QStringLiteral("Version Administrateur"));
     Picture4.setVisible(false);
     Frameadm.setVisible(true);
-    if (m_.compte_actes() > 0) coche_premier_acte();
+    if (m_.a_des_actes()) coche_premier_acte();
   } else {
     Autorisation.setCaption(QStringLiteral("Version Utilisateur"));
     Picture4.setVisible(true);
@@ -285,7 +285,7 @@ void Fmenu::Form_Load() {
     Frameadm.setVisible(false);
   }
 
-  const bool vide = m_.compte_actes() == 0;
+  const bool vide = !m_.a_des_actes();
   Btnretoursib.setEnabled(vide && static_cast<bool>(m_.liaisons.retour_sib));
   Btnenvoisib.setEnabled(vide && static_cast<bool>(m_.liaisons.envoi_sib));
 }
@@ -303,7 +303,7 @@ void Fmenu::coche_premier_acte() {
   else if (dep == QLatin1String("19"))
     C19.setValue(1);
   // The département choice may have reopened the base: read the first act again.
-  m_.compte_actes();
+  m_.a_des_actes();
   const QString code = Trim(Left(m_.table_actes->text(QStringLiteral("clef")), 6));
   m_.table_commune->seek(QStringLiteral("="), {Value(code)});
   if (m_.table_commune->noMatch())
@@ -474,7 +474,7 @@ void Fmenu::clic_departement(CheckBox& box, const QString& fichier, const QStrin
 
 void Fmenu::choix_departement() {
   m_.validite = QStringLiteral("O");
-  if (m_.compte_actes() == 0) {
+  if (!m_.a_des_actes()) {
     // Emptying the base would throw away the act being typed.
     if (m_.acte_en_cours()) {
       app().MsgBox(kActeEnCours, vbInformation);
@@ -648,8 +648,8 @@ void Fmenu::Btnimpression_Click() {
 }
 
 void Fmenu::Btnmajbase_Click() {
-  const double n = m_.compte_actes();
-  if (n > 0) {
+  const bool n = m_.a_des_actes();
+  if (n) {
     auto rs = m_.base_en_cours->openQuery(QStringLiteral("SELECT comacte FROM actes ORDER BY clef"));
     const QString premiere = rs->text(QStringLiteral("comacte"));
     bool deux = false;
@@ -672,7 +672,7 @@ void Fmenu::Btnmajbase_Click() {
     app().MsgBox(kActeEnCours, vbInformation);
     return;
   }
-  if (n == 0) {
+  if (!n) {
     app().MsgBox(QStringLiteral("Aucun acte en base. Il faut une base pour la corriger !!! non!!!!"), vbInformation);
     return;
   }

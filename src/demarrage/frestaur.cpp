@@ -94,7 +94,7 @@ void Frestaur::Form_Load() {
   const QString mode = m_.mode_restaur;
   const QString sauve = m_.chemin(QStringLiteral("sauve"));
   if (mode == QLatin1String("Sauvegarde")) {
-    if (m_.compte_actes() == 0) {
+    if (!m_.a_des_actes()) {
       app().MsgBox(QStringLiteral("Il est inutile de sauvegarder une base vide??  C'est logique non!!!"), vbInformation);
       return;  // the dialog stays without its mode: Btnouvrir does nothing
     }
@@ -232,7 +232,7 @@ void Frestaur::changement(const QString& nom) {
   const QString sauve = m_.chemin(QStringLiteral("sauve/"));
   const QString fichier = sauve + nom;
   const QString locale = m_.chemin_base_releves();
-  if (m_.compte_actes() == 0) {
+  if (!m_.a_des_actes()) {
     app().MsgBox(QStringLiteral("Votre base en cours ne contient aucun acte: il n'y a pas de commune à sauvegarder avant "
                                 "le changement!!"),
                  vbInformation);
