@@ -257,6 +257,21 @@ TEST(Menu, StatistiquesDeSaisie) {
   EXPECT_TRUE(b.app.form<Fsauve>().Situbase.text().isEmpty());
 }
 
+// "Ouvrir l'application" only shows the menu; loaded again, it runs the whole start-up.
+TEST(Menu, OuvrirLApplication) {
+  Banc b;
+  b.demarre();
+  b.menu().Lcomencours.setCaption(QStringLiteral("marque"));
+  b.app.form<Fprinc>().Fouvr.userClick();
+  EXPECT_EQ(b.menu().Lcomencours.caption(), QStringLiteral("marque"));
+  b.copie_modele(QStringLiteral("bdd-gen/Correze.mdb"));
+  b.app.action([&] { b.menu().Unload(); });
+  b.app.form<Fprinc>().Fouvr.userClick();
+  EXPECT_TRUE(b.menu().Lcomencours.caption().isEmpty());
+  EXPECT_EQ(b.m.mode_admin, QStringLiteral("A"));
+  EXPECT_TRUE(b.menu().C19.visible());
+}
+
 TEST(Menu, QuitterFermeToutesLesFenetres) {
   Banc b;
   b.demarre();
