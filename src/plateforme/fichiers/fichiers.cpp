@@ -1,0 +1,255 @@
+#include "fichiers.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace fichiers {
+
+namespace {
+
+const QLatin1Char barre('/');
+
+// Bytes 0x80..0x9F of windows-1252; the five unassigned ones map to the C1 control of the same value.
+constexpr char16_t cp1252_haut[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString decode_cp1252(const QByteArray& octets) {
+  QString r(octets.size(), Qt::Uninitialized);
+  QChar* d = r.data();
+  for (qsizetype i = 0; i < octets.size(); ++i) {
+    const auto b = static_cast<unsigned char>(octets[i]);
+    d[i] = (b >= 0x80 && b < 0xA0) ? QChar(cp1252_haut[b - 0x80]) : QChar(b);
+  }
+  return r;
+}
+
+QByteArray encode_cp1252(const QString& texte) {
+  QByteArray r(texte.size(), Qt::Uninitialized);
+  for (qsizetype i = 0; i < texte.size(); ++i) {
+    const char16_t u = texte[i].unicode();
+    char b = '?';
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+      b = static_cast<char>(u);
+    } else {
+      for (int k = 0; k < 32; ++k)
+        if (cp1252_haut[k] == u) { b = static_cast<char>(0x80 + k); break; }
+    }
+    r[i] = b;
+  }
+  return r;
+}
+
+// "c:\lorvane\..." as the Parts write the program folder, in any letter case.
+bool ecrit_dossier_historique(const QString& p, qsizetype* longueur) {
+  static const QRegularExpression re(QStringLiteral("^[A-Za-z]:/lorvane(/|$)"),
+                                     QRegularExpression::CaseInsensitiveOption);
+  const auto m = re.match(p);
+  if (!m.hasMatch()) return false;
+  *longueur = m.capturedLength();
+  return true;
+}
+
+// The entry of `dossier` whose name equals `nom` without regard to case; the exact name wins,
+// then the first in sorted order, so the answer never depends on the directory's order.
+QString trouve_sans_casse(const QString& dossier, const QString& nom) {
+  QStringList trouves;
+  QDirIterator it(dossier, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  while (it.hasNext()) {
+    it.next();
+    const QString n = it.fileName();
+    if (n.compare(nom, Qt::CaseInsensitive) == 0) trouves << n;
+  }
+  if (trouves.isEmpty()) return QString();
+  std::sort(trouves.begin(), trouves.end());
+  return trouves.first();
+}
+
+bool synchronise(const QString& p) {
+  const int fd = ::open(QFile::encodeName(p).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+QString compose(const QString& dossier, const QString& nom) {
+  return dossier.endsWith(barre) ? dossier + nom : dossier + barre + nom;
+}
+
+}  // namespace
+
+QString dossier_programme() {
+  QString d = qEnvironmentVariable("LORVANE_DOSSIER");
+  if (d.isEmpty()) d = QDir::homePath() + QStringLiteral("/lorvane/");
+  d.replace(QLatin1Char('\\'), barre);
+  if (!d.endsWith(barre)) d.append(barre);
+  return d;
+}
+
+QString chemin(const QString& p) {
+  QString t = p;
+  t.replace(QLatin1Char('\\'), barre);
+  const bool dossier_final = t.endsWith(barre);
+  qsizetype lg = 0;
+  if (ecrit_dossier_historique(t, &lg)) t = dossier_programme() + t.mid(lg);
+  else if (!QDir::isAbsolutePath(t)) t = dossier_programme() + t;
+  t = QDir::cleanPath(t);
+  if (QFileInfo::exists(t)) return dossier_final && !t.endsWith(barre) ? t + barre : t;
+
+  // Walk down from the root, keeping each component that exists as written and
+  // looking the others up without regard to case.
+  const QStringList parties = t.split(barre, Qt::SkipEmptyParts);
+  QString courant = QStringLiteral("/");
+  bool present = true;  // the folder `courant` exists, so its entries can be searched
+  for (const QString& partie : parties) {
+    QString suivant = compose(courant, partie);
+    if (present && !QFileInfo::exists(suivant)) {
+      const QString trouve = trouve_sans_casse(courant, partie);
+      if (!trouve.isEmpty()) suivant = compose(courant, trouve);
+      else present = false;
+    }
+    courant = suivant;
+  }
+  if (dossier_final && !courant.endsWith(barre)) courant.append(barre);
+  return courant;
+}
+
+bool existe(const QString& p) { return QFileInfo(chemin(p)).isFile(); }
+bool dossier_existe(const QString& p) { return QFileInfo(chemin(p)).isDir(); }
+
+bool copie(const QString& source, const QString& destination) {
+  const QString src = chemin(source);
+  if (!QFileInfo(src).isFile()) return false;
+  QString dst = chemin(destination);
+  if (QFileInfo(dst).isDir()) dst = compose(dst, QFileInfo(src).fileName());
+  return remplace_atomique(dst, [&](const QString& tmp) { return QFile::copy(src, tmp) && synchronise(tmp); });
+}
+
+bool supprime(const QString& p) {
+  const QString c = chemin(p);
+  if (!QFileInfo(c).isFile()) return false;
+  return QFile::remove(c);
+}
+
+qint64 taille(const QString& p) {
+  const QFileInfo fi(chemin(p));
+  return fi.isFile() ? fi.size() : -1;
+}
+
+QStringList liste(const QString& dossier, const QString& motif) {
+  QList<QRegularExpression> motifs;
+  for (QString m : motif.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    m = m.trimmed();
+    if (m == QLatin1String("*.*")) m = QStringLiteral("*");  // the platform's "every file"
+    motifs << QRegularExpression(
+        QRegularExpression::wildcardToRegularExpression(m, QRegularExpression::UnanchoredWildcardConversion),
+        QRegularExpression::CaseInsensitiveOption);
+  }
+  QStringList r;
+  QDirIterator it(chemin(dossier), QDir::Files | QDir::NoDotAndDotDot);
+  while (it.hasNext()) {
+    it.next();
+    const QString n = it.fileName();
+    for (const auto& re : motifs) {
+      const auto mt = re.match(n);
+      if (mt.hasMatch() && mt.capturedStart() == 0 && mt.capturedLength() == n.size()) {
+        r << n;
+        break;
+      }
+    }
+  }
+  std::sort(r.begin(), r.end(), [](const QString& a, const QString& b) {
+    const int c = a.compare(b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+  });
+  return r;
+}
+
+bool cree_dossier(const QString& p) { return QDir().mkpath(chemin(p)); }
+
+bool ecrit_atomique(const QString& p, const QByteArray& contenu) {
+  return remplace_atomique(p, [&](const QString& tmp) {
+    QFile f(tmp);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
+    if (f.write(contenu) != contenu.size() || !f.flush()) return false;
+    const bool ok = ::fsync(f.handle()) == 0;
+    f.close();
+    return ok;
+  });
+}
+
+QString temporaire_a_cote(const QString& p) {
+  const QFileInfo fi(chemin(p));
+  const QString dossier = fi.absolutePath();
+  for (;;) {
+    const QString nom = QStringLiteral(".%1.%2.tmp").arg(fi.fileName()).arg(
+        QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+    const QString t = compose(dossier, nom);
+    if (!QFileInfo::exists(t)) return t;
+  }
+}
+
+bool renomme_sur(const QString& temporaire, const QString& destination) {
+  const QString src = chemin(temporaire);
+  const QString dst = chemin(destination);
+  if (!QFileInfo(src).isFile()) return false;
+  if (::rename(QFile::encodeName(src).constData(), QFile::encodeName(dst).constData()) != 0) {
+    QFile::remove(src);
+    return false;
+  }
+  // Makes the new name durable as well as the contents.
+  synchronise(QFileInfo(dst).absolutePath());
+  return true;
+}
+
+FichierTexte::FichierTexte(const QString& p) {
+  bool ok = false;
+  texte_ = lit_cp1252(p, &ok);
+  ouvert_ = ok;
+}
+
+bool FichierTexte::ouvert() const { return ouvert_; }
+bool FichierTexte::fin() const { return pos_ >= texte_.size(); }
+
+std::optional<QString> FichierTexte::ligne() {
+  if (fin()) return std::nullopt;
+  const qsizetype debut = pos_;
+  qsizetype i = pos_;
+  while (i < texte_.size() && texte_[i] != QLatin1Char('\r') && texte_[i] != QLatin1Char('\n')) ++i;
+  QString r = texte_.mid(debut, i - debut);
+  if (i < texte_.size()) {
+    if (texte_[i] == QLatin1Char('\r') && i + 1 < texte_.size() && texte_[i + 1] == QLatin1Char('\n')) i += 2;
+    else ++i;
+  }
+  pos_ = i;
+  return r;
+}
+
+std::optional<QChar> FichierTexte::caractere() {
+  if (fin()) return std::nullopt;
+  return texte_[pos_++];
+}
+
+QString lit_cp1252(const QString& p, bool* ok) {
+  QFile f(chemin(p));
+  const bool ouvert = QFileInfo(f.fileName()).isFile() && f.open(QIODevice::ReadOnly);
+  if (ok) *ok = ouvert;
+  if (!ouvert) return QString();
+  return decode_cp1252(f.readAll());
+}
+
+bool ecrit_cp1252(const QString& p, const QString& texte) { return ecrit_atomique(p, encode_cp1252(texte)); }
+
+}  // namespace fichiers
