@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <typeindex>
 #include <vector>
 
@@ -128,6 +129,9 @@ class Control {
   virtual void insertChar(QChar c) {}
 
  private:
+  // Tab, Enter and Escape on buttons, Space, arrows, caret keys and Delete; true when the key
+  // was used up without a character.
+  bool handleNavigation(int code, int shift);
   Form* form_;
   ControlKind kind_;
   QString name_;
@@ -373,6 +377,9 @@ class Timer : public Control {
   bool canFocus() const override { return false; }
   std::function<void()> TimerEvent;
   qint64 elapsed = 0;  // ms since last tick or (re)start; kept by the application clock
+  // One tick as a user action (the screen's QTimer and the test clock call it); nothing when
+  // disabled, with interval 0, or on an unloaded form.
+  void tick();
 
  private:
   int interval_ = 0;
@@ -503,13 +510,17 @@ class PrintArea : public Control, public PrintSurface {
   void setFontSize(double points) override { fontSize_ = points; }
   void setFontBold(bool b) override { bold_ = b; }
   void cls();  // clears the lines
+  // Printed lines; the line being printed (after an item printed with `stay`) is the last one.
   const QStringList& lines() const { return lines_; }
+  bool fontBold() const { return bold_; }
   bool canFocus() const override { return false; }
 
  private:
+  double lineHeight() const;
+  double charWidth() const;
   QStringList lines_;
-  QString current_;
-  bool pending_ = false;  // an item printed with `stay` waits on the current line
+  int row_ = 0;  // line of the print position
+  int col_ = 0;  // character column of the print position
   double fontSize_ = 8.25;
   bool bold_ = false;
 };
@@ -582,6 +593,10 @@ class Form {
 
  private:
   friend class Control;
+  friend class Application;
+  // Query unload (with its mode: 0 close box, 1 code, 4 the main window closing) and unload;
+  // false when a handler cancelled.
+  bool unload(int mode);
   Application& app_;
   QString name_;
   QString caption_;
@@ -651,6 +666,7 @@ class Application {
   // The screen's mouse pointer: 0 default, 1 arrow, 11 hourglass.
   int mousePointer() const { return pointer_; }
   void setMousePointer(int p);
+  std::function<void(int)> onMousePointer;  // the screen sets its override cursor here
   void doEvents();
   std::function<void()> onDoEvents;  // the screen repaints here
 
@@ -684,8 +700,11 @@ class Application {
   void formUnloaded(Form* f);
   void formShown(Form* f);
   void collect();  // destroys unloaded instances once no handler of theirs runs
+  // The message shown when a user action fails (its text follows).
+  static QString actionFailedText();
 
  private:
+  friend class Form;
   std::map<std::type_index, std::function<std::unique_ptr<Form>()>> factories_;
   std::vector<std::pair<std::type_index, std::unique_ptr<Form>>> loaded_;
   std::vector<std::unique_ptr<Form>> discarded_;

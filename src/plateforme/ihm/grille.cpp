@@ -1,0 +1,187 @@
+// The act list grid.
+#include <QCollator>
+#include <QLocale>
+#include <algorithm>
+#include <stdexcept>
+
+#include "plateforme/ihm/forms.h"
+
+namespace {
+
+[[noreturn]] void outOfRange() { throw std::out_of_range("Indice hors limites de la grille"); }
+
+std::optional<double> number(const QString& s) {
+  bool ok = false;
+  const double d = s.trimmed().toDouble(&ok);
+  if (ok) return d;
+  return std::nullopt;
+}
+
+}  // namespace
+
+void Grid::setRows(int n) {
+  n = std::max(0, n);
+  if (n == rows_) return;
+  rows_ = n;
+  cells_.resize(n, std::vector<QString>(cols_));
+  if (fixedRows_ > n) fixedRows_ = n;
+  row_ = std::clamp(row_, 0, std::max(0, n - 1));
+  rowSel_ = std::clamp(rowSel_, 0, std::max(0, n - 1));
+  changed(Prop::Grid);
+}
+
+void Grid::setCols(int n) {
+  n = std::max(0, n);
+  if (n == cols_) return;
+  cols_ = n;
+  for (auto& r : cells_) r.resize(n);
+  widths_.resize(n, -1);
+  if (fixedCols_ > n) fixedCols_ = n;
+  col_ = std::clamp(col_, 0, std::max(0, n - 1));
+  colSel_ = std::clamp(colSel_, 0, std::max(0, n - 1));
+  changed(Prop::Grid);
+}
+
+void Grid::setFixedRows(int n) {
+  fixedRows_ = std::clamp(n, 0, rows_);
+  changed(Prop::Grid);
+}
+
+void Grid::setFixedCols(int n) {
+  fixedCols_ = std::clamp(n, 0, cols_);
+  changed(Prop::Grid);
+}
+
+QString Grid::textMatrix(int r, int c) const {
+  if (r < 0 || r >= rows_ || c < 0 || c >= cols_) outOfRange();
+  return cells_[r][c];
+}
+
+void Grid::setTextMatrix(int r, int c, const QString& s) {
+  if (r < 0 || r >= rows_ || c < 0 || c >= cols_) outOfRange();
+  cells_[r][c] = s;
+  changed(Prop::Grid);
+}
+
+int Grid::colWidth(int c) const {
+  if (c < 0 || c >= cols_) outOfRange();
+  return widths_[c];
+}
+
+void Grid::setColWidth(int c, int twips) {
+  if (c < 0 || c >= cols_) outOfRange();
+  widths_[c] = twips;
+  changed(Prop::Grid);
+}
+
+void Grid::addItem(const QString& tabSeparated, int at) {
+  std::vector<QString> r(cols_);
+  const QStringList parts = tabSeparated.split(QLatin1Char('\t'));
+  for (int c = 0; c < cols_ && c < parts.size(); ++c) r[c] = parts[c];
+  const int pos = (at >= 0 && at <= rows_) ? at : rows_;
+  cells_.insert(cells_.begin() + pos, std::move(r));
+  ++rows_;
+  changed(Prop::Grid);
+}
+
+void Grid::clear() {
+  for (auto& r : cells_)
+    for (auto& c : r) c.clear();
+  changed(Prop::Grid);
+}
+
+// Setting the current cell collapses the selection onto it; RowSel/ColSel then extend it.
+void Grid::setRow(int r) {
+  if (r < 0 || r >= rows_) outOfRange();
+  row_ = rowSel_ = r;
+  changed(Prop::Selection);
+}
+
+void Grid::setCol(int c) {
+  if (c < 0 || c >= cols_) outOfRange();
+  col_ = colSel_ = c;
+  changed(Prop::Selection);
+}
+
+void Grid::setRowSel(int r) {
+  if (r < 0 || r >= rows_) outOfRange();
+  rowSel_ = r;
+  changed(Prop::Selection);
+}
+
+void Grid::setColSel(int c) {
+  if (c < 0 || c >= cols_) outOfRange();
+  colSel_ = c;
+  changed(Prop::Selection);
+}
+
+void Grid::setSort(int how) {
+  if (how == SortNone || rows_ - fixedRows_ < 2 || cols_ == 0) return;
+  const int c1 = std::clamp(std::min(col_, colSel_), 0, cols_ - 1);
+  const int c2 = std::clamp(std::max(col_, colSel_), 0, cols_ - 1);
+  struct Row {
+    std::vector<QString> cells;
+    QStringList keys;
+  };
+  std::vector<Row> data;
+  data.reserve(rows_ - fixedRows_);
+  for (int r = fixedRows_; r < rows_; ++r) {
+    Row row;
+    for (int c = c1; c <= c2; ++c) {
+      QString k = sortKey ? sortKey(r, c) : QString();
+      row.keys << (k.isEmpty() ? cells_[r][c] : k);
+    }
+    data.push_back(std::move(row));
+  }
+  for (int r = fixedRows_; r < rows_; ++r) data[r - fixedRows_].cells = std::move(cells_[r]);
+  QCollator coll{QLocale(QLocale::French, QLocale::France)};
+  const bool noCase = how == SortStringNoCaseAscending || how == SortStringNoCaseDescending ||
+                      how == SortGenericAscending || how == SortGenericDescending;
+  coll.setCaseSensitivity(noCase ? Qt::CaseInsensitive : Qt::CaseSensitive);
+  const bool descending = how == SortGenericDescending || how == SortNumericDescending ||
+                          how == SortStringNoCaseDescending || how == SortStringDescending;
+  auto cmpKey = [&](const QString& a, const QString& b) -> int {
+    const bool numericSort = how == SortNumericAscending || how == SortNumericDescending;
+    if (numericSort || how == SortGenericAscending || how == SortGenericDescending) {
+      const auto x = number(a), y = number(b);
+      if (numericSort || (x && y)) {
+        const double u = x.value_or(0), v = y.value_or(0);
+        if (u != v) return u < v ? -1 : 1;
+        if (numericSort) return 0;
+      }
+    }
+    return coll.compare(a, b);
+  };
+  std::stable_sort(data.begin(), data.end(), [&](const Row& a, const Row& b) {
+    for (int i = 0; i < a.keys.size(); ++i) {
+      const int k = cmpKey(a.keys[i], b.keys[i]);
+      if (k != 0) return descending ? k > 0 : k < 0;
+    }
+    return false;
+  });
+  for (int r = fixedRows_; r < rows_; ++r) cells_[r] = std::move(data[r - fixedRows_].cells);
+  changed(Prop::Grid);
+}
+
+void Grid::userClickCell(int r, int c) {
+  if (!usable() || r < 0 || r >= rows_ || c < 0 || c >= cols_) return;
+  app().action([this, r, c] {
+    setFocus();
+    row_ = rowSel_ = r;
+    col_ = colSel_ = c;
+    changed(Prop::Selection);
+    raise(SelChange);
+    raise(Click);
+  });
+}
+
+void Grid::userSelectCols(int c1, int c2) {
+  if (!usable() || c1 < 0 || c2 < 0 || c1 >= cols_ || c2 >= cols_) return;
+  app().action([this, c1, c2] {
+    setFocus();
+    col_ = c1;
+    colSel_ = c2;
+    changed(Prop::Selection);
+    raise(SelChange);
+  });
+}

@@ -1,0 +1,141 @@
+#pragma once
+// The dialog service of tests: a script of the boxes expected, in order, with their answers.
+// Every box shown is recorded; a box nobody scripted fails the test (and is answered OK,
+// No or Cancel); at the end every scripted box must have been shown.
+//
+//   DialoguesScriptes d;  app.setDialogs(&d);
+//   d.attend_message("existe déjà", vbNo);      // text equal to, or containing, the given text
+//   d.attend_saisie("Quel texte", "Dupont");    // prompt equal to, or containing, the given text
+//   d.attend_saisie("Quel texte", std::nullopt); // cancel
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "plateforme/ihm/dialogues.h"
+
+class DialoguesScriptes : public DialogService {
+ public:
+  enum class Genre { Message, Saisie, Fichier };
+
+  // One box as it was shown.
+  struct Boite {
+    Genre genre = Genre::Message;
+    QString titre;
+    QString texte;          // message text, input prompt or file dialog title
+    int boutons = vbOKOnly;  // messages
+    int icone = 0;           // messages
+    QString defaut;          // input default, or proposed file
+  };
+
+  DialoguesScriptes() = default;
+  ~DialoguesScriptes() override {
+    if (!verifie_) verifie_tout_montre();
+  }
+
+  void attend_message(const QString& texte, int reponse = vbOK) {
+    attendus_.push_back({Genre::Message, texte, reponse, std::nullopt});
+  }
+  void attend_saisie(const QString& invite, std::optional<QString> reponse) {
+    attendus_.push_back({Genre::Saisie, invite, 0, std::move(reponse)});
+  }
+  // A file to save: `titre` matched against the dialog's title (empty matches any).
+  void attend_fichier(const QString& titre, std::optional<QString> reponse) {
+    attendus_.push_back({Genre::Fichier, titre, 0, std::move(reponse)});
+  }
+
+  // Every box shown, in order.
+  const std::vector<Boite>& boites() const { return boites_; }
+  // The texts of the message boxes shown, in order.
+  QStringList messages() const {
+    QStringList l;
+    for (const Boite& b : boites_)
+      if (b.genre == Genre::Message) l << b.texte;
+    return l;
+  }
+  int restants() const { return static_cast<int>(attendus_.size()); }
+
+  // Fails for each scripted box not shown; the destructor runs it when the test did not.
+  void verifie_tout_montre() {
+    verifie_ = true;
+    for (const Attendu& a : attendus_)
+      ADD_FAILURE() << "boîte attendue jamais montrée : " << a.texte.toStdString();
+    attendus_.clear();
+  }
+
+  int message(const MessageBox& box) override {
+    boites_.push_back({Genre::Message, box.title, box.text, box.buttons, box.icon, {}});
+    if (const Attendu* a = suivant(Genre::Message, box.text)) {
+      const int r = a->reponse;
+      attendus_.pop_front();
+      return r;
+    }
+    switch (box.buttons) {
+      case vbOKCancel:
+      case vbYesNoCancel:
+        return vbCancel;
+      case vbYesNo:
+        return vbNo;
+      default:
+        return vbOK;
+    }
+  }
+
+  std::optional<QString> input(const InputBox& box) override {
+    boites_.push_back({Genre::Saisie, box.title, box.prompt, vbOKCancel, 0, box.defaut});
+    if (const Attendu* a = suivant(Genre::Saisie, box.prompt)) {
+      auto r = a->saisie;
+      attendus_.pop_front();
+      return r;
+    }
+    return std::nullopt;
+  }
+
+  std::optional<QString> saveFile(const QString& title, const QString& proposition) override {
+    boites_.push_back({Genre::Fichier, title, title, vbOKCancel, 0, proposition});
+    if (const Attendu* a = suivant(Genre::Fichier, title)) {
+      auto r = a->saisie;
+      attendus_.pop_front();
+      return r;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  struct Attendu {
+    Genre genre;
+    QString texte;
+    int reponse;
+    std::optional<QString> saisie;
+  };
+
+  static const char* nom(Genre g) {
+    switch (g) {
+      case Genre::Message: return "message";
+      case Genre::Saisie: return "saisie";
+      default: return "fichier";
+    }
+  }
+
+  // The next scripted box when it matches the one shown; fails the test otherwise.
+  const Attendu* suivant(Genre g, const QString& texte) {
+    if (attendus_.empty()) {
+      ADD_FAILURE() << "boîte (" << nom(g) << ") que personne n'attendait : " << texte.toStdString();
+      return nullptr;
+    }
+    const Attendu& a = attendus_.front();
+    if (a.genre != g || !(a.texte.isEmpty() || texte == a.texte || texte.contains(a.texte))) {
+      ADD_FAILURE() << "boîte (" << nom(g) << ") montrée : " << texte.toStdString() << "\nattendue (" << nom(a.genre)
+                    << ") : " << a.texte.toStdString();
+      return nullptr;
+    }
+    return &a;
+  }
+
+  std::deque<Attendu> attendus_;
+  std::vector<Boite> boites_;
+  bool verifie_ = false;
+};
