@@ -1,0 +1,180 @@
+#include "plateforme/imprimante/peinture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QPageLayout>
+#include <QPen>
+
+QString familleServie(const QString& nom) {
+  static const QHash<QString, QString> equivalents = {
+      {QStringLiteral("times new roman"), QStringLiteral("Liberation Serif")},
+      {QStringLiteral("times"), QStringLiteral("Liberation Serif")},
+      {QStringLiteral("arial"), QStringLiteral("Liberation Sans")},
+      {QStringLiteral("helvetica"), QStringLiteral("Liberation Sans")},
+      {QStringLiteral("courier new"), QStringLiteral("Liberation Mono")},
+      {QStringLiteral("courier"), QStringLiteral("Liberation Mono")},
+  };
+  const QString servie = equivalents.value(nom.trimmed().toLower());
+  if (!servie.isEmpty() && QFontDatabase::hasFamily(servie)) return servie;
+  return nom;
+}
+
+QFont policeQt(const PrinterFont& f) {
+  QFont q(familleServie(f.name));
+  q.setPointSizeF(f.size > 0 ? f.size : 1);
+  q.setBold(f.bold);
+  q.setItalic(f.italic);
+  q.setUnderline(f.underline);
+  // Widths are the sum of the advances, as column arithmetic expects.
+  q.setKerning(false);
+  q.setHintingPreference(QFont::PreferNoHinting);
+  q.setStyleStrategy(QFont::PreferOutline);
+  return q;
+}
+
+PaintBackend::~PaintBackend() = default;
+
+double PaintBackend::k() const { return metrics()->logicalDpiY() / 1440.0; }
+
+bool PaintBackend::startDoc(const QString& title) {
+  device_ = open(title);
+  if (!device_) return false;
+  if (!painter_.begin(device_)) {
+    device_ = nullptr;
+    close();
+    return false;
+  }
+  painter_.setRenderHint(QPainter::TextAntialiasing);
+  return true;
+}
+
+void PaintBackend::text(int, double x, double y, const PrinterFont& f, const QString& s) {
+  if (!device_) return;
+  const QFont q = policeQt(f);
+  const QFontMetricsF fm(q, device_);
+  painter_.setFont(q);
+  painter_.setPen(Qt::black);
+  const double kk = k();
+  painter_.drawText(QPointF(x * kk, y * kk + fm.ascent()), s);
+}
+
+void PaintBackend::box(int, double x1, double y1, double x2, double y2) {
+  if (!device_) return;
+  const double kk = k();
+  QPen pen(Qt::black);
+  pen.setWidthF(10 * kk);  // half a point
+  painter_.setPen(pen);
+  painter_.setBrush(Qt::NoBrush);
+  painter_.drawRect(QRectF(QPointF(x1 * kk, y1 * kk), QPointF(x2 * kk, y2 * kk)));
+}
+
+void PaintBackend::newPage(int) {
+  if (device_) device_->newPage();
+}
+
+void PaintBackend::endDoc() { finish(); }
+
+void PaintBackend::finish() {
+  if (!device_) return;
+  painter_.end();
+  device_ = nullptr;
+  close();
+}
+
+double PaintBackend::textWidth(const PrinterFont& f, const QString& s) {
+  return QFontMetricsF(policeQt(f), metrics()).horizontalAdvance(s) / k();
+}
+
+double PaintBackend::lineHeight(const PrinterFont& f) {
+  return QFontMetricsF(policeQt(f), metrics()).lineSpacing() / k();
+}
+
+// The classic average width: lowercase letters and the blank weighted by their frequency in text
+// (per thousand). Fonts now store an average over all their glyphs, far wider, which would put
+// every print column out of place.
+double PaintBackend::averageCharWidth(const PrinterFont& f) {
+  static const int poids[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20,
+                                56, 56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2, 166};
+  const QFontMetricsF fm(policeQt(f), metrics());
+  double somme = 0;
+  for (int i = 0; i < 27; ++i) {
+    const QChar c = i < 26 ? QChar(u'a' + i) : QChar(u' ');
+    somme += poids[i] * fm.horizontalAdvance(c);
+  }
+  return somme / 1000 / k();
+}
+
+double PaintBackend::pageHeight() const {
+  return metrics()->pageLayout().fullRect(QPageLayout::Millimeter).height() / 25.4 * 1440;
+}
+
+double PaintBackend::pageWidth() const {
+  return metrics()->pageLayout().fullRect(QPageLayout::Millimeter).width() / 25.4 * 1440;
+}
+
+// PDF
+
+PdfBackend::PdfBackend(std::function<std::optional<QString>(const QString&)> chooseFile,
+                       std::function<void(const QString&)> error)
+    : chooseFile_(std::move(chooseFile)), error_(std::move(error)) {
+  metrics_ = std::make_unique<QPdfWriter>(&sink_);
+  layOut(*metrics_);
+}
+
+PdfBackend::~PdfBackend() { finish(); }
+
+void PdfBackend::layOut(QPdfWriter& w) {
+  w.setResolution(1440);  // one device unit a twip
+  w.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                              QPageLayout::Millimeter, QMarginsF(0, 0, 0, 0)));
+}
+
+QPagedPaintDevice* PdfBackend::open(const QString& title) {
+  const std::optional<QString> chemin = chooseFile_ ? chooseFile_(title) : std::nullopt;
+  if (!chemin || chemin->isEmpty()) return nullptr;
+  QDir().mkpath(QFileInfo(*chemin).absolutePath());
+  // Written beside and renamed at the end: a document cut short never replaces a good file.
+  file_ = std::make_unique<QSaveFile>(*chemin);
+  if (!file_->open(QIODevice::WriteOnly)) {
+    if (error_) error_(*chemin);
+    file_.reset();
+    return nullptr;
+  }
+  writer_ = std::make_unique<QPdfWriter>(file_.get());
+  layOut(*writer_);
+  writer_->setTitle(title);
+  writer_->setCreator(QStringLiteral("Lorvane"));
+  return writer_.get();
+}
+
+void PdfBackend::close() {
+  writer_.reset();
+  if (file_) {
+    const QString chemin = file_->fileName();
+    if (!file_->commit() && error_) error_(chemin);
+    file_.reset();
+  }
+}
+
+// System printers
+
+SystemPrinterBackend::SystemPrinterBackend(const QPrinterInfo& info)
+    : printer_(std::make_unique<QPrinter>(info, QPrinter::HighResolution)) {
+  printer_->setFullPage(true);
+  printer_->setPageSize(QPageSize(QPageSize::A4));
+  printer_->setPageOrientation(QPageLayout::Portrait);
+}
+
+SystemPrinterBackend::~SystemPrinterBackend() { finish(); }
+
+QPagedPaintDevice* SystemPrinterBackend::open(const QString& title) {
+  printer_->setDocName(title);
+  return printer_.get();
+}
+
+std::unique_ptr<PrinterBackend> makePdfBackend(const QString& fileName) {
+  return std::make_unique<PdfBackend>([fileName](const QString&) { return std::optional<QString>(fileName); });
+}

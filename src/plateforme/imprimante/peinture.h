@@ -1,0 +1,85 @@
+#pragma once
+// Back ends that draw with QPainter on a paged device (a PDF file, a system printer).
+// Twips are 1/1440 inch; device units are twips × k, k = device resolution / 1440.
+#include <QBuffer>
+#include <QFont>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QSaveFile>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "plateforme/imprimante/printer.h"
+
+// The family that serves a font name: the usual Windows families go to their metric-compatible
+// Liberation counterparts when these are installed.
+QString familleServie(const QString& nom);
+QFont policeQt(const PrinterFont& f);
+
+class PaintBackend : public PrinterBackend {
+ public:
+  ~PaintBackend() override;
+  bool startDoc(const QString& title) override;
+  void text(int page, double x, double y, const PrinterFont& f, const QString& s) override;
+  void box(int page, double x1, double y1, double x2, double y2) override;
+  void newPage(int page) override;
+  void endDoc() override;
+  double textWidth(const PrinterFont& f, const QString& s) override;
+  double lineHeight(const PrinterFont& f) override;
+  double averageCharWidth(const PrinterFont& f) override;
+  double pageHeight() const override;
+  double pageWidth() const override;
+
+ protected:
+  // The device of one document, ready to paint on; nullptr when nothing is to be printed.
+  virtual QPagedPaintDevice* open(const QString& title) = 0;
+  // After the painter has ended.
+  virtual void close() = 0;
+  virtual QPagedPaintDevice* metrics() const = 0;
+  void finish();
+
+ private:
+  double k() const;
+  QPainter painter_;
+  QPagedPaintDevice* device_ = nullptr;
+};
+
+class PdfBackend : public PaintBackend {
+ public:
+  // `chooseFile` gives the file of a document from its title, nullopt to print nothing;
+  // `error` hears of a file that could not be written.
+  PdfBackend(std::function<std::optional<QString>(const QString&)> chooseFile,
+             std::function<void(const QString&)> error = {});
+  ~PdfBackend() override;
+
+ protected:
+  QPagedPaintDevice* open(const QString& title) override;
+  void close() override;
+  QPagedPaintDevice* metrics() const override { return metrics_.get(); }
+
+ private:
+  static void layOut(QPdfWriter& w);
+  std::function<std::optional<QString>(const QString&)> chooseFile_;
+  std::function<void(const QString&)> error_;
+  QBuffer sink_;  // the measuring writer never paints, so never writes
+  std::unique_ptr<QPdfWriter> metrics_;
+  std::unique_ptr<QSaveFile> file_;
+  std::unique_ptr<QPdfWriter> writer_;
+};
+
+class SystemPrinterBackend : public PaintBackend {
+ public:
+  explicit SystemPrinterBackend(const QPrinterInfo& info);
+  ~SystemPrinterBackend() override;
+
+ protected:
+  QPagedPaintDevice* open(const QString& title) override;
+  void close() override {}
+  QPagedPaintDevice* metrics() const override { return printer_.get(); }
+
+ private:
+  std::unique_ptr<QPrinter> printer_;
+};

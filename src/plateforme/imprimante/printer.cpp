@@ -1,0 +1,101 @@
+#include "plateforme/imprimante/printer.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// An item's lines: CR LF starts a new line; a lone CR or LF is taken the same way so that
+// no control character reaches the page.
+QStringList lignes(const QString& item) {
+  static const QRegularExpression fin(QStringLiteral("\r\n|\r|\n"));
+  return item.split(fin);
+}
+
+}  // namespace
+
+Printer::Printer(const QString& deviceName, std::unique_ptr<PrinterBackend> backend)
+    : device_(deviceName), backend_(std::move(backend)) {}
+
+Printer::~Printer() {
+  // A document left open still reaches its destination whole.
+  if (started_) endDoc();
+}
+
+void Printer::ensureStarted() {
+  if (started_) return;
+  started_ = true;
+  cancelled_ = !backend_->startDoc(documentTitle);
+}
+
+void Printer::print(const QString& item, bool stay) {
+  if (item.isEmpty()) {
+    if (!stay) endLine();
+    return;
+  }
+  const QStringList parts = lignes(item);
+  for (qsizetype i = 0; i < parts.size(); ++i) {
+    if (i > 0) endLine();
+    const QString& s = parts[i];
+    if (s.isEmpty()) continue;
+    ensureStarted();
+    // A line that would run past the bottom goes to the top of a new page.
+    if (y_ > 0 && y_ + backend_->lineHeight(font_) > backend_->pageHeight()) {
+      newPage();
+    }
+    if (!cancelled_) backend_->text(page_, x_, y_, font_, s);
+    x_ += backend_->textWidth(font_, s);
+  }
+  if (!stay) endLine();
+}
+
+void Printer::endLine() {
+  x_ = 0;
+  y_ += backend_->lineHeight(font_);
+}
+
+void Printer::tab(int n) {
+  if (n < 1) n = 1;
+  const double colonne = (n - 1) * backend_->averageCharWidth(font_);
+  if (x_ > colonne) endLine();
+  x_ = colonne;
+}
+
+void Printer::box(double x1, double y1, double x2, double y2) {
+  ensureStarted();
+  if (!cancelled_) {
+    backend_->box(page_, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+  }
+  // As the platform's Line does: the position ends on the second corner.
+  x_ = x2;
+  y_ = y2;
+}
+
+double Printer::textWidth(const QString& s) {
+  double w = 0;
+  for (const QString& l : lignes(s)) w = std::max(w, backend_->textWidth(font_, l));
+  return w;
+}
+
+double Printer::textHeight(const QString& s) {
+  return backend_->lineHeight(font_) * std::max<qsizetype>(1, lignes(s).size());
+}
+
+void Printer::newPage() {
+  ensureStarted();
+  ++page_;
+  if (!cancelled_) backend_->newPage(page_);
+  x_ = 0;
+  y_ = 0;
+}
+
+void Printer::endDoc() {
+  if (started_ && !cancelled_) backend_->endDoc();
+  started_ = false;
+  cancelled_ = false;
+  page_ = 1;
+  x_ = 0;
+  y_ = 0;
+}
+
+double Printer::scaleHeight() const { return backend_->pageHeight(); }
+double Printer::scaleWidth() const { return backend_->pageWidth(); }

@@ -1,0 +1,140 @@
+// The installed printers, the current one, and the built-in PDF printer's question.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "commun/dossier_temp.h"
+#include "plateforme/ihm/dialogues.h"
+#include "plateforme/imprimante/printer.h"
+
+namespace {
+
+struct DialoguesScriptes : DialogService {
+  QStringList titres, propositions;
+  // What saveFile answers: nullopt cancels; an empty text takes the proposition.
+  std::optional<QString> reponse = QString();
+  int messages = 0;
+  int message(const MessageBox&) override {
+    ++messages;
+    return vbOK;
+  }
+  std::optional<QString> input(const InputBox&) override { return std::nullopt; }
+  std::optional<QString> saveFile(const QString& titre, const QString& proposition) override {
+    titres << titre;
+    propositions << proposition;
+    if (reponse && reponse->isEmpty()) return proposition;
+    return reponse;
+  }
+};
+
+std::function<std::unique_ptr<PrinterBackend>()> enregistreuse(std::shared_ptr<std::vector<RecordingBackend::Item>>& out) {
+  auto items = std::make_shared<std::vector<RecordingBackend::Item>>();
+  out = items;
+  return [items] {
+    auto b = std::make_unique<RecordingBackend>();
+    b->items = items;
+    return b;
+  };
+}
+
+TEST(Imprimantes, ChoixParNomEtRetour) {
+  DossierTemporaire dossier;
+  Printers imprimantes(nullptr, dossier(QStringLiteral("pdf")));
+  EXPECT_TRUE(imprimantes.names().contains(QStringLiteral("PDFCreator")));
+  EXPECT_FALSE(imprimantes.currentName().isEmpty());
+  std::shared_ptr<std::vector<RecordingBackend::Item>> items;
+  imprimantes.add(QStringLiteral("Enregistreuse"), enregistreuse(items));
+  ASSERT_TRUE(imprimantes.select(QStringLiteral("Enregistreuse")));
+
+  // The print run's switch: the last printer named "PDFCreator" or "Adobe PDF" wins, then back.
+  const QString precedente = imprimantes.currentName();
+  for (const QString& nom : imprimantes.names()) {
+    if (nom == QStringLiteral("PDFCreator") || nom == QStringLiteral("Adobe PDF")) imprimantes.select(nom);
+  }
+  EXPECT_EQ(imprimantes.current().deviceName(), "PDFCreator");
+  EXPECT_TRUE(imprimantes.select(precedente));
+  imprimantes.current().print(QStringLiteral("retour"));
+  imprimantes.current().endDoc();
+  ASSERT_EQ(items->size(), 2u);
+  EXPECT_EQ(items->at(0).text, "retour");
+
+  // An unknown name changes nothing.
+  EXPECT_FALSE(imprimantes.select(QStringLiteral("pdfcreator")));
+  EXPECT_EQ(imprimantes.currentName(), "Enregistreuse");
+
+  // Without a PDF printer.
+  imprimantes.remove(QStringLiteral("PDFCreator"));
+  EXPECT_FALSE(imprimantes.names().contains(QStringLiteral("PDFCreator")));
+  EXPECT_FALSE(imprimantes.select(QStringLiteral("PDFCreator")));
+  EXPECT_EQ(imprimantes.current().deviceName(), "Enregistreuse");
+}
+
+TEST(Imprimantes, SansAucuneImprimanteRienNEstImprime) {
+  DossierTemporaire dossier;
+  Printers imprimantes(nullptr, dossier(QStringLiteral("pdf")));
+  for (const QString& nom : imprimantes.names()) imprimantes.remove(nom);
+  EXPECT_TRUE(imprimantes.names().isEmpty());
+  Printer& p = imprimantes.current();
+  p.print(QStringLiteral("perdu"));
+  p.endDoc();
+  EXPECT_TRUE(QDir(dossier(QStringLiteral("pdf"))).entryList(QDir::Files).isEmpty());
+}
+
+TEST(Imprimantes, ImprimantePdfDemandeOuEcrire) {
+  DossierTemporaire dossier;
+  DialoguesScriptes dialogues;
+  Printers imprimantes(&dialogues, dossier(QStringLiteral("pdf")));
+  ASSERT_TRUE(imprimantes.select(QStringLiteral("PDFCreator")));
+  Printer& p = imprimantes.current();
+  p.documentTitle = QStringLiteral("Relevé: Saint-Méen/1790");
+  p.setCurrentY(567);
+  p.print(QStringLiteral("Première page"));
+  EXPECT_EQ(dialogues.propositions.size(), 1);  // asked once, when the document starts
+  p.newPage();
+  p.print(QStringLiteral("Seconde page"));
+  EXPECT_EQ(dialogues.propositions.size(), 1);
+  p.endDoc();
+
+  const QString proposition = dialogues.propositions.value(0);
+  EXPECT_TRUE(proposition.startsWith(dossier(QStringLiteral("pdf/Relevé_ Saint-Méen_1790_")))) << qPrintable(proposition);
+  EXPECT_TRUE(proposition.endsWith(QStringLiteral(".pdf")));
+  QFile f(proposition);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(f.read(5) == "%PDF-");
+  f.close();
+
+  // Cancelled: nothing printed, no file, and the next document asks again.
+  dialogues.reponse = std::nullopt;
+  const QStringList avant = QDir(dossier(QStringLiteral("pdf"))).entryList(QDir::Files);
+  p.print(QStringLiteral("annulé"));
+  p.box(850, 567, 11056.5, 850);
+  p.newPage();
+  p.print(QStringLiteral("annulé"));
+  p.endDoc();
+  EXPECT_EQ(dialogues.propositions.size(), 2);
+  EXPECT_EQ(QDir(dossier(QStringLiteral("pdf"))).entryList(QDir::Files), avant);
+
+  // A file chosen elsewhere, in a folder still to be made.
+  dialogues.reponse = dossier(QStringLiteral("ailleurs/choisi.pdf"));
+  p.print(QStringLiteral("ici"));
+  p.endDoc();
+  EXPECT_TRUE(QFile::exists(dossier(QStringLiteral("ailleurs/choisi.pdf"))));
+  EXPECT_EQ(dialogues.messages, 0);
+}
+
+TEST(Imprimantes, FichierImpossibleAEcrireEstSignale) {
+  DossierTemporaire dossier;
+  DialoguesScriptes dialogues;
+  QFile bouchon(dossier(QStringLiteral("fichier")));
+  ASSERT_TRUE(bouchon.open(QIODevice::WriteOnly));
+  bouchon.close();
+  dialogues.reponse = dossier(QStringLiteral("fichier/dessous.pdf"));  // a file stands where the folder should
+  Printers imprimantes(&dialogues, dossier(QStringLiteral("pdf")));
+  ASSERT_TRUE(imprimantes.select(QStringLiteral("PDFCreator")));
+  imprimantes.current().print(QStringLiteral("x"));
+  imprimantes.current().endDoc();
+  EXPECT_EQ(dialogues.messages, 1);
+}
+
+}  // namespace
