@@ -104,17 +104,25 @@ void ModulePartage::ouvre_base_releves() {
   if (base_en_cours) ferme_base_releves();
   chemin_base_en_cours = chemin_base;
   base_en_cours = Database::open(fichiers::chemin(chemin_base));
-  for (const auto& o : ouvertures) reouvre(QString::fromLatin1(o.nom));
+  ouvre_recordsets();
   twips_cm = 567;
   fixe_messages();
 }
 
-void ModulePartage::ferme_base_releves() {
-  chemin_base_en_cours.clear();
+void ModulePartage::ouvre_recordsets() {
+  for (const auto& o : ouvertures) reouvre(QString::fromLatin1(o.nom));
+}
+
+void ModulePartage::ferme_recordsets() {
   for (const auto& o : ouvertures) ferme(this->*o.membre);
   for (RecordsetPtr* rs : {&requete_travail, &requete_selection, &requete_liste, &requete_detail, &individus_acte,
                            &actes_defilement})
     ferme(*rs);
+}
+
+void ModulePartage::ferme_base_releves() {
+  chemin_base_en_cours.clear();
+  ferme_recordsets();
   if (base_en_cours) {
     if (base_en_cours->isOpen()) base_en_cours->close();
     base_en_cours.reset();
@@ -131,6 +139,16 @@ double ModulePartage::compte_enregistrements(Recordset& rs) {
   }
   rs.moveFirst();
   return nb_enregistrements;
+}
+
+double ModulePartage::compte_actes() {
+  nb_enregistrements = base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM actes")).toDouble();
+  if (nb_enregistrements > 0 && table_actes) table_actes->moveFirst();
+  return nb_enregistrements;
+}
+
+bool ModulePartage::acte_en_cours() {
+  return base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM transactes")).toDouble() > 0;
 }
 
 void ModulePartage::copie_enregistrements(Recordset& source, Recordset& cible) {

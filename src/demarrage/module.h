@@ -10,6 +10,7 @@
 #include <typeindex>
 
 #include "plateforme/donnees/database.h"
+#include "demarrage/liaisons.h"
 #include "plateforme/donnees/recordset.h"
 
 class Application;
@@ -78,6 +79,8 @@ class ModulePartage {
   QString commune_choisie;             // code of the local base's first commune (statistics)
   // Address of the society's web site; the three web pages of the menu are built from it.
   QString adresse_site = QStringLiteral("https://tavorn.example.org");
+  // The windows of the later subsystems that the main menu opens.
+  LiaisonsMenu liaisons;
 
   // Message texts of the entry window.
   QString mess_format_date, mess_date_calendrier, mess_nouveau_lieu, mess_confirme_suppression,
@@ -92,10 +95,19 @@ class ModulePartage {
   void ouvre_base_releves();
   // Closes every shared recordset and the local base (base_generale is not touched).
   void ferme_base_releves();
+  // Closes the shared and scratch recordsets, the base staying open (before a change of columns).
+  void ferme_recordsets();
+  // Opens every shared recordset again on the open base.
+  void ouvre_recordsets();
   bool base_ouverte() const { return base_en_cours && base_en_cours->isOpen(); }
   // Counts the rows into nb_enregistrements (also returned); leaves it on its first row.
   double compte_enregistrements(Recordset& rs);
   double compte_enregistrements(const RecordsetPtr& rs) { return compte_enregistrements(*rs); }
+  // The acts of the local base counted by the engine (the same result as compte_enregistrements
+  // on table_actes, without walking it): into nb_enregistrements, table_actes on its first act.
+  double compte_actes();
+  // True when the working table holds an act being typed.
+  bool acte_en_cours();
   // Appends every row of `source` to `cible`, column i into column i.
   void copie_enregistrements(Recordset& source, Recordset& cible);
   // Makes the index "codelib" (codecom, libelle) on lieux when missing.

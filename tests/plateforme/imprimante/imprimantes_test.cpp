@@ -4,29 +4,11 @@
 #include <QDir>
 #include <QFile>
 
+#include "commun/dialogues_scriptes.h"
 #include "commun/dossier_temp.h"
-#include "plateforme/ihm/dialogues.h"
 #include "plateforme/imprimante/printer.h"
 
 namespace {
-
-struct DialoguesScriptes : DialogService {
-  QStringList titres, propositions;
-  // What saveFile answers: nullopt cancels; an empty text takes the proposition.
-  std::optional<QString> reponse = QString();
-  int messages = 0;
-  int message(const MessageBox&) override {
-    ++messages;
-    return vbOK;
-  }
-  std::optional<QString> input(const InputBox&) override { return std::nullopt; }
-  std::optional<QString> saveFile(const QString& titre, const QString& proposition) override {
-    titres << titre;
-    propositions << proposition;
-    if (reponse && reponse->isEmpty()) return proposition;
-    return reponse;
-  }
-};
 
 std::function<std::unique_ptr<PrinterBackend>()> enregistreuse(std::shared_ptr<std::vector<RecordingBackend::Item>>& out) {
   auto items = std::make_shared<std::vector<RecordingBackend::Item>>();
@@ -84,57 +66,58 @@ TEST(Imprimantes, SansAucuneImprimanteRienNEstImprime) {
 TEST(Imprimantes, ImprimantePdfDemandeOuEcrire) {
   DossierTemporaire dossier;
   DialoguesScriptes dialogues;
+  const QString choisi = dossier(QStringLiteral("pdf/releve.pdf"));
+  dialogues.attend_fichier(QStringLiteral("Impression PDF"), choisi);
   Printers imprimantes(&dialogues, dossier(QStringLiteral("pdf")));
   ASSERT_TRUE(imprimantes.select(QStringLiteral("PDFCreator")));
   Printer& p = imprimantes.current();
   p.documentTitle = QStringLiteral("Relevé: Saint-Méen/1790");
   p.setCurrentY(567);
   p.print(QStringLiteral("Première page"));
-  EXPECT_EQ(dialogues.propositions.size(), 1);  // asked once, when the document starts
+  EXPECT_EQ(dialogues.boites().size(), 1u);  // asked once, when the document starts
   p.newPage();
   p.print(QStringLiteral("Seconde page"));
-  EXPECT_EQ(dialogues.propositions.size(), 1);
   p.endDoc();
-
-  const QString proposition = dialogues.propositions.value(0);
+  ASSERT_EQ(dialogues.boites().size(), 1u);
+  // Proposed under the folder, named from the title (made safe) and the time.
+  const QString proposition = dialogues.boites()[0].defaut;
   EXPECT_TRUE(proposition.startsWith(dossier(QStringLiteral("pdf/Relevé_ Saint-Méen_1790_")))) << qPrintable(proposition);
   EXPECT_TRUE(proposition.endsWith(QStringLiteral(".pdf")));
-  QFile f(proposition);
+  QFile f(choisi);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_TRUE(f.read(5) == "%PDF-");
   f.close();
 
   // Cancelled: nothing printed, no file, and the next document asks again.
-  dialogues.reponse = std::nullopt;
+  dialogues.attend_fichier(QString(), std::nullopt);
   const QStringList avant = QDir(dossier(QStringLiteral("pdf"))).entryList(QDir::Files);
   p.print(QStringLiteral("annulé"));
   p.box(850, 567, 11056.5, 850);
   p.newPage();
   p.print(QStringLiteral("annulé"));
   p.endDoc();
-  EXPECT_EQ(dialogues.propositions.size(), 2);
   EXPECT_EQ(QDir(dossier(QStringLiteral("pdf"))).entryList(QDir::Files), avant);
 
   // A file chosen elsewhere, in a folder still to be made.
-  dialogues.reponse = dossier(QStringLiteral("ailleurs/choisi.pdf"));
+  dialogues.attend_fichier(QString(), dossier(QStringLiteral("ailleurs/choisi.pdf")));
   p.print(QStringLiteral("ici"));
   p.endDoc();
   EXPECT_TRUE(QFile::exists(dossier(QStringLiteral("ailleurs/choisi.pdf"))));
-  EXPECT_EQ(dialogues.messages, 0);
+  EXPECT_TRUE(dialogues.messages().isEmpty());
 }
 
 TEST(Imprimantes, FichierImpossibleAEcrireEstSignale) {
   DossierTemporaire dossier;
-  DialoguesScriptes dialogues;
   QFile bouchon(dossier(QStringLiteral("fichier")));
   ASSERT_TRUE(bouchon.open(QIODevice::WriteOnly));
   bouchon.close();
-  dialogues.reponse = dossier(QStringLiteral("fichier/dessous.pdf"));  // a file stands where the folder should
+  DialoguesScriptes dialogues;
+  dialogues.attend_fichier(QString(), dossier(QStringLiteral("fichier/dessous.pdf")));  // a file stands where the folder should
+  dialogues.attend_message(QStringLiteral("n'a pas pu être écrit"));
   Printers imprimantes(&dialogues, dossier(QStringLiteral("pdf")));
   ASSERT_TRUE(imprimantes.select(QStringLiteral("PDFCreator")));
   imprimantes.current().print(QStringLiteral("x"));
   imprimantes.current().endDoc();
-  EXPECT_EQ(dialogues.messages, 1);
 }
 
 }  // namespace
