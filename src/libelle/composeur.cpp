@@ -110,6 +110,14 @@ const AncienConjoint anciens_conjoints[] = {
 
 }  // namespace
 
+RecordsetPtr ouvre_personnes(Database& base, const QString& table, const QString& codacte) {
+  // A person's key is its act's key followed by its role number: the range on the key finds the
+  // act's persons through the key index instead of reading the whole table.
+  return base.openQuery(QStringLiteral("SELECT * FROM ") + table +
+                            QStringLiteral(" WHERE codacte = ? AND ref BETWEEN ? AND ? ORDER BY typindiv"),
+                        {Value(codacte), Value(codacte + QStringLiteral("0")), Value(codacte + QStringLiteral("99"))});
+}
+
 Acte Acte::lit(const Recordset& rs) {
   Acte a;
   a.clef = rs.text(QStringLiteral("clef"));
@@ -797,9 +805,7 @@ void ComposeurLibelle::compose_libelle_acte(Recordset& rs, Printer* imprimante) 
   std::vector<Personne> personnes;
   if (type != QLatin1String("Z") && m_.base_en_cours) {
     const QString table = saisie ? QStringLiteral("transindividus") : QStringLiteral("individus");
-    auto rp = m_.base_en_cours->openQuery(
-        QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE codacte = ? ORDER BY typindiv"),
-        {Value(Left(a.clef, 15))});
+    auto rp = ouvre_personnes(*m_.base_en_cours, table, Left(a.clef, 15));
     for (; !rp->eof(); rp->moveNext()) personnes.push_back(Personne::lit(*rp));
     m_.individus_acte = rp;
   }

@@ -34,6 +34,9 @@ struct Personne {
   static Personne lit(const Recordset& rs);
 };
 
+// The persons of an act (`individus` or `transindividus`), in role order.
+RecordsetPtr ouvre_personnes(Database& base, const QString& table, const QString& codacte);
+
 // A light object made where an act is composed; the composition and print states live in the
 // module (m.etat<EtatComposition>(), m.etat<EtatImpression>()) and outlast it.
 class ComposeurLibelle {
