@@ -345,3 +345,19 @@ TEST(ComposeurActe, ValeursAvecApostrophes) {
   b.personne(clef, 5, {{"prenom", "Jean"}, {"nom", U("D'AUBIGNÉ")}, {"sexe", "M"}});
   EXPECT_EQ(b.texte(clef), U("        Tulle le ,") + crlf + U("Mariage de Jean D'AUBIGNÉ") + crlf + U("l'acte"));
 }
+
+TEST(ComposeurActe, RolesHorsDeLOrdreDeLaFamille) {
+  BaseEssai b;
+  QString clef = QStringLiteral("19272 N18500001");
+  b.acte(clef, {{"dateacte", "12/05/1850"}});
+  b.personne(clef, 3, {{"prenom", "Jean"}, {"nom", "X"}, {"sexe", "M"}});
+  b.personne(clef, 36, {{"prenom", "Paul"}, {"nom", "Y"}, {"sexe", "M"}});  // no godparent in a birth
+  b.personne(clef, 4, {{"prenom", "Louis"}, {"nom", "Z"}, {"sexe", "M"}});
+  EXPECT_EQ(b.texte(clef), U("        Tulle le ,") + crlf + U("Déclaration de naissance de Jean X"));
+  clef = QStringLiteral("19272 D18500001");
+  b.acte(clef, {{"dateacte", "12/05/1850"}});
+  b.personne(clef, 4, {{"prenom", "Louis"}, {"nom", "Z"}, {"sexe", "M"}, {"age", "0"}});
+  b.personne(clef, 3, {{"prenom", "Jean"}, {"nom", "X"}, {"sexe", "M"}});
+  b.personne(clef, 37, {{"prenom", "Anne"}, {"nom", "Y"}, {"sexe", "F"}});
+  EXPECT_EQ(b.texte(clef), U("        Tulle le ,") + crlf + U("Déclaration de décès de Louis Z"));
+}
