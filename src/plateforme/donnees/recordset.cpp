@@ -49,11 +49,11 @@ class TableRs : public RecordsetBase {
   }
 
   bool bof() const override {
-    const_cast<TableRs*>(this)->assure();
+    const_cast<TableRs*>(this)->rafraichitVide();
     return etat_ == Etat::Bof || etat_ == Etat::Vide;
   }
   bool eof() const override {
-    const_cast<TableRs*>(this)->assure();
+    const_cast<TableRs*>(this)->rafraichitVide();
     return etat_ == Etat::Eof || etat_ == Etat::Vide || etat_ == Etat::Aucune;
   }
 
@@ -327,6 +327,11 @@ class TableRs : public RecordsetBase {
     mode_ = Mode::Aucun;
     attente_.clear();
     noMatch_ = false;
+  }
+  // An empty table recordset looks again once rows may have come (live).
+  void rafraichitVide() {
+    assure();
+    if (etat_ == Etat::Vide && mode_ == Mode::Aucun && genCache_ != d_->generation()) moveFirst();
   }
   bool cacheValide() const { return genCache_ == d_->generation() && ci_ < cache_.size(); }
 
