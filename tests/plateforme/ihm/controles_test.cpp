@@ -63,7 +63,11 @@ TEST_F(Controles, ComboTexteParCodeChoixParLUtilisateurEtSesDeuxEffacements) {
 
   f.Combo.setText("Guéret");  // Change, never Click
   EXPECT_EQ(f.journal, QStringList({"Combo.Change Guéret"}));
-  EXPECT_EQ(f.Combo.listIndex(), -1) << "a text written from code chooses no line";
+  f.journal.clear();
+  EXPECT_EQ(f.Combo.listIndex(), 1) << "the text names a line: it becomes the current one";
+  f.Combo.setText("Paris");
+  EXPECT_EQ(f.Combo.listIndex(), -1);
+  f.Combo.setText("Guéret");
 
   f.journal.clear();
   f.Combo.userChoose(0);  // focus, then Change as the text changes, then Click
@@ -191,6 +195,11 @@ TEST_F(Controles, SelectionEtendueGardeLaLigneCouranteAPart) {
   EXPECT_EQ(f.Liste.text(), "a");
   EXPECT_FALSE(f.Liste.selected(0));
   EXPECT_TRUE(f.Liste.selected(2));
+  f.Liste.userToggle(0);  // ctrl click: one line more, which becomes the current one
+  EXPECT_EQ(f.Liste.selCount(), 4);
+  f.Liste.userToggle(2);
+  EXPECT_EQ(f.Liste.selCount(), 3);
+  EXPECT_EQ(f.Liste.text(), "c");
   f.Liste.userChoose(2);  // a plain click: that line alone
   EXPECT_EQ(f.Liste.selCount(), 1);
   EXPECT_TRUE(f.Liste.selected(2));
@@ -301,6 +310,16 @@ TEST_F(Controles, LostFocusQuiDonneLeFocusAilleursLEmporte) {
   f.Btnok.userClick();
   EXPECT_EQ(f.journal, QStringList({"Texte.LostFocus", "Memo.GotFocus", "Btnok.Click"}));
   EXPECT_TRUE(f.Memo.hasFocus());
+}
+
+TEST_F(Controles, UnBoutonCacheParLeLostFocusQuittePerdSonClick) {
+  f.Texte.setFocus();
+  f.Texte.LostFocus = [&] { f.Btnok.setVisible(false); };
+  f.journal.clear();
+  f.Btnok.userClick();
+  EXPECT_FALSE(f.journal.contains("Btnok.Click"));
+  EXPECT_FALSE(f.journal.contains("Btnok.GotFocus"));
+  EXPECT_EQ(f.activeControl(), nullptr);
 }
 
 TEST_F(Controles, TabulationSuitTabIndexEnSautantCeQuiNePrendPasLeFocus) {
@@ -425,6 +444,36 @@ TEST_F(Controles, ApercuDesTouchesParLaFenetre) {
   EXPECT_EQ(h.journal, QStringList({"Form_KeyDown 65", "Form_KeyPress 97", "Saisie.KeyPress 97", "Saisie.Change a",
                                     "Form_KeyDown 66", "Form_KeyPress 98", "Saisie.KeyPress 122", "Saisie.Change az",
                                     "Form_KeyDown 67", "Form_KeyPress 99"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Disposition, CadreAuPremierPlanEtGeometrieDesFenetres) {
+  AppliEssai a;
+  Fessai& f = a.f();
+  QList<Prop> vus;
+  a.app.onControlChanged = [&](Control*, Prop p) { vus << p; };
+  f.Cadre2.zOrder(0);  // in front of Cadre1 at the same place
+  EXPECT_GT(f.Cadre2.zRank(), f.Cadre1.zRank());
+  f.Cadre1.zOrder(0);
+  EXPECT_GT(f.Cadre1.zRank(), f.Cadre2.zRank());
+  f.Cadre1.zOrder(1);
+  EXPECT_LT(f.Cadre1.zRank(), f.Cadre2.zRank());
+  f.Cadre2.setTop(6200);
+  EXPECT_EQ(vus, QList<Prop>({Prop::ZOrder, Prop::ZOrder, Prop::ZOrder, Prop::Geometry}));
+
+  // Hiding a frame hides what it holds.
+  f.Cadre2.setVisible(false);
+  EXPECT_TRUE(f.DansCadre.visible());
+  EXPECT_FALSE(f.DansCadre.shown());
+
+  // Windows take fractional and negative twips, rounded.
+  f.setTop((9630 - 10050 - 600) / 2.0);
+  f.setLeft(1234.6);
+  EXPECT_EQ(f.top(), -510);
+  EXPECT_EQ(f.left(), 1235);
 }
 
 }  // namespace
