@@ -135,6 +135,7 @@ Ecran::~Ecran() {
     app_->onEnd = nullptr;
     app_->onOpenUrl = nullptr;
     app_->onMousePointer = nullptr;
+    if (dialogues_ && &app_->dialogs() == dialogues_.get()) app_->setDialogs(nullptr);
   }
   minuterie_.stop();
   if (sablier_) QGuiApplication::restoreOverrideCursor();
@@ -332,10 +333,26 @@ void Ecran::oublie(Form* f) {
   // hide it now, destroy it once the event is over.
   if (fen && fen != principale_) {
     fen->removeEventFilter(this);
+    ++synchro_;  // Qt hands the focus on as it hides: the model says where it goes
     fen->hide();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(fen.data())) mdi_->removeSubWindow(sub);
+    --synchro_;
     fen->deleteLater();
+    suitFormeActive();
   }
+}
+
+void Ecran::suitFormeActive() {
+  // The window in front is the model's active form.
+  Form* a = app_ ? app_->activeForm() : nullptr;
+  Vue* v = a ? vue(a) : nullptr;
+  if (!v || !v->fenetre || !a->visible()) return;
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(v->fenetre.data()); sub && mdi_->currentSubWindow() != sub) {
+    ++synchro_;
+    mdi_->setActiveSubWindow(sub);
+    --synchro_;
+  }
+  focus(a);
 }
 
 Ecran::Vue& Ecran::construit(Form* f) {
@@ -386,9 +403,30 @@ Ecran::Vue& Ecran::construit(Form* f) {
           break;
         }
     }
+  for (Control* c : f->controls())
+    if (c->kind() == ControlKind::Label) compagnon(c);
   --synchro_;
   synchroniseForme(v);
   return v;
+}
+
+void Ecran::compagnon(Control* c) {
+  // A label's mnemonic gives the focus to the control after it in tab order (through the model:
+  // Qt's shortcut focus is reported as the user's).
+  auto* l = qobject_cast<QLabel*>(widget(c));
+  if (!l) return;
+  const QString& legende = static_cast<Label*>(c)->caption();
+  QWidget* suivant = nullptr;
+  if (legende.contains(QLatin1Char('&')) && !sansMnemonique(legende).contains(QLatin1Char('&'))) {
+    Control* meilleur = nullptr;
+    for (Control* k : c->form()->controls())
+      if (k != c && k->tabStop() && k->canFocus() && k->tabIndex() > c->tabIndex() && widget(k) &&
+          (!meilleur || k->tabIndex() < meilleur->tabIndex()))
+        meilleur = k;
+    if (meilleur) suivant = widget(meilleur);
+  }
+  l->setBuddy(suivant);
+  l->setText(suivant ? legende : sansMnemonique(legende));
 }
 
 void Ecran::adopteFormePrincipale(Form* f) {
@@ -431,11 +469,13 @@ void Ecran::synchroniseForme(Vue& v) {
     if (v.fenetre->size() != client) v.fenetre->resize(client);
     if (v.fenetre->pos() != r.topLeft()) v.fenetre->move(r.topLeft());
   }
+  const bool cache = !f->visible() && v.fenetre->isVisible();
   if (f->visible() != v.fenetre->isVisible()) {
     v.fenetre->setVisible(f->visible());
     if (f->visible()) focus(f);
   }
   --synchro_;
+  if (cache) suitFormeActive();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -709,7 +749,8 @@ void Ecran::geometrie(Control* c, QWidget* w) {
 }
 
 void Ecran::couleurs(Control* c, QWidget* w) {
-  QPalette pal = w->parentWidget() ? w->parentWidget()->palette() : QGuiApplication::palette();
+  // Only the roles set here are the control's own; the others follow its container.
+  QPalette pal;
   const QColor avant = couleur(c->foreColor());
   pal.setColor(QPalette::WindowText, avant);
   pal.setColor(QPalette::Text, avant);
@@ -725,7 +766,8 @@ void Ecran::couleurs(Control* c, QWidget* w) {
     }
   } else if (c->kind() != ControlKind::CommandButton) {
     w->setAutoFillBackground(false);
-    if (c->kind() == ControlKind::PrintArea) pal.setColor(QPalette::Base, pal.color(QPalette::Window));
+    if (c->kind() == ControlKind::PrintArea && w->parentWidget())
+      pal.setColor(QPalette::Base, w->parentWidget()->palette().color(QPalette::Window));
   } else {
     pal.setColor(QPalette::Button, QGuiApplication::palette().color(QPalette::Button));
   }
@@ -740,7 +782,8 @@ void Ecran::texte(Control* c, QWidget* w) {
   switch (c->kind()) {
     case ControlKind::Label: {
       auto* l = static_cast<QLabel*>(w);
-      l->setText(sansMnemonique(static_cast<Label*>(c)->caption()));
+      if (l->buddy()) compagnon(c);
+      else l->setText(sansMnemonique(static_cast<Label*>(c)->caption()));
       l->setAlignment(alignement(c->alignment()) | Qt::AlignTop);
       break;
     }
@@ -1511,6 +1554,12 @@ bool Ecran::souris(Control* c, QWidget* w, QMouseEvent* e) {
   if (!vue) {
     // Buttons and boxes report through their signals; labels, pictures and frames are clicked here.
     switch (c->kind()) {
+      case ControlKind::TextBox:
+      case ControlKind::ComboBox:
+        // The caret and the word selection are Qt's; the double click is the model's event.
+        if (e->type() == QEvent::MouseButtonDblClick && e->button() == Qt::LeftButton)
+          utilisateur([c] { c->userDblClick(); });
+        return false;
       case ControlKind::Label:
       case ControlKind::Image:
       case ControlKind::PictureBox:

@@ -75,6 +75,7 @@ class Ecran : public QObject {
   void construitMenus(Form* f);
   void videMenus();
   void relie(QWidget* w, Control* c);
+  void compagnon(Control* label);
   void oublie(Form* f);
 
   // Model to screen.
@@ -88,6 +89,7 @@ class Ecran : public QObject {
   void grille(Control* c, QWidget* w);
   void empile(Control* c);
   void focus(Form* f);
+  void suitFormeActive();
   void menu(Control* c);
   void curseur();
   void horloge();

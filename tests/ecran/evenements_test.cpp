@@ -170,6 +170,9 @@ TEST_F(Evenements, UnClicDansUneZoneDeTexteDonneLeFocus) {
   QTest::mouseClick(vue(f.Memo)->findChild<QWidget*>("qt_scrollarea_viewport"), Qt::LeftButton);
   EXPECT_EQ(f.journal, (QStringList{"Texte.LostFocus", "Memo.GotFocus"}));
   EXPECT_TRUE(f.Memo.hasFocus());
+  f.journal.clear();
+  QTest::mouseDClick(vue(f.Texte), Qt::LeftButton);
+  EXPECT_EQ(f.journal, (QStringList{"Memo.LostFocus", "Texte.GotFocus", "Texte.DblClick"}));
 }
 
 TEST_F(Evenements, TabSuitLOrdreDuModele) {
@@ -269,6 +272,11 @@ TEST_F(Evenements, MnemoniquesDuMenuEtDesBoutons) {
   QTest::qWaitFor([&f] { return f.journal.size() >= 3; }, 2000);  // Qt animates the press first
   EXPECT_EQ(f.journal, (QStringList{"Texte.LostFocus", "Btnok.GotFocus", "Btnok.Click"}));
   EXPECT_EQ(f.Texte.text(), "");
+  // A label's mnemonic: the focus goes to the control after it in tab order.
+  f.journal.clear();
+  QTest::keyClick(vue(f.Btnok), Qt::Key_N, Qt::AltModifier);
+  EXPECT_EQ(f.journal, (QStringList{"Btnok.LostFocus", "Texte.GotFocus"}));
+  EXPECT_TRUE(vue(f.Texte)->hasFocus());
 }
 
 TEST_F(Evenements, FenetresSansCaseDeFermetureEtDechargement) {
@@ -382,6 +390,25 @@ TEST_F(Evenements, UneLonguePasseMontreSonResultat) {
   EXPECT_EQ(t->rowCount(), 3003);
   EXPECT_EQ(t->item(3002, 2)->text(), QStringLiteral("Nom 2999"));
   EXPECT_EQ(vue<QPlainTextEdit>(f.Sortie)->document()->blockCount(), 3000);
+}
+
+TEST_F(Evenements, FermerLaFenetrePrincipale) {
+  montre();
+  Fseparee& s = app.form<Fseparee>();
+  s.Show();
+  // A window that refuses keeps the program running.
+  s.refuse = 1;
+  ecran.fenetrePrincipale()->close();
+  EXPECT_TRUE(app.isLoaded<Fprincipale>());
+  EXPECT_TRUE(ecran.fenetrePrincipale()->isVisible());
+  EXPECT_EQ(s.journal, QStringList{"Form_QueryUnload 4"});
+  s.refuse = 0;
+  QTimer::singleShot(0, [this] { ecran.fenetrePrincipale()->close(); });
+  QTimer::singleShot(5000, [] { QCoreApplication::exit(3); });
+  EXPECT_EQ(ecran.execute(), 0);
+  EXPECT_FALSE(app.isLoaded<Fprincipale>());
+  EXPECT_FALSE(app.isLoaded<Fexemple>());
+  EXPECT_FALSE(app.isLoaded<Fseparee>());
 }
 
 TEST_F(Evenements, FinDuProgramme) {
