@@ -486,10 +486,13 @@ Traduction traduis(const QString& jetSql) {
         QByteArray k = "SELECT " + ecrisRowid(u);
         if (nommeAlias) k += ", " + ecris(t, 1, c.from, u);
         k += ' ' + ecris(t, c.from, c.fin, u);
-        if (c.order < 0) k += " ORDER BY " + ecrisRowid(u);
+        // Without ORDER BY the rows come in rowid order; the caller sorts the rowids, so that SQLite may read
+        // them from a small index instead of the whole table.
+        tr.keysetATrier = c.order < 0;
         (u ? tr.keysetUnicode : tr.keyset) = k;
         QByteArray l = "SELECT " + ecrisRowid(u) + ", " + ecris(t, 1, c.from, u) + ' ' + ecris(t, c.from, finFrom, u) +
-                       " WHERE " + ecrisRowid(u) + " IN (";
+                       " WHERE ";
+        tr.rowid = ecrisRowid(u);
         (u ? tr.lignesUnicode : tr.lignes) = l;
       }
     }
