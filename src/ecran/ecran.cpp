@@ -71,6 +71,14 @@ Bouchon& bouchon() {
   return b;
 }
 
+// A key that types a character: printable text, without Ctrl or Alt (both together are AltGr).
+bool caractere(const QKeyEvent* e) {
+  const QString t = e->text();
+  if (t.isEmpty() || t[0] < QLatin1Char(' ') || t[0] == QChar(0x7f)) return false;
+  const bool ctrl = e->modifiers() & Qt::ControlModifier, alt = e->modifiers() & Qt::AltModifier;
+  return ctrl == alt;
+}
+
 bool estTexte(const Control* c) { return c->kind() == ControlKind::TextBox || c->kind() == ControlKind::ComboBox; }
 
 // Controls that show their container's background unless given a colour of their own.
@@ -126,15 +134,16 @@ Ecran::Ecran() {
 
 Ecran::~Ecran() {
   if (app_) {
-    app_->onControlChanged = nullptr;
-    app_->onFormChanged = nullptr;
-    app_->onFormLoaded = nullptr;
-    app_->onFormUnloaded = nullptr;
-    app_->onFormShown = nullptr;
-    app_->onDoEvents = nullptr;
-    app_->onEnd = nullptr;
-    app_->onOpenUrl = nullptr;
-    app_->onMousePointer = nullptr;
+    // The hooks found at start come back.
+    app_->onControlChanged = avant_.onControlChanged;
+    app_->onFormChanged = avant_.onFormChanged;
+    app_->onFormLoaded = avant_.onFormLoaded;
+    app_->onFormUnloaded = avant_.onFormUnloaded;
+    app_->onFormShown = avant_.onFormShown;
+    app_->onDoEvents = avant_.onDoEvents;
+    app_->onEnd = avant_.onEnd;
+    app_->onOpenUrl = avant_.onOpenUrl;
+    app_->onMousePointer = avant_.onMousePointer;
     if (dialogues_ && &app_->dialogs() == dialogues_.get()) app_->setDialogs(nullptr);
   }
   minuterie_.stop();
@@ -178,6 +187,8 @@ void Ecran::lance(Application& app) {
   principale_->resize(std::min(dispo.width(), 1100), std::min(dispo.height(), 800));
 
   // Keep what was hooked before (tests may record too).
+  avant_ = {app.onControlChanged, app.onFormChanged, app.onFormLoaded, app.onFormUnloaded, app.onFormShown,
+            app.onDoEvents,       app.onEnd,         app.onOpenUrl,    app.onMousePointer};
   auto cc = app.onControlChanged;
   app.onControlChanged = [this, cc](Control* c, Prop p) {
     if (cc) cc(c, p);
@@ -315,6 +326,7 @@ void Ecran::oublie(Form* f) {
   auto it = vues_.find(f);
   for (Control* c : f->controls()) {
     enAttente_.erase(c);
+    parColonnes_.erase(c);
     if (QWidget* w = widget(c)) {
       controles_.erase(w);
       for (QObject* o : w->findChildren<QObject*>()) controles_.erase(o);
@@ -433,7 +445,6 @@ void Ecran::adopteFormePrincipale(Form* f) {
   formePrincipale_ = f;
   ++synchro_;
   principale_->setWindowTitle(f->caption().isEmpty() ? app_->title : f->caption());
-  mdi_->setBackground(QBrush(couleur(f->backColor() == 0x00C0C0C0u ? 0x8000000Cu : f->backColor())));
   --synchro_;
   construitMenus(f);
   // The main window keeps the size the screen gave it; the model reads it (windows centre on it).
@@ -446,6 +457,8 @@ void Ecran::synchroniseForme(Vue& v) {
   ++synchro_;
   if (f == formePrincipale_) {
     principale_->setWindowTitle(f->caption().isEmpty() ? app_->title : f->caption());
+    // The workspace colour unless the main form has one of its own.
+    mdi_->setBackground(QBrush(couleur(f->backColor() == 0x00C0C0C0u ? 0x8000000Cu : f->backColor())));
     const QRect g = principale_->frameGeometry();
     if (twips(g.width()) != f->width() || twips(g.height()) != f->height()) {
       // Sizes written by code move the main window too.
@@ -587,7 +600,10 @@ QWidget* Ecran::creeWidget(Control* c, QWidget* parent) {
       }
       b->avantOuverture = [this, b] {
         auto* k = static_cast<ComboBox*>(controle(b));
-        if (k && !synchro_) utilisateur([this, k] { app_->action([k] { k->raise(k->DropDown); }); });
+        if (!k) return false;
+        if (k->locked() || !k->usable()) return false;
+        if (!synchro_) utilisateur([k] { k->userDropDown(); });
+        return controle(b) == k;  // its handler may have unloaded the window
       };
       connect(b, &QComboBox::activated, this, [this, b](int i) {
         auto* k = static_cast<ComboBox*>(controle(b));
@@ -882,10 +898,8 @@ void Ecran::selection(Control* c, QWidget* w) {
         auto* k = static_cast<ComboBox*>(c);
         auto* b = static_cast<QComboBox*>(w);
         if (b->currentIndex() != k->listIndex() && k->listIndex() < b->count()) {
-          const QString t = b->isEditable() ? b->currentText() : QString();
           b->setCurrentIndex(k->listIndex());
           if (b->isEditable() && b->currentText() != k->text()) b->setEditText(k->text());
-          (void)t;
         }
         if (!b->isEditable()) return;
         debut = k->selStart();
@@ -994,9 +1008,12 @@ void Ecran::grille(Control* c, QWidget* w) {
   const QColor fixe = QGuiApplication::palette().color(QPalette::Button);
   const QColor base = pal.color(QPalette::Base), sel = pal.color(QPalette::Highlight);
   const QColor texteBase = pal.color(QPalette::Text), texteSel = pal.color(QPalette::HighlightedText);
-  const int r1 = std::min(g->row(), g->rowSel()), r2 = std::max(g->row(), g->rowSel());
+  // Columns picked on the fixed row show whole; otherwise the range of cells.
+  const bool colonnes = parColonnes_.count(c) != 0;
+  const int r1 = colonnes ? g->fixedRows() : std::min(g->row(), g->rowSel());
+  const int r2 = colonnes ? g->rows() - 1 : std::max(g->row(), g->rowSel());
   const int c1 = std::min(g->col(), g->colSel()), c2 = std::max(g->col(), g->colSel());
-  const bool plage = r1 != r2 || c1 != c2;
+  const bool plage = colonnes || r1 != r2 || c1 != c2;
   for (int j = 0; j < g->cols(); ++j) {
     const int l = g->colWidth(j);
     const int px = l >= 0 ? pixels(l) : pixels(975);
@@ -1012,8 +1029,8 @@ void Ecran::grille(Control* c, QWidget* w) {
       const QString s = g->textMatrix(i, j);
       if (it->text() != s) it->setText(s);
       const bool fixee = i < g->fixedRows() || j < g->fixedCols();
-      // The selected range is highlighted; the current cell alone only when it is not a range.
-      const bool choisie = !fixee && i >= r1 && i <= r2 && j >= c1 && j <= c2 && (plage || false);
+      // A selected range is highlighted; a single current cell shows by its focus frame only.
+      const bool choisie = plage && !fixee && i >= r1 && i <= r2 && j >= c1 && j <= c2;
       const QColor fond = fixee ? fixe : choisie ? sel : base;
       if (it->background().color() != fond) it->setBackground(fond);
       const QColor enc = choisie ? texteSel : texteBase;
@@ -1347,8 +1364,7 @@ bool Ecran::touche(Control* c, QWidget* w, QKeyEvent* e) {
     return true;
   }
   const QString t = e->text();
-  if (!(mods & (Qt::ControlModifier | Qt::AltModifier)) && !t.isEmpty() && t[0] >= QLatin1Char(' ') &&
-      t[0] != QChar(0x7f)) {
+  if (caractere(e)) {
     utilisateur([c, t] { c->userType(t); });
     return true;
   }
@@ -1424,8 +1440,7 @@ bool Ecran::toucheTexte(Control* c, QWidget* w, QKeyEvent* e) {
   }
   if (e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo)) return true;
   const QString t = e->text();
-  if (!(mods & (Qt::ControlModifier | Qt::AltModifier)) && !t.isEmpty() && t[0] >= QLatin1Char(' ') &&
-      t[0] != QChar(0x7f)) {
+  if (caractere(e)) {
     utilisateur([c, t] { c->userType(t); });
     montre();
     return true;
@@ -1542,8 +1557,10 @@ bool Ecran::toucheGrille(Control* c, QWidget* w, QKeyEvent* e) {
   if (widget(c) != w) return true;
   r = std::clamp(r, g->fixedRows(), std::max(g->fixedRows(), g->rows() - 1));
   k = std::clamp(k, g->fixedCols(), std::max(g->fixedCols(), g->cols() - 1));
-  if ((r != g->row() || k != g->col()) && r < g->rows() && k < g->cols())
+  if ((r != g->row() || k != g->col()) && r < g->rows() && k < g->cols()) {
+    parColonnes_.erase(c);
     utilisateur([g, r, k] { g->userClickCell(r, k); });
+  }
   if (auto* t = qobject_cast<QTableWidget*>(widget(c)); t && t->item(g->row(), g->col()))
     t->scrollToItem(t->item(g->row(), g->col()));
   return true;
@@ -1593,12 +1610,7 @@ bool Ecran::souris(Control* c, QWidget* w, QMouseEvent* e) {
         utilisateur([l, depuis, row] { l->userSelectRange(depuis, row); });
       } else if (l->multiSelect() != ListBox::None &&
                  ((e->modifiers() & Qt::ControlModifier) || l->multiSelect() == ListBox::Simple)) {
-        utilisateur([this, l, row] {
-          app_->action([l, row] {
-            l->setSelected(row, !l->selected(row));
-            l->setListIndex(row);  // the current line, and Click
-          });
-        });
+        utilisateur([l, row] { l->userToggle(row); });
       } else {
         utilisateur([l, row] { l->userChoose(row); });
       }
@@ -1632,8 +1644,10 @@ bool Ecran::souris(Control* c, QWidget* w, QMouseEvent* e) {
       } else if (r < g->fixedRows() && k >= g->fixedCols()) {
         // A click on the fixed row picks columns (shift extends from the current one).
         const int depuis = (e->modifiers() & Qt::ShiftModifier) ? g->col() : k;
+        parColonnes_.insert(c);
         utilisateur([g, depuis, k] { g->userSelectCols(std::min(depuis, k), std::max(depuis, k)); });
       } else if (r >= g->fixedRows() && k >= g->fixedCols()) {
+        parColonnes_.erase(c);
         utilisateur([g, r, k] { g->userClickCell(r, k); });
       }
       return true;

@@ -88,6 +88,12 @@ TEST_F(Evenements, LaFrappePasseParLeModele) {
        },
        "abX"},
       {"caractère de contrôle", {}, [](QWidget* w) { QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier); }, ""},
+      {"AltGr",
+       {},
+       [](QWidget* w) {
+         QTest::sendKeyEvent(QTest::Click, w, Qt::Key_At, QStringLiteral("@"), Qt::ControlModifier | Qt::AltModifier);
+       },
+       "@"},
       {"le Change réécrit",
        [](Fexemple& f) { f.Texte.Change = [&f] { f.Texte.setText(f.Texte.text().toUpper()); }; },
        [](QWidget* w) { QTest::keyClicks(w, "dupont"); }, "DUPONT"},
@@ -191,7 +197,9 @@ TEST_F(Evenements, TabSuitLOrdreDuModele) {
 TEST_F(Evenements, ChoisirUnElementDUneListeDeroulanteLanceClick) {
   Fexemple& f = montre();
   auto* cb = vue<QComboBox>(f.Combo);
+  f.Combo.DropDown = [&f] { f.journal << "Combo.DropDown"; };
   cb->showPopup();
+  EXPECT_EQ(f.journal, (QStringList{"Texte.LostFocus", "Combo.GotFocus", "Combo.DropDown"}));
   QAbstractItemView* v = cb->view();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(v->window()));
   f.journal.clear();
@@ -218,6 +226,11 @@ TEST_F(Evenements, ChoisirUnElementDUneListeDeroulanteLanceClick) {
   EXPECT_EQ(f.Choix.text(), QString::fromUtf8("Mariage"));
   EXPECT_EQ(vue<QComboBox>(f.Choix)->currentText(), QString::fromUtf8("Mariage"));
   EXPECT_EQ(f.journal.last(), "Choix.Click");
+  // A locked combo keeps its list closed.
+  f.Choix.setLocked(true);
+  auto* choix = vue<QComboBox>(f.Choix);
+  choix->showPopup();
+  EXPECT_FALSE(choix->view()->isVisible());
 }
 
 TEST_F(Evenements, ListesCasesOptionsEtGrille) {
@@ -231,6 +244,23 @@ TEST_F(Evenements, ListesCasesOptionsEtGrille) {
   EXPECT_EQ(f.journal.last(), QString::fromUtf8("Liste.Click Martin"));
   EXPECT_TRUE(l->item(3)->isSelected());
   EXPECT_FALSE(l->item(2)->isSelected());
+
+  // An extended list: click, shift click a range, ctrl click one more; the current line apart.
+  auto* c = vue<QListWidget>(f.Communes);
+  auto clic = [c](int i, Qt::KeyboardModifiers m = {}) {
+    QTest::mouseClick(c->viewport(), Qt::LeftButton, m, c->visualItemRect(c->item(i)).center());
+  };
+  clic(1);
+  clic(3, Qt::ShiftModifier);
+  clic(0, Qt::ControlModifier);
+  std::vector<bool> choisies;
+  for (int i = 0; i < 5; ++i) choisies.push_back(f.Communes.selected(i));
+  EXPECT_EQ(choisies, (std::vector<bool>{true, true, true, true, false}));
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(c->item(i)->isSelected(), choisies[i]) << i;
+  EXPECT_EQ(f.Communes.listIndex(), 0);
+  clic(2, Qt::ControlModifier);
+  EXPECT_FALSE(f.Communes.selected(2));
+  EXPECT_FALSE(c->item(2)->isSelected());
 
   QTest::mouseClick(vue(f.Case), Qt::LeftButton);
   EXPECT_EQ(f.Case.value(), 1);
@@ -259,6 +289,10 @@ TEST_F(Evenements, ListesCasesOptionsEtGrille) {
   QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::ShiftModifier, t->visualItemRect(t->item(0, 3)).center());
   EXPECT_EQ(f.Grille.col(), 1);
   EXPECT_EQ(f.Grille.colSel(), 3);
+  const QColor choisie = t->palette().color(QPalette::Highlight);
+  EXPECT_EQ(t->item(1, 2)->background().color(), choisie);  // whole columns show picked
+  EXPECT_EQ(t->item(2, 3)->background().color(), choisie);
+  EXPECT_NE(t->item(2, 0)->background().color(), choisie);
 }
 
 TEST_F(Evenements, MnemoniquesDuMenuEtDesBoutons) {
@@ -269,7 +303,7 @@ TEST_F(Evenements, MnemoniquesDuMenuEtDesBoutons) {
   EXPECT_EQ(p.journal, QStringList{"Saisie.Click"});
   f.journal.clear();
   QTest::keyClick(vue(f.Texte), Qt::Key_V, Qt::AltModifier);
-  QTest::qWaitFor([&f] { return f.journal.size() >= 3; }, 2000);  // Qt animates the press first
+  EXPECT_TRUE(QTest::qWaitFor([&f] { return f.journal.size() >= 3; }, 2000));  // Qt animates the press first
   EXPECT_EQ(f.journal, (QStringList{"Texte.LostFocus", "Btnok.GotFocus", "Btnok.Click"}));
   EXPECT_EQ(f.Texte.text(), "");
   // A label's mnemonic: the focus goes to the control after it in tab order.
