@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -514,6 +515,27 @@ TEST(Boites, MessagesEtSaisies) {
   EXPECT_EQ(titre, "Recherche");
   saisie(QString::fromUtf8("D'Aubigné"));
   EXPECT_EQ(d.input({QStringLiteral("Quel nom ?"), QString(), QString()}), QString::fromUtf8("D'Aubigné"));
+}
+
+TEST(Boites, FichierAEnregistrer) {
+  DossierTemporaire dossier;
+  ecran::DialoguesQt d;
+  auto repond = [](std::optional<QString> chemin) {
+    QTimer::singleShot(0, [chemin] {
+      auto* f = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(f, nullptr);
+      if (chemin) {
+        f->selectFile(*chemin);
+        QMetaObject::invokeMethod(f, "accept");
+      } else {
+        f->reject();
+      }
+    });
+  };
+  repond(dossier("releve.pdf"));
+  EXPECT_EQ(d.saveFile(QStringLiteral("Enregistrer le relevé"), dossier("proposition.pdf")), dossier("releve.pdf"));
+  repond(std::nullopt);
+  EXPECT_EQ(d.saveFile(QStringLiteral("Enregistrer le relevé"), dossier("proposition.pdf")), std::nullopt);
 }
 
 }  // namespace
