@@ -659,6 +659,14 @@ void ComboBox::userChoose(int i) {
   });
 }
 
+void ComboBox::userDropDown() {
+  if (!usable() || locked_) return;
+  app().action([this] {
+    setFocus();
+    raise(DropDown);
+  });
+}
+
 void ComboBox::insertChar(QChar c) {
   if (locked_) return;
   if (style_ == DropdownList) {
@@ -748,6 +756,22 @@ void ListBox::userSelectRange(int from, int to) {
       for (int k = 0; k < listCount(); ++k) items_[k].selected = (k >= lo && k <= hi);
     }
     listIndex_ = to;
+    changed(Prop::Selection);
+    changed(Prop::ListIndex);
+    raise(Click);
+  });
+}
+
+void ListBox::userToggle(int i) {
+  if (!usable() || i < 0 || i >= listCount()) return;
+  if (multiSelect_ == None) {
+    userChoose(i);
+    return;
+  }
+  app().action([this, i] {
+    setFocus();
+    items_[i].selected = !items_[i].selected;
+    listIndex_ = i;
     changed(Prop::Selection);
     changed(Prop::ListIndex);
     raise(Click);

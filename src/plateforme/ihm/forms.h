@@ -302,6 +302,8 @@ class ComboBox : public ListControl {
   // List and text.
   void clear();
   void userChoose(int i) override;
+  // The user opens the list part (DropDown).
+  void userDropDown();
   std::function<void()> Change, DropDown;
 
  protected:
@@ -330,8 +332,10 @@ class ListBox : public ListControl {
   int selCount() const;
   void clear();  // ListIndex -1, text ""
   void userChoose(int i) override;
-  // Extended selection as the user makes it (shift or ctrl click).
+  // Extended selection as the user makes it: shift click (a range) and ctrl click (one line
+  // added or removed); the clicked line becomes the current one.
   void userSelectRange(int from, int to);
+  void userToggle(int i);
 
  private:
   int multiSelect_ = None;

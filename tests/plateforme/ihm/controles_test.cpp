@@ -195,6 +195,11 @@ TEST_F(Controles, SelectionEtendueGardeLaLigneCouranteAPart) {
   EXPECT_EQ(f.Liste.text(), "a");
   EXPECT_FALSE(f.Liste.selected(0));
   EXPECT_TRUE(f.Liste.selected(2));
+  f.Liste.userToggle(0);  // ctrl click: one line more, which becomes the current one
+  EXPECT_EQ(f.Liste.selCount(), 4);
+  f.Liste.userToggle(2);
+  EXPECT_EQ(f.Liste.selCount(), 3);
+  EXPECT_EQ(f.Liste.text(), "c");
   f.Liste.userChoose(2);  // a plain click: that line alone
   EXPECT_EQ(f.Liste.selCount(), 1);
   EXPECT_TRUE(f.Liste.selected(2));
