@@ -91,6 +91,44 @@ Value convertis(const FieldDef& f, const Value& v) {
   return v;
 }
 
+void verifieUnicite(Database::Impl* d, const TableInfo& info, qint64 rowid, const std::vector<int>& cols, const Params& vals) {
+  for (const IndexInfo& ix : info.index) {
+    if (!ix.def.unique) continue;
+    bool touche = false;
+    for (const QString& c : ix.def.fields) {
+      const int p = info.position(c);
+      for (size_t k = 0; k < cols.size(); ++k)
+        if (cols[k] == p && vals[k].type() == Value::Type::Text && horsAscii(vals[k].toString())) touche = true;
+    }
+    if (!touche) continue;
+    QByteArray sql = "SELECT 1 FROM " + quote(info.nom).toUtf8() + " WHERE ";
+    Params cle;
+    for (const QString& c : ix.def.fields) {
+      const int p = info.position(c);
+      Value v;
+      bool ecrite = false;
+      for (size_t k = 0; k < cols.size(); ++k)
+        if (cols[k] == p) { v = vals[k]; ecrite = true; }
+      if (!ecrite && rowid >= 0) {
+        Requete q = d->prepare("SELECT " + quote(info.champs[p].name).toUtf8() + " FROM " + quote(info.nom).toUtf8() + " WHERE rowid = ?1");
+        q.lie(1, Value(rowid));
+        if (q.pas()) v = q.colonne(0);
+      }
+      cle.push_back(v);
+      sql += quote(info.champs[p].name).toUtf8() + (v.isNull() ? " IS ?" : " = ?") + QByteArray::number(cle.size()) +
+             (v.type() == Value::Type::Text ? " COLLATE LVNOCASE AND " : " AND ");
+    }
+    cle.push_back(Value(rowid));
+    sql += "rowid <> ?" + QByteArray::number(cle.size()) + " LIMIT 1";
+    Requete q = d->prepare(sql);
+    q.lieTous(cle);
+    if (q.pas())
+      throw DbError(DbError::Kind::DuplicateKey,
+                    QStringLiteral("Les modifications n'ont pas été effectuées car elles créeraient des doublons dans "
+                                   "l'index ou la clé primaire."));
+  }
+}
+
 namespace {
 
 FieldType typeDeclare(const QString& declare, int& taille) {

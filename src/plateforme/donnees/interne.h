@@ -68,6 +68,9 @@ void installeFonctions(sqlite3* db);
 QString quote(const QString& id);
 // Converts a value for a column; throws TooLong or TypeMismatch.
 Value convertis(const FieldDef& f, const Value& v);
+// Unique indexes are built with SQLite's NOCASE, which folds ASCII letters only: a key written with accented
+// capitals is checked here against our folding ("ÉMILE" and "émile" are one key). rowid -1 for a new row.
+void verifieUnicite(Database::Impl* d, const TableInfo& info, qint64 rowid, const std::vector<int>& cols, const Params& vals);
 
 }  // namespace donnees
 

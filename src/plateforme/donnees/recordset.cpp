@@ -128,6 +128,7 @@ class TableRs : public RecordsetBase {
         cols.push_back(int(i));
         vals.push_back(convertis(info_->champs[i], *attente_[i]));
       }
+    verifieUnicite(d_, *info_, mode_ == Mode::Ajout ? -1 : cur_.rowid, cols, vals);
     const qint64 genAvant = d_->generation();
     if (mode_ == Mode::Ajout) {
       if (!(cols == dernieresCols_ && dernierSql_.startsWith("INSERT"))) {
@@ -570,6 +571,7 @@ class RequeteRs : public RecordsetBase {
         vals.push_back(convertis(info_->champs[i], *attente_[i]));
       }
     const QByteArray table = quote(info_->nom).toUtf8();
+    verifieUnicite(d_, *info_, mode_ == Mode::Ajout ? -1 : cles_[pos_], cols, vals);
     const qint64 genAvant = d_->generation();
     if (mode_ == Mode::Ajout) {
       QByteArray sql = "INSERT INTO " + table;

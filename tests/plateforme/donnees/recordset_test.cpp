@@ -342,3 +342,37 @@ TEST_F(Recordsets, SignetsEtFermetureDeLaBase) {
   db = Database::open(dossier("test.mdb"));
   EXPECT_EQ(db->scalar("SELECT Count(*) FROM individus WHERE Nom = 'jamais'").toLong(), 0);
 }
+
+TEST_F(Recordsets, ClesAvecCapitalesAccentueesUniques) {
+  db->createTable("prenom", {{"prenom", FieldType::Text, 30}, {"sexe", FieldType::Text, 1}});
+  db->createIndex("prenom", {"PrimaryKey", {"prenom"}, true});
+  auto t = db->openTable("prenom");
+  auto ajoute = [&](const QString& p) {
+    t->addNew();
+    t->setField("prenom", p);
+    t->update();
+  };
+  ajoute("émile");
+  ajoute("Zoé");
+  for (const char* doublon : {"ÉMILE", "Émile", "ZOÉ", "zoÉ"}) {
+    try {
+      ajoute(doublon);
+      ADD_FAILURE() << doublon;
+    } catch (const DbError& e) {
+      EXPECT_EQ(e.kind(), DbError::Kind::DuplicateKey) << doublon;
+      t->cancelUpdate();
+    }
+  }
+  ajoute("Emile");  // accents count
+  t->seek("=", {"ÉMILE"});
+  ASSERT_FALSE(t->noMatch());
+  t->edit();
+  t->setField("prenom", "Émile");  // re-casing its own key
+  t->update();
+  auto q = db->openQuery("SELECT * FROM prenom ORDER BY prenom");
+  q->moveLast();
+  q->edit();
+  q->setField("prenom", "ÉMILE");
+  EXPECT_THROW(q->update(), DbError);
+  EXPECT_EQ(colonne("SELECT prenom FROM prenom ORDER BY prenom"), QStringList({"Emile", "Émile", "Zoé"}));
+}
