@@ -227,6 +227,8 @@ bool continueExpression(const Tok& x) {
   return (x.k == Tok::Op && !comparaison(x)) || x.k == Tok::Dot || x.k == Tok::LPar;
 }
 
+std::vector<std::pair<qsizetype, qsizetype>> termes(const std::vector<Tok>& t, qsizetype de, qsizetype a);
+
 // Text compared with a literal or a parameter: our folding in the Unicode form.
 void collations(std::vector<Tok>& t, std::vector<int>& compares) {
   std::vector<Tok> r;
@@ -244,8 +246,44 @@ void collations(std::vector<Tok>& t, std::vector<int>& compares) {
          estId(t[g - 1], "having") || estId(t[g - 1], "when")))
       apres[g] = true;
   }
+  // BETWEEN a AND b: both bounds. IN (…): the collation is the left operand's, so it goes there.
+  std::vector<bool> gaucheIn(n, false);
+  std::vector<int> parametresIn;
+  auto simple = [&](qsizetype d) {
+    return d < n && (t[d].k == Tok::Str || t[d].k == Tok::Param) && (d + 1 >= n || !continueExpression(t[d + 1]));
+  };
+  for (qsizetype i = 0; i < n; ++i) {
+    if (estId(t[i], "between")) {
+      if (simple(i + 1)) apres[i + 1] = true;
+      int p = 0;
+      for (qsizetype j = i + 1; j < n; ++j) {
+        if (t[j].k == Tok::LPar) ++p;
+        else if (t[j].k == Tok::RPar && --p < 0) break;
+        else if (p == 0 && estId(t[j], "and")) {
+          if (simple(j + 1)) apres[j + 1] = true;
+          break;
+        }
+      }
+    } else if (estId(t[i], "in") && i + 1 < n && t[i + 1].k == Tok::LPar && i > 0 && nom(t[i - 1])) {
+      const qsizetype f = fermante(t, i + 1);
+      bool texte = false, horsAsciiLitteral = false;
+      for (const auto& [a, b] : termes(t, i + 2, f)) {
+        if (b != a + 1) continue;
+        if (t[a].k == Tok::Param) { texte = true; parametresIn.push_back(t[a].param); }
+        if (t[a].k == Tok::Str && horsAscii(t[a].t)) horsAsciiLitteral = true;
+      }
+      gaucheIn[i - 1] = texte || horsAsciiLitteral;
+    }
+  }
   for (qsizetype i = 0; i < n; ++i) {
     r.push_back(t[i]);
+    if (gaucheIn[i]) {
+      bool toujours = false;
+      for (qsizetype j = i + 2; j < n && t[j].k != Tok::RPar; ++j)
+        if (t[j].k == Tok::Str && horsAscii(t[j].t)) toujours = true;
+      r.push_back(raw("COLLATE LVNOCASE", !toujours));
+      continue;
+    }
     if (!apres[i]) continue;
     if (t[i].k == Tok::Param) {
       compares.push_back(t[i].param);
@@ -254,6 +292,7 @@ void collations(std::vector<Tok>& t, std::vector<int>& compares) {
       r.push_back(raw("COLLATE LVNOCASE"));
     }
   }
+  compares.insert(compares.end(), parametresIn.begin(), parametresIn.end());
   t.swap(r);
 }
 

@@ -21,6 +21,10 @@ TEST_F(Collation, EgaliteIgnoreLaCasseEtGardeLesAccents) {
         << c.cherche.toStdString();
   }
   EXPECT_EQ(db->scalar("SELECT Count(*) FROM individus WHERE Nom <> ?", {"ÉRIC"}).toLong(), 4);
+  EXPECT_EQ(db->scalar("SELECT Count(*) FROM individus WHERE Nom IN (?, ?)", {"ÉRIC", "martin"}).toLong(), 3);
+  EXPECT_EQ(db->scalar("SELECT Count(*) FROM individus WHERE Nom IN ('ÉRIC', 'x')").toLong(), 2);
+  EXPECT_EQ(db->scalar("SELECT Count(*) FROM individus WHERE Nom IN ('ERIC', 'x')").toLong(), 2);
+  EXPECT_EQ(db->scalar("SELECT Count(*) FROM individus WHERE Nom BETWEEN ? AND ?", {"ÉRIC", "ÉRIC"}).toLong(), 2);
 }
 
 TEST_F(Collation, OrderByFrancais) {
