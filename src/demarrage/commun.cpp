@@ -1,0 +1,32 @@
+#include "demarrage/commun.h"
+
+#include "demarrage/fmess.h"
+#include "plateforme/ihm/forms.h"
+
+namespace demarrage {
+
+void affiche_message(Application& app, const QString& titre, const QString& message) {
+  Fmess& f = app.form<Fmess>();
+  f.Show();
+  f.setCaption(titre);
+  f.message.setText(message);
+  app.doEvents();
+  app.setMousePointer(11);
+}
+
+void ferme_message(Application& app) {
+  app.setMousePointer(1);
+  if (app.isLoaded<Fmess>()) app.form<Fmess>().Unload();
+}
+
+void centre_fenetre(Form& fenetre, int hauteur, int largeur) {
+  const Form* principale = fenetre.app().mainWindow();
+  const float h_princ = principale ? static_cast<float>(principale->height()) : 0.0f;
+  const float l_princ = principale ? static_cast<float>(principale->width()) : 0.0f;
+  fenetre.setTop(hauteur < 9501 ? (h_princ - hauteur - 600) / 2.0f : 0.0f);
+  fenetre.setLeft(largeur < 15001 ? (l_princ - largeur) / 2.0f : 0.0f);
+  fenetre.setHeight(hauteur);
+  fenetre.setWidth(largeur);
+}
+
+}  // namespace demarrage

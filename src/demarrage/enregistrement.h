@@ -1,0 +1,8 @@
+#pragma once
+// Registers the windows of the start-up subsystem with the application and the module as its service.
+class Application;
+class ModulePartage;
+
+namespace demarrage {
+void enregistre_fenetres(Application& app, ModulePartage& m);
+}

@@ -1,0 +1,698 @@
+#include "demarrage/fmenu.h"
+
+#include <QDate>
+
+#include "demarrage/commun.h"
+#include "demarrage/frestaur.h"
+#include "demarrage/fsauve.h"
+#include "demarrage/module.h"
+#include "plateforme/fichiers/fichiers.h"
+#include "plateforme/imprimante/printer.h"
+#include "plateforme/texte/vb.h"
+
+using namespace vb;
+
+namespace {
+
+const QString kActeEnCours = QStringLiteral(
+    "Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir déverser vos actes dans la base totale!!!");
+
+Font police_bouton(double taille = 12) { return Font{QStringLiteral("Times New Roman"), taille, true, true}; }
+
+void bouton(CommandButton& b, const QString& titre, int left, int top, int width, int height) {
+  b.setCaption(titre);
+  b.move(left, top, width, height);
+  b.setFont(police_bouton());
+}
+
+void ligne(Line& l, int x1, int y1, int x2, int y2) {
+  l.x1 = x1;
+  l.y1 = y1;
+  l.x2 = x2;
+  l.y2 = y2;
+  l.borderWidth = 5;
+  l.setForeColor(0x000080FF);  // orange
+  l.move(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1);
+}
+
+}  // namespace
+
+Fmenu::Fmenu(Application& app, ModulePartage& m) : Form(app, QStringLiteral("Fmenu")), m_(m) {
+  setCaption(QStringLiteral("Relevés des actes pour le compte du TAVORN"));
+  controlBox = false;
+  setBackColor(0x00004080);  // dark brown
+  setWidth(16095);
+  setHeight(10005);
+  const Color blanc = 0x00FFFFFF;
+
+  // Top row.
+  Picture1.move(120, 120, 1800, 1500);
+  Autorisation.move(2100, 240, 3600, 495);
+  Autorisation.setFont(Font{QStringLiteral("Times New Roman"), 12, true, true});
+  Autorisation.setForeColor(blanc);
+  Autorisation.setBackColor(0x00004080);
+  bouton(Btnsaisie, QStringLiteral("Saisie des actes"), 6000, 120, 4100, 1500);
+  Btnsaisie.setFont(police_bouton(15.75));
+  Btnsaisie.setToolTipText(QStringLiteral("En cliquant sur ce bouton, vous atteindrez la saisie des actes"));
+  version.move(10400, 240, 3300, 400);
+  version.setLocked(true);
+  Picture2.move(14100, 120, 1800, 1500);
+
+  // Boxes, titles, statistics and coherence.
+  C19.setCaption(QStringLiteral("19"));
+  C19.move(2100, 1800, 700, 300);
+  C23.setCaption(QStringLiteral("23"));
+  C23.move(2900, 1800, 700, 300);
+  C87.setCaption(QStringLiteral("87"));
+  C87.move(3700, 1800, 700, 300);
+  for (CheckBox* c : {&C19, &C23, &C87, &Cassist}) {
+    c->setForeColor(blanc);
+    c->setBackColor(0x00004080);
+    c->setFont(Font{QStringLiteral("Times New Roman"), 10, true});
+  }
+  Cassist.setCaption(QStringLiteral("Assistance à la saisie activer/désactiver"));
+  Cassist.move(2100, 2250, 3600, 300);
+  Ltitre.setCaption(QStringLiteral("LORVANE\r\nSaisie des actes des registres paroissiaux et d'état-civil pour les "
+                                   "publications et le site Internet du TAVORN\r\n") +
+                    m_.adresse_site);
+  Ltitre.move(6000, 1800, 4100, 1300);
+  Ltitre.setAlignment(2);
+  Ltitre.setForeColor(blanc);
+  Ltitre.setBackColor(0x00004080);
+  Ltitre.setFont(Font{QStringLiteral("Times New Roman"), 10, true});
+  Tsociete.setText(QStringLiteral("TAVORN - Société de généalogie\r\n1 rue de l'Exemple, 87000 Limoges\r\n"
+                                  "Tél. : 01 99 00 00 00"));
+  Tsociete.setMultiLine(true);
+  Tsociete.setLocked(true);
+  Tsociete.move(10400, 1800, 5400, 1300);
+  bouton(Btncommencer, QStringLiteral("Statistiques de saisie"), 6000, 3300, 1950, 700);
+  bouton(Btntests, QStringLiteral("Cohérence de vos saisies"), 8150, 3300, 1950, 700);
+  Lcomencours.move(10400, 3400, 5400, 500);
+  Lcomencours.setForeColor(blanc);
+  Lcomencours.setBackColor(0x00004080);
+  Lcomencours.setFont(Font{QStringLiteral("Times New Roman"), 12, true, true});
+
+  // The row of five.
+  Picture3.move(0, 4200, 16095, 400);
+  bouton(Btnsauve, QStringLiteral("Sauvegarde"), 300, 4800, 2900, 900);
+  bouton(btnchcom, QStringLiteral("Changer de commune"), 3450, 4800, 2900, 900);
+  bouton(Btnrestaure, QStringLiteral("Restauration"), 6600, 4800, 2900, 900);
+  bouton(Btnmajtext, QStringLiteral("Maj des textes préenregistrés"), 9750, 4800, 2900, 900);
+  bouton(Btncompact, QStringLiteral("Compacter la base de données"), 12900, 4800, 2900, 900);
+
+  // The administrators' panel (positions inside the frame).
+  Frameadm.setCaption(QStringLiteral("Fonctions dédiées aux administrateurs de département"));
+  Frameadm.move(120, 6200, 15855, 1500);
+  Frameadm.setForeColor(blanc);
+  Frameadm.setBackColor(0x00004080);
+  Frameadm.setFont(Font{QStringLiteral("Times New Roman"), 10, true});
+  CommandButton* admin[] = {&Btnlecture, &Btnimpression, &Btnmajbase, &btnadminbm, &Btnadminsite,
+                            &Btnsite, &Btnentraide, &Btnenvoisib, &Btnretoursib};
+  const char* titres[] = {"Manipulation des relevés", "Impression PDF", "Correction  des bases",
+                          "Suivi et Maj Basemère", "Admin du site du TAVORN", "Site du TAVORN",
+                          "Gérer bases entraide", "Lorvane-->Miravel-Ostelin", "Miravel-Ostelin-->Lorvane"};
+  for (int i = 0; i < 9; ++i) {
+    bouton(*admin[i], QString::fromUtf8(titres[i]), 120 + i * 1740, 360, 1660, 1000);
+    admin[i]->setFont(police_bouton(9.75));
+  }
+  Picture4.move(0, 7800, 16095, 600);
+
+  // Foot.
+  Picture5.move(0, 7900, 16095, 400);
+  Lcredit.setCaption(QStringLiteral("Lorvane - saisie des relevés par les bénévoles du TAVORN"));
+  Lcredit.move(300, 8500, 10000, 600);
+  Lcredit.setForeColor(blanc);
+  Lcredit.setBackColor(0x00004080);
+  bouton(Btnfermer, QStringLiteral("Fermer"), 14000, 8500, 1800, 700);
+
+  ligne(Line1, 8050, 1620, 6975, 3300);
+  ligne(Line2, 8050, 1620, 9125, 3300);
+  ligne(Line3, 6975, 4000, 8050, 4800);
+  ligne(Line4, 9125, 4000, 8050, 6200);
+
+  // Handlers.
+  C19.Click = [this] { C19_Click(); };
+  C23.Click = [this] { C23_Click(); };
+  C87.Click = [this] { C87_Click(); };
+  Cassist.Click = [this] { Cassist_Click(); };
+  Btnsaisie.Click = [this] { Btnsaisie_Click(); };
+  Btncommencer.Click = [this] { Btncommencer_Click(); };
+  Btntests.Click = [this] { Btntests_Click(); };
+  Btnsauve.Click = [this] { Btnsauve_Click(); };
+  btnchcom.Click = [this] { btnchcom_Click(); };
+  Btnrestaure.Click = [this] { Btnrestaure_Click(); };
+  Btnmajtext.Click = [this] { Btnmajtext_Click(); };
+  Btncompact.Click = [this] { Btncompact_Click(); };
+  Btnfermer.Click = [this] { Btnfermer_Click(); };
+  Btnlecture.Click = [this] { Btnlecture_Click(); };
+  Btnimpression.Click = [this] { Btnimpression_Click(); };
+  Btnmajbase.Click = [this] { Btnmajbase_Click(); };
+  btnadminbm.Click = [this] { btnadminbm_Click(); };
+  Btnadminsite.Click = [this] { Btnadminsite_Click(); };
+  Btnsite.Click = [this] { Btnsite_Click(); };
+  Btnentraide.Click = [this] { Btnentraide_Click(); };
+  Btnenvoisib.Click = [this] { Btnenvoisib_Click(); };
+  Btnretoursib.Click = [this] { Btnretoursib_Click(); };
+
+  // Windows of later subsystems stay out of reach until they are wired.
+  const LiaisonsMenu& l = m_.liaisons;
+  Btnsaisie.setEnabled(static_cast<bool>(l.montre_saisie));
+  Btntests.setEnabled(static_cast<bool>(l.controle_coherence));
+  Btnmajtext.setEnabled(static_cast<bool>(l.montre_majtext));
+  Btnlecture.setEnabled(static_cast<bool>(l.montre_manip));
+  Btnimpression.setEnabled(static_cast<bool>(l.montre_imprime));
+  Btnmajbase.setEnabled(static_cast<bool>(l.montre_correct));
+  Btnentraide.setEnabled(static_cast<bool>(l.montre_entraide));
+  Btnenvoisib.setEnabled(static_cast<bool>(l.envoi_sib));
+  Btnretoursib.setEnabled(static_cast<bool>(l.retour_sib));
+
+  // The boxes start hidden and unticked at every load.
+  C19.setVisible(false);
+  C23.setVisible(false);
+  C87.setVisible(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The start-up sequence.
+
+void Fmenu::Form_Load() {
+  demarrage::centre_fenetre(*this, 10005, 16095);
+  // The program folder is fixed when the module is made (LORVANE_DOSSIER or ~/lorvane/).
+  try {
+    m_.ouvre_base_releves();
+  } catch (const DbError& e) {
+    // The program still starts: the menu shows, without a base, in user mode.
+    app().MsgBox(e.message(), vbCritical);
+    Autorisation.setCaption(QStringLiteral("Version Utilisateur"));
+    Frameadm.setVisible(false);
+    return;
+  }
+  RecordsetPtr& tech = m_.table_technique;
+
+  // Entry assistance.
+  tech->seek(QStringLiteral("="), {Value(QStringLiteral("assistance"))});
+  if (tech->noMatch()) {
+    tech->addNew();
+    tech->setField(QStringLiteral("code"), Value(QStringLiteral("assistance")));
+    tech->setField(QStringLiteral("libelle"), Value(QStringLiteral("O")));
+    tech->update();
+    m_.reouvre(QStringLiteral("table_technique"));
+    m_.table_technique->seek(QStringLiteral("="), {Value(QStringLiteral("assistance"))});
+  }
+  const QString assistance = tech->noMatch() ? QString() : tech->text(QStringLiteral("libelle"));
+  if (assistance == QLatin1String("O")) {
+    Cassist.setCaption(QStringLiteral("Assistance à la saisie activée"));
+    m_.assistance_saisie = QStringLiteral("O");
+    Cassist.setValue(1);
+  } else {
+    Cassist.setCaption(QStringLiteral("Assistance à la saisie désactivée"));
+    m_.assistance_saisie = QStringLiteral("N");
+    Cassist.setValue(0);
+  }
+
+  // Schema version: a base without the row counts as an old one.
+  tech->seek(QStringLiteral("="), {Value(QStringLiteral("Version"))});
+  if (tech->noMatch() || tech->text(QStringLiteral("libelle")) != QLatin1String("6.00")) mise_a_niveau_schema();
+  for (const char* n : {"table_typacte", "table_actes", "actes_par_clef", "table_transactes", "table_individus",
+                        "individus_par_nom", "table_transindividus"})
+    m_.reouvre(QString::fromLatin1(n));
+
+  m_.charge_table_prenom();
+  m_.reouvre(QStringLiteral("table_prenom"));
+  m_.reouvre(QStringLiteral("prenoms_par_prenom"));
+  remplit_sexes();
+  for (const char* n : {"table_individus", "individus_par_nom", "table_transindividus"}) m_.reouvre(QString::fromLatin1(n));
+  maj_categories_typacte();
+
+  // Settings rows.
+  tech->seek(QStringLiteral("="), {Value(QStringLiteral("Version"))});
+  if (tech->noMatch()) {
+    tech->addNew();
+    tech->setField(QStringLiteral("code"), Value(QStringLiteral("Version")));
+  } else {
+    tech->edit();
+  }
+  tech->setField(QStringLiteral("libelle"), Value(QStringLiteral("6.00")));
+  tech->update();
+  struct Ligne {
+    const char* code;
+    const char* obs;
+  };
+  for (const Ligne& r : {Ligne{"verifacte", "O = Il existe des actes pointés pour vérification"},
+                         Ligne{"dertype", "dernier type d'acte consulté"}}) {
+    tech->seek(QStringLiteral("="), {Value(QString::fromLatin1(r.code))});
+    if (tech->noMatch()) {
+      tech->addNew();
+      tech->setField(QStringLiteral("code"), Value(QString::fromLatin1(r.code)));
+      tech->setField(QStringLiteral("obs"), Value(QString::fromUtf8(r.obs)));
+      tech->update();
+    }
+  }
+  tech->seek(QStringLiteral("="), {Value(QStringLiteral("version"))});
+  version.setText(QStringLiteral("Version ") + (tech->noMatch() ? QString() : tech->text(QStringLiteral("libelle"))));
+
+  // Mode.
+  m_.mode_admin = QStringLiteral("U");
+  if (fichiers::existe(m_.chemin(QStringLiteral("bdd-gen/Correze.mdb")))) {
+    C19.setVisible(true);
+    m_.mode_admin = QStringLiteral("A");
+  }
+  if (fichiers::existe(m_.chemin(QStringLiteral("bdd-gen/Hvienne.mdb")))) {
+    C87.setVisible(true);
+    m_.mode_admin = QStringLiteral("A");
+  }
+  if (fichiers::existe(m_.chemin(QStringLiteral("bdd-gen/Creuse.mdb")))) {
+    C23.setVisible(true);
+    m_.mode_admin = QStringLiteral("A");
+  }
+
+  if (m_.mode_admin == QLatin1String("A")) {
+    Autorisation.setCaption(QStringLiteral("Version Administrateur"));
+    Picture4.setVisible(false);
+    Frameadm.setVisible(true);
+    if (m_.compte_actes() > 0) coche_premier_acte();
+  } else {
+    Autorisation.setCaption(QStringLiteral("Version Utilisateur"));
+    Picture4.setVisible(true);
+    Picture4.setTop(6200);
+    Picture4.setLeft(0);
+    Picture4.setHeight(1500);
+    Frameadm.setVisible(false);
+  }
+
+  const bool vide = m_.compte_actes() == 0;
+  Btnretoursib.setEnabled(vide && static_cast<bool>(m_.liaisons.retour_sib));
+  Btnenvoisib.setEnabled(vide && static_cast<bool>(m_.liaisons.envoi_sib));
+}
+
+void Fmenu::coche_premier_acte() {
+  C23.setVisible(false);
+  C87.setVisible(false);
+  C19.setVisible(false);
+  const QString clef = m_.table_actes->text(QStringLiteral("clef"));
+  const QString dep = Left(clef, 2);
+  if (dep == QLatin1String("87"))
+    C87.setValue(1);
+  else if (dep == QLatin1String("23"))
+    C23.setValue(1);
+  else if (dep == QLatin1String("19"))
+    C19.setValue(1);
+  // The département choice may have reopened the base: read the first act again.
+  m_.compte_actes();
+  const QString code = Trim(Left(m_.table_actes->text(QStringLiteral("clef")), 6));
+  m_.table_commune->seek(QStringLiteral("="), {Value(code)});
+  if (m_.table_commune->noMatch())
+    Lcomencours.setCaption(QStringLiteral("Aucune commune en cours"));
+  else
+    Lcomencours.setCaption(QStringLiteral("En cours: ") + m_.table_commune->text(QStringLiteral("libelle")));
+}
+
+void Fmenu::mise_a_niveau_schema() {
+  // Nothing may stay open on a table whose columns change; everything is reopened after.
+  m_.ferme_recordsets();
+  Database& base = *m_.base_en_cours;
+
+  auto a_colonne = [&base](const QString& table, const QString& colonne) {
+    for (const FieldDef& f : base.fields(table))
+      if (f.name.toLower() == colonne.toLower()) return true;
+    return false;
+  };
+  auto ajoute = [&base, &a_colonne](const QString& table, const QString& nom, FieldType type, int taille) {
+    if (a_colonne(table, nom)) return;
+    FieldDef f;
+    f.name = nom;
+    f.type = type;
+    f.size = taille;
+    base.addField(table, f);
+  };
+  // A photo column narrower than 250 is widened where it stands: columns are copied by position.
+  auto elargit_photo = [&base](const QString& table) {
+    for (const FieldDef& f : base.fields(table))
+      if (f.name.toLower() == QLatin1String("photo") && f.type == FieldType::Text && f.size > 0 && f.size < 250)
+        base.widenText(table, f.name, 250);
+  };
+
+  for (const char* t : {"actes", "transactes"}) {
+    const QString table = QString::fromLatin1(t);
+    ajoute(table, QStringLiteral("Actif"), FieldType::Text, 1);
+    ajoute(table, QStringLiteral("Releveurs"), FieldType::Text, 17);
+    ajoute(table, QStringLiteral("Valeuradh"), FieldType::Text, 6);
+    ajoute(table, QStringLiteral("Libacte"), FieldType::Memo, 0);
+    elargit_photo(table);
+  }
+  for (const char* t : {"individus", "transindividus"})
+    if (a_colonne(QString::fromLatin1(t), QStringLiteral("paroisse")))
+      base.dropField(QString::fromLatin1(t), QStringLiteral("paroisse"));
+
+  const std::vector<FieldDef> typacte = base.fields(QStringLiteral("typacte"));
+  if (typacte.size() >= 3 && typacte[2].type == FieldType::Text && typacte[2].size == 1) {
+    if (typacte[2].name.toLower() == QLatin1String("categorie")) {
+      base.widenText(QStringLiteral("typacte"), typacte[2].name, 2);
+    } else {
+      if (a_colonne(QStringLiteral("typacte"), QStringLiteral("categorie")))
+        base.dropField(QStringLiteral("typacte"), QStringLiteral("categorie"));
+      ajoute(QStringLiteral("typacte"), QStringLiteral("categorie"), FieldType::Text, 2);
+    }
+  } else if (!a_colonne(QStringLiteral("typacte"), QStringLiteral("categorie"))) {
+    // A table too short to hold its category gets one, so that the categories can be written.
+    ajoute(QStringLiteral("typacte"), QStringLiteral("categorie"), FieldType::Text, 2);
+  }
+  ajoute(QStringLiteral("prenom"), QStringLiteral("sexe"), FieldType::Text, 1);
+
+  // Reopen everything on the upgraded schema.
+  m_.ouvre_recordsets();
+}
+
+void Fmenu::remplit_sexes() {
+  m_.requete_travail =
+      m_.base_en_cours->openQuery(QStringLiteral("SELECT prenom, sexe FROM individus WHERE sexe = '' or sexe is null"));
+  RecordsetPtr rs = m_.requete_travail;
+  m_.compte_enregistrements(*rs);
+  if (m_.nb_enregistrements > 0) {
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+      const QString prenom = rs->text(QStringLiteral("prenom"));
+      m_.table_prenom->seek(QStringLiteral("="), {Value(prenom)});
+      rs->edit();
+      if (!m_.table_prenom->noMatch())
+        rs->setField(QStringLiteral("sexe"), m_.table_prenom->field(QStringLiteral("sexe")));
+      else if (Left(prenom, 3) == QLatin1String("..."))
+        rs->setField(QStringLiteral("sexe"), Value(QStringLiteral("?")));
+      else
+        rs->setField(QStringLiteral("sexe"), Value(QStringLiteral("M")));
+      rs->update();
+    }
+  }
+  rs->close();
+  m_.requete_travail.reset();
+}
+
+void Fmenu::maj_categories_typacte() {
+  RecordsetPtr& t = m_.table_typacte;
+  if (!(t->bof() && t->eof())) {
+    for (t->moveFirst(); !t->eof(); t->moveNext()) {
+      const QString code = t->text(QStringLiteral("code"));
+      QString cat;
+      if (code == QLatin1String("B") || code == QLatin1String("N"))
+        cat = QStringLiteral("BN");
+      else if (code == QLatin1String("D") || code == QLatin1String("S"))
+        cat = QStringLiteral("DS");
+      else if (QStringList{"A", "C", "M", "F", "V", "R", "T", "P"}.contains(code))
+        cat = QStringLiteral("UN");
+      else if (code == QLatin1String("Z"))
+        cat = QStringLiteral("AU");
+      if (cat.isEmpty()) continue;
+      t->edit();
+      t->setField(QStringLiteral("categorie"), Value(cat));
+      t->update();
+    }
+  }
+  m_.reouvre(QStringLiteral("table_typacte"));
+}
+
+void Fmenu::Cassist_Click() {
+  if (Cassist.value() == 1) {
+    Cassist.setCaption(QStringLiteral("Assistance à la saisie activée"));
+    m_.assistance_saisie = QStringLiteral("O");
+  } else {
+    Cassist.setCaption(QStringLiteral("Assistance à la saisie désactivée"));
+    m_.assistance_saisie = QStringLiteral("N");
+  }
+  if (!m_.base_ouverte() || !m_.table_technique) return;
+  RecordsetPtr& tech = m_.table_technique;
+  tech->seek(QStringLiteral("="), {Value(QStringLiteral("Assistance"))});
+  if (tech->noMatch()) return;
+  if (tech->text(QStringLiteral("libelle")) == m_.assistance_saisie) return;
+  tech->edit();
+  tech->setField(QStringLiteral("libelle"), Value(m_.assistance_saisie));
+  tech->update();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Département choice.
+
+void Fmenu::C19_Click() { clic_departement(C19, QStringLiteral("bdd-gen/Correze.mdb"), QStringLiteral("Corrèze")); }
+void Fmenu::C23_Click() { clic_departement(C23, QStringLiteral("bdd-gen/Creuse.mdb"), QStringLiteral("Creuse")); }
+void Fmenu::C87_Click() { clic_departement(C87, QStringLiteral("bdd-gen/Hvienne.mdb"), QStringLiteral("Haute-Vienne")); }
+
+void Fmenu::clic_departement(CheckBox& box, const QString& fichier, const QString& nom) {
+  if (box.value() != 1) return;
+  // A missing general base is told before anything is replaced.
+  const QString chemin = m_.chemin(fichier);
+  if (!fichiers::existe(chemin)) {
+    app().MsgBox(QStringLiteral("La base départementale ") + chemin + QStringLiteral(" est introuvable!!"), vbInformation);
+    m_.validite = QStringLiteral("N");
+    box.setValue(0);
+    return;
+  }
+  choix_departement();
+  if (m_.validite != QLatin1String("O")) {
+    box.setValue(0);
+    return;
+  }
+  std::shared_ptr<Database> generale;
+  try {
+    generale = Database::open(fichiers::chemin(chemin));
+  } catch (const DbError& e) {
+    app().MsgBox(e.message(), vbInformation);
+    m_.validite = QStringLiteral("N");
+    box.setValue(0);
+    return;
+  }
+  if (m_.base_generale && m_.base_generale->isOpen()) m_.base_generale->close();
+  m_.base_generale = generale;
+  C19.setVisible(false);
+  C23.setVisible(false);
+  C87.setVisible(false);
+  Autorisation.setCaption(QStringLiteral("Administrateur - ") + nom);
+  m_.validite = QStringLiteral("N");
+}
+
+void Fmenu::choix_departement() {
+  m_.validite = QStringLiteral("O");
+  if (m_.compte_actes() == 0) {
+    // Emptying the base would throw away the act being typed.
+    if (m_.acte_en_cours()) {
+      app().MsgBox(kActeEnCours, vbInformation);
+      m_.validite = QStringLiteral("N");
+      return;
+    }
+    m_.ferme_base_releves();
+    const bool copie = fichiers::copie(m_.chemin_base_vide(), m_.chemin_base_releves());
+    m_.ouvre_base_releves();
+    if (!copie) {
+      app().MsgBox(QStringLiteral("Impossible de copier la base vide ") + m_.chemin_base_vide() +
+                       QStringLiteral(" sur la base en cours!!"),
+                   vbInformation);
+      m_.validite = QStringLiteral("N");
+    }
+    return;
+  }
+  QString dep_case;
+  if (C19.value() == 1)
+    dep_case = QStringLiteral("19");
+  else if (C23.value() == 1)
+    dep_case = QStringLiteral("23");
+  else if (C87.value() == 1)
+    dep_case = QStringLiteral("87");
+  const QString dep_acte = Left(m_.table_actes->text(QStringLiteral("clef")), 2);
+  if (dep_acte == dep_case) return;
+  app().MsgBox(QStringLiteral("vous ne pouvez pas sélectionner le département ") + dep_case +
+                   QStringLiteral(" en ayant en cours une commune du départemnet ") + dep_acte,
+               vbInformation);
+  m_.validite = QStringLiteral("N");
+}
+
+void Fmenu::verif_base_departementale() {
+  if (C19.value() == 1 || C23.value() == 1 || C87.value() == 1)
+    m_.validite = QStringLiteral("O");
+  else
+    app().MsgBox(QStringLiteral("Vous devez sélectionner une base départementale pour utiliser cette option du menu!! "
+                                "Sinon on manipule quoi!!"),
+                 vbInformation);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Buttons.
+
+void Fmenu::Btnsaisie_Click() {
+  m_.rangement_silencieux = QStringLiteral("N");
+  if (m_.liaisons.montre_saisie) m_.liaisons.montre_saisie();
+}
+
+void Fmenu::Btncommencer_Click() {
+  Fsauve& f = app().form<Fsauve>();
+  f.Show();
+  demarrage::affiche_situation(m_, app(), f.Lcom, QStringLiteral("U"));
+}
+
+void Fmenu::Btntests_Click() { coherence(false); }
+
+void Fmenu::coherence(bool depuis_menu) {
+  const QString invite =
+      depuis_menu
+          ? QStringLiteral(" ou impression? Tapez A pour affichage à l'écran ou I pour Impression papier. Pensez à "
+                           "vérifier votre imprimante. En service avec du papier et de l'encre. Logique non!!")
+          : QStringLiteral(" Affichage ou impression? Tapez A pour affichage à l'écran ou I pour Impression papier. "
+                           "Pensez à vérifier votre imprimante. En service avec du papier et de l'encre. Logique non!!");
+  const std::optional<QString> reponse = app().InputBoxOrCancel(invite);
+  demarrage::affiche_message(app(), QStringLiteral("Contrôles de cohérence"), QString());
+  try {
+    const QString r = UCase(reponse.value_or(QString()));
+    if (r == QLatin1String("A")) {
+      if (m_.liaisons.controle_coherence) m_.liaisons.controle_coherence(QStringLiteral("A"));
+    } else if (r == QLatin1String("I")) {
+      if (m_.liaisons.controle_coherence) m_.liaisons.controle_coherence(QStringLiteral("I"));
+      if (app().hasService<Printers>()) app().service<Printers>().current().endDoc();
+    } else if (!r.isEmpty() || depuis_menu) {
+      app().MsgBox(QStringLiteral("N'avais-je pas précisé A ou I exclusivement?? C'est malheureux!!"), vbInformation);
+    }
+  } catch (...) {
+    demarrage::ferme_message(app());
+    throw;
+  }
+  demarrage::ferme_message(app());
+}
+
+void Fmenu::montre_restaur(const QString& mode) {
+  m_.mode_restaur = mode;
+  app().form<Frestaur>().Show();
+}
+
+void Fmenu::Btnsauve_Click() { montre_restaur(QStringLiteral("Sauvegarde")); }
+void Fmenu::btnchcom_Click() { montre_restaur(QStringLiteral("Changer")); }
+void Fmenu::Btnrestaure_Click() { montre_restaur(QStringLiteral("Restauration")); }
+
+void Fmenu::Btnmajtext_Click() {
+  if (m_.liaisons.montre_majtext) m_.liaisons.montre_majtext();
+}
+
+void Fmenu::Btncompact_Click() {
+  const QString cle = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+  const QString copie = m_.chemin(QStringLiteral("sauve/LO") + cle + QStringLiteral(".mdb"));
+  if (!fichiers::existe(copie)) {
+    app().MsgBox(QStringLiteral("Cette opération va sauvegarder votre base sous ") + copie +
+                     QStringLiteral(" et diminuer substanciellement son poids en octets. Vous pourrez ainsi mieux la "
+                                    "manipuler et son envoi par Internet deviendra possible dans la majorité des cas."),
+                 vbOKOnly | vbInformation);
+    demarrage::affiche_message(app(), QStringLiteral("Compactage et sauvegarde de votre base!!"),
+                               QStringLiteral(" Compactage et sauvegarde en cours sous ") + copie);
+    app().doEvents();
+    QString erreur;
+    try {
+      m_.ferme_base_releves();
+      auto base = Database::open(fichiers::chemin(m_.chemin_base_releves()));
+      base->compactTo(fichiers::chemin(copie));
+      base->close();
+      app().doEvents();
+      if (!fichiers::copie(copie, m_.chemin_base_releves()))
+        erreur = QStringLiteral("La base compactée ") + copie + QStringLiteral(" n'a pas pu remplacer la base en cours!!");
+    } catch (const DbError& e) {
+      erreur = e.message();
+    }
+    app().doEvents();
+    demarrage::ferme_message(app());
+    app().doEvents();
+    if (!erreur.isEmpty()) app().MsgBox(erreur, vbInformation);
+  } else {
+    app().MsgBox(QStringLiteral("Opération déjà réalisée ce jour. Si vous désirez la recommencer, il vous faut effacer "
+                                "manuellement le fichier ") +
+                     m_.chemin(QStringLiteral("sauve/LO") + cle) +
+                     QStringLiteral(".mdb. Cette opération n'est pas à répéter à loisir !!!"),
+                 vbInformation);
+  }
+  quitte();
+}
+
+void Fmenu::Btnfermer_Click() { quitte(); }
+
+void Fmenu::quitte() {
+  Application& a = app();
+  Form* principale = a.mainWindow();
+  const std::vector<Form*> fenetres = a.forms();
+  if (fenetres.size() > 1)
+    for (Form* f : fenetres)
+      if (f != principale && f->loaded()) f->Unload();
+  if (principale && principale->loaded()) principale->Unload();
+  a.end();
+}
+
+void Fmenu::Btnlecture_Click() {
+  if (m_.acte_en_cours()) {
+    app().MsgBox(kActeEnCours, vbInformation);
+    return;
+  }
+  RecordsetPtr& tech = m_.table_technique;
+  tech->seek(QStringLiteral("="), {Value(QStringLiteral("verifacte"))});
+  if (!tech->noMatch() && tech->text(QStringLiteral("libelle")) == QLatin1String("O")) {
+    const int r = app().MsgBox(
+        QStringLiteral("Vous avez un ou plusieurs actes sélectionnés pour impression à des fins de vérification!!! Vous "
+                       "ne pouvez pas réaliser cette opération avant de les avoir désélectionnés ou imprimés. Risques de "
+                       "mauvaise intégration dans Internet!!! désolé!!!    Voulez vous les désélectionner ??"),
+        vbYesNo);
+    if (r != vbYes) return;
+    if (m_.liaisons.raz_verification) m_.liaisons.raz_verification();
+  }
+  m_.validite = QStringLiteral("N");
+  verif_base_departementale();
+  if (m_.validite != QLatin1String("O")) return;
+  if (m_.liaisons.montre_manip) m_.liaisons.montre_manip();
+}
+
+void Fmenu::Btnimpression_Click() {
+  if (m_.liaisons.montre_imprime) m_.liaisons.montre_imprime();
+}
+
+void Fmenu::Btnmajbase_Click() {
+  const double n = m_.compte_actes();
+  if (n > 0) {
+    auto rs = m_.base_en_cours->openQuery(QStringLiteral("SELECT comacte FROM actes ORDER BY clef"));
+    const QString premiere = rs->text(QStringLiteral("comacte"));
+    bool deux = false;
+    for (; !rs->eof(); rs->moveNext())
+      if (rs->text(QStringLiteral("comacte")) != premiere) {
+        deux = true;
+        break;
+      }
+    rs->close();
+    if (deux) {
+      app().MsgBox(QStringLiteral("Votre base en cours contient deux communes, sans doute parce que vous avez voulu les "
+                                  "imprimer ensemble. Vous ne pouvez donc pas faire autre chose que le l'impression. "
+                                  "Vous ne pouvez que vider votre base en cours si vous avez fini vos impressions. "
+                                  "Désolé!!!"),
+                   vbInformation);
+      return;
+    }
+  }
+  if (m_.acte_en_cours()) {
+    app().MsgBox(kActeEnCours, vbInformation);
+    return;
+  }
+  if (n == 0) {
+    app().MsgBox(QStringLiteral("Aucun acte en base. Il faut une base pour la corriger !!! non!!!!"), vbInformation);
+    return;
+  }
+  m_.validite = QStringLiteral("N");
+  verif_base_departementale();
+  if (m_.validite != QLatin1String("O")) return;
+  m_.retour_saisie = QStringLiteral("N");
+  if (m_.liaisons.montre_correct) m_.liaisons.montre_correct();
+}
+
+void Fmenu::StartProcess(const QString& adresse, const QString& parametres) {
+  (void)parametres;
+  app().openUrl(adresse);
+}
+
+void Fmenu::btnadminbm_Click() { StartProcess(m_.adresse_site + QStringLiteral("/admin_tavorn"), QString()); }
+void Fmenu::Btnadminsite_Click() { StartProcess(m_.adresse_site + QStringLiteral("/admin"), QString()); }
+void Fmenu::Btnsite_Click() { StartProcess(m_.adresse_site, QString()); }
+
+void Fmenu::Btnentraide_Click() {
+  if (m_.liaisons.montre_entraide) m_.liaisons.montre_entraide();
+}
+void Fmenu::Btnenvoisib_Click() {
+  if (m_.liaisons.envoi_sib) m_.liaisons.envoi_sib();
+}
+void Fmenu::Btnretoursib_Click() {
+  if (m_.liaisons.retour_sib) m_.liaisons.retour_sib();
+}

@@ -1,0 +1,100 @@
+#pragma once
+// The main menu window: the start-up sequence at every load, the département choice and every
+// function of the program.
+#include "plateforme/ihm/forms.h"
+
+class ModulePartage;
+
+class Fmenu : public Form {
+ public:
+  Fmenu(Application& app, ModulePartage& m);
+  void Form_Load() override;
+
+  // Start-up steps.
+  void mise_a_niveau_schema();
+  void maj_categories_typacte();
+  void remplit_sexes();
+  // Département choice.
+  void C19_Click();
+  void C23_Click();
+  void C87_Click();
+  void choix_departement();
+  void verif_base_departementale();
+  void Cassist_Click();
+
+  // Buttons.
+  void Btnsaisie_Click();
+  void Btncommencer_Click();
+  void Btntests_Click();
+  void Btnsauve_Click();
+  void btnchcom_Click();
+  void Btnrestaure_Click();
+  void Btnmajtext_Click();
+  void Btncompact_Click();
+  void Btnfermer_Click();
+  void Btnlecture_Click();
+  void Btnimpression_Click();
+  void Btnmajbase_Click();
+  void btnadminbm_Click();
+  void Btnadminsite_Click();
+  void Btnsite_Click();
+  void Btnentraide_Click();
+  void Btnenvoisib_Click();
+  void Btnretoursib_Click();
+
+  // Shared with the main window's menu.
+  void coherence(bool depuis_menu);
+  void montre_restaur(const QString& mode);
+  void quitte();
+  void StartProcess(const QString& adresse, const QString& parametres);
+
+  // Top row.
+  PictureBox Picture1{this, QStringLiteral("Picture1")};
+  Label Autorisation{this, QStringLiteral("Autorisation")};
+  CommandButton Btnsaisie{this, QStringLiteral("Btnsaisie")};
+  TextBox version{this, QStringLiteral("version")};
+  PictureBox Picture2{this, QStringLiteral("Picture2")};
+  // Boxes, titles, statistics and coherence.
+  CheckBox C19{this, QStringLiteral("C19")};
+  CheckBox C23{this, QStringLiteral("C23")};
+  CheckBox C87{this, QStringLiteral("C87")};
+  CheckBox Cassist{this, QStringLiteral("Cassist")};
+  Label Ltitre{this, QStringLiteral("Ltitre")};
+  TextBox Tsociete{this, QStringLiteral("Tsociete")};
+  CommandButton Btncommencer{this, QStringLiteral("Btncommencer")};
+  CommandButton Btntests{this, QStringLiteral("Btntests")};
+  Label Lcomencours{this, QStringLiteral("Lcomencours")};
+  // The row of five.
+  PictureBox Picture3{this, QStringLiteral("Picture3")};
+  CommandButton Btnsauve{this, QStringLiteral("Btnsauve")};
+  CommandButton btnchcom{this, QStringLiteral("btnchcom")};
+  CommandButton Btnrestaure{this, QStringLiteral("Btnrestaure")};
+  CommandButton Btnmajtext{this, QStringLiteral("Btnmajtext")};
+  CommandButton Btncompact{this, QStringLiteral("Btncompact")};
+  // The administrators' panel.
+  Frame Frameadm{this, QStringLiteral("Frameadm")};
+  CommandButton Btnlecture{this, QStringLiteral("Btnlecture"), &Frameadm};
+  CommandButton Btnimpression{this, QStringLiteral("Btnimpression"), &Frameadm};
+  CommandButton Btnmajbase{this, QStringLiteral("Btnmajbase"), &Frameadm};
+  CommandButton btnadminbm{this, QStringLiteral("btnadminbm"), &Frameadm};
+  CommandButton Btnadminsite{this, QStringLiteral("Btnadminsite"), &Frameadm};
+  CommandButton Btnsite{this, QStringLiteral("Btnsite"), &Frameadm};
+  CommandButton Btnentraide{this, QStringLiteral("Btnentraide"), &Frameadm};
+  CommandButton Btnenvoisib{this, QStringLiteral("Btnenvoisib"), &Frameadm};
+  CommandButton Btnretoursib{this, QStringLiteral("Btnretoursib"), &Frameadm};
+  PictureBox Picture4{this, QStringLiteral("Picture4")};
+  // Foot.
+  PictureBox Picture5{this, QStringLiteral("Picture5")};
+  Label Lcredit{this, QStringLiteral("Lcredit")};
+  CommandButton Btnfermer{this, QStringLiteral("Btnfermer")};
+  // Orange lines from the entry button down to the rows.
+  Line Line1{this, QStringLiteral("Line1")};
+  Line Line2{this, QStringLiteral("Line2")};
+  Line Line3{this, QStringLiteral("Line3")};
+  Line Line4{this, QStringLiteral("Line4")};
+
+ private:
+  void clic_departement(CheckBox& box, const QString& fichier, const QString& nom);
+  void coche_premier_acte();
+  ModulePartage& m_;
+};

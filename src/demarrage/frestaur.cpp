@@ -1,0 +1,290 @@
+#include "demarrage/frestaur.h"
+
+#include <QFileInfo>
+
+#include "demarrage/commun.h"
+#include "demarrage/fmenu.h"
+#include "demarrage/module.h"
+#include "plateforme/fichiers/fichiers.h"
+#include "plateforme/texte/vb.h"
+
+using namespace vb;
+
+namespace {
+
+const QString kPasLorvane = QStringLiteral("Ce type de fichier n'est pas une sauvegarde lorvane!!");
+
+// Two names of the same file (a backup chosen over the local base itself).
+bool meme_fichier(const QString& a, const QString& b) {
+  const QFileInfo fa(fichiers::chemin(a)), fb(fichiers::chemin(b));
+  if (fa.exists() && fb.exists()) return fa.canonicalFilePath() == fb.canonicalFilePath();
+  return fa.absoluteFilePath() == fb.absoluteFilePath();
+}
+
+// A Lorvane base opens and holds the tables of the acts and of their persons.
+bool est_base_lorvane(const QString& fichier) {
+  try {
+    auto b = Database::open(fichiers::chemin(fichier));
+    const bool ok = b->hasTable(QStringLiteral("actes")) && b->hasTable(QStringLiteral("individus"));
+    b->close();
+    return ok;
+  } catch (const DbError&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+Frestaur::Frestaur(Application& app, ModulePartage& m) : Form(app, QStringLiteral("Frestaur")), m_(m) {
+  setCaption(QStringLiteral("Sauvegarde et restauration"));
+  controlBox = false;
+  minButton = false;
+  maxButton = false;
+  setWidth(10185);
+  setHeight(7200);
+  Frame1.setCaption(QStringLiteral("Rechercher un fichier"));
+  Frame1.move(240, 240, 6255, 5895);
+  Drigene.move(240, 480, 2895, 315);
+  Dirgene.move(240, 960, 2895, 3690);
+  Filgene.move(3240, 480, 2775, 4170);
+  Lnom.setCaption(QStringLiteral("Nom"));
+  Lnom.move(240, 4800, 615, 255);
+  ficsel.move(960, 4800, 5055, 315);
+  Ltype.setCaption(QStringLiteral("Type"));
+  Ltype.move(240, 5280, 615, 255);
+  typfic.move(960, 5280, 2295, 315);
+  typfic.setLocked(true);
+  Btnouvrir.setCaption(QStringLiteral("Ouvrir"));
+  Btnouvrir.move(3840, 5280, 2175, 435);
+  Btnfermer.setCaption(QStringLiteral("Fermer"));
+  Btnfermer.move(8040, 6240, 1815, 435);
+  Lgrr.setCaption(QStringLiteral("Grrrrrrrr la technique quel horreur. Dire qu'il en a fallu un qui s'y attelle. Allez "
+                                 "Courage ça va bien se passer"));
+  Lgrr.move(6720, 2400, 3255, 1575);
+  Picture1.move(7200, 360, 1455, 1815);
+  Picture2.move(7200, 4080, 1455, 1815);
+
+  Drigene.Change = [this] { Drigene_Change(); };
+  Dirgene.Change = [this] { Dirgene_Change(); };
+  typfic.Change = [this] { typfic_Change(); };
+  Filgene.Click = [this] { Filgene_Click(); };
+  Btnouvrir.Click = [this] { Btnouvrir_Click(); };
+  Btnfermer.Click = [this] { Btnfermer_Click(); };
+  Wtimer.TimerEvent = [this] { Wtimer_Timer(); };
+  Wtimer.setEnabled(false);
+}
+
+int Frestaur::estimation(qint64 octets) {
+  if (octets < 0) octets = 0;
+  const qint64 s = Round(static_cast<double>(octets) / 800000.0);
+  return static_cast<int>(std::min<qint64>(s, 65));
+}
+
+QString Frestaur::dossier_liste() const {
+  QString d = Dirgene.path();
+  if (!d.endsWith(QLatin1Char('/')) && !d.endsWith(QLatin1Char('\\'))) d += QLatin1Char('/');
+  return d;
+}
+
+void Frestaur::Form_Load() {
+  demarrage::centre_fenetre(*this, 7200, 10185);
+  typfic.addItem(QStringLiteral("*.mdb"));
+  typfic.setText(QStringLiteral("*.mdb"));
+  Drigene.setDrive(Left(m_.dossier_programme, 1));
+  const QString mode = m_.mode_restaur;
+  const QString sauve = m_.chemin(QStringLiteral("sauve"));
+  if (mode == QLatin1String("Sauvegarde")) {
+    if (m_.compte_actes() == 0) {
+      app().MsgBox(QStringLiteral("Il est inutile de sauvegarder une base vide??  C'est logique non!!!"), vbInformation);
+      return;  // the dialog stays without its mode: Btnouvrir does nothing
+    }
+    Dirgene.setPath(sauve);
+    setCaption(QStringLiteral("Recherche du dossier de sauvegarde"));
+    ficsel.setText(QStringLiteral("LO") + Replace(Left(m_.table_actes->text(QStringLiteral("clef")), 6), QStringLiteral(" "), QString()) +
+                   QStringLiteral(".mdb"));
+  } else if (mode == QLatin1String("Restauration")) {
+    Dirgene.setPath(sauve);
+    setCaption(QStringLiteral("Recherche du fichier à restaurer"));
+    ficsel.setText(QString());
+  } else if (mode == QLatin1String("Changer")) {
+    Dirgene.setPath(sauve);
+    setCaption(QStringLiteral("Recherche du fichier de remplacement"));
+    ficsel.setText(QString());
+  }
+  Filgene.setPath(Dirgene.path());
+  Filgene.setPattern(QStringLiteral("*.mdb"));
+  Btnouvrir.setCaption(mode);
+  Filgene.refresh();
+}
+
+void Frestaur::Form_Unload(int& cancel) {
+  (void)cancel;
+  Wtimer.setEnabled(false);
+  // Closed during the wait: the copy is done and the base already open again; finish the
+  // operation so that the menu shows the new base.
+  if (attente_) fin_attente(false);
+}
+
+void Frestaur::Drigene_Change() { Dirgene.setPath(Drigene.drive()); }
+
+void Frestaur::Dirgene_Change() {
+  Filgene.setPath(Dirgene.path());
+  Filgene.setPattern(typfic.text());
+}
+
+void Frestaur::typfic_Change() {
+  Filgene.setPattern(typfic.text());
+  Filgene.refresh();
+}
+
+void Frestaur::Filgene_Click() { ficsel.setText(Filgene.fileName()); }
+
+void Frestaur::Btnfermer_Click() { Unload(); }
+
+void Frestaur::Btnouvrir_Click() {
+  const QString mode = Btnouvrir.caption();
+  if (mode != QLatin1String("Sauvegarde") && mode != QLatin1String("Restauration") && mode != QLatin1String("Changer"))
+    return;
+  if (attente_) return;  // one operation at a time
+  if (ficsel.text().isEmpty()) {
+    app().MsgBox(QStringLiteral("Vous devez sélectionner un fichier pour réaliser l'opération de ") + mode, vbInformation);
+    return;
+  }
+  if (mode == QLatin1String("Sauvegarde"))
+    sauvegarde(dossier_liste() + ficsel.text());
+  else if (mode == QLatin1String("Restauration"))
+    restauration(dossier_liste() + ficsel.text());
+  else
+    changement(ficsel.text());
+}
+
+void Frestaur::sauvegarde(const QString&) {
+  const QString nom = ficsel.text();
+  const QString sans_blancs = Replace(nom, QStringLiteral(" "), QString());
+  if (Len(sans_blancs) <= 4 || !nom.toLower().endsWith(QLatin1String(".mdb"))) ficsel.setText(nom + QStringLiteral(".mdb"));
+  const QString fichier = dossier_liste() + ficsel.text();
+  const QString locale = m_.chemin_base_releves();
+  if (meme_fichier(fichier, locale)) {
+    app().MsgBox(QStringLiteral("Vous ne pouvez pas sauvegarder la base en cours sur elle-même!!"), vbInformation);
+    return;
+  }
+  if (fichiers::existe(fichier)) {
+    const int r = app().MsgBox(fichiers::chemin(fichier) + QStringLiteral(" existe déjà, voulez vous l'écraser ?"), vbYesNo);
+    if (r == vbNo) return;  // nothing closed yet
+  }
+  const int secondes = estimation(fichiers::taille(locale));
+  lance_attente(QStringLiteral("Sauvegarde de la base de données "),
+                QStringLiteral("Sauvegarde en cours!!! Durée estimée en secondes: ") + CStr(secondes), secondes);
+  m_.ferme_base_releves();
+  const bool ok = fichiers::copie(locale, fichier);
+  m_.ouvre_base_releves();
+  if (!ok) {
+    Wtimer.setEnabled(false);
+    attente_ = false;
+    demarrage::ferme_message(app());
+    app().MsgBox(QStringLiteral("La sauvegarde vers ") + fichier + QStringLiteral(" a échoué!!"), vbInformation);
+    return;
+  }
+  if (secondes == 0) fin_attente(true);  // an interval of 0 would never fire
+}
+
+void Frestaur::restauration(const QString& fichier) {
+  const int r = app().MsgBox(QStringLiteral("La restauration va irrémèdiablement écraser la base existante. Etes vous sur "
+                                            "de vouloir continuer ??"),
+                             vbYesNo);
+  if (r != vbYes) return;
+  const QString nom = ficsel.text();
+  if (Len(Replace(nom, QStringLiteral(" "), QString())) > 4 && !nom.toLower().endsWith(QLatin1String(".mdb"))) {
+    app().MsgBox(kPasLorvane, vbInformation);
+    return;
+  }
+  const QString locale = m_.chemin_base_releves();
+  if (!fichiers::existe(fichier)) {
+    app().MsgBox(QStringLiteral("Le fichier ") + fichier + QStringLiteral(" n'existe pas!!"), vbInformation);
+    return;
+  }
+  if (meme_fichier(fichier, locale)) {
+    app().MsgBox(QStringLiteral("Vous ne pouvez pas restaurer la base en cours sur elle-même!!"), vbInformation);
+    return;
+  }
+  if (!est_base_lorvane(fichier)) {
+    app().MsgBox(kPasLorvane, vbInformation);
+    return;
+  }
+  const int secondes = estimation(fichiers::taille(fichier));
+  lance_attente(QStringLiteral("Restauration de la base de données "),
+                QStringLiteral("Restauration en cours en cours!!! Durée estimée en secondes: ") + CStr(secondes), secondes);
+  if (fichiers::existe(locale)) m_.ferme_base_releves();
+  const bool ok = fichiers::copie(fichier, locale);
+  m_.ouvre_base_releves();
+  app().doEvents();
+  if (!ok) {
+    Wtimer.setEnabled(false);
+    attente_ = false;
+    demarrage::ferme_message(app());
+    app().MsgBox(QStringLiteral("La restauration de ") + fichier + QStringLiteral(" a échoué!!"), vbInformation);
+    return;
+  }
+  if (secondes == 0) fin_attente(true);
+}
+
+void Frestaur::changement(const QString& nom) {
+  const QString sauve = m_.chemin(QStringLiteral("sauve/"));
+  const QString fichier = sauve + nom;
+  const QString locale = m_.chemin_base_releves();
+  if (m_.compte_actes() == 0) {
+    app().MsgBox(QStringLiteral("Votre base en cours ne contient aucun acte: il n'y a pas de commune à sauvegarder avant "
+                                "le changement!!"),
+                 vbInformation);
+    return;
+  }
+  const QString code = Replace(Left(m_.table_actes->text(QStringLiteral("clef")), 6), QStringLiteral(" "), QString());
+  if (!fichiers::existe(fichier)) {
+    app().MsgBox(QStringLiteral("Le fichier ") + fichier + QStringLiteral(" n'existe pas!!"), vbInformation);
+    return;
+  }
+  if (meme_fichier(fichier, locale) || !est_base_lorvane(fichier)) {
+    app().MsgBox(kPasLorvane, vbInformation);
+    return;
+  }
+  const QString ancienne = sauve + QStringLiteral("LO") + code + QStringLiteral(".mdb");
+  m_.ferme_base_releves();
+  const int secondes = estimation(fichiers::taille(locale));
+  Dirgene.setPath(m_.chemin(QStringLiteral("sauve")));
+  lance_attente(QStringLiteral("Changement de commune"),
+                QStringLiteral("Changement en cours!!! Durée estimée en secondes: ") + CStr(secondes), secondes);
+  // The commune left is saved first; the new one replaces the base only once it is safe.
+  bool ok = fichiers::copie(locale, ancienne);
+  if (ok && !meme_fichier(fichier, ancienne)) ok = fichiers::copie(fichier, locale);
+  m_.ouvre_base_releves();
+  app().doEvents();
+  if (!ok) {
+    Wtimer.setEnabled(false);
+    attente_ = false;
+    demarrage::ferme_message(app());
+    app().MsgBox(QStringLiteral("Le changement de commune a échoué!!"), vbInformation);
+    return;
+  }
+  if (secondes == 0) fin_attente(true);
+}
+
+void Frestaur::lance_attente(const QString& titre, const QString& message, int secondes) {
+  demarrage::affiche_message(app(), titre, message);
+  attente_ = true;
+  Wtimer.setInterval(secondes * 1000);
+  Wtimer.setEnabled(secondes > 0);
+}
+
+void Frestaur::Wtimer_Timer() { fin_attente(true); }
+
+void Frestaur::fin_attente(bool avec_message) {
+  attente_ = false;
+  Application& a = app();
+  if (!m_.base_ouverte()) m_.ouvre_base_releves();
+  Wtimer.setEnabled(false);
+  demarrage::ferme_message(a);
+  if (avec_message) a.MsgBox(QStringLiteral("Opération terminée!! A bientôt!!"), vbInformation);
+  if (loaded()) Unload();
+  if (a.isLoaded<Fmenu>()) a.form<Fmenu>().Unload();
+  a.form<Fmenu>().Show();
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The file dialog of the backup, the restore and the change of commune.
+#include "plateforme/ihm/forms.h"
+
+class ModulePartage;
+
+class Frestaur : public Form {
+ public:
+  Frestaur(Application& app, ModulePartage& m);
+  void Form_Load() override;
+  void Form_Unload(int& cancel) override;
+
+  void Drigene_Change();
+  void Dirgene_Change();
+  void typfic_Change();
+  void Filgene_Click();
+  void Btnouvrir_Click();
+  void Btnfermer_Click();
+  void Wtimer_Timer();
+
+  // Seconds of wait for a file of `octets` bytes: size / 800000 to the nearest (halves to
+  // even), at most 65.
+  static int estimation(qint64 octets);
+
+  Frame Frame1{this, QStringLiteral("Frame1")};
+  DriveListBox Drigene{this, QStringLiteral("Drigene"), &Frame1};
+  DirListBox Dirgene{this, QStringLiteral("Dirgene"), &Frame1};
+  FileListBox Filgene{this, QStringLiteral("Filgene"), &Frame1};
+  Label Lnom{this, QStringLiteral("Lnom"), &Frame1};
+  TextBox ficsel{this, QStringLiteral("ficsel"), &Frame1};
+  Label Ltype{this, QStringLiteral("Ltype"), &Frame1};
+  ComboBox typfic{this, QStringLiteral("typfic"), &Frame1};
+  CommandButton Btnouvrir{this, QStringLiteral("Btnouvrir"), &Frame1};
+  CommandButton Btnfermer{this, QStringLiteral("Btnfermer")};
+  Timer Wtimer{this, QStringLiteral("Wtimer")};
+  Label Lgrr{this, QStringLiteral("Lgrr")};
+  PictureBox Picture1{this, QStringLiteral("Picture1")};
+  PictureBox Picture2{this, QStringLiteral("Picture2")};
+
+  bool attente_en_cours() const { return attente_; }
+
+ private:
+  void sauvegarde(const QString& fichier);
+  void restauration(const QString& fichier);
+  void changement(const QString& fichier);
+  void lance_attente(const QString& titre, const QString& message, int secondes);
+  void fin_attente(bool avec_message);
+  QString dossier_liste() const;
+  ModulePartage& m_;
+  bool attente_ = false;
+};

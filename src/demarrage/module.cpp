@@ -1,0 +1,273 @@
+#include "demarrage/module.h"
+
+#include "plateforme/fichiers/fichiers.h"
+#include "plateforme/texte/vb.h"
+
+using namespace vb;
+
+namespace {
+
+struct Ouverture {
+  const char* nom;
+  RecordsetPtr ModulePartage::*membre;
+  const char* table;  // table recordset on index primarykey
+  const char* sql;    // or query recordset
+};
+
+// The order in which ouvre_base_releves opens them.
+const Ouverture ouvertures[] = {
+    {"table_actes", &ModulePartage::table_actes, "actes", nullptr},
+    {"actes_par_clef", &ModulePartage::actes_par_clef, nullptr, "SELECT * FROM actes ORDER BY clef"},
+    {"table_individus", &ModulePartage::table_individus, "individus", nullptr},
+    {"individus_par_nom", &ModulePartage::individus_par_nom, nullptr, "SELECT * FROM individus order by nom"},
+    {"table_transactes", &ModulePartage::table_transactes, "transactes", nullptr},
+    {"table_transindividus", &ModulePartage::table_transindividus, "transindividus", nullptr},
+    {"table_lieux", &ModulePartage::table_lieux, "lieux", nullptr},
+    {"table_dep", &ModulePartage::table_dep, "Dep", nullptr},
+    {"table_commune", &ModulePartage::table_commune, "commune", nullptr},
+    {"communes_par_libelle", &ModulePartage::communes_par_libelle, nullptr, "SELECT * FROM commune ORDER BY libelle"},
+    {"table_metier", &ModulePartage::table_metier, "metier", nullptr},
+    {"metiers_par_libelle", &ModulePartage::metiers_par_libelle, nullptr, "SELECT * FROM metier ORDER BY libelle"},
+    {"table_parente", &ModulePartage::table_parente, "parente", nullptr},
+    {"parentes_par_libelle", &ModulePartage::parentes_par_libelle, nullptr, "SELECT * FROM parente ORDER BY libelle"},
+    {"table_calrep", &ModulePartage::table_calrep, "calrep", nullptr},
+    {"qualites_par_libelle", &ModulePartage::qualites_par_libelle, nullptr, "SELECT * FROM qualite ORDER BY libelle"},
+    {"table_typacte", &ModulePartage::table_typacte, "typacte", nullptr},
+    {"table_typindiv", &ModulePartage::table_typindiv, "typindiv", nullptr},
+    {"ordre_typindiv", &ModulePartage::ordre_typindiv, nullptr, "SELECT * FROM typindiv order by N"},
+    {"table_technique", &ModulePartage::table_technique, "Technique", nullptr},
+    {"table_prenom", &ModulePartage::table_prenom, "prenom", nullptr},
+    {"prenoms_par_prenom", &ModulePartage::prenoms_par_prenom, nullptr, "SELECT * FROM prenom order by prenom"},
+    {"table_texteobs", &ModulePartage::table_texteobs, "texteobs", nullptr},
+    {"texteobs_par_libelle", &ModulePartage::texteobs_par_libelle, nullptr, "SELECT * FROM texteobs order by libelle"},
+    {"table_dertem", &ModulePartage::table_dertem, "dertem", nullptr},
+    {"table_suivi", &ModulePartage::table_suivi, "suivi", nullptr},
+    {"table_releveurs", &ModulePartage::table_releveurs, "releveurs", nullptr},
+    {"table_aide", &ModulePartage::table_aide, "aide", nullptr},
+    {"noms_distincts", &ModulePartage::noms_distincts, nullptr, "SELECT nom FROM individus GROUP BY nom ORDER BY nom desc"},
+};
+
+void ferme(RecordsetPtr& rs) {
+  if (rs) {
+    if (rs->isOpen()) rs->close();
+    rs.reset();
+  }
+}
+
+}  // namespace
+
+ModulePartage::ModulePartage(const QString& dossier)
+    : dossier_programme(dossier.isEmpty() ? fichiers::dossier_programme() : dossier) {
+  if (!dossier_programme.endsWith(QLatin1Char('/'))) dossier_programme += QLatin1Char('/');
+  fixe_messages();
+}
+
+ModulePartage::~ModulePartage() {
+  try {
+    if (base_en_cours) ferme_base_releves();
+    if (base_generale && base_generale->isOpen()) base_generale->close();
+  } catch (...) {
+  }
+}
+
+QString ModulePartage::chemin(const QString& relatif) const {
+  QString r = relatif;
+  r.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  return dossier_programme + r;
+}
+
+void ModulePartage::reouvre(const QString& nom) {
+  for (const auto& o : ouvertures) {
+    if (nom.compare(QLatin1String(o.nom), Qt::CaseInsensitive) != 0) continue;
+    RecordsetPtr& rs = this->*o.membre;
+    ferme(rs);
+    if (o.table) {
+      if (QLatin1String(o.table) == QLatin1String("lieux")) cree_index_lieux();
+      rs = base_en_cours->openTable(QString::fromLatin1(o.table));
+    } else {
+      rs = base_en_cours->openQuery(QString::fromLatin1(o.sql));
+    }
+    return;
+  }
+}
+
+void ModulePartage::ouvre_base_releves() {
+  const QString chemin_base = chemin_base_releves();
+  if (!fichiers::existe(chemin_base)) {
+    if (!fichiers::existe(chemin_base_vide()))
+      throw DbError(DbError::Kind::NotADatabase,
+                    QStringLiteral("La base ") + chemin_base + QStringLiteral(" et son modèle ") + chemin_base_vide() +
+                        QStringLiteral(" sont introuvables."));
+    fichiers::copie(chemin_base_vide(), chemin_base);
+  }
+  // Replacing an open base: everything held is released first.
+  if (base_en_cours) ferme_base_releves();
+  chemin_base_en_cours = chemin_base;
+  base_en_cours = Database::open(fichiers::chemin(chemin_base));
+  ouvre_recordsets();
+  twips_cm = 567;
+  fixe_messages();
+}
+
+void ModulePartage::ouvre_recordsets() {
+  for (const auto& o : ouvertures) reouvre(QString::fromLatin1(o.nom));
+}
+
+void ModulePartage::ferme_recordsets() {
+  for (const auto& o : ouvertures) ferme(this->*o.membre);
+  for (RecordsetPtr* rs : {&requete_travail, &requete_selection, &requete_liste, &requete_detail, &individus_acte,
+                           &actes_defilement})
+    ferme(*rs);
+}
+
+void ModulePartage::ferme_base_releves() {
+  chemin_base_en_cours.clear();
+  ferme_recordsets();
+  if (base_en_cours) {
+    if (base_en_cours->isOpen()) base_en_cours->close();
+    base_en_cours.reset();
+  }
+}
+
+double ModulePartage::compte_enregistrements(Recordset& rs) {
+  nb_enregistrements = 0;
+  if (rs.bof() && rs.eof()) return 0;
+  rs.moveFirst();
+  while (!rs.eof()) {
+    nb_enregistrements += 1;
+    rs.moveNext();
+  }
+  rs.moveFirst();
+  return nb_enregistrements;
+}
+
+double ModulePartage::compte_actes() {
+  nb_enregistrements = base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM actes")).toDouble();
+  if (nb_enregistrements > 0 && table_actes) table_actes->moveFirst();
+  return nb_enregistrements;
+}
+
+bool ModulePartage::acte_en_cours() {
+  return base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM transactes")).toDouble() > 0;
+}
+
+void ModulePartage::copie_enregistrements(Recordset& source, Recordset& cible) {
+  compte_enregistrements(source);
+  if (nb_enregistrements == 0) return;
+  source.moveFirst();
+  const int n = source.fieldCount();
+  while (!source.eof()) {
+    cible.addNew();
+    for (int i = 0; i < n; ++i) {
+      const Value v = source.field(i);
+      if (!v.isNull()) cible.setField(i, v);
+    }
+    cible.update();
+    source.moveNext();
+  }
+}
+
+void ModulePartage::cree_index_lieux() {
+  for (const IndexDef& i : base_en_cours->indexes(QStringLiteral("lieux")))
+    if (i.name == QLatin1String("codelib")) return;
+  ferme(table_lieux);
+  IndexDef idx;
+  idx.name = QStringLiteral("codelib");
+  idx.fields = {QStringLiteral("codecom"), QStringLiteral("libelle")};
+  idx.unique = false;
+  base_en_cours->createIndex(QStringLiteral("lieux"), idx);
+}
+
+void ModulePartage::charge_table_prenom() {
+  compte_enregistrements(*table_prenom);
+  // A table with its sexes needs nothing; an empty one is reloaded as well.
+  if (nb_enregistrements > 0 && !table_prenom->field(QStringLiteral("sexe")).isEmpty()) return;
+  const QString fichier = chemin(QStringLiteral("bdd/Rprenom.csv"));
+  // Without the file the table is left as it stands rather than emptied.
+  if (!fichiers::existe(fichier)) return;
+  fichiers::FichierTexte lecteur(fichiers::chemin(fichier));
+  if (!lecteur.ouvert()) return;
+
+  // One unit of work: the outer user action holds one already, otherwise make our own.
+  const bool propre = !base_en_cours->inTransaction();
+  if (propre) base_en_cours->begin();
+  try {
+    base_en_cours->execute(QStringLiteral("delete * from prenom"));
+    reouvre(QStringLiteral("table_prenom"));
+    while (auto ligne = lecteur.ligne()) {
+      const QString& l = *ligne;
+      for (int i = InStr(l, QStringLiteral(";")); i > 0; i = InStr(i + 1, l, QStringLiteral(";"))) {
+        if (i <= 3) continue;  // no room for a name before the semicolon
+        const QString prenom = Mid(l, 2, i - 3);
+        const QString sexe = Mid(l, i + 2, 1);
+        table_prenom->seek(QStringLiteral("="), {Value(prenom)});
+        if (!table_prenom->noMatch()) continue;  // the first line of a name holds
+        table_prenom->addNew();
+        table_prenom->setField(QStringLiteral("prenom"), Value(prenom));
+        table_prenom->setField(QStringLiteral("sexe"), Value(sexe));
+        try {
+          table_prenom->update();
+        } catch (const DbError&) {
+          table_prenom->cancelUpdate();  // a name too long for its column is left out
+        }
+      }
+    }
+    if (propre) base_en_cours->commit();
+  } catch (...) {
+    if (propre) base_en_cours->rollback();
+    reouvre(QStringLiteral("table_prenom"));
+    reouvre(QStringLiteral("prenoms_par_prenom"));
+    throw;
+  }
+  reouvre(QStringLiteral("table_prenom"));
+  reouvre(QStringLiteral("prenoms_par_prenom"));
+}
+
+void ModulePartage::copie_champ(const QString& source, const QString& cible) {
+  if (!requete_travail) return;
+  if (!(requete_travail->bof() && requete_travail->eof())) {
+    requete_travail->moveFirst();
+    while (!requete_travail->eof()) {
+      requete_travail->edit();
+      requete_travail->setField(cible, requete_travail->field(source));
+      requete_travail->setField(source, Value(QStringLiteral(" ")));
+      requete_travail->update();
+      requete_travail->moveNext();
+    }
+  }
+  ferme(requete_travail);
+}
+
+void ModulePartage::fixe_messages() {
+  mess_format_date = QStringLiteral("Tapez la date sans les /, le logiciel mettra en forme automatiquement !!, le luxe quoi !!");
+  mess_date_calendrier = QStringLiteral(
+      "La date saisie est incorrecte!!! ou n'est pas une date du calendrier républicain!!! Veuillez la vérifier!!");
+  mess_nouveau_lieu = QStringLiteral(
+      "Vous avez saisi un nouveau lieu. Etes vous certain qu'il n'existe pas déjà sous un autre libelle approchant. "
+      "'Exemple 'las Vergnas existe peut-être de nos jours sous la forme les Vergnes'. Ce lieux n'existant pas dans la "
+      "liste des lieux de l'INSEE 2002 et du CDIP. Il va donc être reporté dans le champ vert à droite. Le TAVORN verra "
+      "à réception de la saisie s'il doit être rajouté à la table des lieux.");
+  mess_confirme_suppression = QStringLiteral("Vous voulez vraiment supprimer cet acte???");
+  mess_sauvegarder_acte = QStringLiteral("Vous devez sauvegarder l'acte en cours!!!");
+  mess_acte_supprime = QStringLiteral("acte supprimé!! tans pis!!");
+  mess_acte_range = QStringLiteral("acte rangé et sauvegardé!!");
+  mess_date_republicaine = QStringLiteral(
+      "La date saisie est incorrecte!!! ou n'est pas une date républicaine!!! Veuillez la vérifier!!");
+  mess_date_invalide = QStringLiteral("Date invalide!!!");
+  mess_lieu_origine = QStringLiteral(
+      "Les informations d'origine sont à saisir dans les champs appropriés, soit avec un lieux codifié, soit dans les "
+      "informations particulières d'origine (champ vert à droite de la ligne d'origine)!!");
+  mess_lieu_domicile = QStringLiteral(
+      "Les informations de domicile sont à saisir dans les champs appropriés, soit avec un lieux codifié, soit dans les "
+      "informations particulières de domicile (champ vert à droite de la ligne domicile)!!");
+  mess_lieu_deces = QStringLiteral(
+      "Les informations de décès sont à saisir dans les champs appropriés, soit avec un lieux codifié, soit dans les "
+      "informations particulières de décès (champ vert à droite de la ligne décès)!!");
+  mess_natif = QStringLiteral(
+      "Les informations relative à natif ou native sont à saisir dans les champs appropriés, soit avec un lieux "
+      "codifié, soit dans les informations particulières d'origine ou de naissance(champ vert à droite de la ligne "
+      "d'origine ou de naissance)!!");
+  mess_lieu_naissance = QStringLiteral(
+      "Les informations de naissance sont à saisir dans les champs appropriés, soit avec un lieux codifié, soit dans "
+      "les informations particulières de naissance (champ vert à droite de la ligne naissance)!!");
+}

@@ -1,0 +1,138 @@
+#pragma once
+// The shared module: the open bases, one recordset per table, the module variables and the
+// procedures every window uses. One object, handed to windows and procedures; tests make a
+// fresh one in a temporary program folder.
+#include <QString>
+#include <any>
+#include <functional>
+#include <map>
+#include <memory>
+#include <typeindex>
+
+#include "plateforme/donnees/database.h"
+#include "demarrage/liaisons.h"
+#include "plateforme/donnees/recordset.h"
+
+class Application;
+
+class ModulePartage {
+ public:
+  // `dossier`: the program folder with its closing separator; empty takes fichiers::dossier_programme().
+  explicit ModulePartage(const QString& dossier = QString());
+  ~ModulePartage();
+  ModulePartage(const ModulePartage&) = delete;
+  ModulePartage& operator=(const ModulePartage&) = delete;
+
+  // ---- Bases ----
+  std::shared_ptr<Database> base_en_cours;   // bdd/releves.mdb
+  std::shared_ptr<Database> base_generale;   // bdd-gen/<département>.mdb, administrator mode
+  QString chemin_base_en_cours;              // empty once closed
+
+  // ---- The shared recordsets, opened by ouvre_base_releves in this order ----
+  RecordsetPtr table_actes;            // table actes
+  RecordsetPtr actes_par_clef;         // SELECT * FROM actes ORDER BY clef
+  RecordsetPtr table_individus;        // table individus
+  RecordsetPtr individus_par_nom;      // SELECT * FROM individus order by nom
+  RecordsetPtr table_transactes;       // table transactes
+  RecordsetPtr table_transindividus;   // table transindividus
+  RecordsetPtr table_lieux;            // table lieux (index codelib made first when missing)
+  RecordsetPtr table_dep;              // table Dep
+  RecordsetPtr table_commune;          // table commune
+  RecordsetPtr communes_par_libelle;   // SELECT * FROM commune ORDER BY libelle
+  RecordsetPtr table_metier;           // table metier
+  RecordsetPtr metiers_par_libelle;    // SELECT * FROM metier ORDER BY libelle
+  RecordsetPtr table_parente;          // table parente
+  RecordsetPtr parentes_par_libelle;   // SELECT * FROM parente ORDER BY libelle
+  RecordsetPtr table_calrep;           // table calrep
+  RecordsetPtr qualites_par_libelle;   // SELECT * FROM qualite ORDER BY libelle
+  RecordsetPtr table_typacte;          // table typacte
+  RecordsetPtr table_typindiv;         // table typindiv
+  RecordsetPtr ordre_typindiv;         // SELECT * FROM typindiv order by N
+  RecordsetPtr table_technique;        // table Technique
+  RecordsetPtr table_prenom;           // table prenom
+  RecordsetPtr prenoms_par_prenom;     // SELECT * FROM prenom order by prenom
+  RecordsetPtr table_texteobs;         // table texteobs
+  RecordsetPtr texteobs_par_libelle;   // SELECT * FROM texteobs order by libelle
+  RecordsetPtr table_dertem;           // table dertem
+  RecordsetPtr table_suivi;            // table suivi
+  RecordsetPtr table_releveurs;        // table releveurs
+  RecordsetPtr table_aide;             // table aide
+  RecordsetPtr noms_distincts;         // SELECT nom FROM individus GROUP BY nom ORDER BY nom desc
+
+  // Scratch recordsets: each user opens its own query; nothing is kept from one use to another.
+  RecordsetPtr requete_travail, requete_selection, requete_liste, requete_detail;
+  // Owned by other windows (the persons of the act being composed, the entry window's browse set).
+  RecordsetPtr individus_acte, actes_defilement;
+
+  // ---- Module variables ----
+  QString dossier_programme;           // program folder, closing separator included
+  double nb_enregistrements = 0;       // left by compte_enregistrements
+  QString validite = QStringLiteral("O");  // shared "O"/"N" result flag
+  QString mode_admin = QStringLiteral("U");  // "A" administrator, "U" user
+  QString assistance_saisie = QStringLiteral("O");
+  QString mode_restaur;                // "Sauvegarde", "Restauration" or "Changer"
+  QString date_complete;               // left by compose_date_complete
+  double twips_cm = 567;
+  double compteur = 0;
+  QString rangement_silencieux = QStringLiteral("N");  // read by the entry window's store button
+  QString retour_saisie;               // window to go back to when the entry window closes
+  QString commune_choisie;             // code of the local base's first commune (statistics)
+  // Address of the society's web site; the three web pages of the menu are built from it.
+  QString adresse_site = QStringLiteral("https://tavorn.example.org");
+  // The windows of the later subsystems that the main menu opens.
+  LiaisonsMenu liaisons;
+
+  // Message texts of the entry window.
+  QString mess_format_date, mess_date_calendrier, mess_nouveau_lieu, mess_confirme_suppression,
+      mess_sauvegarder_acte, mess_acte_supprime, mess_acte_range, mess_date_republicaine,
+      mess_date_invalide, mess_lieu_origine, mess_lieu_domicile, mess_lieu_deces, mess_natif,
+      mess_lieu_naissance;
+
+  // ---- Procedures ----
+  // Opens bdd/releves.mdb (copied from basevide/releves.mdb when missing) and every shared
+  // recordset; may be called while open: everything is replaced. Throws DbError when neither
+  // the base nor the template can be opened.
+  void ouvre_base_releves();
+  // Closes every shared recordset and the local base (base_generale is not touched).
+  void ferme_base_releves();
+  // Closes the shared and scratch recordsets, the base staying open (before a change of columns).
+  void ferme_recordsets();
+  // Opens every shared recordset again on the open base.
+  void ouvre_recordsets();
+  bool base_ouverte() const { return base_en_cours && base_en_cours->isOpen(); }
+  // Counts the rows into nb_enregistrements (also returned); leaves it on its first row.
+  double compte_enregistrements(Recordset& rs);
+  double compte_enregistrements(const RecordsetPtr& rs) { return compte_enregistrements(*rs); }
+  // The acts of the local base counted by the engine (the same result as compte_enregistrements
+  // on table_actes, without walking it): into nb_enregistrements, table_actes on its first act.
+  double compte_actes();
+  // True when the working table holds an act being typed.
+  bool acte_en_cours();
+  // Appends every row of `source` to `cible`, column i into column i.
+  void copie_enregistrements(Recordset& source, Recordset& cible);
+  // Makes the index "codelib" (codecom, libelle) on lieux when missing.
+  void cree_index_lieux();
+  // Reloads table prenom from bdd/Rprenom.csv when its first row has no sex (or it is empty).
+  void charge_table_prenom();
+  // For every row of requete_travail: target = source, source = " "; then closes it.
+  void copie_champ(const QString& source, const QString& cible);
+
+  // Reopens one shared recordset by its variable name ("table_actes", "actes_par_clef" ...).
+  void reouvre(const QString& nom);
+  // Full path of a file of the program folder ("bdd/releves.mdb" or "bdd\\releves.mdb").
+  QString chemin(const QString& relatif) const;
+  QString chemin_base_releves() const { return chemin(QStringLiteral("bdd/releves.mdb")); }
+  QString chemin_base_vide() const { return chemin(QStringLiteral("basevide/releves.mdb")); }
+
+  // State that other subsystems attach to the module (one object per type, made on first use).
+  template <class T>
+  T& etat() {
+    auto it = etats_.find(typeid(T));
+    if (it == etats_.end()) it = etats_.emplace(typeid(T), std::make_shared<T>()).first;
+    return *std::static_pointer_cast<T>(it->second);
+  }
+
+ private:
+  void fixe_messages();
+  std::map<std::type_index, std::shared_ptr<void>> etats_;
+};
