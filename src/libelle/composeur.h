@@ -1,0 +1,90 @@
+#pragma once
+// The French text of one act, composed from its row and the rows of its persons, and delivered
+// to the entry window, to a string for the mother base, or to the printer.
+#include <QString>
+#include <map>
+#include <vector>
+
+#include "libelle/etat_composition.h"
+#include "libelle/page_imprimee.h"
+#include "libelle/sortie_libelle.h"
+#include "plateforme/donnees/recordset.h"
+
+class ModulePartage;
+class DialogService;
+class Printer;
+class TextBox;
+
+namespace libelle {
+
+// The act row, as the composer reads it.
+struct Acte {
+  QString clef, comacte, typeacte, dateacte, heureacte, cejour, dateven, heureven, datecomp, lieueven;
+  QString notaire, notes, comment, photo;
+  Value jev;
+  static Acte lit(const Recordset& rs);
+};
+
+// One person row.
+struct Personne {
+  QString ref, qualite, Prenom, Prenom1, Prenom2, surnom, Sexe, age, majeur, defunt;
+  Value Nom;  // Null is told apart from the empty text
+  QString libredom, datenais, librenais, datedeces, libredcd, libreori, veuvage, signatures, comment;
+  qint64 Typindiv = 0, metier = 0, domicile = 0, lieunais = 0, lieudeces = 0, origine = 0, parente = 0;
+  static Personne lit(const Recordset& rs);
+};
+
+// A light object made where an act is composed; the composition and print states live in the
+// module (m.etat<EtatComposition>(), m.etat<EtatImpression>()) and outlast it.
+class ComposeurLibelle {
+ public:
+  // `dialogues` shows the age warning; `sortie` receives the text in entry mode.
+  ComposeurLibelle(ModulePartage& m, DialogService* dialogues, SortieLibelle* sortie = nullptr);
+
+  EtatComposition& etat() { return etat_; }
+  EtatImpression& impression() { return impression_; }
+
+  // Composes the act on which `acte` stands, by etat().mode_libelle; `imprimante` is used in
+  // printing mode only.
+  void compose_libelle_acte(Recordset& acte, Printer* imprimante = nullptr);
+
+  // Place phrase of a person's place (code of lieux, or free text when the code is 0) into
+  // etat().phrase_lieu, for the kinds "N" birth, "S" death, "D" residence, "O" origin.
+  void construction_phrase_lieu(qint64 code, const QString& libre, const QString& genre);
+
+  // The free-text place phrase proposed by the entry window for a place missing from lieux.
+  QString construction_libelle_lieu(const QString& lieu, const QString& commune, const QString& departement,
+                                    const QString& date_acte, const QString& code_commune);
+  void construction_libelle_lieu(const QString& lieu, const QString& commune, const QString& departement,
+                                 const QString& date_acte, const QString& code_commune, TextBox& cible);
+
+  void memorise_lieu_cite(qint64 code);
+  void memorise_libelle_cite(const QString& code_commune);
+
+  // One person of the current act (called by compose_libelle_acte in the role order).
+  void compose_libelle_individu(const Acte& acte, const Personne& p);
+
+ private:
+  struct Commune {
+    bool trouve = false;
+    QString libelle, codedep;
+  };
+  Commune cherche_commune(const QString& code);
+  QString libelle_table(const RecordsetPtr& table, qint64 code, bool* trouve);
+  const std::vector<int>& ordre_famille(QChar type);
+  void mots_date(const QString& date, QString& piece, QString& reference);
+  void mots_lieu(QString& piece, qint64 code, const QString& libre, const QString& genre, const QString& nu_m,
+                 const QString& nu_f);
+  void place_personne(const Acte& acte, const Personne& p, const QString& phrase, const QString& liaison,
+                      const QString& filiation, const QString& conjoint, const QString& qualite1,
+                      const QString& qualite2);
+
+  ModulePartage& m_;
+  DialogService* dialogues_;
+  SortieLibelle* sortie_;
+  EtatComposition& etat_;
+  EtatImpression& impression_;
+  std::map<QChar, std::vector<int>> ordres_;
+};
+
+}  // namespace libelle

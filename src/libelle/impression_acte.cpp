@@ -1,0 +1,191 @@
+#include "libelle/impression_acte.h"
+
+#include "libelle/etat_composition.h"
+#include "libelle/page_imprimee.h"
+#include "plateforme/imprimante/printer.h"
+#include "plateforme/texte/vb.h"
+
+namespace libelle {
+
+using namespace vb;
+
+namespace {
+
+// One line down; a line that reaches the bottom band changes the page.
+void avance(Printer& imprimante, EtatImpression& etat) {
+  etat.ligne_impression = etat.ligne_impression + 0.4;
+  if (etat.ligne_impression >= 27.8) change_page(imprimante, etat);
+}
+
+void imprime_ligne(Printer& imprimante, EtatImpression& etat, const QString& s, bool reste) {
+  imprimante.setCurrentY(etat.y());
+  imprimante.print(s, reste);
+}
+
+// Places the next piece at `marge` cm, which becomes the margin of its continuation lines.
+void place(Printer& imprimante, EtatImpression& etat, double marge) {
+  etat.marge_impression = marge;
+  imprimante.setCurrentX(etat.x(marge));
+}
+
+void a_la_marge(Printer& imprimante, EtatImpression& etat) { imprimante.setCurrentX(etat.x(etat.marge_impression)); }
+
+bool blanc(const QString& s) { return Trim(s).isEmpty(); }
+
+}  // namespace
+
+void imprime_texte(const QString& texte, Printer& imprimante, EtatImpression& etat, const QString& passage_ligne,
+                   int& largeur) {
+  if (texte.isEmpty()) return;
+  QString reste = texte;
+  while (!reste.isEmpty()) {
+    // Little room left on the line: finish the first word there.
+    if (largeur <= 10) {
+      const int b = InStr(reste, QStringLiteral(" "));
+      if (b > 0 && b <= 11) {
+        imprime_ligne(imprimante, etat, Left(reste, b - 1), false);
+        avance(imprimante, etat);
+        reste = Mid(reste, b + 1);
+        largeur = 110;
+        a_la_marge(imprimante, etat);
+      }
+    }
+    if (Len(reste) > largeur) {
+      bool court = true;
+      int debut = largeur - 10;
+      if (InStr(Mid(reste, qMax(debut, 1), qMax(largeur, 0)), QStringLiteral(" ")) == 0) {
+        debut = largeur - 30;
+        court = false;
+      }
+      if (debut < 1) debut = 1;
+      const int longueur = Len(reste);
+      bool coupe = false;
+      for (int i = debut; i <= longueur; ++i) {
+        if (Mid(reste, i, 1) != QLatin1String(" ")) continue;
+        imprime_ligne(imprimante, etat, Left(reste, i), false);
+        coupe = true;
+        reste = Mid(reste, i + 1);
+        if (!blanc(reste)) {
+          if (court && etat.marge_impression == 3.9) etat.marge_impression = 1.9;
+          avance(imprimante, etat);
+          break;
+        }
+        avance(imprimante, etat);
+      }
+      if (!coupe) {
+        // No blank to cut at: cut at the width, or go to the next line when none is left.
+        if (largeur >= 1) {
+          imprime_ligne(imprimante, etat, Left(reste, largeur), false);
+          reste = Mid(reste, largeur + 1);
+        } else {
+          imprime_ligne(imprimante, etat, QString(), false);
+        }
+        if (!blanc(reste) && etat.marge_impression == 3.9) etat.marge_impression = 1.9;
+        avance(imprimante, etat);
+      }
+    } else {
+      if (passage_ligne == QLatin1String("N")) {
+        imprime_ligne(imprimante, etat, reste, true);
+      } else {
+        imprime_ligne(imprimante, etat, reste, false);
+        avance(imprimante, etat);
+      }
+      reste.clear();
+    }
+    if (!blanc(reste)) {
+      a_la_marge(imprimante, etat);
+      largeur = 100;
+    }
+  }
+}
+
+void imprime_paragraphes(const QString& texte, Printer& imprimante, EtatImpression& etat) {
+  if (texte.isEmpty()) return;
+  int debut = 1;
+  const int n = Len(texte);
+  for (int i = 1; i <= n; ++i) {
+    if (i < debut || texte[i - 1] != QLatin1Char('\r')) continue;
+    const QString paragraphe = Mid(texte, debut, i - debut);
+    a_la_marge(imprimante, etat);
+    imprime_texte(QStringLiteral("  ") + Trim(paragraphe), imprimante, etat, QStringLiteral("O"), 100);
+    debut = i + 2;  // the line feed of the pair belongs to no paragraph
+  }
+  const QString dernier = Mid(texte, debut);
+  if (!blanc(dernier)) {
+    a_la_marge(imprimante, etat);
+    imprime_texte(QStringLiteral("  ") + Trim(dernier), imprimante, etat, QStringLiteral("O"), 100);
+  }
+}
+
+void imprime_acte(Printer& imprimante, EtatImpression& etat, EtatComposition& acte, const QString& typeacte) {
+  const bool commentaire = typeacte == QLatin1String("Z");
+  const QString O = QStringLiteral("O"), N = QStringLiteral("N");
+  if (acte.ligne_notaire.isEmpty() && commentaire) return;
+
+  place(imprimante, etat, 2.5);
+  imprimante.setFontUnderline(true);
+  if (!commentaire)
+    imprime_texte(Trim(acte.entete_acte), imprimante, etat, acte.photo_impression.isEmpty() ? O : N, 110);
+  imprimante.setFontUnderline(false);
+  imprime_texte(acte.photo_impression, imprimante, etat, O, 110 - Len(acte.entete_acte));
+
+  etat.ligne_impression = etat.ligne_impression + 0.1;
+  place(imprimante, etat, 1.5);
+
+  auto partie = [&](const QString& titre, const QString& nom, const QString& suite) {
+    imprime_texte(titre, imprimante, etat, N, 110);
+    imprimante.setFontBold(true);
+    imprime_texte(nom, imprimante, etat, suite.isEmpty() ? O : N, 110 - Len(titre));
+    imprimante.setFontBold(false);
+    imprime_texte(suite, imprimante, etat, O, 110 - Len(titre + nom));
+  };
+  partie(acte.titre_premiere_partie, acte.nom_premiere_partie, acte.suite_premiere_partie);
+  if (acte.coupure_page == QLatin1String("C1")) change_page(imprimante, etat);
+  a_la_marge(imprimante, etat);
+  partie(acte.titre_seconde_partie, acte.nom_seconde_partie, acte.suite_seconde_partie);
+  if (acte.coupure_page == QLatin1String("C2")) change_page(imprimante, etat);
+
+  if (typeacte == QLatin1String("D") || typeacte == QLatin1String("S")) {
+    place(imprimante, etat, 1.5);
+    imprime_texte(acte.ligne_parrains, imprimante, etat, N, 110);
+    place(imprimante, etat, 3.9);
+    imprime_texte(acte.lignes_temoins[0], imprimante, etat, O, 90);
+  } else {
+    a_la_marge(imprimante, etat);
+    imprime_texte(acte.ligne_parrains, imprimante, etat, O, 110);
+    a_la_marge(imprimante, etat);
+    imprime_texte(acte.entete_temoins, imprimante, etat, O, 110);
+    place(imprimante, etat, 1.9);
+    imprime_texte(acte.lignes_temoins[0], imprimante, etat, O, 100);
+  }
+  place(imprimante, etat, 1.9);
+  imprime_texte(acte.lignes_temoins[1], imprimante, etat, O, 100);
+  for (int i = 2; i < 20; ++i) {
+    a_la_marge(imprimante, etat);
+    imprime_texte(acte.lignes_temoins[i], imprimante, etat, O, 100);
+  }
+  for (const QString& groupe : acte.groupe_mention) {
+    a_la_marge(imprimante, etat);
+    imprime_texte(groupe, imprimante, etat, O, 100);
+  }
+  a_la_marge(imprimante, etat);
+  etat.marge_impression = 1.5;
+  imprime_texte(acte.ligne_notes, imprimante, etat, O, 110);
+  a_la_marge(imprimante, etat);
+  imprime_texte(acte.ligne_commentaires, imprimante, etat, O, 110);
+  a_la_marge(imprimante, etat);
+  if (!commentaire) {
+    imprime_paragraphes(acte.ligne_notaire, imprimante, etat);
+  } else if (!acte.ligne_notaire.isEmpty()) {
+    acte.ligne_notaire = QStringLiteral("==== ") + acte.ligne_notaire + QStringLiteral(" ====");
+    imprimante.setFontSize(12);
+    imprimante.setFontBold(true);
+    imprime_paragraphes(acte.ligne_notaire, imprimante, etat);
+    imprimante.setFontBold(false);
+    imprimante.setFontSize(10);
+  }
+  a_la_marge(imprimante, etat);
+  imprime_texte(QStringLiteral(" "), imprimante, etat, O, 110);
+}
+
+}  // namespace libelle
