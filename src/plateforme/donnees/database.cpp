@@ -1,0 +1,691 @@
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "interne.h"
+#include "plateforme/texte/vb.h"
+#include "texte_jet.h"
+
+using namespace donnees;
+
+namespace donnees {
+
+QString nomFichier(const QString& chemin) { return QFileInfo(chemin).fileName(); }
+
+QString quote(const QString& id) {
+  QString v = id;
+  v.replace(QLatin1Char('"'), QLatin1String("\"\""));
+  return QLatin1Char('"') + v + QLatin1Char('"');
+}
+
+void erreurSql(sqlite3* db, int rc, const QString& contexte) {
+  const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+  if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
+    throw DbError(DbError::Kind::DuplicateKey,
+                  QStringLiteral("Les modifications n'ont pas été effectuées car elles créeraient des doublons dans "
+                                 "l'index ou la clé primaire."));
+  if ((rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT)
+    throw DbError(DbError::Kind::NotADatabase,
+                  QStringLiteral("Le fichier n'est pas une base de données ou il est endommagé."));
+  QString t = QStringLiteral("Erreur de la base de données : ") + msg;
+  if (!contexte.isEmpty()) t += QStringLiteral(" (") + contexte + QLatin1Char(')');
+  throw DbError(DbError::Kind::Sql, t);
+}
+
+Value lisValeur(sqlite3_stmt* s, int i, bool booleen) {
+  switch (sqlite3_column_type(s, i)) {
+    case SQLITE_NULL: return Value();
+    case SQLITE_INTEGER: {
+      const qint64 n = sqlite3_column_int64(s, i);
+      return booleen ? Value(n != 0) : Value(n);
+    }
+    case SQLITE_FLOAT: return Value(sqlite3_column_double(s, i));
+    default: {
+      const char* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+      return Value(QString::fromUtf8(t, sqlite3_column_bytes(s, i)));
+    }
+  }
+}
+
+Value convertis(const FieldDef& f, const Value& v) {
+  if (v.isNull()) return v;
+  auto refus = [&]() -> Value {
+    throw DbError(DbError::Kind::TypeMismatch,
+                  QStringLiteral("Type de données incompatible dans le champ « %1 » : « %2 ».").arg(f.name, v.toString()));
+  };
+  const bool texte = v.type() == Value::Type::Text;
+  switch (f.type) {
+    case FieldType::Text:
+    case FieldType::Memo: {
+      const QString s = v.toString();
+      if (f.type == FieldType::Text && f.size > 0 && s.size() > f.size)
+        throw DbError(DbError::Kind::TooLong,
+                      QStringLiteral("Le champ « %1 » est trop petit pour accepter la quantité de données que vous avez "
+                                     "tenté d'ajouter (%2 caractères au plus).")
+                          .arg(f.name)
+                          .arg(f.size));
+      return Value(s);
+    }
+    case FieldType::Long:
+      if (texte && !vb::IsNumeric(v.toString())) return refus();
+      return Value(v.toLong());
+    case FieldType::Double:
+      if (texte && !vb::IsNumeric(v.toString())) return refus();
+      return Value(v.toDouble());
+    case FieldType::Boolean:
+      if (texte) {
+        const QString s = v.toString().trimmed().toLower();
+        if (s == QLatin1String("vrai") || s == QLatin1String("true")) return Value(true);
+        if (s == QLatin1String("faux") || s == QLatin1String("false")) return Value(false);
+        if (!vb::IsNumeric(s)) return refus();
+      }
+      return Value(v.toBool());
+    case FieldType::DateTime: {
+      if (!texte) return refus();
+      const QDate d = lisDate(v.toString());
+      if (!d.isValid()) return refus();
+      return Value(dateCourte(d));
+    }
+  }
+  return v;
+}
+
+namespace {
+
+FieldType typeDeclare(const QString& declare, int& taille) {
+  const QString t = declare.trimmed().toUpper();
+  taille = 0;
+  const qsizetype p = t.indexOf(QLatin1Char('('));
+  const QString base = (p >= 0 ? t.left(p) : t).trimmed();
+  if (p >= 0) taille = t.mid(p + 1, t.indexOf(QLatin1Char(')')) - p - 1).toInt();
+  auto parmi = [&](std::initializer_list<const char*> l) {
+    for (const char* x : l)
+      if (base == QLatin1String(x)) return true;
+    return false;
+  };
+  if (parmi({"VARCHAR", "CHAR", "NVARCHAR", "NCHAR", "CHARACTER", "TEXT", "STRING"}) && taille > 0) return FieldType::Text;
+  taille = 0;
+  if (parmi({"LONG", "INTEGER", "INT", "SMALLINT", "SHORT", "BYTE", "COUNTER", "AUTOINCREMENT", "BIGINT"}))
+    return FieldType::Long;
+  if (parmi({"DOUBLE", "REAL", "FLOAT", "SINGLE", "CURRENCY", "NUMERIC", "DECIMAL", "NUMBER"})) return FieldType::Double;
+  if (parmi({"BIT", "BOOLEAN", "YESNO", "LOGICAL"})) return FieldType::Boolean;
+  if (parmi({"DATETIME", "DATE", "TIME", "TIMESTAMP"})) return FieldType::DateTime;
+  return FieldType::Memo;
+}
+
+// Declared types keep their Jet names; memos are LONGTEXT (Jet's other name for MEMO) so that SQLite gives
+// them text affinity and keeps "007" as written.
+QString sqlType(const FieldDef& f) {
+  switch (f.type) {
+    case FieldType::Text: return QStringLiteral("VARCHAR(%1) COLLATE NOCASE").arg(f.size > 0 ? f.size : 255);
+    case FieldType::Memo: return QStringLiteral("LONGTEXT COLLATE NOCASE");
+    case FieldType::Long: return QStringLiteral("LONG");
+    case FieldType::Double: return QStringLiteral("DOUBLE");
+    case FieldType::Boolean: return QStringLiteral("BIT");
+    case FieldType::DateTime: return QStringLiteral("DATETIME");
+  }
+  return QString();
+}
+
+std::vector<std::weak_ptr<Database>>& registre() {
+  static std::vector<std::weak_ptr<Database>> r;
+  return r;
+}
+
+int niveauUnite = 0;
+
+bool enteteSqlite(const QString& chemin) {
+  QFile f(chemin);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  return f.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+}  // namespace
+
+Requete::~Requete() {
+  if (!s_) return;
+  sqlite3_reset(s_);
+  sqlite3_clear_bindings(s_);
+  if (cache_) d_->libere(s_);
+  else sqlite3_finalize(s_);
+}
+
+void Requete::lie(int i, const Value& v) {
+  if (i > sqlite3_bind_parameter_count(s_)) return;
+  switch (v.type()) {
+    case Value::Type::Null: sqlite3_bind_null(s_, i); break;
+    case Value::Type::Text: {
+      const QByteArray u = v.toString().toUtf8();
+      sqlite3_bind_text(s_, i, u.constData(), u.size(), SQLITE_TRANSIENT);
+      break;
+    }
+    case Value::Type::Integer: sqlite3_bind_int64(s_, i, v.toLong()); break;
+    case Value::Type::Double: sqlite3_bind_double(s_, i, v.toDouble()); break;
+    case Value::Type::Boolean: sqlite3_bind_int(s_, i, v.toBool() ? -1 : 0); break;
+  }
+}
+
+void Requete::lieTous(const Params& p, int premier) {
+  for (size_t k = 0; k < p.size(); ++k) lie(premier + int(k), p[k]);
+}
+
+bool Requete::pas() {
+  const int rc = sqlite3_step(s_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  erreurSql(d_->db, rc);
+}
+
+Value Requete::colonne(int i) const { return lisValeur(s_, i); }
+
+}  // namespace donnees
+
+// ---------------------------------------------------------------------------------------------------------------
+// Impl
+
+Requete Database::Impl::prepare(const QByteArray& sql) {
+  verifieOuvert();
+  const std::string cle(sql.constData(), sql.size());
+  auto it = cache.find(cle);
+  if (it != cache.end() && !it->second.occupe) {
+    it->second.occupe = true;
+    return Requete(this, it->second.s, true);
+  }
+  sqlite3_stmt* s = nullptr;
+  const int rc = sqlite3_prepare_v3(db, sql.constData(), sql.size(), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_finalize(s);
+    erreurSql(db, rc, QString::fromUtf8(sql));
+  }
+  if (it != cache.end()) return Requete(this, s, false);
+  if (cache.size() > 400) {  // statements with inlined values: keep the cache bounded
+    for (auto i = cache.begin(); i != cache.end();) {
+      if (!i->second.occupe) {
+        sqlite3_finalize(i->second.s);
+        i = cache.erase(i);
+      } else {
+        ++i;
+      }
+    }
+  }
+  cache[cle] = Entree{s, true};
+  return Requete(this, s, true);
+}
+
+void Database::Impl::libere(sqlite3_stmt* s) {
+  for (auto& [k, e] : cache)
+    if (e.s == s) {
+      e.occupe = false;
+      return;
+    }
+  sqlite3_finalize(s);
+}
+
+std::shared_ptr<const Traduction> Database::Impl::traduction(const QString& jetSql) {
+  auto it = traductions.constFind(jetSql);
+  if (it != traductions.constEnd()) return *it;
+  if (traductions.size() > 400) traductions.clear();
+  auto t = std::make_shared<const Traduction>(traduis(jetSql));
+  traductions.insert(jetSql, t);
+  return t;
+}
+
+void Database::Impl::verifieOuvert() const {
+  if (!db) throw DbError(DbError::Kind::Closed, QStringLiteral("La base de données est fermée."));
+}
+
+void Database::Impl::exec(const char* sql) {
+  verifieOuvert();
+  char* err = nullptr;
+  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+  sqlite3_free(err);
+  if (rc != SQLITE_OK) erreurSql(db, rc, QString::fromUtf8(sql));
+}
+
+void Database::Impl::schemaChange() {
+  tables.clear();
+  ++generationSchema;
+}
+
+std::shared_ptr<const TableInfo> Database::Impl::table(const QString& nom) {
+  verifieOuvert();
+  const QString cle = nom.toLower();
+  auto it = tables.constFind(cle);
+  if (it != tables.constEnd()) return *it;
+  auto info = std::make_shared<TableInfo>();
+  {
+    Requete q = prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
+    q.lie(1, Value(nom));
+    if (!q.pas())
+      throw DbError(DbError::Kind::NotFound,
+                    QStringLiteral("La table « %1 » est introuvable dans la base.").arg(nom));
+    info->nom = q.colonne(0).toString();
+  }
+  {
+    Requete q = prepare("SELECT name, type FROM pragma_table_info(?1)");
+    q.lie(1, Value(info->nom));
+    while (q.pas()) {
+      FieldDef f;
+      f.name = q.colonne(0).toString();
+      f.type = typeDeclare(q.colonne(1).toString(), f.size);
+      info->positions.insert(f.name.toLower(), int(info->champs.size()));
+      info->champs.push_back(f);
+    }
+  }
+  {
+    Requete q = prepare(
+        "SELECT m.name, l.\"unique\" FROM sqlite_master m JOIN pragma_index_list(?1) l ON l.name = m.name "
+        "WHERE m.type = 'index' AND l.origin = 'c' ORDER BY m.rowid");
+    q.lie(1, Value(info->nom));
+    while (q.pas()) {
+      IndexInfo ix;
+      ix.nomStocke = q.colonne(0).toString();
+      ix.def.unique = q.colonne(1).toLong() != 0;
+      const QString prefixe = info->nom + QLatin1Char('.');
+      ix.def.name = ix.nomStocke.startsWith(prefixe, Qt::CaseInsensitive) ? ix.nomStocke.mid(prefixe.size()) : ix.nomStocke;
+      info->index.push_back(ix);
+    }
+  }
+  for (IndexInfo& ix : info->index) {
+    Requete q = prepare("SELECT name FROM pragma_index_info(?1) ORDER BY seqno");
+    q.lie(1, Value(ix.nomStocke));
+    while (q.pas()) ix.def.fields << q.colonne(0).toString();
+  }
+  tables.insert(cle, info);
+  return info;
+}
+
+void Database::Impl::commitAvantCopie() {
+  verifieOuvert();
+  if (!sqlite3_get_autocommit(db)) exec("COMMIT");
+}
+
+void Database::Impl::repriseApresCopie() {
+  if (profondeur > 0 && sqlite3_get_autocommit(db)) exec("BEGIN");
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Database
+
+Database::Database() : d_(std::make_unique<Impl>()) { d_->self = this; }
+
+Database::~Database() {
+  try {
+    close();
+  } catch (...) {
+  }
+}
+
+namespace {
+
+std::shared_ptr<Database> connecte(std::shared_ptr<Database> base, const QString& chemin, bool creer) {
+  Database::Impl* d = base->impl();
+  d->chemin = chemin;
+  const QByteArray fichier = QFile::encodeName(chemin);
+  const int drapeaux = SQLITE_OPEN_READWRITE | (creer ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
+  int rc = sqlite3_open_v2(fichier.constData(), &d->db, drapeaux, nullptr);
+  auto echec = [&](const QString& message) {
+    if (d->db) sqlite3_close_v2(d->db);
+    d->db = nullptr;
+    throw DbError(DbError::Kind::NotADatabase, message);
+  };
+  const QString pasUneBase = QStringLiteral("Le fichier « %1 » n'est pas une base de données.").arg(chemin);
+  if (rc != SQLITE_OK) echec(QStringLiteral("Impossible d'ouvrir la base de données « %1 » : %2")
+                                 .arg(chemin, QString::fromUtf8(sqlite3_errstr(rc))));
+  sqlite3_extended_result_codes(d->db, 1);
+  sqlite3_busy_timeout(d->db, 5000);
+  for (const char* p : {"PRAGMA journal_mode = DELETE", "PRAGMA cache_size = -32000", "PRAGMA temp_store = MEMORY",
+                        "SELECT count(*) FROM sqlite_master"}) {
+    rc = sqlite3_exec(d->db, p, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) echec(pasUneBase);
+  }
+  if (creer) sqlite3_exec(d->db, "PRAGMA user_version = 0", nullptr, nullptr, nullptr);  // writes the header
+  installeFonctions(d->db);
+  registre().push_back(base);
+  if (niveauUnite > 0) base->begin();
+  return base;
+}
+
+}  // namespace
+
+std::shared_ptr<Database> Database::open(const QString& path) {
+  if (!QFileInfo::exists(path))
+    throw DbError(DbError::Kind::NotADatabase, QStringLiteral("Le fichier « %1 » est introuvable.").arg(path));
+  if (!enteteSqlite(path))
+    throw DbError(DbError::Kind::NotADatabase,
+                  QStringLiteral("Le fichier « %1 » n'est pas une base de données.").arg(path));
+  return connecte(std::shared_ptr<Database>(new Database()), path, false);
+}
+
+std::shared_ptr<Database> Database::create(const QString& path) {
+  if (QFileInfo::exists(path))
+    throw DbError(DbError::Kind::Sql, QStringLiteral("Le fichier « %1 » existe déjà.").arg(path));
+  return connecte(std::shared_ptr<Database>(new Database()), path, true);
+}
+
+void Database::close() {
+  if (!d_->db) return;
+  for (auto& w : d_->recordsets)
+    if (auto r = w.lock()) r->fermeInterne();
+  d_->recordsets.clear();
+  bool commitRate = false;
+  QString message;
+  if (!sqlite3_get_autocommit(d_->db)) {
+    if (sqlite3_exec(d_->db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      commitRate = true;
+      message = QString::fromUtf8(sqlite3_errmsg(d_->db));
+      sqlite3_exec(d_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+  }
+  d_->profondeur = 0;
+  for (auto& [k, e] : d_->cache) sqlite3_finalize(e.s);
+  d_->cache.clear();
+  d_->tables.clear();
+  sqlite3_close_v2(d_->db);
+  d_->db = nullptr;
+  auto& r = registre();
+  r.erase(std::remove_if(r.begin(), r.end(),
+                         [this](const std::weak_ptr<Database>& w) {
+                           auto p = w.lock();
+                           return !p || p.get() == this;
+                         }),
+          r.end());
+  if (commitRate)
+    throw DbError(DbError::Kind::Sql,
+                  QStringLiteral("Les dernières modifications n'ont pas pu être enregistrées : ") + message);
+}
+
+bool Database::isOpen() const { return d_->db != nullptr; }
+QString Database::path() const { return d_->chemin; }
+sqlite3* Database::handle() const { return d_->db; }
+
+qint64 Database::execute(const QString& jetSql, const Params& params) {
+  auto tr = d_->traduction(jetSql);
+  Requete q = d_->prepare(tr->pour(params));
+  q.lieTous(params);
+  while (q.pas()) {
+  }
+  if (!sqlite3_stmt_readonly(q.get())) {
+    const QString debut = jetSql.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+    if (debut == QLatin1String("CREATE") || debut == QLatin1String("DROP") || debut == QLatin1String("ALTER"))
+      d_->schemaChange();
+  }
+  return sqlite3_changes64(d_->db);
+}
+
+Value Database::scalar(const QString& jetSql, const Params& params) {
+  auto tr = d_->traduction(jetSql);
+  Requete q = d_->prepare(tr->pour(params));
+  q.lieTous(params);
+  if (!q.pas()) return Value();
+  return q.colonne(0);
+}
+
+std::shared_ptr<Recordset> Database::openTable(const QString& table, const QString& index) {
+  d_->verifieOuvert();
+  auto r = ouvreTable(shared_from_this(), table, index);
+  d_->recordsets.push_back(r);
+  return r;
+}
+
+std::shared_ptr<Recordset> Database::openQuery(const QString& jetSql, const Params& params) {
+  d_->verifieOuvert();
+  auto r = ouvreRequete(shared_from_this(), jetSql, params);
+  if (d_->recordsets.size() > 64)
+    d_->recordsets.erase(std::remove_if(d_->recordsets.begin(), d_->recordsets.end(),
+                                        [](const std::weak_ptr<RecordsetBase>& w) { return w.expired(); }),
+                         d_->recordsets.end());
+  d_->recordsets.push_back(r);
+  return r;
+}
+
+QStringList Database::tables() {
+  QStringList r;
+  Requete q = d_->prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_' ORDER BY rowid");
+  while (q.pas()) r << q.colonne(0).toString();
+  return r;
+}
+
+bool Database::hasTable(const QString& table) {
+  Requete q = d_->prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
+  q.lie(1, Value(table));
+  return q.pas();
+}
+
+std::vector<FieldDef> Database::fields(const QString& table) { return d_->table(table)->champs; }
+
+namespace {
+
+void verifieNom(const QString& nom) {
+  if (nom.trimmed().isEmpty()) throw DbError(DbError::Kind::Sql, QStringLiteral("Un nom de champ ou d'index est vide."));
+}
+
+// Runs a schema change as one step: all or nothing, inside or outside a unit of work.
+template <class F>
+void etape(Database::Impl* d, F f) {
+  d->exec("SAVEPOINT lv_schema");
+  try {
+    f();
+  } catch (...) {
+    sqlite3_exec(d->db, "ROLLBACK TO lv_schema; RELEASE lv_schema", nullptr, nullptr, nullptr);
+    d->schemaChange();
+    throw;
+  }
+  d->exec("RELEASE lv_schema");
+  d->schemaChange();
+}
+
+void lance(Database::Impl* d, const QString& sql) {
+  Requete q = d->prepare(sql.toUtf8());
+  while (q.pas()) {
+  }
+}
+
+}  // namespace
+
+void Database::addField(const QString& table, const FieldDef& f) {
+  verifieNom(f.name);
+  auto t = d_->table(table);
+  if (t->position(f.name) >= 0)
+    throw DbError(DbError::Kind::Sql, QStringLiteral("Le champ « %1 » existe déjà dans la table « %2 ».").arg(f.name, t->nom));
+  etape(d_.get(), [&] { lance(d_.get(), QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(quote(t->nom), quote(f.name), sqlType(f))); });
+}
+
+void Database::dropField(const QString& table, const QString& field) {
+  auto t = d_->table(table);
+  const int p = t->position(field);
+  if (p < 0)
+    throw DbError(DbError::Kind::NotFound, QStringLiteral("Le champ « %1 » est introuvable dans la table « %2 ».").arg(field, t->nom));
+  for (const IndexInfo& ix : t->index)
+    for (const QString& c : ix.def.fields)
+      if (c.compare(field, Qt::CaseInsensitive) == 0)
+        throw DbError(DbError::Kind::Sql,
+                      QStringLiteral("Le champ « %1 » fait partie de l'index « %2 » : supprimez d'abord l'index.").arg(field, ix.def.name));
+  etape(d_.get(), [&] {
+    lance(d_.get(), QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(quote(t->nom), quote(t->champs[p].name)));
+  });
+}
+
+void Database::widenText(const QString& table, const QString& field, int size) {
+  auto t = d_->table(table);
+  const int p = t->position(field);
+  if (p < 0)
+    throw DbError(DbError::Kind::NotFound, QStringLiteral("Le champ « %1 » est introuvable dans la table « %2 ».").arg(field, t->nom));
+  if (t->champs[p].type != FieldType::Text || size <= 0)
+    throw DbError(DbError::Kind::TypeMismatch, QStringLiteral("Le champ « %1 » n'est pas un texte.").arg(field));
+  if (size < t->champs[p].size) {
+    Requete q = d_->prepare(QStringLiteral("SELECT max(length(%1)) FROM %2").arg(quote(t->champs[p].name), quote(t->nom)).toUtf8());
+    if (q.pas() && q.colonne(0).toLong() > size)
+      throw DbError(DbError::Kind::TooLong, QStringLiteral("Le champ « %1 » contient des textes de plus de %2 caractères.").arg(field).arg(size));
+  }
+  // Rebuild: new table in the same column order, rows with their rowids, then the indexes as they were.
+  std::vector<QString> indexSql;
+  {
+    Requete q = d_->prepare("SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1 AND sql IS NOT NULL ORDER BY rowid");
+    q.lie(1, Value(t->nom));
+    while (q.pas()) indexSql.push_back(q.colonne(0).toString());
+  }
+  etape(d_.get(), [&] {
+    const QString tmp = t->nom + QStringLiteral("__lv_reconstruction");
+    QStringList defs, noms;
+    for (size_t i = 0; i < t->champs.size(); ++i) {
+      FieldDef f = t->champs[i];
+      if (int(i) == p) f.size = size;
+      defs << quote(f.name) + QLatin1Char(' ') + sqlType(f);
+      noms << quote(f.name);
+    }
+    lance(d_.get(), QStringLiteral("CREATE TABLE %1 (%2)").arg(quote(tmp), defs.join(QStringLiteral(", "))));
+    lance(d_.get(), QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT rowid, %2 FROM %3").arg(quote(tmp), noms.join(QStringLiteral(", ")), quote(t->nom)));
+    lance(d_.get(), QStringLiteral("DROP TABLE %1").arg(quote(t->nom)));
+    lance(d_.get(), QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quote(tmp), quote(t->nom)));
+    for (const QString& s : indexSql) lance(d_.get(), s);
+  });
+}
+
+std::vector<IndexDef> Database::indexes(const QString& table) {
+  std::vector<IndexDef> r;
+  for (const IndexInfo& ix : d_->table(table)->index) r.push_back(ix.def);
+  return r;
+}
+
+void Database::createIndex(const QString& table, const IndexDef& idx) {
+  verifieNom(idx.name);
+  auto t = d_->table(table);
+  for (const IndexInfo& ix : t->index)
+    if (ix.def.name.compare(idx.name, Qt::CaseInsensitive) == 0)
+      throw DbError(DbError::Kind::Sql, QStringLiteral("L'index « %1 » existe déjà sur la table « %2 ».").arg(idx.name, t->nom));
+  QStringList cols;
+  for (const QString& c : idx.fields) {
+    const int p = t->position(c);
+    if (p < 0)
+      throw DbError(DbError::Kind::NotFound, QStringLiteral("Le champ « %1 » est introuvable dans la table « %2 ».").arg(c, t->nom));
+    cols << quote(t->champs[p].name);
+  }
+  etape(d_.get(), [&] {
+    lance(d_.get(), QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                        .arg(idx.unique ? QStringLiteral("UNIQUE ") : QString(), quote(t->nom + QLatin1Char('.') + idx.name),
+                             quote(t->nom), cols.join(QStringLiteral(", "))));
+  });
+}
+
+void Database::dropIndex(const QString& table, const QString& name) {
+  auto t = d_->table(table);
+  for (const IndexInfo& ix : t->index)
+    if (ix.def.name.compare(name, Qt::CaseInsensitive) == 0) {
+      etape(d_.get(), [&] { lance(d_.get(), QStringLiteral("DROP INDEX %1").arg(quote(ix.nomStocke))); });
+      return;
+    }
+  throw DbError(DbError::Kind::NotFound, QStringLiteral("L'index « %1 » est introuvable sur la table « %2 ».").arg(name, t->nom));
+}
+
+void Database::createTable(const QString& table, const std::vector<FieldDef>& fields) {
+  verifieNom(table);
+  if (hasTable(table)) throw DbError(DbError::Kind::Sql, QStringLiteral("La table « %1 » existe déjà.").arg(table));
+  QStringList defs;
+  for (const FieldDef& f : fields) {
+    verifieNom(f.name);
+    defs << quote(f.name) + QLatin1Char(' ') + sqlType(f);
+  }
+  etape(d_.get(), [&] { lance(d_.get(), QStringLiteral("CREATE TABLE %1 (%2)").arg(quote(table), defs.join(QStringLiteral(", ")))); });
+}
+
+void Database::copyTo(const QString& path) {
+  d_->commitAvantCopie();
+  QFile::remove(path);
+  sqlite3* dest = nullptr;
+  int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_exec(dest, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+    sqlite3_backup* b = sqlite3_backup_init(dest, "main", d_->db, "main");
+    if (b) {
+      rc = sqlite3_backup_step(b, -1);
+      sqlite3_backup_finish(b);
+      if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    } else {
+      rc = sqlite3_errcode(dest);
+    }
+  }
+  const QString message = dest ? QString::fromUtf8(sqlite3_errmsg(dest)) : QString();
+  sqlite3_close_v2(dest);
+  d_->repriseApresCopie();
+  if (rc != SQLITE_OK) {
+    QFile::remove(path);
+    throw DbError(DbError::Kind::Sql, QStringLiteral("La copie de la base vers « %1 » a échoué : %2").arg(path, message));
+  }
+}
+
+void Database::compactTo(const QString& path) {
+  d_->commitAvantCopie();
+  QFile::remove(path);
+  try {
+    Requete q = d_->prepare("VACUUM INTO ?1");
+    q.lie(1, Value(path));
+    while (q.pas()) {
+    }
+  } catch (...) {
+    d_->repriseApresCopie();
+    throw;
+  }
+  d_->repriseApresCopie();
+}
+
+void Database::begin() {
+  d_->verifieOuvert();
+  if (d_->profondeur++ == 0 && sqlite3_get_autocommit(d_->db)) d_->exec("BEGIN");
+}
+
+void Database::commit() {
+  d_->verifieOuvert();
+  if (d_->profondeur == 0) return;
+  if (--d_->profondeur == 0 && !sqlite3_get_autocommit(d_->db)) d_->exec("COMMIT");
+}
+
+void Database::rollback() {
+  d_->verifieOuvert();
+  d_->profondeur = 0;
+  if (!sqlite3_get_autocommit(d_->db)) d_->exec("ROLLBACK");
+  ++d_->generationPropre;
+  d_->tables.clear();  // a schema change may have been undone
+}
+
+bool Database::inTransaction() const { return d_->db && !sqlite3_get_autocommit(d_->db); }
+
+std::vector<std::shared_ptr<Database>> Database::openDatabases() {
+  std::vector<std::shared_ptr<Database>> r;
+  for (auto& w : registre())
+    if (auto p = w.lock(); p && p->isOpen()) r.push_back(p);
+  return r;
+}
+
+namespace UniteDeTravail {
+
+void commence() {
+  if (niveauUnite++ > 0) return;
+  for (auto& b : Database::openDatabases()) b->begin();
+}
+
+void valide() {
+  if (niveauUnite == 0) return;
+  if (--niveauUnite > 0) return;
+  std::exception_ptr premiere;
+  for (auto& b : Database::openDatabases()) {
+    try {
+      while (b->impl()->profondeur > 0) b->commit();
+    } catch (...) {
+      if (!premiere) premiere = std::current_exception();
+    }
+  }
+  if (premiere) std::rethrow_exception(premiere);
+}
+
+void annule() {
+  niveauUnite = 0;
+  for (auto& b : Database::openDatabases()) {
+    try {
+      b->rollback();
+    } catch (...) {
+    }
+  }
+}
+
+}  // namespace UniteDeTravail

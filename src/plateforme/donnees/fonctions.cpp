@@ -1,0 +1,178 @@
+// The Jet functions and text rules, registered on each of our connections.
+#include <cmath>
+
+#include "interne.h"
+#include "plateforme/texte/vb.h"
+#include "texte_jet.h"
+
+namespace donnees {
+
+namespace {
+
+QString texte(sqlite3_value* v) {
+  return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+}
+
+void resultat(sqlite3_context* c, const QString& s) {
+  const QByteArray u = s.toUtf8();
+  sqlite3_result_text(c, u.constData(), u.size(), SQLITE_TRANSIENT);
+}
+
+bool nul(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
+
+int entier(sqlite3_value* v) {
+  if (sqlite3_value_type(v) == SQLITE_TEXT) return static_cast<int>(vb::Val(texte(v)));
+  return static_cast<int>(sqlite3_value_int64(v));
+}
+
+QDate date(sqlite3_value* v) {
+  if (nul(v)) return QDate();
+  return lisDate(texte(v));
+}
+
+int collSansCasse(void*, int na, const void* a, int nb, const void* b) {
+  return compareSansCasse(static_cast<const char*>(a), na, static_cast<const char*>(b), nb);
+}
+int collFrancais(void*, int na, const void* a, int nb, const void* b) {
+  return compareFrancais(static_cast<const char*>(a), na, static_cast<const char*>(b), nb);
+}
+
+void fCDate(sqlite3_context* c, int, sqlite3_value** a) {
+  const QDate d = date(a[0]);
+  if (!d.isValid()) return sqlite3_result_null(c);
+  resultat(c, dateIso(d));
+}
+
+void fAffDate(sqlite3_context* c, int, sqlite3_value** a) {
+  if (sqlite3_value_type(a[0]) == SQLITE_TEXT) {
+    const QString s = texte(a[0]);
+    if (s.size() == 10 && s[4] == QLatin1Char('-')) {
+      const QDate d = lisDate(s);
+      if (d.isValid()) return resultat(c, dateCourte(d));
+    }
+  }
+  sqlite3_result_value(c, a[0]);
+}
+
+template <int Quoi>
+void fPartie(sqlite3_context* c, int, sqlite3_value** a) {
+  const QDate d = date(a[0]);
+  if (!d.isValid()) return sqlite3_result_null(c);
+  switch (Quoi) {
+    case 0: return sqlite3_result_int(c, d.year());
+    case 1: return sqlite3_result_int(c, d.month());
+    case 2: return sqlite3_result_int(c, d.day());
+    default: return sqlite3_result_int(c, d.dayOfWeek() % 7 + 1);  // Sunday = 1
+  }
+}
+
+void fMid(sqlite3_context* c, int n, sqlite3_value** a) {
+  if (nul(a[0])) return sqlite3_result_null(c);
+  const QString s = texte(a[0]);
+  resultat(c, n >= 3 ? vb::Mid(s, entier(a[1]), entier(a[2])) : vb::Mid(s, entier(a[1])));
+}
+
+template <bool Gauche>
+void fBout(sqlite3_context* c, int, sqlite3_value** a) {
+  if (nul(a[0])) return sqlite3_result_null(c);
+  const QString s = texte(a[0]);
+  resultat(c, Gauche ? vb::Left(s, entier(a[1])) : vb::Right(s, entier(a[1])));
+}
+
+void fLen(sqlite3_context* c, int, sqlite3_value** a) {
+  if (nul(a[0])) return sqlite3_result_null(c);
+  sqlite3_result_int(c, vb::Len(texte(a[0])));
+}
+
+template <QString (*F)(const QString&)>
+void fTexte(sqlite3_context* c, int, sqlite3_value** a) {
+  if (nul(a[0])) return sqlite3_result_null(c);
+  resultat(c, F(texte(a[0])));
+}
+
+void fVal(sqlite3_context* c, int, sqlite3_value** a) {
+  const int t = sqlite3_value_type(a[0]);
+  if (t == SQLITE_NULL) return sqlite3_result_null(c);
+  if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return sqlite3_result_value(c, a[0]);
+  const double d = vb::Val(texte(a[0]));
+  if (d == std::floor(d) && std::fabs(d) < 9e15) return sqlite3_result_int64(c, static_cast<qint64>(d));
+  sqlite3_result_double(c, d);
+}
+
+void fIsNumeric(sqlite3_context* c, int, sqlite3_value** a) {
+  const int t = sqlite3_value_type(a[0]);
+  bool r = t == SQLITE_INTEGER || t == SQLITE_FLOAT || (t == SQLITE_TEXT && vb::IsNumeric(texte(a[0])));
+  sqlite3_result_int(c, r ? -1 : 0);
+}
+
+void fInt(sqlite3_context* c, int, sqlite3_value** a) {
+  const int t = sqlite3_value_type(a[0]);
+  if (t == SQLITE_NULL) return sqlite3_result_null(c);
+  if (t == SQLITE_INTEGER) return sqlite3_result_value(c, a[0]);
+  if (t == SQLITE_TEXT && !vb::IsNumeric(texte(a[0]))) return sqlite3_result_null(c);
+  const double d = t == SQLITE_TEXT ? vb::Val(texte(a[0])) : sqlite3_value_double(a[0]);
+  sqlite3_result_int64(c, vb::Int(d));
+}
+
+void fNz(sqlite3_context* c, int n, sqlite3_value** a) {
+  if (!nul(a[0])) return sqlite3_result_value(c, a[0]);
+  if (n >= 2) return sqlite3_result_value(c, a[1]);
+  sqlite3_result_text(c, "", 0, SQLITE_STATIC);
+}
+
+// Jet's "&": Null adds nothing; the result is Null only when every part is.
+void fConcat(sqlite3_context* c, int n, sqlite3_value** a) {
+  QByteArray r;
+  bool tousNuls = true;
+  for (int i = 0; i < n; ++i) {
+    if (nul(a[i])) continue;
+    tousNuls = false;
+    if (sqlite3_value_type(a[i]) == SQLITE_FLOAT) r += vb::CStr(sqlite3_value_double(a[i])).toUtf8();
+    else r.append(reinterpret_cast<const char*>(sqlite3_value_text(a[i])), sqlite3_value_bytes(a[i]));
+  }
+  if (tousNuls) return sqlite3_result_null(c);
+  sqlite3_result_text(c, r.constData(), r.size(), SQLITE_TRANSIENT);
+}
+
+// LIKE with Jet's wildcards; "x LIKE p" calls like(p, x).
+void fLike(sqlite3_context* c, int, sqlite3_value** a) {
+  if (nul(a[0]) || nul(a[1])) return sqlite3_result_null(c);
+  sqlite3_result_int(c, likeJet(texte(a[0]), texte(a[1])) ? 1 : 0);
+}
+
+void fonction(sqlite3* db, const char* nom, int n, void (*f)(sqlite3_context*, int, sqlite3_value**)) {
+  sqlite3_create_function_v2(db, nom, n, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, f, nullptr, nullptr, nullptr);
+}
+
+}  // namespace
+
+void installeFonctions(sqlite3* db) {
+  sqlite3_create_collation_v2(db, "LVNOCASE", SQLITE_UTF8, nullptr, collSansCasse, nullptr);
+  sqlite3_create_collation_v2(db, "LVFR", SQLITE_UTF8, nullptr, collFrancais, nullptr);
+  fonction(db, "lv_cdate", 1, fCDate);
+  fonction(db, "lv_affdate", 1, fAffDate);
+  fonction(db, "lv_year", 1, fPartie<0>);
+  fonction(db, "lv_month", 1, fPartie<1>);
+  fonction(db, "lv_day", 1, fPartie<2>);
+  fonction(db, "lv_weekday", 1, fPartie<3>);
+  fonction(db, "lv_mid", 2, fMid);
+  fonction(db, "lv_mid", 3, fMid);
+  fonction(db, "lv_left", 2, fBout<true>);
+  fonction(db, "lv_right", 2, fBout<false>);
+  fonction(db, "lv_len", 1, fLen);
+  fonction(db, "lv_trim", 1, fTexte<vb::Trim>);
+  fonction(db, "lv_ltrim", 1, fTexte<vb::LTrim>);
+  fonction(db, "lv_rtrim", 1, fTexte<vb::RTrim>);
+  fonction(db, "lv_ucase", 1, fTexte<vb::UCase>);
+  fonction(db, "lv_lcase", 1, fTexte<vb::LCase>);
+  fonction(db, "lv_val", 1, fVal);
+  fonction(db, "lv_isnumeric", 1, fIsNumeric);
+  fonction(db, "lv_int", 1, fInt);
+  fonction(db, "lv_nz", 1, fNz);
+  fonction(db, "lv_nz", 2, fNz);
+  fonction(db, "lv_concat", -1, fConcat);
+  fonction(db, "like", 2, fLike);
+  fonction(db, "like", 3, fLike);
+}
+
+}  // namespace donnees

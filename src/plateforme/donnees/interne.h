@@ -1,0 +1,106 @@
+#pragma once
+// Shared internals of the database layer.
+#include <sqlite3.h>
+
+#include <QHash>
+#include <QString>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "jet_sql.h"
+#include "plateforme/donnees/database.h"
+#include "plateforme/donnees/recordset.h"
+
+namespace donnees {
+
+struct Ligne {
+  qint64 rowid = 0;
+  std::vector<Value> v;
+};
+
+struct IndexInfo {
+  IndexDef def;        // name as the program sees it
+  QString nomStocke;   // name in the file ("table.name": index names are per table for the program)
+};
+
+struct TableInfo {
+  QString nom;  // as stored
+  std::vector<FieldDef> champs;
+  std::vector<IndexInfo> index;
+  QHash<QString, int> positions;  // lower-case name -> position
+  int position(const QString& champ) const { return positions.value(champ.toLower(), -1); }
+};
+
+class RecordsetBase;
+
+// A prepared statement borrowed from the cache; reset and given back when it goes.
+class Requete {
+ public:
+  Requete(Database::Impl* d, sqlite3_stmt* s, bool cache) : d_(d), s_(s), cache_(cache) {}
+  Requete(Requete&& o) noexcept : d_(o.d_), s_(o.s_), cache_(o.cache_) { o.s_ = nullptr; }
+  Requete(const Requete&) = delete;
+  ~Requete();
+  sqlite3_stmt* get() const { return s_; }
+  void lie(int i, const Value& v);
+  void lieTous(const Params& p, int premier = 1);
+  bool pas();  // one step: true with a row, false when done; throws on error
+  Value colonne(int i) const;
+  int colonnes() const { return sqlite3_column_count(s_); }
+
+ private:
+  Database::Impl* d_;
+  sqlite3_stmt* s_;
+  bool cache_;
+};
+
+QString nomFichier(const QString& chemin);
+[[noreturn]] void erreurSql(sqlite3* db, int rc, const QString& contexte = QString());
+Value lisValeur(sqlite3_stmt* s, int i, bool booleen = false);
+void installeFonctions(sqlite3* db);
+QString quote(const QString& id);
+// Converts a value for a column; throws TooLong or TypeMismatch.
+Value convertis(const FieldDef& f, const Value& v);
+
+}  // namespace donnees
+
+struct Database::Impl {
+  struct Entree {
+    sqlite3_stmt* s = nullptr;
+    bool occupe = false;
+  };
+  Database* self = nullptr;
+  sqlite3* db = nullptr;
+  QString chemin;
+  int profondeur = 0;
+  qint64 generationPropre = 0;  // data changes sqlite3_total_changes does not count (rollback)
+  qint64 generationSchema = 0;
+  std::unordered_map<std::string, Entree> cache;
+  QHash<QString, std::shared_ptr<const donnees::Traduction>> traductions;
+  QHash<QString, std::shared_ptr<const donnees::TableInfo>> tables;  // by lower-case name
+  std::vector<std::weak_ptr<donnees::RecordsetBase>> recordsets;
+
+  donnees::Requete prepare(const QByteArray& sql);
+  void libere(sqlite3_stmt* s);
+  qint64 generation() const { return sqlite3_total_changes64(db) + generationPropre + generationSchema; }
+  std::shared_ptr<const donnees::Traduction> traduction(const QString& jetSql);
+  std::shared_ptr<const donnees::TableInfo> table(const QString& nom);  // throws NotFound
+  void schemaChange();
+  void verifieOuvert() const;
+  void exec(const char* sql);
+  void commitAvantCopie();
+  void repriseApresCopie();
+};
+
+namespace donnees {
+
+// What the two kinds of recordset share.
+class RecordsetBase : public Recordset {
+ public:
+  virtual void fermeInterne() = 0;
+};
+
+std::shared_ptr<RecordsetBase> ouvreTable(std::shared_ptr<Database> db, const QString& table, const QString& index);
+std::shared_ptr<RecordsetBase> ouvreRequete(std::shared_ptr<Database> db, const QString& jetSql, const Params& p);
+
+}  // namespace donnees

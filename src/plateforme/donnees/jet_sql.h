@@ -1,0 +1,43 @@
+#pragma once
+// Translation of the Jet SQL the program writes into SQLite SQL: a tokenizer and a few rewrites.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "plateforme/donnees/value.h"
+
+using Params = std::vector<Value>;
+
+namespace donnees {
+
+struct Traduction {
+  // Two forms: `sql` compares text with the built-in NOCASE of the columns (indexes usable); `sqlUnicode`
+  // adds our case folding to comparisons with a text that holds non-ASCII letters. They give the same
+  // rows whenever the compared texts are ASCII.
+  QByteArray sql;
+  QByteArray sqlUnicode;
+  std::vector<int> parametresCompares;  // `?` (0-based) compared as text
+  int nbParametres = 0;
+  bool select = false;
+
+  // A SELECT over one table, without grouping, aggregate or DISTINCT: its rows are table rows,
+  // so it runs as a keyset of rowids and can be updated.
+  bool simple = false;
+  QString table;             // as written, brackets removed
+  QByteArray keyset;         // rowids in the query's order (both forms)
+  QByteArray keysetUnicode;
+  bool keysetTousParametres = true;  // the keyset binds every parameter (else only those after the list)
+  int parametresListe = 0;   // `?` inside the select list
+  QByteArray lignes;         // "SELECT rowid, <list> FROM <table> WHERE rowid IN (" : rows by rowid
+  QByteArray lignesUnicode;
+
+  // Picks the form for these values.
+  const QByteArray& pour(const Params& p) const;
+  const QByteArray& keysetPour(const Params& p) const;
+  bool unicode(const Params& p) const;
+};
+
+Traduction traduis(const QString& jetSql);
+
+}  // namespace donnees

@@ -1,0 +1,843 @@
+// Table recordsets (live, in index order) and query recordsets (keyset of rowids, or fixed rows).
+#include <QDataStream>
+#include <optional>
+
+#include "interne.h"
+#include "texte_jet.h"
+
+namespace donnees {
+
+namespace {
+
+constexpr int kLot = 64;  // rows read per statement
+
+[[noreturn]] void fermeErreur() {
+  throw DbError(DbError::Kind::Closed, QStringLiteral("Opération non autorisée : le jeu d'enregistrements est fermé."));
+}
+[[noreturn]] void pasDeLigne() {
+  throw DbError(DbError::Kind::NoCurrentRow, QStringLiteral("Aucun enregistrement en cours."));
+}
+[[noreturn]] void sansEdition() {
+  throw DbError(DbError::Kind::NoCurrentRow, QStringLiteral("Mise à jour ou annulation sans AddNew ni Edit."));
+}
+[[noreturn]] void lectureSeule() {
+  throw DbError(DbError::Kind::NotUpdatable,
+                QStringLiteral("Impossible de mettre à jour : ce jeu d'enregistrements est en lecture seule."));
+}
+[[noreturn]] void champInconnu(const QString& nom) {
+  throw DbError(DbError::Kind::NotFound, QStringLiteral("Élément non trouvé dans cette collection : « %1 ».").arg(nom));
+}
+
+enum class Mode { Aucun, Edition, Ajout };
+
+QByteArray nombreOctets(qint64 n) { return QByteArray(reinterpret_cast<const char*>(&n), sizeof n); }
+qint64 octetsNombre(const QByteArray& b) {
+  qint64 n = -1;
+  if (b.size() == sizeof n) memcpy(&n, b.constData(), sizeof n);
+  return n;
+}
+
+// ------------------------------------------------------------------------------------------------------------
+class TableRs : public RecordsetBase {
+ public:
+  TableRs(std::shared_ptr<Database> base, const QString& table, const QString& index)
+      : base_(std::move(base)), d_(base_->impl()) {
+    info_ = d_->table(table);
+    schema_ = d_->generationSchema;
+    prepareColonnes();
+    choisisIndex(index);
+  }
+
+  bool bof() const override {
+    const_cast<TableRs*>(this)->assure();
+    return etat_ == Etat::Bof || etat_ == Etat::Vide;
+  }
+  bool eof() const override {
+    const_cast<TableRs*>(this)->assure();
+    return etat_ == Etat::Eof || etat_ == Etat::Vide || etat_ == Etat::Aucune;
+  }
+
+  void moveFirst() override {
+    debut();
+    auto l = lis(QByteArray("SELECT ") + sel_ + " FROM " + table_ + " ORDER BY " + asc_ + " LIMIT " + QByteArray::number(kLot), {});
+    place(std::move(l), false, Etat::Vide);
+  }
+  void moveLast() override {
+    debut();
+    auto l = lis(QByteArray("SELECT ") + sel_ + " FROM " + table_ + " ORDER BY " + desc_ + " LIMIT " + QByteArray::number(kLot), {});
+    place(std::move(l), true, Etat::Vide);
+  }
+  void moveNext() override {
+    assure();
+    debut();
+    switch (etat_) {
+      case Etat::Bof: return moveFirst();
+      case Etat::Ligne:
+        if (cacheValide() && ci_ + 1 < cache_.size()) {
+          cur_ = cache_[++ci_];
+          supprime_ = false;
+          return;
+        }
+        place(apres(), false, Etat::Eof);
+        return;
+      default: return;
+    }
+  }
+  void movePrevious() override {
+    assure();
+    debut();
+    switch (etat_) {
+      case Etat::Eof: return moveLast();
+      case Etat::Aucune: return moveLast();
+      case Etat::Ligne:
+        if (cacheValide() && ci_ > 0) {
+          cur_ = cache_[--ci_];
+          supprime_ = false;
+          return;
+        }
+        place(avant(), true, Etat::Bof);
+        return;
+      default: return;
+    }
+  }
+
+  void addNew() override {
+    verifie();
+    assure();
+    mode_ = Mode::Ajout;
+    attente_.assign(info_->champs.size(), std::nullopt);
+  }
+  void edit() override {
+    verifie();
+    assure();
+    if (etat_ != Etat::Ligne || supprime_) pasDeLigne();
+    mode_ = Mode::Edition;
+    attente_.assign(info_->champs.size(), std::nullopt);
+  }
+  void update() override {
+    verifie();
+    if (mode_ == Mode::Aucun) sansEdition();
+    std::vector<int> cols;
+    Params vals;
+    for (size_t i = 0; i < attente_.size(); ++i)
+      if (attente_[i]) {
+        cols.push_back(int(i));
+        vals.push_back(convertis(info_->champs[i], *attente_[i]));
+      }
+    const qint64 genAvant = d_->generation();
+    if (mode_ == Mode::Ajout) {
+      QByteArray sql = "INSERT INTO " + table_;
+      if (cols.empty()) {
+        sql += " DEFAULT VALUES";
+      } else {
+        QByteArray noms, marques;
+        for (size_t k = 0; k < cols.size(); ++k) {
+          if (k) { noms += ", "; marques += ", "; }
+          noms += colonnes_[cols[k]];
+          marques += '?' + QByteArray::number(k + 1);
+        }
+        sql += " (" + noms + ") VALUES (" + marques + ')';
+      }
+      Requete q = d_->prepare(sql);
+      q.lieTous(vals);
+      q.pas();
+      genCache_ = -1;
+    } else if (!cols.empty()) {
+      QByteArray sql = "UPDATE " + table_ + " SET ";
+      for (size_t k = 0; k < cols.size(); ++k) {
+        if (k) sql += ", ";
+        sql += colonnes_[cols[k]] + " = ?" + QByteArray::number(k + 1);
+      }
+      sql += " WHERE rowid = ?" + QByteArray::number(cols.size() + 1);
+      Requete q = d_->prepare(sql);
+      q.lieTous(vals);
+      q.lie(int(cols.size()) + 1, Value(cur_.rowid));
+      q.pas();
+      bool cleChangee = false;
+      for (size_t k = 0; k < cols.size(); ++k) {
+        for (int p : posCles_)
+          if (p == cols[k] && !(cur_.v[p] == vals[k])) cleChangee = true;
+        cur_.v[cols[k]] = vals[k];
+      }
+      // The row moves to its new key: the walk goes on from there.
+      if (cleChangee || genCache_ != genAvant) {
+        cache_.assign(1, cur_);
+        ci_ = 0;
+      } else {
+        cache_[ci_] = cur_;
+      }
+      genCache_ = d_->generation();
+    }
+    mode_ = Mode::Aucun;
+    attente_.clear();
+  }
+  void cancelUpdate() override {
+    verifie();
+    mode_ = Mode::Aucun;
+    attente_.clear();
+  }
+  void remove() override {
+    verifie();
+    assure();
+    mode_ = Mode::Aucun;
+    if (etat_ != Etat::Ligne || supprime_) pasDeLigne();
+    Requete q = d_->prepare("DELETE FROM " + table_ + " WHERE rowid = ?1");
+    q.lie(1, Value(cur_.rowid));
+    q.pas();
+    supprime_ = true;
+    genCache_ = -1;
+  }
+
+  Value field(const QString& name) const override { return field(position(name)); }
+  Value field(int p) const override {
+    verifie();
+    const_cast<TableRs*>(this)->assure();
+    if (p < 0 || p >= int(info_->champs.size())) champInconnu(QString::number(p));
+    if (mode_ != Mode::Aucun && attente_[p]) return *attente_[p];
+    if (mode_ == Mode::Ajout) return Value();
+    if (etat_ != Etat::Ligne || supprime_) pasDeLigne();
+    return cur_.v[p];
+  }
+  void setField(const QString& name, const Value& v) override { setField(position(name), v); }
+  void setField(int p, const Value& v) override {
+    verifie();
+    if (mode_ == Mode::Aucun) sansEdition();
+    if (p < 0 || p >= int(info_->champs.size())) champInconnu(QString::number(p));
+    attente_[p] = v;
+  }
+  int fieldCount() const override { return int(info_->champs.size()); }
+  QString fieldName(int p) const override { return info_->champs.at(p).name; }
+  FieldType fieldType(int p) const override { return info_->champs.at(p).type; }
+  bool hasField(const QString& name) const override { return info_->position(name) >= 0; }
+
+  void setIndex(const QString& name) override {
+    verifie();
+    debut();
+    choisisIndex(name);
+    genCache_ = -1;
+  }
+  QString index() const override { return index_; }
+
+  void seek(const QString& op, const Params& keys) override {
+    verifie();
+    debut();
+    if (posCles_.empty() || keys.empty() || keys.size() > posCles_.size())
+      throw DbError(DbError::Kind::NotFound, QStringLiteral("Aucun index courant pour cette recherche."));
+    Params vals;
+    QByteArray where;
+    const bool egal = op.trimmed() == QLatin1String("=");
+    const bool bas = op.contains(QLatin1Char('<'));
+    for (size_t k = 0; k < keys.size(); ++k) {
+      Value v = keys[k];
+      try {
+        v = convertis(info_->champs[posCles_[k]], v);
+      } catch (const DbError&) {
+      }
+      vals.push_back(v);
+    }
+    if (egal) {
+      for (size_t k = 0; k < keys.size(); ++k) {
+        if (k) where += " AND ";
+        const Value& v = vals[k];
+        where += colonnes_[posCles_[k]];
+        if (v.isNull()) where += " IS ?" + QByteArray::number(k + 1);
+        else where += " = ?" + QByteArray::number(k + 1);
+        if (v.type() == Value::Type::Text && horsAscii(v.toString())) where += " COLLATE LVNOCASE";
+      }
+    } else {
+      QByteArray g = "(", m = "(";
+      for (size_t k = 0; k < keys.size(); ++k) {
+        if (k) { g += ", "; m += ", "; }
+        g += colonnes_[posCles_[k]];
+        m += '?' + QByteArray::number(k + 1);
+      }
+      where = g + ") " + op.trimmed().toUtf8() + ' ' + m + ')';
+    }
+    auto l = lis("SELECT " + sel_ + " FROM " + table_ + " WHERE " + where + " ORDER BY " + (bas ? desc_ : asc_) + " LIMIT 1", vals);
+    if (l.empty()) {
+      noMatch_ = true;
+      etat_ = Etat::Aucune;
+      return;
+    }
+    noMatch_ = false;
+    etat_ = Etat::Ligne;
+    supprime_ = false;
+    cur_ = l[0];
+    cache_ = std::move(l);
+    ci_ = 0;
+    genCache_ = d_->generation();
+  }
+  bool noMatch() const override { return noMatch_; }
+
+  QByteArray bookmark() const override {
+    verifie();
+    const_cast<TableRs*>(this)->assure();
+    if (etat_ != Etat::Ligne) pasDeLigne();
+    return nombreOctets(cur_.rowid);
+  }
+  void setBookmark(const QByteArray& b) override {
+    verifie();
+    debut();
+    auto l = lis("SELECT " + sel_ + " FROM " + table_ + " WHERE rowid = ?1", {Value(octetsNombre(b))});
+    if (l.empty()) pasDeLigne();
+    etat_ = Etat::Ligne;
+    supprime_ = false;
+    cur_ = l[0];
+    cache_ = std::move(l);
+    ci_ = 0;
+    genCache_ = d_->generation();
+  }
+
+  void close() override { fermeInterne(); }
+  bool isOpen() const override { return ouvert_ && base_->isOpen(); }
+  void fermeInterne() override {
+    ouvert_ = false;
+    mode_ = Mode::Aucun;
+    cache_.clear();
+  }
+
+ private:
+  enum class Etat { NonLu, Bof, Ligne, Eof, Vide, Aucune };
+
+  int position(const QString& name) const {
+    const int p = info_->position(name);
+    if (p < 0) champInconnu(name);
+    return p;
+  }
+  void verifie() const {
+    if (!ouvert_ || !base_->isOpen()) fermeErreur();
+  }
+  // The table's definition may have changed since the recordset opened.
+  void suisSchema() {
+    if (schema_ == d_->generationSchema) return;
+    info_ = d_->table(info_->nom);
+    schema_ = d_->generationSchema;
+    prepareColonnes();
+    choisisIndex(index_);
+  }
+  void assure() {
+    verifie();
+    suisSchema();
+    if (etat_ == Etat::NonLu) moveFirst();
+  }
+  // A move drops any pending add or edit.
+  void debut() {
+    verifie();
+    suisSchema();
+    mode_ = Mode::Aucun;
+    attente_.clear();
+    noMatch_ = false;
+  }
+  bool cacheValide() const { return genCache_ == d_->generation() && ci_ < cache_.size(); }
+
+  void prepareColonnes() {
+    table_ = quote(info_->nom).toUtf8();
+    colonnes_.clear();
+    sel_ = "rowid";
+    booleens_.clear();
+    for (const FieldDef& f : info_->champs) {
+      colonnes_.push_back(quote(f.name).toUtf8());
+      sel_ += ", " + colonnes_.back();
+      booleens_.push_back(f.type == FieldType::Boolean);
+    }
+  }
+
+  void choisisIndex(const QString& nom) {
+    posCles_.clear();
+    asc_ = "rowid";
+    desc_ = "rowid DESC";
+    index_.clear();
+    if (nom.isEmpty()) return;
+    for (const IndexInfo& ix : info_->index) {
+      if (ix.def.name.compare(nom, Qt::CaseInsensitive) != 0) continue;
+      index_ = ix.def.name;
+      asc_.clear();
+      desc_.clear();
+      for (const QString& c : ix.def.fields) {
+        const int p = info_->position(c);
+        posCles_.push_back(p);
+        asc_ += colonnes_[p] + ", ";
+        desc_ += colonnes_[p] + " DESC, ";
+      }
+      asc_ += "rowid";
+      desc_ += "rowid DESC";
+      return;
+    }
+    throw DbError(DbError::Kind::NotFound,
+                  QStringLiteral("L'index « %1 » n'existe pas sur la table « %2 ».").arg(nom, info_->nom));
+  }
+
+  std::vector<Ligne> lis(const QByteArray& sql, const Params& p) {
+    std::vector<Ligne> r;
+    Requete q = d_->prepare(sql);
+    q.lieTous(p);
+    sqlite3_stmt* s = q.get();
+    const int n = int(info_->champs.size());
+    while (q.pas()) {
+      Ligne l;
+      l.rowid = sqlite3_column_int64(s, 0);
+      l.v.reserve(n);
+      for (int i = 0; i < n; ++i) l.v.push_back(lisValeur(s, i + 1, booleens_[i]));
+      r.push_back(std::move(l));
+    }
+    return r;
+  }
+
+  void place(std::vector<Ligne> l, bool arriere, Etat siVide) {
+    genCache_ = d_->generation();
+    if (l.empty()) {
+      etat_ = siVide;
+      cache_.clear();
+      return;
+    }
+    if (arriere) std::reverse(l.begin(), l.end());
+    cache_ = std::move(l);
+    ci_ = arriere ? cache_.size() - 1 : 0;
+    cur_ = cache_[ci_];
+    etat_ = Etat::Ligne;
+    supprime_ = false;
+  }
+
+  bool cleNulle() const {
+    for (int p : posCles_)
+      if (cur_.v[p].isNull()) return true;
+    return false;
+  }
+
+  // Rows after / before the current one in index order, index columns then rowid.
+  std::vector<Ligne> apres() {
+    if (posCles_.empty() || !cleNulle()) return suite(false);
+    return suiteNulle(false);
+  }
+  std::vector<Ligne> avant() {
+    auto l = suite(true);
+    if (l.size() < size_t(kLot) && !posCles_.empty()) return suiteNulle(true);  // rows with Null keys come first
+    return l;
+  }
+  std::vector<Ligne> suite(bool arriere) {
+    QByteArray g = "(", m = "(";
+    Params p;
+    for (size_t k = 0; k < posCles_.size(); ++k) {
+      g += colonnes_[posCles_[k]] + ", ";
+      m += '?' + QByteArray::number(k + 1) + ", ";
+      p.push_back(cur_.v[posCles_[k]]);
+    }
+    g += "rowid)";
+    m += '?' + QByteArray::number(p.size() + 1) + ')';
+    p.push_back(Value(cur_.rowid));
+    return lis("SELECT " + sel_ + " FROM " + table_ + " WHERE " + g + (arriere ? " < " : " > ") + m + " ORDER BY " +
+                   (arriere ? desc_ : asc_) + " LIMIT " + QByteArray::number(kLot),
+               p);
+  }
+  std::vector<Ligne> suiteNulle(bool arriere) {
+    QByteArrayList termes;
+    Params p;
+    auto marque = [&](const Value& v) {
+      p.push_back(v);
+      return '?' + QByteArray::number(p.size());
+    };
+    for (size_t i = 0; i <= posCles_.size(); ++i) {
+      QByteArray t;
+      for (size_t j = 0; j < i; ++j) t += colonnes_[posCles_[j]] + " IS " + marque(cur_.v[posCles_[j]]) + " AND ";
+      if (i == posCles_.size()) {
+        t += QByteArray("rowid ") + (arriere ? "< " : "> ") + marque(Value(cur_.rowid));
+      } else {
+        const QByteArray& c = colonnes_[posCles_[i]];
+        const Value& v = cur_.v[posCles_[i]];
+        if (!arriere) t += v.isNull() ? c + " IS NOT NULL" : c + " > " + marque(v);
+        else if (v.isNull()) continue;
+        else t += "(" + c + " < " + marque(v) + " OR " + c + " IS NULL)";
+      }
+      termes << '(' + t + ')';
+    }
+    if (termes.isEmpty()) return {};
+    return lis("SELECT " + sel_ + " FROM " + table_ + " WHERE " + termes.join(" OR ") + " ORDER BY " + (arriere ? desc_ : asc_) +
+                   " LIMIT " + QByteArray::number(kLot),
+               p);
+  }
+
+  std::shared_ptr<Database> base_;
+  Database::Impl* d_;
+  std::shared_ptr<const TableInfo> info_;
+  qint64 schema_ = 0;
+  QByteArray table_, sel_, asc_, desc_;
+  std::vector<QByteArray> colonnes_;
+  std::vector<bool> booleens_;
+  QString index_;
+  std::vector<int> posCles_;
+  Etat etat_ = Etat::NonLu;
+  Ligne cur_;
+  std::vector<Ligne> cache_;
+  size_t ci_ = 0;
+  qint64 genCache_ = -1;
+  Mode mode_ = Mode::Aucun;
+  std::vector<std::optional<Value>> attente_;
+  bool noMatch_ = false, ouvert_ = true, supprime_ = false;
+};
+
+// ------------------------------------------------------------------------------------------------------------
+class RequeteRs : public RecordsetBase {
+ public:
+  RequeteRs(std::shared_ptr<Database> base, const QString& jet, const Params& p)
+      : base_(std::move(base)), d_(base_->impl()), params_(p) {
+    tr_ = d_->traduction(jet);
+    if (!tr_->select) throw DbError(DbError::Kind::Sql, QStringLiteral("Seule une requête SELECT ouvre un jeu d'enregistrements."));
+    if (tr_->simple) {
+      info_ = d_->table(tr_->table);
+      QByteArray l = (tr_->unicode(params_) ? tr_->lignesUnicode : tr_->lignes);
+      for (int k = 0; k < kLot; ++k) l += (k ? ",?" : "?") + QByteArray::number(tr_->nbParametres + k + 1);
+      lignesSql_ = l + ')';
+    }
+  }
+
+  bool bof() const override {
+    const_cast<RequeteRs*>(this)->charge();
+    return vide_ || pos_ < 0;
+  }
+  bool eof() const override {
+    const_cast<RequeteRs*>(this)->charge();
+    return vide_ || pos_ >= taille();
+  }
+  void moveFirst() override {
+    debut();
+    pos_ = suivante(0, +1);
+    vide_ = pos_ >= taille();
+  }
+  void moveLast() override {
+    debut();
+    pos_ = suivante(taille() - 1, -1);
+    vide_ = pos_ < 0;
+    if (vide_) pos_ = taille();
+  }
+  void moveNext() override {
+    debut();
+    if (pos_ >= taille()) return;
+    pos_ = suivante(pos_ + 1, +1);
+  }
+  void movePrevious() override {
+    debut();
+    if (pos_ < 0) return;
+    if (pos_ >= taille()) return moveLast();
+    pos_ = suivante(pos_ - 1, -1);
+  }
+
+  void addNew() override {
+    charge();
+    if (!tr_->simple) lectureSeule();
+    mode_ = Mode::Ajout;
+    attente_.assign(info_->champs.size(), std::nullopt);
+  }
+  void edit() override {
+    charge();
+    if (!tr_->simple) lectureSeule();
+    ligneCourante();
+    mode_ = Mode::Edition;
+    attente_.assign(info_->champs.size(), std::nullopt);
+  }
+  void update() override {
+    verifie();
+    if (mode_ == Mode::Aucun) sansEdition();
+    std::vector<int> cols;
+    Params vals;
+    for (size_t i = 0; i < attente_.size(); ++i)
+      if (attente_[i]) {
+        cols.push_back(int(i));
+        vals.push_back(convertis(info_->champs[i], *attente_[i]));
+      }
+    const QByteArray table = quote(info_->nom).toUtf8();
+    const qint64 genAvant = d_->generation();
+    if (mode_ == Mode::Ajout) {
+      QByteArray sql = "INSERT INTO " + table;
+      if (cols.empty()) {
+        sql += " DEFAULT VALUES";
+      } else {
+        QByteArray noms, marques;
+        for (size_t k = 0; k < cols.size(); ++k) {
+          if (k) { noms += ", "; marques += ", "; }
+          noms += quote(info_->champs[cols[k]].name).toUtf8();
+          marques += '?' + QByteArray::number(k + 1);
+        }
+        sql += " (" + noms + ") VALUES (" + marques + ')';
+      }
+      Requete q = d_->prepare(sql);
+      q.lieTous(vals);
+      q.pas();
+      cles_.push_back(sqlite3_last_insert_rowid(d_->db));  // a new row comes last
+      if (vide_) {
+        vide_ = false;
+        pos_ = taille();
+      }
+      genBloc_ = -1;
+    } else if (!cols.empty()) {
+      QByteArray sql = "UPDATE " + table + " SET ";
+      for (size_t k = 0; k < cols.size(); ++k) {
+        if (k) sql += ", ";
+        sql += quote(info_->champs[cols[k]].name).toUtf8() + " = ?" + QByteArray::number(k + 1);
+      }
+      sql += " WHERE rowid = ?" + QByteArray::number(cols.size() + 1);
+      Requete q = d_->prepare(sql);
+      q.lieTous(vals);
+      q.lie(int(cols.size()) + 1, Value(cles_[pos_]));
+      q.pas();
+      // Keep the rows read so far when this was the only change and no column is computed.
+      if (genBloc_ == genAvant && !calcule_) {
+        auto& ligne = *bloc_[pos_ - debutBloc_];
+        for (size_t k = 0; k < colTable_.size(); ++k)
+          for (size_t j = 0; j < cols.size(); ++j)
+            if (colTable_[k] == cols[j]) ligne[k] = vals[j];
+        genBloc_ = d_->generation();
+      } else {
+        genBloc_ = -1;
+      }
+    }
+    mode_ = Mode::Aucun;
+    attente_.clear();
+  }
+  void cancelUpdate() override {
+    verifie();
+    mode_ = Mode::Aucun;
+    attente_.clear();
+  }
+  void remove() override {
+    charge();
+    if (!tr_->simple) lectureSeule();
+    mode_ = Mode::Aucun;
+    ligneCourante();
+    const qint64 genAvant = d_->generation();
+    Requete q = d_->prepare("DELETE FROM " + quote(info_->nom).toUtf8() + " WHERE rowid = ?1");
+    q.lie(1, Value(cles_[pos_]));
+    q.pas();
+    if (genBloc_ == genAvant) {
+      bloc_[pos_ - debutBloc_].reset();
+      genBloc_ = d_->generation();
+    } else {
+      genBloc_ = -1;
+    }
+  }
+
+  Value field(const QString& name) const override { return field(position(name)); }
+  Value field(int p) const override {
+    auto* self = const_cast<RequeteRs*>(this);
+    self->charge();
+    if (p < 0 || p >= int(noms_.size())) champInconnu(QString::number(p));
+    if (mode_ != Mode::Aucun && colTable_[p] >= 0 && attente_[colTable_[p]]) return *attente_[colTable_[p]];
+    if (mode_ == Mode::Ajout) return Value();
+    return self->ligneCourante()[p];
+  }
+  void setField(const QString& name, const Value& v) override { setField(position(name), v); }
+  void setField(int p, const Value& v) override {
+    verifie();
+    if (mode_ == Mode::Aucun) sansEdition();
+    if (p < 0 || p >= int(noms_.size())) champInconnu(QString::number(p));
+    if (colTable_[p] < 0) lectureSeule();
+    attente_[colTable_[p]] = v;
+  }
+  int fieldCount() const override {
+    const_cast<RequeteRs*>(this)->colonnes();
+    return int(noms_.size());
+  }
+  QString fieldName(int p) const override {
+    const_cast<RequeteRs*>(this)->colonnes();
+    return noms_.at(p);
+  }
+  FieldType fieldType(int p) const override {
+    const_cast<RequeteRs*>(this)->colonnes();
+    return types_.at(p);
+  }
+  bool hasField(const QString& name) const override {
+    const_cast<RequeteRs*>(this)->colonnes();
+    return positions_.contains(name.toLower());
+  }
+
+  void setIndex(const QString&) override { pasUneTable(); }
+  QString index() const override { return QString(); }
+  void seek(const QString&, const Params&) override { pasUneTable(); }
+  bool noMatch() const override { return false; }
+
+  QByteArray bookmark() const override {
+    const_cast<RequeteRs*>(this)->ligneCourante();
+    return nombreOctets(pos_);
+  }
+  void setBookmark(const QByteArray& b) override {
+    debut();
+    const qint64 p = octetsNombre(b);
+    if (p < 0 || p >= taille() || !existe(p)) pasDeLigne();
+    pos_ = p;
+  }
+
+  void close() override { fermeInterne(); }
+  bool isOpen() const override { return ouvert_ && base_->isOpen(); }
+  void fermeInterne() override {
+    ouvert_ = false;
+    mode_ = Mode::Aucun;
+    cles_.clear();
+    fixes_.clear();
+    bloc_.clear();
+  }
+
+ private:
+  [[noreturn]] static void pasUneTable() {
+    throw DbError(DbError::Kind::NotUpdatable, QStringLiteral("Opération non valide pour ce type d'objet (requête)."));
+  }
+  void verifie() const {
+    if (!ouvert_ || !base_->isOpen()) fermeErreur();
+  }
+  int position(const QString& name) const {
+    const_cast<RequeteRs*>(this)->colonnes();
+    auto it = positions_.constFind(name.toLower());
+    if (it == positions_.constEnd()) champInconnu(name);
+    return *it;
+  }
+  qint64 taille() const { return tr_->simple ? qint64(cles_.size()) : qint64(fixes_.size()); }
+
+  // Names and types of the columns, from the statement that reads the rows (prepared, not run).
+  void colonnes() {
+    verifie();
+    if (colonnesLues_) return;
+    const QByteArray sql = tr_->simple ? lignesSql_ : tr_->pour(params_);
+    Requete q = d_->prepare(sql);
+    sqlite3_stmt* s = q.get();
+    const int premier = tr_->simple ? 1 : 0;
+    for (int i = premier; i < sqlite3_column_count(s); ++i) {
+      const QString nom = QString::fromUtf8(sqlite3_column_name(s, i));
+      const char* origine = sqlite3_column_origin_name(s, i);
+      const char* table = sqlite3_column_table_name(s, i);
+      const char* declare = sqlite3_column_decltype(s, i);
+      int p = -1;
+      FieldType type = FieldType::Memo;
+      if (info_ && origine && table && QString::fromUtf8(table).compare(info_->nom, Qt::CaseInsensitive) == 0)
+        p = info_->position(QString::fromUtf8(origine));
+      if (p >= 0) {
+        type = info_->champs[p].type;
+      } else if (declare) {
+        FieldDef f;
+        auto infoCol = QString::fromUtf8(declare).toUpper();
+        if (infoCol.startsWith(QLatin1String("VARCHAR"))) type = FieldType::Text;
+        else if (infoCol.startsWith(QLatin1String("LONG")) && !infoCol.startsWith(QLatin1String("LONGTEXT"))) type = FieldType::Long;
+        else if (infoCol.startsWith(QLatin1String("DOUBLE"))) type = FieldType::Double;
+        else if (infoCol.startsWith(QLatin1String("BIT"))) type = FieldType::Boolean;
+        else if (infoCol.startsWith(QLatin1String("DATETIME"))) type = FieldType::DateTime;
+      }
+      if (!origine) calcule_ = true;
+      if (!positions_.contains(nom.toLower())) positions_.insert(nom.toLower(), int(noms_.size()));
+      noms_.push_back(nom);
+      types_.push_back(type);
+      colTable_.push_back(tr_->simple ? p : -1);
+      booleens_.push_back(type == FieldType::Boolean);
+    }
+    colonnesLues_ = true;
+  }
+
+  // The keyset (or the rows of a read-only query) is taken on first use.
+  void charge() {
+    verifie();
+    if (charge_) return;
+    colonnes();
+    charge_ = true;
+    if (tr_->simple) {
+      Requete q = d_->prepare(tr_->keysetPour(params_));
+      q.lieTous(params_);
+      while (q.pas()) cles_.push_back(sqlite3_column_int64(q.get(), 0));
+    } else {
+      Requete q = d_->prepare(tr_->pour(params_));
+      q.lieTous(params_);
+      sqlite3_stmt* s = q.get();
+      const int n = int(noms_.size());
+      while (q.pas()) {
+        std::vector<Value> l;
+        l.reserve(n);
+        for (int i = 0; i < n; ++i) l.push_back(lisValeur(s, i, booleens_[i]));
+        fixes_.push_back(std::move(l));
+      }
+    }
+    pos_ = suivante(0, +1);  // stands on its first row
+    vide_ = pos_ >= taille();
+  }
+
+  void debut() {
+    charge();
+    mode_ = Mode::Aucun;
+    attente_.clear();
+  }
+
+  bool existe(qint64 i) {
+    if (!tr_->simple) return true;
+    chargeBloc(i);
+    return bloc_[i - debutBloc_].has_value();
+  }
+
+  qint64 suivante(qint64 i, int sens) {
+    while (i >= 0 && i < taille() && !existe(i)) i += sens;
+    return i < 0 ? -1 : std::min(i, taille());
+  }
+
+  void chargeBloc(qint64 i) {
+    const qint64 debut = i - i % kLot;
+    if (debut == debutBloc_ && genBloc_ == d_->generation()) return;
+    debutBloc_ = debut;
+    genBloc_ = d_->generation();
+    bloc_.assign(kLot, std::nullopt);
+    Requete q = d_->prepare(lignesSql_);
+    q.lieTous(params_);
+    QHash<qint64, int> places;
+    for (int k = 0; k < kLot; ++k) {
+      const int n = tr_->nbParametres + k + 1;
+      if (debut + k < qint64(cles_.size())) {
+        sqlite3_bind_int64(q.get(), n, cles_[debut + k]);
+        places.insert(cles_[debut + k], k);
+      } else {
+        sqlite3_bind_null(q.get(), n);
+      }
+    }
+    sqlite3_stmt* s = q.get();
+    const int n = int(noms_.size());
+    while (q.pas()) {
+      const int k = places.value(sqlite3_column_int64(s, 0), -1);
+      if (k < 0) continue;
+      std::vector<Value> l;
+      l.reserve(n);
+      for (int c = 0; c < n; ++c) l.push_back(lisValeur(s, c + 1, booleens_[c]));
+      bloc_[k] = std::move(l);
+    }
+  }
+
+  const std::vector<Value>& ligneCourante() {
+    charge();
+    if (vide_ || pos_ < 0 || pos_ >= taille()) pasDeLigne();
+    if (!tr_->simple) return fixes_[pos_];
+    if (!existe(pos_)) pasDeLigne();
+    return *bloc_[pos_ - debutBloc_];
+  }
+
+  std::shared_ptr<Database> base_;
+  Database::Impl* d_;
+  Params params_;
+  std::shared_ptr<const Traduction> tr_;
+  std::shared_ptr<const TableInfo> info_;
+  QByteArray lignesSql_;
+  bool colonnesLues_ = false, charge_ = false, vide_ = true, ouvert_ = true, calcule_ = false;
+  std::vector<QString> noms_;
+  std::vector<FieldType> types_;
+  std::vector<int> colTable_;
+  std::vector<bool> booleens_;
+  QHash<QString, int> positions_;
+  std::vector<qint64> cles_;
+  std::vector<std::vector<Value>> fixes_;
+  qint64 debutBloc_ = -1, genBloc_ = -1;
+  std::vector<std::optional<std::vector<Value>>> bloc_;
+  qint64 pos_ = -1;
+  Mode mode_ = Mode::Aucun;
+  std::vector<std::optional<Value>> attente_;
+};
+
+}  // namespace
+
+std::shared_ptr<RecordsetBase> ouvreTable(std::shared_ptr<Database> db, const QString& table, const QString& index) {
+  return std::make_shared<TableRs>(std::move(db), table, index);
+}
+
+std::shared_ptr<RecordsetBase> ouvreRequete(std::shared_ptr<Database> db, const QString& jetSql, const Params& p) {
+  return std::make_shared<RequeteRs>(std::move(db), jetSql, p);
+}
+
+}  // namespace donnees

@@ -1,0 +1,248 @@
+#include "texte_jet.h"
+
+#include <QVarLengthArray>
+#include <array>
+
+namespace donnees {
+
+namespace {
+
+constexpr char32_t kTable = 0x250;  // Latin-1 and Latin Extended-A/B: tables; above: QChar
+
+struct Tables {
+  std::array<char32_t, kTable> pli{};
+  std::array<char32_t, kTable> base{};     // base letter folded, 0 when it expands to two letters
+  Tables() {
+    for (char32_t c = 0; c < kTable; ++c) {
+      pli[c] = calcule(c);
+      char32_t b = c;
+      for (int i = 0; i < 4; ++i) {  // strip accents: canonical decomposition, first character
+        const QChar q(static_cast<char16_t>(b));
+        if (q.decompositionTag() != QChar::Canonical) break;
+        b = q.decomposition().at(0).unicode();
+      }
+      base[c] = b < kTable ? calcule(b) : b;
+    }
+    for (char32_t c : {U'Œ', U'œ', U'Æ', U'æ', U'ß'}) base[c] = 0;
+  }
+  static char32_t calcule(char32_t c) {
+    if (c < 128) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+    const char32_t l = QChar(static_cast<char16_t>(c)).toLower().unicode();
+    return l < 128 ? c : l;
+  }
+};
+
+const Tables& tables() {
+  static const Tables t;
+  return t;
+}
+
+// Reads one code point of UTF-8 (lenient: a stray byte stands for itself).
+inline char32_t lis(const unsigned char*& p, const unsigned char* fin) {
+  const unsigned char c = *p++;
+  if (c < 0x80) return c;
+  int n = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+  char32_t r = n == 3 ? (c & 0x07) : n == 2 ? (c & 0x0F) : (c & 0x1F);
+  if (n == 0) return c;
+  while (n-- > 0 && p < fin && (*p & 0xC0) == 0x80) r = (r << 6) | (*p++ & 0x3F);
+  return r;
+}
+
+using Cles = QVarLengthArray<char32_t, 64>;
+
+void cles(const char* s, int n, Cles& primaire, Cles& secondaire) {
+  const auto& t = tables();
+  auto p = reinterpret_cast<const unsigned char*>(s);
+  const auto fin = p + n;
+  while (p < fin) {
+    const char32_t c = lis(p, fin);
+    const char32_t f = plie(c);
+    secondaire.append(f);
+    if (c < kTable) {
+      const char32_t b = t.base[c];
+      if (b) primaire.append(b);
+      else if (c == U'ß') { primaire.append(U's'); primaire.append(U's'); }
+      else if (c == U'Œ' || c == U'œ') { primaire.append(U'o'); primaire.append(U'e'); }
+      else { primaire.append(U'a'); primaire.append(U'e'); }
+    } else {
+      primaire.append(f);
+    }
+  }
+}
+
+int compare(const Cles& a, const Cles& b) {
+  const qsizetype n = std::min(a.size(), b.size());
+  for (qsizetype i = 0; i < n; ++i)
+    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+}  // namespace
+
+char32_t plie(char32_t c) {
+  if (c < 128) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+  if (c < kTable) return tables().pli[c];
+  if (c > 0xFFFF) return c;
+  const char32_t l = QChar(static_cast<char16_t>(c)).toLower().unicode();
+  return l < 128 ? c : l;
+}
+
+int compareSansCasse(const char* a, int na, const char* b, int nb) {
+  auto p = reinterpret_cast<const unsigned char*>(a);
+  auto q = reinterpret_cast<const unsigned char*>(b);
+  const auto fp = p + na;
+  const auto fq = q + nb;
+  while (p < fp && q < fq) {
+    char32_t x, y;
+    if (*p < 0x80 && *q < 0x80) {  // the common case, without decoding
+      x = *p++;
+      y = *q++;
+      if (x >= 'A' && x <= 'Z') x += 32;
+      if (y >= 'A' && y <= 'Z') y += 32;
+    } else {
+      x = plie(lis(p, fp));
+      y = plie(lis(q, fq));
+    }
+    if (x != y) return x < y ? -1 : 1;
+  }
+  if (p < fp) return 1;
+  if (q < fq) return -1;
+  return 0;
+}
+
+int compareFrancais(const char* a, int na, const char* b, int nb) {
+  Cles pa, sa, pb, sb;
+  cles(a, na, pa, sa);
+  cles(b, nb, pb, sb);
+  const int r = compare(pa, pb);
+  return r != 0 ? r : compare(sa, sb);
+}
+
+bool horsAscii(const QString& s) {
+  for (QChar c : s)
+    if (c.unicode() >= 128) return true;
+  return false;
+}
+
+namespace {
+
+using Texte = QVarLengthArray<char32_t, 128>;
+
+Texte texte(const QString& s) {
+  Texte r;
+  for (QChar c : s) r.append(plie(c.unicode()));
+  return r;
+}
+
+// Matches a bracket class at motif[i] ('[' included) against c; moves i past ']'. False when malformed.
+bool classe(const Texte& m, qsizetype& i, char32_t c, bool& ok) {
+  qsizetype j = i + 1;
+  bool negation = false;
+  if (j < m.size() && m[j] == U'!') { negation = true; ++j; }
+  bool dedans = false;
+  bool premier = true;
+  while (j < m.size() && (m[j] != U']' || premier)) {
+    premier = false;
+    char32_t lo = m[j];
+    char32_t hi = lo;
+    if (j + 2 < m.size() && m[j + 1] == U'-' && m[j + 2] != U']') {
+      hi = m[j + 2];
+      j += 3;
+    } else {
+      ++j;
+    }
+    if (c >= lo && c <= hi) dedans = true;
+  }
+  if (j >= m.size()) { ok = false; return false; }
+  i = j + 1;
+  ok = true;
+  return dedans != negation;
+}
+
+bool unCaractere(const Texte& m, qsizetype& i, char32_t c) {
+  const char32_t p = m[i];
+  if (p == U'?') { ++i; return true; }
+  if (p == U'#') { ++i; return c >= U'0' && c <= U'9'; }
+  if (p == U'[') {
+    bool ok = false;
+    qsizetype k = i;
+    const bool r = classe(m, k, c, ok);
+    if (ok) { i = k; return r; }
+    ++i;
+    return c == U'[';
+  }
+  ++i;
+  return c == p;
+}
+
+}  // namespace
+
+bool likeJet(const QString& motif, const QString& s) {
+  const Texte m = texte(motif);
+  const Texte t = texte(s);
+  qsizetype i = 0, j = 0;
+  qsizetype etoile = -1, reprise = 0;
+  while (j < t.size()) {
+    if (i < m.size() && m[i] == U'*') {
+      etoile = ++i;
+      reprise = j;
+      continue;
+    }
+    if (i < m.size()) {
+      qsizetype k = i;
+      if (unCaractere(m, k, t[j])) {
+        i = k;
+        ++j;
+        continue;
+      }
+    }
+    if (etoile < 0) return false;
+    i = etoile;
+    j = ++reprise;
+  }
+  while (i < m.size() && m[i] == U'*') ++i;
+  return i == m.size();
+}
+
+QDate lisDate(const QString& texte) {
+  const QString s = texte.trimmed();
+  auto nombre = [&](qsizetype a, qsizetype b, int& v) {
+    if (a >= b) return false;
+    v = 0;
+    for (qsizetype k = a; k < b; ++k) {
+      const QChar c = s[k];
+      if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+      v = v * 10 + (c.unicode() - '0');
+    }
+    return true;
+  };
+  int j, m, a;
+  const qsizetype t1 = s.indexOf(QLatin1Char('/'));
+  if (t1 > 0) {
+    const qsizetype t2 = s.indexOf(QLatin1Char('/'), t1 + 1);
+    if (t2 < 0 || t1 > 2 || t2 - t1 - 1 > 2 || s.size() - t2 - 1 != 4) return QDate();
+    if (!nombre(0, t1, j) || !nombre(t1 + 1, t2, m) || !nombre(t2 + 1, s.size(), a)) return QDate();
+    return QDate(a, m, j);
+  }
+  if (s.size() == 10 && s[4] == QLatin1Char('-') && s[7] == QLatin1Char('-')) {
+    if (!nombre(0, 4, a) || !nombre(5, 7, m) || !nombre(8, 10, j)) return QDate();
+    return QDate(a, m, j);
+  }
+  return QDate();
+}
+
+QString dateIso(const QDate& d) {
+  return QStringLiteral("%1-%2-%3")
+      .arg(d.year(), 4, 10, QLatin1Char('0'))
+      .arg(d.month(), 2, 10, QLatin1Char('0'))
+      .arg(d.day(), 2, 10, QLatin1Char('0'));
+}
+
+QString dateCourte(const QDate& d) {
+  return QStringLiteral("%1/%2/%3")
+      .arg(d.day(), 2, 10, QLatin1Char('0'))
+      .arg(d.month(), 2, 10, QLatin1Char('0'))
+      .arg(d.year(), 4, 10, QLatin1Char('0'));
+}
+
+}  // namespace donnees
