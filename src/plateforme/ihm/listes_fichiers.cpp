@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plateforme/fichiers/fichiers.h"
 #include "plateforme/ihm/forms.h"
 
 namespace {
 
-// Paths come written the platform's way too ("…\sauve\"); a folder path keeps no closing slash.
+// Paths come written the platform's way too ("C:\lorvane\sauve\", names in any case); a folder
+// path keeps no closing slash.
 QString folderPath(const QString& p) {
-  QString s = p;
-  s.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  if (s.isEmpty()) return s;
-  return QDir::cleanPath(s);
+  if (p.isEmpty()) return p;
+  return QDir::cleanPath(fichiers::chemin(p));
 }
 
 }  // namespace

@@ -428,3 +428,33 @@ TEST_F(Controles, ApercuDesTouchesParLaFenetre) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Disposition, CadreAuPremierPlanEtGeometrieDesFenetres) {
+  AppliEssai a;
+  Fessai& f = a.f();
+  QList<Prop> vus;
+  a.app.onControlChanged = [&](Control*, Prop p) { vus << p; };
+  f.Cadre2.zOrder(0);  // in front of Cadre1 at the same place
+  EXPECT_GT(f.Cadre2.zRank(), f.Cadre1.zRank());
+  f.Cadre1.zOrder(0);
+  EXPECT_GT(f.Cadre1.zRank(), f.Cadre2.zRank());
+  f.Cadre1.zOrder(1);
+  EXPECT_LT(f.Cadre1.zRank(), f.Cadre2.zRank());
+  f.Cadre2.setTop(6200);
+  EXPECT_EQ(vus, QList<Prop>({Prop::ZOrder, Prop::ZOrder, Prop::ZOrder, Prop::Geometry}));
+
+  // Hiding a frame hides what it holds.
+  f.Cadre2.setVisible(false);
+  EXPECT_TRUE(f.DansCadre.visible());
+  EXPECT_FALSE(f.DansCadre.shown());
+
+  // Windows take fractional and negative twips, rounded.
+  f.setTop((9630 - 10050 - 600) / 2.0);
+  f.setLeft(1234.6);
+  EXPECT_EQ(f.top(), -510);
+  EXPECT_EQ(f.left(), 1235);
+}
+
+}  // namespace
