@@ -1,6 +1,12 @@
 #include <QApplication>
 
+#include "ecran/ecran.h"
+#include "plateforme/ihm/forms.h"
+
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  return 0;
+  QApplication qapp(argc, argv);
+  Application app;
+  ecran::Ecran ecran;
+  ecran.lance(app);
+  return ecran.execute();
 }

@@ -1,0 +1,40 @@
+#pragma once
+// Units, colours, fonts and keys of the forms model turned into Qt's, and back.
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <Qt>
+
+#include "plateforme/ihm/forms.h"
+
+namespace ecran {
+
+// Twips to pixels: 1440 twips an inch, at the screen's logical resolution (15 twips a pixel at 96 dpi).
+double pointsParPouce();
+int pixels(double twips);
+int twips(int pixels);
+
+// &H00BBGGRR&; the system colours (&H80000005& ...) take the palette's.
+QColor couleur(Color c);
+bool couleurSysteme(Color c);
+
+// The model's font; missing faces fall back to installed look-alikes.
+QFont police(const ::Font& f);
+void installeSubstitutions();
+
+// The platform's alignment (0 left, 1 right, 2 centre).
+Qt::Alignment alignement(int a);
+
+// A caption with & mnemonics as plain text ("&&" is one "&").
+QString sansMnemonique(const QString& s);
+
+// Qt key to the platform's key code (vbKeyReturn ...); 0 for keys without one.
+int codeTouche(int qtKey);
+int etatShift(Qt::KeyboardModifiers m);
+
+// Positions in a text holding CR LF (model) against the same text shown with LF only (widget).
+int positionAffichee(const QString& texteModele, int pos);
+int positionModele(const QString& texteModele, int posAffichee);
+QString texteAffiche(const QString& texteModele);
+
+}  // namespace ecran

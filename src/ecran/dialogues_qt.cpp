@@ -1,0 +1,99 @@
+#include "ecran/dialogues_qt.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace ecran {
+
+QWidget* parentDesBoites() {
+  if (QWidget* w = QApplication::activeModalWidget()) return w;
+  if (QWidget* w = QApplication::activeWindow()) return w;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->inherits("QMainWindow")) return w;
+  return nullptr;
+}
+
+int DialoguesQt::message(const MessageBox& box) {
+  if (avant) avant();
+  QMessageBox m(parentDesBoites());
+  m.setWindowTitle(titre(box.title));
+  m.setText(box.text);
+  switch (box.icon) {
+    case vbCritical: m.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: m.setIcon(QMessageBox::Question); break;
+    case vbExclamation: m.setIcon(QMessageBox::Warning); break;
+    case vbInformation: m.setIcon(QMessageBox::Information); break;
+    default: m.setIcon(QMessageBox::NoIcon); break;
+  }
+  // French labels whatever translations are installed; the first button is the default one.
+  auto bouton = [&m](QMessageBox::StandardButton b, const char* texte) {
+    m.addButton(b)->setText(QString::fromUtf8(texte));
+  };
+  switch (box.buttons & 7) {
+    case vbOKCancel:
+      bouton(QMessageBox::Ok, "OK");
+      bouton(QMessageBox::Cancel, "Annuler");
+      m.setDefaultButton(QMessageBox::Ok);
+      m.setEscapeButton(QMessageBox::Cancel);
+      break;
+    case vbYesNoCancel:
+      bouton(QMessageBox::Yes, "&Oui");
+      bouton(QMessageBox::No, "&Non");
+      bouton(QMessageBox::Cancel, "Annuler");
+      m.setDefaultButton(QMessageBox::Yes);
+      m.setEscapeButton(QMessageBox::Cancel);
+      break;
+    case vbYesNo:
+      bouton(QMessageBox::Yes, "&Oui");
+      bouton(QMessageBox::No, "&Non");
+      m.setDefaultButton(QMessageBox::Yes);
+      break;
+    default:
+      bouton(QMessageBox::Ok, "OK");
+      m.setDefaultButton(QMessageBox::Ok);
+      m.setEscapeButton(QMessageBox::Ok);
+      break;
+  }
+  m.exec();
+  switch (m.standardButton(m.clickedButton())) {
+    case QMessageBox::Yes: return vbYes;
+    case QMessageBox::No: return vbNo;
+    case QMessageBox::Cancel: return vbCancel;
+    case QMessageBox::Ok: return vbOK;
+    default:
+      // Closed without a button: the escape answer the box allows.
+      if ((box.buttons & 7) == vbYesNo) return vbNo;
+      if ((box.buttons & 7) == vbOKOnly) return vbOK;
+      return vbCancel;
+  }
+}
+
+std::optional<QString> DialoguesQt::input(const InputBox& box) {
+  if (avant) avant();
+  QInputDialog d(parentDesBoites());
+  d.setInputMode(QInputDialog::TextInput);
+  d.setWindowTitle(titre(box.title));
+  d.setLabelText(box.prompt);
+  d.setTextValue(box.defaut);
+  d.setOkButtonText(QStringLiteral("OK"));
+  d.setCancelButtonText(QStringLiteral("Annuler"));
+  if (d.exec() != QDialog::Accepted) return std::nullopt;
+  return d.textValue();
+}
+
+std::optional<QString> DialoguesQt::saveFile(const QString& title, const QString& proposition) {
+  if (avant) avant();
+  const QString ext = QFileInfo(proposition).suffix();
+  QString filtre;
+  if (!ext.isEmpty()) filtre = QStringLiteral("%1 (*.%2);;").arg(ext.toUpper(), ext);
+  filtre += QStringLiteral("Tous les fichiers (*)");
+  const QString f = QFileDialog::getSaveFileName(parentDesBoites(), titre(title), proposition, filtre);
+  if (f.isEmpty()) return std::nullopt;
+  return f;
+}
+
+}  // namespace ecran

@@ -1,0 +1,31 @@
+#pragma once
+// Message and input boxes on screen, with the platform's buttons, icons and default title.
+#include <QString>
+#include <functional>
+
+#include "plateforme/ihm/dialogues.h"
+
+class QWidget;
+
+namespace ecran {
+
+class DialoguesQt : public DialogService {
+ public:
+  // `titreDefaut` is shown when a box has no title; `avant` runs before each box (pointer, repaint).
+  explicit DialoguesQt(QString titreDefaut = QStringLiteral("Lorvane")) : titre_(std::move(titreDefaut)) {}
+  int message(const MessageBox& box) override;
+  std::optional<QString> input(const InputBox& box) override;
+  std::optional<QString> saveFile(const QString& title, const QString& proposition) override;
+
+  void setTitreDefaut(const QString& t) { titre_ = t; }
+  std::function<void()> avant;
+
+ private:
+  QString titre(const QString& t) const { return t.isEmpty() ? titre_ : t; }
+  QString titre_;
+};
+
+// The window boxes belong to: the active one, or the main window.
+QWidget* parentDesBoites();
+
+}  // namespace ecran

@@ -1,0 +1,1590 @@
+#include "ecran/ecran.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTextBlock>
+#include <QUrl>
+#include <algorithm>
+
+#include "ecran/conversions.h"
+#include "ecran/dialogues_qt.h"
+#include "ecran/widgets.h"
+
+namespace ecran {
+
+namespace {
+
+// Drops the user's input while the model lets the screen repaint in the middle of an action:
+// a long pass must not run clicks and keys re-entrantly, nor keep them for afterwards.
+class Bouchon : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (!e->spontaneous()) return false;
+    switch (e->type()) {
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::Shortcut:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::Wheel:
+      case QEvent::ContextMenu:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+      case QEvent::Close:
+        return true;
+      default:
+        return false;
+    }
+  }
+};
+
+Bouchon& bouchon() {
+  static Bouchon b;
+  return b;
+}
+
+bool estTexte(const Control* c) { return c->kind() == ControlKind::TextBox || c->kind() == ControlKind::ComboBox; }
+
+// Controls that show their container's background unless given a colour of their own.
+bool transparentParDefaut(ControlKind k) {
+  switch (k) {
+    case ControlKind::Label:
+    case ControlKind::CheckBox:
+    case ControlKind::OptionButton:
+    case ControlKind::Frame:
+    case ControlKind::CommandButton:
+    case ControlKind::PrintArea:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool couleurDeFond(const Control* c) {
+  if (!transparentParDefaut(c->kind())) return true;
+  const Color b = c->backColor();
+  return b != 0x00FFFFFFu && b != 0x8000000Fu;
+}
+
+QLineEdit* ligneDe(QWidget* w) {
+  if (auto* l = qobject_cast<QLineEdit*>(w)) return l;
+  if (auto* cb = qobject_cast<QComboBox*>(w)) return cb->lineEdit();
+  return nullptr;
+}
+
+// The text of a text box or a combo box.
+QString texteModele(const Control* c) {
+  if (c->kind() == ControlKind::TextBox) return static_cast<const TextBox*>(c)->text();
+  if (c->kind() == ControlKind::ComboBox) return static_cast<const ComboBox*>(c)->text();
+  return {};
+}
+
+}  // namespace
+
+template <class F>
+void Ecran::utilisateur(F&& f) {
+  if (!app_) return;
+  f();
+  rafraichit();
+  curseur();
+  if (Form* a = app_->activeForm()) focus(a);
+}
+
+Ecran::Ecran() {
+  minuterie_.setInterval(20);
+  connect(&minuterie_, &QTimer::timeout, this, [this] { tick(); });
+}
+
+Ecran::~Ecran() {
+  if (app_) {
+    app_->onControlChanged = nullptr;
+    app_->onFormChanged = nullptr;
+    app_->onFormLoaded = nullptr;
+    app_->onFormUnloaded = nullptr;
+    app_->onFormShown = nullptr;
+    app_->onDoEvents = nullptr;
+    app_->onEnd = nullptr;
+    app_->onOpenUrl = nullptr;
+  }
+  minuterie_.stop();
+  if (sablier_) QGuiApplication::restoreOverrideCursor();
+  widgets_.clear();
+  controles_.clear();
+  delete principale_;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start
+
+void Ecran::lance(Application& app) {
+  app_ = &app;
+  installeSubstitutions();
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  dialogues_ = std::make_unique<DialoguesQt>(app.title);
+  dialogues_->avant = [this] {
+    curseur();
+    rafraichit();
+  };
+  app.setDialogs(dialogues_.get());
+
+  principale_ = new QMainWindow;
+  principale_->setWindowTitle(app.title);
+  mdi_ = new QMdiArea(principale_);
+  mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  principale_->setCentralWidget(mdi_);
+  connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+    for (auto& [f, v] : vues_)
+      if (sub && v.fenetre == sub) focus(v.form);
+  });
+  principale_->installEventFilter(this);
+  QRect dispo(0, 0, 1024, 768);
+  if (QScreen* s = QGuiApplication::primaryScreen()) dispo = s->availableGeometry();
+  principale_->resize(std::min(dispo.width(), 1100), std::min(dispo.height(), 800));
+
+  // Keep what was hooked before (tests may record too).
+  auto cc = app.onControlChanged;
+  app.onControlChanged = [this, cc](Control* c, Prop p) {
+    if (cc) cc(c, p);
+    controleChange(c, p);
+  };
+  auto fc = app.onFormChanged;
+  app.onFormChanged = [this, fc](Form* f, Prop p) {
+    if (fc) fc(f, p);
+    formChangee(f, p);
+  };
+  auto fl = app.onFormLoaded;
+  app.onFormLoaded = [this, fl](Form* f) {
+    if (fl) fl(f);
+    formChargee(f);
+  };
+  auto fu = app.onFormUnloaded;
+  app.onFormUnloaded = [this, fu](Form* f) {
+    if (fu) fu(f);
+    formDechargee(f);
+  };
+  auto fs = app.onFormShown;
+  app.onFormShown = [this, fs](Form* f) {
+    if (fs) fs(f);
+    formMontree(f);
+  };
+  app.onDoEvents = [this] {
+    curseur();
+    rafraichit();
+    if (pompe_) return;
+    pompe_ = true;
+    qApp->installEventFilter(&bouchon());
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    qApp->removeEventFilter(&bouchon());
+    pompe_ = false;
+  };
+  app.onEnd = [] { QCoreApplication::exit(0); };
+  app.onOpenUrl = [](const QString& url) { QDesktopServices::openUrl(QUrl::fromUserInput(url)); };
+
+  // Forms loaded before the screen started.
+  for (Form* f : app.forms()) {
+    construit(f);
+    if (f->visible()) formMontree(f);
+  }
+  principale_->show();
+  curseur();
+  horloge();
+}
+
+int Ecran::execute() {
+  if (app_ && app_->ended()) return 0;
+  return QApplication::exec();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lookups
+
+Ecran::Vue* Ecran::vue(const Form* f) {
+  auto it = vues_.find(f);
+  return it == vues_.end() ? nullptr : &it->second;
+}
+
+QWidget* Ecran::fenetre(const Form* f) const {
+  auto it = vues_.find(f);
+  return it == vues_.end() ? nullptr : it->second.fenetre.data();
+}
+
+QWidget* Ecran::surface(const Form* f) const {
+  auto it = vues_.find(f);
+  return it == vues_.end() ? nullptr : it->second.surface.data();
+}
+
+QWidget* Ecran::widget(const Control* c) const {
+  auto it = widgets_.find(c);
+  return it == widgets_.end() ? nullptr : it->second.data();
+}
+
+QAction* Ecran::action(const Control* c) const {
+  auto it = actions_.find(c);
+  return it == actions_.end() ? nullptr : it->second.data();
+}
+
+Control* Ecran::controle(const QObject* o) const {
+  auto it = controles_.find(o);
+  return it == controles_.end() ? nullptr : it->second;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Forms
+
+void Ecran::formChargee(Form* f) {
+  construit(f);
+  horloge();
+}
+
+void Ecran::formMontree(Form* f) {
+  if (!f->loaded()) return;
+  Vue& v = construit(f);
+  synchroniseForme(v);
+  if (f == formePrincipale_) return;
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(v.fenetre.data())) {
+    if (sub->isMinimized()) sub->showNormal();
+    mdi_->setActiveSubWindow(sub);
+    sub->raise();
+  } else if (v.fenetre) {
+    v.fenetre->raise();
+    v.fenetre->activateWindow();
+  }
+  focus(f);
+}
+
+void Ecran::formChangee(Form* f, Prop p) {
+  if (!f->loaded() || synchro_) return;  // our own write-back of a move
+  Vue* v = vue(f);
+  if (!v) {
+    if (!f->visible()) return;
+    v = &construit(f);
+  }
+  synchroniseForme(*v);
+  if (p == Prop::Focus) focus(f);
+}
+
+void Ecran::formDechargee(Form* f) {
+  oublie(f);
+  horloge();
+}
+
+void Ecran::oublie(Form* f) {
+  auto it = vues_.find(f);
+  for (Control* c : f->controls()) {
+    enAttente_.erase(c);
+    if (QWidget* w = widget(c)) {
+      controles_.erase(w);
+      for (QObject* o : w->findChildren<QObject*>()) controles_.erase(o);
+    }
+    widgets_.erase(c);
+  }
+  if (f == formePrincipale_) {
+    videMenus();
+    formePrincipale_ = nullptr;
+    if (principale_) principale_->setWindowTitle(app_->title);
+  }
+  if (it == vues_.end()) return;
+  QPointer<QWidget> fen = it->second.fenetre;
+  vues_.erase(it);
+  // The window may be in the middle of one of its own events (a button that unloads its form):
+  // hide it now, destroy it once the event is over.
+  if (fen && fen != principale_) {
+    fen->removeEventFilter(this);
+    fen->hide();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(fen.data())) mdi_->removeSubWindow(sub);
+    fen->deleteLater();
+  }
+}
+
+Ecran::Vue& Ecran::construit(Form* f) {
+  if (Vue* v = vue(f)) return *v;
+  Vue& v = vues_[f];
+  v.form = f;
+  if (f->isMdiMain || f == app_->mainWindow()) {
+    adopteFormePrincipale(f);
+    v.fenetre = principale_;
+    return v;
+  }
+  ++synchro_;
+  auto* s = new QWidget;
+  s->setAutoFillBackground(true);
+  s->setFocusPolicy(Qt::NoFocus);
+  Qt::WindowFlags boutons = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  if (f->controlBox) {
+    boutons |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (f->minButton) boutons |= Qt::WindowMinimizeButtonHint;
+    if (f->maxButton) boutons |= Qt::WindowMaximizeButtonHint;
+  }
+  if (f->mdiChild) {
+    auto* sub = new QMdiSubWindow(nullptr, Qt::SubWindow | boutons);
+    sub->setWidget(s);
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (!f->controlBox) sub->setSystemMenu(nullptr);
+    mdi_->addSubWindow(sub, Qt::SubWindow | boutons);
+    sub->hide();
+    v.fenetre = sub;
+  } else {
+    s->setParent(principale_, Qt::Window | boutons);
+    v.fenetre = s;
+  }
+  v.surface = s;
+  v.fenetre->installEventFilter(this);
+  if (v.fenetre != s) s->installEventFilter(this);
+  for (Control* c : f->controls()) creeControle(v, c);
+  for (Control* c : f->controls())
+    if (!c->container()) {
+      empile(c);
+      break;
+    }
+  for (Control* c : f->controls())
+    if (c->kind() == ControlKind::Frame || c->kind() == ControlKind::PictureBox) {
+      for (Control* e : f->controls())
+        if (e->container() == c) {
+          empile(e);
+          break;
+        }
+    }
+  --synchro_;
+  synchroniseForme(v);
+  return v;
+}
+
+void Ecran::adopteFormePrincipale(Form* f) {
+  formePrincipale_ = f;
+  ++synchro_;
+  principale_->setWindowTitle(f->caption().isEmpty() ? app_->title : f->caption());
+  mdi_->setBackground(QBrush(couleur(f->backColor() == 0x00C0C0C0u ? 0x8000000Cu : f->backColor())));
+  --synchro_;
+  construitMenus(f);
+  // The main window keeps the size the screen gave it; the model reads it (windows centre on it).
+  deplacement(principale_);
+}
+
+void Ecran::synchroniseForme(Vue& v) {
+  Form* f = v.form;
+  if (!v.fenetre) return;
+  ++synchro_;
+  if (f == formePrincipale_) {
+    principale_->setWindowTitle(f->caption().isEmpty() ? app_->title : f->caption());
+    const QRect g = principale_->frameGeometry();
+    if (twips(g.width()) != f->width() || twips(g.height()) != f->height()) {
+      // Sizes written by code move the main window too.
+      principale_->resize(pixels(f->width()) - (g.width() - principale_->width()),
+                          pixels(f->height()) - (g.height() - principale_->height()));
+    }
+    if (f->left() != twips(g.x()) || f->top() != twips(g.y())) principale_->move(pixels(f->left()), pixels(f->top()));
+    --synchro_;
+    return;
+  }
+  v.fenetre->setWindowTitle(f->caption());
+  QPalette pal = v.surface->palette();
+  pal.setColor(QPalette::Window, couleur(f->backColor()));
+  v.surface->setPalette(pal);
+  const QRect r(pixels(f->left()), pixels(f->top()), pixels(f->width()), pixels(f->height()));
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(v.fenetre.data())) {
+    if (!sub->isMaximized() && sub->geometry() != r) sub->setGeometry(r);
+  } else {
+    // The model's size is the outer size: leave room for a frame and a title bar.
+    const QSize client(std::max(1, r.width() - 8), std::max(1, r.height() - 30));
+    if (v.fenetre->size() != client) v.fenetre->resize(client);
+    if (v.fenetre->pos() != r.topLeft()) v.fenetre->move(r.topLeft());
+  }
+  if (f->visible() != v.fenetre->isVisible()) {
+    v.fenetre->setVisible(f->visible());
+    if (f->visible()) focus(f);
+  }
+  --synchro_;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Controls
+
+QWidget* Ecran::creeControle(Vue& v, Control* c) {
+  if (QWidget* w = widget(c)) return w;
+  if (c->kind() == ControlKind::Timer || c->kind() == ControlKind::Menu) return nullptr;
+  QWidget* parent = v.surface;
+  if (Control* k = c->container()) {
+    if (QWidget* pw = creeControle(v, k)) parent = pw;
+  }
+  QWidget* w = creeWidget(c, parent);
+  if (!w) return nullptr;
+  relie(w, c);
+  synchronise(c, Prop::Other);
+  return w;
+}
+
+void Ecran::relie(QWidget* w, Control* c) {
+  widgets_[c] = w;
+  controles_[w] = c;
+  w->installEventFilter(this);
+  w->setObjectName(c->index() >= 0 ? QStringLiteral("%1(%2)").arg(c->name()).arg(c->index()) : c->name());
+  if (auto* vue = qobject_cast<QAbstractScrollArea*>(w)) {
+    controles_[vue->viewport()] = c;
+    vue->viewport()->installEventFilter(this);
+  }
+  if (auto* cb = qobject_cast<QComboBox*>(w); cb && cb->lineEdit()) {
+    controles_[cb->lineEdit()] = c;
+    cb->lineEdit()->installEventFilter(this);
+  }
+  QObject::connect(w, &QObject::destroyed, this, [this, w](QObject*) {
+    // Forget a widget Qt destroyed on its own (its window went away).
+    auto it = controles_.find(w);
+    if (it != controles_.end()) {
+      widgets_.erase(it->second);
+      controles_.erase(it);
+    }
+  });
+}
+
+QWidget* Ecran::creeWidget(Control* c, QWidget* parent) {
+  QWidget* w = nullptr;
+  switch (c->kind()) {
+    case ControlKind::Label: {
+      auto* l = new QLabel(parent);
+      l->setWordWrap(true);
+      l->setTextFormat(Qt::PlainText);
+      w = l;
+      break;
+    }
+    case ControlKind::TextBox: {
+      auto* t = static_cast<TextBox*>(c);
+      if (t->multiLine()) {
+        auto* e = new QPlainTextEdit(parent);
+        e->setTabChangesFocus(true);
+        e->setVerticalScrollBarPolicy(t->scrollBars() ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+        e->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        e->setUndoRedoEnabled(false);
+        w = e;
+      } else {
+        auto* e = new QLineEdit(parent);
+        e->setFrame(true);
+        w = e;
+      }
+      w->setContextMenuPolicy(Qt::NoContextMenu);  // its paste and undo would bypass the model
+      w->setAcceptDrops(false);
+      break;
+    }
+    case ControlKind::CommandButton: {
+      auto* b = new QPushButton(parent);
+      b->setAutoDefault(false);
+      connect(b, &QPushButton::clicked, this, [this, b] {
+        if (Control* k = controle(b)) utilisateur([k] { k->userClick(); });
+      });
+      w = b;
+      break;
+    }
+    case ControlKind::CheckBox: {
+      auto* b = new QCheckBox(parent);
+      connect(b, &QCheckBox::clicked, this, [this, b] {
+        if (Control* k = controle(b)) utilisateur([k] { k->userClick(); });
+        if (Control* k = controle(b)) synchronise(k, Prop::Value);
+      });
+      w = b;
+      break;
+    }
+    case ControlKind::OptionButton: {
+      auto* b = new QRadioButton(parent);
+      b->setAutoExclusive(false);  // the model clears the siblings
+      connect(b, &QRadioButton::clicked, this, [this, b] {
+        if (Control* k = controle(b)) utilisateur([k] { k->userClick(); });
+        if (Control* k = controle(b)) synchronise(k, Prop::Value);
+      });
+      w = b;
+      break;
+    }
+    case ControlKind::ComboBox: {
+      auto* cb = static_cast<ComboBox*>(c);
+      auto* b = new ComboVue(parent);
+      b->setEditable(cb->style() != ComboBox::DropdownList);
+      b->setInsertPolicy(QComboBox::NoInsert);
+      b->setMaxVisibleItems(12);
+      if (b->lineEdit()) {
+        b->setCompleter(nullptr);
+        b->lineEdit()->setContextMenuPolicy(Qt::NoContextMenu);
+        b->lineEdit()->setAcceptDrops(false);
+      }
+      b->avantOuverture = [this, b] {
+        auto* k = static_cast<ComboBox*>(controle(b));
+        if (k && !synchro_) utilisateur([this, k] { app_->action([k] { k->raise(k->DropDown); }); });
+      };
+      connect(b, &QComboBox::activated, this, [this, b](int i) {
+        auto* k = static_cast<ComboBox*>(controle(b));
+        if (!k || synchro_) return;
+        utilisateur([k, i] { k->userChoose(i); });
+        if (controle(b) == k) synchronise(k, Prop::Text);
+      });
+      w = b;
+      break;
+    }
+    case ControlKind::ListBox:
+    case ControlKind::DirListBox:
+    case ControlKind::FileListBox: {
+      auto* l = new QListWidget(parent);
+      l->setSelectionMode(c->kind() == ControlKind::ListBox && static_cast<ListBox*>(c)->multiSelect() != ListBox::None
+                              ? QAbstractItemView::MultiSelection
+                              : QAbstractItemView::SingleSelection);
+      l->setUniformItemSizes(true);
+      l->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+      w = l;
+      break;
+    }
+    case ControlKind::Frame: {
+      auto* g = new QGroupBox(parent);
+      g->setFocusPolicy(Qt::NoFocus);
+      w = g;
+      break;
+    }
+    case ControlKind::PictureBox: {
+      auto* p = new QFrame(parent);
+      p->setFrameShape(QFrame::NoFrame);
+      w = p;
+      break;
+    }
+    case ControlKind::Image: {
+      auto* l = new QLabel(parent);
+      l->setScaledContents(true);
+      w = l;
+      break;
+    }
+    case ControlKind::Grid: {
+      auto* t = new QTableWidget(parent);
+      t->horizontalHeader()->hide();
+      t->verticalHeader()->hide();
+      t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+      t->setSelectionMode(QAbstractItemView::NoSelection);
+      t->setFocusPolicy(Qt::StrongFocus);
+      t->verticalHeader()->setDefaultSectionSize(QFontMetrics(t->font()).height() + 4);
+      t->verticalHeader()->setMinimumSectionSize(1);
+      w = t;
+      break;
+    }
+    case ControlKind::DriveListBox: {
+      auto* b = new QComboBox(parent);
+      w = b;
+      break;
+    }
+    case ControlKind::PrintArea: {
+      auto* e = new QPlainTextEdit(parent);
+      e->setReadOnly(true);
+      e->setFrameShape(QFrame::NoFrame);
+      e->setFocusPolicy(Qt::NoFocus);
+      e->setLineWrapMode(QPlainTextEdit::NoWrap);
+      e->viewport()->setAutoFillBackground(false);
+      w = e;
+      break;
+    }
+    case ControlKind::Line: {
+      auto* l = new LigneVue(parent);
+      l->setAttribute(Qt::WA_TransparentForMouseEvents);
+      w = l;
+      break;
+    }
+    case ControlKind::Timer:
+    case ControlKind::Menu:
+      return nullptr;
+  }
+  // Buttons and boxes take the focus from the model (a click moves it there first), not from the mouse.
+  switch (c->kind()) {
+    case ControlKind::CommandButton:
+    case ControlKind::CheckBox:
+    case ControlKind::OptionButton:
+      w->setFocusPolicy(Qt::TabFocus);
+      break;
+    case ControlKind::Label:
+    case ControlKind::Image:
+    case ControlKind::PictureBox:
+    case ControlKind::Line:
+      w->setFocusPolicy(Qt::NoFocus);
+      break;
+    default:
+      break;
+  }
+  return w;
+}
+
+void Ecran::controleChange(Control* c, Prop p) {
+  if (c->kind() == ControlKind::Menu) {
+    menu(c);
+    return;
+  }
+  if (c->kind() == ControlKind::Timer) {
+    horloge();
+    return;
+  }
+  if (!widget(c)) {
+    // A control of a form the screen shows but whose widget is not there yet.
+    if (Vue* v = vue(c->form()); v && v->surface) creeControle(*v, c);
+    return;
+  }
+  synchronise(c, p);
+  curseur();
+}
+
+void Ecran::synchronise(Control* c, Prop p) {
+  QWidget* w = widget(c);
+  if (!w) return;
+  ++synchro_;
+  const bool tout = p == Prop::Other;
+  if (tout || p == Prop::Geometry) geometrie(c, w);
+  if (tout || p == Prop::Visible) w->setVisible(c->visible());
+  if (tout || p == Prop::Enabled) w->setEnabled(c->enabled());
+  if (tout || p == Prop::ToolTip) w->setToolTip(c->toolTipText());
+  if (tout || p == Prop::Font) w->setFont(police(c->font()));
+  if (tout || p == Prop::Colors || p == Prop::Font) couleurs(c, w);
+  if (tout || p == Prop::Caption || p == Prop::Text || p == Prop::Value || p == Prop::Lines || p == Prop::Path)
+    texte(c, w);
+  if (tout) {
+    if (c->kind() == ControlKind::Grid) grille(c, w);
+    else liste(c, w);
+  } else if (p == Prop::List || p == Prop::Grid || p == Prop::Path ||
+             ((p == Prop::ListIndex || p == Prop::Selection) && c->kind() == ControlKind::Grid)) {
+    differe(c);
+  } else if (p == Prop::ListIndex || p == Prop::Selection || p == Prop::Text) {
+    if (enAttente_.count(c)) differe(c);
+    else selection(c, w);
+  }
+  if (p == Prop::ZOrder) empile(c);
+  if (p == Prop::Focus) focus(c->form());
+  --synchro_;
+}
+
+void Ecran::geometrie(Control* c, QWidget* w) {
+  if (c->kind() == ControlKind::Line) {
+    auto* l = static_cast<Line*>(c);
+    auto* v = static_cast<LigneVue*>(w);
+    const int e = std::max(1, l->borderWidth);
+    const QPoint a(pixels(l->x1), pixels(l->y1)), b(pixels(l->x2), pixels(l->y2));
+    const QRect r = QRect(a, b).normalized().adjusted(-e, -e, e, e);
+    v->a = a - r.topLeft();
+    v->b = b - r.topLeft();
+    v->epaisseur = e;
+    w->setGeometry(r);
+    return;
+  }
+  w->setGeometry(pixels(c->left()), pixels(c->top()), std::max(0, pixels(c->width())), std::max(0, pixels(c->height())));
+}
+
+void Ecran::couleurs(Control* c, QWidget* w) {
+  QPalette pal = w->parentWidget() ? w->parentWidget()->palette() : QGuiApplication::palette();
+  const QColor avant = couleur(c->foreColor());
+  pal.setColor(QPalette::WindowText, avant);
+  pal.setColor(QPalette::Text, avant);
+  pal.setColor(QPalette::ButtonText, avant);
+  if (couleurDeFond(c)) {
+    const QColor fond = couleur(c->backColor());
+    if (c->kind() == ControlKind::CommandButton) {
+      pal.setColor(QPalette::Button, fond);
+    } else {
+      pal.setColor(QPalette::Base, fond);
+      pal.setColor(QPalette::Window, fond);
+      w->setAutoFillBackground(!estTexte(c) && c->kind() != ControlKind::ListBox && c->kind() != ControlKind::Grid);
+    }
+  } else if (c->kind() != ControlKind::CommandButton) {
+    w->setAutoFillBackground(false);
+    if (c->kind() == ControlKind::PrintArea) pal.setColor(QPalette::Base, pal.color(QPalette::Window));
+  } else {
+    pal.setColor(QPalette::Button, QGuiApplication::palette().color(QPalette::Button));
+  }
+  w->setPalette(pal);
+  if (auto* l = dynamic_cast<LigneVue*>(w)) {
+    l->couleur = couleur(c->foreColor());
+    l->update();
+  }
+}
+
+void Ecran::texte(Control* c, QWidget* w) {
+  switch (c->kind()) {
+    case ControlKind::Label: {
+      auto* l = static_cast<QLabel*>(w);
+      l->setText(sansMnemonique(static_cast<Label*>(c)->caption()));
+      l->setAlignment(alignement(c->alignment()) | Qt::AlignTop);
+      break;
+    }
+    case ControlKind::TextBox: {
+      const QString t = texteAffiche(static_cast<TextBox*>(c)->text());
+      if (auto* l = qobject_cast<QLineEdit*>(w)) {
+        if (l->text() != t) l->setText(t);
+        l->setAlignment(alignement(c->alignment()) | Qt::AlignVCenter);
+      } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
+        if (e->toPlainText() != t) e->setPlainText(t);
+      }
+      selection(c, w);
+      break;
+    }
+    case ControlKind::CommandButton:
+      static_cast<QPushButton*>(w)->setText(static_cast<CommandButton*>(c)->caption());
+      break;
+    case ControlKind::CheckBox: {
+      auto* k = static_cast<CheckBox*>(c);
+      auto* b = static_cast<QCheckBox*>(w);
+      b->setText(k->caption());
+      b->setTristate(k->value() == 2);
+      b->setCheckState(k->value() == 1 ? Qt::Checked : k->value() == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+      break;
+    }
+    case ControlKind::OptionButton: {
+      auto* k = static_cast<OptionButton*>(c);
+      auto* b = static_cast<QRadioButton*>(w);
+      b->setText(k->caption());
+      b->setChecked(k->value());
+      break;
+    }
+    case ControlKind::ComboBox: {
+      auto* k = static_cast<ComboBox*>(c);
+      auto* b = static_cast<QComboBox*>(w);
+      if (b->isEditable()) {
+        if (b->currentText() != k->text()) b->setEditText(k->text());
+        selection(c, w);
+      } else {
+        selection(c, w);
+      }
+      break;
+    }
+    case ControlKind::Frame:
+      static_cast<QGroupBox*>(w)->setTitle(static_cast<Frame*>(c)->caption());
+      break;
+    case ControlKind::PictureBox:
+    case ControlKind::Image: {
+      const QString& img = static_cast<PictureBox*>(c)->picture;
+      if (auto* l = qobject_cast<QLabel*>(w)) {
+        QPixmap px;
+        if (!img.isEmpty() && (QFileInfo::exists(img) || img.startsWith(QLatin1Char(':')))) px.load(img);
+        l->setPixmap(px);
+      }
+      break;
+    }
+    case ControlKind::DriveListBox: {
+      auto* b = static_cast<QComboBox*>(w);
+      const QString d = static_cast<DriveListBox*>(c)->drive();
+      if (b->count() != 1 || b->itemText(0) != d) {
+        b->clear();
+        b->addItem(d.isEmpty() ? QStringLiteral("/") : d);
+      }
+      break;
+    }
+    case ControlKind::PrintArea: {
+      auto* k = static_cast<PrintArea*>(c);
+      auto* e = static_cast<QPlainTextEdit*>(w);
+      ::Font f = c->font();
+      f.size = k->fontSize();
+      e->setFont(police(f));
+      const QString t = k->lines().join(QLatin1Char('\n'));
+      if (e->toPlainText() != t) {
+        e->setPlainText(t);
+        e->verticalScrollBar()->setValue(e->verticalScrollBar()->maximum());
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void Ecran::selection(Control* c, QWidget* w) {
+  switch (c->kind()) {
+    case ControlKind::TextBox:
+    case ControlKind::ComboBox: {
+      int debut = 0, longueur = 0;
+      if (c->kind() == ControlKind::TextBox) {
+        debut = static_cast<TextBox*>(c)->selStart();
+        longueur = static_cast<TextBox*>(c)->selLength();
+      } else {
+        auto* k = static_cast<ComboBox*>(c);
+        auto* b = static_cast<QComboBox*>(w);
+        if (b->currentIndex() != k->listIndex() && k->listIndex() < b->count()) {
+          const QString t = b->isEditable() ? b->currentText() : QString();
+          b->setCurrentIndex(k->listIndex());
+          if (b->isEditable() && b->currentText() != k->text()) b->setEditText(k->text());
+          (void)t;
+        }
+        if (!b->isEditable()) return;
+        debut = k->selStart();
+        longueur = k->selLength();
+      }
+      const QString t = texteModele(c);
+      const int a = positionAffichee(t, debut), z = positionAffichee(t, debut + longueur);
+      if (QLineEdit* l = ligneDe(w)) {
+        if (z > a) l->setSelection(a, z - a);
+        else l->setCursorPosition(a);
+      } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
+        QTextCursor cur = e->textCursor();
+        cur.setPosition(std::min(a, static_cast<int>(e->document()->characterCount()) - 1));
+        cur.setPosition(std::min(z, static_cast<int>(e->document()->characterCount()) - 1), QTextCursor::KeepAnchor);
+        e->setTextCursor(cur);
+      }
+      break;
+    }
+    case ControlKind::ListBox: {
+      auto* k = static_cast<ListBox*>(c);
+      auto* l = static_cast<QListWidget*>(w);
+      if (l->count() != k->listCount()) return;
+      for (int i = 0; i < l->count(); ++i) {
+        const bool s = k->multiSelect() != ListBox::None ? k->selected(i) : i == k->listIndex();
+        if (l->item(i)->isSelected() != s) l->item(i)->setSelected(s);
+      }
+      if (k->listIndex() >= 0 && k->listIndex() < l->count()) {
+        l->setCurrentRow(k->listIndex(), QItemSelectionModel::NoUpdate);
+        l->scrollToItem(l->item(k->listIndex()));
+      }
+      break;
+    }
+    case ControlKind::FileListBox: {
+      auto* k = static_cast<FileListBox*>(c);
+      auto* l = static_cast<QListWidget*>(w);
+      l->clearSelection();
+      if (k->listIndex() >= 0 && k->listIndex() < l->count()) {
+        l->item(k->listIndex())->setSelected(true);
+        l->setCurrentRow(k->listIndex(), QItemSelectionModel::NoUpdate);
+      }
+      break;
+    }
+    case ControlKind::Grid:
+      grille(c, w);
+      break;
+    default:
+      break;
+  }
+}
+
+void Ecran::liste(Control* c, QWidget* w) {
+  QStringList items;
+  switch (c->kind()) {
+    case ControlKind::ListBox:
+    case ControlKind::ComboBox: {
+      auto* k = static_cast<ListControl*>(c);
+      items.reserve(k->listCount());
+      for (int i = 0; i < k->listCount(); ++i) items << k->list(i);
+      break;
+    }
+    case ControlKind::DirListBox: {
+      auto* k = static_cast<DirListBox*>(c);
+      items << k->path();
+      for (const QString& d : k->folders()) items << QStringLiteral("    ") + d;
+      break;
+    }
+    case ControlKind::FileListBox:
+      items = static_cast<FileListBox*>(c)->files();
+      break;
+    default:
+      return;
+  }
+  if (auto* b = qobject_cast<QComboBox*>(w)) {
+    QStringList avant;
+    for (int i = 0; i < b->count(); ++i) avant << b->itemText(i);
+    if (avant != items) {
+      const QString t = b->currentText();
+      b->clear();
+      b->addItems(items);
+      b->setCurrentIndex(-1);
+      if (b->isEditable()) b->setEditText(t);
+    }
+    texte(c, w);
+  } else if (auto* l = qobject_cast<QListWidget*>(w)) {
+    QStringList avant;
+    for (int i = 0; i < l->count(); ++i) avant << l->item(i)->text();
+    if (avant != items) {
+      l->clear();
+      l->addItems(items);
+    }
+    selection(c, w);
+  }
+}
+
+void Ecran::grille(Control* c, QWidget* w) {
+  auto* g = static_cast<Grid*>(c);
+  auto* t = static_cast<QTableWidget*>(w);
+  t->setUpdatesEnabled(false);
+  if (t->rowCount() != g->rows()) t->setRowCount(g->rows());
+  if (t->columnCount() != g->cols()) t->setColumnCount(g->cols());
+  const QPalette pal = t->palette();
+  const QColor fixe = QGuiApplication::palette().color(QPalette::Button);
+  const QColor base = pal.color(QPalette::Base), sel = pal.color(QPalette::Highlight);
+  const QColor texteBase = pal.color(QPalette::Text), texteSel = pal.color(QPalette::HighlightedText);
+  const int r1 = std::min(g->row(), g->rowSel()), r2 = std::max(g->row(), g->rowSel());
+  const int c1 = std::min(g->col(), g->colSel()), c2 = std::max(g->col(), g->colSel());
+  const bool plage = r1 != r2 || c1 != c2;
+  for (int j = 0; j < g->cols(); ++j) {
+    const int l = g->colWidth(j);
+    const int px = l >= 0 ? pixels(l) : pixels(975);
+    if (t->columnWidth(j) != px) t->setColumnWidth(j, px);
+  }
+  for (int i = 0; i < g->rows(); ++i) {
+    for (int j = 0; j < g->cols(); ++j) {
+      QTableWidgetItem* it = t->item(i, j);
+      if (!it) {
+        it = new QTableWidgetItem;
+        t->setItem(i, j, it);
+      }
+      const QString s = g->textMatrix(i, j);
+      if (it->text() != s) it->setText(s);
+      const bool fixee = i < g->fixedRows() || j < g->fixedCols();
+      // The selected range is highlighted; the current cell alone only when it is not a range.
+      const bool choisie = !fixee && i >= r1 && i <= r2 && j >= c1 && j <= c2 && (plage || false);
+      const QColor fond = fixee ? fixe : choisie ? sel : base;
+      if (it->background().color() != fond) it->setBackground(fond);
+      const QColor enc = choisie ? texteSel : texteBase;
+      if (it->foreground().color() != enc) it->setForeground(enc);
+    }
+  }
+  if (g->row() < t->rowCount() && g->col() < t->columnCount()) {
+    t->setCurrentCell(g->row(), g->col(), QItemSelectionModel::NoUpdate);
+  }
+  t->setUpdatesEnabled(true);
+}
+
+void Ecran::empile(Control* c) {
+  // Siblings in the same container, from back to front by their rank.
+  std::vector<Control*> freres;
+  for (Control* k : c->form()->controls())
+    if (k->container() == c->container() && widget(k)) freres.push_back(k);
+  std::stable_sort(freres.begin(), freres.end(), [](Control* a, Control* b) { return a->zRank() < b->zRank(); });
+  for (Control* k : freres) widget(k)->raise();
+}
+
+void Ecran::focus(Form* f) {
+  if (!f || !f->loaded()) return;
+  Vue* v = vue(f);
+  if (!v || !v->fenetre) return;
+  // Giving the focus to a widget of another sub-window would activate it behind the user's back.
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(v->fenetre.data()); sub && mdi_->currentSubWindow() != sub) return;
+  Control* a = f->activeControl();
+  QWidget* w = a ? widget(a) : nullptr;
+  if (!w || !w->isEnabled() || w->hasFocus()) return;
+  ++synchro_;
+  w->setFocus(Qt::OtherFocusReason);
+  --synchro_;
+}
+
+void Ecran::differe(Control* c) {
+  enAttente_.insert(c);
+  if (flushPrevu_) return;
+  flushPrevu_ = true;
+  QTimer::singleShot(0, this, [this] {
+    flushPrevu_ = false;
+    rafraichit();
+  });
+}
+
+void Ecran::rafraichit() {
+  while (!enAttente_.empty()) {
+    std::set<Control*> lot;
+    lot.swap(enAttente_);
+    for (Control* c : lot) {
+      QWidget* w = widget(c);
+      if (!w) continue;
+      ++synchro_;
+      if (c->kind() == ControlKind::Grid) grille(c, w);
+      else liste(c, w);
+      --synchro_;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Menus
+
+void Ecran::videMenus() {
+  for (auto& [c, a] : actions_)
+    if (a) menus_.erase(a.data());
+  actions_.clear();
+  menus_.clear();
+  if (principale_) principale_->menuBar()->clear();
+}
+
+void Ecran::construitMenus(Form* f) {
+  videMenus();
+  QMenuBar* barre = principale_->menuBar();
+  std::function<void(MenuItem*, QWidget*)> ajoute = [&](MenuItem* m, QWidget* dans) {
+    std::vector<MenuItem*> enfants;
+    for (Control* c : f->controls())
+      if (c->kind() == ControlKind::Menu && c->container() == m) enfants.push_back(static_cast<MenuItem*>(c));
+    QAction* a = nullptr;
+    if (!enfants.empty()) {
+      auto* menu = new QMenu(m->caption(), dans);
+      if (auto* b = qobject_cast<QMenuBar*>(dans)) b->addMenu(menu);
+      else static_cast<QMenu*>(dans)->addMenu(menu);
+      a = menu->menuAction();
+      for (MenuItem* e : enfants) ajoute(e, menu);
+    } else {
+      a = new QAction(m->caption(), dans);
+      if (m->caption() == QLatin1String("-")) a->setSeparator(true);
+      dans->addAction(a);
+      connect(a, &QAction::triggered, this, [this, a] {
+        auto it = menus_.find(a);
+        if (it == menus_.end() || synchro_) return;
+        Control* k = it->second;
+        utilisateur([k] { k->userClick(); });
+      });
+    }
+    actions_[m] = a;
+    menus_[a] = m;
+    menu(m);
+  };
+  for (Control* c : f->controls())
+    if (c->kind() == ControlKind::Menu && !c->container()) ajoute(static_cast<MenuItem*>(c), barre);
+}
+
+void Ecran::menu(Control* c) {
+  QAction* a = action(c);
+  if (!a) {
+    if (c->form() == formePrincipale_ && principale_) construitMenus(formePrincipale_);
+    return;
+  }
+  auto* m = static_cast<MenuItem*>(c);
+  ++synchro_;
+  if (!a->isSeparator()) a->setText(m->caption());
+  a->setVisible(m->visible());
+  a->setEnabled(m->enabled());
+  --synchro_;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pointer and timers
+
+void Ecran::curseur() {
+  if (!app_) return;
+  const bool sablier = app_->mousePointer() == 11;
+  if (sablier == sablier_) return;
+  sablier_ = sablier;
+  if (sablier) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  else QGuiApplication::restoreOverrideCursor();
+}
+
+void Ecran::horloge() {
+  if (!app_) return;
+  bool besoin = false;
+  for (Form* f : app_->forms()) {
+    for (Control* c : f->controls())
+      if (c->kind() == ControlKind::Timer && c->enabled() && static_cast<Timer*>(c)->interval() > 0) {
+        besoin = true;
+        break;
+      }
+    if (besoin) break;
+  }
+  if (besoin && !minuterie_.isActive()) {
+    depuis_.start();
+    minuterie_.start();
+  } else if (!besoin && minuterie_.isActive()) {
+    minuterie_.stop();
+  }
+}
+
+void Ecran::tick() {
+  const qint64 ms = depuis_.isValid() ? depuis_.restart() : 0;
+  // Timers fire between user actions only, never inside one (a box or a long pass).
+  if (!app_ || app_->inAction() || pompe_ || ms <= 0) return;
+  utilisateur([this, ms] { app_->advanceClock(ms); });
+  depuis_.restart();
+  horloge();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Screen to model
+
+void Ecran::selectionVersModele(Control* c, QWidget* w) {
+  if (!estTexte(c)) return;
+  const QString t = texteModele(c);
+  int a = 0, z = 0;
+  if (QLineEdit* l = ligneDe(w)) {
+    if (l->hasSelectedText()) {
+      a = l->selectionStart();
+      z = a + static_cast<int>(l->selectedText().size());
+    } else {
+      a = z = l->cursorPosition();
+    }
+  } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
+    const QTextCursor cur = e->textCursor();
+    a = cur.selectionStart();
+    z = cur.selectionEnd();
+  } else {
+    return;
+  }
+  const int debut = positionModele(t, a), fin = positionModele(t, z);
+  ++synchro_;
+  if (c->kind() == ControlKind::TextBox) {
+    auto* k = static_cast<TextBox*>(c);
+    if (k->selStart() != debut || k->selLength() != fin - debut) {
+      k->setSelStart(debut);
+      k->setSelLength(fin - debut);
+    }
+  } else {
+    auto* k = static_cast<ComboBox*>(c);
+    if (k->selStart() != debut || k->selLength() != fin - debut) {
+      k->setSelStart(debut);
+      k->setSelLength(fin - debut);
+    }
+  }
+  --synchro_;
+}
+
+bool Ecran::eventFilter(QObject* o, QEvent* e) {
+  if (!app_) return false;
+  switch (e->type()) {
+    case QEvent::Close: {
+      auto* w = qobject_cast<QWidget*>(o);
+      if (w && (w == principale_ || w->isWindow() || qobject_cast<QMdiSubWindow*>(w))) {
+        fermeture(w, static_cast<QCloseEvent*>(e));
+        return true;
+      }
+      return false;
+    }
+    case QEvent::Move:
+    case QEvent::Resize: {
+      auto* w = qobject_cast<QWidget*>(o);
+      if (w && !synchro_ && (w == principale_ || qobject_cast<QMdiSubWindow*>(w) || (w->isWindow() && !controle(w))))
+        deplacement(w);
+      return false;
+    }
+    default:
+      break;
+  }
+  Control* c = controle(o);
+  if (!c) {
+    // The form surface: Tab still walks the model's order.
+    if (e->type() == QEvent::KeyPress) {
+      auto* k = static_cast<QKeyEvent*>(e);
+      if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+        for (auto& [f, v] : vues_)
+          if (v.surface == o) {
+            Form* form = v.form;
+            utilisateur([this, form, k] { app_->action([form, k] { form->focusNext(k->key() == Qt::Key_Backtab); }); });
+            return true;
+          }
+      }
+    }
+    return false;
+  }
+  QWidget* w = widget(c);
+  if (!w) return false;
+  switch (e->type()) {
+    case QEvent::KeyPress:
+      return touche(c, w, static_cast<QKeyEvent*>(e));
+    case QEvent::KeyRelease:
+      return estTexte(c);
+    case QEvent::InputMethod: {
+      auto* im = static_cast<QInputMethodEvent*>(e);
+      if (!estTexte(c)) return false;
+      if (!im->commitString().isEmpty()) {
+        selectionVersModele(c, w);
+        const QString s = im->commitString();
+        utilisateur([c, s] { c->userType(s); });
+        if (widget(c) == w) synchronise(c, Prop::Text);
+      }
+      return true;
+    }
+    case QEvent::FocusIn: {
+      if (o != w || synchro_) return false;
+      const auto raison = static_cast<QFocusEvent*>(e)->reason();
+      if (raison == Qt::MouseFocusReason || raison == Qt::TabFocusReason || raison == Qt::BacktabFocusReason ||
+          raison == Qt::ShortcutFocusReason) {
+        if (!c->hasFocus()) utilisateur([c] { c->userFocus(); });
+        else if (Form* f = c->form()) focus(f);
+      }
+      return false;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+      return souris(c, w, static_cast<QMouseEvent*>(e));
+    case QEvent::Wheel:
+      // A wheel turned over a closed combo box would change its item behind the model's back.
+      return qobject_cast<QComboBox*>(w) != nullptr && o == w;
+    case QEvent::Drop:
+    case QEvent::DragEnter:
+      return estTexte(c);
+    default:
+      return false;
+  }
+}
+
+bool Ecran::touche(Control* c, QWidget* w, QKeyEvent* e) {
+  const int k = e->key();
+  const auto mods = e->modifiers();
+  const int shift = etatShift(mods);
+  Form* f = c->form();
+  if ((k == Qt::Key_Tab || k == Qt::Key_Backtab) && !(mods & Qt::ControlModifier)) {
+    const bool arriere = k == Qt::Key_Backtab || (mods & Qt::ShiftModifier);
+    utilisateur([this, f, arriere] { app_->action([f, arriere] { f->focusNext(arriere); }); });
+    return true;
+  }
+  if ((k == Qt::Key_Return || k == Qt::Key_Enter) && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
+    // Enter clicks the button that has the focus, else the form's default button.
+    if (c->kind() == ControlKind::CommandButton) {
+      utilisateur([c] { c->userClick(); });
+      return true;
+    }
+    for (Control* b : f->controls())
+      if (b->kind() == ControlKind::CommandButton && static_cast<CommandButton*>(b)->isDefault() && b->usable()) {
+        utilisateur([b] { b->userClick(); });
+        return true;
+      }
+  }
+  if (k == Qt::Key_Escape && !mods) {
+    for (Control* b : f->controls())
+      if (b->kind() == ControlKind::CommandButton && static_cast<CommandButton*>(b)->isCancel() && b->usable()) {
+        utilisateur([b] { b->userClick(); });
+        return true;
+      }
+  }
+  if (estTexte(c) && (c->kind() == ControlKind::TextBox || qobject_cast<QComboBox*>(w)->isEditable()))
+    return toucheTexte(c, w, e);
+  switch (c->kind()) {
+    case ControlKind::ListBox:
+    case ControlKind::FileListBox:
+    case ControlKind::DirListBox:
+    case ControlKind::ComboBox:
+      if (toucheListe(c, w, e)) return true;
+      break;
+    case ControlKind::Grid:
+      if (toucheGrille(c, w, e)) return true;
+      break;
+    case ControlKind::CommandButton:
+    case ControlKind::CheckBox:
+    case ControlKind::OptionButton:
+      // Space presses the button the Qt way; its click reaches the model through `clicked`.
+      if (k == Qt::Key_Space && !mods) return false;
+      break;
+    default:
+      break;
+  }
+  const QString t = e->text();
+  if (!(mods & (Qt::ControlModifier | Qt::AltModifier)) && !t.isEmpty() && t[0] >= QLatin1Char(' ') &&
+      t[0] != QChar(0x7f)) {
+    utilisateur([c, t] { c->userType(t); });
+    return true;
+  }
+  if (const int code = codeTouche(k)) {
+    utilisateur([c, code, shift] { c->userKey(code, shift); });
+    return true;
+  }
+  return false;
+}
+
+bool Ecran::toucheTexte(Control* c, QWidget* w, QKeyEvent* e) {
+  const int k = e->key();
+  const auto mods = e->modifiers();
+  const int shift = etatShift(mods);
+  // The model may leave the caret where it likes: show its text and selection after each key.
+  auto montre = [this, c, w] {
+    if (widget(c) == w) synchronise(c, Prop::Text);
+  };
+  QObject* cible = ligneDe(w) ? static_cast<QObject*>(ligneDe(w)) : static_cast<QObject*>(w);
+  if (e->matches(QKeySequence::Copy) || e->matches(QKeySequence::SelectAll)) {
+    static_cast<QObject*>(cible)->event(e);
+    selectionVersModele(c, w);
+    return true;
+  }
+  selectionVersModele(c, w);
+  if (e->matches(QKeySequence::Paste)) {
+    QString s = QGuiApplication::clipboard()->text();
+    const bool multi = c->kind() == ControlKind::TextBox && static_cast<TextBox*>(c)->multiLine();
+    if (!multi) s = s.section(QLatin1Char('\n'), 0, 0).remove(QLatin1Char('\r'));
+    else s.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    // Pasting types the text: the model's rules (key press, MaxLength, Locked) apply to each character.
+    if (!s.isEmpty()) utilisateur([c, s] { c->userType(s); });
+    montre();
+    return true;
+  }
+  if (e->matches(QKeySequence::Cut)) {
+    if (QLineEdit* l = ligneDe(w); l && l->hasSelectedText()) QGuiApplication::clipboard()->setText(l->selectedText());
+    if (auto* p = qobject_cast<QPlainTextEdit*>(w); p && p->textCursor().hasSelection()) p->copy();
+    utilisateur([c] { c->userKey(vbKeyDelete); });
+    montre();
+    return true;
+  }
+  if (e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo)) return true;
+  const QString t = e->text();
+  if (!(mods & (Qt::ControlModifier | Qt::AltModifier)) && !t.isEmpty() && t[0] >= QLatin1Char(' ') &&
+      t[0] != QChar(0x7f)) {
+    utilisateur([c, t] { c->userType(t); });
+    montre();
+    return true;
+  }
+  const int code = codeTouche(k);
+  switch (k) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown: {
+      const bool combo = c->kind() == ControlKind::ComboBox;
+      const int avant = combo ? static_cast<ComboBox*>(c)->listIndex() : 0;
+      utilisateur([c, code, shift] { c->userKey(code, shift); });
+      if (widget(c) != w) return true;
+      if (combo && (k == Qt::Key_Up || k == Qt::Key_Down) && !(mods & Qt::AltModifier)) {
+        // Arrows walk the list, as choosing an item does.
+        auto* cb = static_cast<ComboBox*>(c);
+        if (cb->listIndex() == avant) {
+          const int i = avant + (k == Qt::Key_Down ? 1 : -1);
+          if (i >= 0 && i < cb->listCount()) utilisateur([cb, i] { cb->userChoose(i); });
+        }
+        return true;
+      }
+      if (combo && k == Qt::Key_Down && (mods & Qt::AltModifier)) {
+        static_cast<QComboBox*>(w)->showPopup();
+        return true;
+      }
+      // The caret moves the Qt way; the text does not change.
+      cible->event(e);
+      selectionVersModele(c, w);
+      return true;
+    }
+    default:
+      break;
+  }
+  if (k == Qt::Key_F4 && c->kind() == ControlKind::ComboBox) {
+    static_cast<QComboBox*>(w)->showPopup();
+    return true;
+  }
+  if (code) {
+    utilisateur([c, code, shift] { c->userKey(code, shift); });
+    montre();
+    return true;
+  }
+  return true;  // keys the model knows nothing of change nothing
+}
+
+bool Ecran::toucheListe(Control* c, QWidget* w, QKeyEvent* e) {
+  const int k = e->key();
+  const auto mods = e->modifiers();
+  int courant = -1, nombre = 0;
+  switch (c->kind()) {
+    case ControlKind::ListBox:
+    case ControlKind::ComboBox:
+      courant = static_cast<ListControl*>(c)->listIndex();
+      nombre = static_cast<ListControl*>(c)->listCount();
+      break;
+    case ControlKind::FileListBox:
+      courant = static_cast<FileListBox*>(c)->listIndex();
+      nombre = static_cast<int>(static_cast<FileListBox*>(c)->files().size());
+      break;
+    case ControlKind::DirListBox: {
+      // Enter opens the highlighted folder.
+      auto* l = static_cast<QListWidget*>(w);
+      if ((k == Qt::Key_Return || k == Qt::Key_Enter) && l->currentRow() > 0) {
+        auto* d = static_cast<DirListBox*>(c);
+        const QString nom = l->currentItem()->text().trimmed();
+        utilisateur([d, nom] { d->userOpen(nom); });
+        return true;
+      }
+      if (k == Qt::Key_Up || k == Qt::Key_Down) {
+        l->setCurrentRow(std::clamp(l->currentRow() + (k == Qt::Key_Down ? 1 : -1), 0, l->count() - 1));
+        return true;
+      }
+      return false;
+    }
+    default:
+      return false;
+  }
+  if (c->kind() == ControlKind::ComboBox &&
+      ((k == Qt::Key_Down && (mods & Qt::AltModifier)) || k == Qt::Key_F4 || k == Qt::Key_Space)) {
+    static_cast<QComboBox*>(w)->showPopup();
+    return true;
+  }
+  int cible = courant;
+  const int page = 8;
+  switch (k) {
+    case Qt::Key_Up: cible = courant - 1; break;
+    case Qt::Key_Down: cible = courant + 1; break;
+    case Qt::Key_Home: cible = 0; break;
+    case Qt::Key_End: cible = nombre - 1; break;
+    case Qt::Key_PageUp: cible = courant - page; break;
+    case Qt::Key_PageDown: cible = courant + page; break;
+    default: return false;
+  }
+  const int code = codeTouche(k);
+  const int shift = etatShift(mods);
+  utilisateur([c, code, shift] { c->userKey(code, shift); });
+  if (widget(c) != w || nombre == 0) return true;
+  cible = std::clamp(cible, 0, nombre - 1);
+  if (cible == courant) return true;
+  if (c->kind() == ControlKind::ListBox && (mods & Qt::ShiftModifier) &&
+      static_cast<ListBox*>(c)->multiSelect() == ListBox::Extended) {
+    auto* l = static_cast<ListBox*>(c);
+    const int depuis = std::max(0, courant);
+    utilisateur([l, depuis, cible] { l->userSelectRange(depuis, cible); });
+  } else if (c->kind() == ControlKind::FileListBox) {
+    auto* fl = static_cast<FileListBox*>(c);
+    utilisateur([fl, cible] { fl->userChoose(cible); });
+  } else {
+    auto* l = static_cast<ListControl*>(c);
+    utilisateur([l, cible] { l->userChoose(cible); });
+  }
+  return true;
+}
+
+bool Ecran::toucheGrille(Control* c, QWidget* w, QKeyEvent* e) {
+  auto* g = static_cast<Grid*>(c);
+  int r = g->row(), k = g->col();
+  switch (e->key()) {
+    case Qt::Key_Up: --r; break;
+    case Qt::Key_Down: ++r; break;
+    case Qt::Key_Left: --k; break;
+    case Qt::Key_Right: ++k; break;
+    case Qt::Key_PageUp: r -= 10; break;
+    case Qt::Key_PageDown: r += 10; break;
+    case Qt::Key_Home: k = g->fixedCols(); break;
+    case Qt::Key_End: k = g->cols() - 1; break;
+    default: return false;
+  }
+  const int code = codeTouche(e->key()), shift = etatShift(e->modifiers());
+  utilisateur([g, code, shift] { g->userKey(code, shift); });
+  if (widget(c) != w) return true;
+  r = std::clamp(r, g->fixedRows(), std::max(g->fixedRows(), g->rows() - 1));
+  k = std::clamp(k, g->fixedCols(), std::max(g->fixedCols(), g->cols() - 1));
+  if ((r != g->row() || k != g->col()) && r < g->rows() && k < g->cols())
+    utilisateur([g, r, k] { g->userClickCell(r, k); });
+  if (auto* t = qobject_cast<QTableWidget*>(widget(c)); t && t->item(g->row(), g->col()))
+    t->scrollToItem(t->item(g->row(), g->col()));
+  return true;
+}
+
+bool Ecran::souris(Control* c, QWidget* w, QMouseEvent* e) {
+  auto* vue = qobject_cast<QAbstractItemView*>(w);
+  if (!vue) return false;  // other widgets handle the mouse the Qt way and report through signals
+  if (e->type() == QEvent::MouseMove) return e->buttons() != Qt::NoButton;
+  if (e->button() != Qt::LeftButton) return true;
+  const QModelIndex i = vue->indexAt(e->position().toPoint());
+  if (e->type() == QEvent::MouseButtonRelease) return true;
+  if (!w->hasFocus() && w->focusPolicy() != Qt::NoFocus && !c->hasFocus()) utilisateur([c] { c->userFocus(); });
+  if (widget(c) != w) return true;
+  const bool double_ = e->type() == QEvent::MouseButtonDblClick;
+  switch (c->kind()) {
+    case ControlKind::ListBox: {
+      auto* l = static_cast<ListBox*>(c);
+      if (!i.isValid()) return true;
+      const int row = i.row();
+      if (double_) {
+        utilisateur([l] { l->userDblClick(); });
+      } else if (l->multiSelect() == ListBox::Extended && (e->modifiers() & Qt::ShiftModifier)) {
+        const int depuis = std::max(0, l->listIndex());
+        utilisateur([l, depuis, row] { l->userSelectRange(depuis, row); });
+      } else if (l->multiSelect() != ListBox::None &&
+                 ((e->modifiers() & Qt::ControlModifier) || l->multiSelect() == ListBox::Simple)) {
+        utilisateur([this, l, row] {
+          app_->action([l, row] {
+            l->setSelected(row, !l->selected(row));
+            l->raise(l->Click);
+          });
+        });
+      } else {
+        utilisateur([l, row] { l->userChoose(row); });
+      }
+      return true;
+    }
+    case ControlKind::FileListBox: {
+      auto* fl = static_cast<FileListBox*>(c);
+      if (!i.isValid()) return true;
+      if (double_) utilisateur([fl] { fl->userDblClick(); });
+      else utilisateur([fl, i] { fl->userChoose(i.row()); });
+      return true;
+    }
+    case ControlKind::DirListBox: {
+      auto* d = static_cast<DirListBox*>(c);
+      if (!i.isValid()) return true;
+      auto* l = static_cast<QListWidget*>(w);
+      l->setCurrentRow(i.row());
+      if (double_ && i.row() > 0) {
+        const QString nom = l->item(i.row())->text().trimmed();
+        utilisateur([d, nom] { d->userOpen(nom); });
+      }
+      return true;
+    }
+    case ControlKind::Grid: {
+      auto* g = static_cast<Grid*>(c);
+      if (!i.isValid()) return true;
+      const int r = i.row(), k = i.column();
+      if (double_) {
+        utilisateur([g] { g->userDblClick(); });
+      } else if (r < g->fixedRows() && k >= g->fixedCols()) {
+        // A click on the fixed row picks columns (shift extends from the current one).
+        const int depuis = (e->modifiers() & Qt::ShiftModifier) ? g->col() : k;
+        utilisateur([g, depuis, k] { g->userSelectCols(std::min(depuis, k), std::max(depuis, k)); });
+      } else if (r >= g->fixedRows() && k >= g->fixedCols()) {
+        utilisateur([g, r, k] { g->userClickCell(r, k); });
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void Ecran::fermeture(QWidget* fen, QCloseEvent* e) {
+  e->ignore();
+  if (fen == principale_) {
+    if (formePrincipale_) {
+      Form* f = formePrincipale_;
+      utilisateur([f] { f->userClose(); });
+      if (formePrincipale_ == f && f->loaded()) return;  // the main form refused to close
+    }
+    QCoreApplication::exit(0);
+    return;
+  }
+  for (auto& [f, v] : vues_) {
+    if (v.fenetre != fen) continue;
+    Form* form = v.form;
+    if (!form->controlBox) return;  // no close box: its own buttons are the way out
+    utilisateur([form] { form->userClose(); });
+    return;
+  }
+}
+
+void Ecran::deplacement(QWidget* fen) {
+  // The user moved or resized a window: the model follows.
+  Form* f = nullptr;
+  for (auto& [form, v] : vues_)
+    if (v.fenetre == fen) f = v.form;
+  if (fen == principale_) f = formePrincipale_;
+  if (!f || !f->loaded()) return;
+  QRect g;
+  if (fen == principale_ || !qobject_cast<QMdiSubWindow*>(fen)) {
+    g = fen->frameGeometry();
+    if (fen != principale_) g.setSize(QSize(fen->width() + 8, fen->height() + 30));
+  } else {
+    g = fen->geometry();
+  }
+  if (!fen->isVisible() && fen != principale_) return;
+  ++synchro_;
+  if (f->left() != twips(g.x())) f->setLeft(twips(g.x()));
+  if (f->top() != twips(g.y())) f->setTop(twips(g.y()));
+  if (f->width() != twips(g.width())) f->setWidth(twips(g.width()));
+  if (f->height() != twips(g.height())) f->setHeight(twips(g.height()));
+  --synchro_;
+}
+
+}  // namespace ecran

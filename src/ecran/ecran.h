@@ -1,0 +1,125 @@
+#pragma once
+// The screen: one generic Qt view of every form of the model. The model owns the state; the
+// view mirrors it through the application's hooks and hands every key, click and focus change
+// to the model first, then shows what the model made of it.
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <map>
+#include <memory>
+#include <set>
+#include <unordered_map>
+
+#include "plateforme/ihm/forms.h"
+
+class QAction;
+class QMainWindow;
+class QMdiArea;
+class QMenu;
+class QWidget;
+
+namespace ecran {
+
+class DialoguesQt;
+
+class Ecran : public QObject {
+ public:
+  Ecran();
+  ~Ecran() override;
+
+  // Shows the main window (an empty multiple-document area titled after the application until
+  // the main form exists) and mirrors the application's forms from now on.
+  void lance(Application& app);
+  // Runs the event loop until the program ends; returns its exit code.
+  int execute();
+
+  QMainWindow* fenetrePrincipale() const { return principale_; }
+  QMdiArea* zoneMdi() const { return mdi_; }
+  // The window of a form: its sub-window, its own window, or the main window for the main form.
+  QWidget* fenetre(const Form* f) const;
+  // Where a form's controls live.
+  QWidget* surface(const Form* f) const;
+  QWidget* widget(const Control* c) const;
+  QAction* action(const Control* menu) const;
+  Control* controle(const QObject* widget) const;
+  // Applies the list and grid updates the model left pending.
+  void rafraichit();
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override;
+
+ private:
+  struct Vue {
+    Form* form = nullptr;
+    QPointer<QWidget> fenetre;  // sub-window, own window or main window
+    QPointer<QWidget> surface;  // parent of the controls (null for the main form)
+  };
+
+  // Hooks of the model.
+  void formChargee(Form* f);
+  void formDechargee(Form* f);
+  void formMontree(Form* f);
+  void formChangee(Form* f, Prop p);
+  void controleChange(Control* c, Prop p);
+
+  // Building.
+  Vue* vue(const Form* f);
+  Vue& construit(Form* f);
+  void adopteFormePrincipale(Form* f);
+  QWidget* creeControle(Vue& v, Control* c);
+  QWidget* creeWidget(Control* c, QWidget* parent);
+  void construitMenus(Form* f);
+  void videMenus();
+  void relie(QWidget* w, Control* c);
+  void oublie(Form* f);
+
+  // Model to screen.
+  void synchroniseForme(Vue& v);
+  void synchronise(Control* c, Prop p);
+  void geometrie(Control* c, QWidget* w);
+  void couleurs(Control* c, QWidget* w);
+  void texte(Control* c, QWidget* w);
+  void selection(Control* c, QWidget* w);
+  void liste(Control* c, QWidget* w);
+  void grille(Control* c, QWidget* w);
+  void empile(Control* c);
+  void focus(Form* f);
+  void menu(Control* c);
+  void curseur();
+  void horloge();
+  void differe(Control* c);
+
+  // Screen to model.
+  template <class F>
+  void utilisateur(F&& f);
+  bool touche(Control* c, QWidget* w, QKeyEvent* e);
+  bool toucheTexte(Control* c, QWidget* w, QKeyEvent* e);
+  bool toucheListe(Control* c, QWidget* w, QKeyEvent* e);
+  bool toucheGrille(Control* c, QWidget* w, QKeyEvent* e);
+  bool souris(Control* c, QWidget* w, QMouseEvent* e);
+  void selectionVersModele(Control* c, QWidget* w);
+  void fermeture(QWidget* fenetre, QCloseEvent* e);
+  void deplacement(QWidget* fenetre);
+  void tick();
+
+  Application* app_ = nullptr;
+  std::unique_ptr<DialoguesQt> dialogues_;
+  QMainWindow* principale_ = nullptr;
+  QMdiArea* mdi_ = nullptr;
+  Form* formePrincipale_ = nullptr;
+  std::map<const Form*, Vue> vues_;
+  std::unordered_map<const Control*, QPointer<QWidget>> widgets_;
+  std::unordered_map<const QObject*, Control*> controles_;
+  std::unordered_map<const Control*, QPointer<QAction>> actions_;
+  std::unordered_map<const QObject*, Control*> menus_;
+  std::set<Control*> enAttente_;
+  bool flushPrevu_ = false;
+  int synchro_ = 0;       // > 0 while the screen follows the model (its own signals are not user's)
+  bool pompe_ = false;    // inside doEvents: user input is dropped
+  bool sablier_ = false;  // override cursor set
+  QTimer minuterie_;
+  QElapsedTimer depuis_;
+};
+
+}  // namespace ecran
