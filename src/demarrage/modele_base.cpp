@@ -343,6 +343,8 @@ bool construit_base_vide(const QString& fichier, const QString& donnees, QString
       message = e.message();
     } catch (const std::exception& e) {
       message = QString::fromStdString(e.what());
+    } catch (...) {
+      message = QStringLiteral("erreur inattendue");
     }
     if (base) {
       try {

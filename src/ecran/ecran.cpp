@@ -82,6 +82,7 @@ bool transparentParDefaut(ControlKind k) {
     case ControlKind::Frame:
     case ControlKind::CommandButton:
     case ControlKind::PrintArea:
+    case ControlKind::Image:
       return true;
     default:
       return false;
@@ -133,6 +134,7 @@ Ecran::~Ecran() {
     app_->onDoEvents = nullptr;
     app_->onEnd = nullptr;
     app_->onOpenUrl = nullptr;
+    app_->onMousePointer = nullptr;
   }
   minuterie_.stop();
   if (sablier_) QGuiApplication::restoreOverrideCursor();
@@ -208,6 +210,11 @@ void Ecran::lance(Application& app) {
     pompe_ = false;
   };
   app.onEnd = [] { QCoreApplication::exit(0); };
+  auto mp = app.onMousePointer;
+  app.onMousePointer = [this, mp](int p) {
+    if (mp) mp(p);
+    curseur();
+  };
   app.onOpenUrl = [](const QString& url) { QDesktopServices::openUrl(QUrl::fromUserInput(url)); };
 
   // Forms loaded before the screen started.
@@ -795,8 +802,11 @@ void Ecran::texte(Control* c, QWidget* w) {
     case ControlKind::PrintArea: {
       auto* k = static_cast<PrintArea*>(c);
       auto* e = static_cast<QPlainTextEdit*>(w);
+      // A grid of characters: columns line up in a fixed-pitch face.
       ::Font f = c->font();
+      f.name = QStringLiteral("Courier New");
       f.size = k->fontSize();
+      f.bold = k->fontBold();
       e->setFont(police(f));
       const QString t = k->lines().join(QLatin1Char('\n'));
       if (e->toPlainText() != t) {
@@ -1232,31 +1242,8 @@ bool Ecran::touche(Control* c, QWidget* w, QKeyEvent* e) {
   const int k = e->key();
   const auto mods = e->modifiers();
   const int shift = etatShift(mods);
-  Form* f = c->form();
-  if ((k == Qt::Key_Tab || k == Qt::Key_Backtab) && !(mods & Qt::ControlModifier)) {
-    const bool arriere = k == Qt::Key_Backtab || (mods & Qt::ShiftModifier);
-    utilisateur([this, f, arriere] { app_->action([f, arriere] { f->focusNext(arriere); }); });
-    return true;
-  }
-  if ((k == Qt::Key_Return || k == Qt::Key_Enter) && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
-    // Enter clicks the button that has the focus, else the form's default button.
-    if (c->kind() == ControlKind::CommandButton) {
-      utilisateur([c] { c->userClick(); });
-      return true;
-    }
-    for (Control* b : f->controls())
-      if (b->kind() == ControlKind::CommandButton && static_cast<CommandButton*>(b)->isDefault() && b->usable()) {
-        utilisateur([b] { b->userClick(); });
-        return true;
-      }
-  }
-  if (k == Qt::Key_Escape && !mods) {
-    for (Control* b : f->controls())
-      if (b->kind() == ControlKind::CommandButton && static_cast<CommandButton*>(b)->isCancel() && b->usable()) {
-        utilisateur([b] { b->userClick(); });
-        return true;
-      }
-  }
+  // Tab, Enter and Escape go to the model, which walks the tab order and clicks the focused,
+  // default or cancel button exactly as in tests.
   if (estTexte(c) && (c->kind() == ControlKind::TextBox || qobject_cast<QComboBox*>(w)->isEditable()))
     return toucheTexte(c, w, e);
   switch (c->kind()) {
@@ -1269,14 +1256,13 @@ bool Ecran::touche(Control* c, QWidget* w, QKeyEvent* e) {
     case ControlKind::Grid:
       if (toucheGrille(c, w, e)) return true;
       break;
-    case ControlKind::CommandButton:
-    case ControlKind::CheckBox:
-    case ControlKind::OptionButton:
-      // Space presses the button the Qt way; its click reaches the model through `clicked`.
-      if (k == Qt::Key_Space && !mods) return false;
-      break;
     default:
       break;
+  }
+  if (k == Qt::Key_Space && !(mods & (Qt::ControlModifier | Qt::AltModifier))) {
+    // Space presses a button or ticks a box in the model.
+    utilisateur([c, shift] { c->userKey(vbKeySpace, shift); });
+    return true;
   }
   const QString t = e->text();
   if (!(mods & (Qt::ControlModifier | Qt::AltModifier)) && !t.isEmpty() && t[0] >= QLatin1Char(' ') &&
@@ -1291,6 +1277,37 @@ bool Ecran::touche(Control* c, QWidget* w, QKeyEvent* e) {
   return false;
 }
 
+namespace {
+
+// A text widget's caret and anchor, to put back after the model had its say on a key Qt moves.
+struct Curseur {
+  int ancre = 0, position = 0;
+};
+
+Curseur curseurDe(QWidget* w) {
+  if (QLineEdit* l = ligneDe(w)) {
+    if (!l->hasSelectedText()) return {l->cursorPosition(), l->cursorPosition()};
+    const int a = l->selectionStart(), z = a + static_cast<int>(l->selectedText().size());
+    return {l->cursorPosition() == a ? z : a, l->cursorPosition()};
+  }
+  if (auto* p = qobject_cast<QPlainTextEdit*>(w)) return {p->textCursor().anchor(), p->textCursor().position()};
+  return {};
+}
+
+void remetCurseur(QWidget* w, Curseur c) {
+  if (QLineEdit* l = ligneDe(w)) {
+    l->setCursorPosition(c.ancre);
+    if (c.position != c.ancre) l->cursorForward(true, c.position - c.ancre);
+  } else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+    QTextCursor cur = p->textCursor();
+    cur.setPosition(c.ancre);
+    cur.setPosition(c.position, QTextCursor::KeepAnchor);
+    p->setTextCursor(cur);
+  }
+}
+
+}  // namespace
+
 bool Ecran::toucheTexte(Control* c, QWidget* w, QKeyEvent* e) {
   const int k = e->key();
   const auto mods = e->modifiers();
@@ -1301,7 +1318,7 @@ bool Ecran::toucheTexte(Control* c, QWidget* w, QKeyEvent* e) {
   };
   QObject* cible = ligneDe(w) ? static_cast<QObject*>(ligneDe(w)) : static_cast<QObject*>(w);
   if (e->matches(QKeySequence::Copy) || e->matches(QKeySequence::SelectAll)) {
-    static_cast<QObject*>(cible)->event(e);
+    cible->event(e);
     selectionVersModele(c, w);
     return true;
   }
@@ -1310,7 +1327,7 @@ bool Ecran::toucheTexte(Control* c, QWidget* w, QKeyEvent* e) {
     QString s = QGuiApplication::clipboard()->text();
     const bool multi = c->kind() == ControlKind::TextBox && static_cast<TextBox*>(c)->multiLine();
     if (!multi) s = s.section(QLatin1Char('\n'), 0, 0).remove(QLatin1Char('\r'));
-    else s.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    else s.remove(QLatin1Char('\r')).replace(QLatin1Char('\n'), QLatin1Char('\r'));
     // Pasting types the text: the model's rules (key press, MaxLength, Locked) apply to each character.
     if (!s.isEmpty()) utilisateur([c, s] { c->userType(s); });
     montre();
@@ -1331,49 +1348,30 @@ bool Ecran::toucheTexte(Control* c, QWidget* w, QKeyEvent* e) {
     montre();
     return true;
   }
-  const int code = codeTouche(k);
-  switch (k) {
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown: {
-      const bool combo = c->kind() == ControlKind::ComboBox;
-      const int avant = combo ? static_cast<ComboBox*>(c)->listIndex() : 0;
-      utilisateur([c, code, shift] { c->userKey(code, shift); });
-      if (widget(c) != w) return true;
-      if (combo && (k == Qt::Key_Up || k == Qt::Key_Down) && !(mods & Qt::AltModifier)) {
-        // Arrows walk the list, as choosing an item does.
-        auto* cb = static_cast<ComboBox*>(c);
-        if (cb->listIndex() == avant) {
-          const int i = avant + (k == Qt::Key_Down ? 1 : -1);
-          if (i >= 0 && i < cb->listCount()) utilisateur([cb, i] { cb->userChoose(i); });
-        }
-        return true;
-      }
-      if (combo && k == Qt::Key_Down && (mods & Qt::AltModifier)) {
-        static_cast<QComboBox*>(w)->showPopup();
-        return true;
-      }
-      // The caret moves the Qt way; the text does not change.
-      cible->event(e);
-      selectionVersModele(c, w);
-      return true;
-    }
-    default:
-      break;
-  }
-  if (k == Qt::Key_F4 && c->kind() == ControlKind::ComboBox) {
+  if (c->kind() == ControlKind::ComboBox &&
+      (k == Qt::Key_F4 || (k == Qt::Key_Down && (mods & Qt::AltModifier)))) {
     static_cast<QComboBox*>(w)->showPopup();
+    return true;
+  }
+  const int code = codeTouche(k);
+  const bool caret = k == Qt::Key_Left || k == Qt::Key_Right || k == Qt::Key_Home || k == Qt::Key_End;
+  const bool lignes = c->kind() == ControlKind::TextBox &&
+                      (k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_PageUp || k == Qt::Key_PageDown);
+  if ((caret && (mods & (Qt::ShiftModifier | Qt::ControlModifier))) || lignes) {
+    // Selecting with Shift, moving by words or lines: the model sees the key, Qt moves the caret.
+    const Curseur avant = curseurDe(w);
+    utilisateur([c, code, shift] { c->userKey(code, shift); });
+    if (widget(c) != w) return true;
+    ++synchro_;
+    remetCurseur(w, avant);
+    --synchro_;
+    cible->event(e);
+    selectionVersModele(c, w);
     return true;
   }
   if (code) {
     utilisateur([c, code, shift] { c->userKey(code, shift); });
     montre();
-    return true;
   }
   return true;  // keys the model knows nothing of change nothing
 }
@@ -1395,9 +1393,9 @@ bool Ecran::toucheListe(Control* c, QWidget* w, QKeyEvent* e) {
     case ControlKind::DirListBox: {
       // Enter opens the highlighted folder.
       auto* l = static_cast<QListWidget*>(w);
-      if ((k == Qt::Key_Return || k == Qt::Key_Enter) && l->currentRow() > 0) {
+      if ((k == Qt::Key_Return || k == Qt::Key_Enter) && l->currentRow() >= 0) {
         auto* d = static_cast<DirListBox*>(c);
-        const QString nom = l->currentItem()->text().trimmed();
+        const QString nom = l->currentRow() == 0 ? QStringLiteral("..") : l->currentItem()->text().trimmed();
         utilisateur([d, nom] { d->userOpen(nom); });
         return true;
       }
@@ -1410,8 +1408,7 @@ bool Ecran::toucheListe(Control* c, QWidget* w, QKeyEvent* e) {
     default:
       return false;
   }
-  if (c->kind() == ControlKind::ComboBox &&
-      ((k == Qt::Key_Down && (mods & Qt::AltModifier)) || k == Qt::Key_F4 || k == Qt::Key_Space)) {
+  if (c->kind() == ControlKind::ComboBox && ((k == Qt::Key_Down && (mods & Qt::AltModifier)) || k == Qt::Key_F4)) {
     static_cast<QComboBox*>(w)->showPopup();
     return true;
   }
@@ -1428,16 +1425,13 @@ bool Ecran::toucheListe(Control* c, QWidget* w, QKeyEvent* e) {
   }
   const int code = codeTouche(k);
   const int shift = etatShift(mods);
+  const bool modele = c->kind() != ControlKind::FileListBox && (k == Qt::Key_Up || k == Qt::Key_Down);
   utilisateur([c, code, shift] { c->userKey(code, shift); });
-  if (widget(c) != w || nombre == 0) return true;
+  // The model walks a list with the arrows itself; the other moves are the screen's.
+  if (modele || widget(c) != w || nombre == 0) return true;
   cible = std::clamp(cible, 0, nombre - 1);
   if (cible == courant) return true;
-  if (c->kind() == ControlKind::ListBox && (mods & Qt::ShiftModifier) &&
-      static_cast<ListBox*>(c)->multiSelect() == ListBox::Extended) {
-    auto* l = static_cast<ListBox*>(c);
-    const int depuis = std::max(0, courant);
-    utilisateur([l, depuis, cible] { l->userSelectRange(depuis, cible); });
-  } else if (c->kind() == ControlKind::FileListBox) {
+  if (c->kind() == ControlKind::FileListBox) {
     auto* fl = static_cast<FileListBox*>(c);
     utilisateur([fl, cible] { fl->userChoose(cible); });
   } else {
@@ -1475,7 +1469,23 @@ bool Ecran::toucheGrille(Control* c, QWidget* w, QKeyEvent* e) {
 
 bool Ecran::souris(Control* c, QWidget* w, QMouseEvent* e) {
   auto* vue = qobject_cast<QAbstractItemView*>(w);
-  if (!vue) return false;  // other widgets handle the mouse the Qt way and report through signals
+  if (!vue) {
+    // Buttons and boxes report through their signals; labels, pictures and frames are clicked here.
+    switch (c->kind()) {
+      case ControlKind::Label:
+      case ControlKind::Image:
+      case ControlKind::PictureBox:
+      case ControlKind::Frame:
+        if (e->button() != Qt::LeftButton) return false;
+        if (e->type() == QEvent::MouseButtonRelease && w->rect().contains(e->position().toPoint()))
+          utilisateur([c] { c->userClick(); });
+        else if (e->type() == QEvent::MouseButtonDblClick)
+          utilisateur([c] { c->userDblClick(); });
+        return false;
+      default:
+        return false;
+    }
+  }
   if (e->type() == QEvent::MouseMove) return e->buttons() != Qt::NoButton;
   if (e->button() != Qt::LeftButton) return true;
   const QModelIndex i = vue->indexAt(e->position().toPoint());
@@ -1518,8 +1528,9 @@ bool Ecran::souris(Control* c, QWidget* w, QMouseEvent* e) {
       if (!i.isValid()) return true;
       auto* l = static_cast<QListWidget*>(w);
       l->setCurrentRow(i.row());
-      if (double_ && i.row() > 0) {
-        const QString nom = l->item(i.row())->text().trimmed();
+      if (double_) {
+        // The first line is the folder itself: opening it goes up.
+        const QString nom = i.row() == 0 ? QStringLiteral("..") : l->item(i.row())->text().trimmed();
         utilisateur([d, nom] { d->userOpen(nom); });
       }
       return true;

@@ -14,6 +14,9 @@
 #include "plateforme/ihm/forms.h"
 
 class QAction;
+class QCloseEvent;
+class QKeyEvent;
+class QMouseEvent;
 class QMainWindow;
 class QMdiArea;
 class QMenu;

@@ -185,4 +185,17 @@ qint64 Int(double d) { return entier_borne(std::floor(d)); }
 
 QString vbCrLf() { return QStringLiteral("\r\n"); }
 
+QStringList Split(const QString& s, const QString& separateur) {
+  if (s.isEmpty()) return {};
+  if (separateur.isEmpty()) return {s};
+  return s.split(separateur, Qt::KeepEmptyParts, Qt::CaseSensitive);
+}
+
+QString Chr(int code) {
+  if (code < 0) return QString();
+  return QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
+}
+
+int Asc(const QString& s) { return s.isEmpty() ? 0 : s.at(0).unicode(); }
+
 }  // namespace vb

@@ -33,5 +33,8 @@ qint64 CLng(double d);              // banker's rounding, as the platform rounds
 qint64 Round(double d);             // "whole number nearest": half to even
 qint64 Int(double d);               // floor
 QString vbCrLf();
+QStringList Split(const QString& s, const QString& separateur);  // "" gives no piece; "a,,b" three
+QString Chr(int code);              // one character of that code (Latin-1 below 256, else Unicode)
+int Asc(const QString& s);          // code of the first character, 0 for ""
 
 }  // namespace vb

@@ -163,5 +163,14 @@ TEST(Chaines, Divers) {
       {Replace("aAa", "a", "x"), "xAx"},
       {Replace("abc", "", "x"), "abc"},
       {vbCrLf(), "\r\n"},
+      {Chr(13) + Chr(10), "\r\n"},
+      {Chr(34), "\""},
+      {Chr(0xC9), "É"},
   });
+  EXPECT_EQ(Asc("É"), 0xC9);
+  EXPECT_EQ(Asc(""), 0);
+  EXPECT_EQ(Split("a.jpg,,b.jpg", ","), (QStringList{"a.jpg", "", "b.jpg"}));
+  EXPECT_EQ(Split("a.jpg", ","), QStringList{"a.jpg"});
+  EXPECT_EQ(Split("", ","), QStringList{});
+  EXPECT_EQ(Split("a,", ","), (QStringList{"a", ""}));
 }

@@ -1,0 +1,47 @@
+#pragma once
+// Generator of realistic records bases for tests and benchmarks: a copy of the empty template
+// filled with acts of every type and their persons (parents, godparents, spouses and their
+// parents, late spouses, witnesses), places, transcribers' records and republican dates.
+// The same parameters and seed always give the same base.
+#include <QDate>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+namespace generateur {
+
+struct ParametresBase {
+  int nb_actes = 1000;          // used when nb_individus is 0
+  qint64 nb_individus = 0;      // when > 0: acts are made until the base holds at least this many persons
+  unsigned graine = 1;
+  int nb_communes = 12;         // drawn from the template's communes of the départements below
+  QStringList departements = {QStringLiteral("19"), QStringLiteral("23"), QStringLiteral("87")};
+  int annee_debut = 1600;
+  int annee_fin = 1905;
+  // Share of event and person dates of 22/09/1792 .. 31/12/1805 written in the republican form.
+  double part_republicaine = 0.5;
+  // The template to fill; empty: basevide/releves.mdb of the program folder.
+  QString modele;
+};
+
+struct BilanBase {
+  qint64 actes = 0;
+  qint64 individus = 0;
+  QStringList communes;         // codes of the communes used
+  QMap<QChar, qint64> par_type; // acts by type letter
+  qint64 dates_republicaines = 0;
+};
+
+// Copies the template to `fichier` (replacing it) and fills it. Throws std::runtime_error
+// with the reason when the template is missing or lacks the tables `actes` and `individus`.
+BilanBase genere_base(const QString& fichier, const ParametresBase& p = {});
+
+// The republican form of a Gregorian day, "dd/MM/ANyy" ("12/BR/AN06"); empty outside
+// 22/09/1792 .. 31/12/1805.
+QString date_republicaine(const QDate& d);
+
+// The act key: the commune code (a five-character code followed by one blank), the type
+// letter, the year and the number on four digits.
+QString clef_acte(const QString& commune, QChar type, int annee, int numero);
+
+}  // namespace generateur

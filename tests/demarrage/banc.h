@@ -1,0 +1,95 @@
+#pragma once
+// A program folder laid out afresh, an application with the start-up windows, scripted boxes
+// and units of work as the program wires them.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include "commun/dialogues_scriptes.h"
+#include "commun/dossier_temp.h"
+#include "demarrage/enregistrement.h"
+#include "demarrage/fmenu.h"
+#include "demarrage/fprinc.h"
+#include "demarrage/modele_base.h"
+#include "demarrage/module.h"
+#include "plateforme/donnees/database.h"
+#include "plateforme/donnees/recordset.h"
+#include "plateforme/fichiers/fichiers.h"
+#include "plateforme/ihm/forms.h"
+
+// The empty template is built once per test binary and copied into every program folder.
+inline QString modele_en_cache() {
+  static const QString chemin = [] {
+    const QString dossier = QStringLiteral(LORVANE_BUILD) + QStringLiteral("/tests_demarrage_cache");
+    QDir().mkpath(dossier);
+    const QString f = dossier + QStringLiteral("/releves-%1.mdb").arg(QCoreApplication::applicationPid());
+    QString erreur;
+    if (!demarrage::construit_base_vide(f, demarrage::dossier_donnees(), &erreur))
+      ADD_FAILURE() << "modèle : " << erreur.toStdString();
+    return f;
+  }();
+  return chemin;
+}
+
+class Banc {
+ public:
+  explicit Banc(bool preparer = true) : m(dossier.chemin()) {
+    if (preparer) {
+      QDir().mkpath(dossier(QStringLiteral("basevide")));
+      QFile::copy(modele_en_cache(), dossier(QStringLiteral("basevide/releves.mdb")));
+      QString erreur;
+      EXPECT_TRUE(demarrage::prepare_dossier_programme(&erreur)) << erreur.toStdString();
+    }
+    app.setDialogs(&dialogues);
+    app.onActionBegin = [] { UniteDeTravail::commence(); };
+    app.onActionCommit = [] { UniteDeTravail::valide(); };
+    app.onActionRollback = [] { UniteDeTravail::annule(); };
+  }
+  ~Banc() {
+    // Windows go before the module whose bases they use.
+    for (Form* f : app.forms()) f->Unload();
+    app.collect();
+  }
+
+  // Registers the windows (after the test has set its links) and starts the program.
+  void demarre() {
+    demarrage::enregistre_fenetres(app, m);
+    app.action([this] { app.form<Fprinc>().Show(); });
+  }
+  Fmenu& menu() { return app.form<Fmenu>(); }
+
+  // A base of the program folder opened on the side, to prepare or read it.
+  std::shared_ptr<Database> ouvre(const QString& relatif) { return Database::open(dossier(relatif)); }
+  // A copy of the template under another name (a general base, a backup).
+  void copie_modele(const QString& relatif) {
+    QDir().mkpath(QFileInfo(dossier(relatif)).absolutePath());
+    QFile::remove(dossier(relatif));
+    ASSERT_TRUE(QFile::copy(modele_en_cache(), dossier(relatif)));
+    QFile(dossier(relatif)).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  }
+  // The local base made from the template, when the test needs rows in it before the start.
+  void base_locale() {
+    if (!QFile::exists(dossier(QStringLiteral("bdd/releves.mdb")))) copie_modele(QStringLiteral("bdd/releves.mdb"));
+  }
+
+  DossierTemporaire dossier;
+  DialoguesScriptes dialogues;
+  Application app;
+  ModulePartage m;
+};
+
+// An act and its persons written straight into a base.
+inline void ajoute_acte(Database& b, const QString& clef, const QString& date = QStringLiteral("12/05/1780"),
+                        const QString& table = QStringLiteral("actes")) {
+  b.execute(QStringLiteral("INSERT INTO ") + table +
+                QStringLiteral(" (clef, comacte, typeacte, annee, numero, dateacte) VALUES (?, ?, ?, ?, ?, ?)"),
+            {Value(clef), Value(clef.left(6).trimmed()), Value(clef.mid(6, 1)), Value(clef.mid(7, 4)),
+             Value(clef.mid(11, 4).toInt()), Value(date)});
+}
+inline void ajoute_personne(Database& b, const QString& clef, int role, const QString& prenom, const Value& sexe) {
+  b.execute(QStringLiteral("INSERT INTO individus (ref, codacte, typindiv, nom, prenom, sexe) VALUES (?, ?, ?, ?, ?, ?)"),
+            {Value(clef + QString::number(role)), Value(clef), Value(role), Value(QStringLiteral("D'Aubigné")),
+             Value(prenom), sexe});
+}

@@ -1,0 +1,345 @@
+#include <gtest/gtest.h>
+
+#include "banc.h"
+#include "plateforme/texte/vb.h"
+
+namespace {
+
+QString technique(Database& b, const QString& code) {
+  return b.scalar(QStringLiteral("SELECT libelle FROM Technique WHERE code = ?"), {Value(code)}).toString();
+}
+qint64 compte(Database& b, const QString& sql, const Params& p = {}) { return b.scalar(sql, p).toLong(); }
+
+// Starting on an empty folder lays it out, makes the local base and shows the menu in user mode.
+TEST(Demarrage, DossierVideModeUtilisateur) {
+  Banc b(false);
+  QString erreur;
+  ASSERT_TRUE(demarrage::prepare_dossier_programme(&erreur)) << erreur.toStdString();
+  b.demarre();
+  EXPECT_TRUE(QFile::exists(b.dossier(QStringLiteral("bdd/releves.mdb"))));
+  Fmenu& f = b.menu();
+  EXPECT_TRUE(f.visible());
+  EXPECT_EQ(f.top(), 0);
+  EXPECT_EQ(f.left(), 0);
+  EXPECT_EQ(f.height(), 10005);
+  EXPECT_EQ(f.width(), 16095);
+  EXPECT_EQ(b.m.mode_admin, QStringLiteral("U"));
+  EXPECT_EQ(f.Autorisation.caption(), QStringLiteral("Version Utilisateur"));
+  EXPECT_EQ(f.version.text(), QStringLiteral("Version 6.00"));
+  EXPECT_FALSE(f.Frameadm.visible());
+  EXPECT_TRUE(f.Picture4.visible());
+  EXPECT_EQ(f.Picture4.top(), 6200);
+  EXPECT_EQ(f.Picture4.left(), 0);
+  EXPECT_EQ(f.Picture4.height(), 1500);
+  EXPECT_FALSE(f.C19.visible() || f.C23.visible() || f.C87.visible());
+  EXPECT_TRUE(f.Lcomencours.caption().isEmpty());
+  EXPECT_EQ(b.m.assistance_saisie, QStringLiteral("O"));
+  EXPECT_EQ(f.Cassist.value(), 1);
+  EXPECT_EQ(f.Cassist.caption(), QStringLiteral("Assistance à la saisie activée"));
+  Database& base = *b.m.base_en_cours;
+  EXPECT_EQ(technique(base, QStringLiteral("Version")), QStringLiteral("6.00"));
+  EXPECT_EQ(compte(base, QStringLiteral("SELECT Count(*) FROM Technique WHERE code IN ('verifacte', 'dertype', 'assistance')")), 3);
+  EXPECT_TRUE(b.dialogues.boites().empty());
+}
+
+// At "6.00": no upgrade, but categories rewritten, sexes filled and the settings rows made.
+TEST(Demarrage, Version600RecrireCategoriesEtSexes) {
+  Banc b;
+  b.base_locale();
+  {
+    auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
+    base->execute(QStringLiteral("UPDATE typacte SET categorie = 'XX'"));
+    base->execute(QStringLiteral("DELETE * FROM Technique WHERE code IN ('assistance', 'verifacte', 'dertype')"));
+    base->execute(QStringLiteral("DELETE * FROM prenom WHERE prenom = 'Xavier'"));
+    base->execute(QStringLiteral("INSERT INTO prenom (prenom, sexe) VALUES ('Léonarde', 'F')"));
+    const QString c = QStringLiteral("87085 N17950001");
+    ajoute_acte(*base, c);
+    ajoute_personne(*base, c, 1, QStringLiteral("Léonarde"), Value());
+    ajoute_personne(*base, c, 2, QStringLiteral("...inconnu"), Value(QStringLiteral("")));
+    ajoute_personne(*base, c, 3, QStringLiteral("Xavier"), Value());
+    ajoute_personne(*base, c, 36, QStringLiteral("Léonarde"), Value(QStringLiteral("M")));
+    base->close();
+  }
+  b.demarre();
+  Database& base = *b.m.base_en_cours;
+  auto sexe = [&](int role) {
+    return base.scalar(QStringLiteral("SELECT sexe FROM individus WHERE ref = ?"), {Value(QStringLiteral("87085 N17950001") + QString::number(role))}).toString();
+  };
+  EXPECT_EQ(sexe(1), QStringLiteral("F"));
+  EXPECT_EQ(sexe(2), QStringLiteral("?"));
+  EXPECT_EQ(sexe(3), QStringLiteral("M"));
+  EXPECT_EQ(sexe(36), QStringLiteral("M"));  // already set: not touched
+  const char* attendus[][2] = {{"B", "BN"}, {"N", "BN"}, {"D", "DS"}, {"S", "DS"}, {"M", "UN"}, {"C", "UN"}, {"R", "UN"},
+                               {"T", "UN"}, {"F", "UN"}, {"V", "UN"}, {"A", "UN"}, {"P", "UN"}, {"Z", "AU"}};
+  for (const auto& a : attendus)
+    EXPECT_EQ(base.scalar(QStringLiteral("SELECT categorie FROM typacte WHERE code = ?"), {Value(QString::fromLatin1(a[0]))}).toString(),
+              QString::fromLatin1(a[1]))
+        << a[0];
+  EXPECT_EQ(technique(base, QStringLiteral("assistance")), QStringLiteral("O"));
+  EXPECT_EQ(base.scalar(QStringLiteral("SELECT obs FROM Technique WHERE code = 'verifacte'")).toString(),
+            QStringLiteral("O = Il existe des actes pointés pour vérification"));
+  EXPECT_EQ(base.scalar(QStringLiteral("SELECT obs FROM Technique WHERE code = 'dertype'")).toString(),
+            QStringLiteral("dernier type d'acte consulté"));
+  EXPECT_TRUE(technique(base, QStringLiteral("verifacte")).isEmpty());
+}
+
+std::vector<QString> colonnes(Database& b, const QString& table) {
+  std::vector<QString> l;
+  for (const FieldDef& f : b.fields(table)) l.push_back(f.name.toLower());
+  return l;
+}
+
+// An older base gets its columns in order, a wider photo in place and a two-letter category.
+TEST(Demarrage, MiseANiveauDUneAncienneBase) {
+  Banc b;
+  b.base_locale();
+  std::vector<QString> actes_avant;
+  {
+    auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
+    for (const char* t : {"actes", "transactes"}) {
+      for (const char* c : {"actif", "valeuradh", "libacte"}) base->dropField(QString::fromLatin1(t), QString::fromLatin1(c));
+      // A narrower photo where it stands (recreated last, then everything after it moved behind).
+    }
+    // Old-style photo: 50 characters.
+    base->dropField(QStringLiteral("actes"), QStringLiteral("photo"));
+    base->addField(QStringLiteral("actes"), FieldDef{QStringLiteral("photo"), FieldType::Text, 50});
+    ajoute_acte(*base, QStringLiteral("23001 N17950001"));
+    base->execute(QStringLiteral("UPDATE actes SET photo = ?"), {Value(QStringLiteral("00012,00013"))});
+    base->addField(QStringLiteral("individus"), FieldDef{QStringLiteral("paroisse"), FieldType::Text, 50});
+    base->addField(QStringLiteral("transindividus"), FieldDef{QStringLiteral("Paroisse"), FieldType::Text, 50});
+    base->dropField(QStringLiteral("typacte"), QStringLiteral("categorie"));
+    base->addField(QStringLiteral("typacte"), FieldDef{QStringLiteral("categorie"), FieldType::Text, 1});
+    base->dropField(QStringLiteral("prenom"), QStringLiteral("sexe"));
+    base->execute(QStringLiteral("UPDATE Technique SET libelle = '5.00' WHERE code = 'Version'"));
+    actes_avant = colonnes(*base, QStringLiteral("actes"));
+    base->close();
+  }
+  b.demarre();
+  Database& base = *b.m.base_en_cours;
+  for (const char* t : {"actes", "transactes"}) {
+    const auto c = colonnes(base, QString::fromLatin1(t));
+    ASSERT_GE(c.size(), 3u);
+    EXPECT_EQ(c[c.size() - 3], QStringLiteral("actif")) << t;
+    EXPECT_EQ(c[c.size() - 2], QStringLiteral("valeuradh")) << t;
+    EXPECT_EQ(c[c.size() - 1], QStringLiteral("libacte")) << t;
+  }
+  // photo kept its place and its references, at 250 characters.
+  const auto apres = colonnes(base, QStringLiteral("actes"));
+  const auto pos_avant = std::find(actes_avant.begin(), actes_avant.end(), QStringLiteral("photo")) - actes_avant.begin();
+  const auto pos_apres = std::find(apres.begin(), apres.end(), QStringLiteral("photo")) - apres.begin();
+  EXPECT_EQ(pos_avant, pos_apres);
+  for (const FieldDef& f : base.fields(QStringLiteral("actes")))
+    if (f.name.toLower() == QLatin1String("photo")) EXPECT_EQ(f.size, 250);
+  EXPECT_EQ(base.scalar(QStringLiteral("SELECT photo FROM actes")).toString(), QStringLiteral("00012,00013"));
+  for (const char* t : {"individus", "transindividus"}) {
+    const auto c = colonnes(base, QString::fromLatin1(t));
+    EXPECT_EQ(std::count(c.begin(), c.end(), QStringLiteral("paroisse")), 0) << t;
+  }
+  const auto typacte = base.fields(QStringLiteral("typacte"));
+  ASSERT_GE(typacte.size(), 3u);
+  EXPECT_EQ(typacte[2].name.toLower(), QStringLiteral("categorie"));
+  EXPECT_EQ(typacte[2].size, 2);
+  EXPECT_EQ(base.scalar(QStringLiteral("SELECT categorie FROM typacte WHERE code = 'Z'")).toString(), QStringLiteral("AU"));
+  // prenom got its sex column and was reloaded from the file.
+  EXPECT_GT(compte(base, QStringLiteral("SELECT Count(*) FROM prenom WHERE sexe = 'F'")), 0);
+  EXPECT_EQ(technique(base, QStringLiteral("Version")), QStringLiteral("6.00"));
+
+  // The next start does not upgrade again: the columns stay as they are.
+  const auto une_fois = colonnes(base, QStringLiteral("actes"));
+  b.app.action([&] {
+    b.menu().Unload();
+    b.app.form<Fmenu>().Show();
+  });
+  EXPECT_EQ(colonnes(*b.m.base_en_cours, QStringLiteral("actes")), une_fois);
+}
+
+// Without its "Version" row a base counts as old: upgraded, and the row made with "6.00".
+TEST(Demarrage, SansLigneVersion) {
+  Banc b;
+  b.base_locale();
+  {
+    auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
+    base->execute(QStringLiteral("DELETE * FROM Technique WHERE code = 'Version'"));
+    base->dropField(QStringLiteral("actes"), QStringLiteral("libacte"));
+    base->close();
+  }
+  b.demarre();
+  EXPECT_EQ(technique(*b.m.base_en_cours, QStringLiteral("Version")), QStringLiteral("6.00"));
+  EXPECT_EQ(colonnes(*b.m.base_en_cours, QStringLiteral("actes")).back(), QStringLiteral("libacte"));
+  EXPECT_EQ(b.menu().version.text(), QStringLiteral("Version 6.00"));
+}
+
+TEST(Demarrage, CreuseSeuleEtBaseVide) {
+  Banc b;
+  b.m.liaisons.envoi_sib = [] {};
+  b.m.liaisons.retour_sib = [] {};
+  b.copie_modele(QStringLiteral("bdd-gen/Creuse.mdb"));
+  b.demarre();
+  Fmenu& f = b.menu();
+  EXPECT_EQ(b.m.mode_admin, QStringLiteral("A"));
+  EXPECT_EQ(f.Autorisation.caption(), QStringLiteral("Version Administrateur"));
+  EXPECT_TRUE(f.Frameadm.visible());
+  EXPECT_FALSE(f.Picture4.visible());
+  EXPECT_TRUE(f.C23.visible());
+  EXPECT_FALSE(f.C19.visible() || f.C87.visible());
+  EXPECT_EQ(f.C23.value(), 0);
+  EXPECT_TRUE(f.Lcomencours.caption().isEmpty());
+  EXPECT_TRUE(f.Btnenvoisib.enabled());
+  EXPECT_TRUE(f.Btnretoursib.enabled());
+  EXPECT_FALSE(b.m.base_generale);
+}
+
+TEST(Demarrage, ActesDeHauteVienneCochent87) {
+  Banc b;
+  b.m.liaisons.envoi_sib = [] {};
+  b.m.liaisons.retour_sib = [] {};
+  b.copie_modele(QStringLiteral("bdd-gen/Correze.mdb"));
+  b.copie_modele(QStringLiteral("bdd-gen/Hvienne.mdb"));
+  b.base_locale();
+  {
+    auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
+    ajoute_acte(*base, QStringLiteral("87085 N17950001"));
+    base->close();
+  }
+  b.demarre();
+  Fmenu& f = b.menu();
+  EXPECT_EQ(f.C87.value(), 1);
+  EXPECT_FALSE(f.C19.visible() || f.C23.visible() || f.C87.visible());
+  ASSERT_TRUE(b.m.base_generale);
+  EXPECT_TRUE(b.m.base_generale->path().endsWith(QStringLiteral("Hvienne.mdb")));
+  EXPECT_EQ(f.Autorisation.caption(), QStringLiteral("Administrateur - Haute-Vienne"));
+  const QString nom = b.m.base_en_cours->scalar(QStringLiteral("SELECT libelle FROM commune WHERE code = '87085'")).toString();
+  ASSERT_FALSE(nom.isEmpty());
+  EXPECT_EQ(f.Lcomencours.caption(), QStringLiteral("En cours: ") + nom);
+  EXPECT_FALSE(f.Btnenvoisib.enabled());
+  EXPECT_FALSE(f.Btnretoursib.enabled());
+}
+
+TEST(Demarrage, PremierActeEnOrdreDeCle) {
+  Banc b;
+  b.copie_modele(QStringLiteral("bdd-gen/Correze.mdb"));
+  b.copie_modele(QStringLiteral("bdd-gen/Hvienne.mdb"));
+  b.base_locale();
+  {
+    auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
+    ajoute_acte(*base, QStringLiteral("87085 N17950001"));
+    ajoute_acte(*base, QStringLiteral("19031 B17800001"));
+    base->close();
+  }
+  b.demarre();
+  EXPECT_EQ(b.menu().C19.value(), 1);
+  EXPECT_EQ(b.menu().C87.value(), 0);
+  EXPECT_EQ(b.menu().Autorisation.caption(), QStringLiteral("Administrateur - Corrèze"));
+}
+
+// A first act of a département whose general base is absent: told, nothing ticked, no base opened.
+TEST(Demarrage, BaseGeneraleAbsente) {
+  Banc b;
+  b.copie_modele(QStringLiteral("bdd-gen/Creuse.mdb"));
+  b.base_locale();
+  {
+    auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
+    ajoute_acte(*base, QStringLiteral("87085 N17950001"));
+    ajoute_acte(*base, QStringLiteral("99999 N17950001"));
+    base->close();
+  }
+  b.dialogues.attend_message(QStringLiteral("Hvienne.mdb"));
+  b.demarre();
+  Fmenu& f = b.menu();
+  EXPECT_EQ(f.C19.value() + f.C23.value() + f.C87.value(), 0);
+  EXPECT_FALSE(b.m.base_generale);
+  EXPECT_EQ(f.Autorisation.caption(), QStringLiteral("Version Administrateur"));
+  // Any function that needs a département refuses.
+  b.m.validite = QStringLiteral("N");
+  b.dialogues.attend_message(QStringLiteral("Vous devez sélectionner une base départementale pour utiliser cette option du menu!! Sinon on manipule quoi!!"));
+  f.verif_base_departementale();
+  EXPECT_EQ(b.m.validite, QStringLiteral("N"));
+}
+
+TEST(Demarrage, ActeDUnAutreDepartement) {
+  Banc b;
+  b.copie_modele(QStringLiteral("bdd-gen/Creuse.mdb"));
+  b.base_locale();
+  {
+    auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
+    ajoute_acte(*base, QStringLiteral("36001 N17950001"));
+    base->close();
+  }
+  b.demarre();
+  Fmenu& f = b.menu();
+  EXPECT_EQ(f.C19.value() + f.C23.value() + f.C87.value(), 0);
+  EXPECT_FALSE(f.C23.visible());
+  EXPECT_EQ(f.Lcomencours.caption(), QStringLiteral("Aucune commune en cours"));
+}
+
+TEST(Demarrage, AssistanceGardeSonEtat) {
+  Banc b;
+  b.demarre();
+  b.menu().Cassist.userClick();
+  EXPECT_EQ(b.m.assistance_saisie, QStringLiteral("N"));
+  EXPECT_EQ(b.menu().Cassist.caption(), QStringLiteral("Assistance à la saisie désactivée"));
+  EXPECT_EQ(technique(*b.m.base_en_cours, QStringLiteral("assistance")), QStringLiteral("N"));
+  b.app.action([&] {
+    b.menu().Unload();
+    b.app.form<Fmenu>().Show();
+  });
+  EXPECT_EQ(b.menu().Cassist.value(), 0);
+  EXPECT_EQ(b.menu().Cassist.caption(), QStringLiteral("Assistance à la saisie désactivée"));
+  b.menu().Cassist.userClick();
+  EXPECT_EQ(technique(*b.m.base_en_cours, QStringLiteral("assistance")), QStringLiteral("O"));
+}
+
+// ---- Département choice.
+
+TEST(Departement, CocherSurBaseVideRemplaceLaBase) {
+  Banc b;
+  b.copie_modele(QStringLiteral("bdd-gen/Correze.mdb"));
+  b.demarre();
+  b.m.base_en_cours->execute(QStringLiteral("INSERT INTO metier (code, libelle) VALUES (99999, 'marqueur')"));
+  Fmenu& f = b.menu();
+  ASSERT_TRUE(f.C19.visible());
+  f.C19.userClick();
+  EXPECT_EQ(f.C19.value(), 1);
+  EXPECT_EQ(compte(*b.m.base_en_cours, QStringLiteral("SELECT Count(*) FROM metier WHERE code = 99999")), 0);
+  ASSERT_TRUE(b.m.base_generale);
+  EXPECT_TRUE(b.m.base_generale->path().endsWith(QStringLiteral("Correze.mdb")));
+  EXPECT_FALSE(f.C19.visible());
+  EXPECT_EQ(f.Autorisation.caption(), QStringLiteral("Administrateur - Corrèze"));
+  EXPECT_EQ(b.m.validite, QStringLiteral("N"));
+  // From now on the functions that need one find it.
+  f.verif_base_departementale();
+  EXPECT_EQ(b.m.validite, QStringLiteral("O"));
+}
+
+TEST(Departement, AutreDepartementRefuse) {
+  Banc b;
+  b.copie_modele(QStringLiteral("bdd-gen/Creuse.mdb"));
+  b.demarre();
+  // Acts arrive after the start: the boxes are still offered.
+  ajoute_acte(*b.m.base_en_cours, QStringLiteral("19031 B17800001"));
+  Fmenu& f = b.menu();
+  b.dialogues.attend_message(
+      QStringLiteral("vous ne pouvez pas sélectionner le département 23 en ayant en cours une commune du départemnet 19"));
+  f.C23.userClick();
+  EXPECT_EQ(b.dialogues.boites().back().icone, vbInformation);
+  EXPECT_EQ(f.C23.value(), 0);
+  EXPECT_TRUE(f.C23.visible());
+  EXPECT_FALSE(b.m.base_generale);
+  EXPECT_EQ(compte(*b.m.base_en_cours, QStringLiteral("SELECT Count(*) FROM actes")), 1);
+}
+
+// An act being typed on a base without stored acts is not thrown away.
+TEST(Departement, ActeEnCoursProtege) {
+  Banc b;
+  b.copie_modele(QStringLiteral("bdd-gen/Creuse.mdb"));
+  b.demarre();
+  ajoute_acte(*b.m.base_en_cours, QStringLiteral("23001 N17950001"), QStringLiteral("01/01/1795"), QStringLiteral("transactes"));
+  b.dialogues.attend_message(QStringLiteral(
+      "Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir déverser vos actes dans la base totale!!!"));
+  b.menu().C23.userClick();
+  EXPECT_EQ(b.menu().C23.value(), 0);
+  EXPECT_EQ(compte(*b.m.base_en_cours, QStringLiteral("SELECT Count(*) FROM transactes")), 1);
+  EXPECT_FALSE(b.m.base_generale);
+}
+
+}  // namespace

@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include "banc.h"
+#include "demarrage/commun.h"
+#include "demarrage/fmess.h"
+#include "demarrage/frestaur.h"
+#include "demarrage/fsauve.h"
+#include "plateforme/imprimante/printer.h"
+
+namespace {
+
+const QString kActeEnCours = QStringLiteral(
+    "Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir déverser vos actes dans la base totale!!!");
+const QString kMarques = QStringLiteral("Vous avez un ou plusieurs actes sélectionnés pour impression");
+const QString kDepartement = QStringLiteral("Vous devez sélectionner une base départementale");
+
+// What the later windows would do, recorded.
+struct Journal {
+  QStringList appels;
+  void lie(ModulePartage& m) {
+    m.liaisons.montre_saisie = [this] { appels << "saisie"; };
+    m.liaisons.montre_majtext = [this] { appels << "majtext"; };
+    m.liaisons.montre_manip = [this] { appels << "manip"; };
+    m.liaisons.montre_imprime = [this] { appels << "imprime"; };
+    m.liaisons.montre_correct = [this] { appels << "correct"; };
+    m.liaisons.montre_entraide = [this] { appels << "entraide"; };
+    m.liaisons.envoi_sib = [this] { appels << "envoi"; };
+    m.liaisons.retour_sib = [this] { appels << "retour"; };
+    m.liaisons.controle_coherence = [this, &m](const QString& mode) {
+      appels << "coherence " + mode;
+      // The report writes into the wait window its caller opened.
+      appels << "attente " + QString::number(m.nb_enregistrements >= 0);
+    };
+    m.liaisons.raz_verification = [this, &m] {
+      appels << "raz";
+      m.base_en_cours->execute(QStringLiteral("UPDATE Technique SET libelle = Null WHERE code = 'verifacte'"));
+    };
+  }
+};
+
+void marque_verification(Database& b) {
+  b.execute(QStringLiteral("UPDATE Technique SET libelle = 'O' WHERE code = 'verifacte'"));
+}
+
+TEST(Menu, EntreesNonRaccordeesDesactivees) {
+  Banc b;
+  b.copie_modele(QStringLiteral("bdd-gen/Creuse.mdb"));
+  b.demarre();
+  Fmenu& f = b.menu();
+  for (CommandButton* c : {&f.Btnsaisie, &f.Btntests, &f.Btnmajtext, &f.Btnlecture, &f.Btnimpression, &f.Btnmajbase,
+                           &f.Btnentraide, &f.Btnenvoisib, &f.Btnretoursib})
+    EXPECT_FALSE(c->enabled()) << c->name().toStdString();
+  for (CommandButton* c : {&f.Btncommencer, &f.Btnsauve, &f.btnchcom, &f.Btnrestaure, &f.Btncompact, &f.btnadminbm,
+                           &f.Btnadminsite, &f.Btnsite, &f.Btnfermer})
+    EXPECT_TRUE(c->enabled()) << c->name().toStdString();
+  Fprinc& p = b.app.form<Fprinc>();
+  EXPECT_FALSE(p.saisie.enabled());
+  EXPECT_FALSE(p.coh.enabled());
+  EXPECT_FALSE(p.majt.enabled());
+  EXPECT_TRUE(p.sauv.enabled() && p.rest.enabled() && p.chcom.enabled() && p.nouv.enabled());
+}
+
+TEST(Menu, LibellesDesDeuxFenetres) {
+  Banc b;
+  b.demarre();
+  Fprinc& p = b.app.form<Fprinc>();
+  EXPECT_EQ(p.caption(), QStringLiteral(
+      "Lorvane - Logiciel de saisie des actes d'état-civil destinés à la généalogie. Version utilisateur"));
+  EXPECT_EQ(p.top(), 0);
+  EXPECT_EQ(p.left(), 0);
+  const std::pair<MenuItem*, const char*> items[] = {
+      {&p.fichier, "&Fichier"}, {&p.saisie, "&Saisie"}, {&p.Fouvr, "&Ouvrir l'application"},
+      {&p.Fappli, "Fermer l'&application"}, {&p.securite, "Séc&urité"}, {&p.rest, "Restauration"},
+      {&p.sauv, "&Sauvegarde"}, {&p.chcom, "Changer de commune"}, {&p.outils, "&Outils"},
+      {&p.coh, "&Cohérence des données"}, {&p.majt, "&Maj textes"}, {&p.nouv, "&Statistiques de saisie"}};
+  for (const auto& [item, titre] : items) EXPECT_EQ(item->caption(), QString::fromUtf8(titre));
+  Fmenu& f = b.menu();
+  EXPECT_EQ(f.caption(), QStringLiteral("Relevés des actes pour le compte du TAVORN"));
+  EXPECT_EQ(f.Btnmajbase.caption(), QStringLiteral("Correction  des bases"));
+  EXPECT_EQ(f.Frameadm.caption(), QStringLiteral("Fonctions dédiées aux administrateurs de département"));
+  EXPECT_EQ(f.Btnsaisie.toolTipText(), QStringLiteral("En cliquant sur ce bouton, vous atteindrez la saisie des actes"));
+  EXPECT_EQ(f.Btnenvoisib.caption(), QStringLiteral("Lorvane-->Miravel-Ostelin"));
+  EXPECT_EQ(f.Btnretoursib.caption(), QStringLiteral("Miravel-Ostelin-->Lorvane"));
+}
+
+TEST(Menu, SaisieEtFenetresSimples) {
+  Banc b;
+  Journal j;
+  j.lie(b.m);
+  b.demarre();
+  b.m.rangement_silencieux = QStringLiteral("O");
+  b.menu().Btnsaisie.userClick();
+  EXPECT_EQ(b.m.rangement_silencieux, QStringLiteral("N"));
+  b.m.rangement_silencieux = QStringLiteral("O");
+  b.app.form<Fprinc>().saisie.userClick();
+  EXPECT_EQ(b.m.rangement_silencieux, QStringLiteral("N"));
+  b.menu().Btnmajtext.userClick();
+  b.app.form<Fprinc>().majt.userClick();
+  EXPECT_EQ(j.appels, (QStringList{"saisie", "saisie", "majtext", "majtext"}));
+  // The web pages.
+  b.menu().btnadminbm.userClick();
+  b.menu().Btnadminsite.userClick();
+  b.menu().Btnsite.userClick();
+  EXPECT_EQ(b.app.openedUrls, (QStringList{"https://tavorn.example.org/admin_tavorn", "https://tavorn.example.org/admin",
+                                           "https://tavorn.example.org"}));
+  // The backup dialog in each of its modes.
+  const std::pair<CommandButton*, const char*> boutons[] = {
+      {&b.menu().Btnrestaure, "Restauration"}, {&b.menu().btnchcom, "Changer"}};
+  for (const auto& [bouton, mode] : boutons) {
+    bouton->userClick();
+    EXPECT_EQ(b.m.mode_restaur, QString::fromLatin1(mode));
+    ASSERT_TRUE(b.app.isLoaded<Frestaur>());
+    EXPECT_EQ(b.app.form<Frestaur>().Btnouvrir.caption(), QString::fromLatin1(mode));
+    b.app.form<Frestaur>().Btnfermer.userClick();
+  }
+}
+
+TEST(Menu, ManipulationDesReleves) {
+  Banc b;
+  Journal j;
+  j.lie(b.m);
+  b.copie_modele(QStringLiteral("bdd-gen/Creuse.mdb"));
+  b.demarre();
+  Database& base = *b.m.base_en_cours;
+  marque_verification(base);
+  // An act being typed: refused before the marks are asked about.
+  ajoute_acte(base, QStringLiteral("23001 N17950001"), QStringLiteral("01/01/1795"), QStringLiteral("transactes"));
+  b.dialogues.attend_message(kActeEnCours);
+  b.menu().Btnlecture.userClick();
+  base.execute(QStringLiteral("DELETE * FROM transactes"));
+  // Marks kept: No opens nothing and keeps them.
+  b.dialogues.attend_message(kMarques, vbNo);
+  b.menu().Btnlecture.userClick();
+  EXPECT_EQ(b.dialogues.boites().back().boutons, vbYesNo);
+  EXPECT_EQ(b.dialogues.boites().back().icone, 0);
+  EXPECT_TRUE(j.appels.isEmpty());
+  // Yes clears them, then a département is still required.
+  b.dialogues.attend_message(kMarques, vbYes);
+  b.dialogues.attend_message(kDepartement);
+  b.menu().Btnlecture.userClick();
+  EXPECT_EQ(j.appels, QStringList{"raz"});
+  // With the département chosen, the window opens.
+  b.menu().C23.userClick();
+  b.menu().Btnlecture.userClick();
+  EXPECT_EQ(j.appels, (QStringList{"raz", "manip"}));
+}
+
+TEST(Menu, CorrectionDesBases) {
+  Banc b;
+  Journal j;
+  j.lie(b.m);
+  b.copie_modele(QStringLiteral("bdd-gen/Creuse.mdb"));
+  b.demarre();
+  Database& base = *b.m.base_en_cours;
+  // Empty base.
+  b.dialogues.attend_message(QStringLiteral("Aucun acte en base. Il faut une base pour la corriger !!! non!!!!"));
+  b.menu().Btnmajbase.userClick();
+  // Two communes come first, even with an act being typed.
+  ajoute_acte(base, QStringLiteral("23001 N17950001"));
+  ajoute_acte(base, QStringLiteral("23002 N17950001"));
+  ajoute_acte(base, QStringLiteral("23001 N17950002"), QStringLiteral("01/01/1795"), QStringLiteral("transactes"));
+  b.dialogues.attend_message(QStringLiteral("Votre base en cours contient deux communes"));
+  b.menu().Btnmajbase.userClick();
+  base.execute(QStringLiteral("DELETE * FROM actes WHERE comacte = '23002'"));
+  b.dialogues.attend_message(kActeEnCours);
+  b.menu().Btnmajbase.userClick();
+  base.execute(QStringLiteral("DELETE * FROM transactes"));
+  b.dialogues.attend_message(kDepartement);
+  b.menu().Btnmajbase.userClick();
+  EXPECT_TRUE(j.appels.isEmpty());
+  b.menu().C23.setValue(1);
+  b.m.retour_saisie.clear();
+  b.menu().Btnmajbase.userClick();
+  EXPECT_EQ(b.m.retour_saisie, QStringLiteral("N"));
+  EXPECT_EQ(j.appels, QStringList{"correct"});
+}
+
+TEST(Menu, RapportDeCoherence) {
+  Banc b;
+  Journal j;
+  j.lie(b.m);
+  Printers imprimantes(&b.dialogues);
+  auto enregistrement = std::make_shared<std::shared_ptr<std::vector<RecordingBackend::Item>>>();
+  imprimantes.add(QStringLiteral("Essai"), [enregistrement] {
+    auto r = std::make_unique<RecordingBackend>();
+    *enregistrement = r->items;
+    return r;
+  });
+  ASSERT_TRUE(imprimantes.select(QStringLiteral("Essai")));
+  b.app.setService<Printers>(&imprimantes);
+  b.demarre();
+  const QString invite_bouton = QStringLiteral(" Affichage ou impression? Tapez A pour affichage");
+  const QString invite_menu = QStringLiteral(" ou impression? Tapez A pour affichage");
+  const QString ni_a_ni_i = QStringLiteral("N'avais-je pas précisé A ou I exclusivement?? C'est malheureux!!");
+
+  // Cancelled from the button: the wait window opened and closed, nothing else.
+  b.dialogues.attend_saisie(invite_bouton, std::nullopt);
+  b.menu().Btntests.userClick();
+  EXPECT_TRUE(j.appels.isEmpty());
+  EXPECT_FALSE(b.app.isLoaded<Fmess>());
+  EXPECT_EQ(b.app.mousePointer(), 1);
+  // The same from the menu item gives the message.
+  b.dialogues.attend_saisie(invite_menu, std::nullopt);
+  b.dialogues.attend_message(ni_a_ni_i);
+  b.app.form<Fprinc>().coh.userClick();
+  b.dialogues.attend_saisie(invite_bouton, QStringLiteral("x"));
+  b.dialogues.attend_message(ni_a_ni_i);
+  b.menu().Btntests.userClick();
+  EXPECT_TRUE(j.appels.isEmpty());
+  // "a" shows on screen, "i" prints and ends the document.
+  b.dialogues.attend_saisie(invite_bouton, QStringLiteral("a"));
+  b.menu().Btntests.userClick();
+  b.dialogues.attend_saisie(invite_menu, QStringLiteral("i"));
+  b.app.form<Fprinc>().coh.userClick();
+  EXPECT_EQ(j.appels, (QStringList{"coherence A", "attente 1", "coherence I", "attente 1"}));
+  EXPECT_FALSE(b.app.isLoaded<Fmess>());
+  for (const auto& boite : b.dialogues.boites())
+    if (boite.genre == DialoguesScriptes::Genre::Saisie) EXPECT_TRUE(boite.titre.isEmpty() || boite.titre == b.app.title);
+  ASSERT_TRUE(*enregistrement);
+  bool fin = false;
+  for (const auto& item : **enregistrement) fin = fin || item.kind == RecordingBackend::Item::EndDoc;
+  EXPECT_TRUE(fin);
+}
+
+TEST(Menu, StatistiquesDeSaisie) {
+  Banc b;
+  b.demarre();
+  // Empty base: an empty line and the waiting text, no caption.
+  b.menu().Btncommencer.userClick();
+  ASSERT_TRUE(b.app.isLoaded<Fsauve>());
+  Fsauve& s = b.app.form<Fsauve>();
+  EXPECT_FALSE(s.mdiChild);
+  EXPECT_EQ(s.caption(), QStringLiteral("Statistiques de saisie"));
+  EXPECT_EQ(s.Situbase.text(), QStringLiteral("\r\nAucun acte en base"));
+  EXPECT_TRUE(s.Lcom.caption().isEmpty());
+  s.Btnfermer.userClick();
+  EXPECT_FALSE(b.app.isLoaded<Fsauve>());
+
+  Database& base = *b.m.base_en_cours;
+  ajoute_acte(base, QStringLiteral("23001 N17950001"), QStringLiteral("02/01/1795"));
+  ajoute_acte(base, QStringLiteral("23001 N17950002"), QStringLiteral("01/02/1794"));
+  ajoute_acte(base, QStringLiteral("23001 N17950003"), QStringLiteral("15/12/1794"));
+  ajoute_acte(base, QStringLiteral("23001 M17950001"), QStringLiteral("03/03/1795"));
+  b.menu().Btncommencer.userClick();
+  Fsauve& s2 = b.app.form<Fsauve>();
+  const QString commune = base.scalar(QStringLiteral("SELECT libelle FROM commune WHERE code = '23001'")).toString();
+  EXPECT_EQ(s2.Lcom.caption(), commune + QStringLiteral(" - 23001 -  4 actes"));
+  EXPECT_EQ(b.m.commune_choisie, QStringLiteral("23001"));
+  EXPECT_EQ(s2.Situbase.text(), QStringLiteral("\r\nMariage   1 actes du 03/03/1795 au 03/03/1795\r\n"
+                                               "Naissance   3 actes du 01/02/1794 au 02/01/1795\r\n"));
+  // The menu item shows the window as it stands, without filling it.
+  s2.Btnfermer.userClick();
+  b.app.form<Fprinc>().nouv.userClick();
+  EXPECT_TRUE(b.app.form<Fsauve>().Situbase.text().isEmpty());
+}
+
+TEST(Menu, QuitterFermeToutesLesFenetres) {
+  Banc b;
+  b.demarre();
+  b.menu().Btncommencer.userClick();
+  b.menu().Btnfermer.userClick();
+  EXPECT_TRUE(b.app.ended());
+  EXPECT_TRUE(b.app.forms().empty());
+}
+
+// ---- Wait window and placing.
+
+TEST(Fenetres, CentreFenetre) {
+  Banc b;
+  b.demarre();
+  Fprinc& p = b.app.form<Fprinc>();
+  ASSERT_EQ(p.height(), 10590);
+  ASSERT_EQ(p.width(), 16260);
+  Fsauve& f = b.app.form<Fsauve>();
+  demarrage::centre_fenetre(f, 7200, 10185);
+  EXPECT_EQ(f.top(), 1395);
+  EXPECT_EQ(f.left(), (16260 - 10185) / 2 + 0);
+  EXPECT_EQ(f.height(), 7200);
+  EXPECT_EQ(f.width(), 10185);
+  demarrage::centre_fenetre(f, 9501, 15001);
+  EXPECT_EQ(f.top(), 0);
+  EXPECT_EQ(f.left(), 0);
+  demarrage::centre_fenetre(f, 9500, 15000);
+  EXPECT_EQ(f.top(), (10590 - 9500 - 600) / 2);
+  EXPECT_EQ(f.left(), (16260 - 15000) / 2);
+}
+
+TEST(Fenetres, MessageDAttente) {
+  Banc b;
+  b.demarre();
+  b.app.setMousePointer(0);
+  demarrage::affiche_message(b.app, QStringLiteral("Premier"), QStringLiteral("un"));
+  demarrage::affiche_message(b.app, QStringLiteral("Second"), QStringLiteral("deux"));
+  int ouvertes = 0;
+  for (Form* f : b.app.forms()) ouvertes += f->name() == QLatin1String("Fmess");
+  EXPECT_EQ(ouvertes, 1);
+  Fmess& m = b.app.form<Fmess>();
+  EXPECT_EQ(m.caption(), QStringLiteral("Second"));
+  EXPECT_EQ(m.message.text(), QStringLiteral("deux"));
+  EXPECT_EQ(m.height(), 1005);
+  EXPECT_EQ(m.width(), 6210);
+  EXPECT_EQ(m.top(), (10590 - 1005 - 600) / 2);
+  EXPECT_EQ(b.app.mousePointer(), 11);
+  demarrage::ferme_message(b.app);
+  EXPECT_FALSE(b.app.isLoaded<Fmess>());
+  EXPECT_EQ(b.app.mousePointer(), 1);
+  demarrage::ferme_message(b.app);  // not loaded: nothing more
+  EXPECT_EQ(b.app.mousePointer(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "banc.h"
+#include "plateforme/texte/vb.h"
+
+namespace {
+
+TEST(Module, CompteEnregistrements) {
+  Banc b;
+  b.m.ouvre_base_releves();
+  Database& base = *b.m.base_en_cours;
+  // Empty: 0, not moved.
+  auto vide = base.openQuery(QStringLiteral("SELECT * FROM actes"));
+  b.m.nb_enregistrements = 99;
+  EXPECT_EQ(b.m.compte_enregistrements(*vide), 0);
+  EXPECT_EQ(b.m.nb_enregistrements, 0);
+  EXPECT_TRUE(vide->bof() && vide->eof());
+  // Three rows standing on the last: 3, first row current.
+  for (const char* c : {"23001 N17900001", "23001 N17900002", "23001 N17900003"}) ajoute_acte(base, QString::fromLatin1(c));
+  auto trois = base.openQuery(QStringLiteral("SELECT * FROM actes ORDER BY clef"));
+  trois->moveLast();
+  EXPECT_EQ(b.m.compte_enregistrements(*trois), 3);
+  EXPECT_EQ(trois->text(QStringLiteral("clef")), QStringLiteral("23001 N17900001"));
+  EXPECT_EQ(b.m.compte_actes(), 3);
+}
+
+TEST(Module, CopieEnregistrementsParPosition) {
+  Banc b;
+  b.m.ouvre_base_releves();
+  Database& base = *b.m.base_en_cours;
+  // Empty source: nothing appended, 0 left.
+  auto source = base.openQuery(QStringLiteral("SELECT * FROM actes"));
+  b.m.copie_enregistrements(*source, *b.m.table_transactes);
+  EXPECT_EQ(b.m.nb_enregistrements, 0);
+  EXPECT_EQ(base.scalar(QStringLiteral("SELECT Count(*) FROM transactes")).toLong(), 0);
+  // A narrower source fills only the first columns of the target.
+  ajoute_acte(base, QStringLiteral("19031 B17800007"));
+  ajoute_acte(base, QStringLiteral("19031 B17800008"));
+  auto etroite = base.openQuery(QStringLiteral("SELECT clef, comacte, typeacte FROM actes ORDER BY clef"));
+  b.m.copie_enregistrements(*etroite, *b.m.table_transactes);
+  EXPECT_EQ(b.m.nb_enregistrements, 2);
+  auto copie = base.openQuery(QStringLiteral("SELECT * FROM transactes ORDER BY clef"));
+  ASSERT_FALSE(copie->eof());
+  EXPECT_EQ(copie->text(QStringLiteral("clef")), QStringLiteral("19031 B17800007"));
+  EXPECT_EQ(copie->text(QStringLiteral("typeacte")), QStringLiteral("B"));
+  EXPECT_TRUE(copie->field(QStringLiteral("dateacte")).isEmpty());
+}
+
+TEST(Module, OuvertureFermetureEtIndexDesLieux) {
+  Banc b;
+  const QString locale = b.dossier(QStringLiteral("bdd/releves.mdb"));
+  ASSERT_FALSE(QFile::exists(locale));
+  // Missing base: made from the template, then opened with every recordset.
+  b.m.ouvre_base_releves();
+  EXPECT_TRUE(QFile::exists(locale));
+  EXPECT_EQ(b.m.chemin_base_en_cours, b.m.chemin_base_releves());
+  EXPECT_EQ(b.m.twips_cm, 567);
+  EXPECT_EQ(b.m.mess_acte_range, QStringLiteral("acte rangé et sauvegardé!!"));
+  for (const RecordsetPtr* rs : {&b.m.table_actes, &b.m.noms_distincts, &b.m.table_lieux, &b.m.ordre_typindiv,
+                                 &b.m.table_aide, &b.m.qualites_par_libelle})
+    ASSERT_TRUE(*rs && (*rs)->isOpen());
+  auto codelib = [&b] {
+    int n = 0;
+    for (const IndexDef& i : b.m.base_en_cours->indexes(QStringLiteral("lieux")))
+      if (i.name == QLatin1String("codelib")) ++n;
+    return n;
+  };
+  EXPECT_EQ(codelib(), 1);
+  // Dropped, made again once; a second opening finds it and replaces every recordset.
+  b.m.ferme_recordsets();
+  b.m.base_en_cours->dropIndex(QStringLiteral("lieux"), QStringLiteral("codelib"));
+  b.m.ouvre_base_releves();
+  EXPECT_EQ(codelib(), 1);
+  const RecordsetPtr ancien = b.m.table_actes;
+  b.m.ouvre_base_releves();
+  EXPECT_EQ(codelib(), 1);
+  EXPECT_NE(ancien.get(), b.m.table_actes.get());
+  EXPECT_TRUE(b.m.base_ouverte());
+
+  // Closed, a backup copied over, opened again: every recordset shows the restored base.
+  b.copie_modele(QStringLiteral("sauve/LO23001.mdb"));
+  {
+    auto sauvegarde = b.ouvre(QStringLiteral("sauve/LO23001.mdb"));
+    ajoute_acte(*sauvegarde, QStringLiteral("23001 N17950001"));
+    sauvegarde->close();
+  }
+  b.m.ferme_base_releves();
+  EXPECT_TRUE(b.m.chemin_base_en_cours.isEmpty());
+  EXPECT_FALSE(b.m.table_actes);
+  ASSERT_TRUE(fichiers::copie(b.dossier(QStringLiteral("sauve/LO23001.mdb")), locale));
+  b.m.ouvre_base_releves();
+  EXPECT_EQ(b.m.compte_enregistrements(*b.m.actes_par_clef), 1);
+  b.m.table_actes->seek(QStringLiteral("="), {Value(QStringLiteral("23001 N17950001"))});
+  EXPECT_FALSE(b.m.table_actes->noMatch());
+}
+
+TEST(Module, SansBaseNiModeleUnMessageEtPasDePlantage) {
+  Banc b(false);
+  EXPECT_THROW(b.m.ouvre_base_releves(), DbError);
+  EXPECT_FALSE(b.m.base_ouverte());
+}
+
+// The first-names file: one row per semicolon, names kept once, short lines skipped.
+TEST(Module, ChargeTablePrenom) {
+  Banc b;
+  b.m.ouvre_base_releves();
+  const QString csv = b.dossier(QStringLiteral("bdd/Rprenom.csv"));
+  auto ecrit = [&](const QString& texte) { ASSERT_TRUE(fichiers::ecrit_cp1252(csv, texte)); };
+  auto prenoms = [&] {
+    QStringList l;
+    auto rs = b.m.base_en_cours->openQuery(QStringLiteral("SELECT prenom, sexe FROM prenom ORDER BY prenom"));
+    for (; !rs->eof(); rs->moveNext()) l << rs->text(QStringLiteral("prenom")) + "=" + rs->text(QStringLiteral("sexe"));
+    return l;
+  };
+  // With its sexes the table is left alone.
+  ecrit(QStringLiteral("\"Zoé\";\"F\"\r\n"));
+  const QStringList avant = prenoms();
+  ASSERT_FALSE(avant.isEmpty());
+  b.m.charge_table_prenom();
+  EXPECT_EQ(prenoms(), avant);
+
+  // An empty table is reloaded too.
+  b.m.base_en_cours->execute(QStringLiteral("delete * from prenom"));
+  b.m.reouvre(QStringLiteral("table_prenom"));
+  ecrit(QStringLiteral("\"Marie\";\"F\"\r\n"
+                       "\"Jean\";\"M\"\r\n"
+                       "sans point virgule\r\n"
+                       "\"\";\"F\"\r\n"
+                       ";\"F\"\r\n"
+                       "\"Marie\";\"M\"\r\n"
+                       "\"Hélène\";\"F\"\r\n"));
+  b.m.charge_table_prenom();
+  EXPECT_EQ(prenoms(), (QStringList{"Hélène=F", "Jean=M", "Marie=F"}));
+  EXPECT_TRUE(b.m.prenoms_par_prenom->isOpen());
+
+  // Sexes lost, file missing: the table stays as it was.
+  b.m.base_en_cours->execute(QStringLiteral("UPDATE prenom SET sexe = Null"));
+  b.m.reouvre(QStringLiteral("table_prenom"));
+  QFile::remove(csv);
+  b.m.charge_table_prenom();
+  EXPECT_EQ(prenoms().size(), 3);
+}
+
+}  // namespace

@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <QDate>
+
+#include "banc.h"
+#include "demarrage/fmess.h"
+#include "demarrage/frestaur.h"
+
+namespace {
+
+const QString kTerminee = QStringLiteral("Opération terminée!! A bientôt!!");
+const QString kPasLorvane = QStringLiteral("Ce type de fichier n'est pas une sauvegarde lorvane!!");
+const QString kConfirmeRestauration = QStringLiteral("La restauration va irrémèdiablement écraser la base existante");
+
+qint64 actes(Database& b) { return b.scalar(QStringLiteral("SELECT Count(*) FROM actes")).toLong(); }
+
+// A started program whose local base holds one act of commune 23001.
+struct BancSauvegarde : Banc {
+  BancSauvegarde() {
+    base_locale();
+    auto base = ouvre(QStringLiteral("bdd/releves.mdb"));
+    ajoute_acte(*base, QStringLiteral("23001 N17950001"));
+    base->close();
+    demarre();
+  }
+  Frestaur& dialogue(const QString& mode) {
+    if (mode == QLatin1String("Sauvegarde")) menu().Btnsauve.userClick();
+    else if (mode == QLatin1String("Restauration")) menu().Btnrestaure.userClick();
+    else menu().btnchcom.userClick();
+    return app.form<Frestaur>();
+  }
+  void fin_attente(int secondes) { app.advanceClock(secondes * 1000); }
+};
+
+TEST(Sauvegarde, Estimation) {
+  EXPECT_EQ(Frestaur::estimation(10'000'000), 12);  // 12.5 to the even 12
+  EXPECT_EQ(Frestaur::estimation(11'600'000), 14);  // 14.5 to the even 14
+  EXPECT_EQ(Frestaur::estimation(60'000'000), 65);
+  EXPECT_EQ(Frestaur::estimation(400'000), 0);
+  EXPECT_EQ(Frestaur::estimation(400'001), 1);
+  EXPECT_EQ(Frestaur::estimation(-1), 0);
+}
+
+TEST(Sauvegarde, NomsEtCopie) {
+  struct {
+    const char* tape;
+    const char* ecrit;
+  } cas[] = {{"test", "test.mdb"}, {"copie.MDB", "copie.MDB"}, {"sauve.old", "sauve.old.mdb"}};
+  for (const auto& c : cas) {
+    BancSauvegarde b;
+    Frestaur& f = b.dialogue(QStringLiteral("Sauvegarde"));
+    EXPECT_EQ(f.caption(), QStringLiteral("Recherche du dossier de sauvegarde"));
+    EXPECT_EQ(f.ficsel.text(), QStringLiteral("LO23001.mdb"));
+    EXPECT_EQ(f.typfic.text(), QStringLiteral("*.mdb"));
+    f.ficsel.setText(QString::fromLatin1(c.tape));
+    f.Btnouvrir.userClick();
+    EXPECT_EQ(f.ficsel.text(), QString::fromLatin1(c.ecrit));
+    EXPECT_TRUE(QFile::exists(b.dossier(QStringLiteral("sauve/") + c.ecrit))) << c.ecrit;
+    EXPECT_TRUE(b.m.base_ouverte());  // open again right after the copy
+    EXPECT_TRUE(b.app.isLoaded<Fmess>());
+    b.dialogues.attend_message(kTerminee);
+    b.fin_attente(1);
+    EXPECT_FALSE(b.app.isLoaded<Frestaur>());
+    EXPECT_FALSE(b.app.isLoaded<Fmess>());
+    EXPECT_TRUE(b.app.isLoaded<Fmenu>());
+    EXPECT_EQ(actes(*b.m.base_en_cours), 1);
+    auto copie = b.ouvre(QStringLiteral("sauve/") + c.ecrit);
+    EXPECT_EQ(actes(*copie), 1);
+  }
+}
+
+TEST(Sauvegarde, NonALEcrasementGardeLaBaseOuverte) {
+  BancSauvegarde b;
+  b.copie_modele(QStringLiteral("sauve/LO23001.mdb"));
+  Frestaur& f = b.dialogue(QStringLiteral("Sauvegarde"));
+  b.dialogues.attend_message(QStringLiteral(" existe déjà, voulez vous l'écraser ?"), vbNo);
+  f.Btnouvrir.userClick();
+  EXPECT_EQ(b.dialogues.boites().back().boutons, vbYesNo);
+  EXPECT_TRUE(b.m.base_ouverte());
+  EXPECT_EQ(actes(*b.ouvre(QStringLiteral("sauve/LO23001.mdb"))), 0);
+  EXPECT_FALSE(b.app.isLoaded<Fmess>());
+  // Nom vide.
+  f.ficsel.setText(QString());
+  b.dialogues.attend_message(QStringLiteral("Vous devez sélectionner un fichier pour réaliser l'opération de Sauvegarde"));
+  f.Btnouvrir.userClick();
+  EXPECT_TRUE(b.m.base_ouverte());
+}
+
+TEST(Sauvegarde, FermerPendantLAttente) {
+  BancSauvegarde b;
+  // A base big enough to wait: the estimate is more than zero.
+  b.m.base_en_cours->execute(QStringLiteral("UPDATE actes SET comment = ?"), {Value(QString(600000, QLatin1Char('x')))});
+  Frestaur& f = b.dialogue(QStringLiteral("Sauvegarde"));
+  f.Btnouvrir.userClick();
+  ASSERT_TRUE(f.attente_en_cours());
+  f.Btnfermer.userClick();
+  EXPECT_FALSE(b.app.isLoaded<Frestaur>());
+  EXPECT_FALSE(b.app.isLoaded<Fmess>());
+  EXPECT_TRUE(b.m.base_ouverte());
+  EXPECT_TRUE(b.app.isLoaded<Fmenu>());
+  EXPECT_EQ(b.app.mousePointer(), 1);
+  b.fin_attente(70);  // the stopped timer never fires
+  EXPECT_TRUE(b.dialogues.messages().isEmpty());
+}
+
+TEST(Sauvegarde, BaseVide) {
+  Banc b;
+  b.demarre();
+  b.dialogues.attend_message(QStringLiteral("Il est inutile de sauvegarder une base vide??  C'est logique non!!!"));
+  b.menu().Btnsauve.userClick();
+  Frestaur& f = b.app.form<Frestaur>();
+  EXPECT_EQ(f.Btnouvrir.caption(), QStringLiteral("Ouvrir"));
+  f.Btnouvrir.userClick();  // does nothing
+  EXPECT_TRUE(b.m.base_ouverte());
+}
+
+TEST(Restauration, Refus) {
+  BancSauvegarde b;
+  Frestaur& f = b.dialogue(QStringLiteral("Restauration"));
+  EXPECT_EQ(f.caption(), QStringLiteral("Recherche du fichier à restaurer"));
+  EXPECT_TRUE(f.ficsel.text().isEmpty());
+  // Not confirmed.
+  f.ficsel.setText(QStringLiteral("LO23002.mdb"));
+  b.dialogues.attend_message(kConfirmeRestauration, vbNo);
+  f.Btnouvrir.userClick();
+  // Not ending in .mdb.
+  f.ficsel.setText(QStringLiteral("sauvegarde"));
+  b.dialogues.attend_message(kConfirmeRestauration, vbYes);
+  b.dialogues.attend_message(kPasLorvane);
+  f.Btnouvrir.userClick();
+  // Missing file.
+  f.ficsel.setText(QStringLiteral("absent.mdb"));
+  b.dialogues.attend_message(kConfirmeRestauration, vbYes);
+  b.dialogues.attend_message(QStringLiteral("n'existe pas"));
+  f.Btnouvrir.userClick();
+  // A file that is no base, and a base that is not ours.
+  ASSERT_TRUE(fichiers::ecrit_atomique(b.dossier(QStringLiteral("sauve/faux.mdb")), QByteArray("pas une base")));
+  f.ficsel.setText(QStringLiteral("faux.mdb"));
+  b.dialogues.attend_message(kConfirmeRestauration, vbYes);
+  b.dialogues.attend_message(kPasLorvane);
+  f.Btnouvrir.userClick();
+  {
+    auto autre = Database::create(b.dossier(QStringLiteral("sauve/autre.mdb")));
+    autre->createTable(QStringLiteral("t"), {FieldDef{QStringLiteral("a"), FieldType::Text, 5}});
+    autre->close();
+  }
+  f.ficsel.setText(QStringLiteral("autre.mdb"));
+  b.dialogues.attend_message(kConfirmeRestauration, vbYes);
+  b.dialogues.attend_message(kPasLorvane);
+  f.Btnouvrir.userClick();
+  // The local base onto itself.
+  f.Dirgene.setPath(b.dossier(QStringLiteral("bdd")));
+  f.ficsel.setText(QStringLiteral("releves.mdb"));
+  b.dialogues.attend_message(kConfirmeRestauration, vbYes);
+  b.dialogues.attend_message(QStringLiteral("elle-même"));
+  f.Btnouvrir.userClick();
+  EXPECT_TRUE(b.m.base_ouverte());
+  EXPECT_EQ(actes(*b.m.base_en_cours), 1);
+  EXPECT_FALSE(b.app.isLoaded<Fmess>());
+}
+
+TEST(Restauration, RemplaceLaBaseEtRelanceLeMenu) {
+  BancSauvegarde b;
+  b.copie_modele(QStringLiteral("sauve/LO23002.mdb"));
+  {
+    auto s = b.ouvre(QStringLiteral("sauve/LO23002.mdb"));
+    ajoute_acte(*s, QStringLiteral("23002 N17960001"));
+    ajoute_acte(*s, QStringLiteral("23002 N17960002"));
+    s->close();
+  }
+  Frestaur& f = b.dialogue(QStringLiteral("Restauration"));
+  f.Filgene.refresh();
+  const int i = f.Filgene.files().indexOf(QStringLiteral("LO23002.mdb"));
+  ASSERT_GE(i, 0);
+  f.Filgene.userChoose(i);
+  EXPECT_EQ(f.ficsel.text(), QStringLiteral("LO23002.mdb"));
+  b.dialogues.attend_message(kConfirmeRestauration, vbYes);
+  b.dialogues.attend_message(kTerminee);  // a small file: no wait
+  f.Btnouvrir.userClick();
+  EXPECT_FALSE(b.app.isLoaded<Frestaur>());
+  EXPECT_EQ(actes(*b.m.base_en_cours), 2);
+  EXPECT_EQ(b.m.compte_enregistrements(*b.m.table_actes), 2);
+  EXPECT_TRUE(b.app.isLoaded<Fmenu>());
+  EXPECT_EQ(b.menu().version.text(), QStringLiteral("Version 6.00"));
+}
+
+TEST(Changement, DeCommune) {
+  BancSauvegarde b;
+  b.copie_modele(QStringLiteral("sauve/LO23002.mdb"));
+  {
+    auto s = b.ouvre(QStringLiteral("sauve/LO23002.mdb"));
+    ajoute_acte(*s, QStringLiteral("23002 N17960001"));
+    s->close();
+  }
+  Frestaur& f = b.dialogue(QStringLiteral("Changer"));
+  EXPECT_EQ(f.caption(), QStringLiteral("Recherche du fichier de remplacement"));
+  f.ficsel.setText(QStringLiteral("LO23002.mdb"));
+  b.dialogues.attend_message(kTerminee);
+  f.Btnouvrir.userClick();
+  auto ancienne = b.ouvre(QStringLiteral("sauve/LO23001.mdb"));
+  EXPECT_EQ(ancienne->scalar(QStringLiteral("SELECT clef FROM actes")).toString(), QStringLiteral("23001 N17950001"));
+  EXPECT_EQ(b.m.base_en_cours->scalar(QStringLiteral("SELECT clef FROM actes")).toString(), QStringLiteral("23002 N17960001"));
+  EXPECT_TRUE(b.app.isLoaded<Fmenu>());
+}
+
+TEST(Changement, Refus) {
+  Banc b;
+  b.demarre();
+  b.copie_modele(QStringLiteral("sauve/LO23002.mdb"));
+  b.menu().btnchcom.userClick();
+  Frestaur& f = b.app.form<Frestaur>();
+  f.ficsel.setText(QStringLiteral("LO23002.mdb"));
+  b.dialogues.attend_message(QStringLiteral("aucun acte"));
+  f.Btnouvrir.userClick();
+  ajoute_acte(*b.m.base_en_cours, QStringLiteral("23001 N17950001"));
+  f.ficsel.setText(QStringLiteral("absent.mdb"));
+  b.dialogues.attend_message(QStringLiteral("n'existe pas"));
+  f.Btnouvrir.userClick();
+  EXPECT_TRUE(b.m.base_ouverte());
+  EXPECT_FALSE(QFile::exists(b.dossier(QStringLiteral("sauve/LO23001.mdb"))));
+  EXPECT_EQ(actes(*b.m.base_en_cours), 1);
+}
+
+TEST(Compactage, UneFoisParJourPuisFin) {
+  BancSauvegarde b;
+  const QString cle = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+  const QString copie = b.dossier(QStringLiteral("sauve/LO") + cle + QStringLiteral(".mdb"));
+  b.dialogues.attend_message(QStringLiteral("Cette opération va sauvegarder votre base sous ") + copie +
+                             QStringLiteral(" et diminuer substanciellement son poids en octets."));
+  b.menu().Btncompact.userClick();
+  EXPECT_TRUE(QFile::exists(copie));
+  EXPECT_TRUE(b.app.ended());
+  EXPECT_EQ(actes(*b.ouvre(QStringLiteral("bdd/releves.mdb"))), 1);
+  EXPECT_EQ(actes(*b.ouvre(QStringLiteral("sauve/LO") + cle + QStringLiteral(".mdb"))), 1);
+
+  // Again the same day: only the message, and the end.
+  BancSauvegarde b2;
+  b2.copie_modele(QStringLiteral("sauve/LO") + cle + QStringLiteral(".mdb"));
+  b2.dialogues.attend_message(QStringLiteral("Opération déjà réalisée ce jour. Si vous désirez la recommencer, il vous faut "
+                                             "effacer manuellement le fichier ") +
+                              b2.dossier(QStringLiteral("sauve/LO") + cle) +
+                              QStringLiteral(".mdb. Cette opération n'est pas à répéter à loisir !!!"));
+  b2.menu().Btncompact.userClick();
+  EXPECT_TRUE(b2.app.ended());
+}
+
+}  // namespace

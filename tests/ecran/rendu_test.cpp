@@ -1,0 +1,194 @@
+// The screen shows any form of the model: every kind of control at its design place, in its
+// colours, inside its containers; the picture is written under the build folder to be looked at.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QtTest/QTest>
+
+#include "commun/dialogues_scriptes.h"
+#include "commun/dossier_temp.h"
+#include "ecran/conversions.h"
+#include "ecran/ecran.h"
+#include "forme_exemple.h"
+
+namespace {
+
+struct Ecran : ::testing::Test {
+  DossierTemporaire dossier;
+  Application app;
+  ecran::Ecran ecran;
+  DialoguesScriptes dialogues;
+
+  void SetUp() override {
+    app.registerForm<Fprincipale>([this] { return std::make_unique<Fprincipale>(app); });
+    app.registerForm<Fexemple>([this] { return std::make_unique<Fexemple>(app); });
+    ecran.lance(app);
+    app.setDialogs(&dialogues);
+    QDir(dossier.chemin()).mkpath(QStringLiteral("actes/1789"));
+    QDir(dossier.chemin()).mkpath(QStringLiteral("sauve"));
+    for (const char* f : {"actes/releve.txt", "actes/table.csv"}) {
+      QFile fichier(dossier(QString::fromUtf8(f)));
+      ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
+    }
+  }
+  void TearDown() override { ecran.fenetrePrincipale()->hide(); }
+
+  Fexemple& montre() {
+    app.form<Fprincipale>().Show();
+    Fexemple& f = app.form<Fexemple>();
+    f.Dossiers.setPath(dossier.chemin());
+    f.Fichiers.setPath(dossier(QStringLiteral("actes")));
+    ecran.rafraichit();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(ecran.fenetrePrincipale()));
+    QCoreApplication::processEvents();
+    return f;
+  }
+};
+
+TEST_F(Ecran, FenetreVideTantQueLaFenetrePrincipaleNExistePas) {
+  EXPECT_EQ(ecran.fenetrePrincipale()->windowTitle(), QStringLiteral("Lorvane"));
+  EXPECT_TRUE(ecran.zoneMdi()->subWindowList().isEmpty());
+  EXPECT_TRUE(ecran.fenetrePrincipale()->isVisible());
+  app.form<Fprincipale>().Show();
+  EXPECT_EQ(ecran.fenetrePrincipale()->windowTitle(), QStringLiteral("Lorvane - essai"));
+  // The model reads the main window's real size (windows centre themselves on it).
+  EXPECT_EQ(app.mainWindow()->width(), ecran::twips(ecran.fenetrePrincipale()->frameGeometry().width()));
+  app.form<Fprincipale>().Unload();
+  EXPECT_EQ(ecran.fenetrePrincipale()->windowTitle(), QStringLiteral("Lorvane"));
+}
+
+TEST_F(Ecran, ChaqueControleASaPlaceSesCouleursEtSonConteneur) {
+  Fexemple& f = montre();
+  EXPECT_DOUBLE_EQ(ecran::pointsParPouce(), 96.0);
+  auto* sub = qobject_cast<QMdiSubWindow*>(ecran.fenetre(&f));
+  ASSERT_NE(sub, nullptr);
+  EXPECT_EQ(sub->windowTitle(), QStringLiteral("Saisie d'un acte"));
+  EXPECT_EQ(sub->geometry(), QRect(20, 20, 640, 420));  // 15 twips a pixel
+  EXPECT_FALSE(sub->windowFlags() & Qt::WindowCloseButtonHint);  // no control box
+
+  // Every control but the timer has its widget, at its design geometry.
+  for (Control* c : f.controls()) {
+    QWidget* w = ecran.widget(c);
+    if (c->kind() == ControlKind::Timer) {
+      EXPECT_EQ(w, nullptr);
+      continue;
+    }
+    ASSERT_NE(w, nullptr) << nomDe(*c).toStdString();
+    if (c->kind() == ControlKind::Line) continue;
+    EXPECT_EQ(w->geometry(), QRect(qRound(c->left() / 15.0), qRound(c->top() / 15.0), qRound(c->width() / 15.0),
+                                   qRound(c->height() / 15.0)))
+        << nomDe(*c).toStdString();
+  }
+  // Containers are parent widgets; the lines and the texts are the model's.
+  EXPECT_EQ(ecran.widget(&f.Opt1_0)->parentWidget(), ecran.widget(&f.Cadre1));
+  EXPECT_EQ(ecran.widget(&f.DansBoite)->parentWidget(), ecran.widget(&f.Boite));
+  EXPECT_EQ(qobject_cast<QLabel*>(ecran.widget(&f.Etiq))->text(), QStringLiteral("Nom :"));
+  EXPECT_EQ(qobject_cast<QGroupBox*>(ecran.widget(&f.Cadre1))->title(), QStringLiteral("Sexe"));
+  EXPECT_EQ(qobject_cast<QListWidget*>(ecran.widget(&f.Liste))->count(), 4);
+  EXPECT_EQ(qobject_cast<QListWidget*>(ecran.widget(&f.Fichiers))->count(), 2);
+  EXPECT_EQ(qobject_cast<QTableWidget*>(ecran.widget(&f.Grille))->item(2, 2)->text(), QStringLiteral("Martin"));
+  EXPECT_TRUE(qobject_cast<QPlainTextEdit*>(ecran.widget(&f.Sortie))->toPlainText().contains("Dupont Jean"));
+  EXPECT_EQ(ecran.widget(&f.Texte)->toolTip(), QStringLiteral("Le nom de famille"));
+  EXPECT_TRUE(ecran.widget(&f.Etiq)->font().bold());
+
+  QImage image = sub->grab().toImage();
+  const QString png = QStringLiteral(LORVANE_BUILD "/ecran/forme_exemple.png");
+  QDir().mkpath(QFileInfo(png).path());
+  ASSERT_TRUE(image.save(png));
+  // Colours &H00BBGGRR&: the yellow box, the grey form.
+  const QPoint boite = ecran.widget(&f.Boite)->mapTo(sub, QPoint(150, 50));
+  EXPECT_EQ(image.pixelColor(boite), QColor(0xFF, 0xFF, 0x80));
+  const QPoint fond = ecran.surface(&f)->mapTo(sub, QPoint(5, ecran.surface(&f)->height() - 5));
+  EXPECT_EQ(image.pixelColor(fond), QColor(0xE0, 0xE0, 0xE0));
+  QImage entiere = ecran.fenetrePrincipale()->grab().toImage();
+  ASSERT_TRUE(entiere.save(QStringLiteral(LORVANE_BUILD "/ecran/fenetre_principale.png")));
+}
+
+TEST_F(Ecran, LesProprietesEcritesParLeCodeSuiventALEcran) {
+  Fexemple& f = montre();
+  // Geometry set at run time, in twips.
+  f.Btnok.setLeft(1500);
+  EXPECT_EQ(ecran.widget(&f.Btnok)->x(), 100);
+  f.setCaption(QStringLiteral("Autre titre"));
+  EXPECT_EQ(ecran.fenetre(&f)->windowTitle(), QStringLiteral("Autre titre"));
+  // Hiding a frame hides its children; disabling one disables them.
+  f.Cadre1.setVisible(false);
+  EXPECT_FALSE(ecran.widget(&f.Opt1_0)->isVisible());
+  f.Cadre1.setVisible(true);
+  EXPECT_TRUE(ecran.widget(&f.Opt1_0)->isVisible());
+  f.Cadre1.setEnabled(false);
+  EXPECT_FALSE(ecran.widget(&f.Opt1_1)->isEnabled());
+  // A frame brought in front of another control at the same place.
+  f.Boite.move(120, 1800, 2300, 1100);
+  f.Boite.zOrder(0);
+  QWidget* parent = ecran.surface(&f);
+  auto rang = [parent](QWidget* w) { return parent->children().indexOf(w); };
+  EXPECT_GT(rang(ecran.widget(&f.Boite)), rang(ecran.widget(&f.Cadre1)));
+  f.Cadre1.zOrder(0);
+  EXPECT_GT(rang(ecran.widget(&f.Cadre1)), rang(ecran.widget(&f.Boite)));
+  // Texts, values, lists, the grid, the printed lines.
+  f.Texte.setText(QStringLiteral("Dupont"));
+  EXPECT_EQ(qobject_cast<QLineEdit*>(ecran.widget(&f.Texte))->text(), QStringLiteral("Dupont"));
+  f.Memo.setText(QStringLiteral("ligne 1\r\nligne 2"));
+  EXPECT_EQ(qobject_cast<QPlainTextEdit*>(ecran.widget(&f.Memo))->toPlainText(), QStringLiteral("ligne 1\nligne 2"));
+  f.Case.setValue(1);
+  EXPECT_TRUE(qobject_cast<QAbstractButton*>(ecran.widget(&f.Case))->isChecked());
+  f.Opt1_1.setValue(true);
+  EXPECT_TRUE(qobject_cast<QAbstractButton*>(ecran.widget(&f.Opt1_1))->isChecked());
+  f.Opt1_0.setValue(true);
+  EXPECT_FALSE(qobject_cast<QAbstractButton*>(ecran.widget(&f.Opt1_1))->isChecked());
+  f.Liste.clear();
+  for (int i = 0; i < 300; ++i) f.Liste.addItem(QString::number(i));
+  f.Liste.setListIndex(250);
+  ecran.rafraichit();
+  auto* liste = qobject_cast<QListWidget*>(ecran.widget(&f.Liste));
+  EXPECT_EQ(liste->count(), 300);
+  EXPECT_EQ(liste->currentRow(), 250);
+  EXPECT_TRUE(liste->item(250)->isSelected());
+  f.Choix.setListIndex(1);
+  EXPECT_EQ(qobject_cast<QComboBox*>(ecran.widget(&f.Choix))->currentText(), QString::fromUtf8("Mariage"));
+  f.Combo.setText(QStringLiteral("Autre"));
+  EXPECT_EQ(qobject_cast<QComboBox*>(ecran.widget(&f.Combo))->currentText(), QStringLiteral("Autre"));
+  f.Grille.addItem(QStringLiteral("\t01/01/1791\tDurand\tPaul"));
+  ecran.rafraichit();
+  EXPECT_EQ(qobject_cast<QTableWidget*>(ecran.widget(&f.Grille))->rowCount(), 4);
+  f.Sortie.cls();
+  f.Sortie.print(QStringLiteral("Total : 3 actes"));
+  EXPECT_EQ(qobject_cast<QPlainTextEdit*>(ecran.widget(&f.Sortie))->toPlainText(), QStringLiteral("Total : 3 actes"));
+  f.Texte.setBackColor(0x000000FF);
+  EXPECT_EQ(ecran.widget(&f.Texte)->palette().color(QPalette::Base), QColor(0xFF, 0, 0));
+}
+
+TEST_F(Ecran, LeMenuPrincipalVientDesElementsDeMenu) {
+  montre();
+  QMenuBar* barre = ecran.fenetrePrincipale()->menuBar();
+  ASSERT_EQ(barre->actions().size(), 2);
+  EXPECT_EQ(barre->actions()[0]->text(), QStringLiteral("&Fichier"));
+  ASSERT_NE(barre->actions()[0]->menu(), nullptr);
+  const auto items = barre->actions()[0]->menu()->actions();
+  ASSERT_EQ(items.size(), 3);
+  EXPECT_TRUE(items[1]->isSeparator());
+  Fprincipale& p = app.form<Fprincipale>();
+  items[2]->trigger();
+  EXPECT_EQ(p.journal, QStringList{"Quitter.Click"});
+  p.Ouvrir.setEnabled(false);
+  EXPECT_FALSE(items[0]->isEnabled());
+  p.Saisie.setCaption(QStringLiteral("&Saisie des actes"));
+  EXPECT_EQ(barre->actions()[1]->text(), QStringLiteral("&Saisie des actes"));
+}
+
+}  // namespace
