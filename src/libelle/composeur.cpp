@@ -876,7 +876,8 @@ void ComposeurLibelle::compose_libelle_acte(Recordset& rs, Printer* imprimante) 
     }
 
     if (!personnes.empty()) {
-      const std::vector<int>& ordre = ordre_famille(Mid(personnes.front().ref, 7, 1).value(0));
+      const QString lettre = Mid(personnes.front().ref, 7, 1);
+      const std::vector<int>& ordre = ordre_famille(lettre.isEmpty() ? QChar() : lettre.at(0));
       for (int code : ordre)
         for (const Personne& p : personnes) {
           if (p.Typindiv != code) continue;

@@ -67,19 +67,12 @@ QString construction_temoins(EtatComposition& e, double ligne_impression, const 
     }
   }
 
+  QString reste;  // names left when every group is taken
   if (!en_attente.isEmpty()) {
     if (finit_par_entete()) e.libelle_en_cours += QStringLiteral(" ") + en_attente;
     else e.libelle_en_cours += crlf + QStringLiteral(" ") + en_attente;
-    if (etat < 5) {
-      e.groupe_mention[etat] += QStringLiteral(" ") + en_attente;
-    } else {
-      // Every group taken: the names go to the first free slot (a bare name left one).
-      for (QString& slot : e.lignes_temoins)
-        if (slot.isEmpty()) {
-          slot = QStringLiteral(" ") + en_attente;
-          break;
-        }
-    }
+    if (etat < 5) e.groupe_mention[etat] += QStringLiteral(" ") + en_attente;
+    else reste = QStringLiteral(" ") + en_attente;
   }
 
   for (QString& groupe : e.groupe_mention) {
@@ -90,6 +83,18 @@ QString construction_temoins(EtatComposition& e, double ligne_impression, const 
         groupe.clear();
         break;
       }
+  }
+  if (!reste.isEmpty()) {
+    // Printed after the last witness line, in a slot that a bare name left free.
+    int dernier = -1;
+    for (int i = 0; i < 20; ++i)
+      if (!e.lignes_temoins[i].isEmpty()) dernier = i;
+    int libre = -1;
+    for (int i = dernier + 1; i < 20 && libre < 0; ++i) libre = i;
+    for (int i = 0; i < 20 && libre < 0; ++i)
+      if (e.lignes_temoins[i].isEmpty()) libre = i;
+    if (libre >= 0) e.lignes_temoins[libre] = reste;
+    else e.lignes_temoins[19] += QStringLiteral(",") + reste;
   }
   return QString::fromLatin1(etats[etat]);
 }

@@ -1,0 +1,349 @@
+// Printed act layout and page frame on the recording printer.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "libelle/etat_composition.h"
+#include "libelle/impression_acte.h"
+#include "libelle/page_imprimee.h"
+#include "plateforme/imprimante/printer.h"
+
+using namespace libelle;
+using Item = RecordingBackend::Item;
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+struct Imprimante {
+  std::shared_ptr<std::vector<Item>> items;
+  std::unique_ptr<Printer> p;
+  Imprimante() {
+    auto b = std::make_unique<RecordingBackend>();
+    items = b->items;
+    p = std::make_unique<Printer>(QStringLiteral("essai"), std::move(b));
+  }
+  std::vector<Item> textes() const {
+    std::vector<Item> t;
+    for (const Item& i : *items)
+      if (i.kind == Item::Text) t.push_back(i);
+    return t;
+  }
+  // Kinds and texts in order, for the order of pieces and page changes.
+  QStringList suite() const {
+    QStringList l;
+    for (const Item& i : *items) {
+      if (i.kind == Item::Text) l << i.text;
+      else if (i.kind == Item::Box) l << QStringLiteral("[cadre]");
+      else if (i.kind == Item::NewPage) l << QStringLiteral("[page]");
+    }
+    return l;
+  }
+};
+
+EtatImpression corps(double ligne = 2.0, double marge = 1.5) {
+  EtatImpression e;
+  e.ligne_impression = ligne;
+  e.marge_impression = marge;
+  e.haut_page = 0;
+  e.titre_edition = QStringLiteral("Tulle - Baptêmes");
+  e.tabulation_titre = 52;
+  return e;
+}
+
+constexpr double cm = 567;
+
+}  // namespace
+
+TEST(PageImprimee, EnteteEtPied) {
+  Imprimante imp;
+  EtatImpression e = corps();
+  e.numero_page = 7;
+  e.marge_impression = 2.0;
+  imp.p->newPage();  // the vertical position is 0 again
+  imprime_entete_page(*imp.p, e, e.titre_edition, e.tabulation_titre);
+  EXPECT_DOUBLE_EQ(e.ligne_impression, 2.0);
+  EXPECT_DOUBLE_EQ(e.haut_page, 0);
+  imprime_pied_page(*imp.p, e);
+  EXPECT_DOUBLE_EQ(e.numero_page, 8);
+  EXPECT_DOUBLE_EQ(e.ligne_impression, 28.5);
+
+  std::vector<Item> cadres;
+  for (const Item& i : *imp.items)
+    if (i.kind == Item::Box) cadres.push_back(i);
+  ASSERT_EQ(cadres.size(), 2u);
+  EXPECT_DOUBLE_EQ(cadres[0].x, 850);
+  EXPECT_DOUBLE_EQ(cadres[0].y, 567);
+  EXPECT_DOUBLE_EQ(cadres[0].x2, 11056.5);
+  EXPECT_DOUBLE_EQ(cadres[0].y2, 850);
+  EXPECT_DOUBLE_EQ(cadres[1].x, 850);
+  EXPECT_DOUBLE_EQ(cadres[1].y, 16159.5);
+  EXPECT_DOUBLE_EQ(cadres[1].x2, 11056.5);
+  EXPECT_NEAR(cadres[1].y2, 16499.7, 1e-9);
+
+  // Columns lie (n - 1) average widths from the left: 120 twips at 12 points here.
+  const auto t = imp.textes();
+  ASSERT_EQ(t.size(), 6u);
+  const struct {
+    const char* texte;
+    double x, y;
+  } attendu[] = {
+      {"T.A.V.O.R.N.", 2.0 * cm, 567},       {"Tulle - Baptêmes", 51 * 120, 567},
+      {"T.A.V.O.R.N.", 99 * 120, 567},       {"Reproduction", 2.0 * cm, 28.5 * cm},
+      {"Page : 7", 49 * 120, 28.5 * cm},     {"Interdite", 99 * 120, 28.5 * cm},
+  };
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_EQ(t[i].text, U(attendu[i].texte));
+    EXPECT_DOUBLE_EQ(t[i].x, attendu[i].x) << i;
+    EXPECT_DOUBLE_EQ(t[i].y, attendu[i].y) << i;
+    EXPECT_TRUE(t[i].font.italic);
+    EXPECT_DOUBLE_EQ(t[i].font.size, 12);
+    EXPECT_EQ(t[i].page, 2);
+  }
+  EXPECT_FALSE(imp.p->fontItalic());
+}
+
+TEST(PageImprimee, TitreLongEtGrasEnCours) {
+  Imprimante imp;
+  EtatImpression e = corps();
+  imp.p->setFontBold(true);  // a page change in the middle of a bold name
+  const QString titre(110, QLatin1Char('t'));
+  imprime_entete_page(*imp.p, e, titre, 30);  // past the first acronym
+  const auto t = imp.textes();
+  ASSERT_EQ(t.size(), 3u);
+  EXPECT_DOUBLE_EQ(t[2].x, 99 * 120);
+  EXPECT_DOUBLE_EQ(t[2].y, 567 + 1.2 * 12 * 20);  // pushed to the next line
+  for (const Item& i : t) EXPECT_TRUE(i.font.bold && i.font.italic);
+}
+
+TEST(ImprimeTexte, CoupuresDeLignes) {
+  {  // first blank at or after column 90 is at 93
+    Imprimante imp;
+    EtatImpression e = corps();
+    imp.p->setCurrentX(1.5 * cm);
+    const QString texte = QString(92, QLatin1Char('a')) + QLatin1Char(' ') + QString(57, QLatin1Char('b'));
+    int largeur = 100;
+    imprime_texte(texte, *imp.p, e, QStringLiteral("O"), largeur);
+    const auto t = imp.textes();
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(t[0].text, QString(92, QLatin1Char('a')) + QLatin1Char(' '));
+    EXPECT_EQ(t[1].text, QString(57, QLatin1Char('b')));
+    EXPECT_DOUBLE_EQ(t[1].x, 1.5 * cm);
+    EXPECT_DOUBLE_EQ(t[0].y, 2.0 * cm);
+    EXPECT_DOUBLE_EQ(t[1].y, 2.4 * cm);
+    EXPECT_DOUBLE_EQ(e.ligne_impression, 2.0 + 0.4 + 0.4);
+    EXPECT_EQ(largeur, 100);
+  }
+  {  // eight characters of room: the first word ends the line, the rest goes on at width 110
+    Imprimante imp;
+    EtatImpression e = corps();
+    imp.p->setCurrentX(15 * cm);
+    int largeur = 8;
+    imprime_texte(QStringLiteral("laboureur demeurant au bourg"), *imp.p, e, QStringLiteral("N"), largeur);
+    const auto t = imp.textes();
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(t[0].text, "laboureur");
+    EXPECT_DOUBLE_EQ(t[0].x, 15 * cm);
+    EXPECT_EQ(t[1].text, "demeurant au bourg");
+    EXPECT_DOUBLE_EQ(t[1].x, 1.5 * cm);
+    EXPECT_DOUBLE_EQ(t[1].y, 2.4 * cm);
+    EXPECT_EQ(largeur, 110);
+  }
+  {  // no blank to cut at: cut at the width, and the print ends
+    Imprimante imp;
+    EtatImpression e = corps();
+    imprime_texte(QString(250, QLatin1Char('x')), *imp.p, e, QStringLiteral("O"), 110);
+    const auto t = imp.textes();
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_EQ(t[0].text.size(), 110);
+    EXPECT_EQ(t[1].text.size(), 100);
+    EXPECT_EQ(t[2].text.size(), 40);
+  }
+  {  // no room at all (a width below 1): the text starts on the next line
+    Imprimante imp;
+    EtatImpression e = corps();
+    imprime_texte(QString(20, QLatin1Char('x')), *imp.p, e, QStringLiteral("O"), -5);
+    const auto t = imp.textes();
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_DOUBLE_EQ(t[0].y, 2.4 * cm);
+    EXPECT_DOUBLE_EQ(t[0].x, 1.5 * cm);
+  }
+  {  // a first witness line at 3.9 cm that wraps goes on at 1.9 cm, which stays the margin
+    Imprimante imp;
+    EtatImpression e = corps(2.0, 3.9);
+    imp.p->setCurrentX(3.9 * cm);
+    const QString texte = QString(92, QLatin1Char('a')) + QLatin1Char(' ') + QString(57, QLatin1Char('b'));
+    imprime_texte(texte, *imp.p, e, QStringLiteral("O"), 90);
+    const auto t = imp.textes();
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_DOUBLE_EQ(t[0].x, 3.9 * cm);
+    EXPECT_DOUBLE_EQ(t[1].x, 1.9 * cm);
+    EXPECT_DOUBLE_EQ(e.marge_impression, 1.9);
+  }
+}
+
+TEST(ImprimeTexte, ChangementDePageA27Virgule8) {
+  {
+    Imprimante imp;
+    EtatImpression e = corps(std::nextafter(27.4, 28.0));  // + 0.4 gives 27.8 exactly
+    imprime_texte(QStringLiteral("fin"), *imp.p, e, QStringLiteral("O"), 110);
+    EXPECT_EQ(imp.suite(), (QStringList{"fin", "[cadre]", "Reproduction", "Page : 1", "Interdite", "[page]", "[cadre]",
+                                        "T.A.V.O.R.N.", U("Tulle - Baptêmes"), "T.A.V.O.R.N."}));
+    EXPECT_DOUBLE_EQ(e.ligne_impression, 2.0);
+  }
+  {
+    Imprimante imp;
+    EtatImpression e = corps(27.3);  // 27.7 stays on the page
+    imprime_texte(QStringLiteral("fin"), *imp.p, e, QStringLiteral("O"), 110);
+    EXPECT_EQ(imp.suite(), QStringList{"fin"});
+  }
+}
+
+TEST(ImprimeTexte, Paragraphes) {
+  Imprimante imp;
+  EtatImpression e = corps();
+  imprime_paragraphes(QStringLiteral(" un \r\n\r\ndeux\r\n  "), *imp.p, e);
+  EXPECT_EQ(imp.suite(), (QStringList{"  un", "  ", "  deux"}));  // a blank last paragraph is left out
+  const auto t = imp.textes();
+  for (size_t i = 0; i < t.size(); ++i) {
+    EXPECT_DOUBLE_EQ(t[i].x, 1.5 * cm);
+    EXPECT_DOUBLE_EQ(t[i].y, (2.0 + 0.4 * i) * cm);
+  }
+}
+
+namespace {
+EtatComposition acte_bapteme() {
+  EtatComposition a;
+  a.reinitialise();
+  a.entete_acte = QStringLiteral("        Samedi 05 Octobre 1793 à midi");
+  a.photo_impression = U("               Photo N° : 12345");
+  a.titre_premiere_partie = U("Baptême de ");
+  a.nom_premiere_partie = QStringLiteral("Jean Martin");
+  a.suite_premiere_partie = QStringLiteral(", fils de Pierre et de Marie Roux");
+  a.titre_seconde_partie.clear();
+  a.ligne_parrains = QStringLiteral("Parrain : Jean Roux - Marraine : Anne Brun");
+  a.entete_temoins = U("Témoins :");
+  a.lignes_temoins[0] = QStringLiteral(" Paul Faure");
+  a.lignes_temoins[1] = QStringLiteral(" Louis Faure");
+  a.ligne_notes = QStringLiteral("Note");
+  a.ligne_commentaires = QStringLiteral("  Commentaires : rien");
+  a.ligne_notaire = QStringLiteral("  Notaire: Me Blanc");
+  return a;
+}
+}  // namespace
+
+TEST(ImprimeActe, PositionsEtPolices) {
+  Imprimante imp;
+  EtatImpression e = corps();
+  EtatComposition a = acte_bapteme();
+  imprime_acte(*imp.p, e, a, QStringLiteral("B"));
+  const auto t = imp.textes();
+  ASSERT_EQ(t.size(), 13u);
+  const QString entete = QStringLiteral("Samedi 05 Octobre 1793 à midi");
+  const struct {
+    QString texte;
+    double x, ligne;
+    bool gras, souligne;
+  } attendu[] = {
+      {entete, 2.5 * cm, 2.0, false, true},
+      {a.photo_impression, 2.5 * cm + entete.size() * 100, 2.0, false, false},
+      {U("Baptême de "), 1.5 * cm, 2.5, false, false},
+      {QStringLiteral("Jean Martin"), 1.5 * cm + 11 * 100, 2.5, true, false},
+      {a.suite_premiere_partie, 1.5 * cm + 22 * 100, 2.5, false, false},
+      {a.ligne_parrains, 1.5 * cm, 2.9, false, false},
+      {U("Témoins :"), 1.5 * cm, 3.3, false, false},
+      {QStringLiteral(" Paul Faure"), 1.9 * cm, 3.7, false, false},
+      {QStringLiteral(" Louis Faure"), 1.9 * cm, 4.1, false, false},
+      {QStringLiteral("Note"), 1.9 * cm, 4.5, false, false},
+      {QStringLiteral("  Commentaires : rien"), 1.5 * cm, 4.9, false, false},
+      {QStringLiteral("  Notaire: Me Blanc"), 1.5 * cm, 5.3, false, false},
+      {QStringLiteral(" "), 1.5 * cm, 5.7, false, false},
+  };
+  for (size_t i = 0; i < 13; ++i) {
+    EXPECT_EQ(t[i].text, attendu[i].texte) << i;
+    EXPECT_NEAR(t[i].x, attendu[i].x, 1e-6) << i;
+    EXPECT_NEAR(t[i].y, attendu[i].ligne * cm, 1e-6) << i;
+    EXPECT_EQ(t[i].font.bold, attendu[i].gras) << i;
+    EXPECT_EQ(t[i].font.underline, attendu[i].souligne) << i;
+    EXPECT_DOUBLE_EQ(t[i].font.size, 10) << i;
+  }
+  // The closing blank line, then the margin back at 1.5.
+  EXPECT_NEAR(e.ligne_impression, 6.1, 1e-9);
+  EXPECT_DOUBLE_EQ(e.marge_impression, 1.5);
+}
+
+TEST(ImprimeActe, DecesPremierTemoinSurLaLigneDeLEntete) {
+  Imprimante imp;
+  EtatImpression e = corps();
+  EtatComposition a;
+  a.reinitialise();
+  a.entete_acte = QStringLiteral("        Mardi 03 Décembre 1793");
+  a.titre_premiere_partie = U("Sépulture de ");
+  a.nom_premiere_partie = QStringLiteral("Jean Martin");
+  a.ligne_parrains = U("En présence de :");
+  a.lignes_temoins[0] = QStringLiteral(" Paul Faure, laboureur");
+  imprime_acte(*imp.p, e, a, QStringLiteral("S"));
+  const auto t = imp.textes();
+  ASSERT_EQ(t.size(), 6u);
+  EXPECT_EQ(t[3].text, U("En présence de :"));
+  EXPECT_EQ(t[4].text, QStringLiteral(" Paul Faure, laboureur"));
+  EXPECT_DOUBLE_EQ(t[4].x, 3.9 * cm);
+  EXPECT_DOUBLE_EQ(t[4].y, t[3].y);
+}
+
+TEST(ImprimeActe, CoupuresC1EtC2) {
+  for (const char* coupure : {"C1", "C2"}) {
+    Imprimante imp;
+    EtatImpression e = corps(20.0);
+    EtatComposition a;
+    a.reinitialise();
+    a.entete_acte = QStringLiteral("        Lundi 12 Mai 1800");
+    a.titre_premiere_partie = QStringLiteral("Mariage de ");
+    a.nom_premiere_partie = QStringLiteral("Jean Martin");
+    a.titre_seconde_partie = QStringLiteral("avec ");
+    a.nom_seconde_partie = QStringLiteral("Marie Roux");
+    a.ligne_parrains = QStringLiteral("En présence de:");
+    a.coupure_page = QString::fromLatin1(coupure);
+    imprime_acte(*imp.p, e, a, QStringLiteral("M"));
+    const QStringList s = imp.suite();
+    const int page = s.indexOf(QStringLiteral("[page]"));
+    ASSERT_GT(page, 0) << coupure;
+    const QString avant = QString::fromLatin1(coupure) == QLatin1String("C1") ? QStringLiteral("Jean Martin")
+                                                                                 : QStringLiteral("Marie Roux");
+    EXPECT_EQ(s.indexOf(avant), page - 5) << coupure;  // footer: box and three texts, then the page
+    EXPECT_EQ(s.at(page - 3), "Reproduction");
+    EXPECT_EQ(s.at(page + 1), "[cadre]");
+    const QString apres = s.at(page + 5);
+    EXPECT_EQ(apres, avant == QLatin1String("Jean Martin") ? QStringLiteral("avec ") : QStringLiteral("En présence de:"));
+  }
+}
+
+TEST(ImprimeActe, ActeCommentaire) {
+  {
+    Imprimante imp;
+    EtatImpression e = corps();
+    EtatComposition a;
+    a.reinitialise();
+    a.entete_acte = QStringLiteral("        Lundi 12 Mai 1800");
+    a.photo_impression = U("               Photo N° : 12345");
+    imprime_acte(*imp.p, e, a, QStringLiteral("Z"));
+    EXPECT_TRUE(imp.items->empty());
+    EXPECT_DOUBLE_EQ(e.ligne_impression, 2.0);
+  }
+  {
+    Imprimante imp;
+    EtatImpression e = corps();
+    EtatComposition a;
+    a.reinitialise();
+    a.ligne_notaire = QStringLiteral("  Registre incomplet");
+    imprime_acte(*imp.p, e, a, QStringLiteral("Z"));
+    const auto t = imp.textes();
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(t[0].text, QStringLiteral("  ====   Registre incomplet ===="));
+    EXPECT_TRUE(t[0].font.bold);
+    EXPECT_DOUBLE_EQ(t[0].font.size, 12);
+    EXPECT_EQ(t[1].text, QStringLiteral(" "));  // the closing blank line, in the body font
+    EXPECT_FALSE(t[1].font.bold);
+    EXPECT_DOUBLE_EQ(t[1].font.size, 10);
+  }
+}
