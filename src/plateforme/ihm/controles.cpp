@@ -571,6 +571,15 @@ void ComboBox::setText(const QString& s) {
   text_ = s;
   selStart_ = static_cast<int>(text_.size());
   selLength_ = 0;
+  // A text that is one of the lines makes it the current line, silently (no Click).
+  const int was = listIndex_;
+  listIndex_ = -1;
+  for (int i = 0; i < listCount(); ++i)
+    if (items_[i].text.compare(s, Qt::CaseInsensitive) == 0) {
+      listIndex_ = i;
+      break;
+    }
+  if (listIndex_ != was) changed(Prop::ListIndex);
   changed(Prop::Text);
   raise(Change);
 }

@@ -132,6 +132,12 @@ void Form::Hide() {
   }
 }
 
+void Form::SetFocus() {
+  if (loaded_ && visible_) Show();
+}
+
+void Form::Refresh() { app_.doEvents(); }
+
 void Form::Unload() { unload(1); }
 
 bool Form::unload(int mode) {

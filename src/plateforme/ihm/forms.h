@@ -560,6 +560,10 @@ class Form {
   // Shows the form (loading it first when needed); an already loaded form only comes to the front.
   void Show();
   void Hide();
+  // Gives the focus to the window: a shown window comes to the front; nothing on a hidden one.
+  void SetFocus();
+  // Lets the screen repaint the window now (nothing headless).
+  void Refresh();
   // Query unload, unload, timers stopped; the application discards the instance afterwards.
   void Unload();
   bool loaded() const { return loaded_; }

@@ -63,7 +63,11 @@ TEST_F(Controles, ComboTexteParCodeChoixParLUtilisateurEtSesDeuxEffacements) {
 
   f.Combo.setText("Guéret");  // Change, never Click
   EXPECT_EQ(f.journal, QStringList({"Combo.Change Guéret"}));
-  EXPECT_EQ(f.Combo.listIndex(), -1) << "a text written from code chooses no line";
+  f.journal.clear();
+  EXPECT_EQ(f.Combo.listIndex(), 1) << "the text names a line: it becomes the current one";
+  f.Combo.setText("Paris");
+  EXPECT_EQ(f.Combo.listIndex(), -1);
+  f.Combo.setText("Guéret");
 
   f.journal.clear();
   f.Combo.userChoose(0);  // focus, then Change as the text changes, then Click
