@@ -12,10 +12,6 @@
 #include "plateforme/texte/vb.h"
 #include "saisie/fsaisie.h"
 
-#if __has_include("saisie/fchmemo.h")
-#include "saisie/fchmemo.h"
-#define LORVANE_AVEC_FCHMEMO 1
-#endif
 
 using namespace vb;
 
@@ -378,9 +374,8 @@ void Fsaisie::metier_Click() { metier_ou_parente_change(metier, codemetier, list
 void Fsaisie::parente_Change() { metier_ou_parente_change(parente, codeparente, liste_parentes_, true); }
 void Fsaisie::parente_Click() { metier_ou_parente_change(parente, codeparente, liste_parentes_, false); }
 
-void Fsaisie::metier_ou_parente_quitte(ComboBox& champ, TextBox& code, const RecordsetPtr& table,
-                                       const QString& question) {
-  Recordset& tb = *table;
+void Fsaisie::metier_ou_parente_quitte(ComboBox& champ, TextBox& code, bool est_parente, const QString& question) {
+  Recordset& tb = est_parente ? *m_.table_parente : *m_.table_metier;
   if (IsNumeric(Trim(champ.text()))) {
     tb.seek(QStringLiteral("="), {Value(static_cast<qint64>(Val(Trim(champ.text()))))});
     if (!tb.noMatch()) champ.setText(tb.text(QStringLiteral("libelle")));
@@ -409,7 +404,7 @@ void Fsaisie::metier_ou_parente_quitte(ComboBox& champ, TextBox& code, const Rec
 
 void Fsaisie::metier_LostFocus() {
   metier_ou_parente_quitte(
-      metier, codemetier, m_.table_metier,
+      metier, codemetier, false,
       S("Vous avez saisi un nouveau métier, êtes vous certain qu'il n'existe pas déjà sous un autre libelle. 'Exemple "
         "propriètaire et laboureur existe peut-être sous la forme laboureur et propriétaire'. Vous ne pouvez pas créer "
         "de nouveau métier, votre saisie va être transférée dans les commentaires de l'individu. Voulez vous "
@@ -418,7 +413,7 @@ void Fsaisie::metier_LostFocus() {
 
 void Fsaisie::parente_LostFocus() {
   metier_ou_parente_quitte(
-      parente, codeparente, m_.table_parente,
+      parente, codeparente, true,
       S("Vous avez saisi une nouvelle parenté, êtes vous certain qu'elle n'existe pas déjà ou sous un autre libelle. "
         "'Exemple oncle et tuteur existe peut-être sous la forme tuteur et oncle'. Vous ne pouvez pas créer de "
         "nouvelle parenté, votre saisie va être transférée dans les commentaires de l'individu. Voulez vous "
@@ -469,9 +464,7 @@ void Fsaisie::Comindiv_KeyPress(int& keyAscii) {
   } else if (keyAscii == 13) {
     s_.zoom_individu = Trim(comindiv.text());
     s_.mode_zoom = QStringLiteral("I");
-#ifdef LORVANE_AVEC_FCHMEMO
-    app().form<Fchmemo>().Show();
-#endif
+    if (s_.montre_zoom) s_.montre_zoom();
   }
 }
 
