@@ -220,8 +220,12 @@ void Fsaisie::conception_individu() {
   etiquette(Lorigine, "Originaire de", 120, 2540, 1700);
   rangee(lieu_origine(), 2520, 15, 5194);
 
-  etiquette(Label21, "Commentaires concernant l'individu (touche entrée pour agrandir)", 140, 2880, 5500);
-  etiquette(Lobs, "Obs préenregistrées -->", 3960, 2880, 1750);
+  etiquette(Label21, "Commentaires concernant l'individu (touche entrée pour agrandir)", 140, 2880, 4400);
+  etiquette(Lobs, "Obs préenregistrées -->", 4560, 2880, 1150);
+  // The person frame's caption font is not its labels' font.
+  for (Label* l : {&Lqualite, &Lprenom, &Lnom, &Lprenom1, &Lprenom2, &Lcolonnes, &Ldomicile, &Label19, &Label18, &Lorigine,
+                   &Label21, &Lobs})
+    l->setFont({QStringLiteral("Arial"), 7.5, false, false});
   boite(listexte, 5760, 2850, 6255, 315, saumon);
   boite(comindiv, 140, 3120, 11895, 885, vert);
   comindiv.setMultiLine(true);

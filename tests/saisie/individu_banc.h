@@ -17,7 +17,7 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 // Communes of the template: La Souterraine (23) and Limoges (87) have places in lieux.
 inline const QString kSouterraine = QStringLiteral("23176");
 inline const QString kLimoges = QStringLiteral("87085");
-inline const QString kSaintJunien = QStringLiteral("87187");
+inline const QString kSaintYrieix = QStringLiteral("87187");
 
 inline QString U(const char* s) { return QString::fromUtf8(s); }
 
