@@ -92,3 +92,13 @@ inline void personne_travail(Database& b, const QString& clef, int role, const Q
                            "lieunais, lieudeces, origine, parente) VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0)"),
             {Value(clef + QString::number(role)), Value(clef), Value(role), Value(nom), Value(prenom), Value(sexe)});
 }
+
+// Opens the person of a role in the person frame, as the role buttons will, and types its names.
+inline void personne(Fsaisie& f, int role, const QString& nom, const QString& prenom, const QString& sexe = QStringLiteral("M")) {
+  f.Fraindiv.setVisible(true);
+  f.efface_individu();
+  f.codetypeindiv.setText(QString::number(role));
+  f.nom.setText(nom);
+  f.Prenom.setText(prenom);
+  f.sexe.setText(sexe);
+}
