@@ -45,6 +45,7 @@ class BancSaisie : public Banc {
     f().listecom.userChoose(i);
   }
   void type(const QString& libelle) {
+    if (!f().listeacte.visible()) f().btnchanger.userClick();
     int i = -1;
     for (int k = 0; k < f().listeacte.listCount(); ++k)
       if (f().listeacte.list(k) == libelle) i = k;
@@ -69,6 +70,7 @@ class BancSaisie : public Banc {
         ->scalar(QStringLiteral("SELECT Count(*) FROM ") + table + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where), p)
         .toLong();
   }
+  QString listeclef_premier() { return f().listeclef.listCount() ? f().listeclef.list(0) : QString(); }
   QString champ(const QString& sql, const Params& p = {}) { return m.base_en_cours->scalar(sql, p).toString(); }
 };
 
