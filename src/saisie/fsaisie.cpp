@@ -486,11 +486,17 @@ void Fsaisie::dateacte_Change() {
         return;
       }
     }
-    dateacte.setText(candidate);  // the ten-character rule derives the event date
+    ecriture_date_ = true;
+    dateacte.setText(candidate);
+    ecriture_date_ = false;
     Annee.setText(annee);
     jev.setText(QStringLiteral("0"));
     s_.date_modifiable = QStringLiteral("N");
-  } else if (Len(u) == 10) {
+  } else if (Len(u) != 10 || ecriture_date_) {
+    return;
+  }
+  if (Len(dateacte.text()) == 10) {
+    // The event date becomes the act date (the count is written twice so that it is derived again).
     jev.setText(QStringLiteral("1"));
     jev.setText(QStringLiteral("0"));
     const QString ev = dateven.text();
@@ -505,8 +511,6 @@ void Fsaisie::dateacte_Change() {
         app().MsgBox(QStringLiteral("Etes vous sûr(e) de votre date d'événement???. Elle semble incohérente!!!"), vbInformation);
       }
     }
-  } else {
-    return;
   }
   if (s_.date_modifiable == QLatin1String("N")) dateacte.setLocked(true);
   btnchanger.setVisible(false);

@@ -195,4 +195,5 @@ class Fsaisie : public Form, public libelle::SortieLibelle {
   ModulePartage& m_;
   EtatSaisie& s_;
   bool bloque_suppression_ = false;
+  bool ecriture_date_ = false;  // the act date being written in its ten-character form
 };

@@ -1,0 +1,59 @@
+#include "acte_banc.h"
+
+TEST(ActeOuverture, BaseVideDeuxListesSansTitre) {
+  BancSaisie b;
+  Fsaisie& f = b.saisie();
+  EXPECT_TRUE(f.visible());
+  EXPECT_TRUE(f.listecom.visible());
+  EXPECT_TRUE(f.listeacte.visible());
+  EXPECT_FALSE(f.Ltitre.visible());
+  EXPECT_EQ(f.nom.listCount(), 0);
+  // Only the three départements of the society in the commune list, every commune for the event.
+  for (int i = 0; i < f.listecom.listCount(); ++i) {
+    const QString code = f.listecom.list(i).right(5);
+    EXPECT_TRUE(code.startsWith("19") || code.startsWith("23") || code.startsWith("87")) << code.toStdString();
+  }
+  EXPECT_GT(f.liblieuacte.listCount(), f.listecom.listCount());
+  b.dialogues.verifie_tout_montre();
+}
+
+TEST(ActeOuverture, CommuneEtTypeDonnentLeTitre) {
+  BancSaisie b;
+  Fsaisie& f = b.saisie();
+  b.commune(kAixe);
+  EXPECT_EQ(f.codeCom.text(), kAixe);
+  EXPECT_EQ(f.Lieueven.text(), kAixe);
+  EXPECT_FALSE(f.listecom.visible());
+  b.type(QStringLiteral("Mariage"));
+  EXPECT_EQ(f.Typeacte.text(), "M");
+  EXPECT_TRUE(f.Ltitre.visible());
+  EXPECT_EQ(f.Ltitre.caption(), QStringLiteral("Relevés des Mariage d'Aixe-sur-Vienne (aucun acte)"));
+  EXPECT_TRUE(f.dateacte.hasFocus());
+  EXPECT_TRUE(f.Pepoux.visible() && f.Pepouse.visible() && f.Ptemoins.visible());
+}
+
+TEST(ActeOuverture, PremierActeEtDernierType) {
+  BancSaisie b;
+  auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
+  acte_stocke(*base, "87085 B17800003", "12/05/1780");
+  acte_stocke(*base, "19010 M17810001", "12/05/1781");
+  acte_stocke(*base, "87001 M17810001", "12/05/1781");
+  base->execute(QStringLiteral("UPDATE Technique SET libelle = 'M' WHERE code = 'dertype'"));
+  base->close();
+  Fsaisie& f = b.saisie();
+  // The act with the lowest key gives the commune; "dertype" the type.
+  EXPECT_EQ(f.codeCom.text(), kArgentat);
+  EXPECT_EQ(f.Typeacte.text(), "M");
+  // The count covers every commune of the base; lower-case or accented initials take " de ".
+  EXPECT_EQ(f.Ltitre.caption(), QStringLiteral("Relevés des Mariage d'Argentat-sur-Dordogne 2 (actes)"));
+}
+
+TEST(ActeOuverture, DertypeVidePrendLeTypeDuPremierActe) {
+  BancSaisie b;
+  auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
+  acte_stocke(*base, "87085 B17800003", "12/05/1780");
+  base->close();
+  Fsaisie& f = b.saisie();
+  EXPECT_EQ(f.Typeacte.text(), "B");
+  EXPECT_EQ(f.Ltitre.caption(), QStringLiteral("Relevés des Baptême de Limoges 1 (actes)"));
+}
