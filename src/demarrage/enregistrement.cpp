@@ -6,7 +6,6 @@
 #include "demarrage/frestaur.h"
 #include "demarrage/fsauve.h"
 #include "demarrage/module.h"
-#include "saisie/fmajtext.h"
 
 namespace demarrage {
 
@@ -19,7 +18,6 @@ void enregistre_fenetres(Application& app, ModulePartage& m) {
   app.registerForm<Fmess>([pa] { return std::make_unique<Fmess>(*pa); });
   app.registerForm<Frestaur>([pa, pm] { return std::make_unique<Frestaur>(*pa, *pm); });
   app.registerForm<Fsauve>([pa] { return std::make_unique<Fsauve>(*pa); });
-  saisie::enregistre_fmajtext(app, m);
 }
 
 }  // namespace demarrage

@@ -117,6 +117,7 @@ void enregistre_fmajtext(Application& app, ModulePartage& m) {
   Application* pa = &app;
   ModulePartage* pm = &m;
   app.registerForm<Fmajtext>([pa, pm] { return std::make_unique<Fmajtext>(*pa, *pm); });
-  m.liaisons.montre_majtext = [pa] { pa->form<Fmajtext>().Show(); };
+  // A link already set (by a test's journal) is kept.
+  if (!m.liaisons.montre_majtext) m.liaisons.montre_majtext = [pa] { pa->form<Fmajtext>().Show(); };
 }
 }  // namespace saisie
