@@ -9,6 +9,7 @@
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/texte/vb.h"
 #include "saisie/fsaisie.h"
+#include "saisie/listes_individu.h"
 
 using namespace vb;
 
@@ -803,19 +804,31 @@ void Fsaisie::charge_communes_defaut() {
 }
 
 void Fsaisie::charge_liste_communes(ComboBox& liste, const QString& departement) {
-  liste.clear();
-  auto q = m_.base_en_cours->openQuery(QStringLiteral("SELECT libelle FROM commune WHERE codedep = ? ORDER BY libelle"),
-                                       {Value(departement)});
-  for (; !q->eof(); q->moveNext()) liste.addItem(q->text(QStringLiteral("libelle")));
+  saisie::charge_liste_communes(m_, liste, departement);
 }
 
 void Fsaisie::charge_liste_lieux(ComboBox& liste, const QString& code_commune) {
+  saisie::charge_liste_lieux(m_, liste, code_commune);
+}
+
+namespace saisie {
+
+void charge_liste_communes(ModulePartage& m, ComboBox& liste, const QString& departement) {
   liste.clear();
-  auto q = m_.base_en_cours->openQuery(QStringLiteral("SELECT libelle FROM lieux WHERE codecom = ? ORDER BY libelle"),
-                                       {Value(code_commune)});
+  auto q = m.base_en_cours->openQuery(QStringLiteral("SELECT libelle FROM commune WHERE codedep = ? ORDER BY libelle"),
+                                      {Value(departement)});
+  for (; !q->eof(); q->moveNext()) liste.addItem(q->text(QStringLiteral("libelle")));
+}
+
+void charge_liste_lieux(ModulePartage& m, ComboBox& liste, const QString& code_commune) {
+  liste.clear();
+  auto q = m.base_en_cours->openQuery(QStringLiteral("SELECT libelle FROM lieux WHERE codecom = ? ORDER BY libelle"),
+                                      {Value(code_commune)});
   for (; !q->eof(); q->moveNext())
     if (!est_libre(q->text(QStringLiteral("libelle")))) liste.addItem(q->text(QStringLiteral("libelle")));
 }
+
+}  // namespace saisie
 
 void Fsaisie::charge_liste_departements() {
   for (ComboBox* c : {&depdom, &depnais, &depdcd, &depori}) c->clearList();

@@ -11,6 +11,7 @@
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/texte/vb.h"
 #include "saisie/fsaisie.h"
+#include "saisie/listes_individu.h"
 
 
 using namespace vb;
@@ -30,7 +31,19 @@ QString raccourci(const QString& c) {
   return QString();
 }
 
-// Capital initials, " et " and " ou " (first of each) in lower case.
+bool prenom_feminin(int r) {
+  static const int roles[] = {2, 6, 11, 32, 33, 34, 35, 37, 39, 41, 44, 46};
+  return std::find(std::begin(roles), std::end(roles), r) != std::end(roles);
+}
+bool prenom_masculin(int r) {
+  static const int roles[] = {1, 5, 7, 8, 9, 10, 36, 38, 40, 42, 43, 47};
+  return std::find(std::begin(roles), std::end(roles), r) != std::end(roles);
+}
+
+}  // namespace
+
+namespace saisie {
+
 QString forme_prenom(const QString& texte) {
   if (texte.isEmpty()) return texte;
   QString t = UCase(Left(texte, 1)) + LCase(Mid(texte, 2));
@@ -44,16 +57,13 @@ QString forme_prenom(const QString& texte) {
   return t;
 }
 
-bool prenom_feminin(int r) {
-  static const int roles[] = {2, 6, 11, 32, 33, 34, 35, 37, 39, 41, 44, 46};
-  return std::find(std::begin(roles), std::end(roles), r) != std::end(roles);
-}
-bool prenom_masculin(int r) {
-  static const int roles[] = {1, 5, 7, 8, 9, 10, 36, 38, 40, 42, 43, 47};
-  return std::find(std::begin(roles), std::end(roles), r) != std::end(roles);
+QString mise_en_forme_prenom(ModulePartage& m, const QString& texte) {
+  QString& resultat = m.etat<libelle::EtatComposition>().texte_majuscule;
+  resultat = forme_prenom(texte);
+  return resultat;
 }
 
-}  // namespace
+}  // namespace saisie
 
 // ---------------------------------------------------------------------------------------------
 // Surname and first names
@@ -97,10 +107,8 @@ void Fsaisie::place_suggestion(int gauche) {
 }
 
 void Fsaisie::mise_en_forme_prenom(const QString& texte, ComboBox& cible, const QString& drapeau) {
-  QString& resultat = texte_majuscule();
-  resultat.clear();
+  const QString resultat = saisie::mise_en_forme_prenom(m_, texte);
   if (texte.isEmpty()) return;
-  resultat = forme_prenom(texte);
   cible.setText(resultat);
   if (drapeau == QLatin1String("O")) cible.setSelStart(texte.size());
 }
@@ -108,7 +116,7 @@ void Fsaisie::mise_en_forme_prenom(const QString& texte, ComboBox& cible, const 
 void Fsaisie::prenom_change(ComboBox& champ, int gauche, bool et_en_tete) {
   const QString t = champ.text();
   const bool points = Left(t, 3) == QLatin1String("...");
-  if (!points && forme_prenom(t) != t) {
+  if (!points && saisie::forme_prenom(t) != t) {
     // The rule runs again on the formatted text and warns or proposes there, once.
     mise_en_forme_prenom(t, champ, QStringLiteral("O"));
     return;

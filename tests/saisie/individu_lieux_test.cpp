@@ -1,5 +1,6 @@
 // The four place quartets of a person: département, commune, place, free text.
 #include "individu_banc.h"
+#include "saisie/listes_individu.h"
 
 namespace {
 
@@ -122,6 +123,40 @@ TEST(IndividuLieux, RaccourcisDansLesQuatreTextesLibres) {
     t.b.tape(*libre, QStringLiteral("2"));
     EXPECT_EQ(libre->text(), QStringLiteral("a2"));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Decision 11: keys and texts typed by the user reach the base as values, quotes included.
+TEST(IndividuLieux, ValeursAvecApostrophes) {
+  Temoin t;
+  Fsaisie& f = *t.f;
+  f.depdom.setText(QStringLiteral("2'3"));
+  f.depdom_Click();
+  EXPECT_EQ(f.Comdom.listCount(), 0);
+  f.Comdom.setText(QStringLiteral("L'Abergement' OR '1'='1"));
+  f.Comdom_Click();
+  EXPECT_EQ(f.codecomdom.text(), kSouterraine);  // no commune of that name: the code stays
+  f.codecomdom.setText(QStringLiteral("x' OR 'a'='a"));
+  f.Comdom_Click();
+  EXPECT_EQ(f.Lieudom.listCount(), 0);
+  t.b.dialogues.attend_message(U("Vous avez saisi un nouveau lieu."));
+  t.b.tape(f.Lieudom, QStringLiteral("chez l'Abbé"));
+  f.age.userFocus();
+  EXPECT_EQ(f.libredom.text().left(14), U("à chez l'Abbé,"));
+  t.b.dialogues.verifie_tout_montre();
+}
+
+// The bulk corrections rewrite stored first names without a window.
+TEST(IndividuLieux, PrenomsMisEnFormeSansFenetre) {
+  BancIndividu b;
+  b.m.ouvre_base_releves();
+  EXPECT_EQ(saisie::mise_en_forme_prenom(b.m, QStringLiteral("marie-ANNE ou jeanne")), QStringLiteral("Marie-Anne ou Jeanne"));
+  EXPECT_EQ(b.m.etat<libelle::EtatComposition>().texte_majuscule, QStringLiteral("Marie-Anne ou Jeanne"));
+  EXPECT_EQ(saisie::mise_en_forme_prenom(b.m, QString()), QString());
+  EXPECT_EQ(saisie::forme_prenom(U("élise  andré-")), U("Élise  André-"));
 }
 
 }  // namespace
