@@ -1,12 +1,39 @@
 #include <QApplication>
 
+#include "demarrage/enregistrement.h"
+#include "demarrage/fprinc.h"
+#include "demarrage/modele_base.h"
+#include "demarrage/module.h"
 #include "ecran/ecran.h"
+#include "plateforme/donnees/database.h"
 #include "plateforme/ihm/forms.h"
+#include "plateforme/imprimante/printer.h"
 
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   Application app;
+  // Each user action is one unit of work on the open bases.
+  app.onActionBegin = [] { UniteDeTravail::commence(); };
+  app.onActionCommit = [] { UniteDeTravail::valide(); };
+  app.onActionRollback = [] { UniteDeTravail::annule(); };
+
   ecran::Ecran ecran;
   ecran.lance(app);
-  return ecran.execute();
+
+  // No installer here: a missing or incomplete program folder is laid out at start.
+  QString erreur;
+  if (!demarrage::prepare_dossier_programme(&erreur)) app.MsgBox(erreur, vbCritical);
+
+  Printers imprimantes(&app.dialogs());
+  app.setService<Printers>(&imprimantes);
+
+  ModulePartage module;
+  demarrage::enregistre_fenetres(app, module);
+
+  app.action([&app] { app.form<Fprinc>().Show(); });
+  const int code = ecran.execute();
+  // The windows go before the module whose bases they use.
+  for (Form* f : app.forms()) f->Unload();
+  app.collect();
+  return code;
 }

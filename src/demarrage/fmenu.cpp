@@ -32,6 +32,7 @@ void ligne(Line& l, int x1, int y1, int x2, int y2) {
   l.y2 = y2;
   l.borderWidth = 5;
   l.setForeColor(0x000080FF);  // orange
+  l.setBackColor(0x00004080);
   l.move(std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1);
 }
 
@@ -47,6 +48,7 @@ Fmenu::Fmenu(Application& app, ModulePartage& m) : Form(app, QStringLiteral("Fme
 
   // Top row.
   Picture1.move(120, 120, 1800, 1500);
+  for (PictureBox* p : {&Picture1, &Picture2, &Picture3, &Picture4, &Picture5}) p->setBackColor(0x0060A0E0);
   Autorisation.move(2100, 240, 3600, 495);
   Autorisation.setFont(Font{QStringLiteral("Times New Roman"), 12, true, true});
   Autorisation.setForeColor(blanc);
@@ -66,8 +68,8 @@ Fmenu::Fmenu(Application& app, ModulePartage& m) : Form(app, QStringLiteral("Fme
   C87.setCaption(QStringLiteral("87"));
   C87.move(3700, 1800, 700, 300);
   for (CheckBox* c : {&C19, &C23, &C87, &Cassist}) {
-    c->setForeColor(blanc);
-    c->setBackColor(0x00004080);
+    c->setForeColor(0x00000000);
+    c->setBackColor(0x00C0E0FF);
     c->setFont(Font{QStringLiteral("Times New Roman"), 10, true});
   }
   Cassist.setCaption(QStringLiteral("Assistance à la saisie activer/désactiver"));
@@ -75,7 +77,7 @@ Fmenu::Fmenu(Application& app, ModulePartage& m) : Form(app, QStringLiteral("Fme
   Ltitre.setCaption(QStringLiteral("LORVANE\r\nSaisie des actes des registres paroissiaux et d'état-civil pour les "
                                    "publications et le site Internet du TAVORN\r\n") +
                     m_.adresse_site);
-  Ltitre.move(6000, 1800, 4100, 1300);
+  Ltitre.move(120, 2700, 5600, 1300);
   Ltitre.setAlignment(2);
   Ltitre.setForeColor(blanc);
   Ltitre.setBackColor(0x00004080);
@@ -84,10 +86,12 @@ Fmenu::Fmenu(Application& app, ModulePartage& m) : Form(app, QStringLiteral("Fme
                                   "Tél. : 01 99 00 00 00"));
   Tsociete.setMultiLine(true);
   Tsociete.setLocked(true);
-  Tsociete.move(10400, 1800, 5400, 1300);
-  bouton(Btncommencer, QStringLiteral("Statistiques de saisie"), 6000, 3300, 1950, 700);
-  bouton(Btntests, QStringLiteral("Cohérence de vos saisies"), 8150, 3300, 1950, 700);
-  Lcomencours.move(10400, 3400, 5400, 500);
+  Tsociete.move(11000, 1800, 4900, 1300);
+  bouton(Btncommencer, QStringLiteral("Statistiques de saisie"), 5300, 2400, 2600, 800);
+  bouton(Btntests, QStringLiteral("Cohérence de vos saisies"), 8200, 2400, 2600, 800);
+  Btncommencer.setFont(police_bouton(10));
+  Btntests.setFont(police_bouton(10));
+  Lcomencours.move(11000, 3300, 4900, 500);
   Lcomencours.setForeColor(blanc);
   Lcomencours.setBackColor(0x00004080);
   Lcomencours.setFont(Font{QStringLiteral("Times New Roman"), 12, true, true});
@@ -99,6 +103,7 @@ Fmenu::Fmenu(Application& app, ModulePartage& m) : Form(app, QStringLiteral("Fme
   bouton(Btnrestaure, QStringLiteral("Restauration"), 6600, 4800, 2900, 900);
   bouton(Btnmajtext, QStringLiteral("Maj des textes préenregistrés"), 9750, 4800, 2900, 900);
   bouton(Btncompact, QStringLiteral("Compacter la base de données"), 12900, 4800, 2900, 900);
+  for (CommandButton* c : {&Btnsauve, &btnchcom, &Btnrestaure, &Btnmajtext, &Btncompact}) c->setFont(police_bouton(11));
 
   // The administrators' panel (positions inside the frame).
   Frameadm.setCaption(QStringLiteral("Fonctions dédiées aux administrateurs de département"));
@@ -113,7 +118,7 @@ Fmenu::Fmenu(Application& app, ModulePartage& m) : Form(app, QStringLiteral("Fme
                           "Gérer bases entraide", "Lorvane-->Miravel-Ostelin", "Miravel-Ostelin-->Lorvane"};
   for (int i = 0; i < 9; ++i) {
     bouton(*admin[i], QString::fromUtf8(titres[i]), 120 + i * 1740, 360, 1660, 1000);
-    admin[i]->setFont(police_bouton(9.75));
+    admin[i]->setFont(police_bouton(8));
   }
   Picture4.move(0, 7800, 16095, 600);
 
@@ -125,10 +130,10 @@ Fmenu::Fmenu(Application& app, ModulePartage& m) : Form(app, QStringLiteral("Fme
   Lcredit.setBackColor(0x00004080);
   bouton(Btnfermer, QStringLiteral("Fermer"), 14000, 8500, 1800, 700);
 
-  ligne(Line1, 8050, 1620, 6975, 3300);
-  ligne(Line2, 8050, 1620, 9125, 3300);
-  ligne(Line3, 6975, 4000, 8050, 4800);
-  ligne(Line4, 9125, 4000, 8050, 6200);
+  ligne(Line1, 8050, 1640, 6600, 2380);
+  ligne(Line2, 8050, 1640, 9500, 2380);
+  ligne(Line3, 6600, 3220, 6475, 6180);
+  ligne(Line4, 9500, 3220, 9625, 6180);
 
   // Handlers.
   C19.Click = [this] { C19_Click(); };
@@ -270,7 +275,7 @@ void Fmenu::Form_Load() {
     Autorisation.setCaption(QStringLiteral("Version Administrateur"));
     Picture4.setVisible(false);
     Frameadm.setVisible(true);
-    if (m_.compte_actes() > 0) coche_premier_acte();
+    if (m_.a_des_actes()) coche_premier_acte();
   } else {
     Autorisation.setCaption(QStringLiteral("Version Utilisateur"));
     Picture4.setVisible(true);
@@ -280,7 +285,7 @@ void Fmenu::Form_Load() {
     Frameadm.setVisible(false);
   }
 
-  const bool vide = m_.compte_actes() == 0;
+  const bool vide = !m_.a_des_actes();
   Btnretoursib.setEnabled(vide && static_cast<bool>(m_.liaisons.retour_sib));
   Btnenvoisib.setEnabled(vide && static_cast<bool>(m_.liaisons.envoi_sib));
 }
@@ -298,7 +303,7 @@ void Fmenu::coche_premier_acte() {
   else if (dep == QLatin1String("19"))
     C19.setValue(1);
   // The département choice may have reopened the base: read the first act again.
-  m_.compte_actes();
+  m_.a_des_actes();
   const QString code = Trim(Left(m_.table_actes->text(QStringLiteral("clef")), 6));
   m_.table_commune->seek(QStringLiteral("="), {Value(code)});
   if (m_.table_commune->noMatch())
@@ -469,7 +474,7 @@ void Fmenu::clic_departement(CheckBox& box, const QString& fichier, const QStrin
 
 void Fmenu::choix_departement() {
   m_.validite = QStringLiteral("O");
-  if (m_.compte_actes() == 0) {
+  if (!m_.a_des_actes()) {
     // Emptying the base would throw away the act being typed.
     if (m_.acte_en_cours()) {
       app().MsgBox(kActeEnCours, vbInformation);
@@ -643,8 +648,8 @@ void Fmenu::Btnimpression_Click() {
 }
 
 void Fmenu::Btnmajbase_Click() {
-  const double n = m_.compte_actes();
-  if (n > 0) {
+  const bool n = m_.a_des_actes();
+  if (n) {
     auto rs = m_.base_en_cours->openQuery(QStringLiteral("SELECT comacte FROM actes ORDER BY clef"));
     const QString premiere = rs->text(QStringLiteral("comacte"));
     bool deux = false;
@@ -667,7 +672,7 @@ void Fmenu::Btnmajbase_Click() {
     app().MsgBox(kActeEnCours, vbInformation);
     return;
   }
-  if (n == 0) {
+  if (!n) {
     app().MsgBox(QStringLiteral("Aucun acte en base. Il faut une base pour la corriger !!! non!!!!"), vbInformation);
     return;
   }

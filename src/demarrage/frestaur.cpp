@@ -94,7 +94,7 @@ void Frestaur::Form_Load() {
   const QString mode = m_.mode_restaur;
   const QString sauve = m_.chemin(QStringLiteral("sauve"));
   if (mode == QLatin1String("Sauvegarde")) {
-    if (m_.compte_actes() == 0) {
+    if (!m_.a_des_actes()) {
       app().MsgBox(QStringLiteral("Il est inutile de sauvegarder une base vide??  C'est logique non!!!"), vbInformation);
       return;  // the dialog stays without its mode: Btnouvrir does nothing
     }
@@ -177,7 +177,7 @@ void Frestaur::sauvegarde(const QString&) {
                 QStringLiteral("Sauvegarde en cours!!! Durée estimée en secondes: ") + CStr(secondes), secondes);
   m_.ferme_base_releves();
   const bool ok = fichiers::copie(locale, fichier);
-  m_.ouvre_base_releves();
+  rouvre();
   if (!ok) {
     Wtimer.setEnabled(false);
     attente_ = false;
@@ -216,7 +216,7 @@ void Frestaur::restauration(const QString& fichier) {
                 QStringLiteral("Restauration en cours en cours!!! Durée estimée en secondes: ") + CStr(secondes), secondes);
   if (fichiers::existe(locale)) m_.ferme_base_releves();
   const bool ok = fichiers::copie(fichier, locale);
-  m_.ouvre_base_releves();
+  rouvre();
   app().doEvents();
   if (!ok) {
     Wtimer.setEnabled(false);
@@ -232,7 +232,7 @@ void Frestaur::changement(const QString& nom) {
   const QString sauve = m_.chemin(QStringLiteral("sauve/"));
   const QString fichier = sauve + nom;
   const QString locale = m_.chemin_base_releves();
-  if (m_.compte_actes() == 0) {
+  if (!m_.a_des_actes()) {
     app().MsgBox(QStringLiteral("Votre base en cours ne contient aucun acte: il n'y a pas de commune à sauvegarder avant "
                                 "le changement!!"),
                  vbInformation);
@@ -256,7 +256,7 @@ void Frestaur::changement(const QString& nom) {
   // The commune left is saved first; the new one replaces the base only once it is safe.
   bool ok = fichiers::copie(locale, ancienne);
   if (ok && !meme_fichier(fichier, ancienne)) ok = fichiers::copie(fichier, locale);
-  m_.ouvre_base_releves();
+  rouvre();
   app().doEvents();
   if (!ok) {
     Wtimer.setEnabled(false);
@@ -266,6 +266,14 @@ void Frestaur::changement(const QString& nom) {
     return;
   }
   if (secondes == 0) fin_attente(true);
+}
+
+void Frestaur::rouvre() {
+  // A base that cannot be opened is reported by the menu's start-up, which follows.
+  try {
+    m_.ouvre_base_releves();
+  } catch (const DbError&) {
+  }
 }
 
 void Frestaur::lance_attente(const QString& titre, const QString& message, int secondes) {
@@ -280,7 +288,7 @@ void Frestaur::Wtimer_Timer() { fin_attente(true); }
 void Frestaur::fin_attente(bool avec_message) {
   attente_ = false;
   Application& a = app();
-  if (!m_.base_ouverte()) m_.ouvre_base_releves();
+  if (!m_.base_ouverte()) rouvre();
   Wtimer.setEnabled(false);
   demarrage::ferme_message(a);
   if (avec_message) a.MsgBox(QStringLiteral("Opération terminée!! A bientôt!!"), vbInformation);

@@ -45,6 +45,7 @@ class Frestaur : public Form {
   void changement(const QString& fichier);
   void lance_attente(const QString& titre, const QString& message, int secondes);
   void fin_attente(bool avec_message);
+  void rouvre();
   QString dossier_liste() const;
   ModulePartage& m_;
   bool attente_ = false;

@@ -104,6 +104,9 @@ void ModulePartage::ouvre_base_releves() {
   if (base_en_cours) ferme_base_releves();
   chemin_base_en_cours = chemin_base;
   base_en_cours = Database::open(fichiers::chemin(chemin_base));
+  // The index is made before any recordset stands on the base, so that none sees the schema change.
+  cree_index_lieux();
+  cree_index_sexe();
   ouvre_recordsets();
   twips_cm = 567;
   fixe_messages();
@@ -176,6 +179,28 @@ void ModulePartage::cree_index_lieux() {
   idx.fields = {QStringLiteral("codecom"), QStringLiteral("libelle")};
   idx.unique = false;
   base_en_cours->createIndex(QStringLiteral("lieux"), idx);
+}
+
+void ModulePartage::cree_index_sexe() {
+  for (const IndexDef& i : base_en_cours->indexes(QStringLiteral("individus")))
+    if (i.fields.size() == 1 && i.fields.front().compare(QLatin1String("sexe"), Qt::CaseInsensitive) == 0) return;
+  IndexDef idx;
+  idx.name = QStringLiteral("sexe");
+  idx.fields = {QStringLiteral("sexe")};
+  idx.unique = false;
+  base_en_cours->createIndex(QStringLiteral("individus"), idx);
+}
+
+bool ModulePartage::a_des_actes() {
+  // Asked of the engine (through the key's index), so that acts written by SQL since the
+  // recordset opened count too.
+  if (base_en_cours->scalar(QStringLiteral("SELECT Min(clef) FROM actes")).isNull()) return false;
+  table_actes->moveFirst();
+  if (table_actes->eof()) {
+    reouvre(QStringLiteral("table_actes"));
+    table_actes->moveFirst();
+  }
+  return true;
 }
 
 void ModulePartage::charge_table_prenom() {

@@ -112,6 +112,11 @@ class ModulePartage {
   void copie_enregistrements(Recordset& source, Recordset& cible);
   // Makes the index "codelib" (codecom, libelle) on lieux when missing.
   void cree_index_lieux();
+  // Makes the index "sexe" on individus when missing: the sex fill of every start then finds
+  // the persons without a sex without reading them all.
+  void cree_index_sexe();
+  // True when the local base holds at least one act; table_actes then stands on the first.
+  bool a_des_actes();
   // Reloads table prenom from bdd/Rprenom.csv when its first row has no sex (or it is empty).
   void charge_table_prenom();
   // For every row of requete_travail: target = source, source = " "; then closes it.

@@ -44,7 +44,6 @@ namespace {
 class Bouchon : public QObject {
  public:
   bool eventFilter(QObject*, QEvent* e) override {
-    if (!e->spontaneous()) return false;
     switch (e->type()) {
       case QEvent::KeyPress:
       case QEvent::KeyRelease:
@@ -58,8 +57,9 @@ class Bouchon : public QObject {
       case QEvent::TouchBegin:
       case QEvent::TouchUpdate:
       case QEvent::TouchEnd:
-      case QEvent::Close:
         return true;
+      case QEvent::Close:
+        return e->spontaneous();  // the window system's close box
       default:
         return false;
     }
@@ -166,7 +166,10 @@ void Ecran::lance(Application& app) {
   principale_->setCentralWidget(mdi_);
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
     for (auto& [f, v] : vues_)
-      if (sub && v.fenetre == sub) focus(v.form);
+      if (sub && v.fenetre == sub) {
+        focus(v.form);
+        if (!synchro_) active(v.form);
+      }
   });
   principale_->installEventFilter(this);
   QRect dispo(0, 0, 1024, 768);
@@ -201,7 +204,7 @@ void Ecran::lance(Application& app) {
   };
   app.onDoEvents = [this] {
     curseur();
-    rafraichit();
+    rafraichitBientot();
     if (pompe_) return;
     pompe_ = true;
     qApp->installEventFilter(&bouchon());
@@ -278,6 +281,7 @@ void Ecran::formMontree(Form* f) {
   Vue& v = construit(f);
   synchroniseForme(v);
   if (f == formePrincipale_) return;
+  ++synchro_;  // the model brought it to the front: no activation to report back
   if (auto* sub = qobject_cast<QMdiSubWindow*>(v.fenetre.data())) {
     if (sub->isMinimized()) sub->showNormal();
     mdi_->setActiveSubWindow(sub);
@@ -286,6 +290,7 @@ void Ecran::formMontree(Form* f) {
     v.fenetre->raise();
     v.fenetre->activateWindow();
   }
+  --synchro_;
   focus(f);
 }
 
@@ -511,7 +516,7 @@ QWidget* Ecran::creeWidget(Control* c, QWidget* parent) {
       break;
     }
     case ControlKind::CheckBox: {
-      auto* b = new QCheckBox(parent);
+      auto* b = new BoutonEntier<QCheckBox>(parent);
       connect(b, &QCheckBox::clicked, this, [this, b] {
         if (Control* k = controle(b)) utilisateur([k] { k->userClick(); });
         if (Control* k = controle(b)) synchronise(k, Prop::Value);
@@ -520,7 +525,7 @@ QWidget* Ecran::creeWidget(Control* c, QWidget* parent) {
       break;
     }
     case ControlKind::OptionButton: {
-      auto* b = new QRadioButton(parent);
+      auto* b = new BoutonEntier<QRadioButton>(parent);
       b->setAutoExclusive(false);  // the model clears the siblings
       connect(b, &QRadioButton::clicked, this, [this, b] {
         if (Control* k = controle(b)) utilisateur([k] { k->userClick(); });
@@ -640,6 +645,7 @@ QWidget* Ecran::creeWidget(Control* c, QWidget* parent) {
 }
 
 void Ecran::controleChange(Control* c, Prop p) {
+  if (miroir_) return;  // the model takes the screen's own caret: nothing to show back
   if (c->kind() == ControlKind::Menu) {
     menu(c);
     return;
@@ -668,7 +674,8 @@ void Ecran::synchronise(Control* c, Prop p) {
   if (tout || p == Prop::ToolTip) w->setToolTip(c->toolTipText());
   if (tout || p == Prop::Font) w->setFont(police(c->font()));
   if (tout || p == Prop::Colors || p == Prop::Font) couleurs(c, w);
-  if (tout || p == Prop::Caption || p == Prop::Text || p == Prop::Value || p == Prop::Lines || p == Prop::Path)
+  if (p == Prop::Lines) differe(c);  // printed line by line: shown in batches
+  else if (tout || p == Prop::Caption || p == Prop::Text || p == Prop::Value || p == Prop::Path)
     texte(c, w);
   if (tout) {
     if (c->kind() == ControlKind::Grid) grille(c, w);
@@ -844,10 +851,14 @@ void Ecran::selection(Control* c, QWidget* w) {
       const QString t = texteModele(c);
       const int a = positionAffichee(t, debut), z = positionAffichee(t, debut + longueur);
       if (QLineEdit* l = ligneDe(w)) {
+        const int la = l->hasSelectedText() ? l->selectionStart() : l->cursorPosition();
+        const int lz = l->hasSelectedText() ? la + static_cast<int>(l->selectedText().size()) : la;
+        if (la == a && lz == z) return;  // the same selection, whichever way it was made
         if (z > a) l->setSelection(a, z - a);
         else l->setCursorPosition(a);
       } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
         QTextCursor cur = e->textCursor();
+        if (cur.selectionStart() == a && cur.selectionEnd() == z) return;
         cur.setPosition(std::min(a, static_cast<int>(e->document()->characterCount()) - 1));
         cur.setPosition(std::min(z, static_cast<int>(e->document()->characterCount()) - 1), QTextCursor::KeepAnchor);
         e->setTextCursor(cur);
@@ -1001,11 +1012,29 @@ void Ecran::differe(Control* c) {
   flushPrevu_ = true;
   QTimer::singleShot(0, this, [this] {
     flushPrevu_ = false;
-    rafraichit();
+    rafraichitBientot();
   });
 }
 
+void Ecran::rafraichitBientot() {
+  // Inside a long pass that lets the screen repaint after every row, rebuilding a big list each
+  // time would cost more than the pass: ten times a second is enough to show progress.
+  if (app_ && (pompe_ || app_->inAction()) && dernierRafraichissement_.isValid() &&
+      dernierRafraichissement_.elapsed() < 100) {
+    if (!flushPrevu_ && !enAttente_.empty()) {
+      flushPrevu_ = true;
+      QTimer::singleShot(100, this, [this] {
+        flushPrevu_ = false;
+        rafraichitBientot();
+      });
+    }
+    return;
+  }
+  rafraichit();
+}
+
 void Ecran::rafraichit() {
+  dernierRafraichissement_.start();
   while (!enAttente_.empty()) {
     std::set<Control*> lot;
     lot.swap(enAttente_);
@@ -1014,6 +1043,7 @@ void Ecran::rafraichit() {
       if (!w) continue;
       ++synchro_;
       if (c->kind() == ControlKind::Grid) grille(c, w);
+      else if (c->kind() == ControlKind::PrintArea) texte(c, w);
       else liste(c, w);
       --synchro_;
     }
@@ -1141,6 +1171,7 @@ void Ecran::selectionVersModele(Control* c, QWidget* w) {
   }
   const int debut = positionModele(t, a), fin = positionModele(t, z);
   ++synchro_;
+  miroir_ = true;
   if (c->kind() == ControlKind::TextBox) {
     auto* k = static_cast<TextBox*>(c);
     if (k->selStart() != debut || k->selLength() != fin - debut) {
@@ -1154,6 +1185,7 @@ void Ecran::selectionVersModele(Control* c, QWidget* w) {
       k->setSelLength(fin - debut);
     }
   }
+  miroir_ = false;
   --synchro_;
 }
 
@@ -1166,6 +1198,13 @@ bool Ecran::eventFilter(QObject* o, QEvent* e) {
         fermeture(w, static_cast<QCloseEvent*>(e));
         return true;
       }
+      return false;
+    }
+    case QEvent::WindowActivate: {
+      // A window of its own brought to the front by the user.
+      if (synchro_) return false;
+      for (auto& [f, v] : vues_)
+        if (v.fenetre == o && v.surface == o) active(v.form);
       return false;
     }
     case QEvent::Move:
@@ -1508,7 +1547,7 @@ bool Ecran::souris(Control* c, QWidget* w, QMouseEvent* e) {
         utilisateur([this, l, row] {
           app_->action([l, row] {
             l->setSelected(row, !l->selected(row));
-            l->raise(l->Click);
+            l->setListIndex(row);  // the current line, and Click
           });
         });
       } else {
@@ -1573,6 +1612,15 @@ void Ecran::fermeture(QWidget* fen, QCloseEvent* e) {
     utilisateur([form] { form->userClose(); });
     return;
   }
+}
+
+void Ecran::active(Form* f) {
+  // The user brought a window to the front: once the event is over, the model's active form
+  // follows (Show on a shown form only activates it, running Form_Activate).
+  QTimer::singleShot(0, this, [this, f] {
+    if (!app_ || app_->inAction() || !vue(f) || !f->loaded() || !f->visible() || app_->activeForm() == f) return;
+    utilisateur([this, f] { app_->action([f] { f->Show(); }); });
+  });
 }
 
 void Ecran::deplacement(QWidget* fen) {

@@ -92,6 +92,7 @@ class Ecran : public QObject {
   void curseur();
   void horloge();
   void differe(Control* c);
+  void rafraichitBientot();
 
   // Screen to model.
   template <class F>
@@ -104,6 +105,7 @@ class Ecran : public QObject {
   void selectionVersModele(Control* c, QWidget* w);
   void fermeture(QWidget* fenetre, QCloseEvent* e);
   void deplacement(QWidget* fenetre);
+  void active(Form* f);
   void tick();
 
   Application* app_ = nullptr;
@@ -121,8 +123,10 @@ class Ecran : public QObject {
   int synchro_ = 0;       // > 0 while the screen follows the model (its own signals are not user's)
   bool pompe_ = false;    // inside doEvents: user input is dropped
   bool sablier_ = false;  // override cursor set
+  bool miroir_ = false;   // the model is taking the widget's caret
   QTimer minuterie_;
   QElapsedTimer depuis_;
+  QElapsedTimer dernierRafraichissement_;
 };
 
 }  // namespace ecran

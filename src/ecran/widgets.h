@@ -18,6 +18,16 @@ class ComboVue : public QComboBox {
   }
 };
 
+// A check box or option button that reacts to a click anywhere on it, as the platform's do.
+template <class B>
+class BoutonEntier : public B {
+ public:
+  using B::B;
+
+ protected:
+  bool hitButton(const QPoint& p) const override { return this->rect().contains(p); }
+};
+
 // A decoration line, drawn inside the widget's rectangle from (x1, y1) to (x2, y2) in pixels.
 class LigneVue : public QWidget {
  public:

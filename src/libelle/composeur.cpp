@@ -110,6 +110,14 @@ const AncienConjoint anciens_conjoints[] = {
 
 }  // namespace
 
+RecordsetPtr ouvre_personnes(Database& base, const QString& table, const QString& codacte) {
+  // A person's key is its act's key followed by its role number: the range on the key finds the
+  // act's persons through the key index instead of reading the whole table.
+  return base.openQuery(QStringLiteral("SELECT * FROM ") + table +
+                            QStringLiteral(" WHERE codacte = ? AND ref BETWEEN ? AND ? ORDER BY typindiv"),
+                        {Value(codacte), Value(codacte + QStringLiteral("0")), Value(codacte + QStringLiteral("99"))});
+}
+
 Acte Acte::lit(const Recordset& rs) {
   Acte a;
   a.clef = rs.text(QStringLiteral("clef"));
@@ -173,24 +181,105 @@ ComposeurLibelle::ComposeurLibelle(ModulePartage& m, DialogService* dialogues, S
 // Look-ups. A code missing from its table is reported as not found: nothing is read from, or
 // written to, the row the table happened to stand on.
 
+void ComposeurLibelle::oublie_references() {
+  ordres_.clear();
+  communes_.clear();
+  departements_.clear();
+  lieux_.clear();
+  metiers_.clear();
+  parentes_.clear();
+  jours_gregoriens_.clear();
+  jours_calendrier_.clear();
+}
+
 ComposeurLibelle::Commune ComposeurLibelle::cherche_commune(const QString& code) {
+  auto it = communes_.constFind(code);
+  if (it != communes_.constEnd()) return *it;
   Commune c;
-  if (!m_.table_commune || code.isEmpty()) return c;
-  m_.table_commune->seek(QStringLiteral("="), {Value(code)});
-  if (m_.table_commune->noMatch()) return c;
-  c.trouve = true;
-  c.libelle = m_.table_commune->text(QStringLiteral("libelle"));
-  c.codedep = m_.table_commune->text(QStringLiteral("codedep"));
+  if (m_.table_commune && !code.isEmpty()) {
+    m_.table_commune->seek(QStringLiteral("="), {Value(code)});
+    if (!m_.table_commune->noMatch()) {
+      c.trouve = true;
+      c.libelle = m_.table_commune->text(QStringLiteral("libelle"));
+      c.codedep = m_.table_commune->text(QStringLiteral("codedep"));
+    }
+  }
+  communes_.insert(code, c);
   return c;
 }
 
-QString ComposeurLibelle::libelle_table(const RecordsetPtr& table, qint64 code, bool* trouve) {
-  *trouve = false;
-  if (!table) return QString();
-  table->seek(QStringLiteral("="), {Value(code)});
-  if (table->noMatch()) return QString();
-  *trouve = true;
-  return table->text(QStringLiteral("libelle"));
+QString ComposeurLibelle::libelle_table(const RecordsetPtr& table, QHash<qint64, std::optional<QString>>& memoire,
+                                        qint64 code, bool* trouve) {
+  auto it = memoire.constFind(code);
+  if (it == memoire.constEnd()) {
+    std::optional<QString> l;
+    if (table) {
+      table->seek(QStringLiteral("="), {Value(code)});
+      if (!table->noMatch()) l = table->text(QStringLiteral("libelle"));
+    }
+    it = memoire.insert(code, l);
+  }
+  *trouve = it->has_value();
+  return it->value_or(QString());
+}
+
+std::optional<QString> ComposeurLibelle::cherche_departement(const QString& code) {
+  auto it = departements_.constFind(code);
+  if (it != departements_.constEnd()) return *it;
+  std::optional<QString> l;
+  if (m_.table_dep) {
+    m_.table_dep->seek(QStringLiteral("="), {Value(code)});
+    if (!m_.table_dep->noMatch()) l = m_.table_dep->text(QStringLiteral("libelle"));
+  }
+  departements_.insert(code, l);
+  return l;
+}
+
+// A place of lieux; its label is stored back without outer blanks the first time it is read.
+// The label given is the one read, so a short label keeps its blanks in the first phrase only,
+// as a second read would find it trimmed.
+ComposeurLibelle::Lieu ComposeurLibelle::cherche_lieu(qint64 code) {
+  auto it = lieux_.constFind(code);
+  if (it != lieux_.constEnd()) return *it;
+  Lieu l;
+  auto& lieux = m_.table_lieux;
+  if (lieux) {
+    lieux->seek(QStringLiteral("="), {Value(code)});
+    if (!lieux->noMatch()) {
+      l.trouve = true;
+      l.libelle = lieux->text(QStringLiteral("libelle"));
+      l.codecom = lieux->text(QStringLiteral("codecom"));
+      const QString net = Trim(l.libelle);
+      Lieu memoire = l;
+      if (net != l.libelle) {
+        // A refused write leaves the row as it was.
+        try {
+          lieux->edit();
+          lieux->setField(QStringLiteral("libelle"), Value(net));
+          lieux->update();
+          memoire.libelle = net;
+        } catch (const DbError&) {
+          lieux->cancelUpdate();
+        }
+      }
+      lieux_.insert(code, memoire);
+      return l;
+    }
+  }
+  lieux_.insert(code, l);
+  return l;
+}
+
+std::optional<dates::JourRepublicain> ComposeurLibelle::jour_gregorien(const QString& datgreg) {
+  auto it = jours_gregoriens_.constFind(datgreg);
+  if (it != jours_gregoriens_.constEnd()) return *it;
+  return *jours_gregoriens_.insert(datgreg, dates::republicain_de(m_, datgreg));
+}
+
+std::optional<dates::JourRepublicain> ComposeurLibelle::jour_calendrier(const QString& datrep) {
+  auto it = jours_calendrier_.constFind(datrep);
+  if (it != jours_calendrier_.constEnd()) return *it;
+  return *jours_calendrier_.insert(datrep, dates::gregorien_de(m_, datrep));
 }
 
 const std::vector<int>& ComposeurLibelle::ordre_famille(QChar type) {
@@ -239,30 +328,14 @@ void ComposeurLibelle::construction_phrase_lieu(qint64 code, const QString& libr
     e.phrase_lieu = texte_libre;
     return;
   }
-  auto& lieux = m_.table_lieux;
-  if (!lieux) {
+  const Lieu lieu = cherche_lieu(code);
+  if (!lieu.trouve) {
     e.phrase_lieu = texte_libre;
     return;
   }
-  lieux->seek(QStringLiteral("="), {Value(code)});
-  if (lieux->noMatch()) {
-    e.phrase_lieu = texte_libre;
-    return;
-  }
-  const QString brut = lieux->text(QStringLiteral("libelle"));
-  const QString K = lieux->text(QStringLiteral("codecom"));
-  e.phrase_lieu_en_cours = brut;
-  const QString L = Trim(brut);
-  if (L != brut) {
-    // The label is stored back trimmed; a refused write leaves the row as it was.
-    try {
-      lieux->edit();
-      lieux->setField(QStringLiteral("libelle"), Value(L));
-      lieux->update();
-    } catch (const DbError&) {
-      lieux->cancelUpdate();
-    }
-  }
+  const QString& K = lieu.codecom;
+  e.phrase_lieu_en_cours = lieu.libelle;
+  const QString L = Trim(lieu.libelle);
   const QString P = article_lieu(L, genre, e.phrase_lieu_en_cours);
   e.phrase_lieu_en_cours = P;
 
@@ -307,11 +380,7 @@ void ComposeurLibelle::construction_phrase_lieu(qint64 code, const QString& libr
     if (Left(K, 2) != Left(e.code_commune_courante, 2) && !commune_citee) {
       QString D = commune.codedep;
       if (Left(e.code_commune_courante, 2) == QLatin1String("23")) {
-        D.clear();
-        if (m_.table_dep) {
-          m_.table_dep->seek(QStringLiteral("="), {Value(Left(K, 2))});
-          if (!m_.table_dep->noMatch()) D = m_.table_dep->text(QStringLiteral("libelle"));
-        }
+        D = cherche_departement(Left(K, 2)).value_or(QString());
       }
       if (!D.isEmpty()) M += QStringLiteral(" (") + D + QStringLiteral(")");
     }
@@ -377,13 +446,13 @@ void ComposeurLibelle::construction_libelle_lieu(const QString& lieu, const QStr
 void ComposeurLibelle::mots_date(const QString& date, QString& piece, QString& reference) {
   if (Trim(date).isEmpty()) return;
   if (IsNumeric(Mid(date, 4, 2))) {
-    if (auto r = dates::republicain_de(m_, date)) piece += QStringLiteral("le ") + jour_republicain(*r, true) + QStringLiteral(" ");
+    if (auto r = jour_gregorien(date)) piece += QStringLiteral("le ") + jour_republicain(*r, true) + QStringLiteral(" ");
     else piece += QStringLiteral("le ") + date;
     return;
   }
   const QString code = code_calendrier(date);
   reference = code;
-  if (auto r = dates::gregorien_de(m_, code)) piece += QStringLiteral("le ") + jour_republicain(*r, false);
+  if (auto r = jour_calendrier(code)) piece += QStringLiteral("le ") + jour_republicain(*r, false);
   else piece += QStringLiteral("le ") + date;
 }
 
@@ -427,7 +496,7 @@ void ComposeurLibelle::compose_libelle_individu(const Acte& a, const Personne& p
       mots = QStringLiteral("avant hier") + e.libelle_heure;
     } else {
       QString texte_date = a.dateven;
-      if (auto r = dates::republicain_de(m_, a.dateven)) texte_date = jour_republicain(*r, false) + QStringLiteral(" ");
+      if (auto r = jour_gregorien(a.dateven)) texte_date = jour_republicain(*r, false) + QStringLiteral(" ");
       mots = QStringLiteral("le ") + Trim(texte_date) + e.libelle_heure;
     }
     (jour_naissance ? naissance : deces) += mots;
@@ -508,7 +577,7 @@ void ComposeurLibelle::compose_libelle_individu(const Acte& a, const Personne& p
   QString metier;
   if (p.metier != 0) {
     bool trouve = false;
-    const QString l = libelle_table(m_.table_metier, p.metier, &trouve);
+    const QString l = libelle_table(m_.table_metier, metiers_, p.metier, &trouve);
     if (trouve) metier = QStringLiteral(", ") + l;
   }
 
@@ -568,7 +637,7 @@ void ComposeurLibelle::compose_libelle_individu(const Acte& a, const Personne& p
   QString parente;
   if (p.parente != 0) {
     bool trouve = false;
-    const QString L = libelle_table(m_.table_parente, p.parente, &trouve);
+    const QString L = libelle_table(m_.table_parente, parentes_, p.parente, &trouve);
     if (trouve) {
       const bool famille_bn_ds = parmi(type, {"S", "D", "B", "N"});
       const bool enfant = Len(L) > 6 && LCase(Right(L, 6)) == QLatin1String("enfant");
@@ -797,9 +866,7 @@ void ComposeurLibelle::compose_libelle_acte(Recordset& rs, Printer* imprimante) 
   std::vector<Personne> personnes;
   if (type != QLatin1String("Z") && m_.base_en_cours) {
     const QString table = saisie ? QStringLiteral("transindividus") : QStringLiteral("individus");
-    auto rp = m_.base_en_cours->openQuery(
-        QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE codacte = ? ORDER BY typindiv"),
-        {Value(Left(a.clef, 15))});
+    auto rp = ouvre_personnes(*m_.base_en_cours, table, Left(a.clef, 15));
     for (; !rp->eof(); rp->moveNext()) personnes.push_back(Personne::lit(*rp));
     m_.individus_acte = rp;
   }
@@ -822,7 +889,7 @@ void ComposeurLibelle::compose_libelle_acte(Recordset& rs, Printer* imprimante) 
 
   e.date_acte_courante = a.dateacte;
   QString libelle_date = a.datecomp;
-  if (auto r = dates::republicain_de(m_, a.dateacte)) libelle_date = jour_republicain(*r, false) + QStringLiteral(" ");
+  if (auto r = jour_gregorien(a.dateacte)) libelle_date = jour_republicain(*r, false) + QStringLiteral(" ");
   if (a.jev.equalsNumber(999999) && a.dateven.contains(QLatin1Char('.'))) libelle_date = a.dateven;
 
   e.libelle_heure.clear();

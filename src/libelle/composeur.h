@@ -1,9 +1,13 @@
 #pragma once
 // The French text of one act, composed from its row and the rows of its persons, and delivered
 // to the entry window, to a string for the mother base, or to the printer.
+#include <QHash>
 #include <QString>
 #include <map>
+#include <optional>
 #include <vector>
+
+#include "demarrage/dates.h"
 
 #include "libelle/etat_composition.h"
 #include "libelle/page_imprimee.h"
@@ -34,8 +38,14 @@ struct Personne {
   static Personne lit(const Recordset& rs);
 };
 
+// The persons of an act (`individus` or `transindividus`), in role order.
+RecordsetPtr ouvre_personnes(Database& base, const QString& table, const QString& codacte);
+
 // A light object made where an act is composed; the composition and print states live in the
 // module (m.etat<EtatComposition>(), m.etat<EtatImpression>()) and outlast it.
+// The reference rows it reads (communes, départements, places, trades, kinships, the calendar)
+// are kept for its lifetime: make one per pass or per composition, or call oublie_references()
+// after changing those tables.
 class ComposeurLibelle {
  public:
   // `dialogues` shows the age warning; `sortie` receives the text in entry mode.
@@ -58,6 +68,8 @@ class ComposeurLibelle {
   void construction_libelle_lieu(const QString& lieu, const QString& commune, const QString& departement,
                                  const QString& date_acte, const QString& code_commune, TextBox& cible);
 
+  void oublie_references();
+
   void memorise_lieu_cite(qint64 code);
   void memorise_libelle_cite(const QString& code_commune);
 
@@ -69,8 +81,17 @@ class ComposeurLibelle {
     bool trouve = false;
     QString libelle, codedep;
   };
+  struct Lieu {
+    bool trouve = false;
+    QString libelle, codecom;
+  };
   Commune cherche_commune(const QString& code);
-  QString libelle_table(const RecordsetPtr& table, qint64 code, bool* trouve);
+  QString libelle_table(const RecordsetPtr& table, QHash<qint64, std::optional<QString>>& memoire, qint64 code,
+                        bool* trouve);
+  std::optional<QString> cherche_departement(const QString& code);
+  Lieu cherche_lieu(qint64 code);
+  std::optional<dates::JourRepublicain> jour_gregorien(const QString& datgreg);
+  std::optional<dates::JourRepublicain> jour_calendrier(const QString& datrep);
   const std::vector<int>& ordre_famille(QChar type);
   void mots_date(const QString& date, QString& piece, QString& reference);
   void mots_lieu(QString& piece, qint64 code, const QString& libre, const QString& genre, const QString& nu_m,
@@ -85,6 +106,11 @@ class ComposeurLibelle {
   EtatComposition& etat_;
   EtatImpression& impression_;
   std::map<QChar, std::vector<int>> ordres_;
+  QHash<QString, Commune> communes_;
+  QHash<QString, std::optional<QString>> departements_;
+  QHash<qint64, Lieu> lieux_;
+  QHash<qint64, std::optional<QString>> metiers_, parentes_;
+  QHash<QString, std::optional<dates::JourRepublicain>> jours_gregoriens_, jours_calendrier_;
 };
 
 }  // namespace libelle

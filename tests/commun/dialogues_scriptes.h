@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -36,15 +37,16 @@ class DialoguesScriptes : public DialogService {
     if (!verifie_) verifie_tout_montre();
   }
 
-  void attend_message(const QString& texte, int reponse = vbOK) {
-    attendus_.push_back({Genre::Message, texte, reponse, std::nullopt});
+  // `pendant`, when given, runs while the box is up (to look at the state at that moment).
+  void attend_message(const QString& texte, int reponse = vbOK, std::function<void()> pendant = {}) {
+    attendus_.push_back({Genre::Message, texte, reponse, std::nullopt, std::move(pendant)});
   }
-  void attend_saisie(const QString& invite, std::optional<QString> reponse) {
-    attendus_.push_back({Genre::Saisie, invite, 0, std::move(reponse)});
+  void attend_saisie(const QString& invite, std::optional<QString> reponse, std::function<void()> pendant = {}) {
+    attendus_.push_back({Genre::Saisie, invite, 0, std::move(reponse), std::move(pendant)});
   }
   // A file to save: `titre` matched against the dialog's title (empty matches any).
-  void attend_fichier(const QString& titre, std::optional<QString> reponse) {
-    attendus_.push_back({Genre::Fichier, titre, 0, std::move(reponse)});
+  void attend_fichier(const QString& titre, std::optional<QString> reponse, std::function<void()> pendant = {}) {
+    attendus_.push_back({Genre::Fichier, titre, 0, std::move(reponse), std::move(pendant)});
   }
 
   // Every box shown, in order.
@@ -68,11 +70,7 @@ class DialoguesScriptes : public DialogService {
 
   int message(const MessageBox& box) override {
     boites_.push_back({Genre::Message, box.title, box.text, box.buttons, box.icon, {}});
-    if (const Attendu* a = suivant(Genre::Message, box.text)) {
-      const int r = a->reponse;
-      attendus_.pop_front();
-      return r;
-    }
+    if (auto a = suivant(Genre::Message, box.text)) return a->reponse;
     switch (box.buttons) {
       case vbOKCancel:
       case vbYesNoCancel:
@@ -86,21 +84,13 @@ class DialoguesScriptes : public DialogService {
 
   std::optional<QString> input(const InputBox& box) override {
     boites_.push_back({Genre::Saisie, box.title, box.prompt, vbOKCancel, 0, box.defaut});
-    if (const Attendu* a = suivant(Genre::Saisie, box.prompt)) {
-      auto r = a->saisie;
-      attendus_.pop_front();
-      return r;
-    }
+    if (auto a = suivant(Genre::Saisie, box.prompt)) return a->saisie;
     return std::nullopt;
   }
 
   std::optional<QString> saveFile(const QString& title, const QString& proposition) override {
     boites_.push_back({Genre::Fichier, title, title, vbOKCancel, 0, proposition});
-    if (const Attendu* a = suivant(Genre::Fichier, title)) {
-      auto r = a->saisie;
-      attendus_.pop_front();
-      return r;
-    }
+    if (auto a = suivant(Genre::Fichier, title)) return a->saisie;
     return std::nullopt;
   }
 
@@ -110,6 +100,7 @@ class DialoguesScriptes : public DialogService {
     QString texte;
     int reponse;
     std::optional<QString> saisie;
+    std::function<void()> pendant;
   };
 
   static const char* nom(Genre g) {
@@ -120,19 +111,23 @@ class DialoguesScriptes : public DialogService {
     }
   }
 
-  // The next scripted box when it matches the one shown; fails the test otherwise.
-  const Attendu* suivant(Genre g, const QString& texte) {
+  // Takes the next scripted box when it matches the one shown (and runs its `pendant`);
+  // fails the test otherwise.
+  std::optional<Attendu> suivant(Genre g, const QString& texte) {
     if (attendus_.empty()) {
       ADD_FAILURE() << "boîte (" << nom(g) << ") que personne n'attendait : " << texte.toStdString();
-      return nullptr;
+      return std::nullopt;
     }
     const Attendu& a = attendus_.front();
     if (a.genre != g || !(a.texte.isEmpty() || texte == a.texte || texte.contains(a.texte))) {
       ADD_FAILURE() << "boîte (" << nom(g) << ") montrée : " << texte.toStdString() << "\nattendue (" << nom(a.genre)
                     << ") : " << a.texte.toStdString();
-      return nullptr;
+      return std::nullopt;
     }
-    return &a;
+    Attendu pris = std::move(attendus_.front());
+    attendus_.pop_front();
+    if (pris.pendant) pris.pendant();
+    return pris;
   }
 
   std::deque<Attendu> attendus_;

@@ -3,7 +3,7 @@
 // and units of work as the program wires them.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
+#include <QTemporaryDir>
 #include <QDir>
 #include <QFile>
 
@@ -21,10 +21,9 @@
 
 // The empty template is built once per test binary and copied into every program folder.
 inline QString modele_en_cache() {
+  static QTemporaryDir dossier;
   static const QString chemin = [] {
-    const QString dossier = QStringLiteral(LORVANE_BUILD) + QStringLiteral("/tests_demarrage_cache");
-    QDir().mkpath(dossier);
-    const QString f = dossier + QStringLiteral("/releves-%1.mdb").arg(QCoreApplication::applicationPid());
+    const QString f = dossier.path() + QStringLiteral("/releves.mdb");
     QString erreur;
     if (!demarrage::construit_base_vide(f, demarrage::dossier_donnees(), &erreur))
       ADD_FAILURE() << "modèle : " << erreur.toStdString();

@@ -40,7 +40,7 @@ TEST(Dates, DateCompleteGregorienne) {
   EXPECT_EQ(dates::compose_date_complete(m, QStringLiteral("05/01/1750")), QStringLiteral("Lundi 05 Janvier 1750"));
   EXPECT_EQ(m.date_complete, QStringLiteral("Lundi 05 Janvier 1750"));
   // Before 1582 the weekday still follows the Gregorian calendar.
-  EXPECT_EQ(dates::compose_date_complete(m, QStringLiteral("01/01/1500")), QStringLiteral("Mercredi 01 Janvier 1500"));
+  EXPECT_EQ(dates::compose_date_complete(m, QStringLiteral("01/01/1500")), QStringLiteral("Lundi 01 Janvier 1500"));
   EXPECT_EQ(dates::compose_date_complete(m, QStringLiteral("14/07/1789")), QStringLiteral("Mardi 14 Juillet 1789"));
   EXPECT_EQ(dates::compose_date_complete(m, QStringLiteral("29/02/2000")), QStringLiteral("Mardi 29 Février 2000"));
   // No real day: no weekday, the rest as typed.

@@ -51,13 +51,13 @@ TEST(Demarrage, Version600RecrireCategoriesEtSexes) {
     base->execute(QStringLiteral("UPDATE typacte SET categorie = 'XX'"));
     base->execute(QStringLiteral("DELETE * FROM Technique WHERE code IN ('assistance', 'verifacte', 'dertype')"));
     base->execute(QStringLiteral("DELETE * FROM prenom WHERE prenom = 'Xavier'"));
-    base->execute(QStringLiteral("INSERT INTO prenom (prenom, sexe) VALUES ('Léonarde', 'F')"));
+    base->execute(QStringLiteral("INSERT INTO prenom (prenom, sexe) VALUES ('Xéniade', 'F')"));
     const QString c = QStringLiteral("87085 N17950001");
     ajoute_acte(*base, c);
-    ajoute_personne(*base, c, 1, QStringLiteral("Léonarde"), Value());
+    ajoute_personne(*base, c, 1, QStringLiteral("Xéniade"), Value());
     ajoute_personne(*base, c, 2, QStringLiteral("...inconnu"), Value(QStringLiteral("")));
     ajoute_personne(*base, c, 3, QStringLiteral("Xavier"), Value());
-    ajoute_personne(*base, c, 36, QStringLiteral("Léonarde"), Value(QStringLiteral("M")));
+    ajoute_personne(*base, c, 36, QStringLiteral("Xéniade"), Value(QStringLiteral("M")));
     base->close();
   }
   b.demarre();
@@ -262,7 +262,7 @@ TEST(Demarrage, ActeDUnAutreDepartement) {
   b.base_locale();
   {
     auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
-    ajoute_acte(*base, QStringLiteral("36001 N17950001"));
+    ajoute_acte(*base, QStringLiteral("99999 N17950001"));
     base->close();
   }
   b.demarre();

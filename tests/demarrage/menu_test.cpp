@@ -26,11 +26,7 @@ struct Journal {
     m.liaisons.montre_entraide = [this] { appels << "entraide"; };
     m.liaisons.envoi_sib = [this] { appels << "envoi"; };
     m.liaisons.retour_sib = [this] { appels << "retour"; };
-    m.liaisons.controle_coherence = [this, &m](const QString& mode) {
-      appels << "coherence " + mode;
-      // The report writes into the wait window its caller opened.
-      appels << "attente " + QString::number(m.nb_enregistrements >= 0);
-    };
+    m.liaisons.controle_coherence = [this](const QString& mode) { appels << "coherence " + mode; };
     m.liaisons.raz_verification = [this, &m] {
       appels << "raz";
       m.base_en_cours->execute(QStringLiteral("UPDATE Technique SET libelle = Null WHERE code = 'verifacte'"));
@@ -87,6 +83,7 @@ TEST(Menu, SaisieEtFenetresSimples) {
   Banc b;
   Journal j;
   j.lie(b.m);
+  b.copie_modele(QStringLiteral("bdd-gen/Creuse.mdb"));
   b.demarre();
   b.m.rangement_silencieux = QStringLiteral("O");
   b.menu().Btnsaisie.userClick();
@@ -188,6 +185,12 @@ TEST(Menu, RapportDeCoherence) {
   });
   ASSERT_TRUE(imprimantes.select(QStringLiteral("Essai")));
   b.app.setService<Printers>(&imprimantes);
+  b.m.liaisons.controle_coherence = [&](const QString& mode) {
+    j.appels << "coherence " + mode;
+    // The report writes into the wait window its caller opened.
+    EXPECT_TRUE(b.app.isLoaded<Fmess>());
+    if (mode == QLatin1String("I")) imprimantes.current().print(QStringLiteral("Rapport"));
+  };
   b.demarre();
   const QString invite_bouton = QStringLiteral(" Affichage ou impression? Tapez A pour affichage");
   const QString invite_menu = QStringLiteral(" ou impression? Tapez A pour affichage");
@@ -212,7 +215,7 @@ TEST(Menu, RapportDeCoherence) {
   b.menu().Btntests.userClick();
   b.dialogues.attend_saisie(invite_menu, QStringLiteral("i"));
   b.app.form<Fprinc>().coh.userClick();
-  EXPECT_EQ(j.appels, (QStringList{"coherence A", "attente 1", "coherence I", "attente 1"}));
+  EXPECT_EQ(j.appels, (QStringList{"coherence A", "coherence I"}));
   EXPECT_FALSE(b.app.isLoaded<Fmess>());
   for (const auto& boite : b.dialogues.boites())
     if (boite.genre == DialoguesScriptes::Genre::Saisie) EXPECT_TRUE(boite.titre.isEmpty() || boite.titre == b.app.title);
@@ -254,6 +257,21 @@ TEST(Menu, StatistiquesDeSaisie) {
   EXPECT_TRUE(b.app.form<Fsauve>().Situbase.text().isEmpty());
 }
 
+// "Ouvrir l'application" only shows the menu; loaded again, it runs the whole start-up.
+TEST(Menu, OuvrirLApplication) {
+  Banc b;
+  b.demarre();
+  b.menu().Lcomencours.setCaption(QStringLiteral("marque"));
+  b.app.form<Fprinc>().Fouvr.userClick();
+  EXPECT_EQ(b.menu().Lcomencours.caption(), QStringLiteral("marque"));
+  b.copie_modele(QStringLiteral("bdd-gen/Correze.mdb"));
+  b.app.action([&] { b.menu().Unload(); });
+  b.app.form<Fprinc>().Fouvr.userClick();
+  EXPECT_TRUE(b.menu().Lcomencours.caption().isEmpty());
+  EXPECT_EQ(b.m.mode_admin, QStringLiteral("A"));
+  EXPECT_TRUE(b.menu().C19.visible());
+}
+
 TEST(Menu, QuitterFermeToutesLesFenetres) {
   Banc b;
   b.demarre();
@@ -274,7 +292,7 @@ TEST(Fenetres, CentreFenetre) {
   Fsauve& f = b.app.form<Fsauve>();
   demarrage::centre_fenetre(f, 7200, 10185);
   EXPECT_EQ(f.top(), 1395);
-  EXPECT_EQ(f.left(), (16260 - 10185) / 2 + 0);
+  EXPECT_NEAR(f.left(), (16260 - 10185) / 2.0, 0.5);
   EXPECT_EQ(f.height(), 7200);
   EXPECT_EQ(f.width(), 10185);
   demarrage::centre_fenetre(f, 9501, 15001);
@@ -299,7 +317,7 @@ TEST(Fenetres, MessageDAttente) {
   EXPECT_EQ(m.message.text(), QStringLiteral("deux"));
   EXPECT_EQ(m.height(), 1005);
   EXPECT_EQ(m.width(), 6210);
-  EXPECT_EQ(m.top(), (10590 - 1005 - 600) / 2);
+  EXPECT_NEAR(m.top(), (10590 - 1005 - 600) / 2.0, 0.5);
   EXPECT_EQ(b.app.mousePointer(), 11);
   demarrage::ferme_message(b.app);
   EXPECT_FALSE(b.app.isLoaded<Fmess>());

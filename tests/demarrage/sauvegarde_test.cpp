@@ -59,7 +59,7 @@ TEST(Sauvegarde, NomsEtCopie) {
     EXPECT_TRUE(b.m.base_ouverte());  // open again right after the copy
     EXPECT_TRUE(b.app.isLoaded<Fmess>());
     b.dialogues.attend_message(kTerminee);
-    b.fin_attente(1);
+    b.fin_attente(65);
     EXPECT_FALSE(b.app.isLoaded<Frestaur>());
     EXPECT_FALSE(b.app.isLoaded<Fmess>());
     EXPECT_TRUE(b.app.isLoaded<Fmenu>());
@@ -175,8 +175,9 @@ TEST(Restauration, RemplaceLaBaseEtRelanceLeMenu) {
   f.Filgene.userChoose(i);
   EXPECT_EQ(f.ficsel.text(), QStringLiteral("LO23002.mdb"));
   b.dialogues.attend_message(kConfirmeRestauration, vbYes);
-  b.dialogues.attend_message(kTerminee);  // a small file: no wait
   f.Btnouvrir.userClick();
+  b.dialogues.attend_message(kTerminee);
+  b.fin_attente(65);
   EXPECT_FALSE(b.app.isLoaded<Frestaur>());
   EXPECT_EQ(actes(*b.m.base_en_cours), 2);
   EXPECT_EQ(b.m.compte_enregistrements(*b.m.table_actes), 2);
@@ -195,8 +196,9 @@ TEST(Changement, DeCommune) {
   Frestaur& f = b.dialogue(QStringLiteral("Changer"));
   EXPECT_EQ(f.caption(), QStringLiteral("Recherche du fichier de remplacement"));
   f.ficsel.setText(QStringLiteral("LO23002.mdb"));
-  b.dialogues.attend_message(kTerminee);
   f.Btnouvrir.userClick();
+  b.dialogues.attend_message(kTerminee);
+  b.fin_attente(65);
   auto ancienne = b.ouvre(QStringLiteral("sauve/LO23001.mdb"));
   EXPECT_EQ(ancienne->scalar(QStringLiteral("SELECT clef FROM actes")).toString(), QStringLiteral("23001 N17950001"));
   EXPECT_EQ(b.m.base_en_cours->scalar(QStringLiteral("SELECT clef FROM actes")).toString(), QStringLiteral("23002 N17960001"));

@@ -152,4 +152,38 @@ class Fexemple : public Form {
     journal << "Form_Load";
     Lecteur.setDrive(QStringLiteral("c:"));
   }
+  void Form_Activate() override { journal << "Form_Activate"; }
+};
+
+// A second child of the main window.
+class Fautre : public Form {
+ public:
+  explicit Fautre(Application& a) : Form(a, QStringLiteral("Fautre")) {
+    setCaption(QStringLiteral("Autre"));
+    setLeft(6000);
+    setTop(600);
+    Nom.move(120, 120, 2000, 315);
+  }
+  TextBox Nom{this, "Nom"};
+};
+
+// A window of its own, with a close box.
+class Fseparee : public Form {
+ public:
+  explicit Fseparee(Application& a) : Form(a, QStringLiteral("Fseparee")) {
+    mdiChild = false;
+    setCaption(QStringLiteral("Sauvegarde"));
+    setLeft(3555);
+    setTop(2460);
+    setWidth(6795);
+    setHeight(4845);
+    Nom.move(120, 120, 2000, 315);
+  }
+  TextBox Nom{this, "Nom"};
+  QStringList journal;
+  int refuse = 0;
+  void Form_QueryUnload(int& cancel, int mode) override {
+    journal << QStringLiteral("Form_QueryUnload %1").arg(mode);
+    cancel = refuse;
+  }
 };

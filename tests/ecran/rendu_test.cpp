@@ -23,41 +23,11 @@
 #include "commun/dossier_temp.h"
 #include "ecran/conversions.h"
 #include "ecran/ecran.h"
-#include "forme_exemple.h"
+#include "banc_ecran.h"
 
 namespace {
 
-struct Ecran : ::testing::Test {
-  DossierTemporaire dossier;
-  Application app;
-  ecran::Ecran ecran;
-  DialoguesScriptes dialogues;
-
-  void SetUp() override {
-    app.registerForm<Fprincipale>([this] { return std::make_unique<Fprincipale>(app); });
-    app.registerForm<Fexemple>([this] { return std::make_unique<Fexemple>(app); });
-    ecran.lance(app);
-    app.setDialogs(&dialogues);
-    QDir(dossier.chemin()).mkpath(QStringLiteral("actes/1789"));
-    QDir(dossier.chemin()).mkpath(QStringLiteral("sauve"));
-    for (const char* f : {"actes/releve.txt", "actes/table.csv"}) {
-      QFile fichier(dossier(QString::fromUtf8(f)));
-      ASSERT_TRUE(fichier.open(QIODevice::WriteOnly));
-    }
-  }
-  void TearDown() override { ecran.fenetrePrincipale()->hide(); }
-
-  Fexemple& montre() {
-    app.form<Fprincipale>().Show();
-    Fexemple& f = app.form<Fexemple>();
-    f.Dossiers.setPath(dossier.chemin());
-    f.Fichiers.setPath(dossier(QStringLiteral("actes")));
-    ecran.rafraichit();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(ecran.fenetrePrincipale()));
-    QCoreApplication::processEvents();
-    return f;
-  }
-};
+using Ecran = BancEcran;
 
 TEST_F(Ecran, FenetreVideTantQueLaFenetrePrincipaleNExistePas) {
   EXPECT_EQ(ecran.fenetrePrincipale()->windowTitle(), QStringLiteral("Lorvane"));
@@ -168,6 +138,7 @@ TEST_F(Ecran, LesProprietesEcritesParLeCodeSuiventALEcran) {
   EXPECT_EQ(qobject_cast<QTableWidget*>(ecran.widget(&f.Grille))->rowCount(), 4);
   f.Sortie.cls();
   f.Sortie.print(QStringLiteral("Total : 3 actes"));
+  ecran.rafraichit();
   EXPECT_EQ(qobject_cast<QPlainTextEdit*>(ecran.widget(&f.Sortie))->toPlainText(), QStringLiteral("Total : 3 actes"));
   f.Texte.setBackColor(0x000000FF);
   EXPECT_EQ(ecran.widget(&f.Texte)->palette().color(QPalette::Base), QColor(0xFF, 0, 0));

@@ -179,12 +179,27 @@ qsizetype finOperande(const std::vector<Tok>& t, qsizetype i) {
   return j;
 }
 
+bool arithmetique(const Tok& x) {
+  return x.k == Tok::Op && (x.t == QLatin1String("+") || x.t == QLatin1String("-") || x.t == QLatin1String("*") ||
+                            x.t == QLatin1String("/") || x.t == QLatin1String("%") || x.t == QLatin1String("^"));
+}
+bool finDeValeur(const Tok& x) {
+  return x.k == Tok::Ident || x.k == Tok::QIdent || x.k == Tok::Str || x.k == Tok::Num || x.k == Tok::Param || x.k == Tok::RPar;
+}
+
+// "&" binds less tightly than arithmetic: its operands take in the + - * / around them.
 void concatenations(std::vector<Tok>& t) {
   for (qsizetype i = 0; i < qsizetype(t.size()); ++i) {
     if (!estOp(t[i], "&")) continue;
-    const qsizetype s = debutOperande(t, i);
-    qsizetype e = finOperande(t, i + 1);
-    while (e + 1 < qsizetype(t.size()) && estOp(t[e + 1], "&")) e = finOperande(t, e + 2);
+    qsizetype s = debutOperande(t, i);
+    while (s >= 2 && arithmetique(t[s - 1]) && finDeValeur(t[s - 2])) s = debutOperande(t, s - 1);
+    auto fin = [&](qsizetype debut) {
+      qsizetype e = finOperande(t, debut);
+      while (e + 2 < qsizetype(t.size()) && arithmetique(t[e + 1])) e = finOperande(t, e + 2);
+      return e;
+    };
+    qsizetype e = fin(i + 1);
+    while (e + 1 < qsizetype(t.size()) && estOp(t[e + 1], "&")) e = fin(e + 2);
     std::vector<Tok> r;
     r.push_back(ident(QStringLiteral("lv_concat")));
     r.push_back({Tok::LPar, QStringLiteral("(")});
@@ -331,8 +346,7 @@ qsizetype finClause(const Clauses& c, qsizetype debut) {
 // Dates computed by CDate are sortable texts; the select list shows them day first.
 void datesAffichees(std::vector<Tok>& t) {
   const Clauses c = clauses(t);
-  if (c.from < 0) return;
-  auto liste = termes(t, 1, c.from);
+  auto liste = termes(t, 1, c.from >= 0 ? c.from : c.fin);
   for (auto it = liste.rbegin(); it != liste.rend(); ++it) {
     auto [de, a] = *it;
     qsizetype finExpr = a;
@@ -396,9 +410,9 @@ Traduction traduis(const QString& jetSql) {
   tr.select = !t.empty() && estId(t[0], "select");
 
   Clauses c = clauses(t);
+  if (tr.select) datesAffichees(t);
+  c = clauses(t);
   if (tr.select && c.from > 0) {
-    datesAffichees(t);
-    c = clauses(t);
     // GROUP BY groups without regard to case, in ascending order when no ORDER BY is given.
     if (c.group >= 0 && c.group + 1 < qsizetype(t.size()) && estId(t[c.group + 1], "by")) {
       const qsizetype fin = finClause(c, c.group + 1);
@@ -426,6 +440,8 @@ Traduction traduis(const QString& jetSql) {
       const qsizetype fin = c.limit >= 0 ? c.limit : c.fin;
       auto to = termes(t, c.order + 2, fin);
       for (auto it = to.rbegin(); it != to.rend(); ++it) {
+        // Texts that are not dates come last, whichever the direction.
+        if (t[it->first].t == QLatin1String("lv_cdate")) t.insert(t.begin() + it->second, raw("NULLS LAST"));
         if (aCollate(t, it->first, it->second)) continue;
         qsizetype pos = it->second;
         if (pos - 1 > it->first && (estId(t[pos - 1], "asc") || estId(t[pos - 1], "desc"))) --pos;
@@ -470,10 +486,13 @@ Traduction traduis(const QString& jetSql) {
         QByteArray k = "SELECT " + ecrisRowid(u);
         if (nommeAlias) k += ", " + ecris(t, 1, c.from, u);
         k += ' ' + ecris(t, c.from, c.fin, u);
-        if (c.order < 0) k += " ORDER BY " + ecrisRowid(u);
+        // Without ORDER BY the rows come in rowid order; the caller sorts the rowids, so that SQLite may read
+        // them from a small index instead of the whole table.
+        tr.keysetATrier = c.order < 0;
         (u ? tr.keysetUnicode : tr.keyset) = k;
         QByteArray l = "SELECT " + ecrisRowid(u) + ", " + ecris(t, 1, c.from, u) + ' ' + ecris(t, c.from, finFrom, u) +
-                       " WHERE " + ecrisRowid(u) + " IN (";
+                       " WHERE ";
+        tr.rowid = ecrisRowid(u);
         (u ? tr.lignesUnicode : tr.lignes) = l;
       }
     }

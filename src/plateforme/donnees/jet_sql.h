@@ -27,10 +27,12 @@ struct Traduction {
   QString table;             // as written, brackets removed
   QByteArray keyset;         // rowids in the query's order (both forms)
   QByteArray keysetUnicode;
-  bool keysetTousParametres = true;  // the keyset binds every parameter (else only those after the list)
+  bool keysetTousParametres = true;
+  bool keysetATrier = false;  // the keyset comes unordered: sort the rowids  // the keyset binds every parameter (else only those after the list)
   int parametresListe = 0;   // `?` inside the select list
-  QByteArray lignes;         // "SELECT rowid, <list> FROM <table> WHERE rowid IN (" : rows by rowid
+  QByteArray lignes;         // "SELECT rowid, <list> FROM <table> WHERE " : rows by rowid
   QByteArray lignesUnicode;
+  QByteArray rowid;          // "<table or alias>.rowid"
 
   // Picks the form for these values.
   const QByteArray& pour(const Params& p) const;

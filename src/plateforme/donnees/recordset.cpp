@@ -1,5 +1,6 @@
 // Table recordsets (live, in index order) and query recordsets (keyset of rowids, or fixed rows).
 #include <QDataStream>
+#include <algorithm>
 #include <optional>
 
 #include "interne.h"
@@ -9,7 +10,8 @@ namespace donnees {
 
 namespace {
 
-constexpr int kLot = 64;  // rows read per statement
+constexpr int kLot = 64;    // rows read per statement by a table recordset
+constexpr int kBloc = 128;  // rows of a keyset read per statement
 
 [[noreturn]] void fermeErreur() {
   throw DbError(DbError::Kind::Closed, QStringLiteral("Opération non autorisée : le jeu d'enregistrements est fermé."));
@@ -49,11 +51,11 @@ class TableRs : public RecordsetBase {
   }
 
   bool bof() const override {
-    const_cast<TableRs*>(this)->assure();
+    const_cast<TableRs*>(this)->rafraichitVide();
     return etat_ == Etat::Bof || etat_ == Etat::Vide;
   }
   bool eof() const override {
-    const_cast<TableRs*>(this)->assure();
+    const_cast<TableRs*>(this)->rafraichitVide();
     return etat_ == Etat::Eof || etat_ == Etat::Vide || etat_ == Etat::Aucune;
   }
 
@@ -126,19 +128,11 @@ class TableRs : public RecordsetBase {
       }
     const qint64 genAvant = d_->generation();
     if (mode_ == Mode::Ajout) {
-      QByteArray sql = "INSERT INTO " + table_;
-      if (cols.empty()) {
-        sql += " DEFAULT VALUES";
-      } else {
-        QByteArray noms, marques;
-        for (size_t k = 0; k < cols.size(); ++k) {
-          if (k) { noms += ", "; marques += ", "; }
-          noms += colonnes_[cols[k]];
-          marques += '?' + QByteArray::number(k + 1);
-        }
-        sql += " (" + noms + ") VALUES (" + marques + ')';
+      if (!(cols == dernieresCols_ && dernierSql_.startsWith("INSERT"))) {
+        dernierSql_ = insertion(cols);
+        dernieresCols_ = cols;
       }
-      Requete q = d_->prepare(sql);
+      Requete q = d_->prepare(dernierSql_);
       q.lieTous(vals);
       q.pas();
       genCache_ = -1;
@@ -300,8 +294,11 @@ class TableRs : public RecordsetBase {
   enum class Etat { NonLu, Bof, Ligne, Eof, Vide, Aucune };
 
   int position(const QString& name) const {
+    auto it = exacts_.constFind(name);  // names as the caller spells them, without folding each time
+    if (it != exacts_.constEnd()) return *it;
     const int p = info_->position(name);
     if (p < 0) champInconnu(name);
+    exacts_.insert(name, p);
     return p;
   }
   void verifie() const {
@@ -312,6 +309,8 @@ class TableRs : public RecordsetBase {
     if (schema_ == d_->generationSchema) return;
     info_ = d_->table(info_->nom);
     schema_ = d_->generationSchema;
+    exacts_.clear();
+    dernierSql_.clear();
     prepareColonnes();
     choisisIndex(index_);
   }
@@ -328,7 +327,24 @@ class TableRs : public RecordsetBase {
     attente_.clear();
     noMatch_ = false;
   }
+  // An empty table recordset looks again once rows may have come (live).
+  void rafraichitVide() {
+    assure();
+    if (etat_ == Etat::Vide && mode_ == Mode::Aucun && genCache_ != d_->generation()) moveFirst();
+  }
   bool cacheValide() const { return genCache_ == d_->generation() && ci_ < cache_.size(); }
+
+  QByteArray insertion(const std::vector<int>& cols) const {
+    QByteArray sql = "INSERT INTO " + table_;
+    if (cols.empty()) return sql + " DEFAULT VALUES";
+    QByteArray noms, marques;
+    for (size_t k = 0; k < cols.size(); ++k) {
+      if (k) { noms += ", "; marques += ", "; }
+      noms += colonnes_[cols[k]];
+      marques += '?' + QByteArray::number(k + 1);
+    }
+    return sql + " (" + noms + ") VALUES (" + marques + ')';
+  }
 
   void prepareColonnes() {
     table_ = quote(info_->nom).toUtf8();
@@ -473,6 +489,9 @@ class TableRs : public RecordsetBase {
   Mode mode_ = Mode::Aucun;
   std::vector<std::optional<Value>> attente_;
   bool noMatch_ = false, ouvert_ = true, supprime_ = false;
+  mutable QHash<QString, int> exacts_;
+  std::vector<int> dernieresCols_;
+  QByteArray dernierSql_;
 };
 
 // ------------------------------------------------------------------------------------------------------------
@@ -484,9 +503,12 @@ class RequeteRs : public RecordsetBase {
     if (!tr_->select) throw DbError(DbError::Kind::Sql, QStringLiteral("Seule une requête SELECT ouvre un jeu d'enregistrements."));
     if (tr_->simple) {
       info_ = d_->table(tr_->table);
-      QByteArray l = (tr_->unicode(params_) ? tr_->lignesUnicode : tr_->lignes);
-      for (int k = 0; k < kLot; ++k) l += (k ? ",?" : "?") + QByteArray::number(tr_->nbParametres + k + 1);
-      lignesSql_ = l + ')';
+      const QByteArray l = (tr_->unicode(params_) ? tr_->lignesUnicode : tr_->lignes);
+      const QByteArray n = QByteArray::number(tr_->nbParametres + 1);
+      plageSql_ = l + tr_->rowid + " BETWEEN ?" + n + " AND ?" + QByteArray::number(tr_->nbParametres + 2);
+      lignesSql_ = l + tr_->rowid + " IN (";
+      for (int k = 0; k < kBloc; ++k) lignesSql_ += (k ? ",?" : "?") + QByteArray::number(tr_->nbParametres + k + 1);
+      lignesSql_ += ')';
     }
   }
 
@@ -581,7 +603,7 @@ class RequeteRs : public RecordsetBase {
       q.pas();
       // Keep the rows read so far when this was the only change and no column is computed.
       if (genBloc_ == genAvant && !calcule_) {
-        auto& ligne = *bloc_[pos_ - debutBloc_];
+        Value* ligne = valeurs_.data() + (pos_ - debutBloc_) * noms_.size();
         for (size_t k = 0; k < colTable_.size(); ++k)
           for (size_t j = 0; j < cols.size(); ++j)
             if (colTable_[k] == cols[j]) ligne[k] = vals[j];
@@ -608,7 +630,7 @@ class RequeteRs : public RecordsetBase {
     q.lie(1, Value(cles_[pos_]));
     q.pas();
     if (genBloc_ == genAvant) {
-      bloc_[pos_ - debutBloc_].reset();
+      present_[pos_ - debutBloc_] = 0;
       genBloc_ = d_->generation();
     } else {
       genBloc_ = -1;
@@ -617,12 +639,22 @@ class RequeteRs : public RecordsetBase {
 
   Value field(const QString& name) const override { return field(position(name)); }
   Value field(int p) const override {
+    // The common case: same row, nothing written since it was read.
+    if (vu_ && vuPos_ == pos_ && mode_ == Mode::Aucun && vuGen_ == d_->generation() && p >= 0 && p < int(noms_.size()) &&
+        ouvert_)
+      return vu_[p];
     auto* self = const_cast<RequeteRs*>(this);
     self->charge();
     if (p < 0 || p >= int(noms_.size())) champInconnu(QString::number(p));
     if (mode_ != Mode::Aucun && colTable_[p] >= 0 && attente_[colTable_[p]]) return *attente_[colTable_[p]];
     if (mode_ == Mode::Ajout) return Value();
-    return self->ligneCourante()[p];
+    const Value* l = self->ligneCourante();
+    if (base_->isOpen()) {
+      vu_ = l;
+      vuPos_ = pos_;
+      vuGen_ = d_->generation();
+    }
+    return l[p];
   }
   void setField(const QString& name, const Value& v) override { setField(position(name), v); }
   void setField(int p, const Value& v) override {
@@ -669,10 +701,12 @@ class RequeteRs : public RecordsetBase {
   bool isOpen() const override { return ouvert_ && base_->isOpen(); }
   void fermeInterne() override {
     ouvert_ = false;
+    vu_ = nullptr;
     mode_ = Mode::Aucun;
     cles_.clear();
     fixes_.clear();
-    bloc_.clear();
+    valeurs_.clear();
+    present_.clear();
   }
 
  private:
@@ -683,9 +717,12 @@ class RequeteRs : public RecordsetBase {
     if (!ouvert_ || !base_->isOpen()) fermeErreur();
   }
   int position(const QString& name) const {
+    auto e = exacts_.constFind(name);
+    if (e != exacts_.constEnd()) return *e;
     const_cast<RequeteRs*>(this)->colonnes();
     auto it = positions_.constFind(name.toLower());
     if (it == positions_.constEnd()) champInconnu(name);
+    exacts_.insert(name, *it);
     return *it;
   }
   qint64 taille() const { return tr_->simple ? qint64(cles_.size()) : qint64(fixes_.size()); }
@@ -738,6 +775,7 @@ class RequeteRs : public RecordsetBase {
       Requete q = d_->prepare(tr_->keysetPour(params_));
       q.lieTous(params_);
       while (q.pas()) cles_.push_back(sqlite3_column_int64(q.get(), 0));
+      if (tr_->keysetATrier && !std::is_sorted(cles_.begin(), cles_.end())) std::sort(cles_.begin(), cles_.end());
     } else {
       Requete q = d_->prepare(tr_->pour(params_));
       q.lieTous(params_);
@@ -763,7 +801,7 @@ class RequeteRs : public RecordsetBase {
   bool existe(qint64 i) {
     if (!tr_->simple) return true;
     chargeBloc(i);
-    return bloc_[i - debutBloc_].has_value();
+    return present_[i - debutBloc_] != 0;
   }
 
   qint64 suivante(qint64 i, int sens) {
@@ -772,41 +810,57 @@ class RequeteRs : public RecordsetBase {
   }
 
   void chargeBloc(qint64 i) {
-    const qint64 debut = i - i % kLot;
+    const qint64 debut = i - i % kBloc;
     if (debut == debutBloc_ && genBloc_ == d_->generation()) return;
     debutBloc_ = debut;
     genBloc_ = d_->generation();
-    bloc_.assign(kLot, std::nullopt);
-    Requete q = d_->prepare(lignesSql_);
+    vu_ = nullptr;
+    const int n = int(noms_.size());
+    valeurs_.assign(size_t(kBloc) * n, Value());
+    present_.assign(kBloc, 0);
+    const qint64 fin = std::min<qint64>(debut + kBloc, cles_.size());
+    // Rowids close together in ascending order (a walk in table order) are read as one range.
+    bool croissant = true;
+    for (qint64 k = debut + 1; k < fin && croissant; ++k) croissant = cles_[k] > cles_[k - 1];
+    const bool plage = croissant && cles_[fin - 1] - cles_[debut] < 2 * kBloc;
+    Requete q = d_->prepare(plage ? plageSql_ : lignesSql_);
     q.lieTous(params_);
-    QHash<qint64, int> places;
-    for (int k = 0; k < kLot; ++k) {
-      const int n = tr_->nbParametres + k + 1;
-      if (debut + k < qint64(cles_.size())) {
-        sqlite3_bind_int64(q.get(), n, cles_[debut + k]);
-        places.insert(cles_[debut + k], k);
-      } else {
-        sqlite3_bind_null(q.get(), n);
+    if (plage) {
+      sqlite3_bind_int64(q.get(), tr_->nbParametres + 1, cles_[debut]);
+      sqlite3_bind_int64(q.get(), tr_->nbParametres + 2, cles_[fin - 1]);
+    } else {
+      places_.clear();
+      for (qint64 k = debut; k < fin; ++k) places_.insert(cles_[k], int(k - debut));
+      for (int k = 0; k < kBloc; ++k) {
+        const int b = tr_->nbParametres + k + 1;
+        if (debut + k < fin) sqlite3_bind_int64(q.get(), b, cles_[debut + k]);
+        else sqlite3_bind_null(q.get(), b);
       }
     }
     sqlite3_stmt* s = q.get();
-    const int n = int(noms_.size());
+    qint64 j = debut;
     while (q.pas()) {
-      const int k = places.value(sqlite3_column_int64(s, 0), -1);
+      const qint64 rowid = sqlite3_column_int64(s, 0);
+      int k = -1;
+      if (plage) {  // both in ascending order
+        while (j < fin && cles_[j] < rowid) ++j;
+        if (j < fin && cles_[j] == rowid) k = int(j - debut);
+      } else {
+        k = places_.value(rowid, -1);
+      }
       if (k < 0) continue;
-      std::vector<Value> l;
-      l.reserve(n);
-      for (int c = 0; c < n; ++c) l.push_back(lisValeur(s, c + 1, booleens_[c]));
-      bloc_[k] = std::move(l);
+      Value* ligne = valeurs_.data() + size_t(k) * n;
+      for (int c = 0; c < n; ++c) ligne[c] = lisValeur(s, c + 1, booleens_[c]);
+      present_[k] = 1;
     }
   }
 
-  const std::vector<Value>& ligneCourante() {
+  const Value* ligneCourante() {
     charge();
     if (vide_ || pos_ < 0 || pos_ >= taille()) pasDeLigne();
-    if (!tr_->simple) return fixes_[pos_];
+    if (!tr_->simple) return fixes_[pos_].data();
     if (!existe(pos_)) pasDeLigne();
-    return *bloc_[pos_ - debutBloc_];
+    return valeurs_.data() + (pos_ - debutBloc_) * noms_.size();
   }
 
   std::shared_ptr<Database> base_;
@@ -814,7 +868,9 @@ class RequeteRs : public RecordsetBase {
   Params params_;
   std::shared_ptr<const Traduction> tr_;
   std::shared_ptr<const TableInfo> info_;
-  QByteArray lignesSql_;
+  QByteArray lignesSql_, plageSql_;
+  mutable QHash<QString, int> exacts_;
+  QHash<qint64, int> places_;
   bool colonnesLues_ = false, charge_ = false, vide_ = true, ouvert_ = true, calcule_ = false;
   std::vector<QString> noms_;
   std::vector<FieldType> types_;
@@ -824,7 +880,10 @@ class RequeteRs : public RecordsetBase {
   std::vector<qint64> cles_;
   std::vector<std::vector<Value>> fixes_;
   qint64 debutBloc_ = -1, genBloc_ = -1;
-  std::vector<std::optional<std::vector<Value>>> bloc_;
+  std::vector<Value> valeurs_;  // the rows of the block read, one after the other
+  mutable const Value* vu_ = nullptr;  // row last read by field(), while valid
+  mutable qint64 vuPos_ = -2, vuGen_ = -1;
+  std::vector<char> present_;
   qint64 pos_ = -1;
   Mode mode_ = Mode::Aucun;
   std::vector<std::optional<Value>> attente_;

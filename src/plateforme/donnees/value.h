@@ -10,6 +10,7 @@ class Value {
 
   Value() = default;                       // Null
   Value(const QString& s) : v_(s) {}
+  Value(QString&& s) : v_(std::move(s)) {}
   Value(const char* s) : v_(QString::fromUtf8(s)) {}
   Value(qint64 n) : v_(n) {}
   Value(int n) : v_(static_cast<qint64>(n)) {}

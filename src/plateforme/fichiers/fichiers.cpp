@@ -94,6 +94,7 @@ QString dossier_programme() {
   QString d = qEnvironmentVariable("LORVANE_DOSSIER");
   if (d.isEmpty()) d = QDir::homePath() + QStringLiteral("/lorvane/");
   d.replace(QLatin1Char('\\'), barre);
+  if (QDir::isRelativePath(d)) d = QDir::current().absoluteFilePath(d);  // fixed once for every later path
   if (!d.endsWith(barre)) d.append(barre);
   return d;
 }

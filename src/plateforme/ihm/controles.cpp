@@ -178,7 +178,7 @@ void Control::setFocus() {
   // handler wins, and this control then gets nothing.
   f.active_ = nullptr;
   if (old) old->raise(old->LostFocus);
-  if (f.active_ != nullptr) return;
+  if (f.active_ != nullptr || !canFocus()) return;  // moved elsewhere, or this one hidden meanwhile
   f.active_ = this;
   changed(Prop::Focus);
   raise(GotFocus);
@@ -188,7 +188,7 @@ void Control::userClick() {
   if (!usable()) return;
   app().action([this] {
     if (canFocus()) setFocus();  // the box being left gets its LostFocus before the Click
-    raise(Click);
+    if (usable()) raise(Click);   // unless that LostFocus hid or disabled this control
   });
 }
 
@@ -234,7 +234,13 @@ void Control::userKey(int keyCode, int shift) {
     if (code != 0 && KeyDown) KeyDown(code, shift);
     // A KeyDown handler that sets the code to 0 withholds the key's own action (Tab, Enter on
     // a button, arrows ...); the character still goes through KeyPress, as on the platform.
-    if (code != 0 && handleNavigation(code, shift)) return;
+    if (code != 0 && handleNavigation(code, shift)) {
+      if (hasFocus() && KeyUp) {
+        int up = keyCode;
+        KeyUp(up, shift);
+      }
+      return;
+    }
     int ascii = keyAscii(keyCode, shift);
     if (ascii == 0) {
       int up = keyCode;
@@ -571,17 +577,24 @@ void ComboBox::setText(const QString& s) {
   text_ = s;
   selStart_ = static_cast<int>(text_.size());
   selLength_ = 0;
-  // A text that is one of the lines makes it the current line, silently (no Click).
-  const int was = listIndex_;
-  listIndex_ = -1;
-  for (int i = 0; i < listCount(); ++i)
-    if (items_[i].text.compare(s, Qt::CaseInsensitive) == 0) {
-      listIndex_ = i;
-      break;
-    }
-  if (listIndex_ != was) changed(Prop::ListIndex);
+  followText();
   changed(Prop::Text);
   raise(Change);
+}
+
+// A text that is one of the lines makes it the current line, silently (no Click); any other
+// text leaves no current line.
+void ComboBox::followText() {
+  const int was = listIndex_;
+  if (listIndex_ < 0 || items_[listIndex_].text.compare(text_, Qt::CaseInsensitive) != 0) {
+    listIndex_ = -1;
+    for (int i = 0; i < listCount(); ++i)
+      if (items_[i].text.compare(text_, Qt::CaseInsensitive) == 0) {
+        listIndex_ = i;
+        break;
+      }
+  }
+  if (listIndex_ != was) changed(Prop::ListIndex);
 }
 
 void ComboBox::setLocked(bool b) {
@@ -646,6 +659,14 @@ void ComboBox::userChoose(int i) {
   });
 }
 
+void ComboBox::userDropDown() {
+  if (!usable() || locked_) return;
+  app().action([this] {
+    setFocus();
+    raise(DropDown);
+  });
+}
+
 void ComboBox::insertChar(QChar c) {
   if (locked_) return;
   if (style_ == DropdownList) {
@@ -673,6 +694,7 @@ void ComboBox::insertChar(QChar c) {
   text_ = *n;
   selStart_ = caret;
   selLength_ = 0;
+  followText();
   changed(Prop::Text);
   raise(Change);
 }
@@ -734,6 +756,22 @@ void ListBox::userSelectRange(int from, int to) {
       for (int k = 0; k < listCount(); ++k) items_[k].selected = (k >= lo && k <= hi);
     }
     listIndex_ = to;
+    changed(Prop::Selection);
+    changed(Prop::ListIndex);
+    raise(Click);
+  });
+}
+
+void ListBox::userToggle(int i) {
+  if (!usable() || i < 0 || i >= listCount()) return;
+  if (multiSelect_ == None) {
+    userChoose(i);
+    return;
+  }
+  app().action([this, i] {
+    setFocus();
+    items_[i].selected = !items_[i].selected;
+    listIndex_ = i;
     changed(Prop::Selection);
     changed(Prop::ListIndex);
     raise(Click);

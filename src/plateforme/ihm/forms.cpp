@@ -89,6 +89,7 @@ void Form::doLoad() {
   loaded_ = true;
   visible_ = false;
   active_ = nullptr;
+  if (isMdiMain && app_.main_ == nullptr) app_.main_ = this;
   if (app_.onFormLoaded) app_.onFormLoaded(this);
   Form_Load();
   // A child of the main window shows itself once loaded.
@@ -203,8 +204,13 @@ Form& Application::formByType(std::type_index t) {
       throw;
     }
   };
-  if (inAction()) load();
-  else action(load);
+  if (inAction()) {
+    load();
+  } else {
+    ++holdCollect_;
+    action(load);
+    --holdCollect_;
+  }
   return *f;
 }
 
@@ -236,8 +242,12 @@ void Application::formShown(Form* f) {
   if (onFormShown) onFormShown(f);
 }
 
+// Unloaded instances outlive the action that unloaded them: code (and tests) may still hold
+// them. The most recent few are kept; older ones go once no action runs.
 void Application::collect() {
-  if (actionDepth_ == 0) discarded_.clear();
+  constexpr std::size_t keep = 16;
+  if (actionDepth_ != 0 || holdCollect_ != 0 || discarded_.size() <= keep) return;
+  discarded_.erase(discarded_.begin(), discarded_.end() - keep);
 }
 
 QString Application::actionFailedText() {

@@ -125,7 +125,7 @@ class Control {
 
  protected:
   void changed(Prop p);
-  // Applies a typed character once key press has run; returns false when nothing was inserted.
+  // Applies a typed character once key press has run (text boxes and combos; others ignore it).
   virtual void insertChar(QChar c) {}
 
  private:
@@ -253,7 +253,8 @@ class ListControl : public Control {
   void addItem(const QString& s, int at = -1);  // runs no event
   void removeItem(int i);
   int listIndex() const { return listIndex_; }
-  // Runs Click at once; -1 clears the current line; past the end selects nothing, raises nothing.
+  // Runs Click at once, also when the line is already current; -1 clears the current line (Click
+  // only when there was one); past the end selects nothing and raises nothing.
   virtual void setListIndex(int i);
   bool sorted() const { return sorted_; }
   void setSorted(bool b) { sorted_ = b; }
@@ -284,7 +285,7 @@ class ComboBox : public ListControl {
   int style() const { return style_; }
   void setStyle(int s) { style_ = s; }
   const QString& text() const { return text_; }
-  // Runs Change, never Click.
+  // Runs Change, never Click; a text equal to a line (without regard to case) makes it current.
   void setText(const QString& s);
   bool locked() const { return locked_; }
   void setLocked(bool b);
@@ -294,18 +295,22 @@ class ComboBox : public ListControl {
   void setSelStart(int n);
   int selLength() const { return selLength_; }
   void setSelLength(int n);
+  // Click only: the text follows the line without Change.
   void setListIndex(int i) override;
   // The list only; the text stays.
   void clearList();
   // List and text.
   void clear();
   void userChoose(int i) override;
+  // The user opens the list part (DropDown).
+  void userDropDown();
   std::function<void()> Change, DropDown;
 
  protected:
   void insertChar(QChar c) override;
 
  private:
+  void followText();
   QString text_;
   int style_ = DropdownCombo;
   bool locked_ = false;
@@ -322,12 +327,15 @@ class ListBox : public ListControl {
   QString text() const;  // the current line
   void setListIndex(int i) override;
   bool selected(int i) const;
+  // Single selection: as setListIndex. Extended: marks the line only, raising nothing.
   void setSelected(int i, bool s);
   int selCount() const;
   void clear();  // ListIndex -1, text ""
   void userChoose(int i) override;
-  // Extended selection as the user makes it (shift or ctrl click).
+  // Extended selection as the user makes it: shift click (a range) and ctrl click (one line
+  // added or removed); the clicked line becomes the current one.
   void userSelectRange(int from, int to);
+  void userToggle(int i);
 
  private:
   int multiSelect_ = None;
@@ -703,7 +711,7 @@ class Application {
   // Internal.
   void formUnloaded(Form* f);
   void formShown(Form* f);
-  void collect();  // destroys unloaded instances once no handler of theirs runs
+  void collect();  // destroys older unloaded instances once no handler of theirs runs
   // The message shown when a user action fails (its text follows).
   static QString actionFailedText();
 
@@ -719,4 +727,5 @@ class Application {
   int pointer_ = 0;
   bool ended_ = false;
   int actionDepth_ = 0;
+  int holdCollect_ = 0;  // a load outside any action collects nothing: its caller may hold old forms
 };

@@ -30,6 +30,8 @@ TEST(DossierProgramme, VariableEtSeparateurFinal) {
   EXPECT_EQ(dossier_programme(), d.chemin());
   qputenv("LORVANE_DOSSIER", QDir::cleanPath(d.chemin()).toUtf8());  // without the closing '/'
   EXPECT_EQ(dossier_programme(), d.chemin());
+  qputenv("LORVANE_DOSSIER", "relatif");
+  EXPECT_EQ(dossier_programme(), QDir::currentPath() + "/relatif/");
   qunsetenv("LORVANE_DOSSIER");
   EXPECT_EQ(dossier_programme(), QDir::homePath() + "/lorvane/");
 }

@@ -195,6 +195,11 @@ TEST_F(Controles, SelectionEtendueGardeLaLigneCouranteAPart) {
   EXPECT_EQ(f.Liste.text(), "a");
   EXPECT_FALSE(f.Liste.selected(0));
   EXPECT_TRUE(f.Liste.selected(2));
+  f.Liste.userToggle(0);  // ctrl click: one line more, which becomes the current one
+  EXPECT_EQ(f.Liste.selCount(), 4);
+  f.Liste.userToggle(2);
+  EXPECT_EQ(f.Liste.selCount(), 3);
+  EXPECT_EQ(f.Liste.text(), "c");
   f.Liste.userChoose(2);  // a plain click: that line alone
   EXPECT_EQ(f.Liste.selCount(), 1);
   EXPECT_TRUE(f.Liste.selected(2));
@@ -305,6 +310,16 @@ TEST_F(Controles, LostFocusQuiDonneLeFocusAilleursLEmporte) {
   f.Btnok.userClick();
   EXPECT_EQ(f.journal, QStringList({"Texte.LostFocus", "Memo.GotFocus", "Btnok.Click"}));
   EXPECT_TRUE(f.Memo.hasFocus());
+}
+
+TEST_F(Controles, UnBoutonCacheParLeLostFocusQuittePerdSonClick) {
+  f.Texte.setFocus();
+  f.Texte.LostFocus = [&] { f.Btnok.setVisible(false); };
+  f.journal.clear();
+  f.Btnok.userClick();
+  EXPECT_FALSE(f.journal.contains("Btnok.Click"));
+  EXPECT_FALSE(f.journal.contains("Btnok.GotFocus"));
+  EXPECT_EQ(f.activeControl(), nullptr);
 }
 
 TEST_F(Controles, TabulationSuitTabIndexEnSautantCeQuiNePrendPasLeFocus) {

@@ -140,7 +140,7 @@ TEST(Formes, UnChargementQuiEchoueNeLaissePasDeFenetreAMoitieChargee) {
 TEST(Formes, DechargerLaFenetrePrincipaleDechargeLesAutresDAbord) {
   AppliEssai a;
   Fprincipal& p = a.app.form<Fprincipal>();
-  a.app.setMainWindow(&p);
+  EXPECT_EQ(a.app.mainWindow(), &p) << "the main window, once loaded";
   Fessai& f = a.f();
   f.annuleQuery = 1;
   p.Unload();
@@ -150,6 +150,23 @@ TEST(Formes, DechargerLaFenetrePrincipaleDechargeLesAutresDAbord) {
   p.Unload();
   EXPECT_TRUE(a.app.forms().empty());
   EXPECT_EQ(a.app.mainWindow(), nullptr);
+}
+
+class Fcomptee : public Form {
+ public:
+  static inline int vivantes = 0;
+  explicit Fcomptee(Application& a) : Form(a, QStringLiteral("Fcomptee")) { ++vivantes; }
+  ~Fcomptee() override { --vivantes; }
+};
+
+TEST(Formes, LesFenetresDechargeesFinissentDetruites) {
+  {
+    AppliEssai a;
+    a.app.registerForm<Fcomptee>([&a] { return std::make_unique<Fcomptee>(a.app); });
+    for (int i = 0; i < 100; ++i) a.app.form<Fcomptee>().userClose();
+    EXPECT_LE(Fcomptee::vivantes, 20) << "a few kept for code still holding them, not all";
+  }
+  EXPECT_EQ(Fcomptee::vivantes, 0);
 }
 
 // --- 9. The application -----------------------------------------------------------------------
@@ -276,7 +293,11 @@ TEST(Actions, UneActionQuiEchoueEstAnnuleeEtLUtilisateurPrevenu) {
     throw std::runtime_error("Texte trop long pour le champ nom");
   };
   a.uow.clear();
-  a.dialogues.attend_message("Texte trop long pour le champ nom");
+  // The box comes once the work is undone and the action is over.
+  a.dialogues.attend_message("Texte trop long pour le champ nom", vbOK, [&] {
+    EXPECT_EQ(a.uow, QStringList({"begin", "rollback"}));
+    EXPECT_FALSE(a.app.inAction());
+  });
   f.Btnok.userClick();
   EXPECT_EQ(a.uow, QStringList({"begin", "rollback"}));
   ASSERT_EQ(a.dialogues.boites().size(), 1u);

@@ -1,0 +1,116 @@
+// The act text of every act of a generated base, composed for the mother base (string mode),
+// against reading the same acts and persons without composing.
+// Usage: bench_libelle [number of acts, default 100000 [number of texts to show]]
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <exception>
+
+#include "commun/generateur.h"
+#include "demarrage/modele_base.h"
+#include "demarrage/module.h"
+#include "libelle/composeur.h"
+#include "plateforme/ihm/dialogues.h"
+
+namespace {
+
+// Ages over 120 would ask the user; the benchmark answers OK and counts them.
+class DialoguesMuets : public DialogService {
+ public:
+  long long messages = 0;
+  int message(const MessageBox&) override {
+    ++messages;
+    return vbOK;
+  }
+  std::optional<QString> input(const InputBox&) override { return std::nullopt; }
+  std::optional<QString> saveFile(const QString&, const QString&) override { return std::nullopt; }
+};
+
+const QString requete_actes = QStringLiteral("SELECT * FROM actes ORDER BY clef");
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const int nb_actes = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 100000;
+  const int a_montrer = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 0;
+  QTemporaryDir dossier;
+  const QString racine = dossier.path() + QLatin1Char('/');
+  try {
+    QDir().mkpath(racine + QStringLiteral("basevide"));
+    QDir().mkpath(racine + QStringLiteral("bdd"));
+    QString erreur;
+    const QString modele = racine + QStringLiteral("basevide/releves.mdb");
+    if (!demarrage::construit_base_vide(modele, demarrage::dossier_donnees(), &erreur)) {
+      std::fprintf(stderr, "bench_libelle: %s\n", qPrintable(erreur));
+      return 1;
+    }
+    generateur::ParametresBase p;
+    p.nb_actes = nb_actes;
+    p.graine = 7;
+    p.modele = modele;
+    QElapsedTimer t;
+    t.start();
+    const generateur::BilanBase bilan = generateur::genere_base(racine + QStringLiteral("bdd/releves.mdb"), p);
+    std::printf("base: %lld acts, %lld persons, generated in %.1f s\n", static_cast<long long>(bilan.actes),
+                static_cast<long long>(bilan.individus), t.nsecsElapsed() / 1e9);
+
+    ModulePartage m(racine);
+    m.ouvre_base_releves();
+
+    // Each pass runs as one user action does: inside one unit of work on the base.
+    // Baseline: the same act rows and person rows, read field by field, nothing composed.
+    m.base_en_cours->begin();
+    t.restart();
+    long long actes_lus = 0, personnes_lues = 0;
+    {
+      auto actes = m.base_en_cours->openQuery(requete_actes);
+      for (; !actes->eof(); actes->moveNext()) {
+        const libelle::Acte a = libelle::Acte::lit(*actes);
+        auto personnes = libelle::ouvre_personnes(*m.base_en_cours, QStringLiteral("individus"), a.clef);
+        for (; !personnes->eof(); personnes->moveNext()) {
+          const libelle::Personne pers = libelle::Personne::lit(*personnes);
+          personnes_lues += pers.Typindiv > 0;
+        }
+        ++actes_lus;
+      }
+    }
+    const double lecture = t.nsecsElapsed() / 1e9;
+    m.base_en_cours->commit();
+
+    // Composition in string mode, as the export to the mother base does.
+    DialoguesMuets dialogues;
+    libelle::ComposeurLibelle composeur(m, &dialogues);
+    composeur.etat().mode_libelle = libelle::mode_chaine;
+    m.base_en_cours->begin();
+    t.restart();
+    long long actes_composes = 0, caracteres = 0;
+    {
+      auto actes = m.base_en_cours->openQuery(requete_actes);
+      for (; !actes->eof(); actes->moveNext()) {
+        // The export names the places of its commune as "présente"; here each act is its own commune's.
+        composeur.etat().code_commune_courante = actes->text(QStringLiteral("comacte"));
+        composeur.compose_libelle_acte(*actes);
+        caracteres += composeur.etat().libelle_internet.size();
+        if (actes_composes < a_montrer)
+          std::printf("%s\n\n", qPrintable(composeur.etat().libelle_internet.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
+        ++actes_composes;
+      }
+    }
+    const double composition = t.nsecsElapsed() / 1e9;
+    m.base_en_cours->commit();
+
+    std::printf("read:     %lld acts, %lld persons in %.2f s (%.0f acts/s)\n", actes_lus, personnes_lues, lecture,
+                actes_lus / lecture);
+    std::printf("composed: %lld acts, %lld characters in %.2f s (%.0f acts/s), %lld age warnings\n", actes_composes,
+                caracteres, composition, actes_composes / composition, dialogues.messages);
+    std::printf("ratio composing / reading: %.2f (target <= 3)\n", composition / lecture);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bench_libelle: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

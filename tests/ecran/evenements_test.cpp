@@ -1,0 +1,451 @@
+// Real Qt events on the screen reach the model with the same semantics as in the model's tests:
+// the model alone changes a text, a click moves the focus first, choosing an item runs Click.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+#include <QTimer>
+#include <functional>
+
+#include "banc_ecran.h"
+#include "ecran/dialogues_qt.h"
+
+namespace {
+
+using Evenements = BancEcran;
+
+// Types any text, accented letters included, as real key events.
+void tape(QWidget* w, const QString& texte) {
+  for (QChar c : texte) {
+    if (c.unicode() < 128) QTest::keyClick(w, c.toLatin1());
+    else QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+  }
+}
+
+// Typing on the screen: every case starts from an empty, focused Texte.
+TEST_F(Evenements, LaFrappePasseParLeModele) {
+  struct Cas {
+    const char* nom;
+    std::function<void(Fexemple&)> prepare;
+    std::function<void(QWidget*)> frappe;
+    QString attendu;
+  };
+  const std::vector<Cas> cas = {
+      {"simple", {}, [](QWidget* w) { QTest::keyClicks(w, "Dupont"); }, "Dupont"},
+      {"accents", {}, [](QWidget* w) { tape(w, QString::fromUtf8("Aubigné")); }, QString::fromUtf8("Aubigné")},
+      {"key press remplace",
+       [](Fexemple& f) {
+         f.Texte.KeyPress = [](int& k) {
+           if (k >= 'a' && k <= 'z') k -= 32;
+         };
+       },
+       [](QWidget* w) { QTest::keyClicks(w, "abc"); }, "ABC"},
+      {"key press annule",
+       [](Fexemple& f) {
+         f.Texte.KeyPress = [](int& k) {
+           if (k >= '0' && k <= '9') k = 0;
+         };
+       },
+       [](QWidget* w) { QTest::keyClicks(w, "a1b2"); }, "ab"},
+      {"MaxLength", [](Fexemple& f) { f.Texte.setMaxLength(3); }, [](QWidget* w) { QTest::keyClicks(w, "abcdef"); },
+       "abc"},
+      {"verrouillée", [](Fexemple& f) { f.Texte.setLocked(true); }, [](QWidget* w) { QTest::keyClicks(w, "abc"); }, ""},
+      {"retour arrière",
+       {},
+       [](QWidget* w) {
+         QTest::keyClicks(w, "abcd");
+         QTest::keyClick(w, Qt::Key_Backspace);
+       },
+       "abc"},
+      {"curseur",
+       {},
+       [](QWidget* w) {
+         QTest::keyClicks(w, "ac");
+         QTest::keyClick(w, Qt::Key_Left);
+         QTest::keyClicks(w, "b");
+         QTest::keyClick(w, Qt::Key_Home);
+         QTest::keyClick(w, Qt::Key_Delete);
+       },
+       "bc"},
+      {"sélection remplacée",
+       {},
+       [](QWidget* w) {
+         QTest::keyClicks(w, "abcd");
+         QTest::keyClick(w, Qt::Key_Left, Qt::ShiftModifier);
+         QTest::keyClick(w, Qt::Key_Left, Qt::ShiftModifier);
+         QTest::keyClicks(w, "X");
+       },
+       "abX"},
+      {"caractère de contrôle", {}, [](QWidget* w) { QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier); }, ""},
+      {"le Change réécrit",
+       [](Fexemple& f) { f.Texte.Change = [&f] { f.Texte.setText(f.Texte.text().toUpper()); }; },
+       [](QWidget* w) { QTest::keyClicks(w, "dupont"); }, "DUPONT"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Fexemple& f = montre();
+    if (c.prepare) c.prepare(f);
+    f.Texte.setFocus();
+    QWidget* w = vue(f.Texte);
+    ASSERT_TRUE(w->hasFocus());
+    c.frappe(w);
+    EXPECT_EQ(f.Texte.text(), c.attendu);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(w)->text(), c.attendu);  // the screen shows the model's text
+    f.Unload();
+  }
+}
+
+TEST_F(Evenements, KeyPressPuisChangeSurUneVraieTouche) {
+  Fexemple& f = montre();
+  f.Texte.setFocus();
+  f.journal.clear();
+  QTest::keyClicks(vue(f.Texte), "Du");
+  EXPECT_EQ(f.journal, (QStringList{"Texte.KeyPress 68", "Texte.Change D", "Texte.KeyPress 117", "Texte.Change Du"}));
+  // A locked box still runs KeyPress.
+  f.Texte.setLocked(true);
+  f.journal.clear();
+  QTest::keyClicks(vue(f.Texte), "x");
+  EXPECT_EQ(f.journal, QStringList{"Texte.KeyPress 120"});
+}
+
+TEST_F(Evenements, EntreeEtEchapEtLignes) {
+  Fexemple& f = montre();
+  // Enter in a one-line box clicks the default button, Escape the cancel one.
+  f.Texte.setFocus();
+  f.journal.clear();
+  QTest::keyClick(vue(f.Texte), Qt::Key_Return);
+  QTest::keyClick(vue(f.Texte), Qt::Key_Escape);
+  EXPECT_EQ(f.journal, (QStringList{"Btnok.Click", "Btnannuler.Click"}));
+  EXPECT_EQ(f.Texte.text(), "");
+  // Enter in a multi-line box inserts CR LF.
+  f.Memo.setFocus();
+  f.journal.clear();
+  QTest::keyClicks(vue(f.Memo), "a");
+  QTest::keyClick(vue(f.Memo), Qt::Key_Return);
+  QTest::keyClicks(vue(f.Memo), "b");
+  EXPECT_EQ(f.Memo.text(), "a\r\nb");
+  EXPECT_EQ(vue<QPlainTextEdit>(f.Memo)->toPlainText(), "a\nb");
+  EXPECT_FALSE(f.journal.contains("Btnok.Click"));
+  // The caret after the line break lands where the model put it.
+  QTest::keyClicks(vue(f.Memo), "c");
+  EXPECT_EQ(f.Memo.text(), "a\r\nbc");
+}
+
+TEST_F(Evenements, UnClicSurUnBoutonDeplaceDAbordLeFocus) {
+  Fexemple& f = montre();
+  f.Texte.setFocus();
+  f.journal.clear();
+  QTest::mouseClick(vue(f.Btnok), Qt::LeftButton);
+  EXPECT_EQ(f.journal, (QStringList{"Texte.LostFocus", "Btnok.GotFocus", "Btnok.Click"}));
+  EXPECT_TRUE(vue(f.Btnok)->hasFocus());
+  // A label takes no focus.
+  f.journal.clear();
+  QTest::mouseClick(vue(f.Etiq), Qt::LeftButton);
+  EXPECT_EQ(f.journal, QStringList{"Etiq.Click"});
+  EXPECT_TRUE(f.Btnok.hasFocus());
+  // A LostFocus that takes the focus back: the model decides, the screen follows.
+  f.Texte.setFocus();
+  f.Texte.LostFocus = [&f] { f.Texte.setFocus(); };
+  f.journal.clear();
+  QTest::mouseClick(vue(f.Case), Qt::LeftButton);
+  EXPECT_TRUE(f.Texte.hasFocus());
+  EXPECT_TRUE(vue(f.Texte)->hasFocus());
+}
+
+TEST_F(Evenements, UnClicDansUneZoneDeTexteDonneLeFocus) {
+  Fexemple& f = montre();
+  f.Texte.setFocus();
+  f.journal.clear();
+  QTest::mouseClick(vue(f.Memo)->findChild<QWidget*>("qt_scrollarea_viewport"), Qt::LeftButton);
+  EXPECT_EQ(f.journal, (QStringList{"Texte.LostFocus", "Memo.GotFocus"}));
+  EXPECT_TRUE(f.Memo.hasFocus());
+}
+
+TEST_F(Evenements, TabSuitLOrdreDuModele) {
+  Fexemple& f = montre();
+  f.Texte.setFocus();
+  QTest::keyClick(vue(f.Texte), Qt::Key_Tab);
+  EXPECT_TRUE(f.Memo.hasFocus());
+  EXPECT_TRUE(vue(f.Memo)->hasFocus());
+  QTest::keyClick(vue(f.Memo), Qt::Key_Tab);
+  EXPECT_TRUE(f.Combo.hasFocus());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_TRUE(f.Memo.hasFocus());
+  EXPECT_TRUE(vue(f.Memo)->hasFocus());
+}
+
+TEST_F(Evenements, ChoisirUnElementDUneListeDeroulanteLanceClick) {
+  Fexemple& f = montre();
+  auto* cb = vue<QComboBox>(f.Combo);
+  cb->showPopup();
+  QAbstractItemView* v = cb->view();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(v->window()));
+  f.journal.clear();
+  QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(1, 0)).center());
+  EXPECT_EQ(f.Combo.text(), QString::fromUtf8("Mariage"));
+  EXPECT_EQ(f.Combo.listIndex(), 1);
+  EXPECT_TRUE(f.journal.contains(QString::fromUtf8("Combo.Change Mariage")));
+  EXPECT_EQ(f.journal.last(), "Combo.Click");
+  EXPECT_EQ(cb->currentText(), QString::fromUtf8("Mariage"));
+  // The arrows walk the list as choices; typing in the box runs Change only.
+  f.journal.clear();
+  QTest::keyClick(cb, Qt::Key_Down);
+  EXPECT_EQ(f.Combo.text(), QString::fromUtf8("Sépulture"));
+  EXPECT_EQ(f.journal.last(), "Combo.Click");
+  f.journal.clear();
+  QTest::keyClick(cb, Qt::Key_End);
+  QTest::keyClicks(cb, "s");
+  EXPECT_EQ(f.Combo.text(), QString::fromUtf8("Sépultures"));
+  EXPECT_FALSE(f.journal.contains("Combo.Click"));
+  EXPECT_EQ(cb->currentText(), QString::fromUtf8("Sépultures"));
+  // A list-only combo: a letter picks the next line starting with it.
+  f.journal.clear();
+  QTest::keyClicks(vue(f.Choix), "m");
+  EXPECT_EQ(f.Choix.text(), QString::fromUtf8("Mariage"));
+  EXPECT_EQ(vue<QComboBox>(f.Choix)->currentText(), QString::fromUtf8("Mariage"));
+  EXPECT_EQ(f.journal.last(), "Choix.Click");
+}
+
+TEST_F(Evenements, ListesCasesOptionsEtGrille) {
+  Fexemple& f = montre();
+  auto* l = vue<QListWidget>(f.Liste);
+  QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(2)).center());
+  EXPECT_EQ(f.Liste.listIndex(), 2);
+  EXPECT_EQ(f.journal.last(), QString::fromUtf8("Liste.Click D'Aubigné"));
+  EXPECT_TRUE(l->item(2)->isSelected());
+  QTest::keyClick(l, Qt::Key_Down);
+  EXPECT_EQ(f.journal.last(), QString::fromUtf8("Liste.Click Martin"));
+  EXPECT_TRUE(l->item(3)->isSelected());
+  EXPECT_FALSE(l->item(2)->isSelected());
+
+  QTest::mouseClick(vue(f.Case), Qt::LeftButton);
+  EXPECT_EQ(f.Case.value(), 1);
+  EXPECT_EQ(f.journal.last(), "Case.Click 1");
+  QTest::keyClick(vue(f.Case), Qt::Key_Space);
+  EXPECT_EQ(f.Case.value(), 0);
+  EXPECT_FALSE(vue<QAbstractButton>(f.Case)->isChecked());
+
+  QTest::mouseClick(vue(f.Opt1_0), Qt::LeftButton);
+  QTest::mouseClick(vue(f.Opt1_1), Qt::LeftButton);
+  EXPECT_FALSE(f.Opt1_0.value());
+  EXPECT_TRUE(f.Opt1_1.value());
+  EXPECT_FALSE(vue<QAbstractButton>(f.Opt1_0)->isChecked());
+  EXPECT_TRUE(vue<QAbstractButton>(f.Opt1_1)->isChecked());
+  // Clicking a chosen option again changes nothing.
+  QTest::mouseClick(vue(f.Opt1_1), Qt::LeftButton);
+  EXPECT_TRUE(vue<QAbstractButton>(f.Opt1_1)->isChecked());
+
+  auto* t = vue<QTableWidget>(f.Grille);
+  QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(t->item(2, 2)).center());
+  EXPECT_EQ(f.journal.last(), "Grille.Click 2 2");
+  QTest::keyClick(t, Qt::Key_Up);
+  EXPECT_EQ(f.journal.last(), "Grille.Click 1 2");
+  // A click on the fixed row picks columns; shift extends.
+  QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(t->item(0, 1)).center());
+  QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::ShiftModifier, t->visualItemRect(t->item(0, 3)).center());
+  EXPECT_EQ(f.Grille.col(), 1);
+  EXPECT_EQ(f.Grille.colSel(), 3);
+}
+
+TEST_F(Evenements, MnemoniquesDuMenuEtDesBoutons) {
+  Fexemple& f = montre();
+  Fprincipale& p = app.form<Fprincipale>();
+  f.Texte.setFocus();
+  QTest::keyClick(vue(f.Texte), Qt::Key_S, Qt::AltModifier);
+  EXPECT_EQ(p.journal, QStringList{"Saisie.Click"});
+  f.journal.clear();
+  QTest::keyClick(vue(f.Texte), Qt::Key_V, Qt::AltModifier);
+  QTest::qWaitFor([&f] { return f.journal.size() >= 3; }, 2000);  // Qt animates the press first
+  EXPECT_EQ(f.journal, (QStringList{"Texte.LostFocus", "Btnok.GotFocus", "Btnok.Click"}));
+  EXPECT_EQ(f.Texte.text(), "");
+}
+
+TEST_F(Evenements, FenetresSansCaseDeFermetureEtDechargement) {
+  Fexemple& f = montre();
+  auto* sub = qobject_cast<QMdiSubWindow*>(ecran.fenetre(&f));
+  ASSERT_NE(sub, nullptr);
+  sub->close();  // the window system's close: refused, there is no control box
+  EXPECT_TRUE(app.isLoaded<Fexemple>());
+  EXPECT_TRUE(sub->isVisible());
+  // A button that unloads its own window; code goes on after it.
+  bool apres = false;
+  f.Btnannuler.Click = [&] {
+    f.Unload();
+    apres = true;
+  };
+  QPointer<QWidget> bouton = vue(f.Btnannuler);
+  QTest::mouseClick(bouton, Qt::LeftButton);
+  EXPECT_TRUE(apres);
+  EXPECT_FALSE(app.isLoaded<Fexemple>());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(bouton.isNull());
+  EXPECT_TRUE(ecran.zoneMdi()->subWindowList().isEmpty());
+  // Loaded again: a fresh window.
+  Fexemple& g = app.form<Fexemple>();
+  EXPECT_TRUE(ecran.fenetre(&g)->isVisible());
+  EXPECT_EQ(ecran.zoneMdi()->subWindowList().size(), 1);
+  // A child with a control box closes through query unload.
+  g.controlBox = true;
+  g.Unload();
+  Fexemple& h = app.form<Fexemple>();
+  (void)h;
+}
+
+TEST_F(Evenements, FenetreSepareeEtActivation) {
+  Fexemple& f = montre();
+  // A window of its own at its screen position, closed through its close box.
+  Fseparee& s = app.form<Fseparee>();
+  s.Show();
+  QWidget* w = ecran.fenetre(&s);
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isWindow());
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("Sauvegarde"));
+  EXPECT_EQ(w->pos(), QPoint(237, 164));
+  EXPECT_TRUE(w->isVisible());
+  s.refuse = 1;
+  w->close();
+  EXPECT_TRUE(app.isLoaded<Fseparee>());
+  s.refuse = 0;
+  w->close();
+  EXPECT_EQ(s.journal, (QStringList{"Form_QueryUnload 0", "Form_QueryUnload 0"}));
+  EXPECT_FALSE(app.isLoaded<Fseparee>());
+
+  // The user brings another child to the front: the model's active form follows.
+  Fautre& a = app.form<Fautre>();
+  EXPECT_EQ(app.activeForm(), &a);
+  f.journal.clear();
+  ecran.zoneMdi()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(ecran.fenetre(&f)));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(app.activeForm(), &f);
+  EXPECT_EQ(f.journal, QStringList{"Form_Activate"});
+  // Hidden by code: the window goes; shown again: it comes back in front.
+  f.Hide();
+  EXPECT_FALSE(ecran.fenetre(&f)->isVisible());
+  f.Show();
+  EXPECT_TRUE(ecran.fenetre(&f)->isVisible());
+  EXPECT_EQ(ecran.zoneMdi()->currentSubWindow(), ecran.fenetre(&f));
+}
+
+TEST_F(Evenements, SablierMinuterieEtPompe) {
+  Fexemple& f = montre();
+  app.setMousePointer(11);
+  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  app.setMousePointer(1);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+  int ticks = 0;
+  f.Minuterie.TimerEvent = [&ticks] { ++ticks; };
+  f.Minuterie.setInterval(40);
+  QTest::qWait(300);
+  EXPECT_GE(ticks, 2);
+  f.Minuterie.setEnabled(false);
+  const int arret = ticks;
+  QTest::qWait(120);
+  EXPECT_EQ(ticks, arret);
+
+  // Input arriving during a long pass is dropped, not run inside it nor after it.
+  f.Btnok.Click = [&] {
+    QCoreApplication::postEvent(vue(f.Texte), new QKeyEvent(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, "z"));
+    app.doEvents();
+    EXPECT_EQ(f.Texte.text(), "");
+  };
+  f.Texte.setFocus();
+  QTest::mouseClick(vue(f.Btnok), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(f.Texte.text(), "");
+}
+
+TEST_F(Evenements, UneLonguePasseMontreSonResultat) {
+  Fexemple& f = montre();
+  auto* t = vue<QTableWidget>(f.Grille);
+  f.Btnok.Click = [&] {
+    f.Sortie.cls();
+    for (int i = 0; i < 3000; ++i) {
+      f.Grille.addItem(QStringLiteral("\t01/01/1800\tNom %1\tPrénom").arg(i));
+      f.Sortie.print(QStringLiteral("acte %1").arg(i));
+      app.doEvents();
+    }
+  };
+  QTest::mouseClick(vue(f.Btnok), Qt::LeftButton);
+  EXPECT_EQ(t->rowCount(), 3003);
+  EXPECT_EQ(t->item(3002, 2)->text(), QStringLiteral("Nom 2999"));
+  EXPECT_EQ(vue<QPlainTextEdit>(f.Sortie)->document()->blockCount(), 3000);
+}
+
+TEST_F(Evenements, FinDuProgramme) {
+  montre();
+  QTimer::singleShot(0, [this] { app.action([this] { app.end(); }); });
+  QTimer::singleShot(5000, [] { QCoreApplication::exit(3); });  // never reached when End works
+  EXPECT_EQ(ecran.execute(), 0);
+}
+
+// The boxes on screen: titles, icons, buttons, answers; cancel told apart from an empty answer.
+TEST(Boites, MessagesEtSaisies) {
+  ecran::DialoguesQt d;
+  QString titre, texte;
+  QMessageBox::Icon icone = QMessageBox::NoIcon;
+  QStringList boutons;
+  auto repond = [&](const QString& bouton) {
+    QTimer::singleShot(0, [&, bouton] {
+      auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(m, nullptr);
+      titre = m->windowTitle();
+      texte = m->text();
+      icone = m->icon();
+      boutons.clear();
+      for (QAbstractButton* b : m->buttons()) boutons << b->text();
+      for (QAbstractButton* b : m->buttons())
+        if (b->text() == bouton) b->click();
+    });
+  };
+  repond("&Non");
+  EXPECT_EQ(d.message({QStringLiteral("Voulez-vous continuer ?"), vbYesNo, vbQuestion, QString()}), vbNo);
+  EXPECT_EQ(titre, "Lorvane");
+  EXPECT_EQ(icone, QMessageBox::Question);
+  boutons.sort();
+  EXPECT_EQ(boutons, (QStringList{"&Non", "&Oui"}));
+  repond("Annuler");
+  EXPECT_EQ(d.message({QStringLiteral("Fichier absent"), vbOKCancel, vbExclamation, QStringLiteral("Sauvegarde")}), vbCancel);
+  EXPECT_EQ(titre, "Sauvegarde");
+  EXPECT_EQ(icone, QMessageBox::Warning);
+  repond("OK");
+  EXPECT_EQ(d.message({QStringLiteral("Terminé"), vbOKOnly, vbInformation, QString()}), vbOK);
+  EXPECT_EQ(icone, QMessageBox::Information);
+
+  auto saisie = [&](std::optional<QString> reponse) {
+    QTimer::singleShot(0, [&, reponse] {
+      auto* i = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(i, nullptr);
+      titre = i->windowTitle();
+      texte = i->labelText();
+      if (reponse) {
+        i->setTextValue(*reponse);
+        i->accept();
+      } else {
+        i->reject();
+      }
+    });
+  };
+  saisie(QString());
+  EXPECT_EQ(d.input({QStringLiteral("Quel nom ?"), QString(), QStringLiteral("Dupont")}), QString());
+  EXPECT_EQ(texte, "Quel nom ?");
+  saisie(std::nullopt);
+  EXPECT_EQ(d.input({QStringLiteral("Quel nom ?"), QStringLiteral("Recherche"), QString()}), std::nullopt);
+  EXPECT_EQ(titre, "Recherche");
+  saisie(QString::fromUtf8("D'Aubigné"));
+  EXPECT_EQ(d.input({QStringLiteral("Quel nom ?"), QString(), QString()}), QString::fromUtf8("D'Aubigné"));
+}
+
+}  // namespace

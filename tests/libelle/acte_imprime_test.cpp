@@ -1,0 +1,165 @@
+// Acts composed in printing mode: page decision, fonts and positions; one page through the PDF printer.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include "base_essai.h"
+#include "libelle/page_imprimee.h"
+#include "plateforme/imprimante/printer.h"
+
+using namespace libelle;
+using Item = RecordingBackend::Item;
+
+namespace {
+
+constexpr double cm = 567;
+
+void union_simple(BaseEssai& b, const QString& clef, bool epouse) {
+  b.acte(clef, {{"dateacte", "12/05/1850"}, {"datecomp", "Dimanche 12 Mai 1850"}, {"photo", "00042"}});
+  b.personne(clef, 5, {{"prenom", "Jean"}, {"nom", "X"}, {"sexe", "M"}});
+  if (!epouse) return;
+  b.personne(clef, 6, {{"prenom", "Anne"}, {"nom", "Y"}, {"sexe", "F"}});
+  b.personne(clef, 12, {{"prenom", "Paul"}, {"nom", "Z"}, {"metier", 1}});
+  b.personne(clef, 13, {{"prenom", "Louis"}, {"nom", "W"}, {"metier", 1}});
+}
+
+QStringList suite(const std::vector<Item>& items) {
+  QStringList l;
+  for (const Item& i : items) {
+    if (i.kind == Item::Text) l << i.text;
+    else if (i.kind == Item::NewPage) l << QStringLiteral("[page]");
+  }
+  return l;
+}
+
+}  // namespace
+
+TEST(ActeImprime, DecisionDeChangementDePage) {
+  const struct {
+    const char* nom;
+    double ligne;
+    bool epouse;
+    const char* coupure;
+    bool change;             // a page change happens
+    const char* avant_page;  // the last text before the footer ("" when the footer comes first)
+  } cas[] = {
+      {"fin de la première partie à 27.4: l'acte passe à la page suivante", 26.6, true, "", true, ""},
+      {"seconde partie à 27.6: coupure C1", 26.4, true, "C1", true, "Jean X"},
+      {"acte à 28.4: coupure C2", 26.0, true, "C2", true, "Anne Y"},
+      {"tout tient", 2.0, true, "", false, ""},
+      {"fin exactement à 27.3: tient", 26.5, false, "", false, ""},
+  };
+  for (const auto& c : cas) {
+    BaseEssai b;
+    const QString clef = QStringLiteral("19272 M18500001");
+    union_simple(b, clef, c.epouse);
+    auto backend = std::make_unique<RecordingBackend>();
+    auto items = backend->items;
+    Printer imp(QStringLiteral("essai"), std::move(backend));
+    auto& p = b.composeur->impression();
+    p.ligne_impression = c.ligne;
+    p.titre_edition = QStringLiteral("Tulle");
+    p.tabulation_titre = 57;
+    b.compose(clef, mode_impression, QStringLiteral("19272"), &imp);
+    EXPECT_EQ(b.composeur->etat().coupure_page, U(c.coupure)) << c.nom;
+    const QStringList s = suite(*items);
+    const int page = s.indexOf(QStringLiteral("[page]"));
+    if (!c.change) {
+      EXPECT_EQ(page, -1) << c.nom;
+      continue;
+    }
+    ASSERT_GE(page, 3) << c.nom;
+    if (QString::fromUtf8(c.avant_page).isEmpty()) EXPECT_EQ(page, 3) << c.nom;
+    else EXPECT_EQ(s.at(page - 4), U(c.avant_page)) << c.nom;  // then the footer's three texts
+    EXPECT_EQ(s.at(page - 3), "Reproduction") << c.nom;
+    EXPECT_EQ(s.at(page + 1), "T.A.V.O.R.N.") << c.nom;
+    EXPECT_EQ(s.at(page + 2), "Tulle") << c.nom;
+  }
+}
+
+TEST(ActeImprime, PagesSuivantesEtPolices) {
+  BaseEssai b;
+  const QString clef = QStringLiteral("19272 M18500001");
+  union_simple(b, clef, true);
+  auto backend = std::make_unique<RecordingBackend>();
+  auto items = backend->items;
+  Printer imp(QStringLiteral("essai"), std::move(backend));
+  auto& p = b.composeur->impression();
+  p.ligne_impression = 26.6;  // the act goes to the next page, whose header sets the top at 0
+  p.titre_edition = QStringLiteral("Tulle");
+  p.tabulation_titre = 57;
+  b.compose(clef, mode_impression, QStringLiteral("19272"), &imp);
+  std::vector<Item> t;
+  for (const Item& i : *items)
+    if (i.kind == Item::Text && i.page == 2 && !i.font.italic) t.push_back(i);
+  const struct {
+    QString texte;
+    double x, ligne;
+    bool gras, souligne;
+  } attendu[] = {
+      {U("Dimanche 12 Mai 1850"), 2.5 * cm, 2.0, false, true},
+      {QString(15, QLatin1Char(' ')) + U("Photo N° : 00042"), 2.5 * cm + 20 * 100, 2.0, false, false},
+      {U("Mariage de "), 1.5 * cm, 2.5, false, false},
+      {U("Jean X"), 1.5 * cm + 11 * 100, 2.5, true, false},
+      {U("avec "), 1.5 * cm, 2.9, false, false},
+      {U("Anne Y"), 1.5 * cm + 5 * 100, 2.9, true, false},
+      {U("En présence de:"), 1.5 * cm, 3.3, false, false},
+      {U(" Paul Z, laboureur"), 1.9 * cm, 3.7, false, false},
+      {U(" Louis W, laboureur"), 1.9 * cm, 4.1, false, false},
+      {U(" "), 1.5 * cm, 4.5, false, false},
+  };
+  ASSERT_EQ(t.size(), std::size(attendu));
+  for (size_t i = 0; i < t.size(); ++i) {
+    EXPECT_EQ(t[i].text, attendu[i].texte) << i;
+    EXPECT_NEAR(t[i].x, attendu[i].x, 1e-6) << i;
+    EXPECT_NEAR(t[i].y, attendu[i].ligne * cm, 1e-6) << i;
+    EXPECT_EQ(t[i].font.bold, attendu[i].gras) << i;
+    EXPECT_EQ(t[i].font.underline, attendu[i].souligne) << i;
+  }
+  EXPECT_DOUBLE_EQ(p.numero_page, 2);
+}
+
+TEST(ActeImprime, PageDePublicationEnPdf) {
+  const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+  if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext absent";
+  BaseEssai b;
+  const QString clef = QStringLiteral("19272 M18500001");
+  union_simple(b, clef, true);
+  const QString fichier = b.dossier(QStringLiteral("publication.pdf"));
+  {
+    Printer imp(QStringLiteral("PDFCreator"), makePdfBackend(fichier));
+    imp.setFontName(QStringLiteral("Times new roman"));
+    auto& p = b.composeur->impression();
+    p.numero_page = 3;
+    p.titre_edition = U("Tulle - Mariages 1850");
+    p.tabulation_titre = vb::Int((120 - vb::Len(p.titre_edition)) / 2.0);
+    p.ligne_impression = 1;
+    p.marge_impression = 2.0;
+    imprime_entete_page(imp, p, p.titre_edition, p.tabulation_titre);
+    b.compose(clef, mode_impression, QStringLiteral("19272"), &imp);
+    imprime_pied_page(imp, p);
+    imp.endDoc();
+  }
+  QProcess proc;
+  proc.start(pdftotext, {QStringLiteral("-layout"), fichier, QStringLiteral("-")});
+  ASSERT_TRUE(proc.waitForFinished(30000));
+  const QString texte = QString::fromUtf8(proc.readAllStandardOutput());
+  QStringList lignes;
+  for (const QString& l : texte.split(QLatin1Char('\n'))) {
+    const QString s = l.simplified();
+    if (!s.isEmpty()) lignes << s;
+  }
+  const QStringList attendu = {
+      U("T.A.V.O.R.N. Tulle - Mariages 1850 T.A.V.O.R.N."),
+      U("Dimanche 12 Mai 1850 Photo N° : 00042"),
+      U("Mariage de Jean X"),
+      U("avec Anne Y"),
+      U("En présence de:"),
+      U("Paul Z, laboureur"),
+      U("Louis W, laboureur"),
+      U("Reproduction Page : 3 Interdite"),
+  };
+  EXPECT_EQ(lignes, attendu) << texte.toStdString();
+}

@@ -1,0 +1,121 @@
+#pragma once
+// A local base made from the empty template (built once per test program, copied for each test)
+// in a temporary program folder, with helpers to add acts and persons and compose them.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "commun/dialogues_scriptes.h"
+#include "commun/dossier_temp.h"
+#include "demarrage/modele_base.h"
+#include "demarrage/module.h"
+#include "libelle/composeur.h"
+#include "plateforme/donnees/database.h"
+#include "plateforme/texte/vb.h"
+
+using Champs = std::vector<std::pair<QString, Value>>;
+
+inline QString U(const char* s) { return QString::fromUtf8(s); }
+
+class BaseEssai {
+ public:
+  BaseEssai() {
+    static QTemporaryDir modeles;
+    static const QString modele = [] {
+      const QString f = modeles.path() + QStringLiteral("/releves.mdb");
+      QString erreur;
+      if (!demarrage::construit_base_vide(f, demarrage::dossier_donnees(), &erreur))
+        ADD_FAILURE() << erreur.toStdString();
+      return f;
+    }();
+    QDir().mkpath(dossier(QStringLiteral("bdd")));
+    QDir().mkpath(dossier(QStringLiteral("basevide")));
+    QFile::copy(modele, dossier(QStringLiteral("bdd/releves.mdb")));
+    QFile::copy(modele, dossier(QStringLiteral("basevide/releves.mdb")));
+    m = std::make_unique<ModulePartage>(dossier.chemin());
+    m->ouvre_base_releves();
+    composeur = std::make_unique<libelle::ComposeurLibelle>(*m, &dialogues);
+  }
+
+  void insere(const QString& table, const Champs& champs) {
+    QStringList noms, marques;
+    Params valeurs;
+    for (const auto& [nom, valeur] : champs) {
+      noms << nom;
+      marques << QStringLiteral("?");
+      valeurs.push_back(valeur);
+    }
+    m->base_en_cours->execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + noms.join(',') +
+                                  QStringLiteral(") VALUES (") + marques.join(',') + QStringLiteral(")"),
+                              valeurs);
+    a_rouvrir_ = true;
+  }
+
+  // An act whose commune, type, year and number come from its key.
+  void acte(const QString& clef, Champs champs) {
+    const Champs defauts = {{QStringLiteral("clef"), clef},
+                            {QStringLiteral("comacte"), vb::Trim(vb::Left(clef, 6))},
+                            {QStringLiteral("typeacte"), vb::Mid(clef, 7, 1)},
+                            {QStringLiteral("annee"), vb::Mid(clef, 8, 4)},
+                            {QStringLiteral("numero"), static_cast<qint64>(vb::Val(vb::Mid(clef, 12, 4)))}};
+    for (const auto& d : defauts) {
+      bool donne = false;
+      for (const auto& c : champs) donne = donne || c.first == d.first;
+      if (!donne) champs.push_back(d);
+    }
+    insere(QStringLiteral("actes"), champs);
+  }
+
+  void personne(const QString& clef, int role, Champs champs) {
+    champs.insert(champs.begin(), {{QStringLiteral("ref"), clef + QString::number(role)},
+                                   {QStringLiteral("codacte"), clef},
+                                   {QStringLiteral("typindiv"), role}});
+    insere(QStringLiteral("individus"), champs);
+  }
+
+  // Copies a stored act and its persons into the working tables, as the entry window holds it.
+  void en_saisie(const QString& clef) {
+    m->base_en_cours->execute(QStringLiteral("INSERT INTO transactes SELECT * FROM actes WHERE clef = ?"), {clef});
+    m->base_en_cours->execute(QStringLiteral("INSERT INTO transindividus SELECT * FROM individus WHERE codacte = ?"),
+                              {clef});
+    a_rouvrir_ = true;
+  }
+
+  void rouvre_si_besoin() {
+    if (!a_rouvrir_) return;
+    m->ouvre_base_releves();
+    a_rouvrir_ = false;
+  }
+
+  // Composes the act of key `clef` in `mode` for the commune `courante`; in entry mode the act
+  // is read from the working table.
+  void compose(const QString& clef, const QString& mode = libelle::mode_chaine,
+               const QString& courante = QStringLiteral("19272"), Printer* imprimante = nullptr) {
+    rouvre_si_besoin();
+    auto& e = composeur->etat();
+    e.mode_libelle = mode;
+    e.code_commune_courante = courante;
+    const QString table = mode == libelle::mode_saisie ? QStringLiteral("transactes") : QStringLiteral("actes");
+    auto rs = m->base_en_cours->openQuery(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE clef = ?"),
+                                          {clef});
+    composeur->compose_libelle_acte(*rs, imprimante);
+  }
+
+  QString texte(const QString& clef, const QString& courante = QStringLiteral("19272")) {
+    compose(clef, libelle::mode_chaine, courante);
+    return composeur->etat().libelle_internet;
+  }
+
+  DossierTemporaire dossier;
+  DialoguesScriptes dialogues;
+  std::unique_ptr<ModulePartage> m;
+  std::unique_ptr<libelle::ComposeurLibelle> composeur;
+
+ private:
+  bool a_rouvrir_ = false;
+};

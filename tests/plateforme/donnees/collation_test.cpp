@@ -1,0 +1,67 @@
+// Text rules of the engine: case-blind (accented capitals too), accents kept, French order, Jet LIKE.
+#include "base_test.h"
+
+using Collation = BaseTest;
+
+TEST_F(Collation, EgaliteIgnoreLaCasseEtGardeLesAccents) {
+  const QStringList noms = {"éric", "ÉRIC", "Eric", "eric", "D'Aubigné", "Martin"};
+  for (int i = 0; i < noms.size(); ++i) personne(QString("R%1").arg(i), noms[i]);
+  struct Cas {
+    QString cherche;
+    int attendu;
+  };
+  const Cas cas[] = {{"Éric", 2}, {"éric", 2}, {"ERIC", 2}, {"eric", 2}, {"d'aubigné", 1}, {"D'AUBIGNÉ", 1},
+                     {"d'aubigne", 0}, {"MARTIN", 1}, {"Marti", 0}};
+  for (const Cas& c : cas) {
+    EXPECT_EQ(db->scalar("SELECT Count(*) FROM individus WHERE Nom = ?", {c.cherche}).toLong(), c.attendu) << c.cherche.toStdString();
+    EXPECT_EQ(db->scalar("SELECT Count(*) FROM individus WHERE ? = Nom", {c.cherche}).toLong(), c.attendu) << c.cherche.toStdString();
+    QString litteral = c.cherche;
+    litteral.replace("'", "''");
+    EXPECT_EQ(db->scalar("SELECT Count(*) FROM individus WHERE Nom = '" + litteral + "'").toLong(), c.attendu)
+        << c.cherche.toStdString();
+  }
+  EXPECT_EQ(db->scalar("SELECT Count(*) FROM individus WHERE Nom <> ?", {"ÉRIC"}).toLong(), 4);
+}
+
+TEST_F(Collation, OrderByFrancais) {
+  const QStringList noms = {"zoé", "Émile", "eve", "Ève", "abel", "Édouard", "edgar", "Zacharie", "Œillet", "oeuf"};
+  for (int i = 0; i < noms.size(); ++i) personne(QString("R%1").arg(i), noms[i]);
+  EXPECT_EQ(colonne("SELECT * FROM individus order by nom", {}, 3),
+            QStringList({"abel", "edgar", "Édouard", "Émile", "eve", "Ève", "Œillet", "oeuf", "Zacharie", "zoé"}));
+  EXPECT_EQ(colonne("SELECT nom FROM individus ORDER BY nom desc").first(), "zoé");
+}
+
+TEST_F(Collation, GroupBySansCasseEtTrie) {
+  const QStringList noms = {"MARTIN", "Martin", "émile", "martin", "Émile", "emile", "Bernard"};
+  for (int i = 0; i < noms.size(); ++i) personne(QString("R%1").arg(i), noms[i]);
+  QStringList groupes = colonne("SELECT nom FROM individus GROUP BY nom");
+  for (QString& g : groupes) g = g.toLower();
+  EXPECT_EQ(groupes, QStringList({"bernard", "emile", "émile", "martin"}));
+  QStringList desc = colonne("SELECT nom FROM individus GROUP BY nom ORDER BY nom desc");
+  for (QString& g : desc) g = g.toLower();
+  EXPECT_EQ(desc, QStringList({"martin", "émile", "emile", "bernard"}));
+  // A Null forms one group, first.
+  personne("R9", Value());
+  EXPECT_EQ(colonne("SELECT nom FROM individus GROUP BY nom").first(), "");
+}
+
+TEST_F(Collation, LikeJet) {
+  struct Cas {
+    const char* motif;
+    const char* texte;
+    bool attendu;
+  };
+  const Cas cas[] = {{"abc*", "ABCdef", true},   {"a?c", "aXc", true},      {"a?c", "ac", false},
+                     {"a#c", "a7c", true},       {"a#c", "abc", false},     {"[a-c]x", "Bx", true},
+                     {"[!a-c]x", "bx", false},   {"[!a-c]x", "dx", true},   {"É*", "école", true},
+                     {"e*", "école", false},     {"*ne", "D'Aubigné", false}, {"*né", "D'AUBIGNÉ", true},
+                     {"19000*", "19000N001", true}, {"19000 *", "19000N001", false}, {"a%", "abc", false},
+                     {"a_c", "abc", false},      {"*", "", true},           {"a[*]b", "a*b", true}};
+  for (const Cas& c : cas)
+    EXPECT_EQ(db->scalar("SELECT ? LIKE ?", {c.texte, c.motif}).toBool(), c.attendu) << c.motif << " / " << c.texte;
+  personne("19000N0001", "a");
+  personne("19000N0002", "b");
+  personne("19001N0001", "c");
+  EXPECT_EQ(db->scalar("SELECT Count(*) FROM individus WHERE ref LIKE ?", {"19000N*"}).toLong(), 2);
+  EXPECT_EQ(db->scalar("SELECT Count(*) FROM individus WHERE ref LIKE '19000n*'").toLong(), 2);
+}

@@ -1,0 +1,274 @@
+// Table recordsets (live, index order, seek) and query recordsets (keyset fixed at first read).
+#include "base_test.h"
+
+using Recordsets = BaseTest;
+
+TEST_F(Recordsets, RequeteEditeeEnMarcheGardeSesLignesEtLeurOrdre) {
+  db->begin();
+  for (int i = 0; i < 150; ++i)
+    personne(QString("R%1").arg(i, 3, 10, QChar('0')), QString("nom%1").arg(i % 7), Value(), 1, Value(),
+             i % 3 ? Value("note") : Value(""));
+  // Editing the ORDER BY column, the WHERE column and the key: each row once, in the order of the opening.
+  auto rs = db->openQuery("SELECT * FROM individus WHERE comment<>'' ORDER BY nom");
+  QStringList vus;
+  QString precedent;
+  for (; !rs->eof(); rs->moveNext()) {
+    const QString nom = rs->text("Nom");
+    EXPECT_LE(precedent, nom);
+    precedent = nom;
+    vus << rs->text("ref");
+    rs->edit();
+    rs->setField("comment", "");
+    rs->setField("Nom", "aaa");
+    rs->setField("ref", "Z" + rs->text("ref"));
+    rs->update();
+  }
+  db->commit();
+  EXPECT_EQ(vus.size(), 100);
+  vus.removeDuplicates();
+  EXPECT_EQ(vus.size(), 100);
+  EXPECT_EQ(db->scalar("SELECT Count(*) FROM individus WHERE comment<>''").toLong(), 0);
+  EXPECT_EQ(db->scalar("SELECT Count(*) FROM individus WHERE ref LIKE 'Z*'").toLong(), 100);
+}
+
+TEST_F(Recordsets, RequeteOuverteSansLectureVoitLesEcrituresAnterieuresALaPremiereLecture) {
+  auto rs = db->openQuery("SELECT * FROM individus ORDER BY ref");
+  personne("A1", "x");
+  ASSERT_FALSE(rs->eof());
+  EXPECT_EQ(rs->text("ref"), "A1");
+  personne("A2", "y");  // after the first read: not in the keyset
+  EXPECT_EQ(compte(rs), 1);
+  // A row deleted elsewhere is skipped, without error.
+  personne("A3", "z");
+  auto rs2 = db->openQuery("SELECT * FROM individus ORDER BY ref");
+  EXPECT_EQ(compte(rs2), 3);
+  db->execute("DELETE FROM individus WHERE ref = ?", {"A2"});
+  EXPECT_EQ(compte(rs2), 2);
+}
+
+TEST_F(Recordsets, AjoutParUneRequeteEtLectureSeuleDesJointuresEtAgregats) {
+  auto rs = db->openQuery("SELECT * FROM individus WHERE Typindiv = 5 ORDER BY nom");
+  EXPECT_TRUE(rs->bof() && rs->eof());
+  rs->addNew();
+  rs->setField("ref", "N1");
+  rs->setField("Typindiv", 2);  // need not meet the WHERE
+  rs->update();
+  EXPECT_EQ(db->scalar("SELECT Count(*) FROM individus WHERE ref = 'N1'").toLong(), 1);
+  rs->moveFirst();
+  EXPECT_EQ(rs->text("ref"), "N1");
+
+  acte("A1", "N", "01/02/1800", 1);
+  personne("P1", "Martin", "Jean", 1, "A1");
+  auto j = db->openQuery("SELECT individus.Nom, actes.comment, individus.comment FROM individus INNER JOIN actes ON individus.codacte = actes.Clef");
+  ASSERT_FALSE(j->eof());
+  EXPECT_EQ(j->text("nom"), "Martin");
+  EXPECT_EQ(j->fieldCount(), 3);
+  EXPECT_THROW(j->edit(), DbError);
+  auto g = db->openQuery("SELECT actes.typeacte, Count(actes.Clef) AS Nbactes From actes GROUP BY actes.typeacte HAVING actes.typeacte='n'");
+  ASSERT_FALSE(g->eof());
+  EXPECT_EQ(g->field("NBACTES").toLong(), 1);
+  EXPECT_TRUE(g->hasField("nbactes"));
+  EXPECT_FALSE(g->hasField("autre"));
+  try {
+    g->addNew();
+    FAIL();
+  } catch (const DbError& e) {
+    EXPECT_EQ(e.kind(), DbError::Kind::NotUpdatable);
+  }
+}
+
+TEST_F(Recordsets, TableVivanteApresSqlEtDeleteEtoile) {
+  auto t = db->openTable("individus");
+  EXPECT_TRUE(t->bof() && t->eof());
+  personne("B", "b");
+  personne("A", "a");
+  EXPECT_EQ(compte(t), 2);
+  t->moveFirst();
+  EXPECT_EQ(t->text("ref"), "A");  // index order
+  personne("AB", "ab");
+  t->moveNext();
+  EXPECT_EQ(t->text("ref"), "AB");  // seen without reopening
+  db->execute("DELETE * FROM individus");
+  t->moveFirst();
+  EXPECT_TRUE(t->eof());
+  t->addNew();
+  t->setField("ref", "C");
+  t->update();
+  EXPECT_EQ(compte(t), 1);
+  // Walking backwards, and past both ends.
+  personne("D", "d");
+  t->moveLast();
+  EXPECT_EQ(t->text("ref"), "D");
+  t->movePrevious();
+  EXPECT_EQ(t->text("ref"), "C");
+  t->movePrevious();
+  EXPECT_TRUE(t->bof());
+  t->moveNext();
+  EXPECT_EQ(t->text("ref"), "C");
+}
+
+TEST_F(Recordsets, SeekSurUneEtDeuxColonnesEtChangementIndex) {
+  const char* lieux[][3] = {{"3", "19000", "Assistance"}, {"1", "19000", "école"}, {"2", "19001", "Assistance"}, {"4", "19000", "Bourg"}};
+  for (auto& l : lieux) db->execute("INSERT INTO lieux VALUES (?, ?, ?)", {QString(l[0]), QString(l[1]), QString(l[2])});
+  auto t = db->openTable("lieux", "primarykey");
+  EXPECT_EQ(t->index(), "PrimaryKey");
+  t->seek("=", {Value(2)});
+  ASSERT_FALSE(t->noMatch());
+  EXPECT_EQ(t->text("libelle"), "Assistance");
+  t->seek("=", {Value("3")});  // a text key on a number index converts
+  EXPECT_FALSE(t->noMatch());
+  t->setIndex("codelib");
+  struct Cas {
+    const char* com;
+    const char* lib;
+    qint64 code;
+  };
+  const Cas cas[] = {{"19000", "ASSISTANCE", 3}, {"19001", "assistance", 2}, {"19000", "ÉCOLE", 1}, {"19000", "ecole", -1}, {"19002", "Bourg", -1}};
+  for (const Cas& c : cas) {
+    t->seek("=", {c.com, c.lib});
+    EXPECT_EQ(t->noMatch(), c.code < 0) << c.lib;
+    if (c.code >= 0) EXPECT_EQ(t->field("code").toLong(), c.code) << c.lib;
+  }
+  t->seek("=", {"19000"});  // first of the index order on a prefix
+  EXPECT_EQ(t->field("code").toLong(), 3);
+  t->moveNext();
+  EXPECT_EQ(t->field("code").toLong(), 4);
+  t->setIndex("PrimaryKey");
+  t->moveFirst();
+  EXPECT_EQ(t->field("code").toLong(), 1);
+  EXPECT_THROW(t->setIndex("absent"), DbError);
+  auto physique = db->openTable("lieux", "");
+  EXPECT_EQ(physique->field("code").toLong(), 3);
+}
+
+TEST_F(Recordsets, MouvementAbandonneEditionEtErreurs) {
+  personne("A", "a");
+  personne("B", "b");
+  auto t = db->openTable("individus");
+  t->addNew();
+  t->setField("ref", "X");
+  t->moveNext();  // the pending row goes
+  EXPECT_EQ(db->scalar("SELECT Count(*) FROM individus").toLong(), 2);
+  t->edit();
+  t->setField("Nom", "changé");
+  t->seek("=", {"A"});
+  EXPECT_EQ(db->scalar("SELECT Count(*) FROM individus WHERE Nom = 'changé'").toLong(), 0);
+  t->seek("=", {"absent"});
+  EXPECT_TRUE(t->noMatch());
+  try {
+    t->edit();
+    FAIL();
+  } catch (const DbError& e) {
+    EXPECT_EQ(e.kind(), DbError::Kind::NoCurrentRow);
+  }
+  // Duplicate key: catchable, nothing changes, the recordset goes on.
+  t->seek("=", {"B"});
+  t->edit();
+  t->setField("ref", "a");
+  try {
+    t->update();
+    FAIL();
+  } catch (const DbError& e) {
+    EXPECT_EQ(e.kind(), DbError::Kind::DuplicateKey);
+  }
+  t->cancelUpdate();
+  EXPECT_EQ(t->text("ref"), "B");
+  t->remove();
+  EXPECT_THROW(t->field("ref"), DbError);
+  t->moveFirst();
+  EXPECT_EQ(compte(t), 1);
+  t->close();
+  EXPECT_THROW(t->moveFirst(), DbError);
+}
+
+TEST_F(Recordsets, ChampsParNomAliasEtPosition) {
+  acte("A1", "N", "03/02/1800", 7, "D");
+  auto rs = db->openQuery(
+      "SELECT actes.*, CDate([dateacte]) AS Expr1, actes.Numero, actes.typeacte, actes.[Actif] From actes Where "
+      "(((actes.Typeacte) = 'n') And ((actes.[Actif]) Is Null)) Or (((actes.Typeacte) = 'N') And ((actes.[Actif]) <> "
+      "'X'))ORDER BY CDate([dateacte]), actes.Numero");
+  ASSERT_FALSE(rs->eof());
+  EXPECT_EQ(rs->fieldCount(), 12);
+  EXPECT_EQ(rs->text("expr1"), "03/02/1800");
+  EXPECT_EQ(rs->field("NUMERO").toLong(), 7);
+  EXPECT_EQ(rs->field(9).toLong(), 7);
+  EXPECT_EQ(rs->fieldName(0), "Clef");
+  EXPECT_EQ(rs->fieldType(3), FieldType::Long);
+  rs->edit();
+  rs->setField(9, 8);  // the repeated column writes the table's column
+  rs->update();
+  EXPECT_EQ(rs->field("numero").toLong(), 8);
+  EXPECT_EQ(rs->field(3).toLong(), 8);
+  EXPECT_THROW(rs->setField("Expr1", "x"), DbError);
+}
+
+TEST_F(Recordsets, NullEtTexteVideDistincts) {
+  personne("A", Value());
+  personne("B", "");
+  auto t = db->openTable("individus");
+  EXPECT_TRUE(t->field("Nom").isNull());
+  t->moveNext();
+  EXPECT_FALSE(t->field("Nom").isNull());
+  EXPECT_EQ(t->field("Nom").toString(), "");
+  EXPECT_EQ(db->scalar("SELECT Count(*) FROM individus WHERE Nom IS NULL").toLong(), 1);
+  EXPECT_EQ(db->scalar("SELECT Count(*) FROM individus WHERE Nom = ''").toLong(), 1);
+  EXPECT_EQ(db->scalar("SELECT Count(*) FROM individus WHERE Nom <> ''").toLong(), 0);
+  t->edit();
+  t->setField("Nom", Value());
+  t->update();
+  EXPECT_EQ(db->scalar("SELECT Count(*) FROM individus WHERE Nom IS NULL").toLong(), 2);
+}
+
+TEST_F(Recordsets, TaillesEtTypes) {
+  auto t = db->openTable("individus");
+  struct Cas {
+    const char* champ;
+    Value valeur;
+    std::optional<DbError::Kind> erreur;
+    Value stocke;
+  };
+  const Cas cas[] = {{"sexe", "MM", DbError::Kind::TooLong, {}},
+                     {"sexe", "M", {}, "M"},
+                     {"Typindiv", "12", {}, qint64(12)},
+                     {"Typindiv", " 7 ", {}, qint64(7)},
+                     {"Typindiv", "", DbError::Kind::TypeMismatch, {}},
+                     {"Typindiv", "abc", DbError::Kind::TypeMismatch, {}},
+                     {"Typindiv", 2.5, {}, qint64(2)},
+                     {"Nom", qint64(1750), {}, "1750"},
+                     {"comment", QString(300, 'x'), {}, QString(300, 'x')},
+                     {"comment", "007", {}, "007"}};
+  int n = 0;
+  for (const Cas& c : cas) {
+    t->addNew();
+    t->setField("ref", QString("R%1").arg(n++));
+    t->setField(c.champ, c.valeur);
+    if (c.erreur) {
+      try {
+        t->update();
+        ADD_FAILURE() << c.champ;
+      } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), *c.erreur) << c.champ;
+        EXPECT_FALSE(e.message().isEmpty());
+      }
+      t->cancelUpdate();
+      continue;
+    }
+    t->update();
+    t->seek("=", {QString("R%1").arg(n - 1)});
+    EXPECT_EQ(t->field(c.champ), c.stocke) << c.champ;
+  }
+}
+
+TEST_F(Recordsets, ParametresAvecApostrophes) {
+  auto t = db->openTable("individus");
+  t->addNew();
+  t->setField("ref", "R'1");
+  t->setField("Nom", "D'Aubigné");
+  t->update();
+  EXPECT_EQ(db->execute("UPDATE individus SET Prenom = ? WHERE Nom = ?", {"Jeanne d'Arc", "d'aubigné"}), 1);
+  auto rs = db->openQuery("SELECT * FROM individus WHERE Nom = ? AND ref = ?", {"D'AUBIGNÉ", "r'1"});
+  ASSERT_FALSE(rs->eof());
+  EXPECT_EQ(rs->text("Prenom"), "Jeanne d'Arc");
+  t->seek("=", {"R'1"});
+  EXPECT_FALSE(t->noMatch());
+}

@@ -1,0 +1,168 @@
+// Schema operations, whole-file copies, units of work, files that are not bases.
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include "base_test.h"
+
+using Schema = BaseTest;
+
+namespace {
+QStringList noms(const std::vector<FieldDef>& f) {
+  QStringList r;
+  for (const FieldDef& x : f) r << x.name;
+  return r;
+}
+
+// The plain sqlite3 shell's verdict on a file, or "" when the shell is not installed.
+QString verifieParLeShell(const QString& chemin) {
+  const QString shell = QStandardPaths::findExecutable("sqlite3");
+  if (shell.isEmpty()) return QString();
+  QProcess p;
+  p.start(shell, {chemin, "PRAGMA integrity_check;"});
+  p.waitForFinished(30000);
+  return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+}  // namespace
+
+TEST_F(Schema, OrdreDesColonnesApresAjoutSuppressionElargissement) {
+  personne("A", "Martin", "Jean");
+  db->addField("individus", {"paroisse", FieldType::Text, 4});
+  db->addField("individus", {"photo", FieldType::Memo});
+  EXPECT_EQ(noms(db->fields("individus")),
+            QStringList({"ref", "codacte", "Typindiv", "Nom", "Prenom", "sexe", "comment", "paroisse", "photo"}));
+  db->dropField("individus", "PAROISSE");
+  db->widenText("individus", "sexe", 2);
+  const auto f = db->fields("individus");
+  EXPECT_EQ(noms(f), QStringList({"ref", "codacte", "Typindiv", "Nom", "Prenom", "sexe", "comment", "photo"}));
+  EXPECT_EQ(f[5].type, FieldType::Text);
+  EXPECT_EQ(f[5].size, 2);
+  EXPECT_EQ(f[0].size, 17);
+  EXPECT_EQ(f[2].type, FieldType::Long);
+  EXPECT_EQ(f[6].type, FieldType::Memo);
+  // Data, index and the new size after the rebuild.
+  auto t = db->openTable("individus");
+  t->seek("=", {"a"});
+  ASSERT_FALSE(t->noMatch());
+  EXPECT_EQ(t->text("Prenom"), "Jean");
+  t->edit();
+  t->setField("sexe", "MF");
+  t->update();
+  EXPECT_EQ(db->indexes("individus").size(), 1u);
+  EXPECT_THROW(db->dropField("individus", "absent"), DbError);
+  EXPECT_NE(verifieParLeShell(dossier("test.mdb")).left(2), "**");
+}
+
+TEST_F(Schema, IndexSupprimeEtRecree) {
+  personne("A", "x");
+  auto ix = db->indexes("individus");
+  ASSERT_EQ(ix.size(), 1u);
+  EXPECT_EQ(ix[0].name, "PrimaryKey");  // listed exactly as stored
+  EXPECT_TRUE(ix[0].unique);
+  EXPECT_EQ(ix[0].fields, QStringList{"ref"});
+  EXPECT_EQ(db->indexes("actes")[0].name, "PrimaryKey");  // one name on two tables
+  db->dropIndex("individus", "PrimaryKey");
+  EXPECT_TRUE(db->indexes("individus").empty());
+  EXPECT_THROW(db->openTable("individus"), DbError);
+  auto physique = db->openTable("individus", "");
+  EXPECT_EQ(physique->text("ref"), "A");
+  physique->close();
+  personne("a", "doublon");
+  EXPECT_THROW(db->createIndex("individus", {"PrimaryKey", {"ref"}, true}), DbError);  // "A" and "a" clash
+  db->execute("DELETE FROM individus WHERE Nom = 'doublon'");
+  db->createIndex("individus", {"PrimaryKey", {"ref"}, true});
+  auto t = db->openTable("individus", "primarykey");
+  t->seek("=", {"a"});
+  EXPECT_FALSE(t->noMatch());
+  EXPECT_EQ(db->indexes("lieux")[1].name, "codelib");
+  EXPECT_EQ(db->indexes("lieux")[1].fields, QStringList({"codecom", "libelle"}));
+}
+
+TEST_F(Schema, CopieDUneBaseOuverteEtCompactage) {
+  db->begin();
+  personne("A", "Éric");
+  db->copyTo(dossier("copie.mdb"));  // commits first, the unit goes on
+  EXPECT_TRUE(db->inTransaction());
+  personne("B", "b");
+  db->commit();
+  db->compactTo(dossier("compacte.mdb"));
+  auto copie = Database::open(dossier("copie.mdb"));
+  EXPECT_EQ(copie->scalar("SELECT Count(*) FROM individus").toLong(), 1);
+  EXPECT_EQ(copie->scalar("SELECT Nom FROM individus WHERE Nom = 'ÉRIC'").toString(), "Éric");
+  auto compacte = Database::open(dossier("compacte.mdb"));
+  EXPECT_EQ(compacte->scalar("SELECT Count(*) FROM individus").toLong(), 2);
+  EXPECT_EQ(Database::openDatabases().size(), 3u);
+  copie->close();
+  compacte->close();
+  EXPECT_FALSE(QFile::exists(dossier("copie.mdb-journal")));
+}
+
+TEST_F(Schema, UniteDeTravailAnnuleeNeLaisseRien) {
+  personne("A", "a");
+  auto autre = Database::create(dossier("autre.mdb"));
+  autre->createTable("t", {{"x", FieldType::Long}});
+  try {
+    UniteDeTravail::commence();
+    db->execute("DELETE * FROM individus");
+    autre->execute("INSERT INTO t (x) VALUES (1)");
+    UniteDeTravail::commence();  // nested actions make one unit
+    personne("B", "b");
+    UniteDeTravail::valide();
+    personne("b", "doublon");  // fails halfway: keys ignore case
+    UniteDeTravail::valide();
+    FAIL();
+  } catch (const DbError& e) {
+    EXPECT_EQ(e.kind(), DbError::Kind::DuplicateKey);
+    UniteDeTravail::annule();
+  }
+  EXPECT_EQ(db->scalar("SELECT Count(*) FROM individus").toLong(), 1);
+  EXPECT_EQ(autre->scalar("SELECT Count(*) FROM t").toLong(), 0);
+  EXPECT_FALSE(db->inTransaction());
+  UniteDeTravail::commence();
+  personne("C", "c");
+  UniteDeTravail::valide();
+  EXPECT_FALSE(db->inTransaction());
+  autre->close();
+  db->close();
+  db = Database::open(dossier("test.mdb"));
+  EXPECT_EQ(db->scalar("SELECT Count(*) FROM individus").toLong(), 2);
+}
+
+TEST_F(Schema, FichierQuiNEstPasUneBase) {
+  QFile f(dossier("texte.mdb"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("Ceci n'est pas une base de données, seulement du texte.\r\n");
+  f.close();
+  QFile vide(dossier("vide.mdb"));
+  ASSERT_TRUE(vide.open(QIODevice::WriteOnly));
+  vide.close();
+  for (const char* nom : {"texte.mdb", "vide.mdb", "absent.mdb"}) {
+    try {
+      Database::open(dossier(nom));
+      ADD_FAILURE() << nom;
+    } catch (const DbError& e) {
+      EXPECT_EQ(e.kind(), DbError::Kind::NotADatabase);
+      EXPECT_TRUE(e.message().contains(nom)) << e.message().toStdString();
+    }
+  }
+}
+
+TEST_F(Schema, IntegriteVueParLeShellApresNosEcritures) {
+  if (QStandardPaths::findExecutable("sqlite3").isEmpty()) GTEST_SKIP() << "sqlite3 shell absent";
+  const QStringList noms = {"Émile", "émile", "Zoé", "ÉCOLE", "école", "eve", "Ève", "abc", "ABD", "Œuf"};
+  db->begin();
+  for (int i = 0; i < noms.size(); ++i) personne(noms[i] + QString::number(i), noms[i]);
+  db->createIndex("individus", {"parnom", {"Nom", "Prenom"}, false});
+  auto t = db->openTable("individus");
+  for (t->moveFirst(); !t->eof(); t->moveNext()) {
+    t->edit();
+    t->setField("Prenom", t->text("Nom").toUpper());
+    t->update();
+  }
+  db->widenText("individus", "Nom", 60);
+  db->commit();
+  db->close();
+  EXPECT_EQ(verifieParLeShell(dossier("test.mdb")), "ok");
+  db = Database::open(dossier("test.mdb"));
+  EXPECT_EQ(db->scalar("SELECT Count(*) FROM individus WHERE Nom = 'émile'").toLong(), 2);
+}
