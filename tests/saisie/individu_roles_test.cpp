@@ -291,3 +291,36 @@ TEST(IndividuRoles, SauvegardeRefuseeGardeLaPersonne) {
 }
 
 }  // namespace
+
+namespace {
+
+// Mended: the suggestion left by loading the next witness must not replace the surname of the
+// field being left when CTRL+S moves on.
+TEST(IndividuRoles, CtrlSNeRecopiePasLaSuggestionDansLeNom) {
+  BancIndividu b;
+  Fsaisie& f = b.saisie();
+  b.nouvel_acte(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
+  f.Ptemoins.userClick();
+  f.Tem2.userClick();
+  b.tape(f.Prenom, QStringLiteral("Pierre"));
+  b.tape(f.nom, QStringLiteral("roux"));
+  b.tape(f.sexe, QStringLiteral("M"));
+  f.tem1.userClick();
+  b.tape(f.Prenom, QStringLiteral("Jean"));
+  b.tape(f.nom, QStringLiteral("faure"));
+  b.tape(f.nom, BancIndividu::ctrl_s());
+  EXPECT_EQ(f.codetypeindiv.text(), QStringLiteral("13"));
+  EXPECT_EQ(f.nom.text(), QStringLiteral("ROUX"));
+  EXPECT_EQ(f.Prenom.text(), QStringLiteral("Pierre"));
+  EXPECT_TRUE(f.Prenom.hasFocus());
+  EXPECT_EQ(f.nom1.text(), QStringLiteral("Pierre"));
+  EXPECT_EQ(b.valeur(QStringLiteral("SELECT nom FROM transindividus WHERE typindiv = 12")), QStringLiteral("FAURE"));
+  // "Retour" on an act whose text is empty closes the frame without saving.
+  f.libacte.setText(QString());
+  f.nom.setText(QStringLiteral("CHANGE"));
+  f.Tautre1.userClick();
+  EXPECT_FALSE(f.Fraindiv.visible());
+  EXPECT_EQ(b.valeur(QStringLiteral("SELECT nom FROM transindividus WHERE typindiv = 13")), QStringLiteral("ROUX"));
+}
+
+}  // namespace
