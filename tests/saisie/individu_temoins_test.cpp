@@ -83,6 +83,7 @@ TEST(IndividuTemoins, VingtDerniersTemoinsRepris) {
              QStringLiteral("cousin"));
     personne(*base, QStringLiteral("individus"), QStringLiteral("23176 M17790001"), 13, QStringLiteral("ROUX"),
              QStringLiteral("Pierre"), Value("M"), 777, 8888);
+    base->execute(QStringLiteral("UPDATE individus SET prenom1 = 'Pierre' WHERE typindiv = 12"));
     base->execute(QStringLiteral("UPDATE dertem SET reft = ?, nom = ?, prenom = ? WHERE code = 18"),
                   {Value("23176 M1779000113"), Value("ROUX"), Value("Pierre")});
     base->execute(QStringLiteral("UPDATE dertem SET reft = ?, nom = ?, prenom = ? WHERE code = 19"),
@@ -125,7 +126,8 @@ TEST(IndividuTemoins, VingtDerniersTemoinsRepris) {
   EXPECT_EQ(f.deces.text(), QStringLiteral("01/02/1790"));
   EXPECT_EQ(f.comindiv.text(), QStringLiteral("cousin"));
   EXPECT_EQ(f.Signature.text(), QStringLiteral("O"));
-  // Leaving the first name keeps it (no stale suggestion taken).
+  // Leaving the first name keeps it: the suggestion left by the copy of prenom1 is not taken.
+  EXPECT_EQ(f.prenom1.text(), QStringLiteral("Pierre"));
   f.age.userFocus();
   EXPECT_EQ(f.Prenom.text(), U("Léonard"));
   // Decision 8: stale codes leave the fields empty with code 0; trade code 0 keeps the text.
