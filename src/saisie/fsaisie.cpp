@@ -357,9 +357,15 @@ void Fsaisie::affiche_titre_saisie() {
   const QString liaison =
       !c.isEmpty() && QStringLiteral("AEUIYOH").contains(c.at(0)) ? QStringLiteral(" d'") : QStringLiteral(" de ");
   const QString titre = QStringLiteral("Relevés des ") + s_.libelle_type_acte + liaison + c;
-  const Value n = m_.base_en_cours->scalar(QStringLiteral("SELECT Count(clef) FROM actes WHERE typeacte = ?"),
-                                           {Value(Typeacte.text())});
-  const qint64 nb = n.toLong();
+  auto it = actes_par_type_.find(Typeacte.text());
+  if (it == actes_par_type_.end())
+    it = actes_par_type_
+             .emplace(Typeacte.text(), m_.base_en_cours
+                                           ->scalar(QStringLiteral("SELECT Count(clef) FROM actes WHERE typeacte = ?"),
+                                                    {Value(Typeacte.text())})
+                                           .toLong())
+             .first;
+  const qint64 nb = it->second;
   Ltitre.setCaption(nb > 0 ? titre + QStringLiteral(" ") + QString::number(nb) + QStringLiteral(" (actes)")
                            : titre + QStringLiteral(" (aucun acte)"));
   Ltitre.setVisible(true);
@@ -539,6 +545,7 @@ void Fsaisie::Annee_Change() {
     const QString clef = m_.table_transactes->text(QStringLiteral("clef"));
     m_.base_en_cours->execute(QStringLiteral("DELETE * FROM actes WHERE clef = ?"), {Value(clef)});
     m_.base_en_cours->execute(QStringLiteral("DELETE * FROM individus WHERE codacte = ?"), {Value(clef)});
+    actes_par_type_.clear();
   }
   recherche_numero();
 }
@@ -988,6 +995,7 @@ bool Fsaisie::range_acte_en_cours() {
 
 bool Fsaisie::charge_acte_trans() {
   const QString clef = s_.clef_a_charger;
+  actes_par_type_.clear();  // other windows may have changed the acts before handing one over
   // The working tables hold one act only: the act there is stored first.
   if (!range_acte_en_cours()) return false;
   s_.clef_a_charger = clef;
@@ -1154,6 +1162,7 @@ bool Fsaisie::range_acte() {
     }
     app().doEvents();
     enregistre_acte_trans();
+    actes_par_type_.clear();
     m_.base_en_cours->execute(QStringLiteral("DELETE * FROM transactes"));
     m_.base_en_cours->execute(QStringLiteral("DELETE * FROM transindividus"));
     efface_acte();
@@ -1232,6 +1241,7 @@ void Fsaisie::Btnsupprimer_Click() {
     m_.base_en_cours->execute(QStringLiteral("DELETE * FROM transindividus"));
     m_.base_en_cours->execute(QStringLiteral("DELETE * FROM actes WHERE clef = ?"), {Value(clef)});
     m_.base_en_cours->execute(QStringLiteral("DELETE * FROM individus WHERE codacte = ?"), {Value(clef)});
+    actes_par_type_.clear();
     m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
     m_.table_transindividus = m_.base_en_cours->openTable(QStringLiteral("transindividus"));
     m_.table_actes = m_.base_en_cours->openTable(QStringLiteral("actes"));
@@ -1670,6 +1680,7 @@ bool Fsaisie::change_typeacte(const QString& type, QString& clef) {
   const QString nouvelle = prefixe + s_.numero_formate;
   m_.base_en_cours->execute(QStringLiteral("UPDATE actes SET clef = ?, typeacte = ?, numero = ? WHERE clef = ?"),
                             {Value(nouvelle), Value(type), Value(n), Value(K)});
+  actes_par_type_.clear();
   auto p = m_.base_en_cours->openQuery(QStringLiteral("SELECT ref, typindiv FROM individus WHERE codacte = ? ORDER BY typindiv"),
                                        {Value(K)});
   std::vector<std::pair<QString, int>> personnes;

@@ -57,3 +57,20 @@ TEST(ActeOuverture, DertypeVidePrendLeTypeDuPremierActe) {
   EXPECT_EQ(f.Typeacte.text(), "B");
   EXPECT_EQ(f.Ltitre.caption(), QStringLiteral("Relevés des Baptême de Limoges 1 (actes)"));
 }
+
+TEST(ActeOuverture, EntreesDuMenu) {
+  BancSaisie b;
+  saisie::enregistre_fenetres(b.app, b.m);
+  b.demarre();
+  EXPECT_TRUE(b.menu().Btnsaisie.enabled());
+  EXPECT_TRUE(b.app.form<Fprinc>().saisie.enabled());
+  b.m.rangement_silencieux = QStringLiteral("O");
+  b.app.form<Fprinc>().saisie.userClick();
+  EXPECT_TRUE(b.app.isLoaded<Fsaisie>() && b.f().visible());
+  EXPECT_EQ(b.m.rangement_silencieux, "N");
+  b.f().Unload();
+  b.m.rangement_silencieux = QStringLiteral("O");
+  b.menu().Btnsaisie.userClick();
+  EXPECT_TRUE(b.f().visible());
+  EXPECT_EQ(b.m.rangement_silencieux, "N");
+}
