@@ -3,6 +3,7 @@
 #include "demarrage/module.h"
 #include "saisie/fchmemo.h"
 #include "saisie/fliste.h"
+#include "saisie/fmajtext.h"
 #include "saisie/fsaisie.h"
 
 namespace saisie {
@@ -15,6 +16,7 @@ void enregistre_fenetres(Application& app, ModulePartage& m) {
   app.registerForm<Fchmemo>([pa, pm] { return std::make_unique<Fchmemo>(*pa, *pm); });
   m.liaisons.montre_saisie = [pa] { pa->form<Fsaisie>().Show(); };
   m.etat<EtatSaisie>().montre_zoom = [pa] { pa->form<Fchmemo>().Show(); };
+  saisie::enregistre_fmajtext(app, m);
 }
 
 }  // namespace saisie
