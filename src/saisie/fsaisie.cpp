@@ -372,6 +372,8 @@ void Fsaisie::affiche_titre_saisie() {
 }
 
 void Fsaisie::btnchanger_Click() {
+  // An act resumed in the working tables is stored first: the next act typed would overwrite it.
+  if (m_.acte_en_cours() && !range_acte_en_cours()) return;
   efface_acte();
   efface_individu();
   Btnmodif.setVisible(false);
@@ -390,7 +392,8 @@ void Fsaisie::Btnfermer_Click() {
   const QString& r = m_.retour_saisie;
   if (r.isEmpty()) {
     // The act shown goes to the working tables whatever frame is on show; it is resumed next time.
-    if (!libacte.text().isEmpty() && sauve_acte_transit()) return;
+    // A key still incomplete (the date being retyped) leaves the last complete state there.
+    if (!libacte.text().isEmpty() && sauve_acte_transit() && !refus_incomplet_) return;
     m_.table_technique->seek(QStringLiteral("="), {Value(QStringLiteral("dertype"))});
     if (!m_.table_technique->noMatch()) {
       m_.table_technique->edit();
@@ -791,6 +794,7 @@ bool Fsaisie::champs_trop_longs() {
 }
 
 bool Fsaisie::sauve_acte_transit() {
+  refus_incomplet_ = false;
   auto reouvre = [this] {
     m_.table_prenom = m_.base_en_cours->openTable(QStringLiteral("prenom"));
     m_.prenoms_par_prenom = m_.base_en_cours->openQuery(QStringLiteral("SELECT * FROM prenom order by prenom"));
@@ -803,6 +807,7 @@ bool Fsaisie::sauve_acte_transit() {
                                 "commune. Saisissez la date et vous verrez ça ira bien mieux!!"),
                  vbInformation);
     reouvre();
+    refus_incomplet_ = true;
     return true;
   }
   if (champs_trop_longs()) {
