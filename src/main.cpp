@@ -8,6 +8,7 @@
 #include "plateforme/donnees/database.h"
 #include "plateforme/ihm/forms.h"
 #include "plateforme/imprimante/printer.h"
+#include "saisie/enregistrement.h"
 
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
 
   ModulePartage module;
   demarrage::enregistre_fenetres(app, module);
+  saisie::enregistre_fenetres(app, module);
 
   app.action([&app] { app.form<Fprinc>().Show(); });
   const int code = ecran.execute();

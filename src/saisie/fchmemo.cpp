@@ -40,6 +40,7 @@ void Fchmemo::Form_Load() {
   setTop(950);
   setLeft(1330);
   const EtatSaisie& s = m_.etat<EtatSaisie>();
+  mode_ = s.mode_zoom;
   if (s.mode_zoom == QLatin1String("A")) {
     Ltitre.setCaption(QStringLiteral("Zoom des commentaires acte"));
     contenu.setText(s.zoom_acte);
@@ -52,7 +53,7 @@ void Fchmemo::Form_Load() {
 void Fchmemo::Btnfermer_Click() {
   EtatSaisie& s = m_.etat<EtatSaisie>();
   const QString texte = Trim(contenu.text());
-  if (s.mode_zoom == QLatin1String("I") && Len(texte) > 255) {
+  if (mode_ == QLatin1String("I") && Len(texte) > 255) {
     // The person comment holds 255 characters: the text stays here to be shortened.
     app().MsgBox(QStringLiteral("Le commentaire de l'individu ne peut dépasser 255 caractères, il en compte %1!!! "
                                 "Raccourcissez-le avant de fermer le zoom!!")
@@ -60,8 +61,8 @@ void Fchmemo::Btnfermer_Click() {
                  vbInformation);
     return;
   }
-  if (s.mode_zoom == QLatin1String("A")) app().form<Fsaisie>().Comment.setText(texte);
-  else if (s.mode_zoom == QLatin1String("I")) app().form<Fsaisie>().comindiv.setText(texte);
+  if (mode_ == QLatin1String("A")) app().form<Fsaisie>().Comment.setText(texte);
+  else if (mode_ == QLatin1String("I")) app().form<Fsaisie>().comindiv.setText(texte);
   s.mode_zoom.clear();
   Unload();
 }

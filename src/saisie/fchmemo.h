@@ -17,4 +17,6 @@ class Fchmemo : public Form {
 
  private:
   ModulePartage& m_;
+  // The field the zoom was opened for: a second Enter elsewhere while it is open changes nothing.
+  QString mode_;
 };

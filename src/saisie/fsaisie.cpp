@@ -357,15 +357,23 @@ void Fsaisie::affiche_titre_saisie() {
   const QString liaison =
       !c.isEmpty() && QStringLiteral("AEUIYOH").contains(c.at(0)) ? QStringLiteral(" d'") : QStringLiteral(" de ");
   const QString titre = QStringLiteral("Relevés des ") + s_.libelle_type_acte + liaison + c;
-  const Value n = m_.base_en_cours->scalar(QStringLiteral("SELECT Count(clef) FROM actes WHERE typeacte = ?"),
-                                           {Value(Typeacte.text())});
-  const qint64 nb = n.toLong();
+  auto it = actes_par_type_.find(Typeacte.text());
+  if (it == actes_par_type_.end())
+    it = actes_par_type_
+             .emplace(Typeacte.text(), m_.base_en_cours
+                                           ->scalar(QStringLiteral("SELECT Count(clef) FROM actes WHERE typeacte = ?"),
+                                                    {Value(Typeacte.text())})
+                                           .toLong())
+             .first;
+  const qint64 nb = it->second;
   Ltitre.setCaption(nb > 0 ? titre + QStringLiteral(" ") + QString::number(nb) + QStringLiteral(" (actes)")
                            : titre + QStringLiteral(" (aucun acte)"));
   Ltitre.setVisible(true);
 }
 
 void Fsaisie::btnchanger_Click() {
+  // An act resumed in the working tables is stored first: the next act typed would overwrite it.
+  if (m_.acte_en_cours() && !range_acte_en_cours()) return;
   efface_acte();
   efface_individu();
   Btnmodif.setVisible(false);
@@ -384,7 +392,8 @@ void Fsaisie::Btnfermer_Click() {
   const QString& r = m_.retour_saisie;
   if (r.isEmpty()) {
     // The act shown goes to the working tables whatever frame is on show; it is resumed next time.
-    if (!libacte.text().isEmpty() && sauve_acte_transit()) return;
+    // A key still incomplete (the date being retyped) leaves the last complete state there.
+    if (!libacte.text().isEmpty() && sauve_acte_transit() && !refus_incomplet_) return;
     m_.table_technique->seek(QStringLiteral("="), {Value(QStringLiteral("dertype"))});
     if (!m_.table_technique->noMatch()) {
       m_.table_technique->edit();
@@ -539,6 +548,7 @@ void Fsaisie::Annee_Change() {
     const QString clef = m_.table_transactes->text(QStringLiteral("clef"));
     m_.base_en_cours->execute(QStringLiteral("DELETE * FROM actes WHERE clef = ?"), {Value(clef)});
     m_.base_en_cours->execute(QStringLiteral("DELETE * FROM individus WHERE codacte = ?"), {Value(clef)});
+    actes_par_type_.clear();
   }
   recherche_numero();
 }
@@ -784,6 +794,7 @@ bool Fsaisie::champs_trop_longs() {
 }
 
 bool Fsaisie::sauve_acte_transit() {
+  refus_incomplet_ = false;
   auto reouvre = [this] {
     m_.table_prenom = m_.base_en_cours->openTable(QStringLiteral("prenom"));
     m_.prenoms_par_prenom = m_.base_en_cours->openQuery(QStringLiteral("SELECT * FROM prenom order by prenom"));
@@ -796,6 +807,7 @@ bool Fsaisie::sauve_acte_transit() {
                                 "commune. Saisissez la date et vous verrez ça ira bien mieux!!"),
                  vbInformation);
     reouvre();
+    refus_incomplet_ = true;
     return true;
   }
   if (champs_trop_longs()) {
@@ -988,6 +1000,7 @@ bool Fsaisie::range_acte_en_cours() {
 
 bool Fsaisie::charge_acte_trans() {
   const QString clef = s_.clef_a_charger;
+  actes_par_type_.clear();  // other windows may have changed the acts before handing one over
   // The working tables hold one act only: the act there is stored first.
   if (!range_acte_en_cours()) return false;
   s_.clef_a_charger = clef;
@@ -1154,6 +1167,7 @@ bool Fsaisie::range_acte() {
     }
     app().doEvents();
     enregistre_acte_trans();
+    actes_par_type_.clear();
     m_.base_en_cours->execute(QStringLiteral("DELETE * FROM transactes"));
     m_.base_en_cours->execute(QStringLiteral("DELETE * FROM transindividus"));
     efface_acte();
@@ -1232,6 +1246,7 @@ void Fsaisie::Btnsupprimer_Click() {
     m_.base_en_cours->execute(QStringLiteral("DELETE * FROM transindividus"));
     m_.base_en_cours->execute(QStringLiteral("DELETE * FROM actes WHERE clef = ?"), {Value(clef)});
     m_.base_en_cours->execute(QStringLiteral("DELETE * FROM individus WHERE codacte = ?"), {Value(clef)});
+    actes_par_type_.clear();
     m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
     m_.table_transindividus = m_.base_en_cours->openTable(QStringLiteral("transindividus"));
     m_.table_actes = m_.base_en_cours->openTable(QStringLiteral("actes"));
@@ -1670,6 +1685,7 @@ bool Fsaisie::change_typeacte(const QString& type, QString& clef) {
   const QString nouvelle = prefixe + s_.numero_formate;
   m_.base_en_cours->execute(QStringLiteral("UPDATE actes SET clef = ?, typeacte = ?, numero = ? WHERE clef = ?"),
                             {Value(nouvelle), Value(type), Value(n), Value(K)});
+  actes_par_type_.clear();
   auto p = m_.base_en_cours->openQuery(QStringLiteral("SELECT ref, typindiv FROM individus WHERE codacte = ? ORDER BY typindiv"),
                                        {Value(K)});
   std::vector<std::pair<QString, int>> personnes;

@@ -3,6 +3,7 @@
 // act being typed, storing, deleting, browsing, the search list and the change of type. The
 // person side lives in fsaisie_individu.inc and fsaisie_individu*.cpp.
 #include <QString>
+#include <map>
 
 #include "libelle/sortie_libelle.h"
 #include "plateforme/ihm/forms.h"
@@ -195,5 +196,9 @@ class Fsaisie : public Form, public libelle::SortieLibelle {
   ModulePartage& m_;
   EtatSaisie& s_;
   bool bloque_suppression_ = false;
-  bool ecriture_date_ = false;  // the act date being written in its ten-character form
+  bool ecriture_date_ = false;
+  bool refus_incomplet_ = false;  // the last save refused an act without its full key
+  // Acts by type for the title, counted once and forgotten whenever the window writes actes:
+  // the title is written at every composition, and counting scans the acts.
+  std::map<QString, qint64> actes_par_type_;  // the act date being written in its ten-character form
 };

@@ -59,7 +59,8 @@ class BancSaisie : public Banc {
     if (quitter) f().heureacte.userFocus();
   }
   // Focus on a field and type into it.
-  void tape(TextBox& t, const QString& texte) {
+  template <class C>
+  void tape(C& t, const QString& texte) {
     t.userFocus();
     t.userType(texte);
   }

@@ -50,17 +50,20 @@ TEST(ActeBoutEnBout, BaptemeTapeRangeEtRetrouveApresRelance) {
     b.tape(f.heureacte, QStringLiteral("10"));
     b.tape(f.Notaire, QStringLiteral("curé Lafon"));
     b.tape(f.Notes, QStringLiteral("registre abîmé"));
-    // The persons, each saved under its role as the next one is opened.
-    personne(f, 3, QStringLiteral("D'Aubigné"), QStringLiteral("Jean"));
-    f.heureacte.userFocus();
-    personne(f, 1, QStringLiteral("D'Aubigné"), QStringLiteral("Pierre"));
-    f.Notes.userFocus();
-    personne(f, 2, QStringLiteral("Lagarde"), QStringLiteral("Marie"), QStringLiteral("F"));
-    f.heureacte.userFocus();
-    personne(f, 36, QStringLiteral("Lagarde"), QStringLiteral("Jacques"));
-    f.Notes.userFocus();
-    personne(f, 37, QStringLiteral("Dupuy"), QStringLiteral("Anne"), QStringLiteral("F"));
-    f.heureacte.userFocus();
+    // The persons through the role buttons, each saved under its role as the next one opens.
+    b.m.assistance_saisie = QStringLiteral("N");
+    f.Pnouvne.userClick();
+    const std::tuple<CommandButton*, const char*, const char*> personnes[] = {
+        {&f.Enfant, "D'Aubigné", "Jean"},   {&f.Enfpere, "D'Aubigné", "Pierre"}, {&f.Enfmere, "Lagarde", "Marie"},
+        {&f.Enfpar, "Lagarde", "Jacques"}, {&f.Enfmar, "Dupuy", "Anne"}};
+    for (const auto& [bouton, nom, prenom] : personnes) {
+      bouton->userClick();
+      b.tape(f.Prenom, QString::fromUtf8(prenom));
+      f.nom.userFocus();
+      f.nom.setText(QString::fromUtf8(nom));
+    }
+    f.Enfautres.userClick();
+    EXPECT_EQ(b.compte("transindividus"), 5);
     EXPECT_TRUE(f.libacte.text().contains(QStringLiteral("Jean"))) << f.libacte.text().toStdString();
     b.dialogues.attend_message(QStringLiteral("acte rangé et sauvegardé!!"));
     f.Btnvalider.userClick();
@@ -76,7 +79,8 @@ TEST(ActeBoutEnBout, BaptemeTapeRangeEtRetrouveApresRelance) {
   EXPECT_EQ(r.m.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM individus WHERE codacte = '87001 B17800001'")).toLong(), 5);
   const QString stocke = r.m.base_en_cours->scalar(QStringLiteral("SELECT libacte FROM actes")).toString();
   EXPECT_EQ(stocke, texte);
-  EXPECT_TRUE(stocke.contains(QStringLiteral("Jean")) && stocke.contains(QStringLiteral("Lagarde")));
+  for (const char* nom : {"Jean", "Pierre", "Marie", "Jacques", "Anne", "LAGARDE", "DUPUY"})
+    EXPECT_TRUE(stocke.contains(QString::fromUtf8(nom))) << nom << " : " << stocke.toStdString();
   EXPECT_EQ(r.m.base_en_cours->scalar(QStringLiteral("SELECT notaire FROM actes")).toString(), QStringLiteral("curé Lafon"));
   // The window opens on the commune and type of the act; browsing shows it with the same text.
   Fsaisie& f = r.f();

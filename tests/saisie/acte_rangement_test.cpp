@@ -145,11 +145,11 @@ TEST(ActeRangement, VingtDerniersTemoins) {
   personne(f, 31, QStringLiteral("Temoin"), QStringLiteral("T5"));
   f.heureacte.userFocus();
   EXPECT_EQ(b.champ("SELECT prenom FROM dertem ORDER BY code"), "T0");
-  personne(f, 31, QStringLiteral("TEMOIN"), QStringLiteral("T5"));
+  personne(f, 31, QStringLiteral("Autre"), QStringLiteral("T5"));
   f.Notes.userFocus();
   EXPECT_EQ(b.compte("dertem"), 20);
   EXPECT_EQ(b.champ("SELECT prenom FROM dertem ORDER BY code"), "T1");
-  EXPECT_EQ(b.champ("SELECT nom FROM dertem ORDER BY code DESC"), "TEMOIN");
+  EXPECT_EQ(b.champ("SELECT nom FROM dertem ORDER BY code DESC"), "AUTRE");  // surnames in capitals
   EXPECT_EQ(b.champ("SELECT reft FROM dertem ORDER BY code DESC"), "87001 M1780000131");
   // A godparent never enters the list.
   personne(f, 36, QStringLiteral("Parrain"), QStringLiteral("Jacques"));

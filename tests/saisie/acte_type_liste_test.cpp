@@ -210,8 +210,15 @@ TEST(ActeZoom, CommentaireActeAllerRetour) {
   EXPECT_EQ(z.Ltitre.caption(), QStringLiteral("Zoom des commentaires acte"));
   EXPECT_EQ(z.contenu.text(), QStringLiteral("vu le registre"));
   z.contenu.setText(QStringLiteral("vu le registre\r\nsecond folio "));
+  // Enter in the person comment meanwhile: the zoom keeps the field it was opened for.
+  f.Fraindiv.setVisible(true);
+  f.comindiv.setText(QStringLiteral("témoin absent"));
+  f.comindiv.userFocus();
+  f.comindiv.userKey(vbKeyReturn);
+  EXPECT_EQ(z.Ltitre.caption(), QStringLiteral("Zoom des commentaires acte"));
   z.Btnfermer.userClick();
   EXPECT_EQ(f.Comment.text(), QStringLiteral("vu le registre\r\nsecond folio"));
+  EXPECT_TRUE(f.comindiv.text().startsWith(QStringLiteral("témoin absent")));
   EXPECT_TRUE(b.etat().mode_zoom.isEmpty());
   EXPECT_FALSE(b.app.isLoaded<Fchmemo>());
 }
