@@ -8,6 +8,7 @@
 #include "plateforme/donnees/database.h"
 #include "plateforme/ihm/forms.h"
 #include "plateforme/imprimante/printer.h"
+#include "saisie/enregistrement.h"
 
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   demarrage::enregistre_fenetres(app, module);
   // Each later subsystem registers its windows here and fills module.liaisons, before the main
   // menu is first made (its buttons are enabled from those links).
+  saisie::enregistre_fenetres(app, module);
 
   app.action([&app] { app.form<Fprinc>().Show(); });
   const int code = ecran.execute();

@@ -1,0 +1,138 @@
+// Typing speed of the entry window: the time from a focus change in the act header to the act
+// text composed again (the save of the working copy and the composition), on a base of 10^3
+// persons and on a base of 10^6 persons. Typing must not slow down as the base grows.
+// Usage: bench_saisie [large base persons, default 1000000 [focus changes, default 200]]
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <exception>
+
+#include "commun/generateur.h"
+#include "demarrage/enregistrement.h"
+#include "demarrage/fmenu.h"
+#include "demarrage/fprinc.h"
+#include "demarrage/modele_base.h"
+#include "demarrage/module.h"
+#include "plateforme/donnees/database.h"
+#include "plateforme/ihm/dialogues.h"
+#include "saisie/enregistrement.h"
+#include "saisie/fsaisie.h"
+
+namespace {
+
+class DialoguesMuets : public DialogService {
+ public:
+  long long messages = 0;
+  int message(const MessageBox&) override {
+    ++messages;
+    return vbYes;
+  }
+  std::optional<QString> input(const InputBox&) override { return std::nullopt; }
+  std::optional<QString> saveFile(const QString&, const QString&) override { return std::nullopt; }
+};
+
+struct Mesure {
+  double ms_par_changement = 0;
+  double ms_sqlite = 0;
+  qint64 individus = 0;
+  long long messages = 0;
+};
+
+// One program folder with a generated base; the window typing a baptism with four persons;
+// then `n` focus changes between two header fields, each saving and composing.
+Mesure mesure(qint64 individus, int n) {
+  QTemporaryDir dossier;
+  const QString racine = dossier.path() + QLatin1Char('/');
+  qputenv("LORVANE_DOSSIER", dossier.path().toUtf8());
+  QDir().mkpath(racine + QStringLiteral("basevide"));
+  QDir().mkpath(racine + QStringLiteral("bdd"));
+  QString erreur;
+  if (!demarrage::construit_base_vide(racine + QStringLiteral("basevide/releves.mdb"), demarrage::dossier_donnees(), &erreur) ||
+      !demarrage::prepare_dossier_programme(&erreur))
+    throw std::runtime_error(erreur.toStdString());
+  generateur::ParametresBase p;
+  p.nb_individus = individus;
+  p.modele = racine + QStringLiteral("basevide/releves.mdb");
+  const auto bilan = generateur::genere_base(racine + QStringLiteral("bdd/releves.mdb"), p);
+
+  Mesure r;
+  r.individus = bilan.individus;
+  {
+    ModulePartage m(racine);
+    DialoguesMuets dialogues;
+    Application app;
+    app.setDialogs(&dialogues);
+    app.onActionBegin = [] { UniteDeTravail::commence(); };
+    app.onActionCommit = [] { UniteDeTravail::valide(); };
+    app.onActionRollback = [] { UniteDeTravail::annule(); };
+    demarrage::enregistre_fenetres(app, m);
+    saisie::enregistre_fenetres(app, m);
+    app.action([&app] { app.form<Fprinc>().Show(); });
+    app.form<Fmenu>().Btnsaisie.userClick();
+    Fsaisie& f = app.form<Fsaisie>();
+    f.btnchanger.userClick();
+    for (int i = 0; i < f.listeacte.listCount(); ++i)
+      if (f.listeacte.list(i) == QStringLiteral("Baptême")) f.listeacte.userChoose(i);
+    f.dateacte.userFocus();
+    f.dateacte.userType(QStringLiteral("12051780"));
+    f.heureacte.userFocus();
+    const std::pair<int, const char*> personnes[] = {{3, "Jean"}, {1, "Pierre"}, {2, "Marie"}, {36, "Jacques"}};
+    for (const auto& [role, prenom] : personnes) {
+      f.Fraindiv.setVisible(true);
+      f.codetypeindiv.setText(QString::number(role));
+      f.nom.setText(QStringLiteral("Martin"));
+      f.Prenom.setText(QString::fromUtf8(prenom));
+      f.sexe.setText(QStringLiteral("M"));
+      f.Notes.userFocus();
+      f.heureacte.userFocus();
+    }
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < n; ++i) {
+      f.Notes.userFocus();
+      f.heureacte.userFocus();
+    }
+    r.ms_par_changement = t.nsecsElapsed() / 1e6 / (2.0 * n);
+    r.messages = dialogues.messages;
+    if (f.libacte.text().isEmpty()) throw std::runtime_error("no act text composed");
+
+    // Baseline: one unit of work writing one row, as plain as the layer allows.
+    t.restart();
+    for (int i = 0; i < 2 * n; ++i)
+      app.action([&m, i] {
+        m.base_en_cours->execute(QStringLiteral("UPDATE Technique SET obs = ? WHERE code = 'dertype'"), {Value(i)});
+      });
+    r.ms_sqlite = t.nsecsElapsed() / 1e6 / (2.0 * n);
+    for (Form* fo : app.forms()) fo->Unload();
+    app.collect();
+  }
+  return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication qapp(argc, argv);
+  const qint64 grand = argc > 1 ? QString::fromLocal8Bit(argv[1]).toLongLong() : 1000000;
+  const int n = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 200;
+  try {
+    const Mesure petit = mesure(1000, n);
+    const Mesure gros = mesure(grand, n);
+    std::printf("focus change -> composed text, %d changes each\n", 2 * n);
+    std::printf("  base of %lld persons: %.3f ms (one-row unit of work %.3f ms, x%.1f)\n",
+                static_cast<long long>(petit.individus), petit.ms_par_changement, petit.ms_sqlite,
+                petit.ms_par_changement / petit.ms_sqlite);
+    std::printf("  base of %lld persons: %.3f ms (one-row unit of work %.3f ms, x%.1f)\n",
+                static_cast<long long>(gros.individus), gros.ms_par_changement, gros.ms_sqlite,
+                gros.ms_par_changement / gros.ms_sqlite);
+    const double ratio = gros.ms_par_changement / petit.ms_par_changement;
+    std::printf("  ratio large/small: %.2f (target < 2) %s\n", ratio, ratio < 2 ? "OK" : "OVER");
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "bench_saisie: %s\n", e.what());
+    return 1;
+  }
+}

@@ -1,0 +1,22 @@
+#include "saisie/enregistrement.h"
+
+#include "demarrage/module.h"
+#include "saisie/fchmemo.h"
+#include "saisie/fliste.h"
+#include "saisie/fmajtext.h"
+#include "saisie/fsaisie.h"
+
+namespace saisie {
+
+void enregistre_fenetres(Application& app, ModulePartage& m) {
+  Application* pa = &app;
+  ModulePartage* pm = &m;
+  app.registerForm<Fsaisie>([pa, pm] { return std::make_unique<Fsaisie>(*pa, *pm); });
+  app.registerForm<Fliste>([pa, pm] { return std::make_unique<Fliste>(*pa, *pm); });
+  app.registerForm<Fchmemo>([pa, pm] { return std::make_unique<Fchmemo>(*pa, *pm); });
+  m.liaisons.montre_saisie = [pa] { pa->form<Fsaisie>().Show(); };
+  m.etat<EtatSaisie>().montre_zoom = [pa] { pa->form<Fchmemo>().Show(); };
+  saisie::enregistre_fmajtext(app, m);
+}
+
+}  // namespace saisie

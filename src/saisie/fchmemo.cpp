@@ -1,0 +1,68 @@
+#include "saisie/fchmemo.h"
+
+#include "demarrage/module.h"
+#include "plateforme/texte/vb.h"
+
+using namespace vb;
+#include "saisie/etat_saisie.h"
+#include "saisie/fsaisie.h"
+
+Fchmemo::Fchmemo(Application& app, ModulePartage& m) : Form(app, QStringLiteral("Fchmemo")), m_(m) {
+  mdiChild = false;
+  setWidth(13785);
+  setHeight(9435);
+  Font titre;
+  titre.name = QStringLiteral("Times New Roman");
+  titre.size = 24;
+  titre.bold = true;
+  Ltitre.move(120, 120, 13575, 615);
+  Ltitre.setAlignment(2);
+  Ltitre.setFont(titre);
+  Ltitre.setBackColor(0x0080C0FF);
+  contenu.move(120, 840, 13575, 7935);
+  contenu.setMultiLine(true);
+  contenu.setBackColor(0x00C0FFC0);
+  Label1.move(120, 8880, 12135, 495);
+  Label1.setBackColor(0x00C0FFFF);
+  Label1.setCaption(QStringLiteral(
+      "Attention: Lorsque vous terminerez la saisie, veillez à ne pas appuyer sur la touche entrée. Cette action crée "
+      "un retour chariot qui vous désorganisera votre acte dans son libellé. Si d'aventure cela vous arrivait, il "
+      "suffit de revenir sur le zoom et de supprimer cet intrus. Merci de preter une attention à cette particularité "
+      "de saisie."));
+  Btnfermer.setCaption(QStringLiteral("Fermer"));
+  Btnfermer.move(12360, 8880, 1335, 495);
+  titre.size = 14.25;
+  Btnfermer.setFont(titre);
+  Btnfermer.Click = [this] { Btnfermer_Click(); };
+}
+
+void Fchmemo::Form_Load() {
+  setTop(950);
+  setLeft(1330);
+  const EtatSaisie& s = m_.etat<EtatSaisie>();
+  mode_ = s.mode_zoom;
+  if (s.mode_zoom == QLatin1String("A")) {
+    Ltitre.setCaption(QStringLiteral("Zoom des commentaires acte"));
+    contenu.setText(s.zoom_acte);
+  } else if (s.mode_zoom == QLatin1String("I")) {
+    Ltitre.setCaption(QStringLiteral("Zoom des commentaires individu"));
+    contenu.setText(s.zoom_individu);
+  }
+}
+
+void Fchmemo::Btnfermer_Click() {
+  EtatSaisie& s = m_.etat<EtatSaisie>();
+  const QString texte = Trim(contenu.text());
+  if (mode_ == QLatin1String("I") && Len(texte) > 255) {
+    // The person comment holds 255 characters: the text stays here to be shortened.
+    app().MsgBox(QStringLiteral("Le commentaire de l'individu ne peut dépasser 255 caractères, il en compte %1!!! "
+                                "Raccourcissez-le avant de fermer le zoom!!")
+                     .arg(Len(texte)),
+                 vbInformation);
+    return;
+  }
+  if (mode_ == QLatin1String("A")) app().form<Fsaisie>().Comment.setText(texte);
+  else if (mode_ == QLatin1String("I")) app().form<Fsaisie>().comindiv.setText(texte);
+  s.mode_zoom.clear();
+  Unload();
+}

@@ -1,0 +1,172 @@
+#include "saisie/fliste.h"
+
+#include "demarrage/commun.h"
+#include "demarrage/fmess.h"
+#include "demarrage/module.h"
+#include "plateforme/texte/vb.h"
+
+using namespace vb;
+#include "saisie/fsaisie.h"
+
+const QString Fliste::titre_conception = QStringLiteral("Liste des actes classés par date au premier affichage");
+
+namespace {
+
+const char* const entetes[13] = {"TA", "Cne", "Date", "Nom époux/père", "Prénom", "Nom épouse/mère", "Prénom",
+                                 "Enfant", "Nom défunt", "Prénom", "Nom conjoint du def", "Prénom", "Photo"};
+const int largeurs[13] = {300, 600, 1000, 1600, 1000, 1600, 1000, 1000, 1600, 1000, 1600, 1000, 1000};
+
+}  // namespace
+
+Fliste::Fliste(Application& app, ModulePartage& m) : Form(app, QStringLiteral("Fliste")), m_(m) {
+  setCaption(titre_conception);
+  controlBox = false;
+  mdiChild = false;
+  setWidth(14235);
+  setHeight(10050);
+  listactes.move(120, 120, 13695, 8655);
+  Catactes.setCaption(QStringLiteral("Catégorie d'actes à visualiser"));
+  Catactes.move(135, 135, 2715, 1785);
+  const char* const categories[3] = {"Unions", "Baptèmes et Naissances", "Décès et Sépultures"};
+  for (int i = 0; i < 3; ++i) {
+    Opt1[i].setCaption(QString::fromUtf8(categories[i]));
+    Opt1[i].move(120, 360 + 420 * i, 2415, 315);
+  }
+  Btnafficher.setCaption(QStringLiteral("Afficher"));
+  Btnafficher.move(135, 2085, 2715, 1935);
+  Font grande;
+  grande.name = QStringLiteral("Times New Roman");
+  grande.size = 27.75;
+  grande.bold = true;
+  Btnafficher.setFont(grande);
+  Frame1.setCaption(QStringLiteral("Critères de tri des actes"));
+  Frame1.move(60, 8850, 13185, 720);
+  const char* const criteres[8] = {"Nom époux ou père", "Nom épouse ou mère", "Nouveau-né", "Nom défunt",
+                                   "Nom conjoint du défunt", "Commune", "Type d'acte", "Photo"};
+  for (int i = 0; i < 8; ++i) {
+    Opt2[i].setCaption(QString::fromUtf8(criteres[i]));
+    Opt2[i].move(120 + 1440 * i, 300, 1395, 255);
+  }
+  Btntri.setCaption(QStringLiteral("Lancer le Tri"));
+  Btntri.move(11640, 240, 1455, 375);
+  Btnfermer.setCaption(QStringLiteral("Fermer"));
+  Btnfermer.move(13305, 8940, 660, 495);
+  Btnafficher.Click = [this] { Btnafficher_Click(); };
+  Btntri.Click = [this] { Btntri_Click(); };
+  Btnfermer.Click = [this] { Btnfermer_Click(); };
+  // Dates sort as dates (year, month, day); a text that is no date goes last.
+  listactes.sortKey = [this](int r, int c) -> QString {
+    if (c != 2) return QString();
+    const QString t = listactes.textMatrix(r, c);
+    if (t.size() == 10 && t[2] == QLatin1Char('/') && t[5] == QLatin1Char('/'))
+      return QStringLiteral("0") + t.mid(6, 4) + t.mid(3, 2) + t.mid(0, 2);
+    return QStringLiteral("1") + t;
+  };
+}
+
+void Fliste::Form_Load() {
+  demarrage::centre_fenetre(*this, 10050, 14235);
+  listactes.setVisible(false);
+}
+
+void Fliste::Btnafficher_Click() {
+  listactes.setVisible(true);
+  if (app().isLoaded<Fsaisie>()) app().form<Fsaisie>().Hide();
+  affiche_titre();
+  affiche_liste();
+}
+
+void Fliste::affiche_titre() {
+  listactes.setCols(13);
+  listactes.setRows(1);
+  for (int c = 0; c < 13; ++c) {
+    listactes.setColWidth(c, largeurs[c]);
+    listactes.setTextMatrix(0, c, QString::fromUtf8(entetes[c]));
+  }
+}
+
+void Fliste::affiche_liste() {
+  int lignes = 0;
+  app().form<Fmess>().Show();
+  app().form<Fmess>().message.setText(QStringLiteral("Patience!! Chargement en cours!!!"));
+  app().doEvents();
+  QString clause;
+  if (Opt1[0].value()) clause = QStringLiteral("Where individus.Typindiv = 5");
+  else if (Opt1[1].value()) clause = QStringLiteral("Where individus.Typindiv = 3");
+  else if (Opt1[2].value()) clause = QStringLiteral("Where individus.Typindiv = 4");
+  else clause = QStringLiteral("Where individus.Typindiv = 5 OR individus.Typindiv = 3 OR individus.Typindiv = 4");
+  auto rs = m_.base_en_cours->openQuery(
+      QStringLiteral("SELECT actes.dateacte, individus.Nom, individus.Prenom, individus.Typindiv, individus.codacte, "
+                     "actes.photo, actes.typeacte, actes.lieueven FROM individus INNER JOIN actes ON "
+                     "individus.codacte = actes.Clef ") +
+      clause + QStringLiteral(" ORDER BY CDate([dateacte]) Is Null, CDate([dateacte])"));
+  if (rs->eof()) {
+    app().MsgBox(QStringLiteral("Pas d'enregistrements pour cette catégorie dans la base en cours!! désolé"), vbInformation);
+  }
+  Recordset& t = *m_.table_individus;
+  auto cherche = [&t](const QString& codacte, int role, QString& nom, QString& prenom) {
+    t.seek(QStringLiteral("="), {Value(codacte + QString::number(role))});
+    if (t.noMatch()) return;
+    nom = t.text(QStringLiteral("nom"));
+    prenom = t.text(QStringLiteral("prenom"));
+  };
+  for (; !rs->eof(); rs->moveNext()) {
+    QString c[13];
+    const QString type = rs->text(QStringLiteral("typeacte"));
+    const QString codacte = rs->text(QStringLiteral("codacte"));
+    c[0] = type;
+    c[1] = rs->text(QStringLiteral("lieueven"));
+    c[2] = rs->text(QStringLiteral("dateacte"));
+    c[12] = rs->text(QStringLiteral("photo"));
+    const QString nom = rs->text(QStringLiteral("Nom")), prenom = rs->text(QStringLiteral("Prenom"));
+    if (type.size() == 1 && QStringLiteral("MTCRVFPA").contains(type)) {
+      c[3] = nom;
+      c[4] = prenom;
+      cherche(codacte, 6, c[5], c[6]);
+    } else if (type == QLatin1String("B") || type == QLatin1String("N")) {
+      cherche(codacte, 1, c[3], c[4]);
+      cherche(codacte, 2, c[5], c[6]);
+      c[7] = prenom;
+      if (!c[4].isEmpty() && c[3].isEmpty()) c[3] = nom;
+    } else if (type == QLatin1String("D") || type == QLatin1String("S")) {
+      cherche(codacte, 43, c[3], c[4]);
+      cherche(codacte, 44, c[5], c[6]);
+      cherche(codacte, 45, c[10], c[11]);
+      c[8] = nom;
+      c[9] = prenom;
+      if (!c[4].isEmpty() && c[3].isEmpty()) c[3] = nom;
+    }
+    QStringList l;
+    for (const QString& s : c) l << QString(s).replace(QLatin1Char('\t'), QLatin1Char(' '));
+    listactes.addItem(l.join(QLatin1Char('\t')));
+    ++lignes;
+  }
+  setCaption(titre_conception + QStringLiteral(" (") + QString::number(lignes) + QStringLiteral(" actes)"));
+  rs->close();
+  app().form<Fmess>().Unload();
+  SetFocus();
+}
+
+void Fliste::Btntri_Click() {
+  tri_donnees();
+}
+
+void Fliste::tri_donnees() {
+  // Before a first display the grid has no columns to sort.
+  if (listactes.cols() < 13 || listactes.rows() <= 1) return;
+  static const int cles[8][2] = {{3, 4}, {5, 6}, {7, 7}, {8, 8}, {10, 11}, {1, 1}, {0, 0}, {12, 12}};
+  int debut = 2, fin = 2;
+  for (int i = 0; i < 8; ++i)
+    if (Opt2[i].value()) {
+      debut = cles[i][0];
+      fin = cles[i][1];
+    }
+  listactes.setCol(debut);
+  listactes.setColSel(fin);
+  listactes.setSort(Grid::SortStringNoCaseAscending);
+}
+
+void Fliste::Btnfermer_Click() {
+  Unload();
+  if (app().isLoaded<Fsaisie>()) app().form<Fsaisie>().Show();
+}

@@ -1,0 +1,1745 @@
+#include "saisie/fsaisie.h"
+
+#include <QDate>
+
+#include "demarrage/commun.h"
+#include "demarrage/dates.h"
+#include "demarrage/fmenu.h"
+#include "demarrage/module.h"
+#include "libelle/composeur.h"
+#include "libelle/etat_composition.h"
+#include "plateforme/texte/vb.h"
+
+using namespace vb;
+#include "saisie/fliste.h"
+
+namespace {
+
+const Color gris = 0x00E0E0E0;
+
+bool chiffres(const QString& s) {
+  if (s.isEmpty()) return false;
+  for (QChar c : s)
+    if (!c.isDigit()) return false;
+  return true;
+}
+
+Font police(double taille, bool gras = true, bool italique = false) {
+  Font f;
+  f.name = QStringLiteral("Times New Roman");
+  f.size = taille;
+  f.bold = gras;
+  f.italic = italique;
+  return f;
+}
+
+}  // namespace
+
+Fsaisie::Fsaisie(Application& app, ModulePartage& m)
+    : Form(app, QStringLiteral("Fsaisie")), m_(m), s_(m.etat<EtatSaisie>()) {
+  conception();
+  conception_individu();
+  relie();
+  relie_individu();
+}
+
+Fsaisie::~Fsaisie() = default;
+
+void Fsaisie::conception() {
+  setCaption(QStringLiteral("Saisie des actes"));
+  controlBox = false;
+  setBackColor(gris);
+  setWidth(13710);
+  setHeight(9630);
+  for (Control* c : controls()) c->setFont(police(9.75));
+
+  listeacte.move(120, 120, 4215, 315);
+  listeacte.setStyle(ComboBox::DropdownList);
+  Label3.setCaption(QStringLiteral("Types dactes   <---choix--->   Communes"));
+  Label3.move(4440, 160, 5160, 255);
+  listecom.move(9720, 140, 3855, 315);
+  listecom.setStyle(ComboBox::DropdownList);
+  Ltitre.move(0, 0, 13575, 375);
+  Ltitre.setAlignment(2);
+  Ltitre.setFont(police(14.25));
+  Ltitre.setBackColor(0x00C0FFC0);
+
+  Frame1.setCaption(QStringLiteral("Données concernant l'acte"));
+  Frame1.move(120, 480, 13455, 1815);
+  Frame1.setBackColor(gris);
+  Flacte.setCaption(QStringLiteral(
+      "Commune Type  Année  Numéro    Date acte         Heure         Jem       aff   Date événement Heure    "
+      "Lieu évén.  Notaire"));
+  Flacte.move(120, 240, 13200, 255);
+  Flacte.setBackColor(gris);
+  struct Place { TextBox* t; int left, width, max; };
+  for (const Place& p : {Place{&codeCom, 120, 735, 0}, Place{&Typeacte, 900, 375, 0}, Place{&Annee, 1320, 615, 0},
+                         Place{&Numero, 1980, 615, 4}, Place{&dateacte, 2640, 1215, 10},
+                         Place{&heureacte, 3900, 495, 2}, Place{&jev, 4440, 735, 0},
+                         Place{&dateven, 5520, 1215, 10}, Place{&Heureven, 6780, 495, 2},
+                         Place{&Lieueven, 7320, 855, 6}, Place{&Notaire, 8220, 5115, 100}}) {
+    p.t->move(p.left, 540, p.width, 315);
+    p.t->setMaxLength(p.max);
+  }
+  cejour.move(5220, 600, 195, 195);
+  for (TextBox* t : {&codeCom, &Typeacte, &Annee, &Numero, &Lieueven}) {
+    t->setLocked(true);
+    t->setBackColor(0x00C0C0C0);
+  }
+  Numero.setAlignment(2);
+  Label4.setCaption(QStringLiteral("Notes"));
+  Label4.move(120, 960, 615, 255);
+  Notes.move(780, 900, 8055, 315);
+  Notes.setMaxLength(200);
+  Label5.setCaption(QStringLiteral("N° de photo"));
+  Label5.move(8940, 960, 1095, 255);
+  Nphoto.move(10080, 900, 3255, 315);
+  Nphoto.setMaxLength(250);
+  Label7.setCaption(QStringLiteral("Commentaires concernant l'acte. Touche entrée pour agrandir"));
+  Label7.move(120, 1320, 3255, 435);
+  Comment.move(3420, 1260, 9915, 495);
+  Comment.setMultiLine(true);
+  Comment.setScrollBars(true);
+  liblieuacte.move(7320, 840, 4215, 315);
+  liblieuacte.setVisible(false);
+  liblieuacte.setStyle(ComboBox::DropdownList);
+
+  codeCom.setToolTipText(QStringLiteral(
+      "Champ non modifiable. Pour changer ce code, il vous faut changer de commune de relevés"));
+  Typeacte.setToolTipText(QStringLiteral(
+      "Champ non modifiable. Pour changer ce code, il vous faut soit changer de type d'acte relevé, soit migrer un "
+      "acte vers un autre type compatible avec CTRL + B"));
+  Annee.setToolTipText(
+      QStringLiteral("Champ non modifiable. Pour changer l'année, il vous faut changer la date de l'acte"));
+  Numero.setToolTipText(QStringLiteral(
+      "Ce N° est autogéré mais vous pouvez le faire correspondre avec le N° sur registre à condition qu'il soit "
+      "unique dans une année sur une même commune et sur un même type d'acte."));
+  dateacte.setToolTipText(QStringLiteral(
+      "Pour modifier la date double cliquez dessus. Intégrité oblige!!, Vous pouvez saisir des dates du "
+      "calendrier grégorien ou du calendrier républicain"));
+  heureacte.setToolTipText(QStringLiteral("Il s'agit de l'heure de l'enregistrement de l'acte"));
+  jev.setToolTipText(QStringLiteral(
+      "Ce chiffre permet de gérer la date de l'événement. Exemple pour une naissance la veille, taper 1, avant "
+      "veille tapez 2 et la date d'événement sera modifiée en conséquense."));
+  cejour.setToolTipText(QStringLiteral(
+      "Cochez cette case pour que les mots « né(e) ou décédé(e) ce jour » apparaissent dans le texte de l'acte"));
+  dateven.setToolTipText(QStringLiteral("C'est la date de l'événement enregistré"));
+  Heureven.setToolTipText(QStringLiteral("C'est l'heure de l'événement enregistré"));
+  Lieueven.setToolTipText(QStringLiteral(
+      "Double cliquez sur ce champ pour accéder aux communes par le libellé. C'est la commune du lieu de "
+      "l'événement (exemple Mariage pour un congé)"));
+  liblieuacte.setToolTipText(QStringLiteral("il vous embéte hein!!! double cliquez dessus et basta!!!"));
+  Notaire.setToolTipText(QStringLiteral(
+      "Champ libre permettant d'enregistrer les données concernant le notaire (adresse, étude..)"));
+  Notes.setToolTipText(QStringLiteral(
+      "200 caractères disponibles pour enregistrer les infos importantes. Double clic pour sauvegarder et "
+      "rafraichir la saisie"));
+  Comment.setToolTipText(QStringLiteral(
+      "65000 caractères disponibles pour enregistrer les infos de masse.Touche Entrée pour agrandir. Double clic "
+      "pour sauvegarder et rafraichir la saisie"));
+
+  Fraparticipants.setCaption(QStringLiteral("Participants"));
+  Fraparticipants.move(120, 2280, 1335, 3855);
+  Psauver.setCaption(QStringLiteral("Sauver"));
+  Psauver.move(120, 2880, 1095, 375);
+  Psauver.setVisible(false);
+  Btnlect.setCaption(QStringLiteral("Lire les actes par défilement"));
+  Btnlect.move(120, 3000, 1095, 735);
+
+  Label6.setCaption(QStringLiteral("Texte de l'acte"));
+  Label6.move(120, 6120, 1935, 255);
+  libacte.move(120, 6360, 13455, 2415);
+  libacte.setMultiLine(true);
+  libacte.setScrollBars(true);
+  libacte.setLocked(true);
+  libacte.setBackColor(0x00C0FFFF);
+
+  btnchanger.setCaption(QStringLiteral("Changer de type d'acte"));
+  btnchanger.move(120, 8880, 1935, 255);
+  btnchanger.setToolTipText(QStringLiteral(
+      "Permet lorsque l'acte en cours est sauvegardé, de changer de type d'acte ou de commune de relevés"));
+  int x = 2160;
+  for (auto [b, cap] : {std::pair{&Paller, "Aller à"}, {&Pdebut, "Début"}, {&Pprecedent, "Précédent"},
+                        {&Psuivant, "Suivant"}, {&Pfin, "Fin"}, {&Pterminer, "Terminer"}}) {
+    b->setCaption(QString::fromUtf8(cap));
+    b->move(x, 8880, 915, 255);
+    b->setVisible(false);
+    x += 960;
+  }
+  Btnmodif.setCaption(QStringLiteral("Rechercher un acte"));
+  Btnmodif.move(7938, 8880, 1695, 255);
+  Btnmodif.setToolTipText(QStringLiteral("Recherche un acte du type affiché et sur la commune affichée"));
+  Btnsupprimer.setCaption(QStringLiteral("Supprimer l'acte"));
+  Btnsupprimer.move(9720, 8880, 1455, 255);
+  Btnsupprimer.setToolTipText(QStringLiteral("Supprime l'acte affiché"));
+  Btnsupprimer.setVisible(false);
+  Btnvalider.setCaption(QStringLiteral("Ranger l'acte"));
+  Btnvalider.move(11280, 8880, 1455, 255);
+  Btnvalider.setToolTipText(QStringLiteral(
+      "Lorsque votre acte est parfaitement transcris, sauvegarder le pour passer au suivant"));
+  Btnfermer.setCaption(QStringLiteral("Fermer"));
+  Btnfermer.move(12840, 8880, 735, 255);
+
+  verif.setCaption(QStringLiteral("vérif"));
+  verif.move(120, 9240, 735, 255);
+  verif.setVisible(false);
+  Btnvoir.setCaption(QStringLiteral("Voir la liste"));
+  Btnvoir.move(900, 9225, 915, 255);
+  listemodif.move(1860, 9225, 7185, 350);
+  listemodif.setBackColor(0x00FFC0FF);
+  listemodif.setVisible(false);
+  const Font petite = police(8.25, true, true);
+  Lclassement.setCaption(QStringLiteral("Classement par"));
+  Lclassement.move(9120, 9240, 1095, 255);
+  Cepoux.setCaption(QStringLiteral("époux"));
+  Cepoux.move(10320, 9240, 735, 255);
+  Cepoux.setValue(1);
+  Cepouse.setCaption(QStringLiteral("épouse"));
+  Cepouse.move(11160, 9240, 855, 255);
+  Cdat.setCaption(QStringLiteral("date"));
+  Cdat.move(12120, 9240, 615, 255);
+  Btnannuler.setCaption(QStringLiteral("Annuler"));
+  Btnannuler.move(12840, 9240, 735, 255);
+  for (Control* c : std::initializer_list<Control*>{&Lclassement, &Cepoux, &Cepouse, &Cdat, &Btnannuler}) {
+    c->setFont(petite);
+    c->setVisible(false);
+  }
+  listeclef.move(240, 8400, 2175, 315);
+  listeclef.setVisible(false);
+}
+
+void Fsaisie::relie() {
+  listecom.Click = [this] { Listecom_Click(); };
+  listeacte.Click = [this] { listeacte_Click(); };
+  btnchanger.Click = [this] { btnchanger_Click(); };
+  Btnfermer.Click = [this] { Btnfermer_Click(); };
+  dateacte.Change = [this] { dateacte_Change(); };
+  Annee.Change = [this] { Annee_Change(); };
+  jev.Change = [this] { jev_Change(); };
+  dateven.Change = [this] { dateven_Change(); };
+  Lieueven.DblClick = [this] { Lieueven_DblClick(); };
+  liblieuacte.Click = [this] { liblieuacte_Click(); };
+  liblieuacte.LostFocus = [this] { liblieuacte_LostFocus(); };
+  dateacte.DblClick = [this] { dateacte_DblClick(); };
+  dateacte.GotFocus = [this] { dateacte_GotFocus(); };
+  dateacte.LostFocus = [this] { dateacte_LostFocus(); };
+  for (Control* c : std::initializer_list<Control*>{&heureacte, &jev, &cejour, &Heureven, &Lieueven, &Notes})
+    c->LostFocus = [this] { sauve_acte_transit(); };
+  Notes.DblClick = [this] { sauve_acte_transit(); };
+  Comment.DblClick = [this] { sauve_acte_transit(); };
+  Comment.KeyPress = [this](int& k) { Comment_KeyPress(k); };
+  Btnvalider.Click = [this] { Btnvalider_Click(); };
+  Btnsupprimer.Click = [this] { Btnsupprimer_Click(); };
+  Psauver.Click = [this] { Psauver_Click(); };
+  Btnlect.Click = [this] { Btnlect_Click(); };
+  Pdebut.Click = [this] { Pdebut_Click(); };
+  Pfin.Click = [this] { Pfin_Click(); };
+  Pprecedent.Click = [this] { Pprecedent_Click(); };
+  Psuivant.Click = [this] { Psuivant_Click(); };
+  Paller.Click = [this] { Paller_Click(); };
+  Pterminer.Click = [this] { Pterminer_Click(); };
+  Btnmodif.Click = [this] { Btnmodif_Click(); };
+  Cepoux.Click = [this] { Cepoux_Click(); };
+  Cepouse.Click = [this] { Cepouse_Click(); };
+  Cdat.Click = [this] { Cdat_Click(); };
+  listemodif.Click = [this] { listemodif_Click(); };
+  listemodif.LostFocus = [this] { listemodif_LostFocus(); };
+  Btnannuler.Click = [this] { Btnannuler_Click(); };
+  Typeacte.KeyPress = [this](int& k) { Typeacte_KeyPress(k); };
+  Typeacte.LostFocus = [this] { Typeacte_LostFocus(); };
+  Btnvoir.Click = [this] { Btnvoir_Click(); };
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening, commune and type, title, closing.
+
+void Fsaisie::Form_Load() {
+  demarrage::centre_fenetre(*this, 10155, 13900);
+  listecom.clear();
+  liblieuacte.clear();
+  auto communes = m_.base_en_cours->openQuery(QStringLiteral("SELECT * FROM commune ORDER BY libelle"));
+  for (; !communes->eof(); communes->moveNext()) {
+    const QString code = communes->text(QStringLiteral("code"));
+    const QString item = communes->text(QStringLiteral("libelle")) + QStringLiteral("  ") + code;
+    liblieuacte.addItem(item);
+    const QString dep = Left(code, 2);
+    if (dep == QLatin1String("19") || dep == QLatin1String("23") || dep == QLatin1String("87")) listecom.addItem(item);
+  }
+  listeacte.clear();
+  auto types = m_.base_en_cours->openTable(QStringLiteral("typacte"));
+  for (types->moveFirst(); !types->eof(); types->moveNext()) listeacte.addItem(types->text(QStringLiteral("libelle")));
+
+  charge_liste_textes();
+  charge_liste_metiers();
+  charge_liste_departements();
+  charge_liste_qualites();
+
+  btnchanger.setVisible(false);
+  Ltitre.setVisible(false);
+  verif.setVisible(m_.mode_admin == QLatin1String("A"));
+  s_.date_modifiable = QStringLiteral("O");
+
+  m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
+  m_.compte_enregistrements(m_.table_transactes);
+  if (m_.nb_enregistrements > 0) {
+    restaure_acte_transit();
+    compose_acte();
+  } else {
+    m_.compte_actes();
+    if (m_.nb_enregistrements == 0) {
+      listeacte_Click();
+      return;
+    }
+    auto premier = m_.base_en_cours->openQuery(QStringLiteral("SELECT clef FROM actes ORDER BY clef"));
+    const QString clef = premier->text(QStringLiteral("clef"));
+    const QString code = Trim(Left(clef, 6));
+    for (int i = 0; i < listecom.listCount(); ++i)
+      if (listecom.list(i).endsWith(QStringLiteral("  ") + code)) listecom.setText(listecom.list(i));
+    Listecom_Click();
+    QString type = Mid(clef, 7, 1);
+    m_.table_technique->seek(QStringLiteral("="), {Value(QStringLiteral("dertype"))});
+    if (!m_.table_technique->noMatch() && !m_.table_technique->field(QStringLiteral("libelle")).isEmpty())
+      type = m_.table_technique->text(QStringLiteral("libelle"));
+    m_.table_typacte->seek(QStringLiteral("="), {Value(type)});
+    if (!m_.table_typacte->noMatch()) listeacte.setText(m_.table_typacte->text(QStringLiteral("libelle")));
+  }
+  charge_liste_noms();
+  charge_liste_prenoms();
+  listeacte_Click();
+}
+
+void Fsaisie::Listecom_Click() {
+  auto rs = m_.base_en_cours->openTable(QStringLiteral("commune"));
+  for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+    const QString code = rs->text(QStringLiteral("code"));
+    if (rs->text(QStringLiteral("libelle")) + QStringLiteral("  ") + code != listecom.text()) continue;
+    s_.code_commune_courante = code;
+    m_.etat<libelle::EtatComposition>().code_commune_courante = code;
+    codeCom.setText(code);
+    Lieueven.setText(code);
+    s_.commune_choisie = rs->text(QStringLiteral("libelle"));
+    for (ComboBox* d : {&depdom, &depnais, &depdcd, &depori}) d->setText(rs->text(QStringLiteral("codedep")));
+    listecom.setVisible(false);
+    if (!Typeacte.text().isEmpty()) {
+      Ltitre.setVisible(true);
+      affiche_titre_saisie();
+    }
+  }
+  charge_communes_defaut();
+  for (TextBox* t : {&codelieudom, &codelieunais, &codelieudcd, &codelieuori}) t->setText(QStringLiteral("0"));
+  btnchanger.setVisible(true);
+  Btnmodif.setVisible(true);
+  Show();
+  dateacte.setFocus();
+}
+
+void Fsaisie::listeacte_Click() {
+  auto rs = m_.base_en_cours->openTable(QStringLiteral("typacte"));
+  for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+    if (rs->text(QStringLiteral("libelle")) != listeacte.text() || listeacte.text().isEmpty()) continue;
+    Typeacte.setText(rs->text(QStringLiteral("code")));
+    s_.libelle_type_acte = rs->text(QStringLiteral("libelle"));
+    listeacte.setVisible(false);
+    if (!codeCom.text().isEmpty()) {
+      Ltitre.setVisible(true);
+      affiche_titre_saisie();
+    }
+  }
+  Btnmodif.setVisible(true);
+  btnchanger.setVisible(true);
+  affiche_participants();
+  Show();
+  dateacte.setFocus();
+}
+
+void Fsaisie::affiche_titre_saisie() {
+  const QString& c = s_.commune_choisie;
+  const QString liaison =
+      !c.isEmpty() && QStringLiteral("AEUIYOH").contains(c.at(0)) ? QStringLiteral(" d'") : QStringLiteral(" de ");
+  const QString titre = QStringLiteral("Relevés des ") + s_.libelle_type_acte + liaison + c;
+  auto it = actes_par_type_.find(Typeacte.text());
+  if (it == actes_par_type_.end())
+    it = actes_par_type_
+             .emplace(Typeacte.text(), m_.base_en_cours
+                                           ->scalar(QStringLiteral("SELECT Count(clef) FROM actes WHERE typeacte = ?"),
+                                                    {Value(Typeacte.text())})
+                                           .toLong())
+             .first;
+  const qint64 nb = it->second;
+  Ltitre.setCaption(nb > 0 ? titre + QStringLiteral(" ") + QString::number(nb) + QStringLiteral(" (actes)")
+                           : titre + QStringLiteral(" (aucun acte)"));
+  Ltitre.setVisible(true);
+}
+
+void Fsaisie::btnchanger_Click() {
+  // An act resumed in the working tables is stored first: the next act typed would overwrite it.
+  if (m_.acte_en_cours() && !range_acte_en_cours()) return;
+  efface_acte();
+  efface_individu();
+  Btnmodif.setVisible(false);
+  Btnsupprimer.setVisible(false);
+  btnchanger.setVisible(false);
+  Typeacte.setText(QString());
+  listeacte.setText(QString());
+  listeacte.setListIndex(-1);
+  listeacte.setVisible(true);
+  Ltitre.setVisible(false);
+  s_.ancienne_date.clear();
+  s_.date_modifiable = QStringLiteral("O");
+}
+
+void Fsaisie::Btnfermer_Click() {
+  const QString& r = m_.retour_saisie;
+  if (r.isEmpty()) {
+    // The act shown goes to the working tables whatever frame is on show; it is resumed next time.
+    // A key still incomplete (the date being retyped) leaves the last complete state there.
+    if (!libacte.text().isEmpty() && sauve_acte_transit() && !refus_incomplet_) return;
+    m_.table_technique->seek(QStringLiteral("="), {Value(QStringLiteral("dertype"))});
+    if (!m_.table_technique->noMatch()) {
+      m_.table_technique->edit();
+      m_.table_technique->setField(QStringLiteral("libelle"), Value(Typeacte.text()));
+      m_.table_technique->update();
+    }
+    m_.validite = QStringLiteral("N");
+    m_.compte_actes();
+    if (m_.nb_enregistrements > 0) {
+      Unload();
+    } else {
+      if (app().isLoaded<Fmenu>()) app().form<Fmenu>().Unload();
+      app().form<Fmenu>().Show();
+    }
+  } else if (r == QLatin1String("P") || r == QLatin1String("M") || r == QLatin1String("N")) {
+    m_.rangement_silencieux.clear();
+    if (!libacte.text().isEmpty() && !range_acte()) {
+      m_.rangement_silencieux = QStringLiteral("N");
+      return;
+    }
+    Unload();
+    if (r != QLatin1String("N") && s_.retour) s_.retour(r);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Header fields and dates.
+
+void Fsaisie::dateacte_Change() {
+  const QString t = dateacte.text();
+  const QString u = UCase(t);
+  if (u != t) {
+    dateacte.setText(u);  // the rule runs again on the upper-case text
+    return;
+  }
+  dateacte.setSelStart(Len(u));
+  if (Len(u) != 10) {
+    Annee.setText(QString());
+    Numero.setText(QString());
+    dateven.setText(QString());
+  }
+  if (Len(u) > 1 && Right(u, 1) == QLatin1String("/")) {
+    app().MsgBox(m_.mess_format_date, vbInformation);
+    dateacte.setText(Left(u, Len(u) - 1));
+    dateacte.setSelStart(Len(dateacte.text()));
+    return;
+  }
+  const QString tt = Trim(u);
+  const QString type = Typeacte.text();
+  if (Len(tt) == 8) {
+    QString candidate, annee;
+    if (chiffres(Mid(tt, 3, 4))) {
+      candidate = Mid(tt, 1, 2) + QStringLiteral("/") + Mid(tt, 3, 2) + QStringLiteral("/") + Mid(tt, 5, 4);
+      const QDate d = chiffres(tt) ? QDate(Mid(tt, 5, 4).toInt(), Mid(tt, 3, 2).toInt(), Mid(tt, 1, 2).toInt()) : QDate();
+      if (!d.isValid()) {
+        app().MsgBox(m_.mess_date_invalide, vbInformation);
+        dateacte.setText(QString());
+        dateacte.setFocus();
+        return;
+      }
+      const QDate bascule(1792, 9, 22);
+      QString question;
+      if (type == QLatin1String("S") && d >= bascule)
+        question = QStringLiteral("A cette date il n'existe plus logiquement de sépultures, il faudrait saisir cet acte en Décès!!! Voulez vous continuer quand même!!");
+      else if (type == QLatin1String("B") && d >= bascule)
+        question = QStringLiteral("A cette date il n'existe plus logiquement de Baptêmes, il faudrait saisir cet acte en naissance!!! Voulez vous continuer quand même!!");
+      else if (type == QLatin1String("D") && d < bascule)
+        question = QStringLiteral("A cette date il n'existe pas logiquement de décès, il faudrait saisir cet acte en Sépulture!!!. Voulez vous continuer quand même!!");
+      else if (type == QLatin1String("N") && d < bascule)
+        question = QStringLiteral("A cette date il n'existe pas logiquement de naissances, il faudrait saisir cet acte en Baptême!!! Voulez vous continuer quand même!!");
+      if (!question.isEmpty() && app().MsgBox(question, vbYesNo) == vbNo) {
+        dateacte.setText(QString());
+        return;
+      }
+      annee = Mid(candidate, 7, 4);
+    } else {
+      s_.date_gregorienne.clear();
+      const auto jour = dates::gregorien_de(m_, tt);
+      if (!jour) {
+        app().MsgBox(m_.mess_date_calendrier, vbInformation);
+        return;
+      }
+      candidate = jour->datgreg;
+      annee = Mid(candidate, 7, 4);
+      s_.date_gregorienne = candidate;
+      const QDate d = dates::lit_date(candidate);
+      const QDate bascule(1792, 9, 22);
+      QString refus;
+      if (type == QLatin1String("S") && d >= bascule)
+        refus = QStringLiteral("A cette date il n'existe plus de sépultures, il faut saisir cet acte en Décès!!!");
+      else if (type == QLatin1String("B") && d >= bascule)
+        refus = QStringLiteral("A cette date il n'existe plus de Baptêmes, il faut saisir cet acte en naissance!!!");
+      else if (type == QLatin1String("D") && d < bascule)
+        refus = QStringLiteral("A cette date il n'existe pas de décès, il faut saisir cet acte en Sépulture!!!");
+      else if (type == QLatin1String("N") && d < bascule)
+        refus = QStringLiteral("A cette date il n'existe pas de naissances, il faut saisir cet acte en Baptême!!!");
+      if (!refus.isEmpty()) {
+        app().MsgBox(refus, vbInformation);
+        return;
+      }
+    }
+    ecriture_date_ = true;
+    dateacte.setText(candidate);
+    ecriture_date_ = false;
+    Annee.setText(annee);
+    jev.setText(QStringLiteral("0"));
+    s_.date_modifiable = QStringLiteral("N");
+  } else if (Len(u) != 10 || ecriture_date_) {
+    return;
+  }
+  if (Len(dateacte.text()) == 10) {
+    // The event date becomes the act date (the count is written twice so that it is derived again).
+    jev.setText(QStringLiteral("1"));
+    jev.setText(QStringLiteral("0"));
+    const QString ev = dateven.text();
+    if (Len(ev) == 10) {
+      if (dates::date_valide(ev)) {
+        const QDate d = dates::lit_date(ev);
+        if (d.isValid() && d < QDate(1500, 1, 1))
+          app().MsgBox(QStringLiteral("Etes vous sûr(e) de votre date???. Elle est inférieure à l'année 1500!!!"), vbInformation);
+        else if (d.isValid() && d > QDate::currentDate())
+          app().MsgBox(QStringLiteral("Etes vous sûr(e) de votre date???. Elle est supérieure à aujourd'hui!!!"), vbInformation);
+      } else if (!ev.contains(QLatin1Char('.'))) {
+        app().MsgBox(QStringLiteral("Etes vous sûr(e) de votre date d'événement???. Elle semble incohérente!!!"), vbInformation);
+      }
+    }
+  }
+  if (s_.date_modifiable == QLatin1String("N")) dateacte.setLocked(true);
+  btnchanger.setVisible(false);
+  Btnmodif.setVisible(false);
+}
+
+void Fsaisie::Annee_Change() {
+  m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
+  m_.compte_enregistrements(m_.table_transactes);
+  const bool ligne = m_.nb_enregistrements > 0;
+  const QString annee = Annee.text();
+  const QString& ancienne = s_.ancienne_date;
+  if (annee.isEmpty()) {
+    Numero.setText(QString());
+    return;
+  }
+  if (!ancienne.isEmpty() && annee == Mid(ancienne, 7, 4)) {
+    // Same year: the act keeps its number.
+    const QString clef = ligne ? m_.table_transactes->text(QStringLiteral("clef")) : s_.clef_acte;
+    if (Len(clef) == 15) {
+      Numero.setText(QString::number(Mid(clef, 12, 4).toInt()));
+      return;
+    }
+  } else if (!ancienne.isEmpty() && ligne) {
+    // Another year: the stored act leaves its old key now; storing writes it under the new one.
+    const QString clef = m_.table_transactes->text(QStringLiteral("clef"));
+    m_.base_en_cours->execute(QStringLiteral("DELETE * FROM actes WHERE clef = ?"), {Value(clef)});
+    m_.base_en_cours->execute(QStringLiteral("DELETE * FROM individus WHERE codacte = ?"), {Value(clef)});
+    actes_par_type_.clear();
+  }
+  recherche_numero();
+}
+
+void Fsaisie::jev_Change() {
+  const QString t = jev.text();
+  // Whole numbers only: the count is a number of days.
+  const QString sans_signe = t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+')) ? t.mid(1) : t;
+  if (!chiffres(Trim(sans_signe)) || Trim(sans_signe).size() > 9) {
+    app().MsgBox(QStringLiteral("Vous ne pouvez saisir que des nombres entiers!!! logique non!!!"), vbInformation);
+    jev.setText(QStringLiteral("0"));
+    return;
+  }
+  const qint64 n = Trim(sans_signe).toLongLong();
+  if (QString::number(n) != t) {
+    jev.setText(QString::number(n));
+    return;
+  }
+  cejour.setVisible(n == 0 || n == 999999);
+  cejour.setValue(0);
+  const QString acte = dateacte.text();
+  if (acte.isEmpty()) return;
+  if (n != 999999) {
+    QDate base;
+    if (chiffres(Mid(acte, 4, 2))) {
+      base = dates::lit_date(acte);
+    } else if (const auto jour = dates::gregorien_de(m_, acte)) {
+      base = dates::lit_date(jour->datgreg);
+    }
+    if (base.isValid()) dateven.setText(n == 0 ? dates::ecrit_date(base) : dates::ecrit_date(base.addDays(-n)));
+  }
+  Lieueven.setText(s_.code_commune_courante);
+}
+
+void Fsaisie::dateven_Change() {
+  QString t = dateven.text();
+  if (Len(t) != 10) return;
+  if (Mid(t, 3, 1) != QLatin1String("/")) {
+    dateven.setText(Mid(t, 1, 2) + QStringLiteral("/") + Mid(t, 4, 7));
+    return;
+  }
+  if (Mid(t, 6, 1) != QLatin1String("/")) {
+    dateven.setText(Mid(t, 1, 5) + QStringLiteral("/") + Mid(t, 7, 4));
+    return;
+  }
+  dates::valide_date(m_, t);
+  if (m_.validite == QLatin1String("N")) jev.setText(QStringLiteral("999999"));
+}
+
+void Fsaisie::Lieueven_DblClick() {
+  liblieuacte.setVisible(true);
+}
+
+void Fsaisie::liblieuacte_Click() {
+  auto rs = m_.base_en_cours->openTable(QStringLiteral("commune"));
+  for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+    if (rs->text(QStringLiteral("libelle")) + QStringLiteral("  ") + rs->text(QStringLiteral("code")) == liblieuacte.text()) {
+      Lieueven.setText(rs->text(QStringLiteral("code")));
+      liblieuacte.setVisible(false);
+    }
+}
+
+void Fsaisie::liblieuacte_LostFocus() {
+  liblieuacte.setVisible(false);
+}
+
+void Fsaisie::dateacte_DblClick() {
+  dateacte.setLocked(false);
+  s_.date_modifiable = QStringLiteral("O");
+  if (!dateacte.text().isEmpty()) s_.ancienne_date = dateacte.text();
+  dateacte.setText(QString());
+}
+
+void Fsaisie::dateacte_GotFocus() {
+  listemodif.setVisible(false);
+  dateacte.setLocked(!libacte.text().isEmpty());
+}
+
+void Fsaisie::dateacte_LostFocus() {
+  dateacte.setLocked(false);
+  if (Len(dateacte.text()) == 10) {
+    if (!s_.ancienne_date.isEmpty() && s_.ancienne_date != dateacte.text() && !Annee.text().isEmpty() &&
+        !Numero.text().isEmpty()) {
+      construction_cle_acte();
+      // The persons of the working copy follow the act to its new key.
+      auto rs = m_.base_en_cours->openQuery(QStringLiteral("SELECT * FROM transindividus"));
+      for (; !rs->eof(); rs->moveNext()) {
+        const QString ancien = rs->text(QStringLiteral("ref"));
+        rs->edit();
+        rs->setField(QStringLiteral("ref"), Value(s_.clef_acte + Mid(ancien, 16)));
+        rs->setField(QStringLiteral("codacte"), Value(s_.clef_acte));
+        rs->update();
+      }
+      m_.table_transindividus = m_.base_en_cours->openTable(QStringLiteral("transindividus"));
+    }
+    sauve_acte_transit();
+  }
+  dateacte.setLocked(true);
+}
+
+void Fsaisie::Comment_KeyPress(int& keyAscii) {
+  if (keyAscii != 13) return;
+  s_.zoom_acte = Trim(Comment.text());
+  s_.mode_zoom = QStringLiteral("A");
+  if (s_.montre_zoom) s_.montre_zoom();
+}
+
+void Fsaisie::efface_acte() {
+  Annee.setText(QString());
+  dateacte.setText(QString());
+  heureacte.setText(QString());
+  jev.setText(QStringLiteral("0"));
+  cejour.setVisible(false);
+  cejour.setValue(1);
+  for (TextBox* t : {&dateven, &Heureven, &Lieueven, &Notaire, &Notes, &Comment, &Numero, &libacte, &Nphoto})
+    t->setText(QString());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Key and number.
+
+void Fsaisie::construction_cle_acte() {
+  const QString n = Numero.text();
+  const int l = Len(Trim(n));
+  s_.numero_formate = l == 1 ? QStringLiteral("000") + n
+                      : l == 2 ? QStringLiteral("00") + n
+                      : l == 3 ? QStringLiteral("0") + n
+                               : n;
+  const QString c = codeCom.text();
+  const QString commune = Len(Trim(c)) == 5 ? Trim(c) + QStringLiteral(" ") : c;
+  s_.clef_acte = commune + Typeacte.text() + Annee.text() + s_.numero_formate;
+}
+
+int Fsaisie::numero_libre(const QString& prefixe) {
+  auto rs = m_.base_en_cours->openQuery(QStringLiteral("SELECT * FROM actes WHERE clef LIKE ? ORDER BY numero"),
+                                        {Value(prefixe + QStringLiteral("*"))});
+  if (rs->eof()) return 1;
+  if (rs->field(QStringLiteral("numero")).toLong() == 0) {
+    // An act numbered 0 takes the number after the highest.
+    const QString ancienne = rs->text(QStringLiteral("clef"));
+    const qint64 haut = m_.base_en_cours
+                            ->scalar(QStringLiteral("SELECT Max(numero) FROM actes WHERE clef LIKE ?"),
+                                     {Value(prefixe + QStringLiteral("*"))})
+                            .toLong();
+    if (haut < 9999) {
+      const QString nf = QStringLiteral("%1").arg(haut + 1, 4, 10, QLatin1Char('0'));
+      s_.numero_formate = nf;
+      const QString nouvelle = Left(ancienne, 11) + nf;
+      m_.base_en_cours->execute(QStringLiteral("UPDATE actes SET clef = ?, numero = ? WHERE clef = ?"),
+                                {Value(nouvelle), Value(haut + 1), Value(ancienne)});
+      auto p = m_.base_en_cours->openQuery(QStringLiteral("SELECT * FROM individus WHERE codacte = ?"), {Value(ancienne)});
+      for (; !p->eof(); p->moveNext()) {
+        const qint64 role = p->field(QStringLiteral("typindiv")).toLong();
+        p->edit();
+        p->setField(QStringLiteral("codacte"), Value(nouvelle));
+        p->setField(QStringLiteral("ref"), Value(nouvelle + QString::number(role)));
+        p->update();
+      }
+      m_.table_actes = m_.base_en_cours->openTable(QStringLiteral("actes"));
+      m_.table_individus = m_.base_en_cours->openTable(QStringLiteral("individus"));
+      rs = m_.base_en_cours->openQuery(QStringLiteral("SELECT * FROM actes WHERE clef LIKE ? ORDER BY numero"),
+                                       {Value(prefixe + QStringLiteral("*"))});
+    }
+  }
+  qint64 attendu = 1;
+  for (; !rs->eof(); rs->moveNext()) {
+    const qint64 n = rs->field(QStringLiteral("numero")).toLong();
+    if (n < attendu) continue;  // an act left at 0
+    if (n != attendu) break;
+    ++attendu;
+  }
+  return attendu > 9999 ? 0 : static_cast<int>(attendu);
+}
+
+bool Fsaisie::recherche_numero() {
+  const QString c = codeCom.text();
+  const QString prefixe = (Len(c) == 5 ? c + QStringLiteral(" ") : c) + Typeacte.text() + Annee.text();
+  const int n = numero_libre(prefixe);
+  if (n == 0) {
+    Numero.setText(QString());
+    app().MsgBox(QStringLiteral("Tous les numéros d'actes de 1 à 9999 sont déjà pris pour cette commune, ce type "
+                                "et cette année!!! Impossible de numéroter cet acte!!"),
+                 vbInformation);
+    return false;
+  }
+  Numero.setText(QString::number(n));
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Working copy.
+
+namespace {
+
+Value nombre(const QString& t) {
+  bool ok = false;
+  const qint64 n = Trim(t).toLongLong(&ok);
+  return ok ? Value(n) : Value(qint64(0));
+}
+
+struct Champ {
+  QString colonne;
+  QString texte;
+};
+
+}  // namespace
+
+// A text longer than its column is refused before anything is written.
+bool Fsaisie::champs_trop_longs() {
+  auto verifie = [this](const QString& table, const std::vector<Champ>& champs) {
+    const auto defs = m_.base_en_cours->fields(table);
+    for (const Champ& c : champs)
+      for (const FieldDef& d : defs)
+        if (d.name.compare(c.colonne, Qt::CaseInsensitive) == 0 && d.size > 0 && Len(c.texte) > d.size) {
+          app().MsgBox(QStringLiteral("Le champ %1 contient %2 caractères alors qu'il n'en accepte que %3!!! "
+                                      "Raccourcissez-le, rien n'a été enregistré!!")
+                           .arg(c.colonne)
+                           .arg(Len(c.texte))
+                           .arg(d.size),
+                       vbInformation);
+          return true;
+        }
+    return false;
+  };
+  if (verifie(QStringLiteral("transactes"),
+              {{QStringLiteral("dateacte"), dateacte.text()}, {QStringLiteral("heureacte"), heureacte.text()},
+               {QStringLiteral("dateven"), dateven.text()}, {QStringLiteral("heureven"), Heureven.text()},
+               {QStringLiteral("lieueven"), Lieueven.text()}, {QStringLiteral("notaire"), Notaire.text()},
+               {QStringLiteral("notes"), Notes.text()}, {QStringLiteral("photo"), Nphoto.text()}}))
+    return true;
+  if (!Fraindiv.visible()) return false;
+  return verifie(QStringLiteral("transindividus"),
+                 {{QStringLiteral("qualite"), qualite.text()}, {QStringLiteral("nom"), nom.text()},
+                  {QStringLiteral("prenom"), Prenom.text()}, {QStringLiteral("prenom1"), prenom1.text()},
+                  {QStringLiteral("prenom2"), prenom2.text()}, {QStringLiteral("surnom"), surnom.text()},
+                  {QStringLiteral("sexe"), sexe.text()}, {QStringLiteral("age"), age.text()},
+                  {QStringLiteral("majeur"), majeur.text()}, {QStringLiteral("defunt"), defunt.text()},
+                  {QStringLiteral("libredom"), libredom.text()}, {QStringLiteral("datenais"), nais.text()},
+                  {QStringLiteral("librenais"), librenais.text()}, {QStringLiteral("datedeces"), deces.text()},
+                  {QStringLiteral("libredcd"), libredcd.text()}, {QStringLiteral("libreori"), libreori.text()},
+                  {QStringLiteral("veuvage"), veuvage.text()}, {QStringLiteral("signatures"), Signature.text()},
+                  {QStringLiteral("comment"), comindiv.text()}});
+}
+
+bool Fsaisie::sauve_acte_transit() {
+  refus_incomplet_ = false;
+  auto reouvre = [this] {
+    m_.table_prenom = m_.base_en_cours->openTable(QStringLiteral("prenom"));
+    m_.prenoms_par_prenom = m_.base_en_cours->openQuery(QStringLiteral("SELECT * FROM prenom order by prenom"));
+    m_.table_individus = m_.base_en_cours->openTable(QStringLiteral("individus"));
+    m_.individus_par_nom = m_.base_en_cours->openQuery(QStringLiteral("SELECT * FROM individus order by nom"));
+    m_.table_transindividus = m_.base_en_cours->openTable(QStringLiteral("transindividus"));
+  };
+  if (codeCom.text().isEmpty() || Numero.text().isEmpty() || Annee.text().isEmpty() || Typeacte.text().isEmpty()) {
+    app().MsgBox(QStringLiteral("Acte incomplet, enregistrement impossible, manque année ou numero ou type ou "
+                                "commune. Saisissez la date et vous verrez ça ira bien mieux!!"),
+                 vbInformation);
+    reouvre();
+    refus_incomplet_ = true;
+    return true;
+  }
+  if (champs_trop_longs()) {
+    reouvre();
+    return true;
+  }
+  construction_cle_acte();
+  const QString clef = s_.clef_acte;
+
+  Recordset& a = *m_.table_transactes;
+  a.moveFirst();
+  if (!a.eof()) a.edit();
+  else a.addNew();
+  const int j = static_cast<int>(nombre(jev.text()).toLong());
+  a.setField(QStringLiteral("clef"), Value(clef));
+  a.setField(QStringLiteral("comacte"), Value(codeCom.text()));
+  a.setField(QStringLiteral("typeacte"), Value(Typeacte.text()));
+  a.setField(QStringLiteral("annee"), Value(Annee.text()));
+  a.setField(QStringLiteral("numero"), nombre(Numero.text()));
+  a.setField(QStringLiteral("dateacte"), Value(dateacte.text()));
+  a.setField(QStringLiteral("heureacte"), Value(heureacte.text()));
+  a.setField(QStringLiteral("jev"), nombre(jev.text()));
+  a.setField(QStringLiteral("cejour"),
+             Value(cejour.value() == 1 && (j == 0 || j == 999999) ? QStringLiteral("O") : QStringLiteral("N")));
+  a.setField(QStringLiteral("dateven"), Value(dateven.text()));
+  a.setField(QStringLiteral("heureven"), Value(Heureven.text()));
+  a.setField(QStringLiteral("datecomp"), Value(Left(dates::compose_date_complete(m_, dateacte.text()), 100)));
+  a.setField(QStringLiteral("lieueven"), Value(Lieueven.text()));
+  a.setField(QStringLiteral("notaire"), Value(Notaire.text()));
+  a.setField(QStringLiteral("notes"), Value(Notes.text()));
+  a.setField(QStringLiteral("comment"), Value(Comment.text()));
+  a.setField(QStringLiteral("photo"), Value(Nphoto.text()));
+  if (verif.visible() && verif.value() == 1) {
+    m_.table_technique->seek(QStringLiteral("="), {Value(QStringLiteral("verifacte"))});
+    const bool existe = !m_.table_technique->noMatch();
+    if (existe && Len(m_.table_technique->text(QStringLiteral("libelle"))) == 9) {
+      app().MsgBox(QStringLiteral(
+                       "Vous ne pouvez pas marquer un acte pour vérification sur une commune partiellement extraite. "
+                       "J'en suis désolé mais si je le permet c'est le B... à gérer!!. Il vous faudra les reperer sur "
+                       "leur date et les marquer sur la base extraite en totalité."),
+                   vbInformation);
+      verif.setValue(0);
+    } else {
+      a.setField(QStringLiteral("actif"), Value(QStringLiteral("P")));
+      if (existe) {
+        m_.table_technique->edit();
+        m_.table_technique->setField(QStringLiteral("libelle"), Value(QStringLiteral("O")));
+        m_.table_technique->update();
+      } else {
+        m_.base_en_cours->execute(QStringLiteral("INSERT INTO Technique (code, libelle, obs) VALUES (?, ?, ?)"),
+                                  {Value(QStringLiteral("verifacte")), Value(QStringLiteral("O")),
+                                   Value(QStringLiteral("O = Il existe des actes pointés pour vérification"))});
+      }
+    }
+  }
+  a.update();
+  m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
+
+  const QString role = Trim(codetypeindiv.text());
+  if (Fraindiv.visible() && !role.isEmpty() && role != QLatin1String("0")) {
+    const QString ref = clef + role;
+    if (!Prenom.text().isEmpty()) {
+      s_.clef_a_charger = ref;
+      Recordset& p = *m_.table_transindividus;
+      p.seek(QStringLiteral("="), {Value(ref)});
+      if (p.noMatch()) p.addNew();
+      else p.edit();
+      p.setField(QStringLiteral("ref"), Value(ref));
+      p.setField(QStringLiteral("codacte"), Value(clef));
+      p.setField(QStringLiteral("typindiv"), nombre(role));
+      ajout_qualite();
+      auto lieu = [&p](const QString& code_col, const QString& libre_col, const TextBox& code, const TextBox& libre) {
+        if (!Trim(libre.text()).isEmpty()) {
+          p.setField(code_col, Value(qint64(0)));
+          p.setField(libre_col, Value(libre.text()));
+        } else {
+          p.setField(code_col, nombre(code.text()));
+          p.setField(libre_col, Value(QString()));
+        }
+      };
+      p.setField(QStringLiteral("qualite"), Value(qualite.text()));
+      p.setField(QStringLiteral("nom"), Value(nom.text()));
+      p.setField(QStringLiteral("prenom"), Value(Prenom.text()));
+      p.setField(QStringLiteral("prenom1"), Value(prenom1.text()));
+      p.setField(QStringLiteral("prenom2"), Value(prenom2.text()));
+      p.setField(QStringLiteral("surnom"), Value(surnom.text()));
+      p.setField(QStringLiteral("sexe"), Value(sexe.text()));
+      p.setField(QStringLiteral("age"), Value(age.text()));
+      p.setField(QStringLiteral("majeur"), Value(majeur.text()));
+      p.setField(QStringLiteral("defunt"), Value(defunt.text()));
+      p.setField(QStringLiteral("metier"), nombre(codemetier.text()));
+      lieu(QStringLiteral("domicile"), QStringLiteral("libredom"), codelieudom, libredom);
+      p.setField(QStringLiteral("datenais"), Value(nais.text()));
+      lieu(QStringLiteral("lieunais"), QStringLiteral("librenais"), codelieunais, librenais);
+      p.setField(QStringLiteral("datedeces"), Value(deces.text()));
+      lieu(QStringLiteral("lieudeces"), QStringLiteral("libredcd"), codelieudcd, libredcd);
+      lieu(QStringLiteral("origine"), QStringLiteral("libreori"), codelieuori, libreori);
+      p.setField(QStringLiteral("parente"), nombre(codeparente.text()));
+      p.setField(QStringLiteral("veuvage"), Value(veuvage.text()));
+      p.setField(QStringLiteral("signatures"), Value(Signature.text()));
+      p.setField(QStringLiteral("comment"), Value(comindiv.text()));
+      p.update();
+      m_.table_transindividus = m_.base_en_cours->openTable(QStringLiteral("transindividus"));
+      const int r = role.toInt();
+      if (r > 11 && r < 32) ajoute_temoin_dertem(ref);
+    } else {
+      m_.table_transindividus->seek(QStringLiteral("="), {Value(ref)});
+      if (!m_.table_transindividus->noMatch() &&
+          app().MsgBox(QStringLiteral("Attention cet individu va être effacé!!!. Voulez vous continuer ?"), vbYesNo) == vbYes) {
+        m_.base_en_cours->execute(QStringLiteral("DELETE * FROM transindividus WHERE ref = ?"), {Value(ref)});
+        m_.base_en_cours->execute(QStringLiteral("DELETE * FROM individus WHERE ref = ?"), {Value(ref)});
+      }
+    }
+  }
+  compose_acte();
+  Btnmodif.setVisible(false);
+  reouvre();
+  return false;
+}
+
+// The last twenty witnesses: a queue, oldest first, that grows up to twenty rows.
+void Fsaisie::ajoute_temoin_dertem(const QString& ref) {
+  const QString n = nom.text(), p = Prenom.text();
+  const qint64 deja = m_.base_en_cours
+                          ->scalar(QStringLiteral("SELECT Count(*) FROM dertem WHERE nom = ? AND prenom = ?"),
+                                   {Value(n), Value(p)})
+                          .toLong();
+  if (deja > 0) {
+    // The engine compares without regard to case; the list tells case apart.
+    auto rs = m_.base_en_cours->openQuery(QStringLiteral("SELECT nom, prenom FROM dertem WHERE nom = ? AND prenom = ?"),
+                                          {Value(n), Value(p)});
+    for (; !rs->eof(); rs->moveNext())
+      if (rs->text(QStringLiteral("nom")) == n && rs->text(QStringLiteral("prenom")) == p) return;
+  }
+  auto t = m_.base_en_cours->openTable(QStringLiteral("dertem"));
+  m_.compte_enregistrements(*t);
+  const int lignes = static_cast<int>(m_.nb_enregistrements);
+  if (lignes < 20) {
+    const qint64 code = m_.base_en_cours->scalar(QStringLiteral("SELECT Max(code) FROM dertem")).toLong() + 1;
+    t->addNew();
+    t->setField(QStringLiteral("code"), Value(code));
+  } else {
+    // Full: every row takes the next one's witness, the oldest leaves, the last row is free.
+    t->moveFirst();
+    for (int i = 0; i < lignes - 1; ++i) {
+      t->moveNext();
+      const Value r = t->field(QStringLiteral("reft")), no = t->field(QStringLiteral("nom")),
+                  pr = t->field(QStringLiteral("prenom"));
+      t->movePrevious();
+      t->edit();
+      t->setField(QStringLiteral("reft"), r);
+      t->setField(QStringLiteral("nom"), no);
+      t->setField(QStringLiteral("prenom"), pr);
+      t->update();
+      t->moveNext();
+    }
+    t->moveLast();
+    t->edit();
+  }
+  t->setField(QStringLiteral("reft"), Value(ref));
+  t->setField(QStringLiteral("nom"), Value(n));
+  t->setField(QStringLiteral("prenom"), Value(p));
+  t->update();
+  m_.table_dertem = m_.base_en_cours->openTable(QStringLiteral("dertem"));
+}
+
+void Fsaisie::compose_acte() {
+  m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
+  m_.table_transactes->moveFirst();
+  if (m_.table_transactes->eof()) return;
+  auto& e = m_.etat<libelle::EtatComposition>();
+  e.mode_libelle = libelle::mode_saisie;
+  e.code_commune_courante = s_.code_commune_courante;
+  libelle::ComposeurLibelle composeur(m_, &app().dialogs(), this);
+  composeur.compose_libelle_acte(*m_.table_transactes);
+}
+
+void Fsaisie::ecrit_libelle(const QString& texte) {
+  libacte.setText(texte);
+}
+
+bool Fsaisie::range_acte_en_cours() {
+  m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
+  m_.compte_enregistrements(m_.table_transactes);
+  if (m_.nb_enregistrements == 0) return true;
+  m_.rangement_silencieux = QStringLiteral("O");
+  if (!range_acte()) return false;
+  return !m_.acte_en_cours();
+}
+
+bool Fsaisie::charge_acte_trans() {
+  const QString clef = s_.clef_a_charger;
+  actes_par_type_.clear();  // other windows may have changed the acts before handing one over
+  // The working tables hold one act only: the act there is stored first.
+  if (!range_acte_en_cours()) return false;
+  s_.clef_a_charger = clef;
+  m_.base_en_cours->execute(
+      QStringLiteral("INSERT INTO transactes ( Clef, comacte, typeacte, Annee, Numero, dateacte, heureacte, jev, "
+                     "cejour, dateven, heureven, datecomp, lieueven, notaire, Notes, releveurs,comment,photo,Actif ) "
+                     "SELECT actes.Clef, actes.comacte, actes.typeacte, actes.Annee, actes.Numero, actes.dateacte, "
+                     "actes.heureacte, actes.jev, actes.cejour, actes.dateven, actes.heureven, actes.datecomp, "
+                     "actes.lieueven, actes.notaire, actes.Notes, actes.releveurs,actes.comment,actes.photo,"
+                     "actes.actif From actes WHERE actes.Clef= ?"),
+      {Value(clef)});
+  m_.base_en_cours->execute(
+      QStringLiteral("INSERT INTO transindividus (ref, codacte, Typindiv, qualite, Nom, Prenom, Prenom1, Prenom2, "
+                     "surnom, Sexe, age, majeur, defunt, metier, domicile, libredom, datenais, lieunais, librenais, "
+                     "datedeces, lieudeces, libredcd, origine, libreori, parente, veuvage, signatures, comment) "
+                     "SELECT individus.ref, individus.codacte, individus.Typindiv, individus.qualite, individus.Nom, "
+                     "individus.Prenom, individus.Prenom1, individus.Prenom2, individus.surnom, individus.Sexe, "
+                     "individus.age, individus.majeur, individus.defunt, individus.metier, individus.domicile, "
+                     "individus.libredom, individus.datenais, individus.lieunais, individus.librenais, "
+                     "individus.datedeces, individus.lieudeces, individus.libredcd, individus.origine, "
+                     "individus.libreori, individus.parente, individus.veuvage, individus.signatures, "
+                     "individus.comment From individus WHERE individus.codacte= ?"),
+      {Value(clef)});
+  m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
+  m_.table_transindividus = m_.base_en_cours->openTable(QStringLiteral("transindividus"));
+  m_.compte_enregistrements(m_.table_transactes);
+  // A load never carries the re-dating of the act shown before.
+  s_.ancienne_date.clear();
+  s_.date_modifiable = QStringLiteral("O");
+  restaure_acte_transit();
+  return true;
+}
+
+void Fsaisie::restaure_acte_transit() {
+  m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
+  m_.compte_enregistrements(m_.table_transactes);
+  if (m_.nb_enregistrements == 0) {
+    Btnmodif.setVisible(true);
+    return;
+  }
+  Recordset& t = *m_.table_transactes;
+  t.moveFirst();
+  listecom.setVisible(false);
+  listeacte.setVisible(false);
+  const QString clef = t.text(QStringLiteral("clef"));
+  s_.clef_a_charger = s_.clef_acte = s_.clef_affichee = clef;
+  // The commune and type first: the rules of the header read them.
+  const QString code = t.text(QStringLiteral("comacte"));
+  const QString type = t.text(QStringLiteral("typeacte"));
+  m_.table_commune->seek(QStringLiteral("="), {Value(code)});
+  if (!m_.table_commune->noMatch()) {
+    s_.code_commune_courante = code;
+    s_.commune_choisie = m_.table_commune->text(QStringLiteral("libelle"));
+    listecom.setText(s_.commune_choisie + QStringLiteral("  ") + code);
+  } else {
+    s_.code_commune_courante = code;
+    s_.commune_choisie = code;
+  }
+  m_.etat<libelle::EtatComposition>().code_commune_courante = s_.code_commune_courante;
+  m_.table_typacte->seek(QStringLiteral("="), {Value(type)});
+  s_.libelle_type_acte = m_.table_typacte->noMatch() ? type : m_.table_typacte->text(QStringLiteral("libelle"));
+  listeacte.setText(s_.libelle_type_acte);
+
+  const Value stocke_dateven = t.field(QStringLiteral("dateven"));
+  const Value stocke_jev = t.field(QStringLiteral("jev"));
+  const QString stocke_cejour = t.text(QStringLiteral("cejour"));
+  const QString stocke_dateacte = t.text(QStringLiteral("dateacte"));
+  const QString heure = t.text(QStringLiteral("heureacte"));
+  const QString heureven = t.text(QStringLiteral("heureven")), lieueven = t.text(QStringLiteral("lieueven")),
+                notaire = t.text(QStringLiteral("notaire")), notes = t.text(QStringLiteral("notes")),
+                comment = t.text(QStringLiteral("comment")), photo = t.text(QStringLiteral("photo")),
+                actif = t.text(QStringLiteral("actif"));
+  const QString annee = t.text(QStringLiteral("annee")), numero = t.text(QStringLiteral("numero"));
+
+  codeCom.setText(code);
+  Typeacte.setText(type);
+  Annee.setText(annee);
+  Numero.setText(numero);
+
+  QString ev = stocke_dateven.toString();
+  if (Len(ev) == 8) {
+    ev = Mid(ev, 1, 2) + QStringLiteral("/") + Mid(ev, 3, 2) + QStringLiteral("/") + Mid(ev, 5, 4);
+    m_.base_en_cours->execute(QStringLiteral("UPDATE transactes SET dateven = ? WHERE clef = ?"), {Value(ev), Value(clef)});
+    m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
+  }
+
+  // Act date: a republican date left by older bases comes back Gregorian.
+  QString date = stocke_dateacte;
+  if (!chiffres(Mid(date, 4, 2)) && !date.isEmpty()) {
+    s_.date_gregorienne.clear();
+    if (const auto jour = dates::gregorien_de(m_, date)) {
+      s_.date_gregorienne = jour->datgreg;
+      date = jour->datgreg;
+    } else {
+      app().MsgBox(m_.mess_date_calendrier, vbInformation);
+    }
+  }
+  dateacte.setText(date);
+  if (Annee.text() != annee) Annee.setText(annee);
+  Numero.setText(numero);
+  heureacte.setText(heure);
+
+  if (!ev.isEmpty()) {
+    dateven.setText(ev);
+    const QDate da = dates::lit_date(dateacte.text());
+    QString compte = QStringLiteral("999999");
+    if (dates::date_valide(ev) && da.isValid()) {
+      QDate de;
+      if (chiffres(Mid(ev, 4, 2))) de = dates::lit_date(ev);
+      else if (const auto jour = dates::gregorien_de(m_, ev)) de = dates::lit_date(jour->datgreg);
+      // An event after the act, or a republican date the calendar lacks, stays as typed.
+      if (de.isValid() && de <= da) compte = QString::number(de.daysTo(da));
+    }
+    // The count is written even when the field holds it, so that the event date is derived again.
+    if (jev.text() == compte && compte != QLatin1String("999999"))
+      jev.setText(compte == QLatin1String("0") ? QStringLiteral("1") : QStringLiteral("0"));
+    jev.setText(compte);
+    if (compte == QLatin1String("999999") && dateven.text() != ev) dateven.setText(ev);
+  }
+  const bool compte_zero = !stocke_jev.isNull() && (stocke_jev.toLong() == 0 || stocke_jev.toLong() == 999999);
+  if (compte_zero) {
+    cejour.setValue(stocke_cejour == QLatin1String("O") ? 1 : 0);
+  } else {
+    cejour.setVisible(false);
+    cejour.setValue(0);
+  }
+  Heureven.setText(heureven);
+  Lieueven.setText(lieueven);
+  Notaire.setText(notaire);
+  Notes.setText(notes);
+  Comment.setText(comment);
+  Nphoto.setText(photo);
+  verif.setValue(verif.visible() && actif == QLatin1String("P") ? 1 : 0);
+
+  if (!m_.table_commune->noMatch()) {
+    for (ComboBox* d : {&depdom, &depnais, &depdcd, &depori}) d->setText(m_.table_commune->text(QStringLiteral("codedep")));
+  }
+  charge_communes_defaut();
+  for (TextBox* b : {&codelieudom, &codelieudcd, &codelieunais, &codelieuori}) b->setText(QStringLiteral("0"));
+  affiche_participants();
+  Btnmodif.setVisible(false);
+  Ltitre.setVisible(true);
+  affiche_titre_saisie();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Store, delete, save.
+
+void Fsaisie::Btnvalider_Click() {
+  range_acte();
+}
+
+bool Fsaisie::range_acte() {
+  bool range = false;
+  if (dateacte.text().isEmpty()) {
+    app().MsgBox(QStringLiteral("Vous n'avez pas d'acte à sauvegarder car pas de date d'acte de saisie!!! logique non!!!"),
+                 vbInformation);
+    if (m_.rangement_silencieux != QLatin1String("N")) m_.rangement_silencieux = QStringLiteral("N");
+  } else {
+    if (sauve_acte_transit() || !m_.acte_en_cours()) {
+      // Refused: nothing is copied, nothing cleared, the act stays on screen.
+      m_.rangement_silencieux = QStringLiteral("N");
+      return false;
+    }
+    app().doEvents();
+    enregistre_acte_trans();
+    actes_par_type_.clear();
+    m_.base_en_cours->execute(QStringLiteral("DELETE * FROM transactes"));
+    m_.base_en_cours->execute(QStringLiteral("DELETE * FROM transindividus"));
+    efface_acte();
+    efface_individu();
+    Fraindiv.setVisible(false);
+    Btnmodif.setVisible(true);
+    Btnsupprimer.setVisible(false);
+    btnchanger.setVisible(true);
+    if (m_.rangement_silencieux == QLatin1String("N")) app().MsgBox(m_.mess_acte_range, vbInformation);
+    else m_.rangement_silencieux = QStringLiteral("N");
+    m_.table_actes = m_.base_en_cours->openTable(QStringLiteral("actes"));
+    m_.table_individus = m_.base_en_cours->openTable(QStringLiteral("individus"));
+    m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
+    m_.table_transindividus = m_.base_en_cours->openTable(QStringLiteral("transindividus"));
+    ouvre_defilement();
+    affiche_participants();
+    Show();
+    dateacte.setFocus();
+    charge_liste_prenoms();
+    charge_liste_noms();
+    range = true;
+  }
+  s_.date_modifiable = QStringLiteral("O");
+  s_.ancienne_date.clear();
+  dateacte.setLocked(false);
+  m_.validite = QStringLiteral("O");
+  listeacte_Click();
+  return range;
+}
+
+void Fsaisie::enregistre_acte_trans() {
+  Recordset& t = *m_.table_transactes;
+  t.moveFirst();
+  if (t.eof()) return;
+  const QString clef = t.text(QStringLiteral("clef"));
+  Recordset& a = *m_.table_actes;
+  a.seek(QStringLiteral("="), {Value(clef)});
+  if (a.noMatch()) a.addNew();
+  else a.edit();
+  for (int i = 0; i < t.fieldCount(); ++i) a.setField(i, t.field(i));
+  // The stored act keeps the text shown for it.
+  a.setField(QStringLiteral("libacte"), Value(libacte.text()));
+  a.update();
+  auto p = m_.base_en_cours->openQuery(QStringLiteral("SELECT * FROM transindividus"));
+  Recordset& i = *m_.table_individus;
+  for (; !p->eof(); p->moveNext()) {
+    i.seek(QStringLiteral("="), {p->field(QStringLiteral("ref"))});
+    if (i.noMatch()) i.addNew();
+    else i.edit();
+    for (int c = 0; c < p->fieldCount(); ++c) i.setField(c, p->field(c));
+    i.update();
+  }
+}
+
+void Fsaisie::Btnsupprimer_Click() {
+  if (codeCom.text().isEmpty()) {
+    app().MsgBox(QStringLiteral("vous ne pouvez supprimer des actes que sur une commune identifiée!! Choisissez une commune!!"),
+                 vbInformation);
+    return;
+  }
+  if (Typeacte.text().isEmpty()) {
+    app().MsgBox(QStringLiteral("vous ne pouvez supprimer des actes d'un type identifié!! Choisissez un type d'acte!!"),
+                 vbInformation);
+    return;
+  }
+  if (app().MsgBox(m_.mess_confirme_suppression, vbYesNo) == vbYes) {
+    m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
+    m_.table_transactes->moveFirst();
+    if (m_.table_transactes->eof()) {
+      // Nothing in the working tables: no key, nothing is deleted.
+      m_.validite = QStringLiteral("O");
+      return;
+    }
+    const QString clef = m_.table_transactes->text(QStringLiteral("clef"));
+    m_.base_en_cours->execute(QStringLiteral("DELETE * FROM transactes"));
+    m_.base_en_cours->execute(QStringLiteral("DELETE * FROM transindividus"));
+    m_.base_en_cours->execute(QStringLiteral("DELETE * FROM actes WHERE clef = ?"), {Value(clef)});
+    m_.base_en_cours->execute(QStringLiteral("DELETE * FROM individus WHERE codacte = ?"), {Value(clef)});
+    actes_par_type_.clear();
+    m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
+    m_.table_transindividus = m_.base_en_cours->openTable(QStringLiteral("transindividus"));
+    m_.table_actes = m_.base_en_cours->openTable(QStringLiteral("actes"));
+    m_.table_individus = m_.base_en_cours->openTable(QStringLiteral("individus"));
+    s_.ancienne_date.clear();
+    s_.date_modifiable = QStringLiteral("O");
+    efface_acte();
+    efface_individu();
+    dateacte.setLocked(false);
+    for (CommandButton* b : {&Paller, &Pdebut, &Psuivant, &Pprecedent, &Pfin, &Pterminer}) b->setVisible(false);
+    for (CommandButton* b : {&Btnlect, &Btnvalider, &Btnmodif}) b->setVisible(true);
+    Btnsupprimer.setVisible(false);
+    btnchanger.setVisible(true);
+    app().MsgBox(m_.mess_acte_supprime, vbInformation);
+    affiche_titre_saisie();
+  }
+  m_.validite = QStringLiteral("O");
+}
+
+void Fsaisie::Psauver_Click() {
+  if (!dateacte.text().isEmpty()) sauve_acte_transit();
+  else
+    app().MsgBox(QStringLiteral("Vous n'avez pas d'acte à sauvegarder car pas de date acte saisie!!! logique non!!!"),
+                 vbInformation);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Browsing.
+
+void Fsaisie::ouvre_defilement() {
+  s_.texte_requete = QStringLiteral(
+      "SELECT * FROM actes WHERE typeacte = ? AND (actif Is Null OR actif <> 'D') "
+      "ORDER BY CDate([dateacte]) Is Null, CDate([dateacte]), numero");
+  m_.actes_defilement = m_.base_en_cours->openQuery(s_.texte_requete, {Value(Typeacte.text())});
+}
+
+void Fsaisie::Btnlect_Click() {
+  if (!libacte.text().isEmpty()) {
+    app().MsgBox(m_.mess_sauvegarder_acte, vbInformation);
+    return;
+  }
+  m_.compte_actes();
+  if (m_.nb_enregistrements == 0) {
+    app().MsgBox(QStringLiteral("Aucun acte en base!!! Charger une commune ou commencez la saisie pour faire défiler!!! logique non!!!"),
+                 vbInformation);
+    return;
+  }
+  ouvre_defilement();
+  if (m_.actes_defilement->eof()) {
+    app().MsgBox(QStringLiteral("Aucun acte pour ce type d'actes!!! Choisissez un autre type d'actes!!!! logique non!!!"),
+                 vbInformation);
+    btnchanger.setVisible(true);
+    return;
+  }
+  for (CommandButton* b : {&Paller, &Pdebut, &Pprecedent, &Psuivant, &Pfin, &Pterminer}) b->setVisible(true);
+  for (Control* c : std::initializer_list<Control*>{&Btnlect, &Btnvalider, &btnchanger, &Btnmodif, &listemodif})
+    c->setVisible(false);
+}
+
+// Stores the act shown silently before a move; false when the store was refused.
+bool Fsaisie::choisit_acte_defilement(int) {
+  if (libacte.text().isEmpty()) return true;
+  m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
+  m_.table_transactes->moveFirst();
+  if (!m_.table_transactes->eof() && !m_.table_transactes->field(QStringLiteral("clef")).isNull())
+    s_.clef_affichee = m_.table_transactes->text(QStringLiteral("clef"));
+  m_.rangement_silencieux = QStringLiteral("O");
+  return range_acte();
+}
+
+void Fsaisie::montre_acte_choisi(const QString& clef, CommandButton& bouton) {
+  s_.clef_a_charger = clef;
+  if (charge_acte_trans()) {
+    compose_acte();
+    Btnsupprimer.setVisible(true);
+  }
+  bouton.setEnabled(true);
+}
+
+void Fsaisie::Pdebut_Click() {
+  Pdebut.setEnabled(false);
+  if (!choisit_acte_defilement(0) || !m_.actes_defilement) {
+    Pdebut.setEnabled(true);
+    return;
+  }
+  m_.actes_defilement->moveFirst();
+  if (m_.actes_defilement->eof()) {
+    Pdebut.setEnabled(true);
+    return;
+  }
+  montre_acte_choisi(m_.actes_defilement->text(QStringLiteral("clef")), Pdebut);
+}
+
+void Fsaisie::Pfin_Click() {
+  Pfin.setEnabled(false);
+  if (!choisit_acte_defilement(0) || !m_.actes_defilement) {
+    Pfin.setEnabled(true);
+    return;
+  }
+  m_.actes_defilement->moveLast();
+  if (m_.actes_defilement->eof()) {
+    Pfin.setEnabled(true);
+    return;
+  }
+  montre_acte_choisi(m_.actes_defilement->text(QStringLiteral("clef")), Pfin);
+}
+
+namespace {
+const QString pas_d_acte_precedent = QStringLiteral(
+    "Pour afficher le précédent, il faut déjà avoir affiché un acte.!!! logique non!! Alors utiliser d'abord les "
+    "boutons début, fin ou aller à");
+const QString pas_d_acte_suivant = QStringLiteral(
+    "Pour afficher le suivant, il faut déjà avoir affiché un acte.!!! logique non!! Alors utiliser d'abord les "
+    "boutons début, fin ou aller à");
+}  // namespace
+
+void Fsaisie::Pprecedent_Click() {
+  Pprecedent.setEnabled(false);
+  if (!choisit_acte_defilement(-1) || !m_.actes_defilement) {
+    Pprecedent.setEnabled(true);
+    return;
+  }
+  Recordset& r = *m_.actes_defilement;
+  bool trouve = false;
+  if (!s_.clef_affichee.isEmpty())
+    for (r.moveFirst(); !r.eof(); r.moveNext())
+      if (r.text(QStringLiteral("clef")) == s_.clef_affichee) {
+        trouve = true;
+        break;
+      }
+  if (!trouve) {
+    // No act of the set is at hand to move from.
+    app().MsgBox(pas_d_acte_precedent, vbInformation);
+    Pprecedent.setEnabled(true);
+    return;
+  }
+  r.movePrevious();
+  if (r.bof()) r.moveFirst();
+  montre_acte_choisi(r.text(QStringLiteral("clef")), Pprecedent);
+}
+
+void Fsaisie::Psuivant_Click() {
+  Psuivant.setEnabled(false);
+  if (!choisit_acte_defilement(1) || !m_.actes_defilement) {
+    Psuivant.setEnabled(true);
+    return;
+  }
+  Recordset& r = *m_.actes_defilement;
+  bool trouve = false;
+  if (!s_.clef_affichee.isEmpty())
+    for (r.moveFirst(); !r.eof(); r.moveNext())
+      if (r.text(QStringLiteral("clef")) == s_.clef_affichee) {
+        trouve = true;
+        break;
+      }
+  if (!trouve) {
+    app().MsgBox(pas_d_acte_suivant, vbInformation);
+    Psuivant.setEnabled(true);
+    return;
+  }
+  r.moveNext();
+  if (r.eof()) r.moveLast();
+  montre_acte_choisi(r.text(QStringLiteral("clef")), Psuivant);
+}
+
+void Fsaisie::Paller_Click() {
+  Paller.setEnabled(false);
+  if (!choisit_acte_defilement(0)) {
+    Paller.setEnabled(true);
+    return;
+  }
+  s_.mode_verification = QStringLiteral("P");
+  if (s_.montre_approche) s_.montre_approche();
+  else Paller.setEnabled(true);
+}
+
+void Fsaisie::Pterminer_Click() {
+  if (!libacte.text().isEmpty()) {
+    m_.rangement_silencieux = QStringLiteral("O");
+    if (!range_acte()) return;
+  }
+  for (CommandButton* b : {&Paller, &Pdebut, &Pprecedent, &Psuivant, &Pfin, &Pterminer}) b->setVisible(false);
+  for (CommandButton* b : {&Btnlect, &Btnvalider, &btnchanger, &Btnmodif}) b->setVisible(true);
+  Btnsupprimer.setVisible(false);
+  aff_autres();
+  Fraparticipants.setVisible(true);
+  for (Frame* f : {&Fraepoux, &Fraepouse, &Fratem1, &Fratem2, &Fratem3, &Fraenf, &Fradeces}) f->setVisible(false);
+  Psauver.setVisible(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Search list.
+
+void Fsaisie::Btnmodif_Click() {
+  if (codeCom.text().isEmpty()) {
+    app().MsgBox(QStringLiteral("vous ne pouvez rechercher des actes que sur une commune identifiée!! Choisissez une commune!!"),
+                 vbInformation);
+    return;
+  }
+  if (Typeacte.text().isEmpty()) {
+    app().MsgBox(QStringLiteral("vous ne pouvez rechercher des actes d'un type identifié!! Choisissez un type d'acte!!"),
+                 vbInformation);
+    return;
+  }
+  m_.compte_actes();
+  if (m_.nb_enregistrements == 0) {
+    app().MsgBox(QStringLiteral("vous ne pouvez pas faire de recherches d'actes, votre base est vide!! "), vbInformation);
+    return;
+  }
+  Cepoux.setCaption(QStringLiteral("Epoux"));
+  affiche_recherche();
+}
+
+void Fsaisie::affiche_recherche() {
+  demarrage::affiche_message(app(), QStringLiteral("Message d'attente"), QStringLiteral("Patience!! Chargement en cours!!!"));
+  for (Control* c : std::initializer_list<Control*>{&Cepoux, &Cepouse, &Cdat, &Lclassement, &Btnannuler})
+    c->setVisible(true);
+  Cepoux.setWidth(855);
+  const QString type = Typeacte.text();
+  const bool union_ = QStringLiteral("MCRTFVAP").contains(type) && Len(type) == 1;
+  const bool naissance = type == QLatin1String("N") || type == QLatin1String("B");
+  const bool deces = type == QLatin1String("S") || type == QLatin1String("D");
+  if (naissance || deces) {
+    Cepoux.setWidth(1800);
+    Cepouse.setVisible(false);
+    Cepoux.setCaption(naissance ? QStringLiteral("Nouveau-né") : QStringLiteral("Défunt"));
+  }
+  listemodif.clear();
+  listeclef.clear();
+  // The principal role and the order; a box that fits no line sorts by the principal person's name.
+  int role = union_ ? 5 : naissance ? 3 : deces ? 4 : 0;
+  bool par_date = Cdat.value() == 1;
+  if (Cepouse.value() == 1 && union_) role = 6;
+  if (role != 0) {
+    const QString requete = QStringLiteral(
+        "SELECT CDate([dateacte]) AS dateact, individus.Nom, individus.Prenom, individus.Typindiv, individus.codacte, "
+        "actes.[Actif] FROM individus INNER JOIN actes ON individus.codacte = actes.Clef "
+        "Where (((individus.Typindiv) = ?) And ((actes.[Actif]) Is Null)) Or (((individus.Typindiv) = ?) And "
+        "((actes.[Actif]) <> 'D')) ") +
+        (par_date ? QStringLiteral("ORDER BY CDate([dateacte]) Is Null, CDate([dateacte])")
+                  : QStringLiteral("ORDER BY individus.Nom, individus.Prenom"));
+    auto rs = m_.base_en_cours->openQuery(requete, {Value(role), Value(role)});
+    auto personne = [this](const QString& codacte, int r, QString* texte) {
+      Recordset& t = *m_.table_individus;
+      t.seek(QStringLiteral("="), {Value(codacte + QString::number(r))});
+      if (t.noMatch()) return false;
+      *texte = t.text(QStringLiteral("nom")) + QStringLiteral(" ") + t.text(QStringLiteral("prenom"));
+      return true;
+    };
+    for (; !rs->eof(); rs->moveNext()) {
+      const QString codacte = rs->text(QStringLiteral("codacte"));
+      const QString date = rs->text(QStringLiteral("dateact"));
+      const QString principal = rs->text(QStringLiteral("Nom")) + QStringLiteral(" ") + rs->text(QStringLiteral("Prenom"));
+      QString suite, x;
+      if (role == 5) {
+        if (personne(codacte, 6, &x)) suite += QStringLiteral(" avec ") + x;
+      } else if (role == 6) {
+        if (personne(codacte, 5, &x)) suite += QStringLiteral(" et ") + x;
+      } else if (role == 3) {
+        if (personne(codacte, 1, &x)) suite += QStringLiteral(" - Parents: ") + x;
+        if (personne(codacte, 2, &x)) suite += QStringLiteral(" et ") + x;
+      } else {
+        if (personne(codacte, 43, &x)) suite += QStringLiteral(" - Parents: ") + x;
+        if (personne(codacte, 44, &x)) suite += QStringLiteral(" et ") + x;
+        if (personne(codacte, 45, &x)) suite += QStringLiteral(" - Conjoint: ") + x;
+      }
+      listemodif.addItem(par_date ? date + QStringLiteral(" - ") + principal + suite
+                                  : principal + suite + QStringLiteral(" - ") + date);
+      listeclef.addItem(codacte);
+    }
+  }
+  btnchanger.setVisible(false);
+  app().doEvents();
+  listemodif.setVisible(true);
+  demarrage::ferme_message(app());
+}
+
+void Fsaisie::Cepoux_Click() {
+  if (Cepoux.value() == 1) {
+    Cepouse.setValue(0);
+    Cdat.setValue(0);
+  }
+  if (!bloque_suppression_) {
+    bloque_suppression_ = true;
+    affiche_recherche();
+    bloque_suppression_ = false;
+  }
+}
+
+void Fsaisie::Cepouse_Click() {
+  if (Cepouse.value() == 1) {
+    Cepoux.setValue(0);
+    Cdat.setValue(0);
+  }
+  if (!bloque_suppression_) {
+    bloque_suppression_ = true;
+    affiche_recherche();
+    bloque_suppression_ = false;
+  }
+}
+
+void Fsaisie::Cdat_Click() {
+  if (Cdat.value() == 1) {
+    Cepoux.setValue(0);
+    Cepouse.setValue(0);
+  }
+  if (!bloque_suppression_) {
+    bloque_suppression_ = true;
+    affiche_recherche();
+    bloque_suppression_ = false;
+  }
+}
+
+void Fsaisie::listemodif_Click() {
+  const int i = listemodif.listIndex();
+  if (i < 0 || i >= listeclef.listCount()) return;
+  listeclef.setListIndex(i);
+  s_.clef_a_charger = listeclef.list(i);
+  if (!charge_acte_trans()) return;
+  listemodif.setVisible(false);
+  Btnmodif.setVisible(false);
+  Btnsupprimer.setVisible(false);
+  compose_acte();
+  Btnsupprimer.setVisible(true);
+  for (Control* c : std::initializer_list<Control*>{&Cepoux, &Cepouse, &Cdat, &Lclassement, &Btnannuler})
+    c->setVisible(false);
+  btnchanger.setVisible(false);
+}
+
+void Fsaisie::listemodif_LostFocus() {
+  listemodif.setVisible(false);
+}
+
+void Fsaisie::Btnannuler_Click() {
+  listemodif.setVisible(false);
+  Btnsupprimer.setVisible(false);
+  btnchanger.setVisible(true);
+  for (Control* c : std::initializer_list<Control*>{&Cepoux, &Cepouse, &Cdat, &Lclassement, &Btnannuler})
+    c->setVisible(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Change of type.
+
+void Fsaisie::Typeacte_KeyPress(int& keyAscii) {
+  if (keyAscii != 2 || codeCom.text().isEmpty() || Numero.text().isEmpty() || Annee.text().isEmpty() ||
+      Typeacte.text().isEmpty()) {
+    app().MsgBox(QStringLiteral("Pour modifier un acte, il faut un acte ne croyez vous pas!!!"), vbInformation);
+    return;
+  }
+  Typeacte.setLocked(false);
+  const QString actuel = Typeacte.text();
+  QString nouveau;
+  if (actuel == QLatin1String("B")) nouveau = QStringLiteral("N");
+  else if (actuel == QLatin1String("S")) nouveau = QStringLiteral("D");
+  else if (actuel == QLatin1String("D")) nouveau = QStringLiteral("S");
+  else if (actuel == QLatin1String("N")) nouveau = QStringLiteral("B");
+  else {
+    const QString reponse = app().InputBox(
+        QStringLiteral("Vers quel type d'acte voulez vous migrer cet acte.\n\nMariage = M - Congé = C - Divorce = V - "
+                       "Contrat de mariage = T\nRéhabilitation = R - Fiançailles = F - Bans = A - Publication = P"));
+    if (reponse == actuel) {
+      app().MsgBox(QStringLiteral("Il ne sert à rien de transformer un acte en son sosie!!! Pas vrai!!!"), vbInformation);
+      Typeacte.setLocked(true);
+      return;
+    }
+    if (Len(reponse) != 1 || !QStringLiteral("MCVTFRAP").contains(reponse)) {
+      app().MsgBox(QStringLiteral("vous ne pouvez saisir que M C V T F R A et P !! Désolé!!!"), vbInformation);
+      Typeacte.setLocked(true);
+      return;
+    }
+    nouveau = reponse;
+  }
+  // The act retyped is the act of the working tables, and it must be stored.
+  m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
+  m_.table_transactes->moveFirst();
+  const QString clef = m_.table_transactes->eof() ? QString() : m_.table_transactes->text(QStringLiteral("clef"));
+  const bool range =
+      !clef.isEmpty() &&
+      m_.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM actes WHERE clef = ?"), {Value(clef)}).toLong() > 0;
+  if (!range) {
+    app().MsgBox(QStringLiteral("Cet acte n'est pas encore rangé!!! Rangez-le d'abord, vous pourrez ensuite changer "
+                                "son type!!"),
+                 vbInformation);
+    Typeacte.setLocked(true);
+    return;
+  }
+  if (nouveau == QLatin1String("N")) {
+    const qint64 temoins = m_.base_en_cours
+                               ->scalar(QStringLiteral("SELECT Count(*) FROM transindividus WHERE codacte = ? AND "
+                                                       "(typindiv = 30 OR typindiv = 31)"),
+                                        {Value(clef)})
+                               .toLong() +
+                           m_.base_en_cours
+                               ->scalar(QStringLiteral("SELECT Count(*) FROM individus WHERE codacte = ? AND "
+                                                       "(typindiv = 30 OR typindiv = 31)"),
+                                        {Value(clef)})
+                               .toLong();
+    if (temoins > 0) {
+      app().MsgBox(QStringLiteral("Ce baptême a des témoins 19 ou 20 : une naissance n'a pas de place pour eux une "
+                                  "fois le parrain et la marraine devenus témoins 1 et 2!!! Changement de type "
+                                  "impossible!!"),
+                   vbInformation);
+      Typeacte.setLocked(true);
+      return;
+    }
+  }
+  // The working copy is stored first: no edit is lost.
+  if (!range_acte_en_cours()) {
+    Typeacte.setLocked(true);
+    return;
+  }
+  QString k = clef;
+  change_typeacte(nouveau, k);
+  Typeacte.setLocked(true);
+}
+
+void Fsaisie::Typeacte_LostFocus() {
+  Typeacte.setLocked(true);
+}
+
+bool Fsaisie::change_typeacte(const QString& type, QString& clef) {
+  const QString K = clef;
+  m_.table_actes = m_.base_en_cours->openTable(QStringLiteral("actes"));
+  m_.table_actes->seek(QStringLiteral("="), {Value(K)});
+  if (m_.table_actes->noMatch()) return false;
+  const QString prefixe = Left(K, 6) + type + Mid(K, 8, 4);
+  const int n = numero_libre(prefixe);
+  if (n == 0) {
+    app().MsgBox(QStringLiteral("Tous les numéros d'actes de 1 à 9999 sont déjà pris pour cette commune, ce type "
+                                "et cette année!!! Impossible de numéroter cet acte!!"),
+                 vbInformation);
+    return false;
+  }
+  s_.numero_formate = QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
+  const QString nouvelle = prefixe + s_.numero_formate;
+  m_.base_en_cours->execute(QStringLiteral("UPDATE actes SET clef = ?, typeacte = ?, numero = ? WHERE clef = ?"),
+                            {Value(nouvelle), Value(type), Value(n), Value(K)});
+  actes_par_type_.clear();
+  auto p = m_.base_en_cours->openQuery(QStringLiteral("SELECT ref, typindiv FROM individus WHERE codacte = ? ORDER BY typindiv"),
+                                       {Value(K)});
+  std::vector<std::pair<QString, int>> personnes;
+  for (; !p->eof(); p->moveNext())
+    personnes.emplace_back(p->text(QStringLiteral("ref")), static_cast<int>(p->field(QStringLiteral("typindiv")).toLong()));
+  p->close();
+  for (const auto& [ref, role] : personnes) {
+    int nouveau = role;
+    if (type == QLatin1String("B")) {
+      if (role == 12) nouveau = 36;
+      else if (role == 13) nouveau = 37;
+      else if (role >= 14 && role <= 31) nouveau = role - 2;
+    } else if (type == QLatin1String("N")) {
+      if (role == 36) nouveau = 12;
+      else if (role == 37) nouveau = 13;
+      else if (role >= 12 && role <= 29) nouveau = role + 2;
+    }
+    const QString nref = (type == QLatin1String("B") || type == QLatin1String("N")) && nouveau != role
+                             ? nouvelle + QString::number(nouveau)
+                             : nouvelle + Mid(ref, 16);
+    m_.base_en_cours->execute(QStringLiteral("UPDATE individus SET ref = ?, typindiv = ?, codacte = ? WHERE ref = ?"),
+                              {Value(nref), Value(nouveau), Value(nouvelle), Value(ref)});
+  }
+  m_.base_en_cours->execute(QStringLiteral("DELETE * FROM transactes"));
+  m_.base_en_cours->execute(QStringLiteral("DELETE * FROM transindividus"));
+  m_.table_actes = m_.base_en_cours->openTable(QStringLiteral("actes"));
+  m_.table_individus = m_.base_en_cours->openTable(QStringLiteral("individus"));
+  s_.clef_a_charger = nouvelle;
+  clef = nouvelle;
+  charge_acte_trans();
+  compose_acte();
+  Btnsupprimer.setVisible(true);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Act list.
+
+void Fsaisie::Btnvoir_Click() {
+  if (codeCom.text().isEmpty()) {
+    app().MsgBox(QStringLiteral("vous ne pouvez rechercher des actes que sur une commune identifiée!! Choisissez une commune!!"),
+                 vbInformation);
+    return;
+  }
+  if (Typeacte.text().isEmpty()) {
+    app().MsgBox(QStringLiteral("vous ne pouvez rechercher que des actes d'un type identifié!! Choisissez un type d'acte!!"),
+                 vbInformation);
+    return;
+  }
+  m_.compte_actes();
+  if (m_.nb_enregistrements == 0) {
+    app().MsgBox(QStringLiteral("vous ne pouvez pas faire de recherches d'actes, votre base est vide!! "), vbInformation);
+    return;
+  }
+  Cepoux.setCaption(QStringLiteral("Epoux"));
+  app().form<Fliste>().Show();
+}

@@ -1,0 +1,666 @@
+// Person side of the act-entry window: the rules of the person fields (names with completion,
+// attributes, dates, places, trade and kinship, comment), the last twenty witnesses and the copy
+// of another act's witnesses.
+#include <QDate>
+#include <algorithm>
+
+#include "demarrage/dates.h"
+#include "demarrage/module.h"
+#include "libelle/composeur.h"
+#include "libelle/etat_composition.h"
+#include "plateforme/donnees/recordset.h"
+#include "plateforme/texte/vb.h"
+#include "saisie/fsaisie.h"
+#include "saisie/listes_individu.h"
+
+
+using namespace vb;
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+void info(Fsaisie& f, const QString& texte) { f.app().MsgBox(texte, vbOKOnly | vbInformation); }
+
+// The count shortcuts of the free place texts and the person comment.
+QString raccourci(const QString& c) {
+  if (c == QLatin1String("2")) return QStringLiteral("tous les deux ");
+  if (c == QLatin1String("3")) return QStringLiteral("tous les trois ");
+  if (c == QLatin1String("4")) return QStringLiteral("tous les quatre ");
+  if (c == QLatin1String("x")) return QStringLiteral("tous ");
+  return QString();
+}
+
+bool prenom_feminin(int r) {
+  static const int roles[] = {2, 6, 11, 32, 33, 34, 35, 37, 39, 41, 44, 46};
+  return std::find(std::begin(roles), std::end(roles), r) != std::end(roles);
+}
+bool prenom_masculin(int r) {
+  static const int roles[] = {1, 5, 7, 8, 9, 10, 36, 38, 40, 42, 43, 47};
+  return std::find(std::begin(roles), std::end(roles), r) != std::end(roles);
+}
+
+}  // namespace
+
+namespace saisie {
+
+QString forme_prenom(const QString& texte) {
+  if (texte.isEmpty()) return texte;
+  QString t = UCase(Left(texte, 1)) + LCase(Mid(texte, 2));
+  const int n = t.size();
+  for (int i = 0; i < n - 1; ++i)
+    if (t[i] == QLatin1Char(' ') || t[i] == QLatin1Char('-')) t[i + 1] = t[i + 1].toUpper();
+  for (const QString mot : {QStringLiteral(" et "), QStringLiteral(" ou ")}) {
+    const int p = LCase(t).indexOf(mot);
+    if (p >= 0) t.replace(p, 4, mot);
+  }
+  return t;
+}
+
+QString mise_en_forme_prenom(ModulePartage& m, const QString& texte) {
+  QString& resultat = m.etat<libelle::EtatComposition>().texte_majuscule;
+  resultat = forme_prenom(texte);
+  return resultat;
+}
+
+}  // namespace saisie
+
+// ---------------------------------------------------------------------------------------------
+// Surname and first names
+
+void Fsaisie::Nom_Change() {
+  const QString t = nom.text();
+  const int p = InStr(t, QStringLiteral("...("));
+  const QString forme = p > 0 ? UCase(Left(t, p)) + LCase(Mid(t, p + 1)) : UCase(t);
+  if (forme != t) {
+    // The rule runs again on the reshaped text and finishes the work there.
+    nom.setText(forme);
+    nom.setSelStart(forme.size());
+    return;
+  }
+  nom.setSelStart(t.size());
+  if (m_.assistance_saisie != QLatin1String("O")) return;
+  if (liste_noms_.empty() || t.isEmpty()) return;
+  longueur_saisie_ = Len(t);
+  m_.validite = QStringLiteral("N");
+  const QString tape = LCase(t);
+  size_t trouve = liste_noms_.size();
+  for (size_t i = 0; i < liste_noms_minuscules_.size(); ++i)
+    if (liste_noms_minuscules_[i].startsWith(tape)) {
+      trouve = i;
+      m_.validite = QStringLiteral("O");
+      break;
+    }
+  if (trouve == liste_noms_.size()) {
+    nom1.setText(QString());
+    return;
+  }
+  if (p > 0) return;
+  const QString suggestion = UCase(t) + Mid(liste_noms_[trouve], longueur_saisie_ + 1);
+  nom1.setText(suggestion);
+  if (Trim(suggestion) != Trim(t)) place_suggestion(4214);
+}
+
+void Fsaisie::place_suggestion(int gauche) {
+  nom1.move(gauche, 130, 2600, nom1.height());
+  nom1.setVisible(true);
+}
+
+void Fsaisie::mise_en_forme_prenom(const QString& texte, ComboBox& cible, const QString& drapeau) {
+  const QString resultat = saisie::mise_en_forme_prenom(m_, texte);
+  if (texte.isEmpty()) return;
+  cible.setText(resultat);
+  if (drapeau == QLatin1String("O")) cible.setSelStart(texte.size());
+}
+
+void Fsaisie::prenom_change(ComboBox& champ, int gauche, bool et_en_tete) {
+  const QString t = champ.text();
+  const bool points = Left(t, 3) == QLatin1String("...");
+  if (!points && saisie::forme_prenom(t) != t) {
+    // The rule runs again on the formatted text and warns or proposes there, once.
+    mise_en_forme_prenom(t, champ, QStringLiteral("O"));
+    return;
+  }
+  if (m_.assistance_saisie == QLatin1String("O") && !t.isEmpty()) {
+    longueur_saisie_ = Len(t);
+    m_.validite = QStringLiteral("N");
+    const QString tape = LCase(t);
+    const int r = role_courant();
+    const bool f = prenom_feminin(r), h = prenom_masculin(r);
+    const PrenomConnu* trouve = nullptr;
+    for (const PrenomConnu& p : liste_prenoms_) {
+      if (!p.prenom_minuscule.startsWith(tape)) continue;
+      if (f && p.sexe != QLatin1String("F") && p.sexe != QLatin1String("?")) continue;
+      if (h && p.sexe != QLatin1String("M") && p.sexe != QLatin1String("?")) continue;
+      trouve = &p;
+      break;
+    }
+    if (trouve) {
+      m_.validite = QStringLiteral("O");
+      nom1.setText(trouve->prenom);
+      if (Trim(trouve->prenom) != Trim(t)) place_suggestion(gauche);
+    } else {
+      nom1.setText(QString());
+    }
+  }
+  const QString plusieurs =
+      S("Vous ne devez pas saisir plusieurs individus sur le même enregistrement !!! Voir la documentation");
+  if (Len(t) > 4 && LCase(Right(t, 4)) == QLatin1String(" et ")) info(*this, plusieurs);
+  if (et_en_tete && Len(t) > 3 && LCase(Left(t, 3)) == QLatin1String("et ")) info(*this, plusieurs);
+  if (!points) mise_en_forme_prenom(t, champ, QStringLiteral("O"));
+}
+
+void Fsaisie::Prenom_Change() { prenom_change(Prenom, 1540, false); }
+void Fsaisie::Prenom1_Change() { prenom_change(prenom1, 7560, true); }
+void Fsaisie::Prenom2_Change() { prenom_change(prenom2, 9840, true); }
+
+void Fsaisie::prenom_quitte(ComboBox& champ) {
+  if (!champ.text().isEmpty() && !nom1.text().isEmpty()) champ.setText(nom1.text());
+  nom1.setVisible(false);
+  nom1.setText(QString());
+}
+
+void Fsaisie::Nom_LostFocus() { prenom_quitte(nom); }
+void Fsaisie::Prenom1_LostFocus() { prenom_quitte(prenom1); }
+void Fsaisie::Prenom2_LostFocus() { prenom_quitte(prenom2); }
+
+void Fsaisie::Prenom_LostFocus() {
+  prenom_quitte(Prenom);
+  const int r = role_courant();
+  if (!(r == 3 || r == 4 || r == 45 || (r >= 11 && r <= 31))) return;
+  const QString p = Trim(Prenom.text());
+  Recordset& tp = *m_.table_prenom;
+  tp.seek(QStringLiteral("="), {Value(p)});
+  if (!tp.noMatch()) {
+    if (Trim(sexe.text()).isEmpty()) sexe.setText(tp.text(QStringLiteral("sexe")));
+  } else if (!Prenom.text().isEmpty()) {
+    info(*this, S("le prénom que vous avez tapé n'existe pas dans la base des prénoms ou il est peut-être "
+                  "orthographié différemment. Qu'a cela ne tienne si vous conserver cet orthographe, n'oubliez pas "
+                  "de taper le sexe!! Bonne suite"));
+  }
+}
+
+void Fsaisie::Nom_KeyPress(int& keyAscii) {
+  if (keyAscii != 19) return;
+  temoin_suivant();
+  Vtem_Click();
+}
+
+void Fsaisie::Prenom_KeyPress(int& keyAscii) {
+  if (keyAscii != 19) return;
+  temoin_suivant();
+  Vtem_Click();
+}
+
+void Fsaisie::Prenom1_KeyPress(int& keyAscii) { touche_temoin(keyAscii); }
+void Fsaisie::Prenom2_KeyPress(int& keyAscii) { touche_temoin(keyAscii); }
+
+// ---------------------------------------------------------------------------------------------
+// Attribute fields and dates
+
+void Fsaisie::lettre_code(TextBox& champ, const QStringList& acceptes) {
+  const QString t = champ.text();
+  if (acceptes.contains(t)) champ.setText(UCase(t));
+  else champ.setText(QString());
+}
+
+void Fsaisie::Sexe_Change() { lettre_code(sexe, {"M", "m", "F", "f", "?"}); }
+void Fsaisie::Defunt_Change() { lettre_code(defunt, {"O", "o", "N", "n"}); }
+void Fsaisie::Signature_Change() { lettre_code(Signature, {"O", "o", "N", "n"}); }
+
+void Fsaisie::Majeur_Change() {
+  const QString t = majeur.text();
+  if (t.isEmpty()) return;
+  const QString u = UCase(t);
+  if (u != t) {
+    majeur.setText(u);
+    return;
+  }
+  static const QStringList codes = {"V", "U", "T", "L", "I", "P", "C", "N", "O", "A"};
+  if (!codes.contains(u)) majeur.setText(QString());
+  majeur.setSelStart(majeur.text().size());
+}
+
+void Fsaisie::veuvage_Change() {
+  const QString t = veuvage.text();
+  if (t.isEmpty()) return;
+  const QString u = UCase(t);
+  if (u != t) {
+    veuvage.setText(u);
+    return;
+  }
+  static const QStringList codes = {"V", "V1", "V2", "V3", "VD", "E", "E1", "E2", "E3", "ED"};
+  if (!codes.contains(u)) veuvage.setText(QString());
+  veuvage.setSelStart(veuvage.text().size());
+}
+
+void Fsaisie::Surnom_Change() {
+  const QString t = LCase(surnom.text());
+  if (t.size() > 4) {
+    const QString fin = Right(t, 5);
+    if (fin == QLatin1String("jeune") || fin == QLatin1String("cadet") || fin == QLatin1String("fille"))
+      info(*this, S("Les surnoms de type le jeune, cadet, fille... sont à saisir dans le champ qualité avec un point "
+                    "devant pour qu'ils soient affichés après le nom!! Voir la documentation ou l'aide en ligne en "
+                    "laissant la souris quelques seconde sur le champ qualité."));
+  }
+  if (t.size() > 3) {
+    const QString fin = Right(t, 4);
+    if (fin == S("aîné") || fin == QLatin1String("fils"))
+      info(*this, S("Les surnoms de type aîné, fils... sont à saisir dans le champ qualité avec un point devant pour "
+                    "qu'ils soient affichés après le nom!! Voir la documentation ou l'aide en ligne en laissant la "
+                    "souris quelques seconde sur le champ qualité."));
+  }
+}
+
+void Fsaisie::date_change(TextBox& champ) {
+  const QString t = champ.text();
+  const QString u = UCase(t);
+  if (u != t) {
+    champ.setText(u);
+    return;
+  }
+  champ.setSelStart(t.size());
+  if (t.size() > 1 && Right(t, 1) == QLatin1String("/")) {
+    info(*this, m_.mess_format_date);
+    champ.setText(Left(t, t.size() - 1));
+    champ.setSelStart(champ.text().size());
+    return;
+  }
+  if (t.size() != 8) return;
+  // Month "..": the register does not give it; kept as typed, with its separators.
+  if (Mid(t, 3, 2) == QLatin1String("..")) {
+    champ.setText(Left(t, 2) + QStringLiteral("/../") + Mid(t, 5, 4));
+    return;
+  }
+  if (!IsNumeric(Mid(t, 3, 4))) {
+    s_.date_gregorienne.clear();
+    if (auto j = dates::gregorien_de(m_, t)) s_.date_gregorienne = j->datgreg;
+    if (!s_.date_gregorienne.isEmpty()) champ.setText(s_.date_gregorienne);
+    else info(*this, m_.mess_date_republicaine);
+    return;
+  }
+  const QString candidat = Mid(t, 1, 2) + QLatin1Char('/') + Mid(t, 3, 2) + QLatin1Char('/') + Mid(t, 5, 4);
+  const bool chiffres = IsNumeric(Mid(t, 1, 2)) && IsNumeric(Mid(t, 5, 4)) && !Mid(t, 1, 8).contains(QLatin1Char('.')) &&
+                        !t.contains(QLatin1Char(' ')) && !t.contains(QLatin1Char('-')) && !t.contains(QLatin1Char('+'));
+  const QDate d(static_cast<int>(Val(Mid(t, 5, 4))), static_cast<int>(Val(Mid(t, 3, 2))), static_cast<int>(Val(Mid(t, 1, 2))));
+  if (!chiffres || !d.isValid()) {
+    info(*this, m_.mess_date_invalide);
+    champ.setText(QString());
+    champ.setFocus();
+    return;
+  }
+  champ.setText(candidat);
+}
+
+void Fsaisie::nais_Change() { date_change(nais); }
+void Fsaisie::deces_Change() { date_change(deces); }
+
+// ---------------------------------------------------------------------------------------------
+// Places
+
+void Fsaisie::departement_choisi(Lieu l) { charge_liste_communes(l.com, l.dep.text()); }
+
+void Fsaisie::commune_choisie(Lieu l) {
+  // Exact labels: the engine compares without regard to case, the rule with it.
+  auto q = m_.base_en_cours->openQuery(
+      QStringLiteral("SELECT code, libelle, codedep FROM commune WHERE libelle = ? AND codedep = ? ORDER BY code"),
+      {Value(l.com.text()), Value(l.dep.text())});
+  for (; !q->eof(); q->moveNext())
+    if (q->text(QStringLiteral("libelle")) == l.com.text() && q->text(QStringLiteral("codedep")) == l.dep.text())
+      l.codecom.setText(q->text(QStringLiteral("code")));
+  l.codelieu.setText(QStringLiteral("0"));
+  charge_liste_lieux(l.lieu, l.codecom.text());
+}
+
+void Fsaisie::lieu_tape(Lieu l) {
+  if (!Trim(l.libre.text()).isEmpty() && !Trim(l.lieu.text()).isEmpty()) l.libre.setText(QString());
+}
+
+namespace {
+// The place of a commune by its label, on the index (codecom, libelle); its code or empty.
+QString cherche_lieu(ModulePartage& m, const QString& code_commune, const QString& libelle) {
+  Recordset& lx = *m.table_lieux;
+  lx.setIndex(QStringLiteral("codelib"));
+  lx.seek(QStringLiteral("="), {Value(code_commune), Value(libelle)});
+  const QString code = lx.noMatch() ? QString() : lx.field(QStringLiteral("code")).toString();
+  lx.setIndex(QStringLiteral("primarykey"));
+  return code;
+}
+}  // namespace
+
+void Fsaisie::lieu_choisi(Lieu l) {
+  if (!Trim(l.libre.text()).isEmpty()) l.libre.setText(QString());
+  const QString code = cherche_lieu(m_, l.codecom.text(), l.lieu.text());
+  if (!code.isEmpty()) l.codelieu.setText(code);
+}
+
+void Fsaisie::lieu_quitte(Lieu l) {
+  if (l.lieu.text().isEmpty()) {
+    l.codelieu.setText(QStringLiteral("0"));
+    return;
+  }
+  const QString code = cherche_lieu(m_, l.codecom.text(), l.lieu.text());
+  if (!code.isEmpty()) {
+    l.codelieu.setText(code);
+    return;
+  }
+  info(*this, m_.mess_nouveau_lieu);
+  libelle::ComposeurLibelle composeur(m_, &app().dialogs(), this);
+  if (!s_.code_commune_courante.isEmpty()) composeur.etat().code_commune_courante = s_.code_commune_courante;
+  else if (composeur.etat().code_commune_courante.isEmpty()) composeur.etat().code_commune_courante = codeCom.text();
+  composeur.construction_libelle_lieu(l.lieu.text(), l.com.text(), l.dep.text(), dateacte.text(), l.codecom.text(),
+                                      l.libre);
+}
+
+void Fsaisie::libre_change(Lieu l) {
+  if (!Trim(l.libre.text()).isEmpty() && !Trim(l.lieu.text()).isEmpty()) {
+    l.lieu.setText(QString());
+    l.codelieu.setText(QStringLiteral("0"));
+  }
+  if (l.libre.text().size() == 1) {
+    const QString r = raccourci(l.libre.text());
+    if (!r.isEmpty()) l.libre.setText(r);
+    l.libre.setSelStart(l.libre.text().size());
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Trade and kinship
+
+void Fsaisie::metier_ou_parente_change(ComboBox& champ, TextBox& code, const std::vector<Libelle>& liste,
+                                       bool remise_a_zero) {
+  const QString t = champ.text();
+  const Libelle* dernier = nullptr;
+  for (const Libelle& l : liste)
+    if (l.libelle == t) dernier = &l;
+  if (dernier) code.setText(dernier->code);
+  if (remise_a_zero && (t.isEmpty() || !dernier)) code.setText(QStringLiteral("0"));
+}
+
+void Fsaisie::metier_Change() { metier_ou_parente_change(metier, codemetier, liste_metiers_, true); }
+void Fsaisie::metier_Click() { metier_ou_parente_change(metier, codemetier, liste_metiers_, false); }
+void Fsaisie::parente_Change() { metier_ou_parente_change(parente, codeparente, liste_parentes_, true); }
+void Fsaisie::parente_Click() { metier_ou_parente_change(parente, codeparente, liste_parentes_, false); }
+
+void Fsaisie::metier_ou_parente_quitte(ComboBox& champ, TextBox& code, bool est_parente, const QString& question) {
+  Recordset& tb = est_parente ? *m_.table_parente : *m_.table_metier;
+  if (IsNumeric(Trim(champ.text()))) {
+    tb.seek(QStringLiteral("="), {Value(static_cast<qint64>(Val(Trim(champ.text()))))});
+    if (!tb.noMatch()) champ.setText(tb.text(QStringLiteral("libelle")));
+  }
+  const QString t = champ.text();
+  if (t.isEmpty()) {
+    code.setText(QStringLiteral("0"));
+    return;
+  }
+  if (!(tb.bof() && tb.eof())) {
+    for (tb.moveFirst(); !tb.eof(); tb.moveNext())
+      if (tb.text(QStringLiteral("libelle")) == t) {
+        code.setText(tb.field(QStringLiteral("code")).toString());
+        return;
+      }
+  }
+  if (app().MsgBox(question, vbYesNo) == vbYes) {
+    // Joined to the comment with one blank, so that two words do not run together.
+    const QString c = comindiv.text();
+    comindiv.setText(c.isEmpty() || c.endsWith(QLatin1Char(' ')) ? c + t : c + QLatin1Char(' ') + t);
+  }
+  champ.setText(QString());
+  code.setText(QStringLiteral("0"));
+  parente.setFocus();
+}
+
+void Fsaisie::metier_LostFocus() {
+  metier_ou_parente_quitte(
+      metier, codemetier, false,
+      S("Vous avez saisi un nouveau métier, êtes vous certain qu'il n'existe pas déjà sous un autre libelle. 'Exemple "
+        "propriètaire et laboureur existe peut-être sous la forme laboureur et propriétaire'. Vous ne pouvez pas créer "
+        "de nouveau métier, votre saisie va être transférée dans les commentaires de l'individu. Voulez vous "
+        "continuer? "));
+}
+
+void Fsaisie::parente_LostFocus() {
+  metier_ou_parente_quitte(
+      parente, codeparente, true,
+      S("Vous avez saisi une nouvelle parenté, êtes vous certain qu'elle n'existe pas déjà ou sous un autre libelle. "
+        "'Exemple oncle et tuteur existe peut-être sous la forme tuteur et oncle'. Vous ne pouvez pas créer de "
+        "nouvelle parenté, votre saisie va être transférée dans les commentaires de l'individu. Voulez vous "
+        "continuer? "));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Comment and preset observations
+
+void Fsaisie::Comindiv_Change() {
+  const QString t = LCase(comindiv.text());
+  struct Fin {
+    const char* mot;
+    const QString ModulePartage::*message;
+  };
+  static const Fin fins[] = {
+      {" né ", &ModulePartage::mess_lieu_naissance},   {" née ", &ModulePartage::mess_lieu_naissance},
+      {" natif ", &ModulePartage::mess_natif},         {" décédé ", &ModulePartage::mess_lieu_deces},
+      {" native ", &ModulePartage::mess_natif},        {" décédée ", &ModulePartage::mess_lieu_deces},
+      {" habitant ", &ModulePartage::mess_lieu_domicile}, {" demeurant ", &ModulePartage::mess_lieu_domicile},
+      {" domicilié ", &ModulePartage::mess_lieu_domicile}, {" domiciliée ", &ModulePartage::mess_lieu_domicile},
+      {" originaire ", &ModulePartage::mess_lieu_origine},
+  };
+  for (const Fin& f : fins) {
+    const QString mot = S(f.mot);
+    if (t.size() >= mot.size() && t.endsWith(mot)) {
+      info(*this, m_.*(f.message));
+      break;
+    }
+  }
+  if (comindiv.text().size() == 1) {
+    const QString r = raccourci(comindiv.text());
+    if (!r.isEmpty()) comindiv.setText(r);
+    comindiv.setSelStart(comindiv.text().size());
+  }
+}
+
+void Fsaisie::Comindiv_KeyPress(int& keyAscii) {
+  if (keyAscii == 27) {
+    QString t = comindiv.text();
+    const QString premier = Left(t, 1);
+    const QString r = raccourci(premier == QLatin1String("X") ? QStringLiteral("x") : premier);
+    if (!r.isEmpty()) t = r + Mid(t, 2);
+    comindiv.setText(Trim(t));
+    comindiv.setSelStart(comindiv.text().size());
+  } else if (keyAscii == 19) {
+    temoin_suivant();
+  } else if (keyAscii == 13) {
+    s_.zoom_individu = Trim(comindiv.text());
+    s_.mode_zoom = QStringLiteral("I");
+    if (s_.montre_zoom) s_.montre_zoom();
+  }
+}
+
+void Fsaisie::listexte_Change() {
+  if (listexte.text().size() == 1) {
+    info(*this, S("Vous ne pouvez pas créer un texte dans cette liste. Vous devez le faire depuis le menu général. "
+                  "Seuls les textes répétitifs doivent faire l'objet de cette procédure. Enregistrez donc vos textes "
+                  "avant la saisie de l'acte.!!"));
+    listexte.setText(QString());
+  }
+}
+
+void Fsaisie::listexte_Click() {
+  const QString choisi = listexte.text();
+  if (!comindiv.text().isEmpty()) comindiv.setText(comindiv.text() + QLatin1Char(' ') + choisi + QLatin1Char(' '));
+  else comindiv.setText(choisi + QLatin1Char(' '));
+  listexte.setText(QString());
+  comindiv.setFocus();
+  comindiv.setSelStart(comindiv.text().size());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The last twenty witnesses
+
+void Fsaisie::listemoins_Click() {
+  const QString choix = listemoins.text();
+  QString reference;
+  bool designe = false;
+  Recordset& d = *m_.table_dertem;
+  if (!(d.bof() && d.eof())) {
+    for (d.moveFirst(); !d.eof(); d.moveNext()) {
+      const QString entree = d.text(QStringLiteral("prenom")) + QLatin1Char(' ') + d.text(QStringLiteral("nom")) +
+                             QLatin1Char(' ') + d.text(QStringLiteral("reft"));
+      if (entree == choix) {
+        reference = d.text(QStringLiteral("reft"));
+        designe = true;
+      }
+    }
+  }
+  RecordsetPtr source;
+  if (designe && !reference.isEmpty()) {
+    for (const RecordsetPtr& t : {m_.table_individus, m_.table_transindividus}) {
+      t->seek(QStringLiteral("="), {Value(reference)});
+      if (!t->noMatch()) {
+        source = t;
+        break;
+      }
+    }
+  }
+  if (!source) {
+    info(*this, S("Bizarre, ce témoins est introuvable dans la base, ne l'auriez vous pas effacé récemment par hasard!!!"));
+  } else {
+    std::map<QString, Value> r;
+    for (int i = 0; i < source->fieldCount(); ++i) r[source->fieldName(i).toLower()] = source->field(i);
+    auto txt = [&r](const char* c) { return r[QString::fromLatin1(c).toLower()].toString(); };
+    qualite.setText(txt("qualite"));
+    nom.setText(txt("Nom"));
+    Prenom.setText(txt("Prenom"));
+    prenom1.setText(txt("Prenom1"));
+    prenom2.setText(txt("Prenom2"));
+    surnom.setText(txt("surnom"));
+    sexe.setText(txt("Sexe"));
+    age.setText(txt("age"));
+    majeur.setText(txt("majeur"));
+    defunt.setText(txt("defunt"));
+    veuvage.setText(txt("veuvage"));
+    // A code no longer in its table leaves the field empty with code 0.
+    auto code_liste = [&r](const char* colonne, const RecordsetPtr& table, ComboBox& champ, TextBox& code) {
+      const qint64 c = r[QString::fromLatin1(colonne)].toLong();
+      if (c == 0) {
+        code.setText(QStringLiteral("0"));
+        return;
+      }
+      table->seek(QStringLiteral("="), {Value(c)});
+      if (table->noMatch()) {
+        champ.setText(QString());
+        code.setText(QStringLiteral("0"));
+        return;
+      }
+      champ.setText(table->text(QStringLiteral("libelle")));
+      code.setText(table->field(QStringLiteral("code")).toString());
+    };
+    code_liste("metier", m_.table_metier, metier, codemetier);
+    code_liste("parente", m_.table_parente, parente, codeparente);
+    auto lieu = [this, &r](const char* colonne, Lieu l) {
+      const qint64 c = r[QString::fromLatin1(colonne)].toLong();
+      if (c != 0 && montre_lieu_code(l, c, false)) return;
+      l.codelieu.setText(QStringLiteral("0"));
+      l.lieu.setText(QString());
+    };
+    lieu("domicile", lieu_domicile());
+    lieu("lieunais", lieu_naissance());
+    lieu("origine", lieu_origine());
+    libredom.setText(txt("libredom"));
+    librenais.setText(txt("librenais"));
+    libreori.setText(txt("libreori"));
+    Signature.setText(txt("signatures"));
+    comindiv.setText(txt("comment"));
+  }
+  listemoins.setVisible(false);
+  // As when a role opens: the suggestion left by the copy must not replace the first name.
+  nom1.setVisible(false);
+  nom1.setText(QString());
+  Prenom.setFocus();
+  Prenom.setSelStart(Prenom.text().size());
+  nom1.setText(Prenom.text());
+}
+
+void Fsaisie::listemoins_LostFocus() { listemoins.setVisible(false); }
+
+// ---------------------------------------------------------------------------------------------
+// Copying the witnesses of another act
+
+void Fsaisie::Temde_Click() {
+  Recordset& ta = *m_.table_transactes;
+  if (ta.bof() && ta.eof()) return;  // no act in the working tables: nothing to copy into
+  ta.moveFirst();
+  const QString clef = ta.text(QStringLiteral("clef"));
+  Database& base = *m_.base_en_cours;
+  const qint64 deja = base.scalar(QStringLiteral("SELECT Count(*) FROM transindividus WHERE typindiv >11 and typindiv<32")).toLong();
+  QString source;
+  if (deja != 0) {
+    info(*this, S("Opération impossible, votre acte contient déjà des témoins!!!"));
+  } else {
+    const QString reponse = app().InputBox(
+        S("Témoins de quel acte? 1 ou 2 ou 3 ou ...etc... = témoins sur actes suivants. -1 ou -2 ou -3 ou ...etc... = "
+          "témoins sur actes précédents.  D = annee et N° acte"));
+    if (reponse == QLatin1String("D")) {
+      const qint64 numero = static_cast<qint64>(Val(app().InputBox(S("numero de l'acte"))));
+      const QString annee = app().InputBox(S("année de l'acte"));
+      auto q = base.openQuery(
+          QStringLiteral("SELECT clef FROM actes WHERE annee = ? AND numero = ? AND typeacte = ? ORDER BY numero"),
+          {Value(annee), Value(numero), Value(Typeacte.text())});
+      QStringList clefs;
+      for (; !q->eof(); q->moveNext()) clefs << q->text(QStringLiteral("clef"));
+      if (clefs.size() == 1) source = clefs.first();
+      else info(*this, S("Pas d'acte pour cette date et ce numéro ou il y en aurait plusieurs!!!"));
+    } else if (IsNumeric(Trim(reponse))) {
+      const qint64 decalage = Round(Val(Trim(reponse)));
+      struct Rang {
+        QDate date;
+        QString clef;
+      };
+      std::vector<Rang> actes;
+      auto q = base.openQuery(QStringLiteral("SELECT clef, dateacte FROM actes WHERE typeacte = ?"), {Value(Typeacte.text())});
+      for (; !q->eof(); q->moveNext())
+        actes.push_back({dates::lit_date(q->text(QStringLiteral("dateacte"))), q->text(QStringLiteral("clef"))});
+      // Date order; a date that cannot be read goes last.
+      std::stable_sort(actes.begin(), actes.end(), [](const Rang& a, const Rang& b) {
+        if (a.date.isValid() != b.date.isValid()) return a.date.isValid();
+        return a.date < b.date;
+      });
+      for (size_t i = 0; i < actes.size(); ++i) {
+        if (actes[i].clef != clef) continue;
+        const qint64 cible = static_cast<qint64>(i) + decalage;
+        if (cible >= 0 && cible < static_cast<qint64>(actes.size())) source = actes[static_cast<size_t>(cible)].clef;
+        break;
+      }
+    }
+  }
+  if (!source.isEmpty()) {
+    auto q = base.openQuery(
+        QStringLiteral("SELECT * FROM individus WHERE codacte = ? and typindiv>11 and typindiv<32 ORDER BY typindiv"),
+        {Value(source)});
+    std::vector<std::map<QString, Value>> temoins;
+    for (; !q->eof(); q->moveNext()) {
+      std::map<QString, Value> r;
+      for (int i = 0; i < q->fieldCount(); ++i) r[q->fieldName(i).toLower()] = q->field(i);
+      temoins.push_back(std::move(r));
+    }
+    if (!temoins.empty() && temoins.size() <= 20) {
+      Recordset& ti = *m_.table_transindividus;
+      int n = 12;
+      for (auto& r : temoins) {
+        ti.addNew();
+        for (int i = 0; i < ti.fieldCount(); ++i) {
+          const QString c = ti.fieldName(i).toLower();
+          if (c == QLatin1String("ref")) ti.setField(i, Value(clef + QString::number(n)));
+          else if (c == QLatin1String("codacte")) ti.setField(i, Value(clef));
+          else if (c == QLatin1String("typindiv")) ti.setField(i, Value(n));
+          else ti.setField(i, r[c]);
+        }
+        ti.update();
+        ++n;
+      }
+      m_.reouvre(QStringLiteral("table_transindividus"));
+    }
+  }
+  m_.etat<libelle::EtatComposition>().mode_libelle = QStringLiteral("O");
+  compose_acte();
+}

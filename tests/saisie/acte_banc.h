@@ -1,0 +1,107 @@
+#pragma once
+// The entry window opened from the main menu in a program folder of its own, driven as a
+// transcriber drives it.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "demarrage/banc.h"
+#include "demarrage/dates.h"
+#include "demarrage/fmess.h"
+#include "saisie/enregistrement.h"
+#include "saisie/fchmemo.h"
+#include "saisie/fliste.h"
+#include "saisie/fsaisie.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+// Communes of the template used by the tests.
+inline const QString kAixe = QStringLiteral("87001");       // Aixe-sur-Vienne
+inline const QString kLimoges = QStringLiteral("87085");    // Limoges
+inline const QString kArgentat = QStringLiteral("19010");   // Argentat-sur-Dordogne
+
+class BancSaisie : public Banc {
+ public:
+  BancSaisie() { base_locale(); }
+
+  // Program started, "Saisie des actes" clicked.
+  Fsaisie& saisie() {
+    saisie::enregistre_fenetres(app, m);
+    demarre();
+    menu().Btnsaisie.userClick();
+    return f();
+  }
+  Fsaisie& f() { return app.form<Fsaisie>(); }
+  EtatSaisie& etat() { return m.etat<EtatSaisie>(); }
+
+  static int item(const ListControl& l, const QString& fin) {
+    for (int i = 0; i < l.listCount(); ++i)
+      if (l.list(i).endsWith(fin)) return i;
+    return -1;
+  }
+  void commune(const QString& code) {
+    const int i = item(f().listecom, QStringLiteral("  ") + code);
+    ASSERT_GE(i, 0) << code.toStdString();
+    f().listecom.userChoose(i);
+  }
+  void type(const QString& libelle) {
+    if (!f().listeacte.visible()) f().btnchanger.userClick();
+    int i = -1;
+    for (int k = 0; k < f().listeacte.listCount(); ++k)
+      if (f().listeacte.list(k) == libelle) i = k;
+    ASSERT_GE(i, 0) << libelle.toStdString();
+    f().listeacte.userChoose(i);
+  }
+  // Types into the act date (focus first, as a click would) and leaves it for the hour.
+  void date(const QString& texte, bool quitter = true) {
+    f().dateacte.userFocus();
+    f().dateacte.userType(texte);
+    if (quitter) f().heureacte.userFocus();
+  }
+  // Focus on a field and type into it.
+  template <class C>
+  void tape(C& t, const QString& texte) {
+    t.userFocus();
+    t.userType(texte);
+  }
+
+  // Rows of a table of the local base.
+  qint64 compte(const QString& table, const QString& where = QString(), const Params& p = {}) {
+    return m.base_en_cours
+        ->scalar(QStringLiteral("SELECT Count(*) FROM ") + table + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where), p)
+        .toLong();
+  }
+  QString listeclef_premier() { return f().listeclef.listCount() ? f().listeclef.list(0) : QString(); }
+  QString champ(const QString& sql, const Params& p = {}) { return m.base_en_cours->scalar(sql, p).toString(); }
+};
+
+// A stored act with persons, written straight into a base (roles and first names).
+inline void acte_stocke(Database& b, const QString& clef, const QString& date,
+                        const std::vector<std::pair<int, QString>>& personnes = {}, const QString& actif = QString(),
+                        const QString& nom = QStringLiteral("D'Aubigné")) {
+  b.execute(QStringLiteral("INSERT INTO actes (clef, comacte, typeacte, annee, numero, dateacte, jev, dateven, "
+                           "lieueven, actif) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?)"),
+            {Value(clef), Value(clef.left(6).trimmed()), Value(clef.mid(6, 1)), Value(clef.mid(7, 4)),
+             Value(clef.mid(11, 4).toInt()), Value(date), Value(date), Value(clef.left(6).trimmed()),
+             actif.isNull() ? Value() : Value(actif)});
+  for (const auto& [role, prenom] : personnes)
+    b.execute(QStringLiteral("INSERT INTO individus (ref, codacte, typindiv, nom, prenom, sexe) VALUES (?, ?, ?, ?, ?, ?)"),
+              {Value(clef + QString::number(role)), Value(clef), Value(role), Value(nom), Value(prenom), Value("M")});
+}
+// A person row in the working table of the act being typed.
+inline void personne_travail(Database& b, const QString& clef, int role, const QString& nom, const QString& prenom,
+                             const QString& sexe = QStringLiteral("M")) {
+  b.execute(QStringLiteral("INSERT INTO transindividus (ref, codacte, typindiv, nom, prenom, sexe, metier, domicile, "
+                           "lieunais, lieudeces, origine, parente) VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0)"),
+            {Value(clef + QString::number(role)), Value(clef), Value(role), Value(nom), Value(prenom), Value(sexe)});
+}
+
+// Opens the person of a role in the person frame, as the role buttons will, and types its names.
+inline void personne(Fsaisie& f, int role, const QString& nom, const QString& prenom, const QString& sexe = QStringLiteral("M")) {
+  f.Fraindiv.setVisible(true);
+  f.efface_individu();
+  f.codetypeindiv.setText(QString::number(role));
+  f.nom.setText(nom);
+  f.Prenom.setText(prenom);
+  f.sexe.setText(sexe);
+}

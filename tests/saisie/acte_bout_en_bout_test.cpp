@@ -1,0 +1,169 @@
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QMainWindow>
+
+#include "acte_banc.h"
+#include "ecran/ecran.h"
+
+namespace {
+
+// The program started again on the same folder: a new module and a new application.
+struct Relance {
+  explicit Relance(const QString& dossier) : m(dossier) {
+    app.setDialogs(&dialogues);
+    app.onActionBegin = [] { UniteDeTravail::commence(); };
+    app.onActionCommit = [] { UniteDeTravail::valide(); };
+    app.onActionRollback = [] { UniteDeTravail::annule(); };
+    demarrage::enregistre_fenetres(app, m);
+    saisie::enregistre_fenetres(app, m);
+    app.action([this] { app.form<Fprinc>().Show(); });
+    app.form<Fmenu>().Btnsaisie.userClick();
+  }
+  ~Relance() {
+    for (Form* f : app.forms()) f->Unload();
+    app.collect();
+  }
+  Fsaisie& f() { return app.form<Fsaisie>(); }
+  ModulePartage m;
+  DialoguesScriptes dialogues;
+  Application app;
+};
+
+void arrete(BancSaisie& b) {
+  for (Form* f : b.app.forms()) f->Unload();
+  b.app.collect();
+  b.m.ferme_base_releves();
+}
+
+}  // namespace
+
+TEST(ActeBoutEnBout, BaptemeTapeRangeEtRetrouveApresRelance) {
+  BancSaisie b;
+  {
+    Fsaisie& f = b.saisie();
+    b.commune(kAixe);
+    b.type(QStringLiteral("Baptême"));
+    EXPECT_EQ(f.Ltitre.caption(), QStringLiteral("Relevés des Baptême d'Aixe-sur-Vienne (aucun acte)"));
+    b.date(QStringLiteral("12051780"));
+    b.tape(f.heureacte, QStringLiteral("10"));
+    b.tape(f.Notaire, QStringLiteral("curé Lafon"));
+    b.tape(f.Notes, QStringLiteral("registre abîmé"));
+    // The persons through the role buttons, each saved under its role as the next one opens.
+    b.m.assistance_saisie = QStringLiteral("N");
+    f.Pnouvne.userClick();
+    const std::tuple<CommandButton*, const char*, const char*> personnes[] = {
+        {&f.Enfant, "D'Aubigné", "Jean"},   {&f.Enfpere, "D'Aubigné", "Pierre"}, {&f.Enfmere, "Lagarde", "Marie"},
+        {&f.Enfpar, "Lagarde", "Jacques"}, {&f.Enfmar, "Dupuy", "Anne"}};
+    for (const auto& [bouton, nom, prenom] : personnes) {
+      bouton->userClick();
+      b.tape(f.Prenom, QString::fromUtf8(prenom));
+      f.nom.userFocus();
+      f.nom.setText(QString::fromUtf8(nom));
+    }
+    f.Enfautres.userClick();
+    EXPECT_EQ(b.compte("transindividus"), 5);
+    EXPECT_TRUE(f.libacte.text().contains(QStringLiteral("Jean"))) << f.libacte.text().toStdString();
+    b.dialogues.attend_message(QStringLiteral("acte rangé et sauvegardé!!"));
+    f.Btnvalider.userClick();
+    f.Btnfermer.userClick();
+    EXPECT_FALSE(b.app.isLoaded<Fsaisie>());
+    b.dialogues.verifie_tout_montre();
+  }
+  const QString texte = b.champ("SELECT libacte FROM actes WHERE clef = '87001 B17800001'");
+  arrete(b);
+
+  Relance r(b.dossier.chemin());
+  EXPECT_EQ(r.m.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM actes")).toLong(), 1);
+  EXPECT_EQ(r.m.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM individus WHERE codacte = '87001 B17800001'")).toLong(), 5);
+  const QString stocke = r.m.base_en_cours->scalar(QStringLiteral("SELECT libacte FROM actes")).toString();
+  EXPECT_EQ(stocke, texte);
+  for (const char* nom : {"Jean", "Pierre", "Marie", "Jacques", "Anne", "LAGARDE", "DUPUY"})
+    EXPECT_TRUE(stocke.contains(QString::fromUtf8(nom))) << nom << " : " << stocke.toStdString();
+  EXPECT_EQ(r.m.base_en_cours->scalar(QStringLiteral("SELECT notaire FROM actes")).toString(), QStringLiteral("curé Lafon"));
+  // The window opens on the commune and type of the act; browsing shows it with the same text.
+  Fsaisie& f = r.f();
+  EXPECT_EQ(f.Ltitre.caption(), QStringLiteral("Relevés des Baptême d'Aixe-sur-Vienne 1 (actes)"));
+  f.Btnlect.userClick();
+  f.Pdebut.userClick();
+  EXPECT_EQ(f.dateacte.text(), "12/05/1780");
+  EXPECT_EQ(f.heureacte.text(), "10");
+  EXPECT_EQ(f.libacte.text(), texte);
+  r.dialogues.verifie_tout_montre();
+}
+
+// Decision 10: closing writes the act shown to the working tables whatever frame is on show.
+TEST(ActeBoutEnBout, FermerGardeLActeEnCours) {
+  BancSaisie b;
+  {
+    Fsaisie& f = b.saisie();
+    b.commune(kAixe);
+    b.type(QStringLiteral("Mariage"));
+    b.date(QStringLiteral("12051780"));
+    f.Notaire.userFocus();
+    f.Notaire.userType(QStringLiteral("Maître Vidal"));  // no save on leaving the notary
+    EXPECT_FALSE(f.Fraindiv.visible());
+    f.Btnfermer.userClick();
+    // An empty base: the main menu is loaded again, the window stays behind it.
+    EXPECT_EQ(b.champ("SELECT notaire FROM transactes"), QStringLiteral("Maître Vidal"));
+    EXPECT_EQ(b.champ("SELECT libelle FROM Technique WHERE code = 'dertype'"), "M");
+    EXPECT_EQ(b.m.validite, "N");
+  }
+  arrete(b);
+  Relance r(b.dossier.chemin());
+  EXPECT_EQ(r.f().Notaire.text(), QStringLiteral("Maître Vidal"));
+  EXPECT_EQ(r.f().dateacte.text(), "12/05/1780");
+  EXPECT_EQ(r.f().codeCom.text(), kAixe);
+  EXPECT_FALSE(r.f().libacte.text().isEmpty());
+}
+
+TEST(ActeBoutEnBout, FermerVersLaFenetreDeControleRangeSansMessage) {
+  BancSaisie b;
+  Fsaisie& f = b.saisie();
+  QStringList retours;
+  b.etat().retour = [&retours](const QString& r) { retours << r; };
+  b.commune(kAixe);
+  b.type(QStringLiteral("Mariage"));
+  b.date(QStringLiteral("12051780"));
+  b.m.retour_saisie = QStringLiteral("P");
+  f.Btnfermer.userClick();
+  EXPECT_EQ(b.compte("actes"), 1);
+  EXPECT_EQ(b.compte("transactes"), 0);
+  EXPECT_FALSE(b.app.isLoaded<Fsaisie>());
+  EXPECT_EQ(retours, QStringList{"P"});
+  EXPECT_EQ(b.m.rangement_silencieux, "N");
+  b.dialogues.verifie_tout_montre();
+}
+
+TEST(ActeBoutEnBout, EcranDeSaisieEnImage) {
+  BancSaisie b;
+  auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
+  acte_stocke(*base, "87001 M17800001", "12/05/1780", {{5, "Jean"}, {6, "Marie"}, {12, "Pierre"}});
+  base->execute(QStringLiteral("UPDATE actes SET notaire = 'curé Lafon', notes = 'registre abîmé', photo = '12-13', datecomp = 'Vendredi 12 Mai 1780'"));
+  base->close();
+  ecran::Ecran ecran;
+  saisie::enregistre_fenetres(b.app, b.m);
+  demarrage::enregistre_fenetres(b.app, b.m);
+  ecran.lance(b.app);
+  b.app.setDialogs(&b.dialogues);
+  b.app.action([&b] { b.app.form<Fprinc>().Show(); });
+  b.menu().Btnsaisie.userClick();
+  Fsaisie& f = b.f();
+  f.Btnlect.userClick();
+  f.Pdebut.userClick();
+  ecran.rafraichit();
+  ecran.fenetrePrincipale()->show();
+  QCoreApplication::processEvents();
+  QWidget* w = ecran.fenetre(&f);
+  ASSERT_NE(w, nullptr);
+  const QImage image = w->grab().toImage();
+  const QString png = QStringLiteral(LORVANE_BUILD "/saisie/fsaisie.png");
+  QDir().mkpath(QFileInfo(png).path());
+  ASSERT_TRUE(image.save(png));
+  EXPECT_GT(image.width(), 800);
+  EXPECT_FALSE(f.libacte.text().isEmpty());
+  for (Form* fo : b.app.forms()) fo->Unload();
+  b.app.collect();
+  ecran.fenetrePrincipale()->hide();
+}

@@ -1,0 +1,214 @@
+#include "acte_banc.h"
+
+namespace {
+
+const QString kBapteme = QStringLiteral(
+    "A cette date il n'existe plus logiquement de Baptêmes, il faudrait saisir cet acte en naissance!!! Voulez vous "
+    "continuer quand même!!");
+const QString kNaissance = QStringLiteral(
+    "A cette date il n'existe pas logiquement de naissances, il faudrait saisir cet acte en Baptême!!! Voulez vous "
+    "continuer quand même!!");
+
+struct CasDate {
+  const char* type;
+  const char* tape;
+  const char* question;  // empty: accepted silently
+  int reponse;
+  const char* resultat;
+};
+
+}  // namespace
+
+TEST(ActeDates, HuitChiffresEtBasculeDe1792) {
+  const CasDate cas[] = {
+      {"Baptême", "21091792", "", 0, "21/09/1792"},
+      {"Baptême", "22091792", "plus logiquement de Baptêmes", vbYes, "22/09/1792"},
+      {"Baptême", "22091792", "plus logiquement de Baptêmes", vbNo, ""},
+      {"Naissance", "21091792", "pas logiquement de naissances", vbYes, "21/09/1792"},
+      {"Naissance", "22091792", "", 0, "22/09/1792"},
+      {"Mariage", "01011700", "", 0, "01/01/1700"},
+  };
+  for (const CasDate& c : cas) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.tape);
+    BancSaisie b;
+    Fsaisie& f = b.saisie();
+    b.commune(kAixe);
+    b.type(QString::fromUtf8(c.type));
+    if (*c.question) b.dialogues.attend_message(QString::fromUtf8(c.question), c.reponse);
+    b.date(QString::fromUtf8(c.tape), false);
+    EXPECT_EQ(f.dateacte.text(), QString::fromUtf8(c.resultat));
+    if (*c.resultat) {
+      EXPECT_EQ(f.Annee.text(), QString::fromUtf8(c.resultat).right(4));
+      EXPECT_EQ(f.Numero.text(), "1");
+      EXPECT_EQ(f.jev.text(), "0");
+      EXPECT_EQ(f.dateven.text(), QString::fromUtf8(c.resultat));
+      EXPECT_TRUE(f.dateacte.locked());
+      EXPECT_FALSE(f.btnchanger.visible());
+    } else {
+      EXPECT_TRUE(f.Annee.text().isEmpty());
+    }
+    b.dialogues.verifie_tout_montre();
+  }
+  (void)kBapteme;
+  (void)kNaissance;
+}
+
+TEST(ActeDates, BarresRefuseesEtDateImpossible) {
+  BancSaisie b;
+  Fsaisie& f = b.saisie();
+  b.commune(kAixe);
+  b.type(QStringLiteral("Mariage"));
+  // Typed with its slashes: each "/" after the first character is refused.
+  b.dialogues.attend_message(b.m.mess_format_date);
+  b.dialogues.attend_message(b.m.mess_format_date);
+  b.date(QStringLiteral("12/05/1790"), false);
+  EXPECT_EQ(f.dateacte.text(), "12/05/1790");
+  EXPECT_EQ(f.Annee.text(), "1790");
+  // A lone "/" in an empty box stays.
+  b.dialogues.verifie_tout_montre();
+}
+
+TEST(ActeDates, TrenteEtUnFevrierRefuse) {
+  BancSaisie b;
+  Fsaisie& f = b.saisie();
+  b.commune(kAixe);
+  b.type(QStringLiteral("Mariage"));
+  b.dialogues.attend_message(QStringLiteral("Date invalide!!!"));
+  b.date(QStringLiteral("31021790"), false);
+  EXPECT_EQ(f.dateacte.text(), "");
+  EXPECT_TRUE(f.dateacte.hasFocus());
+  b.dialogues.verifie_tout_montre();
+}
+
+TEST(ActeDates, DateRepublicaine) {
+  BancSaisie b;
+  Fsaisie& f = b.saisie();
+  const auto jour = dates::gregorien_de(b.m, QStringLiteral("01VDAN03"));
+  ASSERT_TRUE(jour.has_value());
+  b.commune(kAixe);
+  b.type(QStringLiteral("Naissance"));
+  b.date(QStringLiteral("01vdan03"), false);  // typed in small letters: upper-cased
+  EXPECT_EQ(f.dateacte.text(), jour->datgreg);
+  EXPECT_EQ(f.Annee.text(), jour->datgreg.right(4));
+  EXPECT_EQ(b.etat().date_gregorienne, jour->datgreg);
+  // A code the calendar lacks stays in the box, refused.
+  f.dateacte_DblClick();
+  b.dialogues.attend_message(b.m.mess_date_calendrier);
+  b.date(QStringLiteral("31VDAN03"), false);
+  EXPECT_EQ(f.dateacte.text(), "31VDAN03");
+  EXPECT_TRUE(f.Annee.text().isEmpty());
+  b.dialogues.verifie_tout_montre();
+}
+
+TEST(ActeDates, RepublicaineRefuseeSousBapteme) {
+  BancSaisie b;
+  Fsaisie& f = b.saisie();
+  b.commune(kAixe);
+  b.type(QStringLiteral("Baptême"));
+  b.dialogues.attend_message(
+      QStringLiteral("A cette date il n'existe plus de Baptêmes, il faut saisir cet acte en naissance!!!"));
+  b.date(QStringLiteral("01VDAN03"), false);
+  EXPECT_EQ(f.dateacte.text(), "01VDAN03");
+  EXPECT_TRUE(f.Numero.text().isEmpty());
+  b.dialogues.verifie_tout_montre();
+}
+
+TEST(ActeDates, JoursEntreEvenementEtActe) {
+  BancSaisie b;
+  Fsaisie& f = b.saisie();
+  b.commune(kAixe);
+  b.type(QStringLiteral("Naissance"));
+  b.date(QStringLiteral("12031800"));
+  // -3 becomes 3 and the event date follows.
+  f.jev.userFocus();
+  f.jev.setText(QStringLiteral("-3"));  // pasted
+  EXPECT_EQ(f.jev.text(), "3");
+  EXPECT_EQ(f.dateven.text(), "09/03/1800");
+  EXPECT_FALSE(f.cejour.visible());
+  // Letters: message, back to 0.
+  b.dialogues.attend_message(QStringLiteral("Vous ne pouvez saisir que des nombres entiers!!! logique non!!!"));
+  f.jev.setText(QStringLiteral("x"));
+  EXPECT_EQ(f.jev.text(), "0");
+  EXPECT_EQ(f.dateven.text(), "12/03/1800");
+  EXPECT_TRUE(f.cejour.visible());
+  // An event date with unknown parts: 999999, no "incohérente" box.
+  f.dateven.setText(QStringLiteral("../03/1800"));
+  EXPECT_EQ(f.jev.text(), "999999");
+  EXPECT_EQ(f.dateven.text(), "../03/1800");
+  // 01-02-1790 gets its slashes.
+  f.dateven.setText(QStringLiteral("01-02-1790"));
+  EXPECT_EQ(f.dateven.text(), "01/02/1790");
+  b.dialogues.verifie_tout_montre();
+}
+
+TEST(ActeDates, ActeApres2000EvenementIncoherent) {
+  BancSaisie b;
+  Fsaisie& f = b.saisie();
+  b.commune(kAixe);
+  b.type(QStringLiteral("Naissance"));
+  b.dialogues.attend_message(QStringLiteral("Elle semble incohérente"));
+  b.date(QStringLiteral("02012001"), false);
+  EXPECT_EQ(f.dateacte.text(), "02/01/2001");
+  EXPECT_EQ(f.jev.text(), "999999");
+  b.dialogues.verifie_tout_montre();
+}
+
+TEST(ActeNumero, PremierNumeroLibreEtCle) {
+  struct Cas {
+    std::vector<int> numeros;
+    const char* attendu;
+  };
+  const Cas cas[] = {{{}, "1"}, {{1, 2, 3, 5}, "4"}, {{2, 3}, "1"}, {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, "13"}};
+  for (const Cas& c : cas) {
+    BancSaisie b;
+    auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
+    for (int n : c.numeros)
+      acte_stocke(*base, QStringLiteral("87001 M1790%1").arg(n, 4, 10, QLatin1Char('0')), "01/01/1790");
+    acte_stocke(*base, "87001 M17916666", "01/01/1791");  // another year: another domain
+    base->close();
+    Fsaisie& f = b.saisie();
+    f.dateacte.userFocus();
+    f.dateacte.userType(QStringLiteral("03031790"));
+    EXPECT_EQ(f.Numero.text(), QString::fromUtf8(c.attendu));
+    f.construction_cle_acte();
+    EXPECT_EQ(b.etat().clef_acte, QStringLiteral("87001 M1790") + QString::fromUtf8(c.attendu).rightJustified(4, '0'));
+  }
+}
+
+TEST(ActeNumero, NumeroZeroReparé) {
+  BancSaisie b;
+  auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
+  for (int n = 0; n <= 5; ++n)
+    acte_stocke(*base, QStringLiteral("87001 M1790%1").arg(n, 4, 10, QLatin1Char('0')), "01/01/1790",
+                n == 0 ? std::vector<std::pair<int, QString>>{{5, "Jean"}, {6, "Marie"}} : std::vector<std::pair<int, QString>>{});
+  base->close();
+  Fsaisie& f = b.saisie();
+  f.dateacte.userFocus();
+  f.dateacte.userType(QStringLiteral("03031790"));
+  EXPECT_EQ(f.Numero.text(), "7");
+  EXPECT_EQ(b.compte("actes", "clef = '87001 M17900006' AND numero = 6"), 1);
+  EXPECT_EQ(b.compte("individus", "codacte = '87001 M17900006' AND (ref = '87001 M179000065' OR ref = '87001 M179000066')"), 2);
+  EXPECT_EQ(b.compte("individus", "codacte = '87001 M17900000'"), 0);
+}
+
+// Decision 7: with 1 to 9999 all taken there is no number, never 10000.
+TEST(ActeNumero, PlusDeNumeroLibre) {
+  BancSaisie b;
+  auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
+  base->begin();
+  for (int n = 1; n <= 9999; ++n)
+    base->execute(QStringLiteral("INSERT INTO actes (clef, comacte, typeacte, annee, numero, dateacte) VALUES (?, '87001', 'M', '1790', ?, '01/01/1790')"),
+                  {Value(QStringLiteral("87001 M1790%1").arg(n, 4, 10, QLatin1Char('0'))), Value(n)});
+  base->commit();
+  base->close();
+  Fsaisie& f = b.saisie();
+  b.dialogues.attend_message(QStringLiteral("Tous les numéros d'actes de 1 à 9999 sont déjà pris"));
+  f.dateacte.userFocus();
+  f.dateacte.userType(QStringLiteral("03031790"));
+  EXPECT_EQ(f.Numero.text(), "");
+  // Nothing can be saved without a number.
+  b.dialogues.attend_message(QStringLiteral("Acte incomplet"));
+  f.heureacte.userFocus();
+  EXPECT_EQ(b.compte("transactes"), 0);
+  b.dialogues.verifie_tout_montre();
+}

@@ -1,0 +1,116 @@
+#include "acte_banc.h"
+
+TEST(ActeOuverture, BaseVideDeuxListesSansTitre) {
+  BancSaisie b;
+  Fsaisie& f = b.saisie();
+  EXPECT_TRUE(f.visible());
+  EXPECT_TRUE(f.listecom.visible());
+  EXPECT_TRUE(f.listeacte.visible());
+  EXPECT_FALSE(f.Ltitre.visible());
+  EXPECT_EQ(f.nom.listCount(), 0);
+  // Only the three départements of the society in the commune list, every commune for the event.
+  for (int i = 0; i < f.listecom.listCount(); ++i) {
+    const QString code = f.listecom.list(i).right(5);
+    EXPECT_TRUE(code.startsWith("19") || code.startsWith("23") || code.startsWith("87")) << code.toStdString();
+  }
+  EXPECT_GT(f.liblieuacte.listCount(), f.listecom.listCount());
+  b.dialogues.verifie_tout_montre();
+}
+
+TEST(ActeOuverture, CommuneEtTypeDonnentLeTitre) {
+  BancSaisie b;
+  Fsaisie& f = b.saisie();
+  b.commune(kAixe);
+  EXPECT_EQ(f.codeCom.text(), kAixe);
+  EXPECT_EQ(f.Lieueven.text(), kAixe);
+  EXPECT_FALSE(f.listecom.visible());
+  b.type(QStringLiteral("Mariage"));
+  EXPECT_EQ(f.Typeacte.text(), "M");
+  EXPECT_TRUE(f.Ltitre.visible());
+  EXPECT_EQ(f.Ltitre.caption(), QStringLiteral("Relevés des Mariage d'Aixe-sur-Vienne (aucun acte)"));
+  EXPECT_TRUE(f.dateacte.hasFocus());
+  EXPECT_TRUE(f.Pepoux.visible() && f.Pepouse.visible() && f.Ptemoins.visible());
+}
+
+TEST(ActeOuverture, PremierActeEtDernierType) {
+  BancSaisie b;
+  auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
+  acte_stocke(*base, "87085 B17800003", "12/05/1780");
+  acte_stocke(*base, "19010 M17810001", "12/05/1781");
+  acte_stocke(*base, "87001 M17810001", "12/05/1781");
+  base->execute(QStringLiteral("UPDATE Technique SET libelle = 'M' WHERE code = 'dertype'"));
+  base->close();
+  Fsaisie& f = b.saisie();
+  // The act with the lowest key gives the commune; "dertype" the type.
+  EXPECT_EQ(f.codeCom.text(), kArgentat);
+  EXPECT_EQ(f.Typeacte.text(), "M");
+  // The count covers every commune of the base; lower-case or accented initials take " de ".
+  EXPECT_EQ(f.Ltitre.caption(), QStringLiteral("Relevés des Mariage d'Argentat-sur-Dordogne 2 (actes)"));
+}
+
+TEST(ActeOuverture, DertypeVidePrendLeTypeDuPremierActe) {
+  BancSaisie b;
+  auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
+  acte_stocke(*base, "87085 B17800003", "12/05/1780");
+  base->close();
+  Fsaisie& f = b.saisie();
+  EXPECT_EQ(f.Typeacte.text(), "B");
+  EXPECT_EQ(f.Ltitre.caption(), QStringLiteral("Relevés des Baptême de Limoges 1 (actes)"));
+}
+
+TEST(ActeOuverture, EntreesDuMenu) {
+  BancSaisie b;
+  saisie::enregistre_fenetres(b.app, b.m);
+  b.demarre();
+  EXPECT_TRUE(b.menu().Btnsaisie.enabled());
+  EXPECT_TRUE(b.app.form<Fprinc>().saisie.enabled());
+  b.m.rangement_silencieux = QStringLiteral("O");
+  b.app.form<Fprinc>().saisie.userClick();
+  EXPECT_TRUE(b.app.isLoaded<Fsaisie>() && b.f().visible());
+  EXPECT_EQ(b.m.rangement_silencieux, "N");
+  b.f().Unload();
+  b.m.rangement_silencieux = QStringLiteral("O");
+  b.menu().Btnsaisie.userClick();
+  EXPECT_TRUE(b.f().visible());
+  EXPECT_EQ(b.m.rangement_silencieux, "N");
+}
+
+// The act resumed at opening is stored before "Changer de type d'acte" clears the window, so
+// that the next act typed does not overwrite it in the working tables.
+TEST(ActeOuverture, ActeReprisRangeAvantChangementDeType) {
+  BancSaisie b;
+  auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
+  base->execute(QStringLiteral("INSERT INTO transactes (clef, comacte, typeacte, annee, numero, dateacte, jev, dateven, lieueven, notaire) "
+                               "VALUES ('87001 M17800001', '87001', 'M', '1780', 1, '12/05/1780', 0, '12/05/1780', '87001', 'repris')"));
+  personne_travail(*base, "87001 M17800001", 5, "D'AUBIGNÉ", "Jean");
+  base->close();
+  Fsaisie& f = b.saisie();
+  EXPECT_EQ(f.Notaire.text(), "repris");
+  EXPECT_EQ(f.codeCom.text(), kAixe);
+  EXPECT_TRUE(f.libacte.text().contains("Jean"));
+  EXPECT_EQ(f.Ltitre.caption(), QStringLiteral("Relevés des Mariage d'Aixe-sur-Vienne (aucun acte)"));
+  f.btnchanger.userClick();
+  EXPECT_EQ(b.compte("actes", "clef = '87001 M17800001' AND notaire = 'repris'"), 1);
+  EXPECT_EQ(b.compte("individus", "ref = '87001 M178000015'"), 1);
+  EXPECT_EQ(b.compte("transactes"), 0);
+  EXPECT_TRUE(f.listeacte.visible());
+  b.type(QStringLiteral("Baptême"));
+  b.date(QStringLiteral("01011781"));
+  EXPECT_EQ(b.champ("SELECT clef FROM transactes"), "87001 B17810001");
+  EXPECT_EQ(b.compte("transindividus"), 0);
+  b.dialogues.verifie_tout_montre();
+}
+
+// Closing while the date is being retyped: the working tables keep the act's last complete state.
+TEST(ActeOuverture, FermerPendantQueLaDateEstRetapee) {
+  BancSaisie b;
+  Fsaisie& f = b.saisie();
+  b.commune(kAixe);
+  b.type(QStringLiteral("Mariage"));
+  b.date(QStringLiteral("12051780"));
+  f.dateacte.userDblClick();
+  b.dialogues.attend_message(QStringLiteral("Acte incomplet"));
+  f.Btnfermer.userClick();
+  EXPECT_EQ(b.champ("SELECT dateacte FROM transactes"), "12/05/1780");
+  b.dialogues.verifie_tout_montre();
+}

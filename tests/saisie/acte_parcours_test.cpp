@@ -1,0 +1,260 @@
+#include "acte_banc.h"
+
+namespace {
+
+// Baptisms of two communes and one marriage; dates out of key order; one act marked "D".
+std::shared_ptr<Database> base_de_parcours(BancSaisie& b) {
+  auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
+  acte_stocke(*base, "87001 B17800001", "12/05/1780", {{3, "Jean"}, {1, "Pierre"}, {2, "Marie"}});
+  acte_stocke(*base, "87001 B17790001", "01/02/1779", {{3, "Paul"}});
+  acte_stocke(*base, "87085 B17800001", "12/05/1780", {{3, "Luc"}});
+  acte_stocke(*base, "87001 B17800002", "20/01/1780", {{3, "Marc"}});
+  acte_stocke(*base, "87001 B17810001", "03/03/1781", {{3, "Exclu"}}, QStringLiteral("D"));
+  acte_stocke(*base, "87001 M17800001", "03/03/1780", {{5, "Epoux"}, {6, "Epouse"}});
+  return base;
+}
+
+}  // namespace
+
+TEST(ActeParcours, DefilementDansLOrdreDesDates) {
+  BancSaisie b;
+  base_de_parcours(b)->close();
+  Fsaisie& f = b.saisie();
+  b.type(QStringLiteral("Baptême"));
+  // Suivant before anything was shown.
+  f.Btnlect.userClick();
+  EXPECT_TRUE(f.Pdebut.visible() && f.Psuivant.visible() && f.Pterminer.visible());
+  EXPECT_FALSE(f.Btnvalider.visible() || f.Btnlect.visible() || f.Btnmodif.visible());
+  b.dialogues.attend_message(QStringLiteral("Pour afficher le suivant, il faut déjà avoir affiché un acte."));
+  f.Psuivant.userClick();
+  EXPECT_TRUE(f.Psuivant.enabled());
+  // Début: the earliest date, across communes; acts marked "D" are left out.
+  QStringList vus;
+  f.Pdebut.userClick();
+  vus << b.etat().clef_acte;
+  for (int i = 0; i < 4; ++i) {
+    f.Psuivant.userClick();
+    vus << b.etat().clef_acte;
+  }
+  EXPECT_EQ(vus, (QStringList{"87001 B17790001", "87001 B17800002", "87001 B17800001", "87085 B17800001",
+                              "87085 B17800001"}));
+  EXPECT_TRUE(f.Btnsupprimer.visible());
+  EXPECT_FALSE(f.libacte.text().isEmpty());
+  EXPECT_EQ(f.codeCom.text(), kLimoges);  // the window takes the act's commune
+  f.Pprecedent.userClick();
+  EXPECT_EQ(b.etat().clef_acte, "87001 B17800001");
+  f.Pfin.userClick();
+  EXPECT_EQ(b.etat().clef_acte, "87085 B17800001");
+  // Every move stored the act shown silently: one act in the working tables, nothing said.
+  EXPECT_EQ(b.compte("transactes"), 1);
+  EXPECT_EQ(b.m.rangement_silencieux, "N");
+  f.Pterminer.userClick();
+  EXPECT_EQ(b.compte("transactes"), 0);
+  EXPECT_TRUE(f.Btnlect.visible() && f.Btnvalider.visible() && f.Btnmodif.visible());
+  EXPECT_FALSE(f.Pdebut.visible());
+  b.dialogues.verifie_tout_montre();
+}
+
+TEST(ActeParcours, RefusDuDefilement) {
+  BancSaisie b;
+  Fsaisie& f = b.saisie();
+  b.commune(kAixe);
+  b.type(QStringLiteral("Baptême"));
+  b.dialogues.attend_message(QStringLiteral("Aucun acte en base!!!"));
+  f.Btnlect.userClick();
+  b.m.base_en_cours->execute(QStringLiteral("INSERT INTO actes (clef, typeacte, dateacte) VALUES ('87001 M17800001', 'M', '01/01/1780')"));
+  b.dialogues.attend_message(QStringLiteral("Aucun acte pour ce type d'actes!!!"));
+  f.Btnlect.userClick();
+  EXPECT_TRUE(f.btnchanger.visible());
+  b.date(QStringLiteral("12051780"));
+  b.dialogues.attend_message(QStringLiteral("Vous devez sauvegarder l'acte en cours!!!"));
+  f.Btnlect.userClick();
+  EXPECT_EQ(b.compte("transactes"), 1);
+  b.dialogues.verifie_tout_montre();
+}
+
+// Decision 8: a key no longer in the browse set loads nothing.
+TEST(ActeParcours, CleAfficheeDisparue) {
+  BancSaisie b;
+  base_de_parcours(b)->close();
+  Fsaisie& f = b.saisie();
+  b.type(QStringLiteral("Baptême"));
+  b.etat().clef_affichee = QStringLiteral("87001 B17990099");
+  f.Btnlect.userClick();
+  b.dialogues.attend_message(QStringLiteral("Pour afficher le précédent, il faut déjà avoir affiché un acte."));
+  f.Pprecedent.userClick();
+  EXPECT_EQ(b.compte("transactes"), 0);
+  EXPECT_TRUE(f.libacte.text().isEmpty());
+  b.dialogues.verifie_tout_montre();
+}
+
+TEST(ActeParcours, ListeDeRecherche) {
+  BancSaisie b;
+  base_de_parcours(b)->close();
+  Fsaisie& f = b.saisie();
+  b.type(QStringLiteral("Baptême"));
+  f.Btnmodif.userClick();
+  EXPECT_EQ(f.Cepoux.caption(), QStringLiteral("Nouveau-né"));
+  EXPECT_EQ(f.Cepoux.width(), 1800);
+  EXPECT_FALSE(f.Cepouse.visible());
+  ASSERT_EQ(f.listemodif.listCount(), 4);
+  // By name: the marked act is left out; parents joined by key.
+  EXPECT_EQ(f.listemodif.list(0), QStringLiteral("D'Aubigné Jean - Parents: D'Aubigné Pierre et D'Aubigné Marie - 12/05/1780"));
+  // By date: date first.
+  f.Cdat.userClick();
+  EXPECT_EQ(f.Cepoux.value(), 0);
+  EXPECT_EQ(f.listemodif.list(0), QStringLiteral("01/02/1779 - D'Aubigné Paul"));
+  EXPECT_EQ(f.listeclef.list(0), "87001 B17790001");
+  f.listemodif.userChoose(1);
+  EXPECT_EQ(b.etat().clef_acte, "87001 B17800002");
+  EXPECT_EQ(f.dateacte.text(), "20/01/1780");
+  EXPECT_TRUE(f.Btnsupprimer.visible());
+  EXPECT_FALSE(f.listemodif.visible() || f.Cdat.visible() || f.btnchanger.visible());
+  EXPECT_TRUE(f.libacte.text().contains("Marc"));
+  EXPECT_TRUE(f.Ltitre.caption().startsWith(QStringLiteral("Relevés des Baptême d'Aixe-sur-Vienne 5 (actes)")));
+  b.dialogues.verifie_tout_montre();
+}
+
+TEST(ActeParcours, ListeDesUnions) {
+  BancSaisie b;
+  base_de_parcours(b)->close();
+  Fsaisie& f = b.saisie();
+  b.type(QStringLiteral("Mariage"));
+  f.Btnmodif.userClick();
+  ASSERT_EQ(f.listemodif.listCount(), 1);
+  EXPECT_EQ(f.listemodif.list(0), QStringLiteral("D'Aubigné Epoux avec D'Aubigné Epouse - 03/03/1780"));
+  f.Cepouse.userClick();
+  EXPECT_EQ(f.listemodif.list(0), QStringLiteral("D'Aubigné Epouse et D'Aubigné Epoux - 03/03/1780"));
+  f.Btnannuler.userClick();
+  EXPECT_TRUE(f.btnchanger.visible());
+  EXPECT_FALSE(f.Cepouse.visible());
+}
+
+// Decision 2: loading while an act is in the working tables stores it first.
+TEST(ActeParcours, ChargementRangeDAbordLActeEnCours) {
+  BancSaisie b;
+  base_de_parcours(b)->close();
+  Fsaisie& f = b.saisie();
+  b.commune(kAixe);
+  b.type(QStringLiteral("Baptême"));
+  f.Btnmodif.userClick();
+  b.date(QStringLiteral("01061782"));  // a new act typed meanwhile
+  f.Cepoux.userClick();
+  f.Cepoux.userClick();
+  f.listemodif.userChoose(0);
+  EXPECT_EQ(b.compte("actes", "clef = '87001 B17820001'"), 1);
+  EXPECT_EQ(b.compte("transactes"), 1);
+  EXPECT_EQ(b.champ("SELECT clef FROM transactes"), b.listeclef_premier());
+  b.dialogues.verifie_tout_montre();
+}
+
+TEST(ActeParcours, ChargementRefuseQuandLeRangementEstRefuse) {
+  BancSaisie b;
+  base_de_parcours(b)->close();
+  Fsaisie& f = b.saisie();
+  b.commune(kAixe);
+  b.type(QStringLiteral("Baptême"));
+  f.Btnmodif.userClick();
+  b.date(QStringLiteral("01061782"));
+  f.Notes.setText(QString(201, QLatin1Char('n')));  // past the column, written by code
+  // Leaving the hour for the sort box saves (refused), then the load's store saves again.
+  b.dialogues.attend_message(QStringLiteral("Le champ notes contient 201 caractères"));
+  f.Cdat.userClick();
+  b.dialogues.attend_message(QStringLiteral("Le champ notes contient 201 caractères"));
+  f.listemodif.userChoose(0);
+  EXPECT_EQ(b.champ("SELECT clef FROM transactes"), "87001 B17820001");
+  EXPECT_EQ(b.compte("transactes"), 1);
+  EXPECT_EQ(f.dateacte.text(), "01/06/1782");
+  b.dialogues.verifie_tout_montre();
+}
+
+// Decision 3: a date remembered for the act shown never deletes another act.
+TEST(ActeParcours, AncienneDateOublieeAuChargement) {
+  BancSaisie b;
+  base_de_parcours(b)->close();
+  Fsaisie& f = b.saisie();
+  b.type(QStringLiteral("Baptême"));
+  f.Btnmodif.userClick();
+  f.Cdat.userClick();
+  f.listemodif.userChoose(0);  // 01/02/1779
+  f.dateacte.userDblClick();
+  EXPECT_EQ(b.etat().ancienne_date, "01/02/1779");
+  b.date(QStringLiteral("01021779"));
+  b.dialogues.attend_message(QStringLiteral("Vous voulez vraiment supprimer cet acte???"), vbYes);
+  b.dialogues.attend_message(QStringLiteral("acte supprimé!!"));
+  f.Btnsupprimer.userClick();
+  EXPECT_TRUE(b.etat().ancienne_date.isEmpty());
+  f.Btnmodif.userClick();
+  f.listemodif.userChoose(1);  // 12/05/1780, another year
+  EXPECT_EQ(b.compte("actes", "clef = ?", {Value(b.etat().clef_acte)}), 1);
+  EXPECT_EQ(b.compte("actes"), 5);
+  b.dialogues.verifie_tout_montre();
+}
+
+TEST(ActeParcours, ReDaterDansUneAutreAnnee) {
+  BancSaisie b;
+  base_de_parcours(b)->close();
+  Fsaisie& f = b.saisie();
+  b.type(QStringLiteral("Baptême"));
+  f.Btnmodif.userClick();
+  f.Cdat.userClick();
+  f.listemodif.userChoose(0);  // 87001 B17790001
+  f.dateacte.userDblClick();
+  b.date(QStringLiteral("02021782"));
+  // The stored act left its old key at once; the persons of the working copy follow the new key.
+  EXPECT_EQ(b.compte("actes", "clef = '87001 B17790001'"), 0);
+  EXPECT_EQ(b.champ("SELECT clef FROM transactes"), "87001 B17820001");
+  EXPECT_EQ(b.champ("SELECT ref FROM transindividus"), "87001 B178200013");
+  b.dialogues.attend_message(QStringLiteral("acte rangé"));
+  f.Btnvalider.userClick();
+  EXPECT_EQ(b.compte("individus", "ref = '87001 B178200013'"), 1);
+}
+
+// Decision 4: an event after the act, or a republican event date the calendar lacks, stays.
+TEST(ActeParcours, DateEvenementConserveeAuChargement) {
+  struct Cas {
+    const char* dateven;
+    const char* attendu;
+    const char* jev;
+  };
+  const Cas cas[] = {{"11/03/1790", "11/03/1790", "1"},
+                     {"15/03/1790", "15/03/1790", "999999"},
+                     {"11031790", "11/03/1790", "1"},
+                     {"31/VD/AN03", "31/VD/AN03", "999999"},
+                     {"../03/1790", "../03/1790", "999999"}};
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.dateven);
+    BancSaisie b;
+    auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
+    acte_stocke(*base, "87001 M17900001", "12/03/1790", {{5, "Jean"}});
+    base->execute(QStringLiteral("UPDATE actes SET dateven = ?"), {Value(QString::fromUtf8(c.dateven))});
+    base->close();
+    Fsaisie& f = b.saisie();
+    f.Btnmodif.userClick();
+    f.listemodif.userChoose(0);
+    EXPECT_EQ(f.dateven.text(), QString::fromUtf8(c.attendu));
+    EXPECT_EQ(f.jev.text(), QString::fromUtf8(c.jev));
+    EXPECT_EQ(b.champ("SELECT dateven FROM transactes"), QString::fromUtf8(c.attendu));
+    b.dialogues.verifie_tout_montre();
+  }
+}
+
+// Decision 11: a date that is no date sorts last instead of failing.
+TEST(ActeParcours, DateIlliblePlaceeEnDernier) {
+  BancSaisie b;
+  auto base = base_de_parcours(b);
+  base->execute(QStringLiteral("UPDATE actes SET dateacte = 'vers 1700' WHERE clef = '87001 B17790001'"));
+  base->close();
+  Fsaisie& f = b.saisie();
+  b.type(QStringLiteral("Baptême"));
+  f.Btnmodif.userClick();
+  f.Cdat.userClick();
+  ASSERT_EQ(f.listeclef.listCount(), 4);
+  EXPECT_EQ(f.listeclef.list(3), "87001 B17790001");
+  f.Btnannuler.userClick();
+  f.Btnlect.userClick();
+  // Loading it says the date is none.
+  b.dialogues.attend_message(b.m.mess_date_calendrier);
+  f.Pfin.userClick();
+  EXPECT_EQ(b.champ("SELECT clef FROM transactes"), "87001 B17790001");
+}

@@ -1,0 +1,190 @@
+#include "acte_banc.h"
+
+namespace {
+
+// A baptism of Aixe typed in the window: date, hour, two persons; left unstored.
+void tape_bapteme(BancSaisie& b, const QString& date = QStringLiteral("12051780")) {
+  Fsaisie& f = b.f();
+  b.date(date);
+  b.tape(f.heureacte, QStringLiteral("10"));
+  personne(f, 3, QStringLiteral("D'Aubigné"), QStringLiteral("Jean"));
+  f.Notaire.userFocus();
+  personne(f, 1, QStringLiteral("D'Aubigné"), QStringLiteral("Pierre"));
+  f.Notes.userFocus();
+  f.heureacte.userFocus();
+}
+
+}  // namespace
+
+TEST(ActeRangement, SauveEtRange) {
+  BancSaisie b;
+  Fsaisie& f = b.saisie();
+  b.commune(kAixe);
+  b.type(QStringLiteral("Baptême"));
+  tape_bapteme(b);
+  EXPECT_EQ(b.compte("transactes"), 1);
+  EXPECT_EQ(b.compte("transindividus"), 2);
+  EXPECT_EQ(b.champ("SELECT clef FROM transactes"), "87001 B17800001");
+  EXPECT_TRUE(f.libacte.text().contains("Jean")) << f.libacte.text().toStdString();
+  b.dialogues.attend_message(QStringLiteral("acte rangé et sauvegardé!!"));
+  f.Btnvalider.userClick();
+  EXPECT_EQ(b.compte("actes", "clef = '87001 B17800001'"), 1);
+  EXPECT_EQ(b.compte("individus", "codacte = '87001 B17800001'"), 2);
+  EXPECT_EQ(b.compte("transactes"), 0);
+  EXPECT_EQ(b.compte("transindividus"), 0);
+  EXPECT_FALSE(b.champ("SELECT libacte FROM actes").isEmpty());
+  EXPECT_EQ(b.champ("SELECT heureacte FROM actes"), "10");
+  EXPECT_EQ(f.dateacte.text(), "");
+  EXPECT_FALSE(f.dateacte.locked());
+  EXPECT_TRUE(f.dateacte.hasFocus());
+  EXPECT_EQ(f.Typeacte.text(), "B");
+  EXPECT_EQ(f.Ltitre.caption(), QStringLiteral("Relevés des Baptême d'Aixe-sur-Vienne 1 (actes)"));
+  EXPECT_EQ(b.m.rangement_silencieux, "N");
+  // The next act of the year takes the next number.
+  b.date(QStringLiteral("13051780"), false);
+  EXPECT_EQ(f.Numero.text(), "2");
+  b.dialogues.verifie_tout_montre();
+}
+
+TEST(ActeRangement, SansDateRienARanger) {
+  BancSaisie b;
+  Fsaisie& f = b.saisie();
+  b.commune(kAixe);
+  b.type(QStringLiteral("Baptême"));
+  b.dialogues.attend_message(QStringLiteral("Vous n'avez pas d'acte à sauvegarder car pas de date d'acte de saisie"));
+  f.Btnvalider.userClick();
+  EXPECT_EQ(b.compte("actes"), 0);
+  b.dialogues.attend_message(QStringLiteral("pas de date acte saisie"));
+  f.Psauver_Click();
+  b.dialogues.verifie_tout_montre();
+}
+
+// Decision 5 and 12: a refused save stores nothing, clears nothing and reports nothing.
+TEST(ActeRangement, SauvegardeRefuseeRienNEstRange) {
+  BancSaisie b;
+  Fsaisie& f = b.saisie();
+  b.commune(kAixe);
+  b.type(QStringLiteral("Baptême"));
+  tape_bapteme(b);
+  personne(f, 3, QStringLiteral("D'Aubigné"), QStringLiteral("Jean"));
+  f.comindiv.setText(QString(300, QLatin1Char('x')));  // written by code past the column's 255
+  // Leaving the hour saves (refused), then the store saves again (refused).
+  b.dialogues.attend_message(QStringLiteral("Le champ comment contient 300 caractères alors qu'il n'en accepte que 255"));
+  b.dialogues.attend_message(QStringLiteral("Le champ comment contient 300 caractères"));
+  f.Btnvalider.userClick();
+  EXPECT_EQ(b.compte("actes"), 0);
+  EXPECT_EQ(b.compte("transactes"), 1);
+  EXPECT_EQ(f.dateacte.text(), "12/05/1780");
+  EXPECT_EQ(f.comindiv.text().size(), 300);
+  EXPECT_EQ(b.champ("SELECT comment FROM transindividus WHERE typindiv = 3"), "");
+  b.dialogues.verifie_tout_montre();
+}
+
+TEST(ActeRangement, SuppressionAvecConfirmation) {
+  BancSaisie b;
+  auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
+  acte_stocke(*base, "87001 B17800001", "12/05/1780", {{3, "Jean"}, {1, "Pierre"}});
+  acte_stocke(*base, "87001 B17800002", "13/05/1780", {{3, "Paul"}});
+  base->close();
+  Fsaisie& f = b.saisie();
+  f.Btnmodif.userClick();
+  ASSERT_EQ(f.listemodif.listCount(), 2);
+  f.listemodif.userChoose(0);
+  EXPECT_EQ(b.etat().clef_acte, "87001 B17800001");
+  EXPECT_TRUE(f.Btnsupprimer.visible());
+  // A person stored but not in the working copy goes too.
+  b.m.base_en_cours->execute(QStringLiteral("DELETE * FROM transindividus WHERE typindiv = 1"));
+  b.dialogues.attend_message(QStringLiteral("Vous voulez vraiment supprimer cet acte???"), vbNo);
+  f.Btnsupprimer.userClick();
+  EXPECT_EQ(b.compte("actes"), 2);
+  EXPECT_EQ(f.dateacte.text(), "12/05/1780");
+  b.dialogues.attend_message(QStringLiteral("Vous voulez vraiment supprimer cet acte???"), vbYes);
+  b.dialogues.attend_message(QStringLiteral("acte supprimé!! tans pis!!"));
+  f.Btnsupprimer.userClick();
+  EXPECT_EQ(b.compte("actes"), 1);
+  EXPECT_EQ(b.compte("individus", "codacte = '87001 B17800001'"), 0);
+  EXPECT_EQ(b.compte("transactes"), 0);
+  EXPECT_EQ(f.dateacte.text(), "");
+  EXPECT_FALSE(f.Btnsupprimer.visible());
+  EXPECT_TRUE(f.Btnlect.visible() && f.Btnvalider.visible() && f.Btnmodif.visible() && f.btnchanger.visible());
+  b.dialogues.verifie_tout_montre();
+}
+
+TEST(ActeRangement, CejourEtTemoins) {
+  BancSaisie b;
+  Fsaisie& f = b.saisie();
+  b.commune(kAixe);
+  b.type(QStringLiteral("Naissance"));
+  b.date(QStringLiteral("12031800"));
+  f.cejour.userClick();
+  f.heureacte.userFocus();
+  EXPECT_EQ(b.champ("SELECT cejour FROM transactes"), "O");
+  f.jev.setText(QStringLiteral("1"));
+  f.cejour.setVisible(true);
+  f.cejour.setValue(1);
+  f.heureacte.userFocus();
+  f.Notes.userFocus();
+  EXPECT_EQ(b.champ("SELECT cejour FROM transactes"), "N");
+}
+
+// Decision 6: dertem emptied by the export grows again up to twenty rows, then drops the oldest.
+TEST(ActeRangement, VingtDerniersTemoins) {
+  BancSaisie b;
+  Fsaisie& f = b.saisie();
+  b.m.base_en_cours->execute(QStringLiteral("DELETE * FROM dertem"));
+  b.commune(kAixe);
+  b.type(QStringLiteral("Mariage"));
+  b.date(QStringLiteral("12031780"));
+  for (int i = 0; i < 20; ++i) {
+    personne(f, 12 + i, QStringLiteral("Temoin"), QStringLiteral("T%1").arg(i));
+    f.heureacte.userFocus();
+    f.Notes.userFocus();
+  }
+  EXPECT_EQ(b.compte("dertem"), 20);
+  // The same names again: unchanged; another case: a new witness.
+  personne(f, 31, QStringLiteral("Temoin"), QStringLiteral("T5"));
+  f.heureacte.userFocus();
+  EXPECT_EQ(b.champ("SELECT prenom FROM dertem ORDER BY code"), "T0");
+  personne(f, 31, QStringLiteral("Autre"), QStringLiteral("T5"));
+  f.Notes.userFocus();
+  EXPECT_EQ(b.compte("dertem"), 20);
+  EXPECT_EQ(b.champ("SELECT prenom FROM dertem ORDER BY code"), "T1");
+  EXPECT_EQ(b.champ("SELECT nom FROM dertem ORDER BY code DESC"), "AUTRE");  // surnames in capitals
+  EXPECT_EQ(b.champ("SELECT reft FROM dertem ORDER BY code DESC"), "87001 M1780000131");
+  // A godparent never enters the list.
+  personne(f, 36, QStringLiteral("Parrain"), QStringLiteral("Jacques"));
+  f.heureacte.userFocus();
+  EXPECT_EQ(b.compte("dertem", "nom = 'Parrain'"), 0);
+}
+
+TEST(ActeRangement, PrenomVideEffacePersonne) {
+  BancSaisie b;
+  Fsaisie& f = b.saisie();
+  b.commune(kAixe);
+  b.type(QStringLiteral("Baptême"));
+  tape_bapteme(b);
+  personne(f, 1, QStringLiteral("D'Aubigné"), QString());
+  b.dialogues.attend_message(QStringLiteral("Attention cet individu va être effacé!!!. Voulez vous continuer ?"), vbNo);
+  f.Notes.userFocus();
+  EXPECT_EQ(b.compte("transindividus"), 2);
+  b.dialogues.attend_message(QStringLiteral("Attention cet individu va être effacé!!!. Voulez vous continuer ?"), vbYes);
+  f.heureacte.userFocus();
+  EXPECT_EQ(b.compte("transindividus"), 1);
+  b.dialogues.verifie_tout_montre();
+}
+
+TEST(ActeRangement, LieuLibreLEmporteSurLeCode) {
+  BancSaisie b;
+  Fsaisie& f = b.saisie();
+  b.commune(kAixe);
+  b.type(QStringLiteral("Baptême"));
+  b.date(QStringLiteral("12051780"));
+  personne(f, 3, QStringLiteral("D'Aubigné"), QStringLiteral("Jean"));
+  f.codelieunais.setText(QStringLiteral("42"));
+  f.librenais.setText(QStringLiteral("au moulin"));
+  f.codemetier.setText(QString());
+  f.Notes.userFocus();
+  EXPECT_EQ(b.champ("SELECT lieunais FROM transindividus"), "0");
+  EXPECT_EQ(b.champ("SELECT librenais FROM transindividus"), "au moulin");
+  EXPECT_EQ(b.champ("SELECT metier FROM transindividus"), "0");
+}

@@ -1,0 +1,247 @@
+#include "acte_banc.h"
+
+namespace {
+
+// Shows a stored act through the search list (by date, first entry of its type).
+void montre(BancSaisie& b, const QString& type) {
+  b.type(type);
+  b.f().Btnmodif.userClick();
+  if (b.f().Cdat.value() == 0) b.f().Cdat.userClick();
+  b.f().listemodif.userChoose(0);
+}
+
+int touche_ctrl_b(Fsaisie& f) {
+  f.Typeacte.userFocus();
+  int k = 2;
+  f.Typeacte_KeyPress(k);
+  return k;
+}
+
+}  // namespace
+
+TEST(ActeChangeType, BaptemeDevientNaissance) {
+  BancSaisie b;
+  auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
+  acte_stocke(*base, "87001 B17930012", "12/05/1793", {{3, "Jean"}, {36, "Parrain"}, {37, "Marraine"}, {12, "T1"}, {13, "T2"}});
+  acte_stocke(*base, "87001 N17930001", "01/01/1793");
+  base->close();
+  Fsaisie& f = b.saisie();
+  montre(b, QStringLiteral("Baptême"));
+  f.Notaire.setText(QStringLiteral("Maître Dupont"));  // an edit not yet saved
+  touche_ctrl_b(f);
+  // The lowest free birth number of that commune and year, not the old 12.
+  EXPECT_EQ(b.etat().clef_acte, "87001 N17930002");
+  EXPECT_EQ(f.Typeacte.text(), "N");
+  EXPECT_EQ(b.compte("actes", "clef = '87001 B17930012'"), 0);
+  EXPECT_EQ(b.champ("SELECT notaire FROM actes WHERE clef = '87001 N17930002'"), "Maître Dupont");
+  auto prenom = [&b](int role) {
+    return b.champ("SELECT prenom FROM individus WHERE ref = ?", {Value(QStringLiteral("87001 N17930002") + QString::number(role))});
+  };
+  EXPECT_EQ(prenom(3), "Jean");
+  EXPECT_EQ(prenom(12), "Parrain");
+  EXPECT_EQ(prenom(13), "Marraine");
+  EXPECT_EQ(prenom(14), "T1");
+  EXPECT_EQ(prenom(15), "T2");
+  EXPECT_EQ(b.compte("transindividus"), 5);
+  EXPECT_TRUE(f.Typeacte.locked());
+  // And back: the first two witnesses become godparents.
+  touche_ctrl_b(f);
+  EXPECT_EQ(b.etat().clef_acte.left(7), "87001 B");
+  const QString k = b.etat().clef_acte;
+  EXPECT_EQ(b.champ("SELECT prenom FROM individus WHERE ref = ?", {Value(k + "36")}), "Parrain");
+  EXPECT_EQ(b.champ("SELECT prenom FROM individus WHERE ref = ?", {Value(k + "12")}), "T1");
+  b.dialogues.verifie_tout_montre();
+}
+
+// Decision 1: the act retyped is the one shown, stored first; witnesses 19 and 20 refuse a birth.
+TEST(ActeChangeType, RefusSansActeRangeOuAvecTemoins19Et20) {
+  BancSaisie b;
+  auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
+  acte_stocke(*base, "87001 B17800001", "12/05/1780", {{3, "Jean"}, {30, "T19"}});
+  acte_stocke(*base, "87001 M17800001", "12/05/1780", {{5, "Jean"}});
+  base->close();
+  Fsaisie& f = b.saisie();
+  b.commune(kAixe);
+  b.type(QStringLiteral("Baptême"));
+  b.date(QStringLiteral("13051780"));
+  b.etat().clef_a_charger = QStringLiteral("87001 M17800001");  // a key left by an earlier load
+  b.dialogues.attend_message(QStringLiteral("Cet acte n'est pas encore rangé!!!"));
+  touche_ctrl_b(f);
+  EXPECT_EQ(b.compte("actes", "clef = '87001 M17800001'"), 1);
+  EXPECT_EQ(b.compte("actes"), 2);
+  EXPECT_EQ(f.Typeacte.text(), "B");
+  // Other keys: the same message as no act.
+  b.dialogues.attend_message(QStringLiteral("Pour modifier un acte, il faut un acte ne croyez vous pas!!!"));
+  f.Typeacte.userType(QStringLiteral("x"));
+  b.dialogues.attend_message(QStringLiteral("acte rangé"));
+  f.Btnvalider.userClick();
+  montre(b, QStringLiteral("Baptême"));
+  EXPECT_EQ(b.etat().clef_acte, "87001 B17800001");
+  b.dialogues.attend_message(QStringLiteral("témoins 19 ou 20"));
+  touche_ctrl_b(f);
+  EXPECT_EQ(b.compte("individus", "ref = '87001 B1780000130'"), 1);
+  EXPECT_EQ(b.compte("actes", "clef = '87001 B17800001'"), 1);
+  b.dialogues.verifie_tout_montre();
+}
+
+TEST(ActeChangeType, UnionVersLeTypeChoisi) {
+  BancSaisie b;
+  auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
+  acte_stocke(*base, "87001 M17800004", "12/05/1780", {{5, "Jean"}, {6, "Marie"}, {12, "Temoin"}});
+  base->close();
+  Fsaisie& f = b.saisie();
+  montre(b, QStringLiteral("Mariage"));
+  const QString invite = QStringLiteral("Vers quel type d'acte voulez vous migrer cet acte.");
+  b.dialogues.attend_saisie(invite, QStringLiteral("M"));
+  b.dialogues.attend_message(QStringLiteral("Il ne sert à rien de transformer un acte en son sosie!!! Pas vrai!!!"));
+  touche_ctrl_b(f);
+  for (const char* r : {"m", " M", ""}) {
+    b.dialogues.attend_saisie(invite, QString::fromUtf8(r));
+    b.dialogues.attend_message(QStringLiteral("vous ne pouvez saisir que M C V T F R A et P !! Désolé!!!"));
+    touche_ctrl_b(f);
+  }
+  EXPECT_EQ(b.compte("actes", "clef = '87001 M17800004'"), 1);
+  b.dialogues.attend_saisie(invite, QStringLiteral("T"));
+  touche_ctrl_b(f);
+  EXPECT_EQ(b.etat().clef_acte, "87001 T17800001");
+  EXPECT_EQ(b.compte("individus", "codacte = '87001 T17800001'"), 3);
+  EXPECT_EQ(b.compte("individus", "ref = '87001 T1780000112'"), 1);
+  b.dialogues.verifie_tout_montre();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Act list.
+
+namespace {
+
+void base_de_liste(BancSaisie& b) {
+  auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
+  acte_stocke(*base, "87001 B17800001", "05/01/1781", {{3, "Jean"}});  // no parents
+  acte_stocke(*base, "87001 N17950001", "02/03/1795", {{3, "Zoé"}});
+  base->execute(QStringLiteral("INSERT INTO individus (ref, codacte, typindiv, nom, prenom) VALUES ('87001 N179500011', '87001 N17950001', 1, '', 'Pierre')"));
+  base->execute(QStringLiteral("UPDATE individus SET nom = 'Martin' WHERE ref = '87001 N179500013'"));
+  acte_stocke(*base, "87085 M17790001", "20/12/1779", {{5, "Paul"}, {6, "Anne"}});
+  acte_stocke(*base, "87001 S17800001", "01/02/1780", {{4, "Defunt"}, {45, "Veuve"}}, QString(), QStringLiteral("Blanc"));
+  acte_stocke(*base, "87001 S17800002", "03/02/1780", {{4, "Albert"}}, QString(), QStringLiteral("Blanc"));
+  base->close();
+}
+
+QStringList colonne(Grid& g, int c) {
+  QStringList l;
+  for (int r = 1; r < g.rows(); ++r) l << g.textMatrix(r, c);
+  return l;
+}
+
+}  // namespace
+
+TEST(ActeListe, TousLesActesEtChaqueTri) {
+  BancSaisie b;
+  base_de_liste(b);
+  Fsaisie& f = b.saisie();
+  f.Btnvoir.userClick();
+  Fliste& l = b.app.form<Fliste>();
+  EXPECT_FALSE(l.listactes.visible());
+  // Sort before a first display: nothing happens.
+  l.Btntri.userClick();
+  l.Btnafficher.userClick();
+  EXPECT_FALSE(f.visible());
+  EXPECT_TRUE(l.listactes.visible());
+  EXPECT_EQ(l.caption(), Fliste::titre_conception + " (5 actes)");
+  Grid& g = l.listactes;
+  EXPECT_EQ(g.textMatrix(0, 3), QStringLiteral("Nom époux/père"));
+  // Chronological, whatever the commune or type.
+  EXPECT_EQ(colonne(g, 2), (QStringList{"20/12/1779", "01/02/1780", "03/02/1780", "05/01/1781", "02/03/1795"}));
+  // Birth whose father has a first name only: the child's surname in column 3.
+  EXPECT_EQ(g.textMatrix(5, 3), "Martin");
+  EXPECT_EQ(g.textMatrix(5, 4), "Pierre");
+  EXPECT_EQ(g.textMatrix(5, 7), "Zoé");
+  EXPECT_EQ(g.textMatrix(4, 3), "");
+  EXPECT_EQ(g.textMatrix(4, 7), "Jean");
+  EXPECT_EQ(g.textMatrix(2, 10), "Blanc");
+  EXPECT_EQ(g.textMatrix(2, 11), "Veuve");
+  // Decision 9: no criterion sorts dates as dates, not as text.
+  g.setSort(Grid::SortNone);
+  l.Opt2[6].userClick();
+  l.Btntri.userClick();
+  EXPECT_EQ(colonne(g, 0), (QStringList{"B", "M", "N", "S", "S"}));
+  for (OptionButton& o : l.Opt2) o.setValue(false);
+  l.Btntri.userClick();
+  EXPECT_EQ(colonne(g, 2), (QStringList{"20/12/1779", "01/02/1780", "03/02/1780", "05/01/1781", "02/03/1795"}));
+  l.Opt2[3].userClick();  // deceased's surname alone: equal names keep their order
+  l.Btntri.userClick();
+  EXPECT_EQ(colonne(g, 9).mid(3), (QStringList{"Defunt", "Albert"}));
+  l.Opt2[5].userClick();
+  l.Btntri.userClick();
+  EXPECT_EQ(colonne(g, 1).last(), "87085");
+  l.Btnfermer.userClick();
+  EXPECT_FALSE(b.app.isLoaded<Fliste>());
+  EXPECT_TRUE(f.visible());
+}
+
+TEST(ActeListe, CategorieSansActe) {
+  BancSaisie b;
+  auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
+  acte_stocke(*base, "87001 B17800001", "05/01/1781", {{3, "Jean"}});
+  base->close();
+  Fsaisie& f = b.saisie();
+  f.Btnvoir.userClick();
+  Fliste& l = b.app.form<Fliste>();
+  l.Opt1[0].userClick();
+  b.dialogues.attend_message(QStringLiteral("Pas d'enregistrements pour cette catégorie dans la base en cours!! désolé"));
+  l.Btnafficher.userClick();
+  EXPECT_EQ(l.listactes.rows(), 1);
+  EXPECT_EQ(l.caption(), Fliste::titre_conception + " (0 actes)");
+  b.dialogues.verifie_tout_montre();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Comment zoom.
+
+TEST(ActeZoom, CommentaireActeAllerRetour) {
+  BancSaisie b;
+  Fsaisie& f = b.saisie();
+  b.commune(kAixe);
+  b.type(QStringLiteral("Mariage"));
+  f.Comment.setText(QStringLiteral("  vu le registre  "));
+  f.Comment.userFocus();
+  f.Comment.setSelStart(f.Comment.text().size());
+  f.Comment.userKey(vbKeyReturn);
+  Fchmemo& z = b.app.form<Fchmemo>();
+  EXPECT_EQ(z.Ltitre.caption(), QStringLiteral("Zoom des commentaires acte"));
+  EXPECT_EQ(z.contenu.text(), QStringLiteral("vu le registre"));
+  z.contenu.setText(QStringLiteral("vu le registre\r\nsecond folio "));
+  // Enter in the person comment meanwhile: the zoom keeps the field it was opened for.
+  f.Fraindiv.setVisible(true);
+  f.comindiv.setText(QStringLiteral("témoin absent"));
+  f.comindiv.userFocus();
+  f.comindiv.userKey(vbKeyReturn);
+  EXPECT_EQ(z.Ltitre.caption(), QStringLiteral("Zoom des commentaires acte"));
+  z.Btnfermer.userClick();
+  EXPECT_EQ(f.Comment.text(), QStringLiteral("vu le registre\r\nsecond folio"));
+  EXPECT_TRUE(f.comindiv.text().startsWith(QStringLiteral("témoin absent")));
+  EXPECT_TRUE(b.etat().mode_zoom.isEmpty());
+  EXPECT_FALSE(b.app.isLoaded<Fchmemo>());
+}
+
+// Decision 12: the person comment holds 255 characters; the zoom refuses more before writing.
+TEST(ActeZoom, CommentaireIndividuTropLong) {
+  BancSaisie b;
+  Fsaisie& f = b.saisie();
+  b.commune(kAixe);
+  b.type(QStringLiteral("Mariage"));
+  b.etat().zoom_individu = QString();
+  b.etat().mode_zoom = QStringLiteral("I");
+  Fchmemo& z = b.app.form<Fchmemo>();
+  z.Show();
+  EXPECT_EQ(z.Ltitre.caption(), QStringLiteral("Zoom des commentaires individu"));
+  EXPECT_EQ(z.contenu.text(), "");
+  z.contenu.setText(QString(256, QLatin1Char('c')));
+  b.dialogues.attend_message(QStringLiteral("Le commentaire de l'individu ne peut dépasser 255 caractères"));
+  z.Btnfermer.userClick();
+  EXPECT_TRUE(b.app.isLoaded<Fchmemo>());
+  EXPECT_EQ(f.comindiv.text(), "");
+  z.contenu.setText(QString(255, QLatin1Char('c')));
+  z.Btnfermer.userClick();
+  EXPECT_EQ(f.comindiv.text().size(), 255);
+  b.dialogues.verifie_tout_montre();
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The entry window opened from the main menu in a program folder of its own, with a commune and
+// an act type chosen and an act date typed: the persons are then typed as a transcriber types them.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "demarrage/banc.h"
+#include "demarrage/dates.h"
+#include "libelle/etat_composition.h"
+#include "saisie/enregistrement.h"
+#include "saisie/fmajtext.h"
+#include "saisie/fsaisie.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+// Communes of the template: La Souterraine (23) and Limoges (87) have places in lieux.
+inline const QString kSouterraine = QStringLiteral("23176");
+inline const QString kLimoges = QStringLiteral("87085");
+inline const QString kSaintYrieix = QStringLiteral("87187");
+
+inline QString U(const char* s) { return QString::fromUtf8(s); }
+
+class BancIndividu : public Banc {
+ public:
+  BancIndividu() { base_locale(); }
+
+  // A stored act, written straight into the base before the start (it fills the name lists).
+  void acte_ancien(const QString& clef, const QString& date, const std::vector<std::tuple<int, QString, QString>>& personnes) {
+    auto b = ouvre(QStringLiteral("bdd/releves.mdb"));
+    b->execute(QStringLiteral("INSERT INTO actes (clef, comacte, typeacte, annee, numero, dateacte, jev) VALUES (?, ?, ?, ?, ?, ?, 0)"),
+               {Value(clef), Value(clef.left(6).trimmed()), Value(clef.mid(6, 1)), Value(clef.mid(7, 4)),
+                Value(clef.mid(11, 4).toInt()), Value(date)});
+    for (const auto& [role, nom, prenom] : personnes)
+      b->execute(QStringLiteral("INSERT INTO individus (ref, codacte, typindiv, nom, prenom, sexe, metier, domicile, "
+                                "lieunais, lieudeces, origine, parente) VALUES (?, ?, ?, ?, ?, 'M', 0, 0, 0, 0, 0, 0)"),
+                 {Value(clef + QString::number(role)), Value(clef), Value(role), Value(nom), Value(prenom)});
+    b->close();
+  }
+
+  // Program started, "Saisie des actes" clicked.
+  Fsaisie& saisie() {
+    saisie::enregistre_fenetres(app, m);
+    demarre();
+    menu().Btnsaisie.userClick();
+    return f();
+  }
+  Fsaisie& f() { return app.form<Fsaisie>(); }
+  EtatSaisie& etat() { return m.etat<EtatSaisie>(); }
+
+  static int item(const ListControl& l, const QString& texte, bool fin = false) {
+    for (int i = 0; i < l.listCount(); ++i)
+      if (fin ? l.list(i).endsWith(texte) : l.list(i) == texte) return i;
+    return -1;
+  }
+  void choisit(ListControl& l, const QString& texte, bool fin = false) {
+    const int i = item(l, texte, fin);
+    ASSERT_GE(i, 0) << l.name().toStdString() << " : " << texte.toStdString();
+    l.userChoose(i);
+  }
+  // Commune, type and date of a new act, as typed.
+  void nouvel_acte(const QString& commune, const QString& type, const QString& date) {
+    choisit(f().listecom, QStringLiteral("  ") + commune, true);
+    choisit(f().listeacte, type);
+    f().dateacte.userFocus();
+    f().dateacte.userType(date);
+    f().heureacte.userFocus();
+  }
+  // Focus on a field and type into it.
+  template <class C>
+  void tape(C& c, const QString& texte) {
+    c.userFocus();
+    c.userType(texte);
+  }
+  static QString ctrl_s() { return QString(QChar(19)); }
+
+  qint64 compte(const QString& sql, const Params& p = {}) { return m.base_en_cours->scalar(sql, p).toLong(); }
+  QString valeur(const QString& sql, const Params& p = {}) { return m.base_en_cours->scalar(sql, p).toString(); }
+};

@@ -1,0 +1,302 @@
+// The person fields as typed: names with completion, first-name capitals, attribute letters,
+// widowhood, dates, trades and kinships, comment and preset observations.
+#include "individu_banc.h"
+
+namespace {
+
+// A marriage open on its groom, in a base holding a few surnames.
+struct Groom {
+  BancIndividu b;
+  Fsaisie* f = nullptr;
+  explicit Groom(const QString& assistance = QStringLiteral("O")) {
+    b.acte_ancien(QStringLiteral("23176 M17790001"), QStringLiteral("10/11/1779"),
+                  {{5, QStringLiteral("DUPONT"), QStringLiteral("Jean")},
+                   {6, QStringLiteral("DUBOIS"), QStringLiteral("Anne")},
+                   {12, QStringLiteral("D'AUBIGNÉ"), QStringLiteral("Léonard")}});
+    auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
+    base->execute(QStringLiteral("UPDATE Technique SET libelle = ? WHERE code = 'assistance'"), {Value(assistance)});
+    base->close();
+    f = &b.saisie();
+    b.nouvel_acte(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
+    f->Pepoux.userClick();
+  }
+};
+
+TEST(IndividuNoms, CompletionDuNomEnOrdreCroissant) {
+  Groom g;
+  Fsaisie& f = *g.f;
+  ASSERT_EQ(g.b.m.assistance_saisie, QStringLiteral("O"));
+  // Decision 10: ascending order, so "du" proposes DUBOIS, not DUPONT.
+  g.b.tape(f.nom, QStringLiteral("du"));
+  EXPECT_EQ(f.nom.text(), QStringLiteral("DU"));
+  EXPECT_EQ(f.nom1.text(), QStringLiteral("DUBOIS"));
+  EXPECT_TRUE(f.nom1.visible());
+  EXPECT_EQ(f.nom1.left(), 4214);
+  f.age.userFocus();
+  EXPECT_EQ(f.nom.text(), QStringLiteral("DUBOIS"));
+  EXPECT_FALSE(f.nom1.visible());
+  EXPECT_EQ(f.nom1.text(), QString());
+  // An apostrophe is ordinary data.
+  f.nom.setText(QString());
+  g.b.tape(f.nom, QStringLiteral("d'a"));
+  EXPECT_EQ(f.nom1.text(), U("D'AUBIGNÉ"));
+  // No match: the box is emptied, the typed text kept.
+  f.nom.setText(QString());
+  g.b.tape(f.nom, QStringLiteral("zz"));
+  EXPECT_EQ(f.nom1.text(), QString());
+  f.age.userFocus();
+  EXPECT_EQ(f.nom.text(), QStringLiteral("ZZ"));
+  // "...(" keeps what follows it in lower case and proposes nothing new.
+  f.nom.setText(QString());
+  g.b.tape(f.nom, QStringLiteral("martin...(Ou Martinet)"));
+  EXPECT_EQ(f.nom.text(), QStringLiteral("MARTIN...(ou martinet)"));
+  f.nom.setText(QStringLiteral("...(illisible"));
+  EXPECT_EQ(f.nom.text(), QStringLiteral("...(illisible"));
+}
+
+TEST(IndividuNoms, SansAssistanceNiSuggestionNiRemplacement) {
+  Groom g(QStringLiteral("N"));
+  Fsaisie& f = *g.f;
+  ASSERT_EQ(g.b.m.assistance_saisie, QStringLiteral("N"));
+  g.b.tape(f.nom, QStringLiteral("dupon"));
+  EXPECT_FALSE(f.nom1.visible());
+  f.age.userFocus();
+  EXPECT_EQ(f.nom.text(), QStringLiteral("DUPON"));
+  f.Prenom.userFocus();
+  f.Prenom.setText(QString());
+  g.b.tape(f.Prenom, QStringLiteral("jean-pier"));
+  EXPECT_EQ(f.Prenom.text(), QStringLiteral("Jean-Pier"));
+  EXPECT_FALSE(f.nom1.visible());
+  g.b.dialogues.attend_message(U("Vous ne devez pas saisir plusieurs individus sur le même enregistrement"));
+  f.Prenom.setText(QString());
+  g.b.tape(f.Prenom, QStringLiteral("jean et "));
+  EXPECT_EQ(f.Prenom.text(), QStringLiteral("Jean et "));
+  g.b.dialogues.verifie_tout_montre();
+}
+
+TEST(IndividuNoms, PrenomsCapitalesSuggestionEtSexe) {
+  Groom g;
+  Fsaisie& f = *g.f;
+  struct Cas {
+    const char* tape;
+    const char* attendu;
+  };
+  const Cas cas[] = {{"JEAN-BAPTISTE", "Jean-Baptiste"}, {"marie anne", "Marie Anne"}, {"jean ET marie", "Jean et Marie"},
+                     {"pierre ou paul et jacques", "Pierre ou Paul et Jacques"}, {"a et b et c", "A et B Et C"},
+                     {"d'arc", "D'arc"}, {" jean", " Jean"}, {"...illisible", "...illisible"}};
+  for (const Cas& c : cas) {
+    f.prenom2.setText(QString());
+    f.prenom2.setText(U(c.tape));
+    EXPECT_EQ(f.prenom2.text(), U(c.attendu)) << c.tape;
+    if (!QString::fromUtf8(c.tape).startsWith(QLatin1String("...")))
+      EXPECT_EQ(g.b.m.etat<libelle::EtatComposition>().texte_majuscule, U(c.attendu));
+  }
+  // The sex of the role filters the proposal: the groom's late wife gets a woman's name.
+  f.Vf.userClick();
+  g.b.tape(f.Prenom, QStringLiteral("jean"));
+  EXPECT_EQ(f.nom1.text(), QStringLiteral("Jeanne"));
+  EXPECT_EQ(f.nom1.left(), 1540);
+  f.nom.userFocus();
+  EXPECT_EQ(f.Prenom.text(), QStringLiteral("Jeanne"));
+  f.Eautres.userClick();
+  f.Pepouse.userClick();
+  f.Vved.userClick();  // the bride's late husband: a man's name
+  g.b.tape(f.Prenom, QStringLiteral("jean"));
+  EXPECT_EQ(f.nom1.text(), QStringLiteral("Jean"));
+  EXPECT_TRUE(!f.nom1.visible() || f.nom1.text() == f.Prenom.text());
+  g.b.tape(f.prenom2, QStringLiteral("fran"));
+  EXPECT_EQ(f.nom1.left(), 9840);
+  // "et " at the head of a second first name warns at its fourth character.
+  g.b.dialogues.attend_message(U("Vous ne devez pas saisir plusieurs individus"));
+  g.b.tape(f.prenom1, QStringLiteral("et M"));
+  g.b.dialogues.verifie_tout_montre();
+}
+
+TEST(IndividuNoms, SexeDuPrenomPourLesTemoins) {
+  Groom g;
+  Fsaisie& f = *g.f;
+  f.Eautres.userClick();
+  f.Ptemoins.userClick();
+  EXPECT_EQ(f.sexe.text(), QString());  // the blank default is refused by the sex rule
+  g.b.tape(f.Prenom, QStringLiteral("Marguerite"));
+  f.nom.userFocus();
+  EXPECT_EQ(f.sexe.text(), QStringLiteral("F"));
+  // An unknown first name: the message, the sex stays to be typed.
+  f.Tem2.userClick();
+  g.b.dialogues.attend_message(U("le prénom que vous avez tapé n'existe pas dans la base des prénoms"));
+  g.b.tape(f.Prenom, QStringLiteral("Zéphirin"));
+  f.nom.userFocus();
+  EXPECT_EQ(f.sexe.text(), QString());
+  g.b.dialogues.verifie_tout_montre();
+  // The groom: no lookup, no message.
+  g.b.tape(f.sexe, QStringLiteral("M"));
+  f.Tautre1.userClick();
+  f.Pepoux.userClick();
+  g.b.tape(f.Prenom, QStringLiteral("Zéphirin"));
+  f.nom.userFocus();
+  EXPECT_EQ(f.sexe.text(), QStringLiteral("M"));
+}
+
+TEST(IndividuChamps, LettresCodeesVeuvageEtSurnom) {
+  Groom g;
+  Fsaisie& f = *g.f;
+  struct Cas {
+    TextBox Fsaisie::*champ;
+    const char* ecrit;
+    const char* reste;
+  };
+  const Cas cas[] = {
+      {&Fsaisie::sexe, "m", "M"},       {&Fsaisie::sexe, "?", "?"},      {&Fsaisie::sexe, "x", ""},
+      {&Fsaisie::sexe, "MF", ""},       {&Fsaisie::majeur, "v", "V"},    {&Fsaisie::majeur, "B", ""},
+      {&Fsaisie::majeur, "u", "U"},     {&Fsaisie::defunt, "o", "O"},    {&Fsaisie::defunt, "NO", ""},
+      {&Fsaisie::Signature, "n", "N"},  {&Fsaisie::Signature, "OO", ""}, {&Fsaisie::veuvage, "v", "V"},
+      {&Fsaisie::veuvage, "vd", "VD"},  {&Fsaisie::veuvage, "E", "E"},   {&Fsaisie::veuvage, "E4", ""},
+      {&Fsaisie::veuvage, "VE", ""},    {&Fsaisie::veuvage, "e2", "E2"}, {&Fsaisie::veuvage, "V0", ""},
+  };
+  for (const Cas& c : cas) {
+    TextBox& t = f.*c.champ;
+    t.setText(QString());
+    t.setText(U(c.ecrit));
+    EXPECT_EQ(t.text(), U(c.reste)) << t.name().toStdString() << " " << c.ecrit;
+  }
+  // Typed: "V" then "2" gives "V2"; a second letter after "O" empties the signature.
+  f.veuvage.setText(QString());
+  g.b.tape(f.veuvage, QStringLiteral("v2"));
+  EXPECT_EQ(f.veuvage.text(), QStringLiteral("V2"));
+  f.Signature.setText(QString());
+  g.b.tape(f.Signature, QStringLiteral("on"));
+  EXPECT_EQ(f.Signature.text(), QString());
+  // Nickname endings warn on the keystroke that completes them.
+  g.b.dialogues.attend_message(U("Les surnoms de type le jeune, cadet, fille"));
+  g.b.tape(f.surnom, QStringLiteral("le jeune"));
+  g.b.dialogues.attend_message(U("Les surnoms de type aîné, fils"));
+  f.surnom.setText(U("Aîné"));
+  g.b.dialogues.attend_message(U("Les surnoms de type aîné, fils"));
+  f.surnom.setText(QStringLiteral("FILS"));
+  f.surnom.setText(QStringLiteral("habitant"));
+  g.b.dialogues.verifie_tout_montre();
+}
+
+TEST(IndividuChamps, DatesDesPersonnes) {
+  Groom g;
+  Fsaisie& f = *g.f;
+  g.b.tape(f.nais, QStringLiteral("22091792"));
+  EXPECT_EQ(f.nais.text(), QStringLiteral("22/09/1792"));
+  f.nais.setText(QString());
+  g.b.tape(f.nais, QStringLiteral("2209179"));
+  EXPECT_EQ(f.nais.text(), QStringLiteral("2209179"));  // seven characters: nothing yet
+  // An impossible date: the message, the field emptied with the focus.
+  f.deces.setText(QString());
+  g.b.dialogues.attend_message(U("Date invalide!!!"));
+  g.b.tape(f.deces, QStringLiteral("31021780"));
+  EXPECT_EQ(f.deces.text(), QString());
+  EXPECT_TRUE(f.deces.hasFocus());
+  // A slash typed after the first character goes, after its message.
+  g.b.dialogues.attend_message(U("Tapez la date sans les /"));
+  g.b.tape(f.deces, QStringLiteral("12/"));
+  EXPECT_EQ(f.deces.text(), QStringLiteral("12"));
+  // Republican: lower case raised; a day of the calendar becomes its Gregorian date.
+  f.deces.setText(QString());
+  g.b.tape(f.deces, QStringLiteral("12vdan03"));
+  EXPECT_EQ(f.deces.text(), QStringLiteral("03/10/1794"));
+  f.deces.setText(QString());
+  g.b.dialogues.attend_message(U("La date saisie est incorrecte!!! ou n'est pas une date républicaine!!!"));
+  g.b.tape(f.deces, QStringLiteral("31VDAN03"));
+  EXPECT_EQ(f.deces.text(), QStringLiteral("31VDAN03"));
+  // Decision 5: a month not recorded ("..") raises no calendar message.
+  f.deces.setText(QString());
+  g.b.tape(f.deces, QStringLiteral("12..1780"));
+  EXPECT_EQ(f.deces.text(), QStringLiteral("12/../1780"));
+  g.b.dialogues.verifie_tout_montre();
+}
+
+TEST(IndividuChamps, MetiersEtParentes) {
+  Groom g;
+  Fsaisie& f = *g.f;
+  EXPECT_EQ(BancIndividu::item(f.metier, QStringLiteral("libre")), -1);
+  // A label typed exactly takes its code while typing; another case does not.
+  g.b.tape(f.metier, QStringLiteral("laboureur"));
+  EXPECT_EQ(f.codemetier.text(), QStringLiteral("1"));
+  f.metier.setText(QStringLiteral("Laboureur"));
+  EXPECT_EQ(f.codemetier.text(), QStringLiteral("0"));
+  // A code typed becomes its label on leaving.
+  f.metier.setText(QStringLiteral("2"));
+  f.parente.userFocus();
+  EXPECT_EQ(f.metier.text(), QStringLiteral("journalier"));
+  EXPECT_EQ(f.codemetier.text(), QStringLiteral("2"));
+  // Leaving empty: code 0, no question.
+  f.metier.userFocus();
+  f.metier.setText(QString());
+  f.age.userFocus();
+  EXPECT_EQ(f.codemetier.text(), QStringLiteral("0"));
+  // Decision 7: a refused trade and kinship go into the comment, each joined with one blank.
+  g.b.tape(f.comindiv, QStringLiteral("natif du lieu"));
+  g.b.dialogues.attend_message(U("Vous avez saisi un nouveau métier"), vbYes);
+  g.b.tape(f.metier, QStringLiteral("tonnelier de marine"));
+  f.age.userFocus();
+  EXPECT_TRUE(f.parente.hasFocus());
+  EXPECT_EQ(f.metier.text(), QString());
+  EXPECT_EQ(f.codemetier.text(), QStringLiteral("0"));
+  g.b.dialogues.attend_message(U("Vous avez saisi une nouvelle parenté"), vbYes);
+  g.b.tape(f.parente, QStringLiteral("parrain de l'époux"));
+  f.age.userFocus();
+  EXPECT_TRUE(f.parente.hasFocus());
+  EXPECT_EQ(f.comindiv.text(), U("natif du lieu tonnelier de marine parrain de l'époux"));
+  // No: the text is lost.
+  g.b.dialogues.attend_message(U("Vous avez saisi une nouvelle parenté"), vbNo);
+  f.parente.setText(QStringLiteral("99"));
+  f.age.userFocus();
+  EXPECT_EQ(f.comindiv.text(), U("natif du lieu tonnelier de marine parrain de l'époux"));
+  EXPECT_EQ(f.codeparente.text(), QStringLiteral("0"));
+  // A choice in the list sets the code.
+  g.b.choisit(f.parente, QStringLiteral("oncle"));
+  EXPECT_EQ(f.codeparente.text(), QStringLiteral("1"));
+  g.b.dialogues.verifie_tout_montre();
+}
+
+TEST(IndividuChamps, CommentaireEtObservations) {
+  Groom g;
+  Fsaisie& f = *g.f;
+  g.b.dialogues.attend_message(U("Les informations de naissance"));
+  g.b.tape(f.comindiv, QStringLiteral("fils NÉ "));
+  f.comindiv.setText(QStringLiteral("habitante "));
+  g.b.dialogues.attend_message(U("Les informations de domicile"));
+  f.comindiv.setText(QStringLiteral("le dit habitant "));
+  g.b.dialogues.attend_message(U("Les informations relative à natif"));
+  f.comindiv.setText(QStringLiteral("x native "));
+  g.b.dialogues.verifie_tout_montre();
+  // Count shortcuts, one character alone.
+  for (auto [c, r] : {std::pair{"2", "tous les deux "}, {"3", "tous les trois "}, {"4", "tous les quatre "}, {"x", "tous "},
+                      {"X", "X"}, {"5", "5"}}) {
+    f.comindiv.setText(QString());
+    g.b.tape(f.comindiv, U(c));
+    EXPECT_EQ(f.comindiv.text(), U(r)) << c;
+    EXPECT_EQ(f.comindiv.selStart(), f.comindiv.text().size());
+  }
+  // Escape expands a leading shortcut and trims.
+  f.comindiv.setText(QStringLiteral("X  signé "));
+  f.comindiv.userFocus();
+  f.comindiv.userType(QString(QChar(27)));
+  EXPECT_EQ(f.comindiv.text(), U("tous   signé"));
+  f.comindiv.setText(QStringLiteral("  rien "));
+  f.comindiv.userType(QString(QChar(27)));
+  EXPECT_EQ(f.comindiv.text(), QStringLiteral("rien"));
+  // Preset observations: appended with blanks; one letter typed is refused.
+  ASSERT_GT(f.listexte.listCount(), 0);
+  const QString premier = f.listexte.list(0);
+  f.listexte.userChoose(0);
+  EXPECT_EQ(f.comindiv.text(), QStringLiteral("rien ") + premier + QLatin1Char(' '));
+  EXPECT_TRUE(f.comindiv.hasFocus());
+  EXPECT_EQ(f.listexte.text(), QString());
+  g.b.dialogues.attend_message(U("Vous ne pouvez pas créer un texte dans cette liste."));
+  g.b.tape(f.listexte, QStringLiteral("a"));
+  EXPECT_EQ(f.listexte.text(), QString());
+  // Enter opens the zoom on the trimmed comment.
+  f.comindiv.setText(QStringLiteral(" long "));
+  f.comindiv.userType(QString(QChar(13)));
+  EXPECT_EQ(g.b.etat().zoom_individu, QStringLiteral("long"));
+  EXPECT_EQ(g.b.etat().mode_zoom, QStringLiteral("I"));
+  g.b.dialogues.verifie_tout_montre();
+}
+
+}  // namespace

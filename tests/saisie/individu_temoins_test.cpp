@@ -1,0 +1,297 @@
+// Loading a stored person into the frame, the last twenty witnesses, the copy of another act's
+// witnesses, new qualities and the preset texts editor.
+#include "individu_banc.h"
+
+namespace {
+
+// A full person row (28 columns) written into a table.
+void personne(Database& b, const QString& table, const QString& clef, int role, const QString& nom,
+              const QString& prenom, const Value& sexe, qint64 metier = 0, qint64 domicile = 0,
+              const QString& libredom = QString(), qint64 parente = 0, const QString& datenais = QString(),
+              qint64 origine = 0, const QString& comment = QString()) {
+  b.execute(QStringLiteral("INSERT INTO ") + table +
+                QStringLiteral(" (ref, codacte, typindiv, qualite, nom, prenom, prenom1, prenom2, surnom, sexe, age, "
+                               "majeur, defunt, metier, domicile, libredom, datenais, lieunais, librenais, datedeces, "
+                               "lieudeces, libredcd, origine, libreori, parente, veuvage, signatures, comment) VALUES "
+                               "(?, ?, ?, 'Sieur', ?, ?, '', '', '', ?, '30', '', 'N', ?, ?, ?, ?, 0, '', '', 0, '', ?, '', "
+                               "?, '', 'O', ?)"),
+            {Value(clef + QString::number(role)), Value(clef), Value(role), Value(nom), Value(prenom), sexe, Value(metier),
+             Value(domicile), Value(libredom), Value(datenais), Value(origine), Value(parente), Value(comment)});
+}
+
+TEST(IndividuTemoins, ChargementDUnePersonneDuTravail) {
+  BancIndividu b;
+  Fsaisie& f = b.saisie();
+  b.nouvel_acte(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
+  const QString clef = b.etat().clef_acte;
+  Database& base = *b.m.base_en_cours;
+  // A witness with a blank sex, a republican birth date, a trade and a kinship that no longer
+  // exist, a domicile in Limoges and a stale place of origin.
+  personne(base, QStringLiteral("transindividus"), clef, 12, QStringLiteral("FAURE"), QStringLiteral("Léonard"), Value(" "),
+           999, 21, QString(), 999, QStringLiteral("12/VD/AN03"), 9999);
+  personne(base, QStringLiteral("transindividus"), clef, 13, QStringLiteral("ROUX"), QStringLiteral("...ne"), Value(""), 0, 0,
+           QStringLiteral("au moulin"), 0, QStringLiteral("12/../1760"));
+  personne(base, QStringLiteral("transindividus"), clef, 14, QStringLiteral("ROUX"), QStringLiteral("Zéphirin"), Value(),
+           0, 0, QString(), 0, QStringLiteral("1790"));
+  b.m.reouvre(QStringLiteral("table_transindividus"));
+  // Decision 8: stale trade and kinship leave their field empty with code 0, after the warnings.
+  b.dialogues.attend_message(U("Métier inexistant dans la liste des métiers!! A vérifier sinon j'efface!!"));
+  b.dialogues.attend_message(U("Parenté inexistant dans la liste des parentés!! A vérifier sinon j'efface!!"));
+  f.Ptemoins.userClick();
+  b.dialogues.verifie_tout_montre();
+  EXPECT_EQ(f.Prenom.text(), U("Léonard"));
+  EXPECT_EQ(f.sexe.text(), QStringLiteral("M"));
+  EXPECT_EQ(b.valeur(QStringLiteral("SELECT sexe FROM transindividus WHERE ref = ?"), {Value(clef + "12")}), QStringLiteral("M"));
+  EXPECT_EQ(f.metier.text(), QString());
+  EXPECT_EQ(f.codemetier.text(), QStringLiteral("0"));
+  EXPECT_EQ(f.parente.text(), QString());
+  EXPECT_EQ(f.codeparente.text(), QStringLiteral("0"));
+  EXPECT_EQ(f.nais.text(), QStringLiteral("03/10/1794"));
+  EXPECT_EQ(f.depdom.text(), QStringLiteral("87"));
+  EXPECT_EQ(f.Comdom.text(), QStringLiteral("Limoges"));
+  EXPECT_EQ(f.Lieudom.text(), QStringLiteral("Le Palais"));
+  EXPECT_EQ(f.codelieudom.text(), QStringLiteral("21"));
+  EXPECT_EQ(f.codecomdom.text(), kLimoges);
+  EXPECT_GE(BancIndividu::item(f.Lieudom, QStringLiteral("Beaublanc")), 0);
+  EXPECT_EQ(f.Lieuori.text(), QString());  // a stale place: empty, code 0
+  EXPECT_EQ(f.codelieuori.text(), QStringLiteral("0"));
+  EXPECT_EQ(f.Comori.text(), QStringLiteral("La Souterraine"));
+  EXPECT_EQ(f.Signature.text(), QStringLiteral("O"));
+  // "..." with an empty sex: "?"; a month not recorded: no message (Decision 5); a free domicile.
+  f.sexe.setText(QStringLiteral("M"));
+  f.Tem2.userClick();
+  EXPECT_EQ(f.sexe.text(), QStringLiteral("?"));
+  EXPECT_EQ(f.nais.text(), QStringLiteral("12/../1760"));
+  EXPECT_EQ(f.libredom.text(), QStringLiteral("au moulin"));
+  EXPECT_EQ(f.Lieudom.text(), QString());
+  EXPECT_EQ(f.Comdom.text(), QStringLiteral("La Souterraine"));
+  // A missing sex is not repaired; a year alone is shown as stored.
+  b.dialogues.attend_message(U("le prénom que vous avez tapé n'existe pas"));  // leaving "...ne"
+  f.Tem3.userClick();
+  EXPECT_EQ(f.sexe.text(), QString());
+  EXPECT_EQ(f.nais.text(), QStringLiteral("1790"));
+  b.dialogues.verifie_tout_montre();
+}
+
+TEST(IndividuTemoins, VingtDerniersTemoinsRepris) {
+  BancIndividu b;
+  b.acte_ancien(QStringLiteral("23176 M17790001"), QStringLiteral("10/11/1779"), {});
+  {
+    auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
+    personne(*base, QStringLiteral("individus"), QStringLiteral("23176 M17790001"), 12, QStringLiteral("FAURE"),
+             QStringLiteral("Léonard"), Value("M"), 2, 21, QStringLiteral("au bourg"), 1, QStringLiteral("01/01/1740"), 5,
+             QStringLiteral("cousin"));
+    personne(*base, QStringLiteral("individus"), QStringLiteral("23176 M17790001"), 13, QStringLiteral("ROUX"),
+             QStringLiteral("Pierre"), Value("M"), 777, 8888);
+    base->execute(QStringLiteral("UPDATE individus SET prenom1 = 'Pierre' WHERE typindiv = 12"));
+    base->execute(QStringLiteral("UPDATE dertem SET reft = ?, nom = ?, prenom = ? WHERE code = 18"),
+                  {Value("23176 M1779000113"), Value("ROUX"), Value("Pierre")});
+    base->execute(QStringLiteral("UPDATE dertem SET reft = ?, nom = ?, prenom = ? WHERE code = 19"),
+                  {Value("23176 M1779000199"), Value("GONE"), Value("Paul")});
+    base->execute(QStringLiteral("UPDATE dertem SET reft = ?, nom = ?, prenom = ? WHERE code = 20"),
+                  {Value("23176 M1779000112"), Value("FAURE"), Value(U("Léonard"))});
+    base->close();
+  }
+  Fsaisie& f = b.saisie();
+  b.nouvel_acte(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
+  f.Ptemoins.userClick();
+  f.Tem5.userClick();
+  b.tape(f.metier, QStringLiteral("laboureur"));
+  b.tape(f.deces, QStringLiteral("01021790"));
+  f.Vtem.userClick();
+  ASSERT_TRUE(f.listemoins.visible());
+  ASSERT_EQ(f.listemoins.listCount(), 20);
+  EXPECT_EQ(f.listemoins.list(0), U("Léonard FAURE 23176 M1779000112"));  // newest first
+  EXPECT_EQ(f.listemoins.list(3), QStringLiteral("  "));
+  // A stored witness: copied into witness 5, dates and death place left as they were.
+  f.listemoins.userChoose(0);
+  EXPECT_FALSE(f.listemoins.visible());
+  EXPECT_TRUE(f.Prenom.hasFocus());
+  EXPECT_EQ(f.codetypeindiv.text(), QStringLiteral("16"));
+  EXPECT_EQ(f.Fraindiv.caption(), U("Saisie du témoin N°5"));
+  EXPECT_EQ(f.Prenom.text(), U("Léonard"));
+  EXPECT_EQ(f.nom.text(), QStringLiteral("FAURE"));
+  EXPECT_EQ(f.qualite.text(), QStringLiteral("Sieur"));
+  EXPECT_EQ(f.metier.text(), QStringLiteral("journalier"));
+  EXPECT_EQ(f.codemetier.text(), QStringLiteral("2"));
+  EXPECT_EQ(f.parente.text(), QStringLiteral("oncle"));
+  // Coded domicile and free domicile: the free text stays, the place is emptied.
+  EXPECT_EQ(f.libredom.text(), QStringLiteral("au bourg"));
+  EXPECT_EQ(f.Lieudom.text(), QString());
+  EXPECT_EQ(f.codelieudom.text(), QStringLiteral("0"));
+  EXPECT_EQ(f.Comdom.text(), QStringLiteral("Limoges"));
+  EXPECT_EQ(f.Lieuori.text(), QStringLiteral("Bridiers"));
+  EXPECT_EQ(f.codelieuori.text(), QStringLiteral("5"));
+  EXPECT_EQ(f.nais.text(), QString());
+  EXPECT_EQ(f.deces.text(), QStringLiteral("01/02/1790"));
+  EXPECT_EQ(f.comindiv.text(), QStringLiteral("cousin"));
+  EXPECT_EQ(f.Signature.text(), QStringLiteral("O"));
+  // Leaving the first name keeps it: the suggestion left by the copy of prenom1 is not taken.
+  EXPECT_EQ(f.prenom1.text(), QStringLiteral("Pierre"));
+  f.age.userFocus();
+  EXPECT_EQ(f.Prenom.text(), U("Léonard"));
+  // Decision 8: stale codes leave the fields empty with code 0; trade code 0 keeps the text.
+  f.Tem6.userClick();
+  b.tape(f.metier, QStringLiteral("laboureur"));
+  f.Vtem.userClick();
+  f.listemoins.userChoose(2);  // Pierre ROUX: trade 777, domicile 8888
+  EXPECT_EQ(f.Prenom.text(), QStringLiteral("Pierre"));
+  EXPECT_EQ(f.metier.text(), QString());
+  EXPECT_EQ(f.codemetier.text(), QStringLiteral("0"));
+  EXPECT_EQ(f.Lieudom.text(), QString());
+  EXPECT_EQ(f.codelieudom.text(), QStringLiteral("0"));
+  // A witness whose act has gone, and an empty row: the message, nothing copied.
+  for (int i : {1, 5}) {
+    f.Vtem.userClick();
+    b.dialogues.attend_message(U("Bizarre, ce témoins est introuvable dans la base"));
+    f.listemoins.userChoose(i);
+    EXPECT_EQ(f.Prenom.text(), QStringLiteral("Pierre"));
+    EXPECT_FALSE(f.listemoins.visible());
+  }
+  // The list hides when left.
+  f.Vtem.userClick();
+  f.listemoins.userFocus();
+  f.age.userFocus();
+  EXPECT_FALSE(f.listemoins.visible());
+  b.dialogues.verifie_tout_montre();
+}
+
+TEST(IndividuTemoins, TemoinsDUnAutreActe) {
+  BancIndividu b;
+  const QString avant = QStringLiteral("23176 M17800001"), apres = QStringLiteral("87085 M17800001");
+  b.acte_ancien(avant, QStringLiteral("10/03/1780"), {{12, "FAURE", "Jean"}, {14, "ROUX", "Pierre"}, {17, "VERGNE", "Paul"}});
+  b.acte_ancien(apres, QStringLiteral("10/08/1780"), {{12, "MOREAU", "Jacques"}});
+  {
+    auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
+    base->execute(QStringLiteral("UPDATE individus SET comment = ?, datenais = ?, signatures = 'O' WHERE ref = ?"),
+                  {Value(QStringLiteral("le vieux")), Value(QStringLiteral("02/02/1730")), Value(avant + "14")});
+    base->close();
+  }
+  Fsaisie& f = b.saisie();
+  b.nouvel_acte(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
+  const QString clef = b.etat().clef_acte;
+  ASSERT_EQ(clef, QStringLiteral("23176 M17800002"));
+  // A new act is not among the stored acts: no source, nothing copied, the text composed.
+  f.Ptemoins.userClick();
+  b.dialogues.attend_saisie(U("Témoins de quel acte?"), QStringLiteral("-1"));
+  f.Temde.userClick();
+  EXPECT_EQ(b.compte(QStringLiteral("SELECT Count(*) FROM transindividus")), 0);
+  // Stored and open again (its witness 1 empty): -1 is the act of March, any commune.
+  f.Tautre1.userClick();
+  f.Pepoux.userClick();
+  b.tape(f.Prenom, QStringLiteral("Jean"));
+  b.dialogues.attend_message(U("acte rangé et sauvegardé!!"));
+  f.Btnvalider.userClick();
+  b.etat().clef_a_charger = clef;
+  f.charge_acte_trans();
+  f.Ptemoins.userClick();
+  b.dialogues.attend_saisie(U("Témoins de quel acte?"), QStringLiteral("-1"));
+  f.Temde.userClick();
+  auto q = b.m.base_en_cours->openQuery(
+      QStringLiteral("SELECT ref, typindiv, nom, comment, datenais, signatures FROM transindividus WHERE typindiv > 11 ORDER BY typindiv"));
+  QStringList l;
+  for (; !q->eof(); q->moveNext())
+    l << QStringList{q->text("ref"), q->text("typindiv"), q->text("nom"), q->text("comment"), q->text("datenais"),
+                     q->text("signatures")}.join('|');
+  EXPECT_EQ(l, (QStringList{clef + "12|12|FAURE|||", clef + "13|13|ROUX|le vieux|02/02/1730|O", clef + "14|14|VERGNE|||"}));
+  EXPECT_TRUE(f.libacte.text().contains(QStringLiteral("VERGNE")));
+  // Already witnesses: refused.
+  b.dialogues.attend_message(U("Opération impossible, votre acte contient déjà des témoins!!!"));
+  f.Temde.userClick();
+  b.m.base_en_cours->execute(QStringLiteral("DELETE * FROM transindividus WHERE typindiv > 11"));
+  b.m.reouvre(QStringLiteral("table_transindividus"));
+  // Year and number: only the capital D; two communes share the number: the message.
+  b.dialogues.attend_saisie(U("Témoins de quel acte?"), QStringLiteral("D"));
+  b.dialogues.attend_saisie(U("numero de l'acte"), QStringLiteral("1bis"));
+  b.dialogues.attend_saisie(U("année de l'acte"), QStringLiteral("1780"));
+  b.dialogues.attend_message(U("Pas d'acte pour cette date et ce numéro ou il y en aurait plusieurs!!!"));
+  f.Temde.userClick();
+  EXPECT_EQ(b.compte(QStringLiteral("SELECT Count(*) FROM transindividus WHERE typindiv > 11")), 0);
+  b.dialogues.attend_saisie(U("Témoins de quel acte?"), QStringLiteral("d"));
+  f.Temde.userClick();
+  b.dialogues.attend_saisie(U("Témoins de quel acte?"), QStringLiteral("1"));
+  f.Temde.userClick();
+  EXPECT_EQ(b.valeur(QStringLiteral("SELECT nom FROM transindividus WHERE typindiv = 12")), QStringLiteral("MOREAU"));
+  b.dialogues.verifie_tout_montre();
+}
+
+// Decision 6: a new quality gets the highest code plus one.
+TEST(IndividuTemoins, NouvelleQualite) {
+  BancIndividu b;
+  {
+    auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
+    base->execute(QStringLiteral("DELETE * FROM qualite"));
+    for (auto [c, l] : {std::pair{1, "Sieur"}, {2, "Dame"}, {7, "Messire"}})
+      base->execute(QStringLiteral("INSERT INTO qualite (code, libelle) VALUES (?, ?)"), {Value(c), Value(l)});
+    base->close();
+  }
+  Fsaisie& f = b.saisie();
+  b.nouvel_acte(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
+  f.Pepoux.userClick();
+  b.tape(f.Prenom, QStringLiteral("Jean"));
+  b.tape(f.qualite, QStringLiteral("sieur"));  // another case: a new quality
+  f.Eperepoux.userClick();
+  b.tape(f.Prenom, QStringLiteral("Pierre"));
+  b.tape(f.qualite, QStringLiteral("Maître d'école"));
+  f.Emerepoux.userClick();
+  auto q = b.m.base_en_cours->openQuery(QStringLiteral("SELECT code, libelle FROM qualite ORDER BY code"));
+  QStringList l;
+  for (; !q->eof(); q->moveNext()) l << q->text("code") + ":" + q->text("libelle");
+  EXPECT_EQ(l, (QStringList{"1:Sieur", "2:Dame", "7:Messire", "8:sieur", U("9:Maître d'école")}));
+  EXPECT_GE(BancIndividu::item(f.qualite, U("Maître d'école")), 0);
+}
+
+// Decision 9: the list of preset texts follows every write, in the editor and in the entry window.
+TEST(IndividuTemoins, EditeurDesTextesPreenregistres) {
+  BancIndividu b;
+  {
+    auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
+    base->execute(QStringLiteral("DELETE * FROM texteobs"));
+    for (auto [c, l] : {std::pair{1, "Acte abîmé"}, {2, "Signature illisible"}, {7, "Mention marginale"}})
+      base->execute(QStringLiteral("INSERT INTO texteobs (code, libelle) VALUES (?, ?)"), {Value(c), Value(U(l))});
+    base->close();
+  }
+  b.saisie();
+  EXPECT_TRUE(b.menu().Btnmajtext.enabled());
+  b.menu().Btnmajtext.userClick();
+  ASSERT_TRUE(b.app.isLoaded<Fmajtext>());
+  Fmajtext& e = b.app.form<Fmajtext>();
+  EXPECT_EQ(e.caption(), U("Mise à jour des textes préenregistrés"));
+  EXPECT_EQ(e.Litext.listCount(), 3);
+  const QString jour = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+  // A new text: code 8, the list refreshed at once.
+  b.tape(e.Textencours, QStringLiteral("Parrain d'Aubigné absent"));
+  e.Btnvalider.userClick();
+  EXPECT_EQ(b.valeur(QStringLiteral("SELECT libelle FROM texteobs WHERE code = 8")), QStringLiteral("Parrain d'Aubigné absent"));
+  EXPECT_EQ(b.valeur(QStringLiteral("SELECT ajout FROM texteobs WHERE code = 8")), jour);
+  EXPECT_EQ(e.Litext.listCount(), 4);
+  EXPECT_EQ(e.Textencours.text(), QString());
+  // A chosen text changed keeps its code.
+  b.choisit(e.Litext, QStringLiteral("Signature illisible"));
+  EXPECT_EQ(e.code.text(), QStringLiteral("2"));
+  e.Textencours.setText(QStringLiteral("Signatures illisibles"));
+  e.Btnvalider.userClick();
+  EXPECT_EQ(e.Litext.list(1), QStringLiteral("Signatures illisibles"));
+  // Delete: No keeps it, Yes removes it; nothing chosen deletes nothing.
+  b.choisit(e.Litext, U("Acte abîmé"));
+  b.dialogues.attend_message(U("Etes vous sûr de vouloir suprimer ce texte"), vbNo);
+  e.Btnsupprimer.userClick();
+  EXPECT_EQ(e.code.text(), QString());
+  b.choisit(e.Litext, U("Acte abîmé"));
+  b.dialogues.attend_message(U("Etes vous sûr de vouloir suprimer ce texte"), vbYes);
+  e.Btnsupprimer.userClick();
+  b.dialogues.attend_message(U("Etes vous sûr de vouloir suprimer ce texte"), vbYes);
+  e.Btnsupprimer.userClick();
+  EXPECT_EQ(b.compte(QStringLiteral("SELECT Count(*) FROM texteobs")), 3);
+  e.Btnfermer.userClick();
+  // The entry window offers the new wording as soon as a person frame is shown.
+  Fsaisie& f = b.f();
+  b.nouvel_acte(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
+  f.Pepoux.userClick();
+  QStringList textes;
+  for (int i = 0; i < f.listexte.listCount(); ++i) textes << f.listexte.list(i);
+  EXPECT_EQ(textes, (QStringList{"Mention marginale", "Parrain d'Aubigné absent", "Signatures illisibles"}));
+  b.dialogues.verifie_tout_montre();
+}
+
+}  // namespace
