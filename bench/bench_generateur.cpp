@@ -1,6 +1,6 @@
 // Generation of realistic bases of 10^4 and 10^6 persons, timed.
-// Usage: bench_generateur [template [folder]]; the template defaults to basevide/releves.mdb of the
-// program folder; the bases are kept in `folder` when it is given.
+// Usage: bench_generateur [template [folder]]; without a template, one is built from donnees/;
+// the bases are kept in `folder` when it is given.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -9,13 +9,26 @@
 #include <exception>
 
 #include "commun/generateur.h"
+#include "demarrage/modele_base.h"
 #include "plateforme/fichiers/fichiers.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   generateur::ParametresBase p;
-  if (argc > 1) p.modele = QString::fromLocal8Bit(argv[1]);
   QTemporaryDir dossier;
+  if (argc > 1) {
+    p.modele = QString::fromLocal8Bit(argv[1]);
+  } else {
+    p.modele = dossier.filePath(QStringLiteral("releves.mdb"));
+    QElapsedTimer t;
+    t.start();
+    QString erreur;
+    if (!demarrage::construit_base_vide(p.modele, demarrage::dossier_donnees(), &erreur)) {
+      std::fprintf(stderr, "bench_generateur: %s\n", qPrintable(erreur));
+      return 1;
+    }
+    std::printf("empty template built in %.2f s\n", t.nsecsElapsed() / 1e9);
+  }
   double secondes[2] = {0, 0};
   qint64 personnes[2] = {0, 0};
   const qint64 tailles[2] = {10000, 1000000};

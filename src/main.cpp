@@ -30,6 +30,8 @@ int main(int argc, char** argv) {
 
   ModulePartage module;
   demarrage::enregistre_fenetres(app, module);
+  // Each later subsystem registers its windows here and fills module.liaisons, before the main
+  // menu is first made (its buttons are enabled from those links).
   saisie::enregistre_fenetres(app, module);
 
   app.action([&app] { app.form<Fprinc>().Show(); });

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <array>
@@ -13,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "demarrage/modele_base.h"
 #include "plateforme/fichiers/fichiers.h"
 
 namespace generateur {
@@ -515,10 +517,10 @@ class Generateur {
     sqlite3_finalize(st);
   }
 
-  static QString partie_commune(const QString& code) { return code.size() == 5 ? code + ' ' : code; }
+  static QString partie_commune(const QString& code) { return code.size() == 5 ? code + QLatin1Char(' ') : code; }
 
   QString ref_releveurs(int commune, Famille f) const {
-    return partie_commune(communes_[commune].code) + categorie(f) + QString::number(p_.annee_debut) + '-' +
+    return partie_commune(communes_[commune].code) + categorie(f) + QString::number(p_.annee_debut) + QLatin1Char('-') +
            QString::number(p_.annee_fin);
   }
 
@@ -529,11 +531,11 @@ class Generateur {
         "VALUES (?,?,?,?,?,?,?)");
     for (int c = 0; c < static_cast<int>(communes_.size()); ++c)
       for (Famille f : {Famille::BN, Famille::DS, Famille::UN}) {
-        const QString releveur = h_.un(prenoms_m_) + ' ' + h_.un(noms_famille);
-        Champ second = h_.proba(0.3) ? Champ(h_.un(prenoms_f_) + ' ' + h_.un(noms_famille)) : Champ();
+        const QString releveur = h_.un(prenoms_m_) + QLatin1Char(' ') + h_.un(noms_famille);
+        Champ second = h_.proba(0.3) ? Champ(h_.un(prenoms_f_) + QLatin1Char(' ') + h_.un(noms_famille)) : Champ();
         insere(b_, st,
                {ref_releveurs(c, f), communes_[c].code, QString(categorie(f)),
-                QString::number(p_.annee_debut) + '-' + QString::number(p_.annee_fin), releveur, second, Champ()},
+                QString::number(p_.annee_debut) + QLatin1Char('-') + QString::number(p_.annee_fin), releveur, second, Champ()},
                std::vector<Colonne>(7));
       }
     sqlite3_finalize(st);
@@ -861,12 +863,27 @@ QString date_republicaine(const QDate& d) {
 
 QString clef_acte(const QString& commune, QChar type, int annee, int numero) {
   QString c = commune.trimmed();
-  if (c.size() == 5) c += ' ';
+  if (c.size() == 5) c += QLatin1Char(' ');
   return c + type + QString::asprintf("%04d%04d", annee, numero);
 }
 
+// The program folder's template, else one built from donnees/ once for the process.
+QString modele_par_defaut() {
+  if (fichiers::existe(QStringLiteral("basevide\\releves.mdb"))) return QStringLiteral("basevide\\releves.mdb");
+  static QTemporaryDir dossier;
+  static QString construit;
+  if (construit.isEmpty()) {
+    const QString f = dossier.filePath(QStringLiteral("releves.mdb"));
+    QString erreur;
+    if (!demarrage::construit_base_vide(f, demarrage::dossier_donnees(), &erreur))
+      throw std::runtime_error(("cannot build the template: " + erreur).toStdString());
+    construit = f;
+  }
+  return construit;
+}
+
 BilanBase genere_base(const QString& fichier, const ParametresBase& p) {
-  const QString modele = p.modele.isEmpty() ? QStringLiteral("basevide\\releves.mdb") : p.modele;
+  const QString modele = p.modele.isEmpty() ? modele_par_defaut() : p.modele;
   if (!fichiers::existe(modele))
     throw std::runtime_error(("template not found: " + fichiers::chemin(modele)).toStdString());
   if (!fichiers::copie(modele, fichier))

@@ -441,25 +441,28 @@ void Fmenu::C87_Click() { clic_departement(C87, QStringLiteral("bdd-gen/Hvienne.
 
 void Fmenu::clic_departement(CheckBox& box, const QString& fichier, const QString& nom) {
   if (box.value() != 1) return;
-  // A missing general base is told before anything is replaced.
+  // A general base that is missing or unreadable is told before anything is replaced.
   const QString chemin = m_.chemin(fichier);
+  std::shared_ptr<Database> generale;
+  QString erreur;
   if (!fichiers::existe(chemin)) {
-    app().MsgBox(QStringLiteral("La base départementale ") + chemin + QStringLiteral(" est introuvable!!"), vbInformation);
+    erreur = QStringLiteral("La base départementale ") + chemin + QStringLiteral(" est introuvable!!");
+  } else {
+    try {
+      generale = Database::open(fichiers::chemin(chemin));
+    } catch (const DbError& e) {
+      erreur = e.message();
+    }
+  }
+  if (!erreur.isEmpty()) {
+    app().MsgBox(erreur, vbInformation);
     m_.validite = QStringLiteral("N");
     box.setValue(0);
     return;
   }
   choix_departement();
   if (m_.validite != QLatin1String("O")) {
-    box.setValue(0);
-    return;
-  }
-  std::shared_ptr<Database> generale;
-  try {
-    generale = Database::open(fichiers::chemin(chemin));
-  } catch (const DbError& e) {
-    app().MsgBox(e.message(), vbInformation);
-    m_.validite = QStringLiteral("N");
+    generale->close();
     box.setValue(0);
     return;
   }

@@ -122,7 +122,7 @@ void Frestaur::Form_Unload(int& cancel) {
   Wtimer.setEnabled(false);
   // Closed during the wait: the copy is done and the base already open again; finish the
   // operation so that the menu shows the new base.
-  if (attente_) fin_attente(false);
+  if (attente_) fin_attente(false, true);
 }
 
 void Frestaur::Drigene_Change() { Dirgene.setPath(Drigene.drive()); }
@@ -285,14 +285,14 @@ void Frestaur::lance_attente(const QString& titre, const QString& message, int s
 
 void Frestaur::Wtimer_Timer() { fin_attente(true); }
 
-void Frestaur::fin_attente(bool avec_message) {
+void Frestaur::fin_attente(bool avec_message, bool en_dechargement) {
   attente_ = false;
   Application& a = app();
   if (!m_.base_ouverte()) rouvre();
   Wtimer.setEnabled(false);
   demarrage::ferme_message(a);
   if (avec_message) a.MsgBox(QStringLiteral("Opération terminée!! A bientôt!!"), vbInformation);
-  if (loaded()) Unload();
+  if (!en_dechargement && loaded()) Unload();
   if (a.isLoaded<Fmenu>()) a.form<Fmenu>().Unload();
   a.form<Fmenu>().Show();
 }

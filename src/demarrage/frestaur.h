@@ -44,7 +44,7 @@ class Frestaur : public Form {
   void restauration(const QString& fichier);
   void changement(const QString& fichier);
   void lance_attente(const QString& titre, const QString& message, int secondes);
-  void fin_attente(bool avec_message);
+  void fin_attente(bool avec_message, bool en_dechargement = false);
   void rouvre();
   QString dossier_liste() const;
   ModulePartage& m_;

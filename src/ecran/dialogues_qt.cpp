@@ -3,11 +3,27 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
 namespace ecran {
+
+namespace {
+
+// A box waits for the user: over it the pointer is an arrow, even while the hourglass is on.
+struct Fleche {
+  const bool sablier = QGuiApplication::overrideCursor() != nullptr;
+  Fleche() {
+    if (sablier) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+  }
+  ~Fleche() {
+    if (sablier) QGuiApplication::restoreOverrideCursor();
+  }
+};
+
+}  // namespace
 
 QWidget* parentDesBoites() {
   if (QWidget* w = QApplication::activeModalWidget()) return w;
@@ -19,6 +35,7 @@ QWidget* parentDesBoites() {
 
 int DialoguesQt::message(const MessageBox& box) {
   if (avant) avant();
+  Fleche fleche;
   QMessageBox m(parentDesBoites());
   m.setWindowTitle(titre(box.title));
   m.setText(box.text);
@@ -74,6 +91,7 @@ int DialoguesQt::message(const MessageBox& box) {
 
 std::optional<QString> DialoguesQt::input(const InputBox& box) {
   if (avant) avant();
+  Fleche fleche;
   QInputDialog d(parentDesBoites());
   d.setInputMode(QInputDialog::TextInput);
   d.setWindowTitle(titre(box.title));
@@ -87,6 +105,7 @@ std::optional<QString> DialoguesQt::input(const InputBox& box) {
 
 std::optional<QString> DialoguesQt::saveFile(const QString& title, const QString& proposition) {
   if (avant) avant();
+  Fleche fleche;
   const QString ext = QFileInfo(proposition).suffix();
   QString filtre;
   if (!ext.isEmpty()) filtre = QStringLiteral("%1 (*.%2);;").arg(ext.toUpper(), ext);

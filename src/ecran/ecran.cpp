@@ -71,6 +71,14 @@ Bouchon& bouchon() {
   return b;
 }
 
+// A key that types a character: printable text, without Ctrl or Alt (both together are AltGr).
+bool caractere(const QKeyEvent* e) {
+  const QString t = e->text();
+  if (t.isEmpty() || t[0] < QLatin1Char(' ') || t[0] == QChar(0x7f)) return false;
+  const bool ctrl = e->modifiers() & Qt::ControlModifier, alt = e->modifiers() & Qt::AltModifier;
+  return ctrl == alt;
+}
+
 bool estTexte(const Control* c) { return c->kind() == ControlKind::TextBox || c->kind() == ControlKind::ComboBox; }
 
 // Controls that show their container's background unless given a colour of their own.
@@ -126,15 +134,17 @@ Ecran::Ecran() {
 
 Ecran::~Ecran() {
   if (app_) {
-    app_->onControlChanged = nullptr;
-    app_->onFormChanged = nullptr;
-    app_->onFormLoaded = nullptr;
-    app_->onFormUnloaded = nullptr;
-    app_->onFormShown = nullptr;
-    app_->onDoEvents = nullptr;
-    app_->onEnd = nullptr;
-    app_->onOpenUrl = nullptr;
-    app_->onMousePointer = nullptr;
+    // The hooks found at start come back.
+    app_->onControlChanged = avant_.onControlChanged;
+    app_->onFormChanged = avant_.onFormChanged;
+    app_->onFormLoaded = avant_.onFormLoaded;
+    app_->onFormUnloaded = avant_.onFormUnloaded;
+    app_->onFormShown = avant_.onFormShown;
+    app_->onDoEvents = avant_.onDoEvents;
+    app_->onEnd = avant_.onEnd;
+    app_->onOpenUrl = avant_.onOpenUrl;
+    app_->onMousePointer = avant_.onMousePointer;
+    if (dialogues_ && &app_->dialogs() == dialogues_.get()) app_->setDialogs(nullptr);
   }
   minuterie_.stop();
   if (sablier_) QGuiApplication::restoreOverrideCursor();
@@ -177,6 +187,8 @@ void Ecran::lance(Application& app) {
   principale_->resize(std::min(dispo.width(), 1100), std::min(dispo.height(), 800));
 
   // Keep what was hooked before (tests may record too).
+  avant_ = {app.onControlChanged, app.onFormChanged, app.onFormLoaded, app.onFormUnloaded, app.onFormShown,
+            app.onDoEvents,       app.onEnd,         app.onOpenUrl,    app.onMousePointer};
   auto cc = app.onControlChanged;
   app.onControlChanged = [this, cc](Control* c, Prop p) {
     if (cc) cc(c, p);
@@ -314,6 +326,7 @@ void Ecran::oublie(Form* f) {
   auto it = vues_.find(f);
   for (Control* c : f->controls()) {
     enAttente_.erase(c);
+    parColonnes_.erase(c);
     if (QWidget* w = widget(c)) {
       controles_.erase(w);
       for (QObject* o : w->findChildren<QObject*>()) controles_.erase(o);
@@ -332,10 +345,26 @@ void Ecran::oublie(Form* f) {
   // hide it now, destroy it once the event is over.
   if (fen && fen != principale_) {
     fen->removeEventFilter(this);
+    ++synchro_;  // Qt hands the focus on as it hides: the model says where it goes
     fen->hide();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(fen.data())) mdi_->removeSubWindow(sub);
+    --synchro_;
     fen->deleteLater();
+    suitFormeActive();
   }
+}
+
+void Ecran::suitFormeActive() {
+  // The window in front is the model's active form.
+  Form* a = app_ ? app_->activeForm() : nullptr;
+  Vue* v = a ? vue(a) : nullptr;
+  if (!v || !v->fenetre || !a->visible()) return;
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(v->fenetre.data()); sub && mdi_->currentSubWindow() != sub) {
+    ++synchro_;
+    mdi_->setActiveSubWindow(sub);
+    --synchro_;
+  }
+  focus(a);
 }
 
 Ecran::Vue& Ecran::construit(Form* f) {
@@ -386,16 +415,36 @@ Ecran::Vue& Ecran::construit(Form* f) {
           break;
         }
     }
+  for (Control* c : f->controls())
+    if (c->kind() == ControlKind::Label) compagnon(c);
   --synchro_;
   synchroniseForme(v);
   return v;
+}
+
+void Ecran::compagnon(Control* c) {
+  // A label's mnemonic gives the focus to the control after it in tab order (through the model:
+  // Qt's shortcut focus is reported as the user's).
+  auto* l = qobject_cast<QLabel*>(widget(c));
+  if (!l) return;
+  const QString& legende = static_cast<Label*>(c)->caption();
+  QWidget* suivant = nullptr;
+  if (legende.contains(QLatin1Char('&')) && !sansMnemonique(legende).contains(QLatin1Char('&'))) {
+    Control* meilleur = nullptr;
+    for (Control* k : c->form()->controls())
+      if (k != c && k->tabStop() && k->canFocus() && k->tabIndex() > c->tabIndex() && widget(k) &&
+          (!meilleur || k->tabIndex() < meilleur->tabIndex()))
+        meilleur = k;
+    if (meilleur) suivant = widget(meilleur);
+  }
+  l->setBuddy(suivant);
+  l->setText(suivant ? legende : sansMnemonique(legende));
 }
 
 void Ecran::adopteFormePrincipale(Form* f) {
   formePrincipale_ = f;
   ++synchro_;
   principale_->setWindowTitle(f->caption().isEmpty() ? app_->title : f->caption());
-  mdi_->setBackground(QBrush(couleur(f->backColor() == 0x00C0C0C0u ? 0x8000000Cu : f->backColor())));
   --synchro_;
   construitMenus(f);
   // The main window keeps the size the screen gave it; the model reads it (windows centre on it).
@@ -408,6 +457,8 @@ void Ecran::synchroniseForme(Vue& v) {
   ++synchro_;
   if (f == formePrincipale_) {
     principale_->setWindowTitle(f->caption().isEmpty() ? app_->title : f->caption());
+    // The workspace colour unless the main form has one of its own.
+    mdi_->setBackground(QBrush(couleur(f->backColor() == 0x00C0C0C0u ? 0x8000000Cu : f->backColor())));
     const QRect g = principale_->frameGeometry();
     if (twips(g.width()) != f->width() || twips(g.height()) != f->height()) {
       // Sizes written by code move the main window too.
@@ -431,11 +482,13 @@ void Ecran::synchroniseForme(Vue& v) {
     if (v.fenetre->size() != client) v.fenetre->resize(client);
     if (v.fenetre->pos() != r.topLeft()) v.fenetre->move(r.topLeft());
   }
+  const bool cache = !f->visible() && v.fenetre->isVisible();
   if (f->visible() != v.fenetre->isVisible()) {
     v.fenetre->setVisible(f->visible());
     if (f->visible()) focus(f);
   }
   --synchro_;
+  if (cache) suitFormeActive();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -547,7 +600,10 @@ QWidget* Ecran::creeWidget(Control* c, QWidget* parent) {
       }
       b->avantOuverture = [this, b] {
         auto* k = static_cast<ComboBox*>(controle(b));
-        if (k && !synchro_) utilisateur([this, k] { app_->action([k] { k->raise(k->DropDown); }); });
+        if (!k) return false;
+        if (k->locked() || !k->usable()) return false;
+        if (!synchro_) utilisateur([k] { k->userDropDown(); });
+        return controle(b) == k;  // its handler may have unloaded the window
       };
       connect(b, &QComboBox::activated, this, [this, b](int i) {
         auto* k = static_cast<ComboBox*>(controle(b));
@@ -709,7 +765,8 @@ void Ecran::geometrie(Control* c, QWidget* w) {
 }
 
 void Ecran::couleurs(Control* c, QWidget* w) {
-  QPalette pal = w->parentWidget() ? w->parentWidget()->palette() : QGuiApplication::palette();
+  // Only the roles set here are the control's own; the others follow its container.
+  QPalette pal;
   const QColor avant = couleur(c->foreColor());
   pal.setColor(QPalette::WindowText, avant);
   pal.setColor(QPalette::Text, avant);
@@ -725,7 +782,8 @@ void Ecran::couleurs(Control* c, QWidget* w) {
     }
   } else if (c->kind() != ControlKind::CommandButton) {
     w->setAutoFillBackground(false);
-    if (c->kind() == ControlKind::PrintArea) pal.setColor(QPalette::Base, pal.color(QPalette::Window));
+    if (c->kind() == ControlKind::PrintArea && w->parentWidget())
+      pal.setColor(QPalette::Base, w->parentWidget()->palette().color(QPalette::Window));
   } else {
     pal.setColor(QPalette::Button, QGuiApplication::palette().color(QPalette::Button));
   }
@@ -740,7 +798,8 @@ void Ecran::texte(Control* c, QWidget* w) {
   switch (c->kind()) {
     case ControlKind::Label: {
       auto* l = static_cast<QLabel*>(w);
-      l->setText(sansMnemonique(static_cast<Label*>(c)->caption()));
+      if (l->buddy()) compagnon(c);
+      else l->setText(sansMnemonique(static_cast<Label*>(c)->caption()));
       l->setAlignment(alignement(c->alignment()) | Qt::AlignTop);
       break;
     }
@@ -839,10 +898,8 @@ void Ecran::selection(Control* c, QWidget* w) {
         auto* k = static_cast<ComboBox*>(c);
         auto* b = static_cast<QComboBox*>(w);
         if (b->currentIndex() != k->listIndex() && k->listIndex() < b->count()) {
-          const QString t = b->isEditable() ? b->currentText() : QString();
           b->setCurrentIndex(k->listIndex());
           if (b->isEditable() && b->currentText() != k->text()) b->setEditText(k->text());
-          (void)t;
         }
         if (!b->isEditable()) return;
         debut = k->selStart();
@@ -951,9 +1008,12 @@ void Ecran::grille(Control* c, QWidget* w) {
   const QColor fixe = QGuiApplication::palette().color(QPalette::Button);
   const QColor base = pal.color(QPalette::Base), sel = pal.color(QPalette::Highlight);
   const QColor texteBase = pal.color(QPalette::Text), texteSel = pal.color(QPalette::HighlightedText);
-  const int r1 = std::min(g->row(), g->rowSel()), r2 = std::max(g->row(), g->rowSel());
+  // Columns picked on the fixed row show whole; otherwise the range of cells.
+  const bool colonnes = parColonnes_.count(c) != 0;
+  const int r1 = colonnes ? g->fixedRows() : std::min(g->row(), g->rowSel());
+  const int r2 = colonnes ? g->rows() - 1 : std::max(g->row(), g->rowSel());
   const int c1 = std::min(g->col(), g->colSel()), c2 = std::max(g->col(), g->colSel());
-  const bool plage = r1 != r2 || c1 != c2;
+  const bool plage = colonnes || r1 != r2 || c1 != c2;
   for (int j = 0; j < g->cols(); ++j) {
     const int l = g->colWidth(j);
     const int px = l >= 0 ? pixels(l) : pixels(975);
@@ -969,8 +1029,8 @@ void Ecran::grille(Control* c, QWidget* w) {
       const QString s = g->textMatrix(i, j);
       if (it->text() != s) it->setText(s);
       const bool fixee = i < g->fixedRows() || j < g->fixedCols();
-      // The selected range is highlighted; the current cell alone only when it is not a range.
-      const bool choisie = !fixee && i >= r1 && i <= r2 && j >= c1 && j <= c2 && (plage || false);
+      // A selected range is highlighted; a single current cell shows by its focus frame only.
+      const bool choisie = plage && !fixee && i >= r1 && i <= r2 && j >= c1 && j <= c2;
       const QColor fond = fixee ? fixe : choisie ? sel : base;
       if (it->background().color() != fond) it->setBackground(fond);
       const QColor enc = choisie ? texteSel : texteBase;
@@ -1258,6 +1318,16 @@ bool Ecran::eventFilter(QObject* o, QEvent* e) {
           raison == Qt::ShortcutFocusReason) {
         if (!c->hasFocus()) utilisateur([c] { c->userFocus(); });
         else if (Form* f = c->form()) focus(f);
+        if (estTexte(c) && raison != Qt::MouseFocusReason) {
+          // Qt selects the whole text of a box reached by the keyboard; the model's selection stands.
+          QPointer<QWidget> p = w;
+          QTimer::singleShot(0, this, [this, p, c] {
+            if (!p || widget(c) != p) return;
+            ++synchro_;
+            selection(c, p);
+            --synchro_;
+          });
+        }
       }
       return false;
     }
@@ -1304,8 +1374,7 @@ bool Ecran::touche(Control* c, QWidget* w, QKeyEvent* e) {
     return true;
   }
   const QString t = e->text();
-  if (!(mods & (Qt::ControlModifier | Qt::AltModifier)) && !t.isEmpty() && t[0] >= QLatin1Char(' ') &&
-      t[0] != QChar(0x7f)) {
+  if (caractere(e)) {
     utilisateur([c, t] { c->userType(t); });
     return true;
   }
@@ -1381,8 +1450,7 @@ bool Ecran::toucheTexte(Control* c, QWidget* w, QKeyEvent* e) {
   }
   if (e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo)) return true;
   const QString t = e->text();
-  if (!(mods & (Qt::ControlModifier | Qt::AltModifier)) && !t.isEmpty() && t[0] >= QLatin1Char(' ') &&
-      t[0] != QChar(0x7f)) {
+  if (caractere(e)) {
     utilisateur([c, t] { c->userType(t); });
     montre();
     return true;
@@ -1499,8 +1567,10 @@ bool Ecran::toucheGrille(Control* c, QWidget* w, QKeyEvent* e) {
   if (widget(c) != w) return true;
   r = std::clamp(r, g->fixedRows(), std::max(g->fixedRows(), g->rows() - 1));
   k = std::clamp(k, g->fixedCols(), std::max(g->fixedCols(), g->cols() - 1));
-  if ((r != g->row() || k != g->col()) && r < g->rows() && k < g->cols())
+  if ((r != g->row() || k != g->col()) && r < g->rows() && k < g->cols()) {
+    parColonnes_.erase(c);
     utilisateur([g, r, k] { g->userClickCell(r, k); });
+  }
   if (auto* t = qobject_cast<QTableWidget*>(widget(c)); t && t->item(g->row(), g->col()))
     t->scrollToItem(t->item(g->row(), g->col()));
   return true;
@@ -1511,6 +1581,12 @@ bool Ecran::souris(Control* c, QWidget* w, QMouseEvent* e) {
   if (!vue) {
     // Buttons and boxes report through their signals; labels, pictures and frames are clicked here.
     switch (c->kind()) {
+      case ControlKind::TextBox:
+      case ControlKind::ComboBox:
+        // The caret and the word selection are Qt's; the double click is the model's event.
+        if (e->type() == QEvent::MouseButtonDblClick && e->button() == Qt::LeftButton)
+          utilisateur([c] { c->userDblClick(); });
+        return false;
       case ControlKind::Label:
       case ControlKind::Image:
       case ControlKind::PictureBox:
@@ -1544,12 +1620,7 @@ bool Ecran::souris(Control* c, QWidget* w, QMouseEvent* e) {
         utilisateur([l, depuis, row] { l->userSelectRange(depuis, row); });
       } else if (l->multiSelect() != ListBox::None &&
                  ((e->modifiers() & Qt::ControlModifier) || l->multiSelect() == ListBox::Simple)) {
-        utilisateur([this, l, row] {
-          app_->action([l, row] {
-            l->setSelected(row, !l->selected(row));
-            l->setListIndex(row);  // the current line, and Click
-          });
-        });
+        utilisateur([l, row] { l->userToggle(row); });
       } else {
         utilisateur([l, row] { l->userChoose(row); });
       }
@@ -1583,8 +1654,10 @@ bool Ecran::souris(Control* c, QWidget* w, QMouseEvent* e) {
       } else if (r < g->fixedRows() && k >= g->fixedCols()) {
         // A click on the fixed row picks columns (shift extends from the current one).
         const int depuis = (e->modifiers() & Qt::ShiftModifier) ? g->col() : k;
+        parColonnes_.insert(c);
         utilisateur([g, depuis, k] { g->userSelectCols(std::min(depuis, k), std::max(depuis, k)); });
       } else if (r >= g->fixedRows() && k >= g->fixedCols()) {
+        parColonnes_.erase(c);
         utilisateur([g, r, k] { g->userClickCell(r, k); });
       }
       return true;

@@ -32,7 +32,8 @@ class Ecran : public QObject {
   ~Ecran() override;
 
   // Shows the main window (an empty multiple-document area titled after the application until
-  // the main form exists) and mirrors the application's forms from now on.
+  // the main form exists) and mirrors the application's forms from now on; the screen's dialog
+  // boxes become the application's. The screen goes before the application it shows.
   void lance(Application& app);
   // Runs the event loop until the program ends; returns its exit code.
   int execute();
@@ -46,7 +47,8 @@ class Ecran : public QObject {
   QWidget* widget(const Control* c) const;
   QAction* action(const Control* menu) const;
   Control* controle(const QObject* widget) const;
-  // Applies the list and grid updates the model left pending.
+  // Applies the list, grid and printed-line updates the model left pending (they are shown in
+  // batches, once the event that made them is over).
   void rafraichit();
 
  protected:
@@ -75,6 +77,7 @@ class Ecran : public QObject {
   void construitMenus(Form* f);
   void videMenus();
   void relie(QWidget* w, Control* c);
+  void compagnon(Control* label);
   void oublie(Form* f);
 
   // Model to screen.
@@ -88,6 +91,7 @@ class Ecran : public QObject {
   void grille(Control* c, QWidget* w);
   void empile(Control* c);
   void focus(Form* f);
+  void suitFormeActive();
   void menu(Control* c);
   void curseur();
   void horloge();
@@ -108,6 +112,15 @@ class Ecran : public QObject {
   void active(Form* f);
   void tick();
 
+  struct Crochets {
+    std::function<void(Control*, Prop)> onControlChanged;
+    std::function<void(Form*, Prop)> onFormChanged;
+    std::function<void(Form*)> onFormLoaded, onFormUnloaded, onFormShown;
+    std::function<void()> onDoEvents, onEnd;
+    std::function<void(const QString&)> onOpenUrl;
+    std::function<void(int)> onMousePointer;
+  };
+  Crochets avant_;  // the application's hooks before the screen's
   Application* app_ = nullptr;
   std::unique_ptr<DialoguesQt> dialogues_;
   QMainWindow* principale_ = nullptr;
@@ -119,6 +132,7 @@ class Ecran : public QObject {
   std::unordered_map<const Control*, QPointer<QAction>> actions_;
   std::unordered_map<const QObject*, Control*> menus_;
   std::set<Control*> enAttente_;
+  std::set<const Control*> parColonnes_;  // grids whose columns the user picked on the fixed row
   bool flushPrevu_ = false;
   int synchro_ = 0;       // > 0 while the screen follows the model (its own signals are not user's)
   bool pompe_ = false;    // inside doEvents: user input is dropped

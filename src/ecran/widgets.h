@@ -11,9 +11,10 @@ namespace ecran {
 class ComboVue : public QComboBox {
  public:
   using QComboBox::QComboBox;
-  std::function<void()> avantOuverture;
+  // Told first; false keeps the list closed (a locked box).
+  std::function<bool()> avantOuverture;
   void showPopup() override {
-    if (avantOuverture) avantOuverture();
+    if (avantOuverture && !avantOuverture()) return;
     QComboBox::showPopup();
   }
 };

@@ -311,6 +311,24 @@ TEST(Departement, CocherSurBaseVideRemplaceLaBase) {
   EXPECT_EQ(b.m.validite, QStringLiteral("O"));
 }
 
+// An unreadable general base is told before the local base is emptied.
+TEST(Departement, BaseGeneraleIlisible) {
+  Banc b;
+  b.demarre();
+  ASSERT_TRUE(fichiers::ecrit_atomique(b.dossier(QStringLiteral("bdd-gen/Correze.mdb")), QByteArray("pas une base")));
+  b.app.action([&] {
+    b.menu().Unload();
+    b.app.form<Fmenu>().Show();
+  });
+  b.m.base_en_cours->execute(QStringLiteral("INSERT INTO metier (code, libelle) VALUES (99999, 'marqueur')"));
+  b.dialogues.attend_message(QString());
+  b.menu().C19.userClick();
+  EXPECT_EQ(b.menu().C19.value(), 0);
+  EXPECT_TRUE(b.menu().C19.visible());
+  EXPECT_FALSE(b.m.base_generale);
+  EXPECT_EQ(compte(*b.m.base_en_cours, QStringLiteral("SELECT Count(*) FROM metier WHERE code = 99999")), 1);
+}
+
 TEST(Departement, AutreDepartementRefuse) {
   Banc b;
   b.copie_modele(QStringLiteral("bdd-gen/Creuse.mdb"));

@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -88,6 +89,12 @@ TEST_F(Evenements, LaFrappePasseParLeModele) {
        },
        "abX"},
       {"caractère de contrôle", {}, [](QWidget* w) { QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier); }, ""},
+      {"AltGr",
+       {},
+       [](QWidget* w) {
+         QTest::sendKeyEvent(QTest::Click, w, Qt::Key_At, QStringLiteral("@"), Qt::ControlModifier | Qt::AltModifier);
+       },
+       "@"},
       {"le Change réécrit",
        [](Fexemple& f) { f.Texte.Change = [&f] { f.Texte.setText(f.Texte.text().toUpper()); }; },
        [](QWidget* w) { QTest::keyClicks(w, "dupont"); }, "DUPONT"},
@@ -170,6 +177,9 @@ TEST_F(Evenements, UnClicDansUneZoneDeTexteDonneLeFocus) {
   QTest::mouseClick(vue(f.Memo)->findChild<QWidget*>("qt_scrollarea_viewport"), Qt::LeftButton);
   EXPECT_EQ(f.journal, (QStringList{"Texte.LostFocus", "Memo.GotFocus"}));
   EXPECT_TRUE(f.Memo.hasFocus());
+  f.journal.clear();
+  QTest::mouseDClick(vue(f.Texte), Qt::LeftButton);
+  EXPECT_EQ(f.journal, (QStringList{"Memo.LostFocus", "Texte.GotFocus", "Texte.DblClick"}));
 }
 
 TEST_F(Evenements, TabSuitLOrdreDuModele) {
@@ -188,7 +198,9 @@ TEST_F(Evenements, TabSuitLOrdreDuModele) {
 TEST_F(Evenements, ChoisirUnElementDUneListeDeroulanteLanceClick) {
   Fexemple& f = montre();
   auto* cb = vue<QComboBox>(f.Combo);
+  f.Combo.DropDown = [&f] { f.journal << "Combo.DropDown"; };
   cb->showPopup();
+  EXPECT_EQ(f.journal, (QStringList{"Texte.LostFocus", "Combo.GotFocus", "Combo.DropDown"}));
   QAbstractItemView* v = cb->view();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(v->window()));
   f.journal.clear();
@@ -215,6 +227,11 @@ TEST_F(Evenements, ChoisirUnElementDUneListeDeroulanteLanceClick) {
   EXPECT_EQ(f.Choix.text(), QString::fromUtf8("Mariage"));
   EXPECT_EQ(vue<QComboBox>(f.Choix)->currentText(), QString::fromUtf8("Mariage"));
   EXPECT_EQ(f.journal.last(), "Choix.Click");
+  // A locked combo keeps its list closed.
+  f.Choix.setLocked(true);
+  auto* choix = vue<QComboBox>(f.Choix);
+  choix->showPopup();
+  EXPECT_FALSE(choix->view()->isVisible());
 }
 
 TEST_F(Evenements, ListesCasesOptionsEtGrille) {
@@ -228,6 +245,23 @@ TEST_F(Evenements, ListesCasesOptionsEtGrille) {
   EXPECT_EQ(f.journal.last(), QString::fromUtf8("Liste.Click Martin"));
   EXPECT_TRUE(l->item(3)->isSelected());
   EXPECT_FALSE(l->item(2)->isSelected());
+
+  // An extended list: click, shift click a range, ctrl click one more; the current line apart.
+  auto* c = vue<QListWidget>(f.Communes);
+  auto clic = [c](int i, Qt::KeyboardModifiers m = {}) {
+    QTest::mouseClick(c->viewport(), Qt::LeftButton, m, c->visualItemRect(c->item(i)).center());
+  };
+  clic(1);
+  clic(3, Qt::ShiftModifier);
+  clic(0, Qt::ControlModifier);
+  std::vector<bool> choisies;
+  for (int i = 0; i < 5; ++i) choisies.push_back(f.Communes.selected(i));
+  EXPECT_EQ(choisies, (std::vector<bool>{true, true, true, true, false}));
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(c->item(i)->isSelected(), choisies[i]) << i;
+  EXPECT_EQ(f.Communes.listIndex(), 0);
+  clic(2, Qt::ControlModifier);
+  EXPECT_FALSE(f.Communes.selected(2));
+  EXPECT_FALSE(c->item(2)->isSelected());
 
   QTest::mouseClick(vue(f.Case), Qt::LeftButton);
   EXPECT_EQ(f.Case.value(), 1);
@@ -256,6 +290,10 @@ TEST_F(Evenements, ListesCasesOptionsEtGrille) {
   QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::ShiftModifier, t->visualItemRect(t->item(0, 3)).center());
   EXPECT_EQ(f.Grille.col(), 1);
   EXPECT_EQ(f.Grille.colSel(), 3);
+  const QColor choisie = t->palette().color(QPalette::Highlight);
+  EXPECT_EQ(t->item(1, 2)->background().color(), choisie);  // whole columns show picked
+  EXPECT_EQ(t->item(2, 3)->background().color(), choisie);
+  EXPECT_NE(t->item(2, 0)->background().color(), choisie);
 }
 
 TEST_F(Evenements, MnemoniquesDuMenuEtDesBoutons) {
@@ -266,9 +304,21 @@ TEST_F(Evenements, MnemoniquesDuMenuEtDesBoutons) {
   EXPECT_EQ(p.journal, QStringList{"Saisie.Click"});
   f.journal.clear();
   QTest::keyClick(vue(f.Texte), Qt::Key_V, Qt::AltModifier);
-  QTest::qWaitFor([&f] { return f.journal.size() >= 3; }, 2000);  // Qt animates the press first
+  EXPECT_TRUE(QTest::qWaitFor([&f] { return f.journal.size() >= 3; }, 2000));  // Qt animates the press first
   EXPECT_EQ(f.journal, (QStringList{"Texte.LostFocus", "Btnok.GotFocus", "Btnok.Click"}));
   EXPECT_EQ(f.Texte.text(), "");
+  // A label's mnemonic: the focus goes to the control after it in tab order.
+  f.journal.clear();
+  QTest::keyClick(vue(f.Btnok), Qt::Key_N, Qt::AltModifier);
+  EXPECT_EQ(f.journal, (QStringList{"Btnok.LostFocus", "Texte.GotFocus"}));
+  EXPECT_TRUE(vue(f.Texte)->hasFocus());
+  // Reached by the keyboard, the box keeps the model's caret: typing adds to the text.
+  f.Texte.setText(QStringLiteral("Du"));
+  f.Btnok.setFocus();
+  QTest::keyClick(vue(f.Btnok), Qt::Key_N, Qt::AltModifier);
+  QCoreApplication::processEvents();
+  QTest::keyClicks(vue(f.Texte), "pont");
+  EXPECT_EQ(f.Texte.text(), "Dupont");
 }
 
 TEST_F(Evenements, FenetresSansCaseDeFermetureEtDechargement) {
@@ -384,6 +434,25 @@ TEST_F(Evenements, UneLonguePasseMontreSonResultat) {
   EXPECT_EQ(vue<QPlainTextEdit>(f.Sortie)->document()->blockCount(), 3000);
 }
 
+TEST_F(Evenements, FermerLaFenetrePrincipale) {
+  montre();
+  Fseparee& s = app.form<Fseparee>();
+  s.Show();
+  // A window that refuses keeps the program running.
+  s.refuse = 1;
+  ecran.fenetrePrincipale()->close();
+  EXPECT_TRUE(app.isLoaded<Fprincipale>());
+  EXPECT_TRUE(ecran.fenetrePrincipale()->isVisible());
+  EXPECT_EQ(s.journal, QStringList{"Form_QueryUnload 4"});
+  s.refuse = 0;
+  QTimer::singleShot(0, [this] { ecran.fenetrePrincipale()->close(); });
+  QTimer::singleShot(5000, [] { QCoreApplication::exit(3); });
+  EXPECT_EQ(ecran.execute(), 0);
+  EXPECT_FALSE(app.isLoaded<Fprincipale>());
+  EXPECT_FALSE(app.isLoaded<Fexemple>());
+  EXPECT_FALSE(app.isLoaded<Fseparee>());
+}
+
 TEST_F(Evenements, FinDuProgramme) {
   montre();
   QTimer::singleShot(0, [this] { app.action([this] { app.end(); }); });
@@ -446,6 +515,27 @@ TEST(Boites, MessagesEtSaisies) {
   EXPECT_EQ(titre, "Recherche");
   saisie(QString::fromUtf8("D'Aubigné"));
   EXPECT_EQ(d.input({QStringLiteral("Quel nom ?"), QString(), QString()}), QString::fromUtf8("D'Aubigné"));
+}
+
+TEST(Boites, FichierAEnregistrer) {
+  DossierTemporaire dossier;
+  ecran::DialoguesQt d;
+  auto repond = [](std::optional<QString> chemin) {
+    QTimer::singleShot(0, [chemin] {
+      auto* f = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(f, nullptr);
+      if (chemin) {
+        f->selectFile(*chemin);
+        QMetaObject::invokeMethod(f, "accept");
+      } else {
+        f->reject();
+      }
+    });
+  };
+  repond(dossier("releve.pdf"));
+  EXPECT_EQ(d.saveFile(QStringLiteral("Enregistrer le relevé"), dossier("proposition.pdf")), dossier("releve.pdf"));
+  repond(std::nullopt);
+  EXPECT_EQ(d.saveFile(QStringLiteral("Enregistrer le relevé"), dossier("proposition.pdf")), std::nullopt);
 }
 
 }  // namespace

@@ -81,6 +81,7 @@ class Fexemple : public Form {
     place(Dossiers, 2580, 3420, 1800, 1200);
     place(Fichiers, 4500, 3060, 2100, 1560);
     place(Sortie, 6780, 3060, 2520, 1560);
+    place(Communes, 120, 5000, 2300, 1000);
     place(Trait, 0, 0, 0, 0);
     Trait.x1 = 120;
     Trait.y1 = 4800;
@@ -116,6 +117,8 @@ class Fexemple : public Form {
     Grille.setColWidth(0, 300);
     Grille.addItem(QStringLiteral("\t12/03/1789\tDupont\tJean"));
     Grille.addItem(QStringLiteral("\t02/11/1790\tMartin\tMarie"));
+    Communes.setMultiSelect(ListBox::Extended);
+    for (const char* s : {"Angers", "Brissac", "Cholet", "Doué", "Saumur"}) Communes.addItem(QString::fromUtf8(s));
     Boite.setBackColor(0x0080FFFF);  // light yellow
     DansBoite.setText(QStringLiteral("dans la boîte"));
     Sortie.setBackColor(0x00FFFFFF);
@@ -144,6 +147,7 @@ class Fexemple : public Form {
   DirListBox Dossiers{this, "Dossiers"};
   FileListBox Fichiers{this, "Fichiers"};
   PrintArea Sortie{this, "Sortie"};
+  ListBox Communes{this, "Communes"};
   Line Trait{this, "Trait"};
   Timer Minuterie{this, "Minuterie"};
   QStringList journal;

@@ -66,7 +66,7 @@ TEST_F(Ecran, ChaqueControleASaPlaceSesCouleursEtSonConteneur) {
   // Containers are parent widgets; the lines and the texts are the model's.
   EXPECT_EQ(ecran.widget(&f.Opt1_0)->parentWidget(), ecran.widget(&f.Cadre1));
   EXPECT_EQ(ecran.widget(&f.DansBoite)->parentWidget(), ecran.widget(&f.Boite));
-  EXPECT_EQ(qobject_cast<QLabel*>(ecran.widget(&f.Etiq))->text(), QStringLiteral("Nom :"));
+  EXPECT_EQ(qobject_cast<QLabel*>(ecran.widget(&f.Etiq))->buddy(), ecran.widget(&f.Texte));
   EXPECT_EQ(qobject_cast<QGroupBox*>(ecran.widget(&f.Cadre1))->title(), QStringLiteral("Sexe"));
   EXPECT_EQ(qobject_cast<QListWidget*>(ecran.widget(&f.Liste))->count(), 4);
   EXPECT_EQ(qobject_cast<QListWidget*>(ecran.widget(&f.Fichiers))->count(), 2);

@@ -168,6 +168,15 @@ TEST(ImprimeTexte, CoupuresDeLignes) {
     EXPECT_DOUBLE_EQ(t[0].y, 2.4 * cm);
     EXPECT_DOUBLE_EQ(t[0].x, 1.5 * cm);
   }
+  {  // blanks only, longer than the line: printed and done
+    Imprimante imp;
+    EtatImpression e = corps();
+    imprime_texte(QString(250, QLatin1Char(' ')), *imp.p, e, QStringLiteral("O"), 100);
+    int caracteres = 0;
+    for (const Item& i : imp.textes()) caracteres += i.text.size();
+    EXPECT_LE(caracteres, 250);
+    EXPECT_LT(e.ligne_impression, 4.0);
+  }
   {  // a first witness line at 3.9 cm that wraps goes on at 1.9 cm, which stays the margin
     Imprimante imp;
     EtatImpression e = corps(2.0, 3.9);

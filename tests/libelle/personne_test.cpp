@@ -3,6 +3,7 @@
 
 #include "base_essai.h"
 #include "libelle/composeur.h"
+#include "plateforme/ihm/forms.h"
 
 using namespace libelle;
 
@@ -309,4 +310,18 @@ TEST(PhraseLieu, LieuLibreProposeALaSaisie) {
   for (const auto& c : cas)
     EXPECT_EQ(b.composeur->construction_libelle_lieu(U(c.lieu), U(c.commune), U(c.dep), U(c.date), U(c.code)),
               U(c.attendu));
+}
+
+TEST(PhraseLieu, LieuLibreEcritDansLaCaseDeLaFenetre) {
+  BaseEssai b;
+  debut(b);
+  Application app;
+  Form fenetre(app, QStringLiteral("Fsaisie"));
+  TextBox libredom(&fenetre, QStringLiteral("libredom"));
+  int changements = 0;
+  libredom.Change = [&] { ++changements; };
+  b.composeur->construction_libelle_lieu(QStringLiteral("le Mas"), QStringLiteral("Le Lonzac"), QStringLiteral("19"),
+                                         QStringLiteral("01/01/1780"), QStringLiteral("19118"), libredom);
+  EXPECT_EQ(libredom.text(), U("au Mas, paroisse du Lonzac"));
+  EXPECT_EQ(changements, 1);  // the box's own change handling runs
 }
