@@ -361,7 +361,7 @@ class TableRs : public RecordsetBase {
     }
   }
 
-  void choisisIndex(const QString& nom) {
+  void choisisIndex(const QString nom) {  // by value: callers pass index_, which is cleared here
     posCles_.clear();
     asc_ = "rowid";
     desc_ = "rowid DESC";

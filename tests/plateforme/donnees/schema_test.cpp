@@ -178,3 +178,14 @@ TEST_F(Schema, IntegriteVueParLeShellApresNosEcritures) {
   db->close();
   EXPECT_EQ(verifieParLeShell(dossier("test.mdb")), "ok");
 }
+
+TEST_F(Schema, TableOuverteAvantUnChangementDeSchemaGardeSonIndex) {
+  personne("A", "Martin", "Jean");
+  personne("B", "Durand", "Paul");
+  auto t = db->openTable("individus");
+  db->addField("individus", {"paroisse", FieldType::Text, 4});
+  t->seek("=", {"b"});
+  ASSERT_FALSE(t->noMatch());
+  EXPECT_EQ(t->text("Nom"), "Durand");
+  EXPECT_EQ(t->index().toLower(), "primarykey");
+}
