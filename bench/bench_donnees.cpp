@@ -1,12 +1,14 @@
 // The database layer against hand-written SQLite code doing the same work, in the same run, on a table shaped
 // like `individus` (28 columns, keys of 16 and 17 characters). Prints each figure as a ratio to plain SQLite.
-// LORVANE_BENCH_LIGNES scales the table (default 1 000 000 rows).
+// LORVANE_BENCH_LIGNES scales the table (default 1 000 000 rows); each figure is the best of
+// LORVANE_BENCH_REPETITIONS runs (default 3) on each side.
 #include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 
 #include "plateforme/donnees/database.h"
@@ -14,10 +16,11 @@
 
 namespace {
 
-const char* const kColonnes[28] = {"ref",       "codacte",  "Typindiv",  "qualite",   "Nom",       "Prenom",  "Prenom1",
-                                   "Prenom2",   "surnom",   "Sexe",      "age",       "majeur",    "defunt",  "metier",
-                                   "domicile",  "libredom", "datenais",  "lieunais",  "librenais", "datedeces", "lieudeces",
-                                   "libredcd",  "origine",  "libreori",  "parente",   "veuvage",   "signatures", "comment"};
+const char* const kColonnes[28] = {"ref",       "codacte",   "Typindiv",   "qualite",  "Nom",      "Prenom",
+                                   "Prenom1",   "Prenom2",   "surnom",     "Sexe",     "age",      "majeur",
+                                   "defunt",    "metier",    "domicile",   "libredom", "datenais", "lieunais",
+                                   "librenais", "datedeces", "lieudeces",  "libredcd", "origine",  "libreori",
+                                   "parente",   "veuvage",   "signatures", "comment"};
 
 std::vector<FieldDef> definition() {
   std::vector<FieldDef> f;
@@ -26,21 +29,28 @@ std::vector<FieldDef> definition() {
     if (n == "Typindiv" || n == "metier" || n == "domicile" || n == "lieunais" || n == "lieudeces" || n == "origine" ||
         n == "parente")
       f.push_back({n, FieldType::Long, 0});
-    else if (n == "ref") f.push_back({n, FieldType::Text, 17});
-    else if (n == "codacte") f.push_back({n, FieldType::Text, 15});
-    else if (n == "Sexe" || n == "majeur" || n == "defunt" || n == "signatures") f.push_back({n, FieldType::Text, 1});
-    else if (n == "veuvage") f.push_back({n, FieldType::Text, 2});
-    else if (n == "datenais" || n == "datedeces") f.push_back({n, FieldType::Text, 10});
-    else if (n == "comment") f.push_back({n, FieldType::Text, 255});
-    else f.push_back({n, FieldType::Text, 50});
+    else if (n == "ref")
+      f.push_back({n, FieldType::Text, 17});
+    else if (n == "codacte")
+      f.push_back({n, FieldType::Text, 15});
+    else if (n == "Sexe" || n == "majeur" || n == "defunt" || n == "signatures")
+      f.push_back({n, FieldType::Text, 1});
+    else if (n == "veuvage")
+      f.push_back({n, FieldType::Text, 2});
+    else if (n == "datenais" || n == "datedeces")
+      f.push_back({n, FieldType::Text, 10});
+    else if (n == "comment")
+      f.push_back({n, FieldType::Text, 255});
+    else
+      f.push_back({n, FieldType::Text, 50});
   }
   return f;
 }
 
-const char* const kNoms[] = {"Martin", "Bernard", "Dubois", "Thomas", "Robert", "Richard", "Petit", "Durand",
-                             "Leroy", "Moreau", "Simon", "Laurent", "Lefèbvre", "Michel", "Garcia", "D'Aubigné"};
-const char* const kPrenoms[] = {"Jean", "Marie", "Pierre", "Anne", "Jacques", "Françoise", "Louis", "Catherine",
-                                "François", "Jeanne", "Étienne", "Marguerite"};
+const char* const kNoms[] = {"Martin", "Bernard", "Dubois", "Thomas",  "Robert",   "Richard", "Petit",  "Durand",
+                             "Leroy",  "Moreau",  "Simon",  "Laurent", "Lefèbvre", "Michel",  "Garcia", "D'Aubigné"};
+const char* const kPrenoms[] = {"Jean",  "Marie",     "Pierre",   "Anne",   "Jacques", "Françoise",
+                                "Louis", "Catherine", "François", "Jeanne", "Étienne", "Marguerite"};
 
 // The values of row i, as the generator and both sides write them.
 std::vector<Value> ligne(qint64 i, const QString& ref) {
@@ -48,18 +58,55 @@ std::vector<Value> ligne(qint64 i, const QString& ref) {
   std::vector<Value> v;
   for (int c = 0; c < 28; ++c) {
     switch (c) {
-      case 0: v.emplace_back(ref); break;
-      case 1: v.emplace_back(ref.left(15)); break;
-      case 2: case 13: case 14: case 17: case 20: case 22: case 24: v.emplace_back(qint64(g->bounded(200))); break;
-      case 4: v.emplace_back(QString::fromUtf8(kNoms[i % 16])); break;
-      case 5: case 6: case 7: v.emplace_back(QString::fromUtf8(kPrenoms[(i + c) % 12])); break;
-      case 9: v.emplace_back(i % 2 ? "M" : "F"); break;
-      case 16: case 19: v.emplace_back(QString("%1/%2/18%3").arg(1 + i % 28, 2, 10, QChar('0')).arg(1 + i % 12, 2, 10, QChar('0')).arg(i % 100, 2, 10, QChar('0'))); break;
-      case 10: v.emplace_back(QString::number(i % 90)); break;
-      case 11: case 12: case 26: v.emplace_back(i % 3 ? "N" : "O"); break;
-      case 25: v.emplace_back(""); break;
-      case 27: v.emplace_back(i % 5 ? Value() : Value("note de relevé")); break;
-      default: v.emplace_back(c % 3 ? Value("") : Value("texte libre"));
+      case 0:
+        v.emplace_back(ref);
+        break;
+      case 1:
+        v.emplace_back(ref.left(15));
+        break;
+      case 2:
+      case 13:
+      case 14:
+      case 17:
+      case 20:
+      case 22:
+      case 24:
+        v.emplace_back(qint64(g->bounded(200)));
+        break;
+      case 4:
+        v.emplace_back(QString::fromUtf8(kNoms[i % 16]));
+        break;
+      case 5:
+      case 6:
+      case 7:
+        v.emplace_back(QString::fromUtf8(kPrenoms[(i + c) % 12]));
+        break;
+      case 9:
+        v.emplace_back(i % 2 ? "M" : "F");
+        break;
+      case 16:
+      case 19:
+        v.emplace_back(QString("%1/%2/18%3")
+                           .arg(1 + i % 28, 2, 10, QChar('0'))
+                           .arg(1 + i % 12, 2, 10, QChar('0'))
+                           .arg(i % 100, 2, 10, QChar('0')));
+        break;
+      case 10:
+        v.emplace_back(QString::number(i % 90));
+        break;
+      case 11:
+      case 12:
+      case 26:
+        v.emplace_back(i % 3 ? "N" : "O");
+        break;
+      case 25:
+        v.emplace_back("");
+        break;
+      case 27:
+        v.emplace_back(i % 5 ? Value() : Value("note de relevé"));
+        break;
+      default:
+        v.emplace_back(c % 3 ? Value("") : Value("texte libre"));
     }
   }
   return v;
@@ -71,8 +118,12 @@ QString refDe(qint64 i) {  // 16 or 17 characters
 
 void lie(sqlite3_stmt* s, int i, const Value& v) {
   switch (v.type()) {
-    case Value::Type::Null: sqlite3_bind_null(s, i); break;
-    case Value::Type::Integer: sqlite3_bind_int64(s, i, v.toLong()); break;
+    case Value::Type::Null:
+      sqlite3_bind_null(s, i);
+      break;
+    case Value::Type::Integer:
+      sqlite3_bind_int64(s, i, v.toLong());
+      break;
     default: {
       const QByteArray u = v.toString().toUtf8();
       sqlite3_bind_text(s, i, u.constData(), u.size(), SQLITE_TRANSIENT);
@@ -95,10 +146,14 @@ qint64 litLigne(sqlite3_stmt* s, int premier = 0) {
   const int n = sqlite3_column_count(s);
   for (int c = premier; c < n; ++c) {
     switch (sqlite3_column_type(s, c)) {
-      case SQLITE_NULL: break;
-      case SQLITE_INTEGER: somme += sqlite3_column_int64(s, c); break;
+      case SQLITE_NULL:
+        break;
+      case SQLITE_INTEGER:
+        somme += sqlite3_column_int64(s, c);
+        break;
       default:
-        somme += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)), sqlite3_column_bytes(s, c)).size();
+        somme += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)), sqlite3_column_bytes(s, c))
+                     .size();
     }
   }
   return somme;
@@ -108,8 +163,10 @@ qint64 litValeurs(const RecordsetPtr& rs) {
   qint64 somme = 0;
   for (int c = 0; c < 28; ++c) {
     const Value v = rs->field(c);
-    if (v.type() == Value::Type::Integer) somme += v.toLong();
-    else if (v.type() == Value::Type::Text) somme += v.toString().size();
+    if (v.type() == Value::Type::Integer)
+      somme += v.toLong();
+    else if (v.type() == Value::Type::Text)
+      somme += v.toString().size();
   }
   return somme;
 }
@@ -123,7 +180,9 @@ struct Mesure {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const qint64 n = qEnvironmentVariableIntValue("LORVANE_BENCH_LIGNES") > 0 ? qEnvironmentVariableIntValue("LORVANE_BENCH_LIGNES") : 1000000;
+  const qint64 n = qEnvironmentVariableIntValue("LORVANE_BENCH_LIGNES") > 0
+                       ? qEnvironmentVariableIntValue("LORVANE_BENCH_LIGNES")
+                       : 1000000;
   const qint64 m = std::max<qint64>(1, n / 10);
   QTemporaryDir dossier;
   const QString chemin = dossier.filePath("bench.mdb");
@@ -158,6 +217,9 @@ int main(int argc, char** argv) {
   sqlite3* h = db->handle();
   std::vector<Mesure> mesures;
   const int seul = qEnvironmentVariableIntValue("LORVANE_BENCH_SEUL");  // one figure only, for profiling
+  const int repetitions = qEnvironmentVariableIntValue("LORVANE_BENCH_REPETITIONS") > 0
+                              ? qEnvironmentVariableIntValue("LORVANE_BENCH_REPETITIONS")
+                              : 3;
   QElapsedTimer chrono;
   volatile qint64 puits = 0;
 
@@ -171,23 +233,30 @@ int main(int argc, char** argv) {
   // 1. Walk every row through a query.
   if (seul == 0 || seul == 1) {
     Mesure me{"walk of every row through a query recordset", 0, 0};
-    chrono.start();
-    sqlite3_stmt* s = prepare(h, "SELECT * FROM individus");
-    qint64 somme = 0;
-    while (sqlite3_step(s) == SQLITE_ROW) somme += litLigne(s);
-    sqlite3_finalize(s);
-    me.sqlite = chrono.nsecsElapsed() / 1e9;
-    chrono.start();
-    qint64 somme2 = 0;
-    auto rs = db->openQuery("SELECT * FROM individus");
-    if (qEnvironmentVariableIsSet("LORVANE_BENCH_DETAIL")) {
-      rs->eof();
-      std::printf("  keyset taken in %.3f s\n", chrono.nsecsElapsed() / 1e9);
+    for (int rep = 0; rep < repetitions; ++rep) {  // best of several runs: the machine may be busy
+      Mesure un{me.nom, 0, 0};
+      {
+        chrono.start();
+        sqlite3_stmt* s = prepare(h, "SELECT * FROM individus");
+        qint64 somme = 0;
+        while (sqlite3_step(s) == SQLITE_ROW) somme += litLigne(s);
+        sqlite3_finalize(s);
+        un.sqlite = chrono.nsecsElapsed() / 1e9;
+        chrono.start();
+        qint64 somme2 = 0;
+        auto rs = db->openQuery("SELECT * FROM individus");
+        if (qEnvironmentVariableIsSet("LORVANE_BENCH_DETAIL")) {
+          rs->eof();
+          std::printf("  keyset taken in %.3f s\n", chrono.nsecsElapsed() / 1e9);
+        }
+        for (; !rs->eof(); rs->moveNext()) somme2 += litValeurs(rs);
+        rs->close();
+        un.couche = chrono.nsecsElapsed() / 1e9;
+        if (somme != somme2) std::printf("  (checksums differ: %lld / %lld)\n", somme, somme2);
+      }
+      me.sqlite = rep ? std::min(me.sqlite, un.sqlite) : un.sqlite;
+      me.couche = rep ? std::min(me.couche, un.couche) : un.couche;
     }
-    for (; !rs->eof(); rs->moveNext()) somme2 += litValeurs(rs);
-    rs->close();
-    me.couche = chrono.nsecsElapsed() / 1e9;
-    if (somme != somme2) std::printf("  (checksums differ: %lld / %lld)\n", somme, somme2);
     mesures.push_back(me);
   }
 
@@ -196,26 +265,33 @@ int main(int argc, char** argv) {
     std::vector<QString> cherches;
     for (qint64 k = 0; k < m; ++k) cherches.push_back(refs[QRandomGenerator::global()->bounded(qint64(n))]);
     Mesure me{"seek of a key on a table recordset", 0, 0};
-    chrono.start();
-    sqlite3_stmt* s = prepare(h, "SELECT * FROM individus WHERE ref = ?");
-    qint64 somme = 0;
-    for (const QString& r : cherches) {
-      lie(s, 1, r);
-      if (sqlite3_step(s) == SQLITE_ROW) somme += litLigne(s);
-      sqlite3_reset(s);
+    for (int rep = 0; rep < repetitions; ++rep) {  // best of several runs: the machine may be busy
+      Mesure un{me.nom, 0, 0};
+      {
+        chrono.start();
+        sqlite3_stmt* s = prepare(h, "SELECT * FROM individus WHERE ref = ?");
+        qint64 somme = 0;
+        for (const QString& r : cherches) {
+          lie(s, 1, r);
+          if (sqlite3_step(s) == SQLITE_ROW) somme += litLigne(s);
+          sqlite3_reset(s);
+        }
+        sqlite3_finalize(s);
+        un.sqlite = chrono.nsecsElapsed() / 1e9;
+        chrono.start();
+        qint64 somme2 = 0;
+        auto t = db->openTable("individus");
+        for (const QString& r : cherches) {
+          t->seek("=", {r});
+          if (!t->noMatch()) somme2 += litValeurs(t);
+        }
+        t->close();
+        un.couche = chrono.nsecsElapsed() / 1e9;
+        if (somme != somme2) std::printf("  (checksums differ: %lld / %lld)\n", somme, somme2);
+      }
+      me.sqlite = rep ? std::min(me.sqlite, un.sqlite) : un.sqlite;
+      me.couche = rep ? std::min(me.couche, un.couche) : un.couche;
     }
-    sqlite3_finalize(s);
-    me.sqlite = chrono.nsecsElapsed() / 1e9;
-    chrono.start();
-    qint64 somme2 = 0;
-    auto t = db->openTable("individus");
-    for (const QString& r : cherches) {
-      t->seek("=", {r});
-      if (!t->noMatch()) somme2 += litValeurs(t);
-    }
-    t->close();
-    me.couche = chrono.nsecsElapsed() / 1e9;
-    if (somme != somme2) std::printf("  (checksums differ: %lld / %lld)\n", somme, somme2);
     mesures.push_back(me);
   }
 
@@ -224,72 +300,87 @@ int main(int argc, char** argv) {
     std::vector<std::vector<Value>> lignes;
     for (qint64 k = 0; k < m; ++k) lignes.push_back(ligne(k, refDe(k)));
     Mesure me{"addNew of a row on a table recordset", 0, 0};
-    chrono.start();
-    sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
-    QByteArray sql = "INSERT INTO ajout_sqlite VALUES (?";
-    for (int c = 1; c < 28; ++c) sql += ",?";
-    sql += ")";
-    sqlite3_stmt* s = prepare(h, sql.constData());
-    for (const auto& v : lignes) {
-      for (int c = 0; c < 28; ++c) lie(s, c + 1, v[c]);
-      sqlite3_step(s);
-      sqlite3_reset(s);
+    for (int rep = 0; rep < repetitions; ++rep) {  // best of several runs: the machine may be busy
+      Mesure un{me.nom, 0, 0};
+      if (rep) sqlite3_exec(h, "DELETE FROM ajout_sqlite; DELETE FROM ajout_couche", nullptr, nullptr, nullptr);
+      {
+        chrono.start();
+        sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+        QByteArray sql = "INSERT INTO ajout_sqlite VALUES (?";
+        for (int c = 1; c < 28; ++c) sql += ",?";
+        sql += ")";
+        sqlite3_stmt* s = prepare(h, sql.constData());
+        for (const auto& v : lignes) {
+          for (int c = 0; c < 28; ++c) lie(s, c + 1, v[c]);
+          sqlite3_step(s);
+          sqlite3_reset(s);
+        }
+        sqlite3_finalize(s);
+        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        un.sqlite = chrono.nsecsElapsed() / 1e9;
+        chrono.start();
+        db->begin();
+        auto t = db->openTable("ajout_couche");
+        for (const auto& v : lignes) {
+          t->addNew();
+          for (int c = 0; c < 28; ++c) t->setField(QString::fromLatin1(kColonnes[c]), v[c]);
+          t->update();
+        }
+        t->close();
+        db->commit();
+        un.couche = chrono.nsecsElapsed() / 1e9;
+      }
+      me.sqlite = rep ? std::min(me.sqlite, un.sqlite) : un.sqlite;
+      me.couche = rep ? std::min(me.couche, un.couche) : un.couche;
     }
-    sqlite3_finalize(s);
-    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
-    me.sqlite = chrono.nsecsElapsed() / 1e9;
-    chrono.start();
-    db->begin();
-    auto t = db->openTable("ajout_couche");
-    for (const auto& v : lignes) {
-      t->addNew();
-      for (int c = 0; c < 28; ++c) t->setField(QString::fromLatin1(kColonnes[c]), v[c]);
-      t->update();
-    }
-    t->close();
-    db->commit();
-    me.couche = chrono.nsecsElapsed() / 1e9;
     mesures.push_back(me);
   }
 
   // 4. Update rows through a keyset query: read the row, write one column.
   if (seul == 0 || seul == 4) {
     Mesure me{"update of a row through a keyset query", 0, 0};
-    chrono.start();
-    sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
-    std::vector<qint64> cles;
-    sqlite3_stmt* k = prepare(h, "SELECT rowid FROM individus WHERE Typindiv >= 0");
-    while (sqlite3_step(k) == SQLITE_ROW) cles.push_back(sqlite3_column_int64(k, 0));
-    sqlite3_finalize(k);
-    sqlite3_stmt* lit = prepare(h, "SELECT * FROM individus WHERE rowid = ?");
-    sqlite3_stmt* ecrit = prepare(h, "UPDATE individus SET comment = ? WHERE rowid = ?");
-    qint64 somme = 0;
-    for (qint64 i = 0; i < m && i < qint64(cles.size()); ++i) {
-      sqlite3_bind_int64(lit, 1, cles[i]);
-      if (sqlite3_step(lit) == SQLITE_ROW) somme += litLigne(lit);
-      sqlite3_reset(lit);
-      lie(ecrit, 1, Value("vu"));
-      sqlite3_bind_int64(ecrit, 2, cles[i]);
-      sqlite3_step(ecrit);
-      sqlite3_reset(ecrit);
+    for (int rep = 0; rep < repetitions; ++rep) {  // best of several runs: the machine may be busy
+      Mesure un{me.nom, 0, 0};
+      {
+        chrono.start();
+        sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+        std::vector<qint64> cles;
+        sqlite3_stmt* k = prepare(h, "SELECT rowid FROM individus WHERE Typindiv >= 0");
+        while (sqlite3_step(k) == SQLITE_ROW) cles.push_back(sqlite3_column_int64(k, 0));
+        sqlite3_finalize(k);
+        sqlite3_stmt* lit = prepare(h, "SELECT * FROM individus WHERE rowid = ?");
+        sqlite3_stmt* ecrit = prepare(h, "UPDATE individus SET comment = ? WHERE rowid = ?");
+        qint64 somme = 0;
+        for (qint64 i = 0; i < m && i < qint64(cles.size()); ++i) {
+          sqlite3_bind_int64(lit, 1, cles[i]);
+          if (sqlite3_step(lit) == SQLITE_ROW) somme += litLigne(lit);
+          sqlite3_reset(lit);
+          lie(ecrit, 1, Value("vu"));
+          sqlite3_bind_int64(ecrit, 2, cles[i]);
+          sqlite3_step(ecrit);
+          sqlite3_reset(ecrit);
+        }
+        sqlite3_finalize(lit);
+        sqlite3_finalize(ecrit);
+        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        un.sqlite = chrono.nsecsElapsed() / 1e9;
+        chrono.start();
+        db->begin();
+        auto rs = db->openQuery("SELECT * FROM individus WHERE Typindiv >= 0");
+        qint64 somme2 = 0;
+        for (qint64 i = 0; i < m && !rs->eof(); ++i, rs->moveNext()) {
+          somme2 += litValeurs(rs);
+          rs->edit();
+          rs->setField("comment", "revu");
+          rs->update();
+        }
+        rs->close();
+        db->commit();
+        un.couche = chrono.nsecsElapsed() / 1e9;
+      }
+      me.sqlite = rep ? std::min(me.sqlite, un.sqlite) : un.sqlite;
+      me.couche = rep ? std::min(me.couche, un.couche) : un.couche;
     }
-    sqlite3_finalize(lit);
-    sqlite3_finalize(ecrit);
-    sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
-    me.sqlite = chrono.nsecsElapsed() / 1e9;
-    chrono.start();
-    db->begin();
-    auto rs = db->openQuery("SELECT * FROM individus WHERE Typindiv >= 0");
-    qint64 somme2 = 0;
-    for (qint64 i = 0; i < m && !rs->eof(); ++i, rs->moveNext()) {
-      somme2 += litValeurs(rs);
-      rs->edit();
-      rs->setField("comment", "revu");
-      rs->update();
-    }
-    rs->close();
-    db->commit();
-    me.couche = chrono.nsecsElapsed() / 1e9;
     mesures.push_back(me);
   }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "interne.h"
+#include "plateforme/fichiers/fichiers.h"
 #include "plateforme/texte/vb.h"
 #include "texte_jet.h"
 
@@ -90,6 +91,44 @@ Value convertis(const FieldDef& f, const Value& v) {
   return v;
 }
 
+void verifieUnicite(Database::Impl* d, const TableInfo& info, qint64 rowid, const std::vector<int>& cols, const Params& vals) {
+  for (const IndexInfo& ix : info.index) {
+    if (!ix.def.unique) continue;
+    bool touche = false;
+    for (const QString& c : ix.def.fields) {
+      const int p = info.position(c);
+      for (size_t k = 0; k < cols.size(); ++k)
+        if (cols[k] == p && vals[k].type() == Value::Type::Text && horsAscii(vals[k].toString())) touche = true;
+    }
+    if (!touche) continue;
+    QByteArray sql = "SELECT 1 FROM " + quote(info.nom).toUtf8() + " WHERE ";
+    Params cle;
+    for (const QString& c : ix.def.fields) {
+      const int p = info.position(c);
+      Value v;
+      bool ecrite = false;
+      for (size_t k = 0; k < cols.size(); ++k)
+        if (cols[k] == p) { v = vals[k]; ecrite = true; }
+      if (!ecrite && rowid >= 0) {
+        Requete q = d->prepare("SELECT " + quote(info.champs[p].name).toUtf8() + " FROM " + quote(info.nom).toUtf8() + " WHERE rowid = ?1");
+        q.lie(1, Value(rowid));
+        if (q.pas()) v = q.colonne(0);
+      }
+      cle.push_back(v);
+      sql += quote(info.champs[p].name).toUtf8() + (v.isNull() ? " IS ?" : " = ?") + QByteArray::number(cle.size()) +
+             (v.type() == Value::Type::Text ? " COLLATE LVNOCASE AND " : " AND ");
+    }
+    cle.push_back(Value(rowid));
+    sql += "rowid <> ?" + QByteArray::number(cle.size()) + " LIMIT 1";
+    Requete q = d->prepare(sql);
+    q.lieTous(cle);
+    if (q.pas())
+      throw DbError(DbError::Kind::DuplicateKey,
+                    QStringLiteral("Les modifications n'ont pas été effectuées car elles créeraient des doublons dans "
+                                   "l'index ou la clé primaire."));
+  }
+}
+
 namespace {
 
 FieldType typeDeclare(const QString& declare, int& taille) {
@@ -146,7 +185,7 @@ Requete::~Requete() {
   if (!s_) return;
   sqlite3_reset(s_);
   sqlite3_clear_bindings(s_);
-  if (cache_) d_->libere(s_);
+  if (cache_) cache_->occupe = false;
   else sqlite3_finalize(s_);
 }
 
@@ -185,11 +224,11 @@ Value Requete::colonne(int i) const { return lisValeur(s_, i); }
 
 Requete Database::Impl::prepare(const QByteArray& sql) {
   verifieOuvert();
-  const std::string cle(sql.constData(), sql.size());
+  const std::string_view cle(sql.constData(), sql.size());
   auto it = cache.find(cle);
   if (it != cache.end() && !it->second.occupe) {
     it->second.occupe = true;
-    return Requete(this, it->second.s, true);
+    return Requete(this, it->second.s, &it->second);
   }
   sqlite3_stmt* s = nullptr;
   const int rc = sqlite3_prepare_v3(db, sql.constData(), sql.size(), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
@@ -197,7 +236,7 @@ Requete Database::Impl::prepare(const QByteArray& sql) {
     sqlite3_finalize(s);
     erreurSql(db, rc, QString::fromUtf8(sql));
   }
-  if (it != cache.end()) return Requete(this, s, false);
+  if (it != cache.end()) return Requete(this, s, nullptr);
   if (cache.size() > 400) {  // statements with inlined values: keep the cache bounded
     for (auto i = cache.begin(); i != cache.end();) {
       if (!i->second.occupe) {
@@ -208,18 +247,10 @@ Requete Database::Impl::prepare(const QByteArray& sql) {
       }
     }
   }
-  cache[cle] = Entree{s, true};
-  return Requete(this, s, true);
+  auto nouvelle = cache.emplace(std::string(cle), Entree{s, true});
+  return Requete(this, s, &nouvelle.first->second);
 }
 
-void Database::Impl::libere(sqlite3_stmt* s) {
-  for (auto& [k, e] : cache)
-    if (e.s == s) {
-      e.occupe = false;
-      return;
-    }
-  sqlite3_finalize(s);
-}
 
 std::shared_ptr<const Traduction> Database::Impl::traduction(const QString& jetSql) {
   auto it = traductions.constFind(jetSql);
@@ -333,6 +364,8 @@ std::shared_ptr<Database> connecte(std::shared_ptr<Database> base, const QString
   if (rc != SQLITE_OK) echec(QStringLiteral("Impossible d'ouvrir la base de données « %1 » : %2")
                                  .arg(chemin, QString::fromUtf8(sqlite3_errstr(rc))));
   sqlite3_extended_result_codes(d->db, 1);
+  // Our SQL quotes strings with ' only: a misspelt "column" must fail, not become a text.
+  sqlite3_db_config(d->db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
   sqlite3_busy_timeout(d->db, 5000);
   for (const char* p : {"PRAGMA journal_mode = DELETE", "PRAGMA cache_size = -32000", "PRAGMA temp_store = MEMORY",
                         "SELECT count(*) FROM sqlite_master"}) {
@@ -348,7 +381,8 @@ std::shared_ptr<Database> connecte(std::shared_ptr<Database> base, const QString
 
 }  // namespace
 
-std::shared_ptr<Database> Database::open(const QString& path) {
+std::shared_ptr<Database> Database::open(const QString& chemin) {
+  const QString path = fichiers::chemin(chemin);  // "bdd\releves.mdb", names without regard to case
   if (!QFileInfo::exists(path))
     throw DbError(DbError::Kind::NotADatabase, QStringLiteral("Le fichier « %1 » est introuvable.").arg(path));
   if (!enteteSqlite(path))
@@ -357,7 +391,8 @@ std::shared_ptr<Database> Database::open(const QString& path) {
   return connecte(std::shared_ptr<Database>(new Database()), path, false);
 }
 
-std::shared_ptr<Database> Database::create(const QString& path) {
+std::shared_ptr<Database> Database::create(const QString& chemin) {
+  const QString path = fichiers::chemin(chemin);
   if (QFileInfo::exists(path))
     throw DbError(DbError::Kind::Sql, QStringLiteral("Le fichier « %1 » existe déjà.").arg(path));
   return connecte(std::shared_ptr<Database>(new Database()), path, true);
@@ -401,11 +436,20 @@ sqlite3* Database::handle() const { return d_->db; }
 
 qint64 Database::execute(const QString& jetSql, const Params& params) {
   auto tr = d_->traduction(jetSql);
-  Requete q = d_->prepare(tr->pour(params));
-  q.lieTous(params);
+  Params convertis_ = params;
+  if (!tr->parametresEcrits.empty() && hasTable(tr->tableEcrite)) {
+    auto info = d_->table(tr->tableEcrite);
+    for (const auto& [colonne, i] : tr->parametresEcrits) {
+      const int p = info->position(colonne);
+      if (p >= 0 && i < int(convertis_.size())) convertis_[i] = convertis(info->champs[p], convertis_[i]);
+    }
+  }
+  Requete q = d_->prepare(tr->pour(convertis_));
+  q.lieTous(convertis_);
   while (q.pas()) {
   }
-  if (!sqlite3_stmt_readonly(q.get())) {
+  if (sqlite3_stmt_readonly(q.get())) return 0;
+  {
     const QString debut = jetSql.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
     if (debut == QLatin1String("CREATE") || debut == QLatin1String("DROP") || debut == QLatin1String("ALTER"))
       d_->schemaChange();
@@ -589,9 +633,11 @@ void Database::createTable(const QString& table, const std::vector<FieldDef>& fi
   etape(d_.get(), [&] { lance(d_.get(), QStringLiteral("CREATE TABLE %1 (%2)").arg(quote(table), defs.join(QStringLiteral(", ")))); });
 }
 
-void Database::copyTo(const QString& path) {
+// Whole-file writes go to a temporary file beside the target, renamed into place once complete.
+void Database::copyTo(const QString& cible) {
   d_->commitAvantCopie();
-  QFile::remove(path);
+  const QString final = fichiers::chemin(cible);
+  const QString path = fichiers::temporaire_a_cote(final);
   sqlite3* dest = nullptr;
   int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc == SQLITE_OK) {
@@ -608,21 +654,27 @@ void Database::copyTo(const QString& path) {
   const QString message = dest ? QString::fromUtf8(sqlite3_errmsg(dest)) : QString();
   sqlite3_close_v2(dest);
   d_->repriseApresCopie();
-  if (rc != SQLITE_OK) {
+  if (rc != SQLITE_OK || !fichiers::renomme_sur(path, final)) {
     QFile::remove(path);
-    throw DbError(DbError::Kind::Sql, QStringLiteral("La copie de la base vers « %1 » a échoué : %2").arg(path, message));
+    throw DbError(DbError::Kind::Sql, QStringLiteral("La copie de la base vers « %1 » a échoué : %2").arg(final, message));
   }
 }
 
-void Database::compactTo(const QString& path) {
+void Database::compactTo(const QString& cible) {
   d_->commitAvantCopie();
-  QFile::remove(path);
+  const QString final = fichiers::chemin(cible);
+  const QString path = fichiers::temporaire_a_cote(final);
   try {
-    Requete q = d_->prepare("VACUUM INTO ?1");
-    q.lie(1, Value(path));
-    while (q.pas()) {
+    {
+      Requete q = d_->prepare("VACUUM INTO ?1");
+      q.lie(1, Value(path));
+      while (q.pas()) {
+      }
     }
+    if (!fichiers::renomme_sur(path, final))
+      throw DbError(DbError::Kind::Sql, QStringLiteral("Impossible de remplacer le fichier « %1 ».").arg(final));
   } catch (...) {
+    QFile::remove(path);
     d_->repriseApresCopie();
     throw;
   }

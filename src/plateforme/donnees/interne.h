@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -34,10 +35,16 @@ struct TableInfo {
 
 class RecordsetBase;
 
-// A prepared statement borrowed from the cache; reset and given back when it goes.
+struct EntreeCache {
+  sqlite3_stmt* s = nullptr;
+  bool occupe = false;
+};
+
+// A prepared statement borrowed from the cache (or its own when the cached one is in use); reset and given
+// back when it goes.
 class Requete {
  public:
-  Requete(Database::Impl* d, sqlite3_stmt* s, bool cache) : d_(d), s_(s), cache_(cache) {}
+  Requete(Database::Impl* d, sqlite3_stmt* s, EntreeCache* cache) : d_(d), s_(s), cache_(cache) {}
   Requete(Requete&& o) noexcept : d_(o.d_), s_(o.s_), cache_(o.cache_) { o.s_ = nullptr; }
   Requete(const Requete&) = delete;
   ~Requete();
@@ -51,7 +58,7 @@ class Requete {
  private:
   Database::Impl* d_;
   sqlite3_stmt* s_;
-  bool cache_;
+  EntreeCache* cache_;
 };
 
 QString nomFichier(const QString& chemin);
@@ -61,27 +68,30 @@ void installeFonctions(sqlite3* db);
 QString quote(const QString& id);
 // Converts a value for a column; throws TooLong or TypeMismatch.
 Value convertis(const FieldDef& f, const Value& v);
+// Unique indexes are built with SQLite's NOCASE, which folds ASCII letters only: a key written with accented
+// capitals is checked here against our folding ("ÉMILE" and "émile" are one key). rowid -1 for a new row.
+void verifieUnicite(Database::Impl* d, const TableInfo& info, qint64 rowid, const std::vector<int>& cols, const Params& vals);
 
 }  // namespace donnees
 
 struct Database::Impl {
-  struct Entree {
-    sqlite3_stmt* s = nullptr;
-    bool occupe = false;
-  };
+  using Entree = donnees::EntreeCache;
   Database* self = nullptr;
   sqlite3* db = nullptr;
   QString chemin;
   int profondeur = 0;
   qint64 generationPropre = 0;  // data changes sqlite3_total_changes does not count (rollback)
   qint64 generationSchema = 0;
-  std::unordered_map<std::string, Entree> cache;
+  struct Hache {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+  };
+  std::unordered_map<std::string, Entree, Hache, std::equal_to<>> cache;
   QHash<QString, std::shared_ptr<const donnees::Traduction>> traductions;
   QHash<QString, std::shared_ptr<const donnees::TableInfo>> tables;  // by lower-case name
   std::vector<std::weak_ptr<donnees::RecordsetBase>> recordsets;
 
   donnees::Requete prepare(const QByteArray& sql);
-  void libere(sqlite3_stmt* s);
   qint64 generation() const { return sqlite3_total_changes64(db) + generationPropre + generationSchema; }
   std::shared_ptr<const donnees::Traduction> traduction(const QString& jetSql);
   std::shared_ptr<const donnees::TableInfo> table(const QString& nom);  // throws NotFound

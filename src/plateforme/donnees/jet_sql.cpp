@@ -227,6 +227,8 @@ bool continueExpression(const Tok& x) {
   return (x.k == Tok::Op && !comparaison(x)) || x.k == Tok::Dot || x.k == Tok::LPar;
 }
 
+std::vector<std::pair<qsizetype, qsizetype>> termes(const std::vector<Tok>& t, qsizetype de, qsizetype a);
+
 // Text compared with a literal or a parameter: our folding in the Unicode form.
 void collations(std::vector<Tok>& t, std::vector<int>& compares) {
   std::vector<Tok> r;
@@ -244,8 +246,44 @@ void collations(std::vector<Tok>& t, std::vector<int>& compares) {
          estId(t[g - 1], "having") || estId(t[g - 1], "when")))
       apres[g] = true;
   }
+  // BETWEEN a AND b: both bounds. IN (…): the collation is the left operand's, so it goes there.
+  std::vector<bool> gaucheIn(n, false);
+  std::vector<int> parametresIn;
+  auto simple = [&](qsizetype d) {
+    return d < n && (t[d].k == Tok::Str || t[d].k == Tok::Param) && (d + 1 >= n || !continueExpression(t[d + 1]));
+  };
+  for (qsizetype i = 0; i < n; ++i) {
+    if (estId(t[i], "between")) {
+      if (simple(i + 1)) apres[i + 1] = true;
+      int p = 0;
+      for (qsizetype j = i + 1; j < n; ++j) {
+        if (t[j].k == Tok::LPar) ++p;
+        else if (t[j].k == Tok::RPar && --p < 0) break;
+        else if (p == 0 && estId(t[j], "and")) {
+          if (simple(j + 1)) apres[j + 1] = true;
+          break;
+        }
+      }
+    } else if (estId(t[i], "in") && i + 1 < n && t[i + 1].k == Tok::LPar && i > 0 && nom(t[i - 1])) {
+      const qsizetype f = fermante(t, i + 1);
+      bool texte = false, horsAsciiLitteral = false;
+      for (const auto& [a, b] : termes(t, i + 2, f)) {
+        if (b != a + 1) continue;
+        if (t[a].k == Tok::Param) { texte = true; parametresIn.push_back(t[a].param); }
+        if (t[a].k == Tok::Str && horsAscii(t[a].t)) horsAsciiLitteral = true;
+      }
+      gaucheIn[i - 1] = texte || horsAsciiLitteral;
+    }
+  }
   for (qsizetype i = 0; i < n; ++i) {
     r.push_back(t[i]);
+    if (gaucheIn[i]) {
+      bool toujours = false;
+      for (qsizetype j = i + 2; j < n && t[j].k != Tok::RPar; ++j)
+        if (t[j].k == Tok::Str && horsAscii(t[j].t)) toujours = true;
+      r.push_back(raw("COLLATE LVNOCASE", !toujours));
+      continue;
+    }
     if (!apres[i]) continue;
     if (t[i].k == Tok::Param) {
       compares.push_back(t[i].param);
@@ -254,6 +292,7 @@ void collations(std::vector<Tok>& t, std::vector<int>& compares) {
       r.push_back(raw("COLLATE LVNOCASE"));
     }
   }
+  compares.insert(compares.end(), parametresIn.begin(), parametresIn.end());
   t.swap(r);
 }
 
@@ -365,6 +404,33 @@ void datesAffichees(std::vector<Tok>& t) {
   }
 }
 
+void ecritures(const std::vector<Tok>& t, Traduction& tr) {
+  const qsizetype n = t.size();
+  auto seul = [&](qsizetype de, qsizetype a) { return a == de + 1 && t[de].k == Tok::Param; };
+  if (n > 4 && estId(t[0], "insert") && estId(t[1], "into") && nom(t[2]) && t[3].k == Tok::LPar) {
+    const qsizetype f = fermante(t, 3);
+    if (f + 2 >= n || !estId(t[f + 1], "values") || t[f + 2].k != Tok::LPar) return;
+    const auto cols = termes(t, 4, f);
+    const auto vals = termes(t, f + 3, fermante(t, f + 2));
+    if (cols.size() != vals.size()) return;
+    tr.tableEcrite = t[2].t;
+    for (size_t k = 0; k < cols.size(); ++k)
+      if (cols[k].second == cols[k].first + 1 && nom(t[cols[k].first]) && seul(vals[k].first, vals[k].second))
+        tr.parametresEcrits.emplace_back(t[cols[k].first].t, t[vals[k].first].param);
+  } else if (n > 4 && estId(t[0], "update") && nom(t[1]) && estId(t[2], "set")) {
+    qsizetype fin = n;
+    for (qsizetype i = 3; i < n; ++i)
+      if (estId(t[i], "where")) { fin = i; break; }
+    tr.tableEcrite = t[1].t;
+    for (const auto& [de, a] : termes(t, 3, fin)) {
+      qsizetype c = de;
+      if (a - de == 5 && nom(t[de]) && t[de + 1].k == Tok::Dot) c = de + 2;  // table.col = ?
+      if (a - c == 3 && nom(t[c]) && estOp(t[c + 1], "=") && t[c + 2].k == Tok::Param)
+        tr.parametresEcrits.emplace_back(t[c].t, t[c + 2].param);
+    }
+  }
+}
+
 }  // namespace
 
 bool Traduction::unicode(const Params& p) const {
@@ -405,6 +471,7 @@ Traduction traduis(const QString& jetSql) {
       if (it != fonctions().constEnd()) x.t = *it;
     }
   }
+  ecritures(t, tr);
   concatenations(t);
   collations(t, tr.parametresCompares);
   tr.select = !t.empty() && estId(t[0], "select");
@@ -413,6 +480,46 @@ Traduction traduis(const QString& jetSql) {
   if (tr.select) datesAffichees(t);
   c = clauses(t);
   if (tr.select && c.from > 0) {
+    // A group shows one spelling of its texts, always the same: the first in binary order ("MARTIN" before
+    // "Martin"), whatever order the rows come in.
+    if (c.group >= 0 && c.group + 1 < qsizetype(t.size()) && estId(t[c.group + 1], "by")) {
+      const auto tg = termes(t, c.group + 2, finClause(c, c.group + 1));
+      auto liste = termes(t, 1, c.from);
+      auto memes = [&](qsizetype a, qsizetype b, qsizetype x, qsizetype y) {
+        // "comacte" and "actes.comacte" name one column when one of them is not qualified.
+        if ((b - a == 1 && y - x == 3 && t[x + 1].k == Tok::Dot) || (b - a == 3 && y - x == 1 && t[a + 1].k == Tok::Dot))
+          return nom(t[b - 1]) && nom(t[y - 1]) && t[b - 1].t.compare(t[y - 1].t, Qt::CaseInsensitive) == 0;
+        if (b - a != y - x) return false;
+        for (qsizetype k = 0; k < b - a; ++k)
+          if (t[a + k].k != t[x + k].k || t[a + k].t.compare(t[x + k].t, Qt::CaseInsensitive) != 0) return false;
+        return true;
+      };
+      for (auto it = liste.rbegin(); it != liste.rend(); ++it) {
+        auto [de, a] = *it;
+        qsizetype finExpr = a;
+        for (qsizetype i = de; i < a; ++i)
+          if (estId(t[i], "as")) finExpr = i;
+        const qsizetype n = finExpr - de;
+        const bool colonne = (n == 1 && nom(t[de])) || (n == 3 && nom(t[de]) && t[de + 1].k == Tok::Dot && nom(t[de + 2]));
+        if (!colonne) continue;
+        bool groupee = false;
+        for (const auto& g : tg) groupee = groupee || memes(de, finExpr, g.first, g.second);
+        if (!groupee) continue;
+        std::vector<Tok> r{ident(QStringLiteral("min")), {Tok::LPar, QStringLiteral("(")}};
+        r.insert(r.end(), t.begin() + de, t.begin() + finExpr);
+        r.push_back(raw("COLLATE BINARY"));
+        r.push_back({Tok::RPar, QStringLiteral(")")});
+        if (finExpr == a) {
+          r.push_back(ident(QStringLiteral("AS")));
+          r.push_back({Tok::QIdent, t[finExpr - 1].t});
+        } else {
+          r.insert(r.end(), t.begin() + finExpr, t.begin() + a);
+        }
+        t.erase(t.begin() + de, t.begin() + a);
+        t.insert(t.begin() + de, r.begin(), r.end());
+      }
+      c = clauses(t);
+    }
     // GROUP BY groups without regard to case, in ascending order when no ORDER BY is given.
     if (c.group >= 0 && c.group + 1 < qsizetype(t.size()) && estId(t[c.group + 1], "by")) {
       const qsizetype fin = finClause(c, c.group + 1);

@@ -34,6 +34,11 @@ struct Traduction {
   QByteArray lignesUnicode;
   QByteArray rowid;          // "<table or alias>.rowid"
 
+  // INSERT … VALUES (?, …) and UPDATE … SET col = ?: the columns the parameters go to, so that they are
+  // checked and converted as a recordset would.
+  QString tableEcrite;
+  std::vector<std::pair<QString, int>> parametresEcrits;  // column, parameter (0-based)
+
   // Picks the form for these values.
   const QByteArray& pour(const Params& p) const;
   const QByteArray& keysetPour(const Params& p) const;

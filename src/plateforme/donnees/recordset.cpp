@@ -119,13 +119,16 @@ class TableRs : public RecordsetBase {
   void update() override {
     verifie();
     if (mode_ == Mode::Aucun) sansEdition();
-    std::vector<int> cols;
-    Params vals;
+    std::vector<int>& cols = cols_;
+    Params& vals = vals_;
+    cols.clear();
+    vals.clear();
     for (size_t i = 0; i < attente_.size(); ++i)
       if (attente_[i]) {
         cols.push_back(int(i));
         vals.push_back(convertis(info_->champs[i], *attente_[i]));
       }
+    verifieUnicite(d_, *info_, mode_ == Mode::Ajout ? -1 : cur_.rowid, cols, vals);
     const qint64 genAvant = d_->generation();
     if (mode_ == Mode::Ajout) {
       if (!(cols == dernieresCols_ && dernierSql_.startsWith("INSERT"))) {
@@ -490,7 +493,8 @@ class TableRs : public RecordsetBase {
   std::vector<std::optional<Value>> attente_;
   bool noMatch_ = false, ouvert_ = true, supprime_ = false;
   mutable QHash<QString, int> exacts_;
-  std::vector<int> dernieresCols_;
+  std::vector<int> dernieresCols_, cols_;
+  Params vals_;
   QByteArray dernierSql_;
 };
 
@@ -567,6 +571,7 @@ class RequeteRs : public RecordsetBase {
         vals.push_back(convertis(info_->champs[i], *attente_[i]));
       }
     const QByteArray table = quote(info_->nom).toUtf8();
+    verifieUnicite(d_, *info_, mode_ == Mode::Ajout ? -1 : cles_[pos_], cols, vals);
     const qint64 genAvant = d_->generation();
     if (mode_ == Mode::Ajout) {
       QByteArray sql = "INSERT INTO " + table;
@@ -816,7 +821,7 @@ class RequeteRs : public RecordsetBase {
     genBloc_ = d_->generation();
     vu_ = nullptr;
     const int n = int(noms_.size());
-    valeurs_.assign(size_t(kBloc) * n, Value());
+    valeurs_.resize(size_t(kBloc) * n);  // slots are overwritten; present_ says which hold a row
     present_.assign(kBloc, 0);
     const qint64 fin = std::min<qint64>(debut + kBloc, cles_.size());
     // Rowids close together in ascending order (a walk in table order) are read as one range.

@@ -21,6 +21,10 @@ TEST_F(Collation, EgaliteIgnoreLaCasseEtGardeLesAccents) {
         << c.cherche.toStdString();
   }
   EXPECT_EQ(db->scalar("SELECT Count(*) FROM individus WHERE Nom <> ?", {"ÉRIC"}).toLong(), 4);
+  EXPECT_EQ(db->scalar("SELECT Count(*) FROM individus WHERE Nom IN (?, ?)", {"ÉRIC", "martin"}).toLong(), 3);
+  EXPECT_EQ(db->scalar("SELECT Count(*) FROM individus WHERE Nom IN ('ÉRIC', 'x')").toLong(), 2);
+  EXPECT_EQ(db->scalar("SELECT Count(*) FROM individus WHERE Nom IN ('ERIC', 'x')").toLong(), 2);
+  EXPECT_EQ(db->scalar("SELECT Count(*) FROM individus WHERE Nom BETWEEN ? AND ?", {"ÉRIC", "ÉRIC"}).toLong(), 2);
 }
 
 TEST_F(Collation, OrderByFrancais) {
@@ -34,9 +38,16 @@ TEST_F(Collation, OrderByFrancais) {
 TEST_F(Collation, GroupBySansCasseEtTrie) {
   const QStringList noms = {"MARTIN", "Martin", "émile", "martin", "Émile", "emile", "Bernard"};
   for (int i = 0; i < noms.size(); ++i) personne(QString("R%1").arg(i), noms[i]);
-  QStringList groupes = colonne("SELECT nom FROM individus GROUP BY nom");
-  for (QString& g : groupes) g = g.toLower();
-  EXPECT_EQ(groupes, QStringList({"bernard", "emile", "émile", "martin"}));
+  // Each group shows its first spelling in binary order, capitals first.
+  EXPECT_EQ(colonne("SELECT nom FROM individus GROUP BY nom"), QStringList({"Bernard", "emile", "Émile", "MARTIN"}));
+  EXPECT_EQ(colonne("SELECT individus.Nom, Count(individus.ref) AS n From individus GROUP BY individus.Nom HAVING "
+                    "individus.Nom <> '' ORDER BY individus.Nom"),
+            QStringList({"Bernard", "emile", "Émile", "MARTIN"}));
+  EXPECT_EQ(colonne("SELECT nom FROM individus GROUP BY individus.nom"), QStringList({"Bernard", "emile", "Émile", "MARTIN"}));
+  auto rs = db->openQuery("SELECT individus.Nom, Count(individus.ref) AS n From individus GROUP BY individus.Nom");
+  EXPECT_EQ(rs->fieldName(0), "Nom");
+  rs->moveLast();
+  EXPECT_EQ(rs->field("n").toLong(), 3);
   QStringList desc = colonne("SELECT nom FROM individus GROUP BY nom ORDER BY nom desc");
   for (QString& g : desc) g = g.toLower();
   EXPECT_EQ(desc, QStringList({"martin", "émile", "emile", "bernard"}));

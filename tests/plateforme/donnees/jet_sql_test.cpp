@@ -59,7 +59,7 @@ TEST_F(JetSql, FormesCitees) {
   acte("19000N0001", "N", "14/12/2026", 1);            // a Monday
   acte("19000N0002", "N", "13/12/2026", 2, "D");       // a Sunday
   acte("19000M0001", "M", "13/12/1850", 1);
-  acte("19000M0002", "M", "pas une date", 2);
+  acte("19000M0002", "M", "inconnue", 2);
   acte("19001D0001", "D", "01/01/1800", 1, "P");
   personne("19000N00014", "Martin", "Jean", 5, "19000N0001");
   personne("19000N00015", "MARTIN", "Paul", 6, "19000N0001");
@@ -110,7 +110,7 @@ TEST_F(JetSql, FormesCitees) {
   EXPECT_EQ(colonne("SELECT * From actes Where Typeacte = 'M' Or Typeacte = 'N' ORDER BY CDate([dateacte]), Numero"),
             QStringList({"19000M0001", "19000N0002", "19000N0001", "19000M0002"}));
   EXPECT_EQ(colonne("SELECT dateacte,typeacte From actes Where Typeacte = 'M' Or Typeacte = 'N' ORDER BY CDate([dateacte]) DESC").last(),
-            "pas une date");
+            "inconnue");
   EXPECT_EQ(colonne("SELECT * From actes Where (Typeacte = 'M' Or Typeacte = 'N') and CDate([dateacte])>= "
                     "CDate('01/01/1850') and CDate([dateacte])<= CDate('13/12/2026') ORDER BY CDate([dateacte]), Numero"),
             QStringList({"19000M0001", "19000N0002"}));

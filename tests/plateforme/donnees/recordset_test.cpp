@@ -127,7 +127,9 @@ TEST_F(Recordsets, SeekSurUneEtDeuxColonnesEtChangementIndex) {
   for (const Cas& c : cas) {
     t->seek("=", {c.com, c.lib});
     EXPECT_EQ(t->noMatch(), c.code < 0) << c.lib;
-    if (c.code >= 0) EXPECT_EQ(t->field("code").toLong(), c.code) << c.lib;
+    if (c.code >= 0) {
+      EXPECT_EQ(t->field("code").toLong(), c.code) << c.lib;
+    }
   }
   t->seek("=", {"19000"});  // first of the index order on a prefix
   EXPECT_EQ(t->field("code").toLong(), 3);
@@ -271,4 +273,106 @@ TEST_F(Recordsets, ParametresAvecApostrophes) {
   EXPECT_EQ(rs->text("Prenom"), "Jeanne d'Arc");
   t->seek("=", {"R'1"});
   EXPECT_FALSE(t->noMatch());
+}
+
+TEST_F(Recordsets, TaillesEtTypesParSqlAvecParametres) {
+  struct Cas {
+    const char* sql;
+    Params p;
+    std::optional<DbError::Kind> erreur;
+  };
+  const Cas cas[] = {{"INSERT INTO individus (ref, sexe) VALUES (?, ?)", {"A", "MM"}, DbError::Kind::TooLong},
+                     {"INSERT INTO individus (ref, Typindiv) VALUES (?, ?)", {"A", ""}, DbError::Kind::TypeMismatch},
+                     {"INSERT INTO individus (ref, Typindiv) VALUES (?, ?)", {"A", "12"}, {}},
+                     {"UPDATE individus SET individus.sexe = ?, Nom = ? WHERE ref = ?", {"FF", "x", "A"}, DbError::Kind::TooLong},
+                     {"UPDATE individus SET Typindiv = ? WHERE ref = ?", {"abc", "A"}, DbError::Kind::TypeMismatch},
+                     {"UPDATE individus SET Typindiv = ? WHERE ref = ?", {" 7", "A"}, {}}};
+  for (const Cas& c : cas) {
+    try {
+      db->execute(c.sql, c.p);
+      EXPECT_FALSE(c.erreur) << c.sql;
+    } catch (const DbError& e) {
+      ASSERT_TRUE(c.erreur) << c.sql << e.message().toStdString();
+      EXPECT_EQ(e.kind(), *c.erreur) << c.sql;
+    }
+  }
+  EXPECT_EQ(db->scalar("SELECT Typindiv FROM individus WHERE ref = 'A'"), Value(qint64(7)));
+}
+
+TEST_F(Recordsets, MarcheDansLesDeuxSensAvecDesClesNulles) {
+  const Value lignes[][3] = {{1, "19000", Value()}, {2, Value(), "Bourg"}, {3, "19000", "abbaye"},
+                             {4, Value(), Value()},  {5, "19000", "Abbaye"}, {6, "19001", Value()}};
+  for (auto& l : lignes) db->execute("INSERT INTO lieux VALUES (?, ?, ?)", {l[0], l[1], l[2]});
+  auto t = db->openTable("lieux", "codelib");
+  QList<qint64> avant, arriere;
+  for (t->moveFirst(); !t->eof(); t->moveNext()) {
+    avant << t->field("code").toLong();
+    if (avant.size() == 3) {  // a write in the middle of the walk
+      t->edit();
+      t->setField("libelle", t->field("libelle"));
+      t->update();
+    }
+  }
+  for (t->moveLast(); !t->bof(); t->movePrevious()) arriere.prepend(t->field("code").toLong());
+  EXPECT_EQ(avant, QList<qint64>({4, 2, 1, 3, 5, 6}));
+  EXPECT_EQ(arriere, avant);
+}
+
+TEST_F(Recordsets, SignetsEtFermetureDeLaBase) {
+  for (const char* r : {"A", "B", "C"}) personne(r, r);
+  auto t = db->openTable("individus");
+  t->moveNext();
+  const QByteArray signet = t->bookmark();
+  t->moveLast();
+  t->setBookmark(signet);
+  EXPECT_EQ(t->text("ref"), "B");
+  auto q = db->openQuery("SELECT * FROM individus ORDER BY ref DESC");
+  q->moveNext();
+  const QByteArray s2 = q->bookmark();
+  q->moveFirst();
+  q->setBookmark(s2);
+  EXPECT_EQ(q->text("ref"), "B");
+  // Closing the base closes its recordsets; a pending edit goes with them.
+  q->edit();
+  q->setField("Nom", "jamais");
+  db->close();
+  EXPECT_FALSE(q->isOpen());
+  EXPECT_FALSE(t->isOpen());
+  EXPECT_THROW(q->update(), DbError);
+  db = Database::open(dossier("test.mdb"));
+  EXPECT_EQ(db->scalar("SELECT Count(*) FROM individus WHERE Nom = 'jamais'").toLong(), 0);
+}
+
+TEST_F(Recordsets, ClesAvecCapitalesAccentueesUniques) {
+  db->createTable("prenom", {{"prenom", FieldType::Text, 30}, {"sexe", FieldType::Text, 1}});
+  db->createIndex("prenom", {"PrimaryKey", {"prenom"}, true});
+  auto t = db->openTable("prenom");
+  auto ajoute = [&](const QString& p) {
+    t->addNew();
+    t->setField("prenom", p);
+    t->update();
+  };
+  ajoute("émile");
+  ajoute("Zoé");
+  for (const char* doublon : {"ÉMILE", "Émile", "ZOÉ", "zoÉ"}) {
+    try {
+      ajoute(doublon);
+      ADD_FAILURE() << doublon;
+    } catch (const DbError& e) {
+      EXPECT_EQ(e.kind(), DbError::Kind::DuplicateKey) << doublon;
+      t->cancelUpdate();
+    }
+  }
+  ajoute("Emile");  // accents count
+  t->seek("=", {"ÉMILE"});
+  ASSERT_FALSE(t->noMatch());
+  t->edit();
+  t->setField("prenom", "Émile");  // re-casing its own key
+  t->update();
+  auto q = db->openQuery("SELECT * FROM prenom ORDER BY prenom");
+  q->moveLast();
+  q->edit();
+  q->setField("prenom", "ÉMILE");
+  EXPECT_THROW(q->update(), DbError);
+  EXPECT_EQ(colonne("SELECT prenom FROM prenom ORDER BY prenom"), QStringList({"Emile", "Émile", "Zoé"}));
 }

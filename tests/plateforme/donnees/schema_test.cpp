@@ -86,7 +86,8 @@ TEST_F(Schema, CopieDUneBaseOuverteEtCompactage) {
   personne("B", "b");
   db->commit();
   db->compactTo(dossier("compacte.mdb"));
-  auto copie = Database::open(dossier("copie.mdb"));
+  db->compactTo(dossier("compacte.mdb"));  // replaces the earlier file
+  auto copie = Database::open("COPIE.MDB");  // under the program folder, name without regard to case
   EXPECT_EQ(copie->scalar("SELECT Count(*) FROM individus").toLong(), 1);
   EXPECT_EQ(copie->scalar("SELECT Nom FROM individus WHERE Nom = 'ÉRIC'").toString(), "Éric");
   auto compacte = Database::open(dossier("compacte.mdb"));
@@ -163,6 +164,17 @@ TEST_F(Schema, IntegriteVueParLeShellApresNosEcritures) {
   db->commit();
   db->close();
   EXPECT_EQ(verifieParLeShell(dossier("test.mdb")), "ok");
+  // The shell writes in its turn; our connections agree with its index order.
+  QProcess shell;
+  shell.start(QStandardPaths::findExecutable("sqlite3"),
+              {dossier("test.mdb"), "INSERT INTO individus (ref, Nom) VALUES ('Éa', 'Éb'), ('éb', 'éa'), ('Zz', 'zZ');"});
+  shell.waitForFinished(30000);
   db = Database::open(dossier("test.mdb"));
+  EXPECT_EQ(db->scalar("PRAGMA integrity_check").toString(), "ok");
   EXPECT_EQ(db->scalar("SELECT Count(*) FROM individus WHERE Nom = 'émile'").toLong(), 2);
+  EXPECT_EQ(db->scalar("SELECT Count(*) FROM individus WHERE Nom = ?", {"ÉA"}).toLong(), 1);
+  EXPECT_EQ(compte(db->openTable("individus", "parnom")), noms.size() + 3);
+  db->execute("DELETE FROM individus WHERE ref = ?", {"zz"});
+  db->close();
+  EXPECT_EQ(verifieParLeShell(dossier("test.mdb")), "ok");
 }
