@@ -188,3 +188,33 @@ TEST(ActeRangement, LieuLibreLEmporteSurLeCode) {
   EXPECT_EQ(b.champ("SELECT librenais FROM transindividus"), "au moulin");
   EXPECT_EQ(b.champ("SELECT metier FROM transindividus"), "0");
 }
+
+TEST(ActeRangement, MarqueDeVerification) {
+  BancSaisie b;
+  Fsaisie& f = b.saisie();
+  b.commune(kAixe);
+  b.type(QStringLiteral("Mariage"));
+  f.verif.setVisible(true);  // administrator mode
+  b.date(QStringLiteral("12051780"));
+  f.verif.userClick();
+  f.Notes.userFocus();
+  f.heureacte.userFocus();  // leaving the notes saves
+  EXPECT_EQ(b.champ("SELECT actif FROM transactes"), "P");
+  EXPECT_EQ(b.champ("SELECT libelle FROM Technique WHERE code = 'verifacte'"), "O");
+  // Unticking never removes a mark already written.
+  f.verif.userClick();
+  f.Notes.userFocus();
+  f.heureacte.userFocus();
+  EXPECT_EQ(b.champ("SELECT actif FROM transactes"), "P");
+  // A partially extracted commune forbids marking.
+  b.m.base_en_cours->execute(QStringLiteral("UPDATE transactes SET actif = Null"));
+  b.m.base_en_cours->execute(QStringLiteral("UPDATE Technique SET libelle = '1780-1790' WHERE code = 'verifacte'"));
+  b.m.table_technique = b.m.base_en_cours->openTable(QStringLiteral("Technique"));
+  f.verif.userClick();
+  b.dialogues.attend_message(QStringLiteral("Vous ne pouvez pas marquer un acte pour vérification sur une commune partiellement extraite."));
+  f.Notes.userFocus();
+  f.heureacte.userFocus();
+  EXPECT_EQ(f.verif.value(), 0);
+  EXPECT_EQ(b.champ("SELECT actif FROM transactes"), "");
+  b.dialogues.verifie_tout_montre();
+}
