@@ -1326,47 +1326,31 @@ void Fsaisie::montre_acte_choisi(const QString& clef, CommandButton& bouton) {
   bouton.setEnabled(true);
 }
 
-void Fsaisie::Pdebut_Click() {
-  Pdebut.setEnabled(false);
+// Moves to the first or the last act of the set.
+void Fsaisie::va_au_bout(CommandButton& bouton, bool debut) {
+  bouton.setEnabled(false);
   if (!choisit_acte_defilement(0) || !m_.actes_defilement) {
-    Pdebut.setEnabled(true);
+    bouton.setEnabled(true);
     return;
   }
-  m_.actes_defilement->moveFirst();
+  if (debut) m_.actes_defilement->moveFirst();
+  else m_.actes_defilement->moveLast();
   if (m_.actes_defilement->eof()) {
-    Pdebut.setEnabled(true);
+    bouton.setEnabled(true);
     return;
   }
-  montre_acte_choisi(m_.actes_defilement->text(QStringLiteral("clef")), Pdebut);
+  montre_acte_choisi(m_.actes_defilement->text(QStringLiteral("clef")), bouton);
 }
 
-void Fsaisie::Pfin_Click() {
-  Pfin.setEnabled(false);
-  if (!choisit_acte_defilement(0) || !m_.actes_defilement) {
-    Pfin.setEnabled(true);
-    return;
-  }
-  m_.actes_defilement->moveLast();
-  if (m_.actes_defilement->eof()) {
-    Pfin.setEnabled(true);
-    return;
-  }
-  montre_acte_choisi(m_.actes_defilement->text(QStringLiteral("clef")), Pfin);
-}
+void Fsaisie::Pdebut_Click() { va_au_bout(Pdebut, true); }
 
-namespace {
-const QString pas_d_acte_precedent = QStringLiteral(
-    "Pour afficher le précédent, il faut déjà avoir affiché un acte.!!! logique non!! Alors utiliser d'abord les "
-    "boutons début, fin ou aller à");
-const QString pas_d_acte_suivant = QStringLiteral(
-    "Pour afficher le suivant, il faut déjà avoir affiché un acte.!!! logique non!! Alors utiliser d'abord les "
-    "boutons début, fin ou aller à");
-}  // namespace
+void Fsaisie::Pfin_Click() { va_au_bout(Pfin, false); }
 
-void Fsaisie::Pprecedent_Click() {
-  Pprecedent.setEnabled(false);
-  if (!choisit_acte_defilement(-1) || !m_.actes_defilement) {
-    Pprecedent.setEnabled(true);
+// Moves one act back (sens -1) or on (sens 1) from the act shown; the ends of the set hold.
+void Fsaisie::va_au_voisin(CommandButton& bouton, int sens, const QString& sans_acte) {
+  bouton.setEnabled(false);
+  if (!choisit_acte_defilement(sens) || !m_.actes_defilement) {
+    bouton.setEnabled(true);
     return;
   }
   Recordset& r = *m_.actes_defilement;
@@ -1379,38 +1363,32 @@ void Fsaisie::Pprecedent_Click() {
       }
   if (!trouve) {
     // No act of the set is at hand to move from.
-    app().MsgBox(pas_d_acte_precedent, vbInformation);
-    Pprecedent.setEnabled(true);
+    app().MsgBox(sans_acte, vbInformation);
+    bouton.setEnabled(true);
     return;
   }
-  r.movePrevious();
-  if (r.bof()) r.moveFirst();
-  montre_acte_choisi(r.text(QStringLiteral("clef")), Pprecedent);
+  if (sens < 0) {
+    r.movePrevious();
+    if (r.bof()) r.moveFirst();
+  } else {
+    r.moveNext();
+    if (r.eof()) r.moveLast();
+  }
+  montre_acte_choisi(r.text(QStringLiteral("clef")), bouton);
 }
 
-void Fsaisie::Psuivant_Click() {
-  Psuivant.setEnabled(false);
-  if (!choisit_acte_defilement(1) || !m_.actes_defilement) {
-    Psuivant.setEnabled(true);
-    return;
-  }
-  Recordset& r = *m_.actes_defilement;
-  bool trouve = false;
-  if (!s_.clef_affichee.isEmpty())
-    for (r.moveFirst(); !r.eof(); r.moveNext())
-      if (r.text(QStringLiteral("clef")) == s_.clef_affichee) {
-        trouve = true;
-        break;
-      }
-  if (!trouve) {
-    app().MsgBox(pas_d_acte_suivant, vbInformation);
-    Psuivant.setEnabled(true);
-    return;
-  }
-  r.moveNext();
-  if (r.eof()) r.moveLast();
-  montre_acte_choisi(r.text(QStringLiteral("clef")), Psuivant);
-}
+namespace {
+const QString pas_d_acte_precedent = QStringLiteral(
+    "Pour afficher le précédent, il faut déjà avoir affiché un acte.!!! logique non!! Alors utiliser d'abord les "
+    "boutons début, fin ou aller à");
+const QString pas_d_acte_suivant = QStringLiteral(
+    "Pour afficher le suivant, il faut déjà avoir affiché un acte.!!! logique non!! Alors utiliser d'abord les "
+    "boutons début, fin ou aller à");
+}  // namespace
+
+void Fsaisie::Pprecedent_Click() { va_au_voisin(Pprecedent, -1, pas_d_acte_precedent); }
+
+void Fsaisie::Psuivant_Click() { va_au_voisin(Psuivant, 1, pas_d_acte_suivant); }
 
 void Fsaisie::Paller_Click() {
   Paller.setEnabled(false);
@@ -1440,30 +1418,40 @@ void Fsaisie::Pterminer_Click() {
 // ---------------------------------------------------------------------------------------------
 // Search list.
 
-void Fsaisie::Btnmodif_Click() {
+// A search needs a commune, a type and acts in the base; the two buttons word the type apart.
+bool Fsaisie::recherche_permise(const QString& sans_type) {
   if (codeCom.text().isEmpty()) {
     app().MsgBox(QStringLiteral("vous ne pouvez rechercher des actes que sur une commune identifiée!! Choisissez une commune!!"),
                  vbInformation);
-    return;
+    return false;
   }
   if (Typeacte.text().isEmpty()) {
-    app().MsgBox(QStringLiteral("vous ne pouvez rechercher des actes d'un type identifié!! Choisissez un type d'acte!!"),
-                 vbInformation);
-    return;
+    app().MsgBox(sans_type, vbInformation);
+    return false;
   }
   m_.compte_actes();
   if (m_.nb_enregistrements == 0) {
     app().MsgBox(QStringLiteral("vous ne pouvez pas faire de recherches d'actes, votre base est vide!! "), vbInformation);
-    return;
+    return false;
   }
   Cepoux.setCaption(QStringLiteral("Epoux"));
-  affiche_recherche();
+  return true;
+}
+
+void Fsaisie::Btnmodif_Click() {
+  if (recherche_permise(
+          QStringLiteral("vous ne pouvez rechercher des actes d'un type identifié!! Choisissez un type d'acte!!")))
+    affiche_recherche();
+}
+
+void Fsaisie::montre_classement(bool visible) {
+  for (Control* c : std::initializer_list<Control*>{&Cepoux, &Cepouse, &Cdat, &Lclassement, &Btnannuler})
+    c->setVisible(visible);
 }
 
 void Fsaisie::affiche_recherche() {
   demarrage::affiche_message(app(), QStringLiteral("Message d'attente"), QStringLiteral("Patience!! Chargement en cours!!!"));
-  for (Control* c : std::initializer_list<Control*>{&Cepoux, &Cepouse, &Cdat, &Lclassement, &Btnannuler})
-    c->setVisible(true);
+  montre_classement(true);
   Cepoux.setWidth(855);
   const QString type = Typeacte.text();
   const bool union_ = QStringLiteral("MCRTFVAP").contains(type) && Len(type) == 1;
@@ -1524,10 +1512,11 @@ void Fsaisie::affiche_recherche() {
   demarrage::ferme_message(app());
 }
 
-void Fsaisie::Cepoux_Click() {
-  if (Cepoux.value() == 1) {
-    Cepouse.setValue(0);
-    Cdat.setValue(0);
+// The three order boxes are exclusive; the list is drawn again in the order ticked.
+void Fsaisie::coche_classement(CheckBox& coche, CheckBox& autre1, CheckBox& autre2) {
+  if (coche.value() == 1) {
+    autre1.setValue(0);
+    autre2.setValue(0);
   }
   if (!bloque_suppression_) {
     bloque_suppression_ = true;
@@ -1536,29 +1525,11 @@ void Fsaisie::Cepoux_Click() {
   }
 }
 
-void Fsaisie::Cepouse_Click() {
-  if (Cepouse.value() == 1) {
-    Cepoux.setValue(0);
-    Cdat.setValue(0);
-  }
-  if (!bloque_suppression_) {
-    bloque_suppression_ = true;
-    affiche_recherche();
-    bloque_suppression_ = false;
-  }
-}
+void Fsaisie::Cepoux_Click() { coche_classement(Cepoux, Cepouse, Cdat); }
 
-void Fsaisie::Cdat_Click() {
-  if (Cdat.value() == 1) {
-    Cepoux.setValue(0);
-    Cepouse.setValue(0);
-  }
-  if (!bloque_suppression_) {
-    bloque_suppression_ = true;
-    affiche_recherche();
-    bloque_suppression_ = false;
-  }
-}
+void Fsaisie::Cepouse_Click() { coche_classement(Cepouse, Cepoux, Cdat); }
+
+void Fsaisie::Cdat_Click() { coche_classement(Cdat, Cepoux, Cepouse); }
 
 void Fsaisie::listemodif_Click() {
   const int i = listemodif.listIndex();
@@ -1571,8 +1542,7 @@ void Fsaisie::listemodif_Click() {
   Btnsupprimer.setVisible(false);
   compose_acte();
   Btnsupprimer.setVisible(true);
-  for (Control* c : std::initializer_list<Control*>{&Cepoux, &Cepouse, &Cdat, &Lclassement, &Btnannuler})
-    c->setVisible(false);
+  montre_classement(false);
   btnchanger.setVisible(false);
 }
 
@@ -1584,8 +1554,7 @@ void Fsaisie::Btnannuler_Click() {
   listemodif.setVisible(false);
   Btnsupprimer.setVisible(false);
   btnchanger.setVisible(true);
-  for (Control* c : std::initializer_list<Control*>{&Cepoux, &Cepouse, &Cdat, &Lclassement, &Btnannuler})
-    c->setVisible(false);
+  montre_classement(false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1725,21 +1694,7 @@ bool Fsaisie::change_typeacte(const QString& type, QString& clef) {
 // Act list.
 
 void Fsaisie::Btnvoir_Click() {
-  if (codeCom.text().isEmpty()) {
-    app().MsgBox(QStringLiteral("vous ne pouvez rechercher des actes que sur une commune identifiée!! Choisissez une commune!!"),
-                 vbInformation);
-    return;
-  }
-  if (Typeacte.text().isEmpty()) {
-    app().MsgBox(QStringLiteral("vous ne pouvez rechercher que des actes d'un type identifié!! Choisissez un type d'acte!!"),
-                 vbInformation);
-    return;
-  }
-  m_.compte_actes();
-  if (m_.nb_enregistrements == 0) {
-    app().MsgBox(QStringLiteral("vous ne pouvez pas faire de recherches d'actes, votre base est vide!! "), vbInformation);
-    return;
-  }
-  Cepoux.setCaption(QStringLiteral("Epoux"));
-  app().form<Fliste>().Show();
+  if (recherche_permise(
+          QStringLiteral("vous ne pouvez rechercher que des actes d'un type identifié!! Choisissez un type d'acte!!")))
+    app().form<Fliste>().Show();
 }

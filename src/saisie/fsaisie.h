@@ -10,6 +10,8 @@
 #include "saisie/etat_saisie.h"
 
 class ModulePartage;
+class Recordset;
+class Value;
 
 class Fsaisie : public Form, public libelle::SortieLibelle {
  public:
@@ -192,6 +194,11 @@ class Fsaisie : public Form, public libelle::SortieLibelle {
   int numero_libre(const QString& prefixe);
   bool choisit_acte_defilement(int sens);
   void montre_acte_choisi(const QString& clef, CommandButton& bouton);
+  void va_au_bout(CommandButton& bouton, bool debut);
+  void va_au_voisin(CommandButton& bouton, int sens, const QString& sans_acte);
+  bool recherche_permise(const QString& sans_type);
+  void montre_classement(bool visible);
+  void coche_classement(CheckBox& coche, CheckBox& autre1, CheckBox& autre2);
   void ajoute_temoin_dertem(const QString& ref);
   ModulePartage& m_;
   EtatSaisie& s_;

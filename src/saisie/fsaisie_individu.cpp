@@ -671,21 +671,47 @@ bool Fsaisie::montre_lieu_code(Lieu l, qint64 code, bool listes) {
   return true;
 }
 
-void Fsaisie::charge_individu() {
-  Recordset& ti = *m_.table_transindividus;
-  ti.seek(QStringLiteral("="), {Value(s_.clef_acte + Trim(codetypeindiv.text()))});
-  if (ti.noMatch()) return;
-  // The row is read up front: loading a field may move the working table (the first-name check).
+std::map<QString, Value> Fsaisie::lit_individu(Recordset& t) {
   std::map<QString, Value> r;
-  for (int i = 0; i < ti.fieldCount(); ++i) r[ti.fieldName(i).toLower()] = ti.field(i);
-  auto txt = [&r](const char* c) { return r[QString::fromLatin1(c).toLower()].toString(); };
+  for (int i = 0; i < t.fieldCount(); ++i) r[t.fieldName(i).toLower()] = t.field(i);
+  return r;
+}
 
+void Fsaisie::montre_noms(std::map<QString, Value>& r) {
+  auto txt = [&r](const char* c) { return r[QString::fromLatin1(c).toLower()].toString(); };
   qualite.setText(txt("qualite"));
   nom.setText(txt("Nom"));
   Prenom.setText(txt("Prenom"));
   prenom1.setText(txt("Prenom1"));
   prenom2.setText(txt("Prenom2"));
   surnom.setText(txt("surnom"));
+}
+
+void Fsaisie::montre_code_liste(qint64 c, Recordset& table, ComboBox& champ, TextBox& code, const QString& alerte) {
+  if (c == 0) {
+    code.setText(QStringLiteral("0"));
+    return;
+  }
+  table.seek(QStringLiteral("="), {Value(c)});
+  if (!table.noMatch()) {
+    champ.setText(table.text(QStringLiteral("libelle")));
+    code.setText(table.field(QStringLiteral("code")).toString());
+  } else {
+    champ.setText(QString());
+    code.setText(QStringLiteral("0"));
+    if (!alerte.isEmpty()) info(*this, alerte);
+  }
+}
+
+void Fsaisie::charge_individu() {
+  Recordset& ti = *m_.table_transindividus;
+  ti.seek(QStringLiteral("="), {Value(s_.clef_acte + Trim(codetypeindiv.text()))});
+  if (ti.noMatch()) return;
+  // The row is read up front: loading a field may move the working table (the first-name check).
+  std::map<QString, Value> r = lit_individu(ti);
+  auto txt = [&r](const char* c) { return r[QString::fromLatin1(c).toLower()].toString(); };
+
+  montre_noms(r);
   // An empty or wrong sex is repaired from the first names, in the working table too.
   const Value sx = r[QStringLiteral("sexe")];
   QString sexe_lu = sx.toString();
@@ -708,27 +734,10 @@ void Fsaisie::charge_individu() {
   defunt.setText(txt("defunt"));
 
   // A code missing from its table leaves the field empty with code 0, after the warning.
-  auto code_liste = [this, &r](const char* colonne, const RecordsetPtr& table, ComboBox& champ, TextBox& code,
-                               const QString& alerte) {
-    const qint64 c = r[QString::fromLatin1(colonne)].toLong();
-    if (c == 0) {
-      code.setText(QStringLiteral("0"));
-      return;
-    }
-    table->seek(QStringLiteral("="), {Value(c)});
-    if (!table->noMatch()) {
-      champ.setText(table->text(QStringLiteral("libelle")));
-      code.setText(table->field(QStringLiteral("code")).toString());
-    } else {
-      champ.setText(QString());
-      code.setText(QStringLiteral("0"));
-      info(*this, alerte);
-    }
-  };
-  code_liste("metier", m_.table_metier, metier, codemetier,
-             S("Métier inexistant dans la liste des métiers!! A vérifier sinon j'efface!!"));
-  code_liste("parente", m_.table_parente, parente, codeparente,
-             S("Parenté inexistant dans la liste des parentés!! A vérifier sinon j'efface!!"));
+  montre_code_liste(r[QStringLiteral("metier")].toLong(), *m_.table_metier, metier, codemetier,
+                    S("Métier inexistant dans la liste des métiers!! A vérifier sinon j'efface!!"));
+  montre_code_liste(r[QStringLiteral("parente")].toLong(), *m_.table_parente, parente, codeparente,
+                    S("Parenté inexistant dans la liste des parentés!! A vérifier sinon j'efface!!"));
   veuvage.setText(txt("veuvage"));
   Signature.setText(txt("signatures"));
   comindiv.setText(txt("comment"));

@@ -208,31 +208,22 @@ void Fsaisie::Sexe_Change() { lettre_code(sexe, {"M", "m", "F", "f", "?"}); }
 void Fsaisie::Defunt_Change() { lettre_code(defunt, {"O", "o", "N", "n"}); }
 void Fsaisie::Signature_Change() { lettre_code(Signature, {"O", "o", "N", "n"}); }
 
-void Fsaisie::Majeur_Change() {
-  const QString t = majeur.text();
+// A code of one or two letters: typed in capitals, anything else cleared.
+void Fsaisie::code_majuscule(TextBox& champ, const QStringList& codes) {
+  const QString t = champ.text();
   if (t.isEmpty()) return;
   const QString u = UCase(t);
   if (u != t) {
-    majeur.setText(u);
+    champ.setText(u);
     return;
   }
-  static const QStringList codes = {"V", "U", "T", "L", "I", "P", "C", "N", "O", "A"};
-  if (!codes.contains(u)) majeur.setText(QString());
-  majeur.setSelStart(majeur.text().size());
+  if (!codes.contains(u)) champ.setText(QString());
+  champ.setSelStart(champ.text().size());
 }
 
-void Fsaisie::veuvage_Change() {
-  const QString t = veuvage.text();
-  if (t.isEmpty()) return;
-  const QString u = UCase(t);
-  if (u != t) {
-    veuvage.setText(u);
-    return;
-  }
-  static const QStringList codes = {"V", "V1", "V2", "V3", "VD", "E", "E1", "E2", "E3", "ED"};
-  if (!codes.contains(u)) veuvage.setText(QString());
-  veuvage.setSelStart(veuvage.text().size());
-}
+void Fsaisie::Majeur_Change() { code_majuscule(majeur, {"V", "U", "T", "L", "I", "P", "C", "N", "O", "A"}); }
+
+void Fsaisie::veuvage_Change() { code_majuscule(veuvage, {"V", "V1", "V2", "V3", "VD", "E", "E1", "E2", "E3", "ED"}); }
 
 void Fsaisie::Surnom_Change() {
   const QString t = LCase(surnom.text());
@@ -525,38 +516,17 @@ void Fsaisie::listemoins_Click() {
   if (!source) {
     info(*this, S("Bizarre, ce témoins est introuvable dans la base, ne l'auriez vous pas effacé récemment par hasard!!!"));
   } else {
-    std::map<QString, Value> r;
-    for (int i = 0; i < source->fieldCount(); ++i) r[source->fieldName(i).toLower()] = source->field(i);
+    std::map<QString, Value> r = lit_individu(*source);
     auto txt = [&r](const char* c) { return r[QString::fromLatin1(c).toLower()].toString(); };
-    qualite.setText(txt("qualite"));
-    nom.setText(txt("Nom"));
-    Prenom.setText(txt("Prenom"));
-    prenom1.setText(txt("Prenom1"));
-    prenom2.setText(txt("Prenom2"));
-    surnom.setText(txt("surnom"));
+    montre_noms(r);
     sexe.setText(txt("Sexe"));
     age.setText(txt("age"));
     majeur.setText(txt("majeur"));
     defunt.setText(txt("defunt"));
     veuvage.setText(txt("veuvage"));
-    // A code no longer in its table leaves the field empty with code 0.
-    auto code_liste = [&r](const char* colonne, const RecordsetPtr& table, ComboBox& champ, TextBox& code) {
-      const qint64 c = r[QString::fromLatin1(colonne)].toLong();
-      if (c == 0) {
-        code.setText(QStringLiteral("0"));
-        return;
-      }
-      table->seek(QStringLiteral("="), {Value(c)});
-      if (table->noMatch()) {
-        champ.setText(QString());
-        code.setText(QStringLiteral("0"));
-        return;
-      }
-      champ.setText(table->text(QStringLiteral("libelle")));
-      code.setText(table->field(QStringLiteral("code")).toString());
-    };
-    code_liste("metier", m_.table_metier, metier, codemetier);
-    code_liste("parente", m_.table_parente, parente, codeparente);
+    // A code no longer in its table leaves the field empty with code 0, silently.
+    montre_code_liste(r[QStringLiteral("metier")].toLong(), *m_.table_metier, metier, codemetier);
+    montre_code_liste(r[QStringLiteral("parente")].toLong(), *m_.table_parente, parente, codeparente);
     auto lieu = [this, &r](const char* colonne, Lieu l) {
       const qint64 c = r[QString::fromLatin1(colonne)].toLong();
       if (c != 0 && montre_lieu_code(l, c, false)) return;
