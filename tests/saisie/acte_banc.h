@@ -1,38 +1,25 @@
 #pragma once
 // The entry window opened from the main menu in a program folder of its own, driven as a
 // transcriber drives it.
-#include <gtest/gtest.h>
-
-#include <ostream>
-
-#include "demarrage/banc.h"
-#include "demarrage/dates.h"
+#include "banc_fenetre.h"
 #include "demarrage/fmess.h"
-#include "saisie/enregistrement.h"
 #include "saisie/fchmemo.h"
 #include "saisie/fliste.h"
-#include "saisie/fsaisie.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // Communes of the template used by the tests.
 inline const QString kAixe = QStringLiteral("87001");       // Aixe-sur-Vienne
-inline const QString kLimoges = QStringLiteral("87085");    // Limoges
 inline const QString kArgentat = QStringLiteral("19010");   // Argentat-sur-Dordogne
 
-class BancSaisie : public Banc {
+class BancSaisie : public BancFenetre {
  public:
-  BancSaisie() { base_locale(); }
-
-  // Program started, "Saisie des actes" clicked.
-  Fsaisie& saisie() {
-    saisie::enregistre_fenetres(app, m);
-    demarre();
-    menu().Btnsaisie.userClick();
-    return f();
+  using BancFenetre::saisie;
+  // The window opened, then a commune and a type chosen, as a transcriber starts.
+  Fsaisie& saisie(const QString& code_commune, const QString& libelle_type) {
+    Fsaisie& fenetre = saisie();
+    commune(code_commune);
+    type(libelle_type);
+    return fenetre;
   }
-  Fsaisie& f() { return app.form<Fsaisie>(); }
-  EtatSaisie& etat() { return m.etat<EtatSaisie>(); }
 
   static int item(const ListControl& l, const QString& fin) {
     for (int i = 0; i < l.listCount(); ++i)
@@ -57,12 +44,6 @@ class BancSaisie : public Banc {
     f().dateacte.userFocus();
     f().dateacte.userType(texte);
     if (quitter) f().heureacte.userFocus();
-  }
-  // Focus on a field and type into it.
-  template <class C>
-  void tape(C& t, const QString& texte) {
-    t.userFocus();
-    t.userType(texte);
   }
 
   // Rows of a table of the local base.

@@ -42,9 +42,7 @@ void arrete(BancSaisie& b) {
 TEST(ActeBoutEnBout, BaptemeTapeRangeEtRetrouveApresRelance) {
   BancSaisie b;
   {
-    Fsaisie& f = b.saisie();
-    b.commune(kAixe);
-    b.type(QStringLiteral("Baptême"));
+    Fsaisie& f = b.saisie(kAixe, QStringLiteral("Baptême"));
     EXPECT_EQ(f.Ltitre.caption(), QStringLiteral("Relevés des Baptême d'Aixe-sur-Vienne (aucun acte)"));
     b.date(QStringLiteral("12051780"));
     b.tape(f.heureacte, QStringLiteral("10"));
@@ -97,9 +95,7 @@ TEST(ActeBoutEnBout, BaptemeTapeRangeEtRetrouveApresRelance) {
 TEST(ActeBoutEnBout, FermerGardeLActeEnCours) {
   BancSaisie b;
   {
-    Fsaisie& f = b.saisie();
-    b.commune(kAixe);
-    b.type(QStringLiteral("Mariage"));
+    Fsaisie& f = b.saisie(kAixe, QStringLiteral("Mariage"));
     b.date(QStringLiteral("12051780"));
     f.Notaire.userFocus();
     f.Notaire.userType(QStringLiteral("Maître Vidal"));  // no save on leaving the notary

@@ -31,9 +31,7 @@ TEST(ActeDates, HuitChiffresEtBasculeDe1792) {
   for (const CasDate& c : cas) {
     SCOPED_TRACE(std::string(c.type) + " " + c.tape);
     BancSaisie b;
-    Fsaisie& f = b.saisie();
-    b.commune(kAixe);
-    b.type(QString::fromUtf8(c.type));
+    Fsaisie& f = b.saisie(kAixe, QString::fromUtf8(c.type));
     if (*c.question) b.dialogues.attend_message(QString::fromUtf8(c.question), c.reponse);
     b.date(QString::fromUtf8(c.tape), false);
     EXPECT_EQ(f.dateacte.text(), QString::fromUtf8(c.resultat));
@@ -55,9 +53,7 @@ TEST(ActeDates, HuitChiffresEtBasculeDe1792) {
 
 TEST(ActeDates, BarresRefuseesEtDateImpossible) {
   BancSaisie b;
-  Fsaisie& f = b.saisie();
-  b.commune(kAixe);
-  b.type(QStringLiteral("Mariage"));
+  Fsaisie& f = b.saisie(kAixe, QStringLiteral("Mariage"));
   // Typed with its slashes: each "/" after the first character is refused.
   b.dialogues.attend_message(b.m.mess_format_date);
   b.dialogues.attend_message(b.m.mess_format_date);
@@ -70,9 +66,7 @@ TEST(ActeDates, BarresRefuseesEtDateImpossible) {
 
 TEST(ActeDates, TrenteEtUnFevrierRefuse) {
   BancSaisie b;
-  Fsaisie& f = b.saisie();
-  b.commune(kAixe);
-  b.type(QStringLiteral("Mariage"));
+  Fsaisie& f = b.saisie(kAixe, QStringLiteral("Mariage"));
   b.dialogues.attend_message(QStringLiteral("Date invalide!!!"));
   b.date(QStringLiteral("31021790"), false);
   EXPECT_EQ(f.dateacte.text(), "");
@@ -102,9 +96,7 @@ TEST(ActeDates, DateRepublicaine) {
 
 TEST(ActeDates, RepublicaineRefuseeSousBapteme) {
   BancSaisie b;
-  Fsaisie& f = b.saisie();
-  b.commune(kAixe);
-  b.type(QStringLiteral("Baptême"));
+  Fsaisie& f = b.saisie(kAixe, QStringLiteral("Baptême"));
   b.dialogues.attend_message(
       QStringLiteral("A cette date il n'existe plus de Baptêmes, il faut saisir cet acte en naissance!!!"));
   b.date(QStringLiteral("01VDAN03"), false);
@@ -115,9 +107,7 @@ TEST(ActeDates, RepublicaineRefuseeSousBapteme) {
 
 TEST(ActeDates, JoursEntreEvenementEtActe) {
   BancSaisie b;
-  Fsaisie& f = b.saisie();
-  b.commune(kAixe);
-  b.type(QStringLiteral("Naissance"));
+  Fsaisie& f = b.saisie(kAixe, QStringLiteral("Naissance"));
   b.date(QStringLiteral("12031800"));
   // -3 becomes 3 and the event date follows.
   f.jev.userFocus();
@@ -143,9 +133,7 @@ TEST(ActeDates, JoursEntreEvenementEtActe) {
 
 TEST(ActeDates, ActeApres2000EvenementIncoherent) {
   BancSaisie b;
-  Fsaisie& f = b.saisie();
-  b.commune(kAixe);
-  b.type(QStringLiteral("Naissance"));
+  Fsaisie& f = b.saisie(kAixe, QStringLiteral("Naissance"));
   b.dialogues.attend_message(QStringLiteral("Elle semble incohérente"));
   b.date(QStringLiteral("02012001"), false);
   EXPECT_EQ(f.dateacte.text(), "02/01/2001");

@@ -104,9 +104,7 @@ TEST(ActeOuverture, ActeReprisRangeAvantChangementDeType) {
 // Closing while the date is being retyped: the working tables keep the act's last complete state.
 TEST(ActeOuverture, FermerPendantQueLaDateEstRetapee) {
   BancSaisie b;
-  Fsaisie& f = b.saisie();
-  b.commune(kAixe);
-  b.type(QStringLiteral("Mariage"));
+  Fsaisie& f = b.saisie(kAixe, QStringLiteral("Mariage"));
   b.date(QStringLiteral("12051780"));
   f.dateacte.userDblClick();
   b.dialogues.attend_message(QStringLiteral("Acte incomplet"));

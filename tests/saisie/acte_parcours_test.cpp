@@ -14,6 +14,16 @@ std::shared_ptr<Database> base_de_parcours(BancSaisie& b) {
   return base;
 }
 
+// That base, the window on its baptisms (of a commune when one is given) and the search list open.
+Fsaisie& recherche_baptemes(BancSaisie& b, const QString& commune = QString()) {
+  base_de_parcours(b)->close();
+  Fsaisie& f = b.saisie();
+  if (!commune.isEmpty()) b.commune(commune);
+  b.type(QStringLiteral("Baptême"));
+  f.Btnmodif.userClick();
+  return f;
+}
+
 }  // namespace
 
 TEST(ActeParcours, DefilementDansLOrdreDesDates) {
@@ -57,9 +67,7 @@ TEST(ActeParcours, DefilementDansLOrdreDesDates) {
 
 TEST(ActeParcours, RefusDuDefilement) {
   BancSaisie b;
-  Fsaisie& f = b.saisie();
-  b.commune(kAixe);
-  b.type(QStringLiteral("Baptême"));
+  Fsaisie& f = b.saisie(kAixe, QStringLiteral("Baptême"));
   b.dialogues.attend_message(QStringLiteral("Aucun acte en base!!!"));
   f.Btnlect.userClick();
   b.m.base_en_cours->execute(QStringLiteral("INSERT INTO actes (clef, typeacte, dateacte) VALUES ('87001 M17800001', 'M', '01/01/1780')"));
@@ -90,10 +98,7 @@ TEST(ActeParcours, CleAfficheeDisparue) {
 
 TEST(ActeParcours, ListeDeRecherche) {
   BancSaisie b;
-  base_de_parcours(b)->close();
-  Fsaisie& f = b.saisie();
-  b.type(QStringLiteral("Baptême"));
-  f.Btnmodif.userClick();
+  Fsaisie& f = recherche_baptemes(b);
   EXPECT_EQ(f.Cepoux.caption(), QStringLiteral("Nouveau-né"));
   EXPECT_EQ(f.Cepoux.width(), 1800);
   EXPECT_FALSE(f.Cepouse.visible());
@@ -133,11 +138,7 @@ TEST(ActeParcours, ListeDesUnions) {
 // Decision 2: loading while an act is in the working tables stores it first.
 TEST(ActeParcours, ChargementRangeDAbordLActeEnCours) {
   BancSaisie b;
-  base_de_parcours(b)->close();
-  Fsaisie& f = b.saisie();
-  b.commune(kAixe);
-  b.type(QStringLiteral("Baptême"));
-  f.Btnmodif.userClick();
+  Fsaisie& f = recherche_baptemes(b, kAixe);
   b.date(QStringLiteral("01061782"));  // a new act typed meanwhile
   f.Cepoux.userClick();
   f.Cepoux.userClick();
@@ -150,11 +151,7 @@ TEST(ActeParcours, ChargementRangeDAbordLActeEnCours) {
 
 TEST(ActeParcours, ChargementRefuseQuandLeRangementEstRefuse) {
   BancSaisie b;
-  base_de_parcours(b)->close();
-  Fsaisie& f = b.saisie();
-  b.commune(kAixe);
-  b.type(QStringLiteral("Baptême"));
-  f.Btnmodif.userClick();
+  Fsaisie& f = recherche_baptemes(b, kAixe);
   b.date(QStringLiteral("01061782"));
   f.Notes.setText(QString(201, QLatin1Char('n')));  // past the column, written by code
   // Leaving the hour for the sort box saves (refused), then the load's store saves again.
@@ -171,10 +168,7 @@ TEST(ActeParcours, ChargementRefuseQuandLeRangementEstRefuse) {
 // Decision 3: a date remembered for the act shown never deletes another act.
 TEST(ActeParcours, AncienneDateOublieeAuChargement) {
   BancSaisie b;
-  base_de_parcours(b)->close();
-  Fsaisie& f = b.saisie();
-  b.type(QStringLiteral("Baptême"));
-  f.Btnmodif.userClick();
+  Fsaisie& f = recherche_baptemes(b);
   f.Cdat.userClick();
   f.listemodif.userChoose(0);  // 01/02/1779
   f.dateacte.userDblClick();
@@ -193,10 +187,7 @@ TEST(ActeParcours, AncienneDateOublieeAuChargement) {
 
 TEST(ActeParcours, ReDaterDansUneAutreAnnee) {
   BancSaisie b;
-  base_de_parcours(b)->close();
-  Fsaisie& f = b.saisie();
-  b.type(QStringLiteral("Baptême"));
-  f.Btnmodif.userClick();
+  Fsaisie& f = recherche_baptemes(b);
   f.Cdat.userClick();
   f.listemodif.userChoose(0);  // 87001 B17790001
   f.dateacte.userDblClick();

@@ -18,9 +18,7 @@ void tape_bapteme(BancSaisie& b, const QString& date = QStringLiteral("12051780"
 
 TEST(ActeRangement, SauveEtRange) {
   BancSaisie b;
-  Fsaisie& f = b.saisie();
-  b.commune(kAixe);
-  b.type(QStringLiteral("Baptême"));
+  Fsaisie& f = b.saisie(kAixe, QStringLiteral("Baptême"));
   tape_bapteme(b);
   EXPECT_EQ(b.compte("transactes"), 1);
   EXPECT_EQ(b.compte("transindividus"), 2);
@@ -48,9 +46,7 @@ TEST(ActeRangement, SauveEtRange) {
 
 TEST(ActeRangement, SansDateRienARanger) {
   BancSaisie b;
-  Fsaisie& f = b.saisie();
-  b.commune(kAixe);
-  b.type(QStringLiteral("Baptême"));
+  Fsaisie& f = b.saisie(kAixe, QStringLiteral("Baptême"));
   b.dialogues.attend_message(QStringLiteral("Vous n'avez pas d'acte à sauvegarder car pas de date d'acte de saisie"));
   f.Btnvalider.userClick();
   EXPECT_EQ(b.compte("actes"), 0);
@@ -62,9 +58,7 @@ TEST(ActeRangement, SansDateRienARanger) {
 // Decision 5 and 12: a refused save stores nothing, clears nothing and reports nothing.
 TEST(ActeRangement, SauvegardeRefuseeRienNEstRange) {
   BancSaisie b;
-  Fsaisie& f = b.saisie();
-  b.commune(kAixe);
-  b.type(QStringLiteral("Baptême"));
+  Fsaisie& f = b.saisie(kAixe, QStringLiteral("Baptême"));
   tape_bapteme(b);
   personne(f, 3, QStringLiteral("D'Aubigné"), QStringLiteral("Jean"));
   f.comindiv.setText(QString(300, QLatin1Char('x')));  // written by code past the column's 255
@@ -112,9 +106,7 @@ TEST(ActeRangement, SuppressionAvecConfirmation) {
 
 TEST(ActeRangement, CejourEtTemoins) {
   BancSaisie b;
-  Fsaisie& f = b.saisie();
-  b.commune(kAixe);
-  b.type(QStringLiteral("Naissance"));
+  Fsaisie& f = b.saisie(kAixe, QStringLiteral("Naissance"));
   b.date(QStringLiteral("12031800"));
   f.cejour.userClick();
   f.heureacte.userFocus();
@@ -159,9 +151,7 @@ TEST(ActeRangement, VingtDerniersTemoins) {
 
 TEST(ActeRangement, PrenomVideEffacePersonne) {
   BancSaisie b;
-  Fsaisie& f = b.saisie();
-  b.commune(kAixe);
-  b.type(QStringLiteral("Baptême"));
+  Fsaisie& f = b.saisie(kAixe, QStringLiteral("Baptême"));
   tape_bapteme(b);
   personne(f, 1, QStringLiteral("D'Aubigné"), QString());
   b.dialogues.attend_message(QStringLiteral("Attention cet individu va être effacé!!!. Voulez vous continuer ?"), vbNo);
@@ -175,9 +165,7 @@ TEST(ActeRangement, PrenomVideEffacePersonne) {
 
 TEST(ActeRangement, LieuLibreLEmporteSurLeCode) {
   BancSaisie b;
-  Fsaisie& f = b.saisie();
-  b.commune(kAixe);
-  b.type(QStringLiteral("Baptême"));
+  Fsaisie& f = b.saisie(kAixe, QStringLiteral("Baptême"));
   b.date(QStringLiteral("12051780"));
   personne(f, 3, QStringLiteral("D'Aubigné"), QStringLiteral("Jean"));
   f.codelieunais.setText(QStringLiteral("42"));
@@ -191,9 +179,7 @@ TEST(ActeRangement, LieuLibreLEmporteSurLeCode) {
 
 TEST(ActeRangement, MarqueDeVerification) {
   BancSaisie b;
-  Fsaisie& f = b.saisie();
-  b.commune(kAixe);
-  b.type(QStringLiteral("Mariage"));
+  Fsaisie& f = b.saisie(kAixe, QStringLiteral("Mariage"));
   f.verif.setVisible(true);  // administrator mode
   b.date(QStringLiteral("12051780"));
   f.verif.userClick();

@@ -60,9 +60,7 @@ TEST(ActeChangeType, RefusSansActeRangeOuAvecTemoins19Et20) {
   acte_stocke(*base, "87001 B17800001", "12/05/1780", {{3, "Jean"}, {30, "T19"}});
   acte_stocke(*base, "87001 M17800001", "12/05/1780", {{5, "Jean"}});
   base->close();
-  Fsaisie& f = b.saisie();
-  b.commune(kAixe);
-  b.type(QStringLiteral("Baptême"));
+  Fsaisie& f = b.saisie(kAixe, QStringLiteral("Baptême"));
   b.date(QStringLiteral("13051780"));
   b.etat().clef_a_charger = QStringLiteral("87001 M17800001");  // a key left by an earlier load
   b.dialogues.attend_message(QStringLiteral("Cet acte n'est pas encore rangé!!!"));
@@ -199,9 +197,7 @@ TEST(ActeListe, CategorieSansActe) {
 
 TEST(ActeZoom, CommentaireActeAllerRetour) {
   BancSaisie b;
-  Fsaisie& f = b.saisie();
-  b.commune(kAixe);
-  b.type(QStringLiteral("Mariage"));
+  Fsaisie& f = b.saisie(kAixe, QStringLiteral("Mariage"));
   f.Comment.setText(QStringLiteral("  vu le registre  "));
   f.Comment.userFocus();
   f.Comment.setSelStart(f.Comment.text().size());
@@ -226,9 +222,7 @@ TEST(ActeZoom, CommentaireActeAllerRetour) {
 // Decision 12: the person comment holds 255 characters; the zoom refuses more before writing.
 TEST(ActeZoom, CommentaireIndividuTropLong) {
   BancSaisie b;
-  Fsaisie& f = b.saisie();
-  b.commune(kAixe);
-  b.type(QStringLiteral("Mariage"));
+  Fsaisie& f = b.saisie(kAixe, QStringLiteral("Mariage"));
   b.etat().zoom_individu = QString();
   b.etat().mode_zoom = QStringLiteral("I");
   Fchmemo& z = b.app.form<Fchmemo>();

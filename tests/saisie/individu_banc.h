@@ -1,30 +1,18 @@
 #pragma once
 // The entry window opened from the main menu in a program folder of its own, with a commune and
 // an act type chosen and an act date typed: the persons are then typed as a transcriber types them.
-#include <gtest/gtest.h>
-
-#include <ostream>
-
-#include "demarrage/banc.h"
-#include "demarrage/dates.h"
+#include "banc_fenetre.h"
 #include "libelle/etat_composition.h"
-#include "saisie/enregistrement.h"
 #include "saisie/fmajtext.h"
-#include "saisie/fsaisie.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // Communes of the template: La Souterraine (23) and Limoges (87) have places in lieux.
 inline const QString kSouterraine = QStringLiteral("23176");
-inline const QString kLimoges = QStringLiteral("87085");
 inline const QString kSaintYrieix = QStringLiteral("87187");
 
 inline QString U(const char* s) { return QString::fromUtf8(s); }
 
-class BancIndividu : public Banc {
+class BancIndividu : public BancFenetre {
  public:
-  BancIndividu() { base_locale(); }
-
   // A stored act, written straight into the base before the start (it fills the name lists).
   void acte_ancien(const QString& clef, const QString& date, const std::vector<std::tuple<int, QString, QString>>& personnes) {
     auto b = ouvre(QStringLiteral("bdd/releves.mdb"));
@@ -37,16 +25,6 @@ class BancIndividu : public Banc {
                  {Value(clef + QString::number(role)), Value(clef), Value(role), Value(nom), Value(prenom)});
     b->close();
   }
-
-  // Program started, "Saisie des actes" clicked.
-  Fsaisie& saisie() {
-    saisie::enregistre_fenetres(app, m);
-    demarre();
-    menu().Btnsaisie.userClick();
-    return f();
-  }
-  Fsaisie& f() { return app.form<Fsaisie>(); }
-  EtatSaisie& etat() { return m.etat<EtatSaisie>(); }
 
   static int item(const ListControl& l, const QString& texte, bool fin = false) {
     for (int i = 0; i < l.listCount(); ++i)
@@ -65,12 +43,6 @@ class BancIndividu : public Banc {
     f().dateacte.userFocus();
     f().dateacte.userType(date);
     f().heureacte.userFocus();
-  }
-  // Focus on a field and type into it.
-  template <class C>
-  void tape(C& c, const QString& texte) {
-    c.userFocus();
-    c.userType(texte);
   }
   static QString ctrl_s() { return QString(QChar(19)); }
 
