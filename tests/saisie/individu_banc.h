@@ -11,6 +11,10 @@ inline const QString kSaintYrieix = QStringLiteral("87187");
 
 inline QString U(const char* s) { return QString::fromUtf8(s); }
 
+// The count shortcuts of the comment and the free place texts, typed alone, and what they give.
+inline const std::pair<const char*, const char*> kRaccourcisDeCompte[] = {
+    {"2", "tous les deux "}, {"3", "tous les trois "}, {"4", "tous les quatre "}, {"x", "tous "}, {"X", "X"}, {"5", "5"}};
+
 class BancIndividu : public BancFenetre {
  public:
   // A stored act, written straight into the base before the start (it fills the name lists).
@@ -35,6 +39,13 @@ class BancIndividu : public BancFenetre {
     const int i = item(l, texte, fin);
     ASSERT_GE(i, 0) << l.name().toStdString() << " : " << texte.toStdString();
     l.userChoose(i);
+  }
+  using BancFenetre::saisie;
+  // The window opened on a new act: commune, type and date, as typed.
+  Fsaisie& saisie(const QString& commune, const QString& type, const QString& date) {
+    Fsaisie& fenetre = saisie();
+    nouvel_acte(commune, type, date);
+    return fenetre;
   }
   // Commune, type and date of a new act, as typed.
   void nouvel_acte(const QString& commune, const QString& type, const QString& date) {

@@ -266,8 +266,7 @@ TEST(IndividuChamps, CommentaireEtObservations) {
   f.comindiv.setText(QStringLiteral("x native "));
   g.b.dialogues.verifie_tout_montre();
   // Count shortcuts, one character alone.
-  for (auto [c, r] : {std::pair{"2", "tous les deux "}, {"3", "tous les trois "}, {"4", "tous les quatre "}, {"x", "tous "},
-                      {"X", "X"}, {"5", "5"}}) {
+  for (auto [c, r] : kRaccourcisDeCompte) {
     f.comindiv.setText(QString());
     g.b.tape(f.comindiv, U(c));
     EXPECT_EQ(f.comindiv.text(), U(r)) << c;

@@ -112,8 +112,7 @@ TEST(IndividuLieux, RaccourcisDansLesQuatreTextesLibres) {
   Temoin t;
   Fsaisie& f = *t.f;
   for (TextBox* libre : {&f.libredom, &f.librenais, &f.libredcd, &f.libreori}) {
-    for (auto [c, r] : {std::pair{"2", "tous les deux "}, {"3", "tous les trois "}, {"4", "tous les quatre "},
-                        {"x", "tous "}, {"X", "X"}, {"5", "5"}}) {
+    for (auto [c, r] : kRaccourcisDeCompte) {
       libre->setText(QString());
       t.b.tape(*libre, U(c));
       EXPECT_EQ(libre->text(), U(r)) << libre->name().toStdString() << " " << c;

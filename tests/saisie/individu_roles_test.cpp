@@ -64,10 +64,17 @@ struct Role {
   const char* legende;
 };
 
+// Clicks the role's button: its role, its sex and its caption in the person frame.
+void ouvre_role(Fsaisie& f, const Role& r) {
+  (f.*r.bouton).userClick();
+  EXPECT_EQ(f.codetypeindiv.text(), QString::number(r.role));
+  EXPECT_EQ(f.sexe.text(), U(r.sexe)) << r.legende;
+  EXPECT_EQ(f.Fraindiv.caption(), U(r.legende));
+}
+
 TEST(IndividuRoles, ChaqueBoutonDeRoleOuvreSonRoleAvecSonSexe) {
   BancIndividu b;
-  Fsaisie& f = b.saisie();
-  b.nouvel_acte(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
+  Fsaisie& f = b.saisie(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
   f.Pepoux.userClick();
   ASSERT_TRUE(f.Fraepoux.visible());
   EXPECT_FALSE(f.Fraparticipants.visible());
@@ -84,10 +91,7 @@ TEST(IndividuRoles, ChaqueBoutonDeRoleOuvreSonRoleAvecSonSexe) {
       {&Fsaisie::Edivepoux, 11, "F", "Saisie de la divorcée"},
   };
   auto verifie = [&](const Role& r) {
-    (f.*r.bouton).userClick();
-    EXPECT_EQ(f.codetypeindiv.text(), QString::number(r.role));
-    EXPECT_EQ(f.sexe.text(), U(r.sexe)) << r.legende;
-    EXPECT_EQ(f.Fraindiv.caption(), U(r.legende));
+    ouvre_role(f, r);
     EXPECT_EQ(f.defunt.text(), QStringLiteral("N"));
     EXPECT_EQ(f.Signature.text(), QStringLiteral("N"));
     EXPECT_TRUE(f.Prenom.hasFocus());
@@ -116,17 +120,10 @@ TEST(IndividuRoles, ChaqueBoutonDeRoleOuvreSonRoleAvecSonSexe) {
 }
 
 TEST(IndividuRoles, BoutonsDesDecesEtDesBaptemes) {
-  auto verifie = [](Fsaisie& f, const Role& r) {
-    (f.*r.bouton).userClick();
-    EXPECT_EQ(f.codetypeindiv.text(), QString::number(r.role));
-    EXPECT_EQ(f.sexe.text(), U(r.sexe)) << r.legende;
-    EXPECT_EQ(f.Fraindiv.caption(), U(r.legende));
-  };
   {
     // Burial: the deceased's frame; a blank or empty default leaves the sex field empty.
     BancIndividu b;
-    Fsaisie& f = b.saisie();
-    b.nouvel_acte(kSouterraine, U("Sépulture"), QStringLiteral("03021781"));
+    Fsaisie& f = b.saisie(kSouterraine, U("Sépulture"), QStringLiteral("03021781"));
     f.Pdecede.userClick();
     ASSERT_TRUE(f.Fradeces.visible());
     const Role deces[] = {
@@ -135,7 +132,7 @@ TEST(IndividuRoles, BoutonsDesDecesEtDesBaptemes) {
         {&Fsaisie::Dpere, 43, "M", "Saisie du père du décédé"},
         {&Fsaisie::Dmere, 44, "F", "Saisie de la mère du décédé"},
     };
-    for (const Role& r : deces) verifie(f, r);
+    for (const Role& r : deces) ouvre_role(f, r);
     f.Decede.userClick();
     EXPECT_FALSE(f.deces.visible());
     EXPECT_EQ(f.Label18.caption(), U("dcd à"));
@@ -158,7 +155,7 @@ TEST(IndividuRoles, BoutonsDesDecesEtDesBaptemes) {
       {&Fsaisie::Enfpar, 36, "M", "Saisie du parrain de l'enfant"},
       {&Fsaisie::Enfmar, 37, "F", "Saisie de la marraine de l'enfant"},
   };
-  for (const Role& r : enfant) verifie(f, r);
+  for (const Role& r : enfant) ouvre_role(f, r);
   f.Enfautres.userClick();
   // A birth typed after the baptism: no godparents, "Retour" moves up.
   b.dialogues.attend_message(U("acte rangé et sauvegardé!!"));
@@ -178,8 +175,7 @@ TEST(IndividuRoles, BoutonsDesDecesEtDesBaptemes) {
 
 TEST(IndividuRoles, TemoinsCtrlSEtAutresTemoins) {
   BancIndividu b;
-  Fsaisie& f = b.saisie();
-  b.nouvel_acte(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
+  Fsaisie& f = b.saisie(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
   f.Ptemoins.userClick();
   EXPECT_TRUE(f.Fratem1.visible());
   EXPECT_EQ(f.Fraindiv.caption(), U("Saisie du témoin N°1"));
@@ -231,8 +227,7 @@ TEST(IndividuRoles, TemoinsCtrlSEtAutresTemoins) {
 // Decision 3: the list of the last twenty witnesses is for the witness roles only.
 TEST(IndividuRoles, ListeDesDerniersTemoinsPourLesTemoinsSeulement) {
   BancIndividu b;
-  Fsaisie& f = b.saisie();
-  b.nouvel_acte(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
+  Fsaisie& f = b.saisie(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
   f.Pepoux.userClick();
   f.Vf.userClick();  // role 32, the groom's late wife
   b.tape(f.Prenom, BancIndividu::ctrl_s());
@@ -243,8 +238,7 @@ TEST(IndividuRoles, ListeDesDerniersTemoinsPourLesTemoinsSeulement) {
 
 TEST(IndividuRoles, SexeRefuseEtNomReporte) {
   BancIndividu b;
-  Fsaisie& f = b.saisie();
-  b.nouvel_acte(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
+  Fsaisie& f = b.saisie(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
   f.Pepoux.userClick();
   b.tape(f.Prenom, QStringLiteral("Jean"));
   b.tape(f.nom, QStringLiteral("martin"));
@@ -271,8 +265,7 @@ TEST(IndividuRoles, SexeRefuseEtNomReporte) {
 // Decision 2: a refused save leaves the person on screen, nothing cleared.
 TEST(IndividuRoles, SauvegardeRefuseeGardeLaPersonne) {
   BancIndividu b;
-  Fsaisie& f = b.saisie();
-  b.nouvel_acte(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
+  Fsaisie& f = b.saisie(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
   f.Pepoux.userClick();
   b.tape(f.Prenom, QStringLiteral("Jean"));
   b.tape(f.nom, QStringLiteral("MARTIN"));
@@ -299,8 +292,7 @@ namespace {
 TEST(IndividuRoles, CtrlSNeRecopiePasLaSuggestionDansLeNom) {
   BancIndividu b;
   b.acte_ancien(QStringLiteral("23176 M17790001"), QStringLiteral("10/11/1779"), {{5, "FAURE", "Jean"}});
-  Fsaisie& f = b.saisie();
-  b.nouvel_acte(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
+  Fsaisie& f = b.saisie(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
   f.Ptemoins.userClick();
   f.Tem2.userClick();
   b.tape(f.Prenom, QStringLiteral("Pierre"));

@@ -21,8 +21,7 @@ void personne(Database& b, const QString& table, const QString& clef, int role, 
 
 TEST(IndividuTemoins, ChargementDUnePersonneDuTravail) {
   BancIndividu b;
-  Fsaisie& f = b.saisie();
-  b.nouvel_acte(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
+  Fsaisie& f = b.saisie(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
   const QString clef = b.etat().clef_acte;
   Database& base = *b.m.base_en_cours;
   // A witness with a blank sex, a republican birth date, a trade and a kinship that no longer
@@ -92,8 +91,7 @@ TEST(IndividuTemoins, VingtDerniersTemoinsRepris) {
                   {Value("23176 M1779000112"), Value("FAURE"), Value(U("Léonard"))});
     base->close();
   }
-  Fsaisie& f = b.saisie();
-  b.nouvel_acte(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
+  Fsaisie& f = b.saisie(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
   f.Ptemoins.userClick();
   f.Tem5.userClick();
   b.tape(f.metier, QStringLiteral("laboureur"));
@@ -167,8 +165,7 @@ TEST(IndividuTemoins, TemoinsDUnAutreActe) {
                   {Value(QStringLiteral("le vieux")), Value(QStringLiteral("02/02/1730")), Value(avant + "14")});
     base->close();
   }
-  Fsaisie& f = b.saisie();
-  b.nouvel_acte(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
+  Fsaisie& f = b.saisie(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
   const QString clef = b.etat().clef_acte;
   ASSERT_EQ(clef, QStringLiteral("23176 M17800002"));
   // A new act is not among the stored acts: no source, nothing copied, the text composed.
@@ -225,8 +222,7 @@ TEST(IndividuTemoins, NouvelleQualite) {
       base->execute(QStringLiteral("INSERT INTO qualite (code, libelle) VALUES (?, ?)"), {Value(c), Value(l)});
     base->close();
   }
-  Fsaisie& f = b.saisie();
-  b.nouvel_acte(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
+  Fsaisie& f = b.saisie(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
   f.Pepoux.userClick();
   b.tape(f.Prenom, QStringLiteral("Jean"));
   b.tape(f.qualite, QStringLiteral("sieur"));  // another case: a new quality
