@@ -11,10 +11,6 @@ inline const QString kSaintYrieix = QStringLiteral("87187");
 
 inline QString U(const char* s) { return QString::fromUtf8(s); }
 
-// The count shortcuts of the comment and the free place texts, typed alone, and what they give.
-inline const std::pair<const char*, const char*> kRaccourcisDeCompte[] = {
-    {"2", "tous les deux "}, {"3", "tous les trois "}, {"4", "tous les quatre "}, {"x", "tous "}, {"X", "X"}, {"5", "5"}};
-
 class BancIndividu : public BancFenetre {
  public:
   // A stored act, written straight into the base before the start (it fills the name lists).
@@ -60,3 +56,15 @@ class BancIndividu : public BancFenetre {
   qint64 compte(const QString& sql, const Params& p = {}) { return m.base_en_cours->scalar(sql, p).toLong(); }
   QString valeur(const QString& sql, const Params& p = {}) { return m.base_en_cours->scalar(sql, p).toString(); }
 };
+
+// The count shortcuts of the comment and the free place texts: each typed alone into the emptied
+// field gives its text, the caret at its end.
+inline void verifie_raccourcis_de_compte(BancIndividu& b, TextBox& champ) {
+  for (auto [c, r] : {std::pair{"2", "tous les deux "}, {"3", "tous les trois "}, {"4", "tous les quatre "},
+                      {"x", "tous "}, {"X", "X"}, {"5", "5"}}) {
+    champ.setText(QString());
+    b.tape(champ, U(c));
+    EXPECT_EQ(champ.text(), U(r)) << champ.name().toStdString() << " " << c;
+    EXPECT_EQ(champ.selStart(), champ.text().size());
+  }
+}

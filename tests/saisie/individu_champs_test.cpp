@@ -266,12 +266,7 @@ TEST(IndividuChamps, CommentaireEtObservations) {
   f.comindiv.setText(QStringLiteral("x native "));
   g.b.dialogues.verifie_tout_montre();
   // Count shortcuts, one character alone.
-  for (auto [c, r] : kRaccourcisDeCompte) {
-    f.comindiv.setText(QString());
-    g.b.tape(f.comindiv, U(c));
-    EXPECT_EQ(f.comindiv.text(), U(r)) << c;
-    EXPECT_EQ(f.comindiv.selStart(), f.comindiv.text().size());
-  }
+  verifie_raccourcis_de_compte(g.b, f.comindiv);
   // Escape expands a leading shortcut and trims.
   f.comindiv.setText(QStringLiteral("X  signé "));
   f.comindiv.userFocus();

@@ -112,12 +112,7 @@ TEST(IndividuLieux, RaccourcisDansLesQuatreTextesLibres) {
   Temoin t;
   Fsaisie& f = *t.f;
   for (TextBox* libre : {&f.libredom, &f.librenais, &f.libredcd, &f.libreori}) {
-    for (auto [c, r] : kRaccourcisDeCompte) {
-      libre->setText(QString());
-      t.b.tape(*libre, U(c));
-      EXPECT_EQ(libre->text(), U(r)) << libre->name().toStdString() << " " << c;
-      EXPECT_EQ(libre->selStart(), libre->text().size());
-    }
+    verifie_raccourcis_de_compte(t.b, *libre);
     libre->setText(QStringLiteral("a"));
     t.b.tape(*libre, QStringLiteral("2"));
     EXPECT_EQ(libre->text(), QStringLiteral("a2"));
