@@ -9,6 +9,13 @@ QString technique(Database& b, const QString& code) {
   return b.scalar(QStringLiteral("SELECT libelle FROM Technique WHERE code = ?"), {Value(code)}).toString();
 }
 qint64 compte(Database& b, const QString& sql, const Params& p = {}) { return b.scalar(sql, p).toLong(); }
+// Acts written into the local base before the start.
+void actes_locaux(Banc& b, std::initializer_list<const char*> clefs) {
+  b.base_locale();
+  auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
+  for (const char* clef : clefs) ajoute_acte(*base, QString::fromLatin1(clef));
+  base->close();
+}
 
 // Starting on an empty folder lays it out, makes the local base and shows the menu in user mode.
 TEST(Demarrage, DossierVideModeUtilisateur) {
@@ -195,12 +202,7 @@ TEST(Demarrage, ActesDeHauteVienneCochent87) {
   b.m.liaisons.retour_sib = [] {};
   b.copie_modele(QStringLiteral("bdd-gen/Correze.mdb"));
   b.copie_modele(QStringLiteral("bdd-gen/Hvienne.mdb"));
-  b.base_locale();
-  {
-    auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
-    ajoute_acte(*base, QStringLiteral("87085 N17950001"));
-    base->close();
-  }
+  actes_locaux(b, {"87085 N17950001"});
   b.demarre();
   Fmenu& f = b.menu();
   EXPECT_EQ(f.C87.value(), 1);
@@ -219,13 +221,7 @@ TEST(Demarrage, PremierActeEnOrdreDeCle) {
   Banc b;
   b.copie_modele(QStringLiteral("bdd-gen/Correze.mdb"));
   b.copie_modele(QStringLiteral("bdd-gen/Hvienne.mdb"));
-  b.base_locale();
-  {
-    auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
-    ajoute_acte(*base, QStringLiteral("87085 N17950001"));
-    ajoute_acte(*base, QStringLiteral("19031 B17800001"));
-    base->close();
-  }
+  actes_locaux(b, {"87085 N17950001", "19031 B17800001"});
   b.demarre();
   EXPECT_EQ(b.menu().C19.value(), 1);
   EXPECT_EQ(b.menu().C87.value(), 0);
@@ -236,13 +232,7 @@ TEST(Demarrage, PremierActeEnOrdreDeCle) {
 TEST(Demarrage, BaseGeneraleAbsente) {
   Banc b;
   b.copie_modele(QStringLiteral("bdd-gen/Creuse.mdb"));
-  b.base_locale();
-  {
-    auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
-    ajoute_acte(*base, QStringLiteral("87085 N17950001"));
-    ajoute_acte(*base, QStringLiteral("99999 N17950001"));
-    base->close();
-  }
+  actes_locaux(b, {"87085 N17950001", "99999 N17950001"});
   b.dialogues.attend_message(QStringLiteral("Hvienne.mdb"));
   b.demarre();
   Fmenu& f = b.menu();
@@ -259,12 +249,7 @@ TEST(Demarrage, BaseGeneraleAbsente) {
 TEST(Demarrage, ActeDUnAutreDepartement) {
   Banc b;
   b.copie_modele(QStringLiteral("bdd-gen/Creuse.mdb"));
-  b.base_locale();
-  {
-    auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
-    ajoute_acte(*base, QStringLiteral("99999 N17950001"));
-    base->close();
-  }
+  actes_locaux(b, {"99999 N17950001"});
   b.demarre();
   Fmenu& f = b.menu();
   EXPECT_EQ(f.C19.value() + f.C23.value() + f.C87.value(), 0);
