@@ -9,13 +9,6 @@ QString technique(Database& b, const QString& code) {
   return b.scalar(QStringLiteral("SELECT libelle FROM Technique WHERE code = ?"), {Value(code)}).toString();
 }
 qint64 compte(Database& b, const QString& sql, const Params& p = {}) { return b.scalar(sql, p).toLong(); }
-// Acts written into the local base before the start.
-void actes_locaux(Banc& b, std::initializer_list<const char*> clefs) {
-  b.base_locale();
-  auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
-  for (const char* clef : clefs) ajoute_acte(*base, QString::fromLatin1(clef));
-  base->close();
-}
 
 // Starting on an empty folder lays it out, makes the local base and shows the menu in user mode.
 TEST(Demarrage, DossierVideModeUtilisateur) {
