@@ -74,14 +74,7 @@ class TableRs : public RecordsetBase {
     debut();
     switch (etat_) {
       case Etat::Bof: return moveFirst();
-      case Etat::Ligne:
-        if (cacheValide() && ci_ + 1 < cache_.size()) {
-          cur_ = cache_[++ci_];
-          supprime_ = false;
-          return;
-        }
-        place(apres(), false, Etat::Eof);
-        return;
+      case Etat::Ligne: return voisine(false);
       default: return;
     }
   }
@@ -91,16 +84,21 @@ class TableRs : public RecordsetBase {
     switch (etat_) {
       case Etat::Eof: return moveLast();
       case Etat::Aucune: return moveLast();
-      case Etat::Ligne:
-        if (cacheValide() && ci_ > 0) {
-          cur_ = cache_[--ci_];
-          supprime_ = false;
-          return;
-        }
-        place(avant(), true, Etat::Bof);
-        return;
+      case Etat::Ligne: return voisine(true);
       default: return;
     }
+  }
+  // From a current row to the next (previous) one: from the cache while it holds, else the next batch.
+  void voisine(bool arriere) {
+    if (cacheValide() && (arriere ? ci_ > 0 : ci_ + 1 < cache_.size())) {
+      cur_ = cache_[arriere ? --ci_ : ++ci_];
+      supprime_ = false;
+      return;
+    }
+    if (arriere)
+      place(avant(), true, Etat::Bof);
+    else
+      place(apres(), false, Etat::Eof);
   }
 
   void addNew() override {
