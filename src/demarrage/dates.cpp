@@ -110,6 +110,10 @@ QDate lit_date(const QString& texte) {
 
 QString ecrit_date(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 
+QString JourRepublicain::gregorien_en_lettres() const {
+  return ncal + QStringLiteral(" ") + jcal + QStringLiteral(" ") + mcal + QStringLiteral(" ") + acal;
+}
+
 QString code_republicain(const QString& republicaine) {
   if (Len(republicaine) == 10 && Mid(republicaine, 3, 1) == QLatin1String("/") && Mid(republicaine, 6, 1) == QLatin1String("/"))
     return Mid(republicaine, 1, 2) + Mid(republicaine, 4, 2) + Mid(republicaine, 7, 4);
@@ -132,7 +136,7 @@ QString compose_date_complete(ModulePartage& m, const QString& date) {
     auto rs = m.base_en_cours->openQuery(QStringLiteral("SELECT * FROM calrep WHERE datrep = ?"), {Value(date)});
     if (m.compte_enregistrements(*rs) > 0) {
       const JourRepublicain r = lit_ligne(*rs);
-      m.date_complete = r.ncal + QStringLiteral(" ") + r.jcal + QStringLiteral(" ") + r.mcal + QStringLiteral(" ") + r.acal;
+      m.date_complete = r.gregorien_en_lettres();
       rs->close();
       return m.date_complete;
     }

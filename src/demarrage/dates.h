@@ -37,6 +37,8 @@ struct JourRepublicain {
   QString datrep;   // ddMMANyy, eight characters
   QString jrep, Mrep, Arep;  // as printed
   QString ncal, jcal, mcal, acal;  // Gregorian weekday, day, month, year as printed
+  // "Lundi 14 Juillet 1800": the four Gregorian columns joined by blanks.
+  QString gregorien_en_lettres() const;
 };
 // The calendar row of a Gregorian date (seek on table_calrep), none outside the calendar.
 std::optional<JourRepublicain> republicain_de(ModulePartage& m, const QString& datgreg);

@@ -178,14 +178,7 @@ void Frestaur::sauvegarde(const QString&) {
   m_.ferme_base_releves();
   const bool ok = fichiers::copie(locale, fichier);
   rouvre();
-  if (!ok) {
-    Wtimer.setEnabled(false);
-    attente_ = false;
-    demarrage::ferme_message(app());
-    app().MsgBox(QStringLiteral("La sauvegarde vers ") + fichier + QStringLiteral(" a échoué!!"), vbInformation);
-    return;
-  }
-  if (secondes == 0) fin_attente(true);  // an interval of 0 would never fire
+  termine_copie(ok, secondes, QStringLiteral("La sauvegarde vers ") + fichier + QStringLiteral(" a échoué!!"));
 }
 
 void Frestaur::restauration(const QString& fichier) {
@@ -218,14 +211,7 @@ void Frestaur::restauration(const QString& fichier) {
   const bool ok = fichiers::copie(fichier, locale);
   rouvre();
   app().doEvents();
-  if (!ok) {
-    Wtimer.setEnabled(false);
-    attente_ = false;
-    demarrage::ferme_message(app());
-    app().MsgBox(QStringLiteral("La restauration de ") + fichier + QStringLiteral(" a échoué!!"), vbInformation);
-    return;
-  }
-  if (secondes == 0) fin_attente(true);
+  termine_copie(ok, secondes, QStringLiteral("La restauration de ") + fichier + QStringLiteral(" a échoué!!"));
 }
 
 void Frestaur::changement(const QString& nom) {
@@ -258,14 +244,7 @@ void Frestaur::changement(const QString& nom) {
   if (ok && !meme_fichier(fichier, ancienne)) ok = fichiers::copie(fichier, locale);
   rouvre();
   app().doEvents();
-  if (!ok) {
-    Wtimer.setEnabled(false);
-    attente_ = false;
-    demarrage::ferme_message(app());
-    app().MsgBox(QStringLiteral("Le changement de commune a échoué!!"), vbInformation);
-    return;
-  }
-  if (secondes == 0) fin_attente(true);
+  termine_copie(ok, secondes, QStringLiteral("Le changement de commune a échoué!!"));
 }
 
 void Frestaur::rouvre() {
@@ -281,6 +260,17 @@ void Frestaur::lance_attente(const QString& titre, const QString& message, int s
   attente_ = true;
   Wtimer.setInterval(secondes * 1000);
   Wtimer.setEnabled(secondes > 0);
+}
+
+void Frestaur::termine_copie(bool ok, int secondes, const QString& echec) {
+  if (!ok) {
+    Wtimer.setEnabled(false);
+    attente_ = false;
+    demarrage::ferme_message(app());
+    app().MsgBox(echec, vbInformation);
+    return;
+  }
+  if (secondes == 0) fin_attente(true);  // an interval of 0 would never fire
 }
 
 void Frestaur::Wtimer_Timer() { fin_attente(true); }

@@ -31,8 +31,7 @@ bool est_pseudo_commune(const QString& code) {
 
 QString jour_republicain(const dates::JourRepublicain& r, bool jour_nu) {
   return (jour_nu ? Trim(r.jrep) : r.jrep) + QStringLiteral(" ") + r.Mrep + QStringLiteral(" An ") + r.Arep +
-         QStringLiteral(" (") + r.ncal + QStringLiteral(" ") + r.jcal + QStringLiteral(" ") + r.mcal +
-         QStringLiteral(" ") + r.acal + QStringLiteral(")");
+         QStringLiteral(" (") + r.gregorien_en_lettres() + QStringLiteral(")");
 }
 
 bool parmi(int v, std::initializer_list<int> l) {
@@ -711,6 +710,10 @@ void ComposeurLibelle::place_personne(const Acte& a, const Personne& p, const QS
     e.libelle_en_cours += s;
     e.suite_seconde_partie += s;
   };
+  // The mother after the father: joined with " et" once he is named, else opened like him.
+  auto apres_pere = [&](const QString& pere_cite) -> QString {
+    return pere_cite == QLatin1String("O") ? QStringLiteral(" et") + C + P : e.prefixe_filiation + P;
+  };
 
   switch (role) {
     case 3:
@@ -776,7 +779,7 @@ void ComposeurLibelle::place_personne(const Acte& a, const Personne& p, const QS
       e.pere_cite = QStringLiteral("O");
       break;
     case 2:
-      suite1(e.pere_cite == QLatin1String("O") ? QStringLiteral(" et") + C + P : e.prefixe_filiation + P);
+      suite1(apres_pere(e.pere_cite));
       break;
     case 38:
       suite1(e.prefixe_filiation + P);
@@ -784,7 +787,7 @@ void ComposeurLibelle::place_personne(const Acte& a, const Personne& p, const QS
       break;
     case 39:
       if (!P.isEmpty())
-        suite1(e.pere_epoux_cite == QLatin1String("O") ? QStringLiteral(" et") + C + P : e.prefixe_filiation + P);
+        suite1(apres_pere(e.pere_epoux_cite));
       break;
     case 40:
       suite2(e.prefixe_filiation + P);
@@ -792,14 +795,14 @@ void ComposeurLibelle::place_personne(const Acte& a, const Personne& p, const QS
       break;
     case 41:
       if (!P.isEmpty())
-        suite2(e.pere_epouse_cite == QLatin1String("O") ? QStringLiteral(" et") + C + P : e.prefixe_filiation + P);
+        suite2(apres_pere(e.pere_epouse_cite));
       break;
     case 43:
       suite1(e.prefixe_filiation + P);
       e.pere_defunt_cite = QStringLiteral("O");
       break;
     case 44:
-      suite1(e.pere_defunt_cite == QLatin1String("O") ? QStringLiteral(" et") + C + P : e.prefixe_filiation + P);
+      suite1(apres_pere(e.pere_defunt_cite));
       break;
     case 45: {
       const QString& lien = e.lien_conjoint_defunt;

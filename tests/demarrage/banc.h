@@ -87,6 +87,13 @@ inline void ajoute_acte(Database& b, const QString& clef, const QString& date = 
             {Value(clef), Value(clef.left(6).trimmed()), Value(clef.mid(6, 1)), Value(clef.mid(7, 4)),
              Value(clef.mid(11, 4).toInt()), Value(date)});
 }
+// Acts written into the local base (made from the template when missing) before the start.
+inline void actes_locaux(Banc& b, std::initializer_list<const char*> clefs) {
+  b.base_locale();
+  auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
+  for (const char* clef : clefs) ajoute_acte(*base, QString::fromLatin1(clef));
+  base->close();
+}
 inline void ajoute_personne(Database& b, const QString& clef, int role, const QString& prenom, const Value& sexe) {
   b.execute(QStringLiteral("INSERT INTO individus (ref, codacte, typindiv, nom, prenom, sexe) VALUES (?, ?, ?, ?, ?, ?)"),
             {Value(clef + QString::number(role)), Value(clef), Value(role), Value(QStringLiteral("D'Aubigné")),

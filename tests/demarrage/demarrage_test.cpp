@@ -195,12 +195,7 @@ TEST(Demarrage, ActesDeHauteVienneCochent87) {
   b.m.liaisons.retour_sib = [] {};
   b.copie_modele(QStringLiteral("bdd-gen/Correze.mdb"));
   b.copie_modele(QStringLiteral("bdd-gen/Hvienne.mdb"));
-  b.base_locale();
-  {
-    auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
-    ajoute_acte(*base, QStringLiteral("87085 N17950001"));
-    base->close();
-  }
+  actes_locaux(b, {"87085 N17950001"});
   b.demarre();
   Fmenu& f = b.menu();
   EXPECT_EQ(f.C87.value(), 1);
@@ -219,13 +214,7 @@ TEST(Demarrage, PremierActeEnOrdreDeCle) {
   Banc b;
   b.copie_modele(QStringLiteral("bdd-gen/Correze.mdb"));
   b.copie_modele(QStringLiteral("bdd-gen/Hvienne.mdb"));
-  b.base_locale();
-  {
-    auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
-    ajoute_acte(*base, QStringLiteral("87085 N17950001"));
-    ajoute_acte(*base, QStringLiteral("19031 B17800001"));
-    base->close();
-  }
+  actes_locaux(b, {"87085 N17950001", "19031 B17800001"});
   b.demarre();
   EXPECT_EQ(b.menu().C19.value(), 1);
   EXPECT_EQ(b.menu().C87.value(), 0);
@@ -236,13 +225,7 @@ TEST(Demarrage, PremierActeEnOrdreDeCle) {
 TEST(Demarrage, BaseGeneraleAbsente) {
   Banc b;
   b.copie_modele(QStringLiteral("bdd-gen/Creuse.mdb"));
-  b.base_locale();
-  {
-    auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
-    ajoute_acte(*base, QStringLiteral("87085 N17950001"));
-    ajoute_acte(*base, QStringLiteral("99999 N17950001"));
-    base->close();
-  }
+  actes_locaux(b, {"87085 N17950001", "99999 N17950001"});
   b.dialogues.attend_message(QStringLiteral("Hvienne.mdb"));
   b.demarre();
   Fmenu& f = b.menu();
@@ -259,12 +242,7 @@ TEST(Demarrage, BaseGeneraleAbsente) {
 TEST(Demarrage, ActeDUnAutreDepartement) {
   Banc b;
   b.copie_modele(QStringLiteral("bdd-gen/Creuse.mdb"));
-  b.base_locale();
-  {
-    auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
-    ajoute_acte(*base, QStringLiteral("99999 N17950001"));
-    base->close();
-  }
+  actes_locaux(b, {"99999 N17950001"});
   b.demarre();
   Fmenu& f = b.menu();
   EXPECT_EQ(f.C19.value() + f.C23.value() + f.C87.value(), 0);

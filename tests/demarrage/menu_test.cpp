@@ -34,6 +34,13 @@ struct Journal {
   }
 };
 
+// Started with the Creuse general base in place, the later windows recorded in `j`.
+void demarre_creuse(Banc& b, Journal& j) {
+  j.lie(b.m);
+  b.copie_modele(QStringLiteral("bdd-gen/Creuse.mdb"));
+  b.demarre();
+}
+
 void marque_verification(Database& b) {
   b.execute(QStringLiteral("UPDATE Technique SET libelle = 'O' WHERE code = 'verifacte'"));
 }
@@ -82,9 +89,7 @@ TEST(Menu, LibellesDesDeuxFenetres) {
 TEST(Menu, SaisieEtFenetresSimples) {
   Banc b;
   Journal j;
-  j.lie(b.m);
-  b.copie_modele(QStringLiteral("bdd-gen/Creuse.mdb"));
-  b.demarre();
+  demarre_creuse(b, j);
   b.m.rangement_silencieux = QStringLiteral("O");
   b.menu().Btnsaisie.userClick();
   EXPECT_EQ(b.m.rangement_silencieux, QStringLiteral("N"));
@@ -115,9 +120,7 @@ TEST(Menu, SaisieEtFenetresSimples) {
 TEST(Menu, ManipulationDesReleves) {
   Banc b;
   Journal j;
-  j.lie(b.m);
-  b.copie_modele(QStringLiteral("bdd-gen/Creuse.mdb"));
-  b.demarre();
+  demarre_creuse(b, j);
   Database& base = *b.m.base_en_cours;
   marque_verification(base);
   // An act being typed: refused before the marks are asked about.
@@ -145,9 +148,7 @@ TEST(Menu, ManipulationDesReleves) {
 TEST(Menu, CorrectionDesBases) {
   Banc b;
   Journal j;
-  j.lie(b.m);
-  b.copie_modele(QStringLiteral("bdd-gen/Creuse.mdb"));
-  b.demarre();
+  demarre_creuse(b, j);
   Database& base = *b.m.base_en_cours;
   // Empty base.
   b.dialogues.attend_message(QStringLiteral("Aucun acte en base. Il faut une base pour la corriger !!! non!!!!"));

@@ -17,10 +17,7 @@ qint64 actes(Database& b) { return b.scalar(QStringLiteral("SELECT Count(*) FROM
 // A started program whose local base holds one act of commune 23001.
 struct BancSauvegarde : Banc {
   BancSauvegarde() {
-    base_locale();
-    auto base = ouvre(QStringLiteral("bdd/releves.mdb"));
-    ajoute_acte(*base, QStringLiteral("23001 N17950001"));
-    base->close();
+    actes_locaux(*this, {"23001 N17950001"});
     demarre();
   }
   Frestaur& dialogue(const QString& mode) {
@@ -84,6 +81,21 @@ TEST(Sauvegarde, NonALEcrasementGardeLaBaseOuverte) {
   b.dialogues.attend_message(QStringLiteral("Vous devez sélectionner un fichier pour réaliser l'opération de Sauvegarde"));
   f.Btnouvrir.userClick();
   EXPECT_TRUE(b.m.base_ouverte());
+}
+
+// A copy that fails stops the wait and says so; the dialog and the base stay.
+TEST(Sauvegarde, CopieEnEchec) {
+  BancSauvegarde b;
+  Frestaur& f = b.dialogue(QStringLiteral("Sauvegarde"));
+  f.ficsel.setText(QStringLiteral("absent/LO23001.mdb"));  // a folder that does not exist
+  b.dialogues.attend_message(QStringLiteral("absent/LO23001.mdb a échoué!!"));
+  f.Btnouvrir.userClick();
+  EXPECT_FALSE(f.attente_en_cours());
+  EXPECT_FALSE(b.app.isLoaded<Fmess>());
+  EXPECT_TRUE(b.app.isLoaded<Frestaur>());
+  EXPECT_TRUE(b.m.base_ouverte());
+  b.fin_attente(70);  // no end message after the failure
+  EXPECT_EQ(b.dialogues.messages().size(), 1);
 }
 
 TEST(Sauvegarde, FermerPendantLAttente) {

@@ -221,13 +221,20 @@ TEST(ImprimeTexte, Paragraphes) {
 }
 
 namespace {
-EtatComposition acte_bapteme() {
+// An act cleared, then given its header line and its first part's title and name.
+EtatComposition acte(const QString& entete, const QString& titre, const QString& nom) {
   EtatComposition a;
   a.reinitialise();
-  a.entete_acte = QStringLiteral("        Samedi 05 Octobre 1793 à midi");
+  a.entete_acte = entete;
+  a.titre_premiere_partie = titre;
+  a.nom_premiere_partie = nom;
+  return a;
+}
+
+EtatComposition acte_bapteme() {
+  EtatComposition a =
+      acte(U("        Samedi 05 Octobre 1793 à midi"), U("Baptême de "), QStringLiteral("Jean Martin"));
   a.photo_impression = U("               Photo N° : 12345");
-  a.titre_premiere_partie = U("Baptême de ");
-  a.nom_premiere_partie = QStringLiteral("Jean Martin");
   a.suite_premiere_partie = QStringLiteral(", fils de Pierre et de Marie Roux");
   a.titre_seconde_partie.clear();
   a.ligne_parrains = QStringLiteral("Parrain : Jean Roux - Marraine : Anne Brun");
@@ -284,11 +291,7 @@ TEST(ImprimeActe, PositionsEtPolices) {
 TEST(ImprimeActe, DecesPremierTemoinSurLaLigneDeLEntete) {
   Imprimante imp;
   EtatImpression e = corps();
-  EtatComposition a;
-  a.reinitialise();
-  a.entete_acte = QStringLiteral("        Mardi 03 Décembre 1793");
-  a.titre_premiere_partie = U("Sépulture de ");
-  a.nom_premiere_partie = QStringLiteral("Jean Martin");
+  EtatComposition a = acte(U("        Mardi 03 Décembre 1793"), U("Sépulture de "), QStringLiteral("Jean Martin"));
   a.ligne_parrains = U("En présence de :");
   a.lignes_temoins[0] = QStringLiteral(" Paul Faure, laboureur");
   imprime_acte(*imp.p, e, a, QStringLiteral("S"));
@@ -304,11 +307,8 @@ TEST(ImprimeActe, CoupuresC1EtC2) {
   for (const char* coupure : {"C1", "C2"}) {
     Imprimante imp;
     EtatImpression e = corps(20.0);
-    EtatComposition a;
-    a.reinitialise();
-    a.entete_acte = QStringLiteral("        Lundi 12 Mai 1800");
-    a.titre_premiere_partie = QStringLiteral("Mariage de ");
-    a.nom_premiere_partie = QStringLiteral("Jean Martin");
+    EtatComposition a =
+        acte(QStringLiteral("        Lundi 12 Mai 1800"), QStringLiteral("Mariage de "), QStringLiteral("Jean Martin"));
     a.titre_seconde_partie = QStringLiteral("avec ");
     a.nom_seconde_partie = QStringLiteral("Marie Roux");
     a.ligne_parrains = QStringLiteral("En présence de:");
