@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "commun/banc.h"
 #include "commun/generateur.h"
 #include "demarrage/enregistrement.h"
 #include "demarrage/fmenu.h"
@@ -25,32 +26,21 @@
 
 namespace {
 
-// Every box answered OK (the headless start shows none on a sound folder).
-class DialoguesMuets : public DialogService {
- public:
-  int message(const MessageBox&) override { ++vues; return vbOK; }
-  std::optional<QString> input(const InputBox&) override { return std::nullopt; }
-  std::optional<QString> saveFile(const QString&, const QString&) override { return std::nullopt; }
-  int vues = 0;
-};
-
 // Best of a few starts of the program on the program folder `dossier`.
 double demarrage_programme(const QString& dossier, int essais, int* boites) {
   double meilleur = 1e9;
   for (int i = 0; i < essais; ++i) {
-    DialoguesMuets d;
+    banc::DialoguesMuets d(vbOK);  // the headless start shows no box on a sound folder
     Application app;
     app.setDialogs(&d);
-    app.onActionBegin = [] { UniteDeTravail::commence(); };
-    app.onActionCommit = [] { UniteDeTravail::valide(); };
-    app.onActionRollback = [] { UniteDeTravail::annule(); };
+    banc::relie_unites_de_travail(app);
     ModulePartage m(dossier);
     demarrage::enregistre_fenetres(app, m);
     QElapsedTimer t;
     t.start();
     app.action([&app] { app.form<Fprinc>().Show(); });
     meilleur = std::min(meilleur, t.nsecsElapsed() / 1e9);
-    *boites = d.vues;
+    *boites = static_cast<int>(d.messages);
     for (Form* f : app.forms()) f->Unload();
     app.collect();
   }

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #include "plateforme/donnees/database.h"
 #include "plateforme/donnees/recordset.h"
@@ -176,6 +177,28 @@ struct Mesure {
   double sqlite, couche;
 };
 
+// One figure: the best of `repetitions` runs of each side, the machine may be busy. Each side returns a
+// checksum of what it read; `compare` asks both to have read the same. `entre` runs before every run
+// but the first, untimed.
+Mesure mesure(const char* nom, int repetitions, bool compare, const std::function<qint64()>& sqlite,
+              const std::function<qint64()>& couche, const std::function<void()>& entre = {}) {
+  Mesure me{nom, 0, 0};
+  QElapsedTimer chrono;
+  for (int rep = 0; rep < repetitions; ++rep) {
+    if (rep && entre) entre();
+    chrono.start();
+    const qint64 somme = sqlite();
+    const double s = chrono.nsecsElapsed() / 1e9;
+    chrono.start();
+    const qint64 somme2 = couche();
+    const double c = chrono.nsecsElapsed() / 1e9;
+    if (compare && somme != somme2) std::printf("  (checksums differ: %lld / %lld)\n", somme, somme2);
+    me.sqlite = rep ? std::min(me.sqlite, s) : s;
+    me.couche = rep ? std::min(me.couche, c) : c;
+  }
+  return me;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -220,7 +243,6 @@ int main(int argc, char** argv) {
   const int repetitions = qEnvironmentVariableIntValue("LORVANE_BENCH_REPETITIONS") > 0
                               ? qEnvironmentVariableIntValue("LORVANE_BENCH_REPETITIONS")
                               : 3;
-  QElapsedTimer chrono;
   volatile qint64 puits = 0;
 
   // Warm the page cache for both sides.
@@ -231,158 +253,136 @@ int main(int argc, char** argv) {
   }
 
   // 1. Walk every row through a query.
-  if (seul == 0 || seul == 1) {
-    Mesure me{"walk of every row through a query recordset", 0, 0};
-    for (int rep = 0; rep < repetitions; ++rep) {  // best of several runs: the machine may be busy
-      Mesure un{me.nom, 0, 0};
-      {
-        chrono.start();
-        sqlite3_stmt* s = prepare(h, "SELECT * FROM individus");
-        qint64 somme = 0;
-        while (sqlite3_step(s) == SQLITE_ROW) somme += litLigne(s);
-        sqlite3_finalize(s);
-        un.sqlite = chrono.nsecsElapsed() / 1e9;
-        chrono.start();
-        qint64 somme2 = 0;
-        auto rs = db->openQuery("SELECT * FROM individus");
-        if (qEnvironmentVariableIsSet("LORVANE_BENCH_DETAIL")) {
-          rs->eof();
-          std::printf("  keyset taken in %.3f s\n", chrono.nsecsElapsed() / 1e9);
-        }
-        for (; !rs->eof(); rs->moveNext()) somme2 += litValeurs(rs);
-        rs->close();
-        un.couche = chrono.nsecsElapsed() / 1e9;
-        if (somme != somme2) std::printf("  (checksums differ: %lld / %lld)\n", somme, somme2);
-      }
-      me.sqlite = rep ? std::min(me.sqlite, un.sqlite) : un.sqlite;
-      me.couche = rep ? std::min(me.couche, un.couche) : un.couche;
-    }
-    mesures.push_back(me);
-  }
+  if (seul == 0 || seul == 1)
+    mesures.push_back(mesure(
+        "walk of every row through a query recordset", repetitions, true,
+        [&] {
+          sqlite3_stmt* s = prepare(h, "SELECT * FROM individus");
+          qint64 somme = 0;
+          while (sqlite3_step(s) == SQLITE_ROW) somme += litLigne(s);
+          sqlite3_finalize(s);
+          return somme;
+        },
+        [&] {
+          QElapsedTimer chrono;
+          chrono.start();
+          qint64 somme = 0;
+          auto rs = db->openQuery("SELECT * FROM individus");
+          if (qEnvironmentVariableIsSet("LORVANE_BENCH_DETAIL")) {
+            rs->eof();
+            std::printf("  keyset taken in %.3f s\n", chrono.nsecsElapsed() / 1e9);
+          }
+          for (; !rs->eof(); rs->moveNext()) somme += litValeurs(rs);
+          rs->close();
+          return somme;
+        }));
 
   // 2. Seek keys on a table recordset (the row is read in both cases).
   if (seul == 0 || seul == 2) {
     std::vector<QString> cherches;
     for (qint64 k = 0; k < m; ++k) cherches.push_back(refs[QRandomGenerator::global()->bounded(qint64(n))]);
-    Mesure me{"seek of a key on a table recordset", 0, 0};
-    for (int rep = 0; rep < repetitions; ++rep) {  // best of several runs: the machine may be busy
-      Mesure un{me.nom, 0, 0};
-      {
-        chrono.start();
-        sqlite3_stmt* s = prepare(h, "SELECT * FROM individus WHERE ref = ?");
-        qint64 somme = 0;
-        for (const QString& r : cherches) {
-          lie(s, 1, r);
-          if (sqlite3_step(s) == SQLITE_ROW) somme += litLigne(s);
-          sqlite3_reset(s);
-        }
-        sqlite3_finalize(s);
-        un.sqlite = chrono.nsecsElapsed() / 1e9;
-        chrono.start();
-        qint64 somme2 = 0;
-        auto t = db->openTable("individus");
-        for (const QString& r : cherches) {
-          t->seek("=", {r});
-          if (!t->noMatch()) somme2 += litValeurs(t);
-        }
-        t->close();
-        un.couche = chrono.nsecsElapsed() / 1e9;
-        if (somme != somme2) std::printf("  (checksums differ: %lld / %lld)\n", somme, somme2);
-      }
-      me.sqlite = rep ? std::min(me.sqlite, un.sqlite) : un.sqlite;
-      me.couche = rep ? std::min(me.couche, un.couche) : un.couche;
-    }
-    mesures.push_back(me);
+    mesures.push_back(mesure(
+        "seek of a key on a table recordset", repetitions, true,
+        [&] {
+          sqlite3_stmt* s = prepare(h, "SELECT * FROM individus WHERE ref = ?");
+          qint64 somme = 0;
+          for (const QString& r : cherches) {
+            lie(s, 1, r);
+            if (sqlite3_step(s) == SQLITE_ROW) somme += litLigne(s);
+            sqlite3_reset(s);
+          }
+          sqlite3_finalize(s);
+          return somme;
+        },
+        [&] {
+          qint64 somme = 0;
+          auto t = db->openTable("individus");
+          for (const QString& r : cherches) {
+            t->seek("=", {r});
+            if (!t->noMatch()) somme += litValeurs(t);
+          }
+          t->close();
+          return somme;
+        }));
   }
 
   // 3. Add rows (one unit of work on each side).
   if (seul == 0 || seul == 3) {
     std::vector<std::vector<Value>> lignes;
     for (qint64 k = 0; k < m; ++k) lignes.push_back(ligne(k, refDe(k)));
-    Mesure me{"addNew of a row on a table recordset", 0, 0};
-    for (int rep = 0; rep < repetitions; ++rep) {  // best of several runs: the machine may be busy
-      Mesure un{me.nom, 0, 0};
-      if (rep) sqlite3_exec(h, "DELETE FROM ajout_sqlite; DELETE FROM ajout_couche", nullptr, nullptr, nullptr);
-      {
-        chrono.start();
-        sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
-        QByteArray sql = "INSERT INTO ajout_sqlite VALUES (?";
-        for (int c = 1; c < 28; ++c) sql += ",?";
-        sql += ")";
-        sqlite3_stmt* s = prepare(h, sql.constData());
-        for (const auto& v : lignes) {
-          for (int c = 0; c < 28; ++c) lie(s, c + 1, v[c]);
-          sqlite3_step(s);
-          sqlite3_reset(s);
-        }
-        sqlite3_finalize(s);
-        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
-        un.sqlite = chrono.nsecsElapsed() / 1e9;
-        chrono.start();
-        db->begin();
-        auto t = db->openTable("ajout_couche");
-        for (const auto& v : lignes) {
-          t->addNew();
-          for (int c = 0; c < 28; ++c) t->setField(QString::fromLatin1(kColonnes[c]), v[c]);
-          t->update();
-        }
-        t->close();
-        db->commit();
-        un.couche = chrono.nsecsElapsed() / 1e9;
-      }
-      me.sqlite = rep ? std::min(me.sqlite, un.sqlite) : un.sqlite;
-      me.couche = rep ? std::min(me.couche, un.couche) : un.couche;
-    }
-    mesures.push_back(me);
+    mesures.push_back(mesure(
+        "addNew of a row on a table recordset", repetitions, false,
+        [&] {
+          sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+          QByteArray sql = "INSERT INTO ajout_sqlite VALUES (?";
+          for (int c = 1; c < 28; ++c) sql += ",?";
+          sql += ")";
+          sqlite3_stmt* s = prepare(h, sql.constData());
+          for (const auto& v : lignes) {
+            for (int c = 0; c < 28; ++c) lie(s, c + 1, v[c]);
+            sqlite3_step(s);
+            sqlite3_reset(s);
+          }
+          sqlite3_finalize(s);
+          sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+          return qint64(0);
+        },
+        [&] {
+          db->begin();
+          auto t = db->openTable("ajout_couche");
+          for (const auto& v : lignes) {
+            t->addNew();
+            for (int c = 0; c < 28; ++c) t->setField(QString::fromLatin1(kColonnes[c]), v[c]);
+            t->update();
+          }
+          t->close();
+          db->commit();
+          return qint64(0);
+        },
+        [&] { sqlite3_exec(h, "DELETE FROM ajout_sqlite; DELETE FROM ajout_couche", nullptr, nullptr, nullptr); }));
   }
 
   // 4. Update rows through a keyset query: read the row, write one column.
-  if (seul == 0 || seul == 4) {
-    Mesure me{"update of a row through a keyset query", 0, 0};
-    for (int rep = 0; rep < repetitions; ++rep) {  // best of several runs: the machine may be busy
-      Mesure un{me.nom, 0, 0};
-      {
-        chrono.start();
-        sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
-        std::vector<qint64> cles;
-        sqlite3_stmt* k = prepare(h, "SELECT rowid FROM individus WHERE Typindiv >= 0");
-        while (sqlite3_step(k) == SQLITE_ROW) cles.push_back(sqlite3_column_int64(k, 0));
-        sqlite3_finalize(k);
-        sqlite3_stmt* lit = prepare(h, "SELECT * FROM individus WHERE rowid = ?");
-        sqlite3_stmt* ecrit = prepare(h, "UPDATE individus SET comment = ? WHERE rowid = ?");
-        qint64 somme = 0;
-        for (qint64 i = 0; i < m && i < qint64(cles.size()); ++i) {
-          sqlite3_bind_int64(lit, 1, cles[i]);
-          if (sqlite3_step(lit) == SQLITE_ROW) somme += litLigne(lit);
-          sqlite3_reset(lit);
-          lie(ecrit, 1, Value("vu"));
-          sqlite3_bind_int64(ecrit, 2, cles[i]);
-          sqlite3_step(ecrit);
-          sqlite3_reset(ecrit);
-        }
-        sqlite3_finalize(lit);
-        sqlite3_finalize(ecrit);
-        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
-        un.sqlite = chrono.nsecsElapsed() / 1e9;
-        chrono.start();
-        db->begin();
-        auto rs = db->openQuery("SELECT * FROM individus WHERE Typindiv >= 0");
-        qint64 somme2 = 0;
-        for (qint64 i = 0; i < m && !rs->eof(); ++i, rs->moveNext()) {
-          somme2 += litValeurs(rs);
-          rs->edit();
-          rs->setField("comment", "revu");
-          rs->update();
-        }
-        rs->close();
-        db->commit();
-        un.couche = chrono.nsecsElapsed() / 1e9;
-      }
-      me.sqlite = rep ? std::min(me.sqlite, un.sqlite) : un.sqlite;
-      me.couche = rep ? std::min(me.couche, un.couche) : un.couche;
-    }
-    mesures.push_back(me);
-  }
+  if (seul == 0 || seul == 4)
+    mesures.push_back(mesure(
+        "update of a row through a keyset query", repetitions, false,
+        [&] {
+          sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+          std::vector<qint64> cles;
+          sqlite3_stmt* k = prepare(h, "SELECT rowid FROM individus WHERE Typindiv >= 0");
+          while (sqlite3_step(k) == SQLITE_ROW) cles.push_back(sqlite3_column_int64(k, 0));
+          sqlite3_finalize(k);
+          sqlite3_stmt* lit = prepare(h, "SELECT * FROM individus WHERE rowid = ?");
+          sqlite3_stmt* ecrit = prepare(h, "UPDATE individus SET comment = ? WHERE rowid = ?");
+          qint64 somme = 0;
+          for (qint64 i = 0; i < m && i < qint64(cles.size()); ++i) {
+            sqlite3_bind_int64(lit, 1, cles[i]);
+            if (sqlite3_step(lit) == SQLITE_ROW) somme += litLigne(lit);
+            sqlite3_reset(lit);
+            lie(ecrit, 1, Value("vu"));
+            sqlite3_bind_int64(ecrit, 2, cles[i]);
+            sqlite3_step(ecrit);
+            sqlite3_reset(ecrit);
+          }
+          sqlite3_finalize(lit);
+          sqlite3_finalize(ecrit);
+          sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+          return somme;
+        },
+        [&] {
+          db->begin();
+          auto rs = db->openQuery("SELECT * FROM individus WHERE Typindiv >= 0");
+          qint64 somme = 0;
+          for (qint64 i = 0; i < m && !rs->eof(); ++i, rs->moveNext()) {
+            somme += litValeurs(rs);
+            rs->edit();
+            rs->setField("comment", "revu");
+            rs->update();
+          }
+          rs->close();
+          db->commit();
+          return somme;
+        }));
 
   std::printf("\n%-48s %12s %12s %8s\n", "operation", "SQLite (s)", "layer (s)", "ratio");
   bool ok = true;

@@ -9,25 +9,13 @@
 #include <cstdio>
 #include <exception>
 
+#include "commun/banc.h"
 #include "commun/generateur.h"
 #include "demarrage/modele_base.h"
 #include "demarrage/module.h"
 #include "libelle/composeur.h"
-#include "plateforme/ihm/dialogues.h"
 
 namespace {
-
-// Ages over 120 would ask the user; the benchmark answers OK and counts them.
-class DialoguesMuets : public DialogService {
- public:
-  long long messages = 0;
-  int message(const MessageBox&) override {
-    ++messages;
-    return vbOK;
-  }
-  std::optional<QString> input(const InputBox&) override { return std::nullopt; }
-  std::optional<QString> saveFile(const QString&, const QString&) override { return std::nullopt; }
-};
 
 const QString requete_actes = QStringLiteral("SELECT * FROM actes ORDER BY clef");
 
@@ -82,7 +70,8 @@ int main(int argc, char** argv) {
     m.base_en_cours->commit();
 
     // Composition in string mode, as the export to the mother base does.
-    DialoguesMuets dialogues;
+    // Ages over 120 would ask the user; the benchmark answers OK and counts them.
+    banc::DialoguesMuets dialogues(vbOK);
     libelle::ComposeurLibelle composeur(m, &dialogues);
     composeur.etat().mode_libelle = libelle::mode_chaine;
     m.base_en_cours->begin();

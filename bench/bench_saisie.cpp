@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "commun/banc.h"
 #include "commun/generateur.h"
 #include "demarrage/enregistrement.h"
 #include "demarrage/fmenu.h"
@@ -17,22 +18,10 @@
 #include "demarrage/modele_base.h"
 #include "demarrage/module.h"
 #include "plateforme/donnees/database.h"
-#include "plateforme/ihm/dialogues.h"
 #include "saisie/enregistrement.h"
 #include "saisie/fsaisie.h"
 
 namespace {
-
-class DialoguesMuets : public DialogService {
- public:
-  long long messages = 0;
-  int message(const MessageBox&) override {
-    ++messages;
-    return vbYes;
-  }
-  std::optional<QString> input(const InputBox&) override { return std::nullopt; }
-  std::optional<QString> saveFile(const QString&, const QString&) override { return std::nullopt; }
-};
 
 struct Mesure {
   double ms_par_changement = 0;
@@ -62,12 +51,10 @@ Mesure mesure(qint64 individus, int n) {
   r.individus = bilan.individus;
   {
     ModulePartage m(racine);
-    DialoguesMuets dialogues;
+    banc::DialoguesMuets dialogues(vbYes);
     Application app;
     app.setDialogs(&dialogues);
-    app.onActionBegin = [] { UniteDeTravail::commence(); };
-    app.onActionCommit = [] { UniteDeTravail::valide(); };
-    app.onActionRollback = [] { UniteDeTravail::annule(); };
+    banc::relie_unites_de_travail(app);
     demarrage::enregistre_fenetres(app, m);
     saisie::enregistre_fenetres(app, m);
     app.action([&app] { app.form<Fprinc>().Show(); });

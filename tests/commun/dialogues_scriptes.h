@@ -71,15 +71,7 @@ class DialoguesScriptes : public DialogService {
   int message(const MessageBox& box) override {
     boites_.push_back({Genre::Message, box.title, box.text, box.buttons, box.icon, {}});
     if (auto a = suivant(Genre::Message, box.text)) return a->reponse;
-    switch (box.buttons) {
-      case vbOKCancel:
-      case vbYesNoCancel:
-        return vbCancel;
-      case vbYesNo:
-        return vbNo;
-      default:
-        return vbOK;
-    }
+    return reponseSansChoix(box.buttons);
   }
 
   std::optional<QString> input(const InputBox& box) override {

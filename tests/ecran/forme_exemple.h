@@ -3,21 +3,8 @@
 // file would declare them; every handler writes a line into the journal.
 #include <QStringList>
 
+#include "commun/trace_controles.h"
 #include "plateforme/ihm/forms.h"
-
-inline QString nomDe(const Control& c) {
-  return c.index() >= 0 ? c.name() + QStringLiteral("(%1)").arg(c.index()) : c.name();
-}
-
-// Records Click, DblClick, GotFocus, LostFocus and KeyPress of a control under its name.
-inline void trace(QStringList& j, Control& c) {
-  const QString n = nomDe(c);
-  c.Click = [&j, n] { j << n + ".Click"; };
-  c.DblClick = [&j, n] { j << n + ".DblClick"; };
-  c.GotFocus = [&j, n] { j << n + ".GotFocus"; };
-  c.LostFocus = [&j, n] { j << n + ".LostFocus"; };
-  c.KeyPress = [&j, n](int& k) { j << n + QStringLiteral(".KeyPress %1").arg(k); };
-}
 
 class Fprincipale : public Form {
  public:

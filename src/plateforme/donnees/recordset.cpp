@@ -32,6 +32,18 @@ constexpr int kBloc = 128;  // rows of a keyset read per statement
 
 enum class Mode { Aucun, Edition, Ajout };
 
+// The columns set since AddNew / Edit, and their values as the columns' types store them.
+void valeursEnAttente(const std::vector<std::optional<Value>>& attente, const TableInfo& info, std::vector<int>& cols,
+                      Params& vals) {
+  cols.clear();
+  vals.clear();
+  for (size_t i = 0; i < attente.size(); ++i)
+    if (attente[i]) {
+      cols.push_back(int(i));
+      vals.push_back(convertis(info.champs[i], *attente[i]));
+    }
+}
+
 QByteArray nombreOctets(qint64 n) { return QByteArray(reinterpret_cast<const char*>(&n), sizeof n); }
 qint64 octetsNombre(const QByteArray& b) {
   qint64 n = -1;
@@ -74,14 +86,7 @@ class TableRs : public RecordsetBase {
     debut();
     switch (etat_) {
       case Etat::Bof: return moveFirst();
-      case Etat::Ligne:
-        if (cacheValide() && ci_ + 1 < cache_.size()) {
-          cur_ = cache_[++ci_];
-          supprime_ = false;
-          return;
-        }
-        place(apres(), false, Etat::Eof);
-        return;
+      case Etat::Ligne: return voisine(false);
       default: return;
     }
   }
@@ -91,16 +96,21 @@ class TableRs : public RecordsetBase {
     switch (etat_) {
       case Etat::Eof: return moveLast();
       case Etat::Aucune: return moveLast();
-      case Etat::Ligne:
-        if (cacheValide() && ci_ > 0) {
-          cur_ = cache_[--ci_];
-          supprime_ = false;
-          return;
-        }
-        place(avant(), true, Etat::Bof);
-        return;
+      case Etat::Ligne: return voisine(true);
       default: return;
     }
+  }
+  // From a current row to the next (previous) one: from the cache while it holds, else the next batch.
+  void voisine(bool arriere) {
+    if (cacheValide() && (arriere ? ci_ > 0 : ci_ + 1 < cache_.size())) {
+      cur_ = cache_[arriere ? --ci_ : ++ci_];
+      supprime_ = false;
+      return;
+    }
+    if (arriere)
+      place(avant(), true, Etat::Bof);
+    else
+      place(apres(), false, Etat::Eof);
   }
 
   void addNew() override {
@@ -121,13 +131,7 @@ class TableRs : public RecordsetBase {
     if (mode_ == Mode::Aucun) sansEdition();
     std::vector<int>& cols = cols_;
     Params& vals = vals_;
-    cols.clear();
-    vals.clear();
-    for (size_t i = 0; i < attente_.size(); ++i)
-      if (attente_[i]) {
-        cols.push_back(int(i));
-        vals.push_back(convertis(info_->champs[i], *attente_[i]));
-      }
+    valeursEnAttente(attente_, *info_, cols, vals);
     verifieUnicite(d_, *info_, mode_ == Mode::Ajout ? -1 : cur_.rowid, cols, vals);
     const qint64 genAvant = d_->generation();
     if (mode_ == Mode::Ajout) {
@@ -565,11 +569,7 @@ class RequeteRs : public RecordsetBase {
     if (mode_ == Mode::Aucun) sansEdition();
     std::vector<int> cols;
     Params vals;
-    for (size_t i = 0; i < attente_.size(); ++i)
-      if (attente_[i]) {
-        cols.push_back(int(i));
-        vals.push_back(convertis(info_->champs[i], *attente_[i]));
-      }
+    valeursEnAttente(attente_, *info_, cols, vals);
     const QByteArray table = quote(info_->nom).toUtf8();
     verifieUnicite(d_, *info_, mode_ == Mode::Ajout ? -1 : cles_[pos_], cols, vals);
     const qint64 genAvant = d_->generation();

@@ -10,6 +10,19 @@ enum : int {
 };
 enum : int { vbOK = 1, vbCancel = 2, vbYes = 6, vbNo = 7 };
 
+// The answer of a box closed without a choice: Cancel where the box has it, else No, else OK.
+inline int reponseSansChoix(int buttons) {
+  switch (buttons) {
+    case vbOKCancel:
+    case vbYesNoCancel:
+      return vbCancel;
+    case vbYesNo:
+      return vbNo;
+    default:
+      return vbOK;
+  }
+}
+
 struct MessageBox {
   QString text;
   int buttons = vbOKOnly;  // low bits of the flags

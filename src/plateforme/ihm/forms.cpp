@@ -306,15 +306,7 @@ int Application::MsgBox(const QString& text, int flags, const QString& titre) {
   box.title = titre.isEmpty() ? title : titre;
   if (dialogs_ == nullptr) {
     qWarning("MsgBox without a dialog service: %s", qUtf8Printable(text));
-    switch (box.buttons) {
-      case vbOKCancel:
-      case vbYesNoCancel:
-        return vbCancel;
-      case vbYesNo:
-        return vbNo;
-      default:
-        return vbOK;
-    }
+    return reponseSansChoix(box.buttons);
   }
   return dialogs_->message(box);
 }

@@ -4,17 +4,8 @@
 
 #include "commun/dialogues_scriptes.h"
 #include "commun/dossier_temp.h"
+#include "commun/trace_controles.h"
 #include "plateforme/ihm/forms.h"
-
-// Records the events of any control under its name: "Texte.Change", "Btnok.Click" ...
-inline void trace(QStringList& j, Control& c) {
-  const QString n = c.index() >= 0 ? c.name() + QStringLiteral("(%1)").arg(c.index()) : c.name();
-  c.Click = [&j, n] { j << n + ".Click"; };
-  c.DblClick = [&j, n] { j << n + ".DblClick"; };
-  c.GotFocus = [&j, n] { j << n + ".GotFocus"; };
-  c.LostFocus = [&j, n] { j << n + ".LostFocus"; };
-  c.KeyPress = [&j, n](int& k) { j << n + QStringLiteral(".KeyPress %1").arg(k); };
-}
 
 class Fessai : public Form {
  public:

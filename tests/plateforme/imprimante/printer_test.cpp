@@ -26,10 +26,15 @@ struct Enregistreuse {
   }
 };
 
-TEST(Imprimante, ArticleResteSurLaLigneOuLaTermine) {
+// Each test in a program folder of its own, printing on a recording printer.
+class Imprimante : public ::testing::Test {
+ protected:
   DossierTemporaire dossier;
   Enregistreuse e;
   Printer& p = e.imprimante;
+};
+
+TEST_F(Imprimante, ArticleResteSurLaLigneOuLaTermine) {
   p.setCurrentX(1134);
   p.setCurrentY(567);
   p.print(QStringLiteral("abc"), true);
@@ -54,8 +59,7 @@ TEST(Imprimante, ArticleResteSurLaLigneOuLaTermine) {
   EXPECT_DOUBLE_EQ(t[3].y, 807 + 2 * 240);  // below the empty line
 }
 
-TEST(Imprimante, ColonnesTab) {
-  DossierTemporaire dossier;
+TEST_F(Imprimante, ColonnesTab) {
   struct Cas {
     double x;
     int n;
@@ -73,23 +77,20 @@ TEST(Imprimante, ColonnesTab) {
       {1134, 100, 9900, false},
   };
   for (const Cas& c : cas) {
-    Enregistreuse e;
-    Printer& p = e.imprimante;
-    p.setCurrentY(1000);
-    p.setCurrentX(c.x);
-    p.tab(c.n);
-    p.print(QStringLiteral("X"), true);
+    Enregistreuse neuve;  // a printer of its own for each case
+    Printer& q = neuve.imprimante;
+    q.setCurrentY(1000);
+    q.setCurrentX(c.x);
+    q.tab(c.n);
+    q.print(QStringLiteral("X"), true);
     SCOPED_TRACE(testing::Message() << "x " << c.x << " Tab(" << c.n << ")");
-    EXPECT_DOUBLE_EQ(e.textes().at(0).x, c.xAttendu);
-    EXPECT_DOUBLE_EQ(e.textes().at(0).y, c.ligneSuivante ? 1240 : 1000);
+    EXPECT_DOUBLE_EQ(neuve.textes().at(0).x, c.xAttendu);
+    EXPECT_DOUBLE_EQ(neuve.textes().at(0).y, c.ligneSuivante ? 1240 : 1000);
   }
 }
 
-TEST(Imprimante, TitreLongRepousseLaColonneALaLigneSuivante) {
+TEST_F(Imprimante, TitreLongRepousseLaColonneALaLigneSuivante) {
   // The header line: acronym, title at its column, acronym at column 100, in 12 pt.
-  DossierTemporaire dossier;
-  Enregistreuse e;
-  Printer& p = e.imprimante;
   p.setFontSize(12);
   p.setCurrentX(2.0 * 567);
   p.setCurrentY(567);
@@ -106,10 +107,7 @@ TEST(Imprimante, TitreLongRepousseLaColonneALaLigneSuivante) {
   EXPECT_DOUBLE_EQ(t[2].y, 567 + 288);
 }
 
-TEST(Imprimante, RetourALaLigneDansUnArticle) {
-  DossierTemporaire dossier;
-  Enregistreuse e;
-  Printer& p = e.imprimante;
+TEST_F(Imprimante, RetourALaLigneDansUnArticle) {
   p.setCurrentX(1134);
   p.setCurrentY(1000);
   p.print(QStringLiteral("ab\r\ncd\r\n\r\nef"), true);
@@ -127,11 +125,8 @@ TEST(Imprimante, RetourALaLigneDansUnArticle) {
   EXPECT_DOUBLE_EQ(p.textWidth(QStringLiteral("abcd\r\nef")), 400);
 }
 
-TEST(Imprimante, ChangementDePageAutomatique) {
+TEST_F(Imprimante, ChangementDePageAutomatique) {
   // Bare lines from 500 twips down, as the coherence report prints them.
-  DossierTemporaire dossier;
-  Enregistreuse e;
-  Printer& p = e.imprimante;
   p.setCurrentY(500);
   for (int i = 0; i < 150; ++i) p.print(QStringLiteral("ligne %1").arg(i));
   const double hauteur = p.scaleHeight();
@@ -161,10 +156,7 @@ TEST(Imprimante, ChangementDePageAutomatique) {
   EXPECT_EQ(f.textes().at(0).page, 1);
 }
 
-TEST(Imprimante, Rectangles) {
-  DossierTemporaire dossier;
-  Enregistreuse e;
-  Printer& p = e.imprimante;
+TEST_F(Imprimante, Rectangles) {
   const double twips_cm = 567;
   double ligne = 28.5;
   p.box(850, twips_cm * ligne, twips_cm * 19.5, (ligne + 0.6) * twips_cm);
@@ -186,10 +178,7 @@ TEST(Imprimante, Rectangles) {
   EXPECT_EQ(tete.x2, 11056.5);
 }
 
-TEST(Imprimante, PolicesChangeesEnCoursDeLigneEtGardeesAuChangementDePage) {
-  DossierTemporaire dossier;
-  Enregistreuse e;
-  Printer& p = e.imprimante;
+TEST_F(Imprimante, PolicesChangeesEnCoursDeLigneEtGardeesAuChangementDePage) {
   p.setFontName(QStringLiteral("Times new roman"));
   p.setCurrentX(850.5);
   p.setCurrentY(2000);
@@ -226,10 +215,7 @@ TEST(Imprimante, PolicesChangeesEnCoursDeLigneEtGardeesAuChangementDePage) {
   }
 }
 
-TEST(Imprimante, PositionApresNouvellePageEtFinDeDocument) {
-  DossierTemporaire dossier;
-  Enregistreuse e;
-  Printer& p = e.imprimante;
+TEST_F(Imprimante, PositionApresNouvellePageEtFinDeDocument) {
   p.setCurrentX(3000);
   p.setCurrentY(9000);
   p.print(QStringLiteral("a"), true);
