@@ -102,6 +102,8 @@ Mesure mesure(qint64 individus, int n) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A benchmark needs no display.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication qapp(argc, argv);
   const qint64 grand = argc > 1 ? QString::fromLocal8Bit(argv[1]).toLongLong() : 1000000;
   const int n = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 200;

@@ -93,9 +93,11 @@ int main(int argc, char** argv) {
     }
     const double par_frappe = t.nsecsElapsed() / 1e3 / frappes;
 
-    // Baseline: one prepared prefix look-up per keystroke in plain SQLite.
+    // Baseline: one prepared prefix look-up per keystroke in plain SQLite, on an index of its own
+    // (the schema has none on `nom`, and a full scan per keystroke would flatter the window).
     sqlite3* db = nullptr;
-    sqlite3_open_v2(base.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(base.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, "CREATE INDEX IF NOT EXISTS banc_nom ON individus(nom)", nullptr, nullptr, nullptr);
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "SELECT nom FROM individus WHERE nom >= ? ORDER BY nom LIMIT 1", -1, &st, nullptr);
     qint64 recherches = 0;
