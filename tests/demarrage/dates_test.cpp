@@ -65,8 +65,9 @@ TEST(Dates, AucuneDateValideSansJourEtAucunTexteNEchoue) {
     for (int n = longueur(gen); n > 0; --n) t += alphabet[lettre(gen)];
     const bool ok = dates::valide_date(m, t);
     const QString mots = dates::compose_date_complete(m, t);
-    if (ok && dates::lit_date(t).isValid())
+    if (ok && dates::lit_date(t).isValid()) {
       EXPECT_FALSE(mots.isEmpty()) << t.toStdString();
+    }
   }
 }
 

@@ -129,7 +129,9 @@ TEST(Demarrage, MiseANiveauDUneAncienneBase) {
   const auto pos_apres = std::find(apres.begin(), apres.end(), QStringLiteral("photo")) - apres.begin();
   EXPECT_EQ(pos_avant, pos_apres);
   for (const FieldDef& f : base.fields(QStringLiteral("actes")))
-    if (f.name.toLower() == QLatin1String("photo")) EXPECT_EQ(f.size, 250);
+    if (f.name.toLower() == QLatin1String("photo")) {
+      EXPECT_EQ(f.size, 250);
+    }
   EXPECT_EQ(base.scalar(QStringLiteral("SELECT photo FROM actes")).toString(), QStringLiteral("00012,00013"));
   for (const char* t : {"individus", "transindividus"}) {
     const auto c = colonnes(base, QString::fromLatin1(t));

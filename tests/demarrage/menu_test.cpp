@@ -219,7 +219,9 @@ TEST(Menu, RapportDeCoherence) {
   EXPECT_EQ(j.appels, (QStringList{"coherence A", "coherence I"}));
   EXPECT_FALSE(b.app.isLoaded<Fmess>());
   for (const auto& boite : b.dialogues.boites())
-    if (boite.genre == DialoguesScriptes::Genre::Saisie) EXPECT_TRUE(boite.titre.isEmpty() || boite.titre == b.app.title);
+    if (boite.genre == DialoguesScriptes::Genre::Saisie) {
+      EXPECT_TRUE(boite.titre.isEmpty() || boite.titre == b.app.title);
+    }
   ASSERT_TRUE(*enregistrement);
   bool fin = false;
   for (const auto& item : **enregistrement) fin = fin || item.kind == RecordingBackend::Item::EndDoc;

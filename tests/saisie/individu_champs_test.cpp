@@ -88,8 +88,9 @@ TEST(IndividuNoms, PrenomsCapitalesSuggestionEtSexe) {
     f.prenom2.setText(QString());
     f.prenom2.setText(U(c.tape));
     EXPECT_EQ(f.prenom2.text(), U(c.attendu)) << c.tape;
-    if (!QString::fromUtf8(c.tape).startsWith(QLatin1String("...")))
+    if (!QString::fromUtf8(c.tape).startsWith(QLatin1String("..."))) {
       EXPECT_EQ(g.b.m.etat<libelle::EtatComposition>().texte_majuscule, U(c.attendu));
+    }
   }
   // The sex of the role filters the proposal: the groom's late wife gets a woman's name.
   f.Vf.userClick();

@@ -34,7 +34,9 @@ TEST(IndividuRoles, BoutonsDeParticipantsParType) {
     f.btnchanger.userClick();
     b.choisit(f.listeacte, U(c.type));
     EXPECT_EQ(boutons_visibles(f), c.attendus) << c.type;
-    if (!c.legende.isEmpty()) EXPECT_EQ(f.Pnouvne.caption(), c.legende);
+    if (!c.legende.isEmpty()) {
+      EXPECT_EQ(f.Pnouvne.caption(), c.legende);
+    }
   }
 }
 
