@@ -33,7 +33,7 @@ double demarrage_programme(const QString& dossier, int essais, int* boites) {
     banc::DialoguesMuets d(vbOK);  // the headless start shows no box on a sound folder
     Application app;
     app.setDialogs(&d);
-    banc::relie_unites_de_travail(app);
+    demarrage::relie_unites_de_travail(app);
     ModulePartage m(dossier);
     demarrage::enregistre_fenetres(app, m);
     QElapsedTimer t;

@@ -54,7 +54,7 @@ Mesure mesure(qint64 individus, int n) {
     banc::DialoguesMuets dialogues(vbYes);
     Application app;
     app.setDialogs(&dialogues);
-    banc::relie_unites_de_travail(app);
+    demarrage::relie_unites_de_travail(app);
     demarrage::enregistre_fenetres(app, m);
     saisie::enregistre_fenetres(app, m);
     app.action([&app] { app.form<Fprinc>().Show(); });

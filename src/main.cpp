@@ -5,7 +5,6 @@
 #include "demarrage/modele_base.h"
 #include "demarrage/module.h"
 #include "ecran/ecran.h"
-#include "plateforme/donnees/database.h"
 #include "plateforme/ihm/forms.h"
 #include "plateforme/imprimante/printer.h"
 #include "saisie/enregistrement.h"
@@ -14,9 +13,7 @@ int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   Application app;
   // Each user action is one unit of work on the open bases.
-  app.onActionBegin = [] { UniteDeTravail::commence(); };
-  app.onActionCommit = [] { UniteDeTravail::valide(); };
-  app.onActionRollback = [] { UniteDeTravail::annule(); };
+  demarrage::relie_unites_de_travail(app);
 
   ecran::Ecran ecran;
   ecran.lance(app);

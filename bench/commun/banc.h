@@ -3,7 +3,6 @@
 // application wired as the program wires it.
 #include <optional>
 
-#include "plateforme/donnees/database.h"
 #include "plateforme/ihm/dialogues.h"
 #include "plateforme/ihm/forms.h"
 
@@ -24,12 +23,5 @@ class DialoguesMuets : public DialogService {
  private:
   int reponse_;
 };
-
-// Each user action one unit of work on the open bases, as in the program.
-inline void relie_unites_de_travail(Application& app) {
-  app.onActionBegin = [] { UniteDeTravail::commence(); };
-  app.onActionCommit = [] { UniteDeTravail::valide(); };
-  app.onActionRollback = [] { UniteDeTravail::annule(); };
-}
 
 }  // namespace banc

@@ -6,8 +6,15 @@
 #include "demarrage/frestaur.h"
 #include "demarrage/fsauve.h"
 #include "demarrage/module.h"
+#include "plateforme/donnees/database.h"
 
 namespace demarrage {
+
+void relie_unites_de_travail(Application& app) {
+  app.onActionBegin = [] { UniteDeTravail::commence(); };
+  app.onActionCommit = [] { UniteDeTravail::valide(); };
+  app.onActionRollback = [] { UniteDeTravail::annule(); };
+}
 
 void enregistre_fenetres(Application& app, ModulePartage& m) {
   app.setService<ModulePartage>(&m);

@@ -5,4 +5,6 @@ class ModulePartage;
 
 namespace demarrage {
 void enregistre_fenetres(Application& app, ModulePartage& m);
+// Each user action becomes one unit of work on the open bases.
+void relie_unites_de_travail(Application& app);
 }

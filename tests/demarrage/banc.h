@@ -42,9 +42,7 @@ class Banc {
       EXPECT_TRUE(demarrage::prepare_dossier_programme(&erreur)) << erreur.toStdString();
     }
     app.setDialogs(&dialogues);
-    app.onActionBegin = [] { UniteDeTravail::commence(); };
-    app.onActionCommit = [] { UniteDeTravail::valide(); };
-    app.onActionRollback = [] { UniteDeTravail::annule(); };
+    demarrage::relie_unites_de_travail(app);
   }
   ~Banc() {
     // Windows go before the module whose bases they use.

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 #include "acte_banc.h"
+#include "demarrage/enregistrement.h"
 #include "ecran/ecran.h"
 
 namespace {
@@ -13,9 +14,7 @@ namespace {
 struct Relance {
   explicit Relance(const QString& dossier) : m(dossier) {
     app.setDialogs(&dialogues);
-    app.onActionBegin = [] { UniteDeTravail::commence(); };
-    app.onActionCommit = [] { UniteDeTravail::valide(); };
-    app.onActionRollback = [] { UniteDeTravail::annule(); };
+    demarrage::relie_unites_de_travail(app);
     demarrage::enregistre_fenetres(app, m);
     saisie::enregistre_fenetres(app, m);
     app.action([this] { app.form<Fprinc>().Show(); });
