@@ -3,12 +3,12 @@
 // the base: the ratio of the two times is printed (target: under 5), beside a plain SQLite
 // baseline (opening the file and counting the acts) measured in the same run.
 // Usage: bench_demarrage [folder of kept bases]
+#include <sqlite3.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -98,9 +98,10 @@ int main(int argc, char** argv) {
       for (const char* g : {"Correze.mdb", "Creuse.mdb", "Hvienne.mdb"})
         QFile::copy(modele, dossier + QStringLiteral("bdd-gen/") + QString::fromLatin1(g));
       temps[i][1] = demarrage_programme(dossier, 3, &boites);
-      std::printf("%8lld persons: first start %.3f s; start-up %.3f s (user), %.3f s (administrator, %d box); "
-                  "SQLite open+count %.4f s\n",
-                  static_cast<long long>(tailles[i]), premier, temps[i][0], temps[i][1], boites, ref);
+      std::printf(
+          "%8lld persons: first start %.3f s; start-up %.3f s (user), %.3f s (administrator, %d box); "
+          "SQLite open+count %.4f s\n",
+          static_cast<long long>(tailles[i]), premier, temps[i][0], temps[i][1], boites, ref);
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_demarrage: %s\n", e.what());

@@ -37,16 +37,18 @@ int main(int argc, char** argv) {
       p.nb_individus = tailles[i];
       p.graine = 42;
       const QString nom = QStringLiteral("genere%1.mdb").arg(i);
-      const QString fichier = argc > 2 ? QString::fromLocal8Bit(argv[2]) + QLatin1Char('/') + nom : dossier.filePath(nom);
+      const QString fichier =
+          argc > 2 ? QString::fromLocal8Bit(argv[2]) + QLatin1Char('/') + nom : dossier.filePath(nom);
       QElapsedTimer t;
       t.start();
       const generateur::BilanBase b = generateur::genere_base(fichier, p);
       secondes[i] = t.nsecsElapsed() / 1e9;
       personnes[i] = b.individus;
-      std::printf("%8lld persons, %7lld acts, %5lld republican dates, %2lld communes: %7.2f s (%.0f persons/s), %lld bytes\n",
-                  static_cast<long long>(b.individus), static_cast<long long>(b.actes),
-                  static_cast<long long>(b.dates_republicaines), static_cast<long long>(b.communes.size()),
-                  secondes[i], b.individus / secondes[i], static_cast<long long>(fichiers::taille(fichier)));
+      std::printf(
+          "%8lld persons, %7lld acts, %5lld republican dates, %2lld communes: %7.2f s (%.0f persons/s), %lld bytes\n",
+          static_cast<long long>(b.individus), static_cast<long long>(b.actes),
+          static_cast<long long>(b.dates_republicaines), static_cast<long long>(b.communes.size()), secondes[i],
+          b.individus / secondes[i], static_cast<long long>(fichiers::taille(fichier)));
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_generateur: %s\n", e.what());

@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
         composeur.compose_libelle_acte(*actes);
         caracteres += composeur.etat().libelle_internet.size();
         if (actes_composes < a_montrer)
-          std::printf("%s\n\n", qPrintable(composeur.etat().libelle_internet.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
+          std::printf("%s\n\n", qPrintable(composeur.etat().libelle_internet.replace(QStringLiteral("\r\n"),
+                                                                                     QStringLiteral("\n"))));
         ++actes_composes;
       }
     }

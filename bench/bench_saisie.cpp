@@ -39,7 +39,8 @@ Mesure mesure(qint64 individus, int n) {
   QDir().mkpath(racine + QStringLiteral("basevide"));
   QDir().mkpath(racine + QStringLiteral("bdd"));
   QString erreur;
-  if (!demarrage::construit_base_vide(racine + QStringLiteral("basevide/releves.mdb"), demarrage::dossier_donnees(), &erreur) ||
+  if (!demarrage::construit_base_vide(racine + QStringLiteral("basevide/releves.mdb"), demarrage::dossier_donnees(),
+                                      &erreur) ||
       !demarrage::prepare_dossier_programme(&erreur))
     throw std::runtime_error(erreur.toStdString());
   generateur::ParametresBase p;

@@ -120,8 +120,9 @@ int main(int argc, char** argv) {
     std::printf("%lld persons, %d distinct surnames listed, %d first names\n", static_cast<long long>(bilan.individus),
                 f.nom.listCount(), f.Prenom.listCount());
     std::printf("opening of the entry window: %.2f s\n", s_ouverture);
-    std::printf("one keystroke (surname, first name, trade): %.1f us; plain SQLite prefix look-up: %.1f us; ratio %.3f\n",
-                par_frappe, base_par_frappe, par_frappe / base_par_frappe);
+    std::printf(
+        "one keystroke (surname, first name, trade): %.1f us; plain SQLite prefix look-up: %.1f us; ratio %.3f\n",
+        par_frappe, base_par_frappe, par_frappe / base_par_frappe);
     for (Form* fenetre : app.forms()) fenetre->Unload();
     app.collect();
   } catch (const std::exception& e) {

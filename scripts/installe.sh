@@ -2,7 +2,7 @@
 # Installs the Debian packages needed to build, run and test Lorvane (skips what is present).
 set -euo pipefail
 paquets=(g++ cmake ninja-build pkg-config qt6-base-dev libsqlite3-dev sqlite3
-         libgtest-dev googletest libbenchmark-dev fonts-liberation poppler-utils)
+         libgtest-dev googletest libbenchmark-dev fonts-liberation poppler-utils clang-format)
 manquants=()
 for p in "${paquets[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || manquants+=("$p")

@@ -38,7 +38,9 @@ class Hasard {
   int entre(int a, int b) { return b <= a ? a : a + static_cast<int>(brut() % static_cast<quint32>(b - a + 1)); }
   bool proba(double p) { return (brut() >> 8) * (1.0 / 16777216.0) < p; }
   template <class T>
-  const T& un(const std::vector<T>& v) { return v[brut() % v.size()]; }
+  const T& un(const std::vector<T>& v) {
+    return v[brut() % v.size()];
+  }
 
  private:
   quint64 etat_;
@@ -48,46 +50,48 @@ class Hasard {
 // Reference words used when the template's tables hold none.
 
 const std::vector<QString> noms_famille = {
-    "Aubusson", "Auclair", "Aupetit", "Bardet", "Barret", "Baudy", "Bazin", "Besse", "Blanchon", "Bonnet",
-    "Bordas", "Boudaud", "Bourdeix", "Bouyer", "Brousse", "Brunet", "Chabrol", "Chambon", "Chassagne",
-    "Chatenet", "Chaumeil", "Chazelas", "Chevalier", "Coudert", "Couturier", "Delage", "Delhoume",
-    "Delmas", "Deschamps", "Desbordes", "Dubois", "Dubreuil", "Ducourtieux", "Dufour", "Dumas", "Dumont",
-    "Dupeyrat", "Dupuy", "Durand", "Faucher", "Faure", "Fougeras", "Fressinaud", "Gaillard", "Gaudy",
-    "Giraud", "Gouny", "Guillot", "Jabet", "Joubert", "Labrousse", "Lachaud", "Lafarge", "Lagrange",
-    "Lamy", "Laporte", "Lascaux", "Laurent", "Lavergne", "Leblanc", "Legros", "Lemaigre", "Malaguise",
-    "Marchadier", "Martin", "Mathieu", "Mazeaud", "Moreau", "Mousnier", "Nicot", "Nouhaud", "Parrichon",
-    "Pasquet", "Pénicaud", "Petit", "Peyrat", "Pradeau", "Raymond", "Ribière", "Rivet", "Roche",
-    "Rougier", "Roux", "Sauvanet", "Simonet", "Tarrade", "Texier", "Thomas", "Tixier", "Vergne",
-    "Verger", "Villard", "Vincent", "D'Aubigné", "de La Celle", "Dubois-Mézières", "Lépine", "Périer",
-    "Bourdeau", "Chaput", "Forest", "Jouhaud", "Laplaud", "Magnaud", "Ponsard", "Quinque", "Sudrat",
+    "Aubusson",    "Auclair",  "Aupetit",    "Bardet",   "Barret",    "Baudy",     "Bazin",       "Besse",
+    "Blanchon",    "Bonnet",   "Bordas",     "Boudaud",  "Bourdeix",  "Bouyer",    "Brousse",     "Brunet",
+    "Chabrol",     "Chambon",  "Chassagne",  "Chatenet", "Chaumeil",  "Chazelas",  "Chevalier",   "Coudert",
+    "Couturier",   "Delage",   "Delhoume",   "Delmas",   "Deschamps", "Desbordes", "Dubois",      "Dubreuil",
+    "Ducourtieux", "Dufour",   "Dumas",      "Dumont",   "Dupeyrat",  "Dupuy",     "Durand",      "Faucher",
+    "Faure",       "Fougeras", "Fressinaud", "Gaillard", "Gaudy",     "Giraud",    "Gouny",       "Guillot",
+    "Jabet",       "Joubert",  "Labrousse",  "Lachaud",  "Lafarge",   "Lagrange",  "Lamy",        "Laporte",
+    "Lascaux",     "Laurent",  "Lavergne",   "Leblanc",  "Legros",    "Lemaigre",  "Malaguise",   "Marchadier",
+    "Martin",      "Mathieu",  "Mazeaud",    "Moreau",   "Mousnier",  "Nicot",     "Nouhaud",     "Parrichon",
+    "Pasquet",     "Pénicaud", "Petit",      "Peyrat",   "Pradeau",   "Raymond",   "Ribière",     "Rivet",
+    "Roche",       "Rougier",  "Roux",       "Sauvanet", "Simonet",   "Tarrade",   "Texier",      "Thomas",
+    "Tixier",      "Vergne",   "Verger",     "Villard",  "Vincent",   "D'Aubigné", "de La Celle", "Dubois-Mézières",
+    "Lépine",      "Périer",   "Bourdeau",   "Chaput",   "Forest",    "Jouhaud",   "Laplaud",     "Magnaud",
+    "Ponsard",     "Quinque",  "Sudrat",
 };
-const std::vector<QString> prenoms_m_defaut = {"Jean", "Pierre", "François", "Léonard", "Antoine", "Jacques",
-                                               "Martial", "Joseph", "Louis", "Étienne", "Annet", "Gabriel",
-                                               "Michel", "Guillaume", "Mathieu", "Barthélemy", "Silvain"};
-const std::vector<QString> prenoms_f_defaut = {"Marie", "Anne", "Jeanne", "Marguerite", "Catherine", "Françoise",
-                                               "Léonarde", "Madeleine", "Louise", "Valérie", "Élisabeth",
-                                               "Antoinette", "Gabrielle", "Toinette", "Martiale"};
-const std::vector<QString> metiers_defaut = {"laboureur", "journalier", "tisserand", "meunier", "maçon",
-                                             "marchand", "cultivateur", "propriétaire", "sabotier", "forgeron"};
-const std::vector<QString> parentes_defaut = {"oncle", "tante", "frère", "Soeur", "cousin", "beau-frère",
-                                              "grand-père de l'enfant", "oncle de l'enfant"};
-const std::vector<QString> qualites_defaut = {"Sieur", "Maître", "Messire", "honnête", "Demoiselle",
-                                              ".le jeune", ".l'aîné", ".fils"};
+const std::vector<QString> prenoms_m_defaut = {"Jean",    "Pierre",    "François", "Léonard",    "Antoine", "Jacques",
+                                               "Martial", "Joseph",    "Louis",    "Étienne",    "Annet",   "Gabriel",
+                                               "Michel",  "Guillaume", "Mathieu",  "Barthélemy", "Silvain"};
+const std::vector<QString> prenoms_f_defaut = {"Marie",     "Anne",       "Jeanne",    "Marguerite", "Catherine",
+                                               "Françoise", "Léonarde",   "Madeleine", "Louise",     "Valérie",
+                                               "Élisabeth", "Antoinette", "Gabrielle", "Toinette",   "Martiale"};
+const std::vector<QString> metiers_defaut = {"laboureur", "journalier",  "tisserand",    "meunier",  "maçon",
+                                             "marchand",  "cultivateur", "propriétaire", "sabotier", "forgeron"};
+const std::vector<QString> parentes_defaut = {
+    "oncle", "tante", "frère", "Soeur", "cousin", "beau-frère", "grand-père de l'enfant", "oncle de l'enfant"};
+const std::vector<QString> qualites_defaut = {"Sieur",      "Maître",    "Messire", "honnête",
+                                              "Demoiselle", ".le jeune", ".l'aîné", ".fils"};
 const std::vector<QString> hameaux = {
-    "le bourg", "La Ribière", "Le Mas", "Lavaud", "La Chassagne", "Puy-Mège", "Les Combes", "Le Breuil",
-    "Montignac", "La Borne", "Chez Brunet", "Le Pont", "La Croix", "Villemonteix", "Le Theil", "La Valette",
-    "Les Fougères", "Chabanne", "Le Monteil", "La Côte", "Beaulieu", "Le Moulin du Pré", "Chez Giraud",
-    "La Forêt", "Les Bessades", "Le Chiroux", "La Vedrenne", "Masgoulet",
+    "le bourg",         "La Ribière",  "Le Mas",       "Lavaud",       "La Chassagne", "Puy-Mège",    "Les Combes",
+    "Le Breuil",        "Montignac",   "La Borne",     "Chez Brunet",  "Le Pont",      "La Croix",    "Villemonteix",
+    "Le Theil",         "La Valette",  "Les Fougères", "Chabanne",     "Le Monteil",   "La Côte",     "Beaulieu",
+    "Le Moulin du Pré", "Chez Giraud", "La Forêt",     "Les Bessades", "Le Chiroux",   "La Vedrenne", "Masgoulet",
 };
-const std::vector<QString> surnoms = {"Lapierre", "Jolicoeur", "la Blonde", "Petit Jean", "Lavigne", "le Rouge",
-                                      "Sans-Souci", "Brindamour"};
-const std::vector<QString> notes_actes = {
-    "Acte en marge du registre", "Signature du curé illisible", "Mention marginale de mariage",
-    "Lecture incertaine du nom", "Acte barré puis réécrit", "Voir aussi l'acte suivant"};
+const std::vector<QString> surnoms = {"Lapierre", "Jolicoeur", "la Blonde",  "Petit Jean",
+                                      "Lavigne",  "le Rouge",  "Sans-Souci", "Brindamour"};
+const std::vector<QString> notes_actes = {"Acte en marge du registre",    "Signature du curé illisible",
+                                          "Mention marginale de mariage", "Lecture incertaine du nom",
+                                          "Acte barré puis réécrit",      "Voir aussi l'acte suivant"};
 const std::vector<QString> commentaires = {
-    "Registre abîmé, lecture incertaine", "Le prénom est écrit Jan dans l'acte",
-    "Famille venue de la paroisse voisine", "Acte rédigé en latin", "Nom écrit \"Dumas\" puis \"Dumat\"",
-    "Présence du vicaire"};
+    "Registre abîmé, lecture incertaine",   "Le prénom est écrit Jan dans l'acte",
+    "Famille venue de la paroisse voisine", "Acte rédigé en latin",
+    "Nom écrit \"Dumas\" puis \"Dumat\"",   "Présence du vicaire"};
 
 struct Commune {
   QString code;
@@ -105,7 +109,8 @@ QString texte(sqlite3_stmt* st, int i) {
 class Base {
  public:
   explicit Base(const QString& fichier) {
-    if (sqlite3_open_v2(QFile::encodeName(fichier).constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(QFile::encodeName(fichier).constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
       const QString e = QString::fromUtf8(sqlite3_errmsg(db_));
       sqlite3_close(db_);
       throw std::runtime_error(("cannot open " + fichier + ": " + e).toStdString());
@@ -229,8 +234,7 @@ void lie(sqlite3_stmt* st, const std::vector<Champ>& valeurs, const std::vector<
 
 void insere(Base& b, sqlite3_stmt* st, const std::vector<Champ>& valeurs, const std::vector<Colonne>& cols) {
   lie(st, valeurs, cols);
-  if (sqlite3_step(st) != SQLITE_DONE)
-    throw std::runtime_error(std::string("insert: ") + sqlite3_errmsg(b.db()));
+  if (sqlite3_step(st) != SQLITE_DONE) throw std::runtime_error(std::string("insert: ") + sqlite3_errmsg(b.db()));
   sqlite3_reset(st);
 }
 
@@ -250,8 +254,8 @@ const QDate fin_calendrier(1805, 12, 31);
 
 QString date_longue(const QDate& d) {
   static const char* jours[] = {"", "Lundi ", "Mardi ", "Mercredi ", "Jeudi ", "Vendredi ", "Samedi ", "Dimanche "};
-  static const char* mois[] = {"", "Janvier ", "Février ", "Mars ", "Avril ", "Mai ", "Juin ", "Juillet ",
-                               "Août ", "Septembre ", "Octobre ", "Novembre ", "Décembre "};
+  static const char* mois[] = {"",         "Janvier ", "Février ",   "Mars ",    "Avril ",    "Mai ",     "Juin ",
+                               "Juillet ", "Août ",    "Septembre ", "Octobre ", "Novembre ", "Décembre "};
   return QString::fromUtf8(jours[d.dayOfWeek()]) + QString::asprintf("%02d ", d.day()) +
          QString::fromUtf8(mois[d.month()]) + QString::asprintf("%04d", d.year());
 }
@@ -263,28 +267,60 @@ enum class Famille { BN, DS, UN, AU };
 
 Famille famille(QChar t) {
   switch (t.unicode()) {
-    case 'B': case 'N': return Famille::BN;
-    case 'S': case 'D': return Famille::DS;
-    case 'Z': return Famille::AU;
-    default: return Famille::UN;
+    case 'B':
+    case 'N':
+      return Famille::BN;
+    case 'S':
+    case 'D':
+      return Famille::DS;
+    case 'Z':
+      return Famille::AU;
+    default:
+      return Famille::UN;
   }
 }
 
 const char* categorie(Famille f) {
   switch (f) {
-    case Famille::BN: return "BN";
-    case Famille::DS: return "DS";
-    case Famille::UN: return "UN";
-    default: return "AU";
+    case Famille::BN:
+      return "BN";
+    case Famille::DS:
+      return "DS";
+    case Famille::UN:
+      return "UN";
+    default:
+      return "AU";
   }
 }
 
 // Sex a role implies; 0 when the role leaves it open.
 char sexe_du_role(int r) {
   switch (r) {
-    case 1: case 5: case 7: case 8: case 9: case 10: case 36: case 38: case 40: case 42: case 43: case 47:
+    case 1:
+    case 5:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 36:
+    case 38:
+    case 40:
+    case 42:
+    case 43:
+    case 47:
       return 'M';
-    case 2: case 6: case 11: case 32: case 33: case 34: case 35: case 37: case 39: case 41: case 44: case 46:
+    case 2:
+    case 6:
+    case 11:
+    case 32:
+    case 33:
+    case 34:
+    case 35:
+    case 37:
+    case 39:
+    case 41:
+    case 44:
+    case 46:
       return 'F';
     default:
       return 0;
@@ -349,7 +385,10 @@ std::vector<quint8> tire_roles(Hasard& h, char type) {
         if (h.proba(0.8)) r.push_back(44);
       } else {
         if (h.proba(0.5)) r.push_back(45);
-        if (h.proba(0.1)) { r.push_back(43); r.push_back(44); }
+        if (h.proba(0.1)) {
+          r.push_back(43);
+          r.push_back(44);
+        }
       }
       temoins = type == 'S' ? h.entre(0, 3) : (h.proba(0.8) ? 2 : h.entre(0, 4));
       break;
@@ -369,9 +408,12 @@ std::vector<quint8> tire_roles(Hasard& h, char type) {
         r.push_back(veuve[h.entre(0, 6)]);
       }
       if (type == 'M' && h.proba(0.02)) r.push_back(h.proba(0.5) ? 11 : 42);
-      if (type == 'M') temoins = h.proba(0.7) ? 4 : h.entre(2, 8);
-      else if (type == 'T') temoins = h.entre(2, 6);
-      else temoins = h.entre(0, 2);
+      if (type == 'M')
+        temoins = h.proba(0.7) ? 4 : h.entre(2, 8);
+      else if (type == 'T')
+        temoins = h.entre(2, 6);
+      else
+        temoins = h.entre(0, 2);
       if (h.proba(0.01)) temoins = 20;  // every witness role once in a while
       break;
     }
@@ -411,24 +453,22 @@ class Generateur {
           "SELECT code, libelle FROM commune WHERE substr(code,1,2) = ? AND length(trim(code)) = 5 ORDER BY code");
       for (const QString& d : p_.departements) {
         sqlite3_bind_text16(st, 1, d.utf16(), static_cast<int>(d.size() * 2), SQLITE_TRANSIENT);
-        while (sqlite3_step(st) == SQLITE_ROW)
-          toutes.push_back({texte(st, 0).trimmed(), texte(st, 1)});
+        while (sqlite3_step(st) == SQLITE_ROW) toutes.push_back({texte(st, 0).trimmed(), texte(st, 1)});
         sqlite3_reset(st);
       }
       sqlite3_finalize(st);
     }
     if (toutes.empty()) {
-      const std::vector<Commune> defaut = {{"19031", "Brive-la-Gaillarde"}, {"19272", "Tulle"},
-                                           {"19275", "Ussel"},              {"23008", "Aubusson"},
-                                           {"23030", "Bourganeuf"},         {"23096", "Guéret"},
-                                           {"23176", "La Souterraine"},     {"87011", "Bellac"},
-                                           {"87085", "Limoges"},            {"87154", "Saint-Junien"}};
+      const std::vector<Commune> defaut = {
+          {"19031", "Brive-la-Gaillarde"}, {"19272", "Tulle"},      {"19275", "Ussel"},
+          {"23008", "Aubusson"},           {"23030", "Bourganeuf"}, {"23096", "Guéret"},
+          {"23176", "La Souterraine"},     {"87011", "Bellac"},     {"87085", "Limoges"},
+          {"87154", "Saint-Junien"}};
       for (const Commune& c : defaut)
         if (p_.departements.contains(c.code.left(2))) toutes.push_back(c);
       if (b_.a_table("commune")) {
         sqlite3_stmt* st = b_.prepare("INSERT OR IGNORE INTO commune (code, libelle, codedep) VALUES (?,?,?)");
-        for (const Commune& c : toutes)
-          insere(b_, st, {c.code, c.libelle, c.code.left(2)}, {{}, {}, {}});
+        for (const Commune& c : toutes) insere(b_, st, {c.code, c.libelle, c.code.left(2)}, {{}, {}, {}});
         sqlite3_finalize(st);
       }
     }
@@ -474,8 +514,10 @@ class Generateur {
   void charge_prenoms() {
     if (b_.a_table("prenom"))
       for (const QStringList& l : b_.lignes("SELECT prenom, sexe FROM prenom ORDER BY prenom")) {
-        if (l[1] == QLatin1String("M")) prenoms_m_.push_back(l[0]);
-        else if (l[1] == QLatin1String("F")) prenoms_f_.push_back(l[0]);
+        if (l[1] == QLatin1String("M"))
+          prenoms_m_.push_back(l[0]);
+        else if (l[1] == QLatin1String("F"))
+          prenoms_f_.push_back(l[0]);
       }
     if (prenoms_m_.size() < 5) prenoms_m_ = prenoms_m_defaut;
     if (prenoms_f_.size() < 5) prenoms_f_ = prenoms_f_defaut;
@@ -535,7 +577,8 @@ class Generateur {
         Champ second = h_.proba(0.3) ? Champ(h_.un(prenoms_f_) + QLatin1Char(' ') + h_.un(noms_famille)) : Champ();
         insere(b_, st,
                {ref_releveurs(c, f), communes_[c].code, QString(categorie(f)),
-                QString::number(p_.annee_debut) + QLatin1Char('-') + QString::number(p_.annee_fin), releveur, second, Champ()},
+                QString::number(p_.annee_debut) + QLatin1Char('-') + QString::number(p_.annee_fin), releveur, second,
+                Champ()},
                std::vector<Colonne>(7));
       }
     sqlite3_finalize(st);
@@ -620,10 +663,10 @@ class Generateur {
     int commune = 0;
     char type = 'B';
     QString clef;
-    QString nom_famille;   // of the child, the deceased or the groom
-    QString nom_epouse;    // the bride's maiden name
+    QString nom_famille;  // of the child, the deceased or the groom
+    QString nom_epouse;   // the bride's maiden name
     char sexe_principal = 'M';
-    bool enfant = false;   // a deceased child
+    bool enfant = false;  // a deceased child
     bool veuf = false, veuve = false;
     bool conjoint_vivant = false;
     int age_principal = 0;
@@ -636,17 +679,31 @@ class Generateur {
 
   std::vector<Champ> personne(Hasard& h, const ContexteActe& a, int role) {
     char sexe = sexe_du_role(role);
-    if (role == 3 || role == 4) sexe = a.sexe_principal;
-    else if (role == 45) sexe = a.sexe_principal == 'F' ? 'M' : 'F';
-    else if (temoin(role)) sexe = (a.date.year() > 1800 || h.proba(0.92)) ? 'M' : 'F';
+    if (role == 3 || role == 4)
+      sexe = a.sexe_principal;
+    else if (role == 45)
+      sexe = a.sexe_principal == 'F' ? 'M' : 'F';
+    else if (temoin(role))
+      sexe = (a.date.year() > 1800 || h.proba(0.92)) ? 'M' : 'F';
     QString sexe_txt = QString(QChar(sexe));
     if (role == 3 && h.proba(0.01)) sexe_txt = QStringLiteral("?");
 
     QString nom;
     switch (role) {
-      case 1: case 3: case 4: case 5: case 38: case 43: nom = a.nom_famille; break;
-      case 6: case 40: nom = a.nom_epouse; break;
-      default: nom = h.un(noms_famille);
+      case 1:
+      case 3:
+      case 4:
+      case 5:
+      case 38:
+      case 43:
+        nom = a.nom_famille;
+        break;
+      case 6:
+      case 40:
+        nom = a.nom_epouse;
+        break;
+      default:
+        nom = h.un(noms_famille);
     }
     if (role == 3 && !a_role(a, 1)) nom = a.nom_epouse;  // a natural child takes the mother's name
 
@@ -657,8 +714,9 @@ class Generateur {
       ans = a.age_principal;
       if (a.enfant) {
         const int k = h.entre(0, 2);
-        age = k == 0 ? QString::number(h.entre(1, 29)) + " jours"
-                     : k == 1 ? QString::number(h.entre(1, 11)) + " mois" : QString::number(std::max(1, ans));
+        age = k == 0   ? QString::number(h.entre(1, 29)) + " jours"
+              : k == 1 ? QString::number(h.entre(1, 11)) + " mois"
+                       : QString::number(std::max(1, ans));
       } else if (h.proba(0.9)) {
         age = h.proba(0.03) ? "environ " + QString::number(ans) + " ans" : QString::number(ans);
       }
@@ -671,16 +729,24 @@ class Generateur {
     }
 
     QString majeur;
-    if (role == 5 || role == 6) majeur = age.isEmpty() ? (h.proba(0.5) ? "O" : "") : (ans >= 25 ? "O" : "N");
-    else if (role == 3) majeur = !a_role(a, 1) ? (h.proba(0.5) ? "I" : "T") : (h.proba(0.85) ? "L" : "");
-    else if (role == 4 && a.enfant && h.proba(0.3)) majeur = "L";
+    if (role == 5 || role == 6)
+      majeur = age.isEmpty() ? (h.proba(0.5) ? "O" : "") : (ans >= 25 ? "O" : "N");
+    else if (role == 3)
+      majeur = !a_role(a, 1) ? (h.proba(0.5) ? "I" : "T") : (h.proba(0.85) ? "L" : "");
+    else if (role == 4 && a.enfant && h.proba(0.3))
+      majeur = "L";
 
     QString defunt = QStringLiteral("N");
-    if (conjoint_defunt(role)) defunt = "O";
-    else if (role >= 38 && role <= 41 && h.proba(0.15)) defunt = "O";
-    else if ((role == 43 || role == 44) && !a.enfant && h.proba(0.4)) defunt = "O";
-    else if (role == 45 && !a.conjoint_vivant) defunt = "O";
-    else if (role == 1 && h.proba(0.02)) defunt = "O";
+    if (conjoint_defunt(role))
+      defunt = "O";
+    else if (role >= 38 && role <= 41 && h.proba(0.15))
+      defunt = "O";
+    else if ((role == 43 || role == 44) && !a.enfant && h.proba(0.4))
+      defunt = "O";
+    else if (role == 45 && !a.conjoint_vivant)
+      defunt = "O";
+    else if (role == 1 && h.proba(0.02))
+      defunt = "O";
 
     qint64 metier = 0;
     if (adulte && !metiers_.empty() && h.proba(sexe == 'M' ? 0.75 : 0.08)) metier = h.un(metiers_);
@@ -689,21 +755,29 @@ class Generateur {
     QString libredom;
     if (adulte && defunt == QLatin1String("N")) {
       const int x = h.entre(0, 99);
-      if (x < 65 && !lieux_[a.commune].empty()) domicile = h.un(lieux_[a.commune]);
-      else if (x < 85) libredom = ailleurs(h, a.date, a.commune);
+      if (x < 65 && !lieux_[a.commune].empty())
+        domicile = h.un(lieux_[a.commune]);
+      else if (x < 85)
+        libredom = ailleurs(h, a.date, a.commune);
     }
 
     QString datenais, librenais, datedeces, libredcd, libreori;
     qint64 lieunais = 0, lieudeces = 0, origine = 0;
-    if ((role == 4 && !a.enfant && h.proba(0.3)) || ((role == 5 || role == 6) && a.date.year() > 1792 && h.proba(0.5))) {
+    if ((role == 4 && !a.enfant && h.proba(0.3)) ||
+        ((role == 5 || role == 6) && a.date.year() > 1792 && h.proba(0.5))) {
       const QDate n = a.date.addYears(-std::max(ans, 16)).addDays(-h.entre(0, 364));
       const int forme = h.entre(0, 19);
-      if (forme == 0) datenais = QString::asprintf("../%02d/%04d", n.month(), n.year());
-      else if (forme == 1) datenais = QString::asprintf("../../%04d", n.year());
-      else datenais = date_evenement(h, n);
+      if (forme == 0)
+        datenais = QString::asprintf("../%02d/%04d", n.month(), n.year());
+      else if (forme == 1)
+        datenais = QString::asprintf("../../%04d", n.year());
+      else
+        datenais = date_evenement(h, n);
       if (h.proba(0.5)) {
-        if (h.proba(0.5) && !lieux_[a.commune].empty()) lieunais = h.un(lieux_[a.commune]);
-        else librenais = ailleurs(h, n, a.commune);
+        if (h.proba(0.5) && !lieux_[a.commune].empty())
+          lieunais = h.un(lieux_[a.commune]);
+        else
+          librenais = ailleurs(h, n, a.commune);
       }
     }
     if (defunt == QLatin1String("O") && h.proba(0.2)) {
@@ -712,8 +786,10 @@ class Generateur {
       if (h.proba(0.5)) libredcd = ailleurs(h, d, a.commune);
     }
     if ((role == 5 || role == 6) && h.proba(0.3)) {
-      if (h.proba(0.4) && !lieux_[a.commune].empty()) origine = h.un(lieux_[a.commune]);
-      else libreori = ailleurs(h, a.date, a.commune);
+      if (h.proba(0.4) && !lieux_[a.commune].empty())
+        origine = h.un(lieux_[a.commune]);
+      else
+        libreori = ailleurs(h, a.date, a.commune);
     }
 
     qint64 parente = 0;
@@ -726,13 +802,18 @@ class Generateur {
         if (a_role(a, r)) return QString::fromLatin1(code);
       return QString::fromLatin1(sinon);
     };
-    if (role == 5 && a.veuf) veuvage = rang({{33, "V1"}, {34, "V2"}, {35, "V3"}, {46, "VD"}}, "V");
-    else if (role == 6 && a.veuve) veuvage = rang({{8, "V1"}, {9, "V2"}, {10, "V3"}, {47, "VD"}}, "V");
-    else if (role == 4 && a_role(a, 45)) veuvage = a.conjoint_vivant ? "E" : "V";
+    if (role == 5 && a.veuf)
+      veuvage = rang({{33, "V1"}, {34, "V2"}, {35, "V3"}, {46, "VD"}}, "V");
+    else if (role == 6 && a.veuve)
+      veuvage = rang({{8, "V1"}, {9, "V2"}, {10, "V3"}, {47, "VD"}}, "V");
+    else if (role == 4 && a_role(a, 45))
+      veuvage = a.conjoint_vivant ? "E" : "V";
 
     QString signe = QStringLiteral("N");
     if (defunt == QLatin1String("N") && adulte && role != 4 &&
-        h.proba(role == 5 || role == 6 ? 0.45 : temoin(role) ? 0.4 : 0.3))
+        h.proba(role == 5 || role == 6 ? 0.45
+                : temoin(role)         ? 0.4
+                                       : 0.3))
       signe = "O";
 
     QString qualite;
@@ -749,9 +830,34 @@ class Generateur {
       if (h.proba(0.25)) comment += "\r\n" + h.un(commentaires);
     }
 
-    return {a.clef + QString::number(role), a.clef, qint64(role), qualite, nom, pr, pr1, pr2, surnom, sexe_txt,
-            age, majeur, defunt, metier, domicile, libredom, datenais, lieunais, librenais, datedeces, lieudeces,
-            libredcd, origine, libreori, parente, veuvage, signe, comment};
+    return {a.clef + QString::number(role),
+            a.clef,
+            qint64(role),
+            qualite,
+            nom,
+            pr,
+            pr1,
+            pr2,
+            surnom,
+            sexe_txt,
+            age,
+            majeur,
+            defunt,
+            metier,
+            domicile,
+            libredom,
+            datenais,
+            lieunais,
+            librenais,
+            datedeces,
+            lieudeces,
+            libredcd,
+            origine,
+            libreori,
+            parente,
+            veuvage,
+            signe,
+            comment};
   }
 
   std::vector<Champ> acte(Hasard& h, const Esquisse& e, const ContexteActe& a) {
@@ -780,10 +886,12 @@ class Generateur {
       notaire = QString::fromLatin1(categorie(static_cast<Famille>(h.entre(0, 2))));
     QString notes = h.proba(0.04) ? h.un(notes_actes) : QString();
     QString comment;
-    if (f == Famille::AU) comment = "Registre paroissial de " + communes_[e.commune].libelle + ", années " +
-                                    QString::number(a.date.year()) + " à " + QString::number(a.date.year() + 10) +
-                                    "\r\n" + h.un(commentaires);
-    else if (h.proba(0.04)) comment = h.un(commentaires) + (h.proba(0.25) ? "\r\n" + h.un(commentaires) : QString());
+    if (f == Famille::AU)
+      comment = "Registre paroissial de " + communes_[e.commune].libelle + ", années " +
+                QString::number(a.date.year()) + " à " + QString::number(a.date.year() + 10) + "\r\n" +
+                h.un(commentaires);
+    else if (h.proba(0.04))
+      comment = h.un(commentaires) + (h.proba(0.25) ? "\r\n" + h.un(commentaires) : QString());
     QString photo;
     if (h.proba(0.25)) {
       QStringList ph;
@@ -795,11 +903,30 @@ class Generateur {
     Champ releveurs = f == Famille::AU ? Champ() : Champ(ref_releveurs(e.commune, f));
     Champ actif;
     const int x = h.entre(0, 99);
-    if (x >= 86) actif = x < 90 ? QString() : x < 94 ? QStringLiteral("P") : x < 97 ? QStringLiteral("B") : QStringLiteral("O");
+    if (x >= 86)
+      actif = x < 90 ? QString() : x < 94 ? QStringLiteral("P") : x < 97 ? QStringLiteral("B") : QStringLiteral("O");
 
-    return {a.clef, code, QString(QChar(e.type)), QString::number(a.date.year()), qint64(e.numero),
-            date_texte(a.date), heureacte, jev, cejour, dateven, heureven, date_longue(a.date), lieueven,
-            notaire, notes, comment, photo, releveurs, actif, Champ(), Champ()};
+    return {a.clef,
+            code,
+            QString(QChar(e.type)),
+            QString::number(a.date.year()),
+            qint64(e.numero),
+            date_texte(a.date),
+            heureacte,
+            jev,
+            cejour,
+            dateven,
+            heureven,
+            date_longue(a.date),
+            lieueven,
+            notaire,
+            notes,
+            comment,
+            photo,
+            releveurs,
+            actif,
+            Champ(),
+            Champ()};
   }
 
   void ecrit(const std::vector<Esquisse>& esquisses) {

@@ -11,10 +11,10 @@
 namespace generateur {
 
 struct ParametresBase {
-  int nb_actes = 1000;          // used when nb_individus is 0
-  qint64 nb_individus = 0;      // when > 0: acts are made until the base holds at least this many persons
+  int nb_actes = 1000;      // used when nb_individus is 0
+  qint64 nb_individus = 0;  // when > 0: acts are made until the base holds at least this many persons
   unsigned graine = 1;
-  int nb_communes = 12;         // drawn from the template's communes of the départements below
+  int nb_communes = 12;  // drawn from the template's communes of the départements below
   QStringList departements = {QStringLiteral("19"), QStringLiteral("23"), QStringLiteral("87")};
   int annee_debut = 1600;
   int annee_fin = 1905;
@@ -28,8 +28,8 @@ struct ParametresBase {
 struct BilanBase {
   qint64 actes = 0;
   qint64 individus = 0;
-  QStringList communes;         // codes of the communes used
-  QMap<QChar, qint64> par_type; // acts by type letter
+  QStringList communes;          // codes of the communes used
+  QMap<QChar, qint64> par_type;  // acts by type letter
   qint64 dates_republicaines = 0;
 };
 

@@ -92,8 +92,8 @@ QString jour_semaine(const QDate& d) {
 }
 
 QString mois_en_lettres(const QString& mm) {
-  static const char* const noms[12] = {"Janvier ", "Février ", "Mars ", "Avril ", "Mai ", "Juin ",
-                                       "Juillet ", "Août ", "Septembre ", "Octobre ", "Novembre ", "Décembre "};
+  static const char* const noms[12] = {"Janvier ", "Février ", "Mars ",      "Avril ",   "Mai ",      "Juin ",
+                                       "Juillet ", "Août ",    "Septembre ", "Octobre ", "Novembre ", "Décembre "};
   for (int i = 0; i < 12; ++i)
     if (mm == QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0'))) return QString::fromUtf8(noms[i]);
   return QString();
@@ -115,7 +115,8 @@ QString JourRepublicain::gregorien_en_lettres() const {
 }
 
 QString code_republicain(const QString& republicaine) {
-  if (Len(republicaine) == 10 && Mid(republicaine, 3, 1) == QLatin1String("/") && Mid(republicaine, 6, 1) == QLatin1String("/"))
+  if (Len(republicaine) == 10 && Mid(republicaine, 3, 1) == QLatin1String("/") &&
+      Mid(republicaine, 6, 1) == QLatin1String("/"))
     return Mid(republicaine, 1, 2) + Mid(republicaine, 4, 2) + Mid(republicaine, 7, 4);
   return republicaine;
 }

@@ -33,9 +33,9 @@ QString ecrit_date(const QDate& d);  // dd/mm/yyyy
 
 // A row of calrep.
 struct JourRepublicain {
-  QString datgreg;  // dd/mm/yyyy
-  QString datrep;   // ddMMANyy, eight characters
-  QString jrep, Mrep, Arep;  // as printed
+  QString datgreg;                 // dd/mm/yyyy
+  QString datrep;                  // ddMMANyy, eight characters
+  QString jrep, Mrep, Arep;        // as printed
   QString ncal, jcal, mcal, acal;  // Gregorian weekday, day, month, year as printed
   // "Lundi 14 Juillet 1800": the four Gregorian columns joined by blanks.
   QString gregorien_en_lettres() const;

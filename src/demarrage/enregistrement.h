@@ -7,4 +7,4 @@ namespace demarrage {
 void enregistre_fenetres(Application& app, ModulePartage& m);
 // Each user action becomes one unit of work on the open bases.
 void relie_unites_de_travail(Application& app);
-}
+}  // namespace demarrage

@@ -82,8 +82,9 @@ Fmenu::Fmenu(Application& app, ModulePartage& m) : Form(app, QStringLiteral("Fme
   Ltitre.setForeColor(blanc);
   Ltitre.setBackColor(0x00004080);
   Ltitre.setFont(Font{QStringLiteral("Times New Roman"), 10, true});
-  Tsociete.setText(QStringLiteral("TAVORN - Société de généalogie\r\n1 rue de l'Exemple, 87000 Limoges\r\n"
-                                  "Tél. : 01 99 00 00 00"));
+  Tsociete.setText(
+      QStringLiteral("TAVORN - Société de généalogie\r\n1 rue de l'Exemple, 87000 Limoges\r\n"
+                     "Tél. : 01 99 00 00 00"));
   Tsociete.setMultiLine(true);
   Tsociete.setLocked(true);
   Tsociete.move(11000, 1800, 4900, 1300);
@@ -111,11 +112,12 @@ Fmenu::Fmenu(Application& app, ModulePartage& m) : Form(app, QStringLiteral("Fme
   Frameadm.setForeColor(blanc);
   Frameadm.setBackColor(0x00004080);
   Frameadm.setFont(Font{QStringLiteral("Times New Roman"), 10, true});
-  CommandButton* admin[] = {&Btnlecture, &Btnimpression, &Btnmajbase, &btnadminbm, &Btnadminsite,
-                            &Btnsite, &Btnentraide, &Btnenvoisib, &Btnretoursib};
-  const char* titres[] = {"Manipulation des relevés", "Impression PDF", "Correction  des bases",
-                          "Suivi et Maj Basemère", "Admin du site du TAVORN", "Site du TAVORN",
-                          "Gérer bases entraide", "Lorvane-->Miravel-Ostelin", "Miravel-Ostelin-->Lorvane"};
+  CommandButton* admin[] = {&Btnlecture, &Btnimpression, &Btnmajbase,  &btnadminbm,  &Btnadminsite,
+                            &Btnsite,    &Btnentraide,   &Btnenvoisib, &Btnretoursib};
+  const char* titres[] = {
+      "Manipulation des relevés", "Impression PDF", "Correction  des bases", "Suivi et Maj Basemère",
+      "Admin du site du TAVORN",  "Site du TAVORN", "Gérer bases entraide",  "Lorvane-->Miravel-Ostelin",
+      "Miravel-Ostelin-->Lorvane"};
   for (int i = 0; i < 9; ++i) {
     bouton(*admin[i], QString::fromUtf8(titres[i]), 120 + i * 1740, 360, 1660, 1000);
     admin[i]->setFont(police_bouton(8));
@@ -226,7 +228,8 @@ void Fmenu::Form_Load() {
   m_.reouvre(QStringLiteral("table_prenom"));
   m_.reouvre(QStringLiteral("prenoms_par_prenom"));
   remplit_sexes();
-  for (const char* n : {"table_individus", "individus_par_nom", "table_transindividus"}) m_.reouvre(QString::fromLatin1(n));
+  for (const char* n : {"table_individus", "individus_par_nom", "table_transindividus"})
+    m_.reouvre(QString::fromLatin1(n));
   maj_categories_typacte();
 
   // Settings rows.
@@ -437,7 +440,9 @@ void Fmenu::Cassist_Click() {
 
 void Fmenu::C19_Click() { clic_departement(C19, QStringLiteral("bdd-gen/Correze.mdb"), QStringLiteral("Corrèze")); }
 void Fmenu::C23_Click() { clic_departement(C23, QStringLiteral("bdd-gen/Creuse.mdb"), QStringLiteral("Creuse")); }
-void Fmenu::C87_Click() { clic_departement(C87, QStringLiteral("bdd-gen/Hvienne.mdb"), QStringLiteral("Haute-Vienne")); }
+void Fmenu::C87_Click() {
+  clic_departement(C87, QStringLiteral("bdd-gen/Hvienne.mdb"), QStringLiteral("Haute-Vienne"));
+}
 
 void Fmenu::clic_departement(CheckBox& box, const QString& fichier, const QString& nom) {
   if (box.value() != 1) return;
@@ -537,11 +542,12 @@ void Fmenu::Btntests_Click() { coherence(false); }
 
 void Fmenu::coherence(bool depuis_menu) {
   const QString invite =
-      depuis_menu
-          ? QStringLiteral(" ou impression? Tapez A pour affichage à l'écran ou I pour Impression papier. Pensez à "
-                           "vérifier votre imprimante. En service avec du papier et de l'encre. Logique non!!")
-          : QStringLiteral(" Affichage ou impression? Tapez A pour affichage à l'écran ou I pour Impression papier. "
-                           "Pensez à vérifier votre imprimante. En service avec du papier et de l'encre. Logique non!!");
+      depuis_menu ? QStringLiteral(
+                        " ou impression? Tapez A pour affichage à l'écran ou I pour Impression papier. Pensez à "
+                        "vérifier votre imprimante. En service avec du papier et de l'encre. Logique non!!")
+                  : QStringLiteral(
+                        " Affichage ou impression? Tapez A pour affichage à l'écran ou I pour Impression papier. "
+                        "Pensez à vérifier votre imprimante. En service avec du papier et de l'encre. Logique non!!");
   const std::optional<QString> reponse = app().InputBoxOrCancel(invite);
   demarrage::affiche_message(app(), QStringLiteral("Contrôles de cohérence"), QString());
   try {
@@ -593,7 +599,8 @@ void Fmenu::Btncompact_Click() {
       base->close();
       app().doEvents();
       if (!fichiers::copie(copie, m_.chemin_base_releves()))
-        erreur = QStringLiteral("La base compactée ") + copie + QStringLiteral(" n'a pas pu remplacer la base en cours!!");
+        erreur =
+            QStringLiteral("La base compactée ") + copie + QStringLiteral(" n'a pas pu remplacer la base en cours!!");
     } catch (const DbError& e) {
       erreur = e.message();
     }
@@ -633,9 +640,10 @@ void Fmenu::Btnlecture_Click() {
   tech->seek(QStringLiteral("="), {Value(QStringLiteral("verifacte"))});
   if (!tech->noMatch() && tech->text(QStringLiteral("libelle")) == QLatin1String("O")) {
     const int r = app().MsgBox(
-        QStringLiteral("Vous avez un ou plusieurs actes sélectionnés pour impression à des fins de vérification!!! Vous "
-                       "ne pouvez pas réaliser cette opération avant de les avoir désélectionnés ou imprimés. Risques de "
-                       "mauvaise intégration dans Internet!!! désolé!!!    Voulez vous les désélectionner ??"),
+        QStringLiteral(
+            "Vous avez un ou plusieurs actes sélectionnés pour impression à des fins de vérification!!! Vous "
+            "ne pouvez pas réaliser cette opération avant de les avoir désélectionnés ou imprimés. Risques de "
+            "mauvaise intégration dans Internet!!! désolé!!!    Voulez vous les désélectionner ??"),
         vbYesNo);
     if (r != vbYes) return;
     if (m_.liaisons.raz_verification) m_.liaisons.raz_verification();
@@ -663,11 +671,12 @@ void Fmenu::Btnmajbase_Click() {
       }
     rs->close();
     if (deux) {
-      app().MsgBox(QStringLiteral("Votre base en cours contient deux communes, sans doute parce que vous avez voulu les "
-                                  "imprimer ensemble. Vous ne pouvez donc pas faire autre chose que le l'impression. "
-                                  "Vous ne pouvez que vider votre base en cours si vous avez fini vos impressions. "
-                                  "Désolé!!!"),
-                   vbInformation);
+      app().MsgBox(
+          QStringLiteral("Votre base en cours contient deux communes, sans doute parce que vous avez voulu les "
+                         "imprimer ensemble. Vous ne pouvez donc pas faire autre chose que le l'impression. "
+                         "Vous ne pouvez que vider votre base en cours si vous avez fini vos impressions. "
+                         "Désolé!!!"),
+          vbInformation);
       return;
     }
   }

@@ -58,8 +58,9 @@ Frestaur::Frestaur(Application& app, ModulePartage& m) : Form(app, QStringLitera
   Btnouvrir.move(3840, 5280, 2175, 435);
   Btnfermer.setCaption(QStringLiteral("Fermer"));
   Btnfermer.move(8040, 6240, 1815, 435);
-  Lgrr.setCaption(QStringLiteral("Grrrrrrrr la technique quel horreur. Dire qu'il en a fallu un qui s'y attelle. Allez "
-                                 "Courage ça va bien se passer"));
+  Lgrr.setCaption(
+      QStringLiteral("Grrrrrrrr la technique quel horreur. Dire qu'il en a fallu un qui s'y attelle. Allez "
+                     "Courage ça va bien se passer"));
   Lgrr.move(6720, 2400, 3255, 1575);
   Picture1.move(7200, 360, 1455, 1815);
   Picture2.move(7200, 4080, 1455, 1815);
@@ -95,12 +96,14 @@ void Frestaur::Form_Load() {
   const QString sauve = m_.chemin(QStringLiteral("sauve"));
   if (mode == QLatin1String("Sauvegarde")) {
     if (!m_.a_des_actes()) {
-      app().MsgBox(QStringLiteral("Il est inutile de sauvegarder une base vide??  C'est logique non!!!"), vbInformation);
+      app().MsgBox(QStringLiteral("Il est inutile de sauvegarder une base vide??  C'est logique non!!!"),
+                   vbInformation);
       return;  // the dialog stays without its mode: Btnouvrir does nothing
     }
     Dirgene.setPath(sauve);
     setCaption(QStringLiteral("Recherche du dossier de sauvegarde"));
-    ficsel.setText(QStringLiteral("LO") + Replace(Left(m_.table_actes->text(QStringLiteral("clef")), 6), QStringLiteral(" "), QString()) +
+    ficsel.setText(QStringLiteral("LO") +
+                   Replace(Left(m_.table_actes->text(QStringLiteral("clef")), 6), QStringLiteral(" "), QString()) +
                    QStringLiteral(".mdb"));
   } else if (mode == QLatin1String("Restauration")) {
     Dirgene.setPath(sauve);
@@ -147,7 +150,8 @@ void Frestaur::Btnouvrir_Click() {
     return;
   if (attente_) return;  // one operation at a time
   if (ficsel.text().isEmpty()) {
-    app().MsgBox(QStringLiteral("Vous devez sélectionner un fichier pour réaliser l'opération de ") + mode, vbInformation);
+    app().MsgBox(QStringLiteral("Vous devez sélectionner un fichier pour réaliser l'opération de ") + mode,
+                 vbInformation);
     return;
   }
   if (mode == QLatin1String("Sauvegarde"))
@@ -161,7 +165,8 @@ void Frestaur::Btnouvrir_Click() {
 void Frestaur::sauvegarde(const QString&) {
   const QString nom = ficsel.text();
   const QString sans_blancs = Replace(nom, QStringLiteral(" "), QString());
-  if (Len(sans_blancs) <= 4 || !nom.toLower().endsWith(QLatin1String(".mdb"))) ficsel.setText(nom + QStringLiteral(".mdb"));
+  if (Len(sans_blancs) <= 4 || !nom.toLower().endsWith(QLatin1String(".mdb")))
+    ficsel.setText(nom + QStringLiteral(".mdb"));
   const QString fichier = dossier_liste() + ficsel.text();
   const QString locale = m_.chemin_base_releves();
   if (meme_fichier(fichier, locale)) {
@@ -169,7 +174,8 @@ void Frestaur::sauvegarde(const QString&) {
     return;
   }
   if (fichiers::existe(fichier)) {
-    const int r = app().MsgBox(fichiers::chemin(fichier) + QStringLiteral(" existe déjà, voulez vous l'écraser ?"), vbYesNo);
+    const int r =
+        app().MsgBox(fichiers::chemin(fichier) + QStringLiteral(" existe déjà, voulez vous l'écraser ?"), vbYesNo);
     if (r == vbNo) return;  // nothing closed yet
   }
   const int secondes = estimation(fichiers::taille(locale));
@@ -182,9 +188,10 @@ void Frestaur::sauvegarde(const QString&) {
 }
 
 void Frestaur::restauration(const QString& fichier) {
-  const int r = app().MsgBox(QStringLiteral("La restauration va irrémèdiablement écraser la base existante. Etes vous sur "
-                                            "de vouloir continuer ??"),
-                             vbYesNo);
+  const int r =
+      app().MsgBox(QStringLiteral("La restauration va irrémèdiablement écraser la base existante. Etes vous sur "
+                                  "de vouloir continuer ??"),
+                   vbYesNo);
   if (r != vbYes) return;
   const QString nom = ficsel.text();
   if (Len(Replace(nom, QStringLiteral(" "), QString())) > 4 && !nom.toLower().endsWith(QLatin1String(".mdb"))) {
@@ -206,7 +213,8 @@ void Frestaur::restauration(const QString& fichier) {
   }
   const int secondes = estimation(fichiers::taille(fichier));
   lance_attente(QStringLiteral("Restauration de la base de données "),
-                QStringLiteral("Restauration en cours en cours!!! Durée estimée en secondes: ") + CStr(secondes), secondes);
+                QStringLiteral("Restauration en cours en cours!!! Durée estimée en secondes: ") + CStr(secondes),
+                secondes);
   if (fichiers::existe(locale)) m_.ferme_base_releves();
   const bool ok = fichiers::copie(fichier, locale);
   rouvre();
@@ -219,9 +227,10 @@ void Frestaur::changement(const QString& nom) {
   const QString fichier = sauve + nom;
   const QString locale = m_.chemin_base_releves();
   if (!m_.a_des_actes()) {
-    app().MsgBox(QStringLiteral("Votre base en cours ne contient aucun acte: il n'y a pas de commune à sauvegarder avant "
-                                "le changement!!"),
-                 vbInformation);
+    app().MsgBox(
+        QStringLiteral("Votre base en cours ne contient aucun acte: il n'y a pas de commune à sauvegarder avant "
+                       "le changement!!"),
+        vbInformation);
     return;
   }
   const QString code = Replace(Left(m_.table_actes->text(QStringLiteral("clef")), 6), QStringLiteral(" "), QString());

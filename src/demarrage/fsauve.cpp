@@ -53,15 +53,16 @@ void affiche_situation(ModulePartage& m, Application& app, Label& Lcom, const QS
   const bool trouvee = !m.table_commune->noMatch();
   const QString libelle = trouvee ? m.table_commune->text(QStringLiteral("libelle")) : code;
   const QString code_commune = trouvee ? m.table_commune->text(QStringLiteral("code")) : code;
-  Lcom.setCaption(libelle + QStringLiteral(" - ") + code_commune + QStringLiteral(" - ") + Str(n) + QStringLiteral(" actes"));
+  Lcom.setCaption(libelle + QStringLiteral(" - ") + code_commune + QStringLiteral(" - ") + Str(n) +
+                  QStringLiteral(" actes"));
   m.commune_choisie = code_commune;
 
   // Earliest and latest dates compared as yyyymmdd, so that 02/01/1790 comes before 01/02/1790.
-  auto rs = m.base_en_cours->openQuery(QStringLiteral(
-      "SELECT comacte, typeacte, Count(clef) AS CompteDeClef, "
-      "Min(Mid(dateacte,7,4) & Mid(dateacte,4,2) & Mid(dateacte,1,2)) AS Expr1, "
-      "Max(Mid(dateacte,7,4) & Mid(dateacte,4,2) & Mid(dateacte,1,2)) AS Expr2 "
-      "FROM actes GROUP BY comacte, typeacte ORDER BY comacte, typeacte"));
+  auto rs = m.base_en_cours->openQuery(
+      QStringLiteral("SELECT comacte, typeacte, Count(clef) AS CompteDeClef, "
+                     "Min(Mid(dateacte,7,4) & Mid(dateacte,4,2) & Mid(dateacte,1,2)) AS Expr1, "
+                     "Max(Mid(dateacte,7,4) & Mid(dateacte,4,2) & Mid(dateacte,1,2)) AS Expr2 "
+                     "FROM actes GROUP BY comacte, typeacte ORDER BY comacte, typeacte"));
   QString texte = vbCrLf();
   if (rs->eof()) {
     texte += QStringLiteral("Aucun acte en base");

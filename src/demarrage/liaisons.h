@@ -5,14 +5,14 @@
 #include <functional>
 
 struct LiaisonsMenu {
-  std::function<void()> montre_saisie;     // Fsaisie (act entry)
-  std::function<void()> montre_majtext;    // Fmajtext (preset observation texts)
-  std::function<void()> montre_manip;      // Fmanip (administration)
-  std::function<void()> montre_imprime;    // Fimprime (publication printing)
-  std::function<void()> montre_correct;    // Fcorrect (bulk corrections)
-  std::function<void()> montre_entraide;   // Fentraide (mutual-help bases)
-  std::function<void()> envoi_sib;         // Btnenvoisib: Lorvane --> Miravel
-  std::function<void()> retour_sib;        // Btnretoursib: Miravel --> Lorvane
+  std::function<void()> montre_saisie;    // Fsaisie (act entry)
+  std::function<void()> montre_majtext;   // Fmajtext (preset observation texts)
+  std::function<void()> montre_manip;     // Fmanip (administration)
+  std::function<void()> montre_imprime;   // Fimprime (publication printing)
+  std::function<void()> montre_correct;   // Fcorrect (bulk corrections)
+  std::function<void()> montre_entraide;  // Fentraide (mutual-help bases)
+  std::function<void()> envoi_sib;        // Btnenvoisib: Lorvane --> Miravel
+  std::function<void()> retour_sib;       // Btnretoursib: Miravel --> Lorvane
   // The coherence report: mode "A" on screen in the check window, "I" on the current printer
   // (the caller ends the printed document).
   std::function<void(const QString& mode)> controle_coherence;

@@ -150,8 +150,7 @@ void charge_csv(Database& base, const TableSchema& table, const QString& fichier
     const FieldDef* trouve = nullptr;
     for (const FieldDef& col : table.colonnes)
       if (col.name.compare(entete.texte.trimmed(), Qt::CaseInsensitive) == 0) trouve = &col;
-    if (!trouve)
-      echec(QStringLiteral("Colonne %1 inconnue de la table %2 (%3)").arg(entete.texte, table.nom, fichier));
+    if (!trouve) echec(QStringLiteral("Colonne %1 inconnue de la table %2 (%3)").arg(entete.texte, table.nom, fichier));
     cibles.push_back(trouve);
     noms << trouve->name;
   }
@@ -159,8 +158,7 @@ void charge_csv(Database& base, const TableSchema& table, const QString& fichier
   for (size_t l = 1; l < lignes.size(); ++l) {
     const auto& ligne = lignes[l];
     const QString ou = QStringLiteral("%1, ligne %2").arg(QFileInfo(fichier).fileName()).arg(l + 1);
-    if (ligne.size() != cibles.size())
-      echec(QStringLiteral("Nombre de champs incorrect (%1)").arg(ou));
+    if (ligne.size() != cibles.size()) echec(QStringLiteral("Nombre de champs incorrect (%1)").arg(ou));
     Params p;
     p.reserve(ligne.size());
     for (size_t i = 0; i < ligne.size(); ++i) p.push_back(valeur_colonne(*cibles[i], ligne[i], ou));
@@ -193,13 +191,12 @@ void charge_prenoms(Database& base, const QString& fichier) {
   }
 }
 
-const char* const kMoisRep[13] = {"Vendémiaire", "Brumaire", "Frimaire", "Nivôse",    "Pluviôse",
-                                  "Ventôse",     "Germinal", "Floréal",  "Prairial",  "Messidor",
-                                  "Thermidor",   "Fructidor", "jour complémentaire"};
-const char* const kCodesMois[13] = {"VD", "BR", "FM", "NI", "PL", "VT", "GE",
-                                    "FL", "PR", "ME", "TH", "FT", "CO"};
-const char* const kRomains[14] = {"I",  "II",  "III",  "IV", "V",    "VI",   "VII",
-                                  "VIII", "IX", "X", "XI", "XII", "XIII", "XIV"};
+const char* const kMoisRep[13] = {"Vendémiaire",        "Brumaire", "Frimaire", "Nivôse",   "Pluviôse",  "Ventôse",
+                                  "Germinal",           "Floréal",  "Prairial", "Messidor", "Thermidor", "Fructidor",
+                                  "jour complémentaire"};
+const char* const kCodesMois[13] = {"VD", "BR", "FM", "NI", "PL", "VT", "GE", "FL", "PR", "ME", "TH", "FT", "CO"};
+const char* const kRomains[14] = {"I",    "II", "III", "IV", "V",   "VI",   "VII",
+                                  "VIII", "IX", "X",   "XI", "XII", "XIII", "XIV"};
 const char* const kJours[7] = {"Lundi", "Mardi", "Mercredi", "Jeudi", "Vendredi", "Samedi", "Dimanche"};
 const char* const kMoisGreg[12] = {"Janvier", "Février", "Mars",      "Avril",   "Mai",      "Juin",
                                    "Juillet", "Août",    "Septembre", "Octobre", "Novembre", "Décembre"};
@@ -255,8 +252,7 @@ std::vector<TableSchema> lit_schema(const QString& donnees) {
       if (f.type == FieldType::Text) {
         bool ok = false;
         f.size = mots.size() == 3 ? mots[2].toInt(&ok) : 0;
-        if (!ok || f.size < 1 || f.size > 255)
-          echec(QStringLiteral("Taille de texte incorrecte : %1").arg(ligne));
+        if (!ok || f.size < 1 || f.size > 255) echec(QStringLiteral("Taille de texte incorrecte : %1").arg(ligne));
       } else if (mots.size() != 2) {
         echec(QStringLiteral("Ligne de schéma incorrecte : %1").arg(ligne));
       }
@@ -355,15 +351,14 @@ bool construit_base_vide(const QString& fichier, const QString& donnees, QString
     }
     return false;
   });
-  if (!ok && message.isEmpty())
-    message = QStringLiteral("Impossible d'écrire la base vide %1").arg(fichier);
+  if (!ok && message.isEmpty()) message = QStringLiteral("Impossible d'écrire la base vide %1").arg(fichier);
   if (!ok && erreur) *erreur = QStringLiteral("La base vide n'a pas pu être construite : ") + message;
   return ok;
 }
 
 QStringList dossiers_programme() {
-  return {QStringLiteral("bdd"),    QStringLiteral("bdd-gen"), QStringLiteral("basevide"),
-          QStringLiteral("sauve"),  QStringLiteral("export"),  QStringLiteral("import"),
+  return {QStringLiteral("bdd"),    QStringLiteral("bdd-gen"),     QStringLiteral("basevide"),
+          QStringLiteral("sauve"),  QStringLiteral("export"),      QStringLiteral("import"),
           QStringLiteral("source"), QStringLiteral("destination"), QStringLiteral("doc")};
 }
 
@@ -378,8 +373,7 @@ bool prepare_dossier_programme(QString* erreur) {
   for (const QString& d : dossiers_programme()) {
     const QString chemin = racine + d;
     if (fichiers::dossier_existe(chemin)) continue;
-    if (!fichiers::cree_dossier(chemin))
-      return rate(QStringLiteral("Impossible de créer le dossier %1").arg(chemin));
+    if (!fichiers::cree_dossier(chemin)) return rate(QStringLiteral("Impossible de créer le dossier %1").arg(chemin));
   }
   const QString modele = racine + QStringLiteral("basevide/releves.mdb");
   if (!fichiers::existe(modele)) {

@@ -52,7 +52,7 @@ struct LigneCalrep {
   QString mcal;     // "Juillet"
   QString acal;     // "1794"
 };
-LigneCalrep ligne_calrep(const QDate& gregorien);  // precondition: within the span
+LigneCalrep ligne_calrep(const QDate& gregorien);   // precondition: within the span
 std::vector<LigneCalrep> calendrier_republicain();  // every day of the span, in order
 
 // --- Template and program folder ----------------------------------------------------------
@@ -61,8 +61,7 @@ std::vector<LigneCalrep> calendrier_republicain();  // every day of the span, in
 // schema, the reference rows of the CSV files of `donnees`, the first names of Rprenom.csv and
 // the republican calendar. Written beside then renamed into place: on failure the file at
 // `fichier` is left as it was and false is returned with a French message in `erreur`.
-bool construit_base_vide(const QString& fichier, const QString& donnees = dossier_donnees(),
-                         QString* erreur = nullptr);
+bool construit_base_vide(const QString& fichier, const QString& donnees = dossier_donnees(), QString* erreur = nullptr);
 
 // The folders of the program folder (relative names, without separator).
 QStringList dossiers_programme();

@@ -44,7 +44,8 @@ const Ouverture ouvertures[] = {
     {"table_suivi", &ModulePartage::table_suivi, "suivi", nullptr},
     {"table_releveurs", &ModulePartage::table_releveurs, "releveurs", nullptr},
     {"table_aide", &ModulePartage::table_aide, "aide", nullptr},
-    {"noms_distincts", &ModulePartage::noms_distincts, nullptr, "SELECT nom FROM individus GROUP BY nom ORDER BY nom desc"},
+    {"noms_distincts", &ModulePartage::noms_distincts, nullptr,
+     "SELECT nom FROM individus GROUP BY nom ORDER BY nom desc"},
 };
 
 void ferme(RecordsetPtr& rs) {
@@ -95,9 +96,9 @@ void ModulePartage::ouvre_base_releves() {
   const QString chemin_base = chemin_base_releves();
   if (!fichiers::existe(chemin_base)) {
     if (!fichiers::existe(chemin_base_vide()))
-      throw DbError(DbError::Kind::NotADatabase,
-                    QStringLiteral("La base ") + chemin_base + QStringLiteral(" et son modèle ") + chemin_base_vide() +
-                        QStringLiteral(" sont introuvables."));
+      throw DbError(DbError::Kind::NotADatabase, QStringLiteral("La base ") + chemin_base +
+                                                     QStringLiteral(" et son modèle ") + chemin_base_vide() +
+                                                     QStringLiteral(" sont introuvables."));
     fichiers::copie(chemin_base_vide(), chemin_base);
   }
   // Replacing an open base: everything held is released first.
@@ -118,8 +119,8 @@ void ModulePartage::ouvre_recordsets() {
 
 void ModulePartage::ferme_recordsets() {
   for (const auto& o : ouvertures) ferme(this->*o.membre);
-  for (RecordsetPtr* rs : {&requete_travail, &requete_selection, &requete_liste, &requete_detail, &individus_acte,
-                           &actes_defilement})
+  for (RecordsetPtr* rs :
+       {&requete_travail, &requete_selection, &requete_liste, &requete_detail, &individus_acte, &actes_defilement})
     ferme(*rs);
 }
 
@@ -264,26 +265,29 @@ void ModulePartage::copie_champ(const QString& source, const QString& cible) {
 }
 
 void ModulePartage::fixe_messages() {
-  mess_format_date = QStringLiteral("Tapez la date sans les /, le logiciel mettra en forme automatiquement !!, le luxe quoi !!");
+  mess_format_date =
+      QStringLiteral("Tapez la date sans les /, le logiciel mettra en forme automatiquement !!, le luxe quoi !!");
   mess_date_calendrier = QStringLiteral(
       "La date saisie est incorrecte!!! ou n'est pas une date du calendrier républicain!!! Veuillez la vérifier!!");
   mess_nouveau_lieu = QStringLiteral(
       "Vous avez saisi un nouveau lieu. Etes vous certain qu'il n'existe pas déjà sous un autre libelle approchant. "
       "'Exemple 'las Vergnas existe peut-être de nos jours sous la forme les Vergnes'. Ce lieux n'existant pas dans la "
-      "liste des lieux de l'INSEE 2002 et du CDIP. Il va donc être reporté dans le champ vert à droite. Le TAVORN verra "
+      "liste des lieux de l'INSEE 2002 et du CDIP. Il va donc être reporté dans le champ vert à droite. Le TAVORN "
+      "verra "
       "à réception de la saisie s'il doit être rajouté à la table des lieux.");
   mess_confirme_suppression = QStringLiteral("Vous voulez vraiment supprimer cet acte???");
   mess_sauvegarder_acte = QStringLiteral("Vous devez sauvegarder l'acte en cours!!!");
   mess_acte_supprime = QStringLiteral("acte supprimé!! tans pis!!");
   mess_acte_range = QStringLiteral("acte rangé et sauvegardé!!");
-  mess_date_republicaine = QStringLiteral(
-      "La date saisie est incorrecte!!! ou n'est pas une date républicaine!!! Veuillez la vérifier!!");
+  mess_date_republicaine =
+      QStringLiteral("La date saisie est incorrecte!!! ou n'est pas une date républicaine!!! Veuillez la vérifier!!");
   mess_date_invalide = QStringLiteral("Date invalide!!!");
   mess_lieu_origine = QStringLiteral(
       "Les informations d'origine sont à saisir dans les champs appropriés, soit avec un lieux codifié, soit dans les "
       "informations particulières d'origine (champ vert à droite de la ligne d'origine)!!");
   mess_lieu_domicile = QStringLiteral(
-      "Les informations de domicile sont à saisir dans les champs appropriés, soit avec un lieux codifié, soit dans les "
+      "Les informations de domicile sont à saisir dans les champs appropriés, soit avec un lieux codifié, soit dans "
+      "les "
       "informations particulières de domicile (champ vert à droite de la ligne domicile)!!");
   mess_lieu_deces = QStringLiteral(
       "Les informations de décès sont à saisir dans les champs appropriés, soit avec un lieux codifié, soit dans les "

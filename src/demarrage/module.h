@@ -9,8 +9,8 @@
 #include <memory>
 #include <typeindex>
 
-#include "plateforme/donnees/database.h"
 #include "demarrage/liaisons.h"
+#include "plateforme/donnees/database.h"
 #include "plateforme/donnees/recordset.h"
 
 class Application;
@@ -24,40 +24,40 @@ class ModulePartage {
   ModulePartage& operator=(const ModulePartage&) = delete;
 
   // ---- Bases ----
-  std::shared_ptr<Database> base_en_cours;   // bdd/releves.mdb
-  std::shared_ptr<Database> base_generale;   // bdd-gen/<département>.mdb, administrator mode
-  QString chemin_base_en_cours;              // empty once closed
+  std::shared_ptr<Database> base_en_cours;  // bdd/releves.mdb
+  std::shared_ptr<Database> base_generale;  // bdd-gen/<département>.mdb, administrator mode
+  QString chemin_base_en_cours;             // empty once closed
 
   // ---- The shared recordsets, opened by ouvre_base_releves in this order ----
-  RecordsetPtr table_actes;            // table actes
-  RecordsetPtr actes_par_clef;         // SELECT * FROM actes ORDER BY clef
-  RecordsetPtr table_individus;        // table individus
-  RecordsetPtr individus_par_nom;      // SELECT * FROM individus order by nom
-  RecordsetPtr table_transactes;       // table transactes
-  RecordsetPtr table_transindividus;   // table transindividus
-  RecordsetPtr table_lieux;            // table lieux (index codelib made first when missing)
-  RecordsetPtr table_dep;              // table Dep
-  RecordsetPtr table_commune;          // table commune
-  RecordsetPtr communes_par_libelle;   // SELECT * FROM commune ORDER BY libelle
-  RecordsetPtr table_metier;           // table metier
-  RecordsetPtr metiers_par_libelle;    // SELECT * FROM metier ORDER BY libelle
-  RecordsetPtr table_parente;          // table parente
-  RecordsetPtr parentes_par_libelle;   // SELECT * FROM parente ORDER BY libelle
-  RecordsetPtr table_calrep;           // table calrep
-  RecordsetPtr qualites_par_libelle;   // SELECT * FROM qualite ORDER BY libelle
-  RecordsetPtr table_typacte;          // table typacte
-  RecordsetPtr table_typindiv;         // table typindiv
-  RecordsetPtr ordre_typindiv;         // SELECT * FROM typindiv order by N
-  RecordsetPtr table_technique;        // table Technique
-  RecordsetPtr table_prenom;           // table prenom
-  RecordsetPtr prenoms_par_prenom;     // SELECT * FROM prenom order by prenom
-  RecordsetPtr table_texteobs;         // table texteobs
-  RecordsetPtr texteobs_par_libelle;   // SELECT * FROM texteobs order by libelle
-  RecordsetPtr table_dertem;           // table dertem
-  RecordsetPtr table_suivi;            // table suivi
-  RecordsetPtr table_releveurs;        // table releveurs
-  RecordsetPtr table_aide;             // table aide
-  RecordsetPtr noms_distincts;         // SELECT nom FROM individus GROUP BY nom ORDER BY nom desc
+  RecordsetPtr table_actes;           // table actes
+  RecordsetPtr actes_par_clef;        // SELECT * FROM actes ORDER BY clef
+  RecordsetPtr table_individus;       // table individus
+  RecordsetPtr individus_par_nom;     // SELECT * FROM individus order by nom
+  RecordsetPtr table_transactes;      // table transactes
+  RecordsetPtr table_transindividus;  // table transindividus
+  RecordsetPtr table_lieux;           // table lieux (index codelib made first when missing)
+  RecordsetPtr table_dep;             // table Dep
+  RecordsetPtr table_commune;         // table commune
+  RecordsetPtr communes_par_libelle;  // SELECT * FROM commune ORDER BY libelle
+  RecordsetPtr table_metier;          // table metier
+  RecordsetPtr metiers_par_libelle;   // SELECT * FROM metier ORDER BY libelle
+  RecordsetPtr table_parente;         // table parente
+  RecordsetPtr parentes_par_libelle;  // SELECT * FROM parente ORDER BY libelle
+  RecordsetPtr table_calrep;          // table calrep
+  RecordsetPtr qualites_par_libelle;  // SELECT * FROM qualite ORDER BY libelle
+  RecordsetPtr table_typacte;         // table typacte
+  RecordsetPtr table_typindiv;        // table typindiv
+  RecordsetPtr ordre_typindiv;        // SELECT * FROM typindiv order by N
+  RecordsetPtr table_technique;       // table Technique
+  RecordsetPtr table_prenom;          // table prenom
+  RecordsetPtr prenoms_par_prenom;    // SELECT * FROM prenom order by prenom
+  RecordsetPtr table_texteobs;        // table texteobs
+  RecordsetPtr texteobs_par_libelle;  // SELECT * FROM texteobs order by libelle
+  RecordsetPtr table_dertem;          // table dertem
+  RecordsetPtr table_suivi;           // table suivi
+  RecordsetPtr table_releveurs;       // table releveurs
+  RecordsetPtr table_aide;            // table aide
+  RecordsetPtr noms_distincts;        // SELECT nom FROM individus GROUP BY nom ORDER BY nom desc
 
   // Scratch recordsets: each user opens its own query; nothing is kept from one use to another.
   RecordsetPtr requete_travail, requete_selection, requete_liste, requete_detail;
@@ -65,28 +65,27 @@ class ModulePartage {
   RecordsetPtr individus_acte, actes_defilement;
 
   // ---- Module variables ----
-  QString dossier_programme;           // program folder, closing separator included
-  double nb_enregistrements = 0;       // left by compte_enregistrements
-  QString validite = QStringLiteral("O");  // shared "O"/"N" result flag
+  QString dossier_programme;                 // program folder, closing separator included
+  double nb_enregistrements = 0;             // left by compte_enregistrements
+  QString validite = QStringLiteral("O");    // shared "O"/"N" result flag
   QString mode_admin = QStringLiteral("U");  // "A" administrator, "U" user
   QString assistance_saisie = QStringLiteral("O");
-  QString mode_restaur;                // "Sauvegarde", "Restauration" or "Changer"
-  QString date_complete;               // left by compose_date_complete
+  QString mode_restaur;   // "Sauvegarde", "Restauration" or "Changer"
+  QString date_complete;  // left by compose_date_complete
   double twips_cm = 567;
   double compteur = 0;
   QString rangement_silencieux = QStringLiteral("N");  // read by the entry window's store button
-  QString retour_saisie;               // window to go back to when the entry window closes
-  QString commune_choisie;             // code of the local base's first commune (statistics)
+  QString retour_saisie;                               // window to go back to when the entry window closes
+  QString commune_choisie;                             // code of the local base's first commune (statistics)
   // Address of the society's web site; the three web pages of the menu are built from it.
   QString adresse_site = QStringLiteral("https://tavorn.example.org");
   // The windows of the later subsystems that the main menu opens.
   LiaisonsMenu liaisons;
 
   // Message texts of the entry window.
-  QString mess_format_date, mess_date_calendrier, mess_nouveau_lieu, mess_confirme_suppression,
-      mess_sauvegarder_acte, mess_acte_supprime, mess_acte_range, mess_date_republicaine,
-      mess_date_invalide, mess_lieu_origine, mess_lieu_domicile, mess_lieu_deces, mess_natif,
-      mess_lieu_naissance;
+  QString mess_format_date, mess_date_calendrier, mess_nouveau_lieu, mess_confirme_suppression, mess_sauvegarder_acte,
+      mess_acte_supprime, mess_acte_range, mess_date_republicaine, mess_date_invalide, mess_lieu_origine,
+      mess_lieu_domicile, mess_lieu_deces, mess_natif, mess_lieu_naissance;
 
   // ---- Procedures ----
   // Opens bdd/releves.mdb (copied from basevide/releves.mdb when missing) and every shared

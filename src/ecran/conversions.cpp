@@ -24,15 +24,23 @@ QColor couleur(Color c) {
   if (couleurSysteme(c)) {
     const QPalette p = QGuiApplication::palette();
     switch (c & 0xFFu) {
-      case 0x05: return p.color(QPalette::Base);        // window background
-      case 0x08: return p.color(QPalette::Text);        // window text
-      case 0x0D: return p.color(QPalette::Highlight);
-      case 0x0E: return p.color(QPalette::HighlightedText);
-      case 0x0C: return p.color(QPalette::Dark);        // application workspace
-      case 0x11: return p.color(QPalette::Disabled, QPalette::Text);
-      case 0x12: return p.color(QPalette::ButtonText);
-      case 0x0F:                                         // button face
-      default: return p.color(QPalette::Button);
+      case 0x05:
+        return p.color(QPalette::Base);  // window background
+      case 0x08:
+        return p.color(QPalette::Text);  // window text
+      case 0x0D:
+        return p.color(QPalette::Highlight);
+      case 0x0E:
+        return p.color(QPalette::HighlightedText);
+      case 0x0C:
+        return p.color(QPalette::Dark);  // application workspace
+      case 0x11:
+        return p.color(QPalette::Disabled, QPalette::Text);
+      case 0x12:
+        return p.color(QPalette::ButtonText);
+      case 0x0F:  // button face
+      default:
+        return p.color(QPalette::Button);
     }
   }
   return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
@@ -41,9 +49,12 @@ QColor couleur(Color c) {
 void installeSubstitutions() {
   QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                              {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-  QFont::insertSubstitutions(QStringLiteral("Arial"), {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-  QFont::insertSubstitutions(QStringLiteral("Tahoma"), {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
-  QFont::insertSubstitutions(QStringLiteral("Verdana"), {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+  QFont::insertSubstitutions(QStringLiteral("Arial"),
+                             {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+  QFont::insertSubstitutions(QStringLiteral("Tahoma"),
+                             {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
+  QFont::insertSubstitutions(QStringLiteral("Verdana"),
+                             {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")});
   QFont::insertSubstitutions(QStringLiteral("Times New Roman"),
                              {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")});
   QFont::insertSubstitutions(QStringLiteral("Courier New"),
@@ -62,9 +73,12 @@ QFont police(const ::Font& f) {
 
 Qt::Alignment alignement(int a) {
   switch (a) {
-    case 1: return Qt::AlignRight;
-    case 2: return Qt::AlignHCenter;
-    default: return Qt::AlignLeft;
+    case 1:
+      return Qt::AlignRight;
+    case 2:
+      return Qt::AlignHCenter;
+    default:
+      return Qt::AlignLeft;
   }
 }
 
@@ -86,27 +100,46 @@ int codeTouche(int k) {
   if (k >= Qt::Key_0 && k <= Qt::Key_9) return k;
   if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return vbKeyF1 + (k - Qt::Key_F1);
   switch (k) {
-    case Qt::Key_Backspace: return vbKeyBack;
+    case Qt::Key_Backspace:
+      return vbKeyBack;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return vbKeyTab;
+    case Qt::Key_Backtab:
+      return vbKeyTab;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return vbKeyReturn;
-    case Qt::Key_Shift: return vbKeyShift;
-    case Qt::Key_Control: return vbKeyControl;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Escape: return vbKeyEscape;
-    case Qt::Key_Space: return vbKeySpace;
-    case Qt::Key_PageUp: return vbKeyPageUp;
-    case Qt::Key_PageDown: return vbKeyPageDown;
-    case Qt::Key_End: return vbKeyEnd;
-    case Qt::Key_Home: return vbKeyHome;
-    case Qt::Key_Left: return vbKeyLeft;
-    case Qt::Key_Up: return vbKeyUp;
-    case Qt::Key_Right: return vbKeyRight;
-    case Qt::Key_Down: return vbKeyDown;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return vbKeyDelete;
-    default: return 0;
+    case Qt::Key_Enter:
+      return vbKeyReturn;
+    case Qt::Key_Shift:
+      return vbKeyShift;
+    case Qt::Key_Control:
+      return vbKeyControl;
+    case Qt::Key_Alt:
+      return 18;
+    case Qt::Key_Escape:
+      return vbKeyEscape;
+    case Qt::Key_Space:
+      return vbKeySpace;
+    case Qt::Key_PageUp:
+      return vbKeyPageUp;
+    case Qt::Key_PageDown:
+      return vbKeyPageDown;
+    case Qt::Key_End:
+      return vbKeyEnd;
+    case Qt::Key_Home:
+      return vbKeyHome;
+    case Qt::Key_Left:
+      return vbKeyLeft;
+    case Qt::Key_Up:
+      return vbKeyUp;
+    case Qt::Key_Right:
+      return vbKeyRight;
+    case Qt::Key_Down:
+      return vbKeyDown;
+    case Qt::Key_Insert:
+      return 45;
+    case Qt::Key_Delete:
+      return vbKeyDelete;
+    default:
+      return 0;
   }
 }
 
@@ -143,8 +176,10 @@ int positionModele(const QString& t, int aff) {
   int vu = 0;
   int i = 0;
   while (i < t.size() && vu < aff) {
-    if (t[i] == QLatin1Char('\r') && i + 1 < t.size() && t[i + 1] == QLatin1Char('\n')) i += 2;
-    else ++i;
+    if (t[i] == QLatin1Char('\r') && i + 1 < t.size() && t[i + 1] == QLatin1Char('\n'))
+      i += 2;
+    else
+      ++i;
     ++vu;
   }
   return i;

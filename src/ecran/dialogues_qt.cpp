@@ -40,11 +40,21 @@ int DialoguesQt::message(const MessageBox& box) {
   m.setWindowTitle(titre(box.title));
   m.setText(box.text);
   switch (box.icon) {
-    case vbCritical: m.setIcon(QMessageBox::Critical); break;
-    case vbQuestion: m.setIcon(QMessageBox::Question); break;
-    case vbExclamation: m.setIcon(QMessageBox::Warning); break;
-    case vbInformation: m.setIcon(QMessageBox::Information); break;
-    default: m.setIcon(QMessageBox::NoIcon); break;
+    case vbCritical:
+      m.setIcon(QMessageBox::Critical);
+      break;
+    case vbQuestion:
+      m.setIcon(QMessageBox::Question);
+      break;
+    case vbExclamation:
+      m.setIcon(QMessageBox::Warning);
+      break;
+    case vbInformation:
+      m.setIcon(QMessageBox::Information);
+      break;
+    default:
+      m.setIcon(QMessageBox::NoIcon);
+      break;
   }
   // French labels whatever translations are installed; the first button is the default one.
   auto bouton = [&m](QMessageBox::StandardButton b, const char* texte) {
@@ -77,10 +87,14 @@ int DialoguesQt::message(const MessageBox& box) {
   }
   m.exec();
   switch (m.standardButton(m.clickedButton())) {
-    case QMessageBox::Yes: return vbYes;
-    case QMessageBox::No: return vbNo;
-    case QMessageBox::Cancel: return vbCancel;
-    case QMessageBox::Ok: return vbOK;
+    case QMessageBox::Yes:
+      return vbYes;
+    case QMessageBox::No:
+      return vbNo;
+    case QMessageBox::Cancel:
+      return vbCancel;
+    case QMessageBox::Ok:
+      return vbOK;
     default:
       // Closed without a button: the escape answer the box allows.
       if ((box.buttons & 7) == vbYesNo) return vbNo;

@@ -730,18 +730,23 @@ void Ecran::synchronise(Control* c, Prop p) {
   if (tout || p == Prop::ToolTip) w->setToolTip(c->toolTipText());
   if (tout || p == Prop::Font) w->setFont(police(c->font()));
   if (tout || p == Prop::Colors || p == Prop::Font) couleurs(c, w);
-  if (p == Prop::Lines) differe(c);  // printed line by line: shown in batches
+  if (p == Prop::Lines)
+    differe(c);  // printed line by line: shown in batches
   else if (tout || p == Prop::Caption || p == Prop::Text || p == Prop::Value || p == Prop::Path)
     texte(c, w);
   if (tout) {
-    if (c->kind() == ControlKind::Grid) grille(c, w);
-    else liste(c, w);
+    if (c->kind() == ControlKind::Grid)
+      grille(c, w);
+    else
+      liste(c, w);
   } else if (p == Prop::List || p == Prop::Grid || p == Prop::Path ||
              ((p == Prop::ListIndex || p == Prop::Selection) && c->kind() == ControlKind::Grid)) {
     differe(c);
   } else if (p == Prop::ListIndex || p == Prop::Selection || p == Prop::Text) {
-    if (enAttente_.count(c)) differe(c);
-    else selection(c, w);
+    if (enAttente_.count(c))
+      differe(c);
+    else
+      selection(c, w);
   }
   if (p == Prop::ZOrder) empile(c);
   if (p == Prop::Focus) focus(c->form());
@@ -761,7 +766,8 @@ void Ecran::geometrie(Control* c, QWidget* w) {
     w->setGeometry(r);
     return;
   }
-  w->setGeometry(pixels(c->left()), pixels(c->top()), std::max(0, pixels(c->width())), std::max(0, pixels(c->height())));
+  w->setGeometry(pixels(c->left()), pixels(c->top()), std::max(0, pixels(c->width())),
+                 std::max(0, pixels(c->height())));
 }
 
 void Ecran::couleurs(Control* c, QWidget* w) {
@@ -798,8 +804,10 @@ void Ecran::texte(Control* c, QWidget* w) {
   switch (c->kind()) {
     case ControlKind::Label: {
       auto* l = static_cast<QLabel*>(w);
-      if (l->buddy()) compagnon(c);
-      else l->setText(sansMnemonique(static_cast<Label*>(c)->caption()));
+      if (l->buddy())
+        compagnon(c);
+      else
+        l->setText(sansMnemonique(static_cast<Label*>(c)->caption()));
       l->setAlignment(alignement(c->alignment()) | Qt::AlignTop);
       break;
     }
@@ -911,8 +919,10 @@ void Ecran::selection(Control* c, QWidget* w) {
         const int la = l->hasSelectedText() ? l->selectionStart() : l->cursorPosition();
         const int lz = l->hasSelectedText() ? la + static_cast<int>(l->selectedText().size()) : la;
         if (la == a && lz == z) return;  // the same selection, whichever way it was made
-        if (z > a) l->setSelection(a, z - a);
-        else l->setCursorPosition(a);
+        if (z > a)
+          l->setSelection(a, z - a);
+        else
+          l->setCursorPosition(a);
       } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
         QTextCursor cur = e->textCursor();
         if (cur.selectionStart() == a && cur.selectionEnd() == z) return;
@@ -1102,9 +1112,12 @@ void Ecran::rafraichit() {
       QWidget* w = widget(c);
       if (!w) continue;
       ++synchro_;
-      if (c->kind() == ControlKind::Grid) grille(c, w);
-      else if (c->kind() == ControlKind::PrintArea) texte(c, w);
-      else liste(c, w);
+      if (c->kind() == ControlKind::Grid)
+        grille(c, w);
+      else if (c->kind() == ControlKind::PrintArea)
+        texte(c, w);
+      else
+        liste(c, w);
       --synchro_;
     }
   }
@@ -1131,8 +1144,10 @@ void Ecran::construitMenus(Form* f) {
     QAction* a = nullptr;
     if (!enfants.empty()) {
       auto* menu = new QMenu(m->caption(), dans);
-      if (auto* b = qobject_cast<QMenuBar*>(dans)) b->addMenu(menu);
-      else static_cast<QMenu*>(dans)->addMenu(menu);
+      if (auto* b = qobject_cast<QMenuBar*>(dans))
+        b->addMenu(menu);
+      else
+        static_cast<QMenu*>(dans)->addMenu(menu);
       a = menu->menuAction();
       for (MenuItem* e : enfants) ajoute(e, menu);
     } else {
@@ -1176,8 +1191,10 @@ void Ecran::curseur() {
   const bool sablier = app_->mousePointer() == 11;
   if (sablier == sablier_) return;
   sablier_ = sablier;
-  if (sablier) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  else QGuiApplication::restoreOverrideCursor();
+  if (sablier)
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QGuiApplication::restoreOverrideCursor();
 }
 
 void Ecran::horloge() {
@@ -1316,8 +1333,10 @@ bool Ecran::eventFilter(QObject* o, QEvent* e) {
       const auto raison = static_cast<QFocusEvent*>(e)->reason();
       if (raison == Qt::MouseFocusReason || raison == Qt::TabFocusReason || raison == Qt::BacktabFocusReason ||
           raison == Qt::ShortcutFocusReason) {
-        if (!c->hasFocus()) utilisateur([c] { c->userFocus(); });
-        else if (Form* f = c->form()) focus(f);
+        if (!c->hasFocus())
+          utilisateur([c] { c->userFocus(); });
+        else if (Form* f = c->form())
+          focus(f);
         if (estTexte(c) && raison != Qt::MouseFocusReason) {
           // Qt selects the whole text of a box reached by the keyboard; the model's selection stands.
           QPointer<QWidget> p = w;
@@ -1434,8 +1453,10 @@ bool Ecran::toucheTexte(Control* c, QWidget* w, QKeyEvent* e) {
   if (e->matches(QKeySequence::Paste)) {
     QString s = QGuiApplication::clipboard()->text();
     const bool multi = c->kind() == ControlKind::TextBox && static_cast<TextBox*>(c)->multiLine();
-    if (!multi) s = s.section(QLatin1Char('\n'), 0, 0).remove(QLatin1Char('\r'));
-    else s.remove(QLatin1Char('\r')).replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    if (!multi)
+      s = s.section(QLatin1Char('\n'), 0, 0).remove(QLatin1Char('\r'));
+    else
+      s.remove(QLatin1Char('\r')).replace(QLatin1Char('\n'), QLatin1Char('\r'));
     // Pasting types the text: the model's rules (key press, MaxLength, Locked) apply to each character.
     if (!s.isEmpty()) utilisateur([c, s] { c->userType(s); });
     montre();
@@ -1455,8 +1476,7 @@ bool Ecran::toucheTexte(Control* c, QWidget* w, QKeyEvent* e) {
     montre();
     return true;
   }
-  if (c->kind() == ControlKind::ComboBox &&
-      (k == Qt::Key_F4 || (k == Qt::Key_Down && (mods & Qt::AltModifier)))) {
+  if (c->kind() == ControlKind::ComboBox && (k == Qt::Key_F4 || (k == Qt::Key_Down && (mods & Qt::AltModifier)))) {
     static_cast<QComboBox*>(w)->showPopup();
     return true;
   }
@@ -1522,13 +1542,26 @@ bool Ecran::toucheListe(Control* c, QWidget* w, QKeyEvent* e) {
   int cible = courant;
   const int page = 8;
   switch (k) {
-    case Qt::Key_Up: cible = courant - 1; break;
-    case Qt::Key_Down: cible = courant + 1; break;
-    case Qt::Key_Home: cible = 0; break;
-    case Qt::Key_End: cible = nombre - 1; break;
-    case Qt::Key_PageUp: cible = courant - page; break;
-    case Qt::Key_PageDown: cible = courant + page; break;
-    default: return false;
+    case Qt::Key_Up:
+      cible = courant - 1;
+      break;
+    case Qt::Key_Down:
+      cible = courant + 1;
+      break;
+    case Qt::Key_Home:
+      cible = 0;
+      break;
+    case Qt::Key_End:
+      cible = nombre - 1;
+      break;
+    case Qt::Key_PageUp:
+      cible = courant - page;
+      break;
+    case Qt::Key_PageDown:
+      cible = courant + page;
+      break;
+    default:
+      return false;
   }
   const int code = codeTouche(k);
   const int shift = etatShift(mods);
@@ -1552,15 +1585,32 @@ bool Ecran::toucheGrille(Control* c, QWidget* w, QKeyEvent* e) {
   auto* g = static_cast<Grid*>(c);
   int r = g->row(), k = g->col();
   switch (e->key()) {
-    case Qt::Key_Up: --r; break;
-    case Qt::Key_Down: ++r; break;
-    case Qt::Key_Left: --k; break;
-    case Qt::Key_Right: ++k; break;
-    case Qt::Key_PageUp: r -= 10; break;
-    case Qt::Key_PageDown: r += 10; break;
-    case Qt::Key_Home: k = g->fixedCols(); break;
-    case Qt::Key_End: k = g->cols() - 1; break;
-    default: return false;
+    case Qt::Key_Up:
+      --r;
+      break;
+    case Qt::Key_Down:
+      ++r;
+      break;
+    case Qt::Key_Left:
+      --k;
+      break;
+    case Qt::Key_Right:
+      ++k;
+      break;
+    case Qt::Key_PageUp:
+      r -= 10;
+      break;
+    case Qt::Key_PageDown:
+      r += 10;
+      break;
+    case Qt::Key_Home:
+      k = g->fixedCols();
+      break;
+    case Qt::Key_End:
+      k = g->cols() - 1;
+      break;
+    default:
+      return false;
   }
   const int code = codeTouche(e->key()), shift = etatShift(e->modifiers());
   utilisateur([g, code, shift] { g->userKey(code, shift); });
@@ -1629,8 +1679,10 @@ bool Ecran::souris(Control* c, QWidget* w, QMouseEvent* e) {
     case ControlKind::FileListBox: {
       auto* fl = static_cast<FileListBox*>(c);
       if (!i.isValid()) return true;
-      if (double_) utilisateur([fl] { fl->userDblClick(); });
-      else utilisateur([fl, i] { fl->userChoose(i.row()); });
+      if (double_)
+        utilisateur([fl] { fl->userDblClick(); });
+      else
+        utilisateur([fl, i] { fl->userChoose(i.row()); });
       return true;
     }
     case ControlKind::DirListBox: {

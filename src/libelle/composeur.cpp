@@ -284,11 +284,16 @@ std::optional<dates::JourRepublicain> ComposeurLibelle::jour_calendrier(const QS
 const std::vector<int>& ComposeurLibelle::ordre_famille(QChar type) {
   static const std::vector<int> aucun;
   QString colonne;
-  if (QStringLiteral("MTCPARFV").contains(type)) colonne = QStringLiteral("m");
-  else if (type == QLatin1Char('N')) colonne = QStringLiteral("n");
-  else if (type == QLatin1Char('B')) colonne = QStringLiteral("b");
-  else if (type == QLatin1Char('D') || type == QLatin1Char('S')) colonne = QStringLiteral("d");
-  else return aucun;
+  if (QStringLiteral("MTCPARFV").contains(type))
+    colonne = QStringLiteral("m");
+  else if (type == QLatin1Char('N'))
+    colonne = QStringLiteral("n");
+  else if (type == QLatin1Char('B'))
+    colonne = QStringLiteral("b");
+  else if (type == QLatin1Char('D') || type == QLatin1Char('S'))
+    colonne = QStringLiteral("d");
+  else
+    return aucun;
   const QChar cle = colonne.at(0);
   auto it = ordres_.find(cle);
   if (it != ordres_.end()) return it->second;
@@ -386,15 +391,20 @@ void ComposeurLibelle::construction_phrase_lieu(qint64 code, const QString& libr
   }
 
   const bool en_la = P == QLatin1String(" en la") || P == QLatin1String(" de la");
-  const bool lieu_commune = l == QLatin1String("la ville") || l == QLatin1String("le bourg") ||
-                            l == QLatin1String("le chef-lieu");
+  const bool lieu_commune =
+      l == QLatin1String("la ville") || l == QLatin1String("le bourg") || l == QLatin1String("le chef-lieu");
   QString r;
   if (Trim(K) == Trim(e.code_commune_courante)) {
-    if (P == QLatin1String(" en la")) r = S(" en la présente ") + W;
-    else if (P == QLatin1String(" de la")) r = S(" de la présente ") + W;
-    else if (l == QLatin1String("la ville")) r = S(" en la présente ville");
-    else if (l == QLatin1String("le bourg")) r = S(" au présent bourg");
-    else r = P;
+    if (P == QLatin1String(" en la"))
+      r = S(" en la présente ") + W;
+    else if (P == QLatin1String(" de la"))
+      r = S(" de la présente ") + W;
+    else if (l == QLatin1String("la ville"))
+      r = S(" en la présente ville");
+    else if (l == QLatin1String("le bourg"))
+      r = S(" au présent bourg");
+    else
+      r = P;
   } else if (!commune.trouve) {
     r = P;  // a commune missing from its table is left out
   } else if (en_la) {
@@ -417,17 +427,24 @@ QString ComposeurLibelle::construction_libelle_lieu(const QString& lieu, const Q
   const QString& courante = etat_.code_commune_courante;
   const QString l = LCase(lieu);
   QString partie_lieu;
-  if (l.startsWith(QLatin1String("le "))) partie_lieu = QStringLiteral("au ") + Mid(lieu, 4);
-  else if (l.startsWith(QLatin1String("les "))) partie_lieu = QStringLiteral("aux ") + Mid(lieu, 5);
-  else partie_lieu = S("à ") + lieu;
+  if (l.startsWith(QLatin1String("le ")))
+    partie_lieu = QStringLiteral("au ") + Mid(lieu, 4);
+  else if (l.startsWith(QLatin1String("les ")))
+    partie_lieu = QStringLiteral("aux ") + Mid(lieu, 5);
+  else
+    partie_lieu = S("à ") + lieu;
   const QString n = LCase(commune);
   QString partie_commune;
-  if (n.startsWith(QLatin1String("le "))) partie_commune = QStringLiteral("u ") + Mid(commune, 4);
-  else if (n.startsWith(QLatin1String("les "))) partie_commune = QStringLiteral("es ") + Mid(commune, 5);
-  else if (commence_par(LCase(Trim(commune)), "aeiouyh")) partie_commune = QStringLiteral("'") + commune;
-  else partie_commune = QStringLiteral("e ") + commune;
+  if (n.startsWith(QLatin1String("le ")))
+    partie_commune = QStringLiteral("u ") + Mid(commune, 4);
+  else if (n.startsWith(QLatin1String("les ")))
+    partie_commune = QStringLiteral("es ") + Mid(commune, 5);
+  else if (commence_par(LCase(Trim(commune)), "aeiouyh"))
+    partie_commune = QStringLiteral("'") + commune;
+  else
+    partie_commune = QStringLiteral("e ") + commune;
   const QString mot = paroisse_ou_commune(date_acte) == QLatin1String("paroisse") ? QStringLiteral(", paroisse d")
-                                                                                   : QStringLiteral(", commune d");
+                                                                                  : QStringLiteral(", commune d");
   QString phrase = code_commune != courante ? partie_lieu + mot + partie_commune : partie_lieu;
   if (Left(courante, 2) != departement) phrase += QStringLiteral(" (") + departement + QStringLiteral(")");
   return phrase;
@@ -445,21 +462,27 @@ void ComposeurLibelle::construction_libelle_lieu(const QString& lieu, const QStr
 void ComposeurLibelle::mots_date(const QString& date, QString& piece, QString& reference) {
   if (Trim(date).isEmpty()) return;
   if (IsNumeric(Mid(date, 4, 2))) {
-    if (auto r = jour_gregorien(date)) piece += QStringLiteral("le ") + jour_republicain(*r, true) + QStringLiteral(" ");
-    else piece += QStringLiteral("le ") + date;
+    if (auto r = jour_gregorien(date))
+      piece += QStringLiteral("le ") + jour_republicain(*r, true) + QStringLiteral(" ");
+    else
+      piece += QStringLiteral("le ") + date;
     return;
   }
   const QString code = code_calendrier(date);
   reference = code;
-  if (auto r = jour_calendrier(code)) piece += QStringLiteral("le ") + jour_republicain(*r, false);
-  else piece += QStringLiteral("le ") + date;
+  if (auto r = jour_calendrier(code))
+    piece += QStringLiteral("le ") + jour_republicain(*r, false);
+  else
+    piece += QStringLiteral("le ") + date;
 }
 
 void ComposeurLibelle::mots_lieu(QString& piece, qint64 code, const QString& libre, const QString& genre,
                                  const QString& nu_m, const QString& nu_f) {
   construction_phrase_lieu(code, libre, genre);
-  if (etat_.phrase_lieu.isEmpty() && (piece == nu_m || piece == nu_f)) piece.clear();
-  else piece = Trim(piece) + etat_.phrase_lieu;
+  if (etat_.phrase_lieu.isEmpty() && (piece == nu_m || piece == nu_f))
+    piece.clear();
+  else
+    piece = Trim(piece) + etat_.phrase_lieu;
 }
 
 void ComposeurLibelle::compose_libelle_individu(const Acte& a, const Personne& p) {
@@ -475,10 +498,14 @@ void ComposeurLibelle::compose_libelle_individu(const Acte& a, const Personne& p
   const QString conjoint = feminin ? S(", épouse de ") : S(", époux de ");
   const QString ouverture_age = feminin ? S(", âgée de ") : S(", âgé de ");
   QString filiation;
-  if (e.sexe_courant == QLatin1String("?")) filiation = QStringLiteral(", enfant ");
-  else if (feminin) filiation = QStringLiteral(", fille ");
-  else if (e.sexe_courant == QLatin1String("M")) filiation = QStringLiteral(", fils ");
-  else filiation = QStringLiteral(", ");
+  if (e.sexe_courant == QLatin1String("?"))
+    filiation = QStringLiteral(", enfant ");
+  else if (feminin)
+    filiation = QStringLiteral(", fille ");
+  else if (e.sexe_courant == QLatin1String("M"))
+    filiation = QStringLiteral(", fils ");
+  else
+    filiation = QStringLiteral(", ");
 
   e.libelle_heure = a.heureven.isEmpty() ? QString() : compose_heure(a.heureven);
 
@@ -516,8 +543,7 @@ void ComposeurLibelle::compose_libelle_individu(const Acte& a, const Personne& p
     e.texte_majuscule.clear();
   }
 
-  const QString defunt =
-      p.defunt == QLatin1String("O") ? (feminin ? S(" défunte ") : S(" feu ")) : QString();
+  const QString defunt = p.defunt == QLatin1String("O") ? (feminin ? S(" défunte ") : S(" feu ")) : QString();
 
   if (parmi(role, {1, 2, 38, 39, 40, 41, 43, 44})) {
     const bool elision =
@@ -556,15 +582,19 @@ void ComposeurLibelle::compose_libelle_individu(const Acte& a, const Personne& p
   QString majeur;
   for (const MotsStatut& m : mots_majeur) {
     if (p.majeur != QLatin1String(m.code)) continue;
-    if (parents_presents) filiation = S(feminin ? m.parents_f : m.parents_m);
-    else majeur = S(feminin ? m.seul_f : m.seul_m);
+    if (parents_presents)
+      filiation = S(feminin ? m.parents_f : m.parents_m);
+    else
+      majeur = S(feminin ? m.seul_f : m.seul_m);
   }
 
   QString veuvage;
   for (const MotsVeuvage& v : mots_veuvage) {
     if (p.veuvage != QLatin1String(v.code)) continue;
-    if (p.Sexe == QLatin1String("M")) veuvage = S(v.m);
-    else if (p.Sexe == QLatin1String("F")) veuvage = S(v.f);
+    if (p.Sexe == QLatin1String("M"))
+      veuvage = S(v.m);
+    else if (p.Sexe == QLatin1String("F"))
+      veuvage = S(v.f);
   }
 
   // Dates, places, trade and the whole phrase.
@@ -581,25 +611,34 @@ void ComposeurLibelle::compose_libelle_individu(const Acte& a, const Personne& p
   }
 
   const QString nom_stocke = p.Nom.toString();
-  if (role == 5) e.nom_epoux = nom_stocke;
-  else if (role == 6) e.nom_epouse = nom_stocke;
+  if (role == 5)
+    e.nom_epoux = nom_stocke;
+  else if (role == 6)
+    e.nom_epouse = nom_stocke;
   else if (role == 3) {
     e.nom_enfant = nom_stocke;
     e.sexe_enfant = p.Sexe;
-  } else if (role == 4) e.nom_defunt = nom_stocke;
+  } else if (role == 4)
+    e.nom_defunt = nom_stocke;
 
   const QString nom = Trim(nom_stocke);
   enum class Cas { Pere, Defunt, Enfant, Partie, SansNom, Autre };
   Cas cas;
-  const bool pere_meme_nom = !p.Nom.isNull() &&
-                             ((role == 40 && nom_stocke == e.nom_epouse) || (role == 38 && nom_stocke == e.nom_epoux) ||
-                              (role == 1 && nom_stocke == e.nom_enfant) || (role == 43 && nom_stocke == e.nom_defunt));
-  if (pere_meme_nom) cas = Cas::Pere;
-  else if (role == 4) cas = Cas::Defunt;
-  else if (role == 3) cas = Cas::Enfant;
-  else if (role == 5 || role == 6) cas = Cas::Partie;
-  else if (nom.isEmpty()) cas = Cas::SansNom;
-  else cas = Cas::Autre;
+  const bool pere_meme_nom =
+      !p.Nom.isNull() && ((role == 40 && nom_stocke == e.nom_epouse) || (role == 38 && nom_stocke == e.nom_epoux) ||
+                          (role == 1 && nom_stocke == e.nom_enfant) || (role == 43 && nom_stocke == e.nom_defunt));
+  if (pere_meme_nom)
+    cas = Cas::Pere;
+  else if (role == 4)
+    cas = Cas::Defunt;
+  else if (role == 3)
+    cas = Cas::Enfant;
+  else if (role == 5 || role == 6)
+    cas = Cas::Partie;
+  else if (nom.isEmpty())
+    cas = Cas::SansNom;
+  else
+    cas = Cas::Autre;
 
   QString partie_nom;
   if (cas == Cas::Pere || cas == Cas::SansNom || cas == Cas::Autre) partie_nom += defunt;
@@ -650,9 +689,12 @@ void ComposeurLibelle::compose_libelle_individu(const Acte& a, const Personne& p
           parente = QStringLiteral(", ") + L;
       }
       if (type == QLatin1String("B") && Len(L) > 6) {
-        if (enfant && e.sexe_enfant == QLatin1String("F")) parente = QStringLiteral(", ") + tronque + S("e la baptisée");
-        else if (enfant && e.sexe_enfant == QLatin1String("M")) parente = QStringLiteral(", ") + tronque + S("u baptisé");
-        else parente = QStringLiteral(", ") + L;
+        if (enfant && e.sexe_enfant == QLatin1String("F"))
+          parente = QStringLiteral(", ") + tronque + S("e la baptisée");
+        else if (enfant && e.sexe_enfant == QLatin1String("M"))
+          parente = QStringLiteral(", ") + tronque + S("u baptisé");
+        else
+          parente = QStringLiteral(", ") + L;
       }
       if (type == QLatin1String("N") && Len(L) > 6)
         parente = enfant ? QStringLiteral(", ") + tronque + S("u nouveau-né") : QStringLiteral(", ") + L;
@@ -676,10 +718,13 @@ void ComposeurLibelle::compose_libelle_individu(const Acte& a, const Personne& p
   }
 
   QString phrase = Trim(partie_nom) + (Left(complement, 1) == QLatin1String(" ") ? complement : Trim(complement));
-  if (role == 3 || role == 4 || role == 5) e.suite_premiere_partie += complement;
-  else if (role == 6) e.suite_seconde_partie += complement;
+  if (role == 3 || role == 4 || role == 5)
+    e.suite_premiere_partie += complement;
+  else if (role == 6)
+    e.suite_seconde_partie += complement;
 
-  const QString liaison = commence_par(LCase(Left(phrase, 1)), "aeiouy") ? QStringLiteral(" d'") : QStringLiteral(" de ");
+  const QString liaison =
+      commence_par(LCase(Left(phrase, 1)), "aeiouy") ? QStringLiteral(" d'") : QStringLiteral(" de ");
   if (LCase(Left(phrase, 3)) == QLatin1String("le ") && !e.prefixe_filiation.isEmpty()) {
     e.prefixe_filiation = Left(e.prefixe_filiation, Len(e.prefixe_filiation) - 3) + QStringLiteral("du ");
     phrase = Mid(phrase, 4);
@@ -691,9 +736,9 @@ void ComposeurLibelle::compose_libelle_individu(const Acte& a, const Personne& p
 // ---------------------------------------------------------------------------------------------
 // Placing a person in the act text and the print pieces.
 
-void ComposeurLibelle::place_personne(const Acte& a, const Personne& p, const QString& phrase,
-                                      const QString& C, const QString& filiation, const QString& conjoint,
-                                      const QString& Q1, const QString& Q2) {
+void ComposeurLibelle::place_personne(const Acte& a, const Personne& p, const QString& phrase, const QString& C,
+                                      const QString& filiation, const QString& conjoint, const QString& Q1,
+                                      const QString& Q2) {
   EtatComposition& e = etat_;
   const int role = static_cast<int>(p.Typindiv);
   const QString& type = a.typeacte;
@@ -735,8 +780,10 @@ void ComposeurLibelle::place_personne(const Acte& a, const Personne& p, const QS
       break;
     case 5:
       if (type == QLatin1String("M")) {
-        if (!e.lieu_evenement.isEmpty()) titre1(QStringLiteral("Mariage ") + e.lieu_evenement, true);
-        else titre1(QStringLiteral("Mariage"), true);
+        if (!e.lieu_evenement.isEmpty())
+          titre1(QStringLiteral("Mariage ") + e.lieu_evenement, true);
+        else
+          titre1(QStringLiteral("Mariage"), true);
       } else if (type == QLatin1String("C")) {
         if (!e.lieu_evenement.isEmpty()) {
           e.libelle_en_cours += S("Congé pour ") + e.lieu_evenement + QStringLiteral(" pour le mariage") + C + P;
@@ -786,16 +833,14 @@ void ComposeurLibelle::place_personne(const Acte& a, const Personne& p, const QS
       e.pere_epoux_cite = QStringLiteral("O");
       break;
     case 39:
-      if (!P.isEmpty())
-        suite1(apres_pere(e.pere_epoux_cite));
+      if (!P.isEmpty()) suite1(apres_pere(e.pere_epoux_cite));
       break;
     case 40:
       suite2(e.prefixe_filiation + P);
       e.pere_epouse_cite = QStringLiteral("O");
       break;
     case 41:
-      if (!P.isEmpty())
-        suite2(apres_pere(e.pere_epouse_cite));
+      if (!P.isEmpty()) suite2(apres_pere(e.pere_epouse_cite));
       break;
     case 43:
       suite1(e.prefixe_filiation + P);
@@ -827,8 +872,10 @@ void ComposeurLibelle::place_personne(const Acte& a, const Personne& p, const QS
       for (const AncienConjoint& c : anciens_conjoints) {
         if (c.role != role) continue;
         const QString s = S(c.mots) + C + P;
-        if (c.epouse) suite2(s);
-        else suite1(s);
+        if (c.epouse)
+          suite2(s);
+        else
+          suite1(s);
       }
       break;
   }
@@ -904,16 +951,24 @@ void ComposeurLibelle::compose_libelle_acte(Recordset& rs, Printer* imprimante) 
   const bool conge_pseudo = type == QLatin1String("C") && commune_pseudo;
   const QString huit = Space(8), onze = Space(11);
   auto avec_commune = [&](const QString& date) {
-    return commune.trouve ? huit + commune.libelle + QStringLiteral(" le ") + date : huit + QStringLiteral("Le ") + date;
+    return commune.trouve ? huit + commune.libelle + QStringLiteral(" le ") + date
+                          : huit + QStringLiteral("Le ") + date;
   };
-  if (conge_pseudo) e.libelle_en_cours = huit + QStringLiteral("Le ") + T + QStringLiteral(",") + P + crlf;
-  else if (saisie || chaine || clef_pseudo) e.libelle_en_cours = avec_commune(T) + H + QStringLiteral(",") + P + crlf;
-  else e.libelle_en_cours = onze + QStringLiteral("Le ") + T + H + QStringLiteral(",") + P + crlf;
+  if (conge_pseudo)
+    e.libelle_en_cours = huit + QStringLiteral("Le ") + T + QStringLiteral(",") + P + crlf;
+  else if (saisie || chaine || clef_pseudo)
+    e.libelle_en_cours = avec_commune(T) + H + QStringLiteral(",") + P + crlf;
+  else
+    e.libelle_en_cours = onze + QStringLiteral("Le ") + T + H + QStringLiteral(",") + P + crlf;
   e.photo_impression = P;
-  if (conge_pseudo) e.entete_acte = huit + QStringLiteral("Le ") + D;
-  else if (clef_pseudo) e.entete_acte = avec_commune(D) + H;
-  else if (a.jev.equalsNumber(999999)) e.entete_acte = onze + QStringLiteral("Le ") + D + H;
-  else e.entete_acte = huit + D + H;
+  if (conge_pseudo)
+    e.entete_acte = huit + QStringLiteral("Le ") + D;
+  else if (clef_pseudo)
+    e.entete_acte = avec_commune(D) + H;
+  else if (a.jev.equalsNumber(999999))
+    e.entete_acte = onze + QStringLiteral("Le ") + D + H;
+  else
+    e.entete_acte = huit + D + H;
 
   QString mentions_finales;
   if (type == QLatin1String("Z")) {
@@ -925,14 +980,19 @@ void ComposeurLibelle::compose_libelle_acte(Recordset& rs, Printer* imprimante) 
     // Event place.
     const QString& lieu = a.lieueven;
     if (!(lieu.isEmpty() || lieu == QLatin1String("0") || lieu == e.code_commune_courante)) {
-      if (Left(a.comacte, 5) == QLatin1String("87691") || (type == QLatin1String("M") && !est_pseudo_commune(a.comacte))) {
+      if (Left(a.comacte, 5) == QLatin1String("87691") ||
+          (type == QLatin1String("M") && !est_pseudo_commune(a.comacte))) {
         const Commune c = cherche_commune(lieu);
         if (c.trouve) {
           const QString E = Trim(c.libelle), l = LCase(E);
-          if (l.startsWith(QLatin1String("la "))) e.lieu_evenement = S("à La ") + Mid(E, 4);
-          else if (l.startsWith(QLatin1String("le "))) e.lieu_evenement = QStringLiteral("au ") + Mid(E, 4);
-          else if (l.startsWith(QLatin1String("les "))) e.lieu_evenement = QStringLiteral("aux ") + Mid(E, 5);
-          else e.lieu_evenement = S("à ") + E;
+          if (l.startsWith(QLatin1String("la ")))
+            e.lieu_evenement = S("à La ") + Mid(E, 4);
+          else if (l.startsWith(QLatin1String("le ")))
+            e.lieu_evenement = QStringLiteral("au ") + Mid(E, 4);
+          else if (l.startsWith(QLatin1String("les ")))
+            e.lieu_evenement = QStringLiteral("aux ") + Mid(E, 5);
+          else
+            e.lieu_evenement = S("à ") + E;
         }
       } else if (type == QLatin1String("C")) {
         const Commune c = cherche_commune(lieu);

@@ -14,8 +14,8 @@ struct EtatImpression;
 // after the last piece on its line.
 void imprime_texte(const QString& texte, Printer& imprimante, EtatImpression& etat, const QString& passage_ligne,
                    int& largeur);
-inline void imprime_texte(const QString& texte, Printer& imprimante, EtatImpression& etat,
-                          const QString& passage_ligne, int&& largeur) {
+inline void imprime_texte(const QString& texte, Printer& imprimante, EtatImpression& etat, const QString& passage_ligne,
+                          int&& largeur) {
   int l = largeur;
   imprime_texte(texte, imprimante, etat, passage_ligne, l);
 }

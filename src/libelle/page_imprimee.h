@@ -9,12 +9,12 @@ namespace libelle {
 // Print state shared by the act printing and the publication print run.
 struct EtatImpression {
   double twips_cm = 567;
-  double ligne_impression = 1;   // cm below haut_page
-  double marge_impression = 2.0; // cm from the left edge
-  double haut_page = 0;          // twips: top of the current page
-  double numero_page = 1;        // printed by the next footer
+  double ligne_impression = 1;    // cm below haut_page
+  double marge_impression = 2.0;  // cm from the left edge
+  double haut_page = 0;           // twips: top of the current page
+  double numero_page = 1;         // printed by the next footer
   QString titre_edition;
-  double tabulation_titre = 0;   // column of the title in the header
+  double tabulation_titre = 0;  // column of the title in the header
 
   // Vertical position of the current line, and horizontal position of a margin, in twips.
   double y() const { return haut_page + ligne_impression * twips_cm; }

@@ -60,8 +60,10 @@ QString libelle_photos(const QString& photo) {
   for (int i = 0; i < items.size(); ++i) {
     const QString item = Trim(items[i]);
     if (item.isEmpty()) continue;
-    if (i == 0) texte = Space(15) + QStringLiteral("Photos N° : ") + numero_photo(item);
-    else texte += QStringLiteral(", ") + numero_photo(item);
+    if (i == 0)
+      texte = Space(15) + QStringLiteral("Photos N° : ") + numero_photo(item);
+    else
+      texte += QStringLiteral(", ") + numero_photo(item);
   }
   return texte;
 }

@@ -45,16 +45,20 @@ QString construction_temoins(EtatComposition& e, double ligne_impression, const 
     if (slot.isEmpty()) continue;
     const QString phrase = slot;
     if (e.temoins_nom_seul[i] == 0) {
-      if (deces && finit_par_entete()) e.libelle_en_cours += QStringLiteral(" ") + phrase;
-      else e.libelle_en_cours += crlf + QStringLiteral(" ") + phrase;
+      if (deces && finit_par_entete())
+        e.libelle_en_cours += QStringLiteral(" ") + phrase;
+      else
+        e.libelle_en_cours += crlf + QStringLiteral(" ") + phrase;
       slot = QStringLiteral(" ") + phrase;
     } else if (!phrase.contains(QStringLiteral("tous"))) {
       en_attente = en_attente.isEmpty() ? phrase : en_attente + QStringLiteral(", ") + phrase;
       slot.clear();
     } else {
       const QString joint = en_attente.isEmpty() ? phrase : en_attente + QStringLiteral(", ") + phrase;
-      if (en_attente.isEmpty()) e.libelle_en_cours += crlf + phrase;
-      else e.libelle_en_cours += crlf + QStringLiteral(" ") + joint;
+      if (en_attente.isEmpty())
+        e.libelle_en_cours += crlf + phrase;
+      else
+        e.libelle_en_cours += crlf + QStringLiteral(" ") + joint;
       if (etat < 5) {
         e.groupe_mention[etat] += QStringLiteral(" ") + joint;
         slot.clear();
@@ -69,10 +73,14 @@ QString construction_temoins(EtatComposition& e, double ligne_impression, const 
 
   QString reste;  // names left when every group is taken
   if (!en_attente.isEmpty()) {
-    if (finit_par_entete()) e.libelle_en_cours += QStringLiteral(" ") + en_attente;
-    else e.libelle_en_cours += crlf + QStringLiteral(" ") + en_attente;
-    if (etat < 5) e.groupe_mention[etat] += QStringLiteral(" ") + en_attente;
-    else reste = QStringLiteral(" ") + en_attente;
+    if (finit_par_entete())
+      e.libelle_en_cours += QStringLiteral(" ") + en_attente;
+    else
+      e.libelle_en_cours += crlf + QStringLiteral(" ") + en_attente;
+    if (etat < 5)
+      e.groupe_mention[etat] += QStringLiteral(" ") + en_attente;
+    else
+      reste = QStringLiteral(" ") + en_attente;
   }
 
   for (QString& groupe : e.groupe_mention) {
@@ -93,8 +101,10 @@ QString construction_temoins(EtatComposition& e, double ligne_impression, const 
     for (int i = dernier + 1; i < 20 && libre < 0; ++i) libre = i;
     for (int i = 0; i < 20 && libre < 0; ++i)
       if (e.lignes_temoins[i].isEmpty()) libre = i;
-    if (libre >= 0) e.lignes_temoins[libre] = reste;
-    else e.lignes_temoins[19] += QStringLiteral(",") + reste;
+    if (libre >= 0)
+      e.lignes_temoins[libre] = reste;
+    else
+      e.lignes_temoins[19] += QStringLiteral(",") + reste;
   }
   return QString::fromLatin1(etats[etat]);
 }

@@ -5,16 +5,16 @@
 #include <functional>
 
 struct EtatSaisie {
-  QString clef_acte;            // key of the act in the window (construction_cle_acte, loading)
-  QString numero_formate;       // act number on four digits, left by the key builder
-  QString clef_a_charger;       // stored act that charge_acte_trans copies; person key after a save
-  QString clef_affichee;        // act last shown while browsing
+  QString clef_acte;       // key of the act in the window (construction_cle_acte, loading)
+  QString numero_formate;  // act number on four digits, left by the key builder
+  QString clef_a_charger;  // stored act that charge_acte_trans copies; person key after a save
+  QString clef_affichee;   // act last shown while browsing
   QString code_commune_courante, commune_choisie, libelle_type_acte;
   QString date_modifiable = QStringLiteral("O");
   QString ancienne_date;
   QString date_gregorienne;
   QString mode_verification = QStringLiteral("N");  // "P": the check window opens on its date approach
-  QString texte_requete;        // query of the browse set
+  QString texte_requete;                            // query of the browse set
   // Comment zoom.
   QString zoom_acte, zoom_individu, mode_zoom;
   QString sexe_courant;

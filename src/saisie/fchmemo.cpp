@@ -61,8 +61,10 @@ void Fchmemo::Btnfermer_Click() {
                  vbInformation);
     return;
   }
-  if (mode_ == QLatin1String("A")) app().form<Fsaisie>().Comment.setText(texte);
-  else if (mode_ == QLatin1String("I")) app().form<Fsaisie>().comindiv.setText(texte);
+  if (mode_ == QLatin1String("A"))
+    app().form<Fsaisie>().Comment.setText(texte);
+  else if (mode_ == QLatin1String("I"))
+    app().form<Fsaisie>().comindiv.setText(texte);
   s.mode_zoom.clear();
   Unload();
 }

@@ -12,8 +12,19 @@ const QString Fliste::titre_conception = QStringLiteral("Liste des actes classé
 
 namespace {
 
-const char* const entetes[13] = {"TA", "Cne", "Date", "Nom époux/père", "Prénom", "Nom épouse/mère", "Prénom",
-                                 "Enfant", "Nom défunt", "Prénom", "Nom conjoint du def", "Prénom", "Photo"};
+const char* const entetes[13] = {"TA",
+                                 "Cne",
+                                 "Date",
+                                 "Nom époux/père",
+                                 "Prénom",
+                                 "Nom épouse/mère",
+                                 "Prénom",
+                                 "Enfant",
+                                 "Nom défunt",
+                                 "Prénom",
+                                 "Nom conjoint du def",
+                                 "Prénom",
+                                 "Photo"};
 const int largeurs[13] = {300, 600, 1000, 1600, 1000, 1600, 1000, 1000, 1600, 1000, 1600, 1000, 1000};
 
 }  // namespace
@@ -41,8 +52,9 @@ Fliste::Fliste(Application& app, ModulePartage& m) : Form(app, QStringLiteral("F
   Btnafficher.setFont(grande);
   Frame1.setCaption(QStringLiteral("Critères de tri des actes"));
   Frame1.move(60, 8850, 13185, 720);
-  const char* const criteres[8] = {"Nom époux ou père", "Nom épouse ou mère", "Nouveau-né", "Nom défunt",
-                                   "Nom conjoint du défunt", "Commune", "Type d'acte", "Photo"};
+  const char* const criteres[8] = {
+      "Nom époux ou père", "Nom épouse ou mère", "Nouveau-né", "Nom défunt", "Nom conjoint du défunt",
+      "Commune",           "Type d'acte",        "Photo"};
   for (int i = 0; i < 8; ++i) {
     Opt2[i].setCaption(QString::fromUtf8(criteres[i]));
     Opt2[i].move(120 + 1440 * i, 300, 1395, 255);
@@ -91,17 +103,22 @@ void Fliste::affiche_liste() {
   app().form<Fmess>().message.setText(QStringLiteral("Patience!! Chargement en cours!!!"));
   app().doEvents();
   QString clause;
-  if (Opt1[0].value()) clause = QStringLiteral("Where individus.Typindiv = 5");
-  else if (Opt1[1].value()) clause = QStringLiteral("Where individus.Typindiv = 3");
-  else if (Opt1[2].value()) clause = QStringLiteral("Where individus.Typindiv = 4");
-  else clause = QStringLiteral("Where individus.Typindiv = 5 OR individus.Typindiv = 3 OR individus.Typindiv = 4");
+  if (Opt1[0].value())
+    clause = QStringLiteral("Where individus.Typindiv = 5");
+  else if (Opt1[1].value())
+    clause = QStringLiteral("Where individus.Typindiv = 3");
+  else if (Opt1[2].value())
+    clause = QStringLiteral("Where individus.Typindiv = 4");
+  else
+    clause = QStringLiteral("Where individus.Typindiv = 5 OR individus.Typindiv = 3 OR individus.Typindiv = 4");
   auto rs = m_.base_en_cours->openQuery(
       QStringLiteral("SELECT actes.dateacte, individus.Nom, individus.Prenom, individus.Typindiv, individus.codacte, "
                      "actes.photo, actes.typeacte, actes.lieueven FROM individus INNER JOIN actes ON "
                      "individus.codacte = actes.Clef ") +
       clause + QStringLiteral(" ORDER BY CDate([dateacte]) Is Null, CDate([dateacte])"));
   if (rs->eof()) {
-    app().MsgBox(QStringLiteral("Pas d'enregistrements pour cette catégorie dans la base en cours!! désolé"), vbInformation);
+    app().MsgBox(QStringLiteral("Pas d'enregistrements pour cette catégorie dans la base en cours!! désolé"),
+                 vbInformation);
   }
   Recordset& t = *m_.table_individus;
   auto cherche = [&t](const QString& codacte, int role, QString& nom, QString& prenom) {
@@ -147,9 +164,7 @@ void Fliste::affiche_liste() {
   SetFocus();
 }
 
-void Fliste::Btntri_Click() {
-  tri_donnees();
-}
+void Fliste::Btntri_Click() { tri_donnees(); }
 
 void Fliste::tri_donnees() {
   // Before a first display the grid has no columns to sort.

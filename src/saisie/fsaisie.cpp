@@ -72,12 +72,15 @@ void Fsaisie::conception() {
       "Lieu évén.  Notaire"));
   Flacte.move(120, 240, 13200, 255);
   Flacte.setBackColor(gris);
-  struct Place { TextBox* t; int left, width, max; };
-  for (const Place& p : {Place{&codeCom, 120, 735, 0}, Place{&Typeacte, 900, 375, 0}, Place{&Annee, 1320, 615, 0},
-                         Place{&Numero, 1980, 615, 4}, Place{&dateacte, 2640, 1215, 10},
-                         Place{&heureacte, 3900, 495, 2}, Place{&jev, 4440, 735, 0},
-                         Place{&dateven, 5520, 1215, 10}, Place{&Heureven, 6780, 495, 2},
-                         Place{&Lieueven, 7320, 855, 6}, Place{&Notaire, 8220, 5115, 100}}) {
+  struct Place {
+    TextBox* t;
+    int left, width, max;
+  };
+  for (const Place& p :
+       {Place{&codeCom, 120, 735, 0}, Place{&Typeacte, 900, 375, 0}, Place{&Annee, 1320, 615, 0},
+        Place{&Numero, 1980, 615, 4}, Place{&dateacte, 2640, 1215, 10}, Place{&heureacte, 3900, 495, 2},
+        Place{&jev, 4440, 735, 0}, Place{&dateven, 5520, 1215, 10}, Place{&Heureven, 6780, 495, 2},
+        Place{&Lieueven, 7320, 855, 6}, Place{&Notaire, 8220, 5115, 100}}) {
     p.t->move(p.left, 540, p.width, 315);
     p.t->setMaxLength(p.max);
   }
@@ -104,8 +107,8 @@ void Fsaisie::conception() {
   liblieuacte.setVisible(false);
   liblieuacte.setStyle(ComboBox::DropdownList);
 
-  codeCom.setToolTipText(QStringLiteral(
-      "Champ non modifiable. Pour changer ce code, il vous faut changer de commune de relevés"));
+  codeCom.setToolTipText(
+      QStringLiteral("Champ non modifiable. Pour changer ce code, il vous faut changer de commune de relevés"));
   Typeacte.setToolTipText(QStringLiteral(
       "Champ non modifiable. Pour changer ce code, il vous faut soit changer de type d'acte relevé, soit migrer un "
       "acte vers un autre type compatible avec CTRL + B"));
@@ -114,9 +117,9 @@ void Fsaisie::conception() {
   Numero.setToolTipText(QStringLiteral(
       "Ce N° est autogéré mais vous pouvez le faire correspondre avec le N° sur registre à condition qu'il soit "
       "unique dans une année sur une même commune et sur un même type d'acte."));
-  dateacte.setToolTipText(QStringLiteral(
-      "Pour modifier la date double cliquez dessus. Intégrité oblige!!, Vous pouvez saisir des dates du "
-      "calendrier grégorien ou du calendrier républicain"));
+  dateacte.setToolTipText(
+      QStringLiteral("Pour modifier la date double cliquez dessus. Intégrité oblige!!, Vous pouvez saisir des dates du "
+                     "calendrier grégorien ou du calendrier républicain"));
   heureacte.setToolTipText(QStringLiteral("Il s'agit de l'heure de l'enregistrement de l'acte"));
   jev.setToolTipText(QStringLiteral(
       "Ce chiffre permet de gérer la date de l'événement. Exemple pour une naissance la veille, taper 1, avant "
@@ -129,8 +132,8 @@ void Fsaisie::conception() {
       "Double cliquez sur ce champ pour accéder aux communes par le libellé. C'est la commune du lieu de "
       "l'événement (exemple Mariage pour un congé)"));
   liblieuacte.setToolTipText(QStringLiteral("il vous embéte hein!!! double cliquez dessus et basta!!!"));
-  Notaire.setToolTipText(QStringLiteral(
-      "Champ libre permettant d'enregistrer les données concernant le notaire (adresse, étude..)"));
+  Notaire.setToolTipText(
+      QStringLiteral("Champ libre permettant d'enregistrer les données concernant le notaire (adresse, étude..)"));
   Notes.setToolTipText(QStringLiteral(
       "200 caractères disponibles pour enregistrer les infos importantes. Double clic pour sauvegarder et "
       "rafraichir la saisie"));
@@ -159,8 +162,12 @@ void Fsaisie::conception() {
   btnchanger.setToolTipText(QStringLiteral(
       "Permet lorsque l'acte en cours est sauvegardé, de changer de type d'acte ou de commune de relevés"));
   int x = 2160;
-  for (auto [b, cap] : {std::pair{&Paller, "Aller à"}, {&Pdebut, "Début"}, {&Pprecedent, "Précédent"},
-                        {&Psuivant, "Suivant"}, {&Pfin, "Fin"}, {&Pterminer, "Terminer"}}) {
+  for (auto [b, cap] : {std::pair{&Paller, "Aller à"},
+                        {&Pdebut, "Début"},
+                        {&Pprecedent, "Précédent"},
+                        {&Psuivant, "Suivant"},
+                        {&Pfin, "Fin"},
+                        {&Pterminer, "Terminer"}}) {
     b->setCaption(QString::fromUtf8(cap));
     b->move(x, 8880, 915, 255);
     b->setVisible(false);
@@ -175,8 +182,8 @@ void Fsaisie::conception() {
   Btnsupprimer.setVisible(false);
   Btnvalider.setCaption(QStringLiteral("Ranger l'acte"));
   Btnvalider.move(11280, 8880, 1455, 255);
-  Btnvalider.setToolTipText(QStringLiteral(
-      "Lorsque votre acte est parfaitement transcris, sauvegarder le pour passer au suivant"));
+  Btnvalider.setToolTipText(
+      QStringLiteral("Lorsque votre acte est parfaitement transcris, sauvegarder le pour passer au suivant"));
   Btnfermer.setCaption(QStringLiteral("Fermer"));
   Btnfermer.move(12840, 8880, 735, 255);
 
@@ -447,7 +454,8 @@ void Fsaisie::dateacte_Change() {
     QString candidate, annee;
     if (chiffres(Mid(tt, 3, 4))) {
       candidate = Mid(tt, 1, 2) + QStringLiteral("/") + Mid(tt, 3, 2) + QStringLiteral("/") + Mid(tt, 5, 4);
-      const QDate d = chiffres(tt) ? QDate(Mid(tt, 5, 4).toInt(), Mid(tt, 3, 2).toInt(), Mid(tt, 1, 2).toInt()) : QDate();
+      const QDate d =
+          chiffres(tt) ? QDate(Mid(tt, 5, 4).toInt(), Mid(tt, 3, 2).toInt(), Mid(tt, 1, 2).toInt()) : QDate();
       if (!d.isValid()) {
         app().MsgBox(m_.mess_date_invalide, vbInformation);
         dateacte.setText(QString());
@@ -457,13 +465,21 @@ void Fsaisie::dateacte_Change() {
       const QDate bascule(1792, 9, 22);
       QString question;
       if (type == QLatin1String("S") && d >= bascule)
-        question = QStringLiteral("A cette date il n'existe plus logiquement de sépultures, il faudrait saisir cet acte en Décès!!! Voulez vous continuer quand même!!");
+        question = QStringLiteral(
+            "A cette date il n'existe plus logiquement de sépultures, il faudrait saisir cet acte en Décès!!! Voulez "
+            "vous continuer quand même!!");
       else if (type == QLatin1String("B") && d >= bascule)
-        question = QStringLiteral("A cette date il n'existe plus logiquement de Baptêmes, il faudrait saisir cet acte en naissance!!! Voulez vous continuer quand même!!");
+        question = QStringLiteral(
+            "A cette date il n'existe plus logiquement de Baptêmes, il faudrait saisir cet acte en naissance!!! Voulez "
+            "vous continuer quand même!!");
       else if (type == QLatin1String("D") && d < bascule)
-        question = QStringLiteral("A cette date il n'existe pas logiquement de décès, il faudrait saisir cet acte en Sépulture!!!. Voulez vous continuer quand même!!");
+        question = QStringLiteral(
+            "A cette date il n'existe pas logiquement de décès, il faudrait saisir cet acte en Sépulture!!!. Voulez "
+            "vous continuer quand même!!");
       else if (type == QLatin1String("N") && d < bascule)
-        question = QStringLiteral("A cette date il n'existe pas logiquement de naissances, il faudrait saisir cet acte en Baptême!!! Voulez vous continuer quand même!!");
+        question = QStringLiteral(
+            "A cette date il n'existe pas logiquement de naissances, il faudrait saisir cet acte en Baptême!!! Voulez "
+            "vous continuer quand même!!");
       if (!question.isEmpty() && app().MsgBox(question, vbYesNo) == vbNo) {
         dateacte.setText(QString());
         return;
@@ -513,11 +529,14 @@ void Fsaisie::dateacte_Change() {
       if (dates::date_valide(ev)) {
         const QDate d = dates::lit_date(ev);
         if (d.isValid() && d < QDate(1500, 1, 1))
-          app().MsgBox(QStringLiteral("Etes vous sûr(e) de votre date???. Elle est inférieure à l'année 1500!!!"), vbInformation);
+          app().MsgBox(QStringLiteral("Etes vous sûr(e) de votre date???. Elle est inférieure à l'année 1500!!!"),
+                       vbInformation);
         else if (d.isValid() && d > QDate::currentDate())
-          app().MsgBox(QStringLiteral("Etes vous sûr(e) de votre date???. Elle est supérieure à aujourd'hui!!!"), vbInformation);
+          app().MsgBox(QStringLiteral("Etes vous sûr(e) de votre date???. Elle est supérieure à aujourd'hui!!!"),
+                       vbInformation);
       } else if (!ev.contains(QLatin1Char('.'))) {
-        app().MsgBox(QStringLiteral("Etes vous sûr(e) de votre date d'événement???. Elle semble incohérente!!!"), vbInformation);
+        app().MsgBox(QStringLiteral("Etes vous sûr(e) de votre date d'événement???. Elle semble incohérente!!!"),
+                     vbInformation);
       }
     }
   }
@@ -598,22 +617,19 @@ void Fsaisie::dateven_Change() {
   if (m_.validite == QLatin1String("N")) jev.setText(QStringLiteral("999999"));
 }
 
-void Fsaisie::Lieueven_DblClick() {
-  liblieuacte.setVisible(true);
-}
+void Fsaisie::Lieueven_DblClick() { liblieuacte.setVisible(true); }
 
 void Fsaisie::liblieuacte_Click() {
   auto rs = m_.base_en_cours->openTable(QStringLiteral("commune"));
   for (rs->moveFirst(); !rs->eof(); rs->moveNext())
-    if (rs->text(QStringLiteral("libelle")) + QStringLiteral("  ") + rs->text(QStringLiteral("code")) == liblieuacte.text()) {
+    if (rs->text(QStringLiteral("libelle")) + QStringLiteral("  ") + rs->text(QStringLiteral("code")) ==
+        liblieuacte.text()) {
       Lieueven.setText(rs->text(QStringLiteral("code")));
       liblieuacte.setVisible(false);
     }
 }
 
-void Fsaisie::liblieuacte_LostFocus() {
-  liblieuacte.setVisible(false);
-}
+void Fsaisie::liblieuacte_LostFocus() { liblieuacte.setVisible(false); }
 
 void Fsaisie::dateacte_DblClick() {
   dateacte.setLocked(false);
@@ -673,7 +689,7 @@ void Fsaisie::efface_acte() {
 void Fsaisie::construction_cle_acte() {
   const QString n = Numero.text();
   const int l = Len(Trim(n));
-  s_.numero_formate = l == 1 ? QStringLiteral("000") + n
+  s_.numero_formate = l == 1   ? QStringLiteral("000") + n
                       : l == 2 ? QStringLiteral("00") + n
                       : l == 3 ? QStringLiteral("0") + n
                                : n;
@@ -699,7 +715,8 @@ int Fsaisie::numero_libre(const QString& prefixe) {
       const QString nouvelle = Left(ancienne, 11) + nf;
       m_.base_en_cours->execute(QStringLiteral("UPDATE actes SET clef = ?, numero = ? WHERE clef = ?"),
                                 {Value(nouvelle), Value(haut + 1), Value(ancienne)});
-      auto p = m_.base_en_cours->openQuery(QStringLiteral("SELECT * FROM individus WHERE codacte = ?"), {Value(ancienne)});
+      auto p =
+          m_.base_en_cours->openQuery(QStringLiteral("SELECT * FROM individus WHERE codacte = ?"), {Value(ancienne)});
       for (; !p->eof(); p->moveNext()) {
         const qint64 role = p->field(QStringLiteral("typindiv")).toLong();
         p->edit();
@@ -773,24 +790,35 @@ bool Fsaisie::champs_trop_longs() {
         }
     return false;
   };
-  if (verifie(QStringLiteral("transactes"),
-              {{QStringLiteral("dateacte"), dateacte.text()}, {QStringLiteral("heureacte"), heureacte.text()},
-               {QStringLiteral("dateven"), dateven.text()}, {QStringLiteral("heureven"), Heureven.text()},
-               {QStringLiteral("lieueven"), Lieueven.text()}, {QStringLiteral("notaire"), Notaire.text()},
-               {QStringLiteral("notes"), Notes.text()}, {QStringLiteral("photo"), Nphoto.text()}}))
+  if (verifie(QStringLiteral("transactes"), {{QStringLiteral("dateacte"), dateacte.text()},
+                                             {QStringLiteral("heureacte"), heureacte.text()},
+                                             {QStringLiteral("dateven"), dateven.text()},
+                                             {QStringLiteral("heureven"), Heureven.text()},
+                                             {QStringLiteral("lieueven"), Lieueven.text()},
+                                             {QStringLiteral("notaire"), Notaire.text()},
+                                             {QStringLiteral("notes"), Notes.text()},
+                                             {QStringLiteral("photo"), Nphoto.text()}}))
     return true;
   if (!Fraindiv.visible()) return false;
-  return verifie(QStringLiteral("transindividus"),
-                 {{QStringLiteral("qualite"), qualite.text()}, {QStringLiteral("nom"), nom.text()},
-                  {QStringLiteral("prenom"), Prenom.text()}, {QStringLiteral("prenom1"), prenom1.text()},
-                  {QStringLiteral("prenom2"), prenom2.text()}, {QStringLiteral("surnom"), surnom.text()},
-                  {QStringLiteral("sexe"), sexe.text()}, {QStringLiteral("age"), age.text()},
-                  {QStringLiteral("majeur"), majeur.text()}, {QStringLiteral("defunt"), defunt.text()},
-                  {QStringLiteral("libredom"), libredom.text()}, {QStringLiteral("datenais"), nais.text()},
-                  {QStringLiteral("librenais"), librenais.text()}, {QStringLiteral("datedeces"), deces.text()},
-                  {QStringLiteral("libredcd"), libredcd.text()}, {QStringLiteral("libreori"), libreori.text()},
-                  {QStringLiteral("veuvage"), veuvage.text()}, {QStringLiteral("signatures"), Signature.text()},
-                  {QStringLiteral("comment"), comindiv.text()}});
+  return verifie(QStringLiteral("transindividus"), {{QStringLiteral("qualite"), qualite.text()},
+                                                    {QStringLiteral("nom"), nom.text()},
+                                                    {QStringLiteral("prenom"), Prenom.text()},
+                                                    {QStringLiteral("prenom1"), prenom1.text()},
+                                                    {QStringLiteral("prenom2"), prenom2.text()},
+                                                    {QStringLiteral("surnom"), surnom.text()},
+                                                    {QStringLiteral("sexe"), sexe.text()},
+                                                    {QStringLiteral("age"), age.text()},
+                                                    {QStringLiteral("majeur"), majeur.text()},
+                                                    {QStringLiteral("defunt"), defunt.text()},
+                                                    {QStringLiteral("libredom"), libredom.text()},
+                                                    {QStringLiteral("datenais"), nais.text()},
+                                                    {QStringLiteral("librenais"), librenais.text()},
+                                                    {QStringLiteral("datedeces"), deces.text()},
+                                                    {QStringLiteral("libredcd"), libredcd.text()},
+                                                    {QStringLiteral("libreori"), libreori.text()},
+                                                    {QStringLiteral("veuvage"), veuvage.text()},
+                                                    {QStringLiteral("signatures"), Signature.text()},
+                                                    {QStringLiteral("comment"), comindiv.text()}});
 }
 
 bool Fsaisie::sauve_acte_transit() {
@@ -819,8 +847,10 @@ bool Fsaisie::sauve_acte_transit() {
 
   Recordset& a = *m_.table_transactes;
   a.moveFirst();
-  if (!a.eof()) a.edit();
-  else a.addNew();
+  if (!a.eof())
+    a.edit();
+  else
+    a.addNew();
   const int j = static_cast<int>(nombre(jev.text()).toLong());
   a.setField(QStringLiteral("clef"), Value(clef));
   a.setField(QStringLiteral("comacte"), Value(codeCom.text()));
@@ -873,8 +903,10 @@ bool Fsaisie::sauve_acte_transit() {
       s_.clef_a_charger = ref;
       Recordset& p = *m_.table_transindividus;
       p.seek(QStringLiteral("="), {Value(ref)});
-      if (p.noMatch()) p.addNew();
-      else p.edit();
+      if (p.noMatch())
+        p.addNew();
+      else
+        p.edit();
       p.setField(QStringLiteral("ref"), Value(ref));
       p.setField(QStringLiteral("codacte"), Value(clef));
       p.setField(QStringLiteral("typindiv"), nombre(role));
@@ -916,7 +948,8 @@ bool Fsaisie::sauve_acte_transit() {
     } else {
       m_.table_transindividus->seek(QStringLiteral("="), {Value(ref)});
       if (!m_.table_transindividus->noMatch() &&
-          app().MsgBox(QStringLiteral("Attention cet individu va être effacé!!!. Voulez vous continuer ?"), vbYesNo) == vbYes) {
+          app().MsgBox(QStringLiteral("Attention cet individu va être effacé!!!. Voulez vous continuer ?"), vbYesNo) ==
+              vbYes) {
         m_.base_en_cours->execute(QStringLiteral("DELETE * FROM transindividus WHERE ref = ?"), {Value(ref)});
         m_.base_en_cours->execute(QStringLiteral("DELETE * FROM individus WHERE ref = ?"), {Value(ref)});
       }
@@ -931,10 +964,10 @@ bool Fsaisie::sauve_acte_transit() {
 // The last twenty witnesses: a queue, oldest first, that grows up to twenty rows.
 void Fsaisie::ajoute_temoin_dertem(const QString& ref) {
   const QString n = nom.text(), p = Prenom.text();
-  const qint64 deja = m_.base_en_cours
-                          ->scalar(QStringLiteral("SELECT Count(*) FROM dertem WHERE nom = ? AND prenom = ?"),
-                                   {Value(n), Value(p)})
-                          .toLong();
+  const qint64 deja =
+      m_.base_en_cours
+          ->scalar(QStringLiteral("SELECT Count(*) FROM dertem WHERE nom = ? AND prenom = ?"), {Value(n), Value(p)})
+          .toLong();
   if (deja > 0) {
     // The engine compares without regard to case; the list tells case apart.
     auto rs = m_.base_en_cours->openQuery(QStringLiteral("SELECT nom, prenom FROM dertem WHERE nom = ? AND prenom = ?"),
@@ -985,9 +1018,7 @@ void Fsaisie::compose_acte() {
   composeur.compose_libelle_acte(*m_.table_transactes);
 }
 
-void Fsaisie::ecrit_libelle(const QString& texte) {
-  libacte.setText(texte);
-}
+void Fsaisie::ecrit_libelle(const QString& texte) { libacte.setText(texte); }
 
 bool Fsaisie::range_acte_en_cours() {
   m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
@@ -1083,7 +1114,8 @@ void Fsaisie::restaure_acte_transit() {
   QString ev = stocke_dateven.toString();
   if (Len(ev) == 8) {
     ev = Mid(ev, 1, 2) + QStringLiteral("/") + Mid(ev, 3, 2) + QStringLiteral("/") + Mid(ev, 5, 4);
-    m_.base_en_cours->execute(QStringLiteral("UPDATE transactes SET dateven = ? WHERE clef = ?"), {Value(ev), Value(clef)});
+    m_.base_en_cours->execute(QStringLiteral("UPDATE transactes SET dateven = ? WHERE clef = ?"),
+                              {Value(ev), Value(clef)});
     m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
   }
 
@@ -1109,8 +1141,10 @@ void Fsaisie::restaure_acte_transit() {
     QString compte = QStringLiteral("999999");
     if (dates::date_valide(ev) && da.isValid()) {
       QDate de;
-      if (chiffres(Mid(ev, 4, 2))) de = dates::lit_date(ev);
-      else if (const auto jour = dates::gregorien_de(m_, ev)) de = dates::lit_date(jour->datgreg);
+      if (chiffres(Mid(ev, 4, 2)))
+        de = dates::lit_date(ev);
+      else if (const auto jour = dates::gregorien_de(m_, ev))
+        de = dates::lit_date(jour->datgreg);
       // An event after the act, or a republican date the calendar lacks, stays as typed.
       if (de.isValid() && de <= da) compte = QString::number(de.daysTo(da));
     }
@@ -1136,7 +1170,8 @@ void Fsaisie::restaure_acte_transit() {
   verif.setValue(verif.visible() && actif == QLatin1String("P") ? 1 : 0);
 
   if (!m_.table_commune->noMatch()) {
-    for (ComboBox* d : {&depdom, &depnais, &depdcd, &depori}) d->setText(m_.table_commune->text(QStringLiteral("codedep")));
+    for (ComboBox* d : {&depdom, &depnais, &depdcd, &depori})
+      d->setText(m_.table_commune->text(QStringLiteral("codedep")));
   }
   charge_communes_defaut();
   for (TextBox* b : {&codelieudom, &codelieudcd, &codelieunais, &codelieuori}) b->setText(QStringLiteral("0"));
@@ -1149,15 +1184,14 @@ void Fsaisie::restaure_acte_transit() {
 // ---------------------------------------------------------------------------------------------
 // Store, delete, save.
 
-void Fsaisie::Btnvalider_Click() {
-  range_acte();
-}
+void Fsaisie::Btnvalider_Click() { range_acte(); }
 
 bool Fsaisie::range_acte() {
   bool range = false;
   if (dateacte.text().isEmpty()) {
-    app().MsgBox(QStringLiteral("Vous n'avez pas d'acte à sauvegarder car pas de date d'acte de saisie!!! logique non!!!"),
-                 vbInformation);
+    app().MsgBox(
+        QStringLiteral("Vous n'avez pas d'acte à sauvegarder car pas de date d'acte de saisie!!! logique non!!!"),
+        vbInformation);
     if (m_.rangement_silencieux != QLatin1String("N")) m_.rangement_silencieux = QStringLiteral("N");
   } else {
     if (sauve_acte_transit() || !m_.acte_en_cours()) {
@@ -1176,8 +1210,10 @@ bool Fsaisie::range_acte() {
     Btnmodif.setVisible(true);
     Btnsupprimer.setVisible(false);
     btnchanger.setVisible(true);
-    if (m_.rangement_silencieux == QLatin1String("N")) app().MsgBox(m_.mess_acte_range, vbInformation);
-    else m_.rangement_silencieux = QStringLiteral("N");
+    if (m_.rangement_silencieux == QLatin1String("N"))
+      app().MsgBox(m_.mess_acte_range, vbInformation);
+    else
+      m_.rangement_silencieux = QStringLiteral("N");
     m_.table_actes = m_.base_en_cours->openTable(QStringLiteral("actes"));
     m_.table_individus = m_.base_en_cours->openTable(QStringLiteral("individus"));
     m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
@@ -1205,8 +1241,10 @@ void Fsaisie::enregistre_acte_trans() {
   const QString clef = t.text(QStringLiteral("clef"));
   Recordset& a = *m_.table_actes;
   a.seek(QStringLiteral("="), {Value(clef)});
-  if (a.noMatch()) a.addNew();
-  else a.edit();
+  if (a.noMatch())
+    a.addNew();
+  else
+    a.edit();
   for (int i = 0; i < t.fieldCount(); ++i) a.setField(i, t.field(i));
   // The stored act keeps the text shown for it.
   a.setField(QStringLiteral("libacte"), Value(libacte.text()));
@@ -1215,8 +1253,10 @@ void Fsaisie::enregistre_acte_trans() {
   Recordset& i = *m_.table_individus;
   for (; !p->eof(); p->moveNext()) {
     i.seek(QStringLiteral("="), {p->field(QStringLiteral("ref"))});
-    if (i.noMatch()) i.addNew();
-    else i.edit();
+    if (i.noMatch())
+      i.addNew();
+    else
+      i.edit();
     for (int c = 0; c < p->fieldCount(); ++c) i.setField(c, p->field(c));
     i.update();
   }
@@ -1224,8 +1264,9 @@ void Fsaisie::enregistre_acte_trans() {
 
 void Fsaisie::Btnsupprimer_Click() {
   if (codeCom.text().isEmpty()) {
-    app().MsgBox(QStringLiteral("vous ne pouvez supprimer des actes que sur une commune identifiée!! Choisissez une commune!!"),
-                 vbInformation);
+    app().MsgBox(
+        QStringLiteral("vous ne pouvez supprimer des actes que sur une commune identifiée!! Choisissez une commune!!"),
+        vbInformation);
     return;
   }
   if (Typeacte.text().isEmpty()) {
@@ -1267,7 +1308,8 @@ void Fsaisie::Btnsupprimer_Click() {
 }
 
 void Fsaisie::Psauver_Click() {
-  if (!dateacte.text().isEmpty()) sauve_acte_transit();
+  if (!dateacte.text().isEmpty())
+    sauve_acte_transit();
   else
     app().MsgBox(QStringLiteral("Vous n'avez pas d'acte à sauvegarder car pas de date acte saisie!!! logique non!!!"),
                  vbInformation);
@@ -1290,14 +1332,17 @@ void Fsaisie::Btnlect_Click() {
   }
   m_.compte_actes();
   if (m_.nb_enregistrements == 0) {
-    app().MsgBox(QStringLiteral("Aucun acte en base!!! Charger une commune ou commencez la saisie pour faire défiler!!! logique non!!!"),
-                 vbInformation);
+    app().MsgBox(
+        QStringLiteral(
+            "Aucun acte en base!!! Charger une commune ou commencez la saisie pour faire défiler!!! logique non!!!"),
+        vbInformation);
     return;
   }
   ouvre_defilement();
   if (m_.actes_defilement->eof()) {
-    app().MsgBox(QStringLiteral("Aucun acte pour ce type d'actes!!! Choisissez un autre type d'actes!!!! logique non!!!"),
-                 vbInformation);
+    app().MsgBox(
+        QStringLiteral("Aucun acte pour ce type d'actes!!! Choisissez un autre type d'actes!!!! logique non!!!"),
+        vbInformation);
     btnchanger.setVisible(true);
     return;
   }
@@ -1333,8 +1378,10 @@ void Fsaisie::va_au_bout(CommandButton& bouton, bool debut) {
     bouton.setEnabled(true);
     return;
   }
-  if (debut) m_.actes_defilement->moveFirst();
-  else m_.actes_defilement->moveLast();
+  if (debut)
+    m_.actes_defilement->moveFirst();
+  else
+    m_.actes_defilement->moveLast();
   if (m_.actes_defilement->eof()) {
     bouton.setEnabled(true);
     return;
@@ -1397,8 +1444,10 @@ void Fsaisie::Paller_Click() {
     return;
   }
   s_.mode_verification = QStringLiteral("P");
-  if (s_.montre_approche) s_.montre_approche();
-  else Paller.setEnabled(true);
+  if (s_.montre_approche)
+    s_.montre_approche();
+  else
+    Paller.setEnabled(true);
 }
 
 void Fsaisie::Pterminer_Click() {
@@ -1421,8 +1470,9 @@ void Fsaisie::Pterminer_Click() {
 // A search needs a commune, a type and acts in the base; the two buttons word the type apart.
 bool Fsaisie::recherche_permise(const QString& sans_type) {
   if (codeCom.text().isEmpty()) {
-    app().MsgBox(QStringLiteral("vous ne pouvez rechercher des actes que sur une commune identifiée!! Choisissez une commune!!"),
-                 vbInformation);
+    app().MsgBox(
+        QStringLiteral("vous ne pouvez rechercher des actes que sur une commune identifiée!! Choisissez une commune!!"),
+        vbInformation);
     return false;
   }
   if (Typeacte.text().isEmpty()) {
@@ -1431,7 +1481,8 @@ bool Fsaisie::recherche_permise(const QString& sans_type) {
   }
   m_.compte_actes();
   if (m_.nb_enregistrements == 0) {
-    app().MsgBox(QStringLiteral("vous ne pouvez pas faire de recherches d'actes, votre base est vide!! "), vbInformation);
+    app().MsgBox(QStringLiteral("vous ne pouvez pas faire de recherches d'actes, votre base est vide!! "),
+                 vbInformation);
     return false;
   }
   Cepoux.setCaption(QStringLiteral("Epoux"));
@@ -1450,7 +1501,8 @@ void Fsaisie::montre_classement(bool visible) {
 }
 
 void Fsaisie::affiche_recherche() {
-  demarrage::affiche_message(app(), QStringLiteral("Message d'attente"), QStringLiteral("Patience!! Chargement en cours!!!"));
+  demarrage::affiche_message(app(), QStringLiteral("Message d'attente"),
+                             QStringLiteral("Patience!! Chargement en cours!!!"));
   montre_classement(true);
   Cepoux.setWidth(855);
   const QString type = Typeacte.text();
@@ -1469,11 +1521,13 @@ void Fsaisie::affiche_recherche() {
   bool par_date = Cdat.value() == 1;
   if (Cepouse.value() == 1 && union_) role = 6;
   if (role != 0) {
-    const QString requete = QStringLiteral(
-        "SELECT CDate([dateacte]) AS dateact, individus.Nom, individus.Prenom, individus.Typindiv, individus.codacte, "
-        "actes.[Actif] FROM individus INNER JOIN actes ON individus.codacte = actes.Clef "
-        "Where (((individus.Typindiv) = ?) And ((actes.[Actif]) Is Null)) Or (((individus.Typindiv) = ?) And "
-        "((actes.[Actif]) <> 'D')) ") +
+    const QString requete =
+        QStringLiteral(
+            "SELECT CDate([dateacte]) AS dateact, individus.Nom, individus.Prenom, individus.Typindiv, "
+            "individus.codacte, "
+            "actes.[Actif] FROM individus INNER JOIN actes ON individus.codacte = actes.Clef "
+            "Where (((individus.Typindiv) = ?) And ((actes.[Actif]) Is Null)) Or (((individus.Typindiv) = ?) And "
+            "((actes.[Actif]) <> 'D')) ") +
         (par_date ? QStringLiteral("ORDER BY CDate([dateacte]) Is Null, CDate([dateacte])")
                   : QStringLiteral("ORDER BY individus.Nom, individus.Prenom"));
     auto rs = m_.base_en_cours->openQuery(requete, {Value(role), Value(role)});
@@ -1487,7 +1541,8 @@ void Fsaisie::affiche_recherche() {
     for (; !rs->eof(); rs->moveNext()) {
       const QString codacte = rs->text(QStringLiteral("codacte"));
       const QString date = rs->text(QStringLiteral("dateact"));
-      const QString principal = rs->text(QStringLiteral("Nom")) + QStringLiteral(" ") + rs->text(QStringLiteral("Prenom"));
+      const QString principal =
+          rs->text(QStringLiteral("Nom")) + QStringLiteral(" ") + rs->text(QStringLiteral("Prenom"));
       QString suite, x;
       if (role == 5) {
         if (personne(codacte, 6, &x)) suite += QStringLiteral(" avec ") + x;
@@ -1546,9 +1601,7 @@ void Fsaisie::listemodif_Click() {
   btnchanger.setVisible(false);
 }
 
-void Fsaisie::listemodif_LostFocus() {
-  listemodif.setVisible(false);
-}
+void Fsaisie::listemodif_LostFocus() { listemodif.setVisible(false); }
 
 void Fsaisie::Btnannuler_Click() {
   listemodif.setVisible(false);
@@ -1569,16 +1622,21 @@ void Fsaisie::Typeacte_KeyPress(int& keyAscii) {
   Typeacte.setLocked(false);
   const QString actuel = Typeacte.text();
   QString nouveau;
-  if (actuel == QLatin1String("B")) nouveau = QStringLiteral("N");
-  else if (actuel == QLatin1String("S")) nouveau = QStringLiteral("D");
-  else if (actuel == QLatin1String("D")) nouveau = QStringLiteral("S");
-  else if (actuel == QLatin1String("N")) nouveau = QStringLiteral("B");
+  if (actuel == QLatin1String("B"))
+    nouveau = QStringLiteral("N");
+  else if (actuel == QLatin1String("S"))
+    nouveau = QStringLiteral("D");
+  else if (actuel == QLatin1String("D"))
+    nouveau = QStringLiteral("S");
+  else if (actuel == QLatin1String("N"))
+    nouveau = QStringLiteral("B");
   else {
     const QString reponse = app().InputBox(
         QStringLiteral("Vers quel type d'acte voulez vous migrer cet acte.\n\nMariage = M - Congé = C - Divorce = V - "
                        "Contrat de mariage = T\nRéhabilitation = R - Fiançailles = F - Bans = A - Publication = P"));
     if (reponse == actuel) {
-      app().MsgBox(QStringLiteral("Il ne sert à rien de transformer un acte en son sosie!!! Pas vrai!!!"), vbInformation);
+      app().MsgBox(QStringLiteral("Il ne sert à rien de transformer un acte en son sosie!!! Pas vrai!!!"),
+                   vbInformation);
       Typeacte.setLocked(true);
       return;
     }
@@ -1633,9 +1691,7 @@ void Fsaisie::Typeacte_KeyPress(int& keyAscii) {
   Typeacte.setLocked(true);
 }
 
-void Fsaisie::Typeacte_LostFocus() {
-  Typeacte.setLocked(true);
-}
+void Fsaisie::Typeacte_LostFocus() { Typeacte.setLocked(true); }
 
 bool Fsaisie::change_typeacte(const QString& type, QString& clef) {
   const QString K = clef;
@@ -1655,22 +1711,29 @@ bool Fsaisie::change_typeacte(const QString& type, QString& clef) {
   m_.base_en_cours->execute(QStringLiteral("UPDATE actes SET clef = ?, typeacte = ?, numero = ? WHERE clef = ?"),
                             {Value(nouvelle), Value(type), Value(n), Value(K)});
   actes_par_type_.clear();
-  auto p = m_.base_en_cours->openQuery(QStringLiteral("SELECT ref, typindiv FROM individus WHERE codacte = ? ORDER BY typindiv"),
-                                       {Value(K)});
+  auto p = m_.base_en_cours->openQuery(
+      QStringLiteral("SELECT ref, typindiv FROM individus WHERE codacte = ? ORDER BY typindiv"), {Value(K)});
   std::vector<std::pair<QString, int>> personnes;
   for (; !p->eof(); p->moveNext())
-    personnes.emplace_back(p->text(QStringLiteral("ref")), static_cast<int>(p->field(QStringLiteral("typindiv")).toLong()));
+    personnes.emplace_back(p->text(QStringLiteral("ref")),
+                           static_cast<int>(p->field(QStringLiteral("typindiv")).toLong()));
   p->close();
   for (const auto& [ref, role] : personnes) {
     int nouveau = role;
     if (type == QLatin1String("B")) {
-      if (role == 12) nouveau = 36;
-      else if (role == 13) nouveau = 37;
-      else if (role >= 14 && role <= 31) nouveau = role - 2;
+      if (role == 12)
+        nouveau = 36;
+      else if (role == 13)
+        nouveau = 37;
+      else if (role >= 14 && role <= 31)
+        nouveau = role - 2;
     } else if (type == QLatin1String("N")) {
-      if (role == 36) nouveau = 12;
-      else if (role == 37) nouveau = 13;
-      else if (role >= 12 && role <= 29) nouveau = role + 2;
+      if (role == 36)
+        nouveau = 12;
+      else if (role == 37)
+        nouveau = 13;
+      else if (role >= 12 && role <= 29)
+        nouveau = role + 2;
     }
     const QString nref = (type == QLatin1String("B") || type == QLatin1String("N")) && nouveau != role
                              ? nouvelle + QString::number(nouveau)

@@ -183,7 +183,7 @@ class Fsaisie : public Form, public libelle::SortieLibelle {
   ComboBox listeclef{this, QStringLiteral("listeclef")};
 
  private:
-  void conception();  // design properties of the act side
+  void conception();           // design properties of the act side
   void conception_individu();  // design properties of the person side (person-side files)
   void relie_individu();       // handlers of the person side (person-side files)
   void relie();

@@ -123,7 +123,8 @@ void Fsaisie::conception_individu() {
   Vtem.setCaption(QStringLiteral("Voir les vingt derniers témoins"));
   Vtem.setAlignment(2);
   Vtem.setForeColor(rouge);
-  Vtem.setToolTipText(S("Cliquez ici pour afficher les derniers témoins saisis. Un clic sur un temoins et il est saisi à nouveau"));
+  Vtem.setToolTipText(
+      S("Cliquez ici pour afficher les derniers témoins saisis. Un clic sur un temoins et il est saisi à nouveau"));
   Vtem.setVisible(false);
   listemoins.move(7440, 120, 4575, 315);
   listemoins.setToolTipText(S("Un clic sur un témoin et il est saisi à nouveau dans cet acte."));
@@ -141,40 +142,46 @@ void Fsaisie::conception_individu() {
   etiquette(Lnom, "Nom", 4214, 260, 1500);
   etiquette(Lprenom1, "Prénom 1", 7560, 260, 1500);
   etiquette(Lprenom2, "Prénom 2", 9960, 260, 1500);
-  etiquette(Lcolonnes,
-            "Surnom               Sexe    Age                 Majeur Défunt Veuvage Métier                              "
-            "Parenté                                     Signature",
-            126, 860, 11800);
+  etiquette(
+      Lcolonnes,
+      "Surnom               Sexe    Age                 Majeur Défunt Veuvage Métier                              "
+      "Parenté                                     Signature",
+      126, 860, 11800);
   auto boite = [](Control& c, int left, int top, int width, int height, Color fond) {
     c.move(left, top, width, height);
     c.setBackColor(fond);
   };
   boite(qualite, 120, 480, 1215, 350, saumon);
-  qualite.setToolTipText(S("Sieur, Messire.. sont des qualités qui se placent avant le nom. Ex --> Sieur Pierre DUPONT. "
-                           "Si vous mettez un point avant, cette qualité se placera après le nom. Ex .le fils --> Pierre "
-                           "DUPONT, le fils"));
+  qualite.setToolTipText(
+      S("Sieur, Messire.. sont des qualités qui se placent avant le nom. Ex --> Sieur Pierre DUPONT. "
+        "Si vous mettez un point avant, cette qualité se placera après le nom. Ex .le fils --> Pierre "
+        "DUPONT, le fils"));
   boite(Prenom, 1540, 490, 2655, 350, saumon);
-  Prenom.setToolTipText(S("Pour être correctement sauvegardé un prénom est obligatoire. Enlever le prénom supprime "
-                          "l'individu en base. Si l'acte n'en comporte pas mettez des ?? ou des ... ou autres!!!. La "
-                          "liste des prénoms s'éttoffe au fur et à mesure de la saisie."));
+  Prenom.setToolTipText(
+      S("Pour être correctement sauvegardé un prénom est obligatoire. Enlever le prénom supprime "
+        "l'individu en base. Si l'acte n'en comporte pas mettez des ?? ou des ... ou autres!!!. La "
+        "liste des prénoms s'éttoffe au fur et à mesure de la saisie."));
   boite(nom, 4214, 480, 3255, 350, saumon);
   boite(prenom1, 7560, 480, 2175, 350, saumon);
   boite(prenom2, 9960, 480, 2175, 350, saumon);
   boite(surnom, 126, 1064, 1455, 285, vert);
   surnom.setMaxLength(50);
-  surnom.setToolTipText(S("Ne saisissez pas le jeune, cadet, aîné dans ce champmais dans le champ qualité précédé d'un point."));
+  surnom.setToolTipText(
+      S("Ne saisissez pas le jeune, cadet, aîné dans ce champmais dans le champ qualité précédé d'un point."));
   boite(sexe, 1722, 1080, 375, 285, gris);
   sexe.setMaxLength(1);
   sexe.setToolTipText(QStringLiteral("Conditionne l'orthographe de l'acte"));
   boite(age, 2170, 1064, 1575, 285, jaune);
   age.setMaxLength(20);
-  age.setToolTipText(S("si l'age est un nombre entier saisisez le nombre sinon tout le texte (ex:25 afficheras 25 ans; "
-                       "si pas de nb entier, 2 ans et 3 mois"));
+  age.setToolTipText(
+      S("si l'age est un nombre entier saisisez le nombre sinon tout le texte (ex:25 afficheras 25 ans; "
+        "si pas de nb entier, 2 ans et 3 mois"));
   boite(majeur, 3840, 1080, 375, 285, jaune);
   majeur.setMaxLength(1);
-  majeur.setToolTipText(S("Vous saisissez O =majeur, N= mineur, A = Aîné, C=cadet,  P=Puiné, L= Légitime, I = "
-                          "Illégitime, T = Naturel, U = Naturel et majeur, V = naturel et mineur (avec leurs féminins "
-                          "respectifs) Il sera alors affiché fils naturel ou fille aînée.. pour les époux et le DCD"));
+  majeur.setToolTipText(
+      S("Vous saisissez O =majeur, N= mineur, A = Aîné, C=cadet,  P=Puiné, L= Légitime, I = "
+        "Illégitime, T = Naturel, U = Naturel et majeur, V = naturel et mineur (avec leurs féminins "
+        "respectifs) Il sera alors affiché fils naturel ou fille aînée.. pour les époux et le DCD"));
   boite(defunt, 4340, 1080, 375, 285, jaune);
   defunt.setMaxLength(1);
   defunt.setToolTipText(S("O ou N. Pour un homme on affiche feu, pour une femme on affiche défunte"));
@@ -183,13 +190,16 @@ void Fsaisie::conception_individu() {
   boite(metier, 5400, 1080, 2775, 350, saumon);
   metier.setToolTipText(S("Choisissez dans la liste ou tapez un nouveau si vous ne trouvez pas le métier recherché"));
   boite(parente, 8288, 1064, 3346, 350, saumon);
-  parente.setToolTipText(S("Choisissez dans la liste ou tapez un nouveau si vous ne trouvez pas la parenté recherchée"));
+  parente.setToolTipText(
+      S("Choisissez dans la liste ou tapez un nouveau si vous ne trouvez pas la parenté recherchée"));
   boite(Signature, 11690, 1120, 322, 285, jaune);
 
-  const QString aide_dep = S("Lorsque vous choisissez un département, les communes saisies de ce département sont "
-                             "disponibles sur le champ suivant");
-  const QString aide_com = S("Lorsque vous choisissez une commune, les lieux saisis de cette commune sont disponibles "
-                             "sur le champ suivant");
+  const QString aide_dep =
+      S("Lorsque vous choisissez un département, les communes saisies de ce département sont "
+        "disponibles sur le champ suivant");
+  const QString aide_com =
+      S("Lorsque vous choisissez une commune, les lieux saisis de cette commune sont disponibles "
+        "sur le champ suivant");
   const QString aide_lieu = S("Choisissez un lieu dans la commune affichée ou saisissez le s'il n'existe pas");
   const QString aide_libre = S("Si vous ne trouvez pas le lieu ou s'il est particulier, saisisez le ici");
   const QString aide_date = S("Accepte les dates républicaines comme les dates grégoriennes");
@@ -224,16 +234,17 @@ void Fsaisie::conception_individu() {
   etiquette(Label21, "Commentaires concernant l'individu (touche entrée pour agrandir)", 140, 2880, 4400);
   etiquette(Lobs, "Obs préenregistrées -->", 4560, 2880, 1150);
   // The person frame's caption font is not its labels' font.
-  for (Label* l : {&Lqualite, &Lprenom, &Lnom, &Lprenom1, &Lprenom2, &Lcolonnes, &Ldomicile, &Label19, &Label18, &Lorigine,
-                   &Label21, &Lobs})
+  for (Label* l : {&Lqualite, &Lprenom, &Lnom, &Lprenom1, &Lprenom2, &Lcolonnes, &Ldomicile, &Label19, &Label18,
+                   &Lorigine, &Label21, &Lobs})
     l->setFont({QStringLiteral("Arial"), 7.5, false, false});
   boite(listexte, 5760, 2850, 6255, 315, saumon);
   boite(comindiv, 140, 3120, 11895, 885, vert);
   comindiv.setMultiLine(true);
   comindiv.setScrollBars(true);
   comindiv.setMaxLength(255);
-  comindiv.setToolTipText(S("Si vous laissez un espace en début de texte, ce dernier s'affichera sans une virgule au "
-                            "début.(voir Doc sur c:\\lorvane\\doc"));
+  comindiv.setToolTipText(
+      S("Si vous laissez un espace en début de texte, ce dernier s'affichera sans une virgule au "
+        "début.(voir Doc sur c:\\lorvane\\doc"));
 
   for (TextBox* t : {&codetypeindiv, &codemetier, &codeparente, &codecomdom, &codecomnais, &codecomdcd, &codecomori,
                      &codelieudom, &codelieunais, &codelieudcd, &codelieuori}) {
@@ -555,12 +566,23 @@ void Fsaisie::aff_typindiv(const QString& sexe_defaut, const QString& caption, i
   if (typindiv > 11 && typindiv < 32) Vtem.setVisible(true);
   int source = 0;
   switch (typindiv) {
-    case 38: source = 5; break;
-    case 40: source = 6; break;
-    case 1: source = 3; break;
-    case 3: source = 1; break;
-    case 43: source = 4; break;
-    default: break;
+    case 38:
+      source = 5;
+      break;
+    case 40:
+      source = 6;
+      break;
+    case 1:
+      source = 3;
+      break;
+    case 3:
+      source = 1;
+      break;
+    case 43:
+      source = 4;
+      break;
+    default:
+      break;
   }
   if (source != 0 && nom.text().isEmpty() && lignes) {
     ti.seek(QStringLiteral("="), {Value(s_.clef_acte + QString::number(source))});
@@ -632,7 +654,8 @@ void Fsaisie::efface_individu() {
   listexte.setText(QString());
   for (TextBox* t : {&libredom, &librenais, &libredcd, &libreori}) t->setText(QString());
   for (ComboBox* c : {&Lieudom, &Lieunais, &Lieudcd, &Lieuori}) c->setText(QString());
-  for (TextBox* t : {&codetypeindiv, &codemetier, &codeparente, &codelieudom, &codelieunais, &codelieudcd, &codelieuori})
+  for (TextBox* t :
+       {&codetypeindiv, &codemetier, &codeparente, &codelieudom, &codelieunais, &codelieudcd, &codelieuori})
     t->setText(QStringLiteral("0"));
   charge_liste_qualites();
   charge_communes_defaut();
@@ -719,8 +742,10 @@ void Fsaisie::charge_individu() {
     const QString p = txt("Prenom");
     Recordset& tp = *m_.table_prenom;
     tp.seek(QStringLiteral("="), {Value(p)});
-    if (!tp.noMatch()) sexe_lu = tp.text(QStringLiteral("sexe"));
-    else sexe_lu = Left(p, 3) == QLatin1String("...") ? QStringLiteral("?") : QStringLiteral("M");
+    if (!tp.noMatch())
+      sexe_lu = tp.text(QStringLiteral("sexe"));
+    else
+      sexe_lu = Left(p, 3) == QLatin1String("...") ? QStringLiteral("?") : QStringLiteral("M");
     ti.seek(QStringLiteral("="), {Value(s_.clef_acte + Trim(codetypeindiv.text()))});
     if (!ti.noMatch()) {
       ti.edit();
@@ -789,8 +814,8 @@ void Fsaisie::charge_communes_defaut() {
   // One query for the four lists of communes and one for the four lists of places.
   QStringList communes, lieux;
   {
-    auto q = m_.base_en_cours->openQuery(QStringLiteral("SELECT libelle FROM commune WHERE codedep = ? ORDER BY libelle"),
-                                         {Value(codedep)});
+    auto q = m_.base_en_cours->openQuery(
+        QStringLiteral("SELECT libelle FROM commune WHERE codedep = ? ORDER BY libelle"), {Value(codedep)});
     for (; !q->eof(); q->moveNext()) communes << q->text(QStringLiteral("libelle"));
   }
   {
@@ -887,7 +912,8 @@ void Fsaisie::charge_liste_textes() {
 
 void Fsaisie::charge_liste_noms() {
   if (m_.noms_distincts) m_.noms_distincts->close();
-  m_.noms_distincts = m_.base_en_cours->openQuery(QStringLiteral("SELECT nom FROM individus GROUP BY nom ORDER BY nom"));
+  m_.noms_distincts =
+      m_.base_en_cours->openQuery(QStringLiteral("SELECT nom FROM individus GROUP BY nom ORDER BY nom"));
   nom.clearList();
   liste_noms_.clear();
   liste_noms_minuscules_.clear();
@@ -926,7 +952,8 @@ void Fsaisie::ajout_qualite() {
     }
   }
   // The highest code plus one: counting the rows could give a code already used.
-  m_.base_en_cours->execute(QStringLiteral("INSERT INTO qualite (code, libelle, ajout) VALUES (?, ?, ?)"),
-                            {Value(plus_haut + 1), Value(t), Value(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")))});
+  m_.base_en_cours->execute(
+      QStringLiteral("INSERT INTO qualite (code, libelle, ajout) VALUES (?, ?, ?)"),
+      {Value(plus_haut + 1), Value(t), Value(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")))});
   m_.reouvre(QStringLiteral("qualites_par_libelle"));
 }

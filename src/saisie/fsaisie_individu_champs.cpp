@@ -13,7 +13,6 @@
 #include "saisie/fsaisie.h"
 #include "saisie/listes_individu.h"
 
-
 using namespace vb;
 
 namespace {
@@ -200,8 +199,10 @@ void Fsaisie::Prenom2_KeyPress(int& keyAscii) { touche_temoin(keyAscii); }
 
 void Fsaisie::lettre_code(TextBox& champ, const QStringList& acceptes) {
   const QString t = champ.text();
-  if (acceptes.contains(t)) champ.setText(UCase(t));
-  else champ.setText(QString());
+  if (acceptes.contains(t))
+    champ.setText(UCase(t));
+  else
+    champ.setText(QString());
 }
 
 void Fsaisie::Sexe_Change() { lettre_code(sexe, {"M", "m", "F", "f", "?"}); }
@@ -266,14 +267,18 @@ void Fsaisie::date_change(TextBox& champ) {
   if (!IsNumeric(Mid(t, 3, 4))) {
     s_.date_gregorienne.clear();
     if (auto j = dates::gregorien_de(m_, t)) s_.date_gregorienne = j->datgreg;
-    if (!s_.date_gregorienne.isEmpty()) champ.setText(s_.date_gregorienne);
-    else info(*this, m_.mess_date_republicaine);
+    if (!s_.date_gregorienne.isEmpty())
+      champ.setText(s_.date_gregorienne);
+    else
+      info(*this, m_.mess_date_republicaine);
     return;
   }
   const QString candidat = Mid(t, 1, 2) + QLatin1Char('/') + Mid(t, 3, 2) + QLatin1Char('/') + Mid(t, 5, 4);
-  const bool chiffres = IsNumeric(Mid(t, 1, 2)) && IsNumeric(Mid(t, 5, 4)) && !Mid(t, 1, 8).contains(QLatin1Char('.')) &&
-                        !t.contains(QLatin1Char(' ')) && !t.contains(QLatin1Char('-')) && !t.contains(QLatin1Char('+'));
-  const QDate d(static_cast<int>(Val(Mid(t, 5, 4))), static_cast<int>(Val(Mid(t, 3, 2))), static_cast<int>(Val(Mid(t, 1, 2))));
+  const bool chiffres = IsNumeric(Mid(t, 1, 2)) && IsNumeric(Mid(t, 5, 4)) &&
+                        !Mid(t, 1, 8).contains(QLatin1Char('.')) && !t.contains(QLatin1Char(' ')) &&
+                        !t.contains(QLatin1Char('-')) && !t.contains(QLatin1Char('+'));
+  const QDate d(static_cast<int>(Val(Mid(t, 5, 4))), static_cast<int>(Val(Mid(t, 3, 2))),
+                static_cast<int>(Val(Mid(t, 1, 2))));
   if (!chiffres || !d.isValid()) {
     info(*this, m_.mess_date_invalide);
     champ.setText(QString());
@@ -337,8 +342,10 @@ void Fsaisie::lieu_quitte(Lieu l) {
   }
   info(*this, m_.mess_nouveau_lieu);
   libelle::ComposeurLibelle composeur(m_, &app().dialogs(), this);
-  if (!s_.code_commune_courante.isEmpty()) composeur.etat().code_commune_courante = s_.code_commune_courante;
-  else if (composeur.etat().code_commune_courante.isEmpty()) composeur.etat().code_commune_courante = codeCom.text();
+  if (!s_.code_commune_courante.isEmpty())
+    composeur.etat().code_commune_courante = s_.code_commune_courante;
+  else if (composeur.etat().code_commune_courante.isEmpty())
+    composeur.etat().code_commune_courante = codeCom.text();
   composeur.construction_libelle_lieu(l.lieu.text(), l.com.text(), l.dep.text(), dateacte.text(), l.codecom.text(),
                                       l.libre);
 }
@@ -429,11 +436,16 @@ void Fsaisie::Comindiv_Change() {
     const QString ModulePartage::*message;
   };
   static const Fin fins[] = {
-      {" né ", &ModulePartage::mess_lieu_naissance},   {" née ", &ModulePartage::mess_lieu_naissance},
-      {" natif ", &ModulePartage::mess_natif},         {" décédé ", &ModulePartage::mess_lieu_deces},
-      {" native ", &ModulePartage::mess_natif},        {" décédée ", &ModulePartage::mess_lieu_deces},
-      {" habitant ", &ModulePartage::mess_lieu_domicile}, {" demeurant ", &ModulePartage::mess_lieu_domicile},
-      {" domicilié ", &ModulePartage::mess_lieu_domicile}, {" domiciliée ", &ModulePartage::mess_lieu_domicile},
+      {" né ", &ModulePartage::mess_lieu_naissance},
+      {" née ", &ModulePartage::mess_lieu_naissance},
+      {" natif ", &ModulePartage::mess_natif},
+      {" décédé ", &ModulePartage::mess_lieu_deces},
+      {" native ", &ModulePartage::mess_natif},
+      {" décédée ", &ModulePartage::mess_lieu_deces},
+      {" habitant ", &ModulePartage::mess_lieu_domicile},
+      {" demeurant ", &ModulePartage::mess_lieu_domicile},
+      {" domicilié ", &ModulePartage::mess_lieu_domicile},
+      {" domiciliée ", &ModulePartage::mess_lieu_domicile},
       {" originaire ", &ModulePartage::mess_lieu_origine},
   };
   for (const Fin& f : fins) {
@@ -478,8 +490,10 @@ void Fsaisie::listexte_Change() {
 
 void Fsaisie::listexte_Click() {
   const QString choisi = listexte.text();
-  if (!comindiv.text().isEmpty()) comindiv.setText(comindiv.text() + QLatin1Char(' ') + choisi + QLatin1Char(' '));
-  else comindiv.setText(choisi + QLatin1Char(' '));
+  if (!comindiv.text().isEmpty())
+    comindiv.setText(comindiv.text() + QLatin1Char(' ') + choisi + QLatin1Char(' '));
+  else
+    comindiv.setText(choisi + QLatin1Char(' '));
   listexte.setText(QString());
   comindiv.setFocus();
   comindiv.setSelStart(comindiv.text().size());
@@ -514,7 +528,8 @@ void Fsaisie::listemoins_Click() {
     }
   }
   if (!source) {
-    info(*this, S("Bizarre, ce témoins est introuvable dans la base, ne l'auriez vous pas effacé récemment par hasard!!!"));
+    info(*this,
+         S("Bizarre, ce témoins est introuvable dans la base, ne l'auriez vous pas effacé récemment par hasard!!!"));
   } else {
     std::map<QString, Value> r = lit_individu(*source);
     auto txt = [&r](const char* c) { return r[QString::fromLatin1(c).toLower()].toString(); };
@@ -562,7 +577,8 @@ void Fsaisie::Temde_Click() {
   ta.moveFirst();
   const QString clef = ta.text(QStringLiteral("clef"));
   Database& base = *m_.base_en_cours;
-  const qint64 deja = base.scalar(QStringLiteral("SELECT Count(*) FROM transindividus WHERE typindiv >11 and typindiv<32")).toLong();
+  const qint64 deja =
+      base.scalar(QStringLiteral("SELECT Count(*) FROM transindividus WHERE typindiv >11 and typindiv<32")).toLong();
   QString source;
   if (deja != 0) {
     info(*this, S("Opération impossible, votre acte contient déjà des témoins!!!"));
@@ -578,8 +594,10 @@ void Fsaisie::Temde_Click() {
           {Value(annee), Value(numero), Value(Typeacte.text())});
       QStringList clefs;
       for (; !q->eof(); q->moveNext()) clefs << q->text(QStringLiteral("clef"));
-      if (clefs.size() == 1) source = clefs.first();
-      else info(*this, S("Pas d'acte pour cette date et ce numéro ou il y en aurait plusieurs!!!"));
+      if (clefs.size() == 1)
+        source = clefs.first();
+      else
+        info(*this, S("Pas d'acte pour cette date et ce numéro ou il y en aurait plusieurs!!!"));
     } else if (IsNumeric(Trim(reponse))) {
       const qint64 decalage = Round(Val(Trim(reponse)));
       struct Rang {
@@ -587,7 +605,8 @@ void Fsaisie::Temde_Click() {
         QString clef;
       };
       std::vector<Rang> actes;
-      auto q = base.openQuery(QStringLiteral("SELECT clef, dateacte FROM actes WHERE typeacte = ?"), {Value(Typeacte.text())});
+      auto q = base.openQuery(QStringLiteral("SELECT clef, dateacte FROM actes WHERE typeacte = ?"),
+                              {Value(Typeacte.text())});
       for (; !q->eof(); q->moveNext())
         actes.push_back({dates::lit_date(q->text(QStringLiteral("dateacte"))), q->text(QStringLiteral("clef"))});
       // Date order; a date that cannot be read goes last.
@@ -620,10 +639,14 @@ void Fsaisie::Temde_Click() {
         ti.addNew();
         for (int i = 0; i < ti.fieldCount(); ++i) {
           const QString c = ti.fieldName(i).toLower();
-          if (c == QLatin1String("ref")) ti.setField(i, Value(clef + QString::number(n)));
-          else if (c == QLatin1String("codacte")) ti.setField(i, Value(clef));
-          else if (c == QLatin1String("typindiv")) ti.setField(i, Value(n));
-          else ti.setField(i, r[c]);
+          if (c == QLatin1String("ref"))
+            ti.setField(i, Value(clef + QString::number(n)));
+          else if (c == QLatin1String("codacte"))
+            ti.setField(i, Value(clef));
+          else if (c == QLatin1String("typindiv"))
+            ti.setField(i, Value(n));
+          else
+            ti.setField(i, r[c]);
         }
         ti.update();
         ++n;

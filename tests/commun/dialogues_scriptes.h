@@ -26,7 +26,7 @@ class DialoguesScriptes : public DialogService {
   struct Boite {
     Genre genre = Genre::Message;
     QString titre;
-    QString texte;          // message text, input prompt or file dialog title
+    QString texte;           // message text, input prompt or file dialog title
     int boutons = vbOKOnly;  // messages
     int icone = 0;           // messages
     QString defaut;          // input default, or proposed file
@@ -63,8 +63,7 @@ class DialoguesScriptes : public DialogService {
   // Fails for each scripted box not shown; the destructor runs it when the test did not.
   void verifie_tout_montre() {
     verifie_ = true;
-    for (const Attendu& a : attendus_)
-      ADD_FAILURE() << "boîte attendue jamais montrée : " << a.texte.toStdString();
+    for (const Attendu& a : attendus_) ADD_FAILURE() << "boîte attendue jamais montrée : " << a.texte.toStdString();
     attendus_.clear();
   }
 
@@ -97,9 +96,12 @@ class DialoguesScriptes : public DialogService {
 
   static const char* nom(Genre g) {
     switch (g) {
-      case Genre::Message: return "message";
-      case Genre::Saisie: return "saisie";
-      default: return "fichier";
+      case Genre::Message:
+        return "message";
+      case Genre::Saisie:
+        return "saisie";
+      default:
+        return "fichier";
     }
   }
 

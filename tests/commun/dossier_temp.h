@@ -10,8 +10,10 @@ class DossierTemporaire {
     qputenv("LORVANE_DOSSIER", dir_.path().toUtf8());
   }
   ~DossierTemporaire() {
-    if (avait_) qputenv("LORVANE_DOSSIER", ancien_);
-    else qunsetenv("LORVANE_DOSSIER");
+    if (avait_)
+      qputenv("LORVANE_DOSSIER", ancien_);
+    else
+      qunsetenv("LORVANE_DOSSIER");
   }
   // The folder, with its closing separator.
   QString chemin() const { return dir_.path() + QLatin1Char('/'); }

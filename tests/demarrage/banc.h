@@ -3,9 +3,9 @@
 // and units of work as the program wires them.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include "commun/dialogues_scriptes.h"
 #include "commun/dossier_temp.h"
@@ -93,7 +93,8 @@ inline void actes_locaux(Banc& b, std::initializer_list<const char*> clefs) {
   base->close();
 }
 inline void ajoute_personne(Database& b, const QString& clef, int role, const QString& prenom, const Value& sexe) {
-  b.execute(QStringLiteral("INSERT INTO individus (ref, codacte, typindiv, nom, prenom, sexe) VALUES (?, ?, ?, ?, ?, ?)"),
-            {Value(clef + QString::number(role)), Value(clef), Value(role), Value(QStringLiteral("D'Aubigné")),
-             Value(prenom), sexe});
+  b.execute(
+      QStringLiteral("INSERT INTO individus (ref, codacte, typindiv, nom, prenom, sexe) VALUES (?, ?, ?, ?, ?, ?)"),
+      {Value(clef + QString::number(role)), Value(clef), Value(role), Value(QStringLiteral("D'Aubigné")), Value(prenom),
+       sexe});
 }

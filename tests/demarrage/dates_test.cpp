@@ -14,16 +14,14 @@ struct CasDate {
 
 // Gregorian leap rule: the century years are leap years only when divisible by 400.
 const CasDate kCas[] = {
-    {"", false},           {"../05/1790", false}, {"12/../1790", false}, {"12/05/..90", false},
-    {"12/05/17..", false}, {"29/02/1900", false}, {"29/02/1700", false}, {"29/02/1800", false},
-    {"29/02/1600", true},  {"29/02/2000", true},  {"29/02/1904", true},  {"29/02/1901", false},
-    {"30/02/1904", false}, {"31/04/1800", false}, {"30/04/1800", true},  {"01/01/1499", false},
-    {"01/01/1500", true},  {"31/12/2000", true},  {"01/01/2001", false}, {"12-05-1800", true},
-    {"12 05 1800", true},  {"12.05.1800", false}, {"1/05/1800", false},  {"00/05/1800", false},
-    {"32/01/1800", false}, {"12/13/1800", false}, {"31/06/1790", false}, {"31/07/1790", true},
-    {"12/VD/AN02", true},  {"12/VD/an02", true},  {"12/vd/AN02", false}, {"31/VD/AN02", false},
-    {"30/CO/AN02", true},  {"12/VD/AN15", false}, {"12/VD/AN00", false}, {"12.VD.AN02", false},
-    {"12VDAN02", false},   {"01/XX/AN02", false}, {"abcdefghij", false},
+    {"", false},           {"../05/1790", false}, {"12/../1790", false}, {"12/05/..90", false}, {"12/05/17..", false},
+    {"29/02/1900", false}, {"29/02/1700", false}, {"29/02/1800", false}, {"29/02/1600", true},  {"29/02/2000", true},
+    {"29/02/1904", true},  {"29/02/1901", false}, {"30/02/1904", false}, {"31/04/1800", false}, {"30/04/1800", true},
+    {"01/01/1499", false}, {"01/01/1500", true},  {"31/12/2000", true},  {"01/01/2001", false}, {"12-05-1800", true},
+    {"12 05 1800", true},  {"12.05.1800", false}, {"1/05/1800", false},  {"00/05/1800", false}, {"32/01/1800", false},
+    {"12/13/1800", false}, {"31/06/1790", false}, {"31/07/1790", true},  {"12/VD/AN02", true},  {"12/VD/an02", true},
+    {"12/vd/AN02", false}, {"31/VD/AN02", false}, {"30/CO/AN02", true},  {"12/VD/AN15", false}, {"12/VD/AN00", false},
+    {"12.VD.AN02", false}, {"12VDAN02", false},   {"01/XX/AN02", false}, {"abcdefghij", false},
 };
 
 TEST(Dates, ValideDateSuitLesRegles) {

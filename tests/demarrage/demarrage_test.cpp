@@ -38,7 +38,9 @@ TEST(Demarrage, DossierVideModeUtilisateur) {
   EXPECT_EQ(f.Cassist.caption(), QStringLiteral("Assistance à la saisie activée"));
   Database& base = *b.m.base_en_cours;
   EXPECT_EQ(technique(base, QStringLiteral("Version")), QStringLiteral("6.00"));
-  EXPECT_EQ(compte(base, QStringLiteral("SELECT Count(*) FROM Technique WHERE code IN ('verifacte', 'dertype', 'assistance')")), 3);
+  EXPECT_EQ(compte(base, QStringLiteral(
+                             "SELECT Count(*) FROM Technique WHERE code IN ('verifacte', 'dertype', 'assistance')")),
+            3);
   EXPECT_TRUE(b.dialogues.boites().empty());
 }
 
@@ -63,17 +65,23 @@ TEST(Demarrage, Version600RecrireCategoriesEtSexes) {
   b.demarre();
   Database& base = *b.m.base_en_cours;
   auto sexe = [&](int role) {
-    return base.scalar(QStringLiteral("SELECT sexe FROM individus WHERE ref = ?"), {Value(QStringLiteral("87085 N17950001") + QString::number(role))}).toString();
+    return base
+        .scalar(QStringLiteral("SELECT sexe FROM individus WHERE ref = ?"),
+                {Value(QStringLiteral("87085 N17950001") + QString::number(role))})
+        .toString();
   };
   EXPECT_EQ(sexe(1), QStringLiteral("F"));
   EXPECT_EQ(sexe(2), QStringLiteral("?"));
   EXPECT_EQ(sexe(3), QStringLiteral("M"));
   EXPECT_EQ(sexe(36), QStringLiteral("M"));  // already set: not touched
-  const char* attendus[][2] = {{"B", "BN"}, {"N", "BN"}, {"D", "DS"}, {"S", "DS"}, {"M", "UN"}, {"C", "UN"}, {"R", "UN"},
-                               {"T", "UN"}, {"F", "UN"}, {"V", "UN"}, {"A", "UN"}, {"P", "UN"}, {"Z", "AU"}};
+  const char* attendus[][2] = {{"B", "BN"}, {"N", "BN"}, {"D", "DS"}, {"S", "DS"}, {"M", "UN"},
+                               {"C", "UN"}, {"R", "UN"}, {"T", "UN"}, {"F", "UN"}, {"V", "UN"},
+                               {"A", "UN"}, {"P", "UN"}, {"Z", "AU"}};
   for (const auto& a : attendus)
-    EXPECT_EQ(base.scalar(QStringLiteral("SELECT categorie FROM typacte WHERE code = ?"), {Value(QString::fromLatin1(a[0]))}).toString(),
-              QString::fromLatin1(a[1]))
+    EXPECT_EQ(
+        base.scalar(QStringLiteral("SELECT categorie FROM typacte WHERE code = ?"), {Value(QString::fromLatin1(a[0]))})
+            .toString(),
+        QString::fromLatin1(a[1]))
         << a[0];
   EXPECT_EQ(technique(base, QStringLiteral("assistance")), QStringLiteral("O"));
   EXPECT_EQ(base.scalar(QStringLiteral("SELECT obs FROM Technique WHERE code = 'verifacte'")).toString(),
@@ -97,7 +105,8 @@ TEST(Demarrage, MiseANiveauDUneAncienneBase) {
   {
     auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
     for (const char* t : {"actes", "transactes"}) {
-      for (const char* c : {"actif", "valeuradh", "libacte"}) base->dropField(QString::fromLatin1(t), QString::fromLatin1(c));
+      for (const char* c : {"actif", "valeuradh", "libacte"})
+        base->dropField(QString::fromLatin1(t), QString::fromLatin1(c));
       // A narrower photo where it stands (recreated last, then everything after it moved behind).
     }
     // Old-style photo: 50 characters.
@@ -125,7 +134,8 @@ TEST(Demarrage, MiseANiveauDUneAncienneBase) {
   }
   // photo kept its place and its references, at 250 characters.
   const auto apres = colonnes(base, QStringLiteral("actes"));
-  const auto pos_avant = std::find(actes_avant.begin(), actes_avant.end(), QStringLiteral("photo")) - actes_avant.begin();
+  const auto pos_avant =
+      std::find(actes_avant.begin(), actes_avant.end(), QStringLiteral("photo")) - actes_avant.begin();
   const auto pos_apres = std::find(apres.begin(), apres.end(), QStringLiteral("photo")) - apres.begin();
   EXPECT_EQ(pos_avant, pos_apres);
   for (const FieldDef& f : base.fields(QStringLiteral("actes")))
@@ -141,7 +151,8 @@ TEST(Demarrage, MiseANiveauDUneAncienneBase) {
   ASSERT_GE(typacte.size(), 3u);
   EXPECT_EQ(typacte[2].name.toLower(), QStringLiteral("categorie"));
   EXPECT_EQ(typacte[2].size, 2);
-  EXPECT_EQ(base.scalar(QStringLiteral("SELECT categorie FROM typacte WHERE code = 'Z'")).toString(), QStringLiteral("AU"));
+  EXPECT_EQ(base.scalar(QStringLiteral("SELECT categorie FROM typacte WHERE code = 'Z'")).toString(),
+            QStringLiteral("AU"));
   // prenom got its sex column and was reloaded from the file.
   EXPECT_GT(compte(base, QStringLiteral("SELECT Count(*) FROM prenom WHERE sexe = 'F'")), 0);
   EXPECT_EQ(technique(base, QStringLiteral("Version")), QStringLiteral("6.00"));
@@ -205,7 +216,8 @@ TEST(Demarrage, ActesDeHauteVienneCochent87) {
   ASSERT_TRUE(b.m.base_generale);
   EXPECT_TRUE(b.m.base_generale->path().endsWith(QStringLiteral("Hvienne.mdb")));
   EXPECT_EQ(f.Autorisation.caption(), QStringLiteral("Administrateur - Haute-Vienne"));
-  const QString nom = b.m.base_en_cours->scalar(QStringLiteral("SELECT libelle FROM commune WHERE code = '87085'")).toString();
+  const QString nom =
+      b.m.base_en_cours->scalar(QStringLiteral("SELECT libelle FROM commune WHERE code = '87085'")).toString();
   ASSERT_FALSE(nom.isEmpty());
   EXPECT_EQ(f.Lcomencours.caption(), QStringLiteral("En cours: ") + nom);
   EXPECT_FALSE(f.Btnenvoisib.enabled());
@@ -236,7 +248,8 @@ TEST(Demarrage, BaseGeneraleAbsente) {
   EXPECT_EQ(f.Autorisation.caption(), QStringLiteral("Version Administrateur"));
   // Any function that needs a département refuses.
   b.m.validite = QStringLiteral("N");
-  b.dialogues.attend_message(QStringLiteral("Vous devez sélectionner une base départementale pour utiliser cette option du menu!! Sinon on manipule quoi!!"));
+  b.dialogues.attend_message(QStringLiteral(
+      "Vous devez sélectionner une base départementale pour utiliser cette option du menu!! Sinon on manipule quoi!!"));
   f.verif_base_departementale();
   EXPECT_EQ(b.m.validite, QStringLiteral("N"));
 }
@@ -316,8 +329,8 @@ TEST(Departement, AutreDepartementRefuse) {
   // Acts arrive after the start: the boxes are still offered.
   ajoute_acte(*b.m.base_en_cours, QStringLiteral("19031 B17800001"));
   Fmenu& f = b.menu();
-  b.dialogues.attend_message(
-      QStringLiteral("vous ne pouvez pas sélectionner le département 23 en ayant en cours une commune du départemnet 19"));
+  b.dialogues.attend_message(QStringLiteral(
+      "vous ne pouvez pas sélectionner le département 23 en ayant en cours une commune du départemnet 19"));
   f.C23.userClick();
   EXPECT_EQ(b.dialogues.boites().back().icone, vbInformation);
   EXPECT_EQ(f.C23.value(), 0);
@@ -331,9 +344,11 @@ TEST(Departement, ActeEnCoursProtege) {
   Banc b;
   b.copie_modele(QStringLiteral("bdd-gen/Creuse.mdb"));
   b.demarre();
-  ajoute_acte(*b.m.base_en_cours, QStringLiteral("23001 N17950001"), QStringLiteral("01/01/1795"), QStringLiteral("transactes"));
-  b.dialogues.attend_message(QStringLiteral(
-      "Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir déverser vos actes dans la base totale!!!"));
+  ajoute_acte(*b.m.base_en_cours, QStringLiteral("23001 N17950001"), QStringLiteral("01/01/1795"),
+              QStringLiteral("transactes"));
+  b.dialogues.attend_message(
+      QStringLiteral("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir déverser vos actes dans la "
+                     "base totale!!!"));
   b.menu().C23.userClick();
   EXPECT_EQ(b.menu().C23.value(), 0);
   EXPECT_EQ(compte(*b.m.base_en_cours, QStringLiteral("SELECT Count(*) FROM transactes")), 1);

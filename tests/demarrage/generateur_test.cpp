@@ -116,7 +116,8 @@ TEST_F(Generateur, ClefsTypesEtRoles) {
 
   const QDate bascule(1792, 9, 22);
   QHash<QString, QString> type_de;
-  const auto actes = lignes(f, "SELECT clef, comacte, typeacte, annee, numero, dateacte, jev, cejour, notaire FROM actes");
+  const auto actes =
+      lignes(f, "SELECT clef, comacte, typeacte, annee, numero, dateacte, jev, cejour, notaire FROM actes");
   ASSERT_EQ(qint64(actes.size()), bilan.actes);
   for (const auto& a : actes) {
     const QString& clef = a[0];
@@ -209,8 +210,9 @@ TEST_F(Generateur, DatesRepublicainesDuCalendrier) {
   ASSERT_FALSE(calendrier.isEmpty());
   static const QRegularExpression forme(QStringLiteral("^\\d\\d/(VD|BR|FM|NI|PL|VT|GE|FL|PR|ME|TH|FT|CO)/AN\\d\\d$"));
   int vus = 0;
-  for (const auto& l : lignes(f, "SELECT dateven FROM actes UNION ALL SELECT datenais FROM individus "
-                                 "UNION ALL SELECT datedeces FROM individus")) {
+  for (const auto& l : lignes(f,
+                              "SELECT dateven FROM actes UNION ALL SELECT datenais FROM individus "
+                              "UNION ALL SELECT datedeces FROM individus")) {
     if (!l[0].contains(QStringLiteral("AN"))) continue;
     ++vus;
     EXPECT_TRUE(forme.match(l[0]).hasMatch()) << l[0].toStdString();
@@ -230,9 +232,9 @@ TEST_F(Generateur, ValeursDansLeurColonneEtLieux) {
       static const QRegularExpression taille(QStringLiteral("\\((\\d+)\\)"));
       const auto m = taille.match(c[2]);
       if (!m.hasMatch()) continue;
-      EXPECT_EQ(un(f, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE length(\"%2\") > %3")
-                          .arg(table, c[1], m.captured(1))),
-                "0")
+      EXPECT_EQ(
+          un(f, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE length(\"%2\") > %3").arg(table, c[1], m.captured(1))),
+          "0")
           << table << "." << c[1].toStdString();
     }
   }
@@ -240,14 +242,16 @@ TEST_F(Generateur, ValeursDansLeurColonneEtLieux) {
   for (const char* paire : {"domicile,libredom", "lieunais,librenais", "lieudeces,libredcd", "origine,libreori"}) {
     const QStringList c = QString(paire).split(',');
     EXPECT_EQ(un(f, QStringLiteral("SELECT COUNT(*) FROM individus WHERE %1 <> 0 AND %2 <> ''").arg(c[0], c[1])), "0");
-    EXPECT_EQ(un(f, QStringLiteral("SELECT COUNT(*) FROM individus WHERE %1 <> 0 AND %1 NOT IN (SELECT code FROM lieux)")
-                        .arg(c[0])),
-              "0");
+    EXPECT_EQ(
+        un(f, QStringLiteral("SELECT COUNT(*) FROM individus WHERE %1 <> 0 AND %1 NOT IN (SELECT code FROM lieux)")
+                  .arg(c[0])),
+        "0");
   }
   EXPECT_GT(un(f, "SELECT COUNT(*) FROM individus WHERE domicile <> 0").toInt(), 0);
   EXPECT_EQ(un(f, "SELECT COUNT(*) FROM individus WHERE metier <> 0 AND metier NOT IN (SELECT code FROM metier)"), "0");
-  EXPECT_EQ(un(f, "SELECT COUNT(*) FROM actes WHERE releveurs IS NOT NULL AND releveurs NOT IN (SELECT Ref FROM releveurs)"),
-            "0");
+  EXPECT_EQ(
+      un(f, "SELECT COUNT(*) FROM actes WHERE releveurs IS NOT NULL AND releveurs NOT IN (SELECT Ref FROM releveurs)"),
+      "0");
   EXPECT_EQ(un(f, "SELECT COUNT(*) FROM dertem"), "20");
 }
 

@@ -67,21 +67,30 @@ TEST(Menu, LibellesDesDeuxFenetres) {
   Banc b;
   b.demarre();
   Fprinc& p = b.app.form<Fprinc>();
-  EXPECT_EQ(p.caption(), QStringLiteral(
-      "Lorvane - Logiciel de saisie des actes d'état-civil destinés à la généalogie. Version utilisateur"));
+  EXPECT_EQ(p.caption(),
+            QStringLiteral(
+                "Lorvane - Logiciel de saisie des actes d'état-civil destinés à la généalogie. Version utilisateur"));
   EXPECT_EQ(p.top(), 0);
   EXPECT_EQ(p.left(), 0);
-  const std::pair<MenuItem*, const char*> items[] = {
-      {&p.fichier, "&Fichier"}, {&p.saisie, "&Saisie"}, {&p.Fouvr, "&Ouvrir l'application"},
-      {&p.Fappli, "Fermer l'&application"}, {&p.securite, "Séc&urité"}, {&p.rest, "Restauration"},
-      {&p.sauv, "&Sauvegarde"}, {&p.chcom, "Changer de commune"}, {&p.outils, "&Outils"},
-      {&p.coh, "&Cohérence des données"}, {&p.majt, "&Maj textes"}, {&p.nouv, "&Statistiques de saisie"}};
+  const std::pair<MenuItem*, const char*> items[] = {{&p.fichier, "&Fichier"},
+                                                     {&p.saisie, "&Saisie"},
+                                                     {&p.Fouvr, "&Ouvrir l'application"},
+                                                     {&p.Fappli, "Fermer l'&application"},
+                                                     {&p.securite, "Séc&urité"},
+                                                     {&p.rest, "Restauration"},
+                                                     {&p.sauv, "&Sauvegarde"},
+                                                     {&p.chcom, "Changer de commune"},
+                                                     {&p.outils, "&Outils"},
+                                                     {&p.coh, "&Cohérence des données"},
+                                                     {&p.majt, "&Maj textes"},
+                                                     {&p.nouv, "&Statistiques de saisie"}};
   for (const auto& [item, titre] : items) EXPECT_EQ(item->caption(), QString::fromUtf8(titre));
   Fmenu& f = b.menu();
   EXPECT_EQ(f.caption(), QStringLiteral("Relevés des actes pour le compte du TAVORN"));
   EXPECT_EQ(f.Btnmajbase.caption(), QStringLiteral("Correction  des bases"));
   EXPECT_EQ(f.Frameadm.caption(), QStringLiteral("Fonctions dédiées aux administrateurs de département"));
-  EXPECT_EQ(f.Btnsaisie.toolTipText(), QStringLiteral("En cliquant sur ce bouton, vous atteindrez la saisie des actes"));
+  EXPECT_EQ(f.Btnsaisie.toolTipText(),
+            QStringLiteral("En cliquant sur ce bouton, vous atteindrez la saisie des actes"));
   EXPECT_EQ(f.Btnenvoisib.caption(), QStringLiteral("Lorvane-->Miravel-Ostelin"));
   EXPECT_EQ(f.Btnretoursib.caption(), QStringLiteral("Miravel-Ostelin-->Lorvane"));
 }
@@ -103,11 +112,11 @@ TEST(Menu, SaisieEtFenetresSimples) {
   b.menu().btnadminbm.userClick();
   b.menu().Btnadminsite.userClick();
   b.menu().Btnsite.userClick();
-  EXPECT_EQ(b.app.openedUrls, (QStringList{"https://tavorn.example.org/admin_tavorn", "https://tavorn.example.org/admin",
-                                           "https://tavorn.example.org"}));
+  EXPECT_EQ(b.app.openedUrls, (QStringList{"https://tavorn.example.org/admin_tavorn",
+                                           "https://tavorn.example.org/admin", "https://tavorn.example.org"}));
   // The backup dialog in each of its modes.
-  const std::pair<CommandButton*, const char*> boutons[] = {
-      {&b.menu().Btnrestaure, "Restauration"}, {&b.menu().btnchcom, "Changer"}};
+  const std::pair<CommandButton*, const char*> boutons[] = {{&b.menu().Btnrestaure, "Restauration"},
+                                                            {&b.menu().btnchcom, "Changer"}};
   for (const auto& [bouton, mode] : boutons) {
     bouton->userClick();
     EXPECT_EQ(b.m.mode_restaur, QString::fromLatin1(mode));

@@ -94,12 +94,12 @@ TEST_F(ModeleBase, TablesColonnesEtTypesDuSchema) {
 
 // The column order that rows moved by position rely on, and the sizes the programme fixes.
 TEST_F(ModeleBase, OrdreDesColonnesDesTablesEchangees) {
-  const QStringList actes{"clef",     "comacte",  "typeacte", "annee",  "numero",    "dateacte", "heureacte",
-                          "jev",      "cejour",   "dateven",  "heureven", "datecomp", "lieueven", "notaire",
-                          "notes",    "comment",  "photo",    "releveurs", "actif",   "valeuradh", "libacte"};
-  const QStringList individus{"ref",      "codacte",  "typindiv", "qualite",  "nom",       "prenom",   "prenom1",
-                              "prenom2",  "surnom",   "sexe",     "age",      "majeur",    "defunt",   "metier",
-                              "domicile", "libredom", "datenais", "lieunais", "librenais", "datedeces", "lieudeces",
+  const QStringList actes{"clef",  "comacte", "typeacte", "annee",     "numero",   "dateacte",  "heureacte",
+                          "jev",   "cejour",  "dateven",  "heureven",  "datecomp", "lieueven",  "notaire",
+                          "notes", "comment", "photo",    "releveurs", "actif",    "valeuradh", "libacte"};
+  const QStringList individus{"ref",      "codacte",  "typindiv", "qualite",  "nom",       "prenom",     "prenom1",
+                              "prenom2",  "surnom",   "sexe",     "age",      "majeur",    "defunt",     "metier",
+                              "domicile", "libredom", "datenais", "lieunais", "librenais", "datedeces",  "lieudeces",
                               "libredcd", "origine",  "libreori", "parente",  "veuvage",   "signatures", "comment"};
   auto minuscules = [](QStringList l) {
     for (QString& s : l) s = s.toLower();
@@ -119,8 +119,8 @@ TEST_F(ModeleBase, OrdreDesColonnesDesTablesEchangees) {
             QStringList({"ref", "commune", "catacte", "date", "libelle1", "libelle2", "libelle3"}));
 
   // Widths the mother base's files fill by position.
-  const QMap<QString, size_t> largeurs{{"typindiv", 15}, {"calrep", 9}, {"suivi", 40}, {"aide", 3},
-                                       {"releveurs", 7}, {"lieux", 3},  {"metier", 2}, {"parente", 2},
+  const QMap<QString, size_t> largeurs{{"typindiv", 15}, {"calrep", 9},  {"suivi", 40},  {"aide", 3},
+                                       {"releveurs", 7}, {"lieux", 3},   {"metier", 2},  {"parente", 2},
                                        {"prenom", 2},    {"qualite", 3}, {"texteobs", 3}};
   for (auto it = largeurs.begin(); it != largeurs.end(); ++it)
     EXPECT_EQ(base_->fields(it.key()).size(), it.value()) << it.key().toStdString();
@@ -149,10 +149,10 @@ TEST_F(ModeleBase, OrdreDesColonnesDesTablesEchangees) {
 // Every table has its unique "PrimaryKey" index on its key; "codelib" is left to the opening.
 TEST_F(ModeleBase, IndexPrimaryKey) {
   const QMap<QString, QString> cles{
-      {"actes", "clef"},      {"transactes", "clef"}, {"individus", "ref"},  {"transindividus", "ref"},
-      {"commune", "code"},    {"Dep", "code"},        {"lieux", "code"},     {"metier", "code"},
-      {"parente", "code"},    {"texteobs", "code"},   {"typacte", "code"},   {"typindiv", "code"},
-      {"Technique", "code"},  {"prenom", "prenom"},   {"calrep", "datgreg"}, {"releveurs", "Ref"}};
+      {"actes", "clef"},     {"transactes", "clef"}, {"individus", "ref"},  {"transindividus", "ref"},
+      {"commune", "code"},   {"Dep", "code"},        {"lieux", "code"},     {"metier", "code"},
+      {"parente", "code"},   {"texteobs", "code"},   {"typacte", "code"},   {"typindiv", "code"},
+      {"Technique", "code"}, {"prenom", "prenom"},   {"calrep", "datgreg"}, {"releveurs", "Ref"}};
   for (const TableSchema& t : lit_schema()) {
     SCOPED_TRACE(t.nom.toStdString());
     const auto idx = base_->indexes(t.nom);
@@ -173,14 +173,19 @@ TEST_F(ModeleBase, IndexPrimaryKey) {
 
 TEST_F(ModeleBase, TypesDActesEtCategories) {
   EXPECT_EQ(nombre("SELECT COUNT(*) FROM typacte"), 13);
-  const QMap<QString, QPair<QString, QString>> attendus{
-      {"B", {"Baptême", "BN"}},      {"N", {"Naissance", "BN"}},
-      {"S", {"Sépulture", "DS"}},    {"D", {"Décès", "DS"}},
-      {"M", {"Mariage", "UN"}},      {"C", {"Congés pour mariage", "UN"}},
-      {"R", {"Réhabilitation de mariage", "UN"}}, {"T", {"Contrat de mariage", "UN"}},
-      {"F", {"Fiançailles", "UN"}},  {"V", {"Divorce", "UN"}},
-      {"A", {"Bans", "UN"}},         {"P", {"Publication de mariage", "UN"}},
-      {"Z", {"Commentaire", "AU"}}};
+  const QMap<QString, QPair<QString, QString>> attendus{{"B", {"Baptême", "BN"}},
+                                                        {"N", {"Naissance", "BN"}},
+                                                        {"S", {"Sépulture", "DS"}},
+                                                        {"D", {"Décès", "DS"}},
+                                                        {"M", {"Mariage", "UN"}},
+                                                        {"C", {"Congés pour mariage", "UN"}},
+                                                        {"R", {"Réhabilitation de mariage", "UN"}},
+                                                        {"T", {"Contrat de mariage", "UN"}},
+                                                        {"F", {"Fiançailles", "UN"}},
+                                                        {"V", {"Divorce", "UN"}},
+                                                        {"A", {"Bans", "UN"}},
+                                                        {"P", {"Publication de mariage", "UN"}},
+                                                        {"Z", {"Commentaire", "AU"}}};
   for (auto it = attendus.begin(); it != attendus.end(); ++it) {
     EXPECT_EQ(texte("SELECT libelle FROM typacte WHERE code = ?", {it.key()}), it.value().first);
     EXPECT_EQ(texte("SELECT categorie FROM typacte WHERE code = ?", {it.key()}), it.value().second);
@@ -302,9 +307,26 @@ TEST_F(ModeleBase, ListesDeDepart) {
     return nombre(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE libelle = ?").arg(table), {l}) > 0;
   };
   for (const char* t : {"lieux", "metier", "parente"}) EXPECT_TRUE(a_libelle(t, "libre")) << t;
-  for (const char* p : {"oncle", "frère", "fils", "père", "neveu", "ami", "gendre", "beau-père", "beau-frère", "époux",
-                        "tante", "Soeur", "fille", "mère", "nièce", "amie", "belle-mère", "épouse",
-                        "oncle de l'enfant", "tante de l'enfant"})
+  for (const char* p : {"oncle",
+                        "frère",
+                        "fils",
+                        "père",
+                        "neveu",
+                        "ami",
+                        "gendre",
+                        "beau-père",
+                        "beau-frère",
+                        "époux",
+                        "tante",
+                        "Soeur",
+                        "fille",
+                        "mère",
+                        "nièce",
+                        "amie",
+                        "belle-mère",
+                        "épouse",
+                        "oncle de l'enfant",
+                        "tante de l'enfant"})
     EXPECT_TRUE(a_libelle("parente", QString::fromUtf8(p))) << p;
   for (const char* l : {"la", "la ville", "le bourg", "le chef-lieu"})
     EXPECT_TRUE(a_libelle("lieux", QString::fromUtf8(l))) << l;
@@ -327,9 +349,8 @@ TEST_F(ModeleBase, CalendrierRepublicain) {
     const char* greg;
     const char* rep;
   };
-  for (const Jour& j : {Jour{"22/09/1792", "01VDAN01"}, Jour{"27/07/1794", "09THAN02"},
-                        Jour{"09/11/1799", "18BRAN08"}, Jour{"24/09/1803", "01VDAN12"},
-                        Jour{"31/12/1805", "10NIAN14"}})
+  for (const Jour& j : {Jour{"22/09/1792", "01VDAN01"}, Jour{"27/07/1794", "09THAN02"}, Jour{"09/11/1799", "18BRAN08"},
+                        Jour{"24/09/1803", "01VDAN12"}, Jour{"31/12/1805", "10NIAN14"}})
     EXPECT_EQ(texte("SELECT datrep FROM calrep WHERE datgreg = ?", {j.greg}), QString::fromUtf8(j.rep)) << j.greg;
   auto en_mots = [&](const char* datrep) {
     QStringList l;

@@ -16,7 +16,8 @@ TEST(Module, CompteEnregistrements) {
   EXPECT_EQ(b.m.nb_enregistrements, 0);
   EXPECT_TRUE(vide->bof() && vide->eof());
   // Three rows standing on the last: 3, first row current.
-  for (const char* c : {"23001 N17900001", "23001 N17900002", "23001 N17900003"}) ajoute_acte(base, QString::fromLatin1(c));
+  for (const char* c : {"23001 N17900001", "23001 N17900002", "23001 N17900003"})
+    ajoute_acte(base, QString::fromLatin1(c));
   auto trois = base.openQuery(QStringLiteral("SELECT * FROM actes ORDER BY clef"));
   trois->moveLast();
   EXPECT_EQ(b.m.compte_enregistrements(*trois), 3);
@@ -122,13 +123,14 @@ TEST(Module, ChargeTablePrenom) {
   // An empty table is reloaded too.
   b.m.base_en_cours->execute(QStringLiteral("delete * from prenom"));
   b.m.reouvre(QStringLiteral("table_prenom"));
-  ecrit(QStringLiteral("\"Marie\";\"F\"\r\n"
-                       "\"Jean\";\"M\"\r\n"
-                       "sans point virgule\r\n"
-                       "\"\";\"F\"\r\n"
-                       ";\"F\"\r\n"
-                       "\"Marie\";\"M\"\r\n"
-                       "\"Hélène\";\"F\"\r\n"));
+  ecrit(
+      QStringLiteral("\"Marie\";\"F\"\r\n"
+                     "\"Jean\";\"M\"\r\n"
+                     "sans point virgule\r\n"
+                     "\"\";\"F\"\r\n"
+                     ";\"F\"\r\n"
+                     "\"Marie\";\"M\"\r\n"
+                     "\"Hélène\";\"F\"\r\n"));
   b.m.charge_table_prenom();
   EXPECT_EQ(prenoms(), (QStringList{"Hélène=F", "Jean=M", "Marie=F"}));
   EXPECT_TRUE(b.m.prenoms_par_prenom->isOpen());

@@ -21,9 +21,12 @@ struct BancSauvegarde : Banc {
     demarre();
   }
   Frestaur& dialogue(const QString& mode) {
-    if (mode == QLatin1String("Sauvegarde")) menu().Btnsauve.userClick();
-    else if (mode == QLatin1String("Restauration")) menu().Btnrestaure.userClick();
-    else menu().btnchcom.userClick();
+    if (mode == QLatin1String("Sauvegarde"))
+      menu().Btnsauve.userClick();
+    else if (mode == QLatin1String("Restauration"))
+      menu().Btnrestaure.userClick();
+    else
+      menu().btnchcom.userClick();
     return app.form<Frestaur>();
   }
   void fin_attente(int secondes) { app.advanceClock(secondes * 1000); }
@@ -78,7 +81,8 @@ TEST(Sauvegarde, NonALEcrasementGardeLaBaseOuverte) {
   EXPECT_FALSE(b.app.isLoaded<Fmess>());
   // Nom vide.
   f.ficsel.setText(QString());
-  b.dialogues.attend_message(QStringLiteral("Vous devez sélectionner un fichier pour réaliser l'opération de Sauvegarde"));
+  b.dialogues.attend_message(
+      QStringLiteral("Vous devez sélectionner un fichier pour réaliser l'opération de Sauvegarde"));
   f.Btnouvrir.userClick();
   EXPECT_TRUE(b.m.base_ouverte());
 }
@@ -101,7 +105,8 @@ TEST(Sauvegarde, CopieEnEchec) {
 TEST(Sauvegarde, FermerPendantLAttente) {
   BancSauvegarde b;
   // A base big enough to wait: the estimate is more than zero.
-  b.m.base_en_cours->execute(QStringLiteral("UPDATE actes SET comment = ?"), {Value(QString(600000, QLatin1Char('x')))});
+  b.m.base_en_cours->execute(QStringLiteral("UPDATE actes SET comment = ?"),
+                             {Value(QString(600000, QLatin1Char('x')))});
   Frestaur& f = b.dialogue(QStringLiteral("Sauvegarde"));
   f.Btnouvrir.userClick();
   ASSERT_TRUE(f.attente_en_cours());
@@ -213,7 +218,8 @@ TEST(Changement, DeCommune) {
   b.fin_attente(65);
   auto ancienne = b.ouvre(QStringLiteral("sauve/LO23001.mdb"));
   EXPECT_EQ(ancienne->scalar(QStringLiteral("SELECT clef FROM actes")).toString(), QStringLiteral("23001 N17950001"));
-  EXPECT_EQ(b.m.base_en_cours->scalar(QStringLiteral("SELECT clef FROM actes")).toString(), QStringLiteral("23002 N17960001"));
+  EXPECT_EQ(b.m.base_en_cours->scalar(QStringLiteral("SELECT clef FROM actes")).toString(),
+            QStringLiteral("23002 N17960001"));
   EXPECT_TRUE(b.app.isLoaded<Fmenu>());
 }
 
@@ -250,10 +256,11 @@ TEST(Compactage, UneFoisParJourPuisFin) {
   // Again the same day: only the message, and the end.
   BancSauvegarde b2;
   b2.copie_modele(QStringLiteral("sauve/LO") + cle + QStringLiteral(".mdb"));
-  b2.dialogues.attend_message(QStringLiteral("Opération déjà réalisée ce jour. Si vous désirez la recommencer, il vous faut "
-                                             "effacer manuellement le fichier ") +
-                              b2.dossier(QStringLiteral("sauve/LO") + cle) +
-                              QStringLiteral(".mdb. Cette opération n'est pas à répéter à loisir !!!"));
+  b2.dialogues.attend_message(
+      QStringLiteral("Opération déjà réalisée ce jour. Si vous désirez la recommencer, il vous faut "
+                     "effacer manuellement le fichier ") +
+      b2.dossier(QStringLiteral("sauve/LO") + cle) +
+      QStringLiteral(".mdb. Cette opération n'est pas à répéter à loisir !!!"));
   b2.menu().Btncompact.userClick();
   EXPECT_TRUE(b2.app.ended());
 }

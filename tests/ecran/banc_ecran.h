@@ -52,4 +52,3 @@ struct BancEcran : ::testing::Test {
     return qobject_cast<W*>(ecran.widget(&c));
   }
 };
-

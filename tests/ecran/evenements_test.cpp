@@ -7,12 +7,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QInputDialog>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTableWidget>
@@ -29,8 +29,10 @@ using Evenements = BancEcran;
 // Types any text, accented letters included, as real key events.
 void tape(QWidget* w, const QString& texte) {
   for (QChar c : texte) {
-    if (c.unicode() < 128) QTest::keyClick(w, c.toLatin1());
-    else QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+    if (c.unicode() < 128)
+      QTest::keyClick(w, c.toLatin1());
+    else
+      QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
   }
 }
 
@@ -95,8 +97,7 @@ TEST_F(Evenements, LaFrappePasseParLeModele) {
          QTest::sendKeyEvent(QTest::Click, w, Qt::Key_At, QStringLiteral("@"), Qt::ControlModifier | Qt::AltModifier);
        },
        "@"},
-      {"le Change réécrit",
-       [](Fexemple& f) { f.Texte.Change = [&f] { f.Texte.setText(f.Texte.text().toUpper()); }; },
+      {"le Change réécrit", [](Fexemple& f) { f.Texte.Change = [&f] { f.Texte.setText(f.Texte.text().toUpper()); }; },
        [](QWidget* w) { QTest::keyClicks(w, "dupont"); }, "DUPONT"},
   };
   for (const Cas& c : cas) {
@@ -486,7 +487,8 @@ TEST(Boites, MessagesEtSaisies) {
   boutons.sort();
   EXPECT_EQ(boutons, (QStringList{"&Non", "&Oui"}));
   repond("Annuler");
-  EXPECT_EQ(d.message({QStringLiteral("Fichier absent"), vbOKCancel, vbExclamation, QStringLiteral("Sauvegarde")}), vbCancel);
+  EXPECT_EQ(d.message({QStringLiteral("Fichier absent"), vbOKCancel, vbExclamation, QStringLiteral("Sauvegarde")}),
+            vbCancel);
   EXPECT_EQ(titre, "Sauvegarde");
   EXPECT_EQ(icone, QMessageBox::Warning);
   repond("OK");

@@ -19,11 +19,11 @@
 #include <QTableWidget>
 #include <QtTest/QTest>
 
+#include "banc_ecran.h"
 #include "commun/dialogues_scriptes.h"
 #include "commun/dossier_temp.h"
 #include "ecran/conversions.h"
 #include "ecran/ecran.h"
-#include "banc_ecran.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ TEST_F(Ecran, ChaqueControleASaPlaceSesCouleursEtSonConteneur) {
   auto* sub = qobject_cast<QMdiSubWindow*>(ecran.fenetre(&f));
   ASSERT_NE(sub, nullptr);
   EXPECT_EQ(sub->windowTitle(), QStringLiteral("Saisie d'un acte"));
-  EXPECT_EQ(sub->geometry(), QRect(20, 20, 640, 420));  // 15 twips a pixel
+  EXPECT_EQ(sub->geometry(), QRect(20, 20, 640, 420));           // 15 twips a pixel
   EXPECT_FALSE(sub->windowFlags() & Qt::WindowCloseButtonHint);  // no control box
 
   // Every control but the timer has its widget, at its design geometry.

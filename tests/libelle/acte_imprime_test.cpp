@@ -28,8 +28,10 @@ void union_simple(BaseEssai& b, const QString& clef, bool epouse) {
 QStringList suite(const std::vector<Item>& items) {
   QStringList l;
   for (const Item& i : items) {
-    if (i.kind == Item::Text) l << i.text;
-    else if (i.kind == Item::NewPage) l << QStringLiteral("[page]");
+    if (i.kind == Item::Text)
+      l << i.text;
+    else if (i.kind == Item::NewPage)
+      l << QStringLiteral("[page]");
   }
   return l;
 }
@@ -71,8 +73,10 @@ TEST(ActeImprime, DecisionDeChangementDePage) {
       continue;
     }
     ASSERT_GE(page, 3) << c.nom;
-    if (QString::fromUtf8(c.avant_page).isEmpty()) EXPECT_EQ(page, 3) << c.nom;
-    else EXPECT_EQ(s.at(page - 4), U(c.avant_page)) << c.nom;  // then the footer's three texts
+    if (QString::fromUtf8(c.avant_page).isEmpty())
+      EXPECT_EQ(page, 3) << c.nom;
+    else
+      EXPECT_EQ(s.at(page - 4), U(c.avant_page)) << c.nom;  // then the footer's three texts
     EXPECT_EQ(s.at(page - 3), "Reproduction") << c.nom;
     EXPECT_EQ(s.at(page + 1), "T.A.V.O.R.N.") << c.nom;
     EXPECT_EQ(s.at(page + 2), "Tulle") << c.nom;

@@ -16,7 +16,10 @@ const QString photo15 = QString(15, QLatin1Char(' '));
 // Each fixture act of the tables below.
 void bapteme(BaseEssai& b) {
   const QString c = QStringLiteral("19272 B17800001");
-  b.acte(c, {{"dateacte", "01/01/1780"}, {"datecomp", "Samedi 01 Janvier 1780"}, {"jev", 1}, {"cejour", "N"},
+  b.acte(c, {{"dateacte", "01/01/1780"},
+             {"datecomp", "Samedi 01 Janvier 1780"},
+             {"jev", 1},
+             {"cejour", "N"},
              {"photo", "12345"}});
   b.personne(c, 3, {{"prenom", "Jean"}, {"nom", "MARTIN"}, {"sexe", "M"}, {"majeur", "L"}});
   b.personne(c, 1, {{"prenom", "Antoine"}, {"nom", "MARTIN"}, {"sexe", "M"}, {"metier", 1}, {"domicile", 28}});
@@ -29,28 +32,46 @@ void bapteme(BaseEssai& b) {
 
 void naissance_republicaine(BaseEssai& b) {
   const QString c = QStringLiteral("19272 N17930001");
-  b.acte(c, {{"dateacte", "05/10/1793"}, {"datecomp", "Samedi 05 Octobre 1793"}, {"heureacte", "14"}, {"jev", 0},
-             {"cejour", "O"}, {"heureven", "24"}});
+  b.acte(c, {{"dateacte", "05/10/1793"},
+             {"datecomp", "Samedi 05 Octobre 1793"},
+             {"heureacte", "14"},
+             {"jev", 0},
+             {"cejour", "O"},
+             {"heureven", "24"}});
   b.personne(c, 3, {{"prenom", "Marie"}, {"prenom1", "Anne"}, {"nom", "DUPUY"}, {"sexe", "F"}});
-  b.personne(c, 1, {{"prenom", U("Étienne")}, {"nom", "DUPUY"}, {"sexe", "M"}, {"metier", 4}, {"age", "30"},
-                    {"domicile", 32}});
+  b.personne(
+      c, 1,
+      {{"prenom", U("Étienne")}, {"nom", "DUPUY"}, {"sexe", "M"}, {"metier", 4}, {"age", "30"}, {"domicile", 32}});
   b.personne(c, 2, {{"prenom", "Jeanne"}, {"nom", "FAURE"}, {"sexe", "F"}, {"age", "25"}});
-  b.personne(c, 12, {{"prenom", "Jean"}, {"nom", "BRUN"}, {"sexe", "M"}, {"metier", 4}, {"age", "40"}, {"domicile", 29}});
-  b.personne(c, 13, {{"prenom", "Pierre"}, {"nom", "MAS"}, {"sexe", "M"}, {"datenais", "12/VD/AN01"}, {"lieunais", 21}});
+  b.personne(c, 12,
+             {{"prenom", "Jean"}, {"nom", "BRUN"}, {"sexe", "M"}, {"metier", 4}, {"age", "40"}, {"domicile", 29}});
+  b.personne(c, 13,
+             {{"prenom", "Pierre"}, {"nom", "MAS"}, {"sexe", "M"}, {"datenais", "12/VD/AN01"}, {"lieunais", 21}});
 }
 
 void mariage(BaseEssai& b) {
   const QString c = QStringLiteral("19272 M17900001");
-  b.acte(c, {{"dateacte", "12/05/1790"}, {"datecomp", "Mercredi 12 Mai 1790"}, {"heureacte", "12"},
-             {"lieueven", "19118"}, {"notes", "Acte en marge"}, {"comment", "voir registre"}});
-  b.personne(c, 5, {{"prenom", "Jean"}, {"nom", "MARTIN"}, {"sexe", "M"}, {"majeur", "O"}, {"age", "35"},
-                    {"metier", 2}, {"origine", 15}});
+  b.acte(c, {{"dateacte", "12/05/1790"},
+             {"datecomp", "Mercredi 12 Mai 1790"},
+             {"heureacte", "12"},
+             {"lieueven", "19118"},
+             {"notes", "Acte en marge"},
+             {"comment", "voir registre"}});
+  b.personne(c, 5,
+             {{"prenom", "Jean"},
+              {"nom", "MARTIN"},
+              {"sexe", "M"},
+              {"majeur", "O"},
+              {"age", "35"},
+              {"metier", 2},
+              {"origine", 15}});
   b.personne(c, 38, {{"prenom", "Antoine"}, {"nom", "MARTIN"}, {"sexe", "M"}, {"defunt", "O"}});
   b.personne(c, 39, {{"prenom", "Marie"}, {"nom", "ROUX"}, {"sexe", "F"}});
   b.personne(c, 32, {{"prenom", "Marguerite"}, {"nom", "BRUN"}, {"sexe", "F"}});
   b.personne(c, 33, {{"prenom", "Anne"}, {"nom", "FAURE"}, {"sexe", "F"}});
-  b.personne(c, 6, {{"prenom", U("Élise")}, {"nom", "DUPUY"}, {"sexe", "F"}, {"majeur", "N"}, {"age", "20"},
-                    {"domicile", 25}});
+  b.personne(
+      c, 6,
+      {{"prenom", U("Élise")}, {"nom", "DUPUY"}, {"sexe", "F"}, {"majeur", "N"}, {"age", "20"}, {"domicile", 25}});
   b.personne(c, 40, {{"prenom", "Henri"}, {"nom", "DUPUY"}, {"sexe", "M"}, {"metier", 1}, {"domicile", 25}});
   b.personne(c, 41, {{"prenom", "Catherine"}, {"nom", "MAS"}, {"sexe", "F"}});
   b.personne(c, 7, {{"prenom", "Louis"}, {"nom", "BRUN"}, {"sexe", "M"}, {"defunt", "O"}});
@@ -61,7 +82,10 @@ void mariage(BaseEssai& b) {
 
 void sepultures(BaseEssai& b) {
   QString c = QStringLiteral("19272 S17850001");
-  b.acte(c, {{"dateacte", "15/03/1785"}, {"datecomp", "Mardi 15 Mars 1785"}, {"jev", 1}, {"cejour", "N"},
+  b.acte(c, {{"dateacte", "15/03/1785"},
+             {"datecomp", "Mardi 15 Mars 1785"},
+             {"jev", 1},
+             {"cejour", "N"},
              {"lieueven", "19272"}});
   b.personne(c, 4, {{"prenom", "Jean"}, {"nom", "FAURE"}, {"sexe", "M"}, {"age", "70"}, {"metier", 1}});
   b.personne(c, 45, {{"prenom", "Anne"}, {"nom", "ROUX"}, {"sexe", "F"}});
@@ -69,7 +93,10 @@ void sepultures(BaseEssai& b) {
   b.personne(c, 13, {{"prenom", "Louis"}, {"nom", "MAS"}, {"sexe", "M"}, {"age", "50"}});
 
   c = QStringLiteral("19272 S17850002");  // a widow whose dead husband is named
-  b.acte(c, {{"dateacte", "16/03/1785"}, {"datecomp", "Mercredi 16 Mars 1785"}, {"jev", 0}, {"cejour", "O"},
+  b.acte(c, {{"dateacte", "16/03/1785"},
+             {"datecomp", "Mercredi 16 Mars 1785"},
+             {"jev", 0},
+             {"cejour", "O"},
              {"dateven", "16/03/1785"}});
   b.personne(c, 4, {{"prenom", "Marie"}, {"nom", "BRUN"}, {"sexe", "F"}, {"age", "1"}});
   b.personne(c, 43, {{"prenom", "Jacques"}, {"nom", "BRUN"}, {"sexe", "M"}, {"defunt", "O"}});
@@ -87,8 +114,11 @@ void sepultures(BaseEssai& b) {
 
 void commentaire(BaseEssai& b) {
   const QString c = QStringLiteral("19272 Z17900001");
-  b.acte(c, {{"dateacte", "01/01/1790"}, {"datecomp", "Vendredi 01 Janvier 1790"}, {"notes", U("Registre en mauvais état")},
-             {"comment", U("pages 3 à 5 manquantes ")}, {"photo", "AD19_00123.jpg, AD19_00124.JPG"}});
+  b.acte(c, {{"dateacte", "01/01/1790"},
+             {"datecomp", "Vendredi 01 Janvier 1790"},
+             {"notes", U("Registre en mauvais état")},
+             {"comment", U("pages 3 à 5 manquantes ")},
+             {"photo", "AD19_00123.jpg, AD19_00124.JPG"}});
   b.personne(c, 12, {{"prenom", "Jean"}, {"nom", "MARTIN"}});  // never read
 }
 
@@ -207,35 +237,66 @@ TEST(ComposeurActe, EnTetes) {
     QString texte;   // first line of the text, CR LF included
     QString entete;  // printed heading
   } cas[] = {
-      {"date en lettres et midi, saisie", "19272 M18500001",
+      {"date en lettres et midi, saisie",
+       "19272 M18500001",
        {{"dateacte", "12/05/1850"}, {"datecomp", "Dimanche 12 Mai 1850"}, {"heureacte", "12"}, {"jev", 999999}},
-       "I", "19272", U("        Tulle le Dimanche 12 Mai 1850  à midi,") + crlf,
+       "I",
+       "19272",
+       U("        Tulle le Dimanche 12 Mai 1850  à midi,") + crlf,
        U("           Le Dimanche 12 Mai 1850  à midi")},
-      {"la même en impression", "19272 M18500001",
+      {"la même en impression",
+       "19272 M18500001",
        {{"dateacte", "12/05/1850"}, {"datecomp", "Dimanche 12 Mai 1850"}, {"heureacte", "12"}, {"jev", 3}},
-       "N", "19272", U("           Le Dimanche 12 Mai 1850  à midi,") + crlf,
+       "N",
+       "19272",
+       U("           Le Dimanche 12 Mai 1850  à midi,") + crlf,
        U("        Dimanche 12 Mai 1850  à midi")},
-      {"date du calendrier: le blanc final reste à l'en-tête imprimé", "19272 M18000001",
-       {{"dateacte", "14/07/1800"}, {"jev", 3}, {"photo", "5"}}, "N", "19272",
+      {"date du calendrier: le blanc final reste à l'en-tête imprimé",
+       "19272 M18000001",
+       {{"dateacte", "14/07/1800"}, {"jev", 3}, {"photo", "5"}},
+       "N",
+       "19272",
        U("           Le 25 Messidor An VIII (Lundi 14 Juillet 1800),") + photo15 + U("Photo N° : 5") + crlf,
        U("        25 Messidor An VIII (Lundi 14 Juillet 1800) ")},
-      {"jour de l'événement non donné", "19272 N18000001",
-       {{"dateacte", "14/07/1800"}, {"jev", 999999}, {"dateven", "../07/1800"}}, "N", "19272",
-       U("           Le ../07/1800,") + crlf, U("           Le ../07/1800")},
-      {"base d'entraide, vraie commune", "19000 M18500001",
+      {"jour de l'événement non donné",
+       "19272 N18000001",
+       {{"dateacte", "14/07/1800"}, {"jev", 999999}, {"dateven", "../07/1800"}},
+       "N",
+       "19272",
+       U("           Le ../07/1800,") + crlf,
+       U("           Le ../07/1800")},
+      {"base d'entraide, vraie commune",
+       "19000 M18500001",
        {{"comacte", "19118"}, {"dateacte", "12/05/1850"}, {"datecomp", "Dimanche 12 Mai 1850"}, {"heureacte", "24"}},
-       "N", "19000", U("        Le Lonzac le Dimanche 12 Mai 1850  à minuit,") + crlf,
+       "N",
+       "19000",
+       U("        Le Lonzac le Dimanche 12 Mai 1850  à minuit,") + crlf,
        U("        Le Lonzac le Dimanche 12 Mai 1850  à minuit")},
-      {"congé d'une pseudo-commune: ni commune ni heure", "19000 C18500001",
-       {{"comacte", "19000"}, {"lieueven", "19118"}, {"dateacte", "12/05/1850"}, {"datecomp", "Dimanche 12 Mai 1850"},
+      {"congé d'une pseudo-commune: ni commune ni heure",
+       "19000 C18500001",
+       {{"comacte", "19000"},
+        {"lieueven", "19118"},
+        {"dateacte", "12/05/1850"},
+        {"datecomp", "Dimanche 12 Mai 1850"},
         {"heureacte", "8"}},
-       "I", "19000", U("        Le Dimanche 12 Mai 1850,") + crlf, U("        Le Dimanche 12 Mai 1850")},
-      {"pseudo-commune sans lieu d'événement: aucune commune", "19000 M18500002",
-       {{"comacte", "19000"}, {"dateacte", "12/05/1850"}, {"datecomp", "Dimanche 12 Mai 1850"}}, "I", "19000",
-       U("        Le Dimanche 12 Mai 1850,") + crlf, U("        Le Dimanche 12 Mai 1850")},
-      {"commune absente de la table", "99999 M18500001",
-       {{"dateacte", "12/05/1850"}, {"datecomp", "Dimanche 12 Mai 1850"}}, "I", "99999",
-       U("        Le Dimanche 12 Mai 1850,") + crlf, U("        Dimanche 12 Mai 1850")},
+       "I",
+       "19000",
+       U("        Le Dimanche 12 Mai 1850,") + crlf,
+       U("        Le Dimanche 12 Mai 1850")},
+      {"pseudo-commune sans lieu d'événement: aucune commune",
+       "19000 M18500002",
+       {{"comacte", "19000"}, {"dateacte", "12/05/1850"}, {"datecomp", "Dimanche 12 Mai 1850"}},
+       "I",
+       "19000",
+       U("        Le Dimanche 12 Mai 1850,") + crlf,
+       U("        Le Dimanche 12 Mai 1850")},
+      {"commune absente de la table",
+       "99999 M18500001",
+       {{"dateacte", "12/05/1850"}, {"datecomp", "Dimanche 12 Mai 1850"}},
+       "I",
+       "99999",
+       U("        Le Dimanche 12 Mai 1850,") + crlf,
+       U("        Dimanche 12 Mai 1850")},
   };
   for (const auto& c : cas) {
     BaseEssai b;
@@ -262,27 +323,54 @@ TEST(ComposeurActe, LieuDeLEvenementEtLignesDeFin) {
     QString texte;
   } cas[] = {
       {"mariage au Lonzac", "19272 M18500001", {{"lieueven", "19118"}}, "19272", U("Mariage au Lonzac de Jean X")},
-      {"mariage à La Chapelle", "19272 M18500001", {{"lieueven", "19043"}}, "19272",
+      {"mariage à La Chapelle",
+       "19272 M18500001",
+       {{"lieueven", "19043"}},
+       "19272",
        U("Mariage à La Chapelle-aux-Brocs de Jean X")},
-      {"mariage aux Angles", "19272 M18500001", {{"lieueven", "19009"}}, "19272",
+      {"mariage aux Angles",
+       "19272 M18500001",
+       {{"lieueven", "19009"}},
+       "19272",
        U("Mariage aux Angles-sur-Corrèze de Jean X")},
       {"mariage à Tulle vu d'ailleurs", "19272 M18500001", {{"lieueven", "19272"}}, "", U("Mariage à Tulle de Jean X")},
       {"mariage dans la commune", "19272 M18500001", {{"lieueven", "19272"}}, "19272", U("Mariage de Jean X")},
       {"lieu 0", "19272 M18500001", {{"lieueven", "0"}}, "19272", U("Mariage de Jean X")},
       {"mariage d'une pseudo-commune", "19000 M18500001", {{"lieueven", "19118"}}, "19000", U("Mariage de Jean X")},
-      {"87691: toujours nommé, forme du mariage", "87691 C18500001", {{"lieueven", "19118"}}, "87691",
+      {"87691: toujours nommé, forme du mariage",
+       "87691 C18500001",
+       {{"lieueven", "19118"}},
+       "87691",
        U("Congé pour au Lonzac pour le mariage de Jean X")},
-      {"congé, même département", "19272 C18500001", {{"lieueven", "19118"}}, "19272",
+      {"congé, même département",
+       "19272 C18500001",
+       {{"lieueven", "19118"}},
+       "19272",
        U("Congé pour Le Lonzac pour le mariage de Jean X")},
-      {"congé, autre département", "19272 C18500001", {{"lieueven", "23096"}}, "19272",
+      {"congé, autre département",
+       "19272 C18500001",
+       {{"lieueven", "23096"}},
+       "19272",
        U("Congé pour Guéret (23) pour le mariage de Jean X")},
-      {"congé, plusieurs communes", "19272 C18500001", {{"lieueven", "19118"}}, "",
+      {"congé, plusieurs communes",
+       "19272 C18500001",
+       {{"lieueven", "19118"}},
+       "",
        U("Congé pour Le Lonzac (19) pour le mariage de Jean X")},
-      {"congé, commune absente", "19272 C18500001", {{"lieueven", "99999"}}, "19272",
+      {"congé, commune absente",
+       "19272 C18500001",
+       {{"lieueven", "99999"}},
+       "19272",
        U("Congé pour le mariage de Jean X")},
-      {"contrat passé ailleurs sans notaire", "19272 T18500001", {{"lieueven", "19118"}}, "19272",
+      {"contrat passé ailleurs sans notaire",
+       "19272 T18500001",
+       {{"lieueven", "19118"}},
+       "19272",
        U("Contrat de mariage entre Jean X") + crlf + U(" - Lieu de l'acte : Le Lonzac")},
-      {"contrat avec notaire", "19272 T18500001", {{"lieueven", "19272"}, {"notaire", "Me Blanc"}}, "19272",
+      {"contrat avec notaire",
+       "19272 T18500001",
+       {{"lieueven", "19272"}, {"notaire", "Me Blanc"}},
+       "19272",
        U("Contrat de mariage entre Jean X") + crlf + U("  Notaire: Me Blanc")},
       {"notes blanches", "19272 M18500001", {{"notes", "   "}}, "19272", U("Mariage de Jean X") + crlf},
   };

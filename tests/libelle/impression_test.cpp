@@ -33,9 +33,12 @@ struct Imprimante {
   QStringList suite() const {
     QStringList l;
     for (const Item& i : *items) {
-      if (i.kind == Item::Text) l << i.text;
-      else if (i.kind == Item::Box) l << QStringLiteral("[cadre]");
-      else if (i.kind == Item::NewPage) l << QStringLiteral("[page]");
+      if (i.kind == Item::Text)
+        l << i.text;
+      else if (i.kind == Item::Box)
+        l << QStringLiteral("[cadre]");
+      else if (i.kind == Item::NewPage)
+        l << QStringLiteral("[page]");
     }
     return l;
   }
@@ -88,9 +91,8 @@ TEST(PageImprimee, EnteteEtPied) {
     const char* texte;
     double x, y;
   } attendu[] = {
-      {"T.A.V.O.R.N.", 2.0 * cm, 567},       {"Tulle - Baptêmes", 51 * 120, 567},
-      {"T.A.V.O.R.N.", 99 * 120, 567},       {"Reproduction", 2.0 * cm, 28.5 * cm},
-      {"Page : 7", 49 * 120, 28.5 * cm},     {"Interdite", 99 * 120, 28.5 * cm},
+      {"T.A.V.O.R.N.", 2.0 * cm, 567},       {"Tulle - Baptêmes", 51 * 120, 567}, {"T.A.V.O.R.N.", 99 * 120, 567},
+      {"Reproduction", 2.0 * cm, 28.5 * cm}, {"Page : 7", 49 * 120, 28.5 * cm},   {"Interdite", 99 * 120, 28.5 * cm},
   };
   for (size_t i = 0; i < 6; ++i) {
     EXPECT_EQ(t[i].text, U(attendu[i].texte));
@@ -232,8 +234,7 @@ EtatComposition acte(const QString& entete, const QString& titre, const QString&
 }
 
 EtatComposition acte_bapteme() {
-  EtatComposition a =
-      acte(U("        Samedi 05 Octobre 1793 à midi"), U("Baptême de "), QStringLiteral("Jean Martin"));
+  EtatComposition a = acte(U("        Samedi 05 Octobre 1793 à midi"), U("Baptême de "), QStringLiteral("Jean Martin"));
   a.photo_impression = U("               Photo N° : 12345");
   a.suite_premiere_partie = QStringLiteral(", fils de Pierre et de Marie Roux");
   a.titre_seconde_partie.clear();
@@ -318,12 +319,13 @@ TEST(ImprimeActe, CoupuresC1EtC2) {
     const int page = s.indexOf(QStringLiteral("[page]"));
     ASSERT_GT(page, 0) << coupure;
     const QString avant = QString::fromLatin1(coupure) == QLatin1String("C1") ? QStringLiteral("Jean Martin")
-                                                                                 : QStringLiteral("Marie Roux");
+                                                                              : QStringLiteral("Marie Roux");
     EXPECT_EQ(s.indexOf(avant), page - 5) << coupure;  // footer: box and three texts, then the page
     EXPECT_EQ(s.at(page - 3), "Reproduction");
     EXPECT_EQ(s.at(page + 1), "[cadre]");
     const QString apres = s.at(page + 5);
-    EXPECT_EQ(apres, avant == QLatin1String("Jean Martin") ? QStringLiteral("avec ") : QStringLiteral("En présence de:"));
+    EXPECT_EQ(apres,
+              avant == QLatin1String("Jean Martin") ? QStringLiteral("avec ") : QStringLiteral("En présence de:"));
   }
 }
 

@@ -19,29 +19,52 @@ Personne pers(int role, Paires champs) {
   for (const auto& [nom, valeur] : champs) {
     const QString n = QString::fromLatin1(nom), v = U(valeur);
     const qint64 code = v.toLongLong();
-    if (n == "qualite") p.qualite = v;
-    else if (n == "nom") p.Nom = v;
-    else if (n == "prenom") p.Prenom = v;
-    else if (n == "prenom1") p.Prenom1 = v;
-    else if (n == "prenom2") p.Prenom2 = v;
-    else if (n == "surnom") p.surnom = v;
-    else if (n == "sexe") p.Sexe = v;
-    else if (n == "age") p.age = v;
-    else if (n == "majeur") p.majeur = v;
-    else if (n == "defunt") p.defunt = v;
-    else if (n == "metier") p.metier = code;
-    else if (n == "domicile") p.domicile = code;
-    else if (n == "libredom") p.libredom = v;
-    else if (n == "datenais") p.datenais = v;
-    else if (n == "lieunais") p.lieunais = code;
-    else if (n == "librenais") p.librenais = v;
-    else if (n == "datedeces") p.datedeces = v;
-    else if (n == "libredcd") p.libredcd = v;
-    else if (n == "parente") p.parente = code;
-    else if (n == "veuvage") p.veuvage = v;
-    else if (n == "signatures") p.signatures = v;
-    else if (n == "comment") p.comment = v;
-    else ADD_FAILURE() << "champ inconnu " << nom;
+    if (n == "qualite")
+      p.qualite = v;
+    else if (n == "nom")
+      p.Nom = v;
+    else if (n == "prenom")
+      p.Prenom = v;
+    else if (n == "prenom1")
+      p.Prenom1 = v;
+    else if (n == "prenom2")
+      p.Prenom2 = v;
+    else if (n == "surnom")
+      p.surnom = v;
+    else if (n == "sexe")
+      p.Sexe = v;
+    else if (n == "age")
+      p.age = v;
+    else if (n == "majeur")
+      p.majeur = v;
+    else if (n == "defunt")
+      p.defunt = v;
+    else if (n == "metier")
+      p.metier = code;
+    else if (n == "domicile")
+      p.domicile = code;
+    else if (n == "libredom")
+      p.libredom = v;
+    else if (n == "datenais")
+      p.datenais = v;
+    else if (n == "lieunais")
+      p.lieunais = code;
+    else if (n == "librenais")
+      p.librenais = v;
+    else if (n == "datedeces")
+      p.datedeces = v;
+    else if (n == "libredcd")
+      p.libredcd = v;
+    else if (n == "parente")
+      p.parente = code;
+    else if (n == "veuvage")
+      p.veuvage = v;
+    else if (n == "signatures")
+      p.signatures = v;
+    else if (n == "comment")
+      p.comment = v;
+    else
+      ADD_FAILURE() << "champ inconnu " << nom;
   }
   return p;
 }
@@ -68,8 +91,11 @@ void lieux_essai(BaseEssai& b) {
     int code;
     const char* libelle;
     const char* commune;
-  } lieux[] = {{1001, "Bellevue", "19073"}, {1002, "Le Bos", "19091"},   {1003, "Puy Grand", "19009"},
-               {1004, "Ax", "19272"},       {1005, "  Les Combes  ", "19272"}};
+  } lieux[] = {{1001, "Bellevue", "19073"},
+               {1002, "Le Bos", "19091"},
+               {1003, "Puy Grand", "19009"},
+               {1004, "Ax", "19272"},
+               {1005, "  Les Combes  ", "19272"}};
   for (const auto& l : lieux)
     b.insere(QStringLiteral("lieux"), {{"code", l.code}, {"libelle", U(l.libelle)}, {"codeCom", U(l.commune)}});
   b.insere(QStringLiteral("parente"), {{"code", 900}, {"libelle", "soeur"}});
@@ -86,11 +112,20 @@ TEST(PhrasePersonne, TemoinsSeulsEtMotsDeLaPersonne) {
     const char* phrase;
     int seul;
   } cas[] = {
-      {"M", pers(12, {{"prenom", "Jean"}, {"nom", "X"}, {"surnom", " Petit "}, {"defunt", "O"}, {"age", "25"},
-                      {"veuvage", "V"}}),
+      {"M",
+       pers(
+           12,
+           {{"prenom", "Jean"}, {"nom", "X"}, {"surnom", " Petit "}, {"defunt", "O"}, {"age", "25"}, {"veuvage", "V"}}),
        "", "feu Jean X dit Petit, âgé de 25 ans", 0},
-      {"M", pers(12, {{"prenom", "Anne"}, {"nom", "Y"}, {"sexe", "F"}, {"surnom", "la Grande"}, {"defunt", "O"},
-                      {"age", "3 mois"}, {"majeur", "U"}, {"veuvage", "V2"}}),
+      {"M",
+       pers(12, {{"prenom", "Anne"},
+                 {"nom", "Y"},
+                 {"sexe", "F"},
+                 {"surnom", "la Grande"},
+                 {"defunt", "O"},
+                 {"age", "3 mois"},
+                 {"majeur", "U"},
+                 {"veuvage", "V2"}}),
        "", "défunte Anne Y dite la Grande, naturelle et majeure, âgée de 3 mois, veuve en secondes noces", 0},
       {"M", pers(12, {{"prenom", "Jean"}, {"nom", "X"}, {"sexe", "M"}, {"age", "1"}, {"veuvage", "E"}}), "",
        "Jean X, âgé de 1 an, époux", 0},
@@ -127,16 +162,20 @@ TEST(PhrasePersonne, TemoinsSeulsEtMotsDeLaPersonne) {
       {"B", pers(12, {{"prenom", "Jean"}, {"nom", "X"}, {"parente", "15"}}), "M", "Jean X, beau-père", 1},
       {"N", pers(12, {{"prenom", "Jean"}, {"nom", "X"}, {"parente", "35"}}), "F", "Jean X, oncle du nouveau-né", 1},
       // Dates of the person.
-      {"M", pers(12, {{"prenom", "Jean"}, {"nom", "X"}, {"datenais", "12/05/1750"}}), "", "Jean X, né le 12/05/1750", 0},
+      {"M", pers(12, {{"prenom", "Jean"}, {"nom", "X"}, {"datenais", "12/05/1750"}}), "", "Jean X, né le 12/05/1750",
+       0},
       {"M", pers(12, {{"prenom", "Jean"}, {"nom", "X"}, {"datenais", "05/10/1793"}}), "",
        "Jean X, né le 14 Vendémiaire An II (Samedi 05 Octobre 1793)", 0},
       {"M", pers(12, {{"prenom", "Jean"}, {"nom", "X"}, {"datenais", "12/VD/AN01"}}), "",
        "Jean X, né le 12 Vendémiaire An I (Mercredi 03 Octobre 1792)", 0},
-      {"M", pers(12, {{"prenom", "Jean"}, {"nom", "X"}, {"datenais", "12/VD/AN99"}}), "", "Jean X, né le 12/VD/AN99", 0},
-      {"M", pers(12, {{"prenom", "Jean"}, {"nom", "X"}, {"datenais", "12/../1790"}}), "", "Jean X, né le 12/../1790", 0},
+      {"M", pers(12, {{"prenom", "Jean"}, {"nom", "X"}, {"datenais", "12/VD/AN99"}}), "", "Jean X, né le 12/VD/AN99",
+       0},
+      {"M", pers(12, {{"prenom", "Jean"}, {"nom", "X"}, {"datenais", "12/../1790"}}), "", "Jean X, né le 12/../1790",
+       0},
       {"M", pers(12, {{"prenom", "Anne"}, {"nom", "X"}, {"sexe", "F"}, {"librenais", "en ce lieu"}}), "",
        "Anne X, née en ce lieu", 0},
-      {"M", pers(12, {{"prenom", "Anne"}, {"nom", "X"}, {"sexe", "F"}, {"datedeces", "01/01/1780"}, {"libredcd", "ici"}}),
+      {"M",
+       pers(12, {{"prenom", "Anne"}, {"nom", "X"}, {"sexe", "F"}, {"datedeces", "01/01/1780"}, {"libredcd", "ici"}}),
        "", "Anne X, décédée le 01/01/1780 ici", 0},
   };
   BaseEssai b;
@@ -156,15 +195,20 @@ TEST(PhrasePersonne, FiliationEtParents) {
     std::vector<Personne> personnes;
     const char* texte;
   } cas[] = {
-      {"N", {pers(3, {{"prenom", "Jean"}, {"nom", "X"}, {"sexe", "M"}}), pers(1, {{"prenom", "Antoine"}, {"nom", "X"}})},
+      {"N",
+       {pers(3, {{"prenom", "Jean"}, {"nom", "X"}, {"sexe", "M"}}), pers(1, {{"prenom", "Antoine"}, {"nom", "X"}})},
        "Déclaration de naissance de Jean X, fils d'Antoine"},
-      {"N", {pers(3, {{"prenom", "Jean"}, {"nom", "X"}, {"sexe", "M"}}), pers(1, {{"prenom", "Henri"}, {"nom", "X"}})},
+      {"N",
+       {pers(3, {{"prenom", "Jean"}, {"nom", "X"}, {"sexe", "M"}}), pers(1, {{"prenom", "Henri"}, {"nom", "X"}})},
        "Déclaration de naissance de Jean X, fils d'Henri"},
-      {"N", {pers(3, {{"prenom", "Jean"}, {"nom", "X"}, {"sexe", "M"}}), pers(1, {{"prenom", "Yves"}, {"nom", "X "}})},
+      {"N",
+       {pers(3, {{"prenom", "Jean"}, {"nom", "X"}, {"sexe", "M"}}), pers(1, {{"prenom", "Yves"}, {"nom", "X "}})},
        "Déclaration de naissance de Jean X, fils d'Yves X"},  // a trailing blank is another surname
-      {"N", {pers(3, {{"prenom", "Jean"}, {"nom", "X"}, {"sexe", "M"}}), pers(1, {{"prenom", "Étienne"}, {"nom", "X"}})},
+      {"N",
+       {pers(3, {{"prenom", "Jean"}, {"nom", "X"}, {"sexe", "M"}}), pers(1, {{"prenom", "Étienne"}, {"nom", "X"}})},
        "Déclaration de naissance de Jean X, fils de Étienne"},
-      {"N", {pers(3, {{"prenom", "Jean"}, {"nom", "X"}, {"sexe", "M"}}), pers(1, {{"nom", "X"}, {"metier", "1"}})},
+      {"N",
+       {pers(3, {{"prenom", "Jean"}, {"nom", "X"}, {"sexe", "M"}}), pers(1, {{"nom", "X"}, {"metier", "1"}})},
        "Déclaration de naissance de Jean X, fils de , laboureur"},
       {"B",
        {pers(3, {{"prenom", "Jean"}, {"nom", "X"}, {"sexe", "M"}}),
@@ -192,8 +236,8 @@ TEST(PhrasePersonne, FiliationEtParents) {
        "Baptême de Marie Z, fille cadette de Paul et de "},
       {"M",
        {pers(5, {{"prenom", "Jean"}, {"nom", "X"}, {"sexe", "M"}, {"majeur", "O"}}),
-        pers(39, {{"prenom", "Anne"}, {"nom", "Y"}, {"sexe", "F"}}), pers(6, {{"prenom", "Marie"}, {"nom", "Z"}, {"sexe", "F"}}),
-        pers(41, {})},
+        pers(39, {{"prenom", "Anne"}, {"nom", "Y"}, {"sexe", "F"}}),
+        pers(6, {{"prenom", "Marie"}, {"nom", "Z"}, {"sexe", "F"}}), pers(41, {})},
        "Mariage de Jean X, fils majeur d'Anne Y\r\navec Marie Z"},
       {"M",
        {pers(5, {{"prenom", "Jean"}, {"nom", "X"}, {"sexe", "M"}, {"majeur", "O"}}),
@@ -211,7 +255,8 @@ TEST(PhrasePersonne, FiliationEtParents) {
     auto& e = b.composeur->etat();
     int slot = 0;
     for (const Personne& p : c.personnes)
-      if (p.Typindiv == 1 || p.Typindiv == 2 || p.Typindiv >= 38) e.individus_principaux[slot++] = static_cast<int>(p.Typindiv);
+      if (p.Typindiv == 1 || p.Typindiv == 2 || p.Typindiv >= 38)
+        e.individus_principaux[slot++] = static_cast<int>(p.Typindiv);
     for (const Personne& p : c.personnes) b.composeur->compose_libelle_individu(acte(c.type), p);
     EXPECT_EQ(e.libelle_en_cours, U(c.texte)) << c.texte;
   }
@@ -232,30 +277,64 @@ TEST(PhraseLieu, LieuxDeLaCommuneEtDAilleurs) {
     std::vector<Appel> appels;  // in one act: the memories carry from one call to the next
   } cas[] = {
       {"article selon le genre", "12/05/1790", "19272", "", {{29, "", "D", " aux Fages"}, {29, "", "O", " des Fages"}}},
-      {"la présente paroisse", "12/05/1790", "19272", "",
+      {"la présente paroisse",
+       "12/05/1790",
+       "19272",
+       "",
        {{25, "", "D", " en la présente paroisse"}, {25, "", "O", " de la présente paroisse"}}},
       {"la présente commune", "05/10/1793", "19272", "", {{25, "", "D", " en la présente commune"}}},
-      {"la ville, tous genres", "12/05/1790", "19272", "",
+      {"la ville, tous genres",
+       "12/05/1790",
+       "19272",
+       "",
        {{26, "", "D", " en la présente ville"}, {26, "", "O", " en la présente ville"}}},
       {"le bourg d'ailleurs", "12/05/1790", "19272", "", {{32, "", "D", " au bourg du Lonzac"}}},
-      {"la paroisse d'ailleurs", "12/05/1790", "19272", "",
+      {"la paroisse d'ailleurs",
+       "12/05/1790",
+       "19272",
+       "",
        {{31, "", "D", " en la paroisse du Lonzac"}, {31, "", "O", " de la paroisse du Lonzac"}}},
-      {"articles des communes", "12/05/1790", "19272", "",
+      {"articles des communes",
+       "12/05/1790",
+       "19272",
+       "",
        {{1001, "", "D", " à Bellevue, paroisse de Égletons"},
         {1002, "", "D", " au Bos, paroisse d'Hautefage"},
         {1003, "", "D", " à Puy Grand, paroisse des Angles-sur-Corrèze"}}},
-      {"un lieu nommé deux fois", "12/05/1790", "19272", "",
-       {{33, "", "D", " au Puy, paroisse du Lonzac"}, {33, "", "O", " du Puy"}, {34, "", "D", " aux Bordes, paroisse du Lonzac"}}},
-      {"un autre département", "12/05/1790", "19272", "",
+      {"un lieu nommé deux fois",
+       "12/05/1790",
+       "19272",
+       "",
+       {{33, "", "D", " au Puy, paroisse du Lonzac"},
+        {33, "", "O", " du Puy"},
+        {34, "", "D", " aux Bordes, paroisse du Lonzac"}}},
+      {"un autre département",
+       "12/05/1790",
+       "19272",
+       "",
        {{15, "", "D", " au Puy, paroisse de Guéret (23)"}, {16, "", "D", " aux Chers, paroisse de Guéret"}}},
-      {"département en toutes lettres pour la Creuse", "12/05/1790", "23096", "",
+      {"département en toutes lettres pour la Creuse",
+       "12/05/1790",
+       "23096",
+       "",
        {{21, "", "D", " au Palais, paroisse de Limoges (Haute-Vienne)"}}},
       {"texte libre", "12/05/1790", "19272", "", {{0, "  au village ", "D", "   au village "}, {0, "   ", "D", ""}}},
       {"libellé court", "12/05/1790", "19272", "", {{1004, "", "D", "Ax"}}},
-      {"lieu absent de la table", "12/05/1790", "19272", "", {{9999, "", "D", ""}, {9999, "chez lui", "D", " chez lui"}}},
-      {"naissance avant 1792 dans un acte de l'an II", "05/10/1793", "19272", "01/01/1780",
+      {"lieu absent de la table",
+       "12/05/1790",
+       "19272",
+       "",
+       {{9999, "", "D", ""}, {9999, "chez lui", "D", " chez lui"}}},
+      {"naissance avant 1792 dans un acte de l'an II",
+       "05/10/1793",
+       "19272",
+       "01/01/1780",
        {{35, "", "N", " à La Faye, paroisse du Lonzac"}, {35, "", "D", " à La Faye"}}},
-      {"naissance sans date valide", "05/10/1793", "19272", "12VDAN01", {{35, "", "N", " à La Faye, commune du Lonzac"}}},
+      {"naissance sans date valide",
+       "05/10/1793",
+       "19272",
+       "12VDAN01",
+       {{35, "", "N", " à La Faye, commune du Lonzac"}}},
   };
   BaseEssai b;
   lieux_essai(b);

@@ -7,7 +7,7 @@ using namespace libelle;
 
 namespace {
 QString U(const char* s) { return QString::fromUtf8(s); }
-}
+}  // namespace
 
 TEST(Phrases, HeuresDuJour) {
   const struct {
@@ -71,7 +71,7 @@ TEST(Phrases, LibelleDesPhotos) {
       {"12345", quinze + U("Photo N° : 12345")},
       {"AD19_12345.JPG", quinze + U("Photo N° : 12345")},
       {"AD19_12345.jpg, AD19_12346.jpg", quinze + U("Photos N° : 12345, 12346")},
-      {",12345", U(", 12345")},  // an empty first item leaves the words out
+      {",12345", U(", 12345")},                   // an empty first item leaves the words out
       {"1.jpg", quinze + U("Photo N° : 1.jpg")},  // too short for five characters: used whole
       {"a,b,c,d,e,f,g,h,i,j,k,l", quinze + U("Photos N° : a, b, c, d, e, f, g, h, i, j, k, l")},
   };

@@ -7,8 +7,8 @@
 #include "saisie/fliste.h"
 
 // Communes of the template used by the tests.
-inline const QString kAixe = QStringLiteral("87001");       // Aixe-sur-Vienne
-inline const QString kArgentat = QStringLiteral("19010");   // Argentat-sur-Dordogne
+inline const QString kAixe = QStringLiteral("87001");      // Aixe-sur-Vienne
+inline const QString kArgentat = QStringLiteral("19010");  // Argentat-sur-Dordogne
 
 class BancSaisie : public BancFenetre {
  public:
@@ -49,7 +49,9 @@ class BancSaisie : public BancFenetre {
   // Rows of a table of the local base.
   qint64 compte(const QString& table, const QString& where = QString(), const Params& p = {}) {
     return m.base_en_cours
-        ->scalar(QStringLiteral("SELECT Count(*) FROM ") + table + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where), p)
+        ->scalar(QStringLiteral("SELECT Count(*) FROM ") + table +
+                     (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
+                 p)
         .toLong();
   }
   QString listeclef_premier() { return f().listeclef.listCount() ? f().listeclef.list(0) : QString(); }
@@ -66,8 +68,9 @@ inline void acte_stocke(Database& b, const QString& clef, const QString& date,
              Value(clef.mid(11, 4).toInt()), Value(date), Value(date), Value(clef.left(6).trimmed()),
              actif.isNull() ? Value() : Value(actif)});
   for (const auto& [role, prenom] : personnes)
-    b.execute(QStringLiteral("INSERT INTO individus (ref, codacte, typindiv, nom, prenom, sexe) VALUES (?, ?, ?, ?, ?, ?)"),
-              {Value(clef + QString::number(role)), Value(clef), Value(role), Value(nom), Value(prenom), Value("M")});
+    b.execute(
+        QStringLiteral("INSERT INTO individus (ref, codacte, typindiv, nom, prenom, sexe) VALUES (?, ?, ?, ?, ?, ?)"),
+        {Value(clef + QString::number(role)), Value(clef), Value(role), Value(nom), Value(prenom), Value("M")});
 }
 // A person row in the working table of the act being typed.
 inline void personne_travail(Database& b, const QString& clef, int role, const QString& nom, const QString& prenom,
@@ -78,7 +81,8 @@ inline void personne_travail(Database& b, const QString& clef, int role, const Q
 }
 
 // Opens the person of a role in the person frame, as the role buttons will, and types its names.
-inline void personne(Fsaisie& f, int role, const QString& nom, const QString& prenom, const QString& sexe = QStringLiteral("M")) {
+inline void personne(Fsaisie& f, int role, const QString& nom, const QString& prenom,
+                     const QString& sexe = QStringLiteral("M")) {
   f.Fraindiv.setVisible(true);
   f.efface_individu();
   f.codetypeindiv.setText(QString::number(role));

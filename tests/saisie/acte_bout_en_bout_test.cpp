@@ -50,9 +50,11 @@ TEST(ActeBoutEnBout, BaptemeTapeRangeEtRetrouveApresRelance) {
     // The persons through the role buttons, each saved under its role as the next one opens.
     b.m.assistance_saisie = QStringLiteral("N");
     f.Pnouvne.userClick();
-    const std::tuple<CommandButton*, const char*, const char*> personnes[] = {
-        {&f.Enfant, "D'Aubigné", "Jean"},   {&f.Enfpere, "D'Aubigné", "Pierre"}, {&f.Enfmere, "Lagarde", "Marie"},
-        {&f.Enfpar, "Lagarde", "Jacques"}, {&f.Enfmar, "Dupuy", "Anne"}};
+    const std::tuple<CommandButton*, const char*, const char*> personnes[] = {{&f.Enfant, "D'Aubigné", "Jean"},
+                                                                              {&f.Enfpere, "D'Aubigné", "Pierre"},
+                                                                              {&f.Enfmere, "Lagarde", "Marie"},
+                                                                              {&f.Enfpar, "Lagarde", "Jacques"},
+                                                                              {&f.Enfmar, "Dupuy", "Anne"}};
     for (const auto& [bouton, nom, prenom] : personnes) {
       bouton->userClick();
       b.tape(f.Prenom, QString::fromUtf8(prenom));
@@ -73,12 +75,16 @@ TEST(ActeBoutEnBout, BaptemeTapeRangeEtRetrouveApresRelance) {
 
   Relance r(b.dossier.chemin());
   EXPECT_EQ(r.m.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM actes")).toLong(), 1);
-  EXPECT_EQ(r.m.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM individus WHERE codacte = '87001 B17800001'")).toLong(), 5);
+  EXPECT_EQ(
+      r.m.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM individus WHERE codacte = '87001 B17800001'"))
+          .toLong(),
+      5);
   const QString stocke = r.m.base_en_cours->scalar(QStringLiteral("SELECT libacte FROM actes")).toString();
   EXPECT_EQ(stocke, texte);
   for (const char* nom : {"Jean", "Pierre", "Marie", "Jacques", "Anne", "LAGARDE", "DUPUY"})
     EXPECT_TRUE(stocke.contains(QString::fromUtf8(nom))) << nom << " : " << stocke.toStdString();
-  EXPECT_EQ(r.m.base_en_cours->scalar(QStringLiteral("SELECT notaire FROM actes")).toString(), QStringLiteral("curé Lafon"));
+  EXPECT_EQ(r.m.base_en_cours->scalar(QStringLiteral("SELECT notaire FROM actes")).toString(),
+            QStringLiteral("curé Lafon"));
   // The window opens on the commune and type of the act; browsing shows it with the same text.
   Fsaisie& f = r.f();
   EXPECT_EQ(f.Ltitre.caption(), QStringLiteral("Relevés des Baptême d'Aixe-sur-Vienne 1 (actes)"));
@@ -135,7 +141,9 @@ TEST(ActeBoutEnBout, EcranDeSaisieEnImage) {
   BancSaisie b;
   auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
   acte_stocke(*base, "87001 M17800001", "12/05/1780", {{5, "Jean"}, {6, "Marie"}, {12, "Pierre"}});
-  base->execute(QStringLiteral("UPDATE actes SET notaire = 'curé Lafon', notes = 'registre abîmé', photo = '12-13', datecomp = 'Vendredi 12 Mai 1780'"));
+  base->execute(
+      QStringLiteral("UPDATE actes SET notaire = 'curé Lafon', notes = 'registre abîmé', photo = '12-13', datecomp = "
+                     "'Vendredi 12 Mai 1780'"));
   base->close();
   ecran::Ecran ecran;
   saisie::enregistre_fenetres(b.app, b.m);

@@ -168,14 +168,17 @@ TEST(ActeNumero, NumeroZeroReparé) {
   auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
   for (int n = 0; n <= 5; ++n)
     acte_stocke(*base, QStringLiteral("87001 M1790%1").arg(n, 4, 10, QLatin1Char('0')), "01/01/1790",
-                n == 0 ? std::vector<std::pair<int, QString>>{{5, "Jean"}, {6, "Marie"}} : std::vector<std::pair<int, QString>>{});
+                n == 0 ? std::vector<std::pair<int, QString>>{{5, "Jean"}, {6, "Marie"}}
+                       : std::vector<std::pair<int, QString>>{});
   base->close();
   Fsaisie& f = b.saisie();
   f.dateacte.userFocus();
   f.dateacte.userType(QStringLiteral("03031790"));
   EXPECT_EQ(f.Numero.text(), "7");
   EXPECT_EQ(b.compte("actes", "clef = '87001 M17900006' AND numero = 6"), 1);
-  EXPECT_EQ(b.compte("individus", "codacte = '87001 M17900006' AND (ref = '87001 M179000065' OR ref = '87001 M179000066')"), 2);
+  EXPECT_EQ(
+      b.compte("individus", "codacte = '87001 M17900006' AND (ref = '87001 M179000065' OR ref = '87001 M179000066')"),
+      2);
   EXPECT_EQ(b.compte("individus", "codacte = '87001 M17900000'"), 0);
 }
 
@@ -185,7 +188,8 @@ TEST(ActeNumero, PlusDeNumeroLibre) {
   auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
   base->begin();
   for (int n = 1; n <= 9999; ++n)
-    base->execute(QStringLiteral("INSERT INTO actes (clef, comacte, typeacte, annee, numero, dateacte) VALUES (?, '87001', 'M', '1790', ?, '01/01/1790')"),
+    base->execute(QStringLiteral("INSERT INTO actes (clef, comacte, typeacte, annee, numero, dateacte) VALUES (?, "
+                                 "'87001', 'M', '1790', ?, '01/01/1790')"),
                   {Value(QStringLiteral("87001 M1790%1").arg(n, 4, 10, QLatin1Char('0'))), Value(n)});
   base->commit();
   base->close();

@@ -80,8 +80,9 @@ TEST(ActeOuverture, EntreesDuMenu) {
 TEST(ActeOuverture, ActeReprisRangeAvantChangementDeType) {
   BancSaisie b;
   auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
-  base->execute(QStringLiteral("INSERT INTO transactes (clef, comacte, typeacte, annee, numero, dateacte, jev, dateven, lieueven, notaire) "
-                               "VALUES ('87001 M17800001', '87001', 'M', '1780', 1, '12/05/1780', 0, '12/05/1780', '87001', 'repris')"));
+  base->execute(QStringLiteral(
+      "INSERT INTO transactes (clef, comacte, typeacte, annee, numero, dateacte, jev, dateven, lieueven, notaire) "
+      "VALUES ('87001 M17800001', '87001', 'M', '1780', 1, '12/05/1780', 0, '12/05/1780', '87001', 'repris')"));
   personne_travail(*base, "87001 M17800001", 5, "D'AUBIGNÉ", "Jean");
   base->close();
   Fsaisie& f = b.saisie();

@@ -70,7 +70,8 @@ TEST(ActeParcours, RefusDuDefilement) {
   Fsaisie& f = b.saisie(kAixe, QStringLiteral("Baptême"));
   b.dialogues.attend_message(QStringLiteral("Aucun acte en base!!!"));
   f.Btnlect.userClick();
-  b.m.base_en_cours->execute(QStringLiteral("INSERT INTO actes (clef, typeacte, dateacte) VALUES ('87001 M17800001', 'M', '01/01/1780')"));
+  b.m.base_en_cours->execute(
+      QStringLiteral("INSERT INTO actes (clef, typeacte, dateacte) VALUES ('87001 M17800001', 'M', '01/01/1780')"));
   b.dialogues.attend_message(QStringLiteral("Aucun acte pour ce type d'actes!!!"));
   f.Btnlect.userClick();
   EXPECT_TRUE(f.btnchanger.visible());
@@ -104,7 +105,8 @@ TEST(ActeParcours, ListeDeRecherche) {
   EXPECT_FALSE(f.Cepouse.visible());
   ASSERT_EQ(f.listemodif.listCount(), 4);
   // By name: the marked act is left out; parents joined by key.
-  EXPECT_EQ(f.listemodif.list(0), QStringLiteral("D'Aubigné Jean - Parents: D'Aubigné Pierre et D'Aubigné Marie - 12/05/1780"));
+  EXPECT_EQ(f.listemodif.list(0),
+            QStringLiteral("D'Aubigné Jean - Parents: D'Aubigné Pierre et D'Aubigné Marie - 12/05/1780"));
   // By date: date first.
   f.Cdat.userClick();
   EXPECT_EQ(f.Cepoux.value(), 0);

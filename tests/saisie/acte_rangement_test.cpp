@@ -63,7 +63,8 @@ TEST(ActeRangement, SauvegardeRefuseeRienNEstRange) {
   personne(f, 3, QStringLiteral("D'Aubigné"), QStringLiteral("Jean"));
   f.comindiv.setText(QString(300, QLatin1Char('x')));  // written by code past the column's 255
   // Leaving the hour saves (refused), then the store saves again (refused).
-  b.dialogues.attend_message(QStringLiteral("Le champ comment contient 300 caractères alors qu'il n'en accepte que 255"));
+  b.dialogues.attend_message(
+      QStringLiteral("Le champ comment contient 300 caractères alors qu'il n'en accepte que 255"));
   b.dialogues.attend_message(QStringLiteral("Le champ comment contient 300 caractères"));
   f.Btnvalider.userClick();
   EXPECT_EQ(b.compte("actes"), 0);
@@ -157,7 +158,8 @@ TEST(ActeRangement, PrenomVideEffacePersonne) {
   b.dialogues.attend_message(QStringLiteral("Attention cet individu va être effacé!!!. Voulez vous continuer ?"), vbNo);
   f.Notes.userFocus();
   EXPECT_EQ(b.compte("transindividus"), 2);
-  b.dialogues.attend_message(QStringLiteral("Attention cet individu va être effacé!!!. Voulez vous continuer ?"), vbYes);
+  b.dialogues.attend_message(QStringLiteral("Attention cet individu va être effacé!!!. Voulez vous continuer ?"),
+                             vbYes);
   f.heureacte.userFocus();
   EXPECT_EQ(b.compte("transindividus"), 1);
   b.dialogues.verifie_tout_montre();
@@ -197,7 +199,8 @@ TEST(ActeRangement, MarqueDeVerification) {
   b.m.base_en_cours->execute(QStringLiteral("UPDATE Technique SET libelle = '1780-1790' WHERE code = 'verifacte'"));
   b.m.table_technique = b.m.base_en_cours->openTable(QStringLiteral("Technique"));
   f.verif.userClick();
-  b.dialogues.attend_message(QStringLiteral("Vous ne pouvez pas marquer un acte pour vérification sur une commune partiellement extraite."));
+  b.dialogues.attend_message(
+      QStringLiteral("Vous ne pouvez pas marquer un acte pour vérification sur une commune partiellement extraite."));
   f.Notes.userFocus();
   f.heureacte.userFocus();
   EXPECT_EQ(f.verif.value(), 0);

@@ -22,7 +22,8 @@ int touche_ctrl_b(Fsaisie& f) {
 TEST(ActeChangeType, BaptemeDevientNaissance) {
   BancSaisie b;
   auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
-  acte_stocke(*base, "87001 B17930012", "12/05/1793", {{3, "Jean"}, {36, "Parrain"}, {37, "Marraine"}, {12, "T1"}, {13, "T2"}});
+  acte_stocke(*base, "87001 B17930012", "12/05/1793",
+              {{3, "Jean"}, {36, "Parrain"}, {37, "Marraine"}, {12, "T1"}, {13, "T2"}});
   acte_stocke(*base, "87001 N17930001", "01/01/1793");
   base->close();
   Fsaisie& f = b.saisie();
@@ -35,7 +36,8 @@ TEST(ActeChangeType, BaptemeDevientNaissance) {
   EXPECT_EQ(b.compte("actes", "clef = '87001 B17930012'"), 0);
   EXPECT_EQ(b.champ("SELECT notaire FROM actes WHERE clef = '87001 N17930002'"), "Maître Dupont");
   auto prenom = [&b](int role) {
-    return b.champ("SELECT prenom FROM individus WHERE ref = ?", {Value(QStringLiteral("87001 N17930002") + QString::number(role))});
+    return b.champ("SELECT prenom FROM individus WHERE ref = ?",
+                   {Value(QStringLiteral("87001 N17930002") + QString::number(role))});
   };
   EXPECT_EQ(prenom(3), "Jean");
   EXPECT_EQ(prenom(12), "Parrain");
@@ -116,10 +118,13 @@ void base_de_liste(BancSaisie& b) {
   auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
   acte_stocke(*base, "87001 B17800001", "05/01/1781", {{3, "Jean"}});  // no parents
   acte_stocke(*base, "87001 N17950001", "02/03/1795", {{3, "Zoé"}});
-  base->execute(QStringLiteral("INSERT INTO individus (ref, codacte, typindiv, nom, prenom) VALUES ('87001 N179500011', '87001 N17950001', 1, '', 'Pierre')"));
+  base->execute(
+      QStringLiteral("INSERT INTO individus (ref, codacte, typindiv, nom, prenom) VALUES ('87001 N179500011', '87001 "
+                     "N17950001', 1, '', 'Pierre')"));
   base->execute(QStringLiteral("UPDATE individus SET nom = 'Martin' WHERE ref = '87001 N179500013'"));
   acte_stocke(*base, "87085 M17790001", "20/12/1779", {{5, "Paul"}, {6, "Anne"}});
-  acte_stocke(*base, "87001 S17800001", "01/02/1780", {{4, "Defunt"}, {45, "Veuve"}}, QString(), QStringLiteral("Blanc"));
+  acte_stocke(*base, "87001 S17800001", "01/02/1780", {{4, "Defunt"}, {45, "Veuve"}}, QString(),
+              QStringLiteral("Blanc"));
   acte_stocke(*base, "87001 S17800002", "03/02/1780", {{4, "Albert"}}, QString(), QStringLiteral("Blanc"));
   base->close();
 }
@@ -185,7 +190,8 @@ TEST(ActeListe, CategorieSansActe) {
   f.Btnvoir.userClick();
   Fliste& l = b.app.form<Fliste>();
   l.Opt1[0].userClick();
-  b.dialogues.attend_message(QStringLiteral("Pas d'enregistrements pour cette catégorie dans la base en cours!! désolé"));
+  b.dialogues.attend_message(
+      QStringLiteral("Pas d'enregistrements pour cette catégorie dans la base en cours!! désolé"));
   l.Btnafficher.userClick();
   EXPECT_EQ(l.listactes.rows(), 1);
   EXPECT_EQ(l.caption(), Fliste::titre_conception + " (0 actes)");

@@ -14,11 +14,14 @@ inline QString U(const char* s) { return QString::fromUtf8(s); }
 class BancIndividu : public BancFenetre {
  public:
   // A stored act, written straight into the base before the start (it fills the name lists).
-  void acte_ancien(const QString& clef, const QString& date, const std::vector<std::tuple<int, QString, QString>>& personnes) {
+  void acte_ancien(const QString& clef, const QString& date,
+                   const std::vector<std::tuple<int, QString, QString>>& personnes) {
     auto b = ouvre(QStringLiteral("bdd/releves.mdb"));
-    b->execute(QStringLiteral("INSERT INTO actes (clef, comacte, typeacte, annee, numero, dateacte, jev) VALUES (?, ?, ?, ?, ?, ?, 0)"),
-               {Value(clef), Value(clef.left(6).trimmed()), Value(clef.mid(6, 1)), Value(clef.mid(7, 4)),
-                Value(clef.mid(11, 4).toInt()), Value(date)});
+    b->execute(
+        QStringLiteral(
+            "INSERT INTO actes (clef, comacte, typeacte, annee, numero, dateacte, jev) VALUES (?, ?, ?, ?, ?, ?, 0)"),
+        {Value(clef), Value(clef.left(6).trimmed()), Value(clef.mid(6, 1)), Value(clef.mid(7, 4)),
+         Value(clef.mid(11, 4).toInt()), Value(date)});
     for (const auto& [role, nom, prenom] : personnes)
       b->execute(QStringLiteral("INSERT INTO individus (ref, codacte, typindiv, nom, prenom, sexe, metier, domicile, "
                                 "lieunais, lieudeces, origine, parente) VALUES (?, ?, ?, ?, ?, 'M', 0, 0, 0, 0, 0, 0)"),
@@ -60,8 +63,12 @@ class BancIndividu : public BancFenetre {
 // The count shortcuts of the comment and the free place texts: each typed alone into the emptied
 // field gives its text, the caret at its end.
 inline void verifie_raccourcis_de_compte(BancIndividu& b, TextBox& champ) {
-  for (auto [c, r] : {std::pair{"2", "tous les deux "}, {"3", "tous les trois "}, {"4", "tous les quatre "},
-                      {"x", "tous "}, {"X", "X"}, {"5", "5"}}) {
+  for (auto [c, r] : {std::pair{"2", "tous les deux "},
+                      {"3", "tous les trois "},
+                      {"4", "tous les quatre "},
+                      {"x", "tous "},
+                      {"X", "X"},
+                      {"5", "5"}}) {
     champ.setText(QString());
     b.tape(champ, U(c));
     EXPECT_EQ(champ.text(), U(r)) << champ.name().toStdString() << " " << c;

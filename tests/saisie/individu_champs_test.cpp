@@ -81,9 +81,14 @@ TEST(IndividuNoms, PrenomsCapitalesSuggestionEtSexe) {
     const char* tape;
     const char* attendu;
   };
-  const Cas cas[] = {{"JEAN-BAPTISTE", "Jean-Baptiste"}, {"marie anne", "Marie Anne"}, {"jean ET marie", "Jean et Marie"},
-                     {"pierre ou paul et jacques", "Pierre ou Paul et Jacques"}, {"a et b et c", "A et B Et C"},
-                     {"d'arc", "D'arc"}, {" jean", " Jean"}, {"...illisible", "...illisible"}};
+  const Cas cas[] = {{"JEAN-BAPTISTE", "Jean-Baptiste"},
+                     {"marie anne", "Marie Anne"},
+                     {"jean ET marie", "Jean et Marie"},
+                     {"pierre ou paul et jacques", "Pierre ou Paul et Jacques"},
+                     {"a et b et c", "A et B Et C"},
+                     {"d'arc", "D'arc"},
+                     {" jean", " Jean"},
+                     {"...illisible", "...illisible"}};
   for (const Cas& c : cas) {
     f.prenom2.setText(QString());
     f.prenom2.setText(U(c.tape));
@@ -147,12 +152,12 @@ TEST(IndividuChamps, LettresCodeesVeuvageEtSurnom) {
     const char* reste;
   };
   const Cas cas[] = {
-      {&Fsaisie::sexe, "m", "M"},       {&Fsaisie::sexe, "?", "?"},      {&Fsaisie::sexe, "x", ""},
-      {&Fsaisie::sexe, "MF", ""},       {&Fsaisie::majeur, "v", "V"},    {&Fsaisie::majeur, "B", ""},
-      {&Fsaisie::majeur, "u", "U"},     {&Fsaisie::defunt, "o", "O"},    {&Fsaisie::defunt, "NO", ""},
-      {&Fsaisie::Signature, "n", "N"},  {&Fsaisie::Signature, "OO", ""}, {&Fsaisie::veuvage, "v", "V"},
-      {&Fsaisie::veuvage, "vd", "VD"},  {&Fsaisie::veuvage, "E", "E"},   {&Fsaisie::veuvage, "E4", ""},
-      {&Fsaisie::veuvage, "VE", ""},    {&Fsaisie::veuvage, "e2", "E2"}, {&Fsaisie::veuvage, "V0", ""},
+      {&Fsaisie::sexe, "m", "M"},      {&Fsaisie::sexe, "?", "?"},      {&Fsaisie::sexe, "x", ""},
+      {&Fsaisie::sexe, "MF", ""},      {&Fsaisie::majeur, "v", "V"},    {&Fsaisie::majeur, "B", ""},
+      {&Fsaisie::majeur, "u", "U"},    {&Fsaisie::defunt, "o", "O"},    {&Fsaisie::defunt, "NO", ""},
+      {&Fsaisie::Signature, "n", "N"}, {&Fsaisie::Signature, "OO", ""}, {&Fsaisie::veuvage, "v", "V"},
+      {&Fsaisie::veuvage, "vd", "VD"}, {&Fsaisie::veuvage, "E", "E"},   {&Fsaisie::veuvage, "E4", ""},
+      {&Fsaisie::veuvage, "VE", ""},   {&Fsaisie::veuvage, "e2", "E2"}, {&Fsaisie::veuvage, "V0", ""},
   };
   for (const Cas& c : cas) {
     TextBox& t = f.*c.champ;

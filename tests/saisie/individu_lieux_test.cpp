@@ -147,7 +147,8 @@ TEST(IndividuLieux, ValeursAvecApostrophes) {
 TEST(IndividuLieux, PrenomsMisEnFormeSansFenetre) {
   BancIndividu b;
   b.m.ouvre_base_releves();
-  EXPECT_EQ(saisie::mise_en_forme_prenom(b.m, QStringLiteral("marie-ANNE ou jeanne")), QStringLiteral("Marie-Anne ou Jeanne"));
+  EXPECT_EQ(saisie::mise_en_forme_prenom(b.m, QStringLiteral("marie-ANNE ou jeanne")),
+            QStringLiteral("Marie-Anne ou Jeanne"));
   EXPECT_EQ(b.m.etat<libelle::EtatComposition>().texte_majuscule, QStringLiteral("Marie-Anne ou Jeanne"));
   EXPECT_EQ(saisie::mise_en_forme_prenom(b.m, QString()), QString());
   EXPECT_EQ(saisie::forme_prenom(U("élise  andré-")), U("Élise  André-"));

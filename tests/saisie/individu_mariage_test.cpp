@@ -47,8 +47,9 @@ TEST(IndividuMariage, MariageCompletTapeRangeEtCompose) {
   Mariage t;
   BancIndividu& b = t.b;
   // An earlier act, so that the window opens with its name lists.
-  b.acte_ancien(QStringLiteral("23176 M17790001"), QStringLiteral("10/11/1779"),
-                {{5, QStringLiteral("DUBOIS"), QStringLiteral("Jean")}, {6, QStringLiteral("LAGRANGE"), QStringLiteral("Anne")}});
+  b.acte_ancien(
+      QStringLiteral("23176 M17790001"), QStringLiteral("10/11/1779"),
+      {{5, QStringLiteral("DUBOIS"), QStringLiteral("Jean")}, {6, QStringLiteral("LAGRANGE"), QStringLiteral("Anne")}});
   t.ecran->lance(b.app);
   b.app.setDialogs(&b.dialogues);
   Fsaisie& f = b.saisie();
@@ -100,7 +101,8 @@ TEST(IndividuMariage, MariageCompletTapeRangeEtCompose) {
   f.Ptemoins.userClick();
   t.personne(QStringLiteral("léonard"), QStringLiteral("faure"));
   b.tape(f.age, QStringLiteral("40"));
-  t.lieu(f.depdom, f.Comdom, f.Lieudom, QStringLiteral("87"), QStringLiteral("Saint-Yrieix-la-Perche"), QStringLiteral("Les Vergnes"));
+  t.lieu(f.depdom, f.Comdom, f.Lieudom, QStringLiteral("87"), QStringLiteral("Saint-Yrieix-la-Perche"),
+         QStringLiteral("Les Vergnes"));
   b.tape(f.age, BancIndividu::ctrl_s());
   EXPECT_EQ(f.Fraindiv.caption(), U("Saisie du témoin N°2"));
   t.personne(QStringLiteral("françois"), QStringLiteral("chabrol"));
@@ -142,7 +144,8 @@ TEST(IndividuMariage, MariageCompletTapeRangeEtCompose) {
   const QString clef = QStringLiteral("23176 M17800001");
   auto rs = b.m.base_en_cours->openQuery(
       QStringLiteral("SELECT typindiv, nom, prenom, sexe, age, majeur, defunt, metier, domicile, libredom, datenais, "
-                     "origine, libreori, parente, veuvage, signatures, comment FROM individus WHERE codacte = ? ORDER BY typindiv"),
+                     "origine, libreori, parente, veuvage, signatures, comment FROM individus WHERE codacte = ? ORDER "
+                     "BY typindiv"),
       {Value(clef)});
   QStringList lignes;
   for (; !rs->eof(); rs->moveNext()) {
@@ -172,17 +175,18 @@ TEST(IndividuMariage, MariageCompletTapeRangeEtCompose) {
   for (int i = 0; i < 4 && !d->eof(); ++i, d->moveNext()) derniers << d->text(QStringLiteral("reft"));
   EXPECT_EQ(derniers, (QStringList{clef + "15", clef + "14", clef + "13", clef + "12"}));
 
-  EXPECT_EQ(texte,
-            U("        La Souterraine le Vendredi 12 Mai 1780,\r\n"
-              "Mariage de Jean MARTIN, laboureur, âgé de 25 ans, demeurant au présent bourg, qui a signé, fils de feu "
-              "Pierre et de Marie DUPUY, originaire de Bridiers, veuf d'Anne ROUX\r\n"
-              "avec Marguerite BONNET, âgée de 20 ans, née le 03/04/1760, demeurant au Palais, paroisse de Limoges "
-              "(Haute-Vienne), fille mineure d'Antoine, journalier et de Jeanne GIRAUD, veuve de Jacques MOREAU, veuf\r\n"
-              " En présence de :\r\n"
-              " Léonard FAURE, âgé de 40 ans, demeurant aux Vergnes, paroisse de Saint-Yrieix-la-Perche (Haute-Vienne)\r\n"
-              " François CHABROL, demeurant aux Aubarèdes, paroisse de Tulle (19)\r\n"
-              " Pierre LACOUR, originaire du village des Forges\r\n"
-              " Antoine VERGNE, demeurant à Courtille, paroisse de Guéret, oncle, cousin de l'époux"));
+  EXPECT_EQ(
+      texte,
+      U("        La Souterraine le Vendredi 12 Mai 1780,\r\n"
+        "Mariage de Jean MARTIN, laboureur, âgé de 25 ans, demeurant au présent bourg, qui a signé, fils de feu "
+        "Pierre et de Marie DUPUY, originaire de Bridiers, veuf d'Anne ROUX\r\n"
+        "avec Marguerite BONNET, âgée de 20 ans, née le 03/04/1760, demeurant au Palais, paroisse de Limoges "
+        "(Haute-Vienne), fille mineure d'Antoine, journalier et de Jeanne GIRAUD, veuve de Jacques MOREAU, veuf\r\n"
+        " En présence de :\r\n"
+        " Léonard FAURE, âgé de 40 ans, demeurant aux Vergnes, paroisse de Saint-Yrieix-la-Perche (Haute-Vienne)\r\n"
+        " François CHABROL, demeurant aux Aubarèdes, paroisse de Tulle (19)\r\n"
+        " Pierre LACOUR, originaire du village des Forges\r\n"
+        " Antoine VERGNE, demeurant à Courtille, paroisse de Guéret, oncle, cousin de l'époux"));
   // The stored act keeps its key; the window is ready for the next act.
   EXPECT_EQ(b.compte(QStringLiteral("SELECT Count(*) FROM actes WHERE clef = ?"), {Value(clef)}), 1);
   EXPECT_FALSE(f.Fraindiv.visible());

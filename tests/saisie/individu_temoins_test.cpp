@@ -9,14 +9,15 @@ void personne(Database& b, const QString& table, const QString& clef, int role, 
               const QString& prenom, const Value& sexe, qint64 metier = 0, qint64 domicile = 0,
               const QString& libredom = QString(), qint64 parente = 0, const QString& datenais = QString(),
               qint64 origine = 0, const QString& comment = QString()) {
-  b.execute(QStringLiteral("INSERT INTO ") + table +
-                QStringLiteral(" (ref, codacte, typindiv, qualite, nom, prenom, prenom1, prenom2, surnom, sexe, age, "
-                               "majeur, defunt, metier, domicile, libredom, datenais, lieunais, librenais, datedeces, "
-                               "lieudeces, libredcd, origine, libreori, parente, veuvage, signatures, comment) VALUES "
-                               "(?, ?, ?, 'Sieur', ?, ?, '', '', '', ?, '30', '', 'N', ?, ?, ?, ?, 0, '', '', 0, '', ?, '', "
-                               "?, '', 'O', ?)"),
-            {Value(clef + QString::number(role)), Value(clef), Value(role), Value(nom), Value(prenom), sexe, Value(metier),
-             Value(domicile), Value(libredom), Value(datenais), Value(origine), Value(parente), Value(comment)});
+  b.execute(
+      QStringLiteral("INSERT INTO ") + table +
+          QStringLiteral(" (ref, codacte, typindiv, qualite, nom, prenom, prenom1, prenom2, surnom, sexe, age, "
+                         "majeur, defunt, metier, domicile, libredom, datenais, lieunais, librenais, datedeces, "
+                         "lieudeces, libredcd, origine, libreori, parente, veuvage, signatures, comment) VALUES "
+                         "(?, ?, ?, 'Sieur', ?, ?, '', '', '', ?, '30', '', 'N', ?, ?, ?, ?, 0, '', '', 0, '', ?, '', "
+                         "?, '', 'O', ?)"),
+      {Value(clef + QString::number(role)), Value(clef), Value(role), Value(nom), Value(prenom), sexe, Value(metier),
+       Value(domicile), Value(libredom), Value(datenais), Value(origine), Value(parente), Value(comment)});
 }
 
 TEST(IndividuTemoins, ChargementDUnePersonneDuTravail) {
@@ -26,12 +27,12 @@ TEST(IndividuTemoins, ChargementDUnePersonneDuTravail) {
   Database& base = *b.m.base_en_cours;
   // A witness with a blank sex, a republican birth date, a trade and a kinship that no longer
   // exist, a domicile in Limoges and a stale place of origin.
-  personne(base, QStringLiteral("transindividus"), clef, 12, QStringLiteral("FAURE"), QStringLiteral("Léonard"), Value(" "),
-           999, 21, QString(), 999, QStringLiteral("12/VD/AN03"), 9999);
-  personne(base, QStringLiteral("transindividus"), clef, 13, QStringLiteral("ROUX"), QStringLiteral("...ne"), Value(""), 0, 0,
-           QStringLiteral("au moulin"), 0, QStringLiteral("12/../1760"));
-  personne(base, QStringLiteral("transindividus"), clef, 14, QStringLiteral("ROUX"), QStringLiteral("Zéphirin"), Value(),
-           0, 0, QString(), 0, QStringLiteral("1790"));
+  personne(base, QStringLiteral("transindividus"), clef, 12, QStringLiteral("FAURE"), QStringLiteral("Léonard"),
+           Value(" "), 999, 21, QString(), 999, QStringLiteral("12/VD/AN03"), 9999);
+  personne(base, QStringLiteral("transindividus"), clef, 13, QStringLiteral("ROUX"), QStringLiteral("...ne"), Value(""),
+           0, 0, QStringLiteral("au moulin"), 0, QStringLiteral("12/../1760"));
+  personne(base, QStringLiteral("transindividus"), clef, 14, QStringLiteral("ROUX"), QStringLiteral("Zéphirin"),
+           Value(), 0, 0, QString(), 0, QStringLiteral("1790"));
   b.m.reouvre(QStringLiteral("table_transindividus"));
   // Decision 8: stale trade and kinship leave their field empty with code 0, after the warnings.
   b.dialogues.attend_message(U("Métier inexistant dans la liste des métiers!! A vérifier sinon j'efface!!"));
@@ -40,7 +41,8 @@ TEST(IndividuTemoins, ChargementDUnePersonneDuTravail) {
   b.dialogues.verifie_tout_montre();
   EXPECT_EQ(f.Prenom.text(), U("Léonard"));
   EXPECT_EQ(f.sexe.text(), QStringLiteral("M"));
-  EXPECT_EQ(b.valeur(QStringLiteral("SELECT sexe FROM transindividus WHERE ref = ?"), {Value(clef + "12")}), QStringLiteral("M"));
+  EXPECT_EQ(b.valeur(QStringLiteral("SELECT sexe FROM transindividus WHERE ref = ?"), {Value(clef + "12")}),
+            QStringLiteral("M"));
   EXPECT_EQ(f.metier.text(), QString());
   EXPECT_EQ(f.codemetier.text(), QStringLiteral("0"));
   EXPECT_EQ(f.parente.text(), QString());
@@ -78,8 +80,8 @@ TEST(IndividuTemoins, VingtDerniersTemoinsRepris) {
   {
     auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
     personne(*base, QStringLiteral("individus"), QStringLiteral("23176 M17790001"), 12, QStringLiteral("FAURE"),
-             QStringLiteral("Léonard"), Value("M"), 2, 21, QStringLiteral("au bourg"), 1, QStringLiteral("01/01/1740"), 5,
-             QStringLiteral("cousin"));
+             QStringLiteral("Léonard"), Value("M"), 2, 21, QStringLiteral("au bourg"), 1, QStringLiteral("01/01/1740"),
+             5, QStringLiteral("cousin"));
     personne(*base, QStringLiteral("individus"), QStringLiteral("23176 M17790001"), 13, QStringLiteral("ROUX"),
              QStringLiteral("Pierre"), Value("M"), 777, 8888);
     base->execute(QStringLiteral("UPDATE individus SET prenom1 = 'Pierre' WHERE typindiv = 12"));
@@ -157,7 +159,8 @@ TEST(IndividuTemoins, VingtDerniersTemoinsRepris) {
 TEST(IndividuTemoins, TemoinsDUnAutreActe) {
   BancIndividu b;
   const QString avant = QStringLiteral("23176 M17800001"), apres = QStringLiteral("87085 M17800001");
-  b.acte_ancien(avant, QStringLiteral("10/03/1780"), {{12, "FAURE", "Jean"}, {14, "ROUX", "Pierre"}, {17, "VERGNE", "Paul"}});
+  b.acte_ancien(avant, QStringLiteral("10/03/1780"),
+                {{12, "FAURE", "Jean"}, {14, "ROUX", "Pierre"}, {17, "VERGNE", "Paul"}});
   b.acte_ancien(apres, QStringLiteral("10/08/1780"), {{12, "MOREAU", "Jacques"}});
   {
     auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
@@ -184,13 +187,16 @@ TEST(IndividuTemoins, TemoinsDUnAutreActe) {
   f.Ptemoins.userClick();
   b.dialogues.attend_saisie(U("Témoins de quel acte?"), QStringLiteral("-1"));
   f.Temde.userClick();
-  auto q = b.m.base_en_cours->openQuery(
-      QStringLiteral("SELECT ref, typindiv, nom, comment, datenais, signatures FROM transindividus WHERE typindiv > 11 ORDER BY typindiv"));
+  auto q =
+      b.m.base_en_cours->openQuery(QStringLiteral("SELECT ref, typindiv, nom, comment, datenais, signatures FROM "
+                                                  "transindividus WHERE typindiv > 11 ORDER BY typindiv"));
   QStringList l;
   for (; !q->eof(); q->moveNext())
-    l << QStringList{q->text("ref"), q->text("typindiv"), q->text("nom"), q->text("comment"), q->text("datenais"),
-                     q->text("signatures")}.join('|');
-  EXPECT_EQ(l, (QStringList{clef + "12|12|FAURE|||", clef + "13|13|ROUX|le vieux|02/02/1730|O", clef + "14|14|VERGNE|||"}));
+    l << QStringList{q->text("ref"),     q->text("typindiv"), q->text("nom"),
+                     q->text("comment"), q->text("datenais"), q->text("signatures")}
+             .join('|');
+  EXPECT_EQ(
+      l, (QStringList{clef + "12|12|FAURE|||", clef + "13|13|ROUX|le vieux|02/02/1730|O", clef + "14|14|VERGNE|||"}));
   EXPECT_TRUE(f.libacte.text().contains(QStringLiteral("VERGNE")));
   // Already witnesses: refused.
   b.dialogues.attend_message(U("Opération impossible, votre acte contient déjà des témoins!!!"));
@@ -258,7 +264,8 @@ TEST(IndividuTemoins, EditeurDesTextesPreenregistres) {
   // A new text: code 8, the list refreshed at once.
   b.tape(e.Textencours, QStringLiteral("Parrain d'Aubigné absent"));
   e.Btnvalider.userClick();
-  EXPECT_EQ(b.valeur(QStringLiteral("SELECT libelle FROM texteobs WHERE code = 8")), QStringLiteral("Parrain d'Aubigné absent"));
+  EXPECT_EQ(b.valeur(QStringLiteral("SELECT libelle FROM texteobs WHERE code = 8")),
+            QStringLiteral("Parrain d'Aubigné absent"));
   EXPECT_EQ(b.valeur(QStringLiteral("SELECT ajout FROM texteobs WHERE code = 8")), jour);
   EXPECT_EQ(e.Litext.listCount(), 4);
   EXPECT_EQ(e.Textencours.text(), QString());

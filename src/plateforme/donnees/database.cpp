@@ -35,12 +35,14 @@ void erreurSql(sqlite3* db, int rc, const QString& contexte) {
 
 Value lisValeur(sqlite3_stmt* s, int i, bool booleen) {
   switch (sqlite3_column_type(s, i)) {
-    case SQLITE_NULL: return Value();
+    case SQLITE_NULL:
+      return Value();
     case SQLITE_INTEGER: {
       const qint64 n = sqlite3_column_int64(s, i);
       return booleen ? Value(n != 0) : Value(n);
     }
-    case SQLITE_FLOAT: return Value(sqlite3_column_double(s, i));
+    case SQLITE_FLOAT:
+      return Value(sqlite3_column_double(s, i));
     default: {
       const char* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
       return Value(QString::fromUtf8(t, sqlite3_column_bytes(s, i)));
@@ -51,8 +53,9 @@ Value lisValeur(sqlite3_stmt* s, int i, bool booleen) {
 Value convertis(const FieldDef& f, const Value& v) {
   if (v.isNull()) return v;
   auto refus = [&]() -> Value {
-    throw DbError(DbError::Kind::TypeMismatch,
-                  QStringLiteral("Type de données incompatible dans le champ « %1 » : « %2 ».").arg(f.name, v.toString()));
+    throw DbError(
+        DbError::Kind::TypeMismatch,
+        QStringLiteral("Type de données incompatible dans le champ « %1 » : « %2 ».").arg(f.name, v.toString()));
   };
   const bool texte = v.type() == Value::Type::Text;
   switch (f.type) {
@@ -60,11 +63,12 @@ Value convertis(const FieldDef& f, const Value& v) {
     case FieldType::Memo: {
       const QString s = v.toString();
       if (f.type == FieldType::Text && f.size > 0 && s.size() > f.size)
-        throw DbError(DbError::Kind::TooLong,
-                      QStringLiteral("Le champ « %1 » est trop petit pour accepter la quantité de données que vous avez "
-                                     "tenté d'ajouter (%2 caractères au plus).")
-                          .arg(f.name)
-                          .arg(f.size));
+        throw DbError(
+            DbError::Kind::TooLong,
+            QStringLiteral("Le champ « %1 » est trop petit pour accepter la quantité de données que vous avez "
+                           "tenté d'ajouter (%2 caractères au plus).")
+                .arg(f.name)
+                .arg(f.size));
       return Value(s);
     }
     case FieldType::Long:
@@ -91,7 +95,8 @@ Value convertis(const FieldDef& f, const Value& v) {
   return v;
 }
 
-void verifieUnicite(Database::Impl* d, const TableInfo& info, qint64 rowid, const std::vector<int>& cols, const Params& vals) {
+void verifieUnicite(Database::Impl* d, const TableInfo& info, qint64 rowid, const std::vector<int>& cols,
+                    const Params& vals) {
   for (const IndexInfo& ix : info.index) {
     if (!ix.def.unique) continue;
     bool touche = false;
@@ -108,9 +113,13 @@ void verifieUnicite(Database::Impl* d, const TableInfo& info, qint64 rowid, cons
       Value v;
       bool ecrite = false;
       for (size_t k = 0; k < cols.size(); ++k)
-        if (cols[k] == p) { v = vals[k]; ecrite = true; }
+        if (cols[k] == p) {
+          v = vals[k];
+          ecrite = true;
+        }
       if (!ecrite && rowid >= 0) {
-        Requete q = d->prepare("SELECT " + quote(info.champs[p].name).toUtf8() + " FROM " + quote(info.nom).toUtf8() + " WHERE rowid = ?1");
+        Requete q = d->prepare("SELECT " + quote(info.champs[p].name).toUtf8() + " FROM " + quote(info.nom).toUtf8() +
+                               " WHERE rowid = ?1");
         q.lie(1, Value(rowid));
         if (q.pas()) v = q.colonne(0);
       }
@@ -142,11 +151,13 @@ FieldType typeDeclare(const QString& declare, int& taille) {
       if (base == QLatin1String(x)) return true;
     return false;
   };
-  if (parmi({"VARCHAR", "CHAR", "NVARCHAR", "NCHAR", "CHARACTER", "TEXT", "STRING"}) && taille > 0) return FieldType::Text;
+  if (parmi({"VARCHAR", "CHAR", "NVARCHAR", "NCHAR", "CHARACTER", "TEXT", "STRING"}) && taille > 0)
+    return FieldType::Text;
   taille = 0;
   if (parmi({"LONG", "INTEGER", "INT", "SMALLINT", "SHORT", "BYTE", "COUNTER", "AUTOINCREMENT", "BIGINT"}))
     return FieldType::Long;
-  if (parmi({"DOUBLE", "REAL", "FLOAT", "SINGLE", "CURRENCY", "NUMERIC", "DECIMAL", "NUMBER"})) return FieldType::Double;
+  if (parmi({"DOUBLE", "REAL", "FLOAT", "SINGLE", "CURRENCY", "NUMERIC", "DECIMAL", "NUMBER"}))
+    return FieldType::Double;
   if (parmi({"BIT", "BOOLEAN", "YESNO", "LOGICAL"})) return FieldType::Boolean;
   if (parmi({"DATETIME", "DATE", "TIME", "TIMESTAMP"})) return FieldType::DateTime;
   return FieldType::Memo;
@@ -156,12 +167,18 @@ FieldType typeDeclare(const QString& declare, int& taille) {
 // them text affinity and keeps "007" as written.
 QString sqlType(const FieldDef& f) {
   switch (f.type) {
-    case FieldType::Text: return QStringLiteral("VARCHAR(%1) COLLATE NOCASE").arg(f.size > 0 ? f.size : 255);
-    case FieldType::Memo: return QStringLiteral("LONGTEXT COLLATE NOCASE");
-    case FieldType::Long: return QStringLiteral("LONG");
-    case FieldType::Double: return QStringLiteral("DOUBLE");
-    case FieldType::Boolean: return QStringLiteral("BIT");
-    case FieldType::DateTime: return QStringLiteral("DATETIME");
+    case FieldType::Text:
+      return QStringLiteral("VARCHAR(%1) COLLATE NOCASE").arg(f.size > 0 ? f.size : 255);
+    case FieldType::Memo:
+      return QStringLiteral("LONGTEXT COLLATE NOCASE");
+    case FieldType::Long:
+      return QStringLiteral("LONG");
+    case FieldType::Double:
+      return QStringLiteral("DOUBLE");
+    case FieldType::Boolean:
+      return QStringLiteral("BIT");
+    case FieldType::DateTime:
+      return QStringLiteral("DATETIME");
   }
   return QString();
 }
@@ -185,22 +202,32 @@ Requete::~Requete() {
   if (!s_) return;
   sqlite3_reset(s_);
   sqlite3_clear_bindings(s_);
-  if (cache_) cache_->occupe = false;
-  else sqlite3_finalize(s_);
+  if (cache_)
+    cache_->occupe = false;
+  else
+    sqlite3_finalize(s_);
 }
 
 void Requete::lie(int i, const Value& v) {
   if (i > sqlite3_bind_parameter_count(s_)) return;
   switch (v.type()) {
-    case Value::Type::Null: sqlite3_bind_null(s_, i); break;
+    case Value::Type::Null:
+      sqlite3_bind_null(s_, i);
+      break;
     case Value::Type::Text: {
       const QByteArray u = v.toString().toUtf8();
       sqlite3_bind_text(s_, i, u.constData(), u.size(), SQLITE_TRANSIENT);
       break;
     }
-    case Value::Type::Integer: sqlite3_bind_int64(s_, i, v.toLong()); break;
-    case Value::Type::Double: sqlite3_bind_double(s_, i, v.toDouble()); break;
-    case Value::Type::Boolean: sqlite3_bind_int(s_, i, v.toBool() ? -1 : 0); break;
+    case Value::Type::Integer:
+      sqlite3_bind_int64(s_, i, v.toLong());
+      break;
+    case Value::Type::Double:
+      sqlite3_bind_double(s_, i, v.toDouble());
+      break;
+    case Value::Type::Boolean:
+      sqlite3_bind_int(s_, i, v.toBool() ? -1 : 0);
+      break;
   }
 }
 
@@ -251,7 +278,6 @@ Requete Database::Impl::prepare(const QByteArray& sql) {
   return Requete(this, s, &nouvelle.first->second);
 }
 
-
 std::shared_ptr<const Traduction> Database::Impl::traduction(const QString& jetSql) {
   auto it = traductions.constFind(jetSql);
   if (it != traductions.constEnd()) return *it;
@@ -288,8 +314,7 @@ std::shared_ptr<const TableInfo> Database::Impl::table(const QString& nom) {
     Requete q = prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
     q.lie(1, Value(nom));
     if (!q.pas())
-      throw DbError(DbError::Kind::NotFound,
-                    QStringLiteral("La table « %1 » est introuvable dans la base.").arg(nom));
+      throw DbError(DbError::Kind::NotFound, QStringLiteral("La table « %1 » est introuvable dans la base.").arg(nom));
     info->nom = q.colonne(0).toString();
   }
   {
@@ -313,7 +338,8 @@ std::shared_ptr<const TableInfo> Database::Impl::table(const QString& nom) {
       ix.nomStocke = q.colonne(0).toString();
       ix.def.unique = q.colonne(1).toLong() != 0;
       const QString prefixe = info->nom + QLatin1Char('.');
-      ix.def.name = ix.nomStocke.startsWith(prefixe, Qt::CaseInsensitive) ? ix.nomStocke.mid(prefixe.size()) : ix.nomStocke;
+      ix.def.name =
+          ix.nomStocke.startsWith(prefixe, Qt::CaseInsensitive) ? ix.nomStocke.mid(prefixe.size()) : ix.nomStocke;
       info->index.push_back(ix);
     }
   }
@@ -361,8 +387,9 @@ std::shared_ptr<Database> connecte(std::shared_ptr<Database> base, const QString
     throw DbError(DbError::Kind::NotADatabase, message);
   };
   const QString pasUneBase = QStringLiteral("Le fichier « %1 » n'est pas une base de données.").arg(chemin);
-  if (rc != SQLITE_OK) echec(QStringLiteral("Impossible d'ouvrir la base de données « %1 » : %2")
-                                 .arg(chemin, QString::fromUtf8(sqlite3_errstr(rc))));
+  if (rc != SQLITE_OK)
+    echec(QStringLiteral("Impossible d'ouvrir la base de données « %1 » : %2")
+              .arg(chemin, QString::fromUtf8(sqlite3_errstr(rc))));
   sqlite3_extended_result_codes(d->db, 1);
   // Our SQL quotes strings with ' only: a misspelt "column" must fail, not become a text.
   sqlite3_db_config(d->db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
@@ -485,7 +512,8 @@ std::shared_ptr<Recordset> Database::openQuery(const QString& jetSql, const Para
 
 QStringList Database::tables() {
   QStringList r;
-  Requete q = d_->prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_' ORDER BY rowid");
+  Requete q = d_->prepare(
+      "SELECT name FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_' ORDER BY rowid");
   while (q.pas()) r << q.colonne(0).toString();
   return r;
 }
@@ -501,7 +529,8 @@ std::vector<FieldDef> Database::fields(const QString& table) { return d_->table(
 namespace {
 
 void verifieNom(const QString& nom) {
-  if (nom.trimmed().isEmpty()) throw DbError(DbError::Kind::Sql, QStringLiteral("Un nom de champ ou d'index est vide."));
+  if (nom.trimmed().isEmpty())
+    throw DbError(DbError::Kind::Sql, QStringLiteral("Un nom de champ ou d'index est vide."));
 }
 
 // Runs a schema change as one step: all or nothing, inside or outside a unit of work.
@@ -531,20 +560,25 @@ void Database::addField(const QString& table, const FieldDef& f) {
   verifieNom(f.name);
   auto t = d_->table(table);
   if (t->position(f.name) >= 0)
-    throw DbError(DbError::Kind::Sql, QStringLiteral("Le champ « %1 » existe déjà dans la table « %2 ».").arg(f.name, t->nom));
-  etape(d_.get(), [&] { lance(d_.get(), QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(quote(t->nom), quote(f.name), sqlType(f))); });
+    throw DbError(DbError::Kind::Sql,
+                  QStringLiteral("Le champ « %1 » existe déjà dans la table « %2 ».").arg(f.name, t->nom));
+  etape(d_.get(), [&] {
+    lance(d_.get(), QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(quote(t->nom), quote(f.name), sqlType(f)));
+  });
 }
 
 void Database::dropField(const QString& table, const QString& field) {
   auto t = d_->table(table);
   const int p = t->position(field);
   if (p < 0)
-    throw DbError(DbError::Kind::NotFound, QStringLiteral("Le champ « %1 » est introuvable dans la table « %2 ».").arg(field, t->nom));
+    throw DbError(DbError::Kind::NotFound,
+                  QStringLiteral("Le champ « %1 » est introuvable dans la table « %2 ».").arg(field, t->nom));
   for (const IndexInfo& ix : t->index)
     for (const QString& c : ix.def.fields)
       if (c.compare(field, Qt::CaseInsensitive) == 0)
         throw DbError(DbError::Kind::Sql,
-                      QStringLiteral("Le champ « %1 » fait partie de l'index « %2 » : supprimez d'abord l'index.").arg(field, ix.def.name));
+                      QStringLiteral("Le champ « %1 » fait partie de l'index « %2 » : supprimez d'abord l'index.")
+                          .arg(field, ix.def.name));
   etape(d_.get(), [&] {
     lance(d_.get(), QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(quote(t->nom), quote(t->champs[p].name)));
   });
@@ -554,18 +588,23 @@ void Database::widenText(const QString& table, const QString& field, int size) {
   auto t = d_->table(table);
   const int p = t->position(field);
   if (p < 0)
-    throw DbError(DbError::Kind::NotFound, QStringLiteral("Le champ « %1 » est introuvable dans la table « %2 ».").arg(field, t->nom));
+    throw DbError(DbError::Kind::NotFound,
+                  QStringLiteral("Le champ « %1 » est introuvable dans la table « %2 ».").arg(field, t->nom));
   if (t->champs[p].type != FieldType::Text || size <= 0)
     throw DbError(DbError::Kind::TypeMismatch, QStringLiteral("Le champ « %1 » n'est pas un texte.").arg(field));
   if (size < t->champs[p].size) {
-    Requete q = d_->prepare(QStringLiteral("SELECT max(length(%1)) FROM %2").arg(quote(t->champs[p].name), quote(t->nom)).toUtf8());
+    Requete q = d_->prepare(
+        QStringLiteral("SELECT max(length(%1)) FROM %2").arg(quote(t->champs[p].name), quote(t->nom)).toUtf8());
     if (q.pas() && q.colonne(0).toLong() > size)
-      throw DbError(DbError::Kind::TooLong, QStringLiteral("Le champ « %1 » contient des textes de plus de %2 caractères.").arg(field).arg(size));
+      throw DbError(
+          DbError::Kind::TooLong,
+          QStringLiteral("Le champ « %1 » contient des textes de plus de %2 caractères.").arg(field).arg(size));
   }
   // Rebuild: new table in the same column order, rows with their rowids, then the indexes as they were.
   std::vector<QString> indexSql;
   {
-    Requete q = d_->prepare("SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1 AND sql IS NOT NULL ORDER BY rowid");
+    Requete q = d_->prepare(
+        "SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1 AND sql IS NOT NULL ORDER BY rowid");
     q.lie(1, Value(t->nom));
     while (q.pas()) indexSql.push_back(q.colonne(0).toString());
   }
@@ -579,7 +618,8 @@ void Database::widenText(const QString& table, const QString& field, int size) {
       noms << quote(f.name);
     }
     lance(d_.get(), QStringLiteral("CREATE TABLE %1 (%2)").arg(quote(tmp), defs.join(QStringLiteral(", "))));
-    lance(d_.get(), QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT rowid, %2 FROM %3").arg(quote(tmp), noms.join(QStringLiteral(", ")), quote(t->nom)));
+    lance(d_.get(), QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT rowid, %2 FROM %3")
+                        .arg(quote(tmp), noms.join(QStringLiteral(", ")), quote(t->nom)));
     lance(d_.get(), QStringLiteral("DROP TABLE %1").arg(quote(t->nom)));
     lance(d_.get(), QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quote(tmp), quote(t->nom)));
     for (const QString& s : indexSql) lance(d_.get(), s);
@@ -597,18 +637,21 @@ void Database::createIndex(const QString& table, const IndexDef& idx) {
   auto t = d_->table(table);
   for (const IndexInfo& ix : t->index)
     if (ix.def.name.compare(idx.name, Qt::CaseInsensitive) == 0)
-      throw DbError(DbError::Kind::Sql, QStringLiteral("L'index « %1 » existe déjà sur la table « %2 ».").arg(idx.name, t->nom));
+      throw DbError(DbError::Kind::Sql,
+                    QStringLiteral("L'index « %1 » existe déjà sur la table « %2 ».").arg(idx.name, t->nom));
   QStringList cols;
   for (const QString& c : idx.fields) {
     const int p = t->position(c);
     if (p < 0)
-      throw DbError(DbError::Kind::NotFound, QStringLiteral("Le champ « %1 » est introuvable dans la table « %2 ».").arg(c, t->nom));
+      throw DbError(DbError::Kind::NotFound,
+                    QStringLiteral("Le champ « %1 » est introuvable dans la table « %2 ».").arg(c, t->nom));
     cols << quote(t->champs[p].name);
   }
   etape(d_.get(), [&] {
-    lance(d_.get(), QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-                        .arg(idx.unique ? QStringLiteral("UNIQUE ") : QString(), quote(t->nom + QLatin1Char('.') + idx.name),
-                             quote(t->nom), cols.join(QStringLiteral(", "))));
+    lance(d_.get(),
+          QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+              .arg(idx.unique ? QStringLiteral("UNIQUE ") : QString(), quote(t->nom + QLatin1Char('.') + idx.name),
+                   quote(t->nom), cols.join(QStringLiteral(", "))));
   });
 }
 
@@ -619,7 +662,8 @@ void Database::dropIndex(const QString& table, const QString& name) {
       etape(d_.get(), [&] { lance(d_.get(), QStringLiteral("DROP INDEX %1").arg(quote(ix.nomStocke))); });
       return;
     }
-  throw DbError(DbError::Kind::NotFound, QStringLiteral("L'index « %1 » est introuvable sur la table « %2 ».").arg(name, t->nom));
+  throw DbError(DbError::Kind::NotFound,
+                QStringLiteral("L'index « %1 » est introuvable sur la table « %2 ».").arg(name, t->nom));
 }
 
 void Database::createTable(const QString& table, const std::vector<FieldDef>& fields) {
@@ -630,7 +674,9 @@ void Database::createTable(const QString& table, const std::vector<FieldDef>& fi
     verifieNom(f.name);
     defs << quote(f.name) + QLatin1Char(' ') + sqlType(f);
   }
-  etape(d_.get(), [&] { lance(d_.get(), QStringLiteral("CREATE TABLE %1 (%2)").arg(quote(table), defs.join(QStringLiteral(", ")))); });
+  etape(d_.get(), [&] {
+    lance(d_.get(), QStringLiteral("CREATE TABLE %1 (%2)").arg(quote(table), defs.join(QStringLiteral(", "))));
+  });
 }
 
 // Whole-file writes go to a temporary file beside the target, renamed into place once complete.
@@ -639,7 +685,8 @@ void Database::copyTo(const QString& cible) {
   const QString final = fichiers::chemin(cible);
   const QString path = fichiers::temporaire_a_cote(final);
   sqlite3* dest = nullptr;
-  int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc =
+      sqlite3_open_v2(QFile::encodeName(path).constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc == SQLITE_OK) {
     sqlite3_exec(dest, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
     sqlite3_backup* b = sqlite3_backup_init(dest, "main", d_->db, "main");
@@ -656,7 +703,8 @@ void Database::copyTo(const QString& cible) {
   d_->repriseApresCopie();
   if (rc != SQLITE_OK || !fichiers::renomme_sur(path, final)) {
     QFile::remove(path);
-    throw DbError(DbError::Kind::Sql, QStringLiteral("La copie de la base vers « %1 » a échoué : %2").arg(final, message));
+    throw DbError(DbError::Kind::Sql,
+                  QStringLiteral("La copie de la base vers « %1 » a échoué : %2").arg(final, message));
   }
 }
 

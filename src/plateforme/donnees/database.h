@@ -55,11 +55,11 @@ class Database : public std::enable_shared_from_this<Database> {
   // Schema.
   QStringList tables();
   bool hasTable(const QString& table);
-  std::vector<FieldDef> fields(const QString& table);  // in column order
+  std::vector<FieldDef> fields(const QString& table);      // in column order
   void addField(const QString& table, const FieldDef& f);  // goes last
   void dropField(const QString& table, const QString& field);
   void widenText(const QString& table, const QString& field, int size);  // keeps its position
-  std::vector<IndexDef> indexes(const QString& table);  // names exactly as stored
+  std::vector<IndexDef> indexes(const QString& table);                   // names exactly as stored
   void createIndex(const QString& table, const IndexDef& idx);
   void dropIndex(const QString& table, const QString& name);
   void createTable(const QString& table, const std::vector<FieldDef>& fields);

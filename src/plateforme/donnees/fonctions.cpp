@@ -59,10 +59,14 @@ void fPartie(sqlite3_context* c, int, sqlite3_value** a) {
   const QDate d = date(a[0]);
   if (!d.isValid()) return sqlite3_result_null(c);
   switch (Quoi) {
-    case 0: return sqlite3_result_int(c, d.year());
-    case 1: return sqlite3_result_int(c, d.month());
-    case 2: return sqlite3_result_int(c, d.day());
-    default: return sqlite3_result_int(c, d.dayOfWeek() % 7 + 1);  // Sunday = 1
+    case 0:
+      return sqlite3_result_int(c, d.year());
+    case 1:
+      return sqlite3_result_int(c, d.month());
+    case 2:
+      return sqlite3_result_int(c, d.day());
+    default:
+      return sqlite3_result_int(c, d.dayOfWeek() % 7 + 1);  // Sunday = 1
   }
 }
 
@@ -127,8 +131,10 @@ void fConcat(sqlite3_context* c, int n, sqlite3_value** a) {
   for (int i = 0; i < n; ++i) {
     if (nul(a[i])) continue;
     tousNuls = false;
-    if (sqlite3_value_type(a[i]) == SQLITE_FLOAT) r += vb::CStr(sqlite3_value_double(a[i])).toUtf8();
-    else r.append(reinterpret_cast<const char*>(sqlite3_value_text(a[i])), sqlite3_value_bytes(a[i]));
+    if (sqlite3_value_type(a[i]) == SQLITE_FLOAT)
+      r += vb::CStr(sqlite3_value_double(a[i])).toUtf8();
+    else
+      r.append(reinterpret_cast<const char*>(sqlite3_value_text(a[i])), sqlite3_value_bytes(a[i]));
   }
   if (tousNuls) return sqlite3_result_null(c);
   sqlite3_result_text(c, r.constData(), r.size(), SQLITE_TRANSIENT);

@@ -21,8 +21,8 @@ struct Ligne {
 };
 
 struct IndexInfo {
-  IndexDef def;        // name as the program sees it
-  QString nomStocke;   // name in the file ("table.name": index names are per table for the program)
+  IndexDef def;       // name as the program sees it
+  QString nomStocke;  // name in the file ("table.name": index names are per table for the program)
 };
 
 struct TableInfo {
@@ -70,7 +70,8 @@ QString quote(const QString& id);
 Value convertis(const FieldDef& f, const Value& v);
 // Unique indexes are built with SQLite's NOCASE, which folds ASCII letters only: a key written with accented
 // capitals is checked here against our folding ("ÉMILE" and "émile" are one key). rowid -1 for a new row.
-void verifieUnicite(Database::Impl* d, const TableInfo& info, qint64 rowid, const std::vector<int>& cols, const Params& vals);
+void verifieUnicite(Database::Impl* d, const TableInfo& info, qint64 rowid, const std::vector<int>& cols,
+                    const Params& vals);
 
 }  // namespace donnees
 

@@ -15,7 +15,9 @@ struct Tok {
   bool uniOnly = false;  // Raw text written only in the Unicode form
 };
 
-bool estId(const Tok& x, const char* mot) { return x.k == Tok::Ident && x.t.compare(QLatin1String(mot), Qt::CaseInsensitive) == 0; }
+bool estId(const Tok& x, const char* mot) {
+  return x.k == Tok::Ident && x.t.compare(QLatin1String(mot), Qt::CaseInsensitive) == 0;
+}
 bool estOp(const Tok& x, const char* op) { return x.k == Tok::Op && x.t == QLatin1String(op); }
 Tok raw(const char* s, bool uniOnly = false) { return Tok{Tok::Raw, QString::fromLatin1(s), -1, uniOnly}; }
 Tok ident(const QString& s) { return Tok{Tok::Ident, s, -1, false}; }
@@ -26,8 +28,10 @@ bool lettre(QChar c) { return c.isLetter() || c == QLatin1Char('_') || c == QLat
 QString dateLitterale(const QString& s) {
   const QStringList p = s.trimmed().split(QLatin1Char('/'));
   QDate d;
-  if (p.size() == 3) d = QDate(p[2].toInt(), p[0].toInt(), p[1].toInt());
-  else d = lisDate(s);
+  if (p.size() == 3)
+    d = QDate(p[2].toInt(), p[0].toInt(), p[1].toInt());
+  else
+    d = lisDate(s);
   return d.isValid() ? dateIso(d) : s;
 }
 
@@ -37,7 +41,10 @@ std::vector<Tok> decoupe(const QString& s, int& nbParams) {
   qsizetype i = 0;
   while (i < n) {
     const QChar c = s[i];
-    if (c.isSpace()) { ++i; continue; }
+    if (c.isSpace()) {
+      ++i;
+      continue;
+    }
     if (c == QLatin1Char('[') || c == QLatin1Char('`')) {
       const QChar fin = c == QLatin1Char('[') ? QLatin1Char(']') : QLatin1Char('`');
       qsizetype j = s.indexOf(fin, i + 1);
@@ -51,7 +58,11 @@ std::vector<Tok> decoupe(const QString& s, int& nbParams) {
       qsizetype j = i + 1;
       while (j < n) {
         if (s[j] == c) {
-          if (j + 1 < n && s[j + 1] == c) { v += c; j += 2; continue; }
+          if (j + 1 < n && s[j + 1] == c) {
+            v += c;
+            j += 2;
+            continue;
+          }
           break;
         }
         v += s[j++];
@@ -72,7 +83,8 @@ std::vector<Tok> decoupe(const QString& s, int& nbParams) {
       qsizetype j = i;
       while (j < n && (s[j].isDigit() || s[j] == QLatin1Char('.'))) ++j;
       if (j < n && (s[j] == QLatin1Char('e') || s[j] == QLatin1Char('E')) && j + 1 < n &&
-          (s[j + 1].isDigit() || ((s[j + 1] == QLatin1Char('-') || s[j + 1] == QLatin1Char('+')) && j + 2 < n && s[j + 2].isDigit()))) {
+          (s[j + 1].isDigit() ||
+           ((s[j + 1] == QLatin1Char('-') || s[j + 1] == QLatin1Char('+')) && j + 2 < n && s[j + 2].isDigit()))) {
         j += 2;
         while (j < n && s[j].isDigit()) ++j;
       }
@@ -100,15 +112,35 @@ std::vector<Tok> decoupe(const QString& s, int& nbParams) {
       continue;
     }
     switch (c.unicode()) {
-      case '(': r.push_back({Tok::LPar, c}); break;
-      case ')': r.push_back({Tok::RPar, c}); break;
-      case ',': r.push_back({Tok::Comma, c}); break;
-      case '.': r.push_back({Tok::Dot, c}); break;
-      case ';': r.push_back({Tok::Semi, c}); break;
-      case '=': case '<': case '>': case '+': case '-': case '*': case '/': case '&': case '%': case '^':
+      case '(':
+        r.push_back({Tok::LPar, c});
+        break;
+      case ')':
+        r.push_back({Tok::RPar, c});
+        break;
+      case ',':
+        r.push_back({Tok::Comma, c});
+        break;
+      case '.':
+        r.push_back({Tok::Dot, c});
+        break;
+      case ';':
+        r.push_back({Tok::Semi, c});
+        break;
+      case '=':
+      case '<':
+      case '>':
+      case '+':
+      case '-':
+      case '*':
+      case '/':
+      case '&':
+      case '%':
+      case '^':
         r.push_back({Tok::Op, c});
         break;
-      default: r.push_back({Tok::Raw, c});
+      default:
+        r.push_back({Tok::Raw, c});
     }
     ++i;
   }
@@ -116,12 +148,16 @@ std::vector<Tok> decoupe(const QString& s, int& nbParams) {
 }
 
 const QHash<QString, QString>& fonctions() {
-  static const QHash<QString, QString> f = {
-      {"cdate", "lv_cdate"}, {"weekday", "lv_weekday"}, {"year", "lv_year"}, {"month", "lv_month"},
-      {"day", "lv_day"}, {"mid", "lv_mid"}, {"left", "lv_left"}, {"right", "lv_right"}, {"len", "lv_len"},
-      {"trim", "lv_trim"}, {"ltrim", "lv_ltrim"}, {"rtrim", "lv_rtrim"}, {"ucase", "lv_ucase"},
-      {"lcase", "lv_lcase"}, {"val", "lv_val"}, {"isnumeric", "lv_isnumeric"}, {"int", "lv_int"},
-      {"iif", "iif"}, {"nz", "lv_nz"}};
+  static const QHash<QString, QString> f = {{"cdate", "lv_cdate"}, {"weekday", "lv_weekday"},
+                                            {"year", "lv_year"},   {"month", "lv_month"},
+                                            {"day", "lv_day"},     {"mid", "lv_mid"},
+                                            {"left", "lv_left"},   {"right", "lv_right"},
+                                            {"len", "lv_len"},     {"trim", "lv_trim"},
+                                            {"ltrim", "lv_ltrim"}, {"rtrim", "lv_rtrim"},
+                                            {"ucase", "lv_ucase"}, {"lcase", "lv_lcase"},
+                                            {"val", "lv_val"},     {"isnumeric", "lv_isnumeric"},
+                                            {"int", "lv_int"},     {"iif", "iif"},
+                                            {"nz", "lv_nz"}};
   return f;
 }
 
@@ -136,8 +172,10 @@ bool agregat(const Tok& x) {
 qsizetype fermante(const std::vector<Tok>& t, qsizetype i) {  // t[i] is '('
   int p = 0;
   for (qsizetype j = i; j < qsizetype(t.size()); ++j) {
-    if (t[j].k == Tok::LPar) ++p;
-    else if (t[j].k == Tok::RPar && --p == 0) return j;
+    if (t[j].k == Tok::LPar)
+      ++p;
+    else if (t[j].k == Tok::RPar && --p == 0)
+      return j;
   }
   return qsizetype(t.size()) - 1;
 }
@@ -145,8 +183,10 @@ qsizetype fermante(const std::vector<Tok>& t, qsizetype i) {  // t[i] is '('
 qsizetype ouvrante(const std::vector<Tok>& t, qsizetype i) {  // t[i] is ')'
   int p = 0;
   for (qsizetype j = i; j >= 0; --j) {
-    if (t[j].k == Tok::RPar) ++p;
-    else if (t[j].k == Tok::LPar && --p == 0) return j;
+    if (t[j].k == Tok::RPar)
+      ++p;
+    else if (t[j].k == Tok::LPar && --p == 0)
+      return j;
   }
   return 0;
 }
@@ -184,7 +224,8 @@ bool arithmetique(const Tok& x) {
                             x.t == QLatin1String("/") || x.t == QLatin1String("%") || x.t == QLatin1String("^"));
 }
 bool finDeValeur(const Tok& x) {
-  return x.k == Tok::Ident || x.k == Tok::QIdent || x.k == Tok::Str || x.k == Tok::Num || x.k == Tok::Param || x.k == Tok::RPar;
+  return x.k == Tok::Ident || x.k == Tok::QIdent || x.k == Tok::Str || x.k == Tok::Num || x.k == Tok::Param ||
+         x.k == Tok::RPar;
 }
 
 // "&" binds less tightly than arithmetic: its operands take in the + - * / around them.
@@ -207,8 +248,10 @@ void concatenations(std::vector<Tok>& t) {
     for (qsizetype k = s; k <= e; ++k) {
       if (t[k].k == Tok::LPar) ++p;
       if (t[k].k == Tok::RPar) --p;
-      if (p == 0 && estOp(t[k], "&")) r.push_back({Tok::Comma, QStringLiteral(",")});
-      else r.push_back(t[k]);
+      if (p == 0 && estOp(t[k], "&"))
+        r.push_back({Tok::Comma, QStringLiteral(",")});
+      else
+        r.push_back(t[k]);
     }
     r.push_back({Tok::RPar, QStringLiteral(")")});
     t.erase(t.begin() + s, t.begin() + e + 1);
@@ -257,8 +300,10 @@ void collations(std::vector<Tok>& t, std::vector<int>& compares) {
       if (simple(i + 1)) apres[i + 1] = true;
       int p = 0;
       for (qsizetype j = i + 1; j < n; ++j) {
-        if (t[j].k == Tok::LPar) ++p;
-        else if (t[j].k == Tok::RPar && --p < 0) break;
+        if (t[j].k == Tok::LPar)
+          ++p;
+        else if (t[j].k == Tok::RPar && --p < 0)
+          break;
         else if (p == 0 && estId(t[j], "and")) {
           if (simple(j + 1)) apres[j + 1] = true;
           break;
@@ -269,7 +314,10 @@ void collations(std::vector<Tok>& t, std::vector<int>& compares) {
       bool texte = false, horsAsciiLitteral = false;
       for (const auto& [a, b] : termes(t, i + 2, f)) {
         if (b != a + 1) continue;
-        if (t[a].k == Tok::Param) { texte = true; parametresIn.push_back(t[a].param); }
+        if (t[a].k == Tok::Param) {
+          texte = true;
+          parametresIn.push_back(t[a].param);
+        }
         if (t[a].k == Tok::Str && horsAscii(t[a].t)) horsAsciiLitteral = true;
       }
       gaucheIn[i - 1] = texte || horsAsciiLitteral;
@@ -315,8 +363,11 @@ QByteArray ecris(const std::vector<Tok>& t, qsizetype de, qsizetype a, bool unic
         r += QLatin1Char('"') + v + QLatin1Char('"');
         break;
       }
-      case Tok::Param: r += QLatin1Char('?') + QString::number(x.param + 1); break;
-      default: r += x.t;
+      case Tok::Param:
+        r += QLatin1Char('?') + QString::number(x.param + 1);
+        break;
+      default:
+        r += x.t;
     }
   }
   return r.toUtf8();
@@ -333,21 +384,32 @@ Clauses clauses(const std::vector<Tok>& t) {
   int p = 0;
   for (qsizetype i = 0; i < qsizetype(t.size()); ++i) {
     const Tok& x = t[i];
-    if (x.k == Tok::LPar) ++p;
-    else if (x.k == Tok::RPar) --p;
+    if (x.k == Tok::LPar)
+      ++p;
+    else if (x.k == Tok::RPar)
+      --p;
     if (p != 0) continue;
     if (x.k == Tok::Semi && c.fin == qsizetype(t.size())) c.fin = i;
     if (x.k != Tok::Ident) continue;
     if (i > 0 && t[i - 1].k == Tok::Dot) continue;
-    if (estId(x, "from") && c.from < 0) c.from = i;
-    else if (estId(x, "where") && c.where < 0) c.where = i;
-    else if (estId(x, "group") && c.group < 0) c.group = i;
-    else if (estId(x, "having") && c.having < 0) c.having = i;
-    else if (estId(x, "order") && c.order < 0) c.order = i;
-    else if (estId(x, "limit") && c.limit < 0) c.limit = i;
-    else if (estId(x, "union")) c.union_ = true;
-    else if (estId(x, "join")) c.join = true;
-    else if (i == 1 && (estId(x, "distinct") || estId(x, "distinctrow") || estId(x, "top"))) c.distinct = true;
+    if (estId(x, "from") && c.from < 0)
+      c.from = i;
+    else if (estId(x, "where") && c.where < 0)
+      c.where = i;
+    else if (estId(x, "group") && c.group < 0)
+      c.group = i;
+    else if (estId(x, "having") && c.having < 0)
+      c.having = i;
+    else if (estId(x, "order") && c.order < 0)
+      c.order = i;
+    else if (estId(x, "limit") && c.limit < 0)
+      c.limit = i;
+    else if (estId(x, "union"))
+      c.union_ = true;
+    else if (estId(x, "join"))
+      c.join = true;
+    else if (i == 1 && (estId(x, "distinct") || estId(x, "distinctrow") || estId(x, "top")))
+      c.distinct = true;
   }
   return c;
 }
@@ -358,8 +420,10 @@ std::vector<std::pair<qsizetype, qsizetype>> termes(const std::vector<Tok>& t, q
   int p = 0;
   qsizetype debut = de;
   for (qsizetype i = de; i < a; ++i) {
-    if (t[i].k == Tok::LPar) ++p;
-    else if (t[i].k == Tok::RPar) --p;
+    if (t[i].k == Tok::LPar)
+      ++p;
+    else if (t[i].k == Tok::RPar)
+      --p;
     else if (p == 0 && t[i].k == Tok::Comma) {
       r.emplace_back(debut, i);
       debut = i + 1;
@@ -393,8 +457,10 @@ void datesAffichees(std::vector<Tok>& t) {
       if (estId(t[i], "as")) finExpr = i;
     bool date = false;
     if (de < finExpr && t[de].k == Tok::Ident) {
-      if (t[de].t == QLatin1String("lv_cdate")) date = true;
-      else if ((estId(t[de], "min") || estId(t[de], "max")) && de + 2 < finExpr && t[de + 2].t == QLatin1String("lv_cdate"))
+      if (t[de].t == QLatin1String("lv_cdate"))
+        date = true;
+      else if ((estId(t[de], "min") || estId(t[de], "max")) && de + 2 < finExpr &&
+               t[de + 2].t == QLatin1String("lv_cdate"))
         date = true;
     }
     if (!date) continue;
@@ -420,7 +486,10 @@ void ecritures(const std::vector<Tok>& t, Traduction& tr) {
   } else if (n > 4 && estId(t[0], "update") && nom(t[1]) && estId(t[2], "set")) {
     qsizetype fin = n;
     for (qsizetype i = 3; i < n; ++i)
-      if (estId(t[i], "where")) { fin = i; break; }
+      if (estId(t[i], "where")) {
+        fin = i;
+        break;
+      }
     tr.tableEcrite = t[1].t;
     for (const auto& [de, a] : termes(t, 3, fin)) {
       qsizetype c = de;
@@ -456,7 +525,8 @@ Traduction traduis(const QString& jetSql) {
     const bool suiviPar = i + 1 < qsizetype(t.size()) && t[i + 1].k == Tok::LPar;
     const bool suiviPoint = i + 1 < qsizetype(t.size()) && t[i + 1].k == Tok::Dot;
     if (estId(x, "delete") && i + 1 < qsizetype(t.size())) {
-      if (estOp(t[i + 1], "*")) t.erase(t.begin() + i + 1);
+      if (estOp(t[i + 1], "*"))
+        t.erase(t.begin() + i + 1);
       else if (i + 3 < qsizetype(t.size()) && nom(t[i + 1]) && t[i + 2].k == Tok::Dot && estOp(t[i + 3], "*"))
         t.erase(t.begin() + i + 1, t.begin() + i + 4);
       continue;
@@ -487,7 +557,8 @@ Traduction traduis(const QString& jetSql) {
       auto liste = termes(t, 1, c.from);
       auto memes = [&](qsizetype a, qsizetype b, qsizetype x, qsizetype y) {
         // "comacte" and "actes.comacte" name one column when one of them is not qualified.
-        if ((b - a == 1 && y - x == 3 && t[x + 1].k == Tok::Dot) || (b - a == 3 && y - x == 1 && t[a + 1].k == Tok::Dot))
+        if ((b - a == 1 && y - x == 3 && t[x + 1].k == Tok::Dot) ||
+            (b - a == 3 && y - x == 1 && t[a + 1].k == Tok::Dot))
           return nom(t[b - 1]) && nom(t[y - 1]) && t[b - 1].t.compare(t[y - 1].t, Qt::CaseInsensitive) == 0;
         if (b - a != y - x) return false;
         for (qsizetype k = 0; k < b - a; ++k)
@@ -500,7 +571,8 @@ Traduction traduis(const QString& jetSql) {
         for (qsizetype i = de; i < a; ++i)
           if (estId(t[i], "as")) finExpr = i;
         const qsizetype n = finExpr - de;
-        const bool colonne = (n == 1 && nom(t[de])) || (n == 3 && nom(t[de]) && t[de + 1].k == Tok::Dot && nom(t[de + 2]));
+        const bool colonne =
+            (n == 1 && nom(t[de])) || (n == 3 && nom(t[de]) && t[de + 1].k == Tok::Dot && nom(t[de + 2]));
         if (!colonne) continue;
         bool groupee = false;
         for (const auto& g : tg) groupee = groupee || memes(de, finExpr, g.first, g.second);
@@ -563,9 +635,9 @@ Traduction traduis(const QString& jetSql) {
       if (agregat(t[i]) && i + 1 < c.from && t[i + 1].k == Tok::LPar) agr = true;
     const qsizetype finFrom = finClause(c, c.from);
     const qsizetype nFrom = finFrom - c.from - 1;
-    const bool fromSimple =
-        (nFrom == 1 && nom(t[c.from + 1])) || (nFrom == 2 && nom(t[c.from + 1]) && nom(t[c.from + 2])) ||
-        (nFrom == 3 && nom(t[c.from + 1]) && estId(t[c.from + 2], "as") && nom(t[c.from + 3]));
+    const bool fromSimple = (nFrom == 1 && nom(t[c.from + 1])) ||
+                            (nFrom == 2 && nom(t[c.from + 1]) && nom(t[c.from + 2])) ||
+                            (nFrom == 3 && nom(t[c.from + 1]) && estId(t[c.from + 2], "as") && nom(t[c.from + 3]));
     tr.simple = fromSimple && !agr && !c.distinct && !c.union_ && !c.join && c.group < 0 && c.having < 0 && c.limit < 0;
     if (tr.simple) {
       tr.table = t[c.from + 1].t;
@@ -597,8 +669,8 @@ Traduction traduis(const QString& jetSql) {
         // them from a small index instead of the whole table.
         tr.keysetATrier = c.order < 0;
         (u ? tr.keysetUnicode : tr.keyset) = k;
-        QByteArray l = "SELECT " + ecrisRowid(u) + ", " + ecris(t, 1, c.from, u) + ' ' + ecris(t, c.from, finFrom, u) +
-                       " WHERE ";
+        QByteArray l =
+            "SELECT " + ecrisRowid(u) + ", " + ecris(t, 1, c.from, u) + ' ' + ecris(t, c.from, finFrom, u) + " WHERE ";
         tr.rowid = ecrisRowid(u);
         (u ? tr.lignesUnicode : tr.lignes) = l;
       }

@@ -24,15 +24,16 @@ struct Traduction {
   // A SELECT over one table, without grouping, aggregate or DISTINCT: its rows are table rows,
   // so it runs as a keyset of rowids and can be updated.
   bool simple = false;
-  QString table;             // as written, brackets removed
-  QByteArray keyset;         // rowids in the query's order (both forms)
+  QString table;      // as written, brackets removed
+  QByteArray keyset;  // rowids in the query's order (both forms)
   QByteArray keysetUnicode;
   bool keysetTousParametres = true;
-  bool keysetATrier = false;  // the keyset comes unordered: sort the rowids  // the keyset binds every parameter (else only those after the list)
-  int parametresListe = 0;   // `?` inside the select list
-  QByteArray lignes;         // "SELECT rowid, <list> FROM <table> WHERE " : rows by rowid
+  bool keysetATrier = false;  // the keyset comes unordered: sort the rowids  // the keyset binds every parameter (else
+                              // only those after the list)
+  int parametresListe = 0;    // `?` inside the select list
+  QByteArray lignes;          // "SELECT rowid, <list> FROM <table> WHERE " : rows by rowid
   QByteArray lignesUnicode;
-  QByteArray rowid;          // "<table or alias>.rowid"
+  QByteArray rowid;  // "<table or alias>.rowid"
 
   // INSERT … VALUES (?, …) and UPDATE … SET col = ?: the columns the parameters go to, so that they are
   // checked and converted as a recordset would.

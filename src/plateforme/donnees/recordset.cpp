@@ -73,31 +73,42 @@ class TableRs : public RecordsetBase {
 
   void moveFirst() override {
     debut();
-    auto l = lis(QByteArray("SELECT ") + sel_ + " FROM " + table_ + " ORDER BY " + asc_ + " LIMIT " + QByteArray::number(kLot), {});
+    auto l = lis(
+        QByteArray("SELECT ") + sel_ + " FROM " + table_ + " ORDER BY " + asc_ + " LIMIT " + QByteArray::number(kLot),
+        {});
     place(std::move(l), false, Etat::Vide);
   }
   void moveLast() override {
     debut();
-    auto l = lis(QByteArray("SELECT ") + sel_ + " FROM " + table_ + " ORDER BY " + desc_ + " LIMIT " + QByteArray::number(kLot), {});
+    auto l = lis(
+        QByteArray("SELECT ") + sel_ + " FROM " + table_ + " ORDER BY " + desc_ + " LIMIT " + QByteArray::number(kLot),
+        {});
     place(std::move(l), true, Etat::Vide);
   }
   void moveNext() override {
     assure();
     debut();
     switch (etat_) {
-      case Etat::Bof: return moveFirst();
-      case Etat::Ligne: return voisine(false);
-      default: return;
+      case Etat::Bof:
+        return moveFirst();
+      case Etat::Ligne:
+        return voisine(false);
+      default:
+        return;
     }
   }
   void movePrevious() override {
     assure();
     debut();
     switch (etat_) {
-      case Etat::Eof: return moveLast();
-      case Etat::Aucune: return moveLast();
-      case Etat::Ligne: return voisine(true);
-      default: return;
+      case Etat::Eof:
+        return moveLast();
+      case Etat::Aucune:
+        return moveLast();
+      case Etat::Ligne:
+        return voisine(true);
+      default:
+        return;
     }
   }
   // From a current row to the next (previous) one: from the cache while it holds, else the next batch.
@@ -241,20 +252,27 @@ class TableRs : public RecordsetBase {
         if (k) where += " AND ";
         const Value& v = vals[k];
         where += colonnes_[posCles_[k]];
-        if (v.isNull()) where += " IS ?" + QByteArray::number(k + 1);
-        else where += " = ?" + QByteArray::number(k + 1);
+        if (v.isNull())
+          where += " IS ?" + QByteArray::number(k + 1);
+        else
+          where += " = ?" + QByteArray::number(k + 1);
         if (v.type() == Value::Type::Text && horsAscii(v.toString())) where += " COLLATE LVNOCASE";
       }
     } else {
       QByteArray g = "(", m = "(";
       for (size_t k = 0; k < keys.size(); ++k) {
-        if (k) { g += ", "; m += ", "; }
+        if (k) {
+          g += ", ";
+          m += ", ";
+        }
         g += colonnes_[posCles_[k]];
         m += '?' + QByteArray::number(k + 1);
       }
       where = g + ") " + op.trimmed().toUtf8() + ' ' + m + ')';
     }
-    auto l = lis("SELECT " + sel_ + " FROM " + table_ + " WHERE " + where + " ORDER BY " + (bas ? desc_ : asc_) + " LIMIT 1", vals);
+    auto l =
+        lis("SELECT " + sel_ + " FROM " + table_ + " WHERE " + where + " ORDER BY " + (bas ? desc_ : asc_) + " LIMIT 1",
+            vals);
     if (l.empty()) {
       noMatch_ = true;
       etat_ = Etat::Aucune;
@@ -346,7 +364,10 @@ class TableRs : public RecordsetBase {
     if (cols.empty()) return sql + " DEFAULT VALUES";
     QByteArray noms, marques;
     for (size_t k = 0; k < cols.size(); ++k) {
-      if (k) { noms += ", "; marques += ", "; }
+      if (k) {
+        noms += ", ";
+        marques += ", ";
+      }
       noms += colonnes_[cols[k]];
       marques += '?' + QByteArray::number(k + 1);
     }
@@ -467,15 +488,18 @@ class TableRs : public RecordsetBase {
       } else {
         const QByteArray& c = colonnes_[posCles_[i]];
         const Value& v = cur_.v[posCles_[i]];
-        if (!arriere) t += v.isNull() ? c + " IS NOT NULL" : c + " > " + marque(v);
-        else if (v.isNull()) continue;
-        else t += "(" + c + " < " + marque(v) + " OR " + c + " IS NULL)";
+        if (!arriere)
+          t += v.isNull() ? c + " IS NOT NULL" : c + " > " + marque(v);
+        else if (v.isNull())
+          continue;
+        else
+          t += "(" + c + " < " + marque(v) + " OR " + c + " IS NULL)";
       }
       termes << '(' + t + ')';
     }
     if (termes.isEmpty()) return {};
-    return lis("SELECT " + sel_ + " FROM " + table_ + " WHERE " + termes.join(" OR ") + " ORDER BY " + (arriere ? desc_ : asc_) +
-                   " LIMIT " + QByteArray::number(kLot),
+    return lis("SELECT " + sel_ + " FROM " + table_ + " WHERE " + termes.join(" OR ") + " ORDER BY " +
+                   (arriere ? desc_ : asc_) + " LIMIT " + QByteArray::number(kLot),
                p);
   }
 
@@ -508,7 +532,8 @@ class RequeteRs : public RecordsetBase {
   RequeteRs(std::shared_ptr<Database> base, const QString& jet, const Params& p)
       : base_(std::move(base)), d_(base_->impl()), params_(p) {
     tr_ = d_->traduction(jet);
-    if (!tr_->select) throw DbError(DbError::Kind::Sql, QStringLiteral("Seule une requête SELECT ouvre un jeu d'enregistrements."));
+    if (!tr_->select)
+      throw DbError(DbError::Kind::Sql, QStringLiteral("Seule une requête SELECT ouvre un jeu d'enregistrements."));
     if (tr_->simple) {
       info_ = d_->table(tr_->table);
       const QByteArray l = (tr_->unicode(params_) ? tr_->lignesUnicode : tr_->lignes);
@@ -580,7 +605,10 @@ class RequeteRs : public RecordsetBase {
       } else {
         QByteArray noms, marques;
         for (size_t k = 0; k < cols.size(); ++k) {
-          if (k) { noms += ", "; marques += ", "; }
+          if (k) {
+            noms += ", ";
+            marques += ", ";
+          }
           noms += quote(info_->champs[cols[k]].name).toUtf8();
           marques += '?' + QByteArray::number(k + 1);
         }
@@ -645,8 +673,8 @@ class RequeteRs : public RecordsetBase {
   Value field(const QString& name) const override { return field(position(name)); }
   Value field(int p) const override {
     // The common case: same row, nothing written since it was read.
-    if (vu_ && vuPos_ == pos_ && mode_ == Mode::Aucun && vuGen_ == d_->generation() && p >= 0 && p < int(noms_.size()) &&
-        ouvert_)
+    if (vu_ && vuPos_ == pos_ && mode_ == Mode::Aucun && vuGen_ == d_->generation() && p >= 0 &&
+        p < int(noms_.size()) && ouvert_)
       return vu_[p];
     auto* self = const_cast<RequeteRs*>(this);
     self->charge();
@@ -754,11 +782,16 @@ class RequeteRs : public RecordsetBase {
       } else if (declare) {
         FieldDef f;
         auto infoCol = QString::fromUtf8(declare).toUpper();
-        if (infoCol.startsWith(QLatin1String("VARCHAR"))) type = FieldType::Text;
-        else if (infoCol.startsWith(QLatin1String("LONG")) && !infoCol.startsWith(QLatin1String("LONGTEXT"))) type = FieldType::Long;
-        else if (infoCol.startsWith(QLatin1String("DOUBLE"))) type = FieldType::Double;
-        else if (infoCol.startsWith(QLatin1String("BIT"))) type = FieldType::Boolean;
-        else if (infoCol.startsWith(QLatin1String("DATETIME"))) type = FieldType::DateTime;
+        if (infoCol.startsWith(QLatin1String("VARCHAR")))
+          type = FieldType::Text;
+        else if (infoCol.startsWith(QLatin1String("LONG")) && !infoCol.startsWith(QLatin1String("LONGTEXT")))
+          type = FieldType::Long;
+        else if (infoCol.startsWith(QLatin1String("DOUBLE")))
+          type = FieldType::Double;
+        else if (infoCol.startsWith(QLatin1String("BIT")))
+          type = FieldType::Boolean;
+        else if (infoCol.startsWith(QLatin1String("DATETIME")))
+          type = FieldType::DateTime;
       }
       if (!origine) calcule_ = true;
       if (!positions_.contains(nom.toLower())) positions_.insert(nom.toLower(), int(noms_.size()));
@@ -838,8 +871,10 @@ class RequeteRs : public RecordsetBase {
       for (qint64 k = debut; k < fin; ++k) places_.insert(cles_[k], int(k - debut));
       for (int k = 0; k < kBloc; ++k) {
         const int b = tr_->nbParametres + k + 1;
-        if (debut + k < fin) sqlite3_bind_int64(q.get(), b, cles_[debut + k]);
-        else sqlite3_bind_null(q.get(), b);
+        if (debut + k < fin)
+          sqlite3_bind_int64(q.get(), b, cles_[debut + k]);
+        else
+          sqlite3_bind_null(q.get(), b);
       }
     }
     sqlite3_stmt* s = q.get();
@@ -885,7 +920,7 @@ class RequeteRs : public RecordsetBase {
   std::vector<qint64> cles_;
   std::vector<std::vector<Value>> fixes_;
   qint64 debutBloc_ = -1, genBloc_ = -1;
-  std::vector<Value> valeurs_;  // the rows of the block read, one after the other
+  std::vector<Value> valeurs_;         // the rows of the block read, one after the other
   mutable const Value* vu_ = nullptr;  // row last read by field(), while valid
   mutable qint64 vuPos_ = -2, vuGen_ = -1;
   std::vector<char> present_;

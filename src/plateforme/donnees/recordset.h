@@ -20,10 +20,10 @@ class Recordset {
 
   // Pending add or edit: a move, seek or close drops it silently.
   virtual void addNew() = 0;
-  virtual void edit() = 0;             // DbError(NoCurrentRow) without a current row
-  virtual void update() = 0;           // DbError(DuplicateKey/TooLong/TypeMismatch) when refused
+  virtual void edit() = 0;    // DbError(NoCurrentRow) without a current row
+  virtual void update() = 0;  // DbError(DuplicateKey/TooLong/TypeMismatch) when refused
   virtual void cancelUpdate() = 0;
-  virtual void remove() = 0;           // deletes the current row
+  virtual void remove() = 0;  // deletes the current row
 
   virtual Value field(const QString& name) const = 0;  // name without regard to case
   virtual Value field(int position) const = 0;         // 0-based

@@ -11,7 +11,7 @@ constexpr char32_t kTable = 0x250;  // Latin-1 and Latin Extended-A/B: tables; a
 
 struct Tables {
   std::array<char32_t, kTable> pli{};
-  std::array<char32_t, kTable> base{};     // base letter folded, 0 when it expands to two letters
+  std::array<char32_t, kTable> base{};  // base letter folded, 0 when it expands to two letters
   Tables() {
     for (char32_t c = 0; c < kTable; ++c) {
       pli[c] = calcule(c);
@@ -60,10 +60,18 @@ void cles(const char* s, int n, Cles& primaire, Cles& secondaire) {
     secondaire.append(f);
     if (c < kTable) {
       const char32_t b = t.base[c];
-      if (b) primaire.append(b);
-      else if (c == U'ß') { primaire.append(U's'); primaire.append(U's'); }
-      else if (c == U'Œ' || c == U'œ') { primaire.append(U'o'); primaire.append(U'e'); }
-      else { primaire.append(U'a'); primaire.append(U'e'); }
+      if (b)
+        primaire.append(b);
+      else if (c == U'ß') {
+        primaire.append(U's');
+        primaire.append(U's');
+      } else if (c == U'Œ' || c == U'œ') {
+        primaire.append(U'o');
+        primaire.append(U'e');
+      } else {
+        primaire.append(U'a');
+        primaire.append(U'e');
+      }
     } else {
       primaire.append(f);
     }
@@ -138,7 +146,10 @@ Texte texte(const QString& s) {
 bool classe(const Texte& m, qsizetype& i, char32_t c, bool& ok) {
   qsizetype j = i + 1;
   bool negation = false;
-  if (j < m.size() && m[j] == U'!') { negation = true; ++j; }
+  if (j < m.size() && m[j] == U'!') {
+    negation = true;
+    ++j;
+  }
   bool dedans = false;
   bool premier = true;
   while (j < m.size() && (m[j] != U']' || premier)) {
@@ -153,7 +164,10 @@ bool classe(const Texte& m, qsizetype& i, char32_t c, bool& ok) {
     }
     if (c >= lo && c <= hi) dedans = true;
   }
-  if (j >= m.size()) { ok = false; return false; }
+  if (j >= m.size()) {
+    ok = false;
+    return false;
+  }
   i = j + 1;
   ok = true;
   return dedans != negation;
@@ -161,13 +175,22 @@ bool classe(const Texte& m, qsizetype& i, char32_t c, bool& ok) {
 
 bool unCaractere(const Texte& m, qsizetype& i, char32_t c) {
   const char32_t p = m[i];
-  if (p == U'?') { ++i; return true; }
-  if (p == U'#') { ++i; return c >= U'0' && c <= U'9'; }
+  if (p == U'?') {
+    ++i;
+    return true;
+  }
+  if (p == U'#') {
+    ++i;
+    return c >= U'0' && c <= U'9';
+  }
   if (p == U'[') {
     bool ok = false;
     qsizetype k = i;
     const bool r = classe(m, k, c, ok);
-    if (ok) { i = k; return r; }
+    if (ok) {
+      i = k;
+      return r;
+    }
     ++i;
     return c == U'[';
   }

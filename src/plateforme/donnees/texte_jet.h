@@ -19,7 +19,7 @@ bool horsAscii(const QString& s);
 bool likeJet(const QString& motif, const QString& texte);
 // A date written day first ("d/m/yyyy"), or as CDate gives it ("yyyy-mm-dd"); invalid when not a date.
 QDate lisDate(const QString& s);
-QString dateIso(const QDate& d);      // sortable form given by CDate
-QString dateCourte(const QDate& d);   // "dd/mm/yyyy"
+QString dateIso(const QDate& d);     // sortable form given by CDate
+QString dateCourte(const QDate& d);  // "dd/mm/yyyy"
 
 }  // namespace donnees

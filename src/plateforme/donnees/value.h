@@ -8,7 +8,7 @@ class Value {
  public:
   enum class Type { Null, Text, Integer, Double, Boolean };
 
-  Value() = default;                       // Null
+  Value() = default;  // Null
   Value(const QString& s) : v_(s) {}
   Value(QString&& s) : v_(std::move(s)) {}
   Value(const char* s) : v_(QString::fromUtf8(s)) {}

@@ -7,11 +7,11 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace fichiers {
 
@@ -20,10 +20,10 @@ namespace {
 const QLatin1Char barre('/');
 
 // Bytes 0x80..0x9F of windows-1252; the five unassigned ones map to the C1 control of the same value.
-constexpr char16_t cp1252_haut[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr char16_t cp1252_haut[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 QString decode_cp1252(const QByteArray& octets) {
   QString r(octets.size(), Qt::Uninitialized);
@@ -44,7 +44,10 @@ QByteArray encode_cp1252(const QString& texte) {
       b = static_cast<char>(u);
     } else {
       for (int k = 0; k < 32; ++k)
-        if (cp1252_haut[k] == u) { b = static_cast<char>(0x80 + k); break; }
+        if (cp1252_haut[k] == u) {
+          b = static_cast<char>(0x80 + k);
+          break;
+        }
     }
     r[i] = b;
   }
@@ -104,8 +107,10 @@ QString chemin(const QString& p) {
   t.replace(QLatin1Char('\\'), barre);
   const bool dossier_final = t.endsWith(barre);
   qsizetype lg = 0;
-  if (ecrit_dossier_historique(t, &lg)) t = dossier_programme() + t.mid(lg);
-  else if (!QDir::isAbsolutePath(t)) t = dossier_programme() + t;
+  if (ecrit_dossier_historique(t, &lg))
+    t = dossier_programme() + t.mid(lg);
+  else if (!QDir::isAbsolutePath(t))
+    t = dossier_programme() + t;
   t = QDir::cleanPath(t);
   if (QFileInfo::exists(t)) return dossier_final && !t.endsWith(barre) ? t + barre : t;
 
@@ -118,8 +123,10 @@ QString chemin(const QString& p) {
     QString suivant = compose(courant, partie);
     if (present && !QFileInfo::exists(suivant)) {
       const QString trouve = trouve_sans_casse(courant, partie);
-      if (!trouve.isEmpty()) suivant = compose(courant, trouve);
-      else present = false;
+      if (!trouve.isEmpty())
+        suivant = compose(courant, trouve);
+      else
+        present = false;
     }
     courant = suivant;
   }
@@ -195,8 +202,9 @@ QString temporaire_a_cote(const QString& p) {
   const QFileInfo fi(chemin(p));
   const QString dossier = fi.absolutePath();
   for (;;) {
-    const QString nom = QStringLiteral(".%1.%2.tmp").arg(fi.fileName()).arg(
-        QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
+    const QString nom = QStringLiteral(".%1.%2.tmp")
+                            .arg(fi.fileName())
+                            .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
     const QString t = compose(dossier, nom);
     if (!QFileInfo::exists(t)) return t;
   }
@@ -231,8 +239,10 @@ std::optional<QString> FichierTexte::ligne() {
   while (i < texte_.size() && texte_[i] != QLatin1Char('\r') && texte_[i] != QLatin1Char('\n')) ++i;
   QString r = texte_.mid(debut, i - debut);
   if (i < texte_.size()) {
-    if (texte_[i] == QLatin1Char('\r') && i + 1 < texte_.size() && texte_[i + 1] == QLatin1Char('\n')) i += 2;
-    else ++i;
+    if (texte_[i] == QLatin1Char('\r') && i + 1 < texte_.size() && texte_[i + 1] == QLatin1Char('\n'))
+      i += 2;
+    else
+      ++i;
   }
   pos_ = i;
   return r;

@@ -17,20 +17,21 @@ QString dossier_programme();
 // component that does not exist under its exact name is looked up without regard to case.
 QString chemin(const QString& p);
 
-bool existe(const QString& p);                  // a file (not a folder)
+bool existe(const QString& p);  // a file (not a folder)
 bool dossier_existe(const QString& p);
 bool copie(const QString& source, const QString& destination);  // overwrites; atomic on the destination
 bool supprime(const QString& p);
-qint64 taille(const QString& p);                // -1 when missing
-QStringList liste(const QString& dossier, const QString& motif = QStringLiteral("*"));  // names, sorted, case-blind pattern
-bool cree_dossier(const QString& p);            // with parents
+qint64 taille(const QString& p);  // -1 when missing
+QStringList liste(const QString& dossier,
+                  const QString& motif = QStringLiteral("*"));  // names, sorted, case-blind pattern
+bool cree_dossier(const QString& p);                            // with parents
 
 // Writes a whole file atomically: a temporary file beside it, then rename.
 bool ecrit_atomique(const QString& p, const QByteArray& contenu);
 // Replaces p by the file written by `ecrire` into the temporary path it receives.
 template <class F>
 bool remplace_atomique(const QString& p, F&& ecrire);
-QString temporaire_a_cote(const QString& p);    // a free temporary name in the same folder
+QString temporaire_a_cote(const QString& p);                              // a free temporary name in the same folder
 bool renomme_sur(const QString& temporaire, const QString& destination);  // atomic rename
 
 // Text files in the Windows code page (windows-1252).
@@ -38,9 +39,9 @@ class FichierTexte {
  public:
   explicit FichierTexte(const QString& p);
   bool ouvert() const;
-  bool fin() const;                              // EOF
-  std::optional<QString> ligne();                // one line, CR LF (or LF) removed
-  std::optional<QChar> caractere();              // one character
+  bool fin() const;                  // EOF
+  std::optional<QString> ligne();    // one line, CR LF (or LF) removed
+  std::optional<QChar> caractere();  // one character
  private:
   QString texte_;
   qsizetype pos_ = 0;

@@ -188,7 +188,7 @@ void Control::userClick() {
   if (!usable()) return;
   app().action([this] {
     if (canFocus()) setFocus();  // the box being left gets its LostFocus before the Click
-    if (usable()) raise(Click);   // unless that LostFocus hid or disabled this control
+    if (usable()) raise(Click);  // unless that LostFocus hid or disabled this control
   });
 }
 
@@ -294,8 +294,7 @@ bool Control::handleNavigation(int code, int shift) {
       return true;
     }
     // Arrows move the current line of a list, as a choice of the user.
-    if ((code == vbKeyUp || code == vbKeyDown) &&
-        (kind_ == ControlKind::ListBox || kind_ == ControlKind::ComboBox)) {
+    if ((code == vbKeyUp || code == vbKeyDown) && (kind_ == ControlKind::ListBox || kind_ == ControlKind::ComboBox)) {
       auto* l = static_cast<ListControl*>(this);
       const int to = l->listIndex() + (code == vbKeyDown ? 1 : -1);
       if (to >= 0 && to < l->listCount()) l->userChoose(to);
@@ -308,14 +307,24 @@ bool Control::handleNavigation(int code, int shift) {
       const int len = t ? t->text().size() : cbx->text().size();
       const int pos = t ? t->selStart() : cbx->selStart();
       auto setCaret = [&](int p) {
-        if (t) t->setSelStart(p);
-        else cbx->setSelStart(p);
+        if (t)
+          t->setSelStart(p);
+        else
+          cbx->setSelStart(p);
       };
       switch (code) {
-        case vbKeyLeft: setCaret(std::max(0, pos - 1)); return true;
-        case vbKeyRight: setCaret(std::min(len, pos + 1)); return true;
-        case vbKeyHome: setCaret(0); return true;
-        case vbKeyEnd: setCaret(len); return true;
+        case vbKeyLeft:
+          setCaret(std::max(0, pos - 1));
+          return true;
+        case vbKeyRight:
+          setCaret(std::min(len, pos + 1));
+          return true;
+        case vbKeyHome:
+          setCaret(0);
+          return true;
+        case vbKeyEnd:
+          setCaret(len);
+          return true;
         case vbKeyDelete: {
           const bool locked = t ? t->locked() : cbx->locked();
           if (locked || (cbx && cbx->style() == ComboBox::DropdownList)) return true;
@@ -333,7 +342,8 @@ bool Control::handleNavigation(int code, int shift) {
           }
           return true;
         }
-        default: break;
+        default:
+          break;
       }
     }
   }
@@ -454,8 +464,8 @@ QString TextBox::selText() const { return text_.mid(selStart_, selLength_); }
 namespace {
 
 // The text after typing `c` at the caret; nullopt when nothing is inserted.
-std::optional<QString> typed(const QString& text, int selStart, int selLength, int maxLength, bool multiLine,
-                             QChar c, int* caret) {
+std::optional<QString> typed(const QString& text, int selStart, int selLength, int maxLength, bool multiLine, QChar c,
+                             int* caret) {
   QString ins;
   if (c.unicode() == vbKeyBack) {
     if (selLength > 0) {
@@ -534,8 +544,10 @@ void ListControl::addItem(const QString& s, int at) {
 void ListControl::removeItem(int i) {
   if (i < 0 || i >= listCount()) return;
   items_.erase(items_.begin() + i);
-  if (listIndex_ == i) listIndex_ = -1;
-  else if (listIndex_ > i) --listIndex_;
+  if (listIndex_ == i)
+    listIndex_ = -1;
+  else if (listIndex_ > i)
+    --listIndex_;
   changed(Prop::List);
 }
 
@@ -718,8 +730,10 @@ bool ListBox::selected(int i) const { return i >= 0 && i < listCount() && items_
 void ListBox::setSelected(int i, bool s) {
   if (i < 0 || i >= listCount()) return;
   if (multiSelect_ == None) {
-    if (s) setListIndex(i);
-    else if (i == listIndex_) setListIndex(-1);
+    if (s)
+      setListIndex(i);
+    else if (i == listIndex_)
+      setListIndex(-1);
     return;
   }
   if (items_[i].selected == s) return;

@@ -5,8 +5,14 @@
 
 // The original platform's constants, so that calls read as the windows were written.
 enum : int {
-  vbOKOnly = 0, vbOKCancel = 1, vbYesNoCancel = 3, vbYesNo = 4,
-  vbCritical = 16, vbQuestion = 32, vbExclamation = 48, vbInformation = 64,
+  vbOKOnly = 0,
+  vbOKCancel = 1,
+  vbYesNoCancel = 3,
+  vbYesNo = 4,
+  vbCritical = 16,
+  vbQuestion = 32,
+  vbExclamation = 48,
+  vbInformation = 64,
 };
 enum : int { vbOK = 1, vbCancel = 2, vbYes = 6, vbNo = 7 };
 

@@ -312,7 +312,7 @@ int Application::MsgBox(const QString& text, int flags, const QString& titre) {
 }
 
 std::optional<QString> Application::InputBoxOrCancel(const QString& prompt, const QString& titre,
-                                                      const QString& defaut) {
+                                                     const QString& defaut) {
   ::InputBox box;
   box.prompt = prompt;
   box.title = titre.isEmpty() ? title : titre;

@@ -30,20 +30,66 @@ struct Font {
 };
 
 enum class Prop {
-  Caption, Text, Visible, Enabled, Locked, Geometry, Colors, Font, Value, List, ListIndex,
-  Selection, Focus, Grid, Path, Lines, ZOrder, ToolTip, Other
+  Caption,
+  Text,
+  Visible,
+  Enabled,
+  Locked,
+  Geometry,
+  Colors,
+  Font,
+  Value,
+  List,
+  ListIndex,
+  Selection,
+  Focus,
+  Grid,
+  Path,
+  Lines,
+  ZOrder,
+  ToolTip,
+  Other
 };
 
 enum class ControlKind {
-  Label, TextBox, CommandButton, CheckBox, OptionButton, ComboBox, ListBox, Frame, PictureBox,
-  Image, Timer, Grid, DriveListBox, DirListBox, FileListBox, Menu, PrintArea, Line
+  Label,
+  TextBox,
+  CommandButton,
+  CheckBox,
+  OptionButton,
+  ComboBox,
+  ListBox,
+  Frame,
+  PictureBox,
+  Image,
+  Timer,
+  Grid,
+  DriveListBox,
+  DirListBox,
+  FileListBox,
+  Menu,
+  PrintArea,
+  Line
 };
 
 // Key codes for KeyDown/KeyUp (the platform's vbKey values).
 enum : int {
-  vbKeyBack = 8, vbKeyTab = 9, vbKeyReturn = 13, vbKeyShift = 16, vbKeyControl = 17, vbKeyEscape = 27,
-  vbKeySpace = 32, vbKeyPageUp = 33, vbKeyPageDown = 34, vbKeyEnd = 35, vbKeyHome = 36,
-  vbKeyLeft = 37, vbKeyUp = 38, vbKeyRight = 39, vbKeyDown = 40, vbKeyDelete = 46,
+  vbKeyBack = 8,
+  vbKeyTab = 9,
+  vbKeyReturn = 13,
+  vbKeyShift = 16,
+  vbKeyControl = 17,
+  vbKeyEscape = 27,
+  vbKeySpace = 32,
+  vbKeyPageUp = 33,
+  vbKeyPageDown = 34,
+  vbKeyEnd = 35,
+  vbKeyHome = 36,
+  vbKeyLeft = 37,
+  vbKeyUp = 38,
+  vbKeyRight = 39,
+  vbKeyDown = 40,
+  vbKeyDelete = 46,
   vbKeyF1 = 112,
 };
 // Shift state bits for KeyDown/KeyUp.
@@ -107,7 +153,7 @@ class Control {
   // Events.
   std::function<void()> Click, DblClick, GotFocus, LostFocus;
   std::function<void(int& keyAscii)> KeyPress;
-  std::function<void(int& keyCode, int shift)> KeyDown, KeyUp;
+  std::function<void(int&keyCode, int shift)> KeyDown, KeyUp;
 
   // What a user does, each as one user action (a unit of work). Used by the screen and by tests.
   virtual void userClick();
@@ -355,7 +401,8 @@ class Frame : public Control {
 
 class PictureBox : public Control {
  public:
-  PictureBox(Form* f, const QString& name, Control* container = nullptr, int index = -1, ControlKind k = ControlKind::PictureBox)
+  PictureBox(Form* f, const QString& name, Control* container = nullptr, int index = -1,
+             ControlKind k = ControlKind::PictureBox)
       : Control(f, k, name, container, index) {}
   QString picture;  // resource name, decoration
   bool canFocus() const override { return false; }
@@ -397,9 +444,15 @@ class Timer : public Control {
 class Grid : public Control {
  public:
   enum Sort {
-    SortNone = 0, SortGenericAscending = 1, SortGenericDescending = 2, SortNumericAscending = 3,
-    SortNumericDescending = 4, SortStringNoCaseAscending = 5, SortStringNoCaseDescending = 6,
-    SortStringAscending = 7, SortStringDescending = 8,
+    SortNone = 0,
+    SortGenericAscending = 1,
+    SortGenericDescending = 2,
+    SortNumericAscending = 3,
+    SortNumericDescending = 4,
+    SortStringNoCaseAscending = 5,
+    SortStringNoCaseDescending = 6,
+    SortStringAscending = 7,
+    SortStringDescending = 8,
   };
   Grid(Form* f, const QString& name, Control* container = nullptr, int index = -1)
       : Control(f, ControlKind::Grid, name, container, index) {}

@@ -139,9 +139,7 @@ double PrintArea::currentX() const { return col_ * charWidth(); }
 double PrintArea::currentY() const { return row_ * lineHeight(); }
 
 void PrintArea::setCurrentX(double twips) { col_ = std::max(0, static_cast<int>(std::lround(twips / charWidth()))); }
-void PrintArea::setCurrentY(double twips) {
-  row_ = std::max(0, static_cast<int>(std::lround(twips / lineHeight())));
-}
+void PrintArea::setCurrentY(double twips) { row_ = std::max(0, static_cast<int>(std::lround(twips / lineHeight()))); }
 
 void PrintArea::cls() {
   lines_.clear();

@@ -96,8 +96,8 @@ double PaintBackend::lineHeight(const PrinterFont& f) {
 // (per thousand). Fonts now store an average over all their glyphs, far wider, which would put
 // every print column out of place.
 double PaintBackend::averageCharWidth(const PrinterFont& f) {
-  static const int poids[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20,
-                                56, 56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2, 166};
+  static const int poids[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6,  35, 20, 56,
+                                56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2,  166};
   const QFontMetricsF fm(policeQt(f), metrics());
   double somme = 0;
   for (int i = 0; i < 27; ++i) {

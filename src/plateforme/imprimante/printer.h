@@ -29,9 +29,9 @@ class PrinterBackend {
   virtual void newPage(int page) = 0;
   virtual void endDoc() = 0;
   virtual double textWidth(const PrinterFont& f, const QString& s) = 0;  // twips
-  virtual double lineHeight(const PrinterFont& f) = 0;                  // twips
-  virtual double averageCharWidth(const PrinterFont& f) = 0;            // twips
-  virtual double pageHeight() const = 0;                                // printable height, twips
+  virtual double lineHeight(const PrinterFont& f) = 0;                   // twips
+  virtual double averageCharWidth(const PrinterFont& f) = 0;             // twips
+  virtual double pageHeight() const = 0;                                 // printable height, twips
   virtual double pageWidth() const = 0;
 };
 

@@ -56,8 +56,8 @@ Printers::Printers(DialogService* dialogs, const QString& pdfFolder) : dialogs_(
     auto erreur = [dialogs](const QString& chemin) {
       if (dialogs) {
         dialogs->message({QStringLiteral("Le fichier ") + QDir::toNativeSeparators(chemin) +
-                               QStringLiteral(" n'a pas pu être écrit."),
-                           vbOKOnly, vbExclamation, QStringLiteral("Impression PDF")});
+                              QStringLiteral(" n'a pas pu être écrit."),
+                          vbOKOnly, vbExclamation, QStringLiteral("Impression PDF")});
       }
     };
     return std::make_unique<PdfBackend>(choisir, erreur);
@@ -90,8 +90,8 @@ Printer& Printers::current() {
   if (!printer_) {
     current_ = currentName();
     auto it = trouve(entries_, current_);
-    printer_ = std::make_unique<Printer>(
-        current_, it != entries_.end() ? it->factory() : std::make_unique<AucuneImprimante>());
+    printer_ = std::make_unique<Printer>(current_,
+                                         it != entries_.end() ? it->factory() : std::make_unique<AucuneImprimante>());
   }
   return *printer_;
 }

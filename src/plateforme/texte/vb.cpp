@@ -21,8 +21,10 @@ QString nombre(double n, bool zero) {
     return t;
   }
   if (!zero) {
-    if (t.startsWith(QLatin1String("0."))) t.remove(0, 1);
-    else if (t.startsWith(QLatin1String("-0."))) t.remove(1, 1);
+    if (t.startsWith(QLatin1String("0.")))
+      t.remove(0, 1);
+    else if (t.startsWith(QLatin1String("-0.")))
+      t.remove(1, 1);
   }
   return t;
 }
@@ -70,19 +72,28 @@ double Val(const QString& s) {
   QString lu;
   if (i < n && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) lu.append(t[i++]);
   qsizetype chiffres = 0;
-  while (i < n && chiffre(t[i])) { lu.append(t[i++]); ++chiffres; }
+  while (i < n && chiffre(t[i])) {
+    lu.append(t[i++]);
+    ++chiffres;
+  }
   if (i < n && t[i] == QLatin1Char('.')) {
     lu.append(t[i++]);
-    while (i < n && chiffre(t[i])) { lu.append(t[i++]); ++chiffres; }
+    while (i < n && chiffre(t[i])) {
+      lu.append(t[i++]);
+      ++chiffres;
+    }
   }
   if (chiffres == 0) return 0;
-  if (i < n && (t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E') || t[i] == QLatin1Char('d') ||
-                t[i] == QLatin1Char('D'))) {
+  if (i < n &&
+      (t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E') || t[i] == QLatin1Char('d') || t[i] == QLatin1Char('D'))) {
     qsizetype j = i + 1;
     QString exp = QStringLiteral("e");
     if (j < n && (t[j] == QLatin1Char('-') || t[j] == QLatin1Char('+'))) exp.append(t[j++]);
     qsizetype ce = 0;
-    while (j < n && chiffre(t[j])) { exp.append(t[j++]); ++ce; }
+    while (j < n && chiffre(t[j])) {
+      exp.append(t[j++]);
+      ++ce;
+    }
     if (ce > 0) lu.append(exp);
   }
   bool ok = false;
@@ -98,9 +109,12 @@ bool IsNumeric(const QString& s) {
   qsizetype chiffres = 0;
   bool point = false;
   for (; i < n; ++i) {
-    if (chiffre(t[i])) ++chiffres;
-    else if (t[i] == QLatin1Char('.') && !point) point = true;
-    else return false;
+    if (chiffre(t[i]))
+      ++chiffres;
+    else if (t[i] == QLatin1Char('.') && !point)
+      point = true;
+    else
+      return false;
   }
   return chiffres > 0;
 }
@@ -175,9 +189,12 @@ qint64 Round(double d) {
   const double f = std::floor(d);
   const double reste = d - f;
   double r;
-  if (reste > 0.5) r = f + 1;
-  else if (reste < 0.5) r = f;
-  else r = std::fmod(f, 2.0) == 0 ? f : f + 1;
+  if (reste > 0.5)
+    r = f + 1;
+  else if (reste < 0.5)
+    r = f;
+  else
+    r = std::fmod(f, 2.0) == 0 ? f : f + 1;
   return entier_borne(r);
 }
 

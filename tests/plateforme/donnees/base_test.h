@@ -10,8 +10,10 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(", ").toStdString() << ']'; }
 
 inline void PrintTo(const Value& v, std::ostream* os) {
-  if (v.isNull()) *os << "Null";
-  else *os << int(v.type()) << ":" << v.toString().toStdString();
+  if (v.isNull())
+    *os << "Null";
+  else
+    *os << int(v.type()) << ":" << v.toString().toStdString();
 }
 
 class BaseTest : public ::testing::Test {
@@ -35,7 +37,8 @@ class BaseTest : public ::testing::Test {
                               {"annee", FieldType::Text, 4},
                               {"comacte", FieldType::Text, 6}});
     db->createIndex("actes", {"PrimaryKey", {"Clef"}, true});
-    db->createTable("lieux", {{"code", FieldType::Long}, {"codecom", FieldType::Text, 6}, {"libelle", FieldType::Text, 50}});
+    db->createTable("lieux",
+                    {{"code", FieldType::Long}, {"codecom", FieldType::Text, 6}, {"libelle", FieldType::Text, 50}});
     db->createIndex("lieux", {"PrimaryKey", {"code"}, true});
     db->createIndex("lieux", {"codelib", {"codecom", "libelle"}, false});
   }
@@ -49,8 +52,9 @@ class BaseTest : public ::testing::Test {
                 {ref, nom, prenom, typ, codacte, comment});
   }
   void acte(const QString& clef, const QString& type, const Value& date, qint64 numero, const Value& actif = Value()) {
-    db->execute("INSERT INTO actes (Clef, typeacte, dateacte, numero, Actif, annee, comacte) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                {clef, type, date, numero, actif, date.toString().right(4), clef.left(5)});
+    db->execute(
+        "INSERT INTO actes (Clef, typeacte, dateacte, numero, Actif, annee, comacte) VALUES (?, ?, ?, ?, ?, ?, ?)",
+        {clef, type, date, numero, actif, date.toString().right(4), clef.left(5)});
   }
   QStringList colonne(const QString& sql, const Params& p = {}, int col = 0) {
     QStringList r;

@@ -10,11 +10,13 @@ TEST_F(Collation, EgaliteIgnoreLaCasseEtGardeLesAccents) {
     QString cherche;
     int attendu;
   };
-  const Cas cas[] = {{"Éric", 2}, {"éric", 2}, {"ERIC", 2}, {"eric", 2}, {"d'aubigné", 1}, {"D'AUBIGNÉ", 1},
-                     {"d'aubigne", 0}, {"MARTIN", 1}, {"Marti", 0}};
+  const Cas cas[] = {{"Éric", 2},      {"éric", 2},      {"ERIC", 2},   {"eric", 2}, {"d'aubigné", 1},
+                     {"D'AUBIGNÉ", 1}, {"d'aubigne", 0}, {"MARTIN", 1}, {"Marti", 0}};
   for (const Cas& c : cas) {
-    EXPECT_EQ(db->scalar("SELECT Count(*) FROM individus WHERE Nom = ?", {c.cherche}).toLong(), c.attendu) << c.cherche.toStdString();
-    EXPECT_EQ(db->scalar("SELECT Count(*) FROM individus WHERE ? = Nom", {c.cherche}).toLong(), c.attendu) << c.cherche.toStdString();
+    EXPECT_EQ(db->scalar("SELECT Count(*) FROM individus WHERE Nom = ?", {c.cherche}).toLong(), c.attendu)
+        << c.cherche.toStdString();
+    EXPECT_EQ(db->scalar("SELECT Count(*) FROM individus WHERE ? = Nom", {c.cherche}).toLong(), c.attendu)
+        << c.cherche.toStdString();
     QString litteral = c.cherche;
     litteral.replace("'", "''");
     EXPECT_EQ(db->scalar("SELECT Count(*) FROM individus WHERE Nom = '" + litteral + "'").toLong(), c.attendu)
@@ -43,7 +45,8 @@ TEST_F(Collation, GroupBySansCasseEtTrie) {
   EXPECT_EQ(colonne("SELECT individus.Nom, Count(individus.ref) AS n From individus GROUP BY individus.Nom HAVING "
                     "individus.Nom <> '' ORDER BY individus.Nom"),
             QStringList({"Bernard", "emile", "Émile", "MARTIN"}));
-  EXPECT_EQ(colonne("SELECT nom FROM individus GROUP BY individus.nom"), QStringList({"Bernard", "emile", "Émile", "MARTIN"}));
+  EXPECT_EQ(colonne("SELECT nom FROM individus GROUP BY individus.nom"),
+            QStringList({"Bernard", "emile", "Émile", "MARTIN"}));
   auto rs = db->openQuery("SELECT individus.Nom, Count(individus.ref) AS n From individus GROUP BY individus.Nom");
   EXPECT_EQ(rs->fieldName(0), "Nom");
   rs->moveLast();
@@ -62,12 +65,24 @@ TEST_F(Collation, LikeJet) {
     const char* texte;
     bool attendu;
   };
-  const Cas cas[] = {{"abc*", "ABCdef", true},   {"a?c", "aXc", true},      {"a?c", "ac", false},
-                     {"a#c", "a7c", true},       {"a#c", "abc", false},     {"[a-c]x", "Bx", true},
-                     {"[!a-c]x", "bx", false},   {"[!a-c]x", "dx", true},   {"É*", "école", true},
-                     {"e*", "école", false},     {"*ne", "D'Aubigné", false}, {"*né", "D'AUBIGNÉ", true},
-                     {"19000*", "19000N001", true}, {"19000 *", "19000N001", false}, {"a%", "abc", false},
-                     {"a_c", "abc", false},      {"*", "", true},           {"a[*]b", "a*b", true}};
+  const Cas cas[] = {{"abc*", "ABCdef", true},
+                     {"a?c", "aXc", true},
+                     {"a?c", "ac", false},
+                     {"a#c", "a7c", true},
+                     {"a#c", "abc", false},
+                     {"[a-c]x", "Bx", true},
+                     {"[!a-c]x", "bx", false},
+                     {"[!a-c]x", "dx", true},
+                     {"É*", "école", true},
+                     {"e*", "école", false},
+                     {"*ne", "D'Aubigné", false},
+                     {"*né", "D'AUBIGNÉ", true},
+                     {"19000*", "19000N001", true},
+                     {"19000 *", "19000N001", false},
+                     {"a%", "abc", false},
+                     {"a_c", "abc", false},
+                     {"*", "", true},
+                     {"a[*]b", "a*b", true}};
   for (const Cas& c : cas)
     EXPECT_EQ(db->scalar("SELECT ? LIKE ?", {c.texte, c.motif}).toBool(), c.attendu) << c.motif << " / " << c.texte;
   personne("19000N0001", "a");

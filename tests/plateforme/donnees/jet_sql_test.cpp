@@ -51,13 +51,12 @@ TEST_F(JetSql, FonctionsJet) {
       {"False", qint64(0)},
       {"#12/31/1999# = CDate('31/12/1999')", qint64(1)},
   };
-  for (const Cas& c : cas)
-    EXPECT_EQ(db->scalar(QString("SELECT ") + c.expression), c.attendu) << c.expression;
+  for (const Cas& c : cas) EXPECT_EQ(db->scalar(QString("SELECT ") + c.expression), c.attendu) << c.expression;
 }
 
 TEST_F(JetSql, FormesCitees) {
-  acte("19000N0001", "N", "14/12/2026", 1);            // a Monday
-  acte("19000N0002", "N", "13/12/2026", 2, "D");       // a Sunday
+  acte("19000N0001", "N", "14/12/2026", 1);       // a Monday
+  acte("19000N0002", "N", "13/12/2026", 2, "D");  // a Sunday
   acte("19000M0001", "M", "13/12/1850", 1);
   acte("19000M0002", "M", "inconnue", 2);
   acte("19001D0001", "D", "01/01/1800", 1, "P");
@@ -76,7 +75,8 @@ TEST_F(JetSql, FormesCitees) {
       "SELECT * FROM individus WHERE codacte = '19000N0001' ORDER BY typindiv",
       "SELECT * FROM actes WHERE typeacte='Z' ORDER BY annee",
       "SELECT * From actes Where actif = 'P' ORDER BY CDate([dateacte]), Numero",
-      "SELECT comacte, typeacte, Count(Clef) AS CompteDeClef,Min(CDate([dateacte])) AS Expr1, Max(CDate([dateacte])) AS "
+      "SELECT comacte, typeacte, Count(Clef) AS CompteDeClef,Min(CDate([dateacte])) AS Expr1, Max(CDate([dateacte])) "
+      "AS "
       "Expr2 From actes GROUP BY actes.comacte, actes.typeacte",
       "SELECT min(annee) as adeb, max(annee) As afin FROM actes WHERE typeacte ='N'",
       "SELECT individus.X From individus GROUP BY individus.X HAVING individus.X <> '' ORDER BY individus.X",
@@ -100,20 +100,25 @@ TEST_F(JetSql, FormesCitees) {
 
   // Results that depend on the translation.
   EXPECT_EQ(colonne("SELECT actes.typeacte From actes GROUP BY actes.typeacte"), QStringList({"D", "M", "N"}));
-  EXPECT_EQ(colonne("SELECT CDate([dateacte]) AS dateact, individus.Nom, individus.Prenom, individus.Typindiv, "
-                    "individus.codacte, actes.[Actif] FROM individus INNER JOIN actes ON individus.codacte = actes.Clef "
-                    "Where (((individus.Typindiv) = 5) And ((actes.[Actif]) Is Null)) Or (((individus.Typindiv) = 5) "
-                    "And ((actes.[Actif]) <> 'D')) ORDER BY individus.Nom, individus.Prenom",
-                    {}, 1),
-            QStringList({"Abel", "Dupont", "Martin"}));
+  EXPECT_EQ(
+      colonne("SELECT CDate([dateacte]) AS dateact, individus.Nom, individus.Prenom, individus.Typindiv, "
+              "individus.codacte, actes.[Actif] FROM individus INNER JOIN actes ON individus.codacte = actes.Clef "
+              "Where (((individus.Typindiv) = 5) And ((actes.[Actif]) Is Null)) Or (((individus.Typindiv) = 5) "
+              "And ((actes.[Actif]) <> 'D')) ORDER BY individus.Nom, individus.Prenom",
+              {}, 1),
+      QStringList({"Abel", "Dupont", "Martin"}));
   // A text that is not a date gives Null and sorts last, in both directions.
   EXPECT_EQ(colonne("SELECT * From actes Where Typeacte = 'M' Or Typeacte = 'N' ORDER BY CDate([dateacte]), Numero"),
             QStringList({"19000M0001", "19000N0002", "19000N0001", "19000M0002"}));
-  EXPECT_EQ(colonne("SELECT dateacte,typeacte From actes Where Typeacte = 'M' Or Typeacte = 'N' ORDER BY CDate([dateacte]) DESC").last(),
-            "inconnue");
-  EXPECT_EQ(colonne("SELECT * From actes Where (Typeacte = 'M' Or Typeacte = 'N') and CDate([dateacte])>= "
-                    "CDate('01/01/1850') and CDate([dateacte])<= CDate('13/12/2026') ORDER BY CDate([dateacte]), Numero"),
-            QStringList({"19000M0001", "19000N0002"}));
+  EXPECT_EQ(
+      colonne(
+          "SELECT dateacte,typeacte From actes Where Typeacte = 'M' Or Typeacte = 'N' ORDER BY CDate([dateacte]) DESC")
+          .last(),
+      "inconnue");
+  EXPECT_EQ(
+      colonne("SELECT * From actes Where (Typeacte = 'M' Or Typeacte = 'N') and CDate([dateacte])>= "
+              "CDate('01/01/1850') and CDate([dateacte])<= CDate('13/12/2026') ORDER BY CDate([dateacte]), Numero"),
+      QStringList({"19000M0001", "19000N0002"}));
   auto semaine = db->openQuery(
       "SELECT Weekday([dateacte]) AS Expr1, Count(actes.dateacte) AS CompteDedateacte From actes WHERE "
       "(((actes.typeacte)='M' Or (actes.typeacte)='n') AND ((CDate([dateacte]))>=CDate('01/01/2000') And "
@@ -131,10 +136,11 @@ TEST_F(JetSql, FormesCitees) {
                 .first()
                 .toLower(),
             "jean");
-  auto span = db->openQuery("SELECT comacte, typeacte, Count(Clef) AS CompteDeClef,Min(CDate([dateacte])) AS Expr1, "
-                            "Max(CDate([dateacte])) AS Expr2 From actes WHERE Val(annee) BETWEEN ? AND ? GROUP BY "
-                            "actes.comacte, actes.typeacte",
-                            {qint64(1800), qint64(2100)});
+  auto span = db->openQuery(
+      "SELECT comacte, typeacte, Count(Clef) AS CompteDeClef,Min(CDate([dateacte])) AS Expr1, "
+      "Max(CDate([dateacte])) AS Expr2 From actes WHERE Val(annee) BETWEEN ? AND ? GROUP BY "
+      "actes.comacte, actes.typeacte",
+      {qint64(1800), qint64(2100)});
   EXPECT_EQ(span->text("typeacte"), "M");
   EXPECT_EQ(span->text("Expr1"), "13/12/1850");
   span->moveNext();
@@ -145,7 +151,8 @@ TEST_F(JetSql, FormesCitees) {
                        {"19000N", "0", "000", "999"})
                 .toLong(),
             2);
-  EXPECT_EQ(db->scalar("SELECT Count(*) FROM actes WHERE clef >= ? AND clef <= ?", {"19000n0001", "19000N9999"}).toLong(), 2);
+  EXPECT_EQ(
+      db->scalar("SELECT Count(*) FROM actes WHERE clef >= ? AND clef <= ?", {"19000n0001", "19000N9999"}).toLong(), 2);
   EXPECT_EQ(db->execute("DELETE * FROM  individus WHERE codacte ='19000N0001'"), 2);
   EXPECT_EQ(db->execute("delete * from ACTES where Actif = \"P\""), 1);
   EXPECT_EQ(db->execute("UPDATE actes SET [Actif] = Null WHERE clef LIKE ? & '*'", {"19000N"}), 2);

@@ -59,12 +59,16 @@ TEST_F(Recordsets, AjoutParUneRequeteEtLectureSeuleDesJointuresEtAgregats) {
 
   acte("A1", "N", "01/02/1800", 1);
   personne("P1", "Martin", "Jean", 1, "A1");
-  auto j = db->openQuery("SELECT individus.Nom, actes.comment, individus.comment FROM individus INNER JOIN actes ON individus.codacte = actes.Clef");
+  auto j = db->openQuery(
+      "SELECT individus.Nom, actes.comment, individus.comment FROM individus INNER JOIN actes ON individus.codacte = "
+      "actes.Clef");
   ASSERT_FALSE(j->eof());
   EXPECT_EQ(j->text("nom"), "Martin");
   EXPECT_EQ(j->fieldCount(), 3);
   EXPECT_THROW(j->edit(), DbError);
-  auto g = db->openQuery("SELECT actes.typeacte, Count(actes.Clef) AS Nbactes From actes GROUP BY actes.typeacte HAVING actes.typeacte='n'");
+  auto g = db->openQuery(
+      "SELECT actes.typeacte, Count(actes.Clef) AS Nbactes From actes GROUP BY actes.typeacte HAVING "
+      "actes.typeacte='n'");
   ASSERT_FALSE(g->eof());
   EXPECT_EQ(g->field("NBACTES").toLong(), 1);
   EXPECT_TRUE(g->hasField("nbactes"));
@@ -108,8 +112,10 @@ TEST_F(Recordsets, TableVivanteApresSqlEtDeleteEtoile) {
 }
 
 TEST_F(Recordsets, SeekSurUneEtDeuxColonnesEtChangementIndex) {
-  const char* lieux[][3] = {{"3", "19000", "Assistance"}, {"1", "19000", "école"}, {"2", "19001", "Assistance"}, {"4", "19000", "Bourg"}};
-  for (auto& l : lieux) db->execute("INSERT INTO lieux VALUES (?, ?, ?)", {QString(l[0]), QString(l[1]), QString(l[2])});
+  const char* lieux[][3] = {
+      {"3", "19000", "Assistance"}, {"1", "19000", "école"}, {"2", "19001", "Assistance"}, {"4", "19000", "Bourg"}};
+  for (auto& l : lieux)
+    db->execute("INSERT INTO lieux VALUES (?, ?, ?)", {QString(l[0]), QString(l[1]), QString(l[2])});
   auto t = db->openTable("lieux", "primarykey");
   EXPECT_EQ(t->index(), "PrimaryKey");
   t->seek("=", {Value(2)});
@@ -123,7 +129,11 @@ TEST_F(Recordsets, SeekSurUneEtDeuxColonnesEtChangementIndex) {
     const char* lib;
     qint64 code;
   };
-  const Cas cas[] = {{"19000", "ASSISTANCE", 3}, {"19001", "assistance", 2}, {"19000", "ÉCOLE", 1}, {"19000", "ecole", -1}, {"19002", "Bourg", -1}};
+  const Cas cas[] = {{"19000", "ASSISTANCE", 3},
+                     {"19001", "assistance", 2},
+                     {"19000", "ÉCOLE", 1},
+                     {"19000", "ecole", -1},
+                     {"19002", "Bourg", -1}};
   for (const Cas& c : cas) {
     t->seek("=", {c.com, c.lib});
     EXPECT_EQ(t->noMatch(), c.code < 0) << c.lib;
@@ -281,12 +291,13 @@ TEST_F(Recordsets, TaillesEtTypesParSqlAvecParametres) {
     Params p;
     std::optional<DbError::Kind> erreur;
   };
-  const Cas cas[] = {{"INSERT INTO individus (ref, sexe) VALUES (?, ?)", {"A", "MM"}, DbError::Kind::TooLong},
-                     {"INSERT INTO individus (ref, Typindiv) VALUES (?, ?)", {"A", ""}, DbError::Kind::TypeMismatch},
-                     {"INSERT INTO individus (ref, Typindiv) VALUES (?, ?)", {"A", "12"}, {}},
-                     {"UPDATE individus SET individus.sexe = ?, Nom = ? WHERE ref = ?", {"FF", "x", "A"}, DbError::Kind::TooLong},
-                     {"UPDATE individus SET Typindiv = ? WHERE ref = ?", {"abc", "A"}, DbError::Kind::TypeMismatch},
-                     {"UPDATE individus SET Typindiv = ? WHERE ref = ?", {" 7", "A"}, {}}};
+  const Cas cas[] = {
+      {"INSERT INTO individus (ref, sexe) VALUES (?, ?)", {"A", "MM"}, DbError::Kind::TooLong},
+      {"INSERT INTO individus (ref, Typindiv) VALUES (?, ?)", {"A", ""}, DbError::Kind::TypeMismatch},
+      {"INSERT INTO individus (ref, Typindiv) VALUES (?, ?)", {"A", "12"}, {}},
+      {"UPDATE individus SET individus.sexe = ?, Nom = ? WHERE ref = ?", {"FF", "x", "A"}, DbError::Kind::TooLong},
+      {"UPDATE individus SET Typindiv = ? WHERE ref = ?", {"abc", "A"}, DbError::Kind::TypeMismatch},
+      {"UPDATE individus SET Typindiv = ? WHERE ref = ?", {" 7", "A"}, {}}};
   for (const Cas& c : cas) {
     try {
       db->execute(c.sql, c.p);
@@ -300,8 +311,8 @@ TEST_F(Recordsets, TaillesEtTypesParSqlAvecParametres) {
 }
 
 TEST_F(Recordsets, MarcheDansLesDeuxSensAvecDesClesNulles) {
-  const Value lignes[][3] = {{1, "19000", Value()}, {2, Value(), "Bourg"}, {3, "19000", "abbaye"},
-                             {4, Value(), Value()},  {5, "19000", "Abbaye"}, {6, "19001", Value()}};
+  const Value lignes[][3] = {{1, "19000", Value()}, {2, Value(), "Bourg"},  {3, "19000", "abbaye"},
+                             {4, Value(), Value()}, {5, "19000", "Abbaye"}, {6, "19001", Value()}};
   for (auto& l : lignes) db->execute("INSERT INTO lieux VALUES (?, ?, ?)", {l[0], l[1], l[2]});
   auto t = db->openTable("lieux", "codelib");
   QList<qint64> avant, arriere;

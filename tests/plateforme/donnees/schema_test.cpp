@@ -86,7 +86,7 @@ TEST_F(Schema, CopieDUneBaseOuverteEtCompactage) {
   personne("B", "b");
   db->commit();
   db->compactTo(dossier("compacte.mdb"));
-  db->compactTo(dossier("compacte.mdb"));  // replaces the earlier file
+  db->compactTo(dossier("compacte.mdb"));    // replaces the earlier file
   auto copie = Database::open("COPIE.MDB");  // under the program folder, name without regard to case
   EXPECT_EQ(copie->scalar("SELECT Count(*) FROM individus").toLong(), 1);
   EXPECT_EQ(copie->scalar("SELECT Nom FROM individus WHERE Nom = 'ÉRIC'").toString(), "Éric");
@@ -166,8 +166,9 @@ TEST_F(Schema, IntegriteVueParLeShellApresNosEcritures) {
   EXPECT_EQ(verifieParLeShell(dossier("test.mdb")), "ok");
   // The shell writes in its turn; our connections agree with its index order.
   QProcess shell;
-  shell.start(QStandardPaths::findExecutable("sqlite3"),
-              {dossier("test.mdb"), "INSERT INTO individus (ref, Nom) VALUES ('Éa', 'Éb'), ('éb', 'éa'), ('Zz', 'zZ');"});
+  shell.start(
+      QStandardPaths::findExecutable("sqlite3"),
+      {dossier("test.mdb"), "INSERT INTO individus (ref, Nom) VALUES ('Éa', 'Éb'), ('éb', 'éa'), ('Zz', 'zZ');"});
   shell.waitForFinished(30000);
   db = Database::open(dossier("test.mdb"));
   EXPECT_EQ(db->scalar("PRAGMA integrity_check").toString(), "ok");

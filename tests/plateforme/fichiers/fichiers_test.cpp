@@ -53,8 +53,8 @@ TEST(Chemins, BarresInversesEtCasse) {
       {"import\\Technique.csv", d("import/TECHNIQUE.CSV")},
       {"c:\\lorvane\\bdd\\releves.mdb", d("bdd/releves.mdb")},
       {"C:\\LORVANE\\Bdd\\Releves.MDB", d("bdd/releves.mdb")},
-      {"bdd\\nouveau.mdb", d("bdd/nouveau.mdb")},           // absent: kept as written
-      {"Bdd\\Absent\\x.mdb", d("bdd/Absent/x.mdb")},        // found folder, absent below it
+      {"bdd\\nouveau.mdb", d("bdd/nouveau.mdb")},     // absent: kept as written
+      {"Bdd\\Absent\\x.mdb", d("bdd/Absent/x.mdb")},  // found folder, absent below it
       {"sauve\\", d("sauve/")},
       {"bdd\\..\\bdd\\releves.mdb", d("bdd/releves.mdb")},
   };
@@ -96,7 +96,7 @@ TEST(Fichiers, CopieEcraseEtRemplaceLaVarianteDeCasse) {
   ASSERT_TRUE(copie("basevide\\releves.mdb", "bdd\\releves.mdb"));
   EXPECT_EQ(lit(d("bdd/Releves.MDB")), "modele");  // the existing file is replaced, no second one made
   EXPECT_EQ(QDir(d("bdd")).entryList(QDir::Files | QDir::Hidden), QStringList{"Releves.MDB"});  // no temporary left
-  EXPECT_FALSE(copie("basevide\\releves.mdb", "export\\"));  // no folder is created
+  EXPECT_FALSE(copie("basevide\\releves.mdb", "export\\"));                                     // no folder is created
   EXPECT_FALSE(dossier_existe("export"));
   QDir().mkpath(d("export"));
   ASSERT_TRUE(copie("basevide\\releves.mdb", "export\\"));

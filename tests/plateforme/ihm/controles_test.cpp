@@ -118,9 +118,9 @@ TEST_F(Controles, ComboVerrouilleOuListeSeule) {
 
 struct CasIndex {
   const char* nom;
-  int avant;       // current line before
-  int index;       // written
-  int apres;       // ListIndex after
+  int avant;  // current line before
+  int index;  // written
+  int apres;  // ListIndex after
   const char* texte;
   bool click;
 };
@@ -141,17 +141,15 @@ TEST_P(IndexListe, EcrireListIndex) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cas, IndexListe,
-                         ::testing::Values(CasIndex{"premiere", -1, 0, 0, "Martin", true},
-                                           CasIndex{"derniere", 0, 2, 2, "Dupont", true},
-                                           CasIndex{"ligne_vide", -1, 1, 1, "", true},
-                                           CasIndex{"meme_ligne", 2, 2, 2, "Dupont", true},
-                                           CasIndex{"moins_un_efface", 2, -1, -1, "", true},
-                                           CasIndex{"moins_un_sans_ligne", -1, -1, -1, "", false},
-                                           CasIndex{"apres_la_fin", 0, 3, 0, "Martin", false},
-                                           CasIndex{"tres_loin", -1, 99, -1, "", false},
-                                           CasIndex{"negatif", 0, -5, 0, "Martin", false}),
-                         [](const auto& i) { return std::string(i.param.nom); });
+INSTANTIATE_TEST_SUITE_P(
+    Cas, IndexListe,
+    ::testing::Values(CasIndex{"premiere", -1, 0, 0, "Martin", true}, CasIndex{"derniere", 0, 2, 2, "Dupont", true},
+                      CasIndex{"ligne_vide", -1, 1, 1, "", true}, CasIndex{"meme_ligne", 2, 2, 2, "Dupont", true},
+                      CasIndex{"moins_un_efface", 2, -1, -1, "", true},
+                      CasIndex{"moins_un_sans_ligne", -1, -1, -1, "", false},
+                      CasIndex{"apres_la_fin", 0, 3, 0, "Martin", false}, CasIndex{"tres_loin", -1, 99, -1, "", false},
+                      CasIndex{"negatif", 0, -5, 0, "Martin", false}),
+    [](const auto& i) { return std::string(i.param.nom); });
 
 TEST_F(Controles, ClearEtAddItemNeLancentRienEtClearRemetAMoinsUn) {
   f.Liste.addItem("a");
@@ -346,8 +344,8 @@ struct CasFrappe {
   const char* depart;
   QString frappe;
   const char* resultat;
-  int changes;     // Change events
-  int keyPress;    // KeyPress events
+  int changes;   // Change events
+  int keyPress;  // KeyPress events
 };
 
 class Frappe : public Controles, public ::testing::WithParamInterface<CasFrappe> {};
@@ -365,18 +363,18 @@ TEST_P(Frappe, UnCaractereTape) {
   EXPECT_EQ(f.journal.filter(".KeyPress").size(), c.keyPress);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cas, Frappe,
-    ::testing::Values(CasFrappe{"lettres", false, false, 0, "", "Jé", "Jé", 2, 2},
-                      CasFrappe{"verrouillee", true, false, 0, "A", "bc", "A", 0, 2},
-                      CasFrappe{"ctrl_s", false, false, 0, "A", QString(QChar(19)), "A", 0, 1},
-                      CasFrappe{"tabulation_caractere", false, false, 0, "A", QString(QChar(9)), "A", 0, 1},
-                      CasFrappe{"entree_une_ligne", false, false, 0, "A", "\r", "A", 0, 1},
-                      CasFrappe{"entree_multiligne", false, true, 0, "A", "\rB", "A\r\nB", 2, 2},
-                      CasFrappe{"longueur_max", false, false, 4, "abc", "def", "abcd", 1, 3},
-                      CasFrappe{"retour_arriere", false, false, 0, "abc", "\b", "ab", 1, 1},
-                      CasFrappe{"retour_arriere_vide", false, false, 0, "", "\b", "", 0, 1}),
-    [](const auto& i) { return std::string(i.param.nom); });
+INSTANTIATE_TEST_SUITE_P(Cas, Frappe,
+                         ::testing::Values(CasFrappe{"lettres", false, false, 0, "", "Jé", "Jé", 2, 2},
+                                           CasFrappe{"verrouillee", true, false, 0, "A", "bc", "A", 0, 2},
+                                           CasFrappe{"ctrl_s", false, false, 0, "A", QString(QChar(19)), "A", 0, 1},
+                                           CasFrappe{"tabulation_caractere", false, false, 0, "A", QString(QChar(9)),
+                                                     "A", 0, 1},
+                                           CasFrappe{"entree_une_ligne", false, false, 0, "A", "\r", "A", 0, 1},
+                                           CasFrappe{"entree_multiligne", false, true, 0, "A", "\rB", "A\r\nB", 2, 2},
+                                           CasFrappe{"longueur_max", false, false, 4, "abc", "def", "abcd", 1, 3},
+                                           CasFrappe{"retour_arriere", false, false, 0, "abc", "\b", "ab", 1, 1},
+                                           CasFrappe{"retour_arriere_vide", false, false, 0, "", "\b", "", 0, 1}),
+                         [](const auto& i) { return std::string(i.param.nom); });
 
 TEST_F(Controles, KeyPressPasseAvantEtPeutRemplacerOuAnnulerLaTouche) {
   f.Texte.KeyPress = [&](int& k) {
@@ -412,7 +410,8 @@ TEST_F(Controles, EntreeEtEchapSurLesBoutonsParDefautEtAnnuler) {
   f.journal.clear();
   f.Texte.userKey(vbKeyReturn);  // the default button, with no focus move
   f.Memo.userKey(vbKeyReturn);   // a multi-line box keeps its Enter
-  EXPECT_EQ(f.journal, QStringList({"Btnok.Click", "Texte.LostFocus", "Memo.GotFocus", "Memo.KeyPress 13", "Memo.Change"}));
+  EXPECT_EQ(f.journal,
+            QStringList({"Btnok.Click", "Texte.LostFocus", "Memo.GotFocus", "Memo.KeyPress 13", "Memo.Change"}));
   EXPECT_EQ(f.Memo.text(), "\r\n");
 }
 

@@ -227,15 +227,14 @@ TEST_P(Minuteries, TopsParIntervalle) {
   EXPECT_EQ(f.journal.count("Minuterie.Timer"), c.tops);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cas, Minuteries,
-    ::testing::Values(CasMinuterie{"zero_jamais", 0, true, {100000}, 0},
-                      CasMinuterie{"desactivee", 100, false, {1000}, 0},
-                      CasMinuterie{"juste_avant", 100, true, {99}, 0},
-                      CasMinuterie{"une_fois", 100, true, {100}, 1},
-                      CasMinuterie{"par_petits_pas", 100, true, {40, 40, 40, 40, 40}, 2},
-                      CasMinuterie{"grand_saut", 100, true, {1050}, 10}),
-    [](const auto& i) { return std::string(i.param.nom); });
+INSTANTIATE_TEST_SUITE_P(Cas, Minuteries,
+                         ::testing::Values(CasMinuterie{"zero_jamais", 0, true, {100000}, 0},
+                                           CasMinuterie{"desactivee", 100, false, {1000}, 0},
+                                           CasMinuterie{"juste_avant", 100, true, {99}, 0},
+                                           CasMinuterie{"une_fois", 100, true, {100}, 1},
+                                           CasMinuterie{"par_petits_pas", 100, true, {40, 40, 40, 40, 40}, 2},
+                                           CasMinuterie{"grand_saut", 100, true, {1050}, 10}),
+                         [](const auto& i) { return std::string(i.param.nom); });
 
 TEST(Minuterie, LeGestionnaireArreteSaMinuterieEtDechargeSaFenetre) {
   // As the restore window does: stop the timer, unload its window, load another.

@@ -72,8 +72,8 @@ class TriGrille : public Fixture, public ::testing::WithParamInterface<CasTri> {
 TEST_P(TriGrille, ChaineCroissanteSansCasseStable) {
   const CasTri& c = GetParam();
   // Col 0 type, col 1 surname, col 2 first name, col 3 a tag telling the original order.
-  remplit({"M\tmartin\tJean\t1", "B\tDupont\tanne\t2", "D\tMARTIN\tAnne\t3", "B\tÉmery\tLouis\t4",
-           "M\tdupont\tAnne\t5"});
+  remplit(
+      {"M\tmartin\tJean\t1", "B\tDupont\tanne\t2", "D\tMARTIN\tAnne\t3", "B\tÉmery\tLouis\t4", "M\tdupont\tAnne\t5"});
   f.listactes.setCol(c.col);
   if (c.colSel != c.col) f.listactes.setColSel(c.colSel);
   f.listactes.setSort(Grid::SortStringNoCaseAscending);
@@ -81,18 +81,17 @@ TEST_P(TriGrille, ChaineCroissanteSansCasseStable) {
   EXPECT_EQ(f.listactes.textMatrix(0, 1), "H1") << "the header row stays";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cas, TriGrille,
-    ::testing::Values(
-        // Surname alone: equal names in their former order.
-        CasTri{"nom", 1, 1, {"2", "5", "4", "1", "3"}},
-        // Surname then first name.
-        CasTri{"nom_prenom", 1, 2, {"2", "5", "4", "3", "1"}},
-        // The fixed column is a key too.
-        CasTri{"type", 0, 0, {"2", "4", "3", "1", "5"}},
-        // Selection written backwards.
-        CasTri{"a_l_envers", 2, 1, {"2", "5", "4", "3", "1"}}),
-    [](const auto& i) { return std::string(i.param.nom); });
+INSTANTIATE_TEST_SUITE_P(Cas, TriGrille,
+                         ::testing::Values(
+                             // Surname alone: equal names in their former order.
+                             CasTri{"nom", 1, 1, {"2", "5", "4", "1", "3"}},
+                             // Surname then first name.
+                             CasTri{"nom_prenom", 1, 2, {"2", "5", "4", "3", "1"}},
+                             // The fixed column is a key too.
+                             CasTri{"type", 0, 0, {"2", "4", "3", "1", "5"}},
+                             // Selection written backwards.
+                             CasTri{"a_l_envers", 2, 1, {"2", "5", "4", "3", "1"}}),
+                         [](const auto& i) { return std::string(i.param.nom); });
 
 TEST_F(Grille, ColRameneLaSelectionSurUneColonne) {
   remplit({"M\tb\tb\t1", "M\tb\ta\t2", "M\ta\tz\t3"});
@@ -180,8 +179,14 @@ TEST_F(ListesFichiers, DossierMotifEtChoixDUnFichier) {
     ASSERT_TRUE(fi.open(QIODevice::WriteOnly));
   }
   QStringList journal;
-  f.Drigene.Change = [&] { f.Dirgene.setPath(f.Drigene.drive()); journal << "Drigene.Change"; };
-  f.Dirgene.Change = [&] { f.Filgene.setPath(f.Dirgene.path()); journal << "Dirgene.Change"; };
+  f.Drigene.Change = [&] {
+    f.Dirgene.setPath(f.Drigene.drive());
+    journal << "Drigene.Change";
+  };
+  f.Dirgene.Change = [&] {
+    f.Filgene.setPath(f.Dirgene.path());
+    journal << "Dirgene.Change";
+  };
   f.Filgene.Click = [&] { journal << "Filgene.Click " + f.Filgene.fileName(); };
 
   f.Filgene.setPattern("*.mdb");

@@ -10,7 +10,8 @@
 
 namespace {
 
-std::function<std::unique_ptr<PrinterBackend>()> enregistreuse(std::shared_ptr<std::vector<RecordingBackend::Item>>& out) {
+std::function<std::unique_ptr<PrinterBackend>()> enregistreuse(
+    std::shared_ptr<std::vector<RecordingBackend::Item>>& out) {
   auto items = std::make_shared<std::vector<RecordingBackend::Item>>();
   out = items;
   return [items] {
@@ -81,7 +82,8 @@ TEST(Imprimantes, ImprimantePdfDemandeOuEcrire) {
   ASSERT_EQ(dialogues.boites().size(), 1u);
   // Proposed under the folder, named from the title (made safe) and the time.
   const QString proposition = dialogues.boites()[0].defaut;
-  EXPECT_TRUE(proposition.startsWith(dossier(QStringLiteral("pdf/Relevé_ Saint-Méen_1790_")))) << qPrintable(proposition);
+  EXPECT_TRUE(proposition.startsWith(dossier(QStringLiteral("pdf/Relevé_ Saint-Méen_1790_"))))
+      << qPrintable(proposition);
   EXPECT_TRUE(proposition.endsWith(QStringLiteral(".pdf")));
   QFile f(choisi);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -112,7 +114,8 @@ TEST(Imprimantes, FichierImpossibleAEcrireEstSignale) {
   ASSERT_TRUE(bouchon.open(QIODevice::WriteOnly));
   bouchon.close();
   DialoguesScriptes dialogues;
-  dialogues.attend_fichier(QString(), dossier(QStringLiteral("fichier/dessous.pdf")));  // a file stands where the folder should
+  dialogues.attend_fichier(QString(),
+                           dossier(QStringLiteral("fichier/dessous.pdf")));  // a file stands where the folder should
   dialogues.attend_message(QStringLiteral("n'a pas pu être écrit"));
   Printers imprimantes(&dialogues, dossier(QStringLiteral("pdf")));
   ASSERT_TRUE(imprimantes.select(QStringLiteral("PDFCreator")));

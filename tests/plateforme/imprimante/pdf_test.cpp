@@ -50,7 +50,8 @@ TEST(ImprimantePdf, PageEnFrancaisAvecCadres) {
 
   // Body, with a bold name in the middle of a line.
   const QStringList corps = {
-      QStringLiteral("Le 3 août 1790, mariage de "), QStringLiteral("Jérôme LEFÈVRE"),
+      QStringLiteral("Le 3 août 1790, mariage de "),
+      QStringLiteral("Jérôme LEFÈVRE"),
       QStringLiteral(", laboureur, âgé de vingt-cinq ans, fils de René et de Françoise Bénard ;"),
   };
   ligne = 2.0;
@@ -89,11 +90,12 @@ TEST(ImprimantePdf, PageEnFrancaisAvecCadres) {
 
   const QString texte = lance(QStringLiteral("pdftotext"), {fichier, QStringLiteral("-")});
   EXPECT_EQ(texte.count(QLatin1Char('\f')), 1) << qPrintable(texte);
-  const QStringList ordre = {QStringLiteral("T.A.V.O.R.N."), titre, QStringLiteral("T.A.V.O.R.N."),
-                             QStringLiteral("Le 3 août 1790, mariage de Jérôme LEFÈVRE"),
-                             QStringLiteral("Françoise Bénard ;"), QStringLiteral("Aimé Cœur"),
-                             QStringLiteral("Noël Gaëtan Huë."), QStringLiteral("Reproduction"),
-                             QStringLiteral("Page : 3"), QStringLiteral("Interdite")};
+  const QStringList ordre = {
+      QStringLiteral("T.A.V.O.R.N."),       titre,
+      QStringLiteral("T.A.V.O.R.N."),       QStringLiteral("Le 3 août 1790, mariage de Jérôme LEFÈVRE"),
+      QStringLiteral("Françoise Bénard ;"), QStringLiteral("Aimé Cœur"),
+      QStringLiteral("Noël Gaëtan Huë."),   QStringLiteral("Reproduction"),
+      QStringLiteral("Page : 3"),           QStringLiteral("Interdite")};
   qsizetype depuis = 0;
   for (const QString& morceau : ordre) {
     const qsizetype ici = texte.indexOf(morceau, depuis);

@@ -67,13 +67,11 @@ TEST_F(Imprimante, ColonnesTab) {
     bool ligneSuivante;
   };
   const Cas cas[] = {
-      {0, 5, 400, false},     // column 5: 4 widths from the edge
-      {400, 5, 400, false},   // already on the column
-      {401, 5, 400, true},    // passed: same column, next line
-      {0, 1, 0, false},
-      {0, 0, 0, false},       // below 1 counts as 1
-      {0, -5, 0, false},
-      {250, -5, 0, true},     // and column 1 is passed by anything on the line
+      {0, 5, 400, false},                            // column 5: 4 widths from the edge
+      {400, 5, 400, false},                          // already on the column
+      {401, 5, 400, true},                           // passed: same column, next line
+      {0, 1, 0, false},         {0, 0, 0, false},    // below 1 counts as 1
+      {0, -5, 0, false},        {250, -5, 0, true},  // and column 1 is passed by anything on the line
       {1134, 100, 9900, false},
   };
   for (const Cas& c : cas) {

@@ -42,10 +42,9 @@ TEST(Nombres, Val) {
     const char* texte;
     double valeur;
   } cas[] = {
-      {"", 0},        {"abc", 0},      {"12", 12},     {"  12", 12},         {"0007", 7},
-      {"12abc", 12},  {"1 2 3", 123},  {"-3", -3},     {"+4", 4},            {" 1.5x", 1.5},
-      {".5", 0.5},    {"1e2", 100},    {"1e", 1},      {"17/08/1789", 17},   {"AN", 0},
-      {"- 3", -3},    {"\t8", 8},      {"1.2.3", 1.2}, {"1789-", 1789},
+      {"", 0},    {"abc", 0},  {"12", 12},     {"  12", 12},   {"0007", 7},     {"12abc", 12}, {"1 2 3", 123},
+      {"-3", -3}, {"+4", 4},   {" 1.5x", 1.5}, {".5", 0.5},    {"1e2", 100},    {"1e", 1},     {"17/08/1789", 17},
+      {"AN", 0},  {"- 3", -3}, {"\t8", 8},     {"1.2.3", 1.2}, {"1789-", 1789},
   };
   for (const auto& c : cas) EXPECT_DOUBLE_EQ(Val(QString::fromUtf8(c.texte)), c.valeur) << c.texte;
 }
@@ -55,8 +54,8 @@ TEST(Nombres, IsNumeric) {
     const char* texte;
     bool numerique;
   } cas[] = {
-      {"12", true},   {" 12 ", true}, {"-3", true},  {"+3", true},  {"1.5", true}, {".5", true},
-      {"5.", true},   {"0007", true}, {"", false},   {" ", false},  {"-", false},  {".", false},
+      {"12", true},     {" 12 ", true}, {"-3", true},   {"+3", true},  {"1.5", true},  {".5", true},
+      {"5.", true},     {"0007", true}, {"", false},    {" ", false},  {"-", false},   {".", false},
       {"1.2.3", false}, {"12a", false}, {"1 2", false}, {"BR", false}, {"1,5", false}, {"\t12", false},
   };
   for (const auto& c : cas) EXPECT_EQ(IsNumeric(QString::fromUtf8(c.texte)), c.numerique) << c.texte;
@@ -68,8 +67,8 @@ TEST(Nombres, ArrondiAuPair) {
     qint64 arrondi;
     qint64 plancher;
   } cas[] = {
-      {0.5, 0, 0},   {1.5, 2, 1},   {2.5, 2, 2},    {3.5, 4, 3},   {2.4999, 2, 2}, {2.5001, 3, 2},
-      {-0.5, 0, -1}, {-1.5, -2, -2}, {-2.5, -2, -3}, {-2.6, -3, -3}, {7, 7, 7},     {64.5, 64, 64},
+      {0.5, 0, 0},   {1.5, 2, 1},    {2.5, 2, 2},    {3.5, 4, 3},    {2.4999, 2, 2}, {2.5001, 3, 2},
+      {-0.5, 0, -1}, {-1.5, -2, -2}, {-2.5, -2, -3}, {-2.6, -3, -3}, {7, 7, 7},      {64.5, 64, 64},
   };
   for (const auto& c : cas) {
     EXPECT_EQ(Round(c.d), c.arrondi) << c.d;
