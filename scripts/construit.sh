@@ -2,5 +2,11 @@
 # Configures and builds Lorvane in build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+lanceur=()
+if command -v ccache > /dev/null; then
+  # Paths relative to the checkout, so that several clones share the cache.
+  export CCACHE_BASEDIR="$PWD"
+  lanceur=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${lanceur[@]}" > /dev/null
 cmake --build build -j "$(nproc)"
