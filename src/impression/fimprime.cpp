@@ -102,17 +102,20 @@ Fimprime::Fimprime(Application& app, ModulePartage& m) : Form(app, QStringLitera
   Btnfermer.setFont(police(9.75, true));
   Btnfermer.setCaption(QStringLiteral("Fermer"));
 
-  Listetypeactes.Click = [this] { Listetypeactes_Click(); };
-  listedebut.Click = [this] { listedebut_Click(); };
-  listefin.Click = [this] { listefin_Click(); };
-  Ctotal.Click = [this] { Ctotal_Click(); };
-  Ccorect.Click = [this] { Ccorect_Click(); };
-  Csimple.Click = [this] { Csimple_Click(); };
-  Cstat.Click = [this] { Cstat_Click(); };
-  Cverif.Click = [this] { Cverif_Click(); };
-  Cmanu.Click = [this] { Cmanu_Click(); };
-  Btnfermer.Click = [this] { Btnfermer_Click(); };
-  Btnimprime.Click = [this] { Btnimprime_Click(); };
+  static const BindingTable<Fimprime> liaisons = {
+      BIND(Fimprime, Listetypeactes, Click, Listetypeactes_Click),
+      BIND(Fimprime, listedebut, Click, listedebut_Click),
+      BIND(Fimprime, listefin, Click, listefin_Click),
+      BIND(Fimprime, Ctotal, Click, Ctotal_Click),
+      BIND(Fimprime, Ccorect, Click, Ccorect_Click),
+      BIND(Fimprime, Csimple, Click, Csimple_Click),
+      BIND(Fimprime, Cstat, Click, Cstat_Click),
+      BIND(Fimprime, Cverif, Click, Cverif_Click),
+      BIND(Fimprime, Cmanu, Click, Cmanu_Click),
+      BIND(Fimprime, Btnfermer, Click, Btnfermer_Click),
+      BIND(Fimprime, Btnimprime, Click, Btnimprime_Click),
+  };
+  bind(liaisons);
 }
 
 void Fimprime::Form_Load() {
