@@ -1,9 +1,8 @@
-#include <QApplication>
-
 #include "demarrage/enregistrement.h"
 #include "demarrage/fprinc.h"
 #include "demarrage/modele_base.h"
 #include "demarrage/module.h"
+#include "ecran/application_qt.h"
 #include "ecran/ecran.h"
 #include "impression/fimprime.h"
 #include "plateforme/fichiers/fichiers.h"
@@ -12,7 +11,7 @@
 #include "saisie/enregistrement.h"
 
 int main(int argc, char** argv) {
-  QApplication qapp(argc, argv);
+  ecran::ApplicationQt qt(argc, argv);
   Application app;
   // Each user action is one unit of work on the open bases.
   demarrage::relie_unites_de_travail(app);
