@@ -174,7 +174,7 @@ class Control {
   void userFocus();
 
   // The name of one of its events as a handler is named: "Btnvalider_Click", "Tem_Click(5)" in an array.
-  QString eventName(const char* event) const;
+  QString handlerName(const char* event) const;
 
   // Runs an event handler when set.
   void raise(const std::function<void()>& h) const {
