@@ -5,10 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QMainWindow>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QWidget>
 
 #include "ecran/ecran.h"
 #include "impression/fimprime.h"
@@ -251,16 +249,10 @@ TEST(BoutEnBout, FenetreEnImage) {
   f.listedebut.userChoose(0);
   f.listefin.userChoose(0);
   ecran.rafraichit();
-  ecran.fenetrePrincipale()->show();
-  QCoreApplication::processEvents();
-  QWidget* w = ecran.fenetre(&f);
-  ASSERT_NE(w, nullptr);
-  const QImage image = w->grab().toImage();
-  const QString png = QStringLiteral(LORVANE_BUILD "/impression/fimprime.png");
-  QDir().mkpath(QFileInfo(png).path());
-  ASSERT_TRUE(image.save(png));
-  EXPECT_GT(image.width(), 500);
+  ecran.montrePrincipale();
+  ASSERT_NE(ecran.fenetre(&f), nullptr);
+  EXPECT_GT(ecran.photographie(&f, QStringLiteral(LORVANE_BUILD "/impression/fimprime.png")), 500);
   for (Form* fo : b.app.forms()) fo->Unload();
   b.app.collect();
-  ecran.fenetrePrincipale()->hide();
+  ecran.cachePrincipale();
 }
