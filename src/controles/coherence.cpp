@@ -3,6 +3,7 @@
 #include <QSet>
 #include <cmath>
 
+#include "demarrage/domaine.h"
 #include "demarrage/module.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/imprimante/surface.h"
@@ -22,8 +23,9 @@ namespace {
 const QString kNonNote = QStringLiteral("999999");
 
 QString phrase_evenement(const QString& type) {
-  if (type == QLatin1String("S") || type == QLatin1String("D")) return QStringLiteral(":    Le décès a eu lieu ");
-  if (type == QLatin1String("B") || type == QLatin1String("N")) return QStringLiteral(":    La naissance a eu lieu ");
+  const QString famille = domaine::famille_type_acte(type);
+  if (famille == domaine::famille_ds) return QStringLiteral(":    Le décès a eu lieu ");
+  if (famille == domaine::famille_bn) return QStringLiteral(":    La naissance a eu lieu ");
   return QStringLiteral(":    L'événement a eu lieu ");
 }
 
@@ -108,7 +110,8 @@ void ControleCoherence::passe_actes() {
         ecrit(debut + QStringLiteral(":    La date de l'acte est supérieure à 2000   ") + acte.dateacte);
     }
 
-    if (acte.typeacte != QLatin1String("Z") && !avec_individus.contains(clef))
+    // Comment acts have no persons.
+    if (domaine::famille_type_acte(acte.typeacte) != domaine::famille_au && !avec_individus.contains(clef))
       ecrit(debut + QStringLiteral(":    Acte sans individus"));
 
     m_.compteur += 1;
@@ -154,7 +157,7 @@ void ControleCoherence::passe_individus() {
     const std::optional<QDate> jour_acte = trouve ? jour_calendrier(acte.dateacte) : std::nullopt;
 
     m_.validite = QStringLiteral("O");
-    if ((role == 5 || role == 6) && (!datenais.isEmpty() || !datedeces.isEmpty())) {
+    if ((role == domaine::epoux || role == domaine::epouse) && (!datenais.isEmpty() || !datedeces.isEmpty())) {
       date(datenais, QStringLiteral("naissance"), acte);
       if (mariage && m_.validite == QLatin1String("O") && !datenais.isEmpty() && trouve) {
         // Days that cannot be counted (an impossible act date, 29/02/1700) give no comparison.

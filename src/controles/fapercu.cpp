@@ -92,19 +92,22 @@ Fapercu::Fapercu(Application& app, ModulePartage& m)
       QStringLiteral("Ceci n'est qu'une liste de ce qui semble des incohérences pour attirer votre "
                      "attention. A vous de vérifier, voire de corriger"));
 
-  Btnp0.Click = [this] { Btnp0_Click(); };
-  Btnp1.Click = [this] { Btnp1_Click(); };
-  Btnp2.Click = [this] { Btnp2_Click(); };
-  Nverif.Click = [this] { Nverif_Click(); };
-  Nverif.DblClick = [this] { Nverif_DblClick(); };
-  Nbons.Click = [this] { Nbons_Click(); };
-  Btnmodifier.Click = [this] { Btnmodifier_Click(); };
-  btninvalides.Click = [this] { btninvalides_Click(); };
-  Btnvalides.Click = [this] { Btnvalides_Click(); };
-  Btndedoubler.Click = [this] { Btndedoubler_Click(); };
-  Btnvoiracte.Click = [this] { Btnvoiracte_Click(); };
-  Btnfermer.Click = [this] { Btnfermer_Click(); };
-  Datedemande.Change = [this] { Datedemande_Change(); };
+  static const BindingTable<Fapercu> liaisons = {
+      BIND(Fapercu, Btnp0, Click, Btnp0_Click),
+      BIND(Fapercu, Btnp1, Click, Btnp1_Click),
+      BIND(Fapercu, Btnp2, Click, Btnp2_Click),
+      BIND(Fapercu, Nverif, Click, Nverif_Click),
+      BIND(Fapercu, Nverif, DblClick, Nverif_DblClick),
+      BIND(Fapercu, Nbons, Click, Nbons_Click),
+      BIND(Fapercu, Btnmodifier, Click, Btnmodifier_Click),
+      BIND(Fapercu, btninvalides, Click, btninvalides_Click),
+      BIND(Fapercu, Btnvalides, Click, Btnvalides_Click),
+      BIND(Fapercu, Btndedoubler, Click, Btndedoubler_Click),
+      BIND(Fapercu, Btnvoiracte, Click, Btnvoiracte_Click),
+      BIND(Fapercu, Btnfermer, Click, Btnfermer_Click),
+      BIND(Fapercu, Datedemande, Change, Datedemande_Change),
+  };
+  bind(liaisons);
 }
 
 void Fapercu::ajuste_surface() { Surface.move(0, 0, width(), height()); }

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 
+#include "demarrage/domaine.h"
 #include "demarrage/module.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/imprimante/surface.h"
@@ -159,7 +160,8 @@ long long ControleIntegrite::execute() {
     if (!codacte.isNull() && codacte.toString() != Left(ref, 15))
       ligne(debut_cle, QStringLiteral(" Référence de l'acte différente de celle des individus"));
     const Value role = ind.field(QStringLiteral("Typindiv"));
-    if (!role.isNull() && (role.toLong() == 3 || role.toLong() == 4) && ind.field(QStringLiteral("Sexe")).isEmpty())
+    if (!role.isNull() && (role.toLong() == domaine::enfant || role.toLong() == domaine::decede) &&
+        ind.field(QStringLiteral("Sexe")).isEmpty())
       ligne(debut_cle, QStringLiteral(" Pas de sexe pour cet individu!!"));
 
     m_.compteur += 1;
