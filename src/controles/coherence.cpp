@@ -6,7 +6,7 @@
 #include "demarrage/domaine.h"
 #include "demarrage/module.h"
 #include "plateforme/donnees/recordset.h"
-#include "plateforme/imprimante/surface.h"
+#include "plateforme/ihm/surface.h"
 #include "plateforme/texte/vb.h"
 
 using namespace vb;

@@ -2,7 +2,7 @@
 
 #include "demarrage/dates.h"
 #include "demarrage/module.h"
-#include "plateforme/imprimante/surface.h"
+#include "plateforme/ihm/surface.h"
 #include "plateforme/texte/vb.h"
 
 using namespace vb;

@@ -27,7 +27,6 @@ namespace {
 class Progression {
  public:
   explicit Progression(Application& app) : app_(app) { montre_.start(); }
-  ~Progression() { termine(); }
   void operator()(const QString& texte) {
     dernier_ = texte;
     attente_ = true;
