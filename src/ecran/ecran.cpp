@@ -39,6 +39,12 @@ namespace ecran {
 
 namespace {
 
+// The frame and title bar a sub-window adds around its client area.
+QMargins bord(QMdiSubWindow* sub) {
+  sub->ensurePolished();
+  return sub->contentsMargins();
+}
+
 // Drops the user's input while the model lets the screen repaint in the middle of an action:
 // a long pass must not run clicks and keys re-entrantly, nor keep them for afterwards.
 class Bouchon : public QObject {
@@ -473,13 +479,14 @@ void Ecran::synchroniseForme(Vue& v) {
   QPalette pal = v.surface->palette();
   pal.setColor(QPalette::Window, couleur(f->backColor()));
   v.surface->setPalette(pal);
-  const QRect r(pixels(f->left()), pixels(f->top()), pixels(f->width()), pixels(f->height()));
+  // The model's place is the window's, frame included; its size is the client area's, so that
+  // the controls laid out over the design size all show.
+  const QRect r(pixels(f->left()), pixels(f->top()), std::max(1, pixels(f->width())), std::max(1, pixels(f->height())));
   if (auto* sub = qobject_cast<QMdiSubWindow*>(v.fenetre.data())) {
-    if (!sub->isMaximized() && sub->geometry() != r) sub->setGeometry(r);
+    const QRect dehors(r.topLeft(), r.size().grownBy(bord(sub)));
+    if (!sub->isMaximized() && sub->geometry() != dehors) sub->setGeometry(dehors);
   } else {
-    // The model's size is the outer size: leave room for a frame and a title bar.
-    const QSize client(std::max(1, r.width() - 8), std::max(1, r.height() - 30));
-    if (v.fenetre->size() != client) v.fenetre->resize(client);
+    if (v.fenetre->size() != r.size()) v.fenetre->resize(r.size());
     if (v.fenetre->pos() != r.topLeft()) v.fenetre->move(r.topLeft());
   }
   const bool cache = !f->visible() && v.fenetre->isVisible();
@@ -535,7 +542,7 @@ QWidget* Ecran::creeWidget(Control* c, QWidget* parent) {
   QWidget* w = nullptr;
   switch (c->kind()) {
     case ControlKind::Label: {
-      auto* l = new QLabel(parent);
+      auto* l = new EtiquetteVue(parent);
       l->setWordWrap(true);
       l->setTextFormat(Qt::PlainText);
       w = l;
@@ -560,7 +567,7 @@ QWidget* Ecran::creeWidget(Control* c, QWidget* parent) {
       break;
     }
     case ControlKind::CommandButton: {
-      auto* b = new QPushButton(parent);
+      auto* b = new BoutonVue(parent);
       b->setAutoDefault(false);
       connect(b, &QPushButton::clicked, this, [this, b] {
         if (Control* k = controle(b)) utilisateur([k] { k->userClick(); });
@@ -649,6 +656,7 @@ QWidget* Ecran::creeWidget(Control* c, QWidget* parent) {
       t->horizontalHeader()->hide();
       t->verticalHeader()->hide();
       t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+      t->setItemDelegate(new CelluleVue(t));
       t->setSelectionMode(QAbstractItemView::NoSelection);
       t->setFocusPolicy(Qt::StrongFocus);
       t->verticalHeader()->setDefaultSectionSize(QFontMetrics(t->font()).height() + 4);
@@ -786,6 +794,9 @@ void Ecran::couleurs(Control* c, QWidget* w) {
       pal.setColor(QPalette::Window, fond);
       w->setAutoFillBackground(!estTexte(c) && c->kind() != ControlKind::ListBox && c->kind() != ControlKind::Grid);
     }
+  } else if (c->kind() == ControlKind::Frame) {
+    // A frame is opaque in its container's colour: shown over another, it hides it.
+    w->setAutoFillBackground(true);
   } else if (c->kind() != ControlKind::CommandButton) {
     w->setAutoFillBackground(false);
     if (c->kind() == ControlKind::PrintArea && w->parentWidget())
@@ -1756,11 +1767,12 @@ void Ecran::deplacement(QWidget* fen) {
   if (fen == principale_) f = formePrincipale_;
   if (!f || !f->loaded()) return;
   QRect g;
-  if (fen == principale_ || !qobject_cast<QMdiSubWindow*>(fen)) {
+  if (fen == principale_) {
     g = fen->frameGeometry();
-    if (fen != principale_) g.setSize(QSize(fen->width() + 8, fen->height() + 30));
+  } else if (auto* sub = qobject_cast<QMdiSubWindow*>(fen)) {
+    g = QRect(sub->pos(), sub->size().shrunkBy(bord(sub)));
   } else {
-    g = fen->geometry();
+    g = QRect(fen->frameGeometry().topLeft(), fen->size());
   }
   if (!fen->isVisible() && fen != principale_) return;
   ++synchro_;

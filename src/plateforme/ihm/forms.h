@@ -696,6 +696,12 @@ class Application {
     return loadedByType(typeid(F)) != nullptr;
   }
   Form& formByType(std::type_index t);
+  // The kinds of form registered, loaded or not.
+  std::vector<std::type_index> registeredForms() const {
+    std::vector<std::type_index> r;
+    for (const auto& [t, f] : factories_) r.push_back(t);
+    return r;
+  }
   Form* loadedByType(std::type_index t) const;
   // Loaded forms in load order.
   std::vector<Form*> forms() const;
