@@ -7,10 +7,12 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,6 +31,7 @@
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QUrl>
+#include <QWindow>
 #include <algorithm>
 
 #include "ecran/conversions.h"
@@ -150,7 +153,7 @@ Ecran::~Ecran() {
     app_->onEnd = avant_.onEnd;
     app_->onOpenUrl = avant_.onOpenUrl;
     app_->onMousePointer = avant_.onMousePointer;
-    if (dialogues_ && &app_->dialogs() == dialogues_.get()) app_->setDialogs(nullptr);
+    if (dialogues_ && app_->dialogService() == dialogues_.get()) app_->setDialogs(nullptr);
   }
   minuterie_.stop();
   if (sablier_) QGuiApplication::restoreOverrideCursor();
@@ -284,6 +287,143 @@ QAction* Ecran::action(const Control* c) const {
 Control* Ecran::controle(const QObject* o) const {
   auto it = controles_.find(o);
   return it == controles_.end() ? nullptr : it->second;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Looking at the windows
+
+bool Ecran::montrePrincipale(int largeur, int hauteur) {
+  if (!principale_) return false;
+  if (largeur > 0 && hauteur > 0) principale_->resize(largeur, hauteur);
+  principale_->show();
+  // The window system exposes the window through queued events: a bounded number of passes,
+  // no clock.
+  for (int i = 0; i < 100; ++i) {
+    QCoreApplication::processEvents();
+    if (principale_->windowHandle() && principale_->windowHandle()->isExposed()) return true;
+  }
+  return false;
+}
+
+void Ecran::cachePrincipale() {
+  if (principale_) principale_->hide();
+}
+
+QString Ecran::titrePrincipal() const { return principale_ ? principale_->windowTitle() : QString(); }
+
+int Ecran::nombreMenus() const { return principale_ ? principale_->menuBar()->actions().size() : 0; }
+
+bool Ecran::estVisible(const Control* c) const {
+  QWidget* w = widget(c);
+  return w && w->isVisible();
+}
+
+int Ecran::photographie(const Form* f, const QString& png) const {
+  QWidget* w = f ? fenetre(f) : principale_;
+  if (!w) return 0;
+  const QImage image = w->grab().toImage();
+  QDir().mkpath(QFileInfo(png).path());
+  return image.save(png) ? image.width() : 0;
+}
+
+QSize Ecran::client(const Form* f) const {
+  QWidget* s = surface(f);
+  return s ? s->size() : QSize();
+}
+
+bool Ecran::clientEntier(const Form* f) const {
+  QWidget* s = surface(f);
+  QWidget* fen = fenetre(f);
+  if (!s || !fen) return false;
+  return QRect(QPoint(0, 0), fen->size()).contains(QRect(s->mapTo(fen, QPoint(0, 0)), s->size()));
+}
+
+QRect Ecran::place(const Control* c) const {
+  QWidget* w = widget(c);
+  QWidget* s = w ? surface(c->form()) : nullptr;
+  if (!s) return {};
+  return QRect(w->mapTo(s, QPoint(0, 0)), w->size());
+}
+
+Control* Ecran::controleA(const Form* f, QPoint p) const {
+  QWidget* s = surface(f);
+  for (QWidget* w = s ? s->childAt(p) : nullptr; w && w != s; w = w->parentWidget())
+    if (Control* c = controle(w)) return c;
+  return nullptr;
+}
+
+void Ecran::clique(const Form* f, QPoint p) {
+  QWidget* s = surface(f);
+  if (!s) return;
+  QWidget* w = s->childAt(p);
+  if (!w) w = s;
+  const QPointF l = w->mapFrom(s, p), g = w->mapToGlobal(l);
+  QMouseEvent appui(QEvent::MouseButtonPress, l, g, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QPointer<QWidget> cible = w;
+  QApplication::sendEvent(w, &appui);
+  if (!cible) return;
+  QMouseEvent relache(QEvent::MouseButtonRelease, l, g, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(cible, &relache);
+  rafraichit();
+}
+
+void Ecran::clique(const Control* c) {
+  if (estVisible(c)) clique(c->form(), place(c).center());
+}
+
+void Ecran::touche(const Control* c, int cleQt) {
+  QWidget* w = widget(c);
+  if (!w) return;
+  if (QLineEdit* l = ligneDe(w)) w = l;
+  const QString t = cleQt == Qt::Key_Return ? QStringLiteral("\r") : QString();
+  QKeyEvent appui(QEvent::KeyPress, cleQt, Qt::NoModifier, t);
+  QPointer<QWidget> cible = w;
+  QApplication::sendEvent(w, &appui);
+  if (cible) {
+    QKeyEvent relache(QEvent::KeyRelease, cleQt, Qt::NoModifier, t);
+    QApplication::sendEvent(cible, &relache);
+  }
+  rafraichit();
+}
+
+Ecran::Legende Ecran::legende(const Control* c) const {
+  QWidget* w = widget(c);
+  if (!w) return {};
+  return {w->font(), lignesAffichees(w), zoneDeTexte(w).translated(place(c).topLeft())};
+}
+
+std::vector<Ecran::Titre> Ecran::titres(const Control* etiquette) const {
+  std::vector<Titre> r;
+  auto* l = dynamic_cast<EtiquetteVue*>(widget(etiquette));
+  if (!l) return r;
+  for (const EtiquetteVue::Titre& t : l->titres())
+    r.push_back({t.texte, t.rect.translated(place(etiquette).topLeft()), t.police, controle(t.boite)});
+  return r;
+}
+
+QImage Ecran::image(const Form* f) const {
+  QWidget* s = surface(f);
+  return s ? s->grab().toImage() : QImage();
+}
+
+QImage Ecran::image(const Control* c) const {
+  QWidget* w = widget(c);
+  return w ? w->grab().toImage() : QImage();
+}
+
+QRect Ecran::cellule(const Control* grille, int ligne, int colonne) const {
+  auto* t = qobject_cast<QTableWidget*>(widget(grille));
+  if (!t || ligne >= t->rowCount() || colonne >= t->columnCount()) return {};
+  const QRect r = t->visualRect(t->model()->index(ligne, colonne));
+  if (!t->viewport()->rect().contains(r)) return {};
+  const QRect texte = r.adjusted(CelluleVue::marge, 0, -CelluleVue::marge, 0);
+  return QRect(t->viewport()->mapTo(surface(grille->form()), texte.topLeft()), texte.size());
+}
+
+QString Ecran::texteCellule(const Control* grille, int ligne, int colonne) const {
+  auto* t = qobject_cast<QTableWidget*>(widget(grille));
+  if (!t || !t->item(ligne, colonne)) return {};
+  return t->item(ligne, colonne)->text();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -199,19 +199,25 @@ std::vector<EtiquetteVue::Titre> EtiquetteVue::disposition(const QFont& police,
       const double x = mots[0].x + (mots[i].x - mots[0].x) * echelle;
       return x < a ? a - x : (x > b ? x - b : 0.0);
     };
+    // A heading begins near its box's left edge: between two spreads that both put every word
+    // over a box, the one whose headings begin nearer their boxes wins.
+    auto debut = [&](int i, int j) {
+      const double x = mots[0].x + (mots[i].x - mots[0].x) * echelle;
+      return distance(i, j) + 0.01 * std::abs(x - (boites[j]->x() - g.left()));
+    };
     std::vector<std::vector<double>> couts(M, std::vector<double>(N, infini));
     std::vector<std::vector<int>> avant(M, std::vector<int>(N, -1));
-    for (int j = 0; j < N; ++j) couts[0][j] = distance(0, j) + saut * j;
+    for (int j = 0; j < N; ++j) couts[0][j] = debut(0, j) + saut * j;
     for (int i = 1; i < M; ++i)
       for (int j = 0; j < N; ++j) {
-        double meilleur = couts[i - 1][j];
+        double meilleur = couts[i - 1][j] + distance(i, j);
         int k0 = j;
         for (int k = 0; k < j; ++k)
-          if (const double c = couts[i - 1][k] + saut * (j - k - 1); c < meilleur) {
+          if (const double c = couts[i - 1][k] + saut * (j - k - 1) + debut(i, j); c < meilleur) {
             meilleur = c;
             k0 = k;
           }
-        couts[i][j] = meilleur + distance(i, j);
+        couts[i][j] = meilleur;
         avant[i][j] = k0;
       }
     int j = 0;
@@ -227,7 +233,7 @@ std::vector<EtiquetteVue::Titre> EtiquetteVue::disposition(const QFont& police,
   };
   std::vector<int> boiteDe, essai;
   double meilleur = infini;
-  for (int n = 0; n <= 70; ++n) {
+  for (int n = 0; n <= 100; ++n) {
     const int k = n % 2 ? (n + 1) / 2 : -n / 2;  // 0, 1, -1, 2, -2 ...: the nearest spread first
     const double c = aligne(std::pow(2.0, k / 50.0), essai);
     if (c < meilleur - 1e-9) {

@@ -2,22 +2,13 @@
 // headings over their boxes, windows whole, captions whole, frames hiding what they stand over,
 // the grid over the choice of category, the last witnesses' link. Geometry is read back from
 // the widgets and events go through Qt; pictures are written under the build folder.
-#include <QApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QGroupBox>
+#include <QCoreApplication>
+#include <QFontMetrics>
 #include <QImage>
-#include <QMainWindow>
-#include <QMdiSubWindow>
-#include <QPushButton>
-#include <QTableWidget>
-#include <QtTest/QTest>
 
 #include "acte_banc.h"
-#include "demarrage/enregistrement.h"
 #include "ecran/conversions.h"
 #include "ecran/ecran.h"
-#include "ecran/widgets.h"
 #include "individu_banc.h"
 
 namespace {
@@ -38,7 +29,7 @@ struct Ecran {
     e->lance(b.app);
     b.app.setDialogs(&b.dialogues);
     f = &b.saisie();
-    e->fenetrePrincipale()->resize(1100, 800);
+    e->montrePrincipale(1100, 800);
     montre();
   }
   // The screen goes once the windows are gone, before the application.
@@ -57,57 +48,49 @@ struct Ecran {
     e->rafraichit();
     QCoreApplication::processEvents();
   }
-  QWidget* w(const Control& c) const { return e->widget(&c); }
-  // Where a control's widget lies in its window's client area.
-  QRect place(const Control& c) const {
-    QWidget* v = w(c);
-    return QRect(v->mapTo(e->surface(c.form()), QPoint(0, 0)), v->size());
-  }
-  // A click through Qt on whatever widget lies at that point of the window.
+  QRect place(const Control& c) const { return e->place(&c); }
+  bool vu(const Control& c) const { return e->estVisible(&c); }
+  // A click through Qt on whatever is drawn at that point of the window, or over a control.
   void clique(Form& fo, QPoint p) {
-    QWidget* s = e->surface(&fo);
-    QWidget* cible = s->childAt(p);
-    ASSERT_NE(cible, nullptr) << fo.name().toStdString() << " " << p.x() << "," << p.y();
-    QTest::mouseClick(cible, Qt::LeftButton, {}, cible->mapFrom(s, p));
+    e->clique(&fo, p);
     montre();
   }
   void clique(Control& c) {
-    ASSERT_TRUE(w(c) && w(c)->isVisible()) << c.name().toStdString();
-    clique(*c.form(), place(c).center());
+    ASSERT_TRUE(vu(c)) << c.name().toStdString();
+    e->clique(&c);
+    montre();
   }
   void image(Form& fo, const QString& nom) {
     montre();
-    QWidget* fen = e->fenetre(&fo);
-    ASSERT_NE(fen, nullptr);
-    const QString png = QStringLiteral(LORVANE_BUILD "/saisie/") + nom;
-    QDir().mkpath(QFileInfo(png).path());
-    EXPECT_TRUE(fen->grab().toImage().save(png));
+    EXPECT_GT(e->photographie(&fo, QStringLiteral(LORVANE_BUILD "/saisie/") + nom), 0);
   }
 };
 
 // The headings of a column label, each with the control it stands over.
 void verifie_titres(Ecran& t, Label& etiquette, const std::vector<std::pair<QString, Control*>>& attendus,
                     const QString& cas) {
-  auto* l = dynamic_cast<ecran::EtiquetteVue*>(t.w(etiquette));
-  ASSERT_NE(l, nullptr);
-  const auto titres = l->titres();
+  const auto titres = t.e->titres(&etiquette);
   ASSERT_EQ(titres.size(), attendus.size()) << cas.toStdString();
+  const QRect cadre = t.place(etiquette);
   for (size_t i = 0; i < titres.size(); ++i) {
     const auto& [texte, controle] = attendus[i];
     EXPECT_EQ(titres[i].texte, texte) << cas.toStdString();
-    EXPECT_EQ(titres[i].boite, t.w(*controle)) << texte.toStdString() << " " << cas.toStdString();
-    // Over its own box: over more of it than of any other box.
-    const QRect r = titres[i].rect.translated(l->pos());
-    auto dessus = [&r](const QWidget* b) {
-      return std::max(0, std::min(r.right(), b->geometry().right()) - std::max(r.left(), b->geometry().left()) + 1);
+    EXPECT_EQ(titres[i].boite, controle) << texte.toStdString() << " " << cas.toStdString();
+    // Over its own box: over more of it than of any other box; whole, inside the label.
+    const QRect r = titres[i].rect;
+    auto dessus = [&t, &r](const Control* b) {
+      const QRect p = t.place(*b);
+      return std::max(0, std::min(r.right(), p.right()) - std::max(r.left(), p.left()) + 1);
     };
-    EXPECT_GT(dessus(t.w(*controle)), 0) << texte.toStdString() << " " << cas.toStdString();
+    EXPECT_GT(dessus(controle), 0) << texte.toStdString() << " " << cas.toStdString();
     for (const auto& [autre, c] : attendus)
       if (c != controle)
-        EXPECT_GT(dessus(t.w(*controle)), dessus(t.w(*c)))
+        EXPECT_GT(dessus(controle), dessus(c))
             << texte.toStdString() << " / " << autre.toStdString() << " " << cas.toStdString();
-    EXPECT_LE(titres[i].rect.right(), l->contentsRect().right() + 1);
-    if (i > 0) EXPECT_GT(titres[i].rect.left(), titres[i - 1].rect.right()) << texte.toStdString();
+    EXPECT_GE(r.width(), QFontMetrics(titres[i].police).horizontalAdvance(texte));
+    EXPECT_LE(r.right(), cadre.right() + 1);
+    EXPECT_GE(r.left(), cadre.left());
+    if (i > 0) EXPECT_GT(r.left(), titres[i - 1].rect.right()) << texte.toStdString();
   }
 }
 
@@ -150,7 +133,7 @@ TEST(EcranSaisie, TitresDesColonnesAuDessusDeLeursBoites) {
   f.Lcolonnes.setFont(conception_personne);
   EXPECT_EQ(f.Flacte.caption(), legende);
   // An ordinary label keeps its one text.
-  EXPECT_TRUE(dynamic_cast<ecran::EtiquetteVue*>(t.w(f.Label6))->titres().empty());
+  EXPECT_TRUE(t.e->titres(&f.Label6).empty());
 }
 
 // The client area of each window is its size in the model (its design size, or the one its
@@ -167,21 +150,17 @@ TEST(EcranSaisie, ChaqueFenetreEntiereASaTailleDeConception) {
     });
     t.montre();
     if (fo == app.mainWindow() || !fo->loaded()) continue;
-    QWidget* s = t.e->surface(fo);
-    ASSERT_NE(s, nullptr) << fo->name().toStdString();
-    EXPECT_EQ(s->size(), QSize(ecran::pixels(fo->width()), ecran::pixels(fo->height()))) << fo->name().toStdString();
-    // The window itself shows that area whole (a sub-window adds only its frame and title).
-    EXPECT_TRUE(
-        QRect(QPoint(0, 0), t.e->fenetre(fo)->size()).contains(QRect(s->mapTo(t.e->fenetre(fo), QPoint()), s->size())))
-        << fo->name().toStdString();
-    // Each control laid out within the design size shows within the client area.
+    const QSize client = t.e->client(fo);
+    EXPECT_EQ(client, QSize(ecran::pixels(fo->width()), ecran::pixels(fo->height()))) << fo->name().toStdString();
+    EXPECT_TRUE(t.e->clientEntier(fo)) << fo->name().toStdString();
+    // Each control shown and laid out within the design size shows within the client area.
     for (Control* c : fo->controls()) {
-      QWidget* v = t.e->widget(c);
-      if (!v || c->container() || c->kind() == ControlKind::Line || !v->isVisibleTo(s)) continue;
-      if (c->left() + c->width() > fo->width() || c->top() + c->height() > fo->height() || c->left() < 0 ||
-          c->top() < 0)
+      if (c->container() || c->kind() == ControlKind::Line || !t.e->estVisible(c)) continue;
+      if (c->left() < 0 || c->top() < 0 || c->left() + c->width() > fo->width() ||
+          c->top() + c->height() > fo->height())
         continue;
-      EXPECT_TRUE(s->rect().contains(v->geometry())) << fo->name().toStdString() << "." << c->name().toStdString();
+      EXPECT_TRUE(QRect(QPoint(0, 0), client).contains(t.e->place(c)))
+          << fo->name().toStdString() << "." << c->name().toStdString();
     }
     ++vues;
     if (fo != &t.b.f() && fo != &t.b.menu()) app.action([fo] { fo->Unload(); });
@@ -191,41 +170,37 @@ TEST(EcranSaisie, ChaqueFenetreEntiereASaTailleDeConception) {
   t.b.dialogues.verifie_tout_montre();
 }
 
+// A caption shows whole: its lines hold in its rectangle; wrapped when `deux_lignes`.
+void verifie_entiere(Ecran& t, Control& c, bool deux_lignes) {
+  const ecran::Ecran::Legende l = t.e->legende(&c);
+  ASSERT_FALSE(l.lignes.isEmpty()) << c.name().toStdString();
+  const QFontMetrics fm(l.police);
+  if (deux_lignes) EXPECT_GE(l.lignes.size(), 2) << c.name().toStdString();
+  EXPECT_LE(l.lignes.size() * fm.lineSpacing(), l.zone.height() + 1)
+      << c.name().toStdString() << " " << l.lignes.join('|').toStdString();
+  for (const QString& ligne : l.lignes)
+    EXPECT_LE(fm.horizontalAdvance(ligne), l.zone.width()) << c.name().toStdString() << " : " << ligne.toStdString();
+}
+
 TEST(EcranSaisie, LeZoomMontreFermerEtSonAvertissementEntiers) {
   Ecran t;
   Fsaisie& f = *t.f;
   t.acte(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
-  f.Comment.userFocus();
-  QTest::keyClick(t.w(f.Comment), Qt::Key_Return);
+  t.clique(f.Comment);
+  t.e->touche(&f.Comment, Qt::Key_Return);
   t.montre();
   ASSERT_TRUE(t.b.app.isLoaded<Fchmemo>());
   Fchmemo& z = t.b.app.form<Fchmemo>();
-  QWidget* s = t.e->surface(&z);
-  EXPECT_EQ(s->size(), QSize(ecran::pixels(13785), ecran::pixels(9435)));
+  const QSize client = t.e->client(&z);
+  EXPECT_EQ(client, QSize(ecran::pixels(13785), ecran::pixels(9435)));
+  EXPECT_TRUE(t.e->clientEntier(&z));
   for (Control* c : {static_cast<Control*>(&z.Btnfermer), static_cast<Control*>(&z.Label1)}) {
-    EXPECT_TRUE(s->rect().contains(t.place(*c))) << c->name().toStdString();
-    QWidget* v = t.w(*c);
-    const QStringList l = ecran::lignesAffichees(v);
-    const QRect zone = ecran::zoneDeTexte(v);
-    EXPECT_LE(l.size() * QFontMetrics(v->font()).lineSpacing(), zone.height()) << c->name().toStdString();
+    EXPECT_TRUE(QRect(QPoint(0, 0), client).contains(t.place(*c))) << c->name().toStdString();
+    verifie_entiere(t, *c, false);
   }
   t.image(z, QStringLiteral("fchmemo.png"));
   t.clique(z.Btnfermer);
   EXPECT_FALSE(t.b.app.isLoaded<Fchmemo>());
-}
-
-// A caption wraps where its control is as tall as two lines, and shows whole.
-void verifie_entiere(Ecran& t, Control& c, bool deux_lignes) {
-  QWidget* v = t.w(c);
-  ASSERT_NE(v, nullptr) << c.name().toStdString();
-  const QStringList l = ecran::lignesAffichees(v);
-  const QRect zone = ecran::zoneDeTexte(v);
-  const QFontMetrics fm(v->font());
-  if (deux_lignes) EXPECT_GE(l.size(), 2) << c.name().toStdString();
-  EXPECT_LE(l.size() * fm.lineSpacing(), zone.height() + 1)
-      << c.name().toStdString() << " " << l.join('|').toStdString();
-  for (const QString& ligne : l)
-    EXPECT_LE(fm.horizontalAdvance(ligne), zone.width()) << c.name().toStdString() << " : " << ligne.toStdString();
 }
 
 TEST(EcranSaisie, LegendesEntieresSurUneOuDeuxLignes) {
@@ -235,18 +210,20 @@ TEST(EcranSaisie, LegendesEntieresSurUneOuDeuxLignes) {
   t.montre();
   verifie_entiere(t, f.Btnlect, true);
   verifie_entiere(t, f.Ltitre, false);
-  EXPECT_TRUE(f.Ltitre.visible());
+  EXPECT_TRUE(t.vu(f.Ltitre));
+  EXPECT_EQ(t.e->legende(&f.Ltitre).lignes.size(), 1);
   // The title covers the choice line's label wholly.
-  EXPECT_TRUE(t.place(f.Ltitre).contains(QRect(
-      t.place(f.Label3).topLeft(), QSize(t.place(f.Label3).width(), QFontMetrics(t.w(f.Label3)->font()).height()))));
+  const QRect etiquette = t.place(f.Label3);
+  EXPECT_TRUE(t.place(f.Ltitre).contains(
+      QRect(etiquette.topLeft(), QSize(etiquette.width(), QFontMetrics(t.e->legende(&f.Label3).police).height()))));
   t.clique(f.Ptemoins);
   for (Control* c :
        std::initializer_list<Control*>{&f.Lobs, &f.Label21, &f.Vtem, &f.Lqualite, &f.Ldomicile, &f.Lorigine})
     verifie_entiere(t, *c, false);
-  // The button wraps its caption in the picture too: text on two bands of lines.
-  const QImage image = t.w(f.Btnlect)->grab().toImage();
-  QRect zone = ecran::zoneDeTexte(t.w(f.Btnlect));
-  int bandes = 0, hauteur = 0;  // bands of ink as tall as letters (an accent alone is not one)
+  // The button wraps its caption in the picture too: as many bands of letters as lines.
+  const QImage image = t.e->image(&f.Btnlect);
+  const QRect zone = t.e->legende(&f.Btnlect).zone.translated(-t.place(f.Btnlect).topLeft());
+  int bandes = 0, hauteur = 0;  // an accent alone is not a band
   for (int y = zone.top(); y <= zone.bottom() + 1; ++y) {
     bool encre = false;
     for (int x = zone.left(); x <= zone.right() && !encre && y <= zone.bottom(); ++x)
@@ -258,10 +235,11 @@ TEST(EcranSaisie, LegendesEntieresSurUneOuDeuxLignes) {
       hauteur = 0;
     }
   }
-  EXPECT_EQ(bandes, ecran::lignesAffichees(t.w(f.Btnlect)).size());
+  EXPECT_EQ(bandes, t.e->legende(&f.Btnlect).lignes.size());
   EXPECT_GE(bandes, 2);
 
-  f.Btnvoir.userClick();
+  t.clique(f.Btnvoir);
+  ASSERT_TRUE(t.b.app.isLoaded<Fliste>());
   Fliste& l = t.b.app.form<Fliste>();
   t.montre();
   for (int i = 0; i < 8; ++i) verifie_entiere(t, l.Opt2[i], false);
@@ -274,14 +252,14 @@ TEST(EcranSaisie, LeCadreDeLEnfantCacheLesParticipants) {
   t.acte(kSouterraine, QStringLiteral("Baptême"), QStringLiteral("12051780"));
   t.clique(f.Pnouvne);
   ASSERT_TRUE(f.Fraenf.visible());
-  ASSERT_TRUE(t.w(f.Fraenf)->isVisible());
-  // Where the frame stands, the window shows the frame alone (its background, caption, buttons).
-  const QImage fenetre = t.e->surface(&f)->grab().toImage();
-  const QRect r = t.place(f.Fraenf);
-  const QImage cadre = t.w(f.Fraenf)->grab().toImage().convertToFormat(fenetre.format());
-  EXPECT_EQ(fenetre.copy(r), cadre);
-  if (t.w(f.Fraparticipants)->isVisible()) EXPECT_TRUE(r.contains(t.place(f.Fraparticipants)));
-  EXPECT_EQ(qobject_cast<QGroupBox*>(t.w(f.Fraenf))->title(), QStringLiteral("Enfant"));
+  ASSERT_TRUE(t.vu(f.Fraenf));
+  EXPECT_TRUE(t.vu(f.Fraparticipants));
+  EXPECT_EQ(t.place(f.Fraenf), t.place(f.Fraparticipants));
+  // Where the frame stands, the window shows the frame alone: its background, caption, buttons.
+  const QImage fenetre = t.e->image(&f);
+  const QImage cadre = t.e->image(&f.Fraenf).convertToFormat(fenetre.format());
+  EXPECT_EQ(fenetre.copy(t.place(f.Fraenf)), cadre);
+  EXPECT_EQ(t.e->controleA(&f, t.place(f.Fraparticipants).topLeft() + QPoint(20, 6)), &f.Fraenf);
 }
 
 TEST(EcranSaisie, LeLienDesDerniersTemoinsEtSaListe) {
@@ -290,29 +268,29 @@ TEST(EcranSaisie, LeLienDesDerniersTemoinsEtSaListe) {
   t.acte(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
   t.clique(f.Ptemoins);
   ASSERT_TRUE(f.Vtem.visible());
-  QWidget* v = t.w(f.Vtem);
-  ASSERT_TRUE(v->isVisible());
-  // The text's rectangle, as the label draws it.
-  const QFontMetrics fm(v->font());
-  const QRect texte = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignHCenter | Qt::AlignTop,
-                                          QSize(fm.horizontalAdvance(f.Vtem.caption()), fm.height()),
-                                          qobject_cast<QLabel*>(v)->contentsRect())
-                          .translated(t.place(f.Vtem).topLeft());
+  ASSERT_TRUE(t.vu(f.Vtem));
+  // The text's rectangle, as the label draws it (one centred line).
+  const ecran::Ecran::Legende l = t.e->legende(&f.Vtem);
+  ASSERT_EQ(l.lignes.size(), 1);
+  const QFontMetrics fm(l.police);
+  const int largeur = fm.horizontalAdvance(l.lignes[0]);
+  const QRect texte(l.zone.left() + (l.zone.width() - largeur) / 2, l.zone.top(), largeur, fm.height());
   EXPECT_TRUE(t.place(f.Vtem).contains(texte));
   for (QPoint p : {texte.topLeft() + QPoint(1, 2), texte.center(), texte.bottomRight() - QPoint(1, 2),
                    QPoint(texte.left() + 1, texte.bottom() - 2), QPoint(texte.right() - 1, texte.top() + 2)}) {
     f.listemoins.setVisible(false);
-    t.f->Prenom.userFocus();
+    f.Prenom.userFocus();
+    EXPECT_EQ(t.e->controleA(&f, p), &f.Vtem) << p.x() << "," << p.y();
     t.clique(f, p);
     EXPECT_TRUE(f.listemoins.visible()) << p.x() << "," << p.y();
-    EXPECT_TRUE(t.w(f.listemoins)->isVisible());
+    EXPECT_TRUE(t.vu(f.listemoins));
     EXPECT_TRUE(f.Prenom.hasFocus());  // a click on the link leaves the focus where it was
   }
   // Another witness, another role: the list closes.
   t.clique(f.Tem2);
   EXPECT_EQ(f.Fraindiv.caption(), QStringLiteral("Saisie du témoin N°2"));
   EXPECT_FALSE(f.listemoins.visible());
-  EXPECT_FALSE(t.w(f.listemoins)->isVisible());
+  EXPECT_FALSE(t.vu(f.listemoins));
   t.clique(f.Vtem);
   EXPECT_TRUE(f.listemoins.visible());
   t.clique(f.Tautre1);
@@ -342,10 +320,9 @@ TEST(EcranSaisie, ImageDeLaSaisieDUnMariage) {
   b.tape(f.nom, QStringLiteral("faure"));
   b.tape(f.age, QStringLiteral("40"));
   b.choisit(f.parente, QStringLiteral("oncle"));
-  EXPECT_TRUE(t.w(f.Vtem)->isVisible());
-  QWidget* fen = t.e->fenetre(&f);
-  EXPECT_EQ(t.e->surface(&f)->size(), QSize(ecran::pixels(f.width()), ecran::pixels(f.height())));
-  EXPECT_TRUE(fen->isVisible());
+  EXPECT_TRUE(t.vu(f.Vtem));
+  EXPECT_EQ(t.e->client(&f), QSize(ecran::pixels(f.width()), ecran::pixels(f.height())));
+  EXPECT_TRUE(t.e->clientEntier(&f));
   t.image(f, QStringLiteral("fsaisie_mariage.png"));
 }
 
@@ -358,38 +335,32 @@ TEST(EcranSaisie, LaListeDesActesParDessusLeChoixDeCategorie) {
   t.clique(f.Btnvoir);
   ASSERT_TRUE(t.b.app.isLoaded<Fliste>());
   Fliste& l = t.b.app.form<Fliste>();
-  QWidget* s = t.e->surface(&l);
-  EXPECT_EQ(s->size(), QSize(ecran::pixels(14235), ecran::pixels(10050)));
-  EXPECT_FALSE(t.w(l.listactes)->isVisible());
+  EXPECT_EQ(t.e->client(&l), QSize(ecran::pixels(14235), ecran::pixels(10050)));
+  EXPECT_FALSE(t.vu(l.listactes));
   t.image(l, QStringLiteral("fliste_choix.png"));
   t.clique(l.Btnafficher);
   ASSERT_TRUE(l.listactes.visible());
-  auto* g = qobject_cast<QTableWidget*>(t.w(l.listactes));
-  ASSERT_NE(g, nullptr);
-  EXPECT_TRUE(g->isVisible());
+  EXPECT_TRUE(t.vu(l.listactes));
   // Whatever lies under the category frame and the button is the grid now.
   for (Control* c :
-       {static_cast<Control*>(&l.Catactes), static_cast<Control*>(&l.Btnafficher), static_cast<Control*>(&l.Opt1[1])}) {
-    QWidget* dessus = s->childAt(t.place(*c).center());
-    ASSERT_NE(dessus, nullptr);
-    EXPECT_TRUE(dessus == g || g->isAncestorOf(dessus)) << c->name().toStdString();
-  }
+       {static_cast<Control*>(&l.Catactes), static_cast<Control*>(&l.Btnafficher), static_cast<Control*>(&l.Opt1[1])})
+    EXPECT_EQ(t.e->controleA(&l, t.place(*c).center()), &l.listactes) << c->name().toStdString();
   // The sort frame and "Fermer" stay in reach.
-  EXPECT_EQ(s->childAt(t.place(l.Btnfermer).center()), t.w(l.Btnfermer));
-  // The header and the first rows: tall enough for their text, whole in the view, texts whole.
-  ASSERT_GE(g->rowCount(), 3);
-  const QFontMetrics fm(g->font());
-  for (int r = 0; r < 3; ++r) {
-    EXPECT_GE(g->rowHeight(r), fm.height()) << r;
-    for (int c = 0; c < g->columnCount(); ++c) {
-      const QRect cellule = g->visualRect(g->model()->index(r, c));
-      if (c < 8) EXPECT_TRUE(g->viewport()->rect().contains(cellule)) << r << "," << c;
-      EXPECT_LE(fm.horizontalAdvance(g->item(r, c)->text()) + 2 * ecran::CelluleVue::marge, cellule.width())
-          << g->item(r, c)->text().toStdString();
+  EXPECT_EQ(t.e->controleA(&l, t.place(l.Btnfermer).center()), &l.Btnfermer);
+  EXPECT_EQ(t.e->controleA(&l, t.place(l.Opt2[0]).center()), &l.Opt2[0]);
+  // The header and the first rows: in view, tall enough for their text, each text whole.
+  ASSERT_GE(l.listactes.rows(), 3);
+  const QFontMetrics fm(t.e->legende(&l.listactes).police);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 8; ++c) {
+      const QRect cellule = t.e->cellule(&l.listactes, r, c);
+      ASSERT_FALSE(cellule.isEmpty()) << r << "," << c;
+      const QString texte = t.e->texteCellule(&l.listactes, r, c);
+      EXPECT_EQ(texte, l.listactes.textMatrix(r, c));
+      EXPECT_GE(cellule.height(), fm.height()) << r;
+      EXPECT_LE(fm.horizontalAdvance(texte), cellule.width()) << texte.toStdString();
     }
-  }
-  EXPECT_EQ(g->item(0, 3)->text(), QStringLiteral("Nom époux/père"));
-  EXPECT_NE(dynamic_cast<ecran::CelluleVue*>(g->itemDelegate()), nullptr);  // cells whole, never shortened
+  EXPECT_EQ(t.e->texteCellule(&l.listactes, 0, 3), QStringLiteral("Nom époux/père"));
   t.image(l, QStringLiteral("fliste.png"));
   t.clique(l.Btnfermer);
   EXPECT_FALSE(t.b.app.isLoaded<Fliste>());

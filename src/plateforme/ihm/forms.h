@@ -10,10 +10,11 @@
 #include <memory>
 #include <optional>
 #include <typeindex>
+#include <variant>
 #include <vector>
 
 #include "plateforme/ihm/dialogues.h"
-#include "plateforme/imprimante/surface.h"
+#include "plateforme/ihm/surface.h"
 
 class Form;
 class Application;
@@ -71,6 +72,14 @@ enum class ControlKind {
   PrintArea,
   Line
 };
+
+// Events a control raises. A form handles each one in its member `Control_Event`
+// (`Btnvalider_Click`, `Lieudom_LostFocus`, `Wtimer_Timer`), bound through its binding table.
+enum class Event { Click, DblClick, GotFocus, LostFocus, KeyPress, KeyDown, KeyUp, Change, DropDown, Timer, SelChange };
+// "Click", "LostFocus" ... as the handler names end.
+QString eventName(Event e);
+// Whether a control of that kind raises the event.
+bool raises(ControlKind kind, Event e);
 
 // Key codes for KeyDown/KeyUp (the platform's vbKey values).
 enum : int {
@@ -163,6 +172,9 @@ class Control {
   // Presses a key: key down, then for keys that make a character, key press and insertion, then key up.
   virtual void userKey(int keyCode, int shift = 0);
   void userFocus();
+
+  // The name of one of its events as a handler is named: "Btnvalider_Click", "Tem_Click(5)" in an array.
+  QString handlerName(const char* event) const;
 
   // Runs an event handler when set.
   void raise(const std::function<void()>& h) const {
@@ -586,6 +598,35 @@ class PrintArea : public Control, public PrintSurface {
   bool bold_ = false;
 };
 
+// One row of a form's binding table: the member function of form F that handles one event of
+// one control. A handler takes nothing, the key (`KeyPress`), the key and shift state
+// (`KeyDown`, `KeyUp`), or, for a control array bound by its name, the index of the element.
+template <class F>
+struct Binding {
+  using Plain = void (F::*)();
+  using Key = void (F::*)(int& keyAscii);
+  using KeyShift = void (F::*)(int& keyCode, int shift);
+  using Indexed = void (F::*)(int index);
+  const char* control;
+  Event event;
+  std::variant<Plain, Key, KeyShift, Indexed> method;
+  const char* handler;
+};
+template <class F>
+using BindingTable = std::vector<Binding<F>>;
+// A row of the table of form F: BIND(Fmenu, Btnfermer, Click, Btnfermer_Click).
+#define BIND(F, control, event, handler) \
+  ::Binding<F> { #control, ::Event::event, &F::handler, #handler }
+
+// What a binding table bound, kept by the form for the tests that walk it.
+struct BoundHandler {
+  QString control;
+  Event event;
+  QString handler;
+  std::vector<Control*> targets;  // the control, or every element of a control array; empty when absent
+  bool fits = false;              // every target raises the event and the handler takes its arguments
+};
+
 // A window. Subclasses declare their controls as members (designer style) and set handlers.
 class Form {
  public:
@@ -649,16 +690,46 @@ class Form {
   virtual void Form_KeyDown(int& keyCode, int shift) {}
   virtual void Form_KeyPress(int& keyAscii) {}
 
+  // The handlers bound by the form's binding table, in table order.
+  const std::vector<BoundHandler>& bindings() const { return bindings_; }
+  // Whether an event of the control has a handler set.
+  static bool hasHandler(const Control& c, Event e);
+
   // Internal: called by the application.
   void doLoad();
   void registerControl(Control* c);
 
  protected:
   void changed(Prop p);
+  // Applies the form's binding table (from its constructor, once its controls exist).
+  template <class F>
+  void bind(const BindingTable<F>& table) {
+    F* self = static_cast<F*>(this);
+    for (const Binding<F>& b : table) {
+      Handlers h;
+      if (auto* m = std::get_if<typename Binding<F>::Plain>(&b.method))
+        h.plain = [self, m = *m] { (self->*m)(); };
+      else if (auto* k = std::get_if<typename Binding<F>::Key>(&b.method))
+        h.key = [self, k = *k](int& key) { (self->*k)(key); };
+      else if (auto* ks = std::get_if<typename Binding<F>::KeyShift>(&b.method))
+        h.keyShift = [self, ks = *ks](int& key, int shift) { (self->*ks)(key, shift); };
+      else if (auto* i = std::get_if<typename Binding<F>::Indexed>(&b.method))
+        h.indexed = [self, i = *i](int index) { (self->*i)(index); };
+      attach(QString::fromLatin1(b.control), b.event, QString::fromLatin1(b.handler), h);
+    }
+  }
 
  private:
   friend class Control;
   friend class Application;
+  struct Handlers {
+    std::function<void()> plain;
+    std::function<void(int&)> key;
+    std::function<void(int&, int)> keyShift;
+    std::function<void(int)> indexed;
+  };
+  void attach(const QString& control, Event e, const QString& handler, const Handlers& h);
+  std::vector<BoundHandler> bindings_;
   // Query unload (with its mode: 0 close box, 1 code, 4 the main window closing) and unload;
   // false when a handler cancelled.
   bool unload(int mode);
@@ -671,6 +742,19 @@ class Form {
   bool loaded_ = false;
   std::vector<Control*> controls_;
   Control* active_ = nullptr;
+};
+
+// The unit of work of one user action as the forms model sees it; the program makes it on the database
+// layer. Destroyed without commit, it rolls back.
+class ActionUnit {
+ public:
+  virtual ~ActionUnit() = default;
+  virtual void commit() = 0;
+  // Before a modal box waits for the user: what is written so far is committed, the work goes on in a
+  // new transaction.
+  virtual void commitSoFar() = 0;
+  // True once commitSoFar() made writes durable: a rollback no longer undoes the whole action.
+  virtual bool partlyCommitted() const = 0;
 };
 
 // The running program: loaded forms, main window, pointer, timers, dialogs and user actions.
@@ -695,13 +779,10 @@ class Application {
   bool isLoaded() const {
     return loadedByType(typeid(F)) != nullptr;
   }
+  // The registered forms, and a new unloaded instance of one (to read its design and bindings).
+  std::vector<std::type_index> registeredForms() const;
+  std::unique_ptr<Form> makeForm(std::type_index t) const;
   Form& formByType(std::type_index t);
-  // The kinds of form registered, loaded or not.
-  std::vector<std::type_index> registeredForms() const {
-    std::vector<std::type_index> r;
-    for (const auto& [t, f] : factories_) r.push_back(t);
-    return r;
-  }
   Form* loadedByType(std::type_index t) const;
   // Loaded forms in load order.
   std::vector<Form*> forms() const;
@@ -723,9 +804,11 @@ class Application {
     return services_.count(typeid(T)) != 0;
   }
 
-  // Dialog boxes.
+  // Dialog boxes. Every box goes through dialogs(), which commits the running action's writes before
+  // the box waits for the user (a box that says a change is done shows once it is committed).
   void setDialogs(DialogService* d) { dialogs_ = d; }
-  DialogService& dialogs() const { return *dialogs_; }
+  DialogService& dialogs() const;
+  DialogService* dialogService() const { return dialogs_; }  // as set, without the commit
   // MsgBox(text, flags, title): flags combine buttons and icon; returns vbOK, vbYes ...
   int MsgBox(const QString& text, int flags = vbOKOnly, const QString& title = QString());
   // InputBox: "" for cancel as for an empty answer.
@@ -752,11 +835,18 @@ class Application {
   std::function<void(const QString&)> onOpenUrl;
 
   // Runs one user action as one unit of work on the open databases: committed when it ends,
-  // rolled back when it throws, after which the user is told nothing was changed.
-  void action(const std::function<void()>& f);
+  // rolled back when it throws, after which the user is told nothing was changed (the error and the
+  // action's name follow as details). `name`: the control and event that started it
+  // ("Btnvalider_Click"). An action started inside another is part of it.
+  void action(const QString& name, const std::function<void()>& f);
+  void action(const std::function<void()>& f) { action(QString(), f); }
   bool inAction() const { return actionDepth_ > 0; }
-  // The unit of work around the outermost action; the program wires them to the database layer.
-  std::function<void()> onActionBegin, onActionCommit, onActionRollback;
+  // The outermost action running ("" when none).
+  const QString& actionName() const { return actionName_; }
+  // Makes the unit of work of each outermost action (none when unset); the program wires it to the
+  // database layer. The application owns the unit while the action runs.
+  std::function<std::unique_ptr<ActionUnit>(const QString& name)> unitsOfWork;
+  ActionUnit* unitOfWork() const { return unit_.get(); }
 
   // Timers: the clock advances by `ms`; each enabled timer with a non-zero interval fires
   // once per interval elapsed.
@@ -773,6 +863,8 @@ class Application {
   void collect();  // destroys older unloaded instances once no handler of theirs runs
   // The message shown when a user action fails (its text follows).
   static QString actionFailedText();
+  // The same when the action had made writes durable before a box, then failed.
+  static QString actionFailedAfterBoxText();
 
  private:
   friend class Form;
@@ -786,5 +878,8 @@ class Application {
   int pointer_ = 0;
   bool ended_ = false;
   int actionDepth_ = 0;
-  int holdCollect_ = 0;  // a load outside any action collects nothing: its caller may hold old forms
+  QString actionName_;
+  std::unique_ptr<ActionUnit> unit_;
+  std::unique_ptr<DialogService> guard_;  // dialogs() : commits before each box, then the service set
+  int holdCollect_ = 0;                   // a load outside any action collects nothing: its caller may hold old forms
 };
