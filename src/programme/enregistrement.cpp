@@ -1,5 +1,6 @@
 #include "programme/enregistrement.h"
 
+#include "controles/lanceurs.h"
 #include "demarrage/enregistrement.h"
 #include "impression/fimprime.h"
 #include "saisie/enregistrement.h"
@@ -9,6 +10,7 @@ namespace programme {
 void enregistre_fenetres(Application& app, ModulePartage& m) {
   demarrage::enregistre_fenetres(app, m);
   saisie::enregistre_fenetres(app, m);
+  controles::enregistre_fenetres(app, m);
   impression::enregistre_fenetres(app, m);
 }
 
