@@ -7,6 +7,7 @@
 #include "ecran/ecran.h"
 #include "plateforme/ihm/forms.h"
 #include "plateforme/imprimante/printer.h"
+#include "revision/enregistrement.h"
 #include "saisie/enregistrement.h"
 
 int main(int argc, char** argv) {
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   // Each later subsystem registers its windows here and fills module.liaisons, before the main
   // menu is first made (its buttons are enabled from those links).
   saisie::enregistre_fenetres(app, module);
+  revision::enregistre_fenetres(app, module);
 
   app.action([&app] { app.form<Fprinc>().Show(); });
   const int code = ecran.execute();

@@ -729,6 +729,16 @@ void Database::compactTo(const QString& cible) {
   d_->repriseApresCopie();
 }
 
+void Database::runAtomically(const std::function<void()>& f) {
+  d_->verifieOuvert();
+  try {
+    etape(d_.get(), f);
+  } catch (...) {
+    ++d_->generationPropre;  // rows read before the step may have been undone
+    throw;
+  }
+}
+
 void Database::begin() {
   d_->verifieOuvert();
   if (d_->profondeur++ == 0 && sqlite3_get_autocommit(d_->db)) d_->exec("BEGIN");
