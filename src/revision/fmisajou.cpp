@@ -190,50 +190,53 @@ void Fmisajou::conception() {
 }
 
 void Fmisajou::relie() {
-  Listeverif.Click = [this] { Listeverif_Click(); };
-  Btnaffiche.Click = [this] { Btnaffiche_Click(); };
-  Btnfermer.Click = [this] { Btnfermer_Click(); };
-  Btnvalider.Click = [this] { Btnvalider_Click(); };
-  codeMetier.LostFocus = [this] { codeMetier_LostFocus(); };
-  codeParente.LostFocus = [this] { codeParente_LostFocus(); };
-  metier.Click = [this] { metier_Click(); };
-  parente.Click = [this] { parente_Click(); };
-  metier.LostFocus = [this] { metier_LostFocus(); };
-  parente.LostFocus = [this] { parente_LostFocus(); };
-  depdom.Click = [this] { depdom_Click(); };
-  depnais.Click = [this] { depnais_Click(); };
-  depdcd.Click = [this] { depdcd_Click(); };
-  depori.Click = [this] { depori_Click(); };
-  Comdom.Click = [this] { Comdom_Click(); };
-  Comnais.Click = [this] { Comnais_Click(); };
-  Comdcd.Click = [this] { Comdcd_Click(); };
-  Comori.Click = [this] { Comori_Click(); };
-  Ldom.Click = [this] { Ldom_Click(); };
-  Lnais.Click = [this] { Lnais_Click(); };
-  Ldcd.Click = [this] { Ldcd_Click(); };
-  Lori.Click = [this] { Lori_Click(); };
-  Ldom.LostFocus = [this] { Ldom_LostFocus(); };
-  Lnais.LostFocus = [this] { Lnais_LostFocus(); };
-  Ldcd.LostFocus = [this] { Ldcd_LostFocus(); };
-  Lori.LostFocus = [this] { Lori_LostFocus(); };
-  Btnldomcom.Click = [this] { Btnldomcom_Click(); };
-  Btnlnaiscom.Click = [this] { Btnlnaiscom_Click(); };
-  Btnldcdcom.Click = [this] { Btnldcdcom_Click(); };
-  Btnloricom.Click = [this] { Btnloricom_Click(); };
-  Comindiv.DblClick = [this] { Comindiv_DblClick(); };
-  Copycomment.DblClick = [this] { Copycomment_DblClick(); };
-  copyqualite.DblClick = [this] { copyqualite_DblClick(); };
-  copysurnom.DblClick = [this] { copysurnom_DblClick(); };
-  Rplnom.DblClick = [this] { Rplnom_DblClick(); };
-  Btnrplcom.Click = [this] { Btnrplcom_Click(); };
-  Btnrplld.Click = [this] { Btnrplld_Click(); };
-  Btnrplln.Click = [this] { Btnrplln_Click(); };
-  Btnrpldc.Click = [this] { Btnrpldc_Click(); };
-  Btnrpllo.Click = [this] { Btnrpllo_Click(); };
-  Btnrplqual.Click = [this] { Btnrplqual_Click(); };
-  Btnrplsurn.Click = [this] { Btnrplsurn_Click(); };
-  Btnrplnom.Click = [this] { Btnrplnom_Click(); };
-  Btnrempmot.Click = [this] { Btnrempmot_Click(); };
+  static const BindingTable<Fmisajou> liaisons = {
+      BIND(Fmisajou, Listeverif, Click, Listeverif_Click),
+      BIND(Fmisajou, Btnaffiche, Click, Btnaffiche_Click),
+      BIND(Fmisajou, Btnfermer, Click, Btnfermer_Click),
+      BIND(Fmisajou, Btnvalider, Click, Btnvalider_Click),
+      BIND(Fmisajou, codeMetier, LostFocus, codeMetier_LostFocus),
+      BIND(Fmisajou, codeParente, LostFocus, codeParente_LostFocus),
+      BIND(Fmisajou, metier, Click, metier_Click),
+      BIND(Fmisajou, parente, Click, parente_Click),
+      BIND(Fmisajou, metier, LostFocus, metier_LostFocus),
+      BIND(Fmisajou, parente, LostFocus, parente_LostFocus),
+      BIND(Fmisajou, depdom, Click, depdom_Click),
+      BIND(Fmisajou, depnais, Click, depnais_Click),
+      BIND(Fmisajou, depdcd, Click, depdcd_Click),
+      BIND(Fmisajou, depori, Click, depori_Click),
+      BIND(Fmisajou, Comdom, Click, Comdom_Click),
+      BIND(Fmisajou, Comnais, Click, Comnais_Click),
+      BIND(Fmisajou, Comdcd, Click, Comdcd_Click),
+      BIND(Fmisajou, Comori, Click, Comori_Click),
+      BIND(Fmisajou, Ldom, Click, Ldom_Click),
+      BIND(Fmisajou, Lnais, Click, Lnais_Click),
+      BIND(Fmisajou, Ldcd, Click, Ldcd_Click),
+      BIND(Fmisajou, Lori, Click, Lori_Click),
+      BIND(Fmisajou, Ldom, LostFocus, Ldom_LostFocus),
+      BIND(Fmisajou, Lnais, LostFocus, Lnais_LostFocus),
+      BIND(Fmisajou, Ldcd, LostFocus, Ldcd_LostFocus),
+      BIND(Fmisajou, Lori, LostFocus, Lori_LostFocus),
+      BIND(Fmisajou, Btnldomcom, Click, Btnldomcom_Click),
+      BIND(Fmisajou, Btnlnaiscom, Click, Btnlnaiscom_Click),
+      BIND(Fmisajou, Btnldcdcom, Click, Btnldcdcom_Click),
+      BIND(Fmisajou, Btnloricom, Click, Btnloricom_Click),
+      BIND(Fmisajou, Comindiv, DblClick, Comindiv_DblClick),
+      BIND(Fmisajou, Copycomment, DblClick, Copycomment_DblClick),
+      BIND(Fmisajou, copyqualite, DblClick, copyqualite_DblClick),
+      BIND(Fmisajou, copysurnom, DblClick, copysurnom_DblClick),
+      BIND(Fmisajou, Rplnom, DblClick, Rplnom_DblClick),
+      BIND(Fmisajou, Btnrplcom, Click, Btnrplcom_Click),
+      BIND(Fmisajou, Btnrplld, Click, Btnrplld_Click),
+      BIND(Fmisajou, Btnrplln, Click, Btnrplln_Click),
+      BIND(Fmisajou, Btnrpldc, Click, Btnrpldc_Click),
+      BIND(Fmisajou, Btnrpllo, Click, Btnrpllo_Click),
+      BIND(Fmisajou, Btnrplqual, Click, Btnrplqual_Click),
+      BIND(Fmisajou, Btnrplsurn, Click, Btnrplsurn_Click),
+      BIND(Fmisajou, Btnrplnom, Click, Btnrplnom_Click),
+      BIND(Fmisajou, Btnrempmot, Click, Btnrempmot_Click),
+  };
+  bind(liaisons);
 }
 
 Fmisajou::LigneLieu Fmisajou::ligne(int i) {

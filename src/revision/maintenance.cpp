@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "demarrage/domaine.h"
 #include "demarrage/module.h"
 #include "plateforme/donnees/database.h"
 #include "plateforme/donnees/recordset.h"
@@ -234,7 +235,8 @@ Bilan renumerotation_temoins(ModulePartage& m, Progression& p) {
   p.ouvre(QStringLiteral("renumérotation des témoins"), QStringLiteral("renumérotation en cours"));
   en_une_etape(m, b, QStringLiteral("La renumérotation des témoins n'a pas été faite"), [&] {
     auto q = base.openQuery(
-        QStringLiteral("SELECT codacte, Typindiv, ref FROM individus WHERE Typindiv > 11 AND Typindiv < 32"));
+        QStringLiteral("SELECT codacte, Typindiv, ref FROM individus WHERE Typindiv >= ? AND Typindiv <= ?"),
+        {Value(domaine::premier_temoin), Value(domaine::dernier_temoin)});
     struct Temoin {
       qint64 role;
       QString ref;
@@ -253,7 +255,7 @@ Bilan renumerotation_temoins(ModulePartage& m, Progression& p) {
     for (auto it = par_acte.begin(); it != par_acte.end(); ++it) {
       std::vector<Temoin>& t = it.value();
       std::stable_sort(t.begin(), t.end(), [](const Temoin& x, const Temoin& y) { return x.role < y.role; });
-      qint64 role = 12;
+      qint64 role = domaine::premier_temoin;
       // In role order each new role is at most the old one, so each new ref is free when written.
       for (const Temoin& w : t) {
         q->setBookmark(w.signet);

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "demarrage/domaine.h"
 #include "demarrage/module.h"
 #include "plateforme/donnees/database.h"
 #include "plateforme/donnees/recordset.h"
@@ -261,14 +262,19 @@ qint64 remplace_valeur(ModulePartage& m, ColonneRemplacee colonne, const QString
       {"surnom", "SELECT surnom FROM individus WHERE surnom = ?"},
       {"Nom", "SELECT Nom FROM individus WHERE Nom = ?"},
   };
-  const Requete& r = principaux && colonne == ColonneRemplacee::Nom
-                         ? Requete{"Nom", "SELECT Nom FROM individus WHERE Nom = ? AND Typindiv IN (3, 4, 5, 6)"}
+  // The principal persons: the child, the deceased, the groom and the bride.
+  const bool seuls_principaux = principaux && colonne == ColonneRemplacee::Nom;
+  const Requete& r = seuls_principaux
+                         ? Requete{"Nom", "SELECT Nom FROM individus WHERE Nom = ? AND Typindiv IN (?, ?, ?, ?)"}
                          : requetes[static_cast<int>(colonne)];
+  Params params = {Value(valeur)};
+  if (seuls_principaux)
+    for (int role : {domaine::enfant, domaine::decede, domaine::epoux, domaine::epouse}) params.push_back(Value(role));
   const QString nom = QString::fromLatin1(r.colonne);
   qint64 n = 0;
   m.base_en_cours->runAtomically([&] {
     // The engine's comparison ignores case; the replacement takes exact equals only.
-    auto q = m.base_en_cours->openQuery(QString::fromLatin1(r.sql), {Value(valeur)});
+    auto q = m.base_en_cours->openQuery(QString::fromLatin1(r.sql), params);
     for (; !q->eof(); q->moveNext()) {
       const Value v = q->field(nom);
       if (v.isNull() || v.toString() != valeur) continue;

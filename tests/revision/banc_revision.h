@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "demarrage/banc.h"
+#include "demarrage/fmess.h"
 #include "revision/enregistrement.h"
 #include "revision/fmisajou.h"
 #include "revision/maintenance.h"
 #include "revision/progression.h"
+#include "revision/revue.h"
 #include "saisie/enregistrement.h"
 #include "saisie/fsaisie.h"
 
@@ -51,6 +53,19 @@ inline void ligne(Database& b, const QString& table, const Colonnes& colonnes) {
             p);
 }
 
+// The columns given replace those of the same name, the others are added.
+inline void remplace(Colonnes& c, const Colonnes& autres) {
+  for (const auto& a : autres) {
+    bool trouve = false;
+    for (auto& d : c)
+      if (QLatin1String(d.first) == QLatin1String(a.first)) {
+        d.second = a.second;
+        trouve = true;
+      }
+    if (!trouve) c.push_back(a);
+  }
+}
+
 // An act dated in the year of its key, unless told otherwise.
 inline void acte(Database& b, const QString& clef, Colonnes autres = {}) {
   Colonnes c = {{"clef", Value(clef)},
@@ -60,7 +75,7 @@ inline void acte(Database& b, const QString& clef, Colonnes autres = {}) {
                 {"numero", Value(clef.mid(11, 4).toInt())},
                 {"dateacte", Value(QStringLiteral("12/05/") + clef.mid(7, 4))},
                 {"jev", Value(0)}};
-  for (auto& a : autres) c.push_back(a);
+  remplace(c, autres);
   ligne(b, QStringLiteral("actes"), c);
 }
 
@@ -71,15 +86,7 @@ inline void personne(Database& b, const QString& codacte, int role, const QStrin
                 {"parente", Value(0)},       {"domicile", Value(0)},    {"lieunais", Value(0)},
                 {"lieudeces", Value(0)},     {"origine", Value(0)}};
   c.push_back({"ref", Value(codacte + QString::number(role))});
-  for (auto& a : autres) {
-    bool remplace = false;
-    for (auto& d : c)
-      if (QLatin1String(d.first) == QLatin1String(a.first)) {
-        d.second = a.second;
-        remplace = true;
-      }
-    if (!remplace) c.push_back(a);
-  }
+  remplace(c, autres);
   ligne(b, QStringLiteral("individus"), c);
 }
 
