@@ -150,7 +150,7 @@ void Fmisajou::conception() {
     const int gauche = i < 4 ? 4440 : 10140;
     const int haut = 6030 + 375 * (i % 4);
     bouton(*remplacements[i].bouton, remplacements[i].legende, gauche, haut, 1935);
-    remplacements[i].source->move(gauche + 1995, haut, 3720, 330);
+    remplacements[i].source->move(gauche + 1995, haut, 3600, 330);
   }
   Crech.setCaption(QStringLiteral("Uniquement pour les champs de recherche"));
   Crech.move(12135, 7530, 3720, 285);
@@ -172,20 +172,20 @@ void Fmisajou::conception() {
   bouton(Btnfermer, "Fermer", 14340, 7920, 1515, 615);
 
   // The count line and the commune codes of the place rows.
-  nbtotactes.move(120, 8520, 900, 315);
+  nbtotactes.move(120, 8760, 900, 315);
   Label1.setCaption(QStringLiteral(" actes dans cette base avec"));
-  Label1.move(1050, 8565, 2040, 255);
-  nbindiv.move(3120, 8520, 900, 315);
+  Label1.move(1050, 8805, 2040, 255);
+  nbindiv.move(3120, 8760, 900, 315);
   Label2.setCaption(QStringLiteral(" individus à vérifier sur"));
-  Label2.move(4050, 8565, 1860, 255);
-  nbtotindiv.move(5940, 8520, 900, 315);
+  Label2.move(4050, 8805, 1860, 255);
+  nbtotindiv.move(5940, 8760, 900, 315);
   for (TextBox* t : {&nbtotactes, &nbindiv, &nbtotindiv}) t->setLocked(true);
-  etiquette(Label30, "Codes communes", 6960, 8520, 1335);
-  codecomdom.move(8340, 8520, 735, 315);
-  Codecomnais.move(9120, 8520, 735, 315);
-  Codecomdcd.move(9900, 8520, 735, 315);
-  Codecomori.move(10680, 8520, 735, 315);
-  Transit.move(11460, 8520, 735, 315);
+  etiquette(Label30, "Codes communes", 6960, 8760, 1335);
+  codecomdom.move(8340, 8760, 735, 315);
+  Codecomnais.move(9120, 8760, 735, 315);
+  Codecomdcd.move(9900, 8760, 735, 315);
+  Codecomori.move(10680, 8760, 735, 315);
+  Transit.move(11460, 8760, 735, 315);
   Transit.setVisible(false);
 }
 
