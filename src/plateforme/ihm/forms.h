@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "plateforme/ihm/dialogues.h"
-#include "plateforme/imprimante/surface.h"
+#include "plateforme/ihm/surface.h"
 
 class Form;
 class Application;
