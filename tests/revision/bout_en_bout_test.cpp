@@ -1,12 +1,6 @@
 // An act typed through the entry window, found and corrected through the review window, opened
 // again in the entry window by "Voir l'acte migré", and the review window back on closing it;
 // the review window drawn offscreen.
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QImage>
-#include <QMainWindow>
-
 #include "ecran/ecran.h"
 #include "revue_banc.h"
 
@@ -144,18 +138,12 @@ TEST(RevisionBoutEnBout, FenetreDeRevisionEnImage) {
   f.Arpl.setText(QStringLiteral("village"));
   f.Par.setText(QStringLiteral("hameau"));
   ecran.rafraichit();
-  ecran.fenetrePrincipale()->show();
-  QCoreApplication::processEvents();
-  QWidget* w = ecran.fenetre(&f);
-  ASSERT_NE(w, nullptr);
-  const QImage image = w->grab().toImage();
-  const QString png = QStringLiteral(LORVANE_BUILD "/revision/fmisajou.png");
-  QDir().mkpath(QFileInfo(png).path());
-  ASSERT_TRUE(image.save(png));
-  EXPECT_GT(image.width(), 1000);
+  ecran.montrePrincipale();
+  ASSERT_NE(ecran.fenetre(&f), nullptr);
+  EXPECT_GT(ecran.photographie(&f, QStringLiteral(LORVANE_BUILD "/revision/fmisajou.png")), 1000);
   for (Form* fo : b.app.forms()) fo->Unload();
   b.app.collect();
-  ecran.fenetrePrincipale()->hide();
+  ecran.cachePrincipale();
 }
 
 }  // namespace
