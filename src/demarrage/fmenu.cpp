@@ -450,7 +450,7 @@ void Fmenu::clic_departement(CheckBox& box, const QString& fichier, const QStrin
     erreur = QStringLiteral("La base départementale ") + chemin + QStringLiteral(" est introuvable!!");
   } else {
     try {
-      generale = Database::open(fichiers::chemin(chemin));
+      generale = m_.espace_travail.open(fichiers::chemin(chemin));
     } catch (const DbError& e) {
       erreur = e.message();
     }

@@ -147,7 +147,7 @@ Ecran::~Ecran() {
     app_->onEnd = avant_.onEnd;
     app_->onOpenUrl = avant_.onOpenUrl;
     app_->onMousePointer = avant_.onMousePointer;
-    if (dialogues_ && &app_->dialogs() == dialogues_.get()) app_->setDialogs(nullptr);
+    if (dialogues_ && app_->dialogService() == dialogues_.get()) app_->setDialogs(nullptr);
   }
   minuterie_.stop();
   if (sablier_) QGuiApplication::restoreOverrideCursor();
