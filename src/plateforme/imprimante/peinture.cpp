@@ -70,14 +70,19 @@ bool PaintBackend::startDoc(const QString& title) {
     return false;
   }
   painter_.setRenderHint(QPainter::TextAntialiasing);
+  police_peinte_ = nullptr;
   return true;
 }
 
 void PaintBackend::text(int, double x, double y, const PrinterFont& f, const QString& s) {
   if (!device_) return;
   const Police& p = police(f);
-  painter_.setFont(p.font);
-  painter_.setPen(Qt::black);
+  // Each change of the painter's state costs the PDF engine a state update: only real changes.
+  if (police_peinte_ != &p) {
+    painter_.setFont(p.font);
+    painter_.setPen(Qt::black);
+    police_peinte_ = &p;
+  }
   const double kk = k();
   painter_.drawText(QPointF(x * kk, y * kk + p.metrics.ascent()), s);
 }
@@ -88,12 +93,14 @@ void PaintBackend::box(int, double x1, double y1, double x2, double y2) {
   QPen pen(Qt::black);
   pen.setWidthF(10 * kk);  // half a point
   painter_.setPen(pen);
+  police_peinte_ = nullptr;
   painter_.setBrush(Qt::NoBrush);
   painter_.drawRect(QRectF(QPointF(x1 * kk, y1 * kk), QPointF(x2 * kk, y2 * kk)));
 }
 
 void PaintBackend::newPage(int) {
   if (device_) device_->newPage();
+  police_peinte_ = nullptr;
 }
 
 void PaintBackend::endDoc() { finish(); }

@@ -60,6 +60,7 @@ class PaintBackend : public PrinterBackend {
   QHash<QString, std::shared_ptr<Police>> polices_;
   PrinterFont derniere_;  // the font asked last, and its entry
   Police* police_derniere_ = nullptr;
+  const Police* police_peinte_ = nullptr;  // set on the painter, with a black pen
   double k() const;
   QPainter painter_;
   QPagedPaintDevice* device_ = nullptr;
