@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "plateforme/ihm/dialogues.h"
-#include "plateforme/imprimante/surface.h"
+#include "plateforme/ihm/surface.h"
 
 class Form;
 class Application;
@@ -882,4 +882,18 @@ class Application {
   std::unique_ptr<ActionUnit> unit_;
   std::unique_ptr<DialogService> guard_;  // dialogs() : commits before each box, then the service set
   int holdCollect_ = 0;                   // a load outside any action collects nothing: its caller may hold old forms
+};
+
+// The hourglass pointer for the length of a scope; the pointer found is put back when the scope
+// ends, on every path.
+class Hourglass {
+ public:
+  explicit Hourglass(Application& app) : app_(app), before_(app.mousePointer()) { app_.setMousePointer(11); }
+  ~Hourglass() { app_.setMousePointer(before_); }
+  Hourglass(const Hourglass&) = delete;
+  Hourglass& operator=(const Hourglass&) = delete;
+
+ private:
+  Application& app_;
+  int before_;
 };
