@@ -109,7 +109,9 @@ bool commenceUneInstruction(const QString& texte) {
   return false;
 }
 
-// Statements completed at run time, known one by one: the file, and the literal's beginning.
+// Statements completed at run time (a condition or a table name added to a fixed beginning, values
+// still bound), known one by one: the file, and the literal's beginning. A statement written whole
+// is never listed here: when it fails, it is mended.
 struct Fragment {
   const char* fichier;
   const char* debut;
@@ -119,6 +121,12 @@ const Fragment fragments[] = {
     {"demarrage/modele_base.cpp", "INSERT INTO %1 (%2) VALUES (%3)", "the template's rows, table by table"},
     {"libelle/composeur.cpp", "SELECT * FROM ", "the persons of the stored or of the working act"},
     {"libelle/composeur.cpp", "SELECT * FROM typindiv WHERE ", "the role order of one column (m, n, b or d)"},
+    {"impression/index_alphabetique.cpp", "SELECT * FROM individus WHERE ", "one `ref = ?` per role printed"},
+    {"impression/statistiques.cpp", "SELECT Weekday(dateacte) AS Expr1", "the acts chosen, by type and span"},
+    {"impression/statistiques.cpp", "SELECT Month(dateacte) AS Expr1", "the acts chosen, by type and span"},
+    {"impression/statistiques.cpp", "SELECT Year(dateacte) AS Expr1", "the acts chosen, by type and span"},
+    {"impression/statistiques.cpp", "SELECT individus.Prenom, Count(individus.ref)", "the acts chosen"},
+    {"impression/tirage.cpp", "SELECT * FROM actes WHERE ", "the act types of the print run"},
 };
 
 bool fragmentConnu(const Instruction& i) {
