@@ -532,6 +532,7 @@ class RequeteRs : public RecordsetBase {
   RequeteRs(std::shared_ptr<Database> base, const QString& jet, const Params& p)
       : base_(std::move(base)), d_(base_->impl()), params_(p) {
     tr_ = d_->traduction(jet);
+    verifieParametres(*tr_, p);
     if (!tr_->select)
       throw DbError(DbError::Kind::Sql, QStringLiteral("Seule une requête SELECT ouvre un jeu d'enregistrements."));
     if (tr_->simple) {
