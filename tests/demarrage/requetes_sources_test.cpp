@@ -42,6 +42,11 @@ std::vector<Instruction> litteraux(const QString& fichier, const QString& s) {
       ++i;
       continue;
     }
+    if (c == QLatin1Char('\\') && i + 1 < n && s[i + 1] == QLatin1Char('\n')) {  // a macro's line goes on
+      ++ligne;
+      i += 2;
+      continue;
+    }
     if (c == QLatin1Char('/') && i + 1 < n && s[i + 1] == QLatin1Char('/')) {
       while (i < n && s[i] != QLatin1Char('\n')) ++i;
       continue;
@@ -127,6 +132,8 @@ const Fragment fragments[] = {
     {"impression/statistiques.cpp", "SELECT Year(dateacte) AS Expr1", "the acts chosen, by type and span"},
     {"impression/statistiques.cpp", "SELECT individus.Prenom, Count(individus.ref)", "the acts chosen"},
     {"impression/tirage.cpp", "SELECT * FROM actes WHERE ", "the act types of the print run"},
+    {"controles/prenoms.cpp", "SELECT nom, codacte FROM individus WHERE ", "the first-name column checked"},
+    {"controles/prenoms.cpp", "UPDATE individus SET ", "the first-name column checked"},
 };
 
 bool fragmentConnu(const Instruction& i) {
@@ -179,12 +186,14 @@ TEST(RequetesDesSources, LesLitterauxSontLusCommeLeCompilateurLesLit) {
       "auto a = QStringLiteral(\"SELECT * FROM actes \"\n"
       "  /* between */ \"WHERE clef = ?\"); char q = '\"'; int n = 1'000;\n"
       "auto b = R\"(DELETE * FROM \"x\")\" \"\";\n"
-      "x(\"a\\\"b\");\n");
+      "x(\"a\\\"b\");\n"
+      "#define M \"SELECT a \" \\\n  \"FROM b\"\n");
   const auto l = litteraux(QStringLiteral("x.cpp"), source);
-  ASSERT_EQ(l.size(), 3u);
+  ASSERT_EQ(l.size(), 4u);
   EXPECT_EQ(l[0].texte, "SELECT * FROM actes WHERE clef = ?");
   EXPECT_EQ(l[0].ligne, 2);
   EXPECT_EQ(l[1].texte, "DELETE * FROM \"x\"");
   EXPECT_EQ(l[1].ligne, 4);
   EXPECT_EQ(l[2].texte, "a\"b");
+  EXPECT_EQ(l[3].texte, "SELECT a FROM b");
 }

@@ -955,6 +955,10 @@ Traduction traduis(const QString& jetSql, const QByteArray& schema) {
     const Toks k = imprime(ins.sel, simple.nommeAlias, &rowid);
     tr.keyset = ecris(k, false, schema);
     tr.keysetUnicode = ecris(k, true, schema);
+    const QByteArray limite = " LIMIT ?" + QByteArray::number(tr.nbParametres + 1);
+    const Toks p = imprime(ins.sel, true, &rowid);
+    tr.petit = ecris(p, false, schema) + limite;
+    tr.petitUnicode = ecris(p, true, schema) + limite;
     // Rows by rowid: the select list over the FROM clause alone.
     struct Select l;
     l.liste = ins.sel.liste;
