@@ -4,11 +4,10 @@
 #include "demarrage/module.h"
 #include "ecran/application_qt.h"
 #include "ecran/ecran.h"
-#include "impression/fimprime.h"
 #include "plateforme/fichiers/fichiers.h"
 #include "plateforme/ihm/forms.h"
 #include "plateforme/imprimante/printer.h"
-#include "saisie/enregistrement.h"
+#include "programme/enregistrement.h"
 
 int main(int argc, char** argv) {
   ecran::ApplicationQt qt(argc, argv);
@@ -31,11 +30,9 @@ int main(int argc, char** argv) {
   app.setService<Printers>(&imprimantes);
 
   ModulePartage module(dossier);
-  demarrage::enregistre_fenetres(app, module);
-  // Each later subsystem registers its windows here and fills module.liaisons, before the main
-  // menu is first made (its buttons are enabled from those links).
-  saisie::enregistre_fenetres(app, module);
-  impression::enregistre_fenetres(app, module);
+  // Each subsystem registers its windows and fills module.liaisons, before the main menu is first
+  // made (its buttons are enabled from those links).
+  programme::enregistre_fenetres(app, module);
 
   app.action([&app] { app.form<Fprinc>().Show(); });
   const int code = ecran.execute();

@@ -883,3 +883,17 @@ class Application {
   std::unique_ptr<DialogService> guard_;  // dialogs() : commits before each box, then the service set
   int holdCollect_ = 0;                   // a load outside any action collects nothing: its caller may hold old forms
 };
+
+// The hourglass pointer for the length of a scope; the pointer found is put back when the scope
+// ends, on every path.
+class Hourglass {
+ public:
+  explicit Hourglass(Application& app) : app_(app), before_(app.mousePointer()) { app_.setMousePointer(11); }
+  ~Hourglass() { app_.setMousePointer(before_); }
+  Hourglass(const Hourglass&) = delete;
+  Hourglass& operator=(const Hourglass&) = delete;
+
+ private:
+  Application& app_;
+  int before_;
+};
