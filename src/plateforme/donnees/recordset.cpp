@@ -535,7 +535,8 @@ struct PlanRequete {
   std::vector<FieldType> types;
   std::vector<int> colTable;  // column of the table, -1 when computed
   std::vector<bool> booleens;
-  QHash<QString, int> positions;  // lower-case name -> position
+  QHash<QString, int> positions;       // lower-case name -> position
+  mutable QHash<QString, int> exacts;  // names as callers spell them -> position
   bool calcule = false;
 };
 
@@ -756,12 +757,12 @@ class RequeteRs : public RecordsetBase {
     if (!ouvert_ || !base_->isOpen()) fermeErreur();
   }
   int position(const QString& name) const {
-    auto e = exacts_.constFind(name);
-    if (e != exacts_.constEnd()) return *e;
     const_cast<RequeteRs*>(this)->colonnes();
+    auto e = pl_->exacts.constFind(name);  // names as callers spell them, shared by every opening
+    if (e != pl_->exacts.constEnd()) return *e;
     auto it = pl_->positions.constFind(name.toLower());
     if (it == pl_->positions.constEnd()) champInconnu(name);
-    exacts_.insert(name, *it);
+    pl_->exacts.insert(name, *it);
     return *it;
   }
   qint64 taille() const { return tr_->simple ? qint64(cles_.size()) : qint64(fixes_.size()); }
@@ -982,7 +983,6 @@ class RequeteRs : public RecordsetBase {
   std::shared_ptr<const Traduction> tr_;
   std::shared_ptr<const TableInfo> info_;
   std::shared_ptr<const PlanRequete> pl_;
-  mutable QHash<QString, int> exacts_;
   QHash<qint64, int> places_;
   bool charge_ = false, vide_ = true, ouvert_ = true;
   std::vector<qint64> cles_;
