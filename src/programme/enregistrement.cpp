@@ -3,6 +3,7 @@
 #include "controles/lanceurs.h"
 #include "demarrage/enregistrement.h"
 #include "impression/fimprime.h"
+#include "revision/enregistrement.h"
 #include "saisie/enregistrement.h"
 
 namespace programme {
@@ -12,6 +13,7 @@ void enregistre_fenetres(Application& app, ModulePartage& m) {
   saisie::enregistre_fenetres(app, m);
   controles::enregistre_fenetres(app, m);
   impression::enregistre_fenetres(app, m);
+  revision::enregistre_fenetres(app, m);
 }
 
 }  // namespace programme
