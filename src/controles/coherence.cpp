@@ -82,7 +82,7 @@ void ControleCoherence::passe_actes() {
   // query per act.
   QSet<QString> avec_individus;
   {
-    auto rs = m_.base_en_cours->openQuery(QStringLiteral("SELECT DISTINCT codacte FROM individus"));
+    auto rs = m_.base_en_cours->openQuery(QStringLiteral("SELECT codacte FROM individus"));
     for (; !rs->eof(); rs->moveNext()) avec_individus.insert(rs->field(0).toString());
     rs->close();
   }
