@@ -1,5 +1,6 @@
 #include "programme/enregistrement.h"
 
+#include "controles/lanceurs.h"
 #include "demarrage/enregistrement.h"
 #include "impression/fimprime.h"
 #include "revision/enregistrement.h"
@@ -10,6 +11,7 @@ namespace programme {
 void enregistre_fenetres(Application& app, ModulePartage& m) {
   demarrage::enregistre_fenetres(app, m);
   saisie::enregistre_fenetres(app, m);
+  controles::enregistre_fenetres(app, m);
   impression::enregistre_fenetres(app, m);
   revision::enregistre_fenetres(app, m);
 }
