@@ -158,11 +158,13 @@ int main(int argc, char** argv) {
       const QByteArray n = QByteArray::number(deplaces);
       b.exec("BEGIN");
       b.exec("CREATE TEMP TABLE deplaces AS SELECT clef FROM actes ORDER BY rowid LIMIT " + n);
-      b.exec("UPDATE individus SET codacte = substr(codacte, 1, 11) || printf('%04d', CAST(substr(codacte, 12, 4) "
-             "AS INTEGER) + 5000), ref = substr(codacte, 1, 11) || printf('%04d', CAST(substr(codacte, 12, 4) AS "
-             "INTEGER) + 5000) || substr(ref, 16) WHERE codacte IN (SELECT clef FROM deplaces)");
-      b.exec("UPDATE actes SET numero = numero + 5000, clef = substr(clef, 1, 11) || printf('%04d', "
-             "CAST(substr(clef, 12, 4) AS INTEGER) + 5000) WHERE clef IN (SELECT clef FROM deplaces)");
+      b.exec(
+          "UPDATE individus SET codacte = substr(codacte, 1, 11) || printf('%04d', CAST(substr(codacte, 12, 4) "
+          "AS INTEGER) + 5000), ref = substr(codacte, 1, 11) || printf('%04d', CAST(substr(codacte, 12, 4) AS "
+          "INTEGER) + 5000) || substr(ref, 16) WHERE codacte IN (SELECT clef FROM deplaces)");
+      b.exec(
+          "UPDATE actes SET numero = numero + 5000, clef = substr(clef, 1, 11) || printf('%04d', "
+          "CAST(substr(clef, 12, 4) AS INTEGER) + 5000) WHERE clef IN (SELECT clef FROM deplaces)");
       b.exec("COMMIT");
     }
     qint64 actes = 0, personnes = 0;
@@ -182,8 +184,8 @@ int main(int argc, char** argv) {
       sqlite3_finalize(s);
     }
     std::printf("base: %lld acts, %lld persons (generated: %lld acts, %lld persons, in %.1f s)\n",
-                static_cast<long long>(actes), static_cast<long long>(personnes),
-                static_cast<long long>(bilan.actes), static_cast<long long>(bilan.individus), secondes(t));
+                static_cast<long long>(actes), static_cast<long long>(personnes), static_cast<long long>(bilan.actes),
+                static_cast<long long>(bilan.individus), secondes(t));
 
     const QString base = racine + QStringLiteral("bdd/releves.mdb");
     Muette muette;
@@ -225,7 +227,8 @@ int main(int argc, char** argv) {
     }
     std::printf("bulk replacement of \"%s\" (%lld persons): %.2f s, plain SQLite %.2f s, ratio %.2f (target <= 3) %s\n",
                 qPrintable(nom), static_cast<long long>(remplaces), ms_remplacement, ms_remplacement_sqlite,
-                ms_remplacement / ms_remplacement_sqlite, ms_remplacement / ms_remplacement_sqlite <= 3 ? "OK" : "OVER");
+                ms_remplacement / ms_remplacement_sqlite,
+                ms_remplacement / ms_remplacement_sqlite <= 3 ? "OK" : "OVER");
     std::printf("  with the list of names filled again, as the button does: %.2f s\n", ms_clic);
     (void)porteurs;
 
@@ -250,9 +253,10 @@ int main(int argc, char** argv) {
     const qint64 renumerotes_sqlite = renumerote_sqlite(base);
     const double s_renum_sqlite = secondes(t);
     if (renumerotes_sqlite != renumerotes) throw std::runtime_error("baseline renumbered another count");
-    std::printf("renumbering of %lld acts (%lld renumbered): %.2f s, plain SQLite %.2f s, ratio %.2f (target <= 3) %s\n",
-                static_cast<long long>(actes), static_cast<long long>(renumerotes), s_renum, s_renum_sqlite,
-                s_renum / s_renum_sqlite, s_renum / s_renum_sqlite <= 3 ? "OK" : "OVER");
+    std::printf(
+        "renumbering of %lld acts (%lld renumbered): %.2f s, plain SQLite %.2f s, ratio %.2f (target <= 3) %s\n",
+        static_cast<long long>(actes), static_cast<long long>(renumerotes), s_renum, s_renum_sqlite,
+        s_renum / s_renum_sqlite, s_renum / s_renum_sqlite <= 3 ? "OK" : "OVER");
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_revision: %s\n", e.what());
