@@ -55,13 +55,12 @@ double lecture_brute(sqlite3* db, const char* actes, const char* individus) {
 Mesure mesure(qint64 individus) {
   QTemporaryDir dossier;
   const QString racine = dossier.path() + QLatin1Char('/');
-  qputenv("LORVANE_DOSSIER", dossier.path().toUtf8());
   QDir().mkpath(racine + QStringLiteral("basevide"));
   QDir().mkpath(racine + QStringLiteral("bdd"));
   QString erreur;
   if (!demarrage::construit_base_vide(racine + QStringLiteral("basevide/releves.mdb"), demarrage::dossier_donnees(),
                                       &erreur) ||
-      !demarrage::prepare_dossier_programme(&erreur))
+      !demarrage::prepare_dossier_programme(fichiers::DossierProgramme(racine), &erreur))
     throw std::runtime_error(erreur.toStdString());
   generateur::ParametresBase p;
   p.nb_individus = individus;

@@ -39,7 +39,7 @@ class Banc {
       QDir().mkpath(dossier(QStringLiteral("basevide")));
       QFile::copy(modele_en_cache(), dossier(QStringLiteral("basevide/releves.mdb")));
       QString erreur;
-      EXPECT_TRUE(demarrage::prepare_dossier_programme(&erreur)) << erreur.toStdString();
+      EXPECT_TRUE(demarrage::prepare_dossier_programme(dossier.programme(), &erreur)) << erreur.toStdString();
     }
     app.setDialogs(&dialogues);
     demarrage::relie_unites_de_travail(app);

@@ -260,7 +260,7 @@ TEST_F(Generateur, LueParLaCoucheDeDonnees) {
   QDir().mkpath(dossier_("bdd"));
   auto p = parametres(400);
   p.modele.clear();  // the program folder has no template: the generator builds one
-  generateur::genere_base("bdd\\releves.mdb", p);
+  generateur::genere_base(dossier_("bdd\\releves.mdb"), p);
   auto base = Database::open(f);
   const QString clef = base->scalar("SELECT clef FROM actes WHERE typeacte = 'M'").toString();
   ASSERT_EQ(clef.size(), 15);
