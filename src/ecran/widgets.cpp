@@ -112,11 +112,9 @@ bool estBoite(const QWidget* w) {
 }  // namespace
 
 std::vector<EtiquetteVue::Titre> EtiquetteVue::titres() const {
+  // Column headings are spaced out with several runs of blanks; one double blank is a typing slip.
   const QString t = text();
-  if (!t.contains(QStringLiteral("  ")) || !parentWidget()) return {};
-  int nombre = 0;
-  for (const QString& m : t.split(QLatin1Char(' '), Qt::SkipEmptyParts)) nombre += m.isEmpty() ? 0 : 1;
-  if (nombre < 2) return {};
+  if (!parentWidget() || t.split(QStringLiteral("  "), Qt::SkipEmptyParts).size() < 3) return {};
 
   // The row of boxes just below: the nearest row whose boxes start within the label's span.
   const QRect g = geometry();

@@ -112,6 +112,9 @@ TEST_F(MiseEnPage, ChaqueTitreAuDessusDeSaBoite) {
       }
     }
   EXPECT_EQ(f->Titres.caption(), QString::fromUtf8(legende));
+  // One double blank in a sentence is no row of headings.
+  f->Titres.setCaption(QStringLiteral("Nom et  prénom de la personne"));
+  EXPECT_TRUE(dynamic_cast<ecran::EtiquetteVue*>(ecran.widget(&f->Titres))->titres().empty());
   // The picture shows the headings, not the spaced caption.
   QImage image = ecran.widget(&f->Titres)->grab().toImage();
   EXPECT_FALSE(image.isNull());
