@@ -31,7 +31,8 @@ struct Mesure {
   long long lignes_coherence = 0, lignes_integrite = 0;
 };
 
-// Every row of two statements read column by column, as text, with the SQLite C API alone.
+// Every row of two statements read column by column, as text, with the SQLite C API alone: the
+// whole rows, as a table walk reads them.
 double lecture_brute(sqlite3* db, const char* actes, const char* individus) {
   QElapsedTimer t;
   t.start();
@@ -54,13 +55,12 @@ double lecture_brute(sqlite3* db, const char* actes, const char* individus) {
 Mesure mesure(qint64 individus) {
   QTemporaryDir dossier;
   const QString racine = dossier.path() + QLatin1Char('/');
-  qputenv("LORVANE_DOSSIER", dossier.path().toUtf8());
   QDir().mkpath(racine + QStringLiteral("basevide"));
   QDir().mkpath(racine + QStringLiteral("bdd"));
   QString erreur;
   if (!demarrage::construit_base_vide(racine + QStringLiteral("basevide/releves.mdb"), demarrage::dossier_donnees(),
                                       &erreur) ||
-      !demarrage::prepare_dossier_programme(&erreur))
+      !demarrage::prepare_dossier_programme(fichiers::DossierProgramme(racine), &erreur))
     throw std::runtime_error(erreur.toStdString());
   generateur::ParametresBase p;
   p.nb_individus = individus;
@@ -88,9 +88,7 @@ Mesure mesure(qint64 individus) {
   sqlite3* db = m.base_en_cours->handle();
 
   // Each check as the user starts it: one user action with the wait window open.
-  r.lecture_coherence =
-      lecture_brute(db, "SELECT clef, typeacte, dateacte, jev, dateven FROM actes ORDER BY clef",
-                    "SELECT codacte, typindiv, datenais, datedeces, prenom, nom, ref FROM individus ORDER BY ref");
+  r.lecture_coherence = lecture_brute(db, "SELECT * FROM actes ORDER BY clef", "SELECT * FROM individus ORDER BY ref");
   t.restart();
   app.action([&] {
     demarrage::affiche_message(app, QStringLiteral("Contrôles de cohérence"), QString());
@@ -101,9 +99,7 @@ Mesure mesure(qint64 individus) {
   r.lignes_coherence = app.form<Fapercu>().Surface.lines().size();
   app.form<Fapercu>().Unload();
 
-  r.lecture_integrite = lecture_brute(db, "SELECT clef, comacte, typeacte, lieueven, notaire FROM actes ORDER BY clef",
-                                      "SELECT ref, codacte, typindiv, nom, prenom, sexe, domicile, lieunais, "
-                                      "lieudeces, origine, metier, parente FROM individus ORDER BY ref");
+  r.lecture_integrite = r.lecture_coherence;
   t.restart();
   app.action([&] { controles::integrite_preparation(app, m); });
   r.integrite = t.nsecsElapsed() / 1e9;

@@ -72,9 +72,9 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 2; ++i) {
       const QString dossier = racine + QStringLiteral("/demarrage%1/").arg(i);
       QDir().mkpath(dossier);
-      qputenv("LORVANE_DOSSIER", dossier.toUtf8());
       QString erreur;
-      if (!demarrage::prepare_dossier_programme(&erreur)) throw std::runtime_error(erreur.toStdString());
+      if (!demarrage::prepare_dossier_programme(fichiers::DossierProgramme(dossier), &erreur))
+        throw std::runtime_error(erreur.toStdString());
       const QString base = dossier + QStringLiteral("bdd/releves.mdb");
       const QString modele = dossier + QStringLiteral("basevide/releves.mdb");
       const QString gardee = racine + QStringLiteral("/genere_demarrage%1.mdb").arg(i);

@@ -35,13 +35,12 @@ struct Mesure {
 Mesure mesure(qint64 individus, int n) {
   QTemporaryDir dossier;
   const QString racine = dossier.path() + QLatin1Char('/');
-  qputenv("LORVANE_DOSSIER", dossier.path().toUtf8());
   QDir().mkpath(racine + QStringLiteral("basevide"));
   QDir().mkpath(racine + QStringLiteral("bdd"));
   QString erreur;
   if (!demarrage::construit_base_vide(racine + QStringLiteral("basevide/releves.mdb"), demarrage::dossier_donnees(),
                                       &erreur) ||
-      !demarrage::prepare_dossier_programme(&erreur))
+      !demarrage::prepare_dossier_programme(fichiers::DossierProgramme(racine), &erreur))
     throw std::runtime_error(erreur.toStdString());
   generateur::ParametresBase p;
   p.nb_individus = individus;

@@ -42,10 +42,10 @@ int main(int argc, char** argv) {
   QCoreApplication qapp(argc, argv);
   const qint64 personnes = argc > 1 ? QString::fromLocal8Bit(argv[1]).toLongLong() : 100000;
   QTemporaryDir dossier;
-  qputenv("LORVANE_DOSSIER", dossier.path().toUtf8());
   try {
     QString erreur;
-    if (!demarrage::prepare_dossier_programme(&erreur)) throw std::runtime_error(erreur.toStdString());
+    if (!demarrage::prepare_dossier_programme(fichiers::DossierProgramme(dossier.path()), &erreur))
+      throw std::runtime_error(erreur.toStdString());
     generateur::ParametresBase p;
     p.nb_individus = personnes;
     p.graine = 7;

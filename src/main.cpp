@@ -18,15 +18,18 @@ int main(int argc, char** argv) {
   ecran::Ecran ecran;
   ecran.lance(app);
 
+  // The program folder is read once, here, and passed to what needs it.
+  const fichiers::DossierProgramme dossier = fichiers::DossierProgramme::depuis_environnement();
+
   // No installer here: a missing or incomplete program folder is laid out at start.
   QString erreur;
-  if (!demarrage::prepare_dossier_programme(&erreur)) app.MsgBox(erreur, vbCritical);
+  if (!demarrage::prepare_dossier_programme(dossier, &erreur)) app.MsgBox(erreur, vbCritical);
 
   // The built-in PDF printer proposes its files in the program folder's export/.
-  Printers imprimantes(&app.dialogs(), fichiers::dossier_programme() + QStringLiteral("export/"));
+  Printers imprimantes(&app.dialogs(), dossier.racine() + QStringLiteral("export/"));
   app.setService<Printers>(&imprimantes);
 
-  ModulePartage module;
+  ModulePartage module(dossier);
   // Each subsystem registers its windows and fills module.liaisons, before the main menu is first
   // made (its buttons are enabled from those links).
   programme::enregistre_fenetres(app, module);

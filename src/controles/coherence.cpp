@@ -38,6 +38,16 @@ std::optional<double> annee_de(const QString& date) {
 
 }  // namespace
 
+int colonne(const Recordset& rs, const QString& nom) {
+  for (int i = 0; i < rs.fieldCount(); ++i)
+    if (rs.fieldName(i).compare(nom, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+bool ControleCoherence::progres_du(bool dernier) const {
+  return progres && (dernier || !progres_voulu || progres_voulu());
+}
+
 ControleCoherence::ControleCoherence(ModulePartage& m, PrintSurface& sortie, const QString& mode)
     : m_(m), sortie_(sortie), mode_(mode) {}
 
@@ -77,17 +87,21 @@ void ControleCoherence::passe_actes() {
     rs->close();
   }
   Recordset& actes = *m_.table_actes;
-  const double total = m_.compte_enregistrements(actes);
+  // Counted by the engine: the same number as a walk, without reading every row twice.
+  const double total = m_.compte_actes();
   if (total <= 0) return;
   const QString sur = QStringLiteral(" actes controlés sur ") + Str(total);
   m_.compteur = 0;
+  // Fields by position: a name looked up at every row costs more than the checks.
+  const int c_clef = colonne(actes, QStringLiteral("clef")), c_type = colonne(actes, QStringLiteral("typeacte")),
+            c_date = colonne(actes, QStringLiteral("dateacte")), c_jev = colonne(actes, QStringLiteral("jev")),
+            c_dateven = colonne(actes, QStringLiteral("dateven"));
   for (actes.moveFirst(); !actes.eof(); actes.moveNext()) {
-    const QString clef = actes.text(QStringLiteral("clef"));
-    const ActeNomme acte{actes.text(QStringLiteral("typeacte")), actes.text(QStringLiteral("dateacte"))};
+    const QString clef = actes.field(c_clef).toString();
+    const ActeNomme acte{actes.field(c_type).toString(), actes.field(c_date).toString()};
     actes_.insert(clef, acte);
-    const QString debut = debut_ligne(acte);
 
-    const Value jev = actes.field(QStringLiteral("jev"));
+    const Value jev = actes.field(c_jev);
     if (!jev.isNull() && jev.isNumeric()) {
       const double j = jev.toDouble();
       QString fin;
@@ -96,8 +110,8 @@ void ControleCoherence::passe_actes() {
       else if (j > 100 && j != 999999)
         fin = QStringLiteral(" jours avant l'enregistrement de l'acte  ");
       if (!fin.isEmpty())
-        ecrit(debut + phrase_evenement(acte.typeacte) + Str(std::fabs(j)) + fin +
-              actes.text(QStringLiteral("dateven")));
+        ecrit(debut_ligne(acte) + phrase_evenement(acte.typeacte) + Str(std::fabs(j)) + fin +
+              actes.field(c_dateven).toString());
     }
 
     m_.validite = QStringLiteral("O");
@@ -105,17 +119,17 @@ void ControleCoherence::passe_actes() {
 
     if (const auto annee = annee_de(acte.dateacte)) {
       if (*annee < 1500)
-        ecrit(debut + QStringLiteral(":    La date de l'acte est inférieure à 1500   ") + acte.dateacte);
+        ecrit(debut_ligne(acte) + QStringLiteral(":    La date de l'acte est inférieure à 1500   ") + acte.dateacte);
       else if (*annee > 2012)
-        ecrit(debut + QStringLiteral(":    La date de l'acte est supérieure à 2000   ") + acte.dateacte);
+        ecrit(debut_ligne(acte) + QStringLiteral(":    La date de l'acte est supérieure à 2000   ") + acte.dateacte);
     }
 
     // Comment acts have no persons.
     if (domaine::famille_type_acte(acte.typeacte) != domaine::famille_au && !avec_individus.contains(clef))
-      ecrit(debut + QStringLiteral(":    Acte sans individus"));
+      ecrit(debut_ligne(acte) + QStringLiteral(":    Acte sans individus"));
 
     m_.compteur += 1;
-    if (progres) progres(Str(m_.compteur) + sur);
+    if (progres_du(m_.compteur >= total)) progres(Str(m_.compteur) + sur);
   }
 }
 
@@ -141,20 +155,22 @@ std::optional<QDate> ControleCoherence::jour_epoux(const QString& texte) {
 void ControleCoherence::passe_individus() {
   m_.compteur = 0;
   Recordset& ind = *m_.table_individus;
-  const double total = m_.compte_enregistrements(ind);
+  const double total = m_.nb_enregistrements =
+      m_.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM individus")).toDouble();
   if (total <= 0) return;
   const QString sur = QStringLiteral(" individus controlés sur ") + Str(total);
+  const int c_codacte = colonne(ind, QStringLiteral("codacte")), c_nais = colonne(ind, QStringLiteral("datenais")),
+            c_deces = colonne(ind, QStringLiteral("datedeces")), c_role = colonne(ind, QStringLiteral("Typindiv"));
   for (ind.moveFirst(); !ind.eof(); ind.moveNext()) {
-    const QString codacte = ind.text(QStringLiteral("codacte"));
-    const QString datenais = ind.text(QStringLiteral("datenais"));
-    const QString datedeces = ind.text(QStringLiteral("datedeces"));
-    const qint64 role = ind.field(QStringLiteral("Typindiv")).toLong();
+    const QString codacte = ind.field(c_codacte).toString();
+    const QString datenais = ind.field(c_nais).toString();
+    const QString datedeces = ind.field(c_deces).toString();
+    const qint64 role = ind.field(c_role).toLong();
     const auto it = actes_.constFind(codacte);
     const bool trouve = it != actes_.constEnd();
     // A person without act names its key's type letter and no date.
     const ActeNomme acte = trouve ? *it : ActeNomme{Mid(codacte, 7, 1), QString()};
-    const bool mariage = Mid(codacte, 7, 1) == QLatin1String("M");
-    const std::optional<QDate> jour_acte = trouve ? jour_calendrier(acte.dateacte) : std::nullopt;
+    const bool mariage = codacte.size() >= 7 && codacte.at(6) == QLatin1Char('M');
 
     m_.validite = QStringLiteral("O");
     if ((role == domaine::epoux || role == domaine::epouse) && (!datenais.isEmpty() || !datedeces.isEmpty())) {
@@ -162,6 +178,7 @@ void ControleCoherence::passe_individus() {
       if (mariage && m_.validite == QLatin1String("O") && !datenais.isEmpty() && trouve) {
         // Days that cannot be counted (an impossible act date, 29/02/1700) give no comparison.
         const auto naissance = jour_epoux(datenais);
+        const auto jour_acte = jour_calendrier(acte.dateacte);
         if (naissance && jour_acte) {
           const qint64 age = naissance->daysTo(*jour_acte);
           if (age < 0)
@@ -176,6 +193,7 @@ void ControleCoherence::passe_individus() {
       if (mariage && m_.validite == QLatin1String("O") && !datedeces.isEmpty() && trouve) {
         const bool gregorien = IsNumeric(Mid(datedeces, 4, 2));
         const auto deces = jour_epoux(datedeces);
+        const auto jour_acte = jour_calendrier(acte.dateacte);
         if (deces && jour_acte && jour_acte->daysTo(*deces) < 0)
           ecrit(debut_ligne(acte) +
                 (gregorien ? QStringLiteral(":    L'âge d'un des époux est négatif. Il est décédé avant son mariage ")
@@ -207,7 +225,7 @@ void ControleCoherence::passe_individus() {
             QStringLiteral(" n'est rattaché à aucun acte."));
 
     m_.compteur += 1;
-    if (progres) progres(Str(m_.compteur) + sur);
+    if (progres_du(m_.compteur >= total)) progres(Str(m_.compteur) + sur);
   }
 }
 

@@ -10,8 +10,12 @@
 
 class ModulePartage;
 class PrintSurface;
+class Recordset;
 
 namespace controles {
+
+// The position of a column of a recordset (name without regard to case), -1 when absent.
+int colonne(const Recordset& rs, const QString& nom);
 
 class ControleCoherence {
  public:
@@ -20,6 +24,9 @@ class ControleCoherence {
   // Receives each progress text (" 12 actes controlés sur  40"); the caller shows it and lets
   // the screen live.
   std::function<void(const QString&)> progres;
+  // Whether a progress text is wanted now (the caller's clock); unset: after every row. The last
+  // row of each pass always gives its text.
+  std::function<bool()> progres_voulu;
 
   // Both passes; returns the final message.
   QString execute();
@@ -30,6 +37,7 @@ class ControleCoherence {
   static const QString message_anomalies;
 
  private:
+  bool progres_du(bool dernier) const;
   void passe_actes();
   void passe_individus();
   void ecrit(const QString& ligne);

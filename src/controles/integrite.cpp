@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QSet>
 
+#include "controles/coherence.h"
 #include "demarrage/domaine.h"
 #include "demarrage/module.h"
 #include "plateforme/donnees/recordset.h"
@@ -19,18 +20,12 @@ const QString message_deux_communes = QStringLiteral(
     "fini vos impressions. Désolé!!!");
 
 bool deux_communes(ModulePartage& m) {
-  Recordset& actes = *m.table_actes;
-  if (m.compte_enregistrements(actes) <= 0) return false;
-  actes.moveFirst();
-  const Value premiere = actes.field(QStringLiteral("comacte"));
-  // A missing commune compares with nothing.
+  if (m.compte_actes() <= 0) return false;
+  // The first act in key order names the commune; a missing commune compares with nothing.
+  const Value premiere = m.table_actes->field(QStringLiteral("comacte"));
   if (premiere.isNull()) return false;
-  const QString code = premiere.toString();
-  for (; !actes.eof(); actes.moveNext()) {
-    const Value c = actes.field(QStringLiteral("comacte"));
-    if (!c.isNull() && c.toString() != code) return true;
-  }
-  return false;
+  return m.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM actes WHERE comacte <> ?"), {premiere}).toLong() >
+         0;
 }
 
 namespace {
@@ -114,58 +109,66 @@ long long ControleIntegrite::execute() {
   const QHash<qint64, QString> parentes = libelles(*m_.table_parente);
 
   Recordset& ind = *m_.table_individus;
+  // Fields by position: a name looked up at every row costs more than the checks.
+  const int c_ref = colonne(ind, QStringLiteral("ref")), c_nom = colonne(ind, QStringLiteral("Nom")),
+            c_prenom = colonne(ind, QStringLiteral("Prenom")), c_metier = colonne(ind, QStringLiteral("metier")),
+            c_parente = colonne(ind, QStringLiteral("parente")), c_codacte = colonne(ind, QStringLiteral("codacte")),
+            c_role = colonne(ind, QStringLiteral("Typindiv")), c_sexe = colonne(ind, QStringLiteral("Sexe"));
+  int c_lieux[4];
+  for (int i = 0; i < 4; ++i) c_lieux[i] = colonne(ind, QString::fromLatin1(textes_lieux[i].champ));
+  const double total = m_.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM individus")).toDouble();
   for (ind.moveFirst(); !ind.eof(); ind.moveNext()) {
-    const QString ref = ind.text(QStringLiteral("ref"));
-    QString nom = ind.text(QStringLiteral("Nom"));
-    const int p = InStr(nom, QStringLiteral("...("));
+    const QString ref = ind.field(c_ref).toString();
+    QString nom = ind.field(c_nom).toString();
+    const int p = nom.contains(QLatin1String("...(")) ? InStr(nom, QStringLiteral("...(")) : 0;
     if (p >= 1) {
       nom = UCase(Left(nom, p)) + LCase(Mid(nom, p + 1));
       ind.edit();
-      ind.setField(QStringLiteral("Nom"), Value(nom));
+      ind.setField(c_nom, Value(nom));
       ind.update();
     }
-    const QString prenom = ind.text(QStringLiteral("Prenom"));
-    const QString premiere = ref + QStringLiteral("  ") + nom + QStringLiteral(" ") + prenom;
+    const QString prenom = ind.field(c_prenom).toString();
+    // The first part of a line, made only when a line is written.
+    auto premiere = [&] { return ref + QStringLiteral("  ") + nom + QStringLiteral(" ") + prenom; };
 
-    for (const TextesLieu& t : textes_lieux) {
-      const auto code = code_de(ind.field(QString::fromLatin1(t.champ)));
+    for (int i = 0; i < 4; ++i) {
+      const TextesLieu& t = textes_lieux[i];
+      const auto code = code_de(ind.field(c_lieux[i]));
       if (!code) continue;
-      const QString c = QString::number(*code);
       const auto it = lieux.constFind(*code);
       if (it == lieux.constEnd()) {
-        ligne(premiere, c + t.inexistant);
+        ligne(premiere(), QString::number(*code) + t.inexistant);
         continue;
       }
-      if (LCase(it->libelle) == QLatin1String("libre")) ligne(premiere, c + t.libre + it->libelle);
-      if (!it->commune_connue) ligne(premiere, c + t.commune);
+      if (LCase(it->libelle) == QLatin1String("libre"))
+        ligne(premiere(), QString::number(*code) + t.libre + it->libelle);
+      if (!it->commune_connue) ligne(premiere(), QString::number(*code) + t.commune);
     }
-    if (const auto code = code_de(ind.field(QStringLiteral("metier")))) {
-      const QString c = QString::number(*code);
+    if (const auto code = code_de(ind.field(c_metier))) {
       const auto it = metiers.constFind(*code);
       if (it == metiers.constEnd())
-        ligne(premiere, c + QStringLiteral(" code metier inexistant dans la table metier"));
+        ligne(premiere(), QString::number(*code) + QStringLiteral(" code metier inexistant dans la table metier"));
       else if (LCase(Left(*it, 5)) == QLatin1String("libre"))
-        ligne(premiere, c + QStringLiteral(" libelle metier = ") + *it);
+        ligne(premiere(), QString::number(*code) + QStringLiteral(" libelle metier = ") + *it);
     }
-    if (const auto code = code_de(ind.field(QStringLiteral("parente")))) {
-      const QString c = QString::number(*code);
+    if (const auto code = code_de(ind.field(c_parente))) {
       const auto it = parentes.constFind(*code);
       if (it == parentes.constEnd())
-        ligne(premiere, c + QStringLiteral(" code parenté inexistant dans la table parenté"));
+        ligne(premiere(), QString::number(*code) + QStringLiteral(" code parenté inexistant dans la table parenté"));
       else if (LCase(Left(*it, 5)) == QLatin1String("libre"))
-        ligne(premiere, c + QStringLiteral(" libelle parenté = ") + *it);
+        ligne(premiere(), QString::number(*code) + QStringLiteral(" libelle parenté = ") + *it);
     }
-    const Value codacte = ind.field(QStringLiteral("codacte"));
-    const QString debut_cle = ref + QStringLiteral("  ") + codacte.toString() + QStringLiteral(" ") + prenom;
+    const Value codacte = ind.field(c_codacte);
+    auto debut_cle = [&] { return ref + QStringLiteral("  ") + codacte.toString() + QStringLiteral(" ") + prenom; };
     if (!codacte.isNull() && codacte.toString() != Left(ref, 15))
-      ligne(debut_cle, QStringLiteral(" Référence de l'acte différente de celle des individus"));
-    const Value role = ind.field(QStringLiteral("Typindiv"));
+      ligne(debut_cle(), QStringLiteral(" Référence de l'acte différente de celle des individus"));
+    const Value role = ind.field(c_role);
     if (!role.isNull() && (role.toLong() == domaine::enfant || role.toLong() == domaine::decede) &&
-        ind.field(QStringLiteral("Sexe")).isEmpty())
-      ligne(debut_cle, QStringLiteral(" Pas de sexe pour cet individu!!"));
+        ind.field(c_sexe).isEmpty())
+      ligne(debut_cle(), QStringLiteral(" Pas de sexe pour cet individu!!"));
 
     m_.compteur += 1;
-    if (progres)
+    if (progres && (m_.compteur >= total || !progres_voulu || progres_voulu()))
       progres(Str(m_.compteur) + QStringLiteral(" Enregistrements vérifiés!! dont ") +
               Str(static_cast<qint64>(anomalies_)) + QStringLiteral(" anomalies contatée(s)"));
   }

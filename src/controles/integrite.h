@@ -20,6 +20,9 @@ class ControleIntegrite {
   ControleIntegrite(ModulePartage& m, PrintSurface& sortie);
   // Receives each progress text of the person pass.
   std::function<void(const QString&)> progres;
+  // Whether a progress text is wanted now (the caller's clock); unset: after every person. The
+  // last person always gives its text.
+  std::function<bool()> progres_voulu;
   // Both passes; returns the number of anomalies (lines written).
   long long execute();
   // The final message for a number of anomalies.

@@ -22,29 +22,21 @@ namespace controles {
 
 namespace {
 
-// The progress texts of a long pass go to the wait window; on a big base the screen is given
-// a turn a few times a second rather than at every row, and the last text always shows.
+// The progress texts of a long pass go to the wait window; on a big base the screen is given a
+// turn a few times a second rather than at every row.
 class Progression {
  public:
-  explicit Progression(Application& app) : app_(app) { montre_.start(); }
-  void operator()(const QString& texte) {
-    dernier_ = texte;
-    attente_ = true;
-    if (premier_ || montre_.elapsed() >= 100) termine();
-  }
-  void termine() {
-    if (!attente_) return;
-    attente_ = premier_ = false;
-    app_.form<Fmess>().message.setText(dernier_);
+  explicit Progression(Application& app) : app_(app) {}
+  bool voulue() { return !horloge_.isValid() || horloge_.elapsed() >= 100; }
+  void montre(const QString& texte) {
+    app_.form<Fmess>().message.setText(texte);
     app_.doEvents();
-    montre_.restart();
+    horloge_.start();
   }
 
  private:
   Application& app_;
-  QElapsedTimer montre_;
-  QString dernier_;
-  bool attente_ = false, premier_ = true;
+  QElapsedTimer horloge_;
 };
 
 const QString kReponseRefusee = QStringLiteral("N'avais-je pas précisé A ou I exclusivement?? C'est malheureux!!");
@@ -60,9 +52,9 @@ void controle_coherence(Application& app, ModulePartage& m, PrintSurface& sortie
   attente.setWidth(3000);
   ControleCoherence rapport(m, sortie, mode);
   Progression progression(app);
-  rapport.progres = [&progression](const QString& t) { progression(t); };
+  rapport.progres = [&progression](const QString& t) { progression.montre(t); };
+  rapport.progres_voulu = [&progression] { return progression.voulue(); };
   const QString fin = rapport.execute();
-  progression.termine();
   app.MsgBox(fin, vbInformation);
 }
 
@@ -107,7 +99,7 @@ void integrite_preparation(Application& app, ModulePartage& m) {
     app.MsgBox(message_deux_communes, vbInformation);
     return;
   }
-  if (m.compte_enregistrements(m.table_actes) == 0) {
+  if (m.compte_actes() == 0) {
     app.MsgBox(QStringLiteral("Contrôle d'intégrité de quoi??!! Aucune commune n'est chargé!! Bref je passe!!"),
                vbInformation);
     return;
@@ -121,9 +113,9 @@ void integrite_preparation(Application& app, ModulePartage& m) {
   try {
     ControleIntegrite controle(m, f.Surface);
     Progression progression(app);
-    controle.progres = [&progression](const QString& t) { progression(t); };
+    controle.progres = [&progression](const QString& t) { progression.montre(t); };
+    controle.progres_voulu = [&progression] { return progression.voulue(); };
     const long long n = controle.execute();
-    progression.termine();
     app.MsgBox(ControleIntegrite::message_final(n), vbInformation);
     // Every shared recordset sees the re-cased names; the base itself stays open in the unit of work.
     m.ouvre_recordsets();

@@ -37,6 +37,8 @@ void relie_unites_de_travail(Application& app) {
 
 void enregistre_fenetres(Application& app, ModulePartage& m) {
   app.setService<ModulePartage>(&m);
+  // Paths written the platform's way ("C:\lorvane\sauve\") in the windows' folder lists.
+  app.setService<fichiers::DossierProgramme>(&m.dossier);
   ModulePartage* pm = &m;
   Application* pa = &app;
   app.registerForm<Fprinc>([pa, pm] { return std::make_unique<Fprinc>(*pa, *pm); });

@@ -188,7 +188,7 @@ Fmenu::Fmenu(Application& app, ModulePartage& m) : Form(app, QStringLiteral("Fme
 
 void Fmenu::Form_Load() {
   demarrage::centre_fenetre(*this, 10005, 16095);
-  // The program folder is fixed when the module is made (LORVANE_DOSSIER or ~/lorvane/).
+  // The program folder is fixed when the module is made: the program reads it once at start.
   try {
     m_.ouvre_base_releves();
   } catch (const DbError& e) {

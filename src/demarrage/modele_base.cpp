@@ -362,8 +362,8 @@ QStringList dossiers_programme() {
           QStringLiteral("source"), QStringLiteral("destination"), QStringLiteral("doc")};
 }
 
-bool prepare_dossier_programme(QString* erreur) {
-  const QString racine = fichiers::dossier_programme();
+bool prepare_dossier_programme(const fichiers::DossierProgramme& dossier, QString* erreur) {
+  const QString& racine = dossier.racine();
   auto rate = [&](const QString& m) {
     if (erreur) *erreur = m;
     return false;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "plateforme/donnees/database.h"
+#include "plateforme/fichiers/fichiers.h"
 
 namespace demarrage {
 
@@ -66,10 +67,10 @@ bool construit_base_vide(const QString& fichier, const QString& donnees = dossie
 // The folders of the program folder (relative names, without separator).
 QStringList dossiers_programme();
 
-// Lays out a missing or incomplete program folder (fichiers::dossier_programme()): every folder
+// Lays out a missing or incomplete program folder: every folder
 // of dossiers_programme(), basevide/releves.mdb built when missing, bdd/Rprenom.csv copied when
 // missing. Nothing present is touched. Returns false with a French message in `erreur` when
 // something could not be made.
-bool prepare_dossier_programme(QString* erreur = nullptr);
+bool prepare_dossier_programme(const fichiers::DossierProgramme& dossier, QString* erreur = nullptr);
 
 }  // namespace demarrage

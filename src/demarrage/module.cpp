@@ -57,9 +57,8 @@ void ferme(RecordsetPtr& rs) {
 
 }  // namespace
 
-ModulePartage::ModulePartage(const QString& dossier)
-    : dossier_programme(dossier.isEmpty() ? fichiers::dossier_programme() : dossier) {
-  if (!dossier_programme.endsWith(QLatin1Char('/'))) dossier_programme += QLatin1Char('/');
+ModulePartage::ModulePartage(const fichiers::DossierProgramme& dossier)
+    : dossier(dossier), dossier_programme(dossier.racine()) {
   fixe_messages();
 }
 

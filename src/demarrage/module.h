@@ -13,13 +13,15 @@
 #include "plateforme/donnees/database.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/donnees/unit_of_work.h"
+#include "plateforme/fichiers/fichiers.h"
 
 class Application;
 
 class ModulePartage {
  public:
-  // `dossier`: the program folder with its closing separator; empty takes fichiers::dossier_programme().
-  explicit ModulePartage(const QString& dossier = QString());
+  // `dossier`: the program folder, made once by the program (or by a test, a folder of its own).
+  explicit ModulePartage(const fichiers::DossierProgramme& dossier);
+  explicit ModulePartage(const QString& dossier) : ModulePartage(fichiers::DossierProgramme(dossier)) {}
   ~ModulePartage();
   ModulePartage(const ModulePartage&) = delete;
   ModulePartage& operator=(const ModulePartage&) = delete;
@@ -69,6 +71,7 @@ class ModulePartage {
   RecordsetPtr individus_acte, actes_defilement;
 
   // ---- Module variables ----
+  fichiers::DossierProgramme dossier;        // the program folder, as the program made it
   QString dossier_programme;                 // program folder, closing separator included
   double nb_enregistrements = 0;             // left by compte_enregistrements
   QString validite = QStringLiteral("O");    // shared "O"/"N" result flag

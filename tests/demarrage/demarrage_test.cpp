@@ -14,7 +14,7 @@ qint64 compte(Database& b, const QString& sql, const Params& p = {}) { return b.
 TEST(Demarrage, DossierVideModeUtilisateur) {
   Banc b(false);
   QString erreur;
-  ASSERT_TRUE(demarrage::prepare_dossier_programme(&erreur)) << erreur.toStdString();
+  ASSERT_TRUE(demarrage::prepare_dossier_programme(b.dossier.programme(), &erreur)) << erreur.toStdString();
   b.demarre();
   EXPECT_TRUE(QFile::exists(b.dossier(QStringLiteral("bdd/releves.mdb"))));
   Fmenu& f = b.menu();

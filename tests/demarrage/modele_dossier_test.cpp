@@ -31,7 +31,7 @@ TEST(ModeleDossier, DossierVideEstInstalle) {
   DossierTemporaire d;
   QDir(d.chemin()).removeRecursively();  // not even the program folder
   QString erreur;
-  ASSERT_TRUE(prepare_dossier_programme(&erreur)) << erreur.toStdString();
+  ASSERT_TRUE(prepare_dossier_programme(d.programme(), &erreur)) << erreur.toStdString();
 
   for (const char* sous : {"bdd", "bdd-gen", "basevide", "sauve", "export", "import", "source", "destination", "doc"})
     EXPECT_TRUE(QFileInfo(d(sous)).isDir()) << sous;
@@ -69,7 +69,7 @@ TEST(ModeleDossier, DossierIncompletEstComplete) {
   QDir(d.chemin()).mkdir("import");
 
   QString erreur;
-  ASSERT_TRUE(prepare_dossier_programme(&erreur)) << erreur.toStdString();
+  ASSERT_TRUE(prepare_dossier_programme(d.programme(), &erreur)) << erreur.toStdString();
   for (const QString& sous : dossiers_programme()) EXPECT_TRUE(QFileInfo(d(sous)).isDir()) << sous.toStdString();
   EXPECT_EQ(lit(d("basevide/releves.mdb")), QByteArray("modele existant"));
   EXPECT_EQ(lit(d("bdd/Rprenom.csv")), QByteArray("\"Zo\xE9\";\"F\"\r\n"));
@@ -79,7 +79,7 @@ TEST(ModeleDossier, DossierIncompletEstComplete) {
 
   // A second pass on a complete folder changes nothing.
   QFile::remove(d("bdd/Rprenom.csv"));
-  ASSERT_TRUE(prepare_dossier_programme(&erreur)) << erreur.toStdString();
+  ASSERT_TRUE(prepare_dossier_programme(d.programme(), &erreur)) << erreur.toStdString();
   EXPECT_EQ(lit(d("bdd/Rprenom.csv")), lit(dossier_donnees() + "/Rprenom.csv"));
   EXPECT_EQ(lit(d("basevide/releves.mdb")), QByteArray("modele existant"));
 }
@@ -89,6 +89,6 @@ TEST(ModeleDossier, DossierImpossibleEstSignale) {
   DossierTemporaire d;
   pose(d("bdd"), "un fichier à la place du dossier");
   QString erreur;
-  EXPECT_FALSE(prepare_dossier_programme(&erreur));
+  EXPECT_FALSE(prepare_dossier_programme(d.programme(), &erreur));
   EXPECT_TRUE(erreur.contains("bdd")) << erreur.toStdString();
 }

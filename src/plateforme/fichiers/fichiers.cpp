@@ -54,7 +54,7 @@ QByteArray encode_cp1252(const QString& texte) {
   return r;
 }
 
-// "c:\lorvane\..." as the Parts write the program folder, in any letter case.
+// "c:\lorvane\..." as the program has always written its folder, in any letter case.
 bool ecrit_dossier_historique(const QString& p, qsizetype* longueur) {
   static const QRegularExpression re(QStringLiteral("^[A-Za-z]:/lorvane(/|$)"),
                                      QRegularExpression::CaseInsensitiveOption);
@@ -91,26 +91,24 @@ QString compose(const QString& dossier, const QString& nom) {
   return dossier.endsWith(barre) ? dossier + nom : dossier + barre + nom;
 }
 
-}  // namespace
-
-QString dossier_programme() {
-  QString d = qEnvironmentVariable("LORVANE_DOSSIER");
-  if (d.isEmpty()) d = QDir::homePath() + QStringLiteral("/lorvane/");
+// A folder as an absolute path with its closing separator.
+QString absolu(QString d) {
   d.replace(QLatin1Char('\\'), barre);
-  if (QDir::isRelativePath(d)) d = QDir::current().absoluteFilePath(d);  // fixed once for every later path
+  if (QDir::isRelativePath(d)) d = QDir::current().absoluteFilePath(d);
   if (!d.endsWith(barre)) d.append(barre);
   return d;
 }
 
-QString chemin(const QString& p) {
+// `racine` is the program folder, or empty for a path outside it.
+QString resout(const QString& racine, const QString& p) {
   QString t = p;
   t.replace(QLatin1Char('\\'), barre);
   const bool dossier_final = t.endsWith(barre);
   qsizetype lg = 0;
-  if (ecrit_dossier_historique(t, &lg))
-    t = dossier_programme() + t.mid(lg);
+  if (!racine.isEmpty() && ecrit_dossier_historique(t, &lg))
+    t = racine + t.mid(lg);
   else if (!QDir::isAbsolutePath(t))
-    t = dossier_programme() + t;
+    t = (racine.isEmpty() ? absolu(QDir::currentPath()) : racine) + t;
   t = QDir::cleanPath(t);
   if (QFileInfo::exists(t)) return dossier_final && !t.endsWith(barre) ? t + barre : t;
 
@@ -133,6 +131,22 @@ QString chemin(const QString& p) {
   if (dossier_final && !courant.endsWith(barre)) courant.append(barre);
   return courant;
 }
+
+}  // namespace
+
+QString chemin(const QString& p) { return resout(QString(), p); }
+
+DossierProgramme::DossierProgramme(const QString& dossier) : racine_(absolu(dossier)) {}
+
+DossierProgramme DossierProgramme::depuis_variable(const QString& valeur) {
+  return DossierProgramme(valeur.isEmpty() ? QDir::homePath() + QStringLiteral("/lorvane/") : valeur);
+}
+
+DossierProgramme DossierProgramme::depuis_environnement() {
+  return depuis_variable(qEnvironmentVariable("LORVANE_DOSSIER"));
+}
+
+QString DossierProgramme::chemin(const QString& p) const { return resout(racine_, p); }
 
 bool existe(const QString& p) { return QFileInfo(chemin(p)).isFile(); }
 bool dossier_existe(const QString& p) { return QFileInfo(chemin(p)).isDir(); }

@@ -9,13 +9,34 @@
 
 namespace fichiers {
 
-// The program folder: $LORVANE_DOSSIER, else ~/lorvane/; always ends with '/'.
-QString dossier_programme();
-
 // Turns a path written the platform's way ("bdd\releves.mdb", or a full path) into a local path;
-// a relative path is taken under the program folder. Backslashes become slashes, and each
-// component that does not exist under its exact name is looked up without regard to case.
+// a relative path is taken from the current folder (paths under the program folder go through
+// DossierProgramme::chemin). Backslashes become slashes, and each component that does not exist
+// under its exact name is looked up without regard to case.
 QString chemin(const QString& p);
+
+// The program folder, where every file of the program lives. The program makes it once at start
+// and passes it to what needs it; nothing reads the environment afterwards.
+class DossierProgramme {
+ public:
+  // A folder as written: backslashes or slashes, relative to the current folder or absolute,
+  // with or without its closing separator.
+  explicit DossierProgramme(const QString& dossier);
+  // The folder named by the value of the variable LORVANE_DOSSIER; an empty value names
+  // ~/lorvane/.
+  static DossierProgramme depuis_variable(const QString& valeur);
+  // Reads LORVANE_DOSSIER: the program's main calls it once.
+  static DossierProgramme depuis_environnement();
+
+  // Absolute, with its closing '/'.
+  const QString& racine() const { return racine_; }
+  // A path as the program writes it, under this folder: relative ("bdd\releves.mdb"), under the
+  // historical folder ("C:\lorvane\sauve\") or absolute; then as fichiers::chemin.
+  QString chemin(const QString& p) const;
+
+ private:
+  QString racine_;
+};
 
 bool existe(const QString& p);  // a file (not a folder)
 bool dossier_existe(const QString& p);

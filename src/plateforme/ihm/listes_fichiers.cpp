@@ -8,10 +8,12 @@
 
 namespace {
 
-// Paths come written the platform's way too ("C:\lorvane\sauve\", names in any case); a folder
-// path keeps no closing slash.
-QString folderPath(const QString& p) {
+// Paths come written the platform's way too ("C:\lorvane\sauve\", names in any case), taken
+// under the application's program folder when it has one; a folder path keeps no closing slash.
+QString folderPath(const Application& app, const QString& p) {
   if (p.isEmpty()) return p;
+  if (app.hasService<fichiers::DossierProgramme>())
+    return QDir::cleanPath(app.service<fichiers::DossierProgramme>().chemin(p));
   return QDir::cleanPath(fichiers::chemin(p));
 }
 
@@ -25,7 +27,7 @@ void DriveListBox::setDrive(const QString& d) {
 }
 
 void DirListBox::setPath(const QString& p) {
-  const QString n = folderPath(p);
+  const QString n = folderPath(app(), p);
   if (n == path_) return;
   path_ = n;
   changed(Prop::Path);
@@ -51,7 +53,7 @@ void DirListBox::userOpen(const QString& folder) {
 }
 
 void FileListBox::setPath(const QString& p) {
-  const QString n = folderPath(p);
+  const QString n = folderPath(app(), p);
   if (n == path_) return;
   path_ = n;
   changed(Prop::Path);

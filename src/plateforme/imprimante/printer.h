@@ -102,6 +102,7 @@ class Printer : public PrintSurface {
 // The installed printers and the current one.
 class Printers {
  public:
+  // `pdfFolder`: where the built-in PDF printer proposes its files (empty: the current folder).
   explicit Printers(DialogService* dialogs = nullptr, const QString& pdfFolder = QString());
   // Device names: the system's printers and the built-in "PDFCreator".
   QStringList names() const;

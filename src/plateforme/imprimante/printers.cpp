@@ -19,14 +19,6 @@ class AucuneImprimante : public RecordingBackend {
   bool startDoc(const QString&) override { return false; }
 };
 
-// The program folder, read as the file layer reads it, when the caller gave no folder.
-QString dossierParDefaut() {
-  QString d = qEnvironmentVariable("LORVANE_DOSSIER");
-  if (d.isEmpty()) d = QDir::homePath() + QStringLiteral("/lorvane");
-  if (!d.endsWith(QLatin1Char('/'))) d += QLatin1Char('/');
-  return d + QStringLiteral("pdf/");
-}
-
 // A file name made from the document's title and the time: "Relevé 1790_20261214_051502.pdf".
 QString nomPropose(const QString& titre) {
   static const QRegularExpression interdits(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
@@ -41,7 +33,7 @@ QString nomPropose(const QString& titre) {
 }  // namespace
 
 Printers::Printers(DialogService* dialogs, const QString& pdfFolder) : dialogs_(dialogs), pdfFolder_(pdfFolder) {
-  if (pdfFolder_.isEmpty()) pdfFolder_ = dossierParDefaut();
+  if (pdfFolder_.isEmpty()) pdfFolder_ = QDir::currentPath();
   if (!pdfFolder_.endsWith(QLatin1Char('/'))) pdfFolder_ += QLatin1Char('/');
   for (const QString& nom : QPrinterInfo::availablePrinterNames()) {
     add(nom, [nom] { return std::make_unique<SystemPrinterBackend>(QPrinterInfo::printerInfo(nom)); });

@@ -87,8 +87,8 @@ TEST_F(Schema, CopieDUneBaseOuverteEtCompactage) {
   personne("B", "b");
   db->commit();
   db->compactTo(dossier("compacte.mdb"));
-  db->compactTo(dossier("compacte.mdb"));    // replaces the earlier file
-  auto copie = Database::open("COPIE.MDB");  // under the program folder, name without regard to case
+  db->compactTo(dossier("compacte.mdb"));             // replaces the earlier file
+  auto copie = Database::open(dossier("COPIE.MDB"));  // name without regard to case
   EXPECT_EQ(copie->scalar("SELECT Count(*) FROM individus").toLong(), 1);
   EXPECT_EQ(copie->scalar("SELECT Nom FROM individus WHERE Nom = 'ÉRIC'").toString(), "Éric");
   auto compacte = Database::open(dossier("compacte.mdb"));

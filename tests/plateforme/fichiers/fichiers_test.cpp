@@ -27,17 +27,17 @@ QByteArray lit(const QString& p) {
 
 TEST(DossierProgramme, VariableEtSeparateurFinal) {
   DossierTemporaire d;
-  EXPECT_EQ(dossier_programme(), d.chemin());
-  qputenv("LORVANE_DOSSIER", QDir::cleanPath(d.chemin()).toUtf8());  // without the closing '/'
-  EXPECT_EQ(dossier_programme(), d.chemin());
-  qputenv("LORVANE_DOSSIER", "relatif");
-  EXPECT_EQ(dossier_programme(), QDir::currentPath() + "/relatif/");
-  qunsetenv("LORVANE_DOSSIER");
-  EXPECT_EQ(dossier_programme(), QDir::homePath() + "/lorvane/");
+  EXPECT_EQ(DossierProgramme::depuis_variable(d.chemin()).racine(), d.chemin());
+  EXPECT_EQ(DossierProgramme::depuis_variable(QDir::cleanPath(d.chemin())).racine(),
+            d.chemin());  // without the closing '/'
+  EXPECT_EQ(DossierProgramme::depuis_variable("relatif").racine(), QDir::currentPath() + "/relatif/");
+  EXPECT_EQ(DossierProgramme::depuis_variable("").racine(), QDir::homePath() + "/lorvane/");
 }
 
 TEST(Chemins, BarresInversesEtCasse) {
   DossierTemporaire d;
+  // Paths as the program writes them, under its folder.
+  const auto p = [&d](const QString& x) { return d.programme().chemin(x); };
   pose(d("bdd/releves.mdb"), "x");
   pose(d("bdd-gen/Creuse.mdb"), "x");
   pose(d("import/TECHNIQUE.CSV"), "x");
@@ -58,58 +58,75 @@ TEST(Chemins, BarresInversesEtCasse) {
       {"sauve\\", d("sauve/")},
       {"bdd\\..\\bdd\\releves.mdb", d("bdd/releves.mdb")},
   };
-  for (const auto& c : cas) EXPECT_EQ(chemin(c.ecrit), c.attendu) << c.ecrit.toStdString();
+  for (const auto& c : cas) EXPECT_EQ(p(c.ecrit), c.attendu) << c.ecrit.toStdString();
+}
+
+// Without the program folder, a full path is still looked up without regard to case, and a
+// relative one is taken from the current folder.
+TEST(Chemins, HorsDuDossierProgramme) {
+  DossierTemporaire d;
+  pose(d("bdd/releves.mdb"), "x");
+  EXPECT_EQ(chemin(d.chemin() + "BDD\\Releves.MDB"), d("bdd/releves.mdb"));
+  EXPECT_EQ(chemin("bdd\\x.mdb"), QDir::currentPath() + "/bdd/x.mdb");
 }
 
 TEST(Chemins, NomExactPrefereQuandPlusieursCasses) {
   DossierTemporaire d;
+  // Paths as the program writes them, under its folder.
+  const auto p = [&d](const QString& x) { return d.programme().chemin(x); };
   pose(d("copie.mdb"), "minuscules");
   pose(d("copie.MDB"), "majuscules");
-  EXPECT_EQ(chemin("copie.MDB"), d("copie.MDB"));
-  EXPECT_EQ(chemin("copie.mdb"), d("copie.mdb"));
-  EXPECT_EQ(chemin("Copie.Mdb"), d("copie.MDB"));  // first in sorted order, whatever the disk's order
+  EXPECT_EQ(p("copie.MDB"), d("copie.MDB"));
+  EXPECT_EQ(p("copie.mdb"), d("copie.mdb"));
+  EXPECT_EQ(p("Copie.Mdb"), d("copie.MDB"));  // first in sorted order, whatever the disk's order
 }
 
 TEST(Fichiers, ExistenceTailleSuppression) {
   DossierTemporaire d;
+  // Paths as the program writes them, under its folder.
+  const auto p = [&d](const QString& x) { return d.programme().chemin(x); };
   pose(d("bdd/Releves.mdb"), "12345");
   QDir().mkpath(d("sauve"));
-  EXPECT_TRUE(existe("bdd\\releves.mdb"));
-  EXPECT_FALSE(existe("bdd\\autre.mdb"));
-  EXPECT_FALSE(existe("sauve"));  // a folder is not a file
-  EXPECT_TRUE(dossier_existe("SAUVE"));
-  EXPECT_FALSE(dossier_existe("bdd\\releves.mdb"));
-  EXPECT_EQ(taille("bdd\\RELEVES.mdb"), 5);
-  EXPECT_EQ(taille("bdd\\autre.mdb"), -1);
-  EXPECT_FALSE(supprime("sauve"));
-  EXPECT_TRUE(supprime("bdd\\releves.mdb"));
-  EXPECT_FALSE(existe("bdd\\releves.mdb"));
-  EXPECT_FALSE(supprime("bdd\\releves.mdb"));
-  EXPECT_TRUE(cree_dossier("a\\b\\c"));
-  EXPECT_TRUE(dossier_existe("a/b/c"));
+  EXPECT_TRUE(existe(p("bdd\\releves.mdb")));
+  EXPECT_FALSE(existe(p("bdd\\autre.mdb")));
+  EXPECT_FALSE(existe(p("sauve")));  // a folder is not a file
+  EXPECT_TRUE(dossier_existe(p("SAUVE")));
+  EXPECT_FALSE(dossier_existe(p("bdd\\releves.mdb")));
+  EXPECT_EQ(taille(p("bdd\\RELEVES.mdb")), 5);
+  EXPECT_EQ(taille(p("bdd\\autre.mdb")), -1);
+  EXPECT_FALSE(supprime(p("sauve")));
+  EXPECT_TRUE(supprime(p("bdd\\releves.mdb")));
+  EXPECT_FALSE(existe(p("bdd\\releves.mdb")));
+  EXPECT_FALSE(supprime(p("bdd\\releves.mdb")));
+  EXPECT_TRUE(cree_dossier(p("a\\b\\c")));
+  EXPECT_TRUE(dossier_existe(p("a/b/c")));
 }
 
 TEST(Fichiers, CopieEcraseEtRemplaceLaVarianteDeCasse) {
   DossierTemporaire d;
+  // Paths as the program writes them, under its folder.
+  const auto p = [&d](const QString& x) { return d.programme().chemin(x); };
   pose(d("basevide/releves.mdb"), "modele");
   pose(d("bdd/Releves.MDB"), "ancien contenu plus long");
-  ASSERT_TRUE(copie("basevide\\releves.mdb", "bdd\\releves.mdb"));
+  ASSERT_TRUE(copie(p("basevide\\releves.mdb"), p("bdd\\releves.mdb")));
   EXPECT_EQ(lit(d("bdd/Releves.MDB")), "modele");  // the existing file is replaced, no second one made
   EXPECT_EQ(QDir(d("bdd")).entryList(QDir::Files | QDir::Hidden), QStringList{"Releves.MDB"});  // no temporary left
-  EXPECT_FALSE(copie("basevide\\releves.mdb", "export\\"));                                     // no folder is created
-  EXPECT_FALSE(dossier_existe("export"));
+  EXPECT_FALSE(copie(p("basevide\\releves.mdb"), p("export\\")));                               // no folder is created
+  EXPECT_FALSE(dossier_existe(p("export")));
   QDir().mkpath(d("export"));
-  ASSERT_TRUE(copie("basevide\\releves.mdb", "export\\"));
+  ASSERT_TRUE(copie(p("basevide\\releves.mdb"), p("export\\")));
   EXPECT_EQ(lit(d("export/releves.mdb")), "modele");
-  EXPECT_FALSE(copie("basevide\\absent.mdb", "bdd\\releves.mdb"));
+  EXPECT_FALSE(copie(p("basevide\\absent.mdb"), p("bdd\\releves.mdb")));
   EXPECT_EQ(lit(d("bdd/Releves.MDB")), "modele");
 }
 
 TEST(Fichiers, RemplacementAtomique) {
   DossierTemporaire d;
+  // Paths as the program writes them, under its folder.
+  const auto p = [&d](const QString& x) { return d.programme().chemin(x); };
   pose(d("bdd/releves.mdb"), "ancien");
   // A writer that fails leaves the old file whole and no temporary behind.
-  EXPECT_FALSE(remplace_atomique("bdd\\releves.mdb", [](const QString& tmp) {
+  EXPECT_FALSE(remplace_atomique(p("bdd\\releves.mdb"), [](const QString& tmp) {
     QFile f(tmp);
     f.open(QIODevice::WriteOnly);
     f.write("moit");
@@ -119,7 +136,7 @@ TEST(Fichiers, RemplacementAtomique) {
   EXPECT_EQ(QDir(d("bdd")).entryList(QDir::Files | QDir::Hidden), QStringList{"releves.mdb"});
 
   QString vu;
-  EXPECT_TRUE(remplace_atomique("bdd\\releves.mdb", [&](const QString& tmp) {
+  EXPECT_TRUE(remplace_atomique(p("bdd\\releves.mdb"), [&](const QString& tmp) {
     vu = tmp;
     QFile f(tmp);
     return f.open(QIODevice::WriteOnly) && f.write("nouveau") == 7;
@@ -127,14 +144,16 @@ TEST(Fichiers, RemplacementAtomique) {
   EXPECT_EQ(QFileInfo(vu).absolutePath(), QDir::cleanPath(d("bdd")));  // beside it, so rename stays atomic
   EXPECT_EQ(lit(d("bdd/releves.mdb")), "nouveau");
 
-  EXPECT_TRUE(ecrit_atomique("bdd\\notes.txt", "abc"));
+  EXPECT_TRUE(ecrit_atomique(p("bdd\\notes.txt"), "abc"));
   EXPECT_EQ(lit(d("bdd/notes.txt")), "abc");
-  EXPECT_FALSE(ecrit_atomique("absent\\notes.txt", "abc"));
-  EXPECT_NE(temporaire_a_cote("bdd\\releves.mdb"), temporaire_a_cote("bdd\\releves.mdb"));
+  EXPECT_FALSE(ecrit_atomique(p("absent\\notes.txt"), "abc"));
+  EXPECT_NE(temporaire_a_cote(p("bdd\\releves.mdb")), temporaire_a_cote(p("bdd\\releves.mdb")));
 }
 
 TEST(Fichiers, ListeParMotif) {
   DossierTemporaire d;
+  // Paths as the program writes them, under its folder.
+  const auto p = [&d](const QString& x) { return d.programme().chemin(x); };
   for (const char* n : {"b.mdb", "A.MDB", "c.txt", "copie.Mdb", "sans"}) pose(d(QString("sauve/") + n), "x");
   QDir().mkpath(d("sauve/dossier.mdb"));
   pose(d("sauve/.cache.mdb.1.tmp"), "x");
@@ -149,15 +168,17 @@ TEST(Fichiers, ListeParMotif) {
       {"*.txt;*.MDB", {"A.MDB", "b.mdb", "c.txt", "copie.Mdb"}},
       {"*.csv", {}},
   };
-  for (const auto& c : cas) EXPECT_EQ(liste("SAUVE", c.motif), c.attendu) << c.motif.toStdString();
-  EXPECT_EQ(liste("absent", "*"), QStringList{});
+  for (const auto& c : cas) EXPECT_EQ(liste(p("SAUVE"), c.motif), c.attendu) << c.motif.toStdString();
+  EXPECT_EQ(liste(p("absent"), "*"), QStringList{});
 }
 
 TEST(FichierTexte, Cp1252LigneParLigne) {
   DossierTemporaire d;
+  // Paths as the program writes them, under its folder.
+  const auto p = [&d](const QString& x) { return d.programme().chemin(x); };
   // "Marie";"F" / "Gérard";"M" / "Œuvre €" / last line without a break
   pose(d("bdd/Rprenom.csv"), "\"Marie\";\"F\"\r\n\"G\xE9rard\";\"M\"\r\n\x8Cuvre \x80\r\n\r\nfin");
-  FichierTexte f("bdd\\rprenom.csv");
+  FichierTexte f(p("bdd\\rprenom.csv"));
   ASSERT_TRUE(f.ouvert());
   QStringList lignes;
   while (!f.fin()) lignes << *f.ligne();
@@ -165,12 +186,12 @@ TEST(FichierTexte, Cp1252LigneParLigne) {
   EXPECT_FALSE(f.ligne().has_value());
 
   pose(d("a.txt"), "a\nb\rc\r\n");  // LF alone and CR alone end a line too
-  FichierTexte g("a.txt");
+  FichierTexte g(p("a.txt"));
   QStringList l2;
   while (auto l = g.ligne()) l2 << *l;
   EXPECT_EQ(l2, (QStringList{"a", "b", "c"}));
 
-  FichierTexte absent("absent.csv");
+  FichierTexte absent(p("absent.csv"));
   EXPECT_FALSE(absent.ouvert());
   EXPECT_TRUE(absent.fin());
   EXPECT_FALSE(absent.ligne().has_value());
@@ -178,8 +199,10 @@ TEST(FichierTexte, Cp1252LigneParLigne) {
 
 TEST(FichierTexte, CaractereParCaractere) {
   DossierTemporaire d;
+  // Paths as the program writes them, under its folder.
+  const auto p = [&d](const QString& x) { return d.programme().chemin(x); };
   pose(d("import/actes.csv"), "\xE9;\r\n");
-  FichierTexte f("import\\ACTES.CSV");
+  FichierTexte f(p("import\\ACTES.CSV"));
   QString lu;
   while (!f.fin()) lu.append(*f.caractere());
   EXPECT_EQ(lu, "é;\r\n");
@@ -188,16 +211,18 @@ TEST(FichierTexte, CaractereParCaractere) {
 
 TEST(FichierTexte, EcritureEtRelecture) {
   DossierTemporaire d;
+  // Paths as the program writes them, under its folder.
+  const auto p = [&d](const QString& x) { return d.programme().chemin(x); };
   QDir().mkpath(d("bdd"));
   const QString texte = "\"Élise\";\"F\"\r\n\"Zoë\";\"F\"\r\n‘œ’ … €";
-  ASSERT_TRUE(ecrit_cp1252("bdd\\x.csv", texte));
+  ASSERT_TRUE(ecrit_cp1252(p("bdd\\x.csv"), texte));
   EXPECT_EQ(lit(d("bdd/x.csv")).size(), texte.size());  // one byte a character
   EXPECT_EQ(lit(d("bdd/x.csv")).left(2), QByteArray("\"\xC9"));
   bool ok = false;
-  EXPECT_EQ(lit_cp1252("bdd\\X.CSV", &ok), texte);
+  EXPECT_EQ(lit_cp1252(p("bdd\\X.CSV"), &ok), texte);
   EXPECT_TRUE(ok);
-  lit_cp1252("bdd\\absent.csv", &ok);
+  lit_cp1252(p("bdd\\absent.csv"), &ok);
   EXPECT_FALSE(ok);
-  ASSERT_TRUE(ecrit_cp1252("bdd\\y.csv", "日"));  // no place in the code page
+  ASSERT_TRUE(ecrit_cp1252(p("bdd\\y.csv"), "日"));  // no place in the code page
   EXPECT_EQ(lit(d("bdd/y.csv")), "?");
 }

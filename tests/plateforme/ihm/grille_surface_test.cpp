@@ -21,10 +21,14 @@ class Fgrille : public Form {
 
 struct Fixture : ::testing::Test {
   DossierTemporaire dossier;
+  fichiers::DossierProgramme programme = dossier.programme();
   DialoguesScriptes dialogues;
   Application app;
   Fgrille f{app};
-  Fixture() { app.setDialogs(&dialogues); }
+  Fixture() {
+    app.setDialogs(&dialogues);
+    app.setService(&programme);  // the folder lists read the platform's way of writing it
+  }
 
   // The grid laid out as the act list does it: header row, then Rows := 1, then the rows.
   void remplit(const QStringList& lignes) {
