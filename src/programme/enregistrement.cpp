@@ -1,6 +1,7 @@
 #include "programme/enregistrement.h"
 
 #include "controles/lanceurs.h"
+#include "corrections/enregistrement.h"
 #include "demarrage/enregistrement.h"
 #include "impression/fimprime.h"
 #include "revision/enregistrement.h"
@@ -14,6 +15,7 @@ void enregistre_fenetres(Application& app, ModulePartage& m) {
   controles::enregistre_fenetres(app, m);
   impression::enregistre_fenetres(app, m);
   revision::enregistre_fenetres(app, m);
+  corrections::enregistre_fenetres(app, m);
 }
 
 }  // namespace programme
