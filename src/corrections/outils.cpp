@@ -1,0 +1,184 @@
+#include "corrections/outils.h"
+
+#include <QRegularExpression>
+
+#include "demarrage/module.h"
+#include "plateforme/donnees/database.h"
+#include "plateforme/donnees/recordset.h"
+#include "plateforme/texte/vb.h"
+#include "revision/progression.h"
+
+using namespace vb;
+
+namespace corrections {
+
+namespace {
+
+// The step refused: nothing of the run stays written.
+void en_une_etape(ModulePartage& m, revision::Bilan& b, const QString& refus, const std::function<void()>& f) {
+  try {
+    m.base_en_cours->runAtomically(f);
+  } catch (const DbError& e) {
+    b.fait = false;
+    b.modifications = 0;
+    b.erreur = refus + QStringLiteral(" : ") + e.message() + QStringLiteral(" La base est restée telle qu'elle était.");
+  }
+}
+
+int taille_champ(Database& base, const QString& table, const QString& champ) {
+  for (const FieldDef& f : base.fields(table))
+    if (f.name.compare(champ, Qt::CaseInsensitive) == 0) return f.size;
+  return 0;
+}
+
+// The module's recordsets on the persons read the rows again.
+void rouvre_individus(ModulePartage& m) {
+  m.reouvre(QStringLiteral("table_individus"));
+  m.reouvre(QStringLiteral("individus_par_nom"));
+  m.reouvre(QStringLiteral("noms_distincts"));
+}
+
+}  // namespace
+
+std::optional<QString> age_en_toutes_lettres(const QString& age) {
+  // The whole text: a count, blanks, the unit letter, then nothing, a point or the rest of the
+  // unit's own word.
+  static const QRegularExpression forme(
+      QStringLiteral("^([0-9]+) *(?:(h)(?:\\.|eures?)?|(m)(?:\\.|ois)?|(j)(?:\\.|ours?)?)$"),
+      QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch r = forme.match(Trim(age));
+  if (!r.hasMatch()) return std::nullopt;
+  const QString compte = r.captured(1);
+  const bool un = compte == QLatin1String("1");
+  if (!r.captured(2).isEmpty()) return compte + (un ? QStringLiteral(" heure") : QStringLiteral(" heures"));
+  if (!r.captured(3).isEmpty()) return compte + QStringLiteral(" mois");
+  return compte + (un ? QStringLiteral(" jour") : QStringLiteral(" jours"));
+}
+
+std::optional<QString> nom_en_majuscules(const QString& nom) {
+  const int p = InStr(nom, QStringLiteral("...("));
+  if (p == 0) return std::nullopt;
+  const QString r = UCase(Left(nom, p)) + LCase(Mid(nom, p + 1));
+  if (r == nom) return std::nullopt;
+  return r;
+}
+
+revision::Bilan formatage_ages(ModulePartage& m, revision::Progression& p) {
+  revision::Bilan b;
+  Database& base = *m.base_en_cours;
+  p.ouvre(QStringLiteral("Mise en forme des âges en cours"), QString());
+  const int taille = taille_champ(base, QStringLiteral("individus"), QStringLiteral("age"));
+  QStringList trop_longs;
+  en_une_etape(m, b, QStringLiteral("La mise en forme des âges n'a pas été faite"), [&] {
+    auto q = base.openQuery(QStringLiteral("SELECT ref, age FROM individus WHERE age <> ?"), {Value(QString())});
+    const qint64 total = static_cast<qint64>(m.compte_enregistrements(*q));
+    qint64 compteur = 0;
+    for (; !q->eof(); q->moveNext()) {
+      const QString age = q->text(QStringLiteral("age"));
+      const std::optional<QString> nouveau = age_en_toutes_lettres(age);
+      if (nouveau && *nouveau != age) {
+        if (taille > 0 && nouveau->size() > taille) {
+          trop_longs << q->text(QStringLiteral("ref")) + QStringLiteral(" : ") + age;
+        } else {
+          q->edit();
+          q->setField(QStringLiteral("age"), Value(*nouveau));
+          q->update();
+          ++b.modifications;
+        }
+      }
+      ++compteur;
+      p.message(Str(compteur) + QStringLiteral(" Enregistrements mis en forme sur ") + Str(total));
+    }
+  });
+  rouvre_individus(m);
+  p.ferme();
+  if (!b.fait) {
+    p.information(b.erreur);
+  } else if (!trop_longs.isEmpty()) {
+    b.erreur = QStringLiteral("Ces âges, trop longs une fois écrits en toutes lettres, sont restés tels quels :\n") +
+               trop_longs.join(QLatin1Char('\n'));
+    p.information(b.erreur);
+  }
+  return b;
+}
+
+revision::Bilan majuscules_noms(ModulePartage& m) {
+  revision::Bilan b;
+  Database& base = *m.base_en_cours;
+  en_une_etape(m, b, QStringLiteral("La mise en majuscule des noms n'a pas été faite"), [&] {
+    auto q = base.openQuery(QStringLiteral("SELECT ref, Nom FROM individus"));
+    for (; !q->eof(); q->moveNext()) {
+      const std::optional<QString> nouveau = nom_en_majuscules(q->text(QStringLiteral("Nom")));
+      if (!nouveau) continue;
+      q->edit();
+      q->setField(QStringLiteral("Nom"), Value(*nouveau));
+      q->update();
+      ++b.modifications;
+    }
+  });
+  rouvre_individus(m);
+  return b;
+}
+
+bool code_veuvage(const QString& code) {
+  static const QStringList codes = {
+      QStringLiteral("V"), QStringLiteral("V1"), QStringLiteral("V2"), QStringLiteral("V3"), QStringLiteral("VD"),
+      QStringLiteral("E"), QStringLiteral("E1"), QStringLiteral("E2"), QStringLiteral("E3"), QStringLiteral("ED")};
+  return codes.contains(code);
+}
+
+revision::Bilan veuvages_deces(ModulePartage& m, revision::Progression& p,
+                               const std::function<std::optional<QString>(const QString& invite)>& demande) {
+  revision::Bilan b;
+  Database& base = *m.base_en_cours;
+  p.ouvre(QStringLiteral("Extraction des veuvages"), QStringLiteral("Extraction en cours"));
+  // An empty text would take every person without a comment.
+  const std::optional<QString> texte = demande(QStringLiteral("Quel texte"));
+  if (!texte || texte->isEmpty()) {
+    b.fait = false;
+    p.ferme();
+    return b;
+  }
+  const std::optional<QString> reponse = demande(QStringLiteral("Remplacé par dans veuvage défunt"));
+  if (!reponse) {
+    b.fait = false;
+    p.ferme();
+    return b;
+  }
+  const QString veuvage = UCase(Trim(*reponse));
+  if (!code_veuvage(veuvage)) {
+    b.fait = false;
+    b.erreur = QStringLiteral("« ") + *reponse +
+               QStringLiteral(
+                   " » n'est pas un code de veuvage (V, V1, V2, V3, VD, E, E1, E2, E3 ou ED). "
+                   "Aucune modification n'a été faite.");
+    p.ferme();
+    p.information(b.erreur);
+    return b;
+  }
+  en_une_etape(m, b, QStringLiteral("L'extraction des veuvages n'a pas été faite"), [&] {
+    auto q = base.openQuery(QStringLiteral("SELECT ref, codacte, comment FROM individus WHERE comment = ?"),
+                            {Value(*texte)});
+    const qint64 total = static_cast<qint64>(m.compte_enregistrements(*q));
+    qint64 compteur = 0;
+    for (; !q->eof(); q->moveNext()) {
+      const QString defunt = q->text(QStringLiteral("codacte")) + QStringLiteral("4");
+      if (base.execute(QStringLiteral("UPDATE individus SET veuvage = ? WHERE ref = ?"),
+                       {Value(veuvage), Value(defunt)}) > 0) {
+        q->edit();
+        q->setField(QStringLiteral("comment"), Value(QString()));
+        q->update();
+        ++b.modifications;
+      }
+      ++compteur;
+      p.message(Str(compteur) + QStringLiteral(" Enregistrements parcourus sur ") + Str(total) +
+                QStringLiteral(" dont ") + Str(b.modifications) + QStringLiteral(" modifiés"));
+    }
+  });
+  rouvre_individus(m);
+  p.ferme();
+  if (!b.fait) p.information(b.erreur);
+  return b;
+}
+
+}  // namespace corrections

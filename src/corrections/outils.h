@@ -1,0 +1,47 @@
+#pragma once
+// Whole-base tools of the correction window that work on the persons of the local base: the ages
+// written out, the capitals of the surnames that hold "...(", and the widowhood of the deceased
+// taken from a comment. Each run is one step on the local base: whole, or nothing of it when the
+// base refuses a write.
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "revision/maintenance.h"
+
+class ModulePartage;
+
+namespace revision {
+class Progression;
+}
+
+namespace corrections {
+
+// An age typed as a count and a unit ("5h", "3 m.", "10 jours", "1H") written out ("5 heures",
+// "3 mois", "10 jours", "1 heure"); nothing for any other age ("3 semaines", "1 mois et 3 jours",
+// "majeur", "huit jours", "25 ans"), which stays as typed.
+std::optional<QString> age_en_toutes_lettres(const QString& age);
+
+// A surname holding "...(": what stands before the marker, with its first point, in capitals, the
+// rest in lower case; nothing for any other surname.
+std::optional<QString> nom_en_majuscules(const QString& nom);
+
+// Rewrites every age that age_en_toutes_lettres writes out. An age that would not fit its column
+// stays as it is and is reported at the end.
+revision::Bilan formatage_ages(ModulePartage& m, revision::Progression& p);
+
+// Rewrites every surname that nom_en_majuscules changes.
+revision::Bilan majuscules_noms(ModulePartage& m);
+
+// The widowhood codes a deceased may receive.
+bool code_veuvage(const QString& code);
+
+// Asks the comment to look for, then the widowhood to write ("Quel texte", "Remplacé par dans
+// veuvage défunt"): every person whose whole comment is that text (capitals aside) loses its
+// comment and the deceased of its act (role 4) receives the widowhood. `demande` returns nothing
+// for a cancelled box. A cancelled or empty first answer, or a cancelled second one, stops with
+// nothing changed; a second answer that is not a widowhood code is refused.
+revision::Bilan veuvages_deces(ModulePartage& m, revision::Progression& p,
+                               const std::function<std::optional<QString>(const QString& invite)>& demande);
+
+}  // namespace corrections
