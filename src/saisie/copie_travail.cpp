@@ -185,7 +185,7 @@ void CopieTravail::charge(const QString& clef) {
   m_.table_transindividus = base.openTable(QStringLiteral("transindividus"));
 }
 
-bool CopieTravail::range() {
+bool CopieTravail::range(QStringList* anciens, QStringList* nouveaux) {
   Recordset& t = *m_.table_transactes;
   t.moveFirst();
   if (t.eof()) return false;
@@ -204,10 +204,13 @@ bool CopieTravail::range() {
   Recordset& i = *m_.table_individus;
   for (; !p->eof(); p->moveNext()) {
     i.seek(QStringLiteral("="), {p->field(QStringLiteral("ref"))});
-    if (i.noMatch())
+    if (nouveaux) *nouveaux << p->text(QStringLiteral("nom"));
+    if (i.noMatch()) {
       i.addNew();
-    else
+    } else {
+      if (anciens) *anciens << i.text(QStringLiteral("nom"));
       i.edit();
+    }
     for (int c = 0; c < p->fieldCount(); ++c) i.setField(c, p->field(c));
     i.update();
   }

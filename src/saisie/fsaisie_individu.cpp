@@ -769,22 +769,23 @@ void Fsaisie::charge_liste_departements() {
 
 namespace {
 // Fills a combo from a label-ordered recordset; keeps every row (placeholders included) in `cache`.
-template <class Cache>
-void remplit_codes(ComboBox& liste, Recordset& rs, Cache& cache) {
+// Fills a combo with the labels of a coded list, placeholders left out.
+void remplit_codes(ComboBox& liste, const std::vector<saisie::LibelleCode>& codes) {
   liste.clearList();
-  cache.clear();
-  if (rs.bof() && rs.eof()) return;
-  for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-    const QString l = rs.text(QStringLiteral("libelle"));
-    cache.push_back({l, rs.field(QStringLiteral("code")).toString()});
-    if (!est_libre(l)) liste.addItem(l);
-  }
+  for (const saisie::LibelleCode& c : codes)
+    if (!est_libre(c.libelle)) liste.addItem(c.libelle);
 }
 }  // namespace
 
-void Fsaisie::charge_liste_metiers() { remplit_codes(metier, *m_.metiers_par_libelle, liste_metiers_); }
+void Fsaisie::charge_liste_metiers() {
+  listes_.metiers = saisie::ListesSaisie::lit_codes(*m_.metiers_par_libelle);
+  remplit_codes(metier, listes_.metiers);
+}
 
-void Fsaisie::charge_liste_parentes() { remplit_codes(parente, *m_.parentes_par_libelle, liste_parentes_); }
+void Fsaisie::charge_liste_parentes() {
+  listes_.parentes = saisie::ListesSaisie::lit_codes(*m_.parentes_par_libelle);
+  remplit_codes(parente, listes_.parentes);
+}
 
 void Fsaisie::charge_liste_qualites() {
   qualite.clearList();
@@ -803,33 +804,30 @@ void Fsaisie::charge_liste_textes() {
 }
 
 void Fsaisie::charge_liste_noms() {
-  if (m_.noms_distincts) m_.noms_distincts->close();
-  m_.noms_distincts =
-      m_.base_en_cours->openQuery(QStringLiteral("SELECT nom FROM individus GROUP BY nom ORDER BY nom"));
+  listes_.charge_noms();
   nom.clearList();
-  liste_noms_.clear();
-  liste_noms_minuscules_.clear();
-  Recordset& n = *m_.noms_distincts;
-  if (m_.compte_enregistrements(n) == 0) return;
-  for (; !n.eof(); n.moveNext()) {
-    const Value v = n.field(QStringLiteral("nom"));
-    if (v.isNull() || Trim(v.toString()).isEmpty()) continue;
-    nom.addItem(v.toString());
-    liste_noms_.push_back(v.toString());
-    liste_noms_minuscules_.push_back(LCase(v.toString()));
+  for (const QString& n : listes_.noms()) nom.addItem(n);
+}
+
+void Fsaisie::suit_liste_noms(const saisie::ListesSaisie::Ajout& a) {
+  if (a.relu) {
+    nom.clearList();
+    for (const QString& n : listes_.noms()) nom.addItem(n);
+    return;
+  }
+  for (const saisie::ListesSaisie::Changement& c : a.changements) {
+    if (c.insere)
+      nom.addItem(c.nom, c.position);
+    else
+      nom.removeItem(c.position);
   }
 }
 
 void Fsaisie::charge_liste_prenoms() {
   for (ComboBox* c : {&Prenom, &prenom1, &prenom2}) c->clearList();
-  liste_prenoms_.clear();
-  Recordset& p = *m_.prenoms_par_prenom;
-  if (m_.compte_enregistrements(p) == 0) return;
-  for (; !p.eof(); p.moveNext()) {
-    const QString pr = p.text(QStringLiteral("prenom"));
-    liste_prenoms_.push_back({pr, LCase(pr), p.text(QStringLiteral("sexe"))});
-    for (ComboBox* c : {&Prenom, &prenom1, &prenom2}) c->addItem(pr);
-  }
+  listes_.charge_prenoms();
+  for (const saisie::PrenomConnu& p : listes_.prenoms())
+    for (ComboBox* c : {&Prenom, &prenom1, &prenom2}) c->addItem(p.prenom);
 }
 
 void Fsaisie::ajout_qualite() {
