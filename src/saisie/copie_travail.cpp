@@ -185,13 +185,14 @@ void CopieTravail::charge(const QString& clef) {
   m_.table_transindividus = base.openTable(QStringLiteral("transindividus"));
 }
 
-bool CopieTravail::range(QStringList* anciens, QStringList* nouveaux) {
+bool CopieTravail::range(QStringList* anciens, QStringList* nouveaux, bool* nouvel_acte) {
   Recordset& t = *m_.table_transactes;
   t.moveFirst();
   if (t.eof()) return false;
   const QString clef = t.text(QStringLiteral("clef"));
   Recordset& a = *m_.table_actes;
   a.seek(QStringLiteral("="), {Value(clef)});
+  if (nouvel_acte) *nouvel_acte = a.noMatch();
   if (a.noMatch())
     a.addNew();
   else

@@ -1228,8 +1228,12 @@ bool Fsaisie::range_acte() {
     }
     app().doEvents();
     QStringList anciens, nouveaux;
-    saisie::CopieTravail(m_).range(&anciens, &nouveaux);
-    actes_par_type_.clear();
+    bool nouvel_acte = false;
+    m_.table_transactes->moveFirst();
+    const QString type = m_.table_transactes->text(QStringLiteral("typeacte"));
+    saisie::CopieTravail(m_).range(&anciens, &nouveaux, &nouvel_acte);
+    // The title's count follows the act stored instead of counting the acts again.
+    if (const auto it = actes_par_type_.find(type); it != actes_par_type_.end() && nouvel_acte) ++it->second;
     saisie::CopieTravail(m_).vide();
     efface_acte();
     efface_individu();
