@@ -4,6 +4,7 @@
 #include <map>
 
 #include "demarrage/dates.h"
+#include "demarrage/domaine.h"
 #include "demarrage/module.h"
 #include "libelle/etat_composition.h"
 #include "plateforme/donnees/recordset.h"
@@ -341,10 +342,10 @@ bool Fsaisie::affiche_cadre_individu(Frame& cadre) {
     f.setVisible(true);
     f.zOrder(0);
   };
-  if (categorie == QLatin1String("UN")) {
+  if (categorie == domaine::famille_un) {
     Fraparticipants.setVisible(false);
     place(cadre);
-  } else if (categorie == QLatin1String("BN")) {
+  } else if (categorie == domaine::famille_bn) {
     place(Fraenf);
     if (Typeacte.text() != QLatin1String("B")) {
       Enfant.setCaption(S("Nouveau né"));
@@ -357,7 +358,7 @@ bool Fsaisie::affiche_cadre_individu(Frame& cadre) {
       Enfmar.setVisible(true);
       Enfautres.setTop(2040);
     }
-  } else if (categorie == QLatin1String("DS")) {
+  } else if (categorie == domaine::famille_ds) {
     Fraparticipants.setVisible(false);
     place(Fradeces);
   }
@@ -455,7 +456,7 @@ void Fsaisie::aff_typindiv(const QString& sexe_defaut, const QString& caption, i
   charge_individu();
   Recordset& ti = *m_.table_transindividus;
   const bool lignes = !(ti.bof() && ti.eof());
-  if (typindiv > 11 && typindiv < 32) Vtem.setVisible(true);
+  if (domaine::est_temoin(typindiv)) Vtem.setVisible(true);
   int source = 0;
   switch (typindiv) {
     case 38:
@@ -507,7 +508,7 @@ void Fsaisie::aff_autres() {
 
 void Fsaisie::temoin_suivant() {
   const int n = role_courant();
-  if (n >= 12 && n <= 30) temoin_Click(n - 10);
+  if (domaine::est_temoin(n) && n < domaine::dernier_temoin) temoin_Click(domaine::numero_temoin(n) + 1);
 }
 
 void Fsaisie::Vtem_Click() {
