@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "administration/fentraide.h"
 #include "demarrage/enregistrement.h"
 #include "demarrage/fprinc.h"
 #include "demarrage/modele_base.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   // Each later subsystem registers its windows here and fills module.liaisons, before the main
   // menu is first made (its buttons are enabled from those links).
   saisie::enregistre_fenetres(app, module);
+  administration::enregistre_fentraide(app, module);
 
   app.action([&app] { app.form<Fprinc>().Show(); });
   const int code = ecran.execute();
