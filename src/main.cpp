@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "administration/fentraide.h"
+#include "administration/miravel.h"
 #include "demarrage/enregistrement.h"
 #include "demarrage/fprinc.h"
 #include "demarrage/modele_base.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
   // menu is first made (its buttons are enabled from those links).
   saisie::enregistre_fenetres(app, module);
   administration::enregistre_fentraide(app, module);
+  administration::enregistre_miravel(app, module);
 
   app.action([&app] { app.form<Fprinc>().Show(); });
   const int code = ecran.execute();
