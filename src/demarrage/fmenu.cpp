@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "demarrage/commun.h"
+#include "demarrage/domaine.h"
 #include "demarrage/frestaur.h"
 #include "demarrage/fsauve.h"
 #include "demarrage/module.h"
@@ -138,28 +139,31 @@ Fmenu::Fmenu(Application& app, ModulePartage& m) : Form(app, QStringLiteral("Fme
   ligne(Line4, 9500, 3220, 9625, 6180);
 
   // Handlers.
-  C19.Click = [this] { C19_Click(); };
-  C23.Click = [this] { C23_Click(); };
-  C87.Click = [this] { C87_Click(); };
-  Cassist.Click = [this] { Cassist_Click(); };
-  Btnsaisie.Click = [this] { Btnsaisie_Click(); };
-  Btncommencer.Click = [this] { Btncommencer_Click(); };
-  Btntests.Click = [this] { Btntests_Click(); };
-  Btnsauve.Click = [this] { Btnsauve_Click(); };
-  btnchcom.Click = [this] { btnchcom_Click(); };
-  Btnrestaure.Click = [this] { Btnrestaure_Click(); };
-  Btnmajtext.Click = [this] { Btnmajtext_Click(); };
-  Btncompact.Click = [this] { Btncompact_Click(); };
-  Btnfermer.Click = [this] { Btnfermer_Click(); };
-  Btnlecture.Click = [this] { Btnlecture_Click(); };
-  Btnimpression.Click = [this] { Btnimpression_Click(); };
-  Btnmajbase.Click = [this] { Btnmajbase_Click(); };
-  btnadminbm.Click = [this] { btnadminbm_Click(); };
-  Btnadminsite.Click = [this] { Btnadminsite_Click(); };
-  Btnsite.Click = [this] { Btnsite_Click(); };
-  Btnentraide.Click = [this] { Btnentraide_Click(); };
-  Btnenvoisib.Click = [this] { Btnenvoisib_Click(); };
-  Btnretoursib.Click = [this] { Btnretoursib_Click(); };
+  static const BindingTable<Fmenu> liaisons = {
+      BIND(Fmenu, C19, Click, C19_Click),
+      BIND(Fmenu, C23, Click, C23_Click),
+      BIND(Fmenu, C87, Click, C87_Click),
+      BIND(Fmenu, Cassist, Click, Cassist_Click),
+      BIND(Fmenu, Btnsaisie, Click, Btnsaisie_Click),
+      BIND(Fmenu, Btncommencer, Click, Btncommencer_Click),
+      BIND(Fmenu, Btntests, Click, Btntests_Click),
+      BIND(Fmenu, Btnsauve, Click, Btnsauve_Click),
+      BIND(Fmenu, btnchcom, Click, btnchcom_Click),
+      BIND(Fmenu, Btnrestaure, Click, Btnrestaure_Click),
+      BIND(Fmenu, Btnmajtext, Click, Btnmajtext_Click),
+      BIND(Fmenu, Btncompact, Click, Btncompact_Click),
+      BIND(Fmenu, Btnfermer, Click, Btnfermer_Click),
+      BIND(Fmenu, Btnlecture, Click, Btnlecture_Click),
+      BIND(Fmenu, Btnimpression, Click, Btnimpression_Click),
+      BIND(Fmenu, Btnmajbase, Click, Btnmajbase_Click),
+      BIND(Fmenu, btnadminbm, Click, btnadminbm_Click),
+      BIND(Fmenu, Btnadminsite, Click, Btnadminsite_Click),
+      BIND(Fmenu, Btnsite, Click, Btnsite_Click),
+      BIND(Fmenu, Btnentraide, Click, Btnentraide_Click),
+      BIND(Fmenu, Btnenvoisib, Click, Btnenvoisib_Click),
+      BIND(Fmenu, Btnretoursib, Click, Btnretoursib_Click),
+  };
+  bind(liaisons);
 
   // Windows of later subsystems stay out of reach until they are wired.
   const LiaisonsMenu& l = m_.liaisons;
@@ -399,15 +403,7 @@ void Fmenu::maj_categories_typacte() {
   if (!(t->bof() && t->eof())) {
     for (t->moveFirst(); !t->eof(); t->moveNext()) {
       const QString code = t->text(QStringLiteral("code"));
-      QString cat;
-      if (code == QLatin1String("B") || code == QLatin1String("N"))
-        cat = QStringLiteral("BN");
-      else if (code == QLatin1String("D") || code == QLatin1String("S"))
-        cat = QStringLiteral("DS");
-      else if (QStringList{"A", "C", "M", "F", "V", "R", "T", "P"}.contains(code))
-        cat = QStringLiteral("UN");
-      else if (code == QLatin1String("Z"))
-        cat = QStringLiteral("AU");
+      const QString cat = domaine::famille_type_acte(code);
       if (cat.isEmpty()) continue;
       t->edit();
       t->setField(QStringLiteral("categorie"), Value(cat));

@@ -13,7 +13,10 @@ Fmess::Fmess(Application& app) : Form(app, QStringLiteral("Fmess")) {
   message.setFont(Font{QStringLiteral("Times New Roman"), 8.25});
   Btnfermer.move(2280, 3360, 1095, 375);
   Btnfermer.setCaption(QStringLiteral("Fermer"));
-  Btnfermer.Click = [this] { Btnfermer_Click(); };
+  static const BindingTable<Fmess> liaisons = {
+      BIND(Fmess, Btnfermer, Click, Btnfermer_Click),
+  };
+  bind(liaisons);
 }
 
 void Fmess::Form_Load() { demarrage::centre_fenetre(*this, 1005, 6210); }

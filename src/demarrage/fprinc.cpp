@@ -14,15 +14,16 @@ Fprinc::Fprinc(Application& app, ModulePartage& m) : Form(app, QStringLiteral("F
   setHeight(10590);
   app.setMainWindow(this);
 
-  saisie.Click = [this] { saisie_Click(); };
-  Fouvr.Click = [this] { Fouvr_Click(); };
-  Fappli.Click = [this] { Fappli_Click(); };
-  rest.Click = [this] { rest_Click(); };
-  sauv.Click = [this] { sauv_Click(); };
-  chcom.Click = [this] { chcom_Click(); };
-  coh.Click = [this] { coh_Click(); };
-  majt.Click = [this] { majt_Click(); };
-  nouv.Click = [this] { nouv_Click(); };
+  static const BindingTable<Fprinc> liaisons = {
+      BIND(Fprinc, saisie, Click, saisie_Click), BIND(Fprinc, Fouvr, Click, Fouvr_Click),
+      BIND(Fprinc, Fappli, Click, Fappli_Click), BIND(Fprinc, rest, Click, rest_Click),
+      BIND(Fprinc, sauv, Click, sauv_Click),     BIND(Fprinc, chcom, Click, chcom_Click),
+      BIND(Fprinc, coh, Click, coh_Click),       BIND(Fprinc, majt, Click, majt_Click),
+      BIND(Fprinc, nouv, Click, nouv_Click),
+
+  };
+
+  bind(liaisons);
   // Windows of later subsystems stay out of reach until they are wired.
   saisie.setEnabled(static_cast<bool>(m_.liaisons.montre_saisie));
   coh.setEnabled(static_cast<bool>(m_.liaisons.controle_coherence));

@@ -65,13 +65,15 @@ Frestaur::Frestaur(Application& app, ModulePartage& m) : Form(app, QStringLitera
   Picture1.move(7200, 360, 1455, 1815);
   Picture2.move(7200, 4080, 1455, 1815);
 
-  Drigene.Change = [this] { Drigene_Change(); };
-  Dirgene.Change = [this] { Dirgene_Change(); };
-  typfic.Change = [this] { typfic_Change(); };
-  Filgene.Click = [this] { Filgene_Click(); };
-  Btnouvrir.Click = [this] { Btnouvrir_Click(); };
-  Btnfermer.Click = [this] { Btnfermer_Click(); };
-  Wtimer.TimerEvent = [this] { Wtimer_Timer(); };
+  static const BindingTable<Frestaur> liaisons = {
+      BIND(Frestaur, Drigene, Change, Drigene_Change),   BIND(Frestaur, Dirgene, Change, Dirgene_Change),
+      BIND(Frestaur, typfic, Change, typfic_Change),     BIND(Frestaur, Filgene, Click, Filgene_Click),
+      BIND(Frestaur, Btnouvrir, Click, Btnouvrir_Click), BIND(Frestaur, Btnfermer, Click, Btnfermer_Click),
+      BIND(Frestaur, Wtimer, Timer, Wtimer_Timer),
+
+  };
+
+  bind(liaisons);
   Wtimer.setEnabled(false);
 }
 

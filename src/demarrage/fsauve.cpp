@@ -23,7 +23,10 @@ Fsauve::Fsauve(Application& app) : Form(app, QStringLiteral("Fsauve")) {
   Situbase.setFont(Font{QStringLiteral("Times New Roman"), 8.25});
   Btnfermer.setCaption(QStringLiteral("Fermer"));
   Btnfermer.move(5400, 3840, 1155, 420);
-  Btnfermer.Click = [this] { Btnfermer_Click(); };
+  static const BindingTable<Fsauve> liaisons = {
+      BIND(Fsauve, Btnfermer, Click, Btnfermer_Click),
+  };
+  bind(liaisons);
 }
 
 void Fsauve::Btnfermer_Click() { Unload(); }

@@ -33,7 +33,10 @@ Fchmemo::Fchmemo(Application& app, ModulePartage& m) : Form(app, QStringLiteral(
   Btnfermer.move(12360, 8880, 1335, 495);
   titre.size = 14.25;
   Btnfermer.setFont(titre);
-  Btnfermer.Click = [this] { Btnfermer_Click(); };
+  static const BindingTable<Fchmemo> liaisons = {
+      BIND(Fchmemo, Btnfermer, Click, Btnfermer_Click),
+  };
+  bind(liaisons);
 }
 
 void Fchmemo::Form_Load() {

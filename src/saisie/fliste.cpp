@@ -63,9 +63,12 @@ Fliste::Fliste(Application& app, ModulePartage& m) : Form(app, QStringLiteral("F
   Btntri.move(11640, 240, 1455, 375);
   Btnfermer.setCaption(QStringLiteral("Fermer"));
   Btnfermer.move(13305, 8940, 660, 495);
-  Btnafficher.Click = [this] { Btnafficher_Click(); };
-  Btntri.Click = [this] { Btntri_Click(); };
-  Btnfermer.Click = [this] { Btnfermer_Click(); };
+  static const BindingTable<Fliste> liaisons = {
+      BIND(Fliste, Btnafficher, Click, Btnafficher_Click),
+      BIND(Fliste, Btntri, Click, Btntri_Click),
+      BIND(Fliste, Btnfermer, Click, Btnfermer_Click),
+  };
+  bind(liaisons);
   // Dates sort as dates (year, month, day); a text that is no date goes last.
   listactes.sortKey = [this](int r, int c) -> QString {
     if (c != 2) return QString();

@@ -31,10 +31,13 @@ Fmajtext::Fmajtext(Application& app, ModulePartage& m) : Form(app, QStringLitera
   Btnvalider.setCaption(QStringLiteral("Valider"));
   Btnfermer.move(9840, 4440, 735, 315);
   Btnfermer.setCaption(QStringLiteral("Fermer"));
-  Litext.Click = [this] { Litext_Click(); };
-  Btnvalider.Click = [this] { Btnvalider_Click(); };
-  Btnsupprimer.Click = [this] { Btnsupprimer_Click(); };
-  Btnfermer.Click = [this] { Btnfermer_Click(); };
+  static const BindingTable<Fmajtext> liaisons = {
+      BIND(Fmajtext, Litext, Click, Litext_Click),
+      BIND(Fmajtext, Btnvalider, Click, Btnvalider_Click),
+      BIND(Fmajtext, Btnsupprimer, Click, Btnsupprimer_Click),
+      BIND(Fmajtext, Btnfermer, Click, Btnfermer_Click),
+  };
+  bind(liaisons);
 }
 
 void Fmajtext::Form_Load() {

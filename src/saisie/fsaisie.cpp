@@ -4,6 +4,7 @@
 
 #include "demarrage/commun.h"
 #include "demarrage/dates.h"
+#include "demarrage/domaine.h"
 #include "demarrage/fmenu.h"
 #include "demarrage/module.h"
 #include "libelle/composeur.h"
@@ -462,24 +463,32 @@ void Fsaisie::dateacte_Change() {
         dateacte.setFocus();
         return;
       }
-      const QDate bascule(1792, 9, 22);
       QString question;
-      if (type == QLatin1String("S") && d >= bascule)
-        question = QStringLiteral(
-            "A cette date il n'existe plus logiquement de sépultures, il faudrait saisir cet acte en Décès!!! Voulez "
-            "vous continuer quand même!!");
-      else if (type == QLatin1String("B") && d >= bascule)
-        question = QStringLiteral(
-            "A cette date il n'existe plus logiquement de Baptêmes, il faudrait saisir cet acte en naissance!!! Voulez "
-            "vous continuer quand même!!");
-      else if (type == QLatin1String("D") && d < bascule)
-        question = QStringLiteral(
-            "A cette date il n'existe pas logiquement de décès, il faudrait saisir cet acte en Sépulture!!!. Voulez "
-            "vous continuer quand même!!");
-      else if (type == QLatin1String("N") && d < bascule)
-        question = QStringLiteral(
-            "A cette date il n'existe pas logiquement de naissances, il faudrait saisir cet acte en Baptême!!! Voulez "
-            "vous continuer quand même!!");
+      switch (domaine::accord_type_date(type, d)) {
+        case domaine::AccordTypeDate::sepulture_apres:
+          question = QStringLiteral(
+              "A cette date il n'existe plus logiquement de sépultures, il faudrait saisir cet acte en Décès!!! Voulez "
+              "vous continuer quand même!!");
+          break;
+        case domaine::AccordTypeDate::bapteme_apres:
+          question = QStringLiteral(
+              "A cette date il n'existe plus logiquement de Baptêmes, il faudrait saisir cet acte en naissance!!! "
+              "Voulez vous continuer quand même!!");
+          break;
+        case domaine::AccordTypeDate::deces_avant:
+          question = QStringLiteral(
+              "A cette date il n'existe pas logiquement de décès, il faudrait saisir cet acte en Sépulture!!!. Voulez "
+              "vous continuer quand même!!");
+          break;
+        case domaine::AccordTypeDate::naissance_avant:
+          question = QStringLiteral(
+              "A cette date il n'existe pas logiquement de naissances, il faudrait saisir cet acte en Baptême!!! "
+              "Voulez "
+              "vous continuer quand même!!");
+          break;
+        case domaine::AccordTypeDate::conforme:
+          break;
+      }
       if (!question.isEmpty() && app().MsgBox(question, vbYesNo) == vbNo) {
         dateacte.setText(QString());
         return;
@@ -496,16 +505,23 @@ void Fsaisie::dateacte_Change() {
       annee = Mid(candidate, 7, 4);
       s_.date_gregorienne = candidate;
       const QDate d = dates::lit_date(candidate);
-      const QDate bascule(1792, 9, 22);
       QString refus;
-      if (type == QLatin1String("S") && d >= bascule)
-        refus = QStringLiteral("A cette date il n'existe plus de sépultures, il faut saisir cet acte en Décès!!!");
-      else if (type == QLatin1String("B") && d >= bascule)
-        refus = QStringLiteral("A cette date il n'existe plus de Baptêmes, il faut saisir cet acte en naissance!!!");
-      else if (type == QLatin1String("D") && d < bascule)
-        refus = QStringLiteral("A cette date il n'existe pas de décès, il faut saisir cet acte en Sépulture!!!");
-      else if (type == QLatin1String("N") && d < bascule)
-        refus = QStringLiteral("A cette date il n'existe pas de naissances, il faut saisir cet acte en Baptême!!!");
+      switch (domaine::accord_type_date(type, d)) {
+        case domaine::AccordTypeDate::sepulture_apres:
+          refus = QStringLiteral("A cette date il n'existe plus de sépultures, il faut saisir cet acte en Décès!!!");
+          break;
+        case domaine::AccordTypeDate::bapteme_apres:
+          refus = QStringLiteral("A cette date il n'existe plus de Baptêmes, il faut saisir cet acte en naissance!!!");
+          break;
+        case domaine::AccordTypeDate::deces_avant:
+          refus = QStringLiteral("A cette date il n'existe pas de décès, il faut saisir cet acte en Sépulture!!!");
+          break;
+        case domaine::AccordTypeDate::naissance_avant:
+          refus = QStringLiteral("A cette date il n'existe pas de naissances, il faut saisir cet acte en Baptême!!!");
+          break;
+        case domaine::AccordTypeDate::conforme:
+          break;
+      }
       if (!refus.isEmpty()) {
         app().MsgBox(refus, vbInformation);
         return;

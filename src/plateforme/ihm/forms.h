@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <typeindex>
+#include <variant>
 #include <vector>
 
 #include "plateforme/ihm/dialogues.h"
@@ -71,6 +72,14 @@ enum class ControlKind {
   PrintArea,
   Line
 };
+
+// Events a control raises. A form handles each one in its member `Control_Event`
+// (`Btnvalider_Click`, `Lieudom_LostFocus`, `Wtimer_Timer`), bound through its binding table.
+enum class Event { Click, DblClick, GotFocus, LostFocus, KeyPress, KeyDown, KeyUp, Change, DropDown, Timer, SelChange };
+// "Click", "LostFocus" ... as the handler names end.
+QString eventName(Event e);
+// Whether a control of that kind raises the event.
+bool raises(ControlKind kind, Event e);
 
 // Key codes for KeyDown/KeyUp (the platform's vbKey values).
 enum : int {
@@ -586,6 +595,35 @@ class PrintArea : public Control, public PrintSurface {
   bool bold_ = false;
 };
 
+// One row of a form's binding table: the member function of form F that handles one event of
+// one control. A handler takes nothing, the key (`KeyPress`), the key and shift state
+// (`KeyDown`, `KeyUp`), or, for a control array bound by its name, the index of the element.
+template <class F>
+struct Binding {
+  using Plain = void (F::*)();
+  using Key = void (F::*)(int& keyAscii);
+  using KeyShift = void (F::*)(int& keyCode, int shift);
+  using Indexed = void (F::*)(int index);
+  const char* control;
+  Event event;
+  std::variant<Plain, Key, KeyShift, Indexed> method;
+  const char* handler;
+};
+template <class F>
+using BindingTable = std::vector<Binding<F>>;
+// A row of the table of form F: BIND(Fmenu, Btnfermer, Click, Btnfermer_Click).
+#define BIND(F, control, event, handler) \
+  ::Binding<F> { #control, ::Event::event, &F::handler, #handler }
+
+// What a binding table bound, kept by the form for the tests that walk it.
+struct BoundHandler {
+  QString control;
+  Event event;
+  QString handler;
+  std::vector<Control*> targets;  // the control, or every element of a control array; empty when absent
+  bool fits = false;              // every target raises the event and the handler takes its arguments
+};
+
 // A window. Subclasses declare their controls as members (designer style) and set handlers.
 class Form {
  public:
@@ -649,16 +687,46 @@ class Form {
   virtual void Form_KeyDown(int& keyCode, int shift) {}
   virtual void Form_KeyPress(int& keyAscii) {}
 
+  // The handlers bound by the form's binding table, in table order.
+  const std::vector<BoundHandler>& bindings() const { return bindings_; }
+  // Whether an event of the control has a handler set.
+  static bool hasHandler(const Control& c, Event e);
+
   // Internal: called by the application.
   void doLoad();
   void registerControl(Control* c);
 
  protected:
   void changed(Prop p);
+  // Applies the form's binding table (from its constructor, once its controls exist).
+  template <class F>
+  void bind(const BindingTable<F>& table) {
+    F* self = static_cast<F*>(this);
+    for (const Binding<F>& b : table) {
+      Handlers h;
+      if (auto* m = std::get_if<typename Binding<F>::Plain>(&b.method))
+        h.plain = [self, m = *m] { (self->*m)(); };
+      else if (auto* k = std::get_if<typename Binding<F>::Key>(&b.method))
+        h.key = [self, k = *k](int& key) { (self->*k)(key); };
+      else if (auto* ks = std::get_if<typename Binding<F>::KeyShift>(&b.method))
+        h.keyShift = [self, ks = *ks](int& key, int shift) { (self->*ks)(key, shift); };
+      else if (auto* i = std::get_if<typename Binding<F>::Indexed>(&b.method))
+        h.indexed = [self, i = *i](int index) { (self->*i)(index); };
+      attach(QString::fromLatin1(b.control), b.event, QString::fromLatin1(b.handler), h);
+    }
+  }
 
  private:
   friend class Control;
   friend class Application;
+  struct Handlers {
+    std::function<void()> plain;
+    std::function<void(int&)> key;
+    std::function<void(int&, int)> keyShift;
+    std::function<void(int)> indexed;
+  };
+  void attach(const QString& control, Event e, const QString& handler, const Handlers& h);
+  std::vector<BoundHandler> bindings_;
   // Query unload (with its mode: 0 close box, 1 code, 4 the main window closing) and unload;
   // false when a handler cancelled.
   bool unload(int mode);
@@ -695,6 +763,9 @@ class Application {
   bool isLoaded() const {
     return loadedByType(typeid(F)) != nullptr;
   }
+  // The registered forms, and a new unloaded instance of one (to read its design and bindings).
+  std::vector<std::type_index> registeredForms() const;
+  std::unique_ptr<Form> makeForm(std::type_index t) const;
   Form& formByType(std::type_index t);
   Form* loadedByType(std::type_index t) const;
   // Loaded forms in load order.

@@ -1,0 +1,47 @@
+#include "demarrage/domaine.h"
+
+#include <QStringList>
+
+namespace domaine {
+
+QString famille_type_acte(const QString& code) {
+  if (code == QLatin1String("B") || code == QLatin1String("N")) return famille_bn;
+  if (code == QLatin1String("D") || code == QLatin1String("S")) return famille_ds;
+  static const QStringList unions{QStringLiteral("A"), QStringLiteral("C"), QStringLiteral("M"), QStringLiteral("F"),
+                                  QStringLiteral("V"), QStringLiteral("R"), QStringLiteral("T"), QStringLiteral("P")};
+  if (unions.contains(code)) return famille_un;
+  if (code == QLatin1String("Z")) return famille_au;
+  return QString();
+}
+
+QDate bascule_calendrier() { return QDate(1792, 9, 22); }
+
+bool avant_bascule(const QDate& date) { return date < bascule_calendrier(); }
+
+AccordTypeDate accord_type_date(const QString& type, const QDate& date) {
+  if (!date.isValid()) return AccordTypeDate::conforme;
+  const bool avant = avant_bascule(date);
+  if (type == QLatin1String("S") && !avant) return AccordTypeDate::sepulture_apres;
+  if (type == QLatin1String("B") && !avant) return AccordTypeDate::bapteme_apres;
+  if (type == QLatin1String("D") && avant) return AccordTypeDate::deces_avant;
+  if (type == QLatin1String("N") && avant) return AccordTypeDate::naissance_avant;
+  return AccordTypeDate::conforme;
+}
+
+QString type_attendu(AccordTypeDate accord) {
+  switch (accord) {
+    case AccordTypeDate::sepulture_apres:
+      return QStringLiteral("D");
+    case AccordTypeDate::bapteme_apres:
+      return QStringLiteral("N");
+    case AccordTypeDate::deces_avant:
+      return QStringLiteral("S");
+    case AccordTypeDate::naissance_avant:
+      return QStringLiteral("B");
+    case AccordTypeDate::conforme:
+      break;
+  }
+  return QString();
+}
+
+}  // namespace domaine

@@ -1,0 +1,73 @@
+#pragma once
+// Constants and rules of the acts that several windows share: the entry window, the coherence
+// checks and the composer read them from here.
+#include <QDate>
+#include <QString>
+
+namespace domaine {
+
+// Roles of the persons of an act (`individus.typindiv`).
+enum Role : int {
+  pere_enfant = 1,
+  mere_enfant = 2,
+  enfant = 3,
+  decede = 4,
+  epoux = 5,
+  epouse = 6,
+  veuve = 7,  // of the husband, then in first, second, third marriage: 7 to 10
+  veuve1 = 8,
+  veuve2 = 9,
+  veuve3 = 10,
+  divorcee = 11,
+  premier_temoin = 12,  // witness N°1
+  dernier_temoin = 31,  // witness N°20
+  veuf = 32,            // of the wife, then in first, second, third marriage: 32 to 35
+  veuf1 = 33,
+  veuf2 = 34,
+  veuf3 = 35,
+  parrain = 36,
+  marraine = 37,
+  pere_epoux = 38,
+  mere_epoux = 39,
+  pere_epouse = 40,
+  mere_epouse = 41,
+  divorce = 42,
+  pere_decede = 43,
+  mere_decede = 44,
+  conjoint_decede = 45,
+  veuf_dernieres = 46,
+};
+constexpr int nombre_temoins = dernier_temoin - premier_temoin + 1;
+constexpr bool est_temoin(int role) { return role >= premier_temoin && role <= dernier_temoin; }
+// The role of witness N°n (1 to 20), and the witness number of a witness role.
+constexpr int role_temoin(int n) { return premier_temoin + n - 1; }
+constexpr int numero_temoin(int role) { return role - premier_temoin + 1; }
+
+// Act-type families (`typacte.categorie`): baptisms and births, burials and deaths, unions,
+// and the other acts.
+inline const QString famille_bn = QStringLiteral("BN");
+inline const QString famille_ds = QStringLiteral("DS");
+inline const QString famille_un = QStringLiteral("UN");
+inline const QString famille_au = QStringLiteral("AU");
+// The family of an act-type code ("B" gives "BN"); empty for a code of no family.
+QString famille_type_acte(const QString& code);
+
+// The republican calendar began on 22/09/1792: from that day the registers hold births and
+// deaths, before it baptisms and burials.
+QDate bascule_calendrier();
+bool avant_bascule(const QDate& date);
+
+// What a date says of an act type: fits, or the type that should have been used.
+enum class AccordTypeDate {
+  conforme,
+  sepulture_apres,  // "S" from 22/09/1792: a death ("D")
+  bapteme_apres,    // "B" from 22/09/1792: a birth ("N")
+  deces_avant,      // "D" before 22/09/1792: a burial ("S")
+  naissance_avant,  // "N" before 22/09/1792: a baptism ("B")
+};
+// The rule between the act type and its date; an invalid date and the other types fit.
+AccordTypeDate accord_type_date(const QString& type, const QDate& date);
+// The type the date calls for ("D", "N", "S", "B"), empty when the type fits.
+QString type_attendu(AccordTypeDate accord);
+
+}  // namespace domaine
