@@ -82,15 +82,14 @@ Fentraide::Fentraide(Application& app, ModulePartage& m) : Form(app, QStringLite
   btnsupenc.setFont(police("Gill Sans Ultra Bold", 14.25));
   montre_boutons(false, false);
 
-  btnchercher.Click = [this] { btnchercher_Click(); };
-  typacte.Change = [this] { typacte_Change(); };
-  Listencours.Click = [this] { Listencours_Click(); };
-  Listentraide.Click = [this] { Listentraide_Click(); };
-  btnbcbe.Click = [this] { btnbcbe_Click(); };
-  btnbebc.Click = [this] { btnbebc_Click(); };
-  Btnsupent.Click = [this] { Btnsupent_Click(); };
-  btnsupenc.Click = [this] { btnsupenc_Click(); };
-  Btnfermer.Click = [this] { Btnfermer_Click(); };
+  static const BindingTable<Fentraide> liaisons = {
+      BIND(Fentraide, btnchercher, Click, btnchercher_Click), BIND(Fentraide, typacte, Change, typacte_Change),
+      BIND(Fentraide, Listencours, Click, Listencours_Click), BIND(Fentraide, Listentraide, Click, Listentraide_Click),
+      BIND(Fentraide, btnbcbe, Click, btnbcbe_Click),         BIND(Fentraide, btnbebc, Click, btnbebc_Click),
+      BIND(Fentraide, Btnsupent, Click, Btnsupent_Click),     BIND(Fentraide, btnsupenc, Click, btnsupenc_Click),
+      BIND(Fentraide, Btnfermer, Click, Btnfermer_Click),
+  };
+  bind(liaisons);
 }
 
 void Fentraide::Form_Load() {
