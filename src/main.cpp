@@ -7,6 +7,8 @@
 #include "demarrage/modele_base.h"
 #include "demarrage/module.h"
 #include "ecran/ecran.h"
+#include "impression/fimprime.h"
+#include "plateforme/fichiers/fichiers.h"
 #include "plateforme/ihm/forms.h"
 #include "plateforme/imprimante/printer.h"
 #include "saisie/enregistrement.h"
@@ -24,7 +26,8 @@ int main(int argc, char** argv) {
   QString erreur;
   if (!demarrage::prepare_dossier_programme(&erreur)) app.MsgBox(erreur, vbCritical);
 
-  Printers imprimantes(&app.dialogs());
+  // The built-in PDF printer proposes its files in the program folder's export/.
+  Printers imprimantes(&app.dialogs(), fichiers::dossier_programme() + QStringLiteral("export/"));
   app.setService<Printers>(&imprimantes);
 
   ModulePartage module;
@@ -32,6 +35,7 @@ int main(int argc, char** argv) {
   // Each later subsystem registers its windows here and fills module.liaisons, before the main
   // menu is first made (its buttons are enabled from those links).
   saisie::enregistre_fenetres(app, module);
+  impression::enregistre_fenetres(app, module);
   administration::enregistre_fentraide(app, module);
   administration::enregistre_miravel(app, module);
 

@@ -40,11 +40,13 @@ PaintBackend::~PaintBackend() = default;
 double PaintBackend::k() const { return metrics()->logicalDpiY() / 1440.0; }
 
 bool PaintBackend::startDoc(const QString& title) {
+  failed_ = false;
   device_ = open(title);
   if (!device_) return false;
   if (!painter_.begin(device_)) {
     device_ = nullptr;
-    close();
+    failed_ = true;
+    discard();
     return false;
   }
   painter_.setRenderHint(QPainter::TextAntialiasing);
@@ -76,6 +78,13 @@ void PaintBackend::newPage(int) {
 }
 
 void PaintBackend::endDoc() { finish(); }
+
+void PaintBackend::abortDoc() {
+  if (!device_) return;
+  painter_.end();
+  device_ = nullptr;
+  discard();
+}
 
 void PaintBackend::finish() {
   if (!device_) return;
@@ -139,6 +148,7 @@ QPagedPaintDevice* PdfBackend::open(const QString& title) {
   // Written beside and renamed at the end: a document cut short never replaces a good file.
   file_ = std::make_unique<QSaveFile>(*chemin);
   if (!file_->open(QIODevice::WriteOnly)) {
+    failed_ = true;
     if (error_) error_(*chemin);
     file_.reset();
     return nullptr;
@@ -154,9 +164,18 @@ void PdfBackend::close() {
   writer_.reset();
   if (file_) {
     const QString chemin = file_->fileName();
-    if (!file_->commit() && error_) error_(chemin);
+    if (!file_->commit()) {
+      failed_ = true;
+      if (error_) error_(chemin);
+    }
     file_.reset();
   }
+}
+
+void PdfBackend::discard() {
+  writer_.reset();
+  if (file_) file_->cancelWriting();
+  file_.reset();
 }
 
 // System printers

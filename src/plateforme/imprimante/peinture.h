@@ -27,6 +27,8 @@ class PaintBackend : public PrinterBackend {
   void box(int page, double x1, double y1, double x2, double y2) override;
   void newPage(int page) override;
   void endDoc() override;
+  void abortDoc() override;
+  bool failed() const override { return failed_; }
   double textWidth(const PrinterFont& f, const QString& s) override;
   double lineHeight(const PrinterFont& f) override;
   double averageCharWidth(const PrinterFont& f) override;
@@ -38,6 +40,9 @@ class PaintBackend : public PrinterBackend {
   virtual QPagedPaintDevice* open(const QString& title) = 0;
   // After the painter has ended.
   virtual void close() = 0;
+  // After the painter has ended, for a document dropped: by default it goes out as it stands.
+  virtual void discard() { close(); }
+  bool failed_ = false;
   virtual QPagedPaintDevice* metrics() const = 0;
   void finish();
 
@@ -58,6 +63,7 @@ class PdfBackend : public PaintBackend {
  protected:
   QPagedPaintDevice* open(const QString& title) override;
   void close() override;
+  void discard() override;
   QPagedPaintDevice* metrics() const override { return metrics_.get(); }
 
  private:

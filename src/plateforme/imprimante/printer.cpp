@@ -88,8 +88,24 @@ void Printer::newPage() {
   y_ = 0;
 }
 
-void Printer::endDoc() {
-  if (started_ && !cancelled_) backend_->endDoc();
+bool Printer::startDoc() {
+  ensureStarted();
+  return !cancelled_;
+}
+
+bool Printer::endDoc() {
+  const bool imprime = started_ && !cancelled_;
+  if (imprime) backend_->endDoc();
+  started_ = false;
+  cancelled_ = false;
+  page_ = 1;
+  x_ = 0;
+  y_ = 0;
+  return !imprime || !backend_->failed();
+}
+
+void Printer::abortDoc() {
+  if (started_ && !cancelled_) backend_->abortDoc();
   started_ = false;
   cancelled_ = false;
   page_ = 1;

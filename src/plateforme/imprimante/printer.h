@@ -28,6 +28,10 @@ class PrinterBackend {
   virtual void box(int page, double x1, double y1, double x2, double y2) = 0;
   virtual void newPage(int page) = 0;
   virtual void endDoc() = 0;
+  // Drops the document begun: nothing reaches its destination.
+  virtual void abortDoc() { endDoc(); }
+  // The last document could not be written (its file could not be made or completed).
+  virtual bool failed() const { return false; }
   virtual double textWidth(const PrinterFont& f, const QString& s) = 0;  // twips
   virtual double lineHeight(const PrinterFont& f) = 0;                   // twips
   virtual double averageCharWidth(const PrinterFont& f) = 0;             // twips
@@ -69,7 +73,15 @@ class Printer : public PrintSurface {
   double textWidth(const QString& s);
   double textHeight(const QString& s = QStringLiteral("X"));
   void newPage();
-  void endDoc();
+  // Starts the document now rather than at the first item (the PDF printer asks for its file
+  // then); false when nothing will be printed: cancelled by the user, or the file failed.
+  bool startDoc();
+  // Ends the document; false when it could not be written.
+  bool endDoc();
+  // Drops the document begun: a file already there keeps its former content.
+  void abortDoc();
+  // The last document failed to reach its destination (not a cancellation).
+  bool failed() const { return backend_->failed(); }
   int page() const { return page_; }
   double scaleHeight() const;  // printable height, twips
   double scaleWidth() const;
@@ -117,7 +129,7 @@ class Printers {
 class RecordingBackend : public PrinterBackend {
  public:
   struct Item {
-    enum Kind { Text, Box, NewPage, EndDoc } kind;
+    enum Kind { Text, Box, NewPage, EndDoc, AbortDoc } kind;
     int page;
     double x, y, x2, y2;
     PrinterFont font;
@@ -130,6 +142,7 @@ class RecordingBackend : public PrinterBackend {
   void box(int page, double x1, double y1, double x2, double y2) override;
   void newPage(int page) override;
   void endDoc() override;
+  void abortDoc() override;
   // Every character is 0.5 × size × 20 twips wide (bold alike), a line is 1.2 × size × 20 twips.
   double textWidth(const PrinterFont& f, const QString& s) override;
   double lineHeight(const PrinterFont& f) override;

@@ -16,6 +16,8 @@ void RecordingBackend::newPage(int page) { items->push_back({Item::NewPage, page
 
 void RecordingBackend::endDoc() { items->push_back({Item::EndDoc, 0, 0, 0, 0, 0, {}, {}}); }
 
+void RecordingBackend::abortDoc() { items->push_back({Item::AbortDoc, 0, 0, 0, 0, 0, {}, {}}); }
+
 double RecordingBackend::textWidth(const PrinterFont& f, const QString& s) { return s.size() * 0.5 * f.size * 20; }
 
 double RecordingBackend::lineHeight(const PrinterFont& f) { return 1.2 * f.size * 20; }

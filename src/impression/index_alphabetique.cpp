@@ -1,0 +1,391 @@
+#include "impression/index_alphabetique.h"
+
+#include <QHash>
+#include <array>
+
+#include "demarrage/module.h"
+#include "impression/tirage.h"
+#include "libelle/etat_composition.h"
+#include "libelle/page_imprimee.h"
+#include "plateforme/donnees/recordset.h"
+#include "plateforme/imprimante/printer.h"
+#include "plateforme/texte/vb.h"
+
+using vb::Left;
+using vb::Len;
+using vb::Mid;
+using vb::Trim;
+
+namespace impression {
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+// The listed person of a row and the relatives that identify it (Value keeps Null apart from "").
+struct Personnes {
+  QHash<int, Value> nom, prenom;
+  std::array<QString, 7> clef;  // by listed role 3 .. 6
+  QString defunt_conjoint = QStringLiteral("N");
+  Value n(int role) const { return nom.value(role, Value(QString())); }
+  Value pr(int role) const { return prenom.value(role, Value(QString())); }
+};
+
+std::vector<int> roles(Categorie c) {
+  switch (c) {
+    case Categorie::Unions:
+      return {5, 6};
+    case Categorie::Baptemes:
+      return {3, 1, 2};
+    case Categorie::Sepultures:
+      return {4, 43, 44, 45};
+    case Categorie::BaptemesSepultures:
+      return {4, 43, 44, 45, 3, 1, 2};
+    case Categorie::Toutes:
+      break;
+  }
+  return {4, 43, 44, 45, 3, 1, 2, 5, 6};
+}
+
+struct Entetes {
+  QString un, deux;
+};
+Entetes entetes(Categorie c) {
+  switch (c) {
+    case Categorie::Unions:
+      return {S("Nom prénom époux/épouse"), S("Nom prénom conjoint")};
+    case Categorie::Baptemes:
+      return {S("Nom prénom Nouveau-né"), S("Parents")};
+    case Categorie::Sepultures:
+      return {S("Nom prénom décèdé"), S("Conjoint et ou parents")};
+    default:
+      return {S("Nom prénom"), S("Nom prénom")};
+  }
+}
+
+void imprime_entetes_colonnes(Contexte& x) {
+  const Entetes t = entetes(x.cat);
+  x.p.tab(12);
+  x.p.print(t.un, true);
+  x.p.tab(68);
+  if (!x.c.code_commune_courante.isEmpty()) {
+    x.p.print(t.deux, true);
+    x.p.tab(123);
+    x.p.print(QStringLiteral("Date acte"), true);
+    x.p.tab(133);
+    x.p.print(QStringLiteral("Acte"));
+  } else {
+    x.p.print(t.deux, true);
+    x.p.tab(117);
+    x.p.print(QStringLiteral("Date acte-type-paroisse"));
+  }
+}
+
+// A text cut to the size of its column in transindividus, so that a long name never stops the run.
+class Tailles {
+ public:
+  explicit Tailles(Database& base) {
+    for (const FieldDef& f : base.fields(QStringLiteral("transindividus")))
+      if (f.size > 0) tailles_.insert(f.name.toLower(), f.size);
+  }
+  Value coupe(const QString& colonne, const Value& v) const {
+    if (v.isNull()) return v;
+    const int t = tailles_.value(colonne.toLower(), 0);
+    const QString s = v.toString();
+    return t > 0 && s.size() > t ? Value(s.left(t)) : v;
+  }
+
+ private:
+  QHash<QString, int> tailles_;
+};
+
+QString texte(const Value& v) { return v.isNull() ? QString() : v.toString(); }
+
+}  // namespace
+
+QString regle_particule(const QString& nom) {
+  const QString debut3 = Left(nom, 3).toLower(), debut6 = Left(nom, 6).toLower();
+  if (debut6 == QLatin1String("de la ")) return Mid(nom, 7) + QStringLiteral(" (") + Left(nom, 5) + QStringLiteral(")");
+  if (debut3 == QLatin1String("de ") || debut3 == QLatin1String("du "))
+    return Mid(nom, 4) + QStringLiteral(" (") + Left(nom, 2) + QStringLiteral(")");
+  return nom;
+}
+
+Value regle_particule(const Value& nom) { return nom.isNull() ? nom : Value(regle_particule(nom.toString())); }
+
+void prepare_index(Contexte& x) {
+  Printer& p = x.p;
+  libelle::EtatImpression& e = x.e;
+  // 1. Title page.
+  p.setFontName(QStringLiteral("Times new roman"));
+  e.haut_page = p.currentY();
+  e.marge_impression = 2;
+  x.a_la_marge();
+  p.setFontSize(48);
+  auto ligne = [&](double cm, int tab, const QString& t) {
+    e.ligne_impression = cm;
+    x.a_la_ligne();
+    p.tab(tab);
+    p.print(t);
+  };
+  ligne(11, 13, QStringLiteral("LISTE"));
+  ligne(13, 7, QStringLiteral("ALPHABETIQUE"));
+  switch (x.cat) {
+    case Categorie::Unions:
+      ligne(15, 7, QStringLiteral("DES CONJOINTS"));
+      break;
+    case Categorie::Baptemes:
+      ligne(15, 4, QStringLiteral("DES NOUVEAUX-NES"));
+      break;
+    case Categorie::Sepultures:
+      ligne(15, 8, QStringLiteral("DES DECEDES"));
+      break;
+    case Categorie::BaptemesSepultures:
+      ligne(15, 4, QStringLiteral("DES NOUVEAUX-NES"));
+      ligne(17, 6, QStringLiteral("ET DES DECEDES"));
+      break;
+    case Categorie::Toutes:
+      ligne(15, 7, QStringLiteral("DES CONJOINTS"));
+      ligne(17, 4, QStringLiteral("DES NOUVEAUX-NES"));
+      ligne(19, 6, QStringLiteral("ET DES DECEDES"));
+      break;
+  }
+
+  // 2. Commune abbreviations, when the base holds several communes.
+  if (x.c.code_commune_courante.isEmpty()) {
+    x.m.requete_detail = x.m.base_en_cours->openQuery(QStringLiteral("SELECT comacte FROM actes GROUP BY comacte"));
+    Recordset& q = *x.m.requete_detail;
+    QString bloc, courante;
+    if (x.m.compte_enregistrements(q) > 1) {
+      Recordset& communes = *x.m.table_commune;
+      for (; !q.eof(); q.moveNext()) {
+        communes.seek(QStringLiteral("="), {q.field(QStringLiteral("comacte"))});
+        // A commune missing from the table gives no entry.
+        if (!communes.noMatch()) {
+          const QString ajout = communes.text(QStringLiteral("ajout"));
+          if (!ajout.isEmpty()) {
+            if (!courante.isEmpty()) courante += QStringLiteral(" ** ");
+            courante += ajout + QStringLiteral(" = ") + communes.text(QStringLiteral("libelle"));
+          }
+        }
+        if (Len(courante) > 100) {
+          bloc += courante + QStringLiteral("\r\n") + vb::Space(28);
+          courante.clear();
+        }
+      }
+    }
+    const QString abreviations = bloc + courante;
+    if (!abreviations.isEmpty()) {
+      e.ligne_impression = 23;
+      p.setFontSize(12);
+      x.a_la_marge();
+      x.a_la_ligne();
+      p.setFontBold(true);
+      p.print(S("   Abréviations des communes"));
+      p.setFontBold(false);
+      e.ligne_impression += 0.8;
+      p.setFontSize(8);
+      x.a_la_marge();
+      x.a_la_ligne();
+      p.print(abreviations);
+    }
+  }
+
+  // 3. Legend of the act types.
+  e.ligne_impression = 25.6;
+  p.setFontSize(12);
+  x.a_la_marge();
+  x.a_la_ligne();
+  p.setFontBold(true);
+  p.print(S("   Types d'actes"));
+  p.setFontBold(false);
+  e.ligne_impression += 0.8;
+  p.setFontSize(8);
+  const QString legende[] = {
+      S("Catégorie UN (Unions) -----> M = Mariage ** C = Congés pour mariage ** P = Publication de mariage"),
+      vb::Space(47) + S("R = Réhabilitation de mariage ** F = Fiançailles ** A = Bans ** V = Divorce ** T = Contrat "
+                        "de mariage"),
+      S("Catégorie SD (Sépultures - Décès) -----> S = Sépulture (avant le 22/09/1792) ** D = Décès (après)"),
+      S("Catégorie BN (Baptêmes - Naissances) -----> B = Baptême (avant le 22/09/1792) ** N = Naissance (après)"),
+      S("Catégorie Z (Commentaires) -----> Z= Commentaire"),
+  };
+  for (const QString& l : legende) {
+    x.a_la_marge();
+    x.a_la_ligne();
+    p.print(l);
+    e.ligne_impression += 0.5;
+  }
+
+  // 4. Title page and its blank back, numbered without header or footer; the scratch table emptied.
+  p.newPage();
+  e.numero_page += 1;
+  p.newPage();
+  e.numero_page += 1;
+  x.m.base_en_cours->execute(QStringLiteral("DELETE FROM transindividus"));
+
+  // 5. First index page.
+  libelle::imprime_entete_page(p, e, e.titre_edition, e.tabulation_titre);
+  x.a_la_ligne();
+  imprime_entetes_colonnes(x);
+  e.ligne_impression += 0.6;
+
+  // 6. One row per groom, bride, child and deceased of the printed acts.
+  const std::vector<int> r = roles(x.cat);
+  QStringList termes;
+  for (size_t i = 0; i < r.size(); ++i) termes << QStringLiteral("ref = ?");
+  const QString sql = QStringLiteral("SELECT * FROM individus WHERE ") + termes.join(QStringLiteral(" Or "));
+  const Tailles tailles(*x.m.base_en_cours);
+  Recordset& lignes = *x.m.table_transindividus;
+  Recordset& actes = *x.actes;
+  if (!(actes.bof() && actes.eof())) {
+    for (actes.moveFirst(); !actes.eof(); actes.moveNext()) {
+      const QString clef = actes.text(QStringLiteral("clef"));
+      const Value date = actes.field(QStringLiteral("dateacte"));
+      Params params;
+      for (int role : r) params.push_back(Value(clef + QString::number(role)));
+      RecordsetPtr q = x.m.base_en_cours->openQuery(sql, params);
+      Personnes pers;
+      for (; !q->eof(); q->moveNext()) {
+        const int role = static_cast<int>(q->field(QStringLiteral("Typindiv")).toLong());
+        switch (role) {
+          case 3:
+          case 4:
+          case 5:
+          case 6:
+            pers.clef[role] = q->text(QStringLiteral("codacte")) + QString::number(role);
+            [[fallthrough]];
+          case 1:
+          case 2:
+          case 43:
+          case 44:
+            pers.nom[role] = q->field(QStringLiteral("Nom"));
+            pers.prenom[role] = q->field(QStringLiteral("Prenom"));
+            break;
+          case 45: {
+            pers.nom[role] = q->field(QStringLiteral("Nom"));
+            pers.prenom[role] = q->field(QStringLiteral("Prenom"));
+            const Value d = q->field(QStringLiteral("defunt"));
+            pers.defunt_conjoint = d.isEmpty() ? QStringLiteral("N") : d.toString();
+            break;
+          }
+          default:
+            break;
+        }
+      }
+      q->close();
+      auto ecrit = [&](int role, std::initializer_list<std::pair<const char*, Value>> autres) {
+        lignes.addNew();
+        auto met = [&](const QString& col, const Value& v) { lignes.setField(col, tailles.coupe(col, v)); };
+        met(QStringLiteral("ref"), pers.clef[role]);
+        met(QStringLiteral("codacte"), clef);
+        met(QStringLiteral("Nom"), regle_particule(pers.n(role)));
+        met(QStringLiteral("Prenom"), pers.pr(role));
+        for (const auto& [col, v] : autres) met(QString::fromLatin1(col), v);
+        met(QStringLiteral("datenais"), date);
+        lignes.update();
+      };
+      if (!pers.clef[5].isEmpty()) {
+        // The groom's name keeps its particle rule for the bride's row.
+        ecrit(5, {{"surnom", pers.n(6)}, {"libredom", pers.pr(6)}});
+        pers.nom[5] = regle_particule(pers.n(5));
+      }
+      if (!pers.clef[6].isEmpty()) ecrit(6, {{"surnom", pers.n(5)}, {"libredom", pers.pr(5)}});
+      if (!pers.clef[3].isEmpty())
+        ecrit(3, {{"surnom", pers.n(1)}, {"libredom", pers.pr(1)}, {"librenais", pers.n(2)}, {"libredcd", pers.pr(2)}});
+      if (!pers.clef[4].isEmpty())
+        ecrit(4, {{"surnom", pers.n(43)},
+                  {"libredom", pers.pr(43)},
+                  {"librenais", pers.n(44)},
+                  {"libredcd", pers.pr(44)},
+                  {"libreori", pers.n(45)},
+                  {"comment", pers.pr(45)},
+                  {"defunt", Value(pers.defunt_conjoint)}});
+    }
+  }
+}
+
+TexteIndex texte_index(const Recordset& l) {
+  auto t = [&](const char* col) { return texte(l.field(QString::fromLatin1(col))); };
+  TexteIndex r;
+  r.type = Mid(t("ref"), 7, 1);
+  const QString nom = t("Nom") + QStringLiteral(" ") + t("Prenom");
+  const QString surnom = t("surnom"), libredom = t("libredom"), librenais = t("librenais"), libredcd = t("libredcd");
+  if (est_union(r.type)) {
+    r.imprime = true;
+    r.nom = nom;
+    r.relations = surnom + QStringLiteral(" ") + libredom;
+  } else if (est_naissance(r.type)) {
+    r.imprime = true;
+    r.nom = Left(nom, 40);
+    QString parents;
+    if (libredcd.isEmpty())
+      parents = libredom + QStringLiteral(" ") + librenais + QStringLiteral(" ") + libredcd;
+    else if (libredom.isEmpty())
+      parents = libredom + librenais + QStringLiteral(" ") + libredcd;
+    else
+      parents = libredom + QStringLiteral(" et ") + librenais + QStringLiteral(" ") + libredcd;
+    r.relations = Left(parents, 40);
+  } else if (est_deces(r.type)) {
+    r.imprime = true;
+    r.nom = Left(nom, 40);
+    const QString conjoint = Trim(t("comment") + QStringLiteral(" ") + t("libreori"));
+    const QString mere = Trim(libredcd + QStringLiteral(" ") + librenais);
+    QString rel;
+    if (!conjoint.isEmpty())
+      rel = (t("defunt") == QLatin1String("O") ? QStringLiteral("v. ") : QStringLiteral("ep. ")) + conjoint;
+    else if (!mere.isEmpty())
+      rel = !Trim(libredom).isEmpty()
+                ? QStringLiteral("f. ") + libredom + QStringLiteral("-") + libredcd + QStringLiteral(" ") + librenais
+                : QStringLiteral("f. ") + libredcd + QStringLiteral(" ") + librenais;
+    else if (!Trim(libredom).isEmpty())
+      rel = QStringLiteral("f. ") + libredom;
+    r.relations = Len(rel) > 37 ? Left(rel, 37) + QStringLiteral("...") : rel;
+  }
+  return r;
+}
+
+void imprime_index(Contexte& x) {
+  Printer& p = x.p;
+  libelle::EtatImpression& e = x.e;
+  x.index = x.m.base_en_cours->openQuery(QStringLiteral("SELECT * FROM transindividus ORDER BY nom, prenom"));
+  Recordset& l = *x.index;
+  if (x.m.compte_enregistrements(l) == 0) return;
+  const bool une_commune = !x.c.code_commune_courante.isEmpty();
+  Recordset& communes = *x.m.table_commune;
+  for (; !l.eof(); l.moveNext()) {
+    if (e.ligne_impression > 27) {
+      libelle::imprime_pied_page(p, e);
+      p.newPage();
+      libelle::imprime_entete_page(p, e, e.titre_edition, e.tabulation_titre);
+      x.a_la_ligne();
+      imprime_entetes_colonnes(x);
+      e.ligne_impression += 0.6;
+      x.a_la_ligne();
+    }
+    const TexteIndex t = texte_index(l);
+    if (t.imprime) {
+      p.tab(12);
+      p.print(t.nom, true);
+      p.tab(68);
+      p.print(t.relations, true);
+      const QString date = texte(l.field(QStringLiteral("datenais")));
+      if (une_commune) {
+        p.tab(123);
+        p.print(date, true);
+        p.tab(136);
+        p.print(t.type);
+      } else {
+        // A commune missing from the table leaves its abbreviation empty.
+        QString ajout;
+        communes.seek(QStringLiteral("="), {Value(Trim(Left(texte(l.field(QStringLiteral("ref"))), 6)))});
+        if (!communes.noMatch()) ajout = communes.text(QStringLiteral("ajout"));
+        p.tab(119);
+        p.print(date + QStringLiteral(" ") + t.type + QStringLiteral("-") + ajout);
+      }
+    }
+    e.ligne_impression += 0.4;
+  }
+  libelle::imprime_pied_page(p, e);
+}
+
+}  // namespace impression

@@ -1,0 +1,274 @@
+#include "impression/tirage.h"
+
+#include "demarrage/commun.h"
+#include "demarrage/dates.h"
+#include "demarrage/module.h"
+#include "impression/index_alphabetique.h"
+#include "impression/statistiques.h"
+#include "libelle/composeur.h"
+#include "libelle/etat_composition.h"
+#include "libelle/page_imprimee.h"
+#include "plateforme/donnees/erreur.h"
+#include "plateforme/ihm/forms.h"
+#include "plateforme/imprimante/printer.h"
+#include "plateforme/texte/vb.h"
+
+namespace impression {
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+const QString kPolice = QStringLiteral("Times new roman");
+
+}  // namespace
+
+void Contexte::a_la_ligne() const { p.setCurrentY(e.twips_cm * e.ligne_impression + e.haut_page); }
+void Contexte::a_la_marge() const { p.setCurrentX(e.marge_impression * e.twips_cm); }
+
+void imprime_pages_de_titre(Contexte& x) {
+  x.e.haut_page = x.p.currentY();
+  x.a_la_marge();
+  x.p.setFontSize(48);
+  const struct {
+    double ligne;
+    int tab;
+    const char* texte;
+  } lignes[] = {{11, 11, "RELEVE"}, {13, 6, "CHRONOLOGIQUE"}, {15, 10, "DES ACTES"}};
+  for (const auto& l : lignes) {
+    x.e.ligne_impression = l.ligne;
+    x.a_la_ligne();
+    x.p.tab(l.tab);
+    x.p.print(QString::fromLatin1(l.texte));
+  }
+  // The title page and its blank back take two numbers, without header or footer.
+  x.p.newPage();
+  x.e.numero_page += 1;
+  x.p.newPage();
+  x.e.numero_page += 1;
+}
+
+void imprime_actes(Contexte& x, libelle::ComposeurLibelle& composeur,
+                   const std::function<void(const QString&)>& date_en_cours) {
+  libelle::imprime_entete_page(x.p, x.e, x.e.titre_edition, x.e.tabulation_titre);
+  Recordset& actes = *x.actes;
+  if (x.m.compte_enregistrements(actes) > 0) {
+    for (; !actes.eof(); actes.moveNext()) {
+      if (date_en_cours) date_en_cours(actes.text(QStringLiteral("dateacte")));
+      // The composer sets the eight flags of the cited parents to "N" at the start of every act.
+      if (actes.text(QStringLiteral("typeacte")) == QLatin1String("Z")) {
+        if (commentaire_retenu(actes.text(QStringLiteral("notaire")), x.cat))
+          composeur.compose_libelle_acte(actes, &x.p);
+        continue;
+      }
+      composeur.compose_libelle_acte(actes, &x.p);
+      if (x.option(Option::Manu)) {
+        // Room for handwritten additions.
+        for (int i = 0; i < 3; ++i) {
+          x.p.endLine();
+          x.e.ligne_impression += 0.4;
+        }
+      }
+    }
+  }
+  libelle::imprime_pied_page(x.p, x.e);
+  x.p.newPage();
+}
+
+void complete_page_impaire(Contexte& x) {
+  // The last page printed bore an odd number: a blank page, so that the index begins on an odd one.
+  if (vb::CLng(x.e.numero_page - 1) % 2 == 1) {
+    x.p.newPage();
+    x.e.numero_page += 1;
+  }
+}
+
+TiragePublication::TiragePublication(Application& app, ModulePartage& m, Printers& imprimantes)
+    : app_(app), m_(m), imprimantes_(imprimantes) {}
+
+Issue TiragePublication::arrete(const QString& message) {
+  if (!message.isEmpty()) app_.MsgBox(message, vbOKOnly | vbInformation);
+  demarrage::ferme_message(app_);
+  return Issue::Refuse;
+}
+
+QString TiragePublication::titre_document(const Choix& choix) const {
+  // The file proposed is named after the commune and the category.
+  QString commune;
+  const QString code = m_.etat<libelle::EtatComposition>().code_commune_courante;
+  if (!code.isEmpty()) {
+    m_.table_commune->seek(QStringLiteral("="), {Value(code)});
+    if (!m_.table_commune->noMatch()) commune = vb::Trim(m_.table_commune->text(QStringLiteral("libelle")));
+  }
+  QString categorie = choix.option == Option::Verif ? S("correction partielle") : choix.categorie;
+  return vb::Trim(commune + QStringLiteral(" ") + categorie);
+}
+
+Issue TiragePublication::lance(const Choix& choix) {
+  // 1. An act being typed would lose its working rows: the run uses them as scratch tables.
+  if (m_.compte_enregistrements(m_.table_transactes) > 0) {
+    app_.MsgBox(S("Vous avez un acte en cours d'édition. terminez l'opération avant d'imprimer. Logique non!!!"),
+                vbOKOnly | vbInformation);
+    return Issue::Refuse;
+  }
+  demarrage::affiche_message(app_, QStringLiteral("Impression des actes"),
+                             QStringLiteral("Impression des actes en cours"));
+
+  // 3. Selection.
+  const Categorie cat = categorie(choix.categorie);
+  QString sql;
+  Params params;
+  if (choix.option == Option::Verif) {
+    sql = QStringLiteral("SELECT * FROM actes WHERE actif = ? ORDER BY CDate(dateacte), numero");
+    params = {Value(QStringLiteral("P"))};
+  } else {
+    if (choix.categorie.isEmpty())
+      return arrete(S("Vous devez sélectionner une catégorie d'actes!!! Je pense que c'est logique non!!!!"));
+    if (choix.debut.isEmpty()) return arrete(S("Vous devez sélectionner une date de début!!! ça vous agace non!!!"));
+    if (choix.fin.isEmpty())
+      return arrete(S("Vous devez sélectionner une date de fin!!! pénible le programmeur non!!!"));
+    if (choix.npage.isEmpty())
+      return arrete(
+          S("Vous devez saisir le numéro de départ de la pagination!!! là il est lourd le programmeur "
+            "non!!!"));
+    // The dates are values of the query: a text that is no date is refused before anything runs.
+    if (!dates::lit_date(vb::Trim(choix.debut)).isValid())
+      return arrete(S("La date de début \"") + choix.debut + S("\" n'est pas une date. Choisissez-la dans la liste."));
+    if (!dates::lit_date(vb::Trim(choix.fin)).isValid())
+      return arrete(S("La date de fin \"") + choix.fin + S("\" n'est pas une date. Choisissez-la dans la liste."));
+    sql = QStringLiteral("SELECT * FROM actes WHERE ") + condition_types(cat, true, params) +
+          QStringLiteral(
+              " And CDate(dateacte) >= CDate(?) And CDate(dateacte) <= CDate(?) ORDER BY CDate(dateacte), "
+              "numero");
+    params.push_back(Value(vb::Trim(choix.debut)));
+    params.push_back(Value(vb::Trim(choix.fin)));
+  }
+
+  // 4. Several communes in the base (all of it, not only the selection).
+  libelle::EtatComposition& composition = m_.etat<libelle::EtatComposition>();
+  QString code_commune;
+  {
+    Recordset& t = *m_.table_actes;
+    if (m_.compte_enregistrements(t) > 0) {
+      code_commune = t.text(QStringLiteral("comacte"));
+      for (; !t.eof(); t.moveNext()) {
+        if (t.text(QStringLiteral("comacte")) == code_commune) continue;
+        if (app_.MsgBox(S("Votre base en cours contient plusieurs communes. Vous allez les imprimer ensemble. "
+                          "Attention au titre de l'impression, vous devez le mettre manuellment. Voulez-vous "
+                          "vérifier ce titre ?"),
+                        vbYesNo | vbQuestion) == vbYes)
+          return arrete(QString());
+        code_commune.clear();
+        break;
+      }
+    }
+  }
+  composition.code_commune_courante = code_commune;
+
+  // 5. The PDF printer: the last of that name in the list wins.
+  const QString imprimante_precedente = imprimantes_.currentName();
+  for (const QString& nom : imprimantes_.names())
+    if (nom == kImprimantePdf || nom == kImprimanteAdobe) imprimantes_.select(nom);
+  if (imprimantes_.currentName() != kImprimantePdf && imprimantes_.currentName() != kImprimanteAdobe)
+    return arrete(
+        S("Vous ne pouvez pas réaliser d'impression PDF car l'imprimante ADOBE PDF d'Acrobat Writer n'est "
+          "sans doute pas installé!!"));
+  auto remet_imprimante = [&] {
+    for (const QString& nom : imprimantes_.names())
+      if (nom == imprimante_precedente) imprimantes_.select(nom);
+  };
+
+  // 6. Set-up.
+  libelle::EtatImpression& e = m_.etat<libelle::EtatImpression>();
+  Printer& p = imprimantes_.current();
+  Contexte x{m_, p, e, composition, choix, cat, {}, {}};
+  e.numero_page = vb::Val(choix.npage);
+  p.setFontName(kPolice);
+  composition.mode_libelle = libelle::mode_impression;
+  e.titre_edition = choix.titre;
+  e.tabulation_titre = static_cast<double>(vb::Int((120 - vb::Len(e.titre_edition)) / 2.0));
+  e.ligne_impression = 1;
+  e.marge_impression = 2;
+  p.documentTitle = titre_document(choix);
+
+  auto vide_brouillons = [&] {
+    m_.base_en_cours->execute(QStringLiteral("DELETE FROM transindividus"));
+    m_.base_en_cours->execute(QStringLiteral("DELETE FROM transactes"));
+  };
+
+  try {
+    x.actes = m_.base_en_cours->openQuery(sql, params);
+    // The PDF printer asks for its file now, before anything is printed.
+    if (!p.startDoc()) {
+      const bool echec = p.failed();
+      p.endDoc();
+      remet_imprimante();
+      demarrage::ferme_message(app_);
+      return echec ? Issue::Echec : Issue::Annule;
+    }
+    libelle::ComposeurLibelle composeur(m_, &app_.dialogs());
+    const bool totale = x.option(Option::Totale);
+    if (totale) imprime_pages_de_titre(x);
+    if (totale || x.option(Option::Actes) || x.option(Option::Verif) || x.option(Option::Manu))
+      imprime_actes(x, composeur, date_en_cours);
+    if (totale) complete_page_impaire(x);
+    if (totale || x.option(Option::Alpha)) {
+      prepare_index(x);
+      imprime_index(x);
+    }
+    if ((totale || x.option(Option::Stats)) && choix.categorie == kUnions) {
+      imprime_statistiques_jours_mois(x);
+      imprime_statistiques_annees_prenoms(x);
+    }
+    // 12. The end: the document first, so that nothing is marked done before it is written.
+    if (!p.endDoc()) {
+      // The printer layer has told the user which file could not be written.
+      x.actes.reset();
+      x.index.reset();
+      vide_brouillons();
+      m_.ouvre_recordsets();
+      remet_imprimante();
+      demarrage::ferme_message(app_);
+      return Issue::Echec;
+    }
+  } catch (const std::exception& erreur) {
+    p.abortDoc();
+    x.actes.reset();
+    x.index.reset();
+    try {
+      vide_brouillons();
+      m_.ouvre_recordsets();
+    } catch (const std::exception&) {
+    }
+    remet_imprimante();
+    demarrage::ferme_message(app_);
+    app_.MsgBox(S("L'impression n'a pas pu aller à son terme : ") + QString::fromUtf8(erreur.what()) +
+                    S("\nAucun fichier PDF n'a été écrit et les actes marqués pour vérification le restent."),
+                vbOKOnly | vbExclamation);
+    return Issue::Echec;
+  }
+  if (x.actes) x.actes->close();
+  if (x.index) x.index->close();
+  m_.base_en_cours->execute(QStringLiteral("DELETE FROM transindividus"));
+  remet_imprimante();
+  if (choix.option == Option::Verif)
+    m_.base_en_cours->execute(QStringLiteral("UPDATE actes SET actif = Null WHERE actif = ?"),
+                              {Value(QStringLiteral("P"))});
+  {
+    Recordset& t = *m_.table_technique;
+    t.seek(QStringLiteral("="), {Value(QStringLiteral("verifacte"))});
+    if (!t.noMatch()) {
+      const Value v = t.field(QStringLiteral("libelle"));
+      if (!v.isNull() && vb::Len(v.toString()) < 9) {
+        t.edit();
+        t.setField(QStringLiteral("libelle"), Value(QStringLiteral("N")));
+        t.update();
+      }
+    }
+  }
+  m_.ouvre_recordsets();
+  demarrage::ferme_message(app_);
+  return Issue::Imprime;
+}
+
+}  // namespace impression
