@@ -2,7 +2,6 @@
 // text composed again (the save of the working copy and the composition), on a base of 10^3
 // persons and on a base of 10^6 persons. Typing must not slow down as the base grows.
 // Usage: bench_saisie [large base persons, default 1000000 [focus changes, default 200]]
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -17,6 +16,7 @@
 #include "demarrage/fprinc.h"
 #include "demarrage/modele_base.h"
 #include "demarrage/module.h"
+#include "ecran/application_qt.h"
 #include "plateforme/donnees/database.h"
 #include "saisie/enregistrement.h"
 #include "saisie/fsaisie.h"
@@ -105,7 +105,7 @@ Mesure mesure(qint64 individus, int n) {
 int main(int argc, char** argv) {
   // A benchmark needs no display.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication qapp(argc, argv);
+  ecran::ApplicationQt qt(argc, argv);
   const qint64 grand = argc > 1 ? QString::fromLocal8Bit(argv[1]).toLongLong() : 1000000;
   const int n = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 200;
   try {

@@ -1,20 +1,16 @@
-#include <QApplication>
-
-#include "administration/fentraide.h"
-#include "administration/miravel.h"
 #include "demarrage/enregistrement.h"
 #include "demarrage/fprinc.h"
 #include "demarrage/modele_base.h"
 #include "demarrage/module.h"
+#include "ecran/application_qt.h"
 #include "ecran/ecran.h"
-#include "impression/fimprime.h"
 #include "plateforme/fichiers/fichiers.h"
 #include "plateforme/ihm/forms.h"
 #include "plateforme/imprimante/printer.h"
-#include "saisie/enregistrement.h"
+#include "programme/enregistrement.h"
 
 int main(int argc, char** argv) {
-  QApplication qapp(argc, argv);
+  ecran::ApplicationQt qt(argc, argv);
   Application app;
   // Each user action is one unit of work on the open bases.
   demarrage::relie_unites_de_travail(app);
@@ -31,13 +27,9 @@ int main(int argc, char** argv) {
   app.setService<Printers>(&imprimantes);
 
   ModulePartage module;
-  demarrage::enregistre_fenetres(app, module);
-  // Each later subsystem registers its windows here and fills module.liaisons, before the main
-  // menu is first made (its buttons are enabled from those links).
-  saisie::enregistre_fenetres(app, module);
-  impression::enregistre_fenetres(app, module);
-  administration::enregistre_fentraide(app, module);
-  administration::enregistre_miravel(app, module);
+  // Each subsystem registers its windows and fills module.liaisons, before the main menu is first
+  // made (its buttons are enabled from those links).
+  programme::enregistre_fenetres(app, module);
 
   app.action([&app] { app.form<Fprinc>().Show(); });
   const int code = ecran.execute();

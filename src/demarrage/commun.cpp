@@ -1,5 +1,8 @@
 #include "demarrage/commun.h"
 
+#include <QtGlobal>
+#include <exception>
+
 #include "demarrage/fmess.h"
 #include "plateforme/ihm/forms.h"
 
@@ -17,6 +20,24 @@ void affiche_message(Application& app, const QString& titre, const QString& mess
 void ferme_message(Application& app) {
   app.setMousePointer(1);
   if (app.isLoaded<Fmess>()) app.form<Fmess>().Unload();
+}
+
+MessageAttente::MessageAttente(Application& app, const QString& titre, const QString& message) : app_(app) {
+  affiche_message(app, titre, message);
+}
+
+MessageAttente::~MessageAttente() {
+  try {
+    ferme();
+  } catch (const std::exception& e) {
+    qWarning("wait window: %s", e.what());
+  }
+}
+
+void MessageAttente::ferme() {
+  if (!ouvert_) return;
+  ouvert_ = false;
+  ferme_message(app_);
 }
 
 void centre_fenetre(Form& fenetre, int hauteur, int largeur) {

@@ -11,6 +11,22 @@ namespace demarrage {
 void affiche_message(Application& app, const QString& titre, const QString& message);
 // Arrow pointer, Fmess unloaded (nothing more when it is not loaded).
 void ferme_message(Application& app);
+
+// The wait window for the length of a scope: shown when made, closed (arrow pointer, Fmess
+// unloaded) when the scope ends, by its end, a return or an error alike.
+class MessageAttente {
+ public:
+  MessageAttente(Application& app, const QString& titre, const QString& message);
+  ~MessageAttente();
+  MessageAttente(const MessageAttente&) = delete;
+  MessageAttente& operator=(const MessageAttente&) = delete;
+  // Closes it before the scope ends (a message box that follows the pass).
+  void ferme();
+
+ private:
+  Application& app_;
+  bool ouvert_ = true;
+};
 // Sizes a child window and centres it in the main window: a height of 9501 or more goes to
 // the top, a width of 15001 or more to the left.
 void centre_fenetre(Form& fenetre, int hauteur, int largeur);

@@ -6,14 +6,33 @@
 #include "demarrage/frestaur.h"
 #include "demarrage/fsauve.h"
 #include "demarrage/module.h"
-#include "plateforme/donnees/database.h"
+#include "plateforme/donnees/unit_of_work.h"
 
 namespace demarrage {
 
+namespace {
+
+// A user action's unit of work on the module's bases.
+class UniteAction : public ActionUnit {
+ public:
+  UniteAction(Workspace& espace, const QString& nom) : u_(espace, nom) {}
+  void commit() override { u_.commit(); }
+  void commitSoFar() override { u_.commitSoFar(); }
+  bool partlyCommitted() const override { return u_.partlyCommitted(); }
+
+ private:
+  UnitOfWork u_;
+};
+
+}  // namespace
+
 void relie_unites_de_travail(Application& app) {
-  app.onActionBegin = [] { UniteDeTravail::commence(); };
-  app.onActionCommit = [] { UniteDeTravail::valide(); };
-  app.onActionRollback = [] { UniteDeTravail::annule(); };
+  Application* pa = &app;
+  app.unitsOfWork = [pa](const QString& nom) -> std::unique_ptr<ActionUnit> {
+    // The module comes with the windows' registration; until then no base is open.
+    if (!pa->hasService<ModulePartage>()) return nullptr;
+    return std::make_unique<UniteAction>(pa->service<ModulePartage>().espace_travail, nom);
+  };
 }
 
 void enregistre_fenetres(Application& app, ModulePartage& m) {

@@ -450,7 +450,7 @@ void Fmenu::clic_departement(CheckBox& box, const QString& fichier, const QStrin
     erreur = QStringLiteral("La base départementale ") + chemin + QStringLiteral(" est introuvable!!");
   } else {
     try {
-      generale = Database::open(fichiers::chemin(chemin));
+      generale = m_.espace_travail.open(fichiers::chemin(chemin));
     } catch (const DbError& e) {
       erreur = e.message();
     }
@@ -545,22 +545,16 @@ void Fmenu::coherence(bool depuis_menu) {
                         " Affichage ou impression? Tapez A pour affichage à l'écran ou I pour Impression papier. "
                         "Pensez à vérifier votre imprimante. En service avec du papier et de l'encre. Logique non!!");
   const std::optional<QString> reponse = app().InputBoxOrCancel(invite);
-  demarrage::affiche_message(app(), QStringLiteral("Contrôles de cohérence"), QString());
-  try {
-    const QString r = UCase(reponse.value_or(QString()));
-    if (r == QLatin1String("A")) {
-      if (m_.liaisons.controle_coherence) m_.liaisons.controle_coherence(QStringLiteral("A"));
-    } else if (r == QLatin1String("I")) {
-      if (m_.liaisons.controle_coherence) m_.liaisons.controle_coherence(QStringLiteral("I"));
-      if (app().hasService<Printers>()) app().service<Printers>().current().endDoc();
-    } else if (!r.isEmpty() || depuis_menu) {
-      app().MsgBox(QStringLiteral("N'avais-je pas précisé A ou I exclusivement?? C'est malheureux!!"), vbInformation);
-    }
-  } catch (...) {
-    demarrage::ferme_message(app());
-    throw;
+  demarrage::MessageAttente attente(app(), QStringLiteral("Contrôles de cohérence"), QString());
+  const QString r = UCase(reponse.value_or(QString()));
+  if (r == QLatin1String("A")) {
+    if (m_.liaisons.controle_coherence) m_.liaisons.controle_coherence(QStringLiteral("A"));
+  } else if (r == QLatin1String("I")) {
+    if (m_.liaisons.controle_coherence) m_.liaisons.controle_coherence(QStringLiteral("I"));
+    if (app().hasService<Printers>()) app().service<Printers>().current().endDoc();
+  } else if (!r.isEmpty() || depuis_menu) {
+    app().MsgBox(QStringLiteral("N'avais-je pas précisé A ou I exclusivement?? C'est malheureux!!"), vbInformation);
   }
-  demarrage::ferme_message(app());
 }
 
 void Fmenu::montre_restaur(const QString& mode) {
@@ -584,8 +578,8 @@ void Fmenu::Btncompact_Click() {
                      QStringLiteral(" et diminuer substanciellement son poids en octets. Vous pourrez ainsi mieux la "
                                     "manipuler et son envoi par Internet deviendra possible dans la majorité des cas."),
                  vbOKOnly | vbInformation);
-    demarrage::affiche_message(app(), QStringLiteral("Compactage et sauvegarde de votre base!!"),
-                               QStringLiteral(" Compactage et sauvegarde en cours sous ") + copie);
+    demarrage::MessageAttente attente(app(), QStringLiteral("Compactage et sauvegarde de votre base!!"),
+                                      QStringLiteral(" Compactage et sauvegarde en cours sous ") + copie);
     app().doEvents();
     QString erreur;
     try {
@@ -601,7 +595,7 @@ void Fmenu::Btncompact_Click() {
       erreur = e.message();
     }
     app().doEvents();
-    demarrage::ferme_message(app());
+    attente.ferme();
     app().doEvents();
     if (!erreur.isEmpty()) app().MsgBox(erreur, vbInformation);
   } else {

@@ -156,12 +156,19 @@ void Frestaur::Btnouvrir_Click() {
                  vbInformation);
     return;
   }
-  if (mode == QLatin1String("Sauvegarde"))
-    sauvegarde(dossier_liste() + ficsel.text());
-  else if (mode == QLatin1String("Restauration"))
-    restauration(dossier_liste() + ficsel.text());
-  else
-    changement(ficsel.text());
+  try {
+    if (mode == QLatin1String("Sauvegarde"))
+      sauvegarde(dossier_liste() + ficsel.text());
+    else if (mode == QLatin1String("Restauration"))
+      restauration(dossier_liste() + ficsel.text());
+    else
+      changement(ficsel.text());
+  } catch (...) {
+    // A copy that failed on an error ends its wait with it.
+    Wtimer.setEnabled(false);
+    attente_.reset();
+    throw;
+  }
 }
 
 void Frestaur::sauvegarde(const QString&) {
@@ -267,8 +274,7 @@ void Frestaur::rouvre() {
 }
 
 void Frestaur::lance_attente(const QString& titre, const QString& message, int secondes) {
-  demarrage::affiche_message(app(), titre, message);
-  attente_ = true;
+  attente_ = std::make_unique<demarrage::MessageAttente>(app(), titre, message);
   Wtimer.setInterval(secondes * 1000);
   Wtimer.setEnabled(secondes > 0);
 }
@@ -276,8 +282,7 @@ void Frestaur::lance_attente(const QString& titre, const QString& message, int s
 void Frestaur::termine_copie(bool ok, int secondes, const QString& echec) {
   if (!ok) {
     Wtimer.setEnabled(false);
-    attente_ = false;
-    demarrage::ferme_message(app());
+    attente_.reset();
     app().MsgBox(echec, vbInformation);
     return;
   }
@@ -287,11 +292,11 @@ void Frestaur::termine_copie(bool ok, int secondes, const QString& echec) {
 void Frestaur::Wtimer_Timer() { fin_attente(true); }
 
 void Frestaur::fin_attente(bool avec_message, bool en_dechargement) {
-  attente_ = false;
+  std::unique_ptr<demarrage::MessageAttente> attente = std::move(attente_);
   Application& a = app();
   if (!m_.base_ouverte()) rouvre();
   Wtimer.setEnabled(false);
-  demarrage::ferme_message(a);
+  attente.reset();
   if (avec_message) a.MsgBox(QStringLiteral("Opération terminée!! A bientôt!!"), vbInformation);
   if (!en_dechargement && loaded()) Unload();
   if (a.isLoaded<Fmenu>()) a.form<Fmenu>().Unload();

@@ -1,5 +1,8 @@
 #pragma once
 // The file dialog of the backup, the restore and the change of commune.
+#include <memory>
+
+#include "demarrage/commun.h"
 #include "plateforme/ihm/forms.h"
 
 class ModulePartage;
@@ -37,7 +40,7 @@ class Frestaur : public Form {
   PictureBox Picture1{this, QStringLiteral("Picture1")};
   PictureBox Picture2{this, QStringLiteral("Picture2")};
 
-  bool attente_en_cours() const { return attente_; }
+  bool attente_en_cours() const { return attente_ != nullptr; }
 
  private:
   void sauvegarde(const QString& fichier);
@@ -50,5 +53,6 @@ class Frestaur : public Form {
   void rouvre();
   QString dossier_liste() const;
   ModulePartage& m_;
-  bool attente_ = false;
+  // The wait window while a copy's estimated time runs out.
+  std::unique_ptr<demarrage::MessageAttente> attente_;
 };

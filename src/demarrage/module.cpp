@@ -104,7 +104,7 @@ void ModulePartage::ouvre_base_releves() {
   // Replacing an open base: everything held is released first.
   if (base_en_cours) ferme_base_releves();
   chemin_base_en_cours = chemin_base;
-  base_en_cours = Database::open(fichiers::chemin(chemin_base));
+  base_en_cours = espace_travail.open(fichiers::chemin(chemin_base));
   // The index is made before any recordset stands on the base, so that none sees the schema change.
   cree_index_lieux();
   cree_index_sexe();

@@ -12,6 +12,7 @@
 #include "demarrage/liaisons.h"
 #include "plateforme/donnees/database.h"
 #include "plateforme/donnees/recordset.h"
+#include "plateforme/donnees/unit_of_work.h"
 
 class Application;
 
@@ -24,6 +25,9 @@ class ModulePartage {
   ModulePartage& operator=(const ModulePartage&) = delete;
 
   // ---- Bases ----
+  // The bases opened together: a user action's unit of work spans them, and a base opened here
+  // during an action joins it.
+  Workspace espace_travail;
   std::shared_ptr<Database> base_en_cours;  // bdd/releves.mdb
   std::shared_ptr<Database> base_generale;  // bdd-gen/<département>.mdb, administrator mode
   QString chemin_base_en_cours;             // empty once closed

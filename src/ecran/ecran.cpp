@@ -7,10 +7,12 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,6 +31,7 @@
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QUrl>
+#include <QWindow>
 #include <algorithm>
 
 #include "ecran/conversions.h"
@@ -144,7 +147,7 @@ Ecran::~Ecran() {
     app_->onEnd = avant_.onEnd;
     app_->onOpenUrl = avant_.onOpenUrl;
     app_->onMousePointer = avant_.onMousePointer;
-    if (dialogues_ && &app_->dialogs() == dialogues_.get()) app_->setDialogs(nullptr);
+    if (dialogues_ && app_->dialogService() == dialogues_.get()) app_->setDialogs(nullptr);
   }
   minuterie_.stop();
   if (sablier_) QGuiApplication::restoreOverrideCursor();
@@ -278,6 +281,43 @@ QAction* Ecran::action(const Control* c) const {
 Control* Ecran::controle(const QObject* o) const {
   auto it = controles_.find(o);
   return it == controles_.end() ? nullptr : it->second;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Looking at the windows
+
+bool Ecran::montrePrincipale(int largeur, int hauteur) {
+  if (!principale_) return false;
+  if (largeur > 0 && hauteur > 0) principale_->resize(largeur, hauteur);
+  principale_->show();
+  // The window system exposes the window through queued events: a bounded number of passes,
+  // no clock.
+  for (int i = 0; i < 100; ++i) {
+    QCoreApplication::processEvents();
+    if (principale_->windowHandle() && principale_->windowHandle()->isExposed()) return true;
+  }
+  return false;
+}
+
+void Ecran::cachePrincipale() {
+  if (principale_) principale_->hide();
+}
+
+QString Ecran::titrePrincipal() const { return principale_ ? principale_->windowTitle() : QString(); }
+
+int Ecran::nombreMenus() const { return principale_ ? principale_->menuBar()->actions().size() : 0; }
+
+bool Ecran::estVisible(const Control* c) const {
+  QWidget* w = widget(c);
+  return w && w->isVisible();
+}
+
+int Ecran::photographie(const Form* f, const QString& png) const {
+  QWidget* w = f ? fenetre(f) : principale_;
+  if (!w) return 0;
+  const QImage image = w->grab().toImage();
+  QDir().mkpath(QFileInfo(png).path());
+  return image.save(png) ? image.width() : 0;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <QTimer>
 #include <map>
 #include <memory>
@@ -47,6 +48,19 @@ class Ecran : public QObject {
   QWidget* widget(const Control* c) const;
   QAction* action(const Control* menu) const;
   Control* controle(const QObject* widget) const;
+  // For looking at the windows from a test or a capture, without Qt Widgets.
+  // Shows the main window (at the given size when not 0) and lets it be drawn; false when the
+  // window system did not expose it.
+  bool montrePrincipale(int largeur = 0, int hauteur = 0);
+  void cachePrincipale();
+  QString titrePrincipal() const;
+  // How many entries the main window's menu bar holds.
+  int nombreMenus() const;
+  // Whether a control has its widget and the widget is visible on screen.
+  bool estVisible(const Control* c) const;
+  // Draws the window of a form (the main window for null) into a PNG file, making its folder;
+  // returns the picture's width in pixels, 0 when there is no such window or no file written.
+  int photographie(const Form* f, const QString& png) const;
   // Applies the list, grid and printed-line updates the model left pending (they are shown in
   // batches, once the event that made them is over).
   void rafraichit();

@@ -1517,8 +1517,8 @@ void Fsaisie::montre_classement(bool visible) {
 }
 
 void Fsaisie::affiche_recherche() {
-  demarrage::affiche_message(app(), QStringLiteral("Message d'attente"),
-                             QStringLiteral("Patience!! Chargement en cours!!!"));
+  demarrage::MessageAttente attente(app(), QStringLiteral("Message d'attente"),
+                                    QStringLiteral("Patience!! Chargement en cours!!!"));
   montre_classement(true);
   Cepoux.setWidth(855);
   const QString type = Typeacte.text();
@@ -1580,7 +1580,6 @@ void Fsaisie::affiche_recherche() {
   btnchanger.setVisible(false);
   app().doEvents();
   listemodif.setVisible(true);
-  demarrage::ferme_message(app());
 }
 
 // The three order boxes are exclusive; the list is drawn again in the order ticked.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "banc.h"
 #include "demarrage/commun.h"
 #include "demarrage/fmess.h"
@@ -335,6 +337,50 @@ TEST(Fenetres, MessageDAttente) {
   EXPECT_FALSE(b.app.isLoaded<Fmess>());
   EXPECT_EQ(b.app.mousePointer(), 1);
   demarrage::ferme_message(b.app);  // not loaded: nothing more
+  EXPECT_EQ(b.app.mousePointer(), 1);
+}
+
+// The wait window of a pass closes with its scope: at its end, early, and on an error alike.
+TEST(Fenetres, MessageDAttenteFermeEnFinDePortee) {
+  Banc b;
+  b.demarre();
+  {
+    demarrage::MessageAttente attente(b.app, QStringLiteral("Titre"), QStringLiteral("texte"));
+    EXPECT_TRUE(b.app.isLoaded<Fmess>());
+    EXPECT_EQ(b.app.mousePointer(), 11);
+  }
+  EXPECT_FALSE(b.app.isLoaded<Fmess>());
+  EXPECT_EQ(b.app.mousePointer(), 1);
+  {
+    demarrage::MessageAttente attente(b.app, QStringLiteral("Titre"), QStringLiteral("texte"));
+    attente.ferme();
+    EXPECT_FALSE(b.app.isLoaded<Fmess>());
+    b.app.setMousePointer(0);
+  }
+  EXPECT_EQ(b.app.mousePointer(), 0);  // closed once only
+  try {
+    demarrage::MessageAttente attente(b.app, QStringLiteral("Titre"), QStringLiteral("texte"));
+    throw std::runtime_error("panne");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_FALSE(b.app.isLoaded<Fmess>());
+  EXPECT_EQ(b.app.mousePointer(), 1);
+}
+
+// A coherence check that fails: the user is told, and the wait window and hourglass are gone.
+TEST(Menu, CoherenceEnEchecFermeLAttente) {
+  Banc b;
+  Journal j;
+  j.lie(b.m);
+  b.m.liaisons.controle_coherence = [&](const QString&) {
+    EXPECT_TRUE(b.app.isLoaded<Fmess>());
+    throw std::runtime_error("panne");
+  };
+  b.demarre();
+  b.dialogues.attend_saisie(QStringLiteral(" Affichage ou impression?"), QStringLiteral("A"));
+  b.dialogues.attend_message(Application::actionFailedText());
+  b.menu().Btntests.userClick();
+  EXPECT_FALSE(b.app.isLoaded<Fmess>());
   EXPECT_EQ(b.app.mousePointer(), 1);
 }
 

@@ -2,14 +2,6 @@
 // pictures are written under the build folder to be looked at.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFileInfo>
-#include <QGroupBox>
-#include <QImage>
-#include <QMainWindow>
-#include <QMenuBar>
-#include <QtTest/QTest>
-
 #include "banc.h"
 #include "ecran/ecran.h"
 
@@ -24,27 +16,20 @@ TEST(Rendu, MenuPrincipalDansLesDeuxModes) {
     if (admin) b.copie_modele(QStringLiteral("bdd-gen/Creuse.mdb"));
     b.demarre();
     e.rafraichit();
-    QMainWindow* principale = e.fenetrePrincipale();
-    principale->resize(1100, 780);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(principale));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(e.montrePrincipale(1100, 780));
 
     Fmenu& f = b.menu();
-    QWidget* cadre = e.widget(&f.Frameadm);
-    ASSERT_NE(cadre, nullptr);
-    EXPECT_EQ(cadre->isVisible(), admin);
-    EXPECT_EQ(e.widget(&f.C23)->isVisible(), admin);
-    EXPECT_TRUE(e.widget(&f.Btnsaisie)->isVisible());
-    EXPECT_EQ(principale->windowTitle(), b.app.form<Fprinc>().caption());
-    EXPECT_FALSE(principale->menuBar()->actions().isEmpty());
+    ASSERT_NE(e.widget(&f.Frameadm), nullptr);
+    EXPECT_EQ(e.estVisible(&f.Frameadm), admin);
+    EXPECT_EQ(e.estVisible(&f.C23), admin);
+    EXPECT_TRUE(e.estVisible(&f.Btnsaisie));
+    EXPECT_EQ(e.titrePrincipal(), b.app.form<Fprinc>().caption());
+    EXPECT_GT(e.nombreMenus(), 0);
 
-    const QImage image = principale->grab().toImage();
-    EXPECT_GT(image.width(), 0);
     const QString png = QStringLiteral(LORVANE_BUILD "/demarrage/") +
                         (admin ? QStringLiteral("fmenu_administrateur.png") : QStringLiteral("fmenu_utilisateur.png"));
-    QDir().mkpath(QFileInfo(png).path());
-    ASSERT_TRUE(image.save(png));
-    principale->hide();
+    EXPECT_GT(e.photographie(nullptr, png), 0);
+    e.cachePrincipale();
   }
 }
 

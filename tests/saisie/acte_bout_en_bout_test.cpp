@@ -1,8 +1,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QImage>
-#include <QMainWindow>
 
 #include "acte_banc.h"
 #include "demarrage/enregistrement.h"
@@ -156,17 +154,11 @@ TEST(ActeBoutEnBout, EcranDeSaisieEnImage) {
   f.Btnlect.userClick();
   f.Pdebut.userClick();
   ecran.rafraichit();
-  ecran.fenetrePrincipale()->show();
-  QCoreApplication::processEvents();
-  QWidget* w = ecran.fenetre(&f);
-  ASSERT_NE(w, nullptr);
-  const QImage image = w->grab().toImage();
-  const QString png = QStringLiteral(LORVANE_BUILD "/saisie/fsaisie.png");
-  QDir().mkpath(QFileInfo(png).path());
-  ASSERT_TRUE(image.save(png));
-  EXPECT_GT(image.width(), 800);
+  ecran.montrePrincipale();
+  ASSERT_NE(ecran.fenetre(&f), nullptr);
+  EXPECT_GT(ecran.photographie(&f, QStringLiteral(LORVANE_BUILD "/saisie/fsaisie.png")), 800);
   EXPECT_FALSE(f.libacte.text().isEmpty());
   for (Form* fo : b.app.forms()) fo->Unload();
   b.app.collect();
-  ecran.fenetrePrincipale()->hide();
+  ecran.cachePrincipale();
 }

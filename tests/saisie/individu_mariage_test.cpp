@@ -1,11 +1,9 @@
 // A whole marriage typed through the window only: spouses, their parents, two late spouses and
 // four witnesses with places in other communes; stored, then compared row by row and as text.
 // A picture of the window during the entry is written under the build folder.
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QImage>
-#include <QWidget>
 
 #include "ecran/ecran.h"
 #include "individu_banc.h"
@@ -127,12 +125,8 @@ TEST(IndividuMariage, MariageCompletTapeRangeEtCompose) {
   // The window during the entry, looked at offscreen.
   t.ecran->rafraichit();
   QCoreApplication::processEvents();
-  QWidget* fenetre = t.ecran->fenetre(&f);
-  ASSERT_NE(fenetre, nullptr);
-  const QImage image = fenetre->grab().toImage();
-  const QString png = QStringLiteral(LORVANE_BUILD "/saisie/individu_mariage.png");
-  QDir().mkpath(QFileInfo(png).path());
-  EXPECT_TRUE(image.save(png));
+  ASSERT_NE(t.ecran->fenetre(&f), nullptr);
+  EXPECT_GT(t.ecran->photographie(&f, QStringLiteral(LORVANE_BUILD "/saisie/individu_mariage.png")), 0);
 
   f.Tautre1.userClick();  // back to the participants: the witness is saved, the text composed
   const QString texte = f.libacte.text();

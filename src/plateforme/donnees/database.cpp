@@ -13,6 +13,14 @@ namespace donnees {
 
 QString nomFichier(const QString& chemin) { return QFileInfo(chemin).fileName(); }
 
+void verifieParametres(const Traduction& t, const Params& p) {
+  if (t.nbParametres == int(p.size())) return;
+  throw DbError(DbError::Kind::Syntax, QStringLiteral("La requête attend %1 valeur(s) et en reçoit %2 : %3")
+                                           .arg(t.nbParametres)
+                                           .arg(p.size())
+                                           .arg(t.jet));
+}
+
 QString quote(const QString& id) {
   QString v = id;
   v.replace(QLatin1Char('"'), QLatin1String("\"\""));
@@ -25,9 +33,9 @@ void erreurSql(sqlite3* db, int rc, const QString& contexte) {
     throw DbError(DbError::Kind::DuplicateKey,
                   QStringLiteral("Les modifications n'ont pas été effectuées car elles créeraient des doublons dans "
                                  "l'index ou la clé primaire."));
-  if ((rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT)
-    throw DbError(DbError::Kind::NotADatabase,
-                  QStringLiteral("Le fichier n'est pas une base de données ou il est endommagé."));
+  const char* fichier = db ? sqlite3_db_filename(db, "main") : nullptr;
+  const QString nom = fichier && *fichier ? QString::fromUtf8(fichier) : QString();
+  if (!DbError::reason(rc).isEmpty()) throw DbError::fromEngine(rc, msg, nom);
   QString t = QStringLiteral("Erreur de la base de données : ") + msg;
   if (!contexte.isEmpty()) t += QStringLiteral(" (") + contexte + QLatin1Char(')');
   throw DbError(DbError::Kind::Sql, t);
@@ -106,7 +114,7 @@ void verifieUnicite(Database::Impl* d, const TableInfo& info, qint64 rowid, cons
         if (cols[k] == p && vals[k].type() == Value::Type::Text && horsAscii(vals[k].toString())) touche = true;
     }
     if (!touche) continue;
-    QByteArray sql = "SELECT 1 FROM " + quote(info.nom).toUtf8() + " WHERE ";
+    QByteArray sql = "SELECT 1 FROM " + info.sql + " WHERE ";
     Params cle;
     for (const QString& c : ix.def.fields) {
       const int p = info.position(c);
@@ -118,8 +126,8 @@ void verifieUnicite(Database::Impl* d, const TableInfo& info, qint64 rowid, cons
           ecrite = true;
         }
       if (!ecrite && rowid >= 0) {
-        Requete q = d->prepare("SELECT " + quote(info.champs[p].name).toUtf8() + " FROM " + quote(info.nom).toUtf8() +
-                               " WHERE rowid = ?1");
+        Requete q =
+            d->prepare("SELECT " + quote(info.champs[p].name).toUtf8() + " FROM " + info.sql + " WHERE rowid = ?1");
         q.lie(1, Value(rowid));
         if (q.pas()) v = q.colonne(0);
       }
@@ -182,13 +190,6 @@ QString sqlType(const FieldDef& f) {
   }
   return QString();
 }
-
-std::vector<std::weak_ptr<Database>>& registre() {
-  static std::vector<std::weak_ptr<Database>> r;
-  return r;
-}
-
-int niveauUnite = 0;
 
 bool enteteSqlite(const QString& chemin) {
   QFile f(chemin);
@@ -282,7 +283,7 @@ std::shared_ptr<const Traduction> Database::Impl::traduction(const QString& jetS
   auto it = traductions.constFind(jetSql);
   if (it != traductions.constEnd()) return *it;
   if (traductions.size() > 400) traductions.clear();
-  auto t = std::make_shared<const Traduction>(traduis(jetSql));
+  auto t = std::make_shared<const Traduction>(traduis(jetSql, prefixe));
   traductions.insert(jetSql, t);
   return t;
 }
@@ -311,15 +312,18 @@ std::shared_ptr<const TableInfo> Database::Impl::table(const QString& nom) {
   if (it != tables.constEnd()) return *it;
   auto info = std::make_shared<TableInfo>();
   {
-    Requete q = prepare("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
+    Requete q =
+        prepare("SELECT name FROM " + prefixe + "sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
     q.lie(1, Value(nom));
     if (!q.pas())
       throw DbError(DbError::Kind::NotFound, QStringLiteral("La table « %1 » est introuvable dans la base.").arg(nom));
     info->nom = q.colonne(0).toString();
+    info->sql = nomSql(info->nom);
   }
   {
-    Requete q = prepare("SELECT name, type FROM pragma_table_info(?1)");
+    Requete q = prepare("SELECT name, type FROM pragma_table_info(?1, ?2)");
     q.lie(1, Value(info->nom));
+    q.lie(2, Value(schema));
     while (q.pas()) {
       FieldDef f;
       f.name = q.colonne(0).toString();
@@ -329,10 +333,11 @@ std::shared_ptr<const TableInfo> Database::Impl::table(const QString& nom) {
     }
   }
   {
-    Requete q = prepare(
-        "SELECT m.name, l.\"unique\" FROM sqlite_master m JOIN pragma_index_list(?1) l ON l.name = m.name "
-        "WHERE m.type = 'index' AND l.origin = 'c' ORDER BY m.rowid");
+    Requete q = prepare("SELECT m.name, l.\"unique\" FROM " + prefixe +
+                        "sqlite_master m JOIN pragma_index_list(?1, ?2) l ON l.name = "
+                        "m.name WHERE m.type = 'index' AND l.origin = 'c' ORDER BY m.rowid");
     q.lie(1, Value(info->nom));
+    q.lie(2, Value(schema));
     while (q.pas()) {
       IndexInfo ix;
       ix.nomStocke = q.colonne(0).toString();
@@ -344,8 +349,9 @@ std::shared_ptr<const TableInfo> Database::Impl::table(const QString& nom) {
     }
   }
   for (IndexInfo& ix : info->index) {
-    Requete q = prepare("SELECT name FROM pragma_index_info(?1) ORDER BY seqno");
+    Requete q = prepare("SELECT name FROM pragma_index_info(?1, ?2) ORDER BY seqno");
     q.lie(1, Value(ix.nomStocke));
+    q.lie(2, Value(schema));
     while (q.pas()) ix.def.fields << q.colonne(0).toString();
   }
   tables.insert(cle, info);
@@ -355,10 +361,26 @@ std::shared_ptr<const TableInfo> Database::Impl::table(const QString& nom) {
 void Database::Impl::commitAvantCopie() {
   verifieOuvert();
   if (!sqlite3_get_autocommit(db)) exec("COMMIT");
+  racine->detacheEnAttente();
 }
 
 void Database::Impl::repriseApresCopie() {
-  if (profondeur > 0 && sqlite3_get_autocommit(db)) exec("BEGIN");
+  if (racine->profondeur > 0 && sqlite3_get_autocommit(db)) exec("BEGIN");
+}
+
+std::vector<Database::Impl*> Database::Impl::connexion() {
+  std::vector<Database::Impl*> r{racine};
+  for (auto& w : racine->attachees)
+    if (auto p = w.lock(); p && p->isOpen()) r.push_back(p->impl());
+  return r;
+}
+
+void Database::Impl::detacheEnAttente() {
+  if (!db || !sqlite3_get_autocommit(db)) return;
+  while (!aDetacher.isEmpty()) {
+    const QByteArray sql = "DETACH DATABASE " + quote(aDetacher.takeFirst()).toUtf8();
+    sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -397,12 +419,16 @@ std::shared_ptr<Database> connecte(std::shared_ptr<Database> base, const QString
   for (const char* p : {"PRAGMA journal_mode = DELETE", "PRAGMA cache_size = -32000", "PRAGMA temp_store = MEMORY",
                         "SELECT count(*) FROM sqlite_master"}) {
     rc = sqlite3_exec(d->db, p, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) echec(pasUneBase);
+    if (rc == SQLITE_OK) continue;
+    // A file held by another program, or a damaged one, says so rather than "not a database".
+    if ((rc & 0xff) == SQLITE_NOTADB) echec(pasUneBase);
+    const DbError e = DbError::fromEngine(rc, QString::fromUtf8(sqlite3_errmsg(d->db)), chemin);
+    sqlite3_close_v2(d->db);
+    d->db = nullptr;
+    throw e;
   }
   if (creer) sqlite3_exec(d->db, "PRAGMA user_version = 0", nullptr, nullptr, nullptr);  // writes the header
   installeFonctions(d->db);
-  registre().push_back(base);
-  if (niveauUnite > 0) base->begin();
   return base;
 }
 
@@ -430,10 +456,29 @@ void Database::close() {
   for (auto& w : d_->recordsets)
     if (auto r = w.lock()) r->fermeInterne();
   d_->recordsets.clear();
+  if (d_->racine != d_.get()) {
+    // An attached file: its writes belong to the connection's transaction, which goes on.
+    for (auto& [k, e] : d_->cache) sqlite3_finalize(e.s);
+    d_->cache.clear();
+    d_->tables.clear();
+    d_->racine->aDetacher << d_->schema;
+    d_->racine->detacheEnAttente();
+    d_->db = nullptr;
+    return;
+  }
+  for (auto& w : d_->attachees)
+    if (auto p = w.lock()) {
+      p->close();
+      p->impl()->racine = p->impl();
+    }
+  d_->attachees.clear();
+  d_->aDetacher.clear();
   bool commitRate = false;
+  int rc = SQLITE_OK;
   QString message;
   if (!sqlite3_get_autocommit(d_->db)) {
-    if (sqlite3_exec(d_->db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    rc = sqlite3_exec(d_->db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
       commitRate = true;
       message = QString::fromUtf8(sqlite3_errmsg(d_->db));
       sqlite3_exec(d_->db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -445,16 +490,16 @@ void Database::close() {
   d_->tables.clear();
   sqlite3_close_v2(d_->db);
   d_->db = nullptr;
-  auto& r = registre();
-  r.erase(std::remove_if(r.begin(), r.end(),
-                         [this](const std::weak_ptr<Database>& w) {
-                           auto p = w.lock();
-                           return !p || p.get() == this;
-                         }),
-          r.end());
-  if (commitRate)
+  if (commitRate) {
+    const QString raison = DbError::reason(rc);
+    if (!raison.isEmpty())
+      throw DbError(
+          DbError::kindFor(rc),
+          QStringLiteral("Les dernières modifications n'ont pas pu être enregistrées : ") + raison + QLatin1Char('.'),
+          message);
     throw DbError(DbError::Kind::Sql,
                   QStringLiteral("Les dernières modifications n'ont pas pu être enregistrées : ") + message);
+  }
 }
 
 bool Database::isOpen() const { return d_->db != nullptr; }
@@ -512,14 +557,16 @@ std::shared_ptr<Recordset> Database::openQuery(const QString& jetSql, const Para
 
 QStringList Database::tables() {
   QStringList r;
-  Requete q = d_->prepare(
-      "SELECT name FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_' ORDER BY rowid");
+  Requete q = d_->prepare("SELECT name FROM " + d_->prefixe +
+                          "sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_' "
+                          "ORDER BY rowid");
   while (q.pas()) r << q.colonne(0).toString();
   return r;
 }
 
 bool Database::hasTable(const QString& table) {
-  Requete q = d_->prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
+  Requete q =
+      d_->prepare("SELECT 1 FROM " + d_->prefixe + "sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
   q.lie(1, Value(table));
   return q.pas();
 }
@@ -563,7 +610,8 @@ void Database::addField(const QString& table, const FieldDef& f) {
     throw DbError(DbError::Kind::Sql,
                   QStringLiteral("Le champ « %1 » existe déjà dans la table « %2 ».").arg(f.name, t->nom));
   etape(d_.get(), [&] {
-    lance(d_.get(), QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(quote(t->nom), quote(f.name), sqlType(f)));
+    lance(d_.get(),
+          QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(QString::fromUtf8(t->sql), quote(f.name), sqlType(f)));
   });
 }
 
@@ -580,7 +628,8 @@ void Database::dropField(const QString& table, const QString& field) {
                       QStringLiteral("Le champ « %1 » fait partie de l'index « %2 » : supprimez d'abord l'index.")
                           .arg(field, ix.def.name));
   etape(d_.get(), [&] {
-    lance(d_.get(), QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(quote(t->nom), quote(t->champs[p].name)));
+    lance(d_.get(),
+          QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(QString::fromUtf8(t->sql), quote(t->champs[p].name)));
   });
 }
 
@@ -592,9 +641,13 @@ void Database::widenText(const QString& table, const QString& field, int size) {
                   QStringLiteral("Le champ « %1 » est introuvable dans la table « %2 ».").arg(field, t->nom));
   if (t->champs[p].type != FieldType::Text || size <= 0)
     throw DbError(DbError::Kind::TypeMismatch, QStringLiteral("Le champ « %1 » n'est pas un texte.").arg(field));
+  if (isAttached())
+    throw DbError(DbError::Kind::NotUpdatable,
+                  QStringLiteral("Le champ « %1 » ne s'élargit pas dans une base attachée.").arg(field));
   if (size < t->champs[p].size) {
-    Requete q = d_->prepare(
-        QStringLiteral("SELECT max(length(%1)) FROM %2").arg(quote(t->champs[p].name), quote(t->nom)).toUtf8());
+    Requete q = d_->prepare(QStringLiteral("SELECT max(length(%1)) FROM %2")
+                                .arg(quote(t->champs[p].name), QString::fromUtf8(t->sql))
+                                .toUtf8());
     if (q.pas() && q.colonne(0).toLong() > size)
       throw DbError(
           DbError::Kind::TooLong,
@@ -603,8 +656,8 @@ void Database::widenText(const QString& table, const QString& field, int size) {
   // Rebuild: new table in the same column order, rows with their rowids, then the indexes as they were.
   std::vector<QString> indexSql;
   {
-    Requete q = d_->prepare(
-        "SELECT sql FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1 AND sql IS NOT NULL ORDER BY rowid");
+    Requete q = d_->prepare("SELECT sql FROM " + d_->prefixe +
+                            "sqlite_master WHERE type = 'index' AND tbl_name = ?1 AND sql IS NOT NULL ORDER BY rowid");
     q.lie(1, Value(t->nom));
     while (q.pas()) indexSql.push_back(q.colonne(0).toString());
   }
@@ -648,10 +701,10 @@ void Database::createIndex(const QString& table, const IndexDef& idx) {
     cols << quote(t->champs[p].name);
   }
   etape(d_.get(), [&] {
-    lance(d_.get(),
-          QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
-              .arg(idx.unique ? QStringLiteral("UNIQUE ") : QString(), quote(t->nom + QLatin1Char('.') + idx.name),
-                   quote(t->nom), cols.join(QStringLiteral(", "))));
+    lance(d_.get(), QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                        .arg(idx.unique ? QStringLiteral("UNIQUE ") : QString(),
+                             QString::fromUtf8(d_->prefixe) + quote(t->nom + QLatin1Char('.') + idx.name),
+                             quote(t->nom), cols.join(QStringLiteral(", "))));
   });
 }
 
@@ -659,7 +712,9 @@ void Database::dropIndex(const QString& table, const QString& name) {
   auto t = d_->table(table);
   for (const IndexInfo& ix : t->index)
     if (ix.def.name.compare(name, Qt::CaseInsensitive) == 0) {
-      etape(d_.get(), [&] { lance(d_.get(), QStringLiteral("DROP INDEX %1").arg(quote(ix.nomStocke))); });
+      etape(d_.get(), [&] {
+        lance(d_.get(), QStringLiteral("DROP INDEX %1").arg(QString::fromUtf8(d_->prefixe) + quote(ix.nomStocke)));
+      });
       return;
     }
   throw DbError(DbError::Kind::NotFound,
@@ -675,7 +730,8 @@ void Database::createTable(const QString& table, const std::vector<FieldDef>& fi
     defs << quote(f.name) + QLatin1Char(' ') + sqlType(f);
   }
   etape(d_.get(), [&] {
-    lance(d_.get(), QStringLiteral("CREATE TABLE %1 (%2)").arg(quote(table), defs.join(QStringLiteral(", "))));
+    lance(d_.get(), QStringLiteral("CREATE TABLE %1 (%2)")
+                        .arg(QString::fromUtf8(d_->nomSql(table)), defs.join(QStringLiteral(", "))));
   });
 }
 
@@ -689,7 +745,8 @@ void Database::copyTo(const QString& cible) {
       sqlite3_open_v2(QFile::encodeName(path).constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc == SQLITE_OK) {
     sqlite3_exec(dest, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
-    sqlite3_backup* b = sqlite3_backup_init(dest, "main", d_->db, "main");
+    const QByteArray schema = d_->schema.toUtf8();
+    sqlite3_backup* b = sqlite3_backup_init(dest, "main", d_->db, schema.constData());
     if (b) {
       rc = sqlite3_backup_step(b, -1);
       sqlite3_backup_finish(b);
@@ -703,6 +760,10 @@ void Database::copyTo(const QString& cible) {
   d_->repriseApresCopie();
   if (rc != SQLITE_OK || !fichiers::renomme_sur(path, final)) {
     QFile::remove(path);
+    const QString raison = rc != SQLITE_OK ? DbError::reason(rc) : QString();
+    if (!raison.isEmpty())
+      throw DbError(DbError::kindFor(rc),
+                    QStringLiteral("La copie de la base vers « %1 » a échoué : %2.").arg(final, raison), message);
     throw DbError(DbError::Kind::Sql,
                   QStringLiteral("La copie de la base vers « %1 » a échoué : %2").arg(final, message));
   }
@@ -714,7 +775,7 @@ void Database::compactTo(const QString& cible) {
   const QString path = fichiers::temporaire_a_cote(final);
   try {
     {
-      Requete q = d_->prepare("VACUUM INTO ?1");
+      Requete q = d_->prepare("VACUUM " + quote(d_->schema).toUtf8() + " INTO ?1");
       q.lie(1, Value(path));
       while (q.pas()) {
       }
@@ -731,61 +792,139 @@ void Database::compactTo(const QString& cible) {
 
 void Database::begin() {
   d_->verifieOuvert();
-  if (d_->profondeur++ == 0 && sqlite3_get_autocommit(d_->db)) d_->exec("BEGIN");
+  Impl* r = d_->racine;
+  if (r->profondeur++ == 0 && sqlite3_get_autocommit(r->db)) r->exec("BEGIN");
 }
 
 void Database::commit() {
   d_->verifieOuvert();
-  if (d_->profondeur == 0) return;
-  if (--d_->profondeur == 0 && !sqlite3_get_autocommit(d_->db)) d_->exec("COMMIT");
+  Impl* r = d_->racine;
+  if (r->profondeur == 0) return;
+  if (--r->profondeur == 0 && !sqlite3_get_autocommit(r->db)) {
+    r->exec("COMMIT");
+    r->detacheEnAttente();
+  }
 }
 
 void Database::rollback() {
   d_->verifieOuvert();
-  d_->profondeur = 0;
-  if (!sqlite3_get_autocommit(d_->db)) d_->exec("ROLLBACK");
-  ++d_->generationPropre;
-  d_->tables.clear();  // a schema change may have been undone
+  Impl* r = d_->racine;
+  r->profondeur = 0;
+  if (!sqlite3_get_autocommit(r->db)) r->exec("ROLLBACK");
+  ++r->generationPropre;
+  for (Impl* i : r->connexion()) i->tables.clear();  // a schema change may have been undone
+  r->detacheEnAttente();
 }
 
 bool Database::inTransaction() const { return d_->db && !sqlite3_get_autocommit(d_->db); }
 
-std::vector<std::shared_ptr<Database>> Database::openDatabases() {
-  std::vector<std::shared_ptr<Database>> r;
-  for (auto& w : registre())
-    if (auto p = w.lock(); p && p->isOpen()) r.push_back(p);
-  return r;
-}
+bool Database::isAttached() const { return d_->racine != d_.get(); }
 
-namespace UniteDeTravail {
-
-void commence() {
-  if (niveauUnite++ > 0) return;
-  for (auto& b : Database::openDatabases()) b->begin();
-}
-
-void valide() {
-  if (niveauUnite == 0) return;
-  if (--niveauUnite > 0) return;
-  std::exception_ptr premiere;
-  for (auto& b : Database::openDatabases()) {
-    try {
-      while (b->impl()->profondeur > 0) b->commit();
-    } catch (...) {
-      if (!premiere) premiere = std::current_exception();
+std::shared_ptr<Database> Database::attach(const QString& chemin) {
+  d_->verifieOuvert();
+  Impl* r = d_->racine;
+  const QString path = fichiers::chemin(chemin);
+  if (!QFileInfo::exists(path))
+    throw DbError(DbError::Kind::NotADatabase, QStringLiteral("Le fichier « %1 » est introuvable.").arg(path));
+  if (!enteteSqlite(path))
+    throw DbError(DbError::Kind::NotADatabase,
+                  QStringLiteral("Le fichier « %1 » n'est pas une base de données.").arg(path));
+  // The engine attaches outside a transaction only.
+  const bool enCours = !sqlite3_get_autocommit(r->db);
+  if (enCours) r->exec("COMMIT");
+  r->detacheEnAttente();
+  const QString schema = QStringLiteral("lv_%1").arg(++r->alias);
+  const QByteArray prefixe = quote(schema).toUtf8() + '.';
+  auto reprise = [&] {
+    if (enCours && sqlite3_get_autocommit(r->db)) r->exec("BEGIN");
+  };
+  try {
+    {
+      Requete q = r->prepare("ATTACH DATABASE ?1 AS ?2");
+      q.lie(1, Value(QString::fromUtf8(QFile::encodeName(path))));
+      q.lie(2, Value(schema));
+      q.pas();
     }
-  }
-  if (premiere) std::rethrow_exception(premiere);
-}
-
-void annule() {
-  niveauUnite = 0;
-  for (auto& b : Database::openDatabases()) {
-    try {
-      b->rollback();
-    } catch (...) {
+    const QByteArray verif[] = {"SELECT count(*) FROM " + prefixe + "sqlite_master",
+                                "PRAGMA " + prefixe + "journal_mode = DELETE"};
+    for (const QByteArray& sql : verif) {
+      const int rc = sqlite3_exec(r->db, sql.constData(), nullptr, nullptr, nullptr);
+      if (rc == SQLITE_OK) continue;
+      const QString message = QString::fromUtf8(sqlite3_errmsg(r->db));
+      sqlite3_exec(r->db, ("DETACH DATABASE " + quote(schema).toUtf8()).constData(), nullptr, nullptr, nullptr);
+      if ((rc & 0xff) == SQLITE_NOTADB)
+        throw DbError(DbError::Kind::NotADatabase,
+                      QStringLiteral("Le fichier « %1 » n'est pas une base de données.").arg(path));
+      throw DbError::fromEngine(rc, message, path);
     }
+  } catch (...) {
+    reprise();
+    throw;
   }
+  reprise();
+  auto base = std::shared_ptr<Database>(new Database());
+  Impl* d = base->impl();
+  d->db = r->db;
+  d->chemin = path;
+  d->racine = r;
+  d->schema = schema;
+  d->prefixe = prefixe;
+  r->attachees.push_back(base);
+  return base;
 }
 
-}  // namespace UniteDeTravail
+namespace {
+
+QString selection(Database::Impl* source, Database::Impl* cible, const QString& table, QByteArray* colonnes) {
+  auto de = source->table(table);
+  auto vers = cible->table(table);
+  QStringList jet;
+  for (const FieldDef& f : de->champs) {
+    if (vers->position(f.name) < 0) continue;
+    jet << QLatin1Char('[') + f.name + QLatin1Char(']');
+    if (!colonnes->isEmpty()) *colonnes += ", ";
+    *colonnes += quote(vers->champs[vers->position(f.name)].name).toUtf8();
+  }
+  return QStringLiteral("SELECT ") + jet.join(QStringLiteral(", ")) + QStringLiteral(" FROM [") + de->nom +
+         QLatin1Char(']');
+}
+
+}  // namespace
+
+qint64 Database::copyRows(const QString& table, Database& target, const QString& jetWhere, const Params& params) {
+  d_->verifieOuvert();
+  target.d_->verifieOuvert();
+  if (target.d_->racine != d_->racine)
+    throw DbError(DbError::Kind::Sql, QStringLiteral("La base « %1 » n'est pas attachée à la base « %2 ».")
+                                          .arg(nomFichier(target.path()), nomFichier(path())));
+  QByteArray colonnes;
+  QString jet = selection(d_.get(), target.d_.get(), table, &colonnes);
+  if (!jetWhere.trimmed().isEmpty()) jet += QStringLiteral(" WHERE ") + jetWhere;
+  auto tr = d_->traduction(jet);
+  verifieParametres(*tr, params);
+  const QByteArray sql =
+      "INSERT INTO " + target.d_->nomSql(target.d_->table(table)->nom) + " (" + colonnes + ") " + tr->pour(params);
+  Requete q = d_->prepare(sql);
+  q.lieTous(params);
+  while (q.pas()) {
+  }
+  return sqlite3_changes64(d_->db);
+}
+
+qint64 Database::moveRows(const QString& table, Database& target, const QString& jetWhere, const Params& params) {
+  d_->verifieOuvert();
+  // Whole or nothing even outside a transaction: the copy and the removal are one step.
+  d_->exec("SAVEPOINT lv_deplace");
+  try {
+    const qint64 n = copyRows(table, target, jetWhere, params);
+    QString jet = QStringLiteral("DELETE FROM [") + d_->table(table)->nom + QLatin1Char(']');
+    if (!jetWhere.trimmed().isEmpty()) jet += QStringLiteral(" WHERE ") + jetWhere;
+    execute(jet, params);
+    d_->exec("RELEASE lv_deplace");
+    return n;
+  } catch (...) {
+    sqlite3_exec(d_->db, "ROLLBACK TO lv_deplace; RELEASE lv_deplace", nullptr, nullptr, nullptr);
+    ++d_->racine->generationPropre;
+    throw;
+  }
+}

@@ -68,16 +68,30 @@ class Database : public std::enable_shared_from_this<Database> {
   void copyTo(const QString& path);     // backup API
   void compactTo(const QString& path);  // VACUUM INTO
 
-  // Units of work.
+  // Another database file on this base's connection: the base returned reads and writes that file as a
+  // base of its own (tables, queries, recordsets, execute, schema), and its writes commit and roll back
+  // with this base's, atomically across both files. Attaching ends a transaction in progress first (as a
+  // copy does), so an action that moves rows between files attaches before its first write. Closing the
+  // base returned detaches the file (once no transaction runs); closing this base closes it too.
+  std::shared_ptr<Database> attach(const QString& path);
+  bool isAttached() const;
+  // Copies the rows of `table` selected by a Jet condition (empty: every row) into the table of the same
+  // name of `target`, a base attached to this one or the base this one is attached to (one connection),
+  // columns matched by name. Rows copied. With `moveRows` the rows then leave this base; inside one
+  // transaction both files change together or not at all.
+  qint64 copyRows(const QString& table, Database& target, const QString& jetWhere = QString(),
+                  const Params& params = {});
+  qint64 moveRows(const QString& table, Database& target, const QString& jetWhere = QString(),
+                  const Params& params = {});
+
+  // Transactions. begin/commit nest (only the outermost commit ends the transaction); on an attached
+  // base they act on the connection it shares. Units of work (unit_of_work.h) are made of these.
   void begin();
   void commit();
   void rollback();
   bool inTransaction() const;
 
   sqlite3* handle() const;
-
-  // Every database open in the process (for the unit of work of a user action).
-  static std::vector<std::shared_ptr<Database>> openDatabases();
 
   struct Impl;
   Impl* impl() const { return d_.get(); }
@@ -86,11 +100,3 @@ class Database : public std::enable_shared_from_this<Database> {
   Database();
   std::unique_ptr<Impl> d_;
 };
-
-// One unit of work on every open database: begun by the outermost user action,
-// committed when it ends, rolled back when it fails.
-namespace UniteDeTravail {
-void commence();
-void valide();
-void annule();
-}  // namespace UniteDeTravail

@@ -26,7 +26,8 @@ struct IndexInfo {
 };
 
 struct TableInfo {
-  QString nom;  // as stored
+  QString nom;     // as stored
+  QByteArray sql;  // as statements name it: quoted, with the schema of an attached base
   std::vector<FieldDef> champs;
   std::vector<IndexInfo> index;
   QHash<QString, int> positions;  // lower-case name -> position
@@ -62,10 +63,12 @@ class Requete {
 };
 
 QString nomFichier(const QString& chemin);
+// A statement run with as many values as it has `?`, or a DbError(Syntax).
+void verifieParametres(const Traduction& t, const Params& p);
+QString quote(const QString& id);
 [[noreturn]] void erreurSql(sqlite3* db, int rc, const QString& contexte = QString());
 Value lisValeur(sqlite3_stmt* s, int i, bool booleen = false);
 void installeFonctions(sqlite3* db);
-QString quote(const QString& id);
 // Converts a value for a column; throws TooLong or TypeMismatch.
 Value convertis(const FieldDef& f, const Value& v);
 // Unique indexes are built with SQLite's NOCASE, which folds ASCII letters only: a key written with accented
@@ -80,6 +83,14 @@ struct Database::Impl {
   Database* self = nullptr;
   sqlite3* db = nullptr;
   QString chemin;
+  // An attached base shares the connection of the base it is attached to (`racine`, itself otherwise):
+  // transactions are the connection's; its statements name its tables with its schema.
+  Database::Impl* racine = this;
+  QString schema = QStringLiteral("main");
+  QByteArray prefixe;  // "" for main, "\"lv_1\"." for an attached file
+  std::vector<std::weak_ptr<Database>> attachees;
+  QStringList aDetacher;  // schemas closed while a transaction ran
+  int alias = 0;
   int profondeur = 0;
   qint64 generationPropre = 0;  // data changes sqlite3_total_changes does not count (rollback)
   qint64 generationSchema = 0;
@@ -93,7 +104,12 @@ struct Database::Impl {
   std::vector<std::weak_ptr<donnees::RecordsetBase>> recordsets;
 
   donnees::Requete prepare(const QByteArray& sql);
-  qint64 generation() const { return sqlite3_total_changes64(db) + generationPropre + generationSchema; }
+  qint64 generation() const { return sqlite3_total_changes64(db) + racine->generationPropre + generationSchema; }
+  QByteArray nomSql(const QString& table) const { return prefixe + donnees::quote(table).toUtf8(); }
+  // After a transaction ends: the files closed meanwhile are detached.
+  void detacheEnAttente();
+  // Every base on this connection (this one and those attached).
+  std::vector<Database::Impl*> connexion();
   std::shared_ptr<const donnees::Traduction> traduction(const QString& jetSql);
   std::shared_ptr<const donnees::TableInfo> table(const QString& nom);  // throws NotFound
   void schemaChange();

@@ -13,7 +13,10 @@ struct Tok {
   QString t;
   int param = -1;
   bool uniOnly = false;  // Raw text written only in the Unicode form
+  bool table = false;    // a table the statement names (takes the schema of an attached base)
 };
+
+thread_local QByteArray schemaCourant;
 
 bool estId(const Tok& x, const char* mot) {
   return x.k == Tok::Ident && x.t.compare(QLatin1String(mot), Qt::CaseInsensitive) == 0;
@@ -358,6 +361,7 @@ QByteArray ecris(const std::vector<Tok>& t, qsizetype de, qsizetype a, bool unic
         break;
       }
       case Tok::QIdent: {
+        if (x.table) r += QString::fromUtf8(schemaCourant);
         QString v = x.t;
         v.replace(QLatin1Char('"'), QLatin1String("\"\""));
         r += QLatin1Char('"') + v + QLatin1Char('"');
@@ -367,6 +371,7 @@ QByteArray ecris(const std::vector<Tok>& t, qsizetype de, qsizetype a, bool unic
         r += QLatin1Char('?') + QString::number(x.param + 1);
         break;
       default:
+        if (x.table) r += QString::fromUtf8(schemaCourant);
         r += x.t;
     }
   }
@@ -511,11 +516,17 @@ bool Traduction::unicode(const Params& p) const {
 const QByteArray& Traduction::pour(const Params& p) const { return unicode(p) ? sqlUnicode : sql; }
 const QByteArray& Traduction::keysetPour(const Params& p) const { return unicode(p) ? keysetUnicode : keyset; }
 
-Traduction traduis(const QString& jetSql) {
+Traduction traduis(const QString& jetSql, const QByteArray& schema) {
   Traduction tr;
+  tr.jet = jetSql;
+  schemaCourant = schema;
   int nbParams = 0;
   std::vector<Tok> t = decoupe(jetSql, nbParams);
   tr.nbParametres = nbParams;
+  for (size_t i = 0; i + 1 < t.size(); ++i)
+    if ((estId(t[i], "from") || estId(t[i], "join") || estId(t[i], "into") || estId(t[i], "update")) && nom(t[i + 1]) &&
+        !(i + 2 < t.size() && t[i + 2].k == Tok::Dot))
+      t[i + 1].table = true;
 
   // Word-level rewrites.
   for (qsizetype i = 0; i < qsizetype(t.size()); ++i) {

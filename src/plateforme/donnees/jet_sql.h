@@ -18,6 +18,7 @@ struct Traduction {
   QByteArray sql;
   QByteArray sqlUnicode;
   std::vector<int> parametresCompares;  // `?` (0-based) compared as text
+  QString jet;                          // the statement as written
   int nbParametres = 0;
   bool select = false;
 
@@ -46,6 +47,8 @@ struct Traduction {
   bool unicode(const Params& p) const;
 };
 
-Traduction traduis(const QString& jetSql);
+// `schema`: the quoted schema and its dot ("\"lv_1\".") put before the tables the statement names, for a base
+// attached to another's connection; empty for a base of its own.
+Traduction traduis(const QString& jetSql, const QByteArray& schema = QByteArray());
 
 }  // namespace donnees

@@ -375,7 +375,7 @@ class TableRs : public RecordsetBase {
   }
 
   void prepareColonnes() {
-    table_ = quote(info_->nom).toUtf8();
+    table_ = info_->sql;
     colonnes_.clear();
     sel_ = "rowid";
     booleens_.clear();
@@ -595,7 +595,7 @@ class RequeteRs : public RecordsetBase {
     std::vector<int> cols;
     Params vals;
     valeursEnAttente(attente_, *info_, cols, vals);
-    const QByteArray table = quote(info_->nom).toUtf8();
+    const QByteArray table = info_->sql;
     verifieUnicite(d_, *info_, mode_ == Mode::Ajout ? -1 : cles_[pos_], cols, vals);
     const qint64 genAvant = d_->generation();
     if (mode_ == Mode::Ajout) {
@@ -659,7 +659,7 @@ class RequeteRs : public RecordsetBase {
     mode_ = Mode::Aucun;
     ligneCourante();
     const qint64 genAvant = d_->generation();
-    Requete q = d_->prepare("DELETE FROM " + quote(info_->nom).toUtf8() + " WHERE rowid = ?1");
+    Requete q = d_->prepare("DELETE FROM " + info_->sql + " WHERE rowid = ?1");
     q.lie(1, Value(cles_[pos_]));
     q.pas();
     if (genBloc_ == genAvant) {

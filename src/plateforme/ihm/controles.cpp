@@ -184,9 +184,15 @@ void Control::setFocus() {
   raise(GotFocus);
 }
 
+QString Control::handlerName(const char* event) const {
+  QString r = name_ + QLatin1Char('_') + QLatin1String(event);
+  if (index_ >= 0) r += QLatin1Char('(') + QString::number(index_) + QLatin1Char(')');
+  return r;
+}
+
 void Control::userClick() {
   if (!usable()) return;
-  app().action([this] {
+  app().action(handlerName("Click"), [this] {
     if (canFocus()) setFocus();  // the box being left gets its LostFocus before the Click
     if (usable()) raise(Click);  // unless that LostFocus hid or disabled this control
   });
@@ -194,7 +200,7 @@ void Control::userClick() {
 
 void Control::userDblClick() {
   if (!usable()) return;
-  app().action([this] {
+  app().action(handlerName("DblClick"), [this] {
     if (canFocus()) setFocus();
     raise(DblClick);
   });
@@ -202,13 +208,13 @@ void Control::userDblClick() {
 
 void Control::userFocus() {
   if (!canFocus()) return;
-  app().action([this] { setFocus(); });
+  app().action(handlerName("GotFocus"), [this] { setFocus(); });
 }
 
 void Control::userType(const QString& text) {
   for (QChar c : text) {
     if (!usable()) return;
-    app().action([this, c] {
+    app().action(handlerName("KeyPress"), [this, c] {
       if (!hasFocus()) setFocus();
       Form& f = *form_;
       int code = keyCodeOf(c);
@@ -226,7 +232,7 @@ void Control::userType(const QString& text) {
 
 void Control::userKey(int keyCode, int shift) {
   if (!usable()) return;
-  app().action([this, keyCode, shift] {
+  app().action(handlerName("KeyDown"), [this, keyCode, shift] {
     if (!hasFocus() && canFocus()) setFocus();
     Form& f = *form_;
     int code = keyCode;
@@ -361,7 +367,7 @@ void Label::setCaption(const QString& s) {
 
 void Label::userClick() {
   if (!usable()) return;
-  app().action([this] { raise(Click); });  // a label takes no focus
+  app().action(handlerName("Click"), [this] { raise(Click); });  // a label takes no focus
 }
 
 void CommandButton::setCaption(const QString& s) {
@@ -385,7 +391,7 @@ void CheckBox::setValue(int v) {
 
 void CheckBox::userClick() {
   if (!usable()) return;
-  app().action([this] {
+  app().action(handlerName("Click"), [this] {
     setFocus();
     setValue(value_ == 1 ? 0 : 1);
   });
@@ -422,7 +428,7 @@ void OptionButton::setValue(bool v) {
 
 void OptionButton::userClick() {
   if (!usable()) return;
-  app().action([this] {
+  app().action(handlerName("Click"), [this] {
     setFocus();
     if (!value_) setValue(true);
   });
@@ -566,7 +572,7 @@ void ListControl::setTopIndex(int i) {
 
 void ListControl::userChoose(int i) {
   if (!usable() || i < 0 || i >= listCount()) return;
-  app().action([this, i] {
+  app().action(handlerName("Click"), [this, i] {
     setFocus();
     listIndex_ = i;
     changed(Prop::ListIndex);
@@ -654,7 +660,7 @@ void ComboBox::clear() {
 
 void ComboBox::userChoose(int i) {
   if (!usable() || locked_ || i < 0 || i >= listCount()) return;
-  app().action([this, i] {
+  app().action(handlerName("Click"), [this, i] {
     setFocus();
     listIndex_ = i;
     changed(Prop::ListIndex);
@@ -673,7 +679,7 @@ void ComboBox::userChoose(int i) {
 
 void ComboBox::userDropDown() {
   if (!usable() || locked_) return;
-  app().action([this] {
+  app().action(handlerName("DropDown"), [this] {
     setFocus();
     raise(DropDown);
   });
@@ -749,7 +755,7 @@ void ListBox::clear() { clearItems(); }
 
 void ListBox::userChoose(int i) {
   if (!usable() || i < 0 || i >= listCount()) return;
-  app().action([this, i] {
+  app().action(handlerName("Click"), [this, i] {
     setFocus();
     for (int k = 0; k < listCount(); ++k) items_[k].selected = (k == i);
     listIndex_ = i;
@@ -761,7 +767,7 @@ void ListBox::userChoose(int i) {
 
 void ListBox::userSelectRange(int from, int to) {
   if (!usable() || from < 0 || to < 0 || from >= listCount() || to >= listCount()) return;
-  app().action([this, from, to] {
+  app().action(handlerName("Click"), [this, from, to] {
     setFocus();
     if (multiSelect_ == None) {
       for (int k = 0; k < listCount(); ++k) items_[k].selected = (k == to);
@@ -782,7 +788,7 @@ void ListBox::userToggle(int i) {
     userChoose(i);
     return;
   }
-  app().action([this, i] {
+  app().action(handlerName("Click"), [this, i] {
     setFocus();
     items_[i].selected = !items_[i].selected;
     listIndex_ = i;
@@ -810,7 +816,7 @@ void Timer::setInterval(int ms) {
 void Timer::tick() {
   if (!timerEnabled() || interval_ <= 0 || !form()->loaded()) return;
   elapsed = 0;
-  app().action([this] { raise(TimerEvent); });
+  app().action(handlerName("Timer"), [this] { raise(TimerEvent); });
 }
 
 void MenuItem::setCaption(const QString& s) {
@@ -821,5 +827,5 @@ void MenuItem::setCaption(const QString& s) {
 
 void MenuItem::userClick() {
   if (!usable()) return;
-  app().action([this] { raise(Click); });
+  app().action(handlerName("Click"), [this] { raise(Click); });
 }

@@ -165,13 +165,53 @@ bool Form::unload(int mode) {
 
 void Form::userClose() {
   if (!controlBox || !loaded_) return;
-  app_.action([this] { unload(0); });
+  app_.action(name_ + QStringLiteral("_QueryUnload"), [this] { unload(0); });
 }
 
 // ---------------------------------------------------------------------------------------------
 // Application
 
-Application::Application() = default;
+namespace {
+
+// The dialog service as handlers and services reach it: the running action's writes are committed
+// before a box waits for the user.
+class BoxAfterCommit : public DialogService {
+ public:
+  explicit BoxAfterCommit(const Application& app) : app_(app) {}
+  int message(const MessageBox& box) override {
+    avant();
+    if (!app_.dialogService()) {
+      qWarning("MsgBox without a dialog service: %s", qUtf8Printable(box.text));
+      return reponseSansChoix(box.buttons);
+    }
+    return app_.dialogService()->message(box);
+  }
+  std::optional<QString> input(const InputBox& box) override {
+    avant();
+    if (!app_.dialogService()) {
+      qWarning("InputBox without a dialog service: %s", qUtf8Printable(box.prompt));
+      return std::nullopt;
+    }
+    return app_.dialogService()->input(box);
+  }
+  std::optional<QString> saveFile(const QString& title, const QString& proposition) override {
+    avant();
+    if (!app_.dialogService()) return std::nullopt;
+    return app_.dialogService()->saveFile(title, proposition);
+  }
+
+ private:
+  void avant() {
+    if (ActionUnit* u = app_.unitOfWork()) u->commitSoFar();
+  }
+  const Application& app_;
+};
+
+}  // namespace
+
+Application::Application() : guard_(std::make_unique<BoxAfterCommit>(*this)) {}
+
+DialogService& Application::dialogs() const { return *guard_; }
 
 Application::~Application() {
   discarded_.clear();
@@ -208,7 +248,7 @@ Form& Application::formByType(std::type_index t) {
     load();
   } else {
     ++holdCollect_;
-    action(load);
+    action(f->name() + QStringLiteral("_Load"), load);
     --holdCollect_;
   }
   return *f;
@@ -254,7 +294,11 @@ QString Application::actionFailedText() {
   return QStringLiteral("L'action a échoué ; rien n'a été modifié dans la base.");
 }
 
-void Application::action(const std::function<void()>& f) {
+QString Application::actionFailedAfterBoxText() {
+  return QStringLiteral("L'action a échoué ; rien n'a été modifié dans la base depuis le dernier message.");
+}
+
+void Application::action(const QString& name, const std::function<void()>& f) {
   if (actionDepth_ > 0) {
     // Nested: part of the outer action, which commits or rolls back the whole.
     ++actionDepth_;
@@ -270,14 +314,15 @@ void Application::action(const std::function<void()>& f) {
   bool failed = false;
   QString failure;
   actionDepth_ = 1;
+  actionName_ = name;
   try {
-    if (onActionBegin) onActionBegin();
+    if (unitsOfWork) unit_ = unitsOfWork(name);
     try {
       f();
     } catch (const EndOfProgram&) {
     }
     actionDepth_ = 0;
-    if (onActionCommit) onActionCommit();
+    if (unit_) unit_->commit();
   } catch (const std::exception& e) {
     failed = true;
     failure = QString::fromUtf8(e.what());
@@ -285,14 +330,14 @@ void Application::action(const std::function<void()>& f) {
     failed = true;
   }
   actionDepth_ = 0;
+  actionName_.clear();
+  // Gone before any box: a unit not committed rolls back here.
+  const bool partly = unit_ && unit_->partlyCommitted();
+  unit_.reset();
   if (failed) {
-    try {
-      if (onActionRollback) onActionRollback();
-    } catch (const std::exception& e) {
-      qWarning("rollback failed: %s", e.what());
-    }
-    QString text = actionFailedText();
+    QString text = partly ? actionFailedAfterBoxText() : actionFailedText();
     if (!failure.isEmpty()) text += QStringLiteral("\n\n") + failure;
+    if (!name.isEmpty()) text += QStringLiteral("\nAction : ") + name;
     MsgBox(text, vbOKOnly | vbCritical);
   }
   collect();
@@ -304,11 +349,7 @@ int Application::MsgBox(const QString& text, int flags, const QString& titre) {
   box.buttons = flags & 0x0F;
   box.icon = flags & 0x70;
   box.title = titre.isEmpty() ? title : titre;
-  if (dialogs_ == nullptr) {
-    qWarning("MsgBox without a dialog service: %s", qUtf8Printable(text));
-    return reponseSansChoix(box.buttons);
-  }
-  return dialogs_->message(box);
+  return dialogs().message(box);
 }
 
 std::optional<QString> Application::InputBoxOrCancel(const QString& prompt, const QString& titre,
@@ -317,11 +358,7 @@ std::optional<QString> Application::InputBoxOrCancel(const QString& prompt, cons
   box.prompt = prompt;
   box.title = titre.isEmpty() ? title : titre;
   box.defaut = defaut;
-  if (dialogs_ == nullptr) {
-    qWarning("InputBox without a dialog service: %s", qUtf8Printable(prompt));
-    return std::nullopt;
-  }
-  return dialogs_->input(box);
+  return dialogs().input(box);
 }
 
 QString Application::InputBox(const QString& prompt, const QString& titre, const QString& defaut) {

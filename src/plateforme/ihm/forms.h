@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "plateforme/ihm/dialogues.h"
-#include "plateforme/imprimante/surface.h"
+#include "plateforme/ihm/surface.h"
 
 class Form;
 class Application;
@@ -172,6 +172,9 @@ class Control {
   // Presses a key: key down, then for keys that make a character, key press and insertion, then key up.
   virtual void userKey(int keyCode, int shift = 0);
   void userFocus();
+
+  // The name of one of its events as a handler is named: "Btnvalider_Click", "Tem_Click(5)" in an array.
+  QString handlerName(const char* event) const;
 
   // Runs an event handler when set.
   void raise(const std::function<void()>& h) const {
@@ -741,6 +744,19 @@ class Form {
   Control* active_ = nullptr;
 };
 
+// The unit of work of one user action as the forms model sees it; the program makes it on the database
+// layer. Destroyed without commit, it rolls back.
+class ActionUnit {
+ public:
+  virtual ~ActionUnit() = default;
+  virtual void commit() = 0;
+  // Before a modal box waits for the user: what is written so far is committed, the work goes on in a
+  // new transaction.
+  virtual void commitSoFar() = 0;
+  // True once commitSoFar() made writes durable: a rollback no longer undoes the whole action.
+  virtual bool partlyCommitted() const = 0;
+};
+
 // The running program: loaded forms, main window, pointer, timers, dialogs and user actions.
 class Application {
  public:
@@ -788,9 +804,11 @@ class Application {
     return services_.count(typeid(T)) != 0;
   }
 
-  // Dialog boxes.
+  // Dialog boxes. Every box goes through dialogs(), which commits the running action's writes before
+  // the box waits for the user (a box that says a change is done shows once it is committed).
   void setDialogs(DialogService* d) { dialogs_ = d; }
-  DialogService& dialogs() const { return *dialogs_; }
+  DialogService& dialogs() const;
+  DialogService* dialogService() const { return dialogs_; }  // as set, without the commit
   // MsgBox(text, flags, title): flags combine buttons and icon; returns vbOK, vbYes ...
   int MsgBox(const QString& text, int flags = vbOKOnly, const QString& title = QString());
   // InputBox: "" for cancel as for an empty answer.
@@ -817,11 +835,18 @@ class Application {
   std::function<void(const QString&)> onOpenUrl;
 
   // Runs one user action as one unit of work on the open databases: committed when it ends,
-  // rolled back when it throws, after which the user is told nothing was changed.
-  void action(const std::function<void()>& f);
+  // rolled back when it throws, after which the user is told nothing was changed (the error and the
+  // action's name follow as details). `name`: the control and event that started it
+  // ("Btnvalider_Click"). An action started inside another is part of it.
+  void action(const QString& name, const std::function<void()>& f);
+  void action(const std::function<void()>& f) { action(QString(), f); }
   bool inAction() const { return actionDepth_ > 0; }
-  // The unit of work around the outermost action; the program wires them to the database layer.
-  std::function<void()> onActionBegin, onActionCommit, onActionRollback;
+  // The outermost action running ("" when none).
+  const QString& actionName() const { return actionName_; }
+  // Makes the unit of work of each outermost action (none when unset); the program wires it to the
+  // database layer. The application owns the unit while the action runs.
+  std::function<std::unique_ptr<ActionUnit>(const QString& name)> unitsOfWork;
+  ActionUnit* unitOfWork() const { return unit_.get(); }
 
   // Timers: the clock advances by `ms`; each enabled timer with a non-zero interval fires
   // once per interval elapsed.
@@ -838,6 +863,8 @@ class Application {
   void collect();  // destroys older unloaded instances once no handler of theirs runs
   // The message shown when a user action fails (its text follows).
   static QString actionFailedText();
+  // The same when the action had made writes durable before a box, then failed.
+  static QString actionFailedAfterBoxText();
 
  private:
   friend class Form;
@@ -851,5 +878,22 @@ class Application {
   int pointer_ = 0;
   bool ended_ = false;
   int actionDepth_ = 0;
-  int holdCollect_ = 0;  // a load outside any action collects nothing: its caller may hold old forms
+  QString actionName_;
+  std::unique_ptr<ActionUnit> unit_;
+  std::unique_ptr<DialogService> guard_;  // dialogs() : commits before each box, then the service set
+  int holdCollect_ = 0;                   // a load outside any action collects nothing: its caller may hold old forms
+};
+
+// The hourglass pointer for the length of a scope; the pointer found is put back when the scope
+// ends, on every path.
+class Hourglass {
+ public:
+  explicit Hourglass(Application& app) : app_(app), before_(app.mousePointer()) { app_.setMousePointer(11); }
+  ~Hourglass() { app_.setMousePointer(before_); }
+  Hourglass(const Hourglass&) = delete;
+  Hourglass& operator=(const Hourglass&) = delete;
+
+ private:
+  Application& app_;
+  int before_;
 };

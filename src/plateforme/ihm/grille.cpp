@@ -165,7 +165,7 @@ void Grid::setSort(int how) {
 
 void Grid::userClickCell(int r, int c) {
   if (!usable() || r < 0 || r >= rows_ || c < 0 || c >= cols_) return;
-  app().action([this, r, c] {
+  app().action(handlerName("Click"), [this, r, c] {
     setFocus();
     row_ = rowSel_ = r;
     col_ = colSel_ = c;
@@ -177,7 +177,7 @@ void Grid::userClickCell(int r, int c) {
 
 void Grid::userSelectCols(int c1, int c2) {
   if (!usable() || c1 < 0 || c2 < 0 || c1 >= cols_ || c2 >= cols_) return;
-  app().action([this, c1, c2] {
+  app().action(handlerName("SelChange"), [this, c1, c2] {
     setFocus();
     col_ = c1;
     colSel_ = c2;

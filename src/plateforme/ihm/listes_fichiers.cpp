@@ -39,7 +39,7 @@ QStringList DirListBox::folders() const {
 
 void DirListBox::userOpen(const QString& folder) {
   if (!usable()) return;
-  app().action([this, folder] {
+  app().action(handlerName("Change"), [this, folder] {
     setFocus();
     if (folder == QLatin1String("..")) {
       QDir d(path_);
@@ -95,7 +95,7 @@ QString FileListBox::fileName() const {
 
 void FileListBox::userChoose(int i) {
   if (!usable() || i < 0 || i >= files_.size()) return;
-  app().action([this, i] {
+  app().action(handlerName("Click"), [this, i] {
     setFocus();
     listIndex_ = i;
     changed(Prop::ListIndex);

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "plateforme/imprimante/surface.h"
+#include "plateforme/ihm/surface.h"
 
 class DialogService;
 

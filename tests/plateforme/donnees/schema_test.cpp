@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 
 #include "base_test.h"
+#include "plateforme/donnees/unit_of_work.h"
 
 using Schema = BaseTest;
 
@@ -92,7 +93,7 @@ TEST_F(Schema, CopieDUneBaseOuverteEtCompactage) {
   EXPECT_EQ(copie->scalar("SELECT Nom FROM individus WHERE Nom = 'ÉRIC'").toString(), "Éric");
   auto compacte = Database::open(dossier("compacte.mdb"));
   EXPECT_EQ(compacte->scalar("SELECT Count(*) FROM individus").toLong(), 2);
-  EXPECT_EQ(Database::openDatabases().size(), 3u);
+  EXPECT_TRUE(db->isOpen() && copie->isOpen() && compacte->isOpen());
   copie->close();
   compacte->close();
   EXPECT_FALSE(QFile::exists(dossier("copie.mdb-journal")));
@@ -100,28 +101,34 @@ TEST_F(Schema, CopieDUneBaseOuverteEtCompactage) {
 
 TEST_F(Schema, UniteDeTravailAnnuleeNeLaisseRien) {
   personne("A", "a");
+  Workspace ws;
+  ws.add(db);
   auto autre = Database::create(dossier("autre.mdb"));
   autre->createTable("t", {{"x", FieldType::Long}});
+  ws.add(autre);
   try {
-    UniteDeTravail::commence();
+    UnitOfWork u(ws, "Btnok_Click");
     db->execute("DELETE * FROM individus");
     autre->execute("INSERT INTO t (x) VALUES (1)");
-    UniteDeTravail::commence();  // nested actions make one unit
-    personne("B", "b");
-    UniteDeTravail::valide();
+    {
+      UnitOfWork imbriquee(ws, "Case_Click");  // nested actions make one unit
+      personne("B", "b");
+      imbriquee.commit();
+    }
     personne("b", "doublon");  // fails halfway: keys ignore case
-    UniteDeTravail::valide();
+    u.commit();
     FAIL();
   } catch (const DbError& e) {
     EXPECT_EQ(e.kind(), DbError::Kind::DuplicateKey);
-    UniteDeTravail::annule();
-  }
+  }  // the unit goes uncommitted: rolled back
   EXPECT_EQ(db->scalar("SELECT Count(*) FROM individus").toLong(), 1);
   EXPECT_EQ(autre->scalar("SELECT Count(*) FROM t").toLong(), 0);
   EXPECT_FALSE(db->inTransaction());
-  UniteDeTravail::commence();
-  personne("C", "c");
-  UniteDeTravail::valide();
+  {
+    UnitOfWork u(ws, "Btnok_Click");
+    personne("C", "c");
+    u.commit();
+  }
   EXPECT_FALSE(db->inTransaction());
   autre->close();
   db->close();

@@ -94,20 +94,48 @@ class Fprincipal : public Form {
   }
 };
 
+// A unit of work that records what is done with it: begin when made, commit, rollback when it goes
+// uncommitted; the commits made before boxes are counted apart. `echec`, when set, makes commit fail
+// with that text.
+struct UniteEnregistree : ActionUnit {
+  UniteEnregistree(QStringList& trace, int& avantBoites, QString echec)
+      : trace_(trace), avantBoites_(avantBoites), echec_(std::move(echec)) {
+    trace_ << "begin";
+  }
+  ~UniteEnregistree() override {
+    if (!valide_) trace_ << "rollback";
+  }
+  void commit() override {
+    trace_ << "commit";
+    if (!echec_.isEmpty()) throw std::runtime_error(echec_.toStdString());
+    valide_ = true;
+  }
+  void commitSoFar() override { ++avantBoites_; }
+  bool partlyCommitted() const override { return false; }
+  QStringList& trace_;
+  int& avantBoites_;
+  QString echec_;
+  bool valide_ = false;
+};
+
 // The application with the three test forms registered and the scripted dialogs.
 struct AppliEssai {
   DossierTemporaire dossier;
   DialoguesScriptes dialogues;
   Application app;
-  QStringList uow;  // begin / commit / rollback, in order
+  QStringList uow;      // begin / commit / rollback, in order
+  QString echecCommit;  // when set, commits fail with this text
+  QStringList noms;     // names of the units of work made
+  int avantBoites = 0;  // commits made before a box
   AppliEssai() {
     app.setDialogs(&dialogues);
     app.registerForm<Fessai>([this] { return std::make_unique<Fessai>(app); });
     app.registerForm<Fhaut>([this] { return std::make_unique<Fhaut>(app); });
     app.registerForm<Fprincipal>([this] { return std::make_unique<Fprincipal>(app); });
-    app.onActionBegin = [this] { uow << "begin"; };
-    app.onActionCommit = [this] { uow << "commit"; };
-    app.onActionRollback = [this] { uow << "rollback"; };
+    app.unitsOfWork = [this](const QString& nom) -> std::unique_ptr<ActionUnit> {
+      noms << nom;
+      return std::make_unique<UniteEnregistree>(uow, avantBoites, echecCommit);
+    };
   }
   Fessai& f() { return app.form<Fessai>(); }
 };

@@ -315,14 +315,55 @@ TEST(Actions, UneActionQuiEchoueEstAnnuleeEtLUtilisateurPrevenu) {
 TEST(Actions, UneValidationQuiEchoueEstAnnulee) {
   AppliEssai a;
   Fessai& f = a.f();
-  a.app.onActionCommit = [&] {
-    a.uow << "commit";
-    throw std::runtime_error("disque plein");
-  };
+  a.echecCommit = "disque plein";
   a.uow.clear();
   a.dialogues.attend_message("disque plein");
   f.Btnok.userClick();
   EXPECT_EQ(a.uow, QStringList({"begin", "commit", "rollback"}));
+}
+
+TEST(Actions, LUniteDeTravailPorteLeNomDuControleEtDeLEvenement) {
+  AppliEssai a;
+  Fessai& f = a.f();
+  a.noms.clear();
+  f.Btnok.userClick();
+  f.Texte.userType("a");
+  EXPECT_EQ(a.noms, QStringList({"Btnok_Click", "Texte_KeyPress"}));
+  EXPECT_EQ(a.app.actionName(), "");
+
+  // A failure names the action in its details; the first line says nothing was changed.
+  f.Btnok.Click = [&] { throw std::runtime_error("le disque est plein"); };
+  a.dialogues.attend_message("le disque est plein");
+  f.Btnok.userClick();
+  const QString texte = a.dialogues.boites().back().texte;
+  EXPECT_TRUE(texte.startsWith(Application::actionFailedText())) << texte.toStdString();
+  EXPECT_TRUE(texte.endsWith("Action : Btnok_Click")) << texte.toStdString();
+}
+
+TEST(Actions, ChaqueBoiteAttendQueLeTravailSoitValide) {
+  AppliEssai a;
+  Fessai& f = a.f();
+  // Every way to a box (message, input, file, the service itself) commits the work first.
+  f.Btnok.Click = [&] {
+    EXPECT_EQ(a.avantBoites, 0);
+    a.app.MsgBox("acte rangé et sauvegardé!!");
+    EXPECT_EQ(a.avantBoites, 1);
+    a.app.InputBox("Quel texte");
+    a.app.dialogs().saveFile("Enregistrer", "x.pdf");
+    a.app.dialogs().message(MessageBox{"Opération terminée!!"});
+    EXPECT_EQ(a.avantBoites, 4);
+  };
+  a.dialogues.attend_message("acte rangé");
+  a.dialogues.attend_saisie("Quel texte", QString("x"));
+  a.dialogues.attend_fichier("Enregistrer", std::nullopt);
+  a.dialogues.attend_message("Opération terminée!!");
+  a.uow.clear();
+  f.Btnok.userClick();
+  EXPECT_EQ(a.uow, QStringList({"begin", "commit"})) << "the action goes on as one unit after each box";
+  // Outside any action a box commits nothing.
+  a.dialogues.attend_message("hors action");
+  a.app.MsgBox("hors action");
+  EXPECT_EQ(a.avantBoites, 4);
 }
 
 // --- Message and input boxes ------------------------------------------------------------------

@@ -97,3 +97,15 @@ TEST(Liaisons, evenements_selon_le_genre_de_controle) {
     EXPECT_EQ(raises(c.genre, c.evenement), c.leve)
         << static_cast<int>(c.genre) << " " << eventName(c.evenement).toStdString();
 }
+
+TEST(Sablier, RemetLePointeurEnFinDePortee) {
+  Application app;
+  app.setMousePointer(1);
+  try {
+    Hourglass h(app);
+    EXPECT_EQ(app.mousePointer(), 11);
+    throw 1;
+  } catch (int) {
+  }
+  EXPECT_EQ(app.mousePointer(), 1);
+}

@@ -1,0 +1,85 @@
+#pragma once
+// Units of work: what one user action writes, on every base it touches, is kept whole or not at all.
+//
+//   Workspace ws;                                  // the bases a program has open together
+//   auto base = ws.open("bdd/releves.mdb");
+//   {
+//     UnitOfWork u(ws, "Btnvalider_Click");          // spans every base open in ws
+//     auto entraide = base->attach("bdd/19000.mdb"); // same connection: commits with `base`
+//     base->moveRows("actes", *entraide, "clef = ?", {cle});
+//     u.commit();                                    // both files, atomically
+//   }                                                // not committed: everything rolled back
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "plateforme/donnees/database.h"
+
+class UnitOfWork;
+
+// The bases a program has open together (the platform's workspace). A base opened or added while a
+// unit of work runs on the workspace joins it. One per program state, never process-wide.
+class Workspace {
+ public:
+  Workspace() = default;
+  Workspace(const Workspace&) = delete;
+  Workspace& operator=(const Workspace&) = delete;
+  ~Workspace();
+
+  // Database::open, then add.
+  std::shared_ptr<Database> open(const QString& path);
+  // A base opened elsewhere (or attached) becomes one of the workspace's.
+  void add(const std::shared_ptr<Database>& base);
+  // The bases still open, in the order they came.
+  std::vector<std::shared_ptr<Database>> databases() const;
+  // The unit of work running on the workspace, or null.
+  UnitOfWork* unitOfWork() const { return unit_; }
+
+ private:
+  friend class UnitOfWork;
+  std::vector<std::weak_ptr<Database>> bases_;
+  UnitOfWork* unit_ = nullptr;
+};
+
+// One transaction on each base it spans (bases sharing a connection count once). Rolled back when it
+// goes without commit. Named after what started it ("Btnvalider_Click"), for the messages of the
+// action that runs it. A unit made while another runs on the same workspace is part of that one: its
+// commit and its end do nothing, the outer one decides (its rollback rolls the outer one back).
+class UnitOfWork {
+ public:
+  // Spans every base open in `ws` and those opened in it while the unit runs.
+  UnitOfWork(Workspace& ws, const QString& name);
+  // Spans the bases given (and those added with span()).
+  explicit UnitOfWork(const QString& name, const std::vector<std::shared_ptr<Database>>& bases = {});
+  UnitOfWork(const UnitOfWork&) = delete;
+  UnitOfWork& operator=(const UnitOfWork&) = delete;
+  ~UnitOfWork();
+
+  const QString& name() const { return name_; }
+  // The bases spanned, still open.
+  std::vector<std::shared_ptr<Database>> databases() const;
+  bool spans(const Database& base) const;
+  // Joins a base (a transaction begins on it).
+  void span(const std::shared_ptr<Database>& base);
+
+  // Commits every base. A failure rolls back what is left and throws the DbError.
+  void commit();
+  void rollback();
+  bool committed() const { return done_; }
+  bool active() const { return !done_; }
+  // Makes what is written so far durable and goes on in a new transaction on the same bases: before a
+  // modal box waits for the user, and before a message says a change is done. True when something had
+  // been written since the unit began or since the last such point.
+  bool commitSoFar();
+  // True when commitSoFar() made writes durable: a later rollback no longer undoes everything.
+  bool partlyCommitted() const { return partly_; }
+
+ private:
+  friend class Workspace;
+  QString name_;
+  Workspace* ws_ = nullptr;
+  UnitOfWork* outer_ = nullptr;  // the unit already running on the workspace, that this one is part of
+  bool done_ = false;
+  bool partly_ = false;
+  std::vector<std::weak_ptr<Database>> bases_;
+};

@@ -1,0 +1,17 @@
+#include "programme/enregistrement.h"
+
+#include "administration/enregistrement.h"
+#include "demarrage/enregistrement.h"
+#include "impression/fimprime.h"
+#include "saisie/enregistrement.h"
+
+namespace programme {
+
+void enregistre_fenetres(Application& app, ModulePartage& m) {
+  demarrage::enregistre_fenetres(app, m);
+  saisie::enregistre_fenetres(app, m);
+  impression::enregistre_fenetres(app, m);
+  administration::enregistre_fenetres(app, m);
+}
+
+}  // namespace programme

@@ -1,0 +1,80 @@
+// The engine's failures reach the user in French, the engine's own text kept as a detail line.
+#include <sqlite3.h>
+
+#include <QFile>
+
+#include "base_test.h"
+
+using Erreurs = BaseTest;
+
+TEST(ErreursMoteur, ChaqueCodeASonMessageFrancais) {
+  struct Cas {
+    int code;
+    DbError::Kind genre;
+    const char* raison;
+  };
+  const Cas cas[] = {
+      {SQLITE_BUSY, DbError::Kind::Busy, "la base est occupée par un autre programme"},
+      {SQLITE_BUSY_SNAPSHOT, DbError::Kind::Busy, "la base est occupée par un autre programme"},
+      {SQLITE_LOCKED, DbError::Kind::Busy, "la base est occupée par un autre programme"},
+      {SQLITE_FULL, DbError::Kind::DiskFull, "le disque est plein"},
+      {SQLITE_READONLY, DbError::Kind::ReadOnly, "la base est en lecture seule"},
+      {SQLITE_READONLY_DIRECTORY, DbError::Kind::ReadOnly, "la base est en lecture seule"},
+      {SQLITE_CORRUPT, DbError::Kind::NotADatabase, "la base est endommagée"},
+      {SQLITE_NOTADB, DbError::Kind::NotADatabase, "la base est endommagée"},
+  };
+  for (const Cas& c : cas) {
+    const DbError e = DbError::fromEngine(c.code, "engine text", "bdd/releves.mdb");
+    EXPECT_EQ(e.kind(), c.genre) << c.code;
+    EXPECT_EQ(e.message(),
+              QString("Erreur de la base de données « bdd/releves.mdb » : ") + c.raison + ".\nDétail : engine text");
+    EXPECT_EQ(e.detail(), "engine text");
+  }
+  // Other failures keep the engine's text as their message.
+  const DbError autre = DbError::fromEngine(SQLITE_ERROR, "no such table: x");
+  EXPECT_EQ(autre.kind(), DbError::Kind::Sql);
+  EXPECT_EQ(autre.message(), "Erreur de la base de données : no such table: x");
+}
+
+TEST_F(Erreurs, BaseOccupeeParUnAutreProgramme) {
+  sqlite3* autre = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(dossier("test.mdb")).constData(), &autre), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(autre, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_busy_timeout(db->handle(), 0);  // no waiting in a test
+  try {
+    personne("A", "a");
+    ADD_FAILURE();
+  } catch (const DbError& e) {
+    EXPECT_EQ(e.kind(), DbError::Kind::Busy);
+    EXPECT_TRUE(e.message().contains("la base est occupée par un autre programme")) << e.message().toStdString();
+    EXPECT_TRUE(e.message().contains("\nDétail : database is locked")) << e.message().toStdString();
+    EXPECT_TRUE(e.message().contains("test.mdb"));
+  }
+  sqlite3_exec(autre, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(autre);
+  personne("A", "a");
+  EXPECT_EQ(compte(db->openTable("individus")), 1);
+}
+
+TEST_F(Erreurs, BaseEndommagee) {
+  db->begin();
+  for (int i = 0; i < 200; ++i) personne(QString("R%1").arg(i), QString("nom %1").arg(i).repeated(5));
+  db->commit();
+  db->close();
+  {
+    QFile f(dossier("test.mdb"));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    const qint64 taille = f.size();
+    f.seek(4096);  // every page after the first, which holds the schema
+    f.write(QByteArray(taille - 4096, '\x5a'));
+  }
+  db = Database::open(dossier("test.mdb"));
+  try {
+    db->scalar("SELECT Count(*) FROM individus WHERE Nom LIKE 'x*'");
+    ADD_FAILURE();
+  } catch (const DbError& e) {
+    EXPECT_EQ(e.kind(), DbError::Kind::NotADatabase);
+    EXPECT_TRUE(e.message().startsWith("Erreur de la base de données")) << e.message().toStdString();
+    EXPECT_TRUE(e.message().contains("la base est endommagée.\nDétail : ")) << e.message().toStdString();
+  }
+}
