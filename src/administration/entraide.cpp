@@ -4,6 +4,7 @@
 
 #include "demarrage/module.h"
 #include "plateforme/donnees/recordset.h"
+#include "plateforme/donnees/unit_of_work.h"
 #include "plateforme/texte/vb.h"
 
 using namespace vb;
@@ -101,15 +102,17 @@ OuvertureEntraide ouvre_base_entraide(ModulePartage& m, const QString& code_comm
     return o;
   }
   try {
-    o.base = Database::open(chemin);
+    // On the local base's connection: a move commits both files at once.
+    o.base = m.base_en_cours->attach(chemin);
     if (!o.base->hasTable(QStringLiteral("actes")) || !o.base->hasTable(QStringLiteral("individus"))) {
+      o.base->close();
       o.base.reset();
       o.erreur = QStringLiteral("La base entraide ") + chemin + QStringLiteral(" n'est pas une base lorvane.");
     }
   } catch (const DbError& e) {
     o.base.reset();
-    o.erreur = QStringLiteral("La base entraide ") + chemin + QStringLiteral(" ne peut pas être ouverte : ") +
-               QString::fromUtf8(e.what());
+    o.erreur =
+        QStringLiteral("La base entraide ") + chemin + QStringLiteral(" ne peut pas être ouverte : ") + e.message();
   }
   return o;
 }
@@ -177,21 +180,15 @@ bool deplace_acte(Database& source, Database& cible, const QString& clef_source,
 }
 
 namespace {
-// One act moved between the local base and a mutual-help base, both written in one commit.
+// One act moved between the local base and a mutual-help base attached to it: one commit for both.
 bool transfere(ModulePartage& m, Database& entraide, bool vers_entraide, const QString& clef_source,
                const Destination& dest) {
   Database& local = *m.base_en_cours;
-  Database& source = vers_entraide ? local : entraide;
-  Database& cible = vers_entraide ? entraide : local;
-  entraide.begin();
-  try {
-    const bool fait = deplace_acte(source, cible, clef_source, dest);
-    entraide.commit();
-    return fait;
-  } catch (...) {
-    entraide.rollback();
-    throw;
-  }
+  UnitOfWork u(QStringLiteral("deplace_acte"), {m.base_en_cours});
+  const bool fait = vers_entraide ? deplace_acte(local, entraide, clef_source, dest)
+                                  : deplace_acte(entraide, local, clef_source, dest);
+  u.commit();
+  return fait;
 }
 }  // namespace
 
@@ -240,7 +237,9 @@ Resultat supprime_acte_entraide(ModulePartage& m, const QString& commune, const 
   if (ligne.isEmpty()) return {false, S("Sélectionnez un lieu c'est mieux!!!")};
   auto o = ouvre_base_entraide(m, commune);
   if (!o.base) return {false, o.erreur};
+  UnitOfWork u(QStringLiteral("Btnsupent_Click"), {m.base_en_cours});
   supprime_acte(*o.base, prefixe_clef(o.quoi.pseudo_commune, Left(ligne, 9)));
+  u.commit();
   return {true, {}};
 }
 
