@@ -42,6 +42,12 @@ namespace ecran {
 
 namespace {
 
+// The frame and title bar a sub-window adds around its client area.
+QMargins bord(QMdiSubWindow* sub) {
+  sub->ensurePolished();
+  return sub->contentsMargins();
+}
+
 // Drops the user's input while the model lets the screen repaint in the middle of an action:
 // a long pass must not run clicks and keys re-entrantly, nor keep them for afterwards.
 class Bouchon : public QObject {
@@ -320,6 +326,106 @@ int Ecran::photographie(const Form* f, const QString& png) const {
   return image.save(png) ? image.width() : 0;
 }
 
+QSize Ecran::client(const Form* f) const {
+  QWidget* s = surface(f);
+  return s ? s->size() : QSize();
+}
+
+bool Ecran::clientEntier(const Form* f) const {
+  QWidget* s = surface(f);
+  QWidget* fen = fenetre(f);
+  if (!s || !fen) return false;
+  return QRect(QPoint(0, 0), fen->size()).contains(QRect(s->mapTo(fen, QPoint(0, 0)), s->size()));
+}
+
+QRect Ecran::place(const Control* c) const {
+  QWidget* w = widget(c);
+  QWidget* s = w ? surface(c->form()) : nullptr;
+  if (!s) return {};
+  return QRect(w->mapTo(s, QPoint(0, 0)), w->size());
+}
+
+Control* Ecran::controleA(const Form* f, QPoint p) const {
+  QWidget* s = surface(f);
+  for (QWidget* w = s ? s->childAt(p) : nullptr; w && w != s; w = w->parentWidget())
+    if (Control* c = controle(w)) return c;
+  return nullptr;
+}
+
+void Ecran::clique(const Form* f, QPoint p) {
+  QWidget* s = surface(f);
+  if (!s) return;
+  QWidget* w = s->childAt(p);
+  if (!w) w = s;
+  const QPointF l = w->mapFrom(s, p), g = w->mapToGlobal(l);
+  QMouseEvent appui(QEvent::MouseButtonPress, l, g, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QPointer<QWidget> cible = w;
+  QApplication::sendEvent(w, &appui);
+  if (!cible) return;
+  QMouseEvent relache(QEvent::MouseButtonRelease, l, g, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(cible, &relache);
+  rafraichit();
+}
+
+void Ecran::clique(const Control* c) {
+  if (estVisible(c)) clique(c->form(), place(c).center());
+}
+
+void Ecran::touche(const Control* c, int cleQt) {
+  QWidget* w = widget(c);
+  if (!w) return;
+  if (QLineEdit* l = ligneDe(w)) w = l;
+  const QString t = cleQt == Qt::Key_Return ? QStringLiteral("\r") : QString();
+  QKeyEvent appui(QEvent::KeyPress, cleQt, Qt::NoModifier, t);
+  QPointer<QWidget> cible = w;
+  QApplication::sendEvent(w, &appui);
+  if (cible) {
+    QKeyEvent relache(QEvent::KeyRelease, cleQt, Qt::NoModifier, t);
+    QApplication::sendEvent(cible, &relache);
+  }
+  rafraichit();
+}
+
+Ecran::Legende Ecran::legende(const Control* c) const {
+  QWidget* w = widget(c);
+  if (!w) return {};
+  return {w->font(), lignesAffichees(w), zoneDeTexte(w).translated(place(c).topLeft())};
+}
+
+std::vector<Ecran::Titre> Ecran::titres(const Control* etiquette) const {
+  std::vector<Titre> r;
+  auto* l = dynamic_cast<EtiquetteVue*>(widget(etiquette));
+  if (!l) return r;
+  for (const EtiquetteVue::Titre& t : l->titres())
+    r.push_back({t.texte, t.rect.translated(place(etiquette).topLeft()), t.police, controle(t.boite)});
+  return r;
+}
+
+QImage Ecran::image(const Form* f) const {
+  QWidget* s = surface(f);
+  return s ? s->grab().toImage() : QImage();
+}
+
+QImage Ecran::image(const Control* c) const {
+  QWidget* w = widget(c);
+  return w ? w->grab().toImage() : QImage();
+}
+
+QRect Ecran::cellule(const Control* grille, int ligne, int colonne) const {
+  auto* t = qobject_cast<QTableWidget*>(widget(grille));
+  if (!t || ligne >= t->rowCount() || colonne >= t->columnCount()) return {};
+  const QRect r = t->visualRect(t->model()->index(ligne, colonne));
+  if (!t->viewport()->rect().contains(r)) return {};
+  const QRect texte = r.adjusted(CelluleVue::marge, 0, -CelluleVue::marge, 0);
+  return QRect(t->viewport()->mapTo(surface(grille->form()), texte.topLeft()), texte.size());
+}
+
+QString Ecran::texteCellule(const Control* grille, int ligne, int colonne) const {
+  auto* t = qobject_cast<QTableWidget*>(widget(grille));
+  if (!t || !t->item(ligne, colonne)) return {};
+  return t->item(ligne, colonne)->text();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Forms
 
@@ -513,13 +619,14 @@ void Ecran::synchroniseForme(Vue& v) {
   QPalette pal = v.surface->palette();
   pal.setColor(QPalette::Window, couleur(f->backColor()));
   v.surface->setPalette(pal);
-  const QRect r(pixels(f->left()), pixels(f->top()), pixels(f->width()), pixels(f->height()));
+  // The model's place is the window's, frame included; its size is the client area's, so that
+  // the controls laid out over the design size all show.
+  const QRect r(pixels(f->left()), pixels(f->top()), std::max(1, pixels(f->width())), std::max(1, pixels(f->height())));
   if (auto* sub = qobject_cast<QMdiSubWindow*>(v.fenetre.data())) {
-    if (!sub->isMaximized() && sub->geometry() != r) sub->setGeometry(r);
+    const QRect dehors(r.topLeft(), r.size().grownBy(bord(sub)));
+    if (!sub->isMaximized() && sub->geometry() != dehors) sub->setGeometry(dehors);
   } else {
-    // The model's size is the outer size: leave room for a frame and a title bar.
-    const QSize client(std::max(1, r.width() - 8), std::max(1, r.height() - 30));
-    if (v.fenetre->size() != client) v.fenetre->resize(client);
+    if (v.fenetre->size() != r.size()) v.fenetre->resize(r.size());
     if (v.fenetre->pos() != r.topLeft()) v.fenetre->move(r.topLeft());
   }
   const bool cache = !f->visible() && v.fenetre->isVisible();
@@ -575,7 +682,7 @@ QWidget* Ecran::creeWidget(Control* c, QWidget* parent) {
   QWidget* w = nullptr;
   switch (c->kind()) {
     case ControlKind::Label: {
-      auto* l = new QLabel(parent);
+      auto* l = new EtiquetteVue(parent);
       l->setWordWrap(true);
       l->setTextFormat(Qt::PlainText);
       w = l;
@@ -600,7 +707,7 @@ QWidget* Ecran::creeWidget(Control* c, QWidget* parent) {
       break;
     }
     case ControlKind::CommandButton: {
-      auto* b = new QPushButton(parent);
+      auto* b = new BoutonVue(parent);
       b->setAutoDefault(false);
       connect(b, &QPushButton::clicked, this, [this, b] {
         if (Control* k = controle(b)) utilisateur([k] { k->userClick(); });
@@ -689,6 +796,7 @@ QWidget* Ecran::creeWidget(Control* c, QWidget* parent) {
       t->horizontalHeader()->hide();
       t->verticalHeader()->hide();
       t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+      t->setItemDelegate(new CelluleVue(t));
       t->setSelectionMode(QAbstractItemView::NoSelection);
       t->setFocusPolicy(Qt::StrongFocus);
       t->verticalHeader()->setDefaultSectionSize(QFontMetrics(t->font()).height() + 4);
@@ -826,6 +934,9 @@ void Ecran::couleurs(Control* c, QWidget* w) {
       pal.setColor(QPalette::Window, fond);
       w->setAutoFillBackground(!estTexte(c) && c->kind() != ControlKind::ListBox && c->kind() != ControlKind::Grid);
     }
+  } else if (c->kind() == ControlKind::Frame) {
+    // A frame is opaque in its container's colour: shown over another, it hides it.
+    w->setAutoFillBackground(true);
   } else if (c->kind() != ControlKind::CommandButton) {
     w->setAutoFillBackground(false);
     if (c->kind() == ControlKind::PrintArea && w->parentWidget())
@@ -1796,11 +1907,12 @@ void Ecran::deplacement(QWidget* fen) {
   if (fen == principale_) f = formePrincipale_;
   if (!f || !f->loaded()) return;
   QRect g;
-  if (fen == principale_ || !qobject_cast<QMdiSubWindow*>(fen)) {
+  if (fen == principale_) {
     g = fen->frameGeometry();
-    if (fen != principale_) g.setSize(QSize(fen->width() + 8, fen->height() + 30));
+  } else if (auto* sub = qobject_cast<QMdiSubWindow*>(fen)) {
+    g = QRect(sub->pos(), sub->size().shrunkBy(bord(sub)));
   } else {
-    g = fen->geometry();
+    g = QRect(fen->frameGeometry().topLeft(), fen->size());
   }
   if (!fen->isVisible() && fen != principale_) return;
   ++synchro_;

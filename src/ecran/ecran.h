@@ -3,14 +3,19 @@
 // view mirrors it through the application's hooks and hands every key, click and focus change
 // to the model first, then shows what the model made of it.
 #include <QElapsedTimer>
+#include <QFont>
+#include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <map>
 #include <memory>
 #include <set>
 #include <unordered_map>
+#include <vector>
 
 #include "plateforme/ihm/forms.h"
 
@@ -61,6 +66,41 @@ class Ecran : public QObject {
   // Draws the window of a form (the main window for null) into a PNG file, making its folder;
   // returns the picture's width in pixels, 0 when there is no such window or no file written.
   int photographie(const Form* f, const QString& png) const;
+  // The client area of a form's window in pixels, and whether the window holds it whole.
+  QSize client(const Form* f) const;
+  bool clientEntier(const Form* f) const;
+  // Where a control's widget lies in its form's client area, in pixels (empty without widget).
+  QRect place(const Control* c) const;
+  // The control drawn at a point of a form's client area (the one in front), null for none.
+  Control* controleA(const Form* f, QPoint p) const;
+  // A click of the left button, through Qt, at a point of a form's client area or at the middle
+  // of a control: it goes to whatever is drawn there.
+  void clique(const Form* f, QPoint p);
+  void clique(const Control* c);
+  // A key pressed and released, through Qt, in a control.
+  void touche(const Control* c, int cleQt);
+  // A caption as drawn: its font, its lines and the rectangle they go in (client area).
+  struct Legende {
+    QFont police;
+    QStringList lignes;
+    QRect zone;
+  };
+  Legende legende(const Control* c) const;
+  // The column headings a label draws, each with the control it stands over (client area).
+  struct Titre {
+    QString texte;
+    QRect rect;
+    QFont police;
+    const Control* boite = nullptr;
+  };
+  std::vector<Titre> titres(const Control* etiquette) const;
+  // A picture of a form's client area, or of a control alone.
+  QImage image(const Form* f) const;
+  QImage image(const Control* c) const;
+  // Where the text of a grid's cell goes in the client area (empty when out of view), and the
+  // text shown there.
+  QRect cellule(const Control* grille, int ligne, int colonne) const;
+  QString texteCellule(const Control* grille, int ligne, int colonne) const;
   // Applies the list, grid and printed-line updates the model left pending (they are shown in
   // batches, once the event that made them is over).
   void rafraichit();

@@ -1,11 +1,29 @@
 #pragma once
 // The few widgets Qt lacks for the model's controls.
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStringList>
+#include <QStyleOptionButton>
+#include <QStyledItemDelegate>
 #include <QWidget>
 #include <functional>
+#include <type_traits>
+#include <vector>
 
 namespace ecran {
+
+// The lines a caption takes in `largeur` pixels, broken between words as the platform breaks
+// them (a word longer than the width stays whole on its line).
+QStringList lignes(const QString& texte, const QFont& police, int largeur);
+
+// The lines a button, box or label draws its caption on, and the rectangle they go in: a
+// caption too long for one line wraps when the control is as tall as two lines.
+QStringList lignesAffichees(const QWidget* w);
+QRect zoneDeTexte(const QWidget* w);
 
 // A combo box that tells the model before its list drops down.
 class ComboVue : public QComboBox {
@@ -19,14 +37,72 @@ class ComboVue : public QComboBox {
   }
 };
 
-// A check box or option button that reacts to a click anywhere on it, as the platform's do.
+// A command button whose caption wraps when the button is tall enough for it.
+class BoutonVue : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+};
+
+// Draws a caption over `zone` on several lines (centred for buttons, left for boxes).
+void dessineLignes(QPainter& p, const QWidget* w, const QRect& zone, const QStringList& l, Qt::Alignment a,
+                   QPalette::ColorRole role);
+
+// A check box or option button that reacts to a click anywhere on it, as the platform's do, and
+// wraps its caption when it is tall enough for it.
 template <class B>
 class BoutonEntier : public B {
  public:
   using B::B;
+  static constexpr bool radio = std::is_same_v<B, QRadioButton>;
 
  protected:
   bool hitButton(const QPoint& p) const override { return this->rect().contains(p); }
+  void paintEvent(QPaintEvent* e) override {
+    const QStringList l = lignesAffichees(this);
+    if (l.size() < 2) {
+      B::paintEvent(e);
+      return;
+    }
+    QStyleOptionButton opt;
+    this->initStyleOption(&opt);
+    opt.text.clear();
+    QPainter p(this);
+    this->style()->drawControl(radio ? QStyle::CE_RadioButton : QStyle::CE_CheckBox, &opt, &p, this);
+    dessineLignes(p, this, zoneDeTexte(this), l, Qt::AlignLeft, QPalette::WindowText);
+  }
+};
+
+// A label. A caption spaced out with runs of blanks above a row of boxes is a row of column
+// headings: each heading is drawn over its own box, wherever the font puts the words.
+class EtiquetteVue : public QLabel {
+ public:
+  using QLabel::QLabel;
+  struct Titre {
+    QString texte;
+    QRect rect;  // in the label
+    QWidget* boite = nullptr;
+    QFont police;  // the label's, or smaller where the columns are too narrow for it
+  };
+  // The headings and their boxes; empty for an ordinary label.
+  std::vector<Titre> titres() const;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  std::vector<Titre> disposition(const QFont& police, const std::vector<QWidget*>& boites) const;
+};
+
+// A grid cell as the platform draws it: its text whole from a narrow margin, clipped at the
+// cell's edge rather than shortened with an ellipsis.
+class CelluleVue : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  static constexpr int marge = 2;
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
 // A decoration line, drawn inside the widget's rectangle from (x1, y1) to (x2, y2) in pixels.

@@ -1,6 +1,7 @@
 #include "programme/enregistrement.h"
 
 #include "administration/enregistrement.h"
+#include "controles/lanceurs.h"
 #include "demarrage/enregistrement.h"
 #include "impression/fimprime.h"
 #include "saisie/enregistrement.h"
@@ -10,6 +11,7 @@ namespace programme {
 void enregistre_fenetres(Application& app, ModulePartage& m) {
   demarrage::enregistre_fenetres(app, m);
   saisie::enregistre_fenetres(app, m);
+  controles::enregistre_fenetres(app, m);
   impression::enregistre_fenetres(app, m);
   administration::enregistre_fenetres(app, m);
 }

@@ -57,12 +57,14 @@ Fliste::Fliste(Application& app, ModulePartage& m) : Form(app, QStringLiteral("F
       "Commune",           "Type d'acte",        "Photo"};
   for (int i = 0; i < 8; ++i) {
     Opt2[i].setCaption(QString::fromUtf8(criteres[i]));
-    Opt2[i].move(120 + 1440 * i, 300, 1395, 255);
+    Opt2[i].move(120 + 1440 * i, 240, 1395, 420);  // room for a caption on two lines
   }
   Btntri.setCaption(QStringLiteral("Lancer le Tri"));
   Btntri.move(11640, 240, 1455, 375);
   Btnfermer.setCaption(QStringLiteral("Fermer"));
   Btnfermer.move(13305, 8940, 660, 495);
+  // Once shown, the grid lies over the category frame and the "Afficher" button.
+  listactes.zOrder(0);
   static const BindingTable<Fliste> liaisons = {
       BIND(Fliste, Btnafficher, Click, Btnafficher_Click),
       BIND(Fliste, Btntri, Click, Btntri_Click),

@@ -57,7 +57,7 @@ void Fsaisie::conception() {
   listeacte.move(120, 120, 4215, 315);
   listeacte.setStyle(ComboBox::DropdownList);
   Label3.setCaption(QStringLiteral("Types dactes   <---choix--->   Communes"));
-  Label3.move(4440, 160, 5160, 255);
+  Label3.move(4440, 140, 5160, 255);  // wholly under the title band once it shows
   listecom.move(9720, 140, 3855, 315);
   listecom.setStyle(ComboBox::DropdownList);
   Ltitre.move(0, 0, 13575, 375);
@@ -78,14 +78,15 @@ void Fsaisie::conception() {
     int left, width, max;
   };
   for (const Place& p :
+       // Each box under its word of the column label, as the label's font spaces them.
        {Place{&codeCom, 120, 735, 0}, Place{&Typeacte, 900, 375, 0}, Place{&Annee, 1320, 615, 0},
-        Place{&Numero, 1980, 615, 4}, Place{&dateacte, 2640, 1215, 10}, Place{&heureacte, 3900, 495, 2},
-        Place{&jev, 4440, 735, 0}, Place{&dateven, 5520, 1215, 10}, Place{&Heureven, 6780, 495, 2},
-        Place{&Lieueven, 7320, 855, 6}, Place{&Notaire, 8220, 5115, 100}}) {
+        Place{&Numero, 1980, 615, 4}, Place{&dateacte, 2640, 1215, 10}, Place{&heureacte, 4080, 495, 2},
+        Place{&jev, 4800, 735, 0}, Place{&dateven, 6240, 1215, 10}, Place{&Heureven, 7560, 495, 2},
+        Place{&Lieueven, 8280, 855, 6}, Place{&Notaire, 9240, 4095, 100}}) {
     p.t->move(p.left, 540, p.width, 315);
     p.t->setMaxLength(p.max);
   }
-  cejour.move(5220, 600, 195, 195);
+  cejour.move(5880, 600, 195, 195);
   for (TextBox* t : {&codeCom, &Typeacte, &Annee, &Numero, &Lieueven}) {
     t->setLocked(true);
     t->setBackColor(0x00C0C0C0);
@@ -104,7 +105,7 @@ void Fsaisie::conception() {
   Comment.move(3420, 1260, 9915, 495);
   Comment.setMultiLine(true);
   Comment.setScrollBars(true);
-  liblieuacte.move(7320, 840, 4215, 315);
+  liblieuacte.move(8280, 840, 4215, 315);
   liblieuacte.setVisible(false);
   liblieuacte.setStyle(ComboBox::DropdownList);
 
@@ -148,7 +149,8 @@ void Fsaisie::conception() {
   Psauver.move(120, 2880, 1095, 375);
   Psauver.setVisible(false);
   Btnlect.setCaption(QStringLiteral("Lire les actes par défilement"));
-  Btnlect.move(120, 3000, 1095, 735);
+  Btnlect.move(120, 2400, 1095, 975);
+  Btnlect.setFont(police(8.25, true, true));  // as the role buttons
 
   Label6.setCaption(QStringLiteral("Texte de l'acte"));
   Label6.move(120, 6120, 1935, 255);

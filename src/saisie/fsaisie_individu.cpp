@@ -119,14 +119,16 @@ void Fsaisie::conception_individu() {
   Fraindiv.setVisible(false);
   Fraindiv.setForeColor(rouge);
   Fraindiv.setFont({QStringLiteral("Times New Roman"), 11.25, true, false});
-  Vtem.move(7440, 150, 2600, 255);
+  // On the frame's top line, clear of the labels of the first row, masking the line like a caption.
+  Vtem.move(7080, 0, 3300, 255);
   Vtem.setCaption(QStringLiteral("Voir les vingt derniers témoins"));
   Vtem.setAlignment(2);
   Vtem.setForeColor(rouge);
+  Vtem.setBackColor(gris);
   Vtem.setToolTipText(
       S("Cliquez ici pour afficher les derniers témoins saisis. Un clic sur un temoins et il est saisi à nouveau"));
   Vtem.setVisible(false);
-  listemoins.move(7440, 120, 4575, 315);
+  listemoins.move(7440, 0, 4575, 315);
   listemoins.setToolTipText(S("Un clic sur un témoin et il est saisi à nouveau dans cet acte."));
   listemoins.setVisible(false);
   nom1.move(4200, 120, 3015, 350);
@@ -142,11 +144,11 @@ void Fsaisie::conception_individu() {
   etiquette(Lnom, "Nom", 4214, 260, 1500);
   etiquette(Lprenom1, "Prénom 1", 7560, 260, 1500);
   etiquette(Lprenom2, "Prénom 2", 9960, 260, 1500);
-  etiquette(
-      Lcolonnes,
-      "Surnom               Sexe    Age                 Majeur Défunt Veuvage Métier                              "
-      "Parenté                                     Signature",
-      126, 860, 11800);
+  etiquette(Lcolonnes,
+            "Surnom                           Sexe   Age                                  Majeur Défunt Veuvage Métier "
+            "                                                         Parenté                                         "
+            "                             Signature",
+            126, 860, 11950);
   auto boite = [](Control& c, int left, int top, int width, int height, Color fond) {
     c.move(left, top, width, height);
     c.setBackColor(fond);
@@ -232,12 +234,12 @@ void Fsaisie::conception_individu() {
   rangee(lieu_origine(), 2520, 15, 5194);
 
   etiquette(Label21, "Commentaires concernant l'individu (touche entrée pour agrandir)", 140, 2880, 4400);
-  etiquette(Lobs, "Obs préenregistrées -->", 4560, 2880, 1150);
+  etiquette(Lobs, "Obs préenregistrées -->", 4560, 2880, 1700);
   // The person frame's caption font is not its labels' font.
   for (Label* l : {&Lqualite, &Lprenom, &Lnom, &Lprenom1, &Lprenom2, &Lcolonnes, &Ldomicile, &Label19, &Label18,
                    &Lorigine, &Label21, &Lobs})
     l->setFont({QStringLiteral("Arial"), 7.5, false, false});
-  boite(listexte, 5760, 2850, 6255, 315, saumon);
+  boite(listexte, 6300, 2850, 5715, 315, saumon);
   boite(comindiv, 140, 3120, 11895, 885, vert);
   comindiv.setMultiLine(true);
   comindiv.setScrollBars(true);
@@ -552,6 +554,8 @@ void Fsaisie::aff_typindiv(const QString& sexe_defaut, const QString& caption, i
   // A refused save keeps the person on screen rather than losing it.
   if (sauve_acte_transit()) return;
   Vtem.setVisible(false);
+  // The list of the last witnesses belongs to the person it was opened for.
+  listemoins.setVisible(false);
   Fraindiv.setVisible(true);
   Fraindiv.setCaption(caption);
   efface_individu();

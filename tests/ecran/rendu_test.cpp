@@ -47,7 +47,8 @@ TEST_F(Ecran, ChaqueControleASaPlaceSesCouleursEtSonConteneur) {
   auto* sub = qobject_cast<QMdiSubWindow*>(ecran.fenetre(&f));
   ASSERT_NE(sub, nullptr);
   EXPECT_EQ(sub->windowTitle(), QStringLiteral("Saisie d'un acte"));
-  EXPECT_EQ(sub->geometry(), QRect(20, 20, 640, 420));           // 15 twips a pixel
+  EXPECT_EQ(sub->pos(), QPoint(20, 20));                         // 15 twips a pixel
+  EXPECT_EQ(ecran.surface(&f)->size(), QSize(640, 420));         // the client area is the design size
   EXPECT_FALSE(sub->windowFlags() & Qt::WindowCloseButtonHint);  // no control box
 
   // Every control but the timer has its widget, at its design geometry.

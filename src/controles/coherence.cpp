@@ -1,0 +1,214 @@
+#include "controles/coherence.h"
+
+#include <QSet>
+#include <cmath>
+
+#include "demarrage/domaine.h"
+#include "demarrage/module.h"
+#include "plateforme/donnees/recordset.h"
+#include "plateforme/ihm/surface.h"
+#include "plateforme/texte/vb.h"
+
+using namespace vb;
+
+namespace controles {
+
+const QString ControleCoherence::message_sans_anomalie =
+    QStringLiteral("Vraisemblablement aucune anomalie!! félicitations!!");
+const QString ControleCoherence::message_anomalies =
+    QStringLiteral("Vérification terminée, bon courage pour les corrections!!");
+
+namespace {
+
+const QString kNonNote = QStringLiteral("999999");
+
+QString phrase_evenement(const QString& type) {
+  const QString famille = domaine::famille_type_acte(type);
+  if (famille == domaine::famille_ds) return QStringLiteral(":    Le décès a eu lieu ");
+  if (famille == domaine::famille_bn) return QStringLiteral(":    La naissance a eu lieu ");
+  return QStringLiteral(":    L'événement a eu lieu ");
+}
+
+// Years 1500 .. bound: the year part (characters 7 to 10) when numeric, else none.
+std::optional<double> annee_de(const QString& date) {
+  const QString a = Mid(date, 7, 4);
+  if (!IsNumeric(a)) return std::nullopt;
+  return Val(a);
+}
+
+}  // namespace
+
+ControleCoherence::ControleCoherence(ModulePartage& m, PrintSurface& sortie, const QString& mode)
+    : m_(m), sortie_(sortie), mode_(mode) {}
+
+void ControleCoherence::ecrit(const QString& ligne) {
+  sortie_.print(ligne);
+  ++lignes_;
+}
+
+bool ControleCoherence::date(const QString& texte, const QString& libelle, const ActeNomme& acte) {
+  const bool ecrit = controle_date(m_, texte, sortie_, mode_, libelle, acte);
+  if (ecrit) ++lignes_;
+  return ecrit;
+}
+
+QString ControleCoherence::execute() {
+  lignes_ = 0;
+  actes_.clear();
+  if (mode_ == QLatin1String("A")) {
+    sortie_.endLine();
+    sortie_.endLine();
+  } else {
+    sortie_.setCurrentY(500);
+  }
+  m_.compteur = 0;
+  passe_actes();
+  passe_individus();
+  return lignes_ > 0 ? message_anomalies : message_sans_anomalie;
+}
+
+void ControleCoherence::passe_actes() {
+  // Acts that have persons, gathered in one reading of the persons: the act pass then asks no
+  // query per act.
+  QSet<QString> avec_individus;
+  {
+    auto rs = m_.base_en_cours->openQuery(QStringLiteral("SELECT codacte FROM individus"));
+    for (; !rs->eof(); rs->moveNext()) avec_individus.insert(rs->field(0).toString());
+    rs->close();
+  }
+  Recordset& actes = *m_.table_actes;
+  const double total = m_.compte_enregistrements(actes);
+  if (total <= 0) return;
+  const QString sur = QStringLiteral(" actes controlés sur ") + Str(total);
+  m_.compteur = 0;
+  for (actes.moveFirst(); !actes.eof(); actes.moveNext()) {
+    const QString clef = actes.text(QStringLiteral("clef"));
+    const ActeNomme acte{actes.text(QStringLiteral("typeacte")), actes.text(QStringLiteral("dateacte"))};
+    actes_.insert(clef, acte);
+    const QString debut = debut_ligne(acte);
+
+    const Value jev = actes.field(QStringLiteral("jev"));
+    if (!jev.isNull() && jev.isNumeric()) {
+      const double j = jev.toDouble();
+      QString fin;
+      if (j < 0)
+        fin = QStringLiteral(" jours après l'enregistrement de l'acte  ");
+      else if (j > 100 && j != 999999)
+        fin = QStringLiteral(" jours avant l'enregistrement de l'acte  ");
+      if (!fin.isEmpty())
+        ecrit(debut + phrase_evenement(acte.typeacte) + Str(std::fabs(j)) + fin +
+              actes.text(QStringLiteral("dateven")));
+    }
+
+    m_.validite = QStringLiteral("O");
+    date(acte.dateacte, QStringLiteral("acte"), acte);
+
+    if (const auto annee = annee_de(acte.dateacte)) {
+      if (*annee < 1500)
+        ecrit(debut + QStringLiteral(":    La date de l'acte est inférieure à 1500   ") + acte.dateacte);
+      else if (*annee > 2012)
+        ecrit(debut + QStringLiteral(":    La date de l'acte est supérieure à 2000   ") + acte.dateacte);
+    }
+
+    // Comment acts have no persons.
+    if (domaine::famille_type_acte(acte.typeacte) != domaine::famille_au && !avec_individus.contains(clef))
+      ecrit(debut + QStringLiteral(":    Acte sans individus"));
+
+    m_.compteur += 1;
+    if (progres) progres(Str(m_.compteur) + sur);
+  }
+}
+
+void ControleCoherence::charge_calendrier() {
+  if (calendrier_charge_) return;
+  calendrier_charge_ = true;
+  Recordset& c = *m_.table_calrep;
+  for (c.moveFirst(); !c.eof(); c.moveNext()) {
+    const QString rep = c.text(QStringLiteral("datrep"));
+    if (!calendrier_.contains(rep)) calendrier_.insert(rep, c.text(QStringLiteral("datgreg")));
+  }
+}
+
+std::optional<QDate> ControleCoherence::jour_epoux(const QString& texte) {
+  if (IsNumeric(Mid(texte, 4, 2))) return jour_calendrier(texte);
+  charge_calendrier();
+  const QString code = Mid(texte, 1, 2) + UCase(Mid(texte, 4, 2)) + UCase(Mid(texte, 7, 4));
+  const auto it = calendrier_.constFind(code);
+  if (it == calendrier_.constEnd()) return std::nullopt;
+  return jour_calendrier(*it);
+}
+
+void ControleCoherence::passe_individus() {
+  m_.compteur = 0;
+  Recordset& ind = *m_.table_individus;
+  const double total = m_.compte_enregistrements(ind);
+  if (total <= 0) return;
+  const QString sur = QStringLiteral(" individus controlés sur ") + Str(total);
+  for (ind.moveFirst(); !ind.eof(); ind.moveNext()) {
+    const QString codacte = ind.text(QStringLiteral("codacte"));
+    const QString datenais = ind.text(QStringLiteral("datenais"));
+    const QString datedeces = ind.text(QStringLiteral("datedeces"));
+    const qint64 role = ind.field(QStringLiteral("Typindiv")).toLong();
+    const auto it = actes_.constFind(codacte);
+    const bool trouve = it != actes_.constEnd();
+    // A person without act names its key's type letter and no date.
+    const ActeNomme acte = trouve ? *it : ActeNomme{Mid(codacte, 7, 1), QString()};
+    const bool mariage = Mid(codacte, 7, 1) == QLatin1String("M");
+    const std::optional<QDate> jour_acte = trouve ? jour_calendrier(acte.dateacte) : std::nullopt;
+
+    m_.validite = QStringLiteral("O");
+    if ((role == domaine::epoux || role == domaine::epouse) && (!datenais.isEmpty() || !datedeces.isEmpty())) {
+      date(datenais, QStringLiteral("naissance"), acte);
+      if (mariage && m_.validite == QLatin1String("O") && !datenais.isEmpty() && trouve) {
+        // Days that cannot be counted (an impossible act date, 29/02/1700) give no comparison.
+        const auto naissance = jour_epoux(datenais);
+        if (naissance && jour_acte) {
+          const qint64 age = naissance->daysTo(*jour_acte);
+          if (age < 0)
+            ecrit(debut_ligne(acte) +
+                  QStringLiteral(":    L'âge d'un des époux est négatif. Il est né après son mariage ") + datenais);
+          else if (age < 3653)
+            ecrit(debut_ligne(acte) + QStringLiteral(":    L'âge d'un des époux est inférieur à 10 ans ") + datenais);
+        }
+      }
+      m_.validite = QStringLiteral("O");
+      date(datedeces, QStringLiteral("décès"), acte);
+      if (mariage && m_.validite == QLatin1String("O") && !datedeces.isEmpty() && trouve) {
+        const bool gregorien = IsNumeric(Mid(datedeces, 4, 2));
+        const auto deces = jour_epoux(datedeces);
+        if (deces && jour_acte && jour_acte->daysTo(*deces) < 0)
+          ecrit(debut_ligne(acte) +
+                (gregorien ? QStringLiteral(":    L'âge d'un des époux est négatif. Il est décédé avant son mariage ")
+                           : QStringLiteral(":    L'âge d'un individu est négatif. Il est décédé avant son mariage ")) +
+                datedeces);
+      }
+    }
+
+    if (!datenais.isEmpty() && m_.validite == QLatin1String("O")) {
+      if (const auto annee = annee_de(datenais)) {
+        if (*annee < 1500)
+          ecrit(debut_ligne(acte) + QStringLiteral(":    La date de naissance est inférieure à 1500   ") + datenais);
+        else if (*annee > 2000)
+          ecrit(debut_ligne(acte) + QStringLiteral(":    La date de naissance est supérieure à 2000   ") + datenais);
+      }
+    }
+    if (!datedeces.isEmpty() && m_.validite == QLatin1String("O")) {
+      if (const auto annee = annee_de(datedeces)) {
+        if (*annee < 1500)
+          ecrit(debut_ligne(acte) + QStringLiteral(":    La date de décès est inférieure à 1502   ") + datedeces);
+        else if (*annee > 2000)
+          ecrit(debut_ligne(acte) + QStringLiteral(":    La date de décès est supérieure à 2000   ") + datedeces);
+      }
+    }
+
+    if (!trouve)
+      ecrit(QStringLiteral("         L'individu ") + ind.text(QStringLiteral("Prenom")) + QStringLiteral(" ") +
+            ind.text(QStringLiteral("Nom")) + ind.text(QStringLiteral("ref")) +
+            QStringLiteral(" n'est rattaché à aucun acte."));
+
+    m_.compteur += 1;
+    if (progres) progres(Str(m_.compteur) + sur);
+  }
+}
+
+}  // namespace controles

@@ -1,0 +1,50 @@
+#pragma once
+// The coherence report: every act, then every person of the local base, one line per anomaly
+// (delays, date texts, years, acts without persons, spouses' ages and deaths, persons without
+// act) on the check window's surface (mode "A") or the printer (any other mode). It changes no row.
+#include <QHash>
+#include <QString>
+#include <functional>
+
+#include "controles/controle_date.h"
+
+class ModulePartage;
+class PrintSurface;
+
+namespace controles {
+
+class ControleCoherence {
+ public:
+  ControleCoherence(ModulePartage& m, PrintSurface& sortie, const QString& mode);
+
+  // Receives each progress text (" 12 actes controlés sur  40"); the caller shows it and lets
+  // the screen live.
+  std::function<void(const QString&)> progres;
+
+  // Both passes; returns the final message.
+  QString execute();
+  // Lines written by the last run.
+  long long lignes() const { return lignes_; }
+
+  static const QString message_sans_anomalie;
+  static const QString message_anomalies;
+
+ private:
+  void passe_actes();
+  void passe_individus();
+  void ecrit(const QString& ligne);
+  bool date(const QString& texte, const QString& libelle, const ActeNomme& acte);
+  // The Gregorian day of a spouse's date: itself, or its republican code looked up in calrep.
+  std::optional<QDate> jour_epoux(const QString& texte);
+  void charge_calendrier();
+
+  ModulePartage& m_;
+  PrintSurface& sortie_;
+  QString mode_;
+  long long lignes_ = 0;
+  QHash<QString, ActeNomme> actes_;     // clef -> type and date, kept from the act pass
+  QHash<QString, QString> calendrier_;  // datrep -> datgreg, first row in key order
+  bool calendrier_charge_ = false;
+};
+
+}  // namespace controles

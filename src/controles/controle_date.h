@@ -1,0 +1,38 @@
+#pragma once
+// The date test of the coherence report: one date text of the base (an act date, a birth or a
+// death date), Gregorian or republican, tested for plausibility; a refusal writes its reason line.
+#include <QDate>
+#include <QString>
+#include <optional>
+
+class ModulePartage;
+class PrintSurface;
+
+namespace controles {
+
+// The act that a report line names: its type letter and its date as stored.
+struct ActeNomme {
+  QString typeacte;
+  QString dateacte;
+};
+
+// "         Acte de M en date du 02/03/1780": the start of every act line of the report.
+QString debut_ligne(const ActeNomme& acte);
+
+// Why a date text is refused (" a un jour qui parait incohérent " ...), empty when it is accepted.
+// `testable` is false for an empty text or a part written "..": no reason then, and no line.
+QString raison_date(const QString& date, bool& testable);
+
+// Tests the date; on a refusal writes the reason line on `sortie` and sets m.validite to "N"
+// (also, without a line, for a text that cannot be tested); leaves m.validite unchanged when it
+// accepts. True when a line was written. `mode` ("A" or "I") is accepted and not used.
+bool controle_date(ModulePartage& m, const QString& date, PrintSurface& sortie, const QString& mode,
+                   const QString& libelle, const ActeNomme& acte);
+
+// Leap years: every fourth year up to 1582, the Gregorian rule after.
+bool bissextile(int annee);
+
+// A dd/mm/yyyy text as a calendar day; none when the text names no day the calendar can count.
+std::optional<QDate> jour_calendrier(const QString& texte);
+
+}  // namespace controles

@@ -1,0 +1,35 @@
+#pragma once
+// The integrity checks an administrator runs before preparing a base for the mother base: codes
+// of places, trades and kinships found in their tables, no placeholder row used, persons' keys
+// agreeing with their act's, a sex for every child and deceased, the communes of the acts, the
+// category codes of the comment acts. Family names holding "...(" are re-cased.
+#include <QString>
+#include <functional>
+
+class ModulePartage;
+class PrintSurface;
+
+namespace controles {
+
+// The one-commune guard: true when the acts of the local base belong to two communes.
+bool deux_communes(ModulePartage& m);
+extern const QString message_deux_communes;
+
+class ControleIntegrite {
+ public:
+  ControleIntegrite(ModulePartage& m, PrintSurface& sortie);
+  // Receives each progress text of the person pass.
+  std::function<void(const QString&)> progres;
+  // Both passes; returns the number of anomalies (lines written).
+  long long execute();
+  // The final message for a number of anomalies.
+  static QString message_final(long long anomalies);
+
+ private:
+  void ligne(const QString& premiere, const QString& seconde);
+  ModulePartage& m_;
+  PrintSurface& sortie_;
+  long long anomalies_ = 0;
+};
+
+}  // namespace controles

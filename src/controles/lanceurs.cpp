@@ -1,0 +1,177 @@
+#include "controles/lanceurs.h"
+
+#include <QElapsedTimer>
+
+#include "controles/coherence.h"
+#include "controles/commentaires.h"
+#include "controles/etat_controles.h"
+#include "controles/fapercu.h"
+#include "controles/integrite.h"
+#include "controles/prenoms.h"
+#include "demarrage/commun.h"
+#include "demarrage/fmess.h"
+#include "demarrage/module.h"
+#include "plateforme/donnees/recordset.h"
+#include "plateforme/imprimante/printer.h"
+#include "plateforme/texte/vb.h"
+#include "saisie/etat_saisie.h"
+
+using namespace vb;
+
+namespace controles {
+
+namespace {
+
+// The progress texts of a long pass go to the wait window; on a big base the screen is given
+// a turn a few times a second rather than at every row, and the last text always shows.
+class Progression {
+ public:
+  explicit Progression(Application& app) : app_(app) { montre_.start(); }
+  void operator()(const QString& texte) {
+    dernier_ = texte;
+    attente_ = true;
+    if (premier_ || montre_.elapsed() >= 100) termine();
+  }
+  void termine() {
+    if (!attente_) return;
+    attente_ = premier_ = false;
+    app_.form<Fmess>().message.setText(dernier_);
+    app_.doEvents();
+    montre_.restart();
+  }
+
+ private:
+  Application& app_;
+  QElapsedTimer montre_;
+  QString dernier_;
+  bool attente_ = false, premier_ = true;
+};
+
+const QString kReponseRefusee = QStringLiteral("N'avais-je pas précisé A ou I exclusivement?? C'est malheureux!!");
+
+}  // namespace
+
+void controle_coherence(Application& app, ModulePartage& m, PrintSurface& sortie, const QString& mode) {
+  m.etat<EtatSaisie>().mode_verification = QStringLiteral("Z");
+  Fmess& attente = app.form<Fmess>();
+  attente.SetFocus();
+  attente.setTop(8750);
+  attente.setLeft(10650);
+  attente.setWidth(3000);
+  ControleCoherence rapport(m, sortie, mode);
+  Progression progression(app);
+  rapport.progres = [&progression](const QString& t) { progression(t); };
+  const QString fin = rapport.execute();
+  progression.termine();
+  app.MsgBox(fin, vbInformation);
+}
+
+void controle_coherence(Application& app, ModulePartage& m, const QString& mode) {
+  if (mode == QLatin1String("A")) {
+    m.etat<EtatSaisie>().mode_verification = QStringLiteral("Z");
+    Fapercu& f = app.form<Fapercu>();
+    f.Show();
+    controle_coherence(app, m, f.Surface, mode);
+  } else {
+    controle_coherence(app, m, app.service<Printers>().current(), mode);
+  }
+}
+
+void coherence_preparation(Application& app, ModulePartage& m) {
+  if (deux_communes(m)) {
+    app.MsgBox(message_deux_communes, vbInformation);
+    return;
+  }
+  const QString reponse = UCase(app.InputBox(QStringLiteral(
+      " ou impression? Tapez A pour affichage à l'écran ou I pour Impression papier. Pensez à vérifier votre "
+      "imprimante. En service avec du papier et de l'encre. Logique non!!")));
+  demarrage::affiche_message(app, QStringLiteral("Contrôles de cohérence"), QString());
+  try {
+    if (reponse == QLatin1String("A")) {
+      controle_coherence(app, m, reponse);
+    } else if (reponse == QLatin1String("I")) {
+      controle_coherence(app, m, reponse);
+      app.service<Printers>().current().endDoc();
+    } else if (!reponse.isEmpty()) {
+      app.MsgBox(kReponseRefusee, vbInformation);
+    }
+  } catch (...) {
+    demarrage::ferme_message(app);
+    throw;
+  }
+  demarrage::ferme_message(app);
+}
+
+void integrite_preparation(Application& app, ModulePartage& m) {
+  if (deux_communes(m)) {
+    app.MsgBox(message_deux_communes, vbInformation);
+    return;
+  }
+  if (m.compte_enregistrements(m.table_actes) == 0) {
+    app.MsgBox(QStringLiteral("Contrôle d'intégrité de quoi??!! Aucune commune n'est chargé!! Bref je passe!!"),
+               vbInformation);
+    return;
+  }
+  m.compteur = 0;
+  Fapercu& f = app.form<Fapercu>();
+  f.Show();
+  f.dispose_surface_integrite();
+  demarrage::affiche_message(app, QStringLiteral("Controles d'intégrité de la commune en cours!!"),
+                             QStringLiteral("Controle des lieux en cours!!"));
+  try {
+    ControleIntegrite controle(m, f.Surface);
+    Progression progression(app);
+    controle.progres = [&progression](const QString& t) { progression(t); };
+    const long long n = controle.execute();
+    progression.termine();
+    app.MsgBox(ControleIntegrite::message_final(n), vbInformation);
+    // Every shared recordset sees the re-cased names; the base itself stays open in the unit of work.
+    m.ouvre_recordsets();
+  } catch (...) {
+    demarrage::ferme_message(app);
+    throw;
+  }
+  demarrage::ferme_message(app);
+}
+
+void commentaires_preparation(Application& app, ModulePartage& m) {
+  m.etat<EtatSaisie>().mode_verification = QStringLiteral("Z");
+  m.requete_travail = m.base_en_cours->openQuery(requete_commentaires, {Value(QStringLiteral("Z"))});
+  if (m.compte_enregistrements(m.requete_travail) > 0) {
+    const QString reponse = UCase(app.InputBox(QStringLiteral("Avec Date = O, Sans date = N")));
+    const QString liste = liste_commentaires(*m.requete_travail, reponse != QLatin1String("N"));
+    Fmess& f = app.form<Fmess>();
+    f.message.setText(liste);
+    f.Show();
+    f.setHeight(4530);
+    f.message.setHeight(3300);
+  }
+  m.requete_travail->close();
+}
+
+void verification_prenoms(Application& app, ModulePartage& m) {
+  VerificationPrenoms(m).retire_blancs();
+  m.etat<EtatControles>().position_liste = 0;
+  m.etat<EtatSaisie>().mode_verification = QStringLiteral("O");
+  app.form<Fapercu>().Show();
+}
+
+void enregistre_fenetres(Application& app, ModulePartage& m) {
+  Application* pa = &app;
+  ModulePartage* pm = &m;
+  app.registerForm<Fapercu>([pa, pm] { return std::make_unique<Fapercu>(*pa, *pm); });
+  m.liaisons.controle_coherence = [pa, pm](const QString& mode) { controle_coherence(*pa, *pm, mode); };
+  EtatSaisie& s = m.etat<EtatSaisie>();
+  s.montre_approche = [pa] { pa->form<Fapercu>().Show(); };
+  // The entry window goes back to the check window ("P"); other returns keep their own way.
+  auto precedent = s.retour;
+  s.retour = [pa, precedent](const QString& r) {
+    if (r == QLatin1String("P")) {
+      if (pa->isLoaded<Fapercu>()) pa->form<Fapercu>().charge_retour();
+    } else if (precedent) {
+      precedent(r);
+    }
+  };
+}
+
+}  // namespace controles

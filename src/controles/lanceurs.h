@@ -1,0 +1,32 @@
+#pragma once
+// What starts the checks: the coherence report for the main menu and the main window, and the
+// handlers of the windows that later subsystems build (the administration window's frame
+// "Préparation pour base mère" and the correction window's first-name check), which call these.
+#include <QString>
+
+class Application;
+class ModulePartage;
+class PrintSurface;
+
+namespace controles {
+
+// The coherence report on the check window (mode "A") or on the current printer (any other
+// mode; the caller ends the document), the wait window being open; ends with its message box.
+void controle_coherence(Application& app, ModulePartage& m, const QString& mode);
+// The same on a given surface (the printer of a test).
+void controle_coherence(Application& app, ModulePartage& m, PrintSurface& sortie, const QString& mode);
+
+// Fmanip.Btncoherence_Click: the one-commune guard, the question, then the report.
+void coherence_preparation(Application& app, ModulePartage& m);
+// Fmanip.Btnintegrite_Click: the integrity checks on the check window.
+void integrite_preparation(Application& app, ModulePartage& m);
+// Fmanip.btnconcatcom_Click: the listing of the comment acts in the wait window.
+void commentaires_preparation(Application& app, ModulePartage& m);
+// Fcorrect.Btnprenom_Click: blanks removed from the names, then the check window on the first names.
+void verification_prenoms(Application& app, ModulePartage& m);
+
+// Registers the check window, links the menus' coherence report and the entry window's
+// "Aller à" and return.
+void enregistre_fenetres(Application& app, ModulePartage& m);
+
+}  // namespace controles

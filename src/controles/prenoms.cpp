@@ -1,0 +1,145 @@
+#include "controles/prenoms.h"
+
+#include <QSet>
+
+#include "demarrage/module.h"
+#include "plateforme/donnees/recordset.h"
+#include "plateforme/texte/vb.h"
+
+using namespace vb;
+
+namespace controles {
+
+QString colonne_prenom(const QString& c) {
+  if (c == QLatin1String("1")) return QStringLiteral("prenom1");
+  if (c == QLatin1String("2")) return QStringLiteral("prenom2");
+  return QStringLiteral("prenom");
+}
+
+QStringList VerificationPrenoms::valeurs_a_verifier(const QString& colonne_verifiee, bool* aucun) {
+  const QString col = colonne_prenom(colonne_verifiee);
+  // The column name comes from the fixed list above, never from input.
+  auto valeurs =
+      m_.base_en_cours->openQuery(QStringLiteral("SELECT ") + col + QStringLiteral(" FROM individus GROUP BY ") + col);
+  m_.table_prenom = m_.base_en_cours->openTable(QStringLiteral("prenom"));
+  QSet<QString> connus;
+  for (m_.table_prenom->moveFirst(); !m_.table_prenom->eof(); m_.table_prenom->moveNext())
+    connus.insert(LCase(m_.table_prenom->text(QStringLiteral("prenom"))));
+  QStringList liste;
+  const bool vide = m_.compte_enregistrements(*valeurs) == 0;
+  if (aucun) *aucun = vide;
+  for (; !valeurs->eof(); valeurs->moveNext()) {
+    const Value v = valeurs->field(0);
+    if (v.isNull() || !connus.contains(LCase(v.toString()))) liste << v.toString();
+  }
+  valeurs->close();
+  return liste;
+}
+
+QStringList VerificationPrenoms::noms_de_reference() {
+  QStringList l;
+  Recordset& p = *m_.table_prenom;
+  for (p.moveFirst(); !p.eof(); p.moveNext()) l << p.text(QStringLiteral("prenom"));
+  return l;
+}
+
+std::optional<VerificationPrenoms::Porteur> VerificationPrenoms::porteur(const QString& colonne_verifiee,
+                                                                         const QString& valeur) {
+  const QString col = colonne_prenom(colonne_verifiee);
+  auto rs = m_.base_en_cours->openQuery(
+      QStringLiteral("SELECT nom, codacte FROM individus WHERE ") + col + QStringLiteral(" = ? ORDER BY ref"),
+      {Value(valeur)});
+  std::optional<Porteur> p;
+  for (; !rs->eof(); rs->moveNext()) p = Porteur{rs->text(QStringLiteral("nom")), rs->text(QStringLiteral("codacte"))};
+  rs->close();
+  return p;
+}
+
+long long VerificationPrenoms::remplace(const QString& colonne_verifiee, const QString& valeur,
+                                        const QString& nouveau) {
+  const QString col = colonne_prenom(colonne_verifiee);
+  const qint64 n = m_.base_en_cours->execute(
+      QStringLiteral("UPDATE individus SET ") + col + QStringLiteral(" = ? WHERE ") + col + QStringLiteral(" = ?"),
+      {Value(nouveau), Value(valeur)});
+  for (const char* nom : {"table_individus", "individus_par_nom", "noms_distincts"})
+    m_.reouvre(QString::fromLatin1(nom));
+  return n;
+}
+
+bool VerificationPrenoms::renomme_reference(const QString& ancien, const QString& nouveau) {
+  m_.table_prenom = m_.base_en_cours->openTable(QStringLiteral("prenom"));
+  Recordset& p = *m_.table_prenom;
+  if (ancien.isEmpty() || nouveau.isEmpty()) return false;
+  if (nouveau != ancien) {
+    p.seek(QStringLiteral("="), {Value(nouveau)});
+    // The key ignores case: the row found may be the one renamed.
+    if (!p.noMatch() && p.text(QStringLiteral("prenom")) != ancien) return false;
+  }
+  p.seek(QStringLiteral("="), {Value(ancien)});
+  if (p.noMatch()) return false;
+  p.edit();
+  p.setField(QStringLiteral("prenom"), Value(nouveau));
+  p.update();
+  return true;
+}
+
+bool VerificationPrenoms::ajoute_reference(const QString& valeur) {
+  m_.table_prenom = m_.base_en_cours->openTable(QStringLiteral("prenom"));
+  Recordset& p = *m_.table_prenom;
+  if (valeur.isEmpty()) return false;
+  p.seek(QStringLiteral("="), {Value(valeur)});
+  if (!p.noMatch()) return false;
+  p.addNew();
+  p.setField(QStringLiteral("prenom"), Value(valeur));
+  p.update();
+  return true;
+}
+
+void VerificationPrenoms::dedouble_colonne(const QString& source, const QString& cible) {
+  Recordset& ind = *m_.table_individus;
+  for (ind.moveFirst(); !ind.eof(); ind.moveNext()) {
+    const QString t = Trim(ind.text(source));
+    const int p = InStr(t, QStringLiteral(" "));
+    if (p == 0 || !ind.field(cible).isEmpty()) continue;
+    ind.edit();
+    ind.setField(cible, Value(Mid(t, p + 1)));
+    ind.setField(source, Value(Left(t, p - 1)));
+    ind.update();
+  }
+  for (const char* nom : {"table_individus", "individus_par_nom", "noms_distincts"})
+    m_.reouvre(QString::fromLatin1(nom));
+}
+
+void VerificationPrenoms::dedouble() {
+  dedouble_colonne(QStringLiteral("Prenom"), QStringLiteral("Prenom1"));
+  dedouble_colonne(QStringLiteral("Prenom1"), QStringLiteral("Prenom2"));
+}
+
+void VerificationPrenoms::retire_blancs() {
+  m_.base_en_cours->execute(
+      QStringLiteral("UPDATE individus SET nom = Trim(nom), prenom = Trim(prenom), prenom1 = Trim(prenom1), "
+                     "prenom2 = Trim(prenom2)"));
+  // A reference name whose trimmed form is already there keeps its blanks: two rows cannot share a key.
+  Recordset& p = *(m_.table_prenom = m_.base_en_cours->openTable(QStringLiteral("prenom")));
+  QStringList a_rogner;
+  for (p.moveFirst(); !p.eof(); p.moveNext()) {
+    const QString n = p.text(QStringLiteral("prenom"));
+    if (Trim(n) != n) a_rogner << n;
+  }
+  for (const QString& n : a_rogner) {
+    const QString t = Trim(n);
+    if (t.isEmpty()) continue;
+    p.seek(QStringLiteral("="), {Value(t)});
+    if (!p.noMatch()) continue;
+    p.seek(QStringLiteral("="), {Value(n)});
+    if (p.noMatch()) continue;
+    p.edit();
+    p.setField(QStringLiteral("prenom"), Value(t));
+    p.update();
+  }
+  for (const char* nom :
+       {"table_individus", "individus_par_nom", "noms_distincts", "table_prenom", "prenoms_par_prenom"})
+    m_.reouvre(QString::fromLatin1(nom));
+}
+
+}  // namespace controles

@@ -1,0 +1,310 @@
+#include "ecran/widgets.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "ecran/conversions.h"
+
+namespace ecran {
+
+QStringList lignes(const QString& texte, const QFont& police, int largeur) {
+  QStringList r;
+  for (const QString& paragraphe : texte.split(QLatin1Char('\n'))) {
+    QTextLayout tl(paragraphe, police);
+    QTextOption o;
+    o.setWrapMode(QTextOption::WordWrap);
+    tl.setTextOption(o);
+    tl.beginLayout();
+    for (QTextLine l = tl.createLine(); l.isValid(); l = tl.createLine()) {
+      l.setLineWidth(std::max(1, largeur));
+      r << paragraphe.mid(l.textStart(), l.textLength()).trimmed();
+    }
+    tl.endLayout();
+    if (paragraphe.isEmpty()) r << QString();
+  }
+  return r;
+}
+
+namespace {
+
+QString legende(const QWidget* w) {
+  if (auto* l = qobject_cast<const QLabel*>(w)) return l->text();
+  if (auto* b = qobject_cast<const QAbstractButton*>(w)) return sansMnemonique(b->text());
+  return {};
+}
+
+}  // namespace
+
+QRect zoneDeTexte(const QWidget* w) {
+  if (auto* l = qobject_cast<const QLabel*>(w)) return l->contentsRect();
+  auto* b = qobject_cast<const QAbstractButton*>(w);
+  if (!b) return w->rect();
+  QStyleOptionButton opt;
+  opt.initFrom(b);
+  opt.text = b->text();
+  QStyle::SubElement e = QStyle::SE_PushButtonContents;
+  if (qobject_cast<const QCheckBox*>(b))
+    e = QStyle::SE_CheckBoxContents;
+  else if (qobject_cast<const QRadioButton*>(b))
+    e = QStyle::SE_RadioButtonContents;
+  QRect r = b->style()->subElementRect(e, &opt, b);
+  if (e == QStyle::SE_PushButtonContents) r.adjust(2, 0, -2, 0);  // the label's own margin inside the bevel
+  return r;
+}
+
+QStringList lignesAffichees(const QWidget* w) {
+  const QString t = legende(w);
+  const QRect z = zoneDeTexte(w);
+  const QFontMetrics fm(w->font());
+  if (auto* l = qobject_cast<const QLabel*>(w); l && !l->wordWrap()) return {t};
+  if (!qobject_cast<const QLabel*>(w)) {
+    // A button or a box wraps only where its caption does not hold on one line and two lines
+    // hold in its height; otherwise it keeps the single line Qt draws.
+    if (t.contains(QLatin1Char('\n'))) return lignes(t, w->font(), z.width());
+    if (fm.horizontalAdvance(t) <= z.width() || z.height() < 2 * fm.lineSpacing()) return {t};
+  }
+  return lignes(t, w->font(), z.width());
+}
+
+void dessineLignes(QPainter& p, const QWidget* w, const QRect& zone, const QStringList& l, Qt::Alignment a,
+                   QPalette::ColorRole role) {
+  const QFontMetrics fm(w->font());
+  const int hauteur = static_cast<int>(l.size()) * fm.lineSpacing();
+  int y = zone.top() + (zone.height() - hauteur) / 2;
+  p.setFont(w->font());
+  for (const QString& ligne : l) {
+    w->style()->drawItemText(&p, QRect(zone.left(), y, zone.width(), fm.lineSpacing()), a | Qt::AlignVCenter,
+                             w->palette(), w->isEnabled(), ligne, role);
+    y += fm.lineSpacing();
+  }
+}
+
+void BoutonVue::paintEvent(QPaintEvent* e) {
+  const QStringList l = lignesAffichees(this);
+  if (l.size() < 2) {
+    QPushButton::paintEvent(e);
+    return;
+  }
+  QStyleOptionButton opt;
+  initStyleOption(&opt);
+  opt.text.clear();
+  QPainter p(this);
+  style()->drawControl(QStyle::CE_PushButton, &opt, &p, this);
+  dessineLignes(p, this, zoneDeTexte(this), l, Qt::AlignHCenter, QPalette::ButtonText);
+}
+
+namespace {
+
+// Controls a column heading stands over.
+bool estBoite(const QWidget* w) {
+  return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) || qobject_cast<const QCheckBox*>(w) ||
+         qobject_cast<const QRadioButton*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+         qobject_cast<const QAbstractItemView*>(w);
+}
+
+}  // namespace
+
+std::vector<EtiquetteVue::Titre> EtiquetteVue::titres() const {
+  const QString t = text();
+  if (!t.contains(QStringLiteral("  ")) || !parentWidget()) return {};
+  int nombre = 0;
+  for (const QString& m : t.split(QLatin1Char(' '), Qt::SkipEmptyParts)) nombre += m.isEmpty() ? 0 : 1;
+  if (nombre < 2) return {};
+
+  // The row of boxes just below: the nearest row whose boxes start within the label's span.
+  const QRect g = geometry();
+  std::vector<QWidget*> candidats;
+  int haut = std::numeric_limits<int>::max();
+  for (QObject* o : parentWidget()->children()) {
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w || w == this || !estBoite(w) || w->isWindow()) continue;
+    const QRect b = w->geometry();
+    if (b.left() < g.left() - 2 || b.left() > g.right()) continue;
+    if (b.top() <= g.top() + g.height() / 2 || b.top() > g.bottom() + 2 * g.height()) continue;
+    candidats.push_back(w);
+    haut = std::min(haut, b.top());
+  }
+  std::vector<QWidget*> boites;
+  for (QWidget* w : candidats)
+    if (w->geometry().top() <= haut + g.height()) boites.push_back(w);
+  if (boites.size() < 2) return {};
+  std::stable_sort(boites.begin(), boites.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+
+  // Headings wider than their columns are drawn smaller, until each stands over its box.
+  QFont police = font();
+  std::vector<Titre> r;
+  for (int essai = 0; essai < 12; ++essai) {
+    r = disposition(police, boites);
+    bool tiennent = true;
+    for (const Titre& titre : r) {
+      const QRect h = titre.rect.translated(pos());
+      auto dessus = [&h](const QWidget* b) {
+        return std::min(h.right(), b->geometry().right()) - std::max(h.left(), b->geometry().left()) + 1;
+      };
+      const int sien = dessus(titre.boite);
+      if (sien <= 0) tiennent = false;
+      for (QWidget* b : boites)
+        if (b != titre.boite && dessus(b) >= sien) tiennent = false;
+    }
+    if (tiennent) break;
+    police.setPointSizeF(police.pointSizeF() * 0.93);
+  }
+  return r;
+}
+
+std::vector<EtiquetteVue::Titre> EtiquetteVue::disposition(const QFont& police,
+                                                           const std::vector<QWidget*>& boites) const {
+  const QString t = text();
+  const QRect g = geometry();
+  // The words of the caption, where the font puts them.
+  struct Mot {
+    int debut, fin;
+    double x;
+  };
+  std::vector<Mot> mots;
+  const QFontMetricsF fm(police);
+  const QRect cr = contentsRect();
+  double x0 = cr.left();
+  if (alignment() & Qt::AlignHCenter)
+    x0 += (cr.width() - fm.horizontalAdvance(t)) / 2;
+  else if (alignment() & Qt::AlignRight)
+    x0 += cr.width() - fm.horizontalAdvance(t);
+  for (int i = 0; i < t.size();) {
+    if (t[i] == QLatin1Char(' ')) {
+      ++i;
+      continue;
+    }
+    int j = i;
+    while (j < t.size() && t[j] != QLatin1Char(' ')) ++j;
+    mots.push_back({i, j, x0 + fm.horizontalAdvance(t.left(i))});
+    i = j;
+  }
+
+  // Words to boxes, in order: every box takes at least one word when there are enough, and
+  // each word goes as near its box as the order allows. Another font spreads the words wider
+  // or narrower than the design's: the spread that fits the boxes best is the design's.
+  const int M = static_cast<int>(mots.size()), N = static_cast<int>(boites.size());
+  const double saut = M >= N ? std::max(1, width()) : 0.0;  // cost of a box left without heading
+  const double infini = std::numeric_limits<double>::infinity();
+  auto aligne = [&](double echelle, std::vector<int>& boiteDe) {
+    auto distance = [&](int i, int j) {
+      const double a = boites[j]->x() - g.left(), b = a + boites[j]->width();
+      const double x = mots[0].x + (mots[i].x - mots[0].x) * echelle;
+      return x < a ? a - x : (x > b ? x - b : 0.0);
+    };
+    // A heading begins near its box's left edge: between two spreads that both put every word
+    // over a box, the one whose headings begin nearer their boxes wins.
+    auto debut = [&](int i, int j) {
+      const double x = mots[0].x + (mots[i].x - mots[0].x) * echelle;
+      return distance(i, j) + 0.01 * std::abs(x - (boites[j]->x() - g.left()));
+    };
+    std::vector<std::vector<double>> couts(M, std::vector<double>(N, infini));
+    std::vector<std::vector<int>> avant(M, std::vector<int>(N, -1));
+    for (int j = 0; j < N; ++j) couts[0][j] = debut(0, j) + saut * j;
+    for (int i = 1; i < M; ++i)
+      for (int j = 0; j < N; ++j) {
+        double meilleur = couts[i - 1][j] + distance(i, j);
+        int k0 = j;
+        for (int k = 0; k < j; ++k)
+          if (const double c = couts[i - 1][k] + saut * (j - k - 1) + debut(i, j); c < meilleur) {
+            meilleur = c;
+            k0 = k;
+          }
+        couts[i][j] = meilleur;
+        avant[i][j] = k0;
+      }
+    int j = 0;
+    for (int k = 1; k < N; ++k)
+      if (couts[M - 1][k] + saut * (N - 1 - k) < couts[M - 1][j] + saut * (N - 1 - j)) j = k;
+    const double total = couts[M - 1][j] + saut * (N - 1 - j);
+    boiteDe.assign(M, 0);
+    for (int i = M - 1; i >= 0; --i) {
+      boiteDe[i] = j;
+      if (i > 0) j = avant[i][j];
+    }
+    return total;
+  };
+  std::vector<int> boiteDe, essai;
+  double meilleur = infini;
+  for (int n = 0; n <= 100; ++n) {
+    const int k = n % 2 ? (n + 1) / 2 : -n / 2;  // 0, 1, -1, 2, -2 ...: the nearest spread first
+    const double c = aligne(std::pow(2.0, k / 50.0), essai);
+    if (c < meilleur - 1e-9) {
+      meilleur = c;
+      boiteDe = essai;
+    }
+  }
+
+  // One heading per box, at the box's left; headings never run into each other nor out of the
+  // label.
+  std::vector<Titre> r;
+  const double blanc = fm.horizontalAdvance(QLatin1Char(' '));
+  std::vector<double> xs, ls;
+  for (int i = 0; i < M;) {
+    int k = i;
+    while (k + 1 < M && boiteDe[k + 1] == boiteDe[i]) ++k;
+    QWidget* b = boites[boiteDe[i]];
+    const QString texte = t.mid(mots[i].debut, mots[k].fin - mots[i].debut);
+    const double l = fm.horizontalAdvance(texte);
+    double x = b->x() - g.left();
+    if (!xs.empty()) x = std::max(x, xs.back() + ls.back() + blanc);
+    r.push_back({texte, {}, b, police});
+    xs.push_back(x);
+    ls.push_back(l);
+    i = k + 1;
+  }
+  const double droite = cr.right() + 1;
+  for (int n = static_cast<int>(xs.size()) - 1; n >= 0; --n) {
+    const double limite = n + 1 < static_cast<int>(xs.size()) ? xs[n + 1] - blanc : droite;
+    if (xs[n] + ls[n] > limite) xs[n] = limite - ls[n];
+    xs[n] = std::max(xs[n], static_cast<double>(cr.left()));
+  }
+  for (size_t n = 0; n < r.size(); ++n)
+    r[n].rect = QRect(static_cast<int>(std::floor(xs[n])), cr.top(), static_cast<int>(std::ceil(ls[n])) + 1,
+                      static_cast<int>(std::ceil(fm.height())));
+  return r;
+}
+
+void EtiquetteVue::paintEvent(QPaintEvent* e) {
+  const std::vector<Titre> t = titres();
+  if (t.empty()) {
+    QLabel::paintEvent(e);
+    return;
+  }
+  QPainter p(this);
+  p.setFont(font());
+  for (const Titre& titre : t) {
+    p.setFont(titre.police);
+    style()->drawItemText(&p, titre.rect, Qt::AlignLeft | Qt::AlignTop, palette(), isEnabled(), titre.texte,
+                          foregroundRole());
+  }
+}
+
+void CelluleVue::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  const QVariant fond = index.data(Qt::BackgroundRole);
+  p->fillRect(option.rect, fond.canConvert<QBrush>() ? fond.value<QBrush>() : option.palette.base());
+  const QVariant encre = index.data(Qt::ForegroundRole);
+  p->save();
+  p->setClipRect(option.rect);
+  p->setFont(option.font);
+  p->setPen(encre.canConvert<QBrush>() ? encre.value<QBrush>().color() : option.palette.color(QPalette::Text));
+  p->drawText(option.rect.adjusted(marge, 0, -marge, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+              index.data(Qt::DisplayRole).toString());
+  p->restore();
+  if (option.state & QStyle::State_HasFocus) {
+    QStyleOptionFocusRect f;
+    f.QStyleOption::operator=(option);
+    f.backgroundColor = option.palette.color(QPalette::Base);
+    const QWidget* w = option.widget;
+    (w ? w->style() : QApplication::style())->drawPrimitive(QStyle::PE_FrameFocusRect, &f, p, w);
+  }
+}
+
+}  // namespace ecran
