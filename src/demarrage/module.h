@@ -81,6 +81,11 @@ class ModulePartage {
   QString rangement_silencieux = QStringLiteral("N");  // read by the entry window's store button
   QString retour_saisie;                               // window to go back to when the entry window closes
   QString commune_choisie;                             // code of the local base's first commune (statistics)
+  // Field under review in the review window ("nom", "libredom" ... "notes"), set by its opener.
+  QString champ_misajou;
+  // Index of the review list's item whose persons were last shown (-1: none selected); the
+  // first-name check window uses it for its own list.
+  qint16 position_liste = 0;
   // Address of the society's web site; the three web pages of the menu are built from it.
   QString adresse_site = QStringLiteral("https://tavorn.example.org");
   // The windows of the later subsystems that the main menu opens.

@@ -4,6 +4,7 @@
 #include "controles/lanceurs.h"
 #include "demarrage/enregistrement.h"
 #include "impression/fimprime.h"
+#include "revision/enregistrement.h"
 #include "saisie/enregistrement.h"
 
 namespace programme {
@@ -13,6 +14,7 @@ void enregistre_fenetres(Application& app, ModulePartage& m) {
   saisie::enregistre_fenetres(app, m);
   controles::enregistre_fenetres(app, m);
   impression::enregistre_fenetres(app, m);
+  revision::enregistre_fenetres(app, m);
   administration::enregistre_fenetres(app, m);
 }
 

@@ -10,6 +10,9 @@
 #include "libelle/composeur.h"
 #include "libelle/etat_composition.h"
 #include "plateforme/texte/vb.h"
+#include "saisie/copie_travail.h"
+#include "saisie/derniers_temoins.h"
+#include "saisie/numerotation.h"
 
 using namespace vb;
 #include "saisie/fliste.h"
@@ -41,7 +44,6 @@ Fsaisie::Fsaisie(Application& app, ModulePartage& m)
   conception();
   conception_individu();
   relie();
-  relie_individu();
 }
 
 Fsaisie::~Fsaisie() = default;
@@ -219,46 +221,201 @@ void Fsaisie::conception() {
 }
 
 void Fsaisie::relie() {
-  listecom.Click = [this] { Listecom_Click(); };
-  listeacte.Click = [this] { listeacte_Click(); };
-  btnchanger.Click = [this] { btnchanger_Click(); };
-  Btnfermer.Click = [this] { Btnfermer_Click(); };
-  dateacte.Change = [this] { dateacte_Change(); };
-  Annee.Change = [this] { Annee_Change(); };
-  jev.Change = [this] { jev_Change(); };
-  dateven.Change = [this] { dateven_Change(); };
-  Lieueven.DblClick = [this] { Lieueven_DblClick(); };
-  liblieuacte.Click = [this] { liblieuacte_Click(); };
-  liblieuacte.LostFocus = [this] { liblieuacte_LostFocus(); };
-  dateacte.DblClick = [this] { dateacte_DblClick(); };
-  dateacte.GotFocus = [this] { dateacte_GotFocus(); };
-  dateacte.LostFocus = [this] { dateacte_LostFocus(); };
-  for (Control* c : std::initializer_list<Control*>{&heureacte, &jev, &cejour, &Heureven, &Lieueven, &Notes})
-    c->LostFocus = [this] { sauve_acte_transit(); };
-  Notes.DblClick = [this] { sauve_acte_transit(); };
-  Comment.DblClick = [this] { sauve_acte_transit(); };
-  Comment.KeyPress = [this](int& k) { Comment_KeyPress(k); };
-  Btnvalider.Click = [this] { Btnvalider_Click(); };
-  Btnsupprimer.Click = [this] { Btnsupprimer_Click(); };
-  Psauver.Click = [this] { Psauver_Click(); };
-  Btnlect.Click = [this] { Btnlect_Click(); };
-  Pdebut.Click = [this] { Pdebut_Click(); };
-  Pfin.Click = [this] { Pfin_Click(); };
-  Pprecedent.Click = [this] { Pprecedent_Click(); };
-  Psuivant.Click = [this] { Psuivant_Click(); };
-  Paller.Click = [this] { Paller_Click(); };
-  Pterminer.Click = [this] { Pterminer_Click(); };
-  Btnmodif.Click = [this] { Btnmodif_Click(); };
-  Cepoux.Click = [this] { Cepoux_Click(); };
-  Cepouse.Click = [this] { Cepouse_Click(); };
-  Cdat.Click = [this] { Cdat_Click(); };
-  listemodif.Click = [this] { listemodif_Click(); };
-  listemodif.LostFocus = [this] { listemodif_LostFocus(); };
-  Btnannuler.Click = [this] { Btnannuler_Click(); };
-  Typeacte.KeyPress = [this](int& k) { Typeacte_KeyPress(k); };
-  Typeacte.LostFocus = [this] { Typeacte_LostFocus(); };
-  Btnvoir.Click = [this] { Btnvoir_Click(); };
+  static const BindingTable<Fsaisie> liaisons = {
+      BIND(Fsaisie, listecom, Click, Listecom_Click),
+      BIND(Fsaisie, listeacte, Click, listeacte_Click),
+      BIND(Fsaisie, btnchanger, Click, btnchanger_Click),
+      BIND(Fsaisie, Btnfermer, Click, Btnfermer_Click),
+      BIND(Fsaisie, dateacte, Change, dateacte_Change),
+      BIND(Fsaisie, Annee, Change, Annee_Change),
+      BIND(Fsaisie, jev, Change, jev_Change),
+      BIND(Fsaisie, dateven, Change, dateven_Change),
+      BIND(Fsaisie, Lieueven, DblClick, Lieueven_DblClick),
+      BIND(Fsaisie, liblieuacte, Click, liblieuacte_Click),
+      BIND(Fsaisie, liblieuacte, LostFocus, liblieuacte_LostFocus),
+      BIND(Fsaisie, dateacte, DblClick, dateacte_DblClick),
+      BIND(Fsaisie, dateacte, GotFocus, dateacte_GotFocus),
+      BIND(Fsaisie, dateacte, LostFocus, dateacte_LostFocus),
+      BIND(Fsaisie, heureacte, LostFocus, heureacte_LostFocus),
+      BIND(Fsaisie, jev, LostFocus, jev_LostFocus),
+      BIND(Fsaisie, cejour, LostFocus, cejour_LostFocus),
+      BIND(Fsaisie, Heureven, LostFocus, Heureven_LostFocus),
+      BIND(Fsaisie, Lieueven, LostFocus, Lieueven_LostFocus),
+      BIND(Fsaisie, Notes, LostFocus, Notes_LostFocus),
+      BIND(Fsaisie, Notes, DblClick, Notes_DblClick),
+      BIND(Fsaisie, Comment, DblClick, Comment_DblClick),
+      BIND(Fsaisie, Comment, KeyPress, Comment_KeyPress),
+      BIND(Fsaisie, Btnvalider, Click, Btnvalider_Click),
+      BIND(Fsaisie, Btnsupprimer, Click, Btnsupprimer_Click),
+      BIND(Fsaisie, Psauver, Click, Psauver_Click),
+      BIND(Fsaisie, Btnlect, Click, Btnlect_Click),
+      BIND(Fsaisie, Pdebut, Click, Pdebut_Click),
+      BIND(Fsaisie, Pfin, Click, Pfin_Click),
+      BIND(Fsaisie, Pprecedent, Click, Pprecedent_Click),
+      BIND(Fsaisie, Psuivant, Click, Psuivant_Click),
+      BIND(Fsaisie, Paller, Click, Paller_Click),
+      BIND(Fsaisie, Pterminer, Click, Pterminer_Click),
+      BIND(Fsaisie, Btnmodif, Click, Btnmodif_Click),
+      BIND(Fsaisie, Cepoux, Click, Cepoux_Click),
+      BIND(Fsaisie, Cepouse, Click, Cepouse_Click),
+      BIND(Fsaisie, Cdat, Click, Cdat_Click),
+      BIND(Fsaisie, listemodif, Click, listemodif_Click),
+      BIND(Fsaisie, listemodif, LostFocus, listemodif_LostFocus),
+      BIND(Fsaisie, Btnannuler, Click, Btnannuler_Click),
+      BIND(Fsaisie, Typeacte, KeyPress, Typeacte_KeyPress),
+      BIND(Fsaisie, Typeacte, LostFocus, Typeacte_LostFocus),
+      BIND(Fsaisie, Btnvoir, Click, Btnvoir_Click),
+      BIND(Fsaisie, Pepoux, Click, Pepoux_Click),
+      BIND(Fsaisie, Pepouse, Click, Pepouse_Click),
+      BIND(Fsaisie, Pnouvne, Click, Pnouvne_Click),
+      BIND(Fsaisie, Pdecede, Click, Pdecede_Click),
+      BIND(Fsaisie, Ptemoins, Click, Ptemoins_Click),
+      BIND(Fsaisie, Enfpere, Click, Enfpere_Click),
+      BIND(Fsaisie, Enfant, Click, Enfant_Click),
+      BIND(Fsaisie, Enfmere, Click, Enfmere_Click),
+      BIND(Fsaisie, Enfpar, Click, Enfpar_Click),
+      BIND(Fsaisie, Enfmar, Click, Enfmar_Click),
+      BIND(Fsaisie, Enfautres, Click, Enfautres_Click),
+      BIND(Fsaisie, Decede, Click, Decede_Click),
+      BIND(Fsaisie, Dconjoint, Click, Dconjoint_Click),
+      BIND(Fsaisie, Dpere, Click, Dpere_Click),
+      BIND(Fsaisie, Dmere, Click, Dmere_Click),
+      BIND(Fsaisie, Dautres, Click, Dautres_Click),
+      BIND(Fsaisie, Eepoux, Click, Eepoux_Click),
+      BIND(Fsaisie, Eperepoux, Click, Eperepoux_Click),
+      BIND(Fsaisie, Emerepoux, Click, Emerepoux_Click),
+      BIND(Fsaisie, Edivepoux, Click, Edivepoux_Click),
+      BIND(Fsaisie, Vf, Click, Vf_Click),
+      BIND(Fsaisie, Vf1, Click, Vf1_Click),
+      BIND(Fsaisie, Vf2, Click, Vf2_Click),
+      BIND(Fsaisie, Vf3, Click, Vf3_Click),
+      BIND(Fsaisie, Vfd, Click, Vfd_Click),
+      BIND(Fsaisie, Eautres, Click, Eautres_Click),
+      BIND(Fsaisie, Eepouse, Click, Eepouse_Click),
+      BIND(Fsaisie, Eperepouse, Click, Eperepouse_Click),
+      BIND(Fsaisie, Emerepouse, Click, Emerepouse_Click),
+      BIND(Fsaisie, Edivepouse, Click, Edivepouse_Click),
+      BIND(Fsaisie, Vve, Click, Vve_Click),
+      BIND(Fsaisie, Vve1, Click, Vve1_Click),
+      BIND(Fsaisie, Vve2, Click, Vve2_Click),
+      BIND(Fsaisie, Vve3, Click, Vve3_Click),
+      BIND(Fsaisie, Vved, Click, Vved_Click),
+      BIND(Fsaisie, Vautres, Click, Vautres_Click),
+      BIND(Fsaisie, tem1, Click, tem1_Click),
+      BIND(Fsaisie, Tem2, Click, Tem2_Click),
+      BIND(Fsaisie, Tem3, Click, Tem3_Click),
+      BIND(Fsaisie, Tem4, Click, Tem4_Click),
+      BIND(Fsaisie, Tem5, Click, Tem5_Click),
+      BIND(Fsaisie, Tem6, Click, Tem6_Click),
+      BIND(Fsaisie, Tem7, Click, Tem7_Click),
+      BIND(Fsaisie, Tem8, Click, Tem8_Click),
+      BIND(Fsaisie, Tem9, Click, Tem9_Click),
+      BIND(Fsaisie, Tem10, Click, Tem10_Click),
+      BIND(Fsaisie, Tem11, Click, Tem11_Click),
+      BIND(Fsaisie, Tem12, Click, Tem12_Click),
+      BIND(Fsaisie, Tem13, Click, Tem13_Click),
+      BIND(Fsaisie, Tem14, Click, Tem14_Click),
+      BIND(Fsaisie, Tem15, Click, Tem15_Click),
+      BIND(Fsaisie, Tem16, Click, Tem16_Click),
+      BIND(Fsaisie, Tem17, Click, Tem17_Click),
+      BIND(Fsaisie, Tem18, Click, Tem18_Click),
+      BIND(Fsaisie, Tem19, Click, Tem19_Click),
+      BIND(Fsaisie, Tem20, Click, Tem20_Click),
+      BIND(Fsaisie, Temautre1, Click, Temautre1_Click),
+      BIND(Fsaisie, Temautre2, Click, Temautre2_Click),
+      BIND(Fsaisie, Tautre1, Click, Tautre1_Click),
+      BIND(Fsaisie, Tautre2, Click, Tautre2_Click),
+      BIND(Fsaisie, Tautre3, Click, Tautre3_Click),
+      BIND(Fsaisie, Temde, Click, Temde_Click),
+      BIND(Fsaisie, Vtem, Click, Vtem_Click),
+      BIND(Fsaisie, listemoins, Click, listemoins_Click),
+      BIND(Fsaisie, listemoins, LostFocus, listemoins_LostFocus),
+      BIND(Fsaisie, nom, Change, Nom_Change),
+      BIND(Fsaisie, nom, KeyPress, Nom_KeyPress),
+      BIND(Fsaisie, nom, LostFocus, Nom_LostFocus),
+      BIND(Fsaisie, Prenom, Change, Prenom_Change),
+      BIND(Fsaisie, Prenom, KeyPress, Prenom_KeyPress),
+      BIND(Fsaisie, Prenom, LostFocus, Prenom_LostFocus),
+      BIND(Fsaisie, prenom1, Change, Prenom1_Change),
+      BIND(Fsaisie, prenom1, KeyPress, Prenom1_KeyPress),
+      BIND(Fsaisie, prenom1, LostFocus, Prenom1_LostFocus),
+      BIND(Fsaisie, prenom2, Change, Prenom2_Change),
+      BIND(Fsaisie, prenom2, KeyPress, Prenom2_KeyPress),
+      BIND(Fsaisie, prenom2, LostFocus, Prenom2_LostFocus),
+      BIND(Fsaisie, qualite, KeyPress, Qualite_KeyPress),
+      BIND(Fsaisie, surnom, Change, Surnom_Change),
+      BIND(Fsaisie, surnom, KeyPress, Surnom_KeyPress),
+      BIND(Fsaisie, sexe, Change, Sexe_Change),
+      BIND(Fsaisie, sexe, KeyPress, Sexe_KeyPress),
+      BIND(Fsaisie, majeur, Change, Majeur_Change),
+      BIND(Fsaisie, majeur, KeyPress, Majeur_KeyPress),
+      BIND(Fsaisie, defunt, Change, Defunt_Change),
+      BIND(Fsaisie, defunt, KeyPress, Defunt_KeyPress),
+      BIND(Fsaisie, Signature, Change, Signature_Change),
+      BIND(Fsaisie, Signature, KeyPress, Signature_KeyPress),
+      BIND(Fsaisie, veuvage, Change, veuvage_Change),
+      BIND(Fsaisie, veuvage, KeyPress, veuvage_KeyPress),
+      BIND(Fsaisie, age, KeyPress, Age_KeyPress),
+      BIND(Fsaisie, nais, Change, nais_Change),
+      BIND(Fsaisie, deces, Change, deces_Change),
+      BIND(Fsaisie, metier, Change, metier_Change),
+      BIND(Fsaisie, metier, Click, metier_Click),
+      BIND(Fsaisie, metier, KeyPress, metier_KeyPress),
+      BIND(Fsaisie, metier, LostFocus, metier_LostFocus),
+      BIND(Fsaisie, parente, Change, parente_Change),
+      BIND(Fsaisie, parente, Click, parente_Click),
+      BIND(Fsaisie, parente, KeyPress, parente_KeyPress),
+      BIND(Fsaisie, parente, LostFocus, parente_LostFocus),
+      BIND(Fsaisie, depdom, Click, depdom_Click),
+      BIND(Fsaisie, Comdom, Click, Comdom_Click),
+      BIND(Fsaisie, Lieudom, Change, Lieudom_Change),
+      BIND(Fsaisie, Lieudom, Click, Lieudom_Click),
+      BIND(Fsaisie, Lieudom, LostFocus, Lieudom_LostFocus),
+      BIND(Fsaisie, Lieudom, KeyPress, Lieudom_KeyPress),
+      BIND(Fsaisie, libredom, Change, Libredom_Change),
+      BIND(Fsaisie, libredom, KeyPress, Libredom_KeyPress),
+      BIND(Fsaisie, depnais, Click, depnais_Click),
+      BIND(Fsaisie, Comnais, Click, Comnais_Click),
+      BIND(Fsaisie, Lieunais, Change, Lieunais_Change),
+      BIND(Fsaisie, Lieunais, Click, Lieunais_Click),
+      BIND(Fsaisie, Lieunais, LostFocus, Lieunais_LostFocus),
+      BIND(Fsaisie, Lieunais, KeyPress, Lieunais_KeyPress),
+      BIND(Fsaisie, librenais, Change, Librenais_Change),
+      BIND(Fsaisie, librenais, KeyPress, Librenais_KeyPress),
+      BIND(Fsaisie, depdcd, Click, depdcd_Click),
+      BIND(Fsaisie, Comdcd, Click, Comdcd_Click),
+      BIND(Fsaisie, Lieudcd, Change, Lieudcd_Change),
+      BIND(Fsaisie, Lieudcd, Click, Lieudcd_Click),
+      BIND(Fsaisie, Lieudcd, LostFocus, Lieudcd_LostFocus),
+      BIND(Fsaisie, Lieudcd, KeyPress, Lieudcd_KeyPress),
+      BIND(Fsaisie, libredcd, Change, libredcd_Change),
+      BIND(Fsaisie, libredcd, KeyPress, libredcd_KeyPress),
+      BIND(Fsaisie, depori, Click, depori_Click),
+      BIND(Fsaisie, Comori, Click, Comori_Click),
+      BIND(Fsaisie, Lieuori, Change, Lieuori_Change),
+      BIND(Fsaisie, Lieuori, Click, Lieuori_Click),
+      BIND(Fsaisie, Lieuori, LostFocus, Lieuori_LostFocus),
+      BIND(Fsaisie, Lieuori, KeyPress, Lieuori_KeyPress),
+      BIND(Fsaisie, libreori, Change, libreori_Change),
+      BIND(Fsaisie, libreori, KeyPress, libreori_KeyPress),
+      BIND(Fsaisie, comindiv, Change, Comindiv_Change),
+      BIND(Fsaisie, comindiv, KeyPress, Comindiv_KeyPress),
+      BIND(Fsaisie, listexte, Change, listexte_Change),
+      BIND(Fsaisie, listexte, Click, listexte_Click),
+  };
+  bind(liaisons);
 }
+
+// Leaving a header field, or a double click on the notes and the comment, saves the act into the
+// working tables.
+void Fsaisie::heureacte_LostFocus() { sauve_acte_transit(); }
+void Fsaisie::jev_LostFocus() { sauve_acte_transit(); }
+void Fsaisie::cejour_LostFocus() { sauve_acte_transit(); }
+void Fsaisie::Heureven_LostFocus() { sauve_acte_transit(); }
+void Fsaisie::Lieueven_LostFocus() { sauve_acte_transit(); }
+void Fsaisie::Notes_LostFocus() { sauve_acte_transit(); }
+void Fsaisie::Notes_DblClick() { sauve_acte_transit(); }
+void Fsaisie::Comment_DblClick() { sauve_acte_transit(); }
 
 // ---------------------------------------------------------------------------------------------
 // Opening, commune and type, title, closing.
@@ -705,57 +862,13 @@ void Fsaisie::efface_acte() {
 // Key and number.
 
 void Fsaisie::construction_cle_acte() {
-  const QString n = Numero.text();
-  const int l = Len(Trim(n));
-  s_.numero_formate = l == 1   ? QStringLiteral("000") + n
-                      : l == 2 ? QStringLiteral("00") + n
-                      : l == 3 ? QStringLiteral("0") + n
-                               : n;
-  const QString c = codeCom.text();
-  const QString commune = Len(Trim(c)) == 5 ? Trim(c) + QStringLiteral(" ") : c;
-  s_.clef_acte = commune + Typeacte.text() + Annee.text() + s_.numero_formate;
+  const saisie::CleActe k = saisie::construit_cle_acte(codeCom.text(), Typeacte.text(), Annee.text(), Numero.text());
+  s_.numero_formate = k.numero_formate;
+  s_.clef_acte = k.clef;
 }
 
 int Fsaisie::numero_libre(const QString& prefixe) {
-  auto rs = m_.base_en_cours->openQuery(QStringLiteral("SELECT * FROM actes WHERE clef LIKE ? ORDER BY numero"),
-                                        {Value(prefixe + QStringLiteral("*"))});
-  if (rs->eof()) return 1;
-  if (rs->field(QStringLiteral("numero")).toLong() == 0) {
-    // An act numbered 0 takes the number after the highest.
-    const QString ancienne = rs->text(QStringLiteral("clef"));
-    const qint64 haut = m_.base_en_cours
-                            ->scalar(QStringLiteral("SELECT Max(numero) FROM actes WHERE clef LIKE ?"),
-                                     {Value(prefixe + QStringLiteral("*"))})
-                            .toLong();
-    if (haut < 9999) {
-      const QString nf = QStringLiteral("%1").arg(haut + 1, 4, 10, QLatin1Char('0'));
-      s_.numero_formate = nf;
-      const QString nouvelle = Left(ancienne, 11) + nf;
-      m_.base_en_cours->execute(QStringLiteral("UPDATE actes SET clef = ?, numero = ? WHERE clef = ?"),
-                                {Value(nouvelle), Value(haut + 1), Value(ancienne)});
-      auto p =
-          m_.base_en_cours->openQuery(QStringLiteral("SELECT * FROM individus WHERE codacte = ?"), {Value(ancienne)});
-      for (; !p->eof(); p->moveNext()) {
-        const qint64 role = p->field(QStringLiteral("typindiv")).toLong();
-        p->edit();
-        p->setField(QStringLiteral("codacte"), Value(nouvelle));
-        p->setField(QStringLiteral("ref"), Value(nouvelle + QString::number(role)));
-        p->update();
-      }
-      m_.table_actes = m_.base_en_cours->openTable(QStringLiteral("actes"));
-      m_.table_individus = m_.base_en_cours->openTable(QStringLiteral("individus"));
-      rs = m_.base_en_cours->openQuery(QStringLiteral("SELECT * FROM actes WHERE clef LIKE ? ORDER BY numero"),
-                                       {Value(prefixe + QStringLiteral("*"))});
-    }
-  }
-  qint64 attendu = 1;
-  for (; !rs->eof(); rs->moveNext()) {
-    const qint64 n = rs->field(QStringLiteral("numero")).toLong();
-    if (n < attendu) continue;  // an act left at 0
-    if (n != attendu) break;
-    ++attendu;
-  }
-  return attendu > 9999 ? 0 : static_cast<int>(attendu);
+  return saisie::NumerotationActes(m_).numero_libre(prefixe, &s_.numero_formate);
 }
 
 bool Fsaisie::recherche_numero() {
@@ -863,35 +976,26 @@ bool Fsaisie::sauve_acte_transit() {
   construction_cle_acte();
   const QString clef = s_.clef_acte;
 
-  Recordset& a = *m_.table_transactes;
-  a.moveFirst();
-  if (!a.eof())
-    a.edit();
-  else
-    a.addNew();
-  const int j = static_cast<int>(nombre(jev.text()).toLong());
-  a.setField(QStringLiteral("clef"), Value(clef));
-  a.setField(QStringLiteral("comacte"), Value(codeCom.text()));
-  a.setField(QStringLiteral("typeacte"), Value(Typeacte.text()));
-  a.setField(QStringLiteral("annee"), Value(Annee.text()));
-  a.setField(QStringLiteral("numero"), nombre(Numero.text()));
-  a.setField(QStringLiteral("dateacte"), Value(dateacte.text()));
-  a.setField(QStringLiteral("heureacte"), Value(heureacte.text()));
-  a.setField(QStringLiteral("jev"), nombre(jev.text()));
-  a.setField(QStringLiteral("cejour"),
-             Value(cejour.value() == 1 && (j == 0 || j == 999999) ? QStringLiteral("O") : QStringLiteral("N")));
-  a.setField(QStringLiteral("dateven"), Value(dateven.text()));
-  a.setField(QStringLiteral("heureven"), Value(Heureven.text()));
-  a.setField(QStringLiteral("datecomp"), Value(Left(dates::compose_date_complete(m_, dateacte.text()), 100)));
-  a.setField(QStringLiteral("lieueven"), Value(Lieueven.text()));
-  a.setField(QStringLiteral("notaire"), Value(Notaire.text()));
-  a.setField(QStringLiteral("notes"), Value(Notes.text()));
-  a.setField(QStringLiteral("comment"), Value(Comment.text()));
-  a.setField(QStringLiteral("photo"), Value(Nphoto.text()));
+  saisie::CopieTravail copie(m_);
+  saisie::ActeTravail acte;
+  acte.clef = clef;
+  acte.comacte = codeCom.text();
+  acte.typeacte = Typeacte.text();
+  acte.annee = Annee.text();
+  acte.numero = Numero.text();
+  acte.dateacte = dateacte.text();
+  acte.heureacte = heureacte.text();
+  acte.jev = jev.text();
+  acte.cejour = cejour.value() == 1;
+  acte.dateven = dateven.text();
+  acte.heureven = Heureven.text();
+  acte.lieueven = Lieueven.text();
+  acte.notaire = Notaire.text();
+  acte.notes = Notes.text();
+  acte.comment = Comment.text();
+  acte.photo = Nphoto.text();
   if (verif.visible() && verif.value() == 1) {
-    m_.table_technique->seek(QStringLiteral("="), {Value(QStringLiteral("verifacte"))});
-    const bool existe = !m_.table_technique->noMatch();
-    if (existe && Len(m_.table_technique->text(QStringLiteral("libelle"))) == 9) {
+    if (copie.extraction_partielle()) {
       app().MsgBox(QStringLiteral(
                        "Vous ne pouvez pas marquer un acte pour vérification sur une commune partiellement extraite. "
                        "J'en suis désolé mais si je le permet c'est le B... à gérer!!. Il vous faudra les reperer sur "
@@ -899,130 +1003,57 @@ bool Fsaisie::sauve_acte_transit() {
                    vbInformation);
       verif.setValue(0);
     } else {
-      a.setField(QStringLiteral("actif"), Value(QStringLiteral("P")));
-      if (existe) {
-        m_.table_technique->edit();
-        m_.table_technique->setField(QStringLiteral("libelle"), Value(QStringLiteral("O")));
-        m_.table_technique->update();
-      } else {
-        m_.base_en_cours->execute(QStringLiteral("INSERT INTO Technique (code, libelle, obs) VALUES (?, ?, ?)"),
-                                  {Value(QStringLiteral("verifacte")), Value(QStringLiteral("O")),
-                                   Value(QStringLiteral("O = Il existe des actes pointés pour vérification"))});
-      }
+      acte.actif = QStringLiteral("P");
+      copie.note_verification();
     }
   }
-  a.update();
-  m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
+  copie.ecrit_acte(acte);
 
   const QString role = Trim(codetypeindiv.text());
   if (Fraindiv.visible() && !role.isEmpty() && role != QLatin1String("0")) {
     const QString ref = clef + role;
     if (!Prenom.text().isEmpty()) {
       s_.clef_a_charger = ref;
-      Recordset& p = *m_.table_transindividus;
-      p.seek(QStringLiteral("="), {Value(ref)});
-      if (p.noMatch())
-        p.addNew();
-      else
-        p.edit();
-      p.setField(QStringLiteral("ref"), Value(ref));
-      p.setField(QStringLiteral("codacte"), Value(clef));
-      p.setField(QStringLiteral("typindiv"), nombre(role));
       ajout_qualite();
-      auto lieu = [&p](const QString& code_col, const QString& libre_col, const TextBox& code, const TextBox& libre) {
-        if (!Trim(libre.text()).isEmpty()) {
-          p.setField(code_col, Value(qint64(0)));
-          p.setField(libre_col, Value(libre.text()));
-        } else {
-          p.setField(code_col, nombre(code.text()));
-          p.setField(libre_col, Value(QString()));
-        }
-      };
-      p.setField(QStringLiteral("qualite"), Value(qualite.text()));
-      p.setField(QStringLiteral("nom"), Value(nom.text()));
-      p.setField(QStringLiteral("prenom"), Value(Prenom.text()));
-      p.setField(QStringLiteral("prenom1"), Value(prenom1.text()));
-      p.setField(QStringLiteral("prenom2"), Value(prenom2.text()));
-      p.setField(QStringLiteral("surnom"), Value(surnom.text()));
-      p.setField(QStringLiteral("sexe"), Value(sexe.text()));
-      p.setField(QStringLiteral("age"), Value(age.text()));
-      p.setField(QStringLiteral("majeur"), Value(majeur.text()));
-      p.setField(QStringLiteral("defunt"), Value(defunt.text()));
-      p.setField(QStringLiteral("metier"), nombre(codemetier.text()));
-      lieu(QStringLiteral("domicile"), QStringLiteral("libredom"), codelieudom, libredom);
-      p.setField(QStringLiteral("datenais"), Value(nais.text()));
-      lieu(QStringLiteral("lieunais"), QStringLiteral("librenais"), codelieunais, librenais);
-      p.setField(QStringLiteral("datedeces"), Value(deces.text()));
-      lieu(QStringLiteral("lieudeces"), QStringLiteral("libredcd"), codelieudcd, libredcd);
-      lieu(QStringLiteral("origine"), QStringLiteral("libreori"), codelieuori, libreori);
-      p.setField(QStringLiteral("parente"), nombre(codeparente.text()));
-      p.setField(QStringLiteral("veuvage"), Value(veuvage.text()));
-      p.setField(QStringLiteral("signatures"), Value(Signature.text()));
-      p.setField(QStringLiteral("comment"), Value(comindiv.text()));
-      p.update();
-      m_.table_transindividus = m_.base_en_cours->openTable(QStringLiteral("transindividus"));
+      saisie::PersonneTravail p;
+      p.ref = ref;
+      p.clef = clef;
+      p.role = role;
+      p.qualite = qualite.text();
+      p.nom = nom.text();
+      p.prenom = Prenom.text();
+      p.prenom1 = prenom1.text();
+      p.prenom2 = prenom2.text();
+      p.surnom = surnom.text();
+      p.sexe = sexe.text();
+      p.age = age.text();
+      p.majeur = majeur.text();
+      p.defunt = defunt.text();
+      p.metier = codemetier.text();
+      p.domicile = {codelieudom.text(), libredom.text()};
+      p.datenais = nais.text();
+      p.naissance = {codelieunais.text(), librenais.text()};
+      p.datedeces = deces.text();
+      p.deces = {codelieudcd.text(), libredcd.text()};
+      p.origine = {codelieuori.text(), libreori.text()};
+      p.parente = codeparente.text();
+      p.veuvage = veuvage.text();
+      p.signatures = Signature.text();
+      p.comment = comindiv.text();
+      copie.ecrit_personne(p);
       const int r = role.toInt();
-      if (r > 11 && r < 32) ajoute_temoin_dertem(ref);
+      if (domaine::est_temoin(r)) saisie::DerniersTemoins(m_).ajoute(ref, nom.text(), Prenom.text());
     } else {
-      m_.table_transindividus->seek(QStringLiteral("="), {Value(ref)});
-      if (!m_.table_transindividus->noMatch() &&
+      if (copie.personne_existe(ref) &&
           app().MsgBox(QStringLiteral("Attention cet individu va être effacé!!!. Voulez vous continuer ?"), vbYesNo) ==
-              vbYes) {
-        m_.base_en_cours->execute(QStringLiteral("DELETE * FROM transindividus WHERE ref = ?"), {Value(ref)});
-        m_.base_en_cours->execute(QStringLiteral("DELETE * FROM individus WHERE ref = ?"), {Value(ref)});
-      }
+              vbYes)
+        copie.efface_personne(ref);
     }
   }
   compose_acte();
   Btnmodif.setVisible(false);
   reouvre();
   return false;
-}
-
-// The last twenty witnesses: a queue, oldest first, that grows up to twenty rows.
-void Fsaisie::ajoute_temoin_dertem(const QString& ref) {
-  const QString n = nom.text(), p = Prenom.text();
-  const qint64 deja =
-      m_.base_en_cours
-          ->scalar(QStringLiteral("SELECT Count(*) FROM dertem WHERE nom = ? AND prenom = ?"), {Value(n), Value(p)})
-          .toLong();
-  if (deja > 0) {
-    // The engine compares without regard to case; the list tells case apart.
-    auto rs = m_.base_en_cours->openQuery(QStringLiteral("SELECT nom, prenom FROM dertem WHERE nom = ? AND prenom = ?"),
-                                          {Value(n), Value(p)});
-    for (; !rs->eof(); rs->moveNext())
-      if (rs->text(QStringLiteral("nom")) == n && rs->text(QStringLiteral("prenom")) == p) return;
-  }
-  auto t = m_.base_en_cours->openTable(QStringLiteral("dertem"));
-  m_.compte_enregistrements(*t);
-  const int lignes = static_cast<int>(m_.nb_enregistrements);
-  if (lignes < 20) {
-    const qint64 code = m_.base_en_cours->scalar(QStringLiteral("SELECT Max(code) FROM dertem")).toLong() + 1;
-    t->addNew();
-    t->setField(QStringLiteral("code"), Value(code));
-  } else {
-    // Full: every row takes the next one's witness, the oldest leaves, the last row is free.
-    t->moveFirst();
-    for (int i = 0; i < lignes - 1; ++i) {
-      t->moveNext();
-      const Value r = t->field(QStringLiteral("reft")), no = t->field(QStringLiteral("nom")),
-                  pr = t->field(QStringLiteral("prenom"));
-      t->movePrevious();
-      t->edit();
-      t->setField(QStringLiteral("reft"), r);
-      t->setField(QStringLiteral("nom"), no);
-      t->setField(QStringLiteral("prenom"), pr);
-      t->update();
-      t->moveNext();
-    }
-    t->moveLast();
-    t->edit();
-  }
-  t->setField(QStringLiteral("reft"), Value(ref));
-  t->setField(QStringLiteral("nom"), Value(n));
-  t->setField(QStringLiteral("prenom"), Value(p));
-  t->update();
-  m_.table_dertem = m_.base_en_cours->openTable(QStringLiteral("dertem"));
 }
 
 void Fsaisie::compose_acte() {
@@ -1053,28 +1084,7 @@ bool Fsaisie::charge_acte_trans() {
   // The working tables hold one act only: the act there is stored first.
   if (!range_acte_en_cours()) return false;
   s_.clef_a_charger = clef;
-  m_.base_en_cours->execute(
-      QStringLiteral("INSERT INTO transactes ( Clef, comacte, typeacte, Annee, Numero, dateacte, heureacte, jev, "
-                     "cejour, dateven, heureven, datecomp, lieueven, notaire, Notes, releveurs,comment,photo,Actif ) "
-                     "SELECT actes.Clef, actes.comacte, actes.typeacte, actes.Annee, actes.Numero, actes.dateacte, "
-                     "actes.heureacte, actes.jev, actes.cejour, actes.dateven, actes.heureven, actes.datecomp, "
-                     "actes.lieueven, actes.notaire, actes.Notes, actes.releveurs,actes.comment,actes.photo,"
-                     "actes.actif From actes WHERE actes.Clef= ?"),
-      {Value(clef)});
-  m_.base_en_cours->execute(
-      QStringLiteral("INSERT INTO transindividus (ref, codacte, Typindiv, qualite, Nom, Prenom, Prenom1, Prenom2, "
-                     "surnom, Sexe, age, majeur, defunt, metier, domicile, libredom, datenais, lieunais, librenais, "
-                     "datedeces, lieudeces, libredcd, origine, libreori, parente, veuvage, signatures, comment) "
-                     "SELECT individus.ref, individus.codacte, individus.Typindiv, individus.qualite, individus.Nom, "
-                     "individus.Prenom, individus.Prenom1, individus.Prenom2, individus.surnom, individus.Sexe, "
-                     "individus.age, individus.majeur, individus.defunt, individus.metier, individus.domicile, "
-                     "individus.libredom, individus.datenais, individus.lieunais, individus.librenais, "
-                     "individus.datedeces, individus.lieudeces, individus.libredcd, individus.origine, "
-                     "individus.libreori, individus.parente, individus.veuvage, individus.signatures, "
-                     "individus.comment From individus WHERE individus.codacte= ?"),
-      {Value(clef)});
-  m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
-  m_.table_transindividus = m_.base_en_cours->openTable(QStringLiteral("transindividus"));
+  saisie::CopieTravail(m_).charge(clef);
   m_.compte_enregistrements(m_.table_transactes);
   // A load never carries the re-dating of the act shown before.
   s_.ancienne_date.clear();
@@ -1084,21 +1094,20 @@ bool Fsaisie::charge_acte_trans() {
 }
 
 void Fsaisie::restaure_acte_transit() {
-  m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
+  const std::optional<saisie::ActeTravail> lu = saisie::CopieTravail(m_).lit_acte();
   m_.compte_enregistrements(m_.table_transactes);
-  if (m_.nb_enregistrements == 0) {
+  if (!lu) {
     Btnmodif.setVisible(true);
     return;
   }
-  Recordset& t = *m_.table_transactes;
-  t.moveFirst();
+  const saisie::ActeTravail& t = *lu;
   listecom.setVisible(false);
   listeacte.setVisible(false);
-  const QString clef = t.text(QStringLiteral("clef"));
+  const QString clef = t.clef;
   s_.clef_a_charger = s_.clef_acte = s_.clef_affichee = clef;
   // The commune and type first: the rules of the header read them.
-  const QString code = t.text(QStringLiteral("comacte"));
-  const QString type = t.text(QStringLiteral("typeacte"));
+  const QString code = t.comacte;
+  const QString type = t.typeacte;
   m_.table_commune->seek(QStringLiteral("="), {Value(code)});
   if (!m_.table_commune->noMatch()) {
     s_.code_commune_courante = code;
@@ -1113,29 +1122,17 @@ void Fsaisie::restaure_acte_transit() {
   s_.libelle_type_acte = m_.table_typacte->noMatch() ? type : m_.table_typacte->text(QStringLiteral("libelle"));
   listeacte.setText(s_.libelle_type_acte);
 
-  const Value stocke_dateven = t.field(QStringLiteral("dateven"));
-  const Value stocke_jev = t.field(QStringLiteral("jev"));
-  const QString stocke_cejour = t.text(QStringLiteral("cejour"));
-  const QString stocke_dateacte = t.text(QStringLiteral("dateacte"));
-  const QString heure = t.text(QStringLiteral("heureacte"));
-  const QString heureven = t.text(QStringLiteral("heureven")), lieueven = t.text(QStringLiteral("lieueven")),
-                notaire = t.text(QStringLiteral("notaire")), notes = t.text(QStringLiteral("notes")),
-                comment = t.text(QStringLiteral("comment")), photo = t.text(QStringLiteral("photo")),
-                actif = t.text(QStringLiteral("actif"));
-  const QString annee = t.text(QStringLiteral("annee")), numero = t.text(QStringLiteral("numero"));
+  const QString& stocke_dateacte = t.dateacte;
+  const QString &heure = t.heureacte, &heureven = t.heureven, &lieueven = t.lieueven, &notaire = t.notaire,
+                &notes = t.notes, &comment = t.comment, &photo = t.photo, &actif = t.actif;
+  const QString &annee = t.annee, &numero = t.numero;
 
   codeCom.setText(code);
   Typeacte.setText(type);
   Annee.setText(annee);
   Numero.setText(numero);
 
-  QString ev = stocke_dateven.toString();
-  if (Len(ev) == 8) {
-    ev = Mid(ev, 1, 2) + QStringLiteral("/") + Mid(ev, 3, 2) + QStringLiteral("/") + Mid(ev, 5, 4);
-    m_.base_en_cours->execute(QStringLiteral("UPDATE transactes SET dateven = ? WHERE clef = ?"),
-                              {Value(ev), Value(clef)});
-    m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
-  }
+  const QString ev = t.dateven;
 
   // Act date: a republican date left by older bases comes back Gregorian.
   QString date = stocke_dateacte;
@@ -1172,9 +1169,10 @@ void Fsaisie::restaure_acte_transit() {
     jev.setText(compte);
     if (compte == QLatin1String("999999") && dateven.text() != ev) dateven.setText(ev);
   }
-  const bool compte_zero = !stocke_jev.isNull() && (stocke_jev.toLong() == 0 || stocke_jev.toLong() == 999999);
+  const qint64 stocke_jev = t.jev.toLongLong();
+  const bool compte_zero = !t.jev.isEmpty() && (stocke_jev == 0 || stocke_jev == 999999);
   if (compte_zero) {
-    cejour.setValue(stocke_cejour == QLatin1String("O") ? 1 : 0);
+    cejour.setValue(t.cejour ? 1 : 0);
   } else {
     cejour.setVisible(false);
     cejour.setValue(0);
@@ -1220,8 +1218,7 @@ bool Fsaisie::range_acte() {
     app().doEvents();
     enregistre_acte_trans();
     actes_par_type_.clear();
-    m_.base_en_cours->execute(QStringLiteral("DELETE * FROM transactes"));
-    m_.base_en_cours->execute(QStringLiteral("DELETE * FROM transindividus"));
+    saisie::CopieTravail(m_).vide();
     efface_acte();
     efface_individu();
     Fraindiv.setVisible(false);
@@ -1252,33 +1249,7 @@ bool Fsaisie::range_acte() {
   return range;
 }
 
-void Fsaisie::enregistre_acte_trans() {
-  Recordset& t = *m_.table_transactes;
-  t.moveFirst();
-  if (t.eof()) return;
-  const QString clef = t.text(QStringLiteral("clef"));
-  Recordset& a = *m_.table_actes;
-  a.seek(QStringLiteral("="), {Value(clef)});
-  if (a.noMatch())
-    a.addNew();
-  else
-    a.edit();
-  for (int i = 0; i < t.fieldCount(); ++i) a.setField(i, t.field(i));
-  // The stored act keeps the text shown for it.
-  a.setField(QStringLiteral("libacte"), Value(libacte.text()));
-  a.update();
-  auto p = m_.base_en_cours->openQuery(QStringLiteral("SELECT * FROM transindividus"));
-  Recordset& i = *m_.table_individus;
-  for (; !p->eof(); p->moveNext()) {
-    i.seek(QStringLiteral("="), {p->field(QStringLiteral("ref"))});
-    if (i.noMatch())
-      i.addNew();
-    else
-      i.edit();
-    for (int c = 0; c < p->fieldCount(); ++c) i.setField(c, p->field(c));
-    i.update();
-  }
-}
+void Fsaisie::enregistre_acte_trans() { saisie::CopieTravail(m_).range(); }
 
 void Fsaisie::Btnsupprimer_Click() {
   if (codeCom.text().isEmpty()) {
@@ -1301,8 +1272,7 @@ void Fsaisie::Btnsupprimer_Click() {
       return;
     }
     const QString clef = m_.table_transactes->text(QStringLiteral("clef"));
-    m_.base_en_cours->execute(QStringLiteral("DELETE * FROM transactes"));
-    m_.base_en_cours->execute(QStringLiteral("DELETE * FROM transindividus"));
+    saisie::CopieTravail(m_).vide();
     m_.base_en_cours->execute(QStringLiteral("DELETE * FROM actes WHERE clef = ?"), {Value(clef)});
     m_.base_en_cours->execute(QStringLiteral("DELETE * FROM individus WHERE codacte = ?"), {Value(clef)});
     actes_par_type_.clear();

@@ -258,118 +258,6 @@ void Fsaisie::conception_individu() {
 // ---------------------------------------------------------------------------------------------
 // Handlers
 
-void Fsaisie::relie_individu() {
-  auto clic = [](CommandButton& b, std::function<void()> f) { b.Click = std::move(f); };
-  clic(Pepoux, [this] { Pepoux_Click(); });
-  clic(Pepouse, [this] { Pepouse_Click(); });
-  clic(Pnouvne, [this] { Pnouvne_Click(); });
-  clic(Pdecede, [this] { Pdecede_Click(); });
-  clic(Ptemoins, [this] { Ptemoins_Click(); });
-  clic(Enfpere, [this] { Enfpere_Click(); });
-  clic(Enfant, [this] { Enfant_Click(); });
-  clic(Enfmere, [this] { Enfmere_Click(); });
-  clic(Enfpar, [this] { Enfpar_Click(); });
-  clic(Enfmar, [this] { Enfmar_Click(); });
-  clic(Enfautres, [this] { Enfautres_Click(); });
-  clic(Decede, [this] { Decede_Click(); });
-  clic(Dconjoint, [this] { Dconjoint_Click(); });
-  clic(Dpere, [this] { Dpere_Click(); });
-  clic(Dmere, [this] { Dmere_Click(); });
-  clic(Dautres, [this] { Dautres_Click(); });
-  clic(Eepoux, [this] { Eepoux_Click(); });
-  clic(Eperepoux, [this] { Eperepoux_Click(); });
-  clic(Emerepoux, [this] { Emerepoux_Click(); });
-  clic(Edivepoux, [this] { Edivepoux_Click(); });
-  clic(Vf, [this] { Vf_Click(); });
-  clic(Vf1, [this] { Vf1_Click(); });
-  clic(Vf2, [this] { Vf2_Click(); });
-  clic(Vf3, [this] { Vf3_Click(); });
-  clic(Vfd, [this] { Vfd_Click(); });
-  clic(Eautres, [this] { Eautres_Click(); });
-  clic(Eepouse, [this] { Eepouse_Click(); });
-  clic(Eperepouse, [this] { Eperepouse_Click(); });
-  clic(Emerepouse, [this] { Emerepouse_Click(); });
-  clic(Edivepouse, [this] { Edivepouse_Click(); });
-  clic(Vve, [this] { Vve_Click(); });
-  clic(Vve1, [this] { Vve1_Click(); });
-  clic(Vve2, [this] { Vve2_Click(); });
-  clic(Vve3, [this] { Vve3_Click(); });
-  clic(Vved, [this] { Vved_Click(); });
-  clic(Vautres, [this] { Vautres_Click(); });
-  CommandButton* temoins[20] = {&tem1,  &Tem2,  &Tem3,  &Tem4,  &Tem5,  &Tem6,  &Tem7,  &Tem8,  &Tem9,  &Tem10,
-                                &Tem11, &Tem12, &Tem13, &Tem14, &Tem15, &Tem16, &Tem17, &Tem18, &Tem19, &Tem20};
-  for (int k = 1; k <= 20; ++k) clic(*temoins[k - 1], [this, k] { temoin_Click(k); });
-  clic(Temautre1, [this] { Temautre1_Click(); });
-  clic(Temautre2, [this] { Temautre2_Click(); });
-  clic(Tautre1, [this] { Tautre1_Click(); });
-  clic(Tautre2, [this] { Tautre2_Click(); });
-  clic(Tautre3, [this] { Tautre3_Click(); });
-  clic(Temde, [this] { Temde_Click(); });
-  Vtem.Click = [this] { Vtem_Click(); };
-  listemoins.Click = [this] { listemoins_Click(); };
-  listemoins.LostFocus = [this] { listemoins_LostFocus(); };
-
-  nom.Change = [this] { Nom_Change(); };
-  nom.KeyPress = [this](int& k) { Nom_KeyPress(k); };
-  nom.LostFocus = [this] { Nom_LostFocus(); };
-  Prenom.Change = [this] { Prenom_Change(); };
-  Prenom.KeyPress = [this](int& k) { Prenom_KeyPress(k); };
-  Prenom.LostFocus = [this] { Prenom_LostFocus(); };
-  prenom1.Change = [this] { Prenom1_Change(); };
-  prenom1.KeyPress = [this](int& k) { Prenom1_KeyPress(k); };
-  prenom1.LostFocus = [this] { Prenom1_LostFocus(); };
-  prenom2.Change = [this] { Prenom2_Change(); };
-  prenom2.KeyPress = [this](int& k) { Prenom2_KeyPress(k); };
-  prenom2.LostFocus = [this] { Prenom2_LostFocus(); };
-
-  qualite.KeyPress = [this](int& k) { Qualite_KeyPress(k); };
-  surnom.Change = [this] { Surnom_Change(); };
-  surnom.KeyPress = [this](int& k) { Surnom_KeyPress(k); };
-  sexe.Change = [this] { Sexe_Change(); };
-  sexe.KeyPress = [this](int& k) { Sexe_KeyPress(k); };
-  age.KeyPress = [this](int& k) { Age_KeyPress(k); };
-  majeur.Change = [this] { Majeur_Change(); };
-  majeur.KeyPress = [this](int& k) { Majeur_KeyPress(k); };
-  defunt.Change = [this] { Defunt_Change(); };
-  defunt.KeyPress = [this](int& k) { Defunt_KeyPress(k); };
-  Signature.Change = [this] { Signature_Change(); };
-  Signature.KeyPress = [this](int& k) { Signature_KeyPress(k); };
-  veuvage.Change = [this] { veuvage_Change(); };
-  veuvage.KeyPress = [this](int& k) { veuvage_KeyPress(k); };
-  nais.Change = [this] { nais_Change(); };
-  deces.Change = [this] { deces_Change(); };
-
-  metier.Change = [this] { metier_Change(); };
-  metier.Click = [this] { metier_Click(); };
-  metier.KeyPress = [this](int& k) { metier_KeyPress(k); };
-  metier.LostFocus = [this] { metier_LostFocus(); };
-  parente.Change = [this] { parente_Change(); };
-  parente.Click = [this] { parente_Click(); };
-  parente.KeyPress = [this](int& k) { parente_KeyPress(k); };
-  parente.LostFocus = [this] { parente_LostFocus(); };
-
-  auto quartet = [this](Lieu (Fsaisie::*l)()) {
-    Lieu q = (this->*l)();
-    q.dep.Click = [this, l] { departement_choisi((this->*l)()); };
-    q.com.Click = [this, l] { commune_choisie((this->*l)()); };
-    q.lieu.Change = [this, l] { lieu_tape((this->*l)()); };
-    q.lieu.Click = [this, l] { lieu_choisi((this->*l)()); };
-    q.lieu.LostFocus = [this, l] { lieu_quitte((this->*l)()); };
-    q.lieu.KeyPress = [this](int& k) { touche_temoin(k); };
-    q.libre.Change = [this, l] { libre_change((this->*l)()); };
-    q.libre.KeyPress = [this](int& k) { touche_temoin(k); };
-  };
-  quartet(&Fsaisie::lieu_domicile);
-  quartet(&Fsaisie::lieu_naissance);
-  quartet(&Fsaisie::lieu_deces);
-  quartet(&Fsaisie::lieu_origine);
-
-  comindiv.Change = [this] { Comindiv_Change(); };
-  comindiv.KeyPress = [this](int& k) { Comindiv_KeyPress(k); };
-  listexte.Change = [this] { listexte_Change(); };
-  listexte.Click = [this] { listexte_Click(); };
-}
-
 // ---------------------------------------------------------------------------------------------
 // Participant buttons and role frames
 
@@ -961,3 +849,226 @@ void Fsaisie::ajout_qualite() {
       {Value(plus_haut + 1), Value(t), Value(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")))});
   m_.reouvre(QStringLiteral("qualites_par_libelle"));
 }
+
+// ---------------------------------------------------------------------------------------------
+// Role buttons, key handlers and place quartets that only delegate
+
+void Fsaisie::Enfpere_Click() { aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie du père de l'enfant"), 1); }
+
+void Fsaisie::Enfant_Click() { aff_typindiv(QString(), QStringLiteral("Saisie de l'enfant"), 3); }
+
+void Fsaisie::Enfmere_Click() { aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie de la mère de l'enfant"), 2); }
+
+void Fsaisie::Enfpar_Click() { aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie du parrain de l'enfant"), 36); }
+
+void Fsaisie::Enfmar_Click() {
+  aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie de la marraine de l'enfant"), 37);
+}
+
+void Fsaisie::Decede_Click() { aff_typindiv(QString(), QStringLiteral("Saisie du décédé"), 4); }
+
+void Fsaisie::Dconjoint_Click() { aff_typindiv(QString(), QStringLiteral("Saisie du conjoint du décédé"), 45); }
+
+void Fsaisie::Dpere_Click() { aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie du père du décédé"), 43); }
+
+void Fsaisie::Dmere_Click() { aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie de la mère du décédé"), 44); }
+
+void Fsaisie::Eepoux_Click() { aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie de l'époux"), 5); }
+
+void Fsaisie::Eperepoux_Click() { aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie du père de l'époux"), 38); }
+
+void Fsaisie::Emerepoux_Click() {
+  aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie de la mère de l'époux"), 39);
+}
+
+void Fsaisie::Edivepoux_Click() { aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie de la divorcée"), 11); }
+
+void Fsaisie::Vf_Click() { aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie du veuf"), 32); }
+
+void Fsaisie::Vf1_Click() {
+  aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie du veuf en premières noces"), 33);
+}
+
+void Fsaisie::Vf2_Click() { aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie du veuf en secondes noces"), 34); }
+
+void Fsaisie::Vf3_Click() {
+  aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie du veuf en troisièmes noces"), 35);
+}
+
+void Fsaisie::Vfd_Click() {
+  aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie du veuf en dernières noces"), 46);
+}
+
+void Fsaisie::Eepouse_Click() { aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie de l'épouse"), 6); }
+
+void Fsaisie::Eperepouse_Click() {
+  aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie du père de l'épouse"), 40);
+}
+
+void Fsaisie::Emerepouse_Click() {
+  aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie de la mère de l'épouse"), 41);
+}
+
+void Fsaisie::Edivepouse_Click() { aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie du divorcé"), 42); }
+
+void Fsaisie::Vve_Click() { aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie de la veuve"), 7); }
+
+void Fsaisie::Vve1_Click() {
+  aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie de la veuve en premières noces"), 8);
+}
+
+void Fsaisie::Vve2_Click() {
+  aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie de la veuve en secondes noces"), 9);
+}
+
+void Fsaisie::Vve3_Click() {
+  aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie de la veuve en troisièmes noces"), 10);
+}
+
+void Fsaisie::Vved_Click() {
+  aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie de la veuve en dernières noces"), 47);
+}
+
+void Fsaisie::temoin_Click(int k) {
+  aff_typindiv(QStringLiteral(" "), QStringLiteral("Saisie du témoin N°") + QString::number(k), 11 + k);
+}
+
+void Fsaisie::tem1_Click() { temoin_Click(1); }
+
+void Fsaisie::Tem2_Click() { temoin_Click(2); }
+
+void Fsaisie::Tem3_Click() { temoin_Click(3); }
+
+void Fsaisie::Tem4_Click() { temoin_Click(4); }
+
+void Fsaisie::Tem5_Click() { temoin_Click(5); }
+
+void Fsaisie::Tem6_Click() { temoin_Click(6); }
+
+void Fsaisie::Tem7_Click() { temoin_Click(7); }
+
+void Fsaisie::Tem8_Click() { temoin_Click(8); }
+
+void Fsaisie::Tem9_Click() { temoin_Click(9); }
+
+void Fsaisie::Tem10_Click() { temoin_Click(10); }
+
+void Fsaisie::Tem11_Click() { temoin_Click(11); }
+
+void Fsaisie::Tem12_Click() { temoin_Click(12); }
+
+void Fsaisie::Tem13_Click() { temoin_Click(13); }
+
+void Fsaisie::Tem14_Click() { temoin_Click(14); }
+
+void Fsaisie::Tem15_Click() { temoin_Click(15); }
+
+void Fsaisie::Tem16_Click() { temoin_Click(16); }
+
+void Fsaisie::Tem17_Click() { temoin_Click(17); }
+
+void Fsaisie::Tem18_Click() { temoin_Click(18); }
+
+void Fsaisie::Tem19_Click() { temoin_Click(19); }
+
+void Fsaisie::Tem20_Click() { temoin_Click(20); }
+
+void Fsaisie::Enfautres_Click() { aff_autres(); }
+
+void Fsaisie::Dautres_Click() { aff_autres(); }
+
+void Fsaisie::Eautres_Click() { aff_autres(); }
+
+void Fsaisie::Vautres_Click() { aff_autres(); }
+
+void Fsaisie::Tautre1_Click() { aff_autres(); }
+
+void Fsaisie::Tautre2_Click() { aff_autres(); }
+
+void Fsaisie::Tautre3_Click() { aff_autres(); }
+
+void Fsaisie::Qualite_KeyPress(int& k) { touche_temoin(k); }
+
+void Fsaisie::Surnom_KeyPress(int& k) { touche_temoin(k); }
+
+void Fsaisie::Sexe_KeyPress(int& k) { touche_temoin(k); }
+
+void Fsaisie::Age_KeyPress(int& k) { touche_temoin(k); }
+
+void Fsaisie::Majeur_KeyPress(int& k) { touche_temoin(k); }
+
+void Fsaisie::Defunt_KeyPress(int& k) { touche_temoin(k); }
+
+void Fsaisie::Signature_KeyPress(int& k) { touche_temoin(k); }
+
+void Fsaisie::veuvage_KeyPress(int& k) { touche_temoin(k); }
+
+Fsaisie::Lieu Fsaisie::lieu_domicile() { return {depdom, Comdom, Lieudom, libredom, codecomdom, codelieudom}; }
+
+Fsaisie::Lieu Fsaisie::lieu_naissance() { return {depnais, Comnais, Lieunais, librenais, codecomnais, codelieunais}; }
+
+Fsaisie::Lieu Fsaisie::lieu_deces() { return {depdcd, Comdcd, Lieudcd, libredcd, codecomdcd, codelieudcd}; }
+
+Fsaisie::Lieu Fsaisie::lieu_origine() { return {depori, Comori, Lieuori, libreori, codecomori, codelieuori}; }
+
+void Fsaisie::depdom_Click() { departement_choisi(lieu_domicile()); }
+
+void Fsaisie::depnais_Click() { departement_choisi(lieu_naissance()); }
+
+void Fsaisie::depdcd_Click() { departement_choisi(lieu_deces()); }
+
+void Fsaisie::depori_Click() { departement_choisi(lieu_origine()); }
+
+void Fsaisie::Comdom_Click() { commune_choisie(lieu_domicile()); }
+
+void Fsaisie::Comnais_Click() { commune_choisie(lieu_naissance()); }
+
+void Fsaisie::Comdcd_Click() { commune_choisie(lieu_deces()); }
+
+void Fsaisie::Comori_Click() { commune_choisie(lieu_origine()); }
+
+void Fsaisie::Lieudom_Change() { lieu_tape(lieu_domicile()); }
+
+void Fsaisie::Lieunais_Change() { lieu_tape(lieu_naissance()); }
+
+void Fsaisie::Lieudcd_Change() { lieu_tape(lieu_deces()); }
+
+void Fsaisie::Lieuori_Change() { lieu_tape(lieu_origine()); }
+
+void Fsaisie::Lieudom_Click() { lieu_choisi(lieu_domicile()); }
+
+void Fsaisie::Lieunais_Click() { lieu_choisi(lieu_naissance()); }
+
+void Fsaisie::Lieudcd_Click() { lieu_choisi(lieu_deces()); }
+
+void Fsaisie::Lieuori_Click() { lieu_choisi(lieu_origine()); }
+
+void Fsaisie::Lieudom_LostFocus() { lieu_quitte(lieu_domicile()); }
+
+void Fsaisie::Lieunais_LostFocus() { lieu_quitte(lieu_naissance()); }
+
+void Fsaisie::Lieudcd_LostFocus() { lieu_quitte(lieu_deces()); }
+
+void Fsaisie::Lieuori_LostFocus() { lieu_quitte(lieu_origine()); }
+
+void Fsaisie::Libredom_Change() { libre_change(lieu_domicile()); }
+
+void Fsaisie::Librenais_Change() { libre_change(lieu_naissance()); }
+
+void Fsaisie::libredcd_Change() { libre_change(lieu_deces()); }
+
+void Fsaisie::libreori_Change() { libre_change(lieu_origine()); }
+
+void Fsaisie::metier_KeyPress(int& k) { touche_temoin(k); }
+
+void Fsaisie::parente_KeyPress(int& k) { touche_temoin(k); }
+
+// CTRL+S in a place combo or a free text opens the next witness.
+void Fsaisie::Lieudom_KeyPress(int& k) { touche_temoin(k); }
+void Fsaisie::Libredom_KeyPress(int& k) { touche_temoin(k); }
+void Fsaisie::Lieunais_KeyPress(int& k) { touche_temoin(k); }
+void Fsaisie::Librenais_KeyPress(int& k) { touche_temoin(k); }
+void Fsaisie::Lieudcd_KeyPress(int& k) { touche_temoin(k); }
+void Fsaisie::libredcd_KeyPress(int& k) { touche_temoin(k); }
+void Fsaisie::Lieuori_KeyPress(int& k) { touche_temoin(k); }
+void Fsaisie::libreori_KeyPress(int& k) { touche_temoin(k); }

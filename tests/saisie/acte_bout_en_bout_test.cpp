@@ -38,6 +38,7 @@ void arrete(BancSaisie& b) {
 
 TEST(ActeBoutEnBout, BaptemeTapeRangeEtRetrouveApresRelance) {
   BancSaisie b;
+  QString texte;
   {
     Fsaisie& f = b.saisie(kAixe, QStringLiteral("Baptême"));
     EXPECT_EQ(f.Ltitre.caption(), QStringLiteral("Relevés des Baptême d'Aixe-sur-Vienne (aucun acte)"));
@@ -62,13 +63,13 @@ TEST(ActeBoutEnBout, BaptemeTapeRangeEtRetrouveApresRelance) {
     f.Enfautres.userClick();
     EXPECT_EQ(b.compte("transindividus"), 5);
     EXPECT_TRUE(f.libacte.text().contains(QStringLiteral("Jean"))) << f.libacte.text().toStdString();
+    texte = f.libacte.text();
     b.dialogues.attend_message(QStringLiteral("acte rangé et sauvegardé!!"));
     f.Btnvalider.userClick();
     f.Btnfermer.userClick();
     EXPECT_FALSE(b.app.isLoaded<Fsaisie>());
     b.dialogues.verifie_tout_montre();
   }
-  const QString texte = b.champ("SELECT libacte FROM actes WHERE clef = '87001 B17800001'");
   arrete(b);
 
   Relance r(b.dossier.chemin());
@@ -77,10 +78,10 @@ TEST(ActeBoutEnBout, BaptemeTapeRangeEtRetrouveApresRelance) {
       r.m.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM individus WHERE codacte = '87001 B17800001'"))
           .toLong(),
       5);
-  const QString stocke = r.m.base_en_cours->scalar(QStringLiteral("SELECT libacte FROM actes")).toString();
-  EXPECT_EQ(stocke, texte);
+  // The text of the act is composed again wherever it is shown; the entry window stores none.
+  EXPECT_TRUE(r.m.base_en_cours->scalar(QStringLiteral("SELECT libacte FROM actes")).toString().isEmpty());
   for (const char* nom : {"Jean", "Pierre", "Marie", "Jacques", "Anne", "LAGARDE", "DUPUY"})
-    EXPECT_TRUE(stocke.contains(QString::fromUtf8(nom))) << nom << " : " << stocke.toStdString();
+    EXPECT_TRUE(texte.contains(QString::fromUtf8(nom))) << nom << " : " << texte.toStdString();
   EXPECT_EQ(r.m.base_en_cours->scalar(QStringLiteral("SELECT notaire FROM actes")).toString(),
             QStringLiteral("curé Lafon"));
   // The window opens on the commune and type of the act; browsing shows it with the same text.

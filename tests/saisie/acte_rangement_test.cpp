@@ -30,7 +30,7 @@ TEST(ActeRangement, SauveEtRange) {
   EXPECT_EQ(b.compte("individus", "codacte = '87001 B17800001'"), 2);
   EXPECT_EQ(b.compte("transactes"), 0);
   EXPECT_EQ(b.compte("transindividus"), 0);
-  EXPECT_FALSE(b.champ("SELECT libacte FROM actes").isEmpty());
+  EXPECT_TRUE(b.champ("SELECT libacte FROM actes").isEmpty());  // composed by the export, not stored here
   EXPECT_EQ(b.champ("SELECT heureacte FROM actes"), "10");
   EXPECT_EQ(f.dateacte.text(), "");
   EXPECT_FALSE(f.dateacte.locked());

@@ -790,6 +790,16 @@ void Database::compactTo(const QString& cible) {
   d_->repriseApresCopie();
 }
 
+void Database::runAtomically(const std::function<void()>& f) {
+  d_->verifieOuvert();
+  try {
+    etape(d_.get(), f);
+  } catch (...) {
+    ++d_->generationPropre;  // rows read before the step may have been undone
+    throw;
+  }
+}
+
 void Database::begin() {
   d_->verifieOuvert();
   Impl* r = d_->racine;

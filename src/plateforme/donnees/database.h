@@ -2,6 +2,7 @@
 // A database file (SQLite 3 under the Jet names) with the semantics the program expects of Jet/DAO.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -67,6 +68,10 @@ class Database : public std::enable_shared_from_this<Database> {
   // Whole-file copies while open (commits first).
   void copyTo(const QString& path);     // backup API
   void compactTo(const QString& path);  // VACUUM INTO
+
+  // Runs `f` as one step, inside or outside a unit of work: when it throws, every change it made
+  // (rows and schema) is undone and the exception goes on.
+  void runAtomically(const std::function<void()>& f);
 
   // Another database file on this base's connection: the base returned reads and writes that file as a
   // base of its own (tables, queries, recordsets, execute, schema), and its writes commit and roll back

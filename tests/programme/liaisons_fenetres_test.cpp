@@ -7,7 +7,7 @@
 #include <set>
 
 #include "demarrage/banc.h"
-#include "saisie/enregistrement.h"
+#include "programme/enregistrement.h"
 
 namespace {
 
@@ -15,22 +15,18 @@ const Event kEvenements[] = {Event::Click,    Event::DblClick, Event::GotFocus, 
                              Event::KeyPress, Event::KeyDown,  Event::KeyUp,    Event::Change,
                              Event::DropDown, Event::Timer,    Event::SelChange};
 
-// Windows still wired by hand while their split is under way.
-const QSet<QString> kEnCours = {QStringLiteral("Fsaisie")};
-
 }  // namespace
 
 TEST(LiaisonsFenetres, chaque_fenetre_lie_ses_evenements_par_sa_table) {
   Banc b;
-  demarrage::enregistre_fenetres(b.app, b.m);
-  saisie::enregistre_fenetres(b.app, b.m);
+  programme::enregistre_fenetres(b.app, b.m);
   const std::vector<std::type_index> types = b.app.registeredForms();
   ASSERT_GE(types.size(), 9u);
   for (const std::type_index& t : types) {
     std::unique_ptr<Form> f = b.app.makeForm(t);
     const std::string fenetre = f->name().toStdString();
     SCOPED_TRACE(fenetre);
-    if (!kEnCours.contains(f->name())) EXPECT_FALSE(f->bindings().empty());
+    EXPECT_FALSE(f->bindings().empty());
     QSet<QString> vus;
     std::set<std::pair<const Control*, Event>> lies;
     for (const BoundHandler& l : f->bindings()) {
@@ -42,7 +38,6 @@ TEST(LiaisonsFenetres, chaque_fenetre_lie_ses_evenements_par_sa_table) {
       EXPECT_EQ(l.handler.toLower(), (l.control + QStringLiteral("_") + eventName(l.event)).toLower()) << h;
       for (const Control* c : l.targets) lies.insert({c, l.event});
     }
-    if (kEnCours.contains(f->name())) continue;
     for (const Control* c : f->controls())
       for (Event e : kEvenements)
         if (Form::hasHandler(*c, e))

@@ -1,0 +1,614 @@
+#include "revision/fmisajou.h"
+
+#include "demarrage/commun.h"
+#include "demarrage/module.h"
+#include "plateforme/donnees/recordset.h"
+#include "plateforme/texte/vb.h"
+#include "revision/maintenance.h"
+#include "revision/progression.h"
+#include "revision/revue.h"
+#include "saisie/etat_saisie.h"
+#include "saisie/fsaisie.h"
+#include "saisie/listes_individu.h"
+
+using namespace vb;
+using revision::ColonneRemplacee;
+
+namespace {
+
+bool est_libre(const QString& libelle) { return LCase(Trim(libelle)) == QLatin1String("libre"); }
+
+}  // namespace
+
+Fmisajou::Fmisajou(Application& app, ModulePartage& m) : Form(app, QStringLiteral("Fmisajou")), m_(m) {
+  conception();
+  relie();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Design.
+
+void Fmisajou::conception() {
+  setCaption(QStringLiteral("Mise à jour diverses"));
+  setWidth(16080);
+  setHeight(9630);
+  auto etiquette = [](Label& l, const char* texte, int gauche, int haut, int largeur) {
+    l.setCaption(QString::fromUtf8(texte));
+    l.move(gauche, haut + 45, largeur, 255);
+  };
+  auto bouton = [](CommandButton& b, const char* texte, int gauche, int haut, int largeur, int hauteur = 330) {
+    b.setCaption(QString::fromUtf8(texte));
+    b.move(gauche, haut, largeur, hauteur);
+  };
+
+  Listeverif.move(120, 120, 4215, 8250);
+
+  // Act and role, and the count of persons of the value.
+  etiquette(Label3, "Acte", 4440, 120, 450);
+  Typacte.move(4920, 120, 375, 315);
+  Typacte.setLocked(true);
+  Ltypacte.move(5340, 165, 1800, 255);
+  Typindiv.move(7200, 120, 495, 315);
+  Typindiv.setLocked(true);
+  Ltypindiv.move(7740, 165, 2400, 255);
+  etiquette(Label4, "Date", 10200, 120, 450);
+  dateacte.move(10680, 120, 1215, 315);
+  dateacte.setLocked(true);
+  etiquette(Label5, "Réf", 12000, 120, 360);
+  Ref.move(12390, 120, 1935, 315);
+  Nbenr.setCaption(QStringLiteral("0"));
+  Nbenr.move(14400, 60, 1455, 615);
+  Nbenr.setAlignment(1);
+  Nbenr.setFont(Font{QStringLiteral("MS Sans Serif"), 24, true});
+
+  // Person fields.
+  etiquette(Label6, "Qual Nom prénom", 4440, 720, 1395);
+  Qualite.move(5880, 720, 1500, 315);
+  Nom.move(7440, 720, 3480, 315);
+  Prenom.move(10980, 720, 3300, 315);
+  etiquette(Label7, "Autres prénoms", 4440, 1110, 1395);
+  Prenom1.move(5880, 1110, 2700, 315);
+  Prenom2.move(8640, 1110, 2700, 315);
+  etiquette(Label8, "Surnom", 11460, 1110, 720);
+  Surnom.move(12240, 1110, 2040, 315);
+  etiquette(Label9, "Sexe", 4440, 1500, 450);
+  Sexe.move(4920, 1500, 315, 315);
+  etiquette(Label10, "Majeur", 5340, 1500, 600);
+  Majeur.move(5940, 1500, 315, 315);
+  etiquette(Label11, "Défunt", 6360, 1500, 600);
+  Defunt.move(6960, 1500, 315, 315);
+  etiquette(Label12, "Age", 7380, 1500, 390);
+  Age.move(7800, 1500, 1140, 315);
+  etiquette(Label13, "Veuf", 9060, 1500, 420);
+  Veuf.move(9480, 1500, 375, 315);
+  etiquette(Label14, "Signature", 9960, 1500, 840);
+  Signe.move(10800, 1500, 315, 315);
+  etiquette(Label15, "Né(e) le", 11220, 1500, 720);
+  datenais.move(11940, 1500, 1140, 315);
+  etiquette(Label16, "Dcd le", 13200, 1500, 600);
+  datedeces.move(13800, 1500, 1140, 315);
+  etiquette(Label17, "Métier", 4440, 1890, 600);
+  codeMetier.move(5100, 1890, 600, 315);
+  metier.move(5760, 1890, 3900, 315);
+  etiquette(Label18, "Parenté", 9780, 1890, 720);
+  codeParente.move(10500, 1890, 600, 315);
+  parente.move(11160, 1890, 3120, 315);
+
+  // Place rows, under their column titles.
+  etiquette(Label19, "Code", 4980, 2250, 700);
+  etiquette(Label20, "Dép", 5760, 2250, 600);
+  etiquette(Label21, "Commune", 6540, 2250, 1500);
+  etiquette(Label22, "Lieu", 9180, 2250, 1500);
+  etiquette(Label23, "Texte libre", 11820, 2250, 1500);
+  Label* titres[4] = {&Ldomicile, &Lnaissance, &Ldeces, &Lorigine};
+  const char* const noms[4] = {"Dom", "Nais", "Dcd", "Ori"};
+  for (int i = 0; i < 4; ++i) {
+    const int haut = 2550 + 390 * i;
+    const LigneLieu l = ligne(i);
+    etiquette(*titres[i], noms[i], 4440, haut, 500);
+    l.code_lieu->move(4980, haut, 735, 315);
+    l.dep->move(5760, haut, 735, 315);
+    l.commune->move(6540, haut, 2580, 315);
+    l.lieu->move(9180, haut, 2580, 315);
+    l.libre->move(11820, haut, 4035, 315);
+    l.libre->setBackColor(0x00C0FFC0);  // the free texts are green, as in the entry window
+  }
+
+  // Texts of the person and of its act.
+  etiquette(Label24, "Com-Ind", 4440, 4170, 660);
+  Comindiv.move(5100, 4170, 4920, 735);
+  etiquette(Label25, "Com-Act", 10140, 4170, 660);
+  Comment.move(10800, 4170, 5055, 735);
+  etiquette(Label26, "Notaire", 4440, 4980, 660);
+  Notaire.move(5100, 4980, 4920, 495);
+  etiquette(Label27, "Notes", 10140, 4980, 660);
+  Notes.move(10800, 4980, 5055, 495);
+  for (TextBox* t : {&Comindiv, &Comment, &Notaire, &Notes}) {
+    t->setMultiLine(true);
+    t->setScrollBars(true);
+  }
+
+  // Comment moves.
+  bouton(Btnldomcom, "comment->libredom", 5100, 5580, 2340);
+  bouton(Btnlnaiscom, "comment->librenais", 7500, 5580, 2340);
+  bouton(Btnldcdcom, "comment->libredcd", 9900, 5580, 2340);
+  bouton(Btnloricom, "comment->libreori", 12300, 5580, 2340);
+
+  // Bulk replacements: two columns of four buttons, each with its source box.
+  struct Remplacement {
+    CommandButton* bouton;
+    const char* legende;
+    TextBox* source;
+  };
+  const Remplacement remplacements[8] = {
+      {&Btnrplcom, "Rempt comment par", &Copycomment},    {&Btnrplld, "Rempt libredom par", &copylibredom},
+      {&Btnrplln, "Rempt librenais par", &copylibrenais}, {&Btnrpldc, "Rempt libredcd par", &copylibredcd},
+      {&Btnrpllo, "Rempt libreori par", &copylibreori},   {&Btnrplqual, "Remplacer qualité par", &copyqualite},
+      {&Btnrplsurn, "Remplacer surnom par", &copysurnom}, {&Btnrplnom, "Remplacer le nom par", &Rplnom},
+  };
+  for (int i = 0; i < 8; ++i) {
+    const int gauche = i < 4 ? 4440 : 10140;
+    const int haut = 6030 + 375 * (i % 4);
+    bouton(*remplacements[i].bouton, remplacements[i].legende, gauche, haut, 1935);
+    remplacements[i].source->move(gauche + 1995, haut, 3600, 330);
+  }
+  Crech.setCaption(QStringLiteral("Uniquement pour les champs de recherche"));
+  Crech.move(12135, 7530, 3720, 285);
+
+  // Text replacement.
+  Frame1.setCaption(QStringLiteral("Remplacement de texte dans la base"));
+  Frame1.move(4440, 7560, 5655, 1080);
+  etiquette(Label28, "Remplacer ce texte", 120, 270, 1455);
+  Arpl.move(1620, 270, 2700, 315);
+  etiquette(Label29, "par celui-ci", 120, 660, 1455);
+  Par.move(1620, 660, 2700, 315);
+  bouton(Btnrempmot, "Remplacer", 4440, 450, 1095, 375);
+
+  // Buttons.
+  bouton(Btnvalider, "Valider", 10200, 7920, 1815, 615);
+  Btnvalider.setFont(Font{QStringLiteral("MS Sans Serif"), 12, true});
+  bouton(Btnaffiche, "Voir l'acte migré", 12120, 7920, 2115, 615);
+  Btnaffiche.setVisible(false);
+  bouton(Btnfermer, "Fermer", 14340, 7920, 1515, 615);
+
+  // The count line and the commune codes of the place rows.
+  nbtotactes.move(120, 8760, 900, 315);
+  Label1.setCaption(QStringLiteral(" actes dans cette base avec"));
+  Label1.move(1050, 8805, 2040, 255);
+  nbindiv.move(3120, 8760, 900, 315);
+  Label2.setCaption(QStringLiteral(" individus à vérifier sur"));
+  Label2.move(4050, 8805, 1860, 255);
+  nbtotindiv.move(5940, 8760, 900, 315);
+  for (TextBox* t : {&nbtotactes, &nbindiv, &nbtotindiv}) t->setLocked(true);
+  etiquette(Label30, "Codes communes", 6960, 8760, 1335);
+  codecomdom.move(8340, 8760, 735, 315);
+  Codecomnais.move(9120, 8760, 735, 315);
+  Codecomdcd.move(9900, 8760, 735, 315);
+  Codecomori.move(10680, 8760, 735, 315);
+  Transit.move(11460, 8760, 735, 315);
+  Transit.setVisible(false);
+}
+
+void Fmisajou::relie() {
+  static const BindingTable<Fmisajou> liaisons = {
+      BIND(Fmisajou, Listeverif, Click, Listeverif_Click),
+      BIND(Fmisajou, Btnaffiche, Click, Btnaffiche_Click),
+      BIND(Fmisajou, Btnfermer, Click, Btnfermer_Click),
+      BIND(Fmisajou, Btnvalider, Click, Btnvalider_Click),
+      BIND(Fmisajou, codeMetier, LostFocus, codeMetier_LostFocus),
+      BIND(Fmisajou, codeParente, LostFocus, codeParente_LostFocus),
+      BIND(Fmisajou, metier, Click, metier_Click),
+      BIND(Fmisajou, parente, Click, parente_Click),
+      BIND(Fmisajou, metier, LostFocus, metier_LostFocus),
+      BIND(Fmisajou, parente, LostFocus, parente_LostFocus),
+      BIND(Fmisajou, depdom, Click, depdom_Click),
+      BIND(Fmisajou, depnais, Click, depnais_Click),
+      BIND(Fmisajou, depdcd, Click, depdcd_Click),
+      BIND(Fmisajou, depori, Click, depori_Click),
+      BIND(Fmisajou, Comdom, Click, Comdom_Click),
+      BIND(Fmisajou, Comnais, Click, Comnais_Click),
+      BIND(Fmisajou, Comdcd, Click, Comdcd_Click),
+      BIND(Fmisajou, Comori, Click, Comori_Click),
+      BIND(Fmisajou, Ldom, Click, Ldom_Click),
+      BIND(Fmisajou, Lnais, Click, Lnais_Click),
+      BIND(Fmisajou, Ldcd, Click, Ldcd_Click),
+      BIND(Fmisajou, Lori, Click, Lori_Click),
+      BIND(Fmisajou, Ldom, LostFocus, Ldom_LostFocus),
+      BIND(Fmisajou, Lnais, LostFocus, Lnais_LostFocus),
+      BIND(Fmisajou, Ldcd, LostFocus, Ldcd_LostFocus),
+      BIND(Fmisajou, Lori, LostFocus, Lori_LostFocus),
+      BIND(Fmisajou, Btnldomcom, Click, Btnldomcom_Click),
+      BIND(Fmisajou, Btnlnaiscom, Click, Btnlnaiscom_Click),
+      BIND(Fmisajou, Btnldcdcom, Click, Btnldcdcom_Click),
+      BIND(Fmisajou, Btnloricom, Click, Btnloricom_Click),
+      BIND(Fmisajou, Comindiv, DblClick, Comindiv_DblClick),
+      BIND(Fmisajou, Copycomment, DblClick, Copycomment_DblClick),
+      BIND(Fmisajou, copyqualite, DblClick, copyqualite_DblClick),
+      BIND(Fmisajou, copysurnom, DblClick, copysurnom_DblClick),
+      BIND(Fmisajou, Rplnom, DblClick, Rplnom_DblClick),
+      BIND(Fmisajou, Btnrplcom, Click, Btnrplcom_Click),
+      BIND(Fmisajou, Btnrplld, Click, Btnrplld_Click),
+      BIND(Fmisajou, Btnrplln, Click, Btnrplln_Click),
+      BIND(Fmisajou, Btnrpldc, Click, Btnrpldc_Click),
+      BIND(Fmisajou, Btnrpllo, Click, Btnrpllo_Click),
+      BIND(Fmisajou, Btnrplqual, Click, Btnrplqual_Click),
+      BIND(Fmisajou, Btnrplsurn, Click, Btnrplsurn_Click),
+      BIND(Fmisajou, Btnrplnom, Click, Btnrplnom_Click),
+      BIND(Fmisajou, Btnrempmot, Click, Btnrempmot_Click),
+  };
+  bind(liaisons);
+}
+
+Fmisajou::LigneLieu Fmisajou::ligne(int i) {
+  switch (i) {
+    case revision::Domicile:
+      return {&codelieudom, &depdom, &Comdom, &codecomdom, &Ldom, &Libredom};
+    case revision::Naissance:
+      return {&Codelieunais, &depnais, &Comnais, &Codecomnais, &Lnais, &Librenais};
+    case revision::Deces:
+      return {&codelieudcd, &depdcd, &Comdcd, &Codecomdcd, &Ldcd, &libredcd};
+    default:
+      return {&Codelieuori, &depori, &Comori, &Codecomori, &Lori, &libreori};
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Load, list fills, coming back, closing.
+
+void Fmisajou::Form_Load() {
+  demarrage::centre_fenetre(*this, 9630, 16080);
+  m_.retour_saisie = QStringLiteral("N");
+  for (const revision::ModeRevue& mode : revision::modes_revue())
+    if (mode.champ == m_.champ_misajou) {
+      remplit_liste(mode.champ);
+      break;
+    }
+  // Counted by the engine: the same figures as a walk of the tables, without reading them.
+  m_.compte_actes();
+  nbtotactes.setText(Str(static_cast<qint64>(m_.nb_enregistrements)));
+  m_.nb_enregistrements = m_.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM individus")).toDouble();
+  nbtotindiv.setText(Str(static_cast<qint64>(m_.nb_enregistrements)));
+
+  // The lists only: the texts shown stay.
+  for (auto [combo, rs] : {std::pair{&metier, m_.metiers_par_libelle}, std::pair{&parente, m_.parentes_par_libelle}}) {
+    combo->clearList();
+    if (!rs || (rs->bof() && rs->eof())) continue;
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+      const QString l = rs->text(QStringLiteral("libelle"));
+      if (!est_libre(l)) combo->addItem(l);
+    }
+  }
+  for (int i = 0; i < 4; ++i) ligne(i).dep->clearList();
+  Recordset& d = *m_.table_dep;
+  if (!(d.bof() && d.eof()))
+    for (d.moveFirst(); !d.eof(); d.moveNext()) {
+      const QString u = d.text(QStringLiteral("util"));
+      if (u != QLatin1String("L") && u != QLatin1String("A")) continue;
+      for (int i = 0; i < 4; ++i) ligne(i).dep->addItem(d.text(QStringLiteral("code")));
+    }
+}
+
+void Fmisajou::remplit_liste(const QString& champ) {
+  const revision::ModeRevue* mode = revision::mode_revue(champ);
+  if (!mode) return;
+  const QStringList valeurs = revision::valeurs_liste(*m_.base_en_cours, *mode);
+  const int n = static_cast<int>(valeurs.size());
+  m_.nb_enregistrements = n;
+  Listeverif.clear();
+  if (n > 0) {
+    for (const QString& v : valeurs) Listeverif.addItem(v);
+    nbindiv.setText(Str(static_cast<qint64>(n)));
+    if (m_.position_liste >= n) m_.position_liste = static_cast<qint16>(n - 1);
+  } else {
+    // Nothing left of the field: the list says so rather than keep values that are gone.
+    nbindiv.setText(Str(qint64{0}));
+    m_.position_liste = 0;
+  }
+  if (m_.position_liste > 0) Listeverif.setListIndex(m_.position_liste);
+}
+
+void Fmisajou::charge_nom() { remplit_liste(QStringLiteral("nom")); }
+void Fmisajou::charge_libredom() { remplit_liste(QStringLiteral("libredom")); }
+void Fmisajou::charge_librenais() { remplit_liste(QStringLiteral("librenais")); }
+void Fmisajou::charge_libredcd() { remplit_liste(QStringLiteral("libredcd")); }
+void Fmisajou::charge_libreori() { remplit_liste(QStringLiteral("libreori")); }
+void Fmisajou::charge_age() { remplit_liste(QStringLiteral("age")); }
+void Fmisajou::charge_surnom() { remplit_liste(QStringLiteral("surnom")); }
+void Fmisajou::charge_comind() { remplit_liste(QStringLiteral("comind")); }
+void Fmisajou::charge_comact() { remplit_liste(QStringLiteral("comact")); }
+void Fmisajou::charge_qualite() { remplit_liste(QStringLiteral("qualite")); }
+void Fmisajou::charge_notaire() { remplit_liste(QStringLiteral("notaire")); }
+void Fmisajou::charge_notes() { remplit_liste(QStringLiteral("notes")); }
+
+void Fmisajou::charge_retour() {
+  m_.retour_saisie = QStringLiteral("N");
+  Form_Load();
+}
+
+void Fmisajou::Btnfermer_Click() {
+  m_.position_liste = 0;
+  Unload();
+}
+
+void Fmisajou::Btnaffiche_Click() {
+  // With no person shown there is no act to open.
+  if (Trim(Ref.text()).isEmpty()) {
+    app().MsgBox(QStringLiteral("Aucun individu n'est affiché : pas d'acte à voir!!"), vbInformation);
+    return;
+  }
+  m_.retour_saisie = QStringLiteral("M");
+  demarrage::affiche_message(app(), QStringLiteral("Affichage de l'acte"),
+                             QStringLiteral("Affichage de l'acte en cours!!!"));
+  m_.reouvre(QStringLiteral("table_transactes"));
+  m_.compte_enregistrements(m_.table_transactes);
+  if (m_.nb_enregistrements > 0) {
+    app().MsgBox(QStringLiteral("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir déverser vos "
+                                "actes dans la base totale!!!"),
+                 vbInformation);
+    demarrage::ferme_message(app());
+    return;
+  }
+  Btnaffiche.setVisible(false);
+  // The entry window is loaded first: its load must not find the act already in its working tables.
+  Fsaisie& f = app().form<Fsaisie>();
+  m_.etat<EtatSaisie>().clef_a_charger = Left(Ref.text(), 15);
+  if (f.charge_acte_trans()) f.compose_acte();
+  f.Show();
+  demarrage::ferme_message(app());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Showing the persons of a value.
+
+void Fmisajou::Listeverif_Click() {
+  for (int i = 0; i < 4; ++i) ligne(i).lieu->setText(QString());
+  const revision::ModeRevue* mode = revision::mode_revue(m_.champ_misajou);
+  if (mode) {
+    const int i = Listeverif.listIndex();
+    const QString valeur = i >= 0 ? Listeverif.list(i) : QString();
+    const revision::DetailRevue d = revision::lit_detail(m_, *mode, valeur);
+    if (d.nombre > 0) {
+      Nbenr.setCaption(CStr(d.nombre));
+      montre_personne(*d.premier);
+    }
+  }
+  Btnaffiche.setVisible(true);
+  m_.position_liste = static_cast<qint16>(Listeverif.listIndex());
+}
+
+void Fmisajou::montre_personne(const revision::PersonneRevue& p) {
+  Typacte.setText(p.typacte);
+  Ltypacte.setCaption(p.libelle_typacte);
+  Typindiv.setText(p.typindiv);
+  Ltypindiv.setCaption(p.libelle_typindiv);
+  Ref.setText(p.ref);
+  Qualite.setText(p.qualite);
+  Nom.setText(p.nom);
+  Prenom.setText(p.prenom);
+  Prenom1.setText(p.prenom1);
+  Prenom2.setText(p.prenom2);
+  Sexe.setText(p.sexe);
+  Surnom.setText(p.surnom);
+  Defunt.setText(p.defunt);
+  Majeur.setText(p.majeur);
+  Age.setText(p.age);
+  Veuf.setText(p.veuvage);
+  codeMetier.setText(CStr(p.metier));
+  metier.setText(p.metier > 0 ? p.libelle_metier : QString());
+  codeParente.setText(CStr(p.parente));
+  parente.setText(p.parente > 0 ? p.libelle_parente : QString());
+  for (int i = 0; i < 4; ++i) montre_lieu(i, p);
+  Libredom.setText(p.libres[revision::Domicile]);
+  Librenais.setText(p.libres[revision::Naissance]);
+  libredcd.setText(p.libres[revision::Deces]);
+  libreori.setText(p.libres[revision::Origine]);
+  datenais.setText(p.datenais);
+  datedeces.setText(p.datedeces);
+  Signe.setText(p.signatures);
+  Comindiv.setText(p.comment_individu);
+  Comment.setText(p.comment_acte);
+  Notes.setText(p.notes);
+  Notaire.setText(p.notaire);
+  dateacte.setText(p.dateacte);
+  copylibrenais.setText(p.libres[revision::Naissance]);
+  copylibredcd.setText(p.libres[revision::Deces]);
+  copylibreori.setText(p.libres[revision::Origine]);
+  copylibredom.setText(p.libres[revision::Domicile]);
+  Copycomment.setText(p.comment_individu);
+  copyqualite.setText(p.qualite);
+  copysurnom.setText(p.surnom);
+  Rplnom.setText(p.nom);
+}
+
+void Fmisajou::montre_lieu(int i, const revision::PersonneRevue& p) {
+  const LigneLieu l = ligne(i);
+  const revision::LieuRevu& lieu = p.lieux[i];
+  l.code_lieu->setText(CStr(lieu.code));
+  if (lieu.code <= 0) {
+    l.code_lieu->setText(QStringLiteral("0"));
+    l.lieu->setText(QString());
+    return;
+  }
+  if (!lieu.lieu_trouve) {
+    // A code without its place: nothing of another place stays on the row.
+    l.dep->setText(QString());
+    l.commune->setText(QString());
+    l.code_commune->setText(QString());
+    l.lieu->setText(QString());
+    return;
+  }
+  Transit.setText(lieu.code_commune);
+  l.dep->setText(lieu.codedep);
+  l.code_commune->setText(lieu.code_commune);
+  saisie::charge_liste_communes(m_, *l.commune, l.dep->text());
+  saisie::charge_liste_lieux(m_, *l.lieu, Transit.text());
+  l.lieu->setText(lieu.libelle_lieu);
+  l.commune->setText(lieu.libelle_commune);
+  Transit.setText(QStringLiteral("0"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Editing and saving one person.
+
+revision::PersonneSaisie Fmisajou::personne_saisie() const {
+  revision::PersonneSaisie p;
+  p.ref = Ref.text();
+  p.qualite = Qualite.text();
+  p.nom = Nom.text();
+  p.prenom = Prenom.text();
+  p.prenom1 = Prenom1.text();
+  p.prenom2 = Prenom2.text();
+  p.surnom = Surnom.text();
+  p.sexe = Sexe.text();
+  p.age = Age.text();
+  p.majeur = Majeur.text();
+  p.defunt = Defunt.text();
+  p.metier = codeMetier.text();
+  p.parente = codeParente.text();
+  p.domicile = codelieudom.text();
+  p.datenais = datenais.text();
+  p.datedeces = datedeces.text();
+  p.lieunais = Codelieunais.text();
+  p.lieudeces = codelieudcd.text();
+  p.origine = Codelieuori.text();
+  p.libredom = Libredom.text();
+  p.librenais = Librenais.text();
+  p.libredcd = libredcd.text();
+  p.libreori = libreori.text();
+  p.comment = Comindiv.text();
+  p.veuvage = Veuf.text();
+  p.signatures = Signe.text();
+  p.comment_acte = Comment.text();
+  p.notes = Notes.text();
+  p.notaire = Notaire.text();
+  return p;
+}
+
+void Fmisajou::Btnvalider_Click() {
+  const QString refus = revision::enregistre_personne(m_, personne_saisie());
+  if (!refus.isEmpty()) {
+    app().MsgBox(refus, vbInformation);
+    return;
+  }
+  recharge_et_montre();
+}
+
+void Fmisajou::recharge_et_montre() {
+  Form_Load();
+  Listeverif_Click();
+  Listeverif.setFocus();
+}
+
+void Fmisajou::code_vers_libelle(TextBox& code, ComboBox& combo, Recordset& table) {
+  const double n = Val(code.text());
+  if (n <= 0) return;
+  if (auto l = revision::libelle_par_code(table, static_cast<qint64>(n))) combo.setText(*l);
+}
+
+void Fmisajou::libelle_vers_code(ComboBox& combo, TextBox& code, Recordset& par_libelle) {
+  if (auto c = revision::code_par_libelle(par_libelle, combo.text())) code.setText(CStr(*c));
+}
+
+void Fmisajou::codeMetier_LostFocus() { code_vers_libelle(codeMetier, metier, *m_.table_metier); }
+void Fmisajou::codeParente_LostFocus() { code_vers_libelle(codeParente, parente, *m_.table_parente); }
+void Fmisajou::metier_Click() { libelle_vers_code(metier, codeMetier, *m_.metiers_par_libelle); }
+void Fmisajou::parente_Click() { libelle_vers_code(parente, codeParente, *m_.parentes_par_libelle); }
+
+void Fmisajou::metier_LostFocus() {
+  if (metier.text().isEmpty()) codeMetier.setText(QStringLiteral("0"));
+}
+
+void Fmisajou::parente_LostFocus() {
+  if (parente.text().isEmpty()) codeParente.setText(QStringLiteral("0"));
+}
+
+void Fmisajou::departement_choisi(int i) {
+  const LigneLieu l = ligne(i);
+  saisie::charge_liste_communes(m_, *l.commune, l.dep->text());
+}
+
+void Fmisajou::commune_choisie(int i) {
+  const LigneLieu l = ligne(i);
+  if (auto code = revision::code_commune(m_, l.commune->text(), l.dep->text())) l.code_commune->setText(*code);
+  l.code_lieu->setText(QStringLiteral("0"));
+  saisie::charge_liste_lieux(m_, *l.lieu, l.code_commune->text());
+}
+
+void Fmisajou::lieu_choisi(int i) {
+  const LigneLieu l = ligne(i);
+  if (auto code = revision::code_lieu(m_, l.code_commune->text(), l.lieu->text())) l.code_lieu->setText(CStr(*code));
+}
+
+void Fmisajou::lieu_vide(int i) {
+  const LigneLieu l = ligne(i);
+  if (l.lieu->text().isEmpty()) l.code_lieu->setText(QStringLiteral("0"));
+}
+
+void Fmisajou::depdom_Click() { departement_choisi(revision::Domicile); }
+void Fmisajou::depnais_Click() { departement_choisi(revision::Naissance); }
+void Fmisajou::depdcd_Click() { departement_choisi(revision::Deces); }
+void Fmisajou::depori_Click() { departement_choisi(revision::Origine); }
+void Fmisajou::Comdom_Click() { commune_choisie(revision::Domicile); }
+void Fmisajou::Comnais_Click() { commune_choisie(revision::Naissance); }
+void Fmisajou::Comdcd_Click() { commune_choisie(revision::Deces); }
+void Fmisajou::Comori_Click() { commune_choisie(revision::Origine); }
+void Fmisajou::Ldom_Click() { lieu_choisi(revision::Domicile); }
+void Fmisajou::Lnais_Click() { lieu_choisi(revision::Naissance); }
+void Fmisajou::Ldcd_Click() { lieu_choisi(revision::Deces); }
+void Fmisajou::Lori_Click() { lieu_choisi(revision::Origine); }
+void Fmisajou::Ldom_LostFocus() { lieu_vide(revision::Domicile); }
+void Fmisajou::Lnais_LostFocus() { lieu_vide(revision::Naissance); }
+void Fmisajou::Ldcd_LostFocus() { lieu_vide(revision::Deces); }
+void Fmisajou::Lori_LostFocus() { lieu_vide(revision::Origine); }
+
+void Fmisajou::commentaire_vers(TextBox& libre, const QString& jonction) {
+  libre.setText(libre.text() + jonction + Comindiv.text());
+  Comindiv.setText(QString());
+  Btnvalider_Click();
+}
+
+void Fmisajou::Btnldomcom_Click() { commentaire_vers(Libredom, revision::jonction_libredom(Comindiv.text())); }
+void Fmisajou::Btnlnaiscom_Click() { commentaire_vers(Librenais, QString()); }
+void Fmisajou::Btnldcdcom_Click() { commentaire_vers(libredcd, QString()); }
+void Fmisajou::Btnloricom_Click() { commentaire_vers(libreori, QString()); }
+
+void Fmisajou::Comindiv_DblClick() { Comindiv.setText(LCase(Comindiv.text())); }
+void Fmisajou::Copycomment_DblClick() { Copycomment.setText(revision::minuscules_sauf_quatrieme(Copycomment.text())); }
+void Fmisajou::copyqualite_DblClick() { copyqualite.setText(LCase(copyqualite.text())); }
+void Fmisajou::copysurnom_DblClick() { copysurnom.setText(LCase(copysurnom.text())); }
+void Fmisajou::Rplnom_DblClick() { Rplnom.setText(LCase(Rplnom.text())); }
+
+// ---------------------------------------------------------------------------------------------
+// Bulk replacements.
+
+void Fmisajou::remplace(ColonneRemplacee colonne, TextBox& source, void (Fmisajou::*recharge)()) {
+  // No value chosen is no value to replace: the empty value is never replaced in bulk.
+  const int i = Listeverif.listIndex();
+  if (source.text().isEmpty() || i < 0) return;
+  revision::remplace_valeur(m_, colonne, Listeverif.list(i), source.text(),
+                            colonne == ColonneRemplacee::Nom && Crech.value() == 1);
+  (this->*recharge)();
+}
+
+void Fmisajou::Btnrplcom_Click() { remplace(ColonneRemplacee::Comment, Copycomment, &Fmisajou::charge_comind); }
+void Fmisajou::Btnrplld_Click() { remplace(ColonneRemplacee::Libredom, copylibredom, &Fmisajou::charge_libredom); }
+void Fmisajou::Btnrplln_Click() { remplace(ColonneRemplacee::Librenais, copylibrenais, &Fmisajou::charge_librenais); }
+void Fmisajou::Btnrpldc_Click() { remplace(ColonneRemplacee::Libredcd, copylibredcd, &Fmisajou::charge_libredcd); }
+void Fmisajou::Btnrpllo_Click() { remplace(ColonneRemplacee::Libreori, copylibreori, &Fmisajou::charge_libreori); }
+void Fmisajou::Btnrplqual_Click() { remplace(ColonneRemplacee::Qualite, copyqualite, &Fmisajou::charge_qualite); }
+void Fmisajou::Btnrplsurn_Click() { remplace(ColonneRemplacee::Surnom, copysurnom, &Fmisajou::charge_surnom); }
+void Fmisajou::Btnrplnom_Click() { remplace(ColonneRemplacee::Nom, Rplnom, &Fmisajou::charge_nom); }
+
+void Fmisajou::Btnrempmot_Click() {
+  const QString ancien = Arpl.text(), nouveau = Par.text();
+  if (nouveau.isEmpty() || ancien.isEmpty()) return;
+  if (nouveau.contains(ancien) || ancien.contains(nouveau)) {
+    app().MsgBox(QStringLiteral("vous ne pouvez pas faire le remplacement d'un texte par un autre contenant le même "
+                                "texte et inversement"),
+                 vbInformation);
+    return;
+  }
+  revision::ProgressionFenetre p(app());
+  revision::remplace_texte(m_, p, ancien, nouveau);
+  recharge_et_montre();
+}

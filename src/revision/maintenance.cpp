@@ -1,0 +1,564 @@
+#include "revision/maintenance.h"
+
+#include <QHash>
+#include <algorithm>
+#include <numeric>
+#include <unordered_set>
+#include <vector>
+
+#include "demarrage/domaine.h"
+#include "demarrage/module.h"
+#include "plateforme/donnees/database.h"
+#include "plateforme/donnees/recordset.h"
+#include "plateforme/texte/vb.h"
+#include "revision/progression.h"
+
+using namespace vb;
+
+namespace revision {
+
+namespace {
+
+struct HacheTexte {
+  size_t operator()(const QString& s) const { return qHash(s); }
+};
+
+// Keys are compared by the engine without regard to case.
+QString pli(const QString& cle) { return UCase(cle); }
+
+// Closes and opens again the module's recordsets on actes and individus.
+const char* const recordsets_actes_individus[] = {"table_actes", "actes_par_clef", "table_individus",
+                                                  "individus_par_nom", "noms_distincts"};
+
+void ferme_recordsets_actes_individus(ModulePartage& m) {
+  for (RecordsetPtr* rs : {&m.table_actes, &m.actes_par_clef, &m.table_individus, &m.individus_par_nom,
+                           &m.noms_distincts, &m.requete_travail, &m.requete_selection, &m.requete_liste,
+                           &m.requete_detail, &m.individus_acte, &m.actes_defilement}) {
+    if (*rs && (*rs)->isOpen()) (*rs)->close();
+    rs->reset();
+  }
+}
+
+void rouvre_recordsets_actes_individus(ModulePartage& m) {
+  for (const char* nom : recordsets_actes_individus) m.reouvre(QString::fromLatin1(nom));
+}
+
+// A refusal found before anything is written.
+struct Refus {
+  QString texte;
+};
+
+// Runs a pass as one step: on a refusal or a failure of the base, nothing stays written, the wait
+// window closes and the reason is shown.
+template <class F>
+void en_une_etape(ModulePartage& m, Bilan& b, const QString& refus, F f) {
+  const QString suite = QStringLiteral(" La base est restée telle qu'elle était.");
+  try {
+    m.base_en_cours->runAtomically(f);
+  } catch (const Refus& r) {
+    b.fait = false;
+    b.erreur = refus + QStringLiteral(" : ") + r.texte + suite;
+  } catch (const DbError& e) {
+    b.fait = false;
+    b.erreur = refus + QStringLiteral(" : ") + e.message() + suite;
+  }
+  if (!b.fait) b.modifications = 0;
+}
+
+// Drops every index of the table named "PrimaryKey" (whatever the case of its name).
+void supprime_index_cle(Database& base, const QString& table) {
+  for (const IndexDef& i : base.indexes(table))
+    if (i.name.compare(QLatin1String("PrimaryKey"), Qt::CaseInsensitive) == 0) base.dropIndex(table, i.name);
+}
+
+void cree_index_cle(Database& base, const QString& table, const QString& champ) {
+  IndexDef idx;
+  idx.name = QStringLiteral("PrimaryKey");
+  idx.fields = {champ};
+  idx.unique = true;
+  base.createIndex(table, idx);
+}
+
+QString progression_lignes(qint64 faits, const char* milieu, qint64 total, qint64 modifies) {
+  return Str(faits) + QString::fromUtf8(milieu) + Str(total) + QStringLiteral(" dont ") + Str(modifies) +
+         QStringLiteral(" modifiés");
+}
+
+}  // namespace
+
+QString numero_sur_4(const QString& nombre) {
+  const QString t = CStr(static_cast<qint64>(Val(nombre)));
+  switch (t.size()) {
+    case 1:
+      return QStringLiteral("000") + t;
+    case 2:
+      return QStringLiteral("00") + t;
+    case 3:
+      return QStringLiteral("0") + t;
+    default:
+      return t;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Renumbering of the acts.
+
+Bilan renumerotation_actes(ModulePartage& m, Progression& p) {
+  Bilan b;
+  Database& base = *m.base_en_cours;
+  p.ouvre(QStringLiteral("Renumérotation des index de la base"), QStringLiteral("Renumérotation en cours !!!"));
+  QHash<QString, QString> libelles;
+  {
+    auto t = base.openQuery(QStringLiteral("SELECT code, libelle FROM typacte"));
+    for (; !t->eof(); t->moveNext())
+      libelles.insert(t->text(QStringLiteral("code")), t->text(QStringLiteral("libelle")));
+  }
+  // No recordset may stand on the tables whose indexes are built again.
+  ferme_recordsets_actes_individus(m);
+  en_une_etape(m, b, QStringLiteral("La renumérotation des actes n'a pas été faite"), [&] {
+    // The acts in key order within their prefix, and the key each one receives.
+    struct Acte {
+      QString clef, cle_pliee;
+    };
+    std::vector<Acte> actes;
+    {
+      auto q = base.openQuery(QStringLiteral("SELECT clef FROM actes"));
+      for (; !q->eof(); q->moveNext()) {
+        const QString c = q->text(QStringLiteral("clef"));
+        actes.push_back({c, pli(c)});
+      }
+    }
+    std::vector<size_t> ordre(actes.size());
+    std::iota(ordre.begin(), ordre.end(), size_t{0});
+    std::sort(ordre.begin(), ordre.end(), [&](size_t x, size_t y) {
+      const Acte& a = actes[x];
+      const Acte& c = actes[y];
+      const int k = QStringView(a.cle_pliee).left(11).compare(QStringView(c.cle_pliee).left(11));
+      if (k != 0) return k < 0;
+      if (a.cle_pliee != c.cle_pliee) return a.cle_pliee < c.cle_pliee;
+      return a.clef < c.clef;
+    });
+    QHash<QString, QString> nouvelles;  // folded old key -> new key
+    nouvelles.reserve(static_cast<qsizetype>(actes.size()));
+    QHash<QString, qint64> par_type;
+    qint64 numero = 0;
+    QString prefixe;
+    for (size_t k = 0; k < ordre.size(); ++k) {
+      const Acte& a = actes[ordre[k]];
+      const QString pre = Left(a.cle_pliee, 11);
+      if (k == 0 || pre != prefixe) {
+        prefixe = pre;
+        numero = 1;
+      } else {
+        ++numero;
+      }
+      if (numero > 9999)
+        throw Refus{QStringLiteral("la clé « ") + Left(a.clef, 11) +
+                    QStringLiteral(" » compte plus de 9999 actes, qui ne tiennent pas sur quatre chiffres.")};
+      nouvelles.insert(a.cle_pliee, Left(a.clef, 11) + numero_sur_4(CStr(numero)));
+      const QString type = Mid(a.clef, 7, 1);
+      const qint64 n = ++par_type[type];
+      p.message(Str(n) + QStringLiteral("  ") + libelles.value(type, type) + QStringLiteral(" traités"));
+    }
+
+    // The persons' new keys, each checked against every other before anything is written.
+    auto cle_personne = [&](const QString& codacte, const QString& ref, QString& nouveau_codacte,
+                            QString& nouvelle_ref) {
+      auto it = nouvelles.constFind(pli(codacte));
+      if (it == nouvelles.constEnd()) return false;
+      nouveau_codacte = *it;
+      nouvelle_ref = *it + Mid(ref, 16);
+      return nouveau_codacte != codacte || nouvelle_ref != ref;
+    };
+    {
+      std::unordered_set<QString, HacheTexte> refs;
+      auto q = base.openQuery(QStringLiteral("SELECT codacte, ref FROM individus"));
+      for (; !q->eof(); q->moveNext()) {
+        const QString codacte = q->text(QStringLiteral("codacte"));
+        const QString ref = q->text(QStringLiteral("ref"));
+        QString nc, nr;
+        const QString finale = cle_personne(codacte, ref, nc, nr) ? nr : ref;
+        if (!refs.insert(pli(finale)).second)
+          throw Refus{QStringLiteral("deux individus auraient la même référence « ") + finale + QStringLiteral(" ».")};
+      }
+    }
+
+    // Keys are rewritten while no uniqueness is enforced, then the key indexes are built again.
+    supprime_index_cle(base, QStringLiteral("actes"));
+    supprime_index_cle(base, QStringLiteral("individus"));
+    {
+      auto q = base.openQuery(QStringLiteral("SELECT clef, numero FROM actes"));
+      for (; !q->eof(); q->moveNext()) {
+        const QString clef = q->text(QStringLiteral("clef"));
+        const QString nouvelle = nouvelles.value(pli(clef));
+        const qint64 n = Right(nouvelle, 4).toLongLong();
+        if (nouvelle == clef && q->field(QStringLiteral("numero")).equalsNumber(static_cast<double>(n))) continue;
+        q->edit();
+        q->setField(QStringLiteral("numero"), Value(n));
+        q->setField(QStringLiteral("clef"), Value(nouvelle));
+        q->update();
+        ++b.modifications;
+      }
+    }
+    {
+      p.message(QStringLiteral("Renumérotation des individus en cours !!!"));
+      auto q = base.openQuery(QStringLiteral("SELECT codacte, ref FROM individus"));
+      for (; !q->eof(); q->moveNext()) {
+        QString nc, nr;
+        if (!cle_personne(q->text(QStringLiteral("codacte")), q->text(QStringLiteral("ref")), nc, nr)) continue;
+        q->edit();
+        q->setField(QStringLiteral("codacte"), Value(nc));
+        q->setField(QStringLiteral("ref"), Value(nr));
+        q->update();
+      }
+    }
+    cree_index_cle(base, QStringLiteral("actes"), QStringLiteral("clef"));
+    cree_index_cle(base, QStringLiteral("individus"), QStringLiteral("ref"));
+  });
+  rouvre_recordsets_actes_individus(m);
+  p.ferme();
+  if (!b.fait) p.information(b.erreur);
+  return b;
+}
+
+Bilan renumerotation_actes(ModulePartage& m, Application& app) {
+  ProgressionFenetre p(app);
+  return renumerotation_actes(m, p);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Renumbering of the witnesses.
+
+Bilan renumerotation_temoins(ModulePartage& m, Progression& p) {
+  Bilan b;
+  Database& base = *m.base_en_cours;
+  p.ouvre(QStringLiteral("renumérotation des témoins"), QStringLiteral("renumérotation en cours"));
+  en_une_etape(m, b, QStringLiteral("La renumérotation des témoins n'a pas été faite"), [&] {
+    auto q = base.openQuery(
+        QStringLiteral("SELECT codacte, Typindiv, ref FROM individus WHERE Typindiv >= ? AND Typindiv <= ?"),
+        {Value(domaine::premier_temoin), Value(domaine::dernier_temoin)});
+    struct Temoin {
+      qint64 role;
+      QString ref;
+      QByteArray signet;
+    };
+    QHash<QString, std::vector<Temoin>> par_acte;
+    QHash<QString, QString> codactes;
+    qint64 total = 0;
+    for (; !q->eof(); q->moveNext()) {
+      const QString codacte = q->text(QStringLiteral("codacte"));
+      par_acte[pli(codacte)].push_back(
+          {q->field(QStringLiteral("Typindiv")).toLong(), q->text(QStringLiteral("ref")), q->bookmark()});
+      ++total;
+    }
+    qint64 faits = 0;
+    for (auto it = par_acte.begin(); it != par_acte.end(); ++it) {
+      std::vector<Temoin>& t = it.value();
+      std::stable_sort(t.begin(), t.end(), [](const Temoin& x, const Temoin& y) { return x.role < y.role; });
+      qint64 role = domaine::premier_temoin;
+      // In role order each new role is at most the old one, so each new ref is free when written.
+      for (const Temoin& w : t) {
+        q->setBookmark(w.signet);
+        const QString nouvelle = q->text(QStringLiteral("codacte")) + CStr(role);
+        if (w.role != role || w.ref != nouvelle) {
+          q->edit();
+          q->setField(QStringLiteral("ref"), Value(nouvelle));
+          q->setField(QStringLiteral("Typindiv"), Value(role));
+          q->update();
+          ++b.modifications;
+        }
+        ++role;
+        ++faits;
+        p.message(Str(faits) + QStringLiteral(" témoins modifiés sur ") + Str(total));
+      }
+    }
+  });
+  m.reouvre(QStringLiteral("table_individus"));
+  m.reouvre(QStringLiteral("individus_par_nom"));
+  p.ferme();
+  if (!b.fait) p.information(b.erreur);
+  return b;
+}
+
+Bilan renumerotation_temoins(ModulePartage& m, Application& app) {
+  ProgressionFenetre p(app);
+  return renumerotation_temoins(m, p);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Trailing commas.
+
+Bilan suppression_virgules(ModulePartage& m, Progression& p) {
+  Bilan b;
+  Database& base = *m.base_en_cours;
+  p.ouvre(QStringLiteral("Suppression des virgules en fin de champ"), QStringLiteral("Suppression en cours"));
+  static const char* const champs[12] = {"Qualite", "Nom",      "Prenom",    "Prenom1",  "Prenom2",  "Surnom",
+                                         "Age",     "Libredom", "Librenais", "libredcd", "libreori", "Comment"};
+  en_une_etape(m, b, QStringLiteral("La suppression des virgules n'a pas été faite"), [&] {
+    const qint64 total = base.scalar(QStringLiteral("SELECT Count(*) FROM individus")).toLong();
+    auto q = base.openQuery(
+        QStringLiteral("SELECT ref, qualite, Nom, Prenom, Prenom1, Prenom2, surnom, age, libredom, librenais, "
+                       "libredcd, libreori, comment FROM individus"));
+    qint64 compteur = 0;
+    for (; !q->eof(); q->moveNext()) {
+      bool edite = false;
+      for (const char* c : champs) {
+        const QString nom = QString::fromLatin1(c);
+        const Value v = q->field(nom);
+        if (v.isNull()) continue;
+        const QString t = Trim(v.toString());
+        if (t.isEmpty() || !t.endsWith(QLatin1Char(','))) continue;
+        if (!edite) q->edit();
+        edite = true;
+        q->setField(nom, Value(t.chopped(1)));
+        ++b.modifications;
+      }
+      if (edite) q->update();
+      ++compteur;
+      p.message(progression_lignes(compteur, " Enregistrements parcourus sur ", total, b.modifications));
+    }
+    b.passages = 1;
+  });
+  m.reouvre(QStringLiteral("table_individus"));
+  m.reouvre(QStringLiteral("individus_par_nom"));
+  m.reouvre(QStringLiteral("noms_distincts"));
+  p.ferme();
+  if (!b.fait) p.information(b.erreur);
+  return b;
+}
+
+Bilan suppression_virgules(ModulePartage& m, Application& app) {
+  ProgressionFenetre p(app);
+  return suppression_virgules(m, p);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Quotes, semicolons, line breaks and accented capitals.
+
+namespace {
+
+// The first occurrence of `quoi` replaced by `par` (nothing when absent); true when replaced.
+bool remplace_premier(QString& t, QChar quoi, const QString& par) {
+  const qsizetype i = t.indexOf(quoi);
+  if (i < 0) return false;
+  t.replace(i, 1, par);
+  return true;
+}
+
+}  // namespace
+
+Bilan elimination_guillemets(ModulePartage& m, Progression& p, Recordset& rs) {
+  Bilan b;
+  p.ouvre(QStringLiteral("Elimination des guillemets, des points-virgule et majuscules accentuées"),
+          QStringLiteral("En cours!!!"));
+  const qint64 total = static_cast<qint64>(m.compte_enregistrements(rs));
+  if (total == 0) {
+    p.information(QStringLiteral("Aucun enregistrement dans votre base!!"));
+    p.ferme();
+    return b;
+  }
+  en_une_etape(m, b, QStringLiteral("L'élimination des guillemets n'a pas été faite"), [&] {
+    const int n = rs.fieldCount();
+    int pos_nom = -1;
+    for (int i = 0; i < n; ++i)
+      if (rs.fieldName(i).compare(QLatin1String("Nom"), Qt::CaseInsensitive) == 0) pos_nom = i;
+    const QString virgule = QStringLiteral(","), blanc = QStringLiteral(" "), rien, e = QStringLiteral("E");
+    // Walks while one changes something; a row left unchanged by a walk has nothing more to change,
+    // so each later walk goes over the rows the walk before it changed.
+    std::vector<QByteArray> a_revoir;
+    bool premier = true;
+    for (;;) {
+      ++b.passages;
+      qint64 compteur = 0, changements = 0;
+      std::vector<QByteArray> changees;
+      std::vector<Value> valeurs(static_cast<size_t>(n));
+      auto traite = [&] {
+        std::vector<bool> change(static_cast<size_t>(n), false);
+        for (int i = 0; i < n; ++i) valeurs[i] = rs.field(i);
+        for (int i = 0; i < n; ++i) {
+          Value& v = valeurs[i];
+          if (v.type() == Value::Type::Text) {
+            QString t = v.toString();
+            int k = 0;
+            k += remplace_premier(t, QLatin1Char(';'), virgule);
+            k += remplace_premier(t, QChar(10), blanc);
+            k += remplace_premier(t, QChar(13), blanc);
+            k += remplace_premier(t, QLatin1Char('"'), rien);
+            if (k) {
+              v = Value(t);
+              change[i] = true;
+              changements += k;
+            }
+          }
+          // The surname's capitals are looked at once for every field.
+          if (pos_nom >= 0 && valeurs[pos_nom].type() == Value::Type::Text) {
+            QString nom = valeurs[pos_nom].toString();
+            int k = 0;
+            k += remplace_premier(nom, QChar(0x00C9), e);
+            k += remplace_premier(nom, QChar(0x00C8), e);
+            if (k) {
+              valeurs[pos_nom] = Value(nom);
+              change[pos_nom] = true;
+              changements += k;
+            }
+          }
+        }
+        if (std::find(change.begin(), change.end(), true) != change.end()) {
+          rs.edit();
+          for (int i = 0; i < n; ++i)
+            if (change[i]) rs.setField(i, valeurs[i]);
+          rs.update();
+          changees.push_back(rs.bookmark());
+        }
+        ++compteur;
+        p.message(progression_lignes(compteur, " enregistrements traités sur ", total, changements));
+      };
+      if (premier) {
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) traite();
+      } else {
+        for (const QByteArray& s : a_revoir) {
+          rs.setBookmark(s);
+          traite();
+        }
+      }
+      premier = false;
+      b.modifications += changements;
+      if (changements == 0) break;
+      a_revoir = std::move(changees);
+    }
+  });
+  // Left past its last row.
+  if (!(rs.bof() && rs.eof())) {
+    rs.moveLast();
+    rs.moveNext();
+  }
+  p.ferme();
+  if (!b.fait) p.information(b.erreur);
+  return b;
+}
+
+Bilan elimination_guillemets(ModulePartage& m, Application& app, Recordset& rs) {
+  ProgressionFenetre p(app);
+  return elimination_guillemets(m, p, rs);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Verification marks.
+
+void raz_verification(ModulePartage& m) {
+  Database& base = *m.base_en_cours;
+  base.runAtomically([&] {
+    // The engine finds "p" too: only the capital mark is cleared.
+    auto q = base.openQuery(QStringLiteral("SELECT actif FROM actes WHERE actif = ?"), {Value(QStringLiteral("P"))});
+    for (; !q->eof(); q->moveNext()) {
+      if (q->text(QStringLiteral("actif")) != QLatin1String("P")) continue;
+      q->edit();
+      q->setField(QStringLiteral("actif"), Value());
+      q->update();
+    }
+    m.table_technique->seek(QStringLiteral("="), {Value(QStringLiteral("verifacte"))});
+    if (!m.table_technique->noMatch()) {
+      m.table_technique->edit();
+      m.table_technique->setField(QStringLiteral("libelle"), Value());
+      m.table_technique->update();
+    }
+  });
+  m.reouvre(QStringLiteral("table_actes"));
+  m.reouvre(QStringLiteral("actes_par_clef"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Replacement of a text everywhere in the persons.
+
+Bilan remplace_texte(ModulePartage& m, Progression& p, const QString& ancien, const QString& nouveau) {
+  Bilan b;
+  if (ancien.isEmpty() || nouveau.isEmpty() || ancien.contains(nouveau) || nouveau.contains(ancien)) {
+    b.fait = false;
+    return b;
+  }
+  Database& base = *m.base_en_cours;
+  p.ouvre(QStringLiteral("Modification de ") + ancien + QStringLiteral(" par ") + nouveau,
+          QStringLiteral("Mise à jour en cours"));
+  const qint64 total = base.scalar(QStringLiteral("SELECT Count(*) FROM individus")).toLong();
+  if (total == 0) {
+    p.information(QStringLiteral("Aucun enregistrement dans votre base!!"));
+    p.ferme();
+    return b;
+  }
+  int plafond = 0;
+  en_une_etape(m, b, QStringLiteral("Le remplacement n'a pas été fait"), [&] {
+    // Text columns only: the keys tie each person to its act, the numbers are codes.
+    std::vector<int> colonnes;
+    int longueur = 0;
+    const std::vector<FieldDef> champs = base.fields(QStringLiteral("individus"));
+    for (size_t i = 0; i < champs.size(); ++i) {
+      const FieldDef& f = champs[i];
+      if (f.type != FieldType::Text && f.type != FieldType::Memo) continue;
+      if (f.name.compare(QLatin1String("ref"), Qt::CaseInsensitive) == 0 ||
+          f.name.compare(QLatin1String("codacte"), Qt::CaseInsensitive) == 0)
+        continue;
+      colonnes.push_back(static_cast<int>(i));
+      longueur = std::max(longueur, f.size);
+    }
+    auto q = base.openQuery(QStringLiteral("SELECT * FROM individus"));
+    std::vector<QByteArray> a_revoir;
+    bool premier = true;
+    for (;;) {
+      ++b.passages;
+      qint64 compteur = 0, changements = 0;
+      std::vector<QByteArray> changees;
+      auto traite = [&] {
+        bool edite = false;
+        for (int c : colonnes) {
+          const Value v = q->field(c);
+          if (v.isNull()) continue;
+          const QString t = v.toString();
+          if (premier) longueur = std::max(longueur, static_cast<int>(t.size()));
+          const qsizetype i = t.indexOf(ancien);
+          if (i < 0) continue;
+          if (!edite) q->edit();
+          edite = true;
+          q->setField(c, Value(t.left(i) + nouveau + t.mid(i + ancien.size())));
+          ++changements;
+        }
+        if (edite) {
+          q->update();
+          changees.push_back(q->bookmark());
+        }
+        ++compteur;
+        p.message(progression_lignes(compteur, " enregistrements traités sur ", total, changements));
+      };
+      if (premier) {
+        for (; !q->eof(); q->moveNext()) traite();
+        plafond = longueur + 1;
+      } else {
+        // Only a row changed by the pass before can hold the text again.
+        for (const QByteArray& s : a_revoir) {
+          q->setBookmark(s);
+          traite();
+        }
+      }
+      premier = false;
+      b.modifications += changements;
+      if (changements == 0) break;
+      if (b.passages >= plafond) {
+        b.plafond = true;
+        break;
+      }
+      a_revoir = std::move(changees);
+    }
+  });
+  m.reouvre(QStringLiteral("table_individus"));
+  m.reouvre(QStringLiteral("individus_par_nom"));
+  m.reouvre(QStringLiteral("noms_distincts"));
+  p.ferme();
+  if (!b.fait)
+    p.information(b.erreur);
+  else if (b.plafond)
+    p.information(QStringLiteral("Remplacement arrêté après") + Str(static_cast<qint64>(b.passages)) +
+                  QStringLiteral(" passages : le texte « ") + ancien +
+                  QStringLiteral(" » se reforme à chaque passage. Les remplacements faits sont gardés."));
+  return b;
+}
+
+}  // namespace revision

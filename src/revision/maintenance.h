@@ -1,0 +1,71 @@
+#pragma once
+// The whole-base maintenance passes on the local base: renumbering of the acts and of the
+// witnesses, clean-up of the texts, replacement of a text everywhere in the persons, clearing of
+// the verification marks. They have no window of their own: the export to the mother base, the
+// correction tools, the review window and the main menu call them.
+//
+// Each pass is one step on the local base: it is written whole, or, when something refuses it
+// (a key that would be doubled, a text too long for its column), nothing of it is written, the
+// refusal is shown in an information box after the wait window has closed, and the result says
+// so. A pass called inside a user action leaves the rest of the action's work alone.
+#include <QString>
+
+class Application;
+class ModulePartage;
+class Recordset;
+
+namespace revision {
+
+class Progression;
+
+struct Bilan {
+  bool fait = true;          // false: refused, the base as it was before the pass
+  qint64 modifications = 0;  // rows (renumbering) or fields (clean-up, replacement) written
+  int passages = 0;          // walks of the rows (clean-up, replacement)
+  bool plafond = false;      // the replacement stopped at its bound of passes
+  QString erreur;            // the refusal shown, when not done
+};
+
+// A number written on four digits with leading zeros ("7" gives "0007"); a longer one is kept whole.
+QString numero_sur_4(const QString& nombre);
+
+// Numbers the acts 1, 2, 3 ... within each key prefix (commune, type letter, year: the first 11
+// characters of `clef`, without regard to case) in key order; `numero` and the last four
+// characters of `clef` receive the number. Every person of an act takes the act's new key in
+// `codacte` and in the first 15 characters of `ref` (its role digits stay). The unique index
+// "PrimaryKey" of actes (on clef) and of individus (on ref) is built again. The module's
+// recordsets on actes and individus are closed during the pass and opened again after it.
+// Refused, with nothing changed, when a prefix holds more than 9999 acts or when two persons
+// would end with the same `ref`.
+Bilan renumerotation_actes(ModulePartage& m, Progression& p);
+Bilan renumerotation_actes(ModulePartage& m, Application& app);
+
+// Closes the gaps in the witness roles of every act: its witnesses (roles 12 to 31), in role
+// order, hold 12, 13, 14 ...; `ref` becomes `codacte` followed by the role.
+Bilan renumerotation_temoins(ModulePartage& m, Progression& p);
+Bilan renumerotation_temoins(ModulePartage& m, Application& app);
+
+// Takes one comma from the end of twelve text fields of every person (qualite, Nom, Prenom,
+// Prenom1, Prenom2, surnom, age, libredom, librenais, libredcd, libreori, comment); a field that
+// loses it also loses its outer blanks.
+Bilan suppression_virgules(ModulePartage& m, Progression& p);
+Bilan suppression_virgules(ModulePartage& m, Application& app);
+
+// In every text field of every row of `rs` (the callers give table_individus, then table_actes):
+// semicolons become commas, line feeds and carriage returns blanks, double quotes go, and, when
+// the rows have a field Nom, the capitals É and È of Nom become E. Walks again while a walk
+// changes something (one occurrence of each character per field and per walk).
+Bilan elimination_guillemets(ModulePartage& m, Progression& p, Recordset& rs);
+Bilan elimination_guillemets(ModulePartage& m, Application& app, Recordset& rs);
+
+// Clears the mark "P" of every act and the pending-verification setting ("verifacte").
+void raz_verification(ModulePartage& m);
+
+// Replaces `ancien` by `nouveau` inside every text field of every person but the keys `ref` and
+// `codacte`, one occurrence per field and per pass, passes following while one changes something,
+// up to one more pass than the longest text can hold; at that bound it stops and says so (the
+// replacements made are kept). Neither text may be empty or contain the other (refused otherwise).
+// "Aucun enregistrement dans votre base!!" on a base without persons.
+Bilan remplace_texte(ModulePartage& m, Progression& p, const QString& ancien, const QString& nouveau);
+
+}  // namespace revision

@@ -1,0 +1,26 @@
+#include "revision/progression.h"
+
+#include "demarrage/commun.h"
+#include "demarrage/fmess.h"
+#include "plateforme/ihm/forms.h"
+
+namespace revision {
+
+void ProgressionFenetre::ouvre(const QString& titre, const QString& message) {
+  demarrage::affiche_message(app_, titre, message);
+  depuis_.start();
+}
+
+void ProgressionFenetre::message(const QString& texte) {
+  if (depuis_.isValid() && depuis_.elapsed() < 100) return;
+  depuis_.start();
+  if (!app_.isLoaded<Fmess>()) return;
+  app_.form<Fmess>().message.setText(texte);
+  app_.doEvents();
+}
+
+void ProgressionFenetre::ferme() { demarrage::ferme_message(app_); }
+
+void ProgressionFenetre::information(const QString& texte) { app_.MsgBox(texte, vbInformation); }
+
+}  // namespace revision

@@ -1,0 +1,346 @@
+#include "revision/revue.h"
+
+#include <QRegularExpression>
+
+#include "demarrage/domaine.h"
+#include "demarrage/module.h"
+#include "plateforme/donnees/database.h"
+#include "plateforme/donnees/recordset.h"
+#include "plateforme/texte/vb.h"
+
+using namespace vb;
+
+namespace revision {
+
+namespace {
+
+// The detail query: 33 columns, the person's and its act's; columns 29, 30 and 33 (0-based 28,
+// 29, 32) are read by position since two share the name "comment".
+#define LV_DETAIL                                                                                                    \
+  "SELECT individus.ref, individus.codacte, individus.Typindiv, CDate(actes.dateacte) AS Expr1, individus.qualite, " \
+  "individus.Nom, individus.Prenom, individus.Prenom1, individus.Prenom2, individus.surnom, individus.Sexe, "        \
+  "individus.age, individus.defunt, individus.majeur, individus.metier, individus.domicile, individus.libredom, "    \
+  "individus.datenais, individus.lieunais, individus.librenais, individus.datedeces, individus.lieudeces, "          \
+  "individus.libredcd, individus.origine, individus.libreori, individus.parente, individus.veuvage, "                \
+  "individus.signatures, individus.comment, actes.comment, actes.jev, actes.notaire, actes.notes FROM individus "    \
+  "INNER JOIN actes ON individus.codacte = actes.clef "
+#define LV_PAR_NOM " = ? ORDER BY individus.Nom"
+
+const std::vector<ModeRevue> modes = {
+    {QStringLiteral("nom"),
+     QStringLiteral("SELECT individus.Nom From individus GROUP BY individus.Nom HAVING individus.nom <> '' ORDER BY "
+                    "individus.Nom"),
+     0, QStringLiteral(LV_DETAIL "WHERE individus.Nom" LV_PAR_NOM)},
+    {QStringLiteral("libredom"),
+     QStringLiteral("SELECT individus.libredom From individus GROUP BY individus.libredom HAVING individus.libredom <> "
+                    "'' ORDER BY individus.libredom"),
+     0, QStringLiteral(LV_DETAIL "WHERE individus.libredom" LV_PAR_NOM)},
+    {QStringLiteral("librenais"),
+     QStringLiteral("SELECT individus.librenais From individus GROUP BY individus.librenais HAVING "
+                    "individus.librenais <> '' ORDER BY individus.librenais"),
+     0, QStringLiteral(LV_DETAIL "WHERE individus.librenais" LV_PAR_NOM)},
+    {QStringLiteral("libredcd"),
+     QStringLiteral("SELECT individus.libredcd From individus GROUP BY individus.libredcd HAVING individus.libredcd <> "
+                    "'' ORDER BY individus.libredcd"),
+     0, QStringLiteral(LV_DETAIL "WHERE individus.libredcd" LV_PAR_NOM)},
+    {QStringLiteral("libreori"),
+     QStringLiteral("SELECT individus.libreori From individus GROUP BY individus.libreori HAVING individus.libreori <> "
+                    "'' ORDER BY individus.libreori"),
+     0, QStringLiteral(LV_DETAIL "WHERE individus.libreori" LV_PAR_NOM)},
+    {QStringLiteral("age"),
+     QStringLiteral("SELECT individus.age From individus GROUP BY individus.age HAVING individus.age <> ' ' and "
+                    "individus.age <> '0' ORDER BY individus.age"),
+     0, QStringLiteral(LV_DETAIL "WHERE individus.age" LV_PAR_NOM)},
+    {QStringLiteral("surnom"),
+     QStringLiteral("SELECT individus.surnom From individus GROUP BY individus.surnom HAVING individus.surnom <> '' "
+                    "ORDER BY individus.surnom"),
+     0, QStringLiteral(LV_DETAIL "WHERE individus.surnom" LV_PAR_NOM)},
+    {QStringLiteral("comind"),
+     QStringLiteral("SELECT individus.comment From individus GROUP BY individus.comment HAVING individus.comment <> '' "
+                    "ORDER BY individus.comment"),
+     0, QStringLiteral(LV_DETAIL "WHERE individus.comment" LV_PAR_NOM)},
+    {QStringLiteral("comact"),
+     QStringLiteral("SELECT individus.ref, actes.comment FROM individus INNER JOIN actes ON individus.codacte = "
+                    "actes.Clef Where actes.comment <>'' ORDER BY individus.ref"),
+     1, QStringLiteral(LV_DETAIL "WHERE actes.comment" LV_PAR_NOM)},
+    {QStringLiteral("qualite"),
+     QStringLiteral("SELECT individus.qualite From individus GROUP BY individus.qualite HAVING individus.qualite <> '' "
+                    "ORDER BY individus.qualite"),
+     0, QStringLiteral(LV_DETAIL "WHERE individus.qualite" LV_PAR_NOM)},
+    {QStringLiteral("notaire"),
+     QStringLiteral("SELECT individus.ref, actes.notaire FROM individus INNER JOIN actes ON individus.codacte = "
+                    "actes.Clef Where actes.notaire <>'' ORDER BY actes.notaire"),
+     1, QStringLiteral(LV_DETAIL "WHERE actes.notaire" LV_PAR_NOM)},
+    {QStringLiteral("notes"),
+     QStringLiteral("SELECT individus.ref, actes.notes FROM individus INNER JOIN actes ON individus.codacte = "
+                    "actes.Clef Where actes.notes <>'' ORDER BY actes.notes"),
+     1, QStringLiteral(LV_DETAIL "WHERE actes.notes" LV_PAR_NOM)},
+};
+
+#undef LV_DETAIL
+#undef LV_PAR_NOM
+
+void decode_lieu(ModulePartage& m, qint64 code, LieuRevu& l) {
+  l.code = code;
+  if (code <= 0) return;
+  Recordset& lx = *m.table_lieux;
+  lx.setIndex(QStringLiteral("primarykey"));
+  lx.seek(QStringLiteral("="), {Value(code)});
+  if (lx.noMatch()) return;
+  l.lieu_trouve = true;
+  l.libelle_lieu = lx.text(QStringLiteral("libelle"));
+  l.code_commune = lx.text(QStringLiteral("codeCom"));
+  Recordset& cm = *m.table_commune;
+  cm.seek(QStringLiteral("="), {Value(l.code_commune)});
+  if (cm.noMatch()) return;
+  l.commune_trouvee = true;
+  l.libelle_commune = cm.text(QStringLiteral("libelle"));
+  l.codedep = cm.text(QStringLiteral("codedep"));
+}
+
+// The libelle of the row of that key, or an empty text when the table lacks it.
+QString libelle_de(Recordset& table, const Value& cle) {
+  table.seek(QStringLiteral("="), {cle});
+  return table.noMatch() ? QString() : table.text(QStringLiteral("libelle"));
+}
+
+}  // namespace
+
+const std::vector<ModeRevue>& modes_revue() { return modes; }
+
+const ModeRevue* mode_revue(const QString& champ) {
+  for (const ModeRevue& m : modes)
+    if (m.champ == champ) return &m;
+  return nullptr;
+}
+
+QStringList valeurs_liste(Database& base, const ModeRevue& mode) {
+  QStringList r;
+  auto q = base.openQuery(mode.requete_liste);
+  for (; !q->eof(); q->moveNext()) r << q->field(mode.colonne_listee).toString();
+  return r;
+}
+
+DetailRevue lit_detail(ModulePartage& m, const ModeRevue& mode, const QString& valeur) {
+  DetailRevue d;
+  m.requete_detail = m.base_en_cours->openQuery(mode.requete_detail, {Value(valeur)});
+  Recordset& q = *m.requete_detail;
+  d.nombre = static_cast<qint64>(m.compte_enregistrements(q));
+  if (d.nombre == 0) return d;
+  PersonneRevue p;
+  auto t = [&q](const char* nom) { return q.text(QString::fromLatin1(nom)); };
+  p.ref = t("ref");
+  p.typacte = Mid(p.ref, 7, 1);
+  p.libelle_typacte = libelle_de(*m.table_typacte, Value(p.typacte));
+  const Value role = q.field(QStringLiteral("Typindiv"));
+  p.typindiv = role.toString();
+  p.libelle_typindiv = role.isNull() ? QString() : libelle_de(*m.table_typindiv, Value(role.toLong()));
+  p.dateacte = t("Expr1");
+  p.qualite = t("qualite");
+  p.nom = t("Nom");
+  p.prenom = t("Prenom");
+  p.prenom1 = t("Prenom1");
+  p.prenom2 = t("Prenom2");
+  p.sexe = t("Sexe");
+  p.surnom = t("surnom");
+  p.defunt = t("defunt");
+  p.majeur = t("majeur");
+  p.age = t("age");
+  p.veuvage = t("veuvage");
+  p.metier = q.field(QStringLiteral("metier")).toLong();
+  if (p.metier > 0) p.libelle_metier = libelle_de(*m.table_metier, Value(p.metier));
+  p.parente = q.field(QStringLiteral("parente")).toLong();
+  if (p.parente > 0) p.libelle_parente = libelle_de(*m.table_parente, Value(p.parente));
+  const char* const codes[4] = {"domicile", "lieunais", "lieudeces", "origine"};
+  const char* const libres[4] = {"libredom", "librenais", "libredcd", "libreori"};
+  for (int i = 0; i < 4; ++i) {
+    decode_lieu(m, q.field(QString::fromLatin1(codes[i])).toLong(), p.lieux[i]);
+    p.libres[i] = t(libres[i]);
+  }
+  p.datenais = t("datenais");
+  p.datedeces = t("datedeces");
+  p.signatures = t("signatures");
+  p.comment_individu = q.field(28).toString();
+  p.comment_acte = q.field(29).toString();
+  p.notaire = q.field(31).toString();
+  p.notes = q.field(32).toString();
+  d.premier = p;
+  return d;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Saving one person.
+
+bool code_valide(const QString& texte) {
+  static const QRegularExpression entier(QStringLiteral("^ *-?[0-9]{1,9} *$"));
+  return Trim(texte).isEmpty() || entier.match(texte).hasMatch();
+}
+
+qint64 code_saisi(const QString& texte) { return Trim(texte).isEmpty() ? 0 : Trim(texte).toLongLong(); }
+
+QString enregistre_personne(ModulePartage& m, const PersonneSaisie& p) {
+  const QString rien = QStringLiteral(" : rien n'a été enregistré!!");
+  if (Trim(p.ref).isEmpty()) return QStringLiteral("Aucun individu n'est affiché") + rien;
+  const std::pair<const QString*, const char*> codes[] = {{&p.metier, "Métier"}, {&p.parente, "Parenté"},
+                                                          {&p.domicile, "Dom"},  {&p.lieunais, "Nais"},
+                                                          {&p.lieudeces, "Dcd"}, {&p.origine, "Ori"}};
+  for (const auto& [texte, libelle] : codes)
+    if (!code_valide(*texte))
+      return QStringLiteral("Le code « ") + *texte + QStringLiteral(" » de la case ") + QString::fromUtf8(libelle) +
+             QStringLiteral(" n'est pas un nombre") + rien;
+  Recordset& ti = *m.table_individus;
+  ti.seek(QStringLiteral("="), {Value(p.ref)});
+  if (ti.noMatch()) return QStringLiteral("L'individu ") + p.ref + QStringLiteral(" n'existe plus dans la base") + rien;
+  const QString clef = Left(p.ref, 15);
+  Recordset& ta = *m.table_actes;
+  ta.seek(QStringLiteral("="), {Value(clef)});
+  if (ta.noMatch()) return QStringLiteral("L'acte ") + clef + QStringLiteral(" n'existe plus dans la base") + rien;
+  try {
+    m.base_en_cours->runAtomically([&] {
+      ti.seek(QStringLiteral("="), {Value(p.ref)});
+      ti.edit();
+      const std::pair<const char*, Value> colonnes[] = {
+          {"qualite", Value(p.qualite)},
+          {"Nom", Value(p.nom)},
+          {"Prenom", Value(p.prenom)},
+          {"Prenom1", Value(p.prenom1)},
+          {"Prenom2", Value(p.prenom2)},
+          {"surnom", Value(p.surnom)},
+          {"Sexe", Value(p.sexe)},
+          {"age", Value(p.age)},
+          {"majeur", Value(p.majeur)},
+          {"defunt", Value(p.defunt.isEmpty() ? QStringLiteral("N") : p.defunt)},
+          {"metier", Value(code_saisi(p.metier))},
+          {"parente", Value(code_saisi(p.parente))},
+          {"domicile", Value(code_saisi(p.domicile))},
+          {"datenais", Value(p.datenais)},
+          {"datedeces", Value(p.datedeces)},
+          {"lieunais", Value(code_saisi(p.lieunais))},
+          {"lieudeces", Value(code_saisi(p.lieudeces))},
+          {"origine", Value(code_saisi(p.origine))},
+          {"libredom", Value(p.libredom)},
+          {"librenais", Value(p.librenais)},
+          {"libredcd", Value(p.libredcd)},
+          {"libreori", Value(p.libreori)},
+          {"comment", Value(p.comment)},
+          {"veuvage", Value(p.veuvage)},
+          {"signatures", Value(p.signatures)},
+      };
+      for (const auto& [nom, v] : colonnes) ti.setField(QString::fromLatin1(nom), v);
+      ti.update();
+      ta.seek(QStringLiteral("="), {Value(clef)});
+      ta.edit();
+      ta.setField(QStringLiteral("comment"), Value(p.comment_acte));
+      ta.setField(QStringLiteral("notes"), Value(p.notes));
+      ta.setField(QStringLiteral("notaire"), Value(p.notaire));
+      ta.update();
+    });
+  } catch (const DbError& e) {
+    ti.cancelUpdate();
+    ta.cancelUpdate();
+    return e.message() + QStringLiteral(" Rien n'a été enregistré!!");
+  }
+  return QString();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bulk replacement of one column's value.
+
+qint64 remplace_valeur(ModulePartage& m, ColonneRemplacee colonne, const QString& valeur, const QString& nouvelle,
+                       bool principaux) {
+  struct Requete {
+    const char* colonne;
+    const char* sql;
+  };
+  static const Requete requetes[] = {
+      {"comment", "SELECT comment FROM individus WHERE comment = ?"},
+      {"libredom", "SELECT libredom FROM individus WHERE libredom = ?"},
+      {"librenais", "SELECT librenais FROM individus WHERE librenais = ?"},
+      {"libredcd", "SELECT libredcd FROM individus WHERE libredcd = ?"},
+      {"libreori", "SELECT libreori FROM individus WHERE libreori = ?"},
+      {"qualite", "SELECT qualite FROM individus WHERE qualite = ?"},
+      {"surnom", "SELECT surnom FROM individus WHERE surnom = ?"},
+      {"Nom", "SELECT Nom FROM individus WHERE Nom = ?"},
+  };
+  // The principal persons: the child, the deceased, the groom and the bride.
+  const bool seuls_principaux = principaux && colonne == ColonneRemplacee::Nom;
+  const Requete& r = seuls_principaux
+                         ? Requete{"Nom", "SELECT Nom FROM individus WHERE Nom = ? AND Typindiv IN (?, ?, ?, ?)"}
+                         : requetes[static_cast<int>(colonne)];
+  Params params = {Value(valeur)};
+  if (seuls_principaux)
+    for (int role : {domaine::enfant, domaine::decede, domaine::epoux, domaine::epouse}) params.push_back(Value(role));
+  const QString nom = QString::fromLatin1(r.colonne);
+  qint64 n = 0;
+  m.base_en_cours->runAtomically([&] {
+    // The engine's comparison ignores case; the replacement takes exact equals only.
+    auto q = m.base_en_cours->openQuery(QString::fromLatin1(r.sql), params);
+    for (; !q->eof(); q->moveNext()) {
+      const Value v = q->field(nom);
+      if (v.isNull() || v.toString() != valeur) continue;
+      q->edit();
+      q->setField(nom, Value(nouvelle));
+      q->update();
+      ++n;
+    }
+  });
+  m.reouvre(QStringLiteral("table_individus"));
+  if (colonne == ColonneRemplacee::Nom) {
+    m.reouvre(QStringLiteral("individus_par_nom"));
+    m.reouvre(QStringLiteral("noms_distincts"));
+  }
+  return n;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text rules and lookups of the window's controls.
+
+QString jonction_libredom(const QString& commentaire) {
+  for (const char* debut : {"diocèse", "commune", "paroisse", "même commune"})
+    if (commentaire.startsWith(QString::fromUtf8(debut))) return QStringLiteral(", ");
+  for (const char* debut : {"en cette paroisse", "présente paroisse"})
+    if (commentaire.startsWith(QString::fromUtf8(debut))) return QStringLiteral(" ");
+  return QString();
+}
+
+QString minuscules_sauf_quatrieme(const QString& texte) {
+  if (texte.size() < 4) return LCase(texte);
+  return LCase(Left(texte, 3)) + Mid(texte, 4, 1) + LCase(Mid(texte, 5));
+}
+
+std::optional<qint64> code_par_libelle(Recordset& par_libelle, const QString& libelle) {
+  std::optional<qint64> code;
+  if (par_libelle.bof() && par_libelle.eof()) return code;
+  for (par_libelle.moveFirst(); !par_libelle.eof(); par_libelle.moveNext())
+    if (par_libelle.text(QStringLiteral("libelle")) == libelle)
+      code = par_libelle.field(QStringLiteral("code")).toLong();
+  return code;
+}
+
+std::optional<QString> libelle_par_code(Recordset& table, qint64 code) {
+  table.seek(QStringLiteral("="), {Value(code)});
+  if (table.noMatch()) return std::nullopt;
+  return table.text(QStringLiteral("libelle"));
+}
+
+std::optional<QString> code_commune(ModulePartage& m, const QString& libelle, const QString& codedep) {
+  std::optional<QString> code;
+  Recordset& c = *m.table_commune;
+  if (c.bof() && c.eof()) return code;
+  for (c.moveFirst(); !c.eof(); c.moveNext())
+    if (c.text(QStringLiteral("libelle")) == libelle && c.text(QStringLiteral("codedep")) == codedep)
+      code = c.text(QStringLiteral("code"));
+  return code;
+}
+
+std::optional<qint64> code_lieu(ModulePartage& m, const QString& code_commune, const QString& libelle) {
+  Recordset& lx = *m.table_lieux;
+  lx.setIndex(QStringLiteral("codelib"));
+  lx.seek(QStringLiteral("="), {Value(code_commune), Value(libelle)});
+  std::optional<qint64> code;
+  if (!lx.noMatch()) code = lx.field(QStringLiteral("code")).toLong();
+  lx.setIndex(QStringLiteral("primarykey"));
+  return code;
+}
+
+}  // namespace revision

@@ -1,0 +1,104 @@
+#pragma once
+// What the review window does, without the window: the twelve fields it reviews and their lists,
+// the first person that carries a value with its codes decoded, the save of a corrected person,
+// the bulk replacement of one column's value, and the small text rules of its buttons.
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+class Database;
+class ModulePartage;
+class Recordset;
+
+namespace revision {
+
+// One of the twelve fields of the review window (`champ_misajou`).
+struct ModeRevue {
+  QString champ;           // "nom", "libredom" ... "notes"
+  QString requete_liste;   // the list fill's fixed query
+  int colonne_listee;      // position of the listed column in its rows
+  QString requete_detail;  // the persons of one value (the value as its one parameter), by name
+};
+
+// The twelve modes, in the order in which the load compares them.
+const std::vector<ModeRevue>& modes_revue();
+// The mode named exactly by `champ`, or none.
+const ModeRevue* mode_revue(const QString& champ);
+
+// The list fill's items: the listed column of each row, an empty text for a row without value.
+QStringList valeurs_liste(Database& base, const ModeRevue& mode);
+
+// One place of a person decoded down to its commune and département.
+struct LieuRevu {
+  qint64 code = 0;
+  bool lieu_trouve = false;      // the code has its row in lieux
+  bool commune_trouvee = false;  // and its commune its row in commune
+  QString libelle_lieu, code_commune, libelle_commune, codedep;
+};
+
+enum { Domicile = 0, Naissance = 1, Deces = 2, Origine = 3 };
+
+// The first person of a value, as the window shows it. Codes without their lookup row give an
+// empty label; an act date that is no date gives an empty date.
+struct PersonneRevue {
+  QString ref, typacte, libelle_typacte, typindiv, libelle_typindiv, dateacte;
+  QString qualite, nom, prenom, prenom1, prenom2, surnom, sexe, age, defunt, majeur;
+  qint64 metier = 0, parente = 0;
+  QString libelle_metier, libelle_parente;
+  LieuRevu lieux[4];  // Domicile, Naissance, Deces, Origine
+  QString libres[4];  // libredom, librenais, libredcd, libreori
+  QString datenais, datedeces, veuvage, signatures, comment_individu, comment_acte, notaire, notes;
+};
+
+struct DetailRevue {
+  qint64 nombre = 0;  // persons that carry the value
+  std::optional<PersonneRevue> premier;
+};
+
+// The persons whose field (or whose act's field) equals `valeur` in the engine's comparison,
+// counted, and the first of them by name read with its labels.
+DetailRevue lit_detail(ModulePartage& m, const ModeRevue& mode, const QString& valeur);
+
+// A person corrected in the window: texts as typed; the code boxes as typed too (an empty box
+// stands for 0).
+struct PersonneSaisie {
+  QString ref;
+  QString qualite, nom, prenom, prenom1, prenom2, surnom, sexe, age, majeur, defunt;
+  QString metier, parente, domicile, lieunais, lieudeces, origine;  // code boxes
+  QString datenais, datedeces, libredom, librenais, libredcd, libreori, comment, veuvage, signatures;
+  QString comment_acte, notes, notaire;
+};
+
+// Writes the person and its act's three texts in one step. Nothing is written, and the reason is
+// returned, when no person is shown, when the person or its act is gone, when a code box does not
+// hold a whole number, or when a text is too long for its column. Empty when written.
+QString enregistre_personne(ModulePartage& m, const PersonneSaisie& p);
+
+// The columns of the eight replacement buttons.
+enum class ColonneRemplacee { Comment, Libredom, Librenais, Libredcd, Libreori, Qualite, Surnom, Nom };
+
+// In every person whose column is exactly `valeur` (case and accents count; Null never matches),
+// the column becomes `nouvelle`; with `principaux`, for the name only, the child, the deceased,
+// the groom and the bride (roles 3 to 6). One step. The number of persons changed.
+qint64 remplace_valeur(ModulePartage& m, ColonneRemplacee colonne, const QString& valeur, const QString& nouvelle,
+                       bool principaux = false);
+
+// What "comment->libredom" puts between the free domicile and the comment.
+QString jonction_libredom(const QString& commentaire);
+// The double-click on the comment copy: every character in lower case but the fourth.
+QString minuscules_sauf_quatrieme(const QString& texte);
+// Whether a code box holds a whole number (blanks around allowed); an empty box counts as 0.
+bool code_valide(const QString& texte);
+qint64 code_saisi(const QString& texte);
+
+// The code of the last row of `par_libelle` (walked whole) whose libelle is exactly `libelle`.
+std::optional<qint64> code_par_libelle(Recordset& par_libelle, const QString& libelle);
+// The libelle of the row of code `code` of a table recordset on its key, when found.
+std::optional<QString> libelle_par_code(Recordset& table, qint64 code);
+// The code of the last commune whose libelle and département are exactly these.
+std::optional<QString> code_commune(ModulePartage& m, const QString& libelle, const QString& codedep);
+// The code of the place of that commune and libelle (index "codelib" of lieux).
+std::optional<qint64> code_lieu(ModulePartage& m, const QString& code_commune, const QString& libelle);
+
+}  // namespace revision

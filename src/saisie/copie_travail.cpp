@@ -1,0 +1,222 @@
+#include "saisie/copie_travail.h"
+
+#include "demarrage/dates.h"
+#include "demarrage/module.h"
+#include "plateforme/donnees/database.h"
+#include "plateforme/donnees/recordset.h"
+#include "plateforme/texte/vb.h"
+
+using namespace vb;
+
+namespace saisie {
+
+namespace {
+
+Value nombre(const QString& t) {
+  bool ok = false;
+  const qint64 n = Trim(t).toLongLong(&ok);
+  return ok ? Value(n) : Value(qint64(0));
+}
+
+}  // namespace
+
+void CopieTravail::ecrit_acte(const ActeTravail& x) {
+  Recordset& a = *m_.table_transactes;
+  a.moveFirst();
+  if (!a.eof())
+    a.edit();
+  else
+    a.addNew();
+  const int j = static_cast<int>(nombre(x.jev).toLong());
+  a.setField(QStringLiteral("clef"), Value(x.clef));
+  a.setField(QStringLiteral("comacte"), Value(x.comacte));
+  a.setField(QStringLiteral("typeacte"), Value(x.typeacte));
+  a.setField(QStringLiteral("annee"), Value(x.annee));
+  a.setField(QStringLiteral("numero"), nombre(x.numero));
+  a.setField(QStringLiteral("dateacte"), Value(x.dateacte));
+  a.setField(QStringLiteral("heureacte"), Value(x.heureacte));
+  a.setField(QStringLiteral("jev"), nombre(x.jev));
+  a.setField(QStringLiteral("cejour"),
+             Value(x.cejour && (j == 0 || j == 999999) ? QStringLiteral("O") : QStringLiteral("N")));
+  a.setField(QStringLiteral("dateven"), Value(x.dateven));
+  a.setField(QStringLiteral("heureven"), Value(x.heureven));
+  a.setField(QStringLiteral("datecomp"), Value(Left(dates::compose_date_complete(m_, x.dateacte), 100)));
+  a.setField(QStringLiteral("lieueven"), Value(x.lieueven));
+  a.setField(QStringLiteral("notaire"), Value(x.notaire));
+  a.setField(QStringLiteral("notes"), Value(x.notes));
+  a.setField(QStringLiteral("comment"), Value(x.comment));
+  a.setField(QStringLiteral("photo"), Value(x.photo));
+  if (x.actif == QLatin1String("P")) a.setField(QStringLiteral("actif"), Value(x.actif));
+  a.update();
+  m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
+}
+
+bool CopieTravail::extraction_partielle() {
+  m_.table_technique->seek(QStringLiteral("="), {Value(QStringLiteral("verifacte"))});
+  return !m_.table_technique->noMatch() && Len(m_.table_technique->text(QStringLiteral("libelle"))) == 9;
+}
+
+void CopieTravail::note_verification() {
+  m_.table_technique->seek(QStringLiteral("="), {Value(QStringLiteral("verifacte"))});
+  if (!m_.table_technique->noMatch()) {
+    m_.table_technique->edit();
+    m_.table_technique->setField(QStringLiteral("libelle"), Value(QStringLiteral("O")));
+    m_.table_technique->update();
+  } else {
+    m_.base_en_cours->execute(QStringLiteral("INSERT INTO Technique (code, libelle, obs) VALUES (?, ?, ?)"),
+                              {Value(QStringLiteral("verifacte")), Value(QStringLiteral("O")),
+                               Value(QStringLiteral("O = Il existe des actes pointés pour vérification"))});
+  }
+}
+
+void CopieTravail::ecrit_personne(const PersonneTravail& x) {
+  Recordset& p = *m_.table_transindividus;
+  p.seek(QStringLiteral("="), {Value(x.ref)});
+  if (p.noMatch())
+    p.addNew();
+  else
+    p.edit();
+  p.setField(QStringLiteral("ref"), Value(x.ref));
+  p.setField(QStringLiteral("codacte"), Value(x.clef));
+  p.setField(QStringLiteral("typindiv"), nombre(x.role));
+  auto lieu = [&p](const QString& code_col, const QString& libre_col, const LieuTravail& l) {
+    if (!Trim(l.libre).isEmpty()) {
+      p.setField(code_col, Value(qint64(0)));
+      p.setField(libre_col, Value(l.libre));
+    } else {
+      p.setField(code_col, nombre(l.code));
+      p.setField(libre_col, Value(QString()));
+    }
+  };
+  p.setField(QStringLiteral("qualite"), Value(x.qualite));
+  p.setField(QStringLiteral("nom"), Value(x.nom));
+  p.setField(QStringLiteral("prenom"), Value(x.prenom));
+  p.setField(QStringLiteral("prenom1"), Value(x.prenom1));
+  p.setField(QStringLiteral("prenom2"), Value(x.prenom2));
+  p.setField(QStringLiteral("surnom"), Value(x.surnom));
+  p.setField(QStringLiteral("sexe"), Value(x.sexe));
+  p.setField(QStringLiteral("age"), Value(x.age));
+  p.setField(QStringLiteral("majeur"), Value(x.majeur));
+  p.setField(QStringLiteral("defunt"), Value(x.defunt));
+  p.setField(QStringLiteral("metier"), nombre(x.metier));
+  lieu(QStringLiteral("domicile"), QStringLiteral("libredom"), x.domicile);
+  p.setField(QStringLiteral("datenais"), Value(x.datenais));
+  lieu(QStringLiteral("lieunais"), QStringLiteral("librenais"), x.naissance);
+  p.setField(QStringLiteral("datedeces"), Value(x.datedeces));
+  lieu(QStringLiteral("lieudeces"), QStringLiteral("libredcd"), x.deces);
+  lieu(QStringLiteral("origine"), QStringLiteral("libreori"), x.origine);
+  p.setField(QStringLiteral("parente"), nombre(x.parente));
+  p.setField(QStringLiteral("veuvage"), Value(x.veuvage));
+  p.setField(QStringLiteral("signatures"), Value(x.signatures));
+  p.setField(QStringLiteral("comment"), Value(x.comment));
+  p.update();
+  m_.table_transindividus = m_.base_en_cours->openTable(QStringLiteral("transindividus"));
+}
+
+bool CopieTravail::personne_existe(const QString& ref) {
+  m_.table_transindividus->seek(QStringLiteral("="), {Value(ref)});
+  return !m_.table_transindividus->noMatch();
+}
+
+void CopieTravail::efface_personne(const QString& ref) {
+  m_.base_en_cours->execute(QStringLiteral("DELETE * FROM transindividus WHERE ref = ?"), {Value(ref)});
+  m_.base_en_cours->execute(QStringLiteral("DELETE * FROM individus WHERE ref = ?"), {Value(ref)});
+}
+
+std::optional<ActeTravail> CopieTravail::lit_acte() {
+  m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
+  Recordset& t = *m_.table_transactes;
+  if (t.bof() && t.eof()) return std::nullopt;
+  t.moveFirst();
+  if (t.eof()) return std::nullopt;
+  ActeTravail a;
+  a.clef = t.text(QStringLiteral("clef"));
+  a.comacte = t.text(QStringLiteral("comacte"));
+  a.typeacte = t.text(QStringLiteral("typeacte"));
+  a.annee = t.text(QStringLiteral("annee"));
+  a.numero = t.text(QStringLiteral("numero"));
+  a.dateacte = t.text(QStringLiteral("dateacte"));
+  a.heureacte = t.text(QStringLiteral("heureacte"));
+  const Value jev = t.field(QStringLiteral("jev"));
+  a.jev = jev.isNull() ? QString() : jev.toString();
+  a.cejour = t.text(QStringLiteral("cejour")) == QLatin1String("O");
+  a.dateven = t.field(QStringLiteral("dateven")).toString();
+  a.heureven = t.text(QStringLiteral("heureven"));
+  a.datecomp = t.text(QStringLiteral("datecomp"));
+  a.lieueven = t.text(QStringLiteral("lieueven"));
+  a.notaire = t.text(QStringLiteral("notaire"));
+  a.notes = t.text(QStringLiteral("notes"));
+  a.comment = t.text(QStringLiteral("comment"));
+  a.photo = t.text(QStringLiteral("photo"));
+  a.actif = t.text(QStringLiteral("actif"));
+  if (Len(a.dateven) == 8) {
+    a.dateven =
+        Mid(a.dateven, 1, 2) + QStringLiteral("/") + Mid(a.dateven, 3, 2) + QStringLiteral("/") + Mid(a.dateven, 5, 4);
+    m_.base_en_cours->execute(QStringLiteral("UPDATE transactes SET dateven = ? WHERE clef = ?"),
+                              {Value(a.dateven), Value(a.clef)});
+    m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
+  }
+  return a;
+}
+
+void CopieTravail::charge(const QString& clef) {
+  Database& base = *m_.base_en_cours;
+  base.execute(
+      QStringLiteral("INSERT INTO transactes ( Clef, comacte, typeacte, Annee, Numero, dateacte, heureacte, jev, "
+                     "cejour, dateven, heureven, datecomp, lieueven, notaire, Notes, releveurs,comment,photo,Actif ) "
+                     "SELECT actes.Clef, actes.comacte, actes.typeacte, actes.Annee, actes.Numero, actes.dateacte, "
+                     "actes.heureacte, actes.jev, actes.cejour, actes.dateven, actes.heureven, actes.datecomp, "
+                     "actes.lieueven, actes.notaire, actes.Notes, actes.releveurs,actes.comment,actes.photo,"
+                     "actes.actif From actes WHERE actes.Clef= ?"),
+      {Value(clef)});
+  base.execute(
+      QStringLiteral("INSERT INTO transindividus (ref, codacte, Typindiv, qualite, Nom, Prenom, Prenom1, Prenom2, "
+                     "surnom, Sexe, age, majeur, defunt, metier, domicile, libredom, datenais, lieunais, librenais, "
+                     "datedeces, lieudeces, libredcd, origine, libreori, parente, veuvage, signatures, comment) "
+                     "SELECT individus.ref, individus.codacte, individus.Typindiv, individus.qualite, individus.Nom, "
+                     "individus.Prenom, individus.Prenom1, individus.Prenom2, individus.surnom, individus.Sexe, "
+                     "individus.age, individus.majeur, individus.defunt, individus.metier, individus.domicile, "
+                     "individus.libredom, individus.datenais, individus.lieunais, individus.librenais, "
+                     "individus.datedeces, individus.lieudeces, individus.libredcd, individus.origine, "
+                     "individus.libreori, individus.parente, individus.veuvage, individus.signatures, "
+                     "individus.comment From individus WHERE individus.codacte= ?"),
+      {Value(clef)});
+  m_.table_transactes = base.openTable(QStringLiteral("transactes"));
+  m_.table_transindividus = base.openTable(QStringLiteral("transindividus"));
+}
+
+bool CopieTravail::range() {
+  Recordset& t = *m_.table_transactes;
+  t.moveFirst();
+  if (t.eof()) return false;
+  const QString clef = t.text(QStringLiteral("clef"));
+  Recordset& a = *m_.table_actes;
+  a.seek(QStringLiteral("="), {Value(clef)});
+  if (a.noMatch())
+    a.addNew();
+  else
+    a.edit();
+  // Every column as the working row holds it: the text of the act is composed for the mother
+  // base by its export, never stored from the window.
+  for (int i = 0; i < t.fieldCount(); ++i) a.setField(i, t.field(i));
+  a.update();
+  auto p = m_.base_en_cours->openQuery(QStringLiteral("SELECT * FROM transindividus"));
+  Recordset& i = *m_.table_individus;
+  for (; !p->eof(); p->moveNext()) {
+    i.seek(QStringLiteral("="), {p->field(QStringLiteral("ref"))});
+    if (i.noMatch())
+      i.addNew();
+    else
+      i.edit();
+    for (int c = 0; c < p->fieldCount(); ++c) i.setField(c, p->field(c));
+    i.update();
+  }
+  return true;
+}
+
+void CopieTravail::vide() {
+  m_.base_en_cours->execute(QStringLiteral("DELETE * FROM transactes"));
+  m_.base_en_cours->execute(QStringLiteral("DELETE * FROM transindividus"));
+}
+
+}  // namespace saisie

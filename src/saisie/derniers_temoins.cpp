@@ -1,0 +1,53 @@
+#include "saisie/derniers_temoins.h"
+
+#include "demarrage/module.h"
+#include "plateforme/donnees/database.h"
+#include "plateforme/donnees/recordset.h"
+
+namespace saisie {
+
+void DerniersTemoins::ajoute(const QString& ref, const QString& n, const QString& p) {
+  const qint64 deja =
+      m_.base_en_cours
+          ->scalar(QStringLiteral("SELECT Count(*) FROM dertem WHERE nom = ? AND prenom = ?"), {Value(n), Value(p)})
+          .toLong();
+  if (deja > 0) {
+    // The engine compares without regard to case; the list tells case apart.
+    auto rs = m_.base_en_cours->openQuery(QStringLiteral("SELECT nom, prenom FROM dertem WHERE nom = ? AND prenom = ?"),
+                                          {Value(n), Value(p)});
+    for (; !rs->eof(); rs->moveNext())
+      if (rs->text(QStringLiteral("nom")) == n && rs->text(QStringLiteral("prenom")) == p) return;
+  }
+  auto t = m_.base_en_cours->openTable(QStringLiteral("dertem"));
+  m_.compte_enregistrements(*t);
+  const int lignes = static_cast<int>(m_.nb_enregistrements);
+  if (lignes < 20) {
+    const qint64 code = m_.base_en_cours->scalar(QStringLiteral("SELECT Max(code) FROM dertem")).toLong() + 1;
+    t->addNew();
+    t->setField(QStringLiteral("code"), Value(code));
+  } else {
+    // Full: every row takes the next one's witness, the oldest leaves, the last row is free.
+    t->moveFirst();
+    for (int i = 0; i < lignes - 1; ++i) {
+      t->moveNext();
+      const Value r = t->field(QStringLiteral("reft")), no = t->field(QStringLiteral("nom")),
+                  pr = t->field(QStringLiteral("prenom"));
+      t->movePrevious();
+      t->edit();
+      t->setField(QStringLiteral("reft"), r);
+      t->setField(QStringLiteral("nom"), no);
+      t->setField(QStringLiteral("prenom"), pr);
+      t->update();
+      t->moveNext();
+    }
+    t->moveLast();
+    t->edit();
+  }
+  t->setField(QStringLiteral("reft"), Value(ref));
+  t->setField(QStringLiteral("nom"), Value(n));
+  t->setField(QStringLiteral("prenom"), Value(p));
+  t->update();
+  m_.table_dertem = m_.base_en_cours->openTable(QStringLiteral("dertem"));
+}
+
+}  // namespace saisie

@@ -1,0 +1,177 @@
+#pragma once
+// The local base of a program folder of its own, filled row by row, with the module opened on
+// it; the review window opened as the correction window opens it; a journal of the progress of
+// the maintenance passes.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+#include "demarrage/banc.h"
+#include "demarrage/fmess.h"
+#include "revision/enregistrement.h"
+#include "revision/fmisajou.h"
+#include "revision/maintenance.h"
+#include "revision/progression.h"
+#include "revision/revue.h"
+#include "saisie/enregistrement.h"
+#include "saisie/fsaisie.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline QString U(const char* s) { return QString::fromUtf8(s); }
+
+// What a pass showed in its wait window and its boxes.
+class ProgressionJournal : public revision::Progression {
+ public:
+  void ouvre(const QString& titre, const QString& message) override {
+    titres << titre;
+    messages << message;
+    ouverte = true;
+  }
+  void message(const QString& texte) override { messages << texte; }
+  void ferme() override { ouverte = false; }
+  void information(const QString& texte) override { informations << texte; }
+  QStringList titres, messages, informations;
+  bool ouverte = false;
+};
+
+using Colonnes = std::vector<std::pair<const char*, Value>>;
+
+// One row written straight into a table.
+inline void ligne(Database& b, const QString& table, const Colonnes& colonnes) {
+  QStringList noms, marques;
+  Params p;
+  for (const auto& [nom, v] : colonnes) {
+    noms << QString::fromLatin1(nom);
+    marques << QStringLiteral("?");
+    p.push_back(v);
+  }
+  b.execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + noms.join(QStringLiteral(", ")) +
+                QStringLiteral(") VALUES (") + marques.join(QStringLiteral(", ")) + QStringLiteral(")"),
+            p);
+}
+
+// The columns given replace those of the same name, the others are added.
+inline void remplace(Colonnes& c, const Colonnes& autres) {
+  for (const auto& a : autres) {
+    bool trouve = false;
+    for (auto& d : c)
+      if (QLatin1String(d.first) == QLatin1String(a.first)) {
+        d.second = a.second;
+        trouve = true;
+      }
+    if (!trouve) c.push_back(a);
+  }
+}
+
+// An act dated in the year of its key, unless told otherwise.
+inline void acte(Database& b, const QString& clef, Colonnes autres = {}) {
+  Colonnes c = {{"clef", Value(clef)},
+                {"comacte", Value(clef.left(6).trimmed())},
+                {"typeacte", Value(clef.mid(6, 1))},
+                {"annee", Value(clef.mid(7, 4))},
+                {"numero", Value(clef.mid(11, 4).toInt())},
+                {"dateacte", Value(QStringLiteral("12/05/") + clef.mid(7, 4))},
+                {"jev", Value(0)}};
+  remplace(c, autres);
+  ligne(b, QStringLiteral("actes"), c);
+}
+
+// A person of an act: its ref is the act's key and its role unless told otherwise.
+inline void personne(Database& b, const QString& codacte, int role, const QString& nom, Colonnes autres = {}) {
+  Colonnes c = {{"codacte", Value(codacte)}, {"typindiv", Value(role)}, {"nom", Value(nom)},
+                {"prenom", Value("Jean")},   {"sexe", Value("M")},      {"metier", Value(0)},
+                {"parente", Value(0)},       {"domicile", Value(0)},    {"lieunais", Value(0)},
+                {"lieudeces", Value(0)},     {"origine", Value(0)}};
+  c.push_back({"ref", Value(codacte + QString::number(role))});
+  remplace(c, autres);
+  ligne(b, QStringLiteral("individus"), c);
+}
+
+class BancRevision : public Banc {
+ public:
+  BancRevision() { base_locale(); }
+  ~BancRevision() {
+    for (Form* f : app.forms()) f->Unload();
+    app.collect();
+    if (m.base_ouverte()) m.ferme_base_releves();
+  }
+  // The local base, to fill before the module opens it.
+  std::shared_ptr<Database> base() {
+    if (!base_) base_ = ouvre(QStringLiteral("bdd/releves.mdb"));
+    return base_;
+  }
+  // The module opened on the local base, without windows.
+  void ouvre_module() {
+    if (base_) base_->close();
+    base_.reset();
+    m.ouvre_base_releves();
+  }
+  // The program started, then the review window shown for a field as a review button does.
+  Fmisajou& revue(const QString& champ) {
+    if (base_) base_->close();
+    base_.reset();
+    if (!demarre_) {
+      saisie::enregistre_fenetres(app, m);
+      revision::enregistre_fenetres(app, m);
+      demarre();
+      demarre_ = true;
+    }
+    app.action([this, champ] {
+      m.champ_misajou = champ;
+      app.form<Fmisajou>().Show();
+    });
+    return f();
+  }
+  Fmisajou& f() { return app.form<Fmisajou>(); }
+
+  QString valeur(const QString& sql, const Params& p = {}) { return m.base_en_cours->scalar(sql, p).toString(); }
+  qint64 nombre(const QString& sql, const Params& p = {}) { return m.base_en_cours->scalar(sql, p).toLong(); }
+  QStringList colonne(const QString& sql, const Params& p = {}) {
+    QStringList r;
+    auto q = m.base_en_cours->openQuery(sql, p);
+    for (; !q->eof(); q->moveNext()) r << q->field(0).toString();
+    return r;
+  }
+  static QStringList items(const ListControl& l) {
+    QStringList r;
+    for (int i = 0; i < l.listCount(); ++i) r << l.list(i);
+    return r;
+  }
+
+ private:
+  std::shared_ptr<Database> base_;
+  bool demarre_ = false;
+};
+
+// The engine's own view of a base file: its indexes and its integrity, read with plain SQLite.
+struct VueSqlite {
+  explicit VueSqlite(const QString& fichier) {
+    sqlite3_open_v2(fichier.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+  }
+  ~VueSqlite() { sqlite3_close_v2(db); }
+  // "name unique" of each index of the table.
+  QStringList index(const char* table) {
+    QStringList r;
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, (QByteArray("PRAGMA index_list('") + table + "')").constData(), -1, &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW)
+      r << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1))) + QStringLiteral(" ") +
+               QString::number(sqlite3_column_int(s, 2));
+    sqlite3_finalize(s);
+    r.sort();
+    return r;
+  }
+  QString integrite() {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr);
+    QString r;
+    while (sqlite3_step(s) == SQLITE_ROW)
+      r += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    sqlite3_finalize(s);
+    return r;
+  }
+  sqlite3* db = nullptr;
+};

@@ -1,0 +1,367 @@
+// The review window on a small base: its twelve fields, the person shown, its correction, the
+// bulk replacements, the comment moves and the lower-casing double-clicks.
+#include "revue_banc.h"
+
+namespace {
+
+struct CasMode {
+  const char* champ;
+  int items;
+  const char* valeur;  // the value chosen
+  int personnes;       // Nbenr
+  const char* nom;     // the first of them by name
+};
+
+TEST(Fmisajou, ChaqueChampOuvreSaListeEtMontreLePremierIndividu) {
+  const CasMode cas[] = {
+      {"nom", 6, "Dupuy", 1, "Dupuy"},
+      {"libredom", 2, "au village", 1, "Dupont"},
+      {"librenais", 1, "à la maison", 1, "Bernard"},
+      {"libredcd", 1, "à l'hôpital", 1, "Aubert"},
+      {"libreori", 1, "de Guéret", 1, "Bernard"},
+      {"age", 3, "30", 1, "Martin"},
+      {"surnom", 1, "le Petit", 1, "Bernard"},
+      {"comind", 1, "paroisse de Saint-Martin", 1, "Bernard"},
+      {"comact", 8, "acte abîmé", 8, "Aubert"},
+      {"qualite", 1, "sieur", 2, "Bernard"},
+      {"notaire", 8, "Maître Lafon", 8, "Aubert"},
+      {"notes", 4, "registre 2", 4, "Bernard"},
+  };
+  BancRevue b;
+  for (const CasMode& c : cas) {
+    SCOPED_TRACE(c.champ);
+    Fmisajou& f = b.revue(QString::fromLatin1(c.champ));
+    EXPECT_EQ(f.caption(), QStringLiteral("Mise à jour diverses"));
+    EXPECT_EQ(f.Listeverif.listCount(), c.items);
+    EXPECT_EQ(f.nbindiv.text(), QStringLiteral(" ") + QString::number(c.items));
+    EXPECT_EQ(f.nbtotactes.text(), QStringLiteral(" 4"));
+    EXPECT_EQ(f.nbtotindiv.text(), QStringLiteral(" 10"));
+    EXPECT_EQ(f.Listeverif.listIndex(), -1);
+    EXPECT_FALSE(f.Btnaffiche.visible());
+    b.choisit(U(c.valeur));
+    EXPECT_EQ(f.Nbenr.caption(), QString::number(c.personnes));
+    EXPECT_EQ(f.Nom.text(), QString::fromLatin1(c.nom));
+    EXPECT_TRUE(f.Btnaffiche.visible());
+    EXPECT_EQ(b.m.position_liste, f.Listeverif.listIndex());
+    f.Btnfermer.userClick();
+    EXPECT_FALSE(b.app.isLoaded<Fmisajou>());
+    EXPECT_EQ(b.m.position_liste, 0);
+  }
+}
+
+TEST(Fmisajou, ListesSansLesValeursVidesNiLesActesSansPersonne) {
+  BancRevue b;
+  Fmisajou& f = b.revue(QStringLiteral("age"));
+  // Neither "0", nor one blank, nor an absent age.
+  EXPECT_EQ(BancRevision::items(f.Listeverif).size(), 3);
+  EXPECT_FALSE(BancRevision::items(f.Listeverif).contains(QStringLiteral("0")));
+  EXPECT_FALSE(BancRevision::items(f.Listeverif).contains(QStringLiteral(" ")));
+  f.Btnfermer.userClick();
+  // The act text once per person, in ref order; the comment act without person never.
+  Fmisajou& g = b.revue(QStringLiteral("comact"));
+  EXPECT_FALSE(BancRevision::items(g.Listeverif).contains(QStringLiteral("commentaire seul")));
+  // Names that differ by case are one value, and both persons are counted.
+  g.Btnfermer.userClick();
+  Fmisajou& h = b.revue(QStringLiteral("nom"));
+  EXPECT_EQ(BancRevision::items(h.Listeverif).filter(QStringLiteral("durand"), Qt::CaseInsensitive).size(), 1);
+  b.choisit(QStringLiteral("durand"));
+  EXPECT_EQ(h.Nbenr.caption(), QStringLiteral("2"));
+}
+
+TEST(Fmisajou, IndividuMontreAvecSesCodesEtSesLieux) {
+  BancRevue b;
+  Fmisajou& f = b.revue(QStringLiteral("nom"));
+  b.choisit(QStringLiteral("Bernard"));
+  EXPECT_EQ(f.Typacte.text(), QStringLiteral("B"));
+  EXPECT_EQ(f.Ltypacte.caption(), U("Baptême"));
+  EXPECT_EQ(f.Typindiv.text(), QStringLiteral("3"));
+  EXPECT_EQ(f.Ltypindiv.caption(), QStringLiteral("Enfant"));
+  EXPECT_EQ(f.Ref.text(), kActeA + QStringLiteral("3"));
+  EXPECT_EQ(f.dateacte.text(), QStringLiteral("12/05/1800"));
+  EXPECT_EQ(f.codeMetier.text(), QStringLiteral("1"));
+  EXPECT_EQ(f.metier.text(), QStringLiteral("laboureur"));
+  EXPECT_EQ(f.codeParente.text(), QStringLiteral("3"));
+  EXPECT_EQ(f.parente.text(), U("frère"));
+  // Born in Bridiers (5), a place of La Souterraine, in département 23.
+  EXPECT_EQ(f.Codelieunais.text(), QStringLiteral("5"));
+  EXPECT_EQ(f.depnais.text(), QStringLiteral("23"));
+  EXPECT_EQ(f.Comnais.text(), QStringLiteral("La Souterraine"));
+  EXPECT_GT(f.Comnais.listCount(), 1);
+  EXPECT_EQ(f.Codecomnais.text(), QStringLiteral("23176"));
+  EXPECT_EQ(f.Lnais.text(), QStringLiteral("Bridiers"));
+  EXPECT_TRUE(BancRevision::items(f.Lnais).contains(QStringLiteral("Le Mas")));
+  EXPECT_FALSE(BancRevision::items(f.Lnais).contains(QStringLiteral("libre")));
+  EXPECT_EQ(f.Transit.text(), QStringLiteral("0"));
+  EXPECT_EQ(f.codelieudom.text(), QStringLiteral("0"));
+  EXPECT_EQ(f.Ldom.text(), QString());
+  EXPECT_EQ(f.Libredom.text(), QStringLiteral("au bourg"));
+  EXPECT_EQ(f.copylibredom.text(), QStringLiteral("au bourg"));
+  EXPECT_EQ(f.Comment.text(), U("acte abîmé"));
+  EXPECT_EQ(f.Comindiv.text(), QStringLiteral("paroisse de Saint-Martin"));
+  EXPECT_EQ(f.Copycomment.text(), QStringLiteral("paroisse de Saint-Martin"));
+  EXPECT_EQ(f.Notaire.text(), U("Maître Lafon"));
+  EXPECT_EQ(f.Rplnom.text(), QStringLiteral("Bernard"));
+  EXPECT_EQ(f.copysurnom.text(), QStringLiteral("le Petit"));
+  EXPECT_EQ(f.copyqualite.text(), QStringLiteral("sieur"));
+
+  // Codes without their row show an empty label; a date that is no date shows nothing.
+  b.choisit(QStringLiteral("Dupont"));
+  EXPECT_EQ(f.Nbenr.caption(), QStringLiteral("2"));
+  b.m.champ_misajou = QStringLiteral("libredcd");
+  f.Listeverif.clear();
+  f.Listeverif.addItem(U("à l'hôpital"));
+  f.Listeverif.userChoose(0);
+  EXPECT_EQ(f.Nom.text(), QStringLiteral("Aubert"));
+  EXPECT_EQ(f.Codelieuori.text(), QStringLiteral("9999"));
+  EXPECT_EQ(f.Lori.text(), QString());
+  EXPECT_EQ(f.dateacte.text(), QString());
+  EXPECT_EQ(f.Ltypacte.caption(), U("Sépulture"));
+}
+
+TEST(Fmisajou, CorrectionDUnIndividuEtDeSonActe) {
+  BancRevue b;
+  Fmisajou& f = b.revue(QStringLiteral("nom"));
+  b.choisit(QStringLiteral("Dupuy"));
+  const QString ref = kActeB + QStringLiteral("13");
+  ASSERT_EQ(f.Ref.text(), ref);
+  f.Prenom.setText(QStringLiteral("Marcel"));
+  f.Defunt.setText(QString());
+  // Trade chosen by its label, kinship typed by its code.
+  f.metier.userChoose(BancRevision::items(f.metier).indexOf(QStringLiteral("journalier")));
+  EXPECT_EQ(f.codeMetier.text(), QStringLiteral("2"));
+  f.codeParente.userFocus();
+  f.codeParente.setText(QStringLiteral("4"));
+  f.Nom.userFocus();
+  EXPECT_EQ(f.parente.text(), QStringLiteral("Soeur"));
+  // Domicile: département, commune, place.
+  f.depdom.userChoose(BancRevision::items(f.depdom).indexOf(QStringLiteral("23")));
+  f.Comdom.userChoose(BancRevision::items(f.Comdom).indexOf(QStringLiteral("La Souterraine")));
+  EXPECT_EQ(f.codecomdom.text(), QStringLiteral("23176"));
+  EXPECT_EQ(f.codelieudom.text(), QStringLiteral("0"));
+  f.Ldom.userChoose(BancRevision::items(f.Ldom).indexOf(QStringLiteral("Le Mas")));
+  EXPECT_EQ(f.codelieudom.text(), QStringLiteral("6"));
+  f.Libredom.setText(QStringLiteral("au Mas"));
+  f.Notes.setText(QStringLiteral("vu"));
+  f.Btnvalider.userClick();
+  b.dialogues.verifie_tout_montre();
+
+  EXPECT_EQ(b.individu("prenom", ref), QStringLiteral("Marcel"));
+  EXPECT_EQ(b.individu("defunt", ref), QStringLiteral("N"));
+  EXPECT_EQ(b.individu("metier", ref), QStringLiteral("2"));
+  EXPECT_EQ(b.individu("parente", ref), QStringLiteral("4"));
+  EXPECT_EQ(b.individu("domicile", ref), QStringLiteral("6"));
+  EXPECT_EQ(b.individu("libredom", ref), QStringLiteral("au Mas"));
+  // The act's texts belong to every person of the act.
+  EXPECT_EQ(b.valeur(QStringLiteral("SELECT notes FROM actes WHERE clef = ?"), {Value(kActeB)}), QStringLiteral("vu"));
+  // The window shows the person again, read back from the base.
+  EXPECT_EQ(f.Ref.text(), ref);
+  EXPECT_EQ(f.Prenom.text(), QStringLiteral("Marcel"));
+  EXPECT_EQ(f.Ldom.text(), QStringLiteral("Le Mas"));
+  EXPECT_TRUE(f.Listeverif.hasFocus());
+
+  // Ten saves later each département is offered once.
+  const int n = f.depdom.listCount();
+  for (int i = 0; i < 10; ++i) f.Btnvalider.userClick();
+  EXPECT_EQ(f.depdom.listCount(), n);
+  EXPECT_EQ(n, b.nombre(QStringLiteral("SELECT Count(*) FROM Dep WHERE util = 'L' OR util = 'A'")));
+}
+
+TEST(Fmisajou, ValiderRefuseSansRienEcrire) {
+  BancRevue b;
+  Fmisajou& f = b.revue(QStringLiteral("nom"));
+  b.dialogues.attend_message(QStringLiteral("Aucun individu n'est affiché : rien n'a été enregistré!!"));
+  f.Btnvalider.userClick();
+  b.choisit(QStringLiteral("Dupuy"));
+  f.Prenom.setText(QStringLiteral("Marcel"));
+  f.Codelieuori.setText(QStringLiteral("douze"));
+  b.dialogues.attend_message(U("Le code « douze » de la case Ori n'est pas un nombre : rien n'a été enregistré!!"));
+  f.Btnvalider.userClick();
+  // An empty code box stores 0; a text too long for its column is refused whole.
+  f.Codelieuori.setText(QString());
+  f.Notes.setText(QString(201, QLatin1Char('n')));
+  b.dialogues.attend_message(QStringLiteral("Rien n'a été enregistré!!"));
+  f.Btnvalider.userClick();
+  // A person gone meanwhile.
+  b.m.base_en_cours->execute(QStringLiteral("DELETE FROM individus WHERE ref = ?"), {Value(kActeB + "13")});
+  f.Notes.setText(QString());
+  b.dialogues.attend_message(QStringLiteral("n'existe plus dans la base : rien n'a été enregistré!!"));
+  f.Btnvalider.userClick();
+  b.dialogues.verifie_tout_montre();
+  EXPECT_EQ(b.nombre(QStringLiteral("SELECT Count(*) FROM individus WHERE prenom = 'Marcel'")), 0);
+  EXPECT_EQ(b.valeur(QStringLiteral("SELECT notes FROM actes WHERE clef = ?"), {Value(kActeB)}), QString());
+}
+
+TEST(Fmisajou, CommentaireVersLesTextesLibres) {
+  BancRevue b;
+  const QString ref = kActeA + QStringLiteral("3");
+  Fmisajou& f = b.revue(QStringLiteral("nom"));
+  b.choisit(QStringLiteral("Bernard"));
+  f.Btnldomcom.userClick();
+  EXPECT_EQ(b.individu("libredom", ref), QStringLiteral("au bourg, paroisse de Saint-Martin"));
+  EXPECT_EQ(b.individu("comment", ref), QString());
+  // An empty comment leaves the free text and still saves the person.
+  f.Prenom.setText(QStringLiteral("Jeannot"));
+  f.Btnlnaiscom.userClick();
+  EXPECT_EQ(b.individu("librenais", ref), U("à la maison"));
+  EXPECT_EQ(b.individu("prenom", ref), QStringLiteral("Jeannot"));
+  // The other three buttons join nothing.
+  f.Comindiv.setText(QStringLiteral("de cette paroisse"));
+  f.Btnldcdcom.userClick();
+  EXPECT_EQ(b.individu("libredcd", ref), QStringLiteral("de cette paroisse"));
+  f.Comindiv.setText(QStringLiteral(" Limousin"));
+  f.Btnloricom.userClick();
+  EXPECT_EQ(b.individu("libreori", ref), U("de Guéret Limousin"));
+
+  // The joining rule of the domicile.
+  const std::pair<const char*, const char*> jonctions[] = {
+      {"paroisse de Saint-Martin", ", "}, {"en cette paroisse", " "},
+      {"Paroisse de Saint-Martin", ""},   {"même commune", ", "},
+      {"présente paroisse", " "},         {"", ""}};
+  for (const auto& [commentaire, jonction] : jonctions)
+    EXPECT_EQ(revision::jonction_libredom(U(commentaire)), U(jonction)) << commentaire;
+}
+
+TEST(Fmisajou, DoubleClicMetEnMinuscules) {
+  BancRevue b;
+  Fmisajou& f = b.revue(QStringLiteral("nom"));
+  const std::pair<const char*, const char*> cas[] = {
+      {"DE LA PAROISSE", "de La paroisse"}, {"ABCD", "abcD"}, {"ABC", "abc"}, {"", ""}};
+  for (const auto& [avant, apres] : cas) {
+    f.Copycomment.setText(QString::fromLatin1(avant));
+    f.Copycomment.userDblClick();
+    EXPECT_EQ(f.Copycomment.text(), QString::fromLatin1(apres));
+  }
+  for (TextBox* t : {&f.Comindiv, &f.copyqualite, &f.copysurnom, &f.Rplnom}) {
+    t->setText(U("ÉCUYER De"));
+    t->userDblClick();
+    EXPECT_EQ(t->text(), U("écuyer de")) << t->name().toStdString();
+  }
+}
+
+TEST(Fmisajou, RemplacementsEnMasse) {
+  BancRevue b;
+  Fmisajou& f = b.revue(QStringLiteral("nom"));
+  // No value chosen: nothing is replaced, whatever the box holds.
+  f.Rplnom.setText(QStringLiteral("Dupond"));
+  f.Btnrplnom.userClick();
+  EXPECT_EQ(b.nombre(QStringLiteral("SELECT Count(*) FROM individus WHERE nom = 'Dupond'")), 0);
+
+  // Only the principal persons, with the name exactly as chosen.
+  b.choisit(QStringLiteral("Dupont"));
+  f.Rplnom.setText(QStringLiteral("Dupond"));
+  f.Crech.userClick();
+  f.Btnrplnom.userClick();
+  EXPECT_EQ(b.individu("nom", kActeB + "5"), QStringLiteral("Dupond"));
+  EXPECT_EQ(b.individu("nom", kActeB + "38"), QStringLiteral("Dupont"));
+  EXPECT_TRUE(BancRevision::items(f.Listeverif).contains(QStringLiteral("Dupond")));
+  EXPECT_EQ(f.Crech.value(), 1);
+
+  // Every person, and the window's field stays "nom" while the list shows libredom.
+  f.Crech.userClick();
+  b.choisit(QStringLiteral("Durand"));
+  const QString choisi = f.Listeverif.list(f.Listeverif.listIndex());
+  f.Rplnom.setText(QStringLiteral("Durant"));
+  f.Btnrplnom.userClick();
+  EXPECT_EQ(b.nombre(QStringLiteral("SELECT Count(*) FROM individus WHERE nom = 'Durant'")), 1);
+  EXPECT_EQ(b.nombre(QStringLiteral("SELECT Count(*) FROM individus WHERE nom = ?"),
+                     {Value(choisi == QLatin1String("Durand") ? QStringLiteral("DURAND") : QStringLiteral("Durand"))}),
+            1);
+
+  f.Listeverif.userChoose(0);
+  f.copylibredom.setText(QString());
+  f.Btnrplld.userClick();  // an empty source box does nothing
+  EXPECT_EQ(b.nombre(QStringLiteral("SELECT Count(*) FROM individus WHERE libredom = ''")), 0);
+  f.copylibredom.setText(QStringLiteral("au Village"));
+  // libredom is compared with the chosen name: nobody has it.
+  f.Btnrplld.userClick();
+  EXPECT_EQ(b.m.champ_misajou, QStringLiteral("nom"));
+  EXPECT_EQ(BancRevision::items(f.Listeverif), (QStringList{"au bourg", "au village"}));
+  f.Listeverif.userChoose(1);
+  f.copylibredom.setText(QStringLiteral("au Village"));
+  f.Btnrplld.userClick();
+  EXPECT_EQ(b.individu("libredom", kActeB + "5"), QStringLiteral("au Village"));
+
+  // The other six buttons, each on its own column.
+  struct Bouton {
+    CommandButton* bouton;
+    TextBox* source;
+    const char* colonne;
+    const char* avant;
+  };
+  const Bouton boutons[] = {{&f.Btnrplcom, &f.Copycomment, "comment", "paroisse de Saint-Martin"},
+                            {&f.Btnrplln, &f.copylibrenais, "librenais", "à la maison"},
+                            {&f.Btnrpldc, &f.copylibredcd, "libredcd", "à l'hôpital"},
+                            {&f.Btnrpllo, &f.copylibreori, "libreori", "de Guéret"},
+                            {&f.Btnrplqual, &f.copyqualite, "qualite", "sieur"},
+                            {&f.Btnrplsurn, &f.copysurnom, "surnom", "le Petit"}};
+  for (const Bouton& x : boutons) {
+    f.Listeverif.clear();
+    f.Listeverif.addItem(U(x.avant));
+    f.Listeverif.userChoose(0);
+    x.source->setText(QStringLiteral("nouveau"));
+    x.bouton->userClick();
+    EXPECT_EQ(b.nombre(QStringLiteral("SELECT Count(*) FROM individus WHERE ") + QString::fromLatin1(x.colonne) +
+                       QStringLiteral(" = 'nouveau'")),
+              QLatin1String(x.colonne) == QLatin1String("qualite") ? 2 : 1)
+        << x.colonne;
+    EXPECT_TRUE(BancRevision::items(f.Listeverif).contains(QStringLiteral("nouveau"))) << x.colonne;
+  }
+}
+
+TEST(Fmisajou, RemplacementDeTexteDansLaBase) {
+  BancRevue b;
+  Fmisajou& f = b.revue(QStringLiteral("libredom"));
+  b.choisit(QStringLiteral("au village"));
+  f.Arpl.setText(QStringLiteral("a"));
+  f.Par.setText(QStringLiteral("ab"));
+  b.dialogues.attend_message(
+      U("vous ne pouvez pas faire le remplacement d'un texte par un autre contenant le même "
+        "texte et inversement"));
+  f.Btnrempmot.userClick();
+  f.Arpl.setText(QStringLiteral("village"));
+  f.Par.setText(QString());
+  f.Btnrempmot.userClick();  // nothing, silently
+  f.Par.setText(QStringLiteral("hameau"));
+  f.Btnrempmot.userClick();
+  b.dialogues.verifie_tout_montre();
+  EXPECT_EQ(b.individu("libredom", kActeB + "5"), QStringLiteral("au hameau"));
+  // Reloaded: the same position holds the value that took its place.
+  EXPECT_EQ(BancRevision::items(f.Listeverif), (QStringList{"au bourg", "au hameau"}));
+  EXPECT_EQ(f.Listeverif.listIndex(), 1);
+  EXPECT_EQ(f.Libredom.text(), QStringLiteral("au hameau"));
+  EXPECT_FALSE(b.app.isLoaded<Fmess>());
+  EXPECT_EQ(f.Arpl.text(), QStringLiteral("village"));
+}
+
+TEST(Fmisajou, PositionGardeeEtRameneeAuDernierItem) {
+  BancRevue b;
+  b.m.position_liste = 5;
+  Fmisajou& f = b.revue(QStringLiteral("age"));
+  // Three values: the third is selected and shown.
+  EXPECT_EQ(f.Listeverif.listIndex(), 2);
+  EXPECT_EQ(b.m.position_liste, 2);
+  EXPECT_EQ(f.Age.text(), f.Listeverif.list(2));
+  EXPECT_EQ(f.Nbenr.caption(), QStringLiteral("1"));
+  // A value corrected away: the same position then holds the value that followed it.
+  f.Listeverif.userChoose(1);
+  const QString suivante = f.Listeverif.list(2);
+  // An age of "0" is not listed.
+  f.Age.setText(QStringLiteral("0"));
+  f.Btnvalider.userClick();
+  EXPECT_EQ(f.Listeverif.listCount(), 2);
+  EXPECT_EQ(f.Listeverif.listIndex(), 1);
+  EXPECT_EQ(f.Age.text(), suivante);
+  f.Age.setText(QStringLiteral("0"));
+  f.Btnvalider.userClick();
+  ASSERT_EQ(f.Listeverif.listCount(), 1);
+  // The first value is never selected again by a reload.
+  EXPECT_EQ(f.Listeverif.listIndex(), -1);
+  f.Listeverif.userChoose(0);
+  f.Age.setText(QStringLiteral("0"));
+  f.Btnvalider.userClick();
+  // Nothing left: the list is emptied and says so.
+  EXPECT_EQ(f.Listeverif.listCount(), 0);
+  EXPECT_EQ(f.nbindiv.text(), QStringLiteral(" 0"));
+}
+
+}  // namespace

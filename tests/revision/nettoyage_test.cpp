@@ -1,0 +1,190 @@
+// The clean-up passes, the clearing of the verification marks and the replacement of a text
+// everywhere, on small bases that show each rule.
+#include "banc_revision.h"
+
+namespace {
+
+const QString kActe = QStringLiteral("87085 B18000001");
+
+QString champ(BancRevision& b, const char* colonne, const QString& ref) {
+  return b.valeur(
+      QStringLiteral("SELECT ") + QString::fromLatin1(colonne) + QStringLiteral(" FROM individus WHERE ref = ?"),
+      {Value(ref)});
+}
+bool nul(BancRevision& b, const char* colonne, const QString& ref) {
+  return b.m.base_en_cours
+      ->scalar(
+          QStringLiteral("SELECT ") + QString::fromLatin1(colonne) + QStringLiteral(" FROM individus WHERE ref = ?"),
+          {Value(ref)})
+      .isNull();
+}
+
+TEST(SuppressionVirgules, UneVirguleDeFinParChampEtParPassage) {
+  BancRevision b;
+  auto base = b.base();
+  acte(*base, kActe);
+  personne(
+      *base, kActe, 1, QStringLiteral("Martin,"),
+      {{"prenom", Value(" Jean , ")}, {"surnom", Value("   ")}, {"qualite", Value("")}, {"comment", Value("a,b")}});
+  personne(*base, kActe, 2, QStringLiteral("Durand,,"), {{"libreori", Value("de Limoges , ")}});
+  personne(*base, kActe, 3, QStringLiteral("Dupuy"));
+  b.ouvre_module();
+  ProgressionJournal p;
+  const revision::Bilan r = revision::suppression_virgules(b.m, p);
+  EXPECT_TRUE(r.fait);
+  const QString r1 = kActe + QStringLiteral("1"), r2 = kActe + QStringLiteral("2");
+  EXPECT_EQ(champ(b, "nom", r1), QStringLiteral("Martin"));
+  EXPECT_EQ(champ(b, "prenom", r1), QStringLiteral("Jean "));
+  EXPECT_EQ(champ(b, "surnom", r1), QStringLiteral("   "));
+  EXPECT_EQ(champ(b, "qualite", r1), QString());
+  EXPECT_TRUE(nul(b, "age", r1));
+  EXPECT_EQ(champ(b, "comment", r1), QStringLiteral("a,b"));
+  EXPECT_EQ(champ(b, "nom", r2), QStringLiteral("Durand,"));
+  EXPECT_EQ(champ(b, "libreori", r2), QStringLiteral("de Limoges "));
+  EXPECT_EQ(p.titres, QStringList{"Suppression des virgules en fin de champ"});
+  EXPECT_EQ(p.messages.last(), QStringLiteral(" 3 Enregistrements parcourus sur  3 dont  4 modifiés"));
+
+  // The next run takes the next comma.
+  revision::suppression_virgules(b.m, p);
+  EXPECT_EQ(champ(b, "nom", r2), QStringLiteral("Durand"));
+}
+
+TEST(EliminationGuillemets, PersonnesPuisActesJusquaCeQuUnPassageNeChangeRien) {
+  BancRevision b;
+  auto base = b.base();
+  acte(*base, kActe, {{"notes", Value("registre; abîmé")}, {"notaire", Value(U("curé \"ÉLOI\""))}});
+  personne(*base, kActe, 1, U("ÉVRARD-LÈGE"), {{"comment", Value("a;b;c")}});
+  personne(*base, kActe, 2, U("Bédé"), {{"libredom", Value("au bourg\r\nde Limoges")}});
+  personne(*base, kActe, 3, QStringLiteral("Dupuy"), {{"surnom", Value("dit \"le Grand\"")}});
+  b.ouvre_module();
+  ProgressionJournal p;
+  revision::Bilan r = revision::elimination_guillemets(b.m, p, *b.m.table_individus);
+  EXPECT_TRUE(r.fait);
+  // "a;b;c" needs two walks that change it and a last one that changes nothing.
+  EXPECT_EQ(r.passages, 3);
+  EXPECT_EQ(champ(b, "comment", kActe + "1"), QStringLiteral("a,b,c"));
+  EXPECT_EQ(champ(b, "nom", kActe + "1"), QStringLiteral("EVRARD-LEGE"));
+  EXPECT_EQ(champ(b, "nom", kActe + "2"), U("Bédé"));
+  EXPECT_EQ(champ(b, "libredom", kActe + "2"), QStringLiteral("au bourg  de Limoges"));
+  EXPECT_EQ(champ(b, "surnom", kActe + "3"), QStringLiteral("dit le Grand"));
+  EXPECT_TRUE(b.m.table_individus->eof());
+  EXPECT_EQ(p.titres.last(), QStringLiteral("Elimination des guillemets, des points-virgule et majuscules accentuées"));
+  EXPECT_EQ(p.messages.last(), QStringLiteral(" 2 enregistrements traités sur  3 dont  0 modifiés"));
+
+  // The acts have no surname: their accents stay.
+  r = revision::elimination_guillemets(b.m, p, *b.m.table_actes);
+  EXPECT_EQ(b.valeur(QStringLiteral("SELECT notes FROM actes")), QStringLiteral("registre, abîmé"));
+  EXPECT_EQ(b.valeur(QStringLiteral("SELECT notaire FROM actes")), U("curé ÉLOI"));
+  EXPECT_TRUE(p.informations.isEmpty());
+}
+
+TEST(EliminationGuillemets, TableVideDitQuIlNYARien) {
+  BancRevision b;
+  b.ouvre_module();
+  ProgressionJournal p;
+  revision::elimination_guillemets(b.m, p, *b.m.table_individus);
+  EXPECT_EQ(p.informations, QStringList{"Aucun enregistrement dans votre base!!"});
+  EXPECT_FALSE(p.ouverte);
+}
+
+TEST(RazVerification, SeulLeP_MajusculeEstEfface) {
+  BancRevision b;
+  auto base = b.base();
+  const std::pair<const char*, Value> marques[] = {{"87085 B18000001", Value("P")}, {"87085 B18000002", Value("B")},
+                                                   {"87085 B18000003", Value("O")}, {"87085 B18000004", Value("p")},
+                                                   {"87085 B18000005", Value("P")}, {"87085 B18000006", Value()}};
+  for (const auto& [clef, m] : marques) acte(*base, QString::fromLatin1(clef), {{"actif", m}});
+  base->execute(QStringLiteral("UPDATE Technique SET libelle = 'O' WHERE code = 'verifacte'"));
+  b.ouvre_module();
+  revision::raz_verification(b.m);
+  EXPECT_EQ(b.colonne(QStringLiteral("SELECT actif FROM actes ORDER BY clef")),
+            (QStringList{"", "B", "O", "p", "", ""}));
+  EXPECT_TRUE(
+      b.m.base_en_cours->scalar(QStringLiteral("SELECT libelle FROM Technique WHERE code = 'verifacte'")).isNull());
+}
+
+TEST(RemplaceTexte, ChaqueOccurrenceHorsClesEtCodes) {
+  BancRevision b;
+  auto base = b.base();
+  acte(*base, QStringLiteral("19001 B17900001"));
+  personne(*base, QStringLiteral("19001 B17900001"), 3, QStringLiteral("Martin"),
+           {{"libredom", Value("au village de la croix")},
+            {"comment", Value("village, village")},
+            {"datenais", Value("01/02/1790")}});
+  personne(*base, QStringLiteral("19001 B17900001"), 1, QStringLiteral("Durand"), {{"comment", Value("rien")}});
+  b.ouvre_module();
+  ProgressionJournal p;
+  revision::Bilan r = revision::remplace_texte(b.m, p, QStringLiteral("village"), QStringLiteral("hameau"));
+  EXPECT_TRUE(r.fait);
+  EXPECT_EQ(r.passages, 3);  // two occurrences in one field: two passes, and one that finds nothing
+  EXPECT_EQ(r.modifications, 3);
+  const QString ref = QStringLiteral("19001 B179000013");
+  EXPECT_EQ(champ(b, "libredom", ref), QStringLiteral("au hameau de la croix"));
+  EXPECT_EQ(champ(b, "comment", ref), QStringLiteral("hameau, hameau"));
+  EXPECT_EQ(p.titres, QStringList{"Modification de village par hameau"});
+  EXPECT_EQ(p.messages[1], QStringLiteral(" 1 enregistrements traités sur  2 dont  2 modifiés"));
+
+  // The keys and the role number hold "1790" too; only the texts change.
+  r = revision::remplace_texte(b.m, p, QStringLiteral("1790"), QStringLiteral("1791"));
+  EXPECT_EQ(champ(b, "datenais", ref), QStringLiteral("01/02/1791"));
+  EXPECT_EQ(b.nombre(QStringLiteral("SELECT Count(*) FROM individus WHERE codacte = '19001 B17900001'")), 2);
+  EXPECT_EQ(champ(b, "ref", ref), ref);
+
+  // Seams: "aab" with "ab" -> "ba" gives "aba", then "baa".
+  b.m.base_en_cours->execute(QStringLiteral("UPDATE individus SET surnom = 'aab' WHERE ref = ?"), {Value(ref)});
+  r = revision::remplace_texte(b.m, p, QStringLiteral("ab"), QStringLiteral("ba"));
+  EXPECT_EQ(champ(b, "surnom", ref), QStringLiteral("baa"));
+  EXPECT_EQ(r.passages, 3);
+
+  // Texts containing each other are refused without a word.
+  for (auto [a, n] : {std::pair{"a", "ab"}, {"abc", "b"}, {"x", "x"}, {"", "x"}}) {
+    r = revision::remplace_texte(b.m, p, QString::fromLatin1(a), QString::fromLatin1(n));
+    EXPECT_FALSE(r.fait) << a << " " << n;
+  }
+  EXPECT_TRUE(p.informations.isEmpty());
+}
+
+TEST(RemplaceTexte, PassagesBornesQuandLeTexteSeReformeTropLongtemps) {
+  BancRevision b;
+  auto base = b.base();
+  acte(*base, kActe);
+  // "ab" -> "ba" on a^20 b^20 brings the text together again 400 times, one per pass.
+  personne(*base, kActe, 3, QStringLiteral("Martin"), {{"prenom", Value(QString(20, 'a') + QString(20, 'b'))}});
+  b.ouvre_module();
+  ProgressionJournal p;
+  const revision::Bilan r = revision::remplace_texte(b.m, p, QStringLiteral("ab"), QStringLiteral("ba"));
+  EXPECT_TRUE(r.fait);
+  EXPECT_TRUE(r.plafond);
+  EXPECT_EQ(r.passages, 256);  // one more than the longest column (255)
+  EXPECT_EQ(r.modifications, 256);
+  EXPECT_TRUE(champ(b, "prenom", kActe + "3").contains(QStringLiteral("ab")));  // stopped before the end
+  ASSERT_EQ(p.informations.size(), 1);
+  EXPECT_TRUE(p.informations[0].startsWith(QStringLiteral("Remplacement arrêté après 256 passages")));
+}
+
+TEST(RemplaceTexte, TexteTropLongPourSaColonneRienNEstEcrit) {
+  BancRevision b;
+  auto base = b.base();
+  acte(*base, kActe);
+  personne(*base, kActe, 3, QStringLiteral("Martin"), {{"surnom", Value("le x")}, {"libredom", Value("x")}});
+  b.ouvre_module();
+  ProgressionJournal p;
+  const revision::Bilan r = revision::remplace_texte(b.m, p, QStringLiteral("x"), QString(60, QLatin1Char('y')));
+  EXPECT_FALSE(r.fait);
+  ASSERT_EQ(p.informations.size(), 1);
+  EXPECT_TRUE(p.informations[0].startsWith(QStringLiteral("Le remplacement n'a pas été fait :")));
+  EXPECT_TRUE(p.informations[0].endsWith(QStringLiteral("La base est restée telle qu'elle était.")));
+  EXPECT_EQ(champ(b, "libredom", kActe + "3"), QStringLiteral("x"));
+  EXPECT_EQ(champ(b, "surnom", kActe + "3"), QStringLiteral("le x"));
+}
+
+TEST(RemplaceTexte, BaseSansIndividus) {
+  BancRevision b;
+  b.ouvre_module();
+  ProgressionJournal p;
+  revision::remplace_texte(b.m, p, QStringLiteral("a"), QStringLiteral("b"));
+  EXPECT_EQ(p.informations, QStringList{"Aucun enregistrement dans votre base!!"});
+  EXPECT_FALSE(p.ouverte);
+}
+
+}  // namespace
