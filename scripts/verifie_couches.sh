@@ -7,7 +7,8 @@
 #   helpers tests/commun, the base generator bench/commun, and the screen ecran/ (a test drives
 #   a window on screen as the program does);
 # - tests/commun may include plateforme and ecran; bench/commun plateforme and demarrage;
-# - src/main.cpp and the benchmarks bench/*.cpp join everything and may include any of src/;
+# - src/main.cpp, the benchmarks bench/*.cpp and the tools at the root of tests/ (the builder of
+#   the tests' template base) join everything and may include any of src/;
 # - Qt Widgets headers only in src/ecran and tests/ecran; Qt Gui and Print Support headers, in
 #   src/, only in src/plateforme/imprimante and src/ecran.
 set -euo pipefail
@@ -43,6 +44,7 @@ function couche_de(chemin,   n, i, p, meilleur) {
   if (chemin ~ /^tests\/commun\//) return "*tests_commun"
   if (chemin ~ /^bench\/commun\//) return "*bench_commun"
   if (chemin ~ /^bench\//) return "*haut"
+  if (chemin ~ /^tests\/[^\/]*$/) return "*haut"
   sub(/^(src|tests)\//, "", chemin)
   meilleur = ""
   for (p in dossier_lib)

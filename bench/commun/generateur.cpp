@@ -994,9 +994,8 @@ QString clef_acte(const QString& commune, QChar type, int annee, int numero) {
   return c + type + QString::asprintf("%04d%04d", annee, numero);
 }
 
-// The program folder's template, else one built from donnees/ once for the process.
+// A template built from donnees/ once for the process, when the caller names none.
 QString modele_par_defaut() {
-  if (fichiers::existe(QStringLiteral("basevide\\releves.mdb"))) return QStringLiteral("basevide\\releves.mdb");
   static QTemporaryDir dossier;
   static QString construit;
   if (construit.isEmpty()) {

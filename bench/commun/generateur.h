@@ -20,8 +20,7 @@ struct ParametresBase {
   int annee_fin = 1905;
   // Share of event and person dates of 22/09/1792 .. 31/12/1805 written in the republican form.
   double part_republicaine = 0.5;
-  // The template to fill; empty: basevide/releves.mdb of the program folder, else one built
-  // from donnees/ once for the process.
+  // The template to fill; empty: one built from donnees/ once for the process.
   QString modele;
 };
 

@@ -1,5 +1,6 @@
 #include "ecran/ecran.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -28,6 +29,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShortcutEvent>
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QUrl>
@@ -1367,12 +1369,13 @@ void Ecran::horloge() {
   }
 }
 
-void Ecran::tick() {
-  const qint64 ms = depuis_.isValid() ? depuis_.restart() : 0;
+void Ecran::tick() { avanceHorloge(depuis_.isValid() ? depuis_.restart() : 0); }
+
+void Ecran::avanceHorloge(qint64 ms) {
   // Timers fire between user actions only, never inside one (a box or a long pass).
   if (!app_ || app_->inAction() || pompe_ || ms <= 0) return;
   utilisateur([this, ms] { app_->advanceClock(ms); });
-  depuis_.restart();
+  if (depuis_.isValid()) depuis_.restart();
   horloge();
 }
 
@@ -1434,6 +1437,15 @@ bool Ecran::eventFilter(QObject* o, QEvent* e) {
       for (auto& [f, v] : vues_)
         if (v.fenetre == o && v.surface == o) active(v.form);
       return false;
+    }
+    case QEvent::Shortcut: {
+      // A button's mnemonic clicks at once, where Qt would first animate the press for a tenth
+      // of a second: the model sees the same focus change and click, with no delay.
+      auto* b = qobject_cast<QAbstractButton*>(o);
+      if (!b || !controle(b) || !b->isEnabled() || static_cast<QShortcutEvent*>(e)->isAmbiguous()) return false;
+      if (b->focusPolicy() != Qt::NoFocus) b->setFocus(Qt::ShortcutFocusReason);
+      b->click();
+      return true;
     }
     case QEvent::Move:
     case QEvent::Resize: {

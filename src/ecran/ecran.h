@@ -101,6 +101,10 @@ class Ecran : public QObject {
   // text shown there.
   QRect cellule(const Control* grille, int ligne, int colonne) const;
   QString texteCellule(const Control* grille, int ligne, int colonne) const;
+  // The screen's clock: while a timer of the model runs, a QTimer advances the model's clock by
+  // the time really gone. Tests advance it by hand instead, so that none waits on real time.
+  bool horlogeEnMarche() const { return minuterie_.isActive(); }
+  void avanceHorloge(qint64 ms);
   // Applies the list, grid and printed-line updates the model left pending (they are shown in
   // batches, once the event that made them is over).
   void rafraichit();

@@ -9,6 +9,7 @@
 
 #include "commun/dialogues_scriptes.h"
 #include "commun/dossier_temp.h"
+#include "commun/modele.h"
 #include "demarrage/enregistrement.h"
 #include "demarrage/fmenu.h"
 #include "demarrage/fprinc.h"
@@ -19,18 +20,8 @@
 #include "plateforme/fichiers/fichiers.h"
 #include "plateforme/ihm/forms.h"
 
-// The empty template is built once per test binary and copied into every program folder.
-inline QString modele_en_cache() {
-  static QTemporaryDir dossier;
-  static const QString chemin = [] {
-    const QString f = dossier.path() + QStringLiteral("/releves.mdb");
-    QString erreur;
-    if (!demarrage::construit_base_vide(f, demarrage::dossier_donnees(), &erreur))
-      ADD_FAILURE() << "modèle : " << erreur.toStdString();
-    return f;
-  }();
-  return chemin;
-}
+// The empty template, built once per build and copied into every program folder.
+inline QString modele_en_cache() { return modele_vide(); }
 
 class Banc {
  public:

@@ -11,6 +11,7 @@
 
 #include "commun/dossier_temp.h"
 #include "commun/generateur.h"
+#include "commun/modele.h"
 #include "demarrage/modele_base.h"
 #include "plateforme/donnees/database.h"
 #include "plateforme/donnees/recordset.h"
@@ -52,14 +53,8 @@ QString un(const QString& fichier, const QString& sql) {
 
 class Generateur : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    modele_dir_ = new QTemporaryDir;
-    QString erreur;
-    modele_ = modele_dir_->filePath(QStringLiteral("releves.mdb"));
-    if (!demarrage::construit_base_vide(modele_, demarrage::dossier_donnees(), &erreur)) modele_.clear();
-    ASSERT_FALSE(modele_.isEmpty()) << erreur.toStdString();
-  }
-  static void TearDownTestSuite() { delete modele_dir_; }
+  // The template built once per build; the generator only reads it.
+  static void SetUpTestSuite() { modele_ = modele_vide(); }
 
   generateur::ParametresBase parametres(int nb_actes, unsigned graine = 7) const {
     generateur::ParametresBase p;
@@ -70,7 +65,6 @@ class Generateur : public ::testing::Test {
   }
 
   DossierTemporaire dossier_;
-  static inline QTemporaryDir* modele_dir_ = nullptr;
   static inline QString modele_;
 };
 

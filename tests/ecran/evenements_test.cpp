@@ -305,7 +305,7 @@ TEST_F(Evenements, MnemoniquesDuMenuEtDesBoutons) {
   EXPECT_EQ(p.journal, QStringList{"Saisie.Click"});
   f.journal.clear();
   QTest::keyClick(vue(f.Texte), Qt::Key_V, Qt::AltModifier);
-  EXPECT_TRUE(QTest::qWaitFor([&f] { return f.journal.size() >= 3; }, 2000));  // Qt animates the press first
+  QCoreApplication::processEvents();
   EXPECT_EQ(f.journal, (QStringList{"Texte.LostFocus", "Btnok.GotFocus", "Btnok.Click"}));
   EXPECT_EQ(f.Texte.text(), "");
   // A label's mnemonic: the focus goes to the control after it in tab order.
@@ -399,12 +399,14 @@ TEST_F(Evenements, SablierMinuterieEtPompe) {
   int ticks = 0;
   f.Minuterie.TimerEvent = [&ticks] { ++ticks; };
   f.Minuterie.setInterval(40);
-  QTest::qWait(300);
+  ASSERT_TRUE(ecran.horlogeEnMarche());  // the screen's clock runs while a timer of the model does
+  ecran.avanceHorloge(100);              // the time the screen's clock measured, given by hand
   EXPECT_GE(ticks, 2);
   f.Minuterie.setEnabled(false);
   const int arret = ticks;
-  QTest::qWait(120);
+  ecran.avanceHorloge(120);
   EXPECT_EQ(ticks, arret);
+  EXPECT_FALSE(ecran.horlogeEnMarche());
 
   // Input arriving during a long pass is dropped, not run inside it nor after it.
   f.Btnok.Click = [&] {

@@ -12,6 +12,7 @@
 
 #include "commun/dialogues_scriptes.h"
 #include "commun/dossier_temp.h"
+#include "commun/modele.h"
 #include "demarrage/modele_base.h"
 #include "demarrage/module.h"
 #include "libelle/composeur.h"
@@ -25,14 +26,7 @@ inline QString U(const char* s) { return QString::fromUtf8(s); }
 class BaseEssai {
  public:
   BaseEssai() {
-    static QTemporaryDir modeles;
-    static const QString modele = [] {
-      const QString f = modeles.path() + QStringLiteral("/releves.mdb");
-      QString erreur;
-      if (!demarrage::construit_base_vide(f, demarrage::dossier_donnees(), &erreur))
-        ADD_FAILURE() << erreur.toStdString();
-      return f;
-    }();
+    const QString modele = modele_vide();  // built once per build
     QDir().mkpath(dossier(QStringLiteral("bdd")));
     QDir().mkpath(dossier(QStringLiteral("basevide")));
     QFile::copy(modele, dossier(QStringLiteral("bdd/releves.mdb")));

@@ -95,7 +95,7 @@ TEST(ActeBoutEnBout, BaptemeTapeRangeEtRetrouveApresRelance) {
   r.dialogues.verifie_tout_montre();
 }
 
-// Decision 10: closing writes the act shown to the working tables whatever frame is on show.
+// closing writes the act shown to the working tables whatever frame is on show.
 TEST(ActeBoutEnBout, FermerGardeLActeEnCours) {
   BancSaisie b;
   {

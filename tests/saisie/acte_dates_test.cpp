@@ -182,7 +182,7 @@ TEST(ActeNumero, NumeroZeroReparé) {
   EXPECT_EQ(b.compte("individus", "codacte = '87001 M17900000'"), 0);
 }
 
-// Decision 7: with 1 to 9999 all taken there is no number, never 10000.
+// with 1 to 9999 all taken there is no number, never 10000.
 TEST(ActeNumero, PlusDeNumeroLibre) {
   BancSaisie b;
   auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));

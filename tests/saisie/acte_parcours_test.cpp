@@ -82,7 +82,7 @@ TEST(ActeParcours, RefusDuDefilement) {
   b.dialogues.verifie_tout_montre();
 }
 
-// Decision 8: a key no longer in the browse set loads nothing.
+// a key no longer in the browse set loads nothing.
 TEST(ActeParcours, CleAfficheeDisparue) {
   BancSaisie b;
   base_de_parcours(b)->close();
@@ -137,7 +137,7 @@ TEST(ActeParcours, ListeDesUnions) {
   EXPECT_FALSE(f.Cepouse.visible());
 }
 
-// Decision 2: loading while an act is in the working tables stores it first.
+// loading while an act is in the working tables stores it first.
 TEST(ActeParcours, ChargementRangeDAbordLActeEnCours) {
   BancSaisie b;
   Fsaisie& f = recherche_baptemes(b, kAixe);
@@ -167,7 +167,7 @@ TEST(ActeParcours, ChargementRefuseQuandLeRangementEstRefuse) {
   b.dialogues.verifie_tout_montre();
 }
 
-// Decision 3: a date remembered for the act shown never deletes another act.
+// a date remembered for the act shown never deletes another act.
 TEST(ActeParcours, AncienneDateOublieeAuChargement) {
   BancSaisie b;
   Fsaisie& f = recherche_baptemes(b);
@@ -203,7 +203,7 @@ TEST(ActeParcours, ReDaterDansUneAutreAnnee) {
   EXPECT_EQ(b.compte("individus", "ref = '87001 B178200013'"), 1);
 }
 
-// Decision 4: an event after the act, or a republican event date the calendar lacks, stays.
+// an event after the act, or a republican event date the calendar lacks, stays.
 TEST(ActeParcours, DateEvenementConserveeAuChargement) {
   struct Cas {
     const char* dateven;
@@ -232,7 +232,7 @@ TEST(ActeParcours, DateEvenementConserveeAuChargement) {
   }
 }
 
-// Decision 11: a date that is no date sorts last instead of failing.
+// a date that is no date sorts last instead of failing.
 TEST(ActeParcours, DateIlliblePlaceeEnDernier) {
   BancSaisie b;
   auto base = base_de_parcours(b);

@@ -55,7 +55,7 @@ TEST(ActeRangement, SansDateRienARanger) {
   b.dialogues.verifie_tout_montre();
 }
 
-// Decision 5 and 12: a refused save stores nothing, clears nothing and reports nothing.
+// a refused save stores nothing, clears nothing and reports nothing.
 TEST(ActeRangement, SauvegardeRefuseeRienNEstRange) {
   BancSaisie b;
   Fsaisie& f = b.saisie(kAixe, QStringLiteral("Baptême"));
@@ -120,7 +120,7 @@ TEST(ActeRangement, CejourEtTemoins) {
   EXPECT_EQ(b.champ("SELECT cejour FROM transactes"), "N");
 }
 
-// Decision 6: dertem emptied by the export grows again up to twenty rows, then drops the oldest.
+// dertem emptied by the export grows again up to twenty rows, then drops the oldest.
 TEST(ActeRangement, VingtDerniersTemoins) {
   BancSaisie b;
   Fsaisie& f = b.saisie();

@@ -55,7 +55,7 @@ TEST(ActeChangeType, BaptemeDevientNaissance) {
   b.dialogues.verifie_tout_montre();
 }
 
-// Decision 1: the act retyped is the one shown, stored first; witnesses 19 and 20 refuse a birth.
+// the act retyped is the one shown, stored first; witnesses 19 and 20 refuse a birth.
 TEST(ActeChangeType, RefusSansActeRangeOuAvecTemoins19Et20) {
   BancSaisie b;
   auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
@@ -162,7 +162,7 @@ TEST(ActeListe, TousLesActesEtChaqueTri) {
   EXPECT_EQ(g.textMatrix(4, 7), "Jean");
   EXPECT_EQ(g.textMatrix(2, 10), "Blanc");
   EXPECT_EQ(g.textMatrix(2, 11), "Veuve");
-  // Decision 9: no criterion sorts dates as dates, not as text.
+  // no criterion sorts dates as dates, not as text.
   g.setSort(Grid::SortNone);
   l.Opt2[6].userClick();
   l.Btntri.userClick();
@@ -225,7 +225,7 @@ TEST(ActeZoom, CommentaireActeAllerRetour) {
   EXPECT_FALSE(b.app.isLoaded<Fchmemo>());
 }
 
-// Decision 12: the person comment holds 255 characters; the zoom refuses more before writing.
+// the person comment holds 255 characters; the zoom refuses more before writing.
 TEST(ActeZoom, CommentaireIndividuTropLong) {
   BancSaisie b;
   Fsaisie& f = b.saisie(kAixe, QStringLiteral("Mariage"));

@@ -26,7 +26,7 @@ TEST(IndividuNoms, CompletionDuNomEnOrdreCroissant) {
   Groom g;
   Fsaisie& f = *g.f;
   ASSERT_EQ(g.b.m.assistance_saisie, QStringLiteral("O"));
-  // Decision 10: ascending order, so "du" proposes DUBOIS, not DUPONT.
+  // ascending order, so "du" proposes DUBOIS, not DUPONT.
   g.b.tape(f.nom, QStringLiteral("du"));
   EXPECT_EQ(f.nom.text(), QStringLiteral("DU"));
   EXPECT_EQ(f.nom1.text(), QStringLiteral("DUBOIS"));
@@ -209,7 +209,7 @@ TEST(IndividuChamps, DatesDesPersonnes) {
   g.b.dialogues.attend_message(U("La date saisie est incorrecte!!! ou n'est pas une date républicaine!!!"));
   g.b.tape(f.deces, QStringLiteral("31VDAN03"));
   EXPECT_EQ(f.deces.text(), QStringLiteral("31VDAN03"));
-  // Decision 5: a month not recorded ("..") raises no calendar message.
+  // a month not recorded ("..") raises no calendar message.
   f.deces.setText(QString());
   g.b.tape(f.deces, QStringLiteral("12..1780"));
   EXPECT_EQ(f.deces.text(), QStringLiteral("12/../1780"));
@@ -235,7 +235,7 @@ TEST(IndividuChamps, MetiersEtParentes) {
   f.metier.setText(QString());
   f.age.userFocus();
   EXPECT_EQ(f.codemetier.text(), QStringLiteral("0"));
-  // Decision 7: a refused trade and kinship go into the comment, each joined with one blank.
+  // a refused trade and kinship go into the comment, each joined with one blank.
   g.b.tape(f.comindiv, QStringLiteral("natif du lieu"));
   g.b.dialogues.attend_message(U("Vous avez saisi un nouveau métier"), vbYes);
   g.b.tape(f.metier, QStringLiteral("tonnelier de marine"));

@@ -107,7 +107,7 @@ TEST(IndividuLieux, NouveauLieuApresLaRevolution) {
   EXPECT_EQ(f.libredom.text(), U("à Villard, commune de Guéret"));
 }
 
-// Decision 4: the count shortcuts in all four free place texts.
+// the count shortcuts in all four free place texts.
 TEST(IndividuLieux, RaccourcisDansLesQuatreTextesLibres) {
   Temoin t;
   Fsaisie& f = *t.f;
@@ -123,7 +123,7 @@ TEST(IndividuLieux, RaccourcisDansLesQuatreTextesLibres) {
 
 namespace {
 
-// Decision 11: keys and texts typed by the user reach the base as values, quotes included.
+// keys and texts typed by the user reach the base as values, quotes included.
 TEST(IndividuLieux, ValeursAvecApostrophes) {
   Temoin t;
   Fsaisie& f = *t.f;

@@ -40,7 +40,7 @@ TEST(IndividuRoles, BoutonsDeParticipantsParType) {
   }
 }
 
-// Decision 1: no person frame opens on an act without commune, type or date.
+// no person frame opens on an act without commune, type or date.
 TEST(IndividuRoles, ParticipantsRefusesSansCommuneTypeOuDate) {
   BancIndividu b;
   Fsaisie& f = b.saisie();
@@ -226,7 +226,7 @@ TEST(IndividuRoles, TemoinsCtrlSEtAutresTemoins) {
   EXPECT_EQ(f.codetypeindiv.text(), QStringLiteral("5"));
 }
 
-// Decision 3: the list of the last twenty witnesses is for the witness roles only.
+// the list of the last twenty witnesses is for the witness roles only.
 TEST(IndividuRoles, ListeDesDerniersTemoinsPourLesTemoinsSeulement) {
   BancIndividu b;
   Fsaisie& f = b.saisie(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
@@ -264,7 +264,7 @@ TEST(IndividuRoles, SexeRefuseEtNomReporte) {
   b.dialogues.verifie_tout_montre();
 }
 
-// Decision 2: a refused save leaves the person on screen, nothing cleared.
+// a refused save leaves the person on screen, nothing cleared.
 TEST(IndividuRoles, SauvegardeRefuseeGardeLaPersonne) {
   BancIndividu b;
   Fsaisie& f = b.saisie(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));

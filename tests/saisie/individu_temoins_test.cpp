@@ -34,7 +34,7 @@ TEST(IndividuTemoins, ChargementDUnePersonneDuTravail) {
   personne(base, QStringLiteral("transindividus"), clef, 14, QStringLiteral("ROUX"), QStringLiteral("Zéphirin"),
            Value(), 0, 0, QString(), 0, QStringLiteral("1790"));
   b.m.reouvre(QStringLiteral("table_transindividus"));
-  // Decision 8: stale trade and kinship leave their field empty with code 0, after the warnings.
+  // stale trade and kinship leave their field empty with code 0, after the warnings.
   b.dialogues.attend_message(U("Métier inexistant dans la liste des métiers!! A vérifier sinon j'efface!!"));
   b.dialogues.attend_message(U("Parenté inexistant dans la liste des parentés!! A vérifier sinon j'efface!!"));
   f.Ptemoins.userClick();
@@ -58,7 +58,7 @@ TEST(IndividuTemoins, ChargementDUnePersonneDuTravail) {
   EXPECT_EQ(f.codelieuori.text(), QStringLiteral("0"));
   EXPECT_EQ(f.Comori.text(), QStringLiteral("La Souterraine"));
   EXPECT_EQ(f.Signature.text(), QStringLiteral("O"));
-  // "..." with an empty sex: "?"; a month not recorded: no message (Decision 5); a free domicile.
+  // "..." with an empty sex: "?"; a month not recorded: no message; a free domicile.
   f.sexe.setText(QStringLiteral("M"));
   f.Tem2.userClick();
   EXPECT_EQ(f.sexe.text(), QStringLiteral("?"));
@@ -130,7 +130,7 @@ TEST(IndividuTemoins, VingtDerniersTemoinsRepris) {
   EXPECT_EQ(f.prenom1.text(), QStringLiteral("Pierre"));
   f.age.userFocus();
   EXPECT_EQ(f.Prenom.text(), U("Léonard"));
-  // Decision 8: stale codes leave the fields empty with code 0; trade code 0 keeps the text.
+  // stale codes leave the fields empty with code 0; trade code 0 keeps the text.
   f.Tem6.userClick();
   b.tape(f.metier, QStringLiteral("laboureur"));
   f.Vtem.userClick();
@@ -218,7 +218,7 @@ TEST(IndividuTemoins, TemoinsDUnAutreActe) {
   b.dialogues.verifie_tout_montre();
 }
 
-// Decision 6: a new quality gets the highest code plus one.
+// a new quality gets the highest code plus one.
 TEST(IndividuTemoins, NouvelleQualite) {
   BancIndividu b;
   {
@@ -243,7 +243,7 @@ TEST(IndividuTemoins, NouvelleQualite) {
   EXPECT_GE(BancIndividu::item(f.qualite, U("Maître d'école")), 0);
 }
 
-// Decision 9: the list of preset texts follows every write, in the editor and in the entry window.
+// the list of preset texts follows every write, in the editor and in the entry window.
 TEST(IndividuTemoins, EditeurDesTextesPreenregistres) {
   BancIndividu b;
   {

@@ -54,7 +54,7 @@ QByteArray encode_cp1252(const QString& texte) {
   return r;
 }
 
-// "c:\lorvane\..." as the Parts write the program folder, in any letter case.
+// "c:\lorvane\..." as the program has always written its folder, in any letter case.
 bool ecrit_dossier_historique(const QString& p, qsizetype* longueur) {
   static const QRegularExpression re(QStringLiteral("^[A-Za-z]:/lorvane(/|$)"),
                                      QRegularExpression::CaseInsensitiveOption);

@@ -65,7 +65,7 @@ TEST_F(JetSql, FormesCitees) {
   personne("19000M00011", "Dupont", "jean", 5, "19000M0001", "note");
   personne("19000M00021", "Abel", Value(), 5, "19000M0002");
 
-  // Each statement runs as the Parts write it.
+  // Each statement runs as the program writes it.
   const char* sql[] = {
       "SELECT * FROM actes ORDER BY clef",
       "SELECT * FROM individus order by nom",

@@ -1,0 +1,81 @@
+// The coherence report as the administration window's button starts it: the one-commune guard,
+// the question, and each kind of answer.
+#include "banc_controles.h"
+#include "controles/coherence.h"
+#include "controles/fapercu.h"
+#include "controles/integrite.h"
+#include "demarrage/fmess.h"
+#include "saisie/enregistrement.h"
+
+namespace {
+
+const QString kInvite = QStringLiteral(
+    " ou impression? Tapez A pour affichage à l'écran ou I pour Impression papier. Pensez à vérifier votre "
+    "imprimante. En service avec du papier et de l'encre. Logique non!!");
+
+class BancPreparation : public BancControles {
+ public:
+  BancPreparation() {
+    saisie::enregistre_fenetres(app, m);
+    controles::enregistre_fenetres(app, m);
+    app.setService<Printers>(&imprimantes);
+    items = imprimante_enregistreuse(imprimantes);
+    demarre();
+    acte("87085 M17800001", "02/03/1780");
+  }
+  void lance() {
+    app.action([this] { controles::coherence_preparation(app, m); });
+    dialogues.verifie_tout_montre();
+  }
+  Printers imprimantes;
+  std::shared_ptr<std::vector<RecordingBackend::Item>> items;
+};
+
+TEST(Preparation, CoherenceSelonLaReponse) {
+  {
+    BancPreparation b;
+    b.dialogues.attend_saisie(kInvite, QStringLiteral("a"));
+    b.dialogues.attend_message(controles::ControleCoherence::message_anomalies);
+    b.lance();
+    ASSERT_TRUE(b.app.isLoaded<Fapercu>());
+    EXPECT_EQ(lignes_ecrites(b.app.form<Fapercu>().Surface).last(),
+              ligne_acte("M", "02/03/1780", ":    Acte sans individus"));
+    EXPECT_FALSE(b.app.isLoaded<Fmess>());
+  }
+  {
+    BancPreparation b;
+    b.dialogues.attend_saisie(kInvite, QStringLiteral("I"));
+    b.dialogues.attend_message(controles::ControleCoherence::message_anomalies);
+    b.lance();
+    EXPECT_FALSE(b.app.isLoaded<Fapercu>());
+    ASSERT_FALSE(b.items->empty());
+    EXPECT_EQ(b.items->front().text, ligne_acte("M", "02/03/1780", ":    Acte sans individus"));
+    EXPECT_EQ(b.items->back().kind, RecordingBackend::Item::EndDoc);
+  }
+  for (const auto& reponse : {std::optional<QString>(), std::optional<QString>(QString())}) {
+    BancPreparation b;
+    b.dialogues.attend_saisie(kInvite, reponse);
+    b.lance();
+    EXPECT_FALSE(b.app.isLoaded<Fapercu>());
+    EXPECT_FALSE(b.app.isLoaded<Fmess>());
+  }
+  {
+    BancPreparation b;
+    b.dialogues.attend_saisie(kInvite, QStringLiteral("x"));
+    b.dialogues.attend_message(QStringLiteral("N'avais-je pas précisé A ou I exclusivement?? C'est malheureux!!"));
+    b.lance();
+    EXPECT_FALSE(b.app.isLoaded<Fapercu>());
+    EXPECT_FALSE(b.app.isLoaded<Fmess>());
+  }
+}
+
+TEST(Preparation, DeuxCommunesRienNEstDemande) {
+  BancPreparation b;
+  b.acte("87001 M17800001", "02/03/1780");
+  b.dialogues.attend_message(controles::message_deux_communes);
+  b.lance();
+  EXPECT_FALSE(b.app.isLoaded<Fapercu>());
+  EXPECT_FALSE(b.app.isLoaded<Fmess>());
+}
+
+}  // namespace
