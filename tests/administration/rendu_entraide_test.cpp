@@ -1,12 +1,6 @@
 // The mutual-help window with both lists filled, drawn offscreen to be looked at.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFileInfo>
-#include <QImage>
-#include <QMainWindow>
-#include <QtTest/QTest>
-
 #include "administration/fentraide.h"
 #include "demarrage/banc.h"
 #include "ecran/ecran.h"
@@ -40,17 +34,11 @@ TEST(RenduEntraide, LesDeuxListesRemplies) {
   f.btnchercher.userClick();
   f.Listencours.userChoose(2);
   e.rafraichit();
-  QMainWindow* principale = e.fenetrePrincipale();
-  principale->resize(1100, 780);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(principale));
-  QCoreApplication::processEvents();
-  EXPECT_TRUE(e.widget(&f.btnbcbe)->isVisible());
-  EXPECT_FALSE(e.widget(&f.btnbebc)->isVisible());
-
-  const QImage image = principale->grab().toImage();
-  const QString png = QStringLiteral(LORVANE_BUILD "/administration/fentraide.png");
-  QDir().mkpath(QFileInfo(png).path());
-  ASSERT_TRUE(image.save(png));
+  ASSERT_TRUE(e.montrePrincipale(1100, 780));
+  EXPECT_TRUE(e.estVisible(&f.btnbcbe));
+  EXPECT_FALSE(e.estVisible(&f.btnbebc));
+  EXPECT_GT(e.photographie(nullptr, QStringLiteral(LORVANE_BUILD "/administration/fentraide.png")), 0);
+  e.cachePrincipale();
 }
 
 }  // namespace
