@@ -384,6 +384,43 @@ int main(int argc, char** argv) {
           return somme;
         }));
 
+  // 5. The persons of one act, as the composer and the entry window open them: a small parameterised query
+  // opened once per act, against one prepared statement bound and stepped for each act.
+  if (seul == 0 || seul == 5) {
+    const QString sql =
+        QStringLiteral("SELECT * FROM individus WHERE codacte = ? AND ref BETWEEN ? AND ? ORDER BY typindiv");
+    const qint64 ouvertures = qEnvironmentVariableIntValue("LORVANE_BENCH_OUVERTURES") > 0
+                                  ? qEnvironmentVariableIntValue("LORVANE_BENCH_OUVERTURES")
+                                  : 100000;
+    std::vector<QString> actes;
+    for (qint64 k = 0; k < ouvertures; ++k)
+      actes.push_back(refs[QRandomGenerator::global()->bounded(qint64(n))].left(15));
+    mesures.push_back(mesure(
+        "10^5 openings of the persons of one act", repetitions, true,
+        [&] {
+          sqlite3_stmt* s = prepare(h, sql.toUtf8().constData());
+          qint64 somme = 0;
+          for (const QString& a : actes) {
+            lie(s, 1, a);
+            lie(s, 2, a + QStringLiteral("0"));
+            lie(s, 3, a + QStringLiteral("99"));
+            while (sqlite3_step(s) == SQLITE_ROW) somme += litLigne(s);
+            sqlite3_reset(s);
+          }
+          sqlite3_finalize(s);
+          return somme;
+        },
+        [&] {
+          qint64 somme = 0;
+          for (const QString& a : actes) {
+            auto rs = db->openQuery(sql, {a, a + QStringLiteral("0"), a + QStringLiteral("99")});
+            for (; !rs->eof(); rs->moveNext()) somme += litValeurs(rs);
+            rs->close();
+          }
+          return somme;
+        }));
+  }
+
   std::printf("\n%-48s %12s %12s %8s\n", "operation", "SQLite (s)", "layer (s)", "ratio");
   bool ok = true;
   for (const Mesure& me : mesures) {

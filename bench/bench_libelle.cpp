@@ -1,6 +1,9 @@
 // The act text of every act of a generated base, composed for the mother base (string mode),
-// against reading the same acts and persons without composing.
+// against reading the same acts and persons with plain SQLite (one prepared statement for the acts, one
+// bound and stepped for each act's persons), and through the database layer without composing.
 // Usage: bench_libelle [number of acts, default 100000 [number of texts to show]]
+#include <sqlite3.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -50,7 +53,57 @@ int main(int argc, char** argv) {
     m.ouvre_base_releves();
 
     // Each pass runs as one user action does: inside one unit of work on the base.
-    // Baseline: the same act rows and person rows, read field by field, nothing composed.
+    // Baseline: the same act rows and person rows with plain SQLite, each column into a text or a number.
+    m.base_en_cours->begin();
+    t.restart();
+    long long actes_sqlite = 0, personnes_sqlite = 0;
+    {
+      sqlite3* h = m.base_en_cours->handle();
+      sqlite3_stmt* actes = nullptr;
+      sqlite3_stmt* personnes = nullptr;
+      sqlite3_prepare_v2(h, "SELECT * FROM actes ORDER BY clef", -1, &actes, nullptr);
+      sqlite3_prepare_v2(h, "SELECT * FROM individus WHERE codacte = ? AND ref BETWEEN ? AND ? ORDER BY typindiv", -1,
+                         &personnes, nullptr);
+      auto lit = [](sqlite3_stmt* s) {
+        qint64 somme = 0;
+        for (int c = 0; c < sqlite3_column_count(s); ++c) {
+          if (sqlite3_column_type(s, c) == SQLITE_INTEGER)
+            somme += sqlite3_column_int64(s, c);
+          else if (sqlite3_column_type(s, c) != SQLITE_NULL)
+            somme +=
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, c)), sqlite3_column_bytes(s, c))
+                    .size();
+        }
+        return somme;
+      };
+      const int colClef = [&] {
+        for (int c = 0; c < sqlite3_column_count(actes); ++c)
+          if (QByteArray(sqlite3_column_name(actes, c)).toLower() == "clef") return c;
+        return 0;
+      }();
+      volatile qint64 puits = 0;
+      while (sqlite3_step(actes) == SQLITE_ROW) {
+        puits = puits + lit(actes);
+        const QByteArray clef = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(actes, colClef)),
+                                           sqlite3_column_bytes(actes, colClef))
+                                    .left(15);
+        const QByteArray bornes[] = {clef, clef + "0", clef + "99"};
+        for (int i = 0; i < 3; ++i)
+          sqlite3_bind_text(personnes, i + 1, bornes[i].constData(), bornes[i].size(), SQLITE_TRANSIENT);
+        while (sqlite3_step(personnes) == SQLITE_ROW) {
+          puits = puits + lit(personnes);
+          ++personnes_sqlite;
+        }
+        sqlite3_reset(personnes);
+        ++actes_sqlite;
+      }
+      sqlite3_finalize(actes);
+      sqlite3_finalize(personnes);
+    }
+    const double lecture_sqlite = t.nsecsElapsed() / 1e9;
+    m.base_en_cours->commit();
+
+    // The same through the database layer, read field by field, nothing composed.
     m.base_en_cours->begin();
     t.restart();
     long long actes_lus = 0, personnes_lues = 0;
@@ -93,11 +146,14 @@ int main(int argc, char** argv) {
     const double composition = t.nsecsElapsed() / 1e9;
     m.base_en_cours->commit();
 
+    std::printf("SQLite:   %lld acts, %lld persons in %.2f s (%.0f acts/s)\n", actes_sqlite, personnes_sqlite,
+                lecture_sqlite, actes_sqlite / lecture_sqlite);
     std::printf("read:     %lld acts, %lld persons in %.2f s (%.0f acts/s)\n", actes_lus, personnes_lues, lecture,
                 actes_lus / lecture);
     std::printf("composed: %lld acts, %lld characters in %.2f s (%.0f acts/s), %lld age warnings\n", actes_composes,
                 caracteres, composition, actes_composes / composition, dialogues.messages);
-    std::printf("ratio composing / reading: %.2f (target <= 3)\n", composition / lecture);
+    std::printf("ratio composing / reading through the layer: %.2f\n", composition / lecture);
+    std::printf("ratio composing / plain SQLite reading: %.2f (target <= 3)\n", composition / lecture_sqlite);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_libelle: %s\n", e.what());
     return 1;

@@ -94,6 +94,11 @@ section == "@includes" {
   ligne = $0; sub(/^[^:]*:/, "", ligne); num = ligne; sub(/:.*/, "", num); sub(/^[^:]*:/, "", ligne)
   est_test = fichier ~ /^tests\//
   de = couche_de(fichier)
+  if (de ~ /^\*inconnue/) {
+    if (!(fichier in signale)) { print fichier ": its folder has no line in src/couches.txt"; fautes++ }
+    signale[fichier] = 1
+    next
+  }
   if (match(ligne, /<[^>]+>/)) {
     nom = substr(ligne, RSTART + 1, RLENGTH - 2)
     base = nom; sub(/^Qt(Widgets|Gui|PrintSupport)\//, "", base)

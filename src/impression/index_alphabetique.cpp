@@ -236,11 +236,14 @@ void prepare_index(Contexte& x) {
   const QString sql = QStringLiteral("SELECT * FROM individus WHERE ") + termes.join(QStringLiteral(" Or "));
   const Tailles tailles(*x.m.base_en_cours);
   Recordset& lignes = *x.m.table_transindividus;
+  // The keys and dates first: the rows written below would make the selection read its rows again.
+  std::vector<std::pair<QString, Value>> selection;
   Recordset& actes = *x.actes;
-  if (!(actes.bof() && actes.eof())) {
-    for (actes.moveFirst(); !actes.eof(); actes.moveNext()) {
-      const QString clef = actes.text(QStringLiteral("clef"));
-      const Value date = actes.field(QStringLiteral("dateacte"));
+  if (!(actes.bof() && actes.eof()))
+    for (actes.moveFirst(); !actes.eof(); actes.moveNext())
+      selection.push_back({actes.text(QStringLiteral("clef")), actes.field(QStringLiteral("dateacte"))});
+  {
+    for (const auto& [clef, date] : selection) {
       Params params;
       for (int role : r) params.push_back(Value(clef + QString::number(role)));
       RecordsetPtr q = x.m.base_en_cours->openQuery(sql, params);

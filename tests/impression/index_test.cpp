@@ -93,6 +93,18 @@ TEST(Index, LignesDesConjoints) {
   EXPECT_EQ(l[2].libredom, "");
 }
 
+// A spouse's name longer than the scratch column that receives it is cut to the column, not a
+// failed run.
+TEST(Index, NomPlusLongQueSaColonne) {
+  BancImpression b;
+  const QString long_nom = QString(80, 'L');
+  b.mariage("87001 M17800001", "12/05/1780", long_nom, "Pierre", "Blanc", "Anne");
+  const auto l = construit(b, impression::kUnions);
+  ASSERT_EQ(l.size(), 2u);
+  EXPECT_EQ(l[0].Nom, long_nom);
+  EXPECT_EQ(l[1].surnom, long_nom.left(50));
+}
+
 TEST(Index, LignesDesNaissancesEtDesDeces) {
   BancImpression b;
   b.acte("87001 B17800001", "01/03/1780");

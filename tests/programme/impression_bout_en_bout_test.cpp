@@ -200,6 +200,9 @@ TEST(BoutEnBout, CommuneTapeeImprimeeEnPdf) {
                      "-singlefile", pdf, prefixe});
   const QImage image(prefixe + ".png");
   EXPECT_GT(image.width(), 500);
+  // And the statistics page, to look at its boxes.
+  lance("pdftoppm", {"-f", QString::number(stats + 1), "-l", QString::number(stats + 1), "-r", "80", "-png",
+                     "-singlefile", pdf, QStringLiteral(LORVANE_BUILD "/impression/statistiques")});
   // Nothing left behind: the scratch tables are empty, the printer is the one before.
   EXPECT_EQ(b.compte("transindividus"), 0);
   EXPECT_EQ(b.compte("transactes"), 0);

@@ -508,6 +508,7 @@ sqlite3* Database::handle() const { return d_->db; }
 
 qint64 Database::execute(const QString& jetSql, const Params& params) {
   auto tr = d_->traduction(jetSql);
+  verifieParametres(*tr, params);
   Params convertis_ = params;
   if (!tr->parametresEcrits.empty() && hasTable(tr->tableEcrite)) {
     auto info = d_->table(tr->tableEcrite);
@@ -529,8 +530,15 @@ qint64 Database::execute(const QString& jetSql, const Params& params) {
   return sqlite3_changes64(d_->db);
 }
 
+void Database::prepare(const QString& jetSql) {
+  auto tr = d_->traduction(jetSql);
+  for (const QByteArray* sql : {&tr->sql, &tr->sqlUnicode, &tr->keyset, &tr->keysetUnicode})
+    if (!sql->isEmpty()) Requete q = d_->prepare(*sql);
+}
+
 Value Database::scalar(const QString& jetSql, const Params& params) {
   auto tr = d_->traduction(jetSql);
+  verifieParametres(*tr, params);
   Requete q = d_->prepare(tr->pour(params));
   q.lieTous(params);
   if (!q.pas()) return Value();

@@ -44,6 +44,9 @@ class Database : public std::enable_shared_from_this<Database> {
 
   // Runs one Jet SQL statement (translated); values as bound parameters (`?`). Rows affected.
   qint64 execute(const QString& jetSql, const Params& params = {});
+  // Translates a Jet statement and has the engine prepare it, without running it: a DbError tells what
+  // either cannot read (the statements written in the program are checked this way).
+  void prepare(const QString& jetSql);
   // First column of the first row, Null when no row.
   Value scalar(const QString& jetSql, const Params& params = {});
 

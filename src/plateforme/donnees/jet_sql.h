@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 #include "plateforme/donnees/value.h"
@@ -35,6 +36,11 @@ struct Traduction {
   QByteArray lignes;          // "SELECT rowid, <list> FROM <table> WHERE " : rows by rowid
   QByteArray lignesUnicode;
   QByteArray rowid;  // "<table or alias>.rowid"
+  // The rowids and the rows at once, at most `?<nbParametres + 1>` of them: a small set is read in one step.
+  QByteArray petit, petitUnicode;
+  // What a recordset works out once for this statement (its columns, its statements by rowid), for the
+  // ASCII form and the Unicode one; the recordsets' own business.
+  mutable std::shared_ptr<const void> plans[2];
 
   // INSERT … VALUES (?, …) and UPDATE … SET col = ?: the columns the parameters go to, so that they are
   // checked and converted as a recordset would.

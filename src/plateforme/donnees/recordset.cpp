@@ -526,23 +526,30 @@ class TableRs : public RecordsetBase {
   QByteArray dernierSql_;
 };
 
+// What a query recordset works out once per statement and form, while the schema stands: its columns and the
+// statements that read its rows by rowid. Opening the same query again costs no parsing and no preparing.
+struct PlanRequete {
+  qint64 schema = -1;
+  QByteArray lignes, plage, petit;  // rows by rowid (a list, a range); the small set at once
+  std::vector<QString> noms;
+  std::vector<FieldType> types;
+  std::vector<int> colTable;  // column of the table, -1 when computed
+  std::vector<bool> booleens;
+  QHash<QString, int> positions;       // lower-case name -> position
+  mutable QHash<QString, int> exacts;  // names as callers spell them -> position
+  bool calcule = false;
+};
+
 // ------------------------------------------------------------------------------------------------------------
 class RequeteRs : public RecordsetBase {
  public:
   RequeteRs(std::shared_ptr<Database> base, const QString& jet, const Params& p)
       : base_(std::move(base)), d_(base_->impl()), params_(p) {
     tr_ = d_->traduction(jet);
+    verifieParametres(*tr_, p);
     if (!tr_->select)
       throw DbError(DbError::Kind::Sql, QStringLiteral("Seule une requête SELECT ouvre un jeu d'enregistrements."));
-    if (tr_->simple) {
-      info_ = d_->table(tr_->table);
-      const QByteArray l = (tr_->unicode(params_) ? tr_->lignesUnicode : tr_->lignes);
-      const QByteArray n = QByteArray::number(tr_->nbParametres + 1);
-      plageSql_ = l + tr_->rowid + " BETWEEN ?" + n + " AND ?" + QByteArray::number(tr_->nbParametres + 2);
-      lignesSql_ = l + tr_->rowid + " IN (";
-      for (int k = 0; k < kBloc; ++k) lignesSql_ += (k ? ",?" : "?") + QByteArray::number(tr_->nbParametres + k + 1);
-      lignesSql_ += ')';
-    }
+    if (tr_->simple) info_ = d_->table(tr_->table);
   }
 
   bool bof() const override {
@@ -635,11 +642,11 @@ class RequeteRs : public RecordsetBase {
       q.lie(int(cols.size()) + 1, Value(cles_[pos_]));
       q.pas();
       // Keep the rows read so far when this was the only change and no column is computed.
-      if (genBloc_ == genAvant && !calcule_) {
-        Value* ligne = valeurs_.data() + (pos_ - debutBloc_) * noms_.size();
-        for (size_t k = 0; k < colTable_.size(); ++k)
+      if (genBloc_ == genAvant && !pl_->calcule) {
+        Value* ligne = valeurs_.data() + (pos_ - debutBloc_) * pl_->noms.size();
+        for (size_t k = 0; k < pl_->colTable.size(); ++k)
           for (size_t j = 0; j < cols.size(); ++j)
-            if (colTable_[k] == cols[j]) ligne[k] = vals[j];
+            if (pl_->colTable[k] == cols[j]) ligne[k] = vals[j];
         genBloc_ = d_->generation();
       } else {
         genBloc_ = -1;
@@ -674,12 +681,12 @@ class RequeteRs : public RecordsetBase {
   Value field(int p) const override {
     // The common case: same row, nothing written since it was read.
     if (vu_ && vuPos_ == pos_ && mode_ == Mode::Aucun && vuGen_ == d_->generation() && p >= 0 &&
-        p < int(noms_.size()) && ouvert_)
+        p < int(pl_->noms.size()) && ouvert_)
       return vu_[p];
     auto* self = const_cast<RequeteRs*>(this);
     self->charge();
-    if (p < 0 || p >= int(noms_.size())) champInconnu(QString::number(p));
-    if (mode_ != Mode::Aucun && colTable_[p] >= 0 && attente_[colTable_[p]]) return *attente_[colTable_[p]];
+    if (p < 0 || p >= int(pl_->noms.size())) champInconnu(QString::number(p));
+    if (mode_ != Mode::Aucun && pl_->colTable[p] >= 0 && attente_[pl_->colTable[p]]) return *attente_[pl_->colTable[p]];
     if (mode_ == Mode::Ajout) return Value();
     const Value* l = self->ligneCourante();
     if (base_->isOpen()) {
@@ -693,25 +700,25 @@ class RequeteRs : public RecordsetBase {
   void setField(int p, const Value& v) override {
     verifie();
     if (mode_ == Mode::Aucun) sansEdition();
-    if (p < 0 || p >= int(noms_.size())) champInconnu(QString::number(p));
-    if (colTable_[p] < 0) lectureSeule();
-    attente_[colTable_[p]] = v;
+    if (p < 0 || p >= int(pl_->noms.size())) champInconnu(QString::number(p));
+    if (pl_->colTable[p] < 0) lectureSeule();
+    attente_[pl_->colTable[p]] = v;
   }
   int fieldCount() const override {
     const_cast<RequeteRs*>(this)->colonnes();
-    return int(noms_.size());
+    return int(pl_->noms.size());
   }
   QString fieldName(int p) const override {
     const_cast<RequeteRs*>(this)->colonnes();
-    return noms_.at(p);
+    return pl_->noms.at(p);
   }
   FieldType fieldType(int p) const override {
     const_cast<RequeteRs*>(this)->colonnes();
-    return types_.at(p);
+    return pl_->types.at(p);
   }
   bool hasField(const QString& name) const override {
     const_cast<RequeteRs*>(this)->colonnes();
-    return positions_.contains(name.toLower());
+    return pl_->positions.contains(name.toLower());
   }
 
   void setIndex(const QString&) override { pasUneTable(); }
@@ -750,21 +757,45 @@ class RequeteRs : public RecordsetBase {
     if (!ouvert_ || !base_->isOpen()) fermeErreur();
   }
   int position(const QString& name) const {
-    auto e = exacts_.constFind(name);
-    if (e != exacts_.constEnd()) return *e;
     const_cast<RequeteRs*>(this)->colonnes();
-    auto it = positions_.constFind(name.toLower());
-    if (it == positions_.constEnd()) champInconnu(name);
-    exacts_.insert(name, *it);
+    auto e = pl_->exacts.constFind(name);  // names as callers spell them, shared by every opening
+    if (e != pl_->exacts.constEnd()) return *e;
+    auto it = pl_->positions.constFind(name.toLower());
+    if (it == pl_->positions.constEnd()) champInconnu(name);
+    pl_->exacts.insert(name, *it);
     return *it;
   }
   qint64 taille() const { return tr_->simple ? qint64(cles_.size()) : qint64(fixes_.size()); }
 
-  // Names and types of the columns, from the statement that reads the rows (prepared, not run).
+  // Names and types of the columns, from the statement that reads the rows (prepared, not run): once per
+  // statement while the schema stands.
   void colonnes() {
     verifie();
-    if (colonnesLues_) return;
-    const QByteArray sql = tr_->simple ? lignesSql_ : tr_->pour(params_);
+    if (pl_) return;
+    const bool u = tr_->unicode(params_);
+    auto& place = tr_->plans[u ? 1 : 0];
+    if (auto p = std::static_pointer_cast<const PlanRequete>(place); p && p->schema == d_->generationSchema) {
+      pl_ = p;
+      return;
+    }
+    auto plan = std::make_shared<PlanRequete>();
+    plan->schema = d_->generationSchema;
+    if (tr_->simple) {
+      const QByteArray l = u ? tr_->lignesUnicode : tr_->lignes;
+      const QByteArray n = QByteArray::number(tr_->nbParametres + 1);
+      plan->plage = l + tr_->rowid + " BETWEEN ?" + n + " AND ?" + QByteArray::number(tr_->nbParametres + 2);
+      plan->lignes = l + tr_->rowid + " IN (";
+      for (int k = 0; k < kBloc; ++k) plan->lignes += (k ? ",?" : "?") + QByteArray::number(tr_->nbParametres + k + 1);
+      plan->lignes += ')';
+      plan->petit = u ? tr_->petitUnicode : tr_->petit;
+    }
+    std::vector<QString>& noms_ = plan->noms;
+    std::vector<FieldType>& types_ = plan->types;
+    std::vector<int>& colTable_ = plan->colTable;
+    std::vector<bool>& booleens_ = plan->booleens;
+    QHash<QString, int>& positions_ = plan->positions;
+    bool& calcule_ = plan->calcule;
+    const QByteArray sql = tr_->simple ? plan->lignes : tr_->pour(params_);
     Requete q = d_->prepare(sql);
     sqlite3_stmt* s = q.get();
     const int premier = tr_->simple ? 1 : 0;
@@ -800,7 +831,48 @@ class RequeteRs : public RecordsetBase {
       colTable_.push_back(tr_->simple ? p : -1);
       booleens_.push_back(type == FieldType::Boolean);
     }
-    colonnesLues_ = true;
+    place = plan;
+    pl_ = plan;
+  }
+
+  // A small set (one block at most) is read in one step, rowids and rows together; false when the set is
+  // larger, and then its rowids are read apart.
+  bool chargePetit() {
+    Requete q = d_->prepare(pl_->petit);
+    q.lieTous(params_);
+    sqlite3_bind_int64(q.get(), tr_->nbParametres + 1, kBloc + 1);
+    sqlite3_stmt* s = q.get();
+    const int n = int(pl_->noms.size());
+    valeurs_.clear();  // as many rows as come: a block's room is made only when a block is read
+    present_.assign(kBloc, 0);
+    int k = 0;
+    while (q.pas()) {
+      if (k == kBloc) {
+        cles_.clear();
+        return false;
+      }
+      cles_.push_back(sqlite3_column_int64(s, 0));
+      for (int c = 0; c < n; ++c) valeurs_.push_back(lisValeur(s, c + 1, pl_->booleens[c]));
+      present_[k++] = 1;
+    }
+    if (tr_->keysetATrier && !std::is_sorted(cles_.begin(), cles_.end())) {
+      std::vector<int> ordre(cles_.size());
+      for (size_t i = 0; i < ordre.size(); ++i) ordre[i] = int(i);
+      std::sort(ordre.begin(), ordre.end(), [&](int a, int b) { return cles_[a] < cles_[b]; });
+      std::vector<qint64> cles(cles_.size());
+      std::vector<Value> valeurs(valeurs_.size());
+      for (size_t i = 0; i < ordre.size(); ++i) {
+        cles[i] = cles_[ordre[i]];
+        std::move(valeurs_.begin() + size_t(ordre[i]) * n, valeurs_.begin() + size_t(ordre[i] + 1) * n,
+                  valeurs.begin() + i * n);
+      }
+      cles_.swap(cles);
+      valeurs_.swap(valeurs);
+    }
+    debutBloc_ = 0;
+    genBloc_ = d_->generation();
+    vu_ = nullptr;
+    return true;
   }
 
   // The keyset (or the rows of a read-only query) is taken on first use.
@@ -810,19 +882,21 @@ class RequeteRs : public RecordsetBase {
     colonnes();
     charge_ = true;
     if (tr_->simple) {
-      Requete q = d_->prepare(tr_->keysetPour(params_));
-      q.lieTous(params_);
-      while (q.pas()) cles_.push_back(sqlite3_column_int64(q.get(), 0));
-      if (tr_->keysetATrier && !std::is_sorted(cles_.begin(), cles_.end())) std::sort(cles_.begin(), cles_.end());
+      if (!chargePetit()) {
+        Requete q = d_->prepare(tr_->keysetPour(params_));
+        q.lieTous(params_);
+        while (q.pas()) cles_.push_back(sqlite3_column_int64(q.get(), 0));
+        if (tr_->keysetATrier && !std::is_sorted(cles_.begin(), cles_.end())) std::sort(cles_.begin(), cles_.end());
+      }
     } else {
       Requete q = d_->prepare(tr_->pour(params_));
       q.lieTous(params_);
       sqlite3_stmt* s = q.get();
-      const int n = int(noms_.size());
+      const int n = int(pl_->noms.size());
       while (q.pas()) {
         std::vector<Value> l;
         l.reserve(n);
-        for (int i = 0; i < n; ++i) l.push_back(lisValeur(s, i, booleens_[i]));
+        for (int i = 0; i < n; ++i) l.push_back(lisValeur(s, i, pl_->booleens[i]));
         fixes_.push_back(std::move(l));
       }
     }
@@ -853,7 +927,7 @@ class RequeteRs : public RecordsetBase {
     debutBloc_ = debut;
     genBloc_ = d_->generation();
     vu_ = nullptr;
-    const int n = int(noms_.size());
+    const int n = int(pl_->noms.size());
     valeurs_.resize(size_t(kBloc) * n);  // slots are overwritten; present_ says which hold a row
     present_.assign(kBloc, 0);
     const qint64 fin = std::min<qint64>(debut + kBloc, cles_.size());
@@ -861,7 +935,7 @@ class RequeteRs : public RecordsetBase {
     bool croissant = true;
     for (qint64 k = debut + 1; k < fin && croissant; ++k) croissant = cles_[k] > cles_[k - 1];
     const bool plage = croissant && cles_[fin - 1] - cles_[debut] < 2 * kBloc;
-    Requete q = d_->prepare(plage ? plageSql_ : lignesSql_);
+    Requete q = d_->prepare(plage ? pl_->plage : pl_->lignes);
     q.lieTous(params_);
     if (plage) {
       sqlite3_bind_int64(q.get(), tr_->nbParametres + 1, cles_[debut]);
@@ -890,7 +964,7 @@ class RequeteRs : public RecordsetBase {
       }
       if (k < 0) continue;
       Value* ligne = valeurs_.data() + size_t(k) * n;
-      for (int c = 0; c < n; ++c) ligne[c] = lisValeur(s, c + 1, booleens_[c]);
+      for (int c = 0; c < n; ++c) ligne[c] = lisValeur(s, c + 1, pl_->booleens[c]);
       present_[k] = 1;
     }
   }
@@ -900,7 +974,7 @@ class RequeteRs : public RecordsetBase {
     if (vide_ || pos_ < 0 || pos_ >= taille()) pasDeLigne();
     if (!tr_->simple) return fixes_[pos_].data();
     if (!existe(pos_)) pasDeLigne();
-    return valeurs_.data() + (pos_ - debutBloc_) * noms_.size();
+    return valeurs_.data() + (pos_ - debutBloc_) * pl_->noms.size();
   }
 
   std::shared_ptr<Database> base_;
@@ -908,15 +982,9 @@ class RequeteRs : public RecordsetBase {
   Params params_;
   std::shared_ptr<const Traduction> tr_;
   std::shared_ptr<const TableInfo> info_;
-  QByteArray lignesSql_, plageSql_;
-  mutable QHash<QString, int> exacts_;
+  std::shared_ptr<const PlanRequete> pl_;
   QHash<qint64, int> places_;
-  bool colonnesLues_ = false, charge_ = false, vide_ = true, ouvert_ = true, calcule_ = false;
-  std::vector<QString> noms_;
-  std::vector<FieldType> types_;
-  std::vector<int> colTable_;
-  std::vector<bool> booleens_;
-  QHash<QString, int> positions_;
+  bool charge_ = false, vide_ = true, ouvert_ = true;
   std::vector<qint64> cles_;
   std::vector<std::vector<Value>> fixes_;
   qint64 debutBloc_ = -1, genBloc_ = -1;

@@ -17,9 +17,12 @@ QString familleServie(const QString& nom) {
       {QStringLiteral("courier new"), QStringLiteral("Liberation Mono")},
       {QStringLiteral("courier"), QStringLiteral("Liberation Mono")},
   };
+  static QHash<QString, bool> installees;
   const QString servie = equivalents.value(nom.trimmed().toLower());
-  if (!servie.isEmpty() && QFontDatabase::hasFamily(servie)) return servie;
-  return nom;
+  if (servie.isEmpty()) return nom;
+  auto it = installees.find(servie);
+  if (it == installees.end()) it = installees.insert(servie, QFontDatabase::hasFamily(servie));
+  return *it ? servie : nom;
 }
 
 QFont policeQt(const PrinterFont& f) {
@@ -37,6 +40,23 @@ QFont policeQt(const PrinterFont& f) {
 
 PaintBackend::~PaintBackend() = default;
 
+PaintBackend::Police& PaintBackend::police(const PrinterFont& f) {
+  if (police_derniere_ && f.size == derniere_.size && f.bold == derniere_.bold && f.italic == derniere_.italic &&
+      f.underline == derniere_.underline && f.name == derniere_.name)
+    return *police_derniere_;
+  const QString clef = f.name + QLatin1Char('|') + QString::number(f.size) + QLatin1Char('|') +
+                       QLatin1Char(f.bold ? '1' : '0') + QLatin1Char(f.italic ? '1' : '0') +
+                       QLatin1Char(f.underline ? '1' : '0');
+  auto it = polices_.find(clef);
+  if (it == polices_.end()) {
+    const QFont q = policeQt(f);
+    it = polices_.insert(clef, std::make_shared<Police>(Police{q, QFontMetricsF(q, metrics())}));
+  }
+  derniere_ = f;
+  police_derniere_ = it->get();
+  return **it;
+}
+
 double PaintBackend::k() const { return metrics()->logicalDpiY() / 1440.0; }
 
 bool PaintBackend::startDoc(const QString& title) {
@@ -50,17 +70,21 @@ bool PaintBackend::startDoc(const QString& title) {
     return false;
   }
   painter_.setRenderHint(QPainter::TextAntialiasing);
+  police_peinte_ = nullptr;
   return true;
 }
 
 void PaintBackend::text(int, double x, double y, const PrinterFont& f, const QString& s) {
   if (!device_) return;
-  const QFont q = policeQt(f);
-  const QFontMetricsF fm(q, device_);
-  painter_.setFont(q);
-  painter_.setPen(Qt::black);
+  const Police& p = police(f);
+  // Each change of the painter's state costs the PDF engine a state update: only real changes.
+  if (police_peinte_ != &p) {
+    painter_.setFont(p.font);
+    painter_.setPen(Qt::black);
+    police_peinte_ = &p;
+  }
   const double kk = k();
-  painter_.drawText(QPointF(x * kk, y * kk + fm.ascent()), s);
+  painter_.drawText(QPointF(x * kk, y * kk + p.metrics.ascent()), s);
 }
 
 void PaintBackend::box(int, double x1, double y1, double x2, double y2) {
@@ -69,12 +93,14 @@ void PaintBackend::box(int, double x1, double y1, double x2, double y2) {
   QPen pen(Qt::black);
   pen.setWidthF(10 * kk);  // half a point
   painter_.setPen(pen);
+  police_peinte_ = nullptr;
   painter_.setBrush(Qt::NoBrush);
   painter_.drawRect(QRectF(QPointF(x1 * kk, y1 * kk), QPointF(x2 * kk, y2 * kk)));
 }
 
 void PaintBackend::newPage(int) {
   if (device_) device_->newPage();
+  police_peinte_ = nullptr;
 }
 
 void PaintBackend::endDoc() { finish(); }
@@ -94,12 +120,10 @@ void PaintBackend::finish() {
 }
 
 double PaintBackend::textWidth(const PrinterFont& f, const QString& s) {
-  return QFontMetricsF(policeQt(f), metrics()).horizontalAdvance(s) / k();
+  return police(f).metrics.horizontalAdvance(s) / k();
 }
 
-double PaintBackend::lineHeight(const PrinterFont& f) {
-  return QFontMetricsF(policeQt(f), metrics()).lineSpacing() / k();
-}
+double PaintBackend::lineHeight(const PrinterFont& f) { return police(f).metrics.lineSpacing() / k(); }
 
 // The classic average width: lowercase letters and the blank weighted by their frequency in text
 // (per thousand). Fonts now store an average over all their glyphs, far wider, which would put
@@ -107,13 +131,16 @@ double PaintBackend::lineHeight(const PrinterFont& f) {
 double PaintBackend::averageCharWidth(const PrinterFont& f) {
   static const int poids[27] = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6,  35, 20, 56,
                                 56, 17, 4,  49, 56,  71, 31, 10, 18, 3, 18, 2,  166};
-  const QFontMetricsF fm(policeQt(f), metrics());
-  double somme = 0;
-  for (int i = 0; i < 27; ++i) {
-    const QChar c = i < 26 ? QChar(u'a' + i) : QChar(u' ');
-    somme += poids[i] * fm.horizontalAdvance(c);
+  Police& p = police(f);
+  if (p.moyenne < 0) {
+    double somme = 0;
+    for (int i = 0; i < 27; ++i) {
+      const QChar c = i < 26 ? QChar(u'a' + i) : QChar(u' ');
+      somme += poids[i] * p.metrics.horizontalAdvance(c);
+    }
+    p.moyenne = somme / 1000;
   }
-  return somme / 1000 / k();
+  return p.moyenne / k();
 }
 
 double PaintBackend::pageHeight() const {

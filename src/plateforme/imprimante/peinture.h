@@ -3,6 +3,8 @@
 // Twips are 1/1440 inch; device units are twips × k, k = device resolution / 1440.
 #include <QBuffer>
 #include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
@@ -47,6 +49,18 @@ class PaintBackend : public PrinterBackend {
   void finish();
 
  private:
+  // A font, its metrics on the device and its average character width, made once per font: a
+  // publication sets fonts for every item.
+  struct Police {
+    QFont font;
+    QFontMetricsF metrics;
+    double moyenne = -1;
+  };
+  Police& police(const PrinterFont& f);
+  QHash<QString, std::shared_ptr<Police>> polices_;
+  PrinterFont derniere_;  // the font asked last, and its entry
+  Police* police_derniere_ = nullptr;
+  const Police* police_peinte_ = nullptr;  // set on the painter, with a black pen
   double k() const;
   QPainter painter_;
   QPagedPaintDevice* device_ = nullptr;

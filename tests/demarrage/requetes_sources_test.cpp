@@ -1,0 +1,199 @@
+// Every Jet statement written in the program's sources is translated and prepared against the
+// template's schema. The statements are found in the sources themselves (string literals that begin a
+// statement, adjacent literals joined), so that the windows of every subsystem are covered as they come.
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QFile>
+
+#include "commun/dossier_temp.h"
+#include "demarrage/modele_base.h"
+#include "plateforme/donnees/database.h"
+
+namespace {
+
+struct Instruction {
+  QString fichier;  // relative to src/
+  int ligne = 0;
+  QString texte;
+};
+
+// The string literals of a C++ source, adjacent ones joined as the compiler joins them; comments and
+// character literals skipped.
+std::vector<Instruction> litteraux(const QString& fichier, const QString& s) {
+  std::vector<Instruction> r;
+  const qsizetype n = s.size();
+  int ligne = 1;
+  bool enCours = false;  // a literal was just read: the next one, with only blanks between, is joined
+  Instruction courant;
+  auto termine = [&] {
+    if (enCours) r.push_back(courant);
+    enCours = false;
+  };
+  qsizetype i = 0;
+  while (i < n) {
+    const QChar c = s[i];
+    if (c == QLatin1Char('\n')) {
+      ++ligne;
+      ++i;
+      continue;
+    }
+    if (c.isSpace()) {
+      ++i;
+      continue;
+    }
+    if (c == QLatin1Char('\\') && i + 1 < n && s[i + 1] == QLatin1Char('\n')) {  // a macro's line goes on
+      ++ligne;
+      i += 2;
+      continue;
+    }
+    if (c == QLatin1Char('/') && i + 1 < n && s[i + 1] == QLatin1Char('/')) {
+      while (i < n && s[i] != QLatin1Char('\n')) ++i;
+      continue;
+    }
+    if (c == QLatin1Char('/') && i + 1 < n && s[i + 1] == QLatin1Char('*')) {
+      const qsizetype f = s.indexOf(QLatin1String("*/"), i + 2);
+      const qsizetype fin = f < 0 ? n : f + 2;
+      ligne += int(s.mid(i, fin - i).count(QLatin1Char('\n')));
+      i = fin;
+      continue;
+    }
+    if (c == QLatin1Char('"')) {
+      QString texte;
+      const bool brut = i > 0 && s[i - 1] == QLatin1Char('R');
+      if (brut) {  // R"delim( … )delim"
+        const qsizetype p = s.indexOf(QLatin1Char('('), i);
+        const QString fin = QLatin1Char(')') + s.mid(i + 1, p - i - 1) + QLatin1Char('"');
+        const qsizetype f = s.indexOf(fin, p);
+        texte = s.mid(p + 1, f - p - 1);
+        i = f + fin.size();
+      } else {
+        ++i;
+        while (i < n && s[i] != QLatin1Char('"')) {
+          if (s[i] == QLatin1Char('\\') && i + 1 < n) {
+            const QChar e = s[i + 1];
+            texte += e == QLatin1Char('n') ? QChar('\n') : e == QLatin1Char('t') ? QChar('\t') : e;
+            i += 2;
+            continue;
+          }
+          texte += s[i++];
+        }
+        ++i;
+      }
+      if (!enCours) courant = {fichier, ligne, QString()};
+      courant.texte += texte;
+      ligne += int(texte.count(QLatin1Char('\n')));
+      enCours = true;
+      continue;
+    }
+    // Anything else ends a run of adjacent literals; a raw string's R and prefixes (u8, L) are letters.
+    if (c == QLatin1Char('\'') && !(i > 0 && s[i - 1].isLetterOrNumber())) {
+      termine();
+      ++i;
+      while (i < n && s[i] != QLatin1Char('\'')) i += s[i] == QLatin1Char('\\') ? 2 : 1;
+      ++i;
+      continue;
+    }
+    if (c.isLetterOrNumber() && i + 1 < n && s[i + 1] == QLatin1Char('"') &&
+        (c == QLatin1Char('R') || c == QLatin1Char('L') || c == QLatin1Char('8'))) {
+      ++i;
+      continue;
+    }
+    termine();
+    ++i;
+  }
+  termine();
+  return r;
+}
+
+// A literal that begins a Jet statement.
+bool commenceUneInstruction(const QString& texte) {
+  const QString t = texte.trimmed().toUpper();
+  for (const char* debut : {"SELECT ", "INSERT INTO ", "UPDATE ", "DELETE ", "DELETE*"})
+    if (t.startsWith(QLatin1String(debut))) return true;
+  return false;
+}
+
+// Statements completed at run time (a condition or a table name added to a fixed beginning, values
+// still bound), known one by one: the file, and the literal's beginning. A statement written whole
+// is never listed here: when it fails, it is mended.
+struct Fragment {
+  const char* fichier;
+  const char* debut;
+  const char* pourquoi;
+};
+const Fragment fragments[] = {
+    {"demarrage/modele_base.cpp", "INSERT INTO %1 (%2) VALUES (%3)", "the template's rows, table by table"},
+    {"libelle/composeur.cpp", "SELECT * FROM ", "the persons of the stored or of the working act"},
+    {"libelle/composeur.cpp", "SELECT * FROM typindiv WHERE ", "the role order of one column (m, n, b or d)"},
+    {"impression/index_alphabetique.cpp", "SELECT * FROM individus WHERE ", "one `ref = ?` per role printed"},
+    {"impression/statistiques.cpp", "SELECT Weekday(dateacte) AS Expr1", "the acts chosen, by type and span"},
+    {"impression/statistiques.cpp", "SELECT Month(dateacte) AS Expr1", "the acts chosen, by type and span"},
+    {"impression/statistiques.cpp", "SELECT Year(dateacte) AS Expr1", "the acts chosen, by type and span"},
+    {"impression/statistiques.cpp", "SELECT individus.Prenom, Count(individus.ref)", "the acts chosen"},
+    {"impression/tirage.cpp", "SELECT * FROM actes WHERE ", "the act types of the print run"},
+    {"controles/prenoms.cpp", "SELECT nom, codacte FROM individus WHERE ", "the first-name column checked"},
+    {"controles/prenoms.cpp", "UPDATE individus SET ", "the first-name column checked"},
+};
+
+bool fragmentConnu(const Instruction& i) {
+  for (const Fragment& f : fragments)
+    if (i.fichier == QLatin1String(f.fichier) && i.texte.startsWith(QString::fromUtf8(f.debut))) return true;
+  return false;
+}
+
+}  // namespace
+
+TEST(RequetesDesSources, ChaqueInstructionJetSePrepareSurLeSchemaDuModele) {
+  DossierTemporaire dossier;
+  auto base = Database::create(dossier("modele.mdb"));
+  demarrage::cree_schema(*base, demarrage::lit_schema());
+
+  const QString racine = QStringLiteral(LORVANE_SOURCES) + QLatin1Char('/');
+  std::vector<Instruction> instructions;
+  QDirIterator it(racine, {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.inc")}, QDir::Files,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString chemin = it.next();
+    const QString relatif = chemin.mid(racine.size());
+    // The database layer writes SQLite's own statements, not Jet's.
+    if (relatif.startsWith(QLatin1String("plateforme/donnees/"))) continue;
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << chemin.toStdString();
+    for (Instruction& i : litteraux(relatif, QString::fromUtf8(f.readAll())))
+      if (commenceUneInstruction(i.texte)) instructions.push_back(i);
+  }
+  ASSERT_GT(instructions.size(), 20u) << "the sources hold many statements: the scan missed them";
+
+  int preparees = 0;
+  for (const Instruction& i : instructions) {
+    if (fragmentConnu(i)) continue;
+    try {
+      base->prepare(i.texte);
+      ++preparees;
+    } catch (const DbError& e) {
+      ADD_FAILURE() << i.fichier.toStdString() << ":" << i.ligne << ": " << i.texte.toStdString() << "\n  "
+                    << e.message().toStdString();
+    }
+  }
+  EXPECT_GT(preparees, 20);
+  base->close();
+}
+
+TEST(RequetesDesSources, LesLitterauxSontLusCommeLeCompilateurLesLit) {
+  const QString source = QStringLiteral(
+      "// \"SELECT in a comment\"\n"
+      "auto a = QStringLiteral(\"SELECT * FROM actes \"\n"
+      "  /* between */ \"WHERE clef = ?\"); char q = '\"'; int n = 1'000;\n"
+      "auto b = R\"(DELETE * FROM \"x\")\" \"\";\n"
+      "x(\"a\\\"b\");\n"
+      "#define M \"SELECT a \" \\\n  \"FROM b\"\n");
+  const auto l = litteraux(QStringLiteral("x.cpp"), source);
+  ASSERT_EQ(l.size(), 4u);
+  EXPECT_EQ(l[0].texte, "SELECT * FROM actes WHERE clef = ?");
+  EXPECT_EQ(l[0].ligne, 2);
+  EXPECT_EQ(l[1].texte, "DELETE * FROM \"x\"");
+  EXPECT_EQ(l[1].ligne, 4);
+  EXPECT_EQ(l[2].texte, "a\"b");
+  EXPECT_EQ(l[3].texte, "SELECT a FROM b");
+}
