@@ -157,21 +157,30 @@ QString message_collision(const QString& clef) {
 
 QString premiere_collision(Database& source, Database& cible, const QString& where_actes,
                            const QString& where_individus, const Params& params, const QString& sauf) {
-  const std::pair<QString, QString> tables[] = {{QStringLiteral("actes"), QStringLiteral("clef")},
-                                                {QStringLiteral("individus"), QStringLiteral("ref")}};
-  for (const auto& [table, col] : tables) {
-    const QString& where = table == QLatin1String("actes") ? where_actes : where_individus;
-    auto rs = source.openQuery(QStringLiteral("SELECT %1 FROM %2").arg(col, table) +
-                                   (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where) +
-                                   QStringLiteral(" ORDER BY %1").arg(col),
-                               params);
-    const QString test = QStringLiteral("SELECT count(*) FROM %2 WHERE %1 = ?").arg(col, table) +
-                         (sauf.isEmpty() ? QString() : QStringLiteral(" AND NOT (%1 LIKE ?)").arg(col));
+  struct Table {
+    QString lecture, test, col;
+  };
+  const Table tables[] = {
+      {QStringLiteral("SELECT clef FROM actes") +
+           (where_actes.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where_actes) +
+           QStringLiteral(" ORDER BY clef"),
+       sauf.isEmpty() ? QStringLiteral("SELECT count(*) FROM actes WHERE clef = ?")
+                      : QStringLiteral("SELECT count(*) FROM actes WHERE clef = ? AND NOT (clef LIKE ?)"),
+       QStringLiteral("clef")},
+      {QStringLiteral("SELECT ref FROM individus") +
+           (where_individus.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where_individus) +
+           QStringLiteral(" ORDER BY ref"),
+       sauf.isEmpty() ? QStringLiteral("SELECT count(*) FROM individus WHERE ref = ?")
+                      : QStringLiteral("SELECT count(*) FROM individus WHERE ref = ? AND NOT (ref LIKE ?)"),
+       QStringLiteral("ref")},
+  };
+  for (const Table& t : tables) {
+    auto rs = source.openQuery(t.lecture, params);
     for (; !rs->eof(); rs->moveNext()) {
-      const Value k = rs->field(col);
+      const Value k = rs->field(t.col);
       Params p{k};
       if (!sauf.isEmpty()) p.push_back(Value(sauf));
-      if (cible.scalar(test, p).toDouble() > 0) return k.toString();
+      if (cible.scalar(t.test, p).toDouble() > 0) return k.toString();
     }
   }
   return {};
