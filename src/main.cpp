@@ -1,5 +1,6 @@
 #include "demarrage/enregistrement.h"
 #include "demarrage/fprinc.h"
+#include "demarrage/lancement.h"
 #include "demarrage/modele_base.h"
 #include "demarrage/module.h"
 #include "ecran/application_qt.h"
@@ -21,9 +22,9 @@ int main(int argc, char** argv) {
   // The program folder is read once, here, and passed to what needs it.
   const fichiers::DossierProgramme dossier = fichiers::DossierProgramme::depuis_environnement();
 
-  // No installer here: a missing or incomplete program folder is laid out at start.
-  QString erreur;
-  if (!demarrage::prepare_dossier_programme(dossier, &erreur)) app.MsgBox(erreur, vbCritical);
+  // One program per program folder, held until the process ends; then the folder is laid out.
+  std::unique_ptr<fichiers::VerrouDossier> verrou;
+  if (!demarrage::debut_programme(app, dossier, verrou)) return 1;
 
   // The built-in PDF printer proposes its files in the program folder's export/.
   Printers imprimantes(&app.dialogs(), dossier.racine() + QStringLiteral("export/"));

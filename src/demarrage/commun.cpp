@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "demarrage/fmess.h"
+#include "demarrage/module.h"
 #include "plateforme/ihm/forms.h"
 
 namespace demarrage {
@@ -48,6 +49,15 @@ void centre_fenetre(Form& fenetre, int hauteur, int largeur) {
   fenetre.setLeft(largeur < 15001 ? (l_princ - largeur) / 2.0f : 0.0f);
   fenetre.setHeight(hauteur);
   fenetre.setWidth(largeur);
+}
+
+bool exige_base(Application& app, ModulePartage& m) {
+  if (m.base_ouverte()) return true;
+  QString pourquoi = m.probleme_base;
+  if (pourquoi.isEmpty())
+    pourquoi = QStringLiteral("La base ") + m.chemin_base_releves() + QStringLiteral(" n'est pas ouverte.");
+  app.MsgBox(pourquoi + QStringLiteral("\r\n") + kSansBase, vbInformation);
+  return false;
 }
 
 }  // namespace demarrage

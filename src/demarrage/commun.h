@@ -4,6 +4,7 @@
 
 class Application;
 class Form;
+class ModulePartage;
 
 namespace demarrage {
 
@@ -30,5 +31,13 @@ class MessageAttente {
 // Sizes a child window and centres it in the main window: a height of 9501 or more goes to
 // the top, a width of 15001 or more to the left.
 void centre_fenetre(Form& fenetre, int hauteur, int largeur);
+
+// What the user is told when the local base could not be opened at start-up.
+inline const QString kSansBase = QStringLiteral(
+    "Les fonctions qui ont besoin de la base locale sont indisponibles ; « Restauration » permet de remettre une "
+    "sauvegarde.");
+// True when the local base is open; otherwise tells why in French (the file named) and
+// returns false, for the menu entries that need the base.
+bool exige_base(Application& app, ModulePartage& m);
 
 }  // namespace demarrage

@@ -7,6 +7,7 @@
 #include "demarrage/frestaur.h"
 #include "demarrage/fsauve.h"
 #include "demarrage/module.h"
+#include "demarrage/verification.h"
 #include "plateforme/fichiers/fichiers.h"
 #include "plateforme/imprimante/printer.h"
 #include "plateforme/texte/vb.h"
@@ -189,15 +190,69 @@ Fmenu::Fmenu(Application& app, ModulePartage& m) : Form(app, QStringLiteral("Fme
 void Fmenu::Form_Load() {
   demarrage::centre_fenetre(*this, 10005, 16095);
   // The program folder is fixed when the module is made: the program reads it once at start.
-  try {
-    m_.ouvre_base_releves();
-  } catch (const DbError& e) {
-    // The program still starts: the menu shows, without a base, in user mode.
-    app().MsgBox(e.message(), vbCritical);
-    Autorisation.setCaption(QStringLiteral("Version Utilisateur"));
-    Frameadm.setVisible(false);
-    return;
+  m_.probleme_base.clear();
+  const QString locale = m_.chemin_base_releves();
+  // A base that is not a sound Lorvane base, or that cannot be written, is left as it is:
+  // nothing of the start-up may write into it.
+  QString probleme;
+  if (fichiers::existe(locale)) {
+    probleme = demarrage::probleme_base(locale);
+    if (probleme.isEmpty()) probleme = demarrage::probleme_ecriture(locale);
   }
+  if (probleme.isEmpty()) {
+    try {
+      sequence_demarrage();
+      return;
+    } catch (const DbError& e) {
+      probleme = e.message();
+    } catch (const std::exception& e) {
+      probleme = QStringLiteral("La base ") + locale + QStringLiteral(" n'a pas pu être ouverte : ") +
+                 QString::fromUtf8(e.what());
+    }
+    // Whatever the start-up wrote before it failed is undone, not kept half done.
+    try {
+      if (m_.base_en_cours && m_.base_en_cours->isOpen() && m_.base_en_cours->inTransaction())
+        m_.base_en_cours->rollback();
+    } catch (...) {
+    }
+  }
+  sans_base(probleme);
+}
+
+void Fmenu::sans_base(const QString& probleme) {
+  try {
+    m_.ferme_base_releves();
+  } catch (...) {
+  }
+  if (m_.base_generale && m_.base_generale->isOpen()) {
+    try {
+      m_.base_generale->close();
+    } catch (...) {
+    }
+  }
+  m_.base_generale.reset();
+  m_.probleme_base = probleme;
+  // The program still starts: the menu shows, without a base, in user mode; only what needs
+  // no base (restore, web pages, quit) stays usable.
+  m_.mode_admin = QStringLiteral("U");
+  for (CheckBox* c : {&C19, &C23, &C87}) {
+    c->setVisible(false);
+    c->setValue(0);  // its click does nothing on an unticked box
+  }
+  Cassist.setEnabled(false);
+  version.setText(QString());
+  Lcomencours.setCaption(QStringLiteral("Base locale inutilisable"));
+  Autorisation.setCaption(QStringLiteral("Version Utilisateur"));
+  Picture4.setVisible(true);
+  Picture4.setTop(6200);
+  Picture4.setLeft(0);
+  Picture4.setHeight(1500);
+  Frameadm.setVisible(false);
+  app().MsgBox(probleme + QStringLiteral("\r\n") + demarrage::kSansBase, vbCritical);
+}
+
+void Fmenu::sequence_demarrage() {
+  m_.ouvre_base_releves();
   RecordsetPtr& tech = m_.table_technique;
 
   // Entry assistance.
@@ -228,7 +283,8 @@ void Fmenu::Form_Load() {
                         "individus_par_nom", "table_transindividus"})
     m_.reouvre(QString::fromLatin1(n));
 
-  m_.charge_table_prenom();
+  const QString prenoms = m_.charge_table_prenom();
+  if (!prenoms.isEmpty()) app().MsgBox(prenoms, vbInformation);
   m_.reouvre(QStringLiteral("table_prenom"));
   m_.reouvre(QStringLiteral("prenoms_par_prenom"));
   remplit_sexes();
@@ -485,9 +541,25 @@ void Fmenu::choix_departement() {
       m_.validite = QStringLiteral("N");
       return;
     }
+    // A template that is not a sound base never replaces the local base.
+    const QString probleme = demarrage::probleme_base(m_.chemin_base_vide());
+    if (!probleme.isEmpty()) {
+      app().MsgBox(QStringLiteral("La base vide ne peut pas servir : ") + probleme +
+                       QStringLiteral("\r\nLa base en cours n'a pas été changée."),
+                   vbInformation);
+      m_.validite = QStringLiteral("N");
+      return;
+    }
     m_.ferme_base_releves();
     const bool copie = fichiers::copie(m_.chemin_base_vide(), m_.chemin_base_releves());
-    m_.ouvre_base_releves();
+    try {
+      m_.ouvre_base_releves();
+    } catch (const DbError& e) {
+      // The file is replaced already: say what is wrong with it, never that nothing changed.
+      m_.validite = QStringLiteral("N");
+      sans_base(e.message());
+      return;
+    }
     if (!copie) {
       app().MsgBox(QStringLiteral("Impossible de copier la base vide ") + m_.chemin_base_vide() +
                        QStringLiteral(" sur la base en cours!!"),
@@ -524,11 +596,13 @@ void Fmenu::verif_base_departementale() {
 // Buttons.
 
 void Fmenu::Btnsaisie_Click() {
+  if (!demarrage::exige_base(app(), m_)) return;
   m_.rangement_silencieux = QStringLiteral("N");
   if (m_.liaisons.montre_saisie) m_.liaisons.montre_saisie();
 }
 
 void Fmenu::Btncommencer_Click() {
+  if (!demarrage::exige_base(app(), m_)) return;
   Fsauve& f = app().form<Fsauve>();
   f.Show();
   demarrage::affiche_situation(m_, app(), f.Lcom, QStringLiteral("U"));
@@ -537,6 +611,7 @@ void Fmenu::Btncommencer_Click() {
 void Fmenu::Btntests_Click() { coherence(false); }
 
 void Fmenu::coherence(bool depuis_menu) {
+  if (!demarrage::exige_base(app(), m_)) return;
   const QString invite =
       depuis_menu ? QStringLiteral(
                         " ou impression? Tapez A pour affichage à l'écran ou I pour Impression papier. Pensez à "
@@ -558,6 +633,8 @@ void Fmenu::coherence(bool depuis_menu) {
 }
 
 void Fmenu::montre_restaur(const QString& mode) {
+  // A restore is how a user recovers from a base that cannot be used.
+  if (mode != QLatin1String("Restauration") && !demarrage::exige_base(app(), m_)) return;
   m_.mode_restaur = mode;
   app().form<Frestaur>().Show();
 }
@@ -567,10 +644,12 @@ void Fmenu::btnchcom_Click() { montre_restaur(QStringLiteral("Changer")); }
 void Fmenu::Btnrestaure_Click() { montre_restaur(QStringLiteral("Restauration")); }
 
 void Fmenu::Btnmajtext_Click() {
+  if (!demarrage::exige_base(app(), m_)) return;
   if (m_.liaisons.montre_majtext) m_.liaisons.montre_majtext();
 }
 
 void Fmenu::Btncompact_Click() {
+  if (!demarrage::exige_base(app(), m_)) return;
   const QString cle = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
   const QString copie = m_.chemin(QStringLiteral("sauve/LO") + cle + QStringLiteral(".mdb"));
   if (!fichiers::existe(copie)) {
@@ -593,6 +672,8 @@ void Fmenu::Btncompact_Click() {
             QStringLiteral("La base compactée ") + copie + QStringLiteral(" n'a pas pu remplacer la base en cours!!");
     } catch (const DbError& e) {
       erreur = e.message();
+    } catch (const std::exception& e) {
+      erreur = QString::fromUtf8(e.what());
     }
     app().doEvents();
     attente.ferme();
@@ -622,6 +703,7 @@ void Fmenu::quitte() {
 }
 
 void Fmenu::Btnlecture_Click() {
+  if (!demarrage::exige_base(app(), m_)) return;
   if (m_.acte_en_cours()) {
     app().MsgBox(kActeEnCours, vbInformation);
     return;
@@ -645,10 +727,12 @@ void Fmenu::Btnlecture_Click() {
 }
 
 void Fmenu::Btnimpression_Click() {
+  if (!demarrage::exige_base(app(), m_)) return;
   if (m_.liaisons.montre_imprime) m_.liaisons.montre_imprime();
 }
 
 void Fmenu::Btnmajbase_Click() {
+  if (!demarrage::exige_base(app(), m_)) return;
   const bool n = m_.a_des_actes();
   if (n) {
     auto rs = m_.base_en_cours->openQuery(QStringLiteral("SELECT comacte FROM actes ORDER BY clef"));
@@ -695,11 +779,14 @@ void Fmenu::Btnadminsite_Click() { StartProcess(m_.adresse_site + QStringLiteral
 void Fmenu::Btnsite_Click() { StartProcess(m_.adresse_site, QString()); }
 
 void Fmenu::Btnentraide_Click() {
+  if (!demarrage::exige_base(app(), m_)) return;
   if (m_.liaisons.montre_entraide) m_.liaisons.montre_entraide();
 }
 void Fmenu::Btnenvoisib_Click() {
+  if (!demarrage::exige_base(app(), m_)) return;
   if (m_.liaisons.envoi_sib) m_.liaisons.envoi_sib();
 }
 void Fmenu::Btnretoursib_Click() {
+  if (!demarrage::exige_base(app(), m_)) return;
   if (m_.liaisons.retour_sib) m_.liaisons.retour_sib();
 }

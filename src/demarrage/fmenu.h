@@ -11,6 +11,9 @@ class Fmenu : public Form {
   void Form_Load() override;
 
   // Start-up steps.
+  void sequence_demarrage();
+  // No usable local base: says why (the file named) and leaves the menu usable without it.
+  void sans_base(const QString& probleme);
   void mise_a_niveau_schema();
   void maj_categories_typacte();
   void remplit_sexes();

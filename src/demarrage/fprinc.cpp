@@ -1,5 +1,6 @@
 #include "demarrage/fprinc.h"
 
+#include "demarrage/commun.h"
 #include "demarrage/fmenu.h"
 #include "demarrage/fsauve.h"
 #include "demarrage/module.h"
@@ -37,6 +38,7 @@ void Fprinc::Form_Load() {
 }
 
 void Fprinc::saisie_Click() {
+  if (!demarrage::exige_base(app(), m_)) return;
   m_.rangement_silencieux = QStringLiteral("N");
   if (m_.liaisons.montre_saisie) m_.liaisons.montre_saisie();
 }
@@ -54,7 +56,11 @@ void Fprinc::chcom_Click() { app().form<Fmenu>().montre_restaur(QStringLiteral("
 void Fprinc::coh_Click() { app().form<Fmenu>().coherence(true); }
 
 void Fprinc::majt_Click() {
+  if (!demarrage::exige_base(app(), m_)) return;
   if (m_.liaisons.montre_majtext) m_.liaisons.montre_majtext();
 }
 
-void Fprinc::nouv_Click() { app().form<Fsauve>().Show(); }
+void Fprinc::nouv_Click() {
+  if (!demarrage::exige_base(app(), m_)) return;
+  app().form<Fsauve>().Show();
+}

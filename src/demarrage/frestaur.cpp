@@ -5,6 +5,7 @@
 #include "demarrage/commun.h"
 #include "demarrage/fmenu.h"
 #include "demarrage/module.h"
+#include "demarrage/verification.h"
 #include "plateforme/fichiers/fichiers.h"
 #include "plateforme/texte/vb.h"
 
@@ -21,17 +22,8 @@ bool meme_fichier(const QString& a, const QString& b) {
   return fa.absoluteFilePath() == fb.absoluteFilePath();
 }
 
-// A Lorvane base opens and holds the tables of the acts and of their persons.
-bool est_base_lorvane(const QString& fichier) {
-  try {
-    auto b = Database::open(fichiers::chemin(fichier));
-    const bool ok = b->hasTable(QStringLiteral("actes")) && b->hasTable(QStringLiteral("individus"));
-    b->close();
-    return ok;
-  } catch (const DbError&) {
-    return false;
-  }
-}
+// Only a sound Lorvane base may replace the local base.
+bool est_base_lorvane(const QString& fichier) { return demarrage::probleme_base(fichier).isEmpty(); }
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <QSet>
 #include <stdexcept>
 
+#include "demarrage/verification.h"
 #include "plateforme/fichiers/fichiers.h"
 
 #ifndef LORVANE_DONNEES
@@ -376,9 +377,11 @@ bool prepare_dossier_programme(const fichiers::DossierProgramme& dossier, QStrin
     if (!fichiers::cree_dossier(chemin)) return rate(QStringLiteral("Impossible de créer le dossier %1").arg(chemin));
   }
   const QString modele = racine + QStringLiteral("basevide/releves.mdb");
-  if (!fichiers::existe(modele)) {
+  // A missing or damaged template is built again; the damaged one is replaced only by a sound one.
+  if (!fichiers::existe(modele) || !probleme_base(modele).isEmpty()) {
     QString m;
-    if (!construit_base_vide(modele, dossier_donnees(), &m)) return rate(m);
+    if (!construit_base_vide(modele, dossier_donnees(), &m))
+      return rate(QStringLiteral("La base vide %1 est absente ou endommagée. ").arg(modele) + m);
   }
   const QString prenoms = racine + QStringLiteral("bdd/Rprenom.csv");
   if (!fichiers::existe(prenoms)) {

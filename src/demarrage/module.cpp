@@ -1,5 +1,7 @@
 #include "demarrage/module.h"
 
+#include "demarrage/verification.h"
+
 #include "plateforme/fichiers/fichiers.h"
 #include "plateforme/texte/vb.h"
 
@@ -98,7 +100,17 @@ void ModulePartage::ouvre_base_releves() {
       throw DbError(DbError::Kind::NotADatabase, QStringLiteral("La base ") + chemin_base +
                                                      QStringLiteral(" et son modèle ") + chemin_base_vide() +
                                                      QStringLiteral(" sont introuvables."));
-    fichiers::copie(chemin_base_vide(), chemin_base);
+    // Only a sound template becomes the local base.
+    const QString probleme = demarrage::probleme_base(chemin_base_vide());
+    if (!probleme.isEmpty())
+      throw DbError(DbError::Kind::NotADatabase, QStringLiteral("La base vide ne peut pas servir : ") + probleme);
+    if (!fichiers::copie(chemin_base_vide(), chemin_base)) {
+      const QString ecriture = demarrage::probleme_ecriture(chemin_base);
+      throw DbError(DbError::Kind::NotADatabase, QStringLiteral("La base ") + chemin_base +
+                                                     QStringLiteral(" n'a pas pu être faite à partir de ") +
+                                                     chemin_base_vide() + QStringLiteral(".") +
+                                                     (ecriture.isEmpty() ? QString() : QStringLiteral(" ") + ecriture));
+    }
   }
   // Replacing an open base: everything held is released first.
   if (base_en_cours) ferme_base_releves();
@@ -203,15 +215,22 @@ bool ModulePartage::a_des_actes() {
   return true;
 }
 
-void ModulePartage::charge_table_prenom() {
+QString ModulePartage::charge_table_prenom() {
   compte_enregistrements(*table_prenom);
   // A table with its sexes needs nothing; an empty one is reloaded as well.
-  if (nb_enregistrements > 0 && !table_prenom->field(QStringLiteral("sexe")).isEmpty()) return;
+  if (nb_enregistrements > 0 && !table_prenom->field(QStringLiteral("sexe")).isEmpty()) return QString();
   const QString fichier = chemin(QStringLiteral("bdd/Rprenom.csv"));
   // Without the file the table is left as it stands rather than emptied.
-  if (!fichiers::existe(fichier)) return;
-  fichiers::FichierTexte lecteur(fichiers::chemin(fichier));
-  if (!lecteur.ouvert()) return;
+  if (!fichiers::existe(fichier)) return QString();
+  const fichiers::LignesTexte lecture = fichiers::lit_lignes_texte(fichier);
+  if (!lecture.ouvert) return QString();
+  // A file that is not text (a base, a picture saved under that name) changes nothing.
+  if (!lecture.texte)
+    return QStringLiteral(
+               "Le fichier des prénoms %1 n'est pas un fichier texte : la table des prénoms n'a pas été "
+               "changée.")
+        .arg(fichiers::chemin(fichier));
+  int illisibles = lecture.illisibles;
 
   // One unit of work: the outer user action holds one already, otherwise make our own.
   const bool propre = !base_en_cours->inTransaction();
@@ -219,8 +238,8 @@ void ModulePartage::charge_table_prenom() {
   try {
     base_en_cours->execute(QStringLiteral("delete * from prenom"));
     reouvre(QStringLiteral("table_prenom"));
-    while (auto ligne = lecteur.ligne()) {
-      const QString& l = *ligne;
+    for (const QString& l : lecture.lignes) {
+      bool refusee = false;
       for (int i = InStr(l, QStringLiteral(";")); i > 0; i = InStr(i + 1, l, QStringLiteral(";"))) {
         if (i <= 3) continue;  // no room for a name before the semicolon
         const QString prenom = Mid(l, 2, i - 3);
@@ -234,8 +253,10 @@ void ModulePartage::charge_table_prenom() {
           table_prenom->update();
         } catch (const DbError&) {
           table_prenom->cancelUpdate();  // a name too long for its column is left out
+          refusee = true;
         }
       }
+      if (refusee) ++illisibles;
     }
     if (propre) base_en_cours->commit();
   } catch (...) {
@@ -246,6 +267,10 @@ void ModulePartage::charge_table_prenom() {
   }
   reouvre(QStringLiteral("table_prenom"));
   reouvre(QStringLiteral("prenoms_par_prenom"));
+  if (illisibles == 0) return QString();
+  return QStringLiteral("%1 ligne(s) du fichier des prénoms %2 n'ont pas pu être lues et ont été ignorées.")
+      .arg(illisibles)
+      .arg(fichiers::chemin(fichier));
 }
 
 void ModulePartage::copie_champ(const QString& source, const QString& cible) {

@@ -84,6 +84,8 @@ class ModulePartage {
   QString rangement_silencieux = QStringLiteral("N");  // read by the entry window's store button
   QString retour_saisie;                               // window to go back to when the entry window closes
   QString commune_choisie;                             // code of the local base's first commune (statistics)
+  // Why the local base could not be opened at the last start-up (file named); empty when it is open.
+  QString probleme_base;
   // Field under review in the review window ("nom", "libredom" ... "notes"), set by its opener.
   QString champ_misajou;
   // Index of the review list's item whose persons were last shown (-1: none selected); the
@@ -129,7 +131,10 @@ class ModulePartage {
   // True when the local base holds at least one act; table_actes then stands on the first.
   bool a_des_actes();
   // Reloads table prenom from bdd/Rprenom.csv when its first row has no sex (or it is empty).
-  void charge_table_prenom();
+  // The file is read in its own encoding (UTF-8 or UTF-16 by mark or by bytes, windows-1252 by
+  // default). Returns what the user must be told, or nothing: a file that is not text changes
+  // nothing; lines that cannot be read are skipped and counted.
+  QString charge_table_prenom();
   // For every row of requete_travail: target = source, source = " "; then closes it.
   void copie_champ(const QString& source, const QString& cible);
 

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "banc.h"
 #include "commun/dossier_temp.h"
 #include "demarrage/modele_base.h"
 #include "plateforme/donnees/database.h"
@@ -61,7 +62,9 @@ TEST(ModeleDossier, DossierVideEstInstalle) {
 // A folder that lost some of its parts gets them back; what is there stays as it is.
 TEST(ModeleDossier, DossierIncompletEstComplete) {
   DossierTemporaire d;
-  pose(d("basevide/releves.mdb"), "modele existant");
+  // A sound template stays as it is (a damaged one is built again).
+  const QByteArray modele = lit(modele_en_cache());
+  pose(d("basevide/releves.mdb"), modele);
   pose(d("bdd/Rprenom.csv"), "\"Zo\xE9\";\"F\"\r\n");
   pose(d("bdd/releves.mdb"), "base locale");
   pose(d("sauve/LO23176.mdb"), "sauvegarde");
@@ -71,7 +74,7 @@ TEST(ModeleDossier, DossierIncompletEstComplete) {
   QString erreur;
   ASSERT_TRUE(prepare_dossier_programme(d.programme(), &erreur)) << erreur.toStdString();
   for (const QString& sous : dossiers_programme()) EXPECT_TRUE(QFileInfo(d(sous)).isDir()) << sous.toStdString();
-  EXPECT_EQ(lit(d("basevide/releves.mdb")), QByteArray("modele existant"));
+  EXPECT_EQ(lit(d("basevide/releves.mdb")), modele);
   EXPECT_EQ(lit(d("bdd/Rprenom.csv")), QByteArray("\"Zo\xE9\";\"F\"\r\n"));
   EXPECT_EQ(lit(d("bdd/releves.mdb")), QByteArray("base locale"));
   EXPECT_EQ(lit(d("sauve/LO23176.mdb")), QByteArray("sauvegarde"));
@@ -81,7 +84,7 @@ TEST(ModeleDossier, DossierIncompletEstComplete) {
   QFile::remove(d("bdd/Rprenom.csv"));
   ASSERT_TRUE(prepare_dossier_programme(d.programme(), &erreur)) << erreur.toStdString();
   EXPECT_EQ(lit(d("bdd/Rprenom.csv")), lit(dossier_donnees() + "/Rprenom.csv"));
-  EXPECT_EQ(lit(d("basevide/releves.mdb")), QByteArray("modele existant"));
+  EXPECT_EQ(lit(d("basevide/releves.mdb")), modele);
 }
 
 // A program folder that cannot be written is reported, never a crash.

@@ -34,3 +34,30 @@ TEST(Rendu, MenuPrincipalDansLesDeuxModes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without a usable base the main window still has its menu, and the main menu its buttons.
+TEST(Rendu, MenuSansBase) {
+  Banc b;
+  ecran::Ecran e;
+  e.lance(b.app);
+  b.app.setDialogs(&b.dialogues);
+  QFile f(b.dossier(QStringLiteral("bdd/releves.mdb")));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("pas une base");
+  f.close();
+  b.dialogues.attend_message(b.dossier(QStringLiteral("bdd/releves.mdb")));
+  b.demarre();
+  e.rafraichit();
+  ASSERT_TRUE(e.montrePrincipale(1100, 780));
+  Fmenu& m = b.menu();
+  EXPECT_TRUE(e.estVisible(&m.Btnrestaure));
+  EXPECT_TRUE(e.estVisible(&m.Btnfermer));
+  EXPECT_FALSE(e.estVisible(&m.Frameadm));
+  EXPECT_GT(e.nombreMenus(), 0);
+  EXPECT_GT(e.photographie(nullptr, QStringLiteral(LORVANE_BUILD "/demarrage/fmenu_sans_base.png")), 0);
+  e.cachePrincipale();
+}
+
+}  // namespace

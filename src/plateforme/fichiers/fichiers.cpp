@@ -6,8 +6,11 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
@@ -201,6 +204,8 @@ QStringList liste(const QString& dossier, const QString& motif) {
 
 bool cree_dossier(const QString& p) { return QDir().mkpath(chemin(p)); }
 
+bool ecriture_possible(const QString& p) { return ::access(QFile::encodeName(chemin(p)).constData(), W_OK) == 0; }
+
 bool ecrit_atomique(const QString& p, const QByteArray& contenu) {
   return remplace_atomique(p, [&](const QString& tmp) {
     QFile f(tmp);
@@ -216,8 +221,9 @@ QString temporaire_a_cote(const QString& p) {
   const QFileInfo fi(chemin(p));
   const QString dossier = fi.absolutePath();
   for (;;) {
-    const QString nom = QStringLiteral(".%1.%2.tmp")
+    const QString nom = QStringLiteral(".%1.%2.%3.tmp")
                             .arg(fi.fileName())
+                            .arg(static_cast<qint64>(::getpid()))
                             .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'));
     const QString t = compose(dossier, nom);
     if (!QFileInfo::exists(t)) return t;
@@ -235,6 +241,53 @@ bool renomme_sur(const QString& temporaire, const QString& destination) {
   // Makes the new name durable as well as the contents.
   synchronise(QFileInfo(dst).absolutePath());
   return true;
+}
+
+namespace {
+
+// A process that still runs (or that this process may not signal, so exists).
+bool processus_vivant(qint64 pid) {
+  if (pid <= 0) return false;
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+}
+
+}  // namespace
+
+QStringList nettoie_temporaires(const QString& dossier) {
+  // Names of temporaire_a_cote; the older form without a process id has no owner to ask.
+  static const QRegularExpression re(QStringLiteral("^\\..+?(?:\\.([0-9]+))?\\.[0-9a-f]{16}\\.tmp(?:-journal)?$"));
+  QStringList supprimes;
+  const QString racine = chemin(dossier);
+  QStringList dossiers{racine};
+  QDirIterator sous(racine, QDir::Dirs | QDir::NoDotAndDotDot);
+  while (sous.hasNext()) dossiers << sous.next();
+  for (const QString& d : dossiers) {
+    QDirIterator it(d, QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+      it.next();
+      const auto m = re.match(it.fileName());
+      if (!m.hasMatch()) continue;
+      if (!m.captured(1).isEmpty() && processus_vivant(m.captured(1).toLongLong())) continue;
+      if (QFile::remove(it.filePath())) supprimes << it.filePath();
+    }
+  }
+  return supprimes;
+}
+
+VerrouDossier::VerrouDossier(const QString& dossier) {
+  fd_ = ::open(QFile::encodeName(chemin(dossier)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd_ < 0) return;
+  if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+    pris_ = true;
+  } else {
+    occupe_ = errno == EWOULDBLOCK;
+    ::close(fd_);
+    fd_ = -1;
+  }
+}
+
+VerrouDossier::~VerrouDossier() {
+  if (fd_ >= 0) ::close(fd_);  // closing drops the lock
 }
 
 FichierTexte::FichierTexte(const QString& p) {
@@ -273,6 +326,114 @@ QString lit_cp1252(const QString& p, bool* ok) {
   if (ok) *ok = ouvert;
   if (!ouvert) return QString();
   return decode_cp1252(f.readAll());
+}
+
+namespace {
+
+// A line holds a control character that no text line holds (a tab is text).
+bool controle(const QString& l) {
+  for (const QChar c : l) {
+    const char16_t u = c.unicode();
+    if ((u < 0x20 && u != '\t') || u == 0x7F || (u >= 0x80 && u < 0xA0) || u == 0xFFFD) return true;
+  }
+  return false;
+}
+
+// Lines of raw bytes, split on LF, a CR before it removed.
+QList<QByteArray> lignes_brutes(const QByteArray& octets) {
+  QList<QByteArray> l = octets.split('\n');
+  if (!l.isEmpty() && l.back().isEmpty()) l.removeLast();
+  for (QByteArray& b : l)
+    if (b.endsWith('\r')) b.chop(1);
+  return l;
+}
+
+bool utf8_valide(const QByteArray& b, QString* texte) {
+  QStringDecoder d(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  *texte = d.decode(b);
+  return !d.hasError();
+}
+
+// UTF-16 without a mark: most characters of names are Latin, so one byte of each pair is zero.
+QString utf16_sans_marque(const QByteArray& o) {
+  const qsizetype n = std::min<qsizetype>(o.size(), 4096) & ~qsizetype(1);
+  if (n < 4) return QString();
+  qsizetype pairs_zero = 0, impairs_zero = 0;
+  for (qsizetype i = 0; i < n; i += 2) {
+    pairs_zero += o[i] == 0;
+    impairs_zero += o[i + 1] == 0;
+  }
+  const qsizetype moitie = n / 2;
+  if (impairs_zero * 10 >= moitie * 6 && pairs_zero * 20 <= moitie) return QStringLiteral("UTF-16LE");
+  if (pairs_zero * 10 >= moitie * 6 && impairs_zero * 20 <= moitie) return QStringLiteral("UTF-16BE");
+  return QString();
+}
+
+}  // namespace
+
+LignesTexte lit_lignes_texte(const QString& p) {
+  LignesTexte r;
+  QFile f(chemin(p));
+  if (!QFileInfo(f.fileName()).isFile() || !f.open(QIODevice::ReadOnly)) return r;
+  r.ouvert = true;
+  QByteArray o = f.readAll();
+  auto ajoute = [&r](const QString& ligne) {
+    if (controle(ligne))
+      ++r.illisibles;
+    else
+      r.lignes << ligne;
+  };
+  if (o.startsWith("\xFF\xFE") || o.startsWith("\xFE\xFF") || !utf16_sans_marque(o).isEmpty()) {
+    const bool marque = o.startsWith("\xFF\xFE") || o.startsWith("\xFE\xFF");
+    const bool le = marque ? o.startsWith("\xFF\xFE") : utf16_sans_marque(o) == QLatin1String("UTF-16LE");
+    r.encodage = le ? QStringLiteral("UTF-16LE") : QStringLiteral("UTF-16BE");
+    if (marque) o.remove(0, 2);
+    // Undecodable units (a lone surrogate, an odd last byte) become U+FFFD, and their line is skipped.
+    QStringDecoder d(le ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+    QString texte = d.decode(o);
+    if (o.size() % 2) texte += QChar(0xFFFD);
+    QStringList lignes = texte.split(QLatin1Char('\n'));
+    if (!lignes.isEmpty() && lignes.back().isEmpty()) lignes.removeLast();
+    for (QString l : lignes) {
+      if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
+      ajoute(l);
+    }
+  } else {
+    if (o.contains('\0')) return r;  // a binary file
+    bool bom = false;
+    if (o.startsWith("\xEF\xBB\xBF")) {
+      bom = true;
+      o.remove(0, 3);
+    }
+    const QList<QByteArray> brutes = lignes_brutes(o);
+    // Without a mark, UTF-8 when its accented lines read as UTF-8 and outnumber those that do not.
+    qsizetype utf8_accentues = 0, utf8_faux = 0;
+    if (!bom)
+      for (const QByteArray& b : brutes) {
+        bool ascii = true;
+        for (const char c : b) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+        if (ascii) continue;
+        QString t;
+        (utf8_valide(b, &t) ? utf8_accentues : utf8_faux) += 1;
+      }
+    const bool utf8 = bom || (utf8_accentues > 0 && utf8_accentues > utf8_faux);
+    r.encodage = utf8 ? QStringLiteral("UTF-8") : QStringLiteral("windows-1252");
+    for (const QByteArray& b : brutes) {
+      if (utf8) {
+        QString t;
+        if (!utf8_valide(b, &t)) {
+          ++r.illisibles;
+          continue;
+        }
+        ajoute(t);
+      } else {
+        // The five bytes that windows-1252 leaves unassigned read as controls, and are refused.
+        ajoute(decode_cp1252(b));
+      }
+    }
+  }
+  r.texte = r.lignes.size() >= r.illisibles;
+  return r;
 }
 
 bool ecrit_cp1252(const QString& p, const QString& texte) { return ecrit_atomique(p, encode_cp1252(texte)); }

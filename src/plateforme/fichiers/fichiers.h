@@ -46,14 +46,38 @@ qint64 taille(const QString& p);  // -1 when missing
 QStringList liste(const QString& dossier,
                   const QString& motif = QStringLiteral("*"));  // names, sorted, case-blind pattern
 bool cree_dossier(const QString& p);                            // with parents
+// True when this process may write the file or folder (the system's own answer: a read-only
+// mount or a mode that forbids it says no).
+bool ecriture_possible(const QString& p);
 
 // Writes a whole file atomically: a temporary file beside it, then rename.
 bool ecrit_atomique(const QString& p, const QByteArray& contenu);
 // Replaces p by the file written by `ecrire` into the temporary path it receives.
 template <class F>
 bool remplace_atomique(const QString& p, F&& ecrire);
-QString temporaire_a_cote(const QString& p);                              // a free temporary name in the same folder
+// A free temporary name in the same folder: ".<name>.<process id>.<random>.tmp".
+QString temporaire_a_cote(const QString& p);
 bool renomme_sur(const QString& temporaire, const QString& destination);  // atomic rename
+// Removes, in `dossier` and its folders one level down, the temporary files of temporaire_a_cote
+// whose process is gone (a copy, a compaction or a first start cut short), with the journal
+// the engine may have left beside them. Returns the paths removed.
+QStringList nettoie_temporaires(const QString& dossier);
+
+// One program per folder: an exclusive lock on the folder itself, held while the object lives
+// and dropped by the system when its process ends, however it ends.
+class VerrouDossier {
+ public:
+  explicit VerrouDossier(const QString& dossier);
+  ~VerrouDossier();
+  VerrouDossier(const VerrouDossier&) = delete;
+  VerrouDossier& operator=(const VerrouDossier&) = delete;
+  bool pris() const { return pris_; }      // this object holds the folder
+  bool occupe() const { return occupe_; }  // another holder has it
+ private:
+  int fd_ = -1;
+  bool pris_ = false;
+  bool occupe_ = false;
+};
 
 // Text files in the Windows code page (windows-1252).
 class FichierTexte {
@@ -69,6 +93,17 @@ class FichierTexte {
   bool ouvert_ = false;
 };
 QString lit_cp1252(const QString& p, bool* ok = nullptr);
+
+// The lines of a text file whose encoding is told by its byte-order mark (UTF-8, UTF-16 little
+// or big endian), else found by its bytes (UTF-16 without mark, UTF-8), windows-1252 by default.
+struct LignesTexte {
+  bool ouvert = false;  // the file could be read
+  bool texte = false;   // it is text: no NUL byte outside UTF-16, most lines readable
+  QString encodage;     // "UTF-8", "UTF-16LE", "UTF-16BE" or "windows-1252"
+  QStringList lignes;   // the readable lines in order, CR LF (or LF) removed
+  int illisibles = 0;   // lines skipped: bytes the encoding cannot read, or control characters
+};
+LignesTexte lit_lignes_texte(const QString& p);
 bool ecrit_cp1252(const QString& p, const QString& texte);  // atomic
 
 template <class F>

@@ -1,0 +1,96 @@
+#include "demarrage/verification.h"
+
+#include <QFileInfo>
+#include <QStringList>
+#include <stdexcept>
+#include <vector>
+
+#include "demarrage/modele_base.h"
+#include "plateforme/donnees/inspection.h"
+#include "plateforme/fichiers/fichiers.h"
+
+namespace demarrage {
+
+namespace {
+
+struct TableAttendue {
+  QString nom;
+  QStringList colonnes;
+};
+
+// Columns that the start-up upgrade adds to an older base: their absence does not make a
+// base foreign.
+bool ajoutee_par_mise_a_niveau(const QString& table, const QString& colonne) {
+  const QString t = table.toLower(), c = colonne.toLower();
+  if (t == QLatin1String("actes") || t == QLatin1String("transactes"))
+    return c == QLatin1String("actif") || c == QLatin1String("releveurs") || c == QLatin1String("valeuradh") ||
+           c == QLatin1String("libacte");
+  if (t == QLatin1String("typacte")) return c == QLatin1String("categorie");
+  if (t == QLatin1String("prenom")) return c == QLatin1String("sexe");
+  return false;
+}
+
+// The tables and columns of the schema; when the schema file cannot be read, at least the
+// tables that the start-up opens.
+const std::vector<TableAttendue>& tables_attendues() {
+  static const std::vector<TableAttendue> tables = [] {
+    std::vector<TableAttendue> r;
+    try {
+      for (const TableSchema& t : lit_schema()) {
+        TableAttendue a{t.nom, {}};
+        for (const FieldDef& f : t.colonnes)
+          if (!ajoutee_par_mise_a_niveau(t.nom, f.name)) a.colonnes << f.name;
+        r.push_back(a);
+      }
+    } catch (const std::exception&) {
+      for (const char* t : {"actes",  "individus", "transactes", "transindividus", "lieux",     "Dep",      "commune",
+                            "metier", "parente",   "calrep",     "qualite",        "typacte",   "typindiv", "Technique",
+                            "prenom", "texteobs",  "dertem",     "suivi",          "releveurs", "aide"})
+        r.push_back(TableAttendue{QString::fromLatin1(t), {}});
+    }
+    return r;
+  }();
+  return tables;
+}
+
+QString nom_lisible(const QString& fichier) { return QFileInfo(fichiers::chemin(fichier)).absoluteFilePath(); }
+
+}  // namespace
+
+QString probleme_base(const QString& fichier) {
+  const QString nom = nom_lisible(fichier);
+  const DatabaseInspection i = inspectDatabaseFile(fichier);
+  switch (i.state) {
+    case DatabaseInspection::State::Missing:
+      return QStringLiteral("Le fichier %1 est introuvable.").arg(nom);
+    case DatabaseInspection::State::NotADatabase:
+      return QStringLiteral("Le fichier %1 n'est pas une base de données.").arg(nom);
+    case DatabaseInspection::State::Damaged:
+      return QStringLiteral("La base %1 est endommagée.").arg(nom) +
+             (i.detail.isEmpty() ? QString() : QStringLiteral("\r\n(") + i.detail + QStringLiteral(")"));
+    case DatabaseInspection::State::Sound:
+      break;
+  }
+  for (const TableAttendue& t : tables_attendues()) {
+    if (!i.hasTable(t.nom))
+      return QStringLiteral("Le fichier %1 n'est pas une base Lorvane : la table %2 manque.").arg(nom, t.nom);
+    for (const QString& c : t.colonnes)
+      if (!i.hasColumn(t.nom, c))
+        return QStringLiteral("Le fichier %1 n'est pas une base Lorvane : la colonne %2 de la table %3 manque.")
+            .arg(nom, c, t.nom);
+  }
+  return QString();
+}
+
+QString probleme_ecriture(const QString& fichier) {
+  const QString nom = nom_lisible(fichier);
+  const QString dossier = QFileInfo(nom).absolutePath();
+  if (!fichiers::ecriture_possible(dossier))
+    return QStringLiteral("Le dossier %1 est en lecture seule : Lorvane ne peut pas y écrire la base %2.")
+        .arg(dossier, nom);
+  if (fichiers::existe(nom) && !fichiers::ecriture_possible(nom))
+    return QStringLiteral("La base %1 est en lecture seule : Lorvane ne peut pas y écrire.").arg(nom);
+  return QString();
+}
+
+}  // namespace demarrage

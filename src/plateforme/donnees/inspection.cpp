@@ -1,0 +1,100 @@
+#include "plateforme/donnees/inspection.h"
+
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "plateforme/fichiers/fichiers.h"
+
+bool DatabaseInspection::hasTable(const QString& table) const { return columns.count(table.toLower()) > 0; }
+
+bool DatabaseInspection::hasColumn(const QString& table, const QString& column) const {
+  const auto it = columns.find(table.toLower());
+  if (it == columns.end()) return false;
+  for (const QString& c : it->second)
+    if (c.compare(column, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+namespace {
+
+// Runs one statement and hands every row's text columns to `row`; false with the engine's
+// message on any error.
+template <class F>
+bool eachRow(sqlite3* db, const QByteArray& sql, QString* erreur, F&& row) {
+  sqlite3_stmt* s = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &s, nullptr);
+  while (rc == SQLITE_OK) {
+    rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) {
+      QStringList valeurs;
+      for (int i = 0; i < sqlite3_column_count(s); ++i)
+        valeurs << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)));
+      row(valeurs);
+      rc = SQLITE_OK;
+    }
+  }
+  const bool ok = rc == SQLITE_DONE;
+  if (!ok) *erreur = QString::fromUtf8(sqlite3_errmsg(db));
+  sqlite3_finalize(s);
+  return ok;
+}
+
+}  // namespace
+
+DatabaseInspection inspectDatabaseFile(const QString& chemin) {
+  DatabaseInspection r;
+  const QString path = fichiers::chemin(chemin);
+  if (!QFileInfo(path).isFile()) return r;
+  {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+      r.state = DatabaseInspection::State::Damaged;
+      r.detail = f.errorString();
+      return r;
+    }
+    if (f.read(16) != QByteArray("SQLite format 3\0", 16)) {
+      r.state = DatabaseInspection::State::NotADatabase;
+      return r;
+    }
+  }
+  r.state = DatabaseInspection::State::Damaged;
+  sqlite3* db = nullptr;
+  // Read and write without create: nothing is written unless a journal left by a crash must be
+  // rolled back, which is the engine's own recovery; an unwritable file opens read-only.
+  int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  if (rc != SQLITE_OK) {
+    r.detail = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    sqlite3_close_v2(db);
+    return r;
+  }
+  sqlite3_busy_timeout(db, 5000);
+  QString erreur;
+  QStringList verdict;
+  if (!eachRow(db, "PRAGMA quick_check", &erreur, [&](const QStringList& l) { verdict << l.value(0); })) {
+    r.detail = erreur;
+  } else if (verdict != QStringList{QStringLiteral("ok")}) {
+    r.detail = verdict.mid(0, 3).join(QStringLiteral("; "));
+  } else {
+    QStringList tables;
+    bool ok = eachRow(db, "SELECT name FROM sqlite_master WHERE type = 'table'", &erreur,
+                      [&](const QStringList& l) { tables << l.value(0); });
+    for (const QString& t : tables) {
+      if (!ok) break;
+      QStringList colonnes;
+      QString nom = t;
+      nom.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+      ok = eachRow(db, "PRAGMA table_info(\"" + nom.toUtf8() + "\")", &erreur,
+                   [&](const QStringList& l) { colonnes << l.value(1); });
+      r.columns[t.toLower()] = colonnes;
+    }
+    if (ok)
+      r.state = DatabaseInspection::State::Sound;
+    else
+      r.detail = erreur;
+  }
+  sqlite3_close_v2(db);
+  if (!r.sound()) r.columns.clear();
+  return r;
+}

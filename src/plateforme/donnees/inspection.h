@@ -1,0 +1,23 @@
+#pragma once
+// Looks at a database file without changing it: whether it is one, whether SQLite finds it
+// sound, and which tables and columns it holds. Used before a file replaces a base.
+#include <QString>
+#include <QStringList>
+#include <map>
+
+struct DatabaseInspection {
+  enum class State {
+    Sound,         // opens and passes PRAGMA quick_check
+    Missing,       // no such file
+    NotADatabase,  // not an SQLite 3 file (text, empty file, anything else)
+    Damaged,       // an SQLite 3 file that does not open or fails quick_check
+  };
+  State state = State::Missing;
+  QString detail;                          // the engine's own words, when it gave any
+  std::map<QString, QStringList> columns;  // table name in lower case -> column names in order
+  bool sound() const { return state == State::Sound; }
+  bool hasTable(const QString& table) const;
+  bool hasColumn(const QString& table, const QString& column) const;  // case ignored
+};
+
+DatabaseInspection inspectDatabaseFile(const QString& path);
