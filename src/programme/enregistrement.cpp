@@ -1,5 +1,6 @@
 #include "programme/enregistrement.h"
 
+#include "administration/enregistrement.h"
 #include "controles/lanceurs.h"
 #include "demarrage/enregistrement.h"
 #include "impression/fimprime.h"
@@ -14,6 +15,7 @@ void enregistre_fenetres(Application& app, ModulePartage& m) {
   controles::enregistre_fenetres(app, m);
   impression::enregistre_fenetres(app, m);
   revision::enregistre_fenetres(app, m);
+  administration::enregistre_fenetres(app, m);
 }
 
 }  // namespace programme
