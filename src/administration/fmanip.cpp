@@ -1,10 +1,14 @@
 #include "administration/fmanip.h"
 
 #include "administration/photos.h"
+#include "administration/transferts.h"
 #include "controles/lanceurs.h"
 #include "demarrage/commun.h"
 #include "demarrage/fsauve.h"
 #include "demarrage/module.h"
+#include "plateforme/texte/vb.h"
+
+using namespace vb;
 
 namespace {
 QString S(const char* s) { return QString::fromUtf8(s); }
@@ -37,6 +41,43 @@ Fmanip::Fmanip(Application& app, ModulePartage& m)
     t->setLocked(true);
   }
 
+  Frame3.setCaption(S("Extraction, ajout et remplacement des actes"));
+  Frame3.move(120, 3000, 6360, 2400);
+  Btnajout.setCaption(S("Ajouter les actes à la commune dans base totale"));
+  Btnajout.move(120, 240, 6120, 375);
+  Btnremplacer.setCaption(S("Remplacer la totalité de la commune dans la base totale"));
+  Btnremplacer.move(120, 660, 6120, 375);
+  Btnrempart.setCaption(S("Remplacer partiellement la commune dans la base totale"));
+  Btnrempart.move(120, 1080, 6120, 375);
+  Listecom.move(120, 1560, 2900, 315);
+  Btnextraire.setCaption(S("Extraire la totalité de la commune sélectionnée "));
+  Btnextraire.move(3120, 1500, 3120, 375);
+  Btnextractpartiel.setCaption(S("Extraire partiellement la commune sélectionnée "));
+  Btnextractpartiel.move(3120, 1920, 3120, 375);
+
+  Frame5.setCaption(S("Ajout des actes par type et par annee"));
+  Frame5.move(6600, 3000, 6360, 1200);
+  liac.move(120, 300, 2880, 315);
+  debut.move(3120, 300, 735, 315);
+  fin.move(3960, 300, 735, 315);
+
+  Frame6.setCaption(S("Statistiques entre 2 années"));
+  Frame6.move(6600, 4320, 6360, 720);
+  Label1.setCaption(S("entre les années"));
+  Label1.move(120, 300, 1335, 255);
+  Andebut.move(1500, 240, 735, 315);
+  Label2.setCaption(S("et"));
+  Label2.move(2340, 300, 255, 255);
+  Anfin.move(2640, 240, 735, 315);
+  Label3.setCaption(S("incluses"));
+  Label3.move(3480, 300, 855, 255);
+  Btnaff.setCaption(S("Afficher"));
+  Btnaff.move(4920, 240, 1335, 375);
+  for (TextBox* t : {&Andebut, &Anfin}) t->setMaxLength(4);
+
+  Btnvider.setCaption(S("Vider la base en cours"));
+  Btnvider.move(6600, 5280, 3000, 375);
+
   Frameprep.setCaption(S("Préparation pour base mère"));
   Frameprep.move(6600, 6480, 6360, 720);
   Btncoherence.setCaption(S("Contrôles de cohérence"));
@@ -55,6 +96,8 @@ Fmanip::Fmanip(Application& app, ModulePartage& m)
 
   Framedivers.setCaption(S("Divers gestion"));
   Framedivers.move(6600, 8160, 6360, 720);
+  Btnautre.setCaption(S("Ajouter une commune"));
+  Btnautre.move(120, 240, 1995, 375);
   Btnbigenet.setCaption(S("Gérer Bigenet"));
   Btnbigenet.move(2180, 240, 1995, 375);
   Btnreleveurs.setCaption(S("Gérer releveurs"));
@@ -120,6 +163,13 @@ Fmanip::Fmanip(Application& app, ModulePartage& m)
 
   static const BindingTable<Fmanip> liaisons = {
       BIND(Fmanip, Btnfermer, Click, Btnfermer_Click),
+      BIND(Fmanip, liac, Click, liac_Click),
+      BIND(Fmanip, Btnaff, Click, Btnaff_Click),
+      BIND(Fmanip, Btnextraire, Click, Btnextraire_Click),
+      BIND(Fmanip, Btnajout, Click, Btnajout_Click),
+      BIND(Fmanip, Btnremplacer, Click, Btnremplacer_Click),
+      BIND(Fmanip, Btnautre, Click, Btnautre_Click),
+      BIND(Fmanip, Btnvider, Click, Btnvider_Click),
       BIND(Fmanip, Btncoherence, Click, Btncoherence_Click),
       BIND(Fmanip, Btnintegrite, Click, Btnintegrite_Click),
       BIND(Fmanip, btnconcatcom, Click, btnconcatcom_Click),
@@ -142,7 +192,106 @@ Fmanip::Fmanip(Application& app, ModulePartage& m)
 
 void Fmanip::Form_Load() {
   demarrage::centre_fenetre(*this, 9915, 13095);
-  demarrage::affiche_situation(m_, app(), Lcom, QStringLiteral("A"));
+  affiche_situation();
+  liac.clear();
+  for (const QString& t : administration::types_locaux(m_)) liac.addItem(t);
+  if (!m_.commune_choisie.isEmpty()) montre_extraction(false);
+  charge_comsauve();
+}
+
+void Fmanip::charge_comsauve() {
+  Listecom.clearList();
+  for (const QString& c : administration::communes_generales(m_)) Listecom.addItem(c);
+}
+
+void Fmanip::liac_Click() {
+  if (liac.text().isEmpty()) return;
+  const auto [de, a] = administration::annees_du_type(m_, liac.text().left(1));
+  debut.setText(de);
+  fin.setText(a);
+}
+
+void Fmanip::Btnaff_Click() { affiche_situation(); }
+
+void Fmanip::affiche_situation() {
+  const auto s = administration::situation_bases(m_, Andebut.text(), Anfin.text());
+  Lcom.setCaption(s.lcom);
+  Situbase.setText(s.situbase);
+  Situtotal.setText(s.situtotal);
+  for (CommandButton* b : {&Btnremplacer, &Btnajout, &Btnrempart}) b->setVisible(s.actes);
+}
+
+void Fmanip::montre_extraction(bool v) {
+  for (Control* c : std::initializer_list<Control*>{&Listecom, &Btnextraire, &Btnextractpartiel}) c->setVisible(v);
+}
+
+void Fmanip::message(const QString& refus) {
+  if (!refus.isEmpty()) app().MsgBox(refus, vbInformation);
+}
+
+void Fmanip::Btnextraire_Click() {
+  for (TextBox* t : {&Rel1, &Rel2, &Rel3, &debutrel, &finrel}) t->setText(QString());
+  Framereleveurs.setVisible(false);
+  QString refus;
+  {
+    demarrage::MessageAttente attente(app(), S("Extraction d'une commune"),
+                                      S("Extraction ") + Listecom.text() + S(" en cours"));
+    refus = administration::extraction(m_, Listecom.text());
+    if (refus.isEmpty()) {
+      affiche_situation();
+      montre_extraction(false);
+    }
+  }
+  message(refus);
+}
+
+void Fmanip::Btnajout_Click() {
+  QString refus = administration::refus_transfert(m_);
+  if (refus.isEmpty()) {
+    for (TextBox* t : {&Rel1, &Rel2, &Rel3, &debutrel, &finrel}) t->setText(QString());
+    Framereleveurs.setVisible(false);
+    demarrage::MessageAttente attente(app(), S("Ajout à une commune"), S("ajout à une commune en cours"));
+    refus = administration::ajout(m_);
+    affiche_situation();
+    if (refus.isEmpty()) {
+      charge_comsauve();
+      montre_extraction(true);
+      m_.commune_choisie.clear();
+    }
+  }
+  message(refus);
+}
+
+void Fmanip::Btnremplacer_Click() {
+  QString refus = administration::refus_transfert(m_);
+  if (refus.isEmpty()) {
+    for (TextBox* t : {&Rel1, &Rel2, &Rel3, &debutrel, &finrel}) t->setText(QString());
+    Framereleveurs.setVisible(false);
+    demarrage::MessageAttente attente(app(), S("Remplacement d'une commune"),
+                                      S("Remplacement ") + m_.commune_choisie + S(" en cours"));
+    refus = administration::remplacement(m_);
+    affiche_situation();
+    if (refus.isEmpty()) {
+      charge_comsauve();
+      montre_extraction(true);
+      m_.commune_choisie.clear();
+    }
+  }
+  message(refus);
+}
+
+void Fmanip::Btnautre_Click() { montre_extraction(true); }
+
+void Fmanip::Btnvider_Click() {
+  if (m_.compte_actes() == 0) {
+    app().MsgBox(S("Vider quoi?? votre base transitoire est vide d'actes!!Pas possible de voir ça!!"), vbInformation);
+    return;
+  }
+  administration::reinitialise_base_locale(m_);
+  affiche_situation();
+  montre_extraction(true);
+  Listecom.setText(QString());
+  m_.commune_choisie.clear();
 }
 
 void Fmanip::Btnfermer_Click() { Unload(); }

@@ -12,6 +12,18 @@ class Fmanip : public Form {
   Fmanip(Application& app, ModulePartage& m);
   void Form_Load() override;
   void Btnfermer_Click();
+  // Lists and situation of the bases.
+  void charge_comsauve();
+  void liac_Click();
+  void Btnaff_Click();
+  // The situation of both bases into Lcom, Situbase and Situtotal; shows or hides the transfers.
+  void affiche_situation();
+  // Whole-commune transfers.
+  void Btnextraire_Click();
+  void Btnajout_Click();
+  void Btnremplacer_Click();
+  void Btnautre_Click();
+  void Btnvider_Click();
   // Frame "Préparation pour base mère".
   void Btncoherence_Click();
   void Btnintegrite_Click();
@@ -39,6 +51,29 @@ class Fmanip : public Form {
   Frame Frame2{this, QStringLiteral("Frame2")};
   TextBox Situtotal{this, QStringLiteral("Situtotal"), &Frame2};
 
+  Frame Frame3{this, QStringLiteral("Frame3")};
+  CommandButton Btnajout{this, QStringLiteral("Btnajout"), &Frame3};
+  CommandButton Btnremplacer{this, QStringLiteral("Btnremplacer"), &Frame3};
+  CommandButton Btnrempart{this, QStringLiteral("Btnrempart"), &Frame3};
+  ComboBox Listecom{this, QStringLiteral("Listecom"), &Frame3};
+  CommandButton Btnextraire{this, QStringLiteral("Btnextraire"), &Frame3};
+  CommandButton Btnextractpartiel{this, QStringLiteral("Btnextractpartiel"), &Frame3};
+
+  Frame Frame5{this, QStringLiteral("Frame5")};
+  ComboBox liac{this, QStringLiteral("liac"), &Frame5};
+  TextBox debut{this, QStringLiteral("debut"), &Frame5};
+  TextBox fin{this, QStringLiteral("fin"), &Frame5};
+
+  Frame Frame6{this, QStringLiteral("Frame6")};
+  Label Label1{this, QStringLiteral("Label1"), &Frame6};
+  TextBox Andebut{this, QStringLiteral("Andebut"), &Frame6};
+  Label Label2{this, QStringLiteral("Label2"), &Frame6};
+  TextBox Anfin{this, QStringLiteral("Anfin"), &Frame6};
+  Label Label3{this, QStringLiteral("Label3"), &Frame6};
+  CommandButton Btnaff{this, QStringLiteral("Btnaff"), &Frame6};
+
+  CommandButton Btnvider{this, QStringLiteral("Btnvider")};
+
   Frame Frameprep{this, QStringLiteral("Frameprep")};
   CommandButton Btncoherence{this, QStringLiteral("Btncoherence"), &Frameprep};
   CommandButton Btnintegrite{this, QStringLiteral("Btnintegrite"), &Frameprep};
@@ -49,6 +84,7 @@ class Fmanip : public Form {
   CommandButton Btnrecon{this, QStringLiteral("Btnrecon"), &Frame4};
 
   Frame Framedivers{this, QStringLiteral("Framedivers")};
+  CommandButton Btnautre{this, QStringLiteral("Btnautre"), &Framedivers};
   CommandButton Btnbigenet{this, QStringLiteral("Btnbigenet"), &Framedivers};
   CommandButton Btnreleveurs{this, QStringLiteral("Btnreleveurs"), &Framedivers};
 
@@ -89,6 +125,8 @@ class Fmanip : public Form {
   administration::CadreBigenet bigenet;
 
  private:
+  void montre_extraction(bool v);
+  void message(const QString& refus);
   ModulePartage& m_;
 };
 
