@@ -72,16 +72,16 @@ QString ligne_situation(Database& b, const QString& clef, const QString& dateact
 }
 
 QStringList lignes_situation(Database& b, const QString& colonne, const QString& commune, const QString& type) {
-  // The column is one of the program's own names, never typed by the user.
-  QString sql = QStringLiteral("SELECT clef, dateacte FROM actes WHERE ") + colonne + QStringLiteral(" = ?");
-  Params params{Value(commune)};
-  if (!type.isEmpty()) {
-    sql += QStringLiteral(" AND typeacte = ?");
-    params.push_back(Value(type));
-  }
-  sql += QStringLiteral(" ORDER BY clef");
+  // An empty type lists every type.
+  const Params params{Value(commune), Value(type), Value(type)};
+  auto rs = colonne == QLatin1String("lieueven")
+                ? b.openQuery(QStringLiteral("SELECT clef, dateacte FROM actes WHERE lieueven = ? AND (? = '' OR "
+                                             "typeacte = ?) ORDER BY clef"),
+                              params)
+                : b.openQuery(QStringLiteral("SELECT clef, dateacte FROM actes WHERE comacte = ? AND (? = '' OR "
+                                             "typeacte = ?) ORDER BY clef"),
+                              params);
   QStringList lignes;
-  auto rs = b.openQuery(sql, params);
   for (; !rs->eof(); rs->moveNext())
     lignes << ligne_situation(b, rs->text(QStringLiteral("clef")), rs->text(QStringLiteral("dateacte")));
   return lignes;
@@ -131,11 +131,9 @@ namespace {
 QString S(const char* s) { return QString::fromUtf8(s); }
 const QString kSelection = QStringLiteral("Sélectionnez un acte c'est mieux!!!");
 
-// The values of one row of `table` with the given key, in column order; empty when absent.
-std::vector<Value> ligne_de(Database& b, const QString& table, const QString& colonne, const QString& clef) {
-  auto rs = b.openQuery(
-      QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + colonne + QStringLiteral(" = ?"),
-      {Value(clef)});
+// The values of the act with the given key, in column order; empty when absent.
+std::vector<Value> acte_de(Database& b, const QString& clef) {
+  auto rs = b.openQuery(QStringLiteral("SELECT * FROM actes WHERE clef = ?"), {Value(clef)});
   std::vector<Value> v;
   if (rs->eof()) return v;
   for (int i = 0; i < rs->fieldCount(); ++i) v.push_back(rs->field(i));
@@ -152,7 +150,7 @@ void insere(Database& b, const QString& table, const std::vector<Value>& valeurs
 }  // namespace
 
 bool deplace_acte(Database& source, Database& cible, const QString& clef_source, const Destination& dest) {
-  std::vector<Value> acte = ligne_de(source, QStringLiteral("actes"), QStringLiteral("clef"), clef_source);
+  std::vector<Value> acte = acte_de(source, clef_source);
   if (acte.empty()) return false;
   // The key decides the type, year and number; every other column goes over by position.
   acte[0] = Value(dest.clef);

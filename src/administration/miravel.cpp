@@ -102,8 +102,10 @@ void envoi_miravel(Application& app, ModulePartage& m) {
     ~Fermeture() { demarrage::ferme_message(app); }
   } fermeture{app};
   Database& b = *m.base_en_cours;
-  for (const char* t : {"actes1", "cmpt", "noms", "rmque"})
-    b.execute(QStringLiteral("DELETE * FROM ") + QString::fromLatin1(t));
+  b.execute(QStringLiteral("DELETE * FROM actes1"));
+  b.execute(QStringLiteral("DELETE * FROM cmpt"));
+  b.execute(QStringLiteral("DELETE * FROM noms"));
+  b.execute(QStringLiteral("DELETE * FROM rmque"));
   auto actes1 = b.openTable(QStringLiteral("actes1"));
   auto cmpt = b.openTable(QStringLiteral("cmpt"));
   auto noms = b.openTable(QStringLiteral("noms"));

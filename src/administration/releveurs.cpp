@@ -92,23 +92,20 @@ void PanneauReleveurs::Btnreleveurs_Click() {
 void PanneauReleveurs::actesrel_Click() {
   efface_saisie();
   const QString categorie = c_.actesrel.text();
-  QStringList types;
-  for (QChar t : QStringLiteral("BNDSMCAFPVRT"))
-    if (categorie_du_type(QString(t)) == categorie) types << QString(t);
-  if (types.isEmpty()) return;
-  QString marques = QStringLiteral("?");
-  for (int i = 1; i < types.size(); ++i) marques += QStringLiteral(", ?");
-  Params p;
-  for (const QString& t : types) p.push_back(Value(t));
-  p.push_back(Value(clef_a_charger));
-  auto rs = m_.base_en_cours->openQuery(QStringLiteral("SELECT min(annee) AS adeb, max(annee) AS afin FROM actes WHERE "
-                                                       "typeacte IN (") +
-                                            marques + QStringLiteral(") AND clef LIKE ?"),
-                                        p);
-  if (!rs->eof()) {
-    c_.debutrel.setText(rs->text(QStringLiteral("adeb")));
-    c_.finrel.setText(rs->text(QStringLiteral("afin")));
+  // The span of the category's types among the commune's acts.
+  QString debut, fin;
+  auto rs = m_.base_en_cours->openQuery(QStringLiteral("SELECT typeacte, min(annee) AS adeb, max(annee) AS afin FROM "
+                                                       "actes WHERE clef LIKE ? GROUP BY typeacte"),
+                                        {Value(clef_a_charger)});
+  for (; !rs->eof(); rs->moveNext()) {
+    if (categorie_du_type(rs->text(QStringLiteral("typeacte"))) != categorie) continue;
+    const QString a = rs->text(QStringLiteral("adeb")), b = rs->text(QStringLiteral("afin"));
+    if (debut.isEmpty() || a < debut) debut = a;
+    if (fin.isEmpty() || b > fin) fin = b;
   }
+  if (debut.isEmpty()) return;
+  c_.debutrel.setText(debut);
+  c_.finrel.setText(fin);
   construction_cle_releveurs();
   auto trouve =
       m_.base_en_cours->openQuery(QStringLiteral("SELECT * FROM releveurs WHERE Ref = ?"), {Value(clef_releveurs)});

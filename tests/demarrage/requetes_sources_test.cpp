@@ -134,11 +134,6 @@ const Fragment fragments[] = {
     {"impression/tirage.cpp", "SELECT * FROM actes WHERE ", "the act types of the print run"},
     {"controles/prenoms.cpp", "SELECT nom, codacte FROM individus WHERE ", "the first-name column checked"},
     {"controles/prenoms.cpp", "UPDATE individus SET ", "the first-name column checked"},
-    {"administration/releveurs.cpp", "SELECT min(annee) AS adeb, max(annee) AS afin FROM actes WHERE typeacte IN (",
-     "the types of one category"},
-    {"administration/entraide.cpp", "SELECT clef, dateacte FROM actes WHERE ", "the acts of one list"},
-    {"administration/entraide.cpp", "SELECT * FROM ", "the rows of one table moved"},
-    {"administration/miravel.cpp", "DELETE * FROM ", "the four tables of the sibling program"},
 };
 
 bool fragmentConnu(const Instruction& i) {
