@@ -1,5 +1,6 @@
 #include "programme/enregistrement.h"
 
+#include "administration/enregistrement.h"
 #include "controles/lanceurs.h"
 #include "corrections/enregistrement.h"
 #include "demarrage/enregistrement.h"
@@ -15,6 +16,7 @@ void enregistre_fenetres(Application& app, ModulePartage& m) {
   controles::enregistre_fenetres(app, m);
   impression::enregistre_fenetres(app, m);
   revision::enregistre_fenetres(app, m);
+  administration::enregistre_fenetres(app, m);
   corrections::enregistre_fenetres(app, m);
 }
 

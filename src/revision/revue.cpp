@@ -15,70 +15,71 @@ namespace revision {
 namespace {
 
 // The detail query: 33 columns, the person's and its act's; columns 29, 30 and 33 (0-based 28,
-// 29, 32) are read by position since two share the name "comment".
-#define LV_DETAIL                                                                                                    \
-  "SELECT individus.ref, individus.codacte, individus.Typindiv, CDate(actes.dateacte) AS Expr1, individus.qualite, " \
-  "individus.Nom, individus.Prenom, individus.Prenom1, individus.Prenom2, individus.surnom, individus.Sexe, "        \
-  "individus.age, individus.defunt, individus.majeur, individus.metier, individus.domicile, individus.libredom, "    \
-  "individus.datenais, individus.lieunais, individus.librenais, individus.datedeces, individus.lieudeces, "          \
-  "individus.libredcd, individus.origine, individus.libreori, individus.parente, individus.veuvage, "                \
-  "individus.signatures, individus.comment, actes.comment, actes.jev, actes.notaire, actes.notes FROM individus "    \
-  "INNER JOIN actes ON individus.codacte = actes.clef "
-#define LV_PAR_NOM " = ? ORDER BY individus.Nom"
+// 29, 32) are read by position since two share the name "comment". Each mode adds its condition.
+const char* const detail =
+    "SELECT individus.ref, individus.codacte, individus.Typindiv, CDate(actes.dateacte) AS Expr1, individus.qualite, "
+    "individus.Nom, individus.Prenom, individus.Prenom1, individus.Prenom2, individus.surnom, individus.Sexe, "
+    "individus.age, individus.defunt, individus.majeur, individus.metier, individus.domicile, individus.libredom, "
+    "individus.datenais, individus.lieunais, individus.librenais, individus.datedeces, individus.lieudeces, "
+    "individus.libredcd, individus.origine, individus.libreori, individus.parente, individus.veuvage, "
+    "individus.signatures, individus.comment, actes.comment, actes.jev, actes.notaire, actes.notes FROM individus "
+    "INNER JOIN actes ON individus.codacte = actes.clef";
+
+QString detail_ou(const char* colonne) {
+  return QString::fromLatin1(detail) + QStringLiteral(" WHERE ") + QString::fromLatin1(colonne) +
+         QStringLiteral(" = ? ORDER BY individus.Nom");
+}
 
 const std::vector<ModeRevue> modes = {
     {QStringLiteral("nom"),
      QStringLiteral("SELECT individus.Nom From individus GROUP BY individus.Nom HAVING individus.nom <> '' ORDER BY "
                     "individus.Nom"),
-     0, QStringLiteral(LV_DETAIL "WHERE individus.Nom" LV_PAR_NOM)},
+     0, detail_ou("individus.Nom")},
     {QStringLiteral("libredom"),
      QStringLiteral("SELECT individus.libredom From individus GROUP BY individus.libredom HAVING individus.libredom <> "
                     "'' ORDER BY individus.libredom"),
-     0, QStringLiteral(LV_DETAIL "WHERE individus.libredom" LV_PAR_NOM)},
+     0, detail_ou("individus.libredom")},
     {QStringLiteral("librenais"),
      QStringLiteral("SELECT individus.librenais From individus GROUP BY individus.librenais HAVING "
                     "individus.librenais <> '' ORDER BY individus.librenais"),
-     0, QStringLiteral(LV_DETAIL "WHERE individus.librenais" LV_PAR_NOM)},
+     0, detail_ou("individus.librenais")},
     {QStringLiteral("libredcd"),
      QStringLiteral("SELECT individus.libredcd From individus GROUP BY individus.libredcd HAVING individus.libredcd <> "
                     "'' ORDER BY individus.libredcd"),
-     0, QStringLiteral(LV_DETAIL "WHERE individus.libredcd" LV_PAR_NOM)},
+     0, detail_ou("individus.libredcd")},
     {QStringLiteral("libreori"),
      QStringLiteral("SELECT individus.libreori From individus GROUP BY individus.libreori HAVING individus.libreori <> "
                     "'' ORDER BY individus.libreori"),
-     0, QStringLiteral(LV_DETAIL "WHERE individus.libreori" LV_PAR_NOM)},
+     0, detail_ou("individus.libreori")},
     {QStringLiteral("age"),
      QStringLiteral("SELECT individus.age From individus GROUP BY individus.age HAVING individus.age <> ' ' and "
                     "individus.age <> '0' ORDER BY individus.age"),
-     0, QStringLiteral(LV_DETAIL "WHERE individus.age" LV_PAR_NOM)},
+     0, detail_ou("individus.age")},
     {QStringLiteral("surnom"),
      QStringLiteral("SELECT individus.surnom From individus GROUP BY individus.surnom HAVING individus.surnom <> '' "
                     "ORDER BY individus.surnom"),
-     0, QStringLiteral(LV_DETAIL "WHERE individus.surnom" LV_PAR_NOM)},
+     0, detail_ou("individus.surnom")},
     {QStringLiteral("comind"),
      QStringLiteral("SELECT individus.comment From individus GROUP BY individus.comment HAVING individus.comment <> '' "
                     "ORDER BY individus.comment"),
-     0, QStringLiteral(LV_DETAIL "WHERE individus.comment" LV_PAR_NOM)},
+     0, detail_ou("individus.comment")},
     {QStringLiteral("comact"),
      QStringLiteral("SELECT individus.ref, actes.comment FROM individus INNER JOIN actes ON individus.codacte = "
                     "actes.Clef Where actes.comment <>'' ORDER BY individus.ref"),
-     1, QStringLiteral(LV_DETAIL "WHERE actes.comment" LV_PAR_NOM)},
+     1, detail_ou("actes.comment")},
     {QStringLiteral("qualite"),
      QStringLiteral("SELECT individus.qualite From individus GROUP BY individus.qualite HAVING individus.qualite <> '' "
                     "ORDER BY individus.qualite"),
-     0, QStringLiteral(LV_DETAIL "WHERE individus.qualite" LV_PAR_NOM)},
+     0, detail_ou("individus.qualite")},
     {QStringLiteral("notaire"),
      QStringLiteral("SELECT individus.ref, actes.notaire FROM individus INNER JOIN actes ON individus.codacte = "
                     "actes.Clef Where actes.notaire <>'' ORDER BY actes.notaire"),
-     1, QStringLiteral(LV_DETAIL "WHERE actes.notaire" LV_PAR_NOM)},
+     1, detail_ou("actes.notaire")},
     {QStringLiteral("notes"),
      QStringLiteral("SELECT individus.ref, actes.notes FROM individus INNER JOIN actes ON individus.codacte = "
                     "actes.Clef Where actes.notes <>'' ORDER BY actes.notes"),
-     1, QStringLiteral(LV_DETAIL "WHERE actes.notes" LV_PAR_NOM)},
+     1, detail_ou("actes.notes")},
 };
-
-#undef LV_DETAIL
-#undef LV_PAR_NOM
 
 void decode_lieu(ModulePartage& m, qint64 code, LieuRevu& l) {
   l.code = code;

@@ -185,13 +185,14 @@ void CopieTravail::charge(const QString& clef) {
   m_.table_transindividus = base.openTable(QStringLiteral("transindividus"));
 }
 
-bool CopieTravail::range() {
+bool CopieTravail::range(QStringList* anciens, QStringList* nouveaux, bool* nouvel_acte) {
   Recordset& t = *m_.table_transactes;
   t.moveFirst();
   if (t.eof()) return false;
   const QString clef = t.text(QStringLiteral("clef"));
   Recordset& a = *m_.table_actes;
   a.seek(QStringLiteral("="), {Value(clef)});
+  if (nouvel_acte) *nouvel_acte = a.noMatch();
   if (a.noMatch())
     a.addNew();
   else
@@ -204,10 +205,13 @@ bool CopieTravail::range() {
   Recordset& i = *m_.table_individus;
   for (; !p->eof(); p->moveNext()) {
     i.seek(QStringLiteral("="), {p->field(QStringLiteral("ref"))});
-    if (i.noMatch())
+    if (nouveaux) *nouveaux << p->text(QStringLiteral("nom"));
+    if (i.noMatch()) {
       i.addNew();
-    else
+    } else {
+      if (anciens) *anciens << i.text(QStringLiteral("nom"));
       i.edit();
+    }
     for (int c = 0; c < p->fieldCount(); ++c) i.setField(c, p->field(c));
     i.update();
   }

@@ -3,6 +3,7 @@
 // `transindividus`, written from the window, read back when an act is resumed, and stored into
 // `actes` and `individus` by "Ranger l'acte".
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class ModulePartage;
@@ -52,8 +53,9 @@ class CopieTravail {
   // Copies the stored act `clef` and its persons into the working tables.
   void charge(const QString& clef);
   // Copies the working tables into `actes` and `individus`, column by column; false when they
-  // hold no act.
-  bool range();
+  // hold no act. The surnames the persons had in `individus` before (none for a new person)
+  // and have now go to `anciens` and `nouveaux`; `nouvel_acte` tells an act new to `actes`.
+  bool range(QStringList* anciens = nullptr, QStringList* nouveaux = nullptr, bool* nouvel_acte = nullptr);
   // Empties the working tables.
   void vide();
 

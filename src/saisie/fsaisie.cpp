@@ -40,7 +40,7 @@ Font police(double taille, bool gras = true, bool italique = false) {
 }  // namespace
 
 Fsaisie::Fsaisie(Application& app, ModulePartage& m)
-    : Form(app, QStringLiteral("Fsaisie")), m_(m), s_(m.etat<EtatSaisie>()) {
+    : Form(app, QStringLiteral("Fsaisie")), listes_(m), m_(m), s_(m.etat<EtatSaisie>()) {
   conception();
   conception_individu();
   relie();
@@ -454,6 +454,9 @@ void Fsaisie::Form_Load() {
   } else {
     m_.compte_actes();
     if (m_.nb_enregistrements == 0) {
+      // A new base: the reference first names complete from the first act on.
+      charge_liste_noms();
+      charge_liste_prenoms();
       listeacte_Click();
       return;
     }
@@ -539,8 +542,14 @@ void Fsaisie::affiche_titre_saisie() {
 }
 
 void Fsaisie::btnchanger_Click() {
-  // An act resumed in the working tables is stored first: the next act typed would overwrite it.
-  if (m_.acte_en_cours() && !range_acte_en_cours()) return;
+  // An act in the working tables is the user's to store: nothing is stored behind their back,
+  // and typing another act would overwrite it.
+  if (m_.acte_en_cours()) {
+    app().MsgBox(
+        QStringLiteral("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir faire autre chose!!!"),
+        vbInformation);
+    return;
+  }
   efface_acte();
   efface_individu();
   Btnmodif.setVisible(false);
@@ -891,12 +900,6 @@ bool Fsaisie::recherche_numero() {
 
 namespace {
 
-Value nombre(const QString& t) {
-  bool ok = false;
-  const qint64 n = Trim(t).toLongLong(&ok);
-  return ok ? Value(n) : Value(qint64(0));
-}
-
 struct Champ {
   QString colonne;
   QString texte;
@@ -1046,8 +1049,10 @@ bool Fsaisie::sauve_acte_transit() {
     } else {
       if (copie.personne_existe(ref) &&
           app().MsgBox(QStringLiteral("Attention cet individu va être effacé!!!. Voulez vous continuer ?"), vbYesNo) ==
-              vbYes)
+              vbYes) {
         copie.efface_personne(ref);
+        listes_.perime();
+      }
     }
   }
   compose_acte();
@@ -1081,8 +1086,14 @@ bool Fsaisie::range_acte_en_cours() {
 bool Fsaisie::charge_acte_trans() {
   const QString clef = s_.clef_a_charger;
   actes_par_type_.clear();  // other windows may have changed the acts before handing one over
-  // The working tables hold one act only: the act there is stored first.
-  if (!range_acte_en_cours()) return false;
+  // The working tables hold one act only, and only the user stores it: another act is not loaded
+  // over it.
+  if (m_.acte_en_cours()) {
+    app().MsgBox(
+        QStringLiteral("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir faire autre chose!!!"),
+        vbInformation);
+    return false;
+  }
   s_.clef_a_charger = clef;
   saisie::CopieTravail(m_).charge(clef);
   m_.compte_enregistrements(m_.table_transactes);
@@ -1216,8 +1227,13 @@ bool Fsaisie::range_acte() {
       return false;
     }
     app().doEvents();
-    enregistre_acte_trans();
-    actes_par_type_.clear();
+    QStringList anciens, nouveaux;
+    bool nouvel_acte = false;
+    m_.table_transactes->moveFirst();
+    const QString type = m_.table_transactes->text(QStringLiteral("typeacte"));
+    saisie::CopieTravail(m_).range(&anciens, &nouveaux, &nouvel_acte);
+    // The title's count follows the act stored instead of counting the acts again.
+    if (const auto it = actes_par_type_.find(type); it != actes_par_type_.end() && nouvel_acte) ++it->second;
     saisie::CopieTravail(m_).vide();
     efface_acte();
     efface_individu();
@@ -1238,7 +1254,8 @@ bool Fsaisie::range_acte() {
     Show();
     dateacte.setFocus();
     charge_liste_prenoms();
-    charge_liste_noms();
+    // The surnames follow the act stored instead of being read again from every person.
+    suit_liste_noms(listes_.range_noms(anciens, nouveaux));
     range = true;
   }
   s_.date_modifiable = QStringLiteral("O");
@@ -1273,6 +1290,7 @@ void Fsaisie::Btnsupprimer_Click() {
     }
     const QString clef = m_.table_transactes->text(QStringLiteral("clef"));
     saisie::CopieTravail(m_).vide();
+    listes_.perime();
     m_.base_en_cours->execute(QStringLiteral("DELETE * FROM actes WHERE clef = ?"), {Value(clef)});
     m_.base_en_cours->execute(QStringLiteral("DELETE * FROM individus WHERE codacte = ?"), {Value(clef)});
     actes_par_type_.clear();

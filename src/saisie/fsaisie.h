@@ -8,6 +8,7 @@
 #include "libelle/sortie_libelle.h"
 #include "plateforme/ihm/forms.h"
 #include "saisie/etat_saisie.h"
+#include "saisie/listes_saisie.h"
 
 class ModulePartage;
 class Recordset;
@@ -115,6 +116,8 @@ class Fsaisie : public Form, public libelle::SortieLibelle {
   void charge_liste_departements();
   void charge_liste_qualites();
   void charge_liste_noms();
+  // The surname list follows what a store did to it.
+  void suit_liste_noms(const saisie::ListesSaisie::Ajout& a);
   void charge_liste_prenoms();
   void charge_liste_parentes();
   void ajout_qualite();
@@ -492,14 +495,8 @@ class Fsaisie : public Form, public libelle::SortieLibelle {
   void Temde_Click();
 
  private:
-  // A coded pick list kept in memory between keystrokes (label order).
-  struct Libelle {
-    QString libelle;
-    QString code;
-  };
-  struct PrenomConnu {
-    QString prenom, prenom_minuscule, sexe;
-  };
+  using Libelle = saisie::LibelleCode;
+  using PrenomConnu = saisie::PrenomConnu;
   void metier_ou_parente_change(ComboBox& champ, TextBox& code, const std::vector<Libelle>& liste, bool remise_a_zero);
   void metier_ou_parente_quitte(ComboBox& champ, TextBox& code, bool est_parente, const QString& question);
   void prenom_change(ComboBox& champ, int gauche, bool et_en_tete);
@@ -520,10 +517,7 @@ class Fsaisie : public Form, public libelle::SortieLibelle {
   void montre_code_liste(qint64 c, Recordset& table, ComboBox& champ, TextBox& code, const QString& alerte = {});
   // The composer's state (texte_majuscule, code_commune_courante ...).
   QString& texte_majuscule();
-  std::vector<Libelle> liste_metiers_, liste_parentes_;
-  std::vector<PrenomConnu> liste_prenoms_;
-  std::vector<QString> liste_noms_;  // ascending, lower case kept beside
-  std::vector<QString> liste_noms_minuscules_;
+  saisie::ListesSaisie listes_;
   int longueur_saisie_ = 0;
 
  public:

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "demarrage/dates.h"
+#include "demarrage/domaine.h"
 #include "demarrage/module.h"
 #include "libelle/etat_composition.h"
 #include "plateforme/donnees/recordset.h"
@@ -341,10 +342,10 @@ bool Fsaisie::affiche_cadre_individu(Frame& cadre) {
     f.setVisible(true);
     f.zOrder(0);
   };
-  if (categorie == QLatin1String("UN")) {
+  if (categorie == domaine::famille_un) {
     Fraparticipants.setVisible(false);
     place(cadre);
-  } else if (categorie == QLatin1String("BN")) {
+  } else if (categorie == domaine::famille_bn) {
     place(Fraenf);
     if (Typeacte.text() != QLatin1String("B")) {
       Enfant.setCaption(S("Nouveau né"));
@@ -357,7 +358,7 @@ bool Fsaisie::affiche_cadre_individu(Frame& cadre) {
       Enfmar.setVisible(true);
       Enfautres.setTop(2040);
     }
-  } else if (categorie == QLatin1String("DS")) {
+  } else if (categorie == domaine::famille_ds) {
     Fraparticipants.setVisible(false);
     place(Fradeces);
   }
@@ -455,7 +456,7 @@ void Fsaisie::aff_typindiv(const QString& sexe_defaut, const QString& caption, i
   charge_individu();
   Recordset& ti = *m_.table_transindividus;
   const bool lignes = !(ti.bof() && ti.eof());
-  if (typindiv > 11 && typindiv < 32) Vtem.setVisible(true);
+  if (domaine::est_temoin(typindiv)) Vtem.setVisible(true);
   int source = 0;
   switch (typindiv) {
     case 38:
@@ -507,7 +508,7 @@ void Fsaisie::aff_autres() {
 
 void Fsaisie::temoin_suivant() {
   const int n = role_courant();
-  if (n >= 12 && n <= 30) temoin_Click(n - 10);
+  if (domaine::est_temoin(n) && n < domaine::dernier_temoin) temoin_Click(domaine::numero_temoin(n) + 1);
 }
 
 void Fsaisie::Vtem_Click() {
@@ -769,22 +770,23 @@ void Fsaisie::charge_liste_departements() {
 
 namespace {
 // Fills a combo from a label-ordered recordset; keeps every row (placeholders included) in `cache`.
-template <class Cache>
-void remplit_codes(ComboBox& liste, Recordset& rs, Cache& cache) {
+// Fills a combo with the labels of a coded list, placeholders left out.
+void remplit_codes(ComboBox& liste, const std::vector<saisie::LibelleCode>& codes) {
   liste.clearList();
-  cache.clear();
-  if (rs.bof() && rs.eof()) return;
-  for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-    const QString l = rs.text(QStringLiteral("libelle"));
-    cache.push_back({l, rs.field(QStringLiteral("code")).toString()});
-    if (!est_libre(l)) liste.addItem(l);
-  }
+  for (const saisie::LibelleCode& c : codes)
+    if (!est_libre(c.libelle)) liste.addItem(c.libelle);
 }
 }  // namespace
 
-void Fsaisie::charge_liste_metiers() { remplit_codes(metier, *m_.metiers_par_libelle, liste_metiers_); }
+void Fsaisie::charge_liste_metiers() {
+  listes_.metiers = saisie::ListesSaisie::lit_codes(*m_.metiers_par_libelle);
+  remplit_codes(metier, listes_.metiers);
+}
 
-void Fsaisie::charge_liste_parentes() { remplit_codes(parente, *m_.parentes_par_libelle, liste_parentes_); }
+void Fsaisie::charge_liste_parentes() {
+  listes_.parentes = saisie::ListesSaisie::lit_codes(*m_.parentes_par_libelle);
+  remplit_codes(parente, listes_.parentes);
+}
 
 void Fsaisie::charge_liste_qualites() {
   qualite.clearList();
@@ -803,33 +805,30 @@ void Fsaisie::charge_liste_textes() {
 }
 
 void Fsaisie::charge_liste_noms() {
-  if (m_.noms_distincts) m_.noms_distincts->close();
-  m_.noms_distincts =
-      m_.base_en_cours->openQuery(QStringLiteral("SELECT nom FROM individus GROUP BY nom ORDER BY nom"));
+  listes_.charge_noms();
   nom.clearList();
-  liste_noms_.clear();
-  liste_noms_minuscules_.clear();
-  Recordset& n = *m_.noms_distincts;
-  if (m_.compte_enregistrements(n) == 0) return;
-  for (; !n.eof(); n.moveNext()) {
-    const Value v = n.field(QStringLiteral("nom"));
-    if (v.isNull() || Trim(v.toString()).isEmpty()) continue;
-    nom.addItem(v.toString());
-    liste_noms_.push_back(v.toString());
-    liste_noms_minuscules_.push_back(LCase(v.toString()));
+  for (const QString& n : listes_.noms()) nom.addItem(n);
+}
+
+void Fsaisie::suit_liste_noms(const saisie::ListesSaisie::Ajout& a) {
+  if (a.relu) {
+    nom.clearList();
+    for (const QString& n : listes_.noms()) nom.addItem(n);
+    return;
+  }
+  for (const saisie::ListesSaisie::Changement& c : a.changements) {
+    if (c.insere)
+      nom.addItem(c.nom, c.position);
+    else
+      nom.removeItem(c.position);
   }
 }
 
 void Fsaisie::charge_liste_prenoms() {
   for (ComboBox* c : {&Prenom, &prenom1, &prenom2}) c->clearList();
-  liste_prenoms_.clear();
-  Recordset& p = *m_.prenoms_par_prenom;
-  if (m_.compte_enregistrements(p) == 0) return;
-  for (; !p.eof(); p.moveNext()) {
-    const QString pr = p.text(QStringLiteral("prenom"));
-    liste_prenoms_.push_back({pr, LCase(pr), p.text(QStringLiteral("sexe"))});
-    for (ComboBox* c : {&Prenom, &prenom1, &prenom2}) c->addItem(pr);
-  }
+  listes_.charge_prenoms();
+  for (const saisie::PrenomConnu& p : listes_.prenoms())
+    for (ComboBox* c : {&Prenom, &prenom1, &prenom2}) c->addItem(p.prenom);
 }
 
 void Fsaisie::ajout_qualite() {

@@ -79,23 +79,16 @@ void Fsaisie::Nom_Change() {
   }
   nom.setSelStart(t.size());
   if (m_.assistance_saisie != QLatin1String("O")) return;
-  if (liste_noms_.empty() || t.isEmpty()) return;
+  if (listes_.noms().empty() || t.isEmpty()) return;
   longueur_saisie_ = Len(t);
-  m_.validite = QStringLiteral("N");
-  const QString tape = LCase(t);
-  size_t trouve = liste_noms_.size();
-  for (size_t i = 0; i < liste_noms_minuscules_.size(); ++i)
-    if (liste_noms_minuscules_[i].startsWith(tape)) {
-      trouve = i;
-      m_.validite = QStringLiteral("O");
-      break;
-    }
-  if (trouve == liste_noms_.size()) {
+  const int trouve = listes_.nom_commencant_par(t);
+  m_.validite = trouve >= 0 ? QStringLiteral("O") : QStringLiteral("N");
+  if (trouve < 0) {
     nom1.setText(QString());
     return;
   }
   if (p > 0) return;
-  const QString suggestion = UCase(t) + Mid(liste_noms_[trouve], longueur_saisie_ + 1);
+  const QString suggestion = UCase(t) + Mid(listes_.noms()[trouve], longueur_saisie_ + 1);
   nom1.setText(suggestion);
   if (Trim(suggestion) != Trim(t)) place_suggestion(4214);
 }
@@ -123,17 +116,9 @@ void Fsaisie::prenom_change(ComboBox& champ, int gauche, bool et_en_tete) {
   if (m_.assistance_saisie == QLatin1String("O") && !t.isEmpty()) {
     longueur_saisie_ = Len(t);
     m_.validite = QStringLiteral("N");
-    const QString tape = LCase(t);
     const int r = role_courant();
     const bool f = prenom_feminin(r), h = prenom_masculin(r);
-    const PrenomConnu* trouve = nullptr;
-    for (const PrenomConnu& p : liste_prenoms_) {
-      if (!p.prenom_minuscule.startsWith(tape)) continue;
-      if (f && p.sexe != QLatin1String("F") && p.sexe != QLatin1String("?")) continue;
-      if (h && p.sexe != QLatin1String("M") && p.sexe != QLatin1String("?")) continue;
-      trouve = &p;
-      break;
-    }
+    const PrenomConnu* trouve = listes_.prenom_commencant_par(t, f, h);
     if (trouve) {
       m_.validite = QStringLiteral("O");
       nom1.setText(trouve->prenom);
@@ -375,10 +360,10 @@ void Fsaisie::metier_ou_parente_change(ComboBox& champ, TextBox& code, const std
   if (remise_a_zero && (t.isEmpty() || !dernier)) code.setText(QStringLiteral("0"));
 }
 
-void Fsaisie::metier_Change() { metier_ou_parente_change(metier, codemetier, liste_metiers_, true); }
-void Fsaisie::metier_Click() { metier_ou_parente_change(metier, codemetier, liste_metiers_, false); }
-void Fsaisie::parente_Change() { metier_ou_parente_change(parente, codeparente, liste_parentes_, true); }
-void Fsaisie::parente_Click() { metier_ou_parente_change(parente, codeparente, liste_parentes_, false); }
+void Fsaisie::metier_Change() { metier_ou_parente_change(metier, codemetier, listes_.metiers, true); }
+void Fsaisie::metier_Click() { metier_ou_parente_change(metier, codemetier, listes_.metiers, false); }
+void Fsaisie::parente_Change() { metier_ou_parente_change(parente, codeparente, listes_.parentes, true); }
+void Fsaisie::parente_Click() { metier_ou_parente_change(parente, codeparente, listes_.parentes, false); }
 
 void Fsaisie::metier_ou_parente_quitte(ComboBox& champ, TextBox& code, bool est_parente, const QString& question) {
   Recordset& tb = est_parente ? *m_.table_parente : *m_.table_metier;

@@ -188,3 +188,17 @@ TEST(RemplaceTexte, BaseSansIndividus) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RazVerification, LeMenuLAppelleParSaLiaison) {
+  BancRevision b;
+  acte(*b.base(), kActe, {{"actif", Value("P")}});
+  b.ouvre_module();
+  revision::enregistre_fenetres(b.app, b.m);
+  ASSERT_TRUE(b.m.liaisons.raz_verification);
+  b.m.liaisons.raz_verification();
+  EXPECT_TRUE(b.m.base_en_cours->scalar(QStringLiteral("SELECT actif FROM actes")).isNull());
+}
+
+}  // namespace

@@ -75,8 +75,9 @@ TEST(ActeOuverture, EntreesDuMenu) {
   EXPECT_EQ(b.m.rangement_silencieux, "N");
 }
 
-// The act resumed at opening is stored before "Changer de type d'acte" clears the window, so
-// that the next act typed does not overwrite it in the working tables.
+// "Changer de type d'acte" with an act resumed in the working tables is refused: nothing is
+// stored behind the user's back, and the next act typed cannot overwrite it. Once the user has
+// stored it with "Ranger l'acte", the type can change.
 TEST(ActeOuverture, ActeReprisRangeAvantChangementDeType) {
   BancSaisie b;
   auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
@@ -90,6 +91,15 @@ TEST(ActeOuverture, ActeReprisRangeAvantChangementDeType) {
   EXPECT_EQ(f.codeCom.text(), kAixe);
   EXPECT_TRUE(f.libacte.text().contains("Jean"));
   EXPECT_EQ(f.Ltitre.caption(), QStringLiteral("Relevés des Mariage d'Aixe-sur-Vienne (aucun acte)"));
+  b.dialogues.attend_message(
+      QStringLiteral("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir faire autre chose!!!"));
+  f.btnchanger.userClick();
+  EXPECT_EQ(b.compte("actes"), 0);
+  EXPECT_EQ(b.compte("transactes"), 1);
+  EXPECT_FALSE(f.listeacte.visible());
+  EXPECT_EQ(f.Notaire.text(), "repris");
+  b.dialogues.attend_message(QStringLiteral("acte rangé et sauvegardé!!"));
+  f.Btnvalider.userClick();
   f.btnchanger.userClick();
   EXPECT_EQ(b.compte("actes", "clef = '87001 M17800001' AND notaire = 'repris'"), 1);
   EXPECT_EQ(b.compte("individus", "ref = '87001 M178000015'"), 1);

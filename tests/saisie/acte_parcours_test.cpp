@@ -137,17 +137,21 @@ TEST(ActeParcours, ListeDesUnions) {
   EXPECT_FALSE(f.Cepouse.visible());
 }
 
-// loading while an act is in the working tables stores it first.
-TEST(ActeParcours, ChargementRangeDAbordLActeEnCours) {
+// Loading another act while one is in the working tables is refused: nothing is stored behind
+// the user's back, and the act typed stays in the working tables and on screen.
+TEST(ActeParcours, ChargementRefuseAvecUnActeEnCours) {
   BancSaisie b;
   Fsaisie& f = recherche_baptemes(b, kAixe);
   b.date(QStringLiteral("01061782"));  // a new act typed meanwhile
   f.Cepoux.userClick();
   f.Cepoux.userClick();
+  b.dialogues.attend_message(
+      QStringLiteral("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir faire autre chose!!!"));
   f.listemodif.userChoose(0);
-  EXPECT_EQ(b.compte("actes", "clef = '87001 B17820001'"), 1);
+  EXPECT_EQ(b.compte("actes", "clef = '87001 B17820001'"), 0);
   EXPECT_EQ(b.compte("transactes"), 1);
-  EXPECT_EQ(b.champ("SELECT clef FROM transactes"), b.listeclef_premier());
+  EXPECT_EQ(b.champ("SELECT clef FROM transactes"), "87001 B17820001");
+  EXPECT_EQ(f.dateacte.text(), "01/06/1782");
   b.dialogues.verifie_tout_montre();
 }
 
@@ -156,10 +160,11 @@ TEST(ActeParcours, ChargementRefuseQuandLeRangementEstRefuse) {
   Fsaisie& f = recherche_baptemes(b, kAixe);
   b.date(QStringLiteral("01061782"));
   f.Notes.setText(QString(201, QLatin1Char('n')));  // past the column, written by code
-  // Leaving the hour for the sort box saves (refused), then the load's store saves again.
+  // Leaving the hour for the sort box saves (refused); the load is refused as well.
   b.dialogues.attend_message(QStringLiteral("Le champ notes contient 201 caractères"));
   f.Cdat.userClick();
-  b.dialogues.attend_message(QStringLiteral("Le champ notes contient 201 caractères"));
+  b.dialogues.attend_message(
+      QStringLiteral("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir faire autre chose!!!"));
   f.listemodif.userChoose(0);
   EXPECT_EQ(b.champ("SELECT clef FROM transactes"), "87001 B17820001");
   EXPECT_EQ(b.compte("transactes"), 1);

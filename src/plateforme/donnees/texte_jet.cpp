@@ -1,5 +1,7 @@
 #include "texte_jet.h"
 
+#include "plateforme/donnees/ordre_textes.h"
+
 #include <QVarLengthArray>
 #include <array>
 
@@ -269,3 +271,14 @@ QString dateCourte(const QDate& d) {
 }
 
 }  // namespace donnees
+
+int compareOrderBy(const QString& a, const QString& b) {
+  const QByteArray x = a.toUtf8(), y = b.toUtf8();
+  return donnees::compareFrancais(x.constData(), static_cast<int>(x.size()), y.constData(), static_cast<int>(y.size()));
+}
+
+int compareNoCase(const QString& a, const QString& b) {
+  const QByteArray x = a.toUtf8(), y = b.toUtf8();
+  return donnees::compareSansCasse(x.constData(), static_cast<int>(x.size()), y.constData(),
+                                   static_cast<int>(y.size()));
+}

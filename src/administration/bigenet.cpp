@@ -1,0 +1,69 @@
+#include "administration/bigenet.h"
+
+#include "administration/releveurs.h"
+#include "demarrage/module.h"
+#include "plateforme/donnees/recordset.h"
+#include "plateforme/texte/vb.h"
+
+using namespace vb;
+
+namespace administration {
+
+namespace {
+QString S(const char* s) { return QString::fromUtf8(s); }
+}  // namespace
+
+bool marque_bigenet(const QString& choix, const QString& type, const QString& annee, const QString& apres) {
+  if (choix == QLatin1String("Tous")) return type != QLatin1String("Z");
+  if (choix.isEmpty() || categorie_du_type(type) != choix) return false;
+  return Val(Trim(annee)) > Val(Trim(apres));
+}
+
+void CadreBigenet::Btnbigenet_Click() {
+  const QString refus = refus_outil_commune(m_);
+  if (!refus.isEmpty()) {
+    app_.MsgBox(refus, vbInformation);
+    return;
+  }
+  c_.typebig.setText(QString());
+  c_.datebig.setText(QString());
+  c_.Fbig.setVisible(true);
+  c_.typebig.clearList();
+  c_.typebig.addItem(QStringLiteral("Tous"));
+  const QString motif = motif_commune(m_);
+  if (m_.base_en_cours->scalar(QStringLiteral("SELECT count(*) FROM actes WHERE clef LIKE ?"), {Value(motif)})
+          .toDouble() == 0) {
+    app_.MsgBox(S("Gérer Bigenet de quoi??!! Aucune commune n'est sélectionnée!! Bref je passe!!"), vbInformation);
+    c_.Fbig.setVisible(false);
+    return;
+  }
+  for (const QString& c : categories_presentes(*m_.base_en_cours, motif)) c_.typebig.addItem(c);
+}
+
+void CadreBigenet::Btnvalidbig_Click() {
+  qint64 n = 0;
+  Database& b = *m_.base_en_cours;
+  auto rs = b.openQuery(QStringLiteral("SELECT clef, typeacte, annee FROM actes ORDER BY clef"));
+  for (; !rs->eof(); rs->moveNext()) {
+    // The type letter of the key, as the categories read it; "Tous" reads the type column.
+    const QString clef = rs->text(QStringLiteral("clef"));
+    const QString type =
+        c_.typebig.text() == QLatin1String("Tous") ? rs->text(QStringLiteral("typeacte")) : Mid(clef, 7, 1);
+    if (!marque_bigenet(c_.typebig.text(), type, rs->text(QStringLiteral("annee")), c_.datebig.text())) continue;
+    b.execute(QStringLiteral("UPDATE actes SET actif = 'B' WHERE clef = ?"), {Value(clef)});
+    ++n;
+  }
+  m_.reouvre(QStringLiteral("table_actes"));
+  app_.MsgBox(Str(n) + S(" actes marqués pour exclusion de Bigenet"), vbInformation);
+  c_.Fbig.setVisible(false);
+}
+
+void CadreBigenet::Btneffacerbig_Click() {
+  const qint64 n = m_.base_en_cours->execute(QStringLiteral("UPDATE actes SET actif = ''"));
+  m_.reouvre(QStringLiteral("table_actes"));
+  app_.MsgBox(S("Désolé j'ai effacé ") + Str(n) +
+                  S(" marquages pour exclusion de Bigenet. Mais ne l'aviez vous pas demandé!!!"),
+              vbInformation);
+}
+
+}  // namespace administration

@@ -1,0 +1,244 @@
+#include "administration/entraide.h"
+
+#include <QFile>
+
+#include "demarrage/module.h"
+#include "plateforme/donnees/recordset.h"
+#include "plateforme/donnees/unit_of_work.h"
+#include "plateforme/texte/vb.h"
+
+using namespace vb;
+
+namespace administration {
+
+std::optional<BaseEntraide> base_entraide_de(const QString& code_commune) {
+  const QString dep = Left(code_commune, 2);
+  for (const char* d : {"87", "19", "23"})
+    if (dep == QLatin1String(d))
+      return BaseEntraide{QStringLiteral("bdd/") + dep + QStringLiteral("000.mdb"), dep + QStringLiteral("000")};
+  return std::nullopt;
+}
+
+QString numero_clef(int numero) {
+  return numero >= 1000 ? QString::number(numero) : QString::number(numero).rightJustified(4, QLatin1Char('0'));
+}
+
+int numero_suivant(Database& b, const QString& prefixe) {
+  auto rs = b.openQuery(QStringLiteral("SELECT numero FROM actes WHERE clef LIKE ? ORDER BY numero"),
+                        {Value(prefixe + QStringLiteral("*"))});
+  if (rs->bof() && rs->eof()) return 1;
+  rs->moveLast();
+  return static_cast<int>(rs->field(0).toDouble()) + 1;
+}
+
+QString prefixe_clef(const QString& commune, const QString& type_et_annee) {
+  const QString code = Trim(commune);
+  return (Len(code) == 5 ? code + QLatin1Char(' ') : code) + type_et_annee;
+}
+
+QString ligne_situation(Database& b, const QString& clef, const QString& dateacte) {
+  QString ligne = Mid(clef, 7, 9) + QStringLiteral("---") + dateacte + QLatin1Char(' ');
+  auto p = b.openQuery(
+      QStringLiteral("SELECT Typindiv, Prenom, Nom FROM individus WHERE codacte = ? ORDER BY Typindiv"), {Value(clef)});
+  for (; !p->eof(); p->moveNext()) {
+    const QString nom = p->text(QStringLiteral("Prenom")) + QLatin1Char(' ') + p->text(QStringLiteral("Nom"));
+    switch (static_cast<int>(p->field(0).toDouble())) {
+      case 1:
+      case 4:
+      case 5:
+        ligne += nom;
+        break;
+      case 2:
+        ligne += QStringLiteral(" et ") + nom;
+        break;
+      case 3:
+        ligne += QStringLiteral(" parents de ") + nom;
+        break;
+      case 6:
+      case 44:
+        ligne += QStringLiteral("--") + nom;
+        break;
+      case 43:
+        ligne += QStringLiteral(" Parents ") + nom;
+        break;
+      case 45:
+        ligne += QStringLiteral(" Conjoint ") + nom;
+        break;
+      default:
+        break;
+    }
+  }
+  return ligne;
+}
+
+QStringList lignes_situation(Database& b, const QString& colonne, const QString& commune, const QString& type) {
+  // An empty type lists every type.
+  const Params params{Value(commune), Value(type), Value(type)};
+  auto rs = colonne == QLatin1String("lieueven")
+                ? b.openQuery(QStringLiteral("SELECT clef, dateacte FROM actes WHERE lieueven = ? AND (? = '' OR "
+                                             "typeacte = ?) ORDER BY clef"),
+                              params)
+                : b.openQuery(QStringLiteral("SELECT clef, dateacte FROM actes WHERE comacte = ? AND (? = '' OR "
+                                             "typeacte = ?) ORDER BY clef"),
+                              params);
+  QStringList lignes;
+  for (; !rs->eof(); rs->moveNext())
+    lignes << ligne_situation(b, rs->text(QStringLiteral("clef")), rs->text(QStringLiteral("dateacte")));
+  return lignes;
+}
+
+OuvertureEntraide ouvre_base_entraide(ModulePartage& m, const QString& code_commune) {
+  OuvertureEntraide o;
+  const auto quoi = base_entraide_de(code_commune);
+  if (!quoi) {
+    o.erreur = QStringLiteral("La commune ") + code_commune +
+               QStringLiteral(" n'appartient à aucun des départements 19, 23 et 87 : pas de base entraide.");
+    return o;
+  }
+  o.quoi = *quoi;
+  const QString chemin = m.chemin(quoi->fichier);
+  if (!QFile::exists(chemin)) {
+    o.erreur = QStringLiteral("La base entraide ") + chemin + QStringLiteral(" est introuvable.");
+    return o;
+  }
+  try {
+    // On the local base's connection: a move commits both files at once.
+    o.base = m.base_en_cours->attach(chemin);
+    if (!o.base->hasTable(QStringLiteral("actes")) || !o.base->hasTable(QStringLiteral("individus"))) {
+      o.base->close();
+      o.base.reset();
+      o.erreur = QStringLiteral("La base entraide ") + chemin + QStringLiteral(" n'est pas une base lorvane.");
+    }
+  } catch (const DbError& e) {
+    o.base.reset();
+    o.erreur =
+        QStringLiteral("La base entraide ") + chemin + QStringLiteral(" ne peut pas être ouverte : ") + e.message();
+  }
+  return o;
+}
+
+void supprime_acte(Database& b, const QString& clef) {
+  b.execute(QStringLiteral("DELETE * FROM actes WHERE clef = ?"), {Value(clef)});
+  b.execute(QStringLiteral("DELETE * FROM individus WHERE codacte = ?"), {Value(clef)});
+}
+
+}  // namespace administration
+
+namespace administration {
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+const QString kSelection = QStringLiteral("Sélectionnez un acte c'est mieux!!!");
+
+// The values of the act with the given key, in column order; empty when absent.
+std::vector<Value> acte_de(Database& b, const QString& clef) {
+  auto rs = b.openQuery(QStringLiteral("SELECT * FROM actes WHERE clef = ?"), {Value(clef)});
+  std::vector<Value> v;
+  if (rs->eof()) return v;
+  for (int i = 0; i < rs->fieldCount(); ++i) v.push_back(rs->field(i));
+  return v;
+}
+
+void insere(Database& b, const QString& table, const std::vector<Value>& valeurs) {
+  QString marques;
+  for (size_t i = 0; i < valeurs.size(); ++i) marques += i ? QStringLiteral(", ?") : QStringLiteral("?");
+  b.execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" VALUES (") + marques + QLatin1Char(')'),
+            Params(valeurs.begin(), valeurs.end()));
+}
+
+}  // namespace
+
+bool deplace_acte(Database& source, Database& cible, const QString& clef_source, const Destination& dest) {
+  std::vector<Value> acte = acte_de(source, clef_source);
+  if (acte.empty()) return false;
+  // The key decides the type, year and number; every other column goes over by position.
+  acte[0] = Value(dest.clef);
+  acte[1] = Value(Trim(Left(dest.clef, 6)));
+  if (!dest.comacte.isEmpty()) acte[1] = Value(dest.comacte);
+  acte[2] = Value(Mid(dest.clef, 7, 1));
+  acte[3] = Value(Mid(dest.clef, 8, 4));
+  acte[4] = Value(static_cast<qint64>(Val(Mid(dest.clef, 12, 4))));
+  if (dest.vider_actif && acte.size() > 18) acte[18] = Value();
+  std::vector<std::vector<Value>> personnes;
+  {
+    auto rs = source.openQuery(QStringLiteral("SELECT * FROM individus WHERE codacte = ?"), {Value(clef_source)});
+    for (; !rs->eof(); rs->moveNext()) {
+      std::vector<Value> p;
+      for (int i = 0; i < rs->fieldCount(); ++i) p.push_back(rs->field(i));
+      p[0] = Value(dest.clef + CStr(static_cast<qint64>(p[2].toDouble())));
+      p[1] = Value(dest.clef);
+      personnes.push_back(std::move(p));
+    }
+  }
+  insere(cible, QStringLiteral("actes"), acte);
+  for (const auto& p : personnes) insere(cible, QStringLiteral("individus"), p);
+  supprime_acte(source, clef_source);
+  return true;
+}
+
+namespace {
+// One act moved between the local base and a mutual-help base attached to it: one commit for both.
+bool transfere(ModulePartage& m, Database& entraide, bool vers_entraide, const QString& clef_source,
+               const Destination& dest) {
+  Database& local = *m.base_en_cours;
+  UnitOfWork u(QStringLiteral("deplace_acte"), {m.base_en_cours});
+  const bool fait = vers_entraide ? deplace_acte(local, entraide, clef_source, dest)
+                                  : deplace_acte(entraide, local, clef_source, dest);
+  u.commit();
+  return fait;
+}
+}  // namespace
+
+Resultat depose_acte(ModulePartage& m, const QString& commune, const QString& ligne) {
+  if (ligne.isEmpty()) return {false, kSelection};
+  if (m.acte_en_cours())
+    return {false, S("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir faire autre chose!!!")};
+  auto o = ouvre_base_entraide(m, commune);
+  if (!o.base) return {false, o.erreur};
+  const QString clef_source = prefixe_clef(commune, Left(ligne, 9));
+  const QString lieu =
+      Trim(m.base_en_cours->scalar(QStringLiteral("SELECT lieueven FROM actes WHERE clef = ?"), {Value(clef_source)})
+               .toString());
+  // Listed by its event commune only: without one the act could never be found again.
+  if (lieu.isEmpty() || lieu == QLatin1String("0"))
+    return {false, S("Cet acte n'a pas de lieu d'événement : il ne pourrait plus être retrouvé dans la base "
+                     "entraide. Indiquez le lieu de l'événement avant de le déposer.")};
+  const QString prefixe = prefixe_clef(o.quoi.pseudo_commune, Left(ligne, 5));
+  const int numero = numero_suivant(*o.base, prefixe);
+  if (numero > kNumeroMaximum)
+    return {false,
+            QStringLiteral("Plus aucun numéro libre pour ") + prefixe + QStringLiteral(" dans la base entraide.")};
+  const bool fait = transfere(m, *o.base, true, clef_source, Destination{prefixe + numero_clef(numero), {}});
+  if (fait) m.reouvre(QStringLiteral("individus_par_nom"));
+  return {fait, {}};
+}
+
+Resultat reprend_acte(ModulePartage& m, const QString& commune, const QString& ligne) {
+  if (ligne.isEmpty()) return {false, kSelection};
+  auto o = ouvre_base_entraide(m, commune);
+  if (!o.base) return {false, o.erreur};
+  const QString clef_source = prefixe_clef(o.quoi.pseudo_commune, Left(ligne, 9));
+  const QString prefixe = prefixe_clef(commune, Left(ligne, 5));
+  const int numero = numero_suivant(*m.base_en_cours, prefixe);
+  if (numero > kNumeroMaximum)
+    return {false,
+            QStringLiteral("Plus aucun numéro libre pour ") + prefixe + QStringLiteral(" dans la base en cours.")};
+  const bool fait = transfere(m, *o.base, false, clef_source, Destination{prefixe + numero_clef(numero), {}});
+  if (fait)
+    for (const char* r : {"table_actes", "actes_par_clef", "table_individus", "individus_par_nom"})
+      m.reouvre(QString::fromLatin1(r));
+  return {fait, {}};
+}
+
+Resultat supprime_acte_entraide(ModulePartage& m, const QString& commune, const QString& ligne) {
+  if (ligne.isEmpty()) return {false, S("Sélectionnez un lieu c'est mieux!!!")};
+  auto o = ouvre_base_entraide(m, commune);
+  if (!o.base) return {false, o.erreur};
+  UnitOfWork u(QStringLiteral("Btnsupent_Click"), {m.base_en_cours});
+  supprime_acte(*o.base, prefixe_clef(o.quoi.pseudo_commune, Left(ligne, 9)));
+  u.commit();
+  return {true, {}};
+}
+
+}  // namespace administration

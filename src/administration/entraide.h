@@ -1,0 +1,84 @@
+#pragma once
+// The département mutual-help bases (bdd/19000.mdb, bdd/23000.mdb, bdd/87000.mdb). Their acts
+// carry the département's pseudo-commune in their key and the commune of their event in
+// `lieueven`: an act is deposited there from one local base and taken back into the local base
+// of its event commune. The mutual-help window and the correction window both move acts with it.
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+#include "plateforme/donnees/database.h"
+
+class ModulePartage;
+
+namespace administration {
+
+struct BaseEntraide {
+  QString fichier;         // relative to the program folder
+  QString pseudo_commune;  // "19000", "23000" or "87000"
+};
+
+// The mutual-help base of a commune's département; nothing outside 19, 23 and 87.
+std::optional<BaseEntraide> base_entraide_de(const QString& code_commune);
+
+// The highest number of keys are four digits.
+constexpr int kNumeroMaximum = 9999;
+
+// The number on four digits with leading zeros ("0012"); from 1000 on, the digits alone.
+QString numero_clef(int numero);
+
+// The number an act takes when it enters the numbering domain `prefixe` (the first 11 characters
+// of a key) of base `b`: the highest `numero` of its acts whose key begins with it, plus one, or 1.
+// Numbers left free below the highest are not used again.
+int numero_suivant(Database& b, const QString& prefixe);
+
+// Prefix of a key: the commune code, one blank after a five-character code, then type and year.
+QString prefixe_clef(const QString& commune, const QString& type_et_annee);
+
+// One line of the mutual-help window's lists: characters 7 to 15 of the key, "---", the act date,
+// one blank and the main persons read from `b`'s `individus`.
+QString ligne_situation(Database& b, const QString& clef, const QString& dateacte);
+
+// The lines of the acts of `b` chosen by `condition` ("comacte = ?" or "lieueven = ?") equal to
+// `commune`, of type `type` when it is not empty, in key order.
+QStringList lignes_situation(Database& b, const QString& colonne, const QString& commune, const QString& type);
+
+// A mutual-help base opened for one operation, with the French reason when it cannot be.
+struct OuvertureEntraide {
+  std::shared_ptr<Database> base;
+  BaseEntraide quoi;
+  QString erreur;  // empty when opened
+};
+OuvertureEntraide ouvre_base_entraide(ModulePartage& m, const QString& code_commune);
+
+// How the act's own fields are set when it enters the other base.
+struct Destination {
+  QString clef;     // new 15-character key
+  QString comacte;  // commune code written into the act
+  bool vider_actif = false;
+};
+
+// Copies the act `clef_source` of `source` and all its persons into `cible` under `dest`, then
+// deletes them from `source`. Both bases are written in one commit: before and after, the act
+// stands in exactly one of them. False when the source act is missing (nothing is written).
+bool deplace_acte(Database& source, Database& cible, const QString& clef_source, const Destination& dest);
+
+// Deletes an act and its persons from `b`.
+void supprime_acte(Database& b, const QString& clef);
+
+// What a move or a deletion of the mutual-help window did, and the message to show (empty when
+// there is none).
+struct Resultat {
+  bool fait = false;
+  QString message;
+};
+// "--->": the act of the local list's line `ligne` of commune `commune` deposited in the
+// mutual-help base under the département's pseudo-commune.
+Resultat depose_acte(ModulePartage& m, const QString& commune, const QString& ligne);
+// "<---": the act of the mutual-help list's line taken into the local base under `commune`.
+Resultat reprend_acte(ModulePartage& m, const QString& commune, const QString& ligne);
+// "Sup --->": the act of the mutual-help list's line deleted from the mutual-help base.
+Resultat supprime_acte_entraide(ModulePartage& m, const QString& commune, const QString& ligne);
+
+}  // namespace administration

@@ -1,0 +1,322 @@
+#include "administration/fmanip.h"
+
+#include "administration/photos.h"
+#include "administration/transferts.h"
+#include "controles/lanceurs.h"
+#include "demarrage/commun.h"
+#include "demarrage/fsauve.h"
+#include "demarrage/module.h"
+#include "plateforme/texte/vb.h"
+
+using namespace vb;
+
+namespace {
+QString S(const char* s) { return QString::fromUtf8(s); }
+Font gras(double taille = 8.25) { return Font{QStringLiteral("MS Sans Serif"), taille, true}; }
+}  // namespace
+
+Fmanip::Fmanip(Application& app, ModulePartage& m)
+    : Form(app, QStringLiteral("Fmanip")),
+      releveurs(app, m,
+                {Btnreleveurs, Framereleveurs, Rel1, Rel2, Rel3, Communerel, actesrel, debutrel, finrel, Creleve}),
+      bigenet(app, m, {Fbig, typebig, datebig}),
+      m_(m) {
+  setCaption(S("Manipulation des communes"));
+  controlBox = false;
+  setWidth(13095);
+  setHeight(9915);
+  Lcom.move(0, 0, 13095, 375);
+  Lcom.setAlignment(2);
+  Lcom.setFont(Font{QStringLiteral("Times New Roman"), 14.25, true});
+
+  Frame1.setCaption(S("Actes contenus dans la base en cours"));
+  Frame1.move(120, 480, 6360, 2400);
+  Situbase.move(120, 240, 6120, 2040);
+  Frame2.setCaption(S("Actes contenus dans la base générale"));
+  Frame2.move(6600, 480, 6360, 2400);
+  Situtotal.move(120, 240, 6120, 2040);
+  for (TextBox* t : {&Situbase, &Situtotal}) {
+    t->setMultiLine(true);
+    t->setScrollBars(true);
+    t->setLocked(true);
+  }
+
+  Frame3.setCaption(S("Extraction, ajout et remplacement des actes"));
+  Frame3.move(120, 3000, 6360, 2400);
+  Btnajout.setCaption(S("Ajouter les actes à la commune dans base totale"));
+  Btnajout.move(120, 240, 6120, 375);
+  Btnremplacer.setCaption(S("Remplacer la totalité de la commune dans la base totale"));
+  Btnremplacer.move(120, 660, 6120, 375);
+  Btnrempart.setCaption(S("Remplacer partiellement la commune dans la base totale"));
+  Btnrempart.move(120, 1080, 6120, 375);
+  Listecom.move(120, 1560, 2900, 315);
+  Btnextraire.setCaption(S("Extraire la totalité de la commune sélectionnée "));
+  Btnextraire.move(3120, 1500, 3120, 375);
+  Btnextractpartiel.setCaption(S("Extraire partiellement la commune sélectionnée "));
+  Btnextractpartiel.move(3120, 1920, 3120, 375);
+
+  Frame5.setCaption(S("Ajout des actes par type et par annee"));
+  Frame5.move(6600, 3000, 6360, 1200);
+  liac.move(120, 300, 2880, 315);
+  debut.move(3120, 300, 735, 315);
+  fin.move(3960, 300, 735, 315);
+
+  Frame6.setCaption(S("Statistiques entre 2 années"));
+  Frame6.move(6600, 4320, 6360, 720);
+  Label1.setCaption(S("entre les années"));
+  Label1.move(120, 300, 1335, 255);
+  Andebut.move(1500, 240, 735, 315);
+  Label2.setCaption(S("et"));
+  Label2.move(2340, 300, 255, 255);
+  Anfin.move(2640, 240, 735, 315);
+  Label3.setCaption(S("incluses"));
+  Label3.move(3480, 300, 855, 255);
+  Btnaff.setCaption(S("Afficher"));
+  Btnaff.move(4920, 240, 1335, 375);
+  for (TextBox* t : {&Andebut, &Anfin}) t->setMaxLength(4);
+
+  Btnvider.setCaption(S("Vider la base en cours"));
+  Btnvider.move(6600, 5280, 3000, 375);
+
+  Frameprep.setCaption(S("Préparation pour base mère"));
+  Frameprep.move(6600, 6480, 6360, 720);
+  Btncoherence.setCaption(S("Contrôles de cohérence"));
+  Btncoherence.move(120, 240, 1995, 375);
+  Btnintegrite.setCaption(S("Contrôles d'intégrité"));
+  Btnintegrite.move(2180, 240, 1995, 375);
+  btnconcatcom.setCaption(S("Concat. commentaires"));
+  btnconcatcom.move(4240, 240, 1995, 375);
+
+  Frame4.setCaption(S("Gèrer les photos"));
+  Frame4.move(6600, 7320, 6360, 720);
+  Btnphotos.setCaption(S("Associer les photos"));
+  Btnphotos.move(120, 240, 3000, 375);
+  Btnrecon.setCaption(S("Reconnaître les photos"));
+  Btnrecon.move(3240, 240, 3000, 375);
+
+  Framedivers.setCaption(S("Divers gestion"));
+  Framedivers.move(6600, 8160, 6360, 720);
+  Btnautre.setCaption(S("Ajouter une commune"));
+  Btnautre.move(120, 240, 1995, 375);
+  Btnbigenet.setCaption(S("Gérer Bigenet"));
+  Btnbigenet.move(2180, 240, 1995, 375);
+  Btnreleveurs.setCaption(S("Gérer releveurs"));
+  Btnreleveurs.move(4240, 240, 1995, 375);
+
+  Fbig.setCaption(S("Ne pas mettre sur Bigenet"));
+  Fbig.move(120, 8160, 6360, 1080);
+  Label20.setCaption(S("Catégorie d'actes"));
+  Label20.move(120, 300, 1455, 255);
+  typebig.move(1620, 240, 1095, 315);
+  Label21.setCaption(S("Après l'année "));
+  Label21.move(2880, 300, 1095, 255);
+  datebig.move(4020, 240, 735, 315);
+  datebig.setMaxLength(4);
+  Btnvalidbig.setCaption(S("Valider"));
+  Btnvalidbig.move(4920, 240, 1335, 315);
+  Btneffacerbig.setCaption(S("Effacer tout"));
+  Btneffacerbig.move(4920, 660, 1335, 315);
+  Fbig.setVisible(false);
+
+  // The pane lies over the lower part of the window while it is open.
+  Framereleveurs.setCaption(S("Mise à jour des releveurs pour cette commune"));
+  Framereleveurs.move(120, 5280, 12840, 3600);
+  const std::pair<Label*, const char*> etiquettes[] = {
+      {&Label10, "Releveur N° 1"}, {&Label11, "Releveur N° 2"},      {&Label12, "Releveur N° 3"},
+      {&Label13, "code commune"},  {&Label14, "Catégorie actes"},    {&Label15, "Année début"},
+      {&Label16, "et année Fin"},  {&Label17, "Releveurs existants"}};
+  for (const auto& [l, texte] : etiquettes) l->setCaption(S(texte));
+  Label10.move(120, 360, 1335, 255);
+  Rel1.move(1500, 300, 5000, 315);
+  Label11.move(120, 780, 1335, 255);
+  Rel2.move(1500, 720, 5000, 315);
+  Label12.move(120, 1200, 1335, 255);
+  Rel3.move(1500, 1140, 5000, 315);
+  Label13.move(6720, 360, 1215, 255);
+  Communerel.move(8000, 300, 975, 315);
+  Communerel.setLocked(true);
+  Communerel.setMaxLength(6);
+  Label14.move(9120, 360, 1335, 255);
+  actesrel.move(10500, 300, 855, 315);
+  Label15.move(6720, 780, 1215, 255);
+  debutrel.move(8000, 720, 735, 315);
+  debutrel.setMaxLength(4);
+  Label16.move(9120, 780, 1335, 255);
+  finrel.move(10500, 720, 735, 315);
+  finrel.setMaxLength(4);
+  Label17.move(6720, 1200, 1700, 255);
+  Creleve.move(8460, 1140, 3000, 315);
+  Btncreer.setCaption(S("Mise à jour des releveurs"));
+  Btncreer.move(120, 1800, 2400, 375);
+  Btnvoir.setCaption(S("Voir releveurs"));
+  Btnvoir.move(2640, 1800, 2400, 375);
+  Btneffacer.setCaption(S("Effacer la saisie"));
+  Btneffacer.move(5160, 1800, 2400, 375);
+  Btnsupprimer.setCaption(S("Supprimer releveurs"));
+  Btnsupprimer.move(7680, 1800, 2400, 375);
+  Btnfermerel.setCaption(S("Fermer"));
+  Btnfermerel.move(10200, 1800, 1215, 375);
+  Framereleveurs.setVisible(false);
+
+  Btnfermer.setCaption(S("Fermer"));
+  Btnfermer.move(11760, 9000, 1215, 375);
+
+  static const BindingTable<Fmanip> liaisons = {
+      BIND(Fmanip, Btnfermer, Click, Btnfermer_Click),
+      BIND(Fmanip, liac, Click, liac_Click),
+      BIND(Fmanip, Btnaff, Click, Btnaff_Click),
+      BIND(Fmanip, Btnextraire, Click, Btnextraire_Click),
+      BIND(Fmanip, Btnajout, Click, Btnajout_Click),
+      BIND(Fmanip, Btnremplacer, Click, Btnremplacer_Click),
+      BIND(Fmanip, Btnautre, Click, Btnautre_Click),
+      BIND(Fmanip, Btnvider, Click, Btnvider_Click),
+      BIND(Fmanip, Btncoherence, Click, Btncoherence_Click),
+      BIND(Fmanip, Btnintegrite, Click, Btnintegrite_Click),
+      BIND(Fmanip, btnconcatcom, Click, btnconcatcom_Click),
+      BIND(Fmanip, Btnphotos, Click, Btnphotos_Click),
+      BIND(Fmanip, Btnrecon, Click, Btnrecon_Click),
+      BIND(Fmanip, Btnbigenet, Click, Btnbigenet_Click),
+      BIND(Fmanip, Btnvalidbig, Click, Btnvalidbig_Click),
+      BIND(Fmanip, Btneffacerbig, Click, Btneffacerbig_Click),
+      BIND(Fmanip, Btnreleveurs, Click, Btnreleveurs_Click),
+      BIND(Fmanip, actesrel, Click, actesrel_Click),
+      BIND(Fmanip, Btncreer, Click, Btncreer_Click),
+      BIND(Fmanip, Btnsupprimer, Click, Btnsupprimer_Click),
+      BIND(Fmanip, Btneffacer, Click, Btneffacer_Click),
+      BIND(Fmanip, Btnfermerel, Click, Btnfermerel_Click),
+      BIND(Fmanip, Creleve, Click, Creleve_Click),
+      BIND(Fmanip, Btnvoir, Click, Btnvoir_Click),
+  };
+  bind(liaisons);
+}
+
+void Fmanip::Form_Load() {
+  demarrage::centre_fenetre(*this, 9915, 13095);
+  affiche_situation();
+  liac.clear();
+  for (const QString& t : administration::types_locaux(m_)) liac.addItem(t);
+  if (!m_.commune_choisie.isEmpty()) montre_extraction(false);
+  charge_comsauve();
+}
+
+void Fmanip::charge_comsauve() {
+  Listecom.clearList();
+  for (const QString& c : administration::communes_generales(m_)) Listecom.addItem(c);
+}
+
+void Fmanip::liac_Click() {
+  if (liac.text().isEmpty()) return;
+  const auto [de, a] = administration::annees_du_type(m_, liac.text().left(1));
+  debut.setText(de);
+  fin.setText(a);
+}
+
+void Fmanip::Btnaff_Click() { affiche_situation(); }
+
+void Fmanip::affiche_situation() {
+  const auto s = administration::situation_bases(m_, Andebut.text(), Anfin.text());
+  Lcom.setCaption(s.lcom);
+  Situbase.setText(s.situbase);
+  Situtotal.setText(s.situtotal);
+  for (CommandButton* b : {&Btnremplacer, &Btnajout, &Btnrempart}) b->setVisible(s.actes);
+}
+
+void Fmanip::montre_extraction(bool v) {
+  for (Control* c : std::initializer_list<Control*>{&Listecom, &Btnextraire, &Btnextractpartiel}) c->setVisible(v);
+}
+
+void Fmanip::message(const QString& refus) {
+  if (!refus.isEmpty()) app().MsgBox(refus, vbInformation);
+}
+
+void Fmanip::Btnextraire_Click() {
+  for (TextBox* t : {&Rel1, &Rel2, &Rel3, &debutrel, &finrel}) t->setText(QString());
+  Framereleveurs.setVisible(false);
+  QString refus;
+  {
+    demarrage::MessageAttente attente(app(), S("Extraction d'une commune"),
+                                      S("Extraction ") + Listecom.text() + S(" en cours"));
+    refus = administration::extraction(m_, Listecom.text());
+    if (refus.isEmpty()) {
+      affiche_situation();
+      montre_extraction(false);
+    }
+  }
+  message(refus);
+}
+
+void Fmanip::Btnajout_Click() {
+  QString refus = administration::refus_transfert(m_);
+  if (refus.isEmpty()) {
+    for (TextBox* t : {&Rel1, &Rel2, &Rel3, &debutrel, &finrel}) t->setText(QString());
+    Framereleveurs.setVisible(false);
+    demarrage::MessageAttente attente(app(), S("Ajout à une commune"), S("ajout à une commune en cours"));
+    refus = administration::ajout(m_);
+    affiche_situation();
+    if (refus.isEmpty()) {
+      charge_comsauve();
+      montre_extraction(true);
+      m_.commune_choisie.clear();
+    }
+  }
+  message(refus);
+}
+
+void Fmanip::Btnremplacer_Click() {
+  QString refus = administration::refus_transfert(m_);
+  if (refus.isEmpty()) {
+    for (TextBox* t : {&Rel1, &Rel2, &Rel3, &debutrel, &finrel}) t->setText(QString());
+    Framereleveurs.setVisible(false);
+    demarrage::MessageAttente attente(app(), S("Remplacement d'une commune"),
+                                      S("Remplacement ") + m_.commune_choisie + S(" en cours"));
+    refus = administration::remplacement(m_);
+    affiche_situation();
+    if (refus.isEmpty()) {
+      charge_comsauve();
+      montre_extraction(true);
+      m_.commune_choisie.clear();
+    }
+  }
+  message(refus);
+}
+
+void Fmanip::Btnautre_Click() { montre_extraction(true); }
+
+void Fmanip::Btnvider_Click() {
+  if (m_.compte_actes() == 0) {
+    app().MsgBox(S("Vider quoi?? votre base transitoire est vide d'actes!!Pas possible de voir ça!!"), vbInformation);
+    return;
+  }
+  administration::reinitialise_base_locale(m_);
+  affiche_situation();
+  montre_extraction(true);
+  Listecom.setText(QString());
+  m_.commune_choisie.clear();
+}
+
+void Fmanip::Btnfermer_Click() { Unload(); }
+void Fmanip::Btncoherence_Click() { controles::coherence_preparation(app(), m_); }
+void Fmanip::Btnintegrite_Click() { controles::integrite_preparation(app(), m_); }
+void Fmanip::btnconcatcom_Click() { controles::commentaires_preparation(app(), m_); }
+void Fmanip::Btnphotos_Click() { administration::Btnphotos(app(), m_); }
+void Fmanip::Btnrecon_Click() { administration::Btnrecon(app(), m_); }
+void Fmanip::Btnbigenet_Click() { bigenet.Btnbigenet_Click(); }
+void Fmanip::Btnvalidbig_Click() { bigenet.Btnvalidbig_Click(); }
+void Fmanip::Btneffacerbig_Click() { bigenet.Btneffacerbig_Click(); }
+void Fmanip::Btnreleveurs_Click() { releveurs.Btnreleveurs_Click(); }
+void Fmanip::actesrel_Click() { releveurs.actesrel_Click(); }
+void Fmanip::Btncreer_Click() { releveurs.Btncreer_Click(); }
+void Fmanip::Btnsupprimer_Click() { releveurs.Btnsupprimer_Click(); }
+void Fmanip::Btneffacer_Click() { releveurs.Btneffacer_Click(); }
+void Fmanip::Btnfermerel_Click() { releveurs.Btnfermerel_Click(); }
+void Fmanip::Creleve_Click() { releveurs.Creleve_Click(); }
+void Fmanip::Btnvoir_Click() { releveurs.Btnvoir_Click(); }
+
+namespace administration {
+void enregistre_fmanip(Application& app, ModulePartage& m) {
+  Application* pa = &app;
+  ModulePartage* pm = &m;
+  app.registerForm<Fmanip>([pa, pm] { return std::make_unique<Fmanip>(*pa, *pm); });
+  m.liaisons.montre_manip = [pa] { pa->form<Fmanip>().Show(); };
+}
+}  // namespace administration

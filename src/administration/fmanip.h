@@ -1,0 +1,136 @@
+#pragma once
+// "Manipulation des communes": the administrator's window for the commune of the local base and
+// the département's general base.
+#include "administration/bigenet.h"
+#include "administration/releveurs.h"
+#include "plateforme/ihm/forms.h"
+
+class ModulePartage;
+
+class Fmanip : public Form {
+ public:
+  Fmanip(Application& app, ModulePartage& m);
+  void Form_Load() override;
+  void Btnfermer_Click();
+  // Lists and situation of the bases.
+  void charge_comsauve();
+  void liac_Click();
+  void Btnaff_Click();
+  // The situation of both bases into Lcom, Situbase and Situtotal; shows or hides the transfers.
+  void affiche_situation();
+  // Whole-commune transfers.
+  void Btnextraire_Click();
+  void Btnajout_Click();
+  void Btnremplacer_Click();
+  void Btnautre_Click();
+  void Btnvider_Click();
+  // Frame "Préparation pour base mère".
+  void Btncoherence_Click();
+  void Btnintegrite_Click();
+  void btnconcatcom_Click();
+  // Frame "Gèrer les photos".
+  void Btnphotos_Click();
+  void Btnrecon_Click();
+  // Bigenet marks.
+  void Btnbigenet_Click();
+  void Btnvalidbig_Click();
+  void Btneffacerbig_Click();
+  // Transcribers' pane.
+  void Btnreleveurs_Click();
+  void actesrel_Click();
+  void Btncreer_Click();
+  void Btnsupprimer_Click();
+  void Btneffacer_Click();
+  void Btnfermerel_Click();
+  void Creleve_Click();
+  void Btnvoir_Click();
+
+  Label Lcom{this, QStringLiteral("Lcom")};
+  Frame Frame1{this, QStringLiteral("Frame1")};
+  TextBox Situbase{this, QStringLiteral("Situbase"), &Frame1};
+  Frame Frame2{this, QStringLiteral("Frame2")};
+  TextBox Situtotal{this, QStringLiteral("Situtotal"), &Frame2};
+
+  Frame Frame3{this, QStringLiteral("Frame3")};
+  CommandButton Btnajout{this, QStringLiteral("Btnajout"), &Frame3};
+  CommandButton Btnremplacer{this, QStringLiteral("Btnremplacer"), &Frame3};
+  CommandButton Btnrempart{this, QStringLiteral("Btnrempart"), &Frame3};
+  ComboBox Listecom{this, QStringLiteral("Listecom"), &Frame3};
+  CommandButton Btnextraire{this, QStringLiteral("Btnextraire"), &Frame3};
+  CommandButton Btnextractpartiel{this, QStringLiteral("Btnextractpartiel"), &Frame3};
+
+  Frame Frame5{this, QStringLiteral("Frame5")};
+  ComboBox liac{this, QStringLiteral("liac"), &Frame5};
+  TextBox debut{this, QStringLiteral("debut"), &Frame5};
+  TextBox fin{this, QStringLiteral("fin"), &Frame5};
+
+  Frame Frame6{this, QStringLiteral("Frame6")};
+  Label Label1{this, QStringLiteral("Label1"), &Frame6};
+  TextBox Andebut{this, QStringLiteral("Andebut"), &Frame6};
+  Label Label2{this, QStringLiteral("Label2"), &Frame6};
+  TextBox Anfin{this, QStringLiteral("Anfin"), &Frame6};
+  Label Label3{this, QStringLiteral("Label3"), &Frame6};
+  CommandButton Btnaff{this, QStringLiteral("Btnaff"), &Frame6};
+
+  CommandButton Btnvider{this, QStringLiteral("Btnvider")};
+
+  Frame Frameprep{this, QStringLiteral("Frameprep")};
+  CommandButton Btncoherence{this, QStringLiteral("Btncoherence"), &Frameprep};
+  CommandButton Btnintegrite{this, QStringLiteral("Btnintegrite"), &Frameprep};
+  CommandButton btnconcatcom{this, QStringLiteral("btnconcatcom"), &Frameprep};
+
+  Frame Frame4{this, QStringLiteral("Frame4")};
+  CommandButton Btnphotos{this, QStringLiteral("Btnphotos"), &Frame4};
+  CommandButton Btnrecon{this, QStringLiteral("Btnrecon"), &Frame4};
+
+  Frame Framedivers{this, QStringLiteral("Framedivers")};
+  CommandButton Btnautre{this, QStringLiteral("Btnautre"), &Framedivers};
+  CommandButton Btnbigenet{this, QStringLiteral("Btnbigenet"), &Framedivers};
+  CommandButton Btnreleveurs{this, QStringLiteral("Btnreleveurs"), &Framedivers};
+
+  Frame Fbig{this, QStringLiteral("Fbig")};
+  Label Label20{this, QStringLiteral("Label20"), &Fbig};
+  ComboBox typebig{this, QStringLiteral("typebig"), &Fbig};
+  Label Label21{this, QStringLiteral("Label21"), &Fbig};
+  TextBox datebig{this, QStringLiteral("datebig"), &Fbig};
+  CommandButton Btnvalidbig{this, QStringLiteral("Btnvalidbig"), &Fbig};
+  CommandButton Btneffacerbig{this, QStringLiteral("Btneffacerbig"), &Fbig};
+
+  Frame Framereleveurs{this, QStringLiteral("Framereleveurs")};
+  Label Label10{this, QStringLiteral("Label10"), &Framereleveurs};
+  TextBox Rel1{this, QStringLiteral("Rel1"), &Framereleveurs};
+  Label Label11{this, QStringLiteral("Label11"), &Framereleveurs};
+  TextBox Rel2{this, QStringLiteral("Rel2"), &Framereleveurs};
+  Label Label12{this, QStringLiteral("Label12"), &Framereleveurs};
+  TextBox Rel3{this, QStringLiteral("Rel3"), &Framereleveurs};
+  Label Label13{this, QStringLiteral("Label13"), &Framereleveurs};
+  TextBox Communerel{this, QStringLiteral("Communerel"), &Framereleveurs};
+  Label Label14{this, QStringLiteral("Label14"), &Framereleveurs};
+  ComboBox actesrel{this, QStringLiteral("actesrel"), &Framereleveurs};
+  Label Label15{this, QStringLiteral("Label15"), &Framereleveurs};
+  TextBox debutrel{this, QStringLiteral("debutrel"), &Framereleveurs};
+  Label Label16{this, QStringLiteral("Label16"), &Framereleveurs};
+  TextBox finrel{this, QStringLiteral("finrel"), &Framereleveurs};
+  Label Label17{this, QStringLiteral("Label17"), &Framereleveurs};
+  ComboBox Creleve{this, QStringLiteral("Creleve"), &Framereleveurs};
+  CommandButton Btncreer{this, QStringLiteral("Btncreer"), &Framereleveurs};
+  CommandButton Btnvoir{this, QStringLiteral("Btnvoir"), &Framereleveurs};
+  CommandButton Btnsupprimer{this, QStringLiteral("Btnsupprimer"), &Framereleveurs};
+  CommandButton Btneffacer{this, QStringLiteral("Btneffacer"), &Framereleveurs};
+  CommandButton Btnfermerel{this, QStringLiteral("Btnfermerel"), &Framereleveurs};
+
+  CommandButton Btnfermer{this, QStringLiteral("Btnfermer")};
+
+  administration::PanneauReleveurs releveurs;
+  administration::CadreBigenet bigenet;
+
+ private:
+  void montre_extraction(bool v);
+  void message(const QString& refus);
+  ModulePartage& m_;
+};
+
+namespace administration {
+// Registers Fmanip and gives the main menu its entry "Manipulation des relevés".
+void enregistre_fmanip(Application& app, ModulePartage& m);
+}  // namespace administration

@@ -1,0 +1,136 @@
+#include "administration/photos.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include "demarrage/commun.h"
+#include "demarrage/frestaur.h"
+#include "demarrage/module.h"
+#include "plateforme/ihm/forms.h"
+#include "plateforme/texte/vb.h"
+
+using namespace vb;
+
+namespace administration {
+
+namespace {
+QString S(const char* s) { return QString::fromUtf8(s); }
+bool associee(const QString& valeur) { return valeur.contains(QStringLiteral(".jpg"), Qt::CaseInsensitive); }
+bool chiffres(const QString& s) {
+  if (s.isEmpty()) return false;
+  for (QChar c : s)
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+  return true;
+}
+}  // namespace
+
+QString reference_photo(const QString& valeur, const QString& prefixe) {
+  QStringList faites;
+  for (const QString& brut : valeur.split(QLatin1Char(','))) {
+    const QString item = Trim(brut);
+    if (item.size() > 5 || !chiffres(item)) continue;
+    faites << prefixe + item.rightJustified(5, QLatin1Char('0')) + QStringLiteral(".jpg");
+  }
+  return faites.join(QLatin1Char(','));
+}
+
+int associe_photos(ModulePartage& m, const QString& prefixe) {
+  int changes = 0;
+  auto rs = m.base_en_cours->openQuery(QStringLiteral("SELECT clef, photo FROM actes ORDER BY clef"));
+  for (; !rs->eof(); rs->moveNext()) {
+    const QString valeur = rs->text(QStringLiteral("photo"));
+    if (Trim(valeur).isEmpty() || associee(valeur)) continue;
+    const QString nouvelle = reference_photo(valeur, prefixe);
+    // Typed numbers are never replaced by the bare prefix.
+    if (nouvelle.isEmpty()) continue;
+    m.base_en_cours->execute(QStringLiteral("UPDATE actes SET photo = ? WHERE clef = ?"),
+                             {Value(nouvelle), rs->field(QStringLiteral("clef"))});
+    ++changes;
+  }
+  m.reouvre(QStringLiteral("table_actes"));
+  m.reouvre(QStringLiteral("actes_par_clef"));
+  return changes;
+}
+
+Recuperation recupere_photos(ModulePartage& m, QString* erreur) {
+  Recuperation r;
+  const QString source = m.chemin(QStringLiteral("source/"));
+  const QString destination = m.chemin(QStringLiteral("destination/"));
+  if (!QDir().mkpath(destination)) {
+    if (erreur) *erreur = QStringLiteral("Le répertoire ") + destination + QStringLiteral(" ne peut pas être créé.");
+    return r;
+  }
+  // Only a five-digit name and ".jpg": no stored text can name a file elsewhere.
+  static const QRegularExpression nom(QStringLiteral("^[0-9]{5}\\.jpg$"), QRegularExpression::CaseInsensitiveOption);
+  m.requete_travail = m.base_en_cours->openQuery(QStringLiteral("SELECT photo From actes GROUP BY photo"));
+  Recordset& rs = *m.requete_travail;
+  r.valeurs = m.compte_enregistrements(rs);
+  if (r.valeurs > 0) {
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+      const Value v = rs.field(0);
+      if (v.isNull()) continue;
+      for (const QString& item : v.toString().split(QLatin1Char(','))) {
+        if (item.size() < 9) continue;
+        const QString fichier = Right(item, 9);
+        if (!nom.match(fichier).hasMatch()) continue;
+        if (QFile::exists(destination + fichier)) continue;
+        if (!QFile::exists(source + fichier)) {
+          ++r.absentes;
+          continue;
+        }
+        if (QFile::copy(source + fichier, destination + fichier))
+          ++r.copiees;
+        else
+          ++r.absentes;
+      }
+    }
+  }
+  m.requete_travail->close();
+  return r;
+}
+
+void Btnphotos(Application& app, ModulePartage& m) {
+  if (app.MsgBox(S("vous devriez faire une sauvegarde de votre base avant de vous lancer dans un truc pareil. Voulez "
+                   "vous sauvegarder!!"),
+                 vbYesNo) == vbYes) {
+    m.mode_restaur = QStringLiteral("Sauvegarde");
+    app.form<Frestaur>().Show();
+    return;
+  }
+  const QString prefixe =
+      app.InputBox(S("Quel chemin pour vos photos"), S("Tapez le chemin pour accèder à la photo!!"));
+  if (!prefixe.isEmpty()) associe_photos(m, prefixe);
+  app.MsgBox(S("Opération terminée. Bon pour Internet!!!"), vbInformation);
+}
+
+void Btnrecon(Application& app, ModulePartage& m) {
+  if (app.MsgBox(S("pour que cela fonctionne, il vous faut deux répertoires sous Lorvane. Un nommé source dans lequel "
+                   "vous aurez mis toutes les photos de la commune concernée et l'autre nommé destination qui recevra "
+                   "une copie des seules photos utilisées lors de la saisie. Les photos devrons avoir un nom formaté "
+                   "comme pour la mise sur site avec 5 chiffres et .JPG. Dans la base elles seront associées ex: "
+                   "Soumans/00015.jpg. Bien compris !!! Sinon relisez le texte, avec le temps rien de ne va plus des "
+                   "fois!!!"),
+                 vbYesNo) != vbYes)
+    return;
+  QString erreur;
+  Recuperation r;
+  {
+    demarrage::affiche_message(app, S("Je trie ce fatras de photos, mais j'y arriverais!!!"), S("trie en cours!!"));
+    struct Fermeture {
+      Application& app;
+      ~Fermeture() { demarrage::ferme_message(app); }
+    } fermeture{app};
+    r = recupere_photos(m, &erreur);
+  }
+  if (!erreur.isEmpty()) {
+    app.MsgBox(erreur, vbExclamation);
+    return;
+  }
+  QString texte = S("Il y avait ") + Str(r.valeurs) + S(" photos utilisées dans cette base. J'en ai récupéré ") +
+                  Str(static_cast<qint64>(r.copiees));
+  if (r.absentes > 0) texte += S(". Photos absentes du répertoire source :") + Str(static_cast<qint64>(r.absentes));
+  app.MsgBox(texte, vbInformation);
+}
+
+}  // namespace administration

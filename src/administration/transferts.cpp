@@ -1,0 +1,304 @@
+#include "administration/transferts.h"
+
+#include <QDate>
+#include <QFile>
+#include <map>
+
+#include "demarrage/module.h"
+#include "plateforme/donnees/recordset.h"
+#include "plateforme/donnees/unit_of_work.h"
+#include "plateforme/texte/vb.h"
+
+using namespace vb;
+
+namespace administration {
+
+namespace {
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+// A date as CDate reads the stored dd/mm/yyyy; invalid when it cannot.
+QDate lit_date(const QString& t) {
+  const QString s = t.trimmed();
+  for (const char* f : {"dd/MM/yyyy", "d/M/yyyy"}) {
+    const QDate d = QDate::fromString(s, QString::fromLatin1(f));
+    if (d.isValid()) return d;
+  }
+  return {};
+}
+
+struct Groupe {
+  qint64 n = 0;
+  QDate min, max;
+};
+
+// Group lines "libellé   n actes du d1 au d2" from rows (typeacte, dateacte) grouped by `cle`.
+QString lignes(ModulePartage& m, Recordset& rs, const QString& cle_groupe, const QString& vide, int de = 0, int a = 0) {
+  std::map<std::pair<QString, QString>, Groupe> groupes;
+  for (; !rs.eof(); rs.moveNext()) {
+    if (de || a) {
+      const double an = Val(rs.text(QStringLiteral("annee")));
+      if (an < de || an > a) continue;
+    }
+    Groupe& g = groupes[{cle_groupe.isEmpty() ? QString() : rs.text(cle_groupe), rs.text(QStringLiteral("typeacte"))}];
+    ++g.n;
+    // A date that cannot be read is left out of the span.
+    const QDate d = lit_date(rs.text(QStringLiteral("dateacte")));
+    if (!d.isValid()) continue;
+    if (!g.min.isValid() || d < g.min) g.min = d;
+    if (!g.max.isValid() || d > g.max) g.max = d;
+  }
+  QString texte = vbCrLf();
+  if (groupes.empty()) return texte + vide;
+  for (const auto& [cle, g] : groupes) {
+    m.table_typacte->seek(QStringLiteral("="), {Value(cle.second)});
+    const QString libelle = m.table_typacte->noMatch() ? QString() : m.table_typacte->text(QStringLiteral("libelle"));
+    auto date = [](const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); };
+    texte += libelle + QStringLiteral("   ") + QString::number(g.n) + QStringLiteral(" actes du ") + date(g.min) +
+             QStringLiteral(" au ") + date(g.max) + vbCrLf();
+  }
+  return texte;
+}
+
+bool annee_valide(const QString& t) {
+  if (t.size() != 4) return false;
+  for (QChar c : t)
+    if (!c.isDigit()) return false;
+  return true;
+}
+
+const QStringList kPseudoCommunes = {QStringLiteral("19000"), QStringLiteral("87000"), QStringLiteral("23000")};
+
+// The local transcriber records written into the general base, replacing those of the same Ref.
+void copie_releveurs(Database& local, Database& generale) {
+  auto r = local.openQuery(QStringLiteral("SELECT Ref FROM releveurs ORDER BY Ref"));
+  for (; !r->eof(); r->moveNext())
+    generale.execute(QStringLiteral("DELETE * FROM releveurs WHERE Ref = ?"), {r->field(QStringLiteral("Ref"))});
+  r->close();
+  local.copyRows(QStringLiteral("releveurs"), generale);
+}
+}  // namespace
+
+bool generale_ouverte(ModulePartage& m) { return m.base_generale && m.base_generale->isOpen(); }
+
+QString motif_de_commune(const QString& code) {
+  return code + (Trim(code).size() == 5 ? QStringLiteral(" *") : QStringLiteral("*"));
+}
+
+Situation situation_bases(ModulePartage& m, const QString& andebut, const QString& anfin) {
+  Situation s;
+  const double n = m.compte_actes();
+  if (n == 0) {
+    s.situbase = vbCrLf() + QStringLiteral("Aucun acte en base");
+    s.situtotal = vbCrLf() + S("En attente d'une commune à traiter");
+    return s;
+  }
+  s.actes = true;
+  const QString code = Trim(Left(m.table_actes->text(QStringLiteral("clef")), 6));
+  m.table_commune->seek(QStringLiteral("="), {Value(code)});
+  // A commune missing from the table is named by its code.
+  const bool trouvee = !m.table_commune->noMatch();
+  const QString libelle = trouvee ? m.table_commune->text(QStringLiteral("libelle")) : code;
+  const QString code_commune = trouvee ? m.table_commune->text(QStringLiteral("code")) : code;
+  s.lcom = libelle + QStringLiteral(" - ") + code_commune + QStringLiteral(" - ") + Str(n) + QStringLiteral(" actes");
+  m.commune_choisie = code_commune;
+
+  const bool span = annee_valide(andebut) && annee_valide(anfin);
+  auto rs = m.base_en_cours->openQuery(QStringLiteral("SELECT comacte, typeacte, dateacte, annee FROM actes"));
+  s.situbase = lignes(m, *rs, QStringLiteral("comacte"), QStringLiteral("Aucun acte en base"),
+                      span ? andebut.toInt() : 0, span ? anfin.toInt() : 0);
+  rs->close();
+
+  if (!generale_ouverte(m)) return s;
+  auto g = m.base_generale->openQuery(QStringLiteral("SELECT typeacte, dateacte FROM actes WHERE clef LIKE ?"),
+                                      {Value(motif_de_commune(m.commune_choisie))});
+  s.situtotal = lignes(m, *g, QString(), QStringLiteral("Aucun acte en base totale"));
+  g->close();
+  return s;
+}
+
+QStringList communes_generales(ModulePartage& m) {
+  QStringList items;
+  if (!generale_ouverte(m)) return items;
+  auto rs = m.base_generale->openQuery(QStringLiteral("SELECT comacte FROM actes GROUP BY comacte"));
+  for (; !rs->eof(); rs->moveNext()) {
+    const QString code = rs->text(QStringLiteral("comacte"));
+    m.table_commune->seek(QStringLiteral("="), {Value(code)});
+    // A commune missing from the local table is offered by its code alone.
+    if (m.table_commune->noMatch())
+      items << QStringLiteral("  ") + code;
+    else
+      items << m.table_commune->text(QStringLiteral("libelle")) + QStringLiteral("  ") +
+                   m.table_commune->text(QStringLiteral("code"));
+  }
+  return items;
+}
+
+QStringList types_locaux(ModulePartage& m) {
+  QStringList items;
+  auto rs = m.base_en_cours->openQuery(
+      QStringLiteral("SELECT actes.typeacte, typacte.libelle FROM actes INNER JOIN typacte ON actes.typeacte = "
+                     "typacte.code GROUP BY actes.typeacte, typacte.libelle"));
+  for (; !rs->eof(); rs->moveNext())
+    items << rs->text(QStringLiteral("typeacte")) + QStringLiteral("-") + rs->text(QStringLiteral("libelle"));
+  return items;
+}
+
+std::pair<QString, QString> annees_du_type(ModulePartage& m, const QString& type) {
+  auto rs = m.base_en_cours->openQuery(
+      QStringLiteral("SELECT min(annee) as adeb, max(annee) As afin FROM actes WHERE typeacte = ?"), {Value(type)});
+  if (rs->eof()) return {};
+  return {rs->text(QStringLiteral("adeb")), rs->text(QStringLiteral("afin"))};
+}
+
+QString message_collision(const QString& clef) {
+  return S("La clé ") + clef +
+         S(" existe déjà dans la base de destination : le transfert est refusé et aucune base n'a été modifiée.");
+}
+
+QString premiere_collision(Database& source, Database& cible, const QString& where_actes,
+                           const QString& where_individus, const Params& params, const QString& sauf) {
+  struct Table {
+    QString lecture, test, col;
+  };
+  const Table tables[] = {
+      {QStringLiteral("SELECT clef FROM actes") +
+           (where_actes.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where_actes) +
+           QStringLiteral(" ORDER BY clef"),
+       sauf.isEmpty() ? QStringLiteral("SELECT count(*) FROM actes WHERE clef = ?")
+                      : QStringLiteral("SELECT count(*) FROM actes WHERE clef = ? AND NOT (clef LIKE ?)"),
+       QStringLiteral("clef")},
+      {QStringLiteral("SELECT ref FROM individus") +
+           (where_individus.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where_individus) +
+           QStringLiteral(" ORDER BY ref"),
+       sauf.isEmpty() ? QStringLiteral("SELECT count(*) FROM individus WHERE ref = ?")
+                      : QStringLiteral("SELECT count(*) FROM individus WHERE ref = ? AND NOT (ref LIKE ?)"),
+       QStringLiteral("ref")},
+  };
+  for (const Table& t : tables) {
+    auto rs = source.openQuery(t.lecture, params);
+    for (; !rs->eof(); rs->moveNext()) {
+      const Value k = rs->field(t.col);
+      Params p{k};
+      if (!sauf.isEmpty()) p.push_back(Value(sauf));
+      if (cible.scalar(t.test, p).toDouble() > 0) return k.toString();
+    }
+  }
+  return {};
+}
+
+QString extrait_commune(Database& local, Database& generale, const QString& code) {
+  const QString motif = motif_de_commune(code);
+  const QString c =
+      premiere_collision(generale, local, QStringLiteral("clef LIKE ?"), QStringLiteral("ref LIKE ?"), {Value(motif)});
+  if (!c.isEmpty()) return message_collision(c);
+  local.execute(QStringLiteral("DELETE * FROM releveurs"));
+  generale.copyRows(QStringLiteral("releveurs"), local);
+  generale.copyRows(QStringLiteral("actes"), local, QStringLiteral("clef LIKE ?"), {Value(motif)});
+  generale.copyRows(QStringLiteral("individus"), local, QStringLiteral("ref LIKE ?"), {Value(motif)});
+  return {};
+}
+
+QString ajoute_commune(Database& local, Database& generale) {
+  const QString c = premiere_collision(local, generale, QString(), QString(), {});
+  if (!c.isEmpty()) return message_collision(c);
+  copie_releveurs(local, generale);
+  local.moveRows(QStringLiteral("actes"), generale);
+  local.moveRows(QStringLiteral("individus"), generale);
+  return {};
+}
+
+QString remplace_commune(Database& local, Database& generale, const QString& code) {
+  const QString motif = motif_de_commune(code);
+  // The commune's keys in the general base go first: only the others can collide.
+  const QString c = premiere_collision(local, generale, QString(), QString(), {}, motif);
+  if (!c.isEmpty()) return message_collision(c);
+  copie_releveurs(local, generale);
+  generale.execute(QStringLiteral("DELETE * FROM actes WHERE clef LIKE ?"), {Value(motif)});
+  generale.execute(QStringLiteral("DELETE * FROM individus WHERE ref LIKE ?"), {Value(motif)});
+  local.moveRows(QStringLiteral("actes"), generale);
+  local.moveRows(QStringLiteral("individus"), generale);
+  return {};
+}
+
+QString refus_transfert(ModulePartage& m) {
+  if (m.compte_actes() < 1) return {};
+  const QString premiere = m.table_actes->text(QStringLiteral("comacte"));
+  if (kPseudoCommunes.contains(Trim(premiere))) return {};
+  const Value autre = m.base_en_cours->scalar(
+      QStringLiteral("SELECT count(*) FROM actes WHERE comacte <> ? OR comacte IS NULL"), {Value(premiere)});
+  if (autre.toDouble() > 0)
+    return S(
+        "Votre base en cours contient deux communes, sans doute parce que vous avez voulu les imprimer "
+        "ensemble. Vous ne pouvez donc pas faire autre chose que le l'impression. Vous ne pouvez que vider "
+        "votre base en cours si vous avez fini vos impressions. Désolé!!!");
+  m.table_technique->seek(QStringLiteral("="), {Value(QStringLiteral("verifacte"))});
+  const QString v = m.table_technique->noMatch() ? QString() : Trim(m.table_technique->text(QStringLiteral("libelle")));
+  if (v.size() == 9)
+    return S("Votre base en cours est une extraction partielle de cette commune de ") + Mid(v, 1, 4) + S(" à ") +
+           Mid(v, 6, 4) + S(". Vous ne pouvez pas passer par ce menu. Désolé!!!");
+  return {};
+}
+
+QString sur_les_deux_bases(ModulePartage& m, const QString& nom,
+                           const std::function<QString(Database& local, Database& generale)>& f) {
+  if (!generale_ouverte(m)) return S("La base générale du département n'est pas ouverte.");
+  auto generale = m.base_en_cours->attach(m.base_generale->path());
+  QString refus;
+  try {
+    UnitOfWork u(nom, {m.base_en_cours});
+    refus = f(*m.base_en_cours, *generale);
+    if (refus.isEmpty()) u.commit();
+  } catch (const std::exception& e) {
+    refus = S("Le transfert a échoué, aucune base n'a été modifiée : ") + QString::fromUtf8(e.what());
+  }
+  generale->close();
+  for (const char* r : {"table_actes", "actes_par_clef", "table_individus", "individus_par_nom", "table_releveurs"})
+    m.reouvre(QString::fromLatin1(r));
+  return refus;
+}
+
+QString extraction(ModulePartage& m, const QString& item_listecom) {
+  QString code;
+  if (!item_listecom.isEmpty())
+    for (m.table_commune->moveFirst(); !m.table_commune->eof(); m.table_commune->moveNext())
+      if (m.table_commune->text(QStringLiteral("libelle")) + QStringLiteral("  ") +
+              m.table_commune->text(QStringLiteral("code")) ==
+          item_listecom) {
+        code = m.table_commune->text(QStringLiteral("code"));
+        break;
+      }
+  if (code.isEmpty()) return S("Sélectionner une commune à extraire!!!");
+  const QString refus = sur_les_deux_bases(m, QStringLiteral("Btnextraire_Click"),
+                                           [&](Database& l, Database& g) { return extrait_commune(l, g, code); });
+  if (refus.isEmpty()) m.commune_choisie = code;
+  return refus;
+}
+
+QString ajout(ModulePartage& m) {
+  QString refus = refus_transfert(m);
+  if (!refus.isEmpty()) return refus;
+  refus = sur_les_deux_bases(m, QStringLiteral("Btnajout_Click"), ajoute_commune);
+  if (!refus.isEmpty()) return refus;
+  // Acts and persons left with the commit; the rest of the base goes back to the template.
+  reinitialise_base_locale(m);
+  m.commune_choisie.clear();
+  return {};
+}
+
+QString remplacement(ModulePartage& m) {
+  QString refus = refus_transfert(m);
+  if (!refus.isEmpty()) return refus;
+  const QString code = m.commune_choisie;
+  refus = sur_les_deux_bases(m, QStringLiteral("Btnremplacer_Click"),
+                             [&](Database& l, Database& g) { return remplace_commune(l, g, code); });
+  if (refus.isEmpty()) m.commune_choisie.clear();
+  return refus;
+}
+
+void reinitialise_base_locale(ModulePartage& m) {
+  m.ferme_base_releves();
+  QFile::remove(m.chemin_base_releves());
+  m.ouvre_base_releves();
+}
+
+}  // namespace administration

@@ -1,0 +1,61 @@
+#pragma once
+// Moves of a commune's acts between the local base and the département's general base, and the
+// situation of both bases shown by the administration window.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "plateforme/donnees/database.h"
+
+class ModulePartage;
+
+namespace administration {
+
+// The window opens with the département's general base; without it the general side stays empty.
+bool generale_ouverte(ModulePartage& m);
+// The commune pattern of a code: the code and " *" for a five-character code, else the code and "*".
+QString motif_de_commune(const QString& code);
+
+// The summary of the bases for the administration window. `andebut` and `anfin` restrict the local
+// lines to a span of years when both are four-digit numbers.
+struct Situation {
+  bool actes = false;  // the local base holds acts
+  QString lcom, situbase, situtotal;
+};
+Situation situation_bases(ModulePartage& m, const QString& andebut, const QString& anfin);
+
+// The items of the commune list (general base) and of the type list (local base).
+QStringList communes_generales(ModulePartage& m);
+QStringList types_locaux(ModulePartage& m);
+// First and last year of a type of the local base ("" when none).
+std::pair<QString, QString> annees_du_type(ModulePartage& m, const QString& type);
+
+// The first key of the acts (or persons) that `source` would copy and `cible` already holds, named
+// in the refusal message; empty when none. Keys LIKE `sauf` in the target are not counted (they are
+// deleted first by a replacement).
+QString premiere_collision(Database& source, Database& cible, const QString& where_actes,
+                           const QString& where_individus, const Params& params, const QString& sauf = QString());
+QString message_collision(const QString& clef);
+
+// The whole-commune moves on a general base attached to the local one. Each runs inside the unit
+// of work of its caller and returns a refusal, or empty once everything is written.
+QString extrait_commune(Database& local, Database& generale, const QString& code);
+QString ajoute_commune(Database& local, Database& generale);
+QString remplace_commune(Database& local, Database& generale, const QString& code);
+
+// The guards of adding and replacing (two communes, partial extraction): a refusal, or empty.
+QString refus_transfert(ModulePartage& m);
+
+// Runs `f` on the general base attached to the local one, in one unit of work over both files.
+// A refusal that `f` returns, or an error, leaves both unchanged.
+QString sur_les_deux_bases(ModulePartage& m, const QString& nom,
+                           const std::function<QString(Database& local, Database& generale)>& f);
+
+// The whole-commune handlers' work: a refusal (to show), or empty when done.
+QString extraction(ModulePartage& m, const QString& item_listecom);
+QString ajout(ModulePartage& m);
+QString remplacement(ModulePartage& m);
+// "Vider la base en cours": the local base back to the template.
+void reinitialise_base_locale(ModulePartage& m);
+
+}  // namespace administration

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include "administration/entraide.h"
+#include "administration/fentraide.h"
+#include "demarrage/banc.h"
+#include "plateforme/donnees/recordset.h"
+
+using namespace administration;
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+void personne(Database& b, const QString& clef, int role, const char* prenom, const char* nom) {
+  b.execute(QStringLiteral("INSERT INTO individus (ref, codacte, typindiv, prenom, nom) VALUES (?, ?, ?, ?, ?)"),
+            {Value(clef + QString::number(role)), Value(clef), Value(role), Value(S(prenom)), Value(S(nom))});
+}
+
+void lieu(Database& b, const QString& clef, const QString& lieueven) {
+  b.execute(QStringLiteral("UPDATE actes SET lieueven = ? WHERE clef = ?"), {Value(lieueven), Value(clef)});
+}
+
+QStringList colonne(Database& b, const QString& sql, const Params& p = {}) {
+  QStringList r;
+  for (auto rs = b.openQuery(sql, p); !rs->eof(); rs->moveNext()) r << rs->field(0).toString();
+  return r;
+}
+
+// A local base of Limoges (87085) and the mutual-help base of the Haute-Vienne, both from the template.
+class BancEntraide : public Banc {
+ public:
+  BancEntraide() {
+    base_locale();
+    copie_modele(QStringLiteral("bdd/87000.mdb"));
+    local = ouvre(QStringLiteral("bdd/releves.mdb"));
+    entraide = ouvre(QStringLiteral("bdd/87000.mdb"));
+  }
+  // The program started with the window registered; the local base and the mutual-help base stay
+  // open on the side for the test to read.
+  Fentraide& fenetre() {
+    administration::enregistre_fentraide(app, m);
+    m.ouvre_base_releves();
+    app.action([this] { m.liaisons.montre_entraide(); });
+    return app.form<Fentraide>();
+  }
+  std::shared_ptr<Database> local, entraide;
+};
+
+const QString kBapteme = QStringLiteral("87085 B17890003");
+
+}  // namespace
+
+TEST(Entraide, BaseNumeroEtPrefixe) {
+  EXPECT_EQ(base_entraide_de(QStringLiteral("87085"))->fichier, QStringLiteral("bdd/87000.mdb"));
+  EXPECT_EQ(base_entraide_de(QStringLiteral("19031"))->pseudo_commune, QStringLiteral("19000"));
+  EXPECT_EQ(base_entraide_de(QStringLiteral("23096"))->pseudo_commune, QStringLiteral("23000"));
+  EXPECT_FALSE(base_entraide_de(QStringLiteral("75056")));
+  EXPECT_FALSE(base_entraide_de(QString()));
+  EXPECT_EQ(numero_clef(1), QStringLiteral("0001"));
+  EXPECT_EQ(numero_clef(99), QStringLiteral("0099"));
+  EXPECT_EQ(numero_clef(1000), QStringLiteral("1000"));
+  EXPECT_EQ(prefixe_clef(QStringLiteral("87085"), QStringLiteral("B1789")), QStringLiteral("87085 B1789"));
+  EXPECT_EQ(prefixe_clef(QStringLiteral("870851"), QStringLiteral("B1789")), QStringLiteral("870851B1789"));
+}
+
+TEST(Entraide, NumeroSuivantPrendLePlusHautPlusUn) {
+  BancEntraide b;
+  EXPECT_EQ(numero_suivant(*b.entraide, QStringLiteral("87000 B1789")), 1);
+  for (const char* c : {"87000 B17890001", "87000 B17890002", "87000 B17890007", "87000 B17900009"})
+    ajoute_acte(*b.entraide, QString::fromLatin1(c));
+  EXPECT_EQ(numero_suivant(*b.entraide, QStringLiteral("87000 B1789")), 8);
+  EXPECT_EQ(numero_suivant(*b.entraide, QStringLiteral("87000 M1789")), 1);
+}
+
+TEST(Entraide, LigneDeSituationParRole) {
+  BancEntraide b;
+  struct Cas {
+    const char* clef;
+    std::vector<std::tuple<int, const char*, const char*>> personnes;
+    const char* attendu;
+  };
+  const std::vector<Cas> cas = {
+      {"87085 B17890003",
+       {{3, "Jean", "MARTIN"}, {1, "Pierre", "MARTIN"}, {2, "Anne", "ROUX"}, {36, "Paul", "PARRAIN"}},
+       "B17890003---12/05/1780 Pierre MARTIN et Anne ROUX parents de Jean MARTIN"},
+      {"87085 B17890004",
+       {{2, "Anne", "ROUX"}, {3, "Jean", "ROUX"}},
+       "B17890004---12/05/1780  et Anne ROUX parents de Jean ROUX"},
+      {"87085 M17890012",
+       {{6, "Marie", "ROUX"}, {5, "Jean", "MARTIN"}, {12, "Luc", "TEMOIN"}},
+       "M17890012---12/05/1780 Jean MARTIN--Marie ROUX"},
+      {"87085 S17890007",
+       {{4, "Jean", "MARTIN"}, {43, "Pierre", "MARTIN"}, {44, "Anne", "ROUX"}, {45, "Rose", "VIDAL"}},
+       "S17890007---12/05/1780 Jean MARTIN Parents Pierre MARTIN--Anne ROUX Conjoint Rose VIDAL"},
+      {"87085 Z17890001", {}, "Z17890001---12/05/1780 "},
+      {"87085 M17890013", {{12, "Luc", "TEMOIN"}, {38, "Paul", "PERE"}}, "M17890013---12/05/1780 "},
+  };
+  for (const auto& c : cas) {
+    const QString clef = QString::fromLatin1(c.clef);
+    ajoute_acte(*b.local, clef);
+    for (const auto& [role, prenom, nom] : c.personnes) personne(*b.local, clef, role, prenom, nom);
+    EXPECT_EQ(ligne_situation(*b.local, clef, QStringLiteral("12/05/1780")), S(c.attendu)) << c.clef;
+  }
+}
+
+TEST(Entraide, VoirLaSituationListeLesDeuxBases) {
+  BancEntraide b;
+  ajoute_acte(*b.local, QStringLiteral("87085 M17890002"));
+  ajoute_acte(*b.local, kBapteme);
+  lieu(*b.local, kBapteme, QStringLiteral("87113"));  // its event took place elsewhere: still listed here
+  ajoute_acte(*b.entraide, QStringLiteral("87000 B17890001"));
+  lieu(*b.entraide, QStringLiteral("87000 B17890001"), QStringLiteral("87085"));
+  ajoute_acte(*b.entraide, QStringLiteral("87000 M17890001"));
+  lieu(*b.entraide, QStringLiteral("87000 M17890001"), QStringLiteral("87085"));
+  ajoute_acte(*b.entraide, QStringLiteral("87000 B17890002"));
+  lieu(*b.entraide, QStringLiteral("87000 B17890002"), QStringLiteral("87113"));  // another commune's
+  Fentraide& f = b.fenetre();
+  EXPECT_EQ(f.codecommune.text(), QStringLiteral("87085"));
+  EXPECT_FALSE(f.btnbcbe.visible() || f.btnbebc.visible() || f.Btnsupent.visible() || f.btnsupenc.visible());
+  f.btnchercher.userClick();
+  EXPECT_EQ(f.nbaeco.text(), QStringLiteral("2"));
+  EXPECT_EQ(f.Listencours.list(0), QStringLiteral("B17890003---12/05/1780 "));
+  EXPECT_EQ(f.Listencours.list(1), QStringLiteral("M17890002---12/05/1780 "));
+  EXPECT_EQ(f.nbaent.text(), QStringLiteral("2"));
+  EXPECT_EQ(f.Listentraide.list(0), QStringLiteral("B17890001---12/05/1780 "));
+
+  f.typacte.userFocus();
+  f.typacte.userType(QStringLiteral("m"));
+  EXPECT_EQ(f.typacte.text(), QStringLiteral("M"));
+  f.btnchercher.userClick();
+  EXPECT_EQ(f.nbaeco.text(), QStringLiteral("1"));
+  EXPECT_EQ(f.nbaent.text(), QStringLiteral("1"));
+  f.typacte.setText(QStringLiteral("BN"));
+  f.btnchercher.userClick();
+  EXPECT_EQ(f.nbaeco.text(), QStringLiteral("0"));
+  EXPECT_EQ(f.Listentraide.listCount(), 0);
+
+  f.typacte.setText(QString());
+  f.btnchercher.userClick();
+  f.Listencours.userChoose(0);
+  EXPECT_TRUE(f.btnbcbe.visible() && f.btnsupenc.visible());
+  EXPECT_FALSE(f.btnbebc.visible() || f.Btnsupent.visible());
+}
+
+TEST(Entraide, DeposeEtReprendUnActeAvecToutesSesPersonnes) {
+  BancEntraide b;
+  for (const char* c : {"87085 B17890001", "87085 B17890002", "87085 B17890003"}) {
+    ajoute_acte(*b.local, QString::fromLatin1(c));
+    lieu(*b.local, QString::fromLatin1(c), QStringLiteral("87085"));
+  }
+  const QString clef = QStringLiteral("87085 B17890002");
+  for (int role : {1, 2, 3, 12, 36, 37}) personne(*b.local, clef, role, "Jean", "D'AUBIGNÉ");
+  b.local->execute(QStringLiteral("UPDATE actes SET notes = ?, actif = 'B' WHERE clef = ?"),
+                   {Value(S("note d'origine")), Value(clef)});
+  Fentraide& f = b.fenetre();
+  f.btnchercher.userClick();
+  f.Listencours.userChoose(1);
+  f.btnbcbe.userClick();
+
+  EXPECT_EQ(colonne(*b.entraide, QStringLiteral("SELECT clef FROM actes")), QStringList{"87000 B17890001"});
+  EXPECT_EQ(
+      colonne(*b.entraide, QStringLiteral("SELECT comacte & '|' & numero & '|' & notes & '|' & actif FROM actes")),
+      QStringList{S("87000|1|note d'origine|B")});
+  EXPECT_EQ(colonne(*b.entraide, QStringLiteral("SELECT ref FROM individus WHERE codacte = ? ORDER BY typindiv"),
+                    {Value(QStringLiteral("87000 B17890001"))}),
+            (QStringList{"87000 B178900011", "87000 B178900012", "87000 B178900013", "87000 B1789000112",
+                         "87000 B1789000136", "87000 B1789000137"}));
+  EXPECT_TRUE(colonne(*b.local, QStringLiteral("SELECT ref FROM individus")).isEmpty());
+  EXPECT_EQ(colonne(*b.local, QStringLiteral("SELECT clef FROM actes ORDER BY clef")).size(), 2);
+  EXPECT_EQ(f.nbaeco.text(), QStringLiteral("2"));
+  EXPECT_EQ(f.nbaent.text(), QStringLiteral("1"));
+  EXPECT_FALSE(f.btnbcbe.visible());
+
+  // Back again: it takes the number after the highest of its prefix.
+  f.Listentraide.userChoose(0);
+  f.btnbebc.userClick();
+  EXPECT_EQ(colonne(*b.local, QStringLiteral("SELECT clef FROM actes ORDER BY clef")),
+            (QStringList{"87085 B17890001", "87085 B17890003", "87085 B17890004"}));
+  EXPECT_EQ(colonne(*b.local, QStringLiteral("SELECT comacte & '|' & numero & '|' & lieueven FROM actes WHERE "
+                                             "clef = '87085 B17890004'")),
+            QStringList{"87085|4|87085"});
+  EXPECT_EQ(colonne(*b.local, QStringLiteral("SELECT count(*) FROM individus WHERE codacte = '87085 B17890004'")),
+            QStringList{"6"});
+  EXPECT_TRUE(colonne(*b.entraide, QStringLiteral("SELECT clef FROM actes")).isEmpty());
+  EXPECT_TRUE(colonne(*b.entraide, QStringLiteral("SELECT ref FROM individus")).isEmpty());
+}
+
+TEST(Entraide, SupprimeDeLaBaseEntraideSeulementLaLigneCourante) {
+  BancEntraide b;
+  for (const char* c : {"87000 B17890001", "87000 B17890002", "87000 B17890003"}) {
+    ajoute_acte(*b.entraide, QString::fromLatin1(c));
+    lieu(*b.entraide, QString::fromLatin1(c), QStringLiteral("87085"));
+    personne(*b.entraide, QString::fromLatin1(c), 3, "Jean", "MARTIN");
+  }
+  ajoute_acte(*b.local, kBapteme);
+  Fentraide& f = b.fenetre();
+  f.btnchercher.userClick();
+  f.Listentraide.userToggle(0);
+  f.Listentraide.userToggle(2);
+  f.Listentraide.userToggle(1);  // clicked last
+  f.Btnsupent.userClick();
+  EXPECT_EQ(colonne(*b.entraide, QStringLiteral("SELECT clef FROM actes ORDER BY clef")),
+            (QStringList{"87000 B17890001", "87000 B17890003"}));
+  EXPECT_EQ(colonne(*b.entraide, QStringLiteral("SELECT count(*) FROM individus")), QStringList{"2"});
+  EXPECT_EQ(f.nbaent.text(), QStringLiteral("2"));
+  EXPECT_EQ(f.nbaeco.text(), QStringLiteral("1"));
+  ajoute_acte(*b.entraide, QStringLiteral("87000 B17890004"));
+  EXPECT_EQ(numero_suivant(*b.entraide, QStringLiteral("87000 B1789")), 5);
+}
+
+TEST(Entraide, RefusSansRienChanger) {
+  BancEntraide b;
+  ajoute_acte(*b.local, kBapteme);  // no event commune
+  Fentraide& f = b.fenetre();
+  f.btnchercher.userClick();
+
+  b.dialogues.attend_message(S("Sélectionnez un acte c'est mieux!!!"));
+  f.btnbcbe.setVisible(true);
+  f.btnbcbe.userClick();
+  b.dialogues.attend_message(S("Sélectionnez un lieu c'est mieux!!!"));
+  f.Btnsupent.setVisible(true);
+  f.Btnsupent.userClick();
+
+  f.Listencours.userChoose(0);
+  b.dialogues.attend_message(S("Cet acte n'a pas de lieu d'événement"));
+  f.btnbcbe.userClick();
+  EXPECT_FALSE(f.btnbcbe.visible());
+
+  lieu(*b.local, kBapteme, QStringLiteral("87085"));
+  b.local->execute(QStringLiteral("INSERT INTO transactes (clef) VALUES ('87085 N18000001')"));
+  f.Listencours.userChoose(0);
+  b.dialogues.attend_message(S("Vous avez un acte en cours d'édition"));
+  f.btnbcbe.userClick();
+  b.local->execute(QStringLiteral("DELETE FROM transactes"));
+
+  ajoute_acte(*b.entraide, QStringLiteral("87000 B17899999"));
+  f.Listencours.userChoose(0);
+  b.dialogues.attend_message(S("Plus aucun numéro libre pour 87000 B1789"));
+  f.btnbcbe.userClick();
+  b.entraide->execute(QStringLiteral("DELETE FROM actes"));
+
+  b.entraide->close();
+  QFile::remove(b.dossier(QStringLiteral("bdd/87000.mdb")));
+  f.Listencours.userChoose(0);
+  b.dialogues.attend_message(S("est introuvable"));
+  f.btnbcbe.userClick();
+
+  f.codecommune.setText(QStringLiteral("75056"));
+  b.dialogues.attend_message(S("n'appartient à aucun des départements 19, 23 et 87"));
+  f.btnchercher.userClick();
+
+  EXPECT_EQ(colonne(*b.local, QStringLiteral("SELECT clef FROM actes")), QStringList{kBapteme});
+  b.dialogues.verifie_tout_montre();
+}

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "administration/miravel.h"
+#include "demarrage/banc.h"
+
+using namespace administration;
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+QStringList lignes(Database& b, const QString& sql) {
+  QStringList r;
+  for (auto rs = b.openQuery(sql); !rs->eof(); rs->moveNext()) {
+    QStringList champs;
+    for (int i = 0; i < rs->fieldCount(); ++i)
+      champs << (rs->field(i).isNull() ? QStringLiteral("<nul>") : rs->field(i).toString());
+    r << champs.join(QLatin1Char('|'));
+  }
+  return r;
+}
+
+class BancMiravel : public Banc {
+ public:
+  BancMiravel() {
+    base_locale();
+    b = ouvre(QStringLiteral("bdd/releves.mdb"));
+  }
+  void acte(const char* clef, const char* notes = nullptr, const char* comment = nullptr, const char* lieu = nullptr) {
+    ajoute_acte(*b, QString::fromLatin1(clef));
+    b->execute(
+        QStringLiteral("UPDATE actes SET notes = ?, comment = ?, lieueven = ?, datecomp = 'douze mai' WHERE clef = ?"),
+        {notes ? Value(S(notes)) : Value(), comment ? Value(S(comment)) : Value(), lieu ? Value(S(lieu)) : Value(),
+         Value(QString::fromLatin1(clef))});
+  }
+  void epoux(const char* clef, int role, const char* nom, const char* prenom, const Params& autres = {},
+             const QString& colonnes = {}) {
+    const QString c = QString::fromLatin1(clef);
+    b->execute(QStringLiteral("INSERT INTO individus (ref, codacte, Typindiv, Nom, Prenom) VALUES (?, ?, ?, ?, ?)"),
+               {Value(c + QString::number(role)), Value(c), Value(role), Value(S(nom)), Value(S(prenom))});
+    if (!colonnes.isEmpty()) {
+      Params p = autres;
+      p.push_back(Value(c + QString::number(role)));
+      b->execute(QStringLiteral("UPDATE individus SET ") + colonnes + QStringLiteral(" WHERE ref = ?"), p);
+    }
+  }
+  void exporte(int reponse = vbYes, const QString& ensuite = {}) {
+    dialogues.attend_message(S("Bon soyons clair"), reponse);
+    if (!ensuite.isEmpty()) dialogues.attend_message(ensuite);
+    demarrage::enregistre_fenetres(app, m);
+    enregistre_miravel(app, m);
+    m.ouvre_base_releves();
+    app.action([this] { m.liaisons.envoi_sib(); });
+  }
+  std::shared_ptr<Database> b;
+};
+
+}  // namespace
+
+TEST(Miravel, ActesRemarquesEtEpoux) {
+  BancMiravel t;
+  // A place "la" of another commune, and of the act's own.
+  t.b->execute(
+      QStringLiteral("INSERT INTO lieux (code, libelle, codeCom) VALUES (9001, 'la', '87113'), (9002, 'la', '87085')"));
+  t.acte("87085 B17890001");
+  t.acte("87085 M17890001", "", "mariage en secondes noces", "87085");
+  t.epoux("87085 M17890001", 6, "MARTIN", "Marie",
+          {Value(QStringLiteral("environ 30 ans")), Value(S("veuve")), Value(9002)},
+          QStringLiteral("age = ?, comment = ?, domicile = ?"));
+  t.epoux("87085 M17890001", 5, "DUPONTELLIERS", "Jean", {Value(QStringLiteral("25")), Value(9001), Value(3)},
+          QStringLiteral("age = ?, domicile = ?, metier = ?"));
+  t.acte("87085 P17890002", "note", nullptr, "87113");
+  t.epoux("87085 P17890002", 6, "ROUX", "Anne", {Value(QStringLiteral("chez elle"))}, QStringLiteral("libredom = ?"));
+  t.acte("87085 Z17890001", nullptr, "acte de commentaire");
+  t.epoux("87085 Z17890001", 5, "NUL", "Paul");
+  t.exporte();
+
+  EXPECT_EQ(lignes(*t.b, QStringLiteral(
+                             "SELECT num_acte, type_acte, date_ecran, date_corri, clef FROM actes1 ORDER BY num_acte")),
+            (QStringList{"1|B|12051780|douze mai|", "2|M|12051780|douze mai|DUPONTELLIJean      MARTIN    Marie     ",
+                         "3|P|12051780|douze mai|ROUX      Anne      ", "4|Z|12051780|douze mai|"}));
+  EXPECT_EQ(
+      lignes(*t.b, QStringLiteral("SELECT num_acte, lieu_acte, remarque, commentair FROM rmque ORDER BY num_acte")),
+      (QStringList{"2|<nul>||mariage en secondes noces", "3|87113|note|<nul>", "4|<nul>|<nul>|acte de commentaire"}));
+  EXPECT_EQ(
+      lignes(*t.b, QStringLiteral("SELECT type_indi, Nom, Prenom1, domicile, paroisse FROM noms ORDER BY type_indi")),
+      (QStringList{"2A|DUPONTELLIERS|Jean|en la paroisse de |87113", "2B|MARTIN|Marie|en la paroisse de |<nul>",
+                   "3B|ROUX|Anne||"}));
+  EXPECT_EQ(lignes(*t.b, QStringLiteral("SELECT type_indi, Age, Notes FROM cmpt ORDER BY type_indi")),
+            (QStringList{"2A|25|", S("2B|<nul>|agé(e) de environ 30 ansveuve"), "3B|<nul>|"}));
+  EXPECT_EQ(lignes(*t.b, QStringLiteral("SELECT count(*) FROM cmpt WHERE metier IS NOT NULL")), QStringList{"1"});
+}
+
+TEST(Miravel, NonNeChangeRienEtLeRetourNeFaitRien) {
+  BancMiravel t;
+  t.b->execute(QStringLiteral("INSERT INTO actes1 (num_acte, clef) VALUES (7, 'ancien')"));
+  t.acte("87085 B17890001");
+  t.exporte(vbNo);
+  EXPECT_EQ(lignes(*t.b, QStringLiteral("SELECT num_acte, clef FROM actes1")), QStringList{"7|ancien"});
+  t.dialogues.attend_message(S("Bon soyons clair"), vbYes);
+  t.app.action([&t] { t.m.liaisons.retour_sib(); });
+  EXPECT_EQ(lignes(*t.b, QStringLiteral("SELECT num_acte, clef FROM actes1")), QStringList{"7|ancien"});
+}
+
+TEST(Miravel, MetierInconnuSignaleEtContinue) {
+  BancMiravel t;
+  t.acte("87085 M17890001");
+  t.epoux("87085 M17890001", 5, "DUPONT", "Jean", {Value(987654)}, QStringLiteral("metier = ?"));
+  t.exporte(vbYes, S("Pas de métier pour ce code 987654"));
+  EXPECT_EQ(lignes(*t.b, QStringLiteral("SELECT type_indi, metier FROM cmpt")), QStringList{"1A|<nul>"});
+  t.dialogues.verifie_tout_montre();
+}

@@ -1,0 +1,286 @@
+// Moves of a commune between the local base and the general base through the administration window,
+// and the situation of both bases.
+#include <gtest/gtest.h>
+
+#include "administration/enregistrement.h"
+#include "administration/fmanip.h"
+#include "administration/transferts.h"
+#include "controles/lanceurs.h"
+#include "demarrage/banc.h"
+
+using namespace administration;
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+const QString crlf = QStringLiteral("\r\n");
+
+QStringList lignes(Database& b, const QString& sql, const Params& p = {}) {
+  QStringList r;
+  for (auto rs = b.openQuery(sql, p); !rs->eof(); rs->moveNext()) {
+    QStringList champs;
+    for (int i = 0; i < rs->fieldCount(); ++i) champs << rs->field(i).toString();
+    r << champs.join(QLatin1Char('|'));
+  }
+  return r;
+}
+
+// Every act and person of a base, whole rows, in key order.
+QStringList contenu(Database& b) {
+  return lignes(b, QStringLiteral("SELECT * FROM actes ORDER BY clef")) +
+         lignes(b, QStringLiteral("SELECT * FROM individus ORDER BY ref"));
+}
+
+// A program folder with a local base and the general base of the département.
+class BancTransfert : public Banc {
+ public:
+  BancTransfert() {
+    base_locale();
+    copie_modele(QStringLiteral("bdd-gen/Hvienne.mdb"));
+    b = ouvre(QStringLiteral("bdd/releves.mdb"));
+    g = ouvre(QStringLiteral("bdd-gen/Hvienne.mdb"));
+  }
+  static void acte(Database& base, const char* clef, const char* date = "12/05/1780", int personnes = 2) {
+    ajoute_acte(base, QString::fromLatin1(clef), QString::fromLatin1(date));
+    for (int p = 1; p <= personnes; ++p)
+      ajoute_personne(base, QString::fromLatin1(clef), p, QStringLiteral("Jean"), Value(QStringLiteral("M")));
+  }
+  Fmanip& fenetre() {
+    demarrage::enregistre_fenetres(app, m);
+    controles::enregistre_fenetres(app, m);
+    administration::enregistre_fenetres(app, m);
+    m.ouvre_base_releves();
+    m.base_generale = Database::open(dossier(QStringLiteral("bdd-gen/Hvienne.mdb")));
+    app.action([this] { m.liaisons.montre_manip(); });
+    return app.form<Fmanip>();
+  }
+  QString item(const QString& code) {
+    return b->scalar(QStringLiteral("SELECT libelle FROM commune WHERE code = ?"), {Value(code)}).toString() +
+           QStringLiteral("  ") + code;
+  }
+  QString libelle_type(const char* t) {
+    return b->scalar(QStringLiteral("SELECT libelle FROM typacte WHERE code = ?"), {Value(QString::fromLatin1(t))})
+        .toString();
+  }
+  void clic(CommandButton& bouton) {
+    app.action([&bouton] { bouton.userClick(); });
+  }
+  std::shared_ptr<Database> b, g;
+};
+
+}  // namespace
+
+TEST(Transferts, MotifDeCommune) {
+  EXPECT_EQ(motif_de_commune(QStringLiteral("87085")), QStringLiteral("87085 *"));
+  EXPECT_EQ(motif_de_commune(QStringLiteral("870851")), QStringLiteral("870851*"));
+}
+
+TEST(Situation, BaseLocaleVide) {
+  BancTransfert t;
+  Fmanip& f = t.fenetre();
+  EXPECT_EQ(f.Situbase.text(), crlf + S("Aucun acte en base"));
+  EXPECT_EQ(f.Situtotal.text(), crlf + S("En attente d'une commune à traiter"));
+  EXPECT_EQ(f.Lcom.caption(), QString());
+  for (CommandButton* c : {&f.Btnajout, &f.Btnremplacer, &f.Btnrempart}) EXPECT_FALSE(c->visible());
+  EXPECT_EQ(f.Listecom.listCount(), 0);  // a general base without acts
+  EXPECT_TRUE(f.Listecom.visible());
+}
+
+TEST(Situation, DeuxBasesEtSpan) {
+  BancTransfert t;
+  BancTransfert::acte(*t.b, "87085 B17550001", "02/01/1755");
+  BancTransfert::acte(*t.b, "87085 B17800001", "01/02/1780");
+  BancTransfert::acte(*t.b, "87085 S17900001", "illisible");  // left out of the span of dates
+  BancTransfert::acte(*t.b, "87085 S17910001", "03/03/1791");
+  BancTransfert::acte(*t.g, "87085 B17000001", "05/06/1700");
+  BancTransfert::acte(*t.g, "87085 B17000002", "05/06/1701");
+  BancTransfert::acte(*t.g, "87086 B17000001", "05/06/1702");
+  t.b->execute(QStringLiteral("UPDATE actes SET typeacte = 'Q' WHERE clef = '87085 S17910001'"));
+  Fmanip& f = t.fenetre();
+  const QString b = t.libelle_type("B"), s = t.libelle_type("S");
+  EXPECT_EQ(f.Lcom.caption(), t.item(QStringLiteral("87085")).replace(QStringLiteral("  "), QStringLiteral(" - ")) +
+                                  QStringLiteral(" -  4 actes"));
+  EXPECT_EQ(t.m.commune_choisie, QStringLiteral("87085"));
+  // A type missing from typacte gives an empty label, never a failure.
+  EXPECT_EQ(f.Situbase.text(), crlf + b + S("   2 actes du 02/01/1755 au 01/02/1780") + crlf +
+                                   S("   1 actes du 03/03/1791 au 03/03/1791") + crlf + s + S("   1 actes du  au ") +
+                                   crlf);
+  EXPECT_EQ(f.Situtotal.text(), crlf + b + S("   2 actes du 05/06/1700 au 05/06/1701") + crlf);
+  for (CommandButton* c : {&f.Btnajout, &f.Btnremplacer, &f.Btnrempart}) EXPECT_TRUE(c->visible());
+  EXPECT_FALSE(f.Listecom.visible());
+  EXPECT_FALSE(f.Btnextraire.visible());
+
+  f.Andebut.setText(QStringLiteral("1750"));
+  f.Anfin.setText(QStringLiteral("1760"));
+  t.clic(f.Btnaff);
+  EXPECT_EQ(f.Situbase.text(), crlf + b + S("   1 actes du 02/01/1755 au 02/01/1755") + crlf);
+  EXPECT_TRUE(f.Lcom.caption().endsWith(QStringLiteral(" -  4 actes")));
+  f.Andebut.setText(QStringLiteral("175"));
+  t.clic(f.Btnaff);
+  EXPECT_TRUE(f.Situbase.text().contains(QStringLiteral("   2 actes du ")));
+  f.Andebut.setText(QStringLiteral("1600"));
+  f.Anfin.setText(QStringLiteral("1601"));
+  t.clic(f.Btnaff);
+  EXPECT_EQ(f.Situbase.text(), crlf + S("Aucun acte en base"));
+}
+
+TEST(Listes, CommunesEtTypes) {
+  BancTransfert t;
+  BancTransfert::acte(*t.g, "87085 B17000001");
+  BancTransfert::acte(*t.g, "87085 S17000001");
+  BancTransfert::acte(*t.g, "87001 B17000001");
+  BancTransfert::acte(*t.b, "87085 B17800001");
+  BancTransfert::acte(*t.b, "87085 B17550001");
+  BancTransfert::acte(*t.b, "87085 S17900001");
+  Fmanip& f = t.fenetre();
+  ASSERT_EQ(f.Listecom.listCount(), 2);
+  EXPECT_EQ(f.Listecom.list(0), t.item(QStringLiteral("87001")));
+  EXPECT_EQ(f.Listecom.list(1), t.item(QStringLiteral("87085")));
+  ASSERT_EQ(f.liac.listCount(), 2);
+  EXPECT_EQ(f.liac.list(0), QStringLiteral("B-") + t.libelle_type("B"));
+  t.app.action([&f] { f.liac.userChoose(0); });
+  EXPECT_EQ(f.debut.text(), QStringLiteral("1755"));
+  EXPECT_EQ(f.fin.text(), QStringLiteral("1780"));
+}
+
+TEST(Transferts, ExtraireRemplacerAjouter) {
+  BancTransfert t;
+  BancTransfert::acte(*t.g, "87085 B17000001");
+  BancTransfert::acte(*t.g, "87085 B17000002");
+  BancTransfert::acte(*t.g, "870851B17000001");  // a six-character code that begins the same
+  BancTransfert::acte(*t.g, "87001 B17000001");
+  t.g->execute(
+      QStringLiteral("INSERT INTO releveurs (Ref, commune, libelle1) VALUES ('87001 BN1700-1710', '87001', 'x')"));
+  const QStringList commune_avant =
+      lignes(*t.g, QStringLiteral("SELECT * FROM actes WHERE clef LIKE '87085 *' ORDER BY clef")) +
+      lignes(*t.g, QStringLiteral("SELECT * FROM individus WHERE ref LIKE '87085 *' ORDER BY ref"));
+  Fmanip& f = t.fenetre();
+
+  // Extraction.
+  f.Listecom.setText(t.item(QStringLiteral("87085")));
+  t.clic(f.Btnextraire);
+  EXPECT_EQ(contenu(*t.b), commune_avant);
+  EXPECT_EQ(lignes(*t.b, QStringLiteral("SELECT Ref FROM releveurs")), QStringList{"87001 BN1700-1710"});
+  EXPECT_EQ(t.m.commune_choisie, QStringLiteral("87085"));
+  EXPECT_FALSE(f.Listecom.visible());
+  EXPECT_TRUE(f.Btnremplacer.visible());
+
+  // Adding what the general base already holds is refused before any change, naming the key.
+  const QStringList g_avant = contenu(*t.g), b_avant = contenu(*t.b);
+  t.dialogues.attend_message(
+      S("La clé 87085 B17000001 existe déjà dans la base de destination : le transfert est refusé et aucune base "
+        "n'a été modifiée."));
+  t.clic(f.Btnajout);
+  EXPECT_EQ(contenu(*t.g), g_avant);
+  EXPECT_EQ(contenu(*t.b), b_avant);
+
+  // Replacing: the general base then holds exactly the local acts of the commune.
+  t.b->execute(QStringLiteral("DELETE * FROM actes WHERE clef = '87085 B17000002'"));
+  t.b->execute(QStringLiteral("DELETE * FROM individus WHERE codacte = '87085 B17000002'"));
+  t.b->execute(QStringLiteral("UPDATE individus SET prenom = 'Pierre'"));
+  const QStringList local = contenu(*t.b);
+  t.clic(f.Btnremplacer);
+  EXPECT_EQ(lignes(*t.g, QStringLiteral("SELECT * FROM actes WHERE clef LIKE '87085 *' ORDER BY clef")) +
+                lignes(*t.g, QStringLiteral("SELECT * FROM individus WHERE ref LIKE '87085 *' ORDER BY ref")),
+            local);
+  EXPECT_EQ(t.g->scalar(QStringLiteral("SELECT count(*) FROM actes")).toDouble(), 3);
+  EXPECT_TRUE(contenu(*t.b).isEmpty());
+  EXPECT_EQ(t.m.commune_choisie, QString());
+  EXPECT_TRUE(f.Listecom.visible());
+  EXPECT_FALSE(f.Btnajout.visible());
+
+  // Adding a new commune: appended, the local base back to the template.
+  BancTransfert::acte(*t.b, "87002 B17500001");
+  // Replacing kept the local transcribers.
+  t.b->execute(QStringLiteral("UPDATE releveurs SET libelle1 = 'y'"));
+  t.clic(f.Btnaff);
+  t.clic(f.Btnajout);
+  t.dialogues.verifie_tout_montre();
+  EXPECT_EQ(t.g->scalar(QStringLiteral("SELECT count(*) FROM actes WHERE comacte = '87002'")).toDouble(), 1);
+  EXPECT_EQ(t.g->scalar(QStringLiteral("SELECT count(*) FROM individus WHERE codacte = '87002 B17500001'")).toDouble(),
+            2);
+  EXPECT_EQ(lignes(*t.g, QStringLiteral("SELECT libelle1 FROM releveurs")), QStringList{"y"});
+  auto b = t.ouvre(QStringLiteral("bdd/releves.mdb"));
+  EXPECT_TRUE(contenu(*b).isEmpty());
+  EXPECT_TRUE(lignes(*b, QStringLiteral("SELECT * FROM releveurs")).isEmpty());
+  EXPECT_EQ(f.Listecom.listCount(), 4);  // 87001, 87002, 87085 and 870851
+}
+
+TEST(Transferts, Gardes) {
+  struct Cas {
+    std::vector<const char*> clefs;
+    const char* verifacte;
+    const char* message;  // nullptr: goes through
+  };
+  const char* deux =
+      "Votre base en cours contient deux communes, sans doute parce que vous avez voulu les imprimer "
+      "ensemble. Vous ne pouvez donc pas faire autre chose que le l'impression. Vous ne pouvez que "
+      "vider votre base en cours si vous avez fini vos impressions. Désolé!!!";
+  const std::vector<Cas> cas = {
+      {{"87001 B17000001", "87085 B17000001"}, "", deux},
+      {{"87085 B17000001"},
+       "1750-1790",
+       "Votre base en cours est une extraction partielle de cette commune de 1750 à 1790. Vous ne pouvez pas passer "
+       "par ce menu. Désolé!!!"},
+      {{"23000 B17000001", "87085 B17000001"}, "1750-1790", nullptr},
+      {{"87085 B17000001"}, "O", nullptr},
+  };
+  for (const Cas& c : cas) {
+    for (bool ajout : {true, false}) {
+      SCOPED_TRACE(c.clefs.front());
+      BancTransfert t;
+      for (const char* k : c.clefs) BancTransfert::acte(*t.b, k);
+      t.b->execute(QStringLiteral("UPDATE Technique SET libelle = ? WHERE code = 'verifacte'"),
+                   {Value(QString::fromLatin1(c.verifacte))});
+      Fmanip& f = t.fenetre();
+      const QStringList b_avant = contenu(*t.b);
+      if (c.message) t.dialogues.attend_message(S(c.message));
+      t.clic(ajout ? f.Btnajout : f.Btnremplacer);
+      t.dialogues.verifie_tout_montre();
+      auto g = t.ouvre(QStringLiteral("bdd-gen/Hvienne.mdb"));
+      auto b = t.ouvre(QStringLiteral("bdd/releves.mdb"));
+      if (c.message) {
+        EXPECT_TRUE(contenu(*g).isEmpty());
+        EXPECT_EQ(contenu(*b), b_avant);
+      } else {
+        EXPECT_EQ(contenu(*g), b_avant);
+        EXPECT_TRUE(contenu(*b).isEmpty());
+      }
+    }
+  }
+}
+
+TEST(Transferts, ExtraireSansCommune) {
+  BancTransfert t;
+  BancTransfert::acte(*t.g, "87085 B17000001");
+  t.b->execute(QStringLiteral("INSERT INTO releveurs (Ref, commune) VALUES ('87085 BN1700-1710', '87085')"));
+  Fmanip& f = t.fenetre();
+  t.dialogues.attend_message(S("Sélectionner une commune à extraire!!!"));
+  t.clic(f.Btnextraire);
+  t.dialogues.verifie_tout_montre();
+  EXPECT_TRUE(contenu(*t.b).isEmpty());
+  EXPECT_EQ(lignes(*t.b, QStringLiteral("SELECT Ref FROM releveurs")).size(), 1);
+  EXPECT_TRUE(f.Listecom.visible());
+}
+
+TEST(Vider, BaseEnCours) {
+  BancTransfert t;
+  Fmanip& f = t.fenetre();
+  t.dialogues.attend_message(S("Vider quoi?? votre base transitoire est vide d'actes!!Pas possible de voir ça!!"));
+  t.clic(f.Btnvider);
+  t.dialogues.verifie_tout_montre();
+
+  BancTransfert::acte(*t.b, "87085 B17000001");
+  t.b->execute(QStringLiteral("INSERT INTO releveurs (Ref, commune) VALUES ('87085 BN1700-1710', '87085')"));
+  t.clic(f.Btnaff);
+  EXPECT_EQ(t.m.commune_choisie, QStringLiteral("87085"));
+  t.clic(f.Btnvider);
+  auto b = t.ouvre(QStringLiteral("bdd/releves.mdb"));
+  EXPECT_TRUE(contenu(*b).isEmpty());
+  EXPECT_TRUE(lignes(*b, QStringLiteral("SELECT * FROM releveurs")).isEmpty());
+  EXPECT_EQ(t.m.commune_choisie, QString());
+  EXPECT_TRUE(f.Listecom.visible());
+  EXPECT_EQ(f.Situbase.text(), crlf + S("Aucun acte en base"));
+}

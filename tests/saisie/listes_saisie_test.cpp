@@ -1,0 +1,120 @@
+// The pick and completion lists of the entry window: the reference first names from the first act
+// of a new base, and the surnames kept after each store as a full reading gives them.
+#include "saisie/listes_saisie.h"
+#include "individu_banc.h"
+
+namespace {
+
+QStringList noms_du_combo(const ComboBox& c) {
+  QStringList l;
+  for (int i = 0; i < c.listCount(); ++i) l << c.list(i);
+  return l;
+}
+
+QStringList lecture_complete(ModulePartage& m) {
+  saisie::ListesSaisie l(m);
+  l.charge_noms();
+  QStringList r;
+  for (const QString& n : l.noms()) r << n;
+  return r;
+}
+
+}  // namespace
+
+// A new base holds no person: the first names come from the reference first names all the same.
+TEST(ListesSaisie, PrenomsDesLePremierActeDUneBaseNeuve) {
+  BancIndividu b;
+  Fsaisie& f = b.saisie(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
+  ASSERT_EQ(b.compte(QStringLiteral("SELECT Count(*) FROM individus")), 0);
+  const qint64 reference = b.m.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM prenom")).toLong();
+  ASSERT_GT(reference, 100);
+  EXPECT_EQ(f.Prenom.listCount(), reference);
+  EXPECT_EQ(f.prenom1.listCount(), reference);
+  EXPECT_EQ(f.prenom2.listCount(), reference);
+  b.m.assistance_saisie = QStringLiteral("O");
+  f.Pepoux.userClick();
+  f.Eepoux.userClick();
+  b.tape(f.Prenom, QStringLiteral("Pie"));
+  EXPECT_EQ(f.nom1.text(), QStringLiteral("Pierre"));
+  EXPECT_TRUE(f.nom1.visible());
+  f.age.userFocus();
+  EXPECT_EQ(f.Prenom.text(), QStringLiteral("Pierre"));
+}
+
+// After every store the surname list is what reading every person again would give, also when
+// a stored person's name changes and the old name is borne by nobody any more.
+TEST(ListesSaisie, NomsApresRangementCommeUneLectureComplete) {
+  BancIndividu b;
+  b.acte_ancien(QStringLiteral("23176 M17790001"), QStringLiteral("10/11/1779"),
+                {{5, QStringLiteral("DUPONT"), QStringLiteral("Jean")},
+                 {6, QStringLiteral("ÉLIE"), QStringLiteral("Anne")},
+                 {12, QStringLiteral("D'AUBIGNÉ"), QStringLiteral("Léonard")}});
+  Fsaisie& f = b.saisie(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
+  b.m.assistance_saisie = QStringLiteral("N");  // the names as typed, no completion
+  EXPECT_EQ(noms_du_combo(f.nom), lecture_complete(b.m));
+  const std::pair<const char*, const char*> actes[][2] = {
+      {{"MARTIN", "Jean"}, {"ELIE", "Marie"}},     // another spelling next to ÉLIE
+      {{"DUPONT", "Pierre"}, {"AUBERT", "Anne"}},  // a name already there
+      {{"DUPONT-MOREAU", "Paul"}, {"ZOLA", "Anne"}},
+  };
+  int jour = 12;
+  for (const auto& acte : actes) {
+    if (jour > 12) {
+      f.dateacte.userFocus();
+      f.dateacte.userType(QString::number(jour) + QStringLiteral("051780"));
+      f.heureacte.userFocus();
+    }
+    ++jour;
+    f.Pepoux.userClick();
+    f.Eepoux.userClick();
+    b.tape(f.Prenom, QString::fromUtf8(acte[0].second));
+    b.tape(f.nom, QString::fromUtf8(acte[0].first));
+    f.Eautres.userClick();
+    f.Pepouse.userClick();
+    f.Eepouse.userClick();
+    b.tape(f.Prenom, QString::fromUtf8(acte[1].second));
+    b.tape(f.nom, QString::fromUtf8(acte[1].first));
+    f.Vautres.userClick();
+    b.dialogues.attend_message(U("acte rangé et sauvegardé!!"));
+    f.Btnvalider.userClick();
+    EXPECT_EQ(noms_du_combo(f.nom), lecture_complete(b.m)) << acte[0].first;
+  }
+  // A stored act reloaded, its groom renamed: MARTIN is borne by nobody any more.
+  f.Btnmodif.userClick();
+  for (int i = 0; i < f.listemodif.listCount(); ++i)
+    if (f.listemodif.list(i).startsWith(QStringLiteral("MARTIN"))) f.listemodif.userChoose(i);
+  ASSERT_EQ(f.dateacte.text(), QStringLiteral("12/05/1780"));
+  f.Pepoux.userClick();
+  f.Eepoux.userClick();
+  f.nom.setText(QString());
+  b.tape(f.nom, QStringLiteral("BERTRAND"));
+  f.Eautres.userClick();
+  b.dialogues.attend_message(U("acte rangé et sauvegardé!!"));
+  f.Btnvalider.userClick();
+  EXPECT_EQ(noms_du_combo(f.nom), lecture_complete(b.m));
+  EXPECT_FALSE(noms_du_combo(f.nom).contains(QStringLiteral("MARTIN")));
+  b.dialogues.verifie_tout_montre();
+}
+
+// The list followed by hand, without the window: inserted in French order, counted, removed.
+TEST(ListesSaisie, NomsSuivisSansRelecture) {
+  Banc b;
+  b.m.ouvre_base_releves();
+  saisie::ListesSaisie l(b.m);
+  l.charge_noms();
+  EXPECT_TRUE(l.noms().empty());
+  auto a = l.range_noms({}, {QStringLiteral("MARTIN"), QStringLiteral("ÉLIE"), QStringLiteral("BRUN")});
+  EXPECT_FALSE(a.relu);
+  EXPECT_EQ(l.noms(), (std::vector<QString>{QStringLiteral("BRUN"), QStringLiteral("ÉLIE"), QStringLiteral("MARTIN")}));
+  EXPECT_EQ(l.nom_commencant_par(QStringLiteral("é")), 1);
+  EXPECT_EQ(l.nom_commencant_par(QStringLiteral("x")), -1);
+  a = l.range_noms({QStringLiteral("BRUN")}, {QStringLiteral("BRUNET")});
+  EXPECT_FALSE(a.relu);
+  ASSERT_EQ(a.changements.size(), 2u);
+  EXPECT_FALSE(a.changements[0].insere);
+  EXPECT_EQ(a.changements[1].position, 0);
+  // A name the list never read: the list is read again from the base.
+  a = l.range_noms({QStringLiteral("INCONNU")}, {});
+  EXPECT_TRUE(a.relu);
+  EXPECT_TRUE(l.noms().empty());
+}
