@@ -2,6 +2,7 @@
 
 #include "administration/enregistrement.h"
 #include "controles/lanceurs.h"
+#include "corrections/enregistrement.h"
 #include "demarrage/enregistrement.h"
 #include "impression/fimprime.h"
 #include "revision/enregistrement.h"
@@ -16,6 +17,7 @@ void enregistre_fenetres(Application& app, ModulePartage& m) {
   impression::enregistre_fenetres(app, m);
   revision::enregistre_fenetres(app, m);
   administration::enregistre_fenetres(app, m);
+  corrections::enregistre_fenetres(app, m);
 }
 
 }  // namespace programme

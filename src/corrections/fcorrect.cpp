@@ -1,0 +1,184 @@
+#include "corrections/fcorrect.h"
+
+#include "controles/lanceurs.h"
+#include "corrections/outils.h"
+#include "demarrage/commun.h"
+#include "demarrage/fmenu.h"
+#include "demarrage/frestaur.h"
+#include "demarrage/module.h"
+#include "plateforme/donnees/recordset.h"
+#include "plateforme/texte/vb.h"
+#include "revision/fmisajou.h"
+#include "revision/progression.h"
+
+using namespace vb;
+
+namespace corrections {
+
+Departement departement_coche(bool c23, bool c19, bool c87) {
+  if (c23) return {QStringLiteral("23"), QStringLiteral("Creuse")};
+  if (c19) return {QStringLiteral("19"), QStringLiteral("Corrèze")};
+  if (c87) return {QStringLiteral("87"), QStringLiteral("Haute-Vienne")};
+  return {};
+}
+
+QString titre_commune(const QString& libelle, const QString& code) {
+  if (libelle.isEmpty()) return QStringLiteral("Correction de la commune ") + code;
+  // Exact capitals only: "É" or a lower-case vowel takes "de ".
+  if (QStringLiteral("AEIOUYH").contains(libelle.at(0)))
+    return QStringLiteral("Correction de la commune d'") + libelle + QStringLiteral(" - ") + code;
+  return QStringLiteral("Correction de la commune de ") + libelle + QStringLiteral(" - ") + code;
+}
+
+}  // namespace corrections
+
+Fcorrect::Fcorrect(Application& app, ModulePartage& m) : Form(app, QStringLiteral("Fcorrect")), m_(m) {
+  setCaption(QStringLiteral("Correction et contrôle des actes"));
+  controlBox = false;
+  minButton = false;
+  maxButton = false;
+  setWidth(11910);
+  setHeight(6420);
+  Ltitre.move(120, 120, 7335, 375);
+  Ltitre.setAlignment(2);
+  Ltitre.setFontBold(true);
+  Ldep.move(7560, 120, 2895, 375);
+  Ldep.setAlignment(2);
+  Ldep.setFontBold(true);
+  Lcodep.move(10560, 120, 1095, 375);
+  Lcodep.setAlignment(2);
+  Lcodep.setFontBold(true);
+  Aide.move(120, 600, 11535, 1095);
+  affcom.move(60, 60, 11415, 975);
+  affcom.setMultiLine(true);
+  affcom.setScrollBars(true);
+
+  Fverif.setCaption(QStringLiteral("Vérifications et corrections"));
+  Fverif.move(120, 1800, 5775, 3615);
+  const int h = 495;
+  auto place = [h](CommandButton& b, const char* texte, int x, int y, int l) {
+    b.setCaption(QString::fromUtf8(texte));
+    b.move(x, y, l, h);
+  };
+  place(Btnqualite, "qualités", 120, 360, 1035);
+  place(Btnoms, "noms", 1245, 360, 1035);
+  place(Btnprenom, "prénoms", 2370, 360, 1035);
+  place(Btnsurnom, "surnoms", 3495, 360, 1035);
+  place(Btnages, "âges", 4620, 360, 1035);
+  place(Btnlibredom, "Libredom", 120, 1080, 1305);
+  place(Btnlibrenais, "Librenais", 1530, 1080, 1305);
+  place(Btnlibredcd, "Libredcd", 2940, 1080, 1305);
+  place(Btnlibreori, "Libreori", 4350, 1080, 1305);
+  place(Btncomind, "Commentaires individus", 120, 1800, 2715);
+  place(Btnotes, "Notes", 120, 2520, 1755);
+  place(Btncomact, "Commentaires actes", 1980, 2520, 1755);
+  place(Btnotaire, "Notaire", 3840, 2520, 1815);
+
+  Foutils.setCaption(QStringLiteral("Outils"));
+  Foutils.move(6000, 1800, 5655, 3615);
+  place(Btnmajuscules, "Mise en majuscule des noms", 120, 360, 1755);
+  place(Btnmajages, "Formatage âges", 1980, 360, 1695);
+  place(Btnchange, "D <--> S et B <--> N", 3780, 360, 1755);
+  place(Btn87000, "Actes-->87000", 120, 1080, 1755);
+  place(Btntemauto, "Temoins auto", 1980, 1080, 1695);
+  place(Btnveuvage, "Veuvages Décès", 3780, 1080, 1755);
+  place(Btn19000, "Actes-->19000", 120, 1800, 1755);
+  place(Btndivers, "Moulinettes diverses", 120, 2520, 2655);
+  place(Btnexchte, "Extractions diverses", 2880, 2520, 2655);
+  // Tools not yet in this program stay visible but out of reach.
+  for (CommandButton* b : {&Btnchange, &Btn87000, &Btn19000, &Btndivers, &Btnexchte}) b->setEnabled(false);
+
+  Btnfermer.setCaption(QStringLiteral("Fermer"));
+  Btnfermer.move(9840, 5520, 1815, 435);
+
+  static const BindingTable<Fcorrect> liaisons = {
+      BIND(Fcorrect, Btnqualite, Click, Btnqualite_Click),
+      BIND(Fcorrect, Btnoms, Click, Btnoms_Click),
+      BIND(Fcorrect, Btnprenom, Click, Btnprenom_Click),
+      BIND(Fcorrect, Btnsurnom, Click, Btnsurnom_Click),
+      BIND(Fcorrect, Btnages, Click, Btnages_Click),
+      BIND(Fcorrect, Btnlibredom, Click, Btnlibredom_Click),
+      BIND(Fcorrect, Btnlibrenais, Click, Btnlibrenais_Click),
+      BIND(Fcorrect, Btnlibredcd, Click, Btnlibredcd_Click),
+      BIND(Fcorrect, Btnlibreori, Click, Btnlibreori_Click),
+      BIND(Fcorrect, Btncomind, Click, Btncomind_Click),
+      BIND(Fcorrect, Btnotes, Click, Btnotes_Click),
+      BIND(Fcorrect, Btncomact, Click, Btncomact_Click),
+      BIND(Fcorrect, Btnotaire, Click, Btnotaire_Click),
+      BIND(Fcorrect, Btnmajuscules, Click, Btnmajuscules_Click),
+      BIND(Fcorrect, Btnmajages, Click, Btnmajages_Click),
+      BIND(Fcorrect, Btntemauto, Click, Btntemauto_Click),
+      BIND(Fcorrect, Btnveuvage, Click, Btnveuvage_Click),
+      BIND(Fcorrect, Btnfermer, Click, Btnfermer_Click),
+  };
+  bind(liaisons);
+}
+
+void Fcorrect::Form_Load() {
+  demarrage::centre_fenetre(*this, 6420, 11910);
+  bool c23 = false, c19 = false, c87 = false;
+  if (app().isLoaded<Fmenu>()) {
+    Fmenu& menu = app().form<Fmenu>();
+    c23 = menu.C23.value() == 1;
+    c19 = menu.C19.value() == 1;
+    c87 = menu.C87.value() == 1;
+  }
+  const corrections::Departement d = corrections::departement_coche(c23, c19, c87);
+  if (d.code.isEmpty()) {
+    app().MsgBox(QStringLiteral("Vous n'avez pas sélectionné de département!! Tans pis pour vous, je n'afficherais "
+                                "aucune commune à récupérer!!! "),
+                 vbInformation);
+    return;
+  }
+  Lcodep.setCaption(d.code);
+  Ldep.setCaption(d.nom);
+  if (m_.compte_actes() == 0) return;
+  code_commune_courante = Trim(Left(m_.table_actes->text(QStringLiteral("clef")), 6));
+  m_.table_commune->seek(QStringLiteral("="), {Value(code_commune_courante)});
+  libelle_commune = m_.table_commune->noMatch() ? QString() : m_.table_commune->text(QStringLiteral("libelle"));
+  Ltitre.setCaption(corrections::titre_commune(libelle_commune, code_commune_courante));
+}
+
+void Fcorrect::revue(const char* champ) {
+  m_.champ_misajou = QString::fromLatin1(champ);
+  app().form<Fmisajou>().Show();
+}
+
+void Fcorrect::Btnqualite_Click() { revue("qualite"); }
+void Fcorrect::Btnoms_Click() { revue("nom"); }
+void Fcorrect::Btnsurnom_Click() { revue("surnom"); }
+void Fcorrect::Btnages_Click() { revue("age"); }
+void Fcorrect::Btnlibredom_Click() { revue("libredom"); }
+void Fcorrect::Btnlibrenais_Click() { revue("librenais"); }
+void Fcorrect::Btnlibredcd_Click() { revue("libredcd"); }
+void Fcorrect::Btnlibreori_Click() { revue("libreori"); }
+void Fcorrect::Btncomind_Click() { revue("comind"); }
+void Fcorrect::Btnotes_Click() { revue("notes"); }
+void Fcorrect::Btncomact_Click() { revue("comact"); }
+void Fcorrect::Btnotaire_Click() { revue("notaire"); }
+
+void Fcorrect::Btnprenom_Click() { controles::verification_prenoms(app(), m_); }
+
+void Fcorrect::Btnmajuscules_Click() {
+  const revision::Bilan b = corrections::majuscules_noms(m_);
+  if (!b.fait) app().MsgBox(b.erreur, vbInformation);
+}
+
+void Fcorrect::Btnmajages_Click() {
+  revision::ProgressionFenetre p(app());
+  corrections::formatage_ages(m_, p);
+}
+
+void Fcorrect::Btntemauto_Click() {
+  m_.mode_restaur = QStringLiteral("Sauvegarde");
+  app().form<Frestaur>().Show();
+}
+
+void Fcorrect::Btnveuvage_Click() {
+  revision::ProgressionFenetre p(app());
+  Application& a = app();
+  corrections::veuvages_deces(m_, p,
+                              [&a](const QString& invite) { return a.InputBoxOrCancel(invite, QStringLiteral("3")); });
+}
+
+void Fcorrect::Btnfermer_Click() { Unload(); }

@@ -1,0 +1,132 @@
+// The correction window: its title, its département, its review launchers, its tools and its
+// opening from the main menu.
+#include "corrections/fcorrect.h"
+
+#include "controles/fapercu.h"
+#include "controles/lanceurs.h"
+#include "corrections/enregistrement.h"
+#include "demarrage/fmenu.h"
+#include "demarrage/frestaur.h"
+#include "revision/banc_revision.h"
+
+namespace {
+
+const QString kActe = QStringLiteral("87085 S18000001");
+
+TEST(Fcorrect, TitreEtDepartement) {
+  using corrections::titre_commune;
+  EXPECT_EQ(titre_commune(QStringLiteral("Aixe-sur-Vienne"), QStringLiteral("87001")),
+            QStringLiteral("Correction de la commune d'Aixe-sur-Vienne - 87001"));
+  EXPECT_EQ(titre_commune(QStringLiteral("Hautefort"), QStringLiteral("24001")),
+            QStringLiteral("Correction de la commune d'Hautefort - 24001"));
+  EXPECT_EQ(titre_commune(QStringLiteral("Yssandon"), QStringLiteral("19289")),
+            QStringLiteral("Correction de la commune d'Yssandon - 19289"));
+  EXPECT_EQ(titre_commune(U("Égletons"), QStringLiteral("19073")), U("Correction de la commune de Égletons - 19073"));
+  EXPECT_EQ(titre_commune(QStringLiteral("aixe"), QStringLiteral("87001")),
+            QStringLiteral("Correction de la commune de aixe - 87001"));
+  EXPECT_EQ(titre_commune(QStringLiteral("Limoges"), QStringLiteral("87085")),
+            QStringLiteral("Correction de la commune de Limoges - 87085"));
+
+  using corrections::departement_coche;
+  EXPECT_EQ(departement_coche(true, true, true).code, QStringLiteral("23"));
+  EXPECT_EQ(departement_coche(false, true, true).nom, U("Corrèze"));
+  EXPECT_EQ(departement_coche(false, false, true).nom, QStringLiteral("Haute-Vienne"));
+  EXPECT_TRUE(departement_coche(false, false, false).code.isEmpty());
+}
+
+// The program started with the correction window registered, on a base of one commune.
+class BancCorrect : public BancRevision {
+ public:
+  BancCorrect() {
+    auto b = base();
+    acte(*b, kActe);
+    personne(*b, kActe, 4, QStringLiteral("Dupont"), {{"age", Value("3 j")}});
+    personne(*b, kActe, 5, QStringLiteral("Martin"), {{"comment", Value("son mari")}});
+    b->close();
+    base_.reset();
+    saisie::enregistre_fenetres(app, m);
+    controles::enregistre_fenetres(app, m);
+    revision::enregistre_fenetres(app, m);
+    corrections::enregistre_fenetres(app, m);
+    copie_modele(QStringLiteral("bdd-gen/Hvienne.mdb"));
+    app.setDialogs(&dialogues);
+    demarre();
+  }
+  // The main menu's "Correction  des bases" pressed with a box ticked.
+  Fcorrect& ouvre(CheckBox Fmenu::*boite = &Fmenu::C87) {
+    if (boite) (menu().*boite).setValue(1);
+    app.action([this] { menu().Btnmajbase.userClick(); });
+    return app.form<Fcorrect>();
+  }
+  std::shared_ptr<Database> base_;
+};
+
+TEST(Fcorrect, OuverteDepuisLeMenu) {
+  BancCorrect b;
+  EXPECT_TRUE(b.menu().Btnmajbase.enabled());
+  Fcorrect& f = b.ouvre();
+  ASSERT_TRUE(b.app.isLoaded<Fcorrect>());
+  EXPECT_EQ(f.caption(), U("Correction et contrôle des actes"));
+  EXPECT_EQ(f.Ltitre.caption(), QStringLiteral("Correction de la commune de Limoges - 87085"));
+  EXPECT_EQ(f.Ldep.caption(), QStringLiteral("Haute-Vienne"));
+  EXPECT_EQ(f.Lcodep.caption(), QStringLiteral("87"));
+  EXPECT_EQ(f.code_commune_courante, QStringLiteral("87085"));
+  EXPECT_EQ(f.Btnfermer.caption(), QStringLiteral("Fermer"));
+  b.app.action([&] { f.Btnfermer.userClick(); });
+  EXPECT_FALSE(b.app.isLoaded<Fcorrect>());
+}
+
+TEST(Fcorrect, LesDouzeRevuesOuvrentFmisajou) {
+  const std::pair<CommandButton Fcorrect::*, const char*> lanceurs[] = {
+      {&Fcorrect::Btnqualite, "qualite"},   {&Fcorrect::Btnoms, "nom"},
+      {&Fcorrect::Btnsurnom, "surnom"},     {&Fcorrect::Btnages, "age"},
+      {&Fcorrect::Btnlibredom, "libredom"}, {&Fcorrect::Btnlibrenais, "librenais"},
+      {&Fcorrect::Btnlibredcd, "libredcd"}, {&Fcorrect::Btnlibreori, "libreori"},
+      {&Fcorrect::Btncomind, "comind"},     {&Fcorrect::Btnotes, "notes"},
+      {&Fcorrect::Btncomact, "comact"},     {&Fcorrect::Btnotaire, "notaire"},
+  };
+  BancCorrect b;
+  Fcorrect& f = b.ouvre();
+  for (const auto& [bouton, champ] : lanceurs) {
+    b.app.action([&] { (f.*bouton).userClick(); });
+    EXPECT_EQ(b.m.champ_misajou, QString::fromLatin1(champ));
+    ASSERT_TRUE(b.app.isLoaded<Fmisajou>()) << champ;
+    // Loaded anew each time, it reads the field it was given.
+    b.app.action([&] { b.app.form<Fmisajou>().Unload(); });
+  }
+  // The age review lists the ages as typed.
+  b.app.action([&] { f.Btnages.userClick(); });
+  EXPECT_TRUE(BancRevision::items(b.app.form<Fmisajou>().Listeverif).contains(QStringLiteral("3 j")));
+}
+
+TEST(Fcorrect, PrenomsEtTemoinsAuto) {
+  BancCorrect b;
+  Fcorrect& f = b.ouvre();
+  b.app.action([&] { f.Btnprenom.userClick(); });
+  EXPECT_TRUE(b.app.isLoaded<Fapercu>());
+  b.app.action([&] { f.Btntemauto.userClick(); });
+  EXPECT_EQ(b.m.mode_restaur, QStringLiteral("Sauvegarde"));
+  EXPECT_TRUE(b.app.isLoaded<Frestaur>());
+}
+
+TEST(Fcorrect, OutilsDesPersonnes) {
+  BancCorrect b;
+  Fcorrect& f = b.ouvre();
+  b.app.action([&] { f.Btnmajages.userClick(); });
+  EXPECT_EQ(b.valeur(QStringLiteral("SELECT age FROM individus WHERE ref = ?"), {Value(kActe + "4")}),
+            QStringLiteral("3 jours"));
+  b.dialogues.attend_saisie(QStringLiteral("Quel texte"), QStringLiteral("son mari"));
+  b.dialogues.attend_saisie(U("Remplacé par dans veuvage défunt"), QStringLiteral("V"));
+  b.app.action([&] { f.Btnveuvage.userClick(); });
+  EXPECT_EQ(b.valeur(QStringLiteral("SELECT veuvage FROM individus WHERE ref = ?"), {Value(kActe + "4")}),
+            QStringLiteral("V"));
+  EXPECT_FALSE(b.app.isLoaded<Fmess>());
+  const auto& boites = b.dialogues.boites();
+  ASSERT_GE(boites.size(), 2u);
+  EXPECT_EQ(boites[boites.size() - 1].titre, QStringLiteral("3"));
+  // Tools still to come are shown out of reach.
+  EXPECT_FALSE(f.Btndivers.enabled());
+  EXPECT_TRUE(f.Btnmajuscules.enabled());
+}
+
+}  // namespace
