@@ -33,7 +33,7 @@ void CadreBigenet::Btnbigenet_Click() {
   const QString motif = motif_commune(m_);
   if (m_.base_en_cours->scalar(QStringLiteral("SELECT count(*) FROM actes WHERE clef LIKE ?"), {Value(motif)})
           .toDouble() == 0) {
-    app_.MsgBox(S("Gérer Bigenet de quoi??!! Aucune commune n'est sélectionnée!! Bref je passe!!"), vbInformation);
+    app_.MsgBox(S("Gérer Bigenet de quoi\?\?!! Aucune commune n'est sélectionnée!! Bref je passe!!"), vbInformation);
     c_.Fbig.setVisible(false);
     return;
   }
