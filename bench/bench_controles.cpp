@@ -55,18 +55,12 @@ double lecture_brute(sqlite3* db, const char* actes, const char* individus) {
 Mesure mesure(qint64 individus) {
   QTemporaryDir dossier;
   const QString racine = dossier.path() + QLatin1Char('/');
-  QDir().mkpath(racine + QStringLiteral("basevide"));
-  QDir().mkpath(racine + QStringLiteral("bdd"));
-  QString erreur;
-  if (!demarrage::construit_base_vide(racine + QStringLiteral("basevide/releves.mdb"), demarrage::dossier_donnees(),
-                                      &erreur) ||
-      !demarrage::prepare_dossier_programme(fichiers::DossierProgramme(racine), &erreur))
-    throw std::runtime_error(erreur.toStdString());
+  const QString modele = banc::prepare_dossier(racine);
   generateur::ParametresBase p;
   p.nb_individus = individus;
   p.nb_communes = 1;  // the integrity checks refuse a base of two communes
   p.graine = 5;
-  p.modele = racine + QStringLiteral("basevide/releves.mdb");
+  p.modele = modele;
   QElapsedTimer t;
   t.start();
   const auto bilan = generateur::genere_base(racine + QStringLiteral("bdd/releves.mdb"), p);

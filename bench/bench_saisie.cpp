@@ -38,16 +38,10 @@ struct Mesure {
 Mesure mesure(qint64 individus, int n, int rangements) {
   QTemporaryDir dossier;
   const QString racine = dossier.path() + QLatin1Char('/');
-  QDir().mkpath(racine + QStringLiteral("basevide"));
-  QDir().mkpath(racine + QStringLiteral("bdd"));
-  QString erreur;
-  if (!demarrage::construit_base_vide(racine + QStringLiteral("basevide/releves.mdb"), demarrage::dossier_donnees(),
-                                      &erreur) ||
-      !demarrage::prepare_dossier_programme(fichiers::DossierProgramme(racine), &erreur))
-    throw std::runtime_error(erreur.toStdString());
+  const QString modele = banc::prepare_dossier(racine);
   generateur::ParametresBase p;
   p.nb_individus = individus;
-  p.modele = racine + QStringLiteral("basevide/releves.mdb");
+  p.modele = modele;
   const auto bilan = generateur::genere_base(racine + QStringLiteral("bdd/releves.mdb"), p);
 
   Mesure r;

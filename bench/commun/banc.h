@@ -1,8 +1,13 @@
 #pragma once
 // What the benchmarks that drive the windows share: boxes answered without a screen, and the
 // application wired as the program wires it.
+#include <QDir>
+#include <QString>
 #include <optional>
+#include <stdexcept>
 
+#include "demarrage/modele_base.h"
+#include "plateforme/fichiers/fichiers.h"
 #include "plateforme/ihm/dialogues.h"
 #include "plateforme/ihm/forms.h"
 
@@ -23,5 +28,18 @@ class DialoguesMuets : public DialogService {
  private:
   int reponse_;
 };
+
+// A program folder laid out under `racine` (closing separator included) with its empty template
+// built; returns the template's path. Throws with the reason when either step fails.
+inline QString prepare_dossier(const QString& racine) {
+  QDir().mkpath(racine + QStringLiteral("basevide"));
+  QDir().mkpath(racine + QStringLiteral("bdd"));
+  const QString modele = racine + QStringLiteral("basevide/releves.mdb");
+  QString erreur;
+  if (!demarrage::construit_base_vide(modele, demarrage::dossier_donnees(), &erreur) ||
+      !demarrage::prepare_dossier_programme(fichiers::DossierProgramme(racine), &erreur))
+    throw std::runtime_error(erreur.toStdString());
+  return modele;
+}
 
 }  // namespace banc
