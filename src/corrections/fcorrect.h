@@ -46,6 +46,7 @@ class Fcorrect : public Form {
   void Btnmajages_Click();
   void Btntemauto_Click();
   void Btnveuvage_Click();
+  void Btnexchte_Click();
   void Btnfermer_Click();
 
   Label Ltitre{this, QStringLiteral("Ltitre")};
