@@ -99,6 +99,7 @@ TEST(CorrectionsBoutEnBout, ActesTapesPuisCorriges) {
   b.clique(f.Btnmajuscules);
   b.clique(f.Btnmajages);
   b.clique(f.Btnexchte);
+  b.clique(f.Btndivers);
   b.dialogues.verifie_tout_montre();
   EXPECT_FALSE(b.app.isLoaded<Fmess>());
   const std::map<QString, QString> apres = b.textes();
