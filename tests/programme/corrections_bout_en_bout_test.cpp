@@ -99,6 +99,7 @@ TEST(CorrectionsBoutEnBout, ActesTapesPuisCorriges) {
   b.clique(f.Btnmajuscules);
   b.clique(f.Btnmajages);
   b.clique(f.Btnexchte);
+  b.dialogues.attend_message(QStringLiteral("Terminé!!!"));
   b.clique(f.Btndivers);
   b.dialogues.verifie_tout_montre();
   EXPECT_FALSE(b.app.isLoaded<Fmess>());
@@ -119,14 +120,15 @@ TEST(CorrectionsBoutEnBout, ActesTapesPuisCorriges) {
   // Corrected: the nickname after "dit" (the father's surname is the child's, so the composer
   // leaves it out), the qualifiers after the surname, the age written out, the kinship and the
   // trade in their fields, the signatures flagged, the unknown mother marked "...", a comment
-  // that goes on the phrase glued to it. The widowhood in the name is none of these tools' work.
+  // that went on the phrase glued to it until the clean-up pass trimmed it again. The widowhood in
+  // the name is none of these tools' work.
   EXPECT_EQ(
       apres.begin()->second,
       entete1 + U("Baptême de Jean MARTIN, âgé de 3 jours, fils de Pierre dit LAFLEUR, qui a signé et de Marie "
                   "DUPONT VEUVE\r\nParrain : Louis ROUX Le Jeune, fils de Jean ROUX et de Anne BLANC - Marraine : "
                   "Anne NOIR, sa Soeur"));
   EXPECT_EQ(apres.rbegin()->second,
-            entete2 + U("Sépulture de Léonard LAGARDE FILS, âgé de 5 heures et de Marie, fils d'Antoine, laboureur, "
+            entete2 + U("Sépulture de Léonard LAGARDE FILS, âgé de 5 heures, et de Marie, fils d'Antoine, laboureur, "
                         "qui a signé et de ...(mère inconnue) ..."));
   EXPECT_EQ(b.champ(QStringLiteral("SELECT surnom FROM individus WHERE ref = ?"), {Value("87001 B178000011")}),
             QStringLiteral("LAFLEUR"));
