@@ -24,6 +24,8 @@ class Fmanip : public Form {
   void Btnremplacer_Click();
   void Btnautre_Click();
   void Btnvider_Click();
+  // "Mise en forme pour envoi vers base-mère".
+  void Btnbasemere_Click();
   // Frame "Préparation pour base mère".
   void Btncoherence_Click();
   void Btnintegrite_Click();
@@ -73,6 +75,7 @@ class Fmanip : public Form {
   CommandButton Btnaff{this, QStringLiteral("Btnaff"), &Frame6};
 
   CommandButton Btnvider{this, QStringLiteral("Btnvider")};
+  CommandButton Btnbasemere{this, QStringLiteral("Btnbasemere")};
 
   Frame Frameprep{this, QStringLiteral("Frameprep")};
   CommandButton Btncoherence{this, QStringLiteral("Btncoherence"), &Frameprep};
@@ -126,6 +129,8 @@ class Fmanip : public Form {
 
  private:
   void montre_extraction(bool v);
+  // The window once the local base is back to the template.
+  void base_videe();
   void message(const QString& refus);
   ModulePartage& m_;
 };
