@@ -387,6 +387,7 @@ void Fmanip::Btnextractpartiel_Click() {
   if (refus.isEmpty() && code.isEmpty()) refus = S("Sélectionner une commune à extraire!!!");
   if (refus.isEmpty()) {
     m_.commune_choisie = code;
+    commune_partielle_ = code;
     Lcom.setCaption(Listecom.text());
     for (TextBox* t : {&Adeb, &Afin}) t->setText(QString());
     listecat.setText(QString());
@@ -416,7 +417,7 @@ void Fmanip::Bntajoutcat_Click() {
   if (refus.isEmpty()) {
     demarrage::MessageAttente attente(app(), S("Extraction partielle d'une commune"),
                                       S("Extraction ") + Listecom.text() + S(" en cours"));
-    refus = administration::extraction_partielle(m_, m_.commune_choisie, listecat.text(), Adeb.text(), Afin.text(),
+    refus = administration::extraction_partielle(m_, commune_partielle_, listecat.text(), Adeb.text(), Afin.text(),
                                                  [this](const QString& t) { texte_attente(t); });
     if (refus.isEmpty()) {
       texte_attente(S("comptage des actes pour affichage de la situation de la commune en cours!!!"));

@@ -157,6 +157,9 @@ class Fmanip : public Form {
   // The wait window's text, overwritten as a pass goes on.
   void texte_attente(const QString& texte);
   void transfert_type(bool remplace);
+  // The commune of the partial-work pane: the situation shown after a copy names the local base's
+  // first commune, which may be another one.
+  QString commune_partielle_;
   void message(const QString& refus);
   ModulePartage& m_;
 };
