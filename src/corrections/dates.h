@@ -1,6 +1,7 @@
 #pragma once
-// Act dates compared as (year, month, day), without a calendar type: whatever text an act holds,
-// a pass reads it as a day or as nothing, and never stops on it.
+// Days of the acts compared as (year, month, day), without a calendar type: any stored text is
+// either a day or nothing, and 22/09/1792, the first day of the Republic, splits the registers
+// (parishes and baptisms or burials before it, communes and births or deaths from it).
 #include <QString>
 #include <compare>
 #include <optional>
@@ -12,13 +13,16 @@ struct Jour {
   auto operator<=>(const Jour&) const = default;
 };
 
-// "dd/mm/yyyy" (blanks around it ignored; the separators may be any character but a digit or a
-// point): the day when its month is 1 to 12 and its day within that month (29/02 in the
-// Gregorian leap years); nothing for any other text.
+// 22/09/1792.
+inline constexpr Jour premier_jour_republique{1792, 9, 22};
+// 21/09/1792, the last day of the parishes.
+inline constexpr Jour dernier_jour_paroisses{1792, 9, 21};
+
+// A Gregorian "dd/mm/yyyy" text (blanks around it ignored) as a day; nothing for any other text
+// (a republican date, "../03/1790", "31/02/1790", an empty text).
 std::optional<Jour> lit_jour(const QString& texte);
 
-// The last day of the parish registers: up to it baptisms and burials, from the next day on
-// (23/09/1792) births and deaths.
-inline constexpr Jour kDernierJourParoisses{1792, 9, 22};
+// True when the text is a day before 22/09/1792; nothing when it is not a day.
+std::optional<bool> avant_republique(const QString& texte);
 
 }  // namespace corrections

@@ -2,6 +2,8 @@
 
 #include "controles/lanceurs.h"
 #include "corrections/deplacements.h"
+#include "corrections/lieux.h"
+#include "corrections/moulinette.h"
 #include "corrections/outils.h"
 #include "corrections/retypage.h"
 #include "demarrage/commun.h"
@@ -88,7 +90,7 @@ Fcorrect::Fcorrect(Application& app, ModulePartage& m) : Form(app, QStringLitera
   place(Btndivers, "Moulinettes diverses", 120, 2520, 2655);
   place(Btnexchte, "Extractions diverses", 2880, 2520, 2655);
   // Tools not yet in this program stay visible but out of reach.
-  for (CommandButton* b : {&Btndivers, &Btnexchte}) b->setEnabled(false);
+  for (CommandButton* b : {&Btnexchte}) b->setEnabled(false);
 
   Btnfermer.setCaption(QStringLiteral("Fermer"));
   Btnfermer.move(9840, 5520, 1815, 435);
@@ -114,6 +116,7 @@ Fcorrect::Fcorrect(Application& app, ModulePartage& m) : Form(app, QStringLitera
       BIND(Fcorrect, Btn19000, Click, Btn19000_Click),
       BIND(Fcorrect, Btntemauto, Click, Btntemauto_Click),
       BIND(Fcorrect, Btnveuvage, Click, Btnveuvage_Click),
+      BIND(Fcorrect, Btndivers, Click, Btndivers_Click),
       BIND(Fcorrect, Btnfermer, Click, Btnfermer_Click),
   };
   bind(liaisons);
@@ -197,6 +200,24 @@ void Fcorrect::Btnveuvage_Click() {
   Application& a = app();
   corrections::veuvages_deces(m_, p,
                               [&a](const QString& invite) { return a.InputBoxOrCancel(invite, QStringLiteral("3")); });
+}
+
+void Fcorrect::Btndivers_Click() {
+  revision::ProgressionFenetre p(app());
+  corrections::moulinettes_diverses(m_, p);
+}
+
+void Fcorrect::vericom() {
+  revision::ProgressionFenetre p(app());
+  const corrections::BilanTermes b = corrections::vericom(m_, p);
+  if (!b.fait)
+    app().MsgBox(b.erreur, vbInformation);
+  else if (!b.trop_longs.isEmpty())
+    app().MsgBox(corrections::rapport_trop_longs(b.trop_longs), vbInformation);
+}
+
+QString Fcorrect::misenforme_lieu(QString lieu, const QString& code_commune, const QString& clef) {
+  return corrections::misenforme_lieu(m_, lieu, code_commune, clef);
 }
 
 void Fcorrect::Btnfermer_Click() { Unload(); }

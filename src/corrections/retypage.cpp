@@ -154,8 +154,9 @@ QString type_selon_date(const QString& typeacte, const QString& dateacte) {
   if (!paroisse && !commune) return {};
   const std::optional<Jour> jour = lit_jour(dateacte);
   if (!jour) return {};
-  if (paroisse && *jour > kDernierJourParoisses) return typeacte == QLatin1String("S") ? S("D") : S("N");
-  if (commune && *jour <= kDernierJourParoisses) return typeacte == QLatin1String("D") ? S("S") : S("B");
+  // 22/09/1792 itself still falls on the side of baptisms and burials.
+  if (paroisse && *jour > premier_jour_republique) return typeacte == QLatin1String("S") ? S("D") : S("N");
+  if (commune && *jour <= premier_jour_republique) return typeacte == QLatin1String("D") ? S("S") : S("B");
   return {};
 }
 

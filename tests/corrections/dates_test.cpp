@@ -1,44 +1,27 @@
-// Act dates read as (year, month, day) and compared with the last day of the parish registers.
+// Days read from the stored texts and placed against 22/09/1792.
 #include "corrections/dates.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using corrections::Jour;
-using corrections::kDernierJourParoisses;
-using corrections::lit_jour;
+TEST(Jours, TextesLusOuNon) {
+  using corrections::Jour;
+  using corrections::lit_jour;
+  EXPECT_EQ(lit_jour(QStringLiteral("22/09/1792")), (Jour{1792, 9, 22}));
+  EXPECT_EQ(lit_jour(QStringLiteral(" 29/02/1792 ")), (Jour{1792, 2, 29}));
+  for (const char* t : {"", "29/02/1791", "31/04/1790", "00/01/1790", "01/13/1790", "../03/1790", "../../1790",
+                        "12/BR/AN06", "1/2/1790", "12-05-1790", "12/05/179a", "12/05/17900"})
+    EXPECT_FALSE(lit_jour(QString::fromLatin1(t)).has_value()) << t;
+}
 
-TEST(DatesActes, LectureEtComparaison) {
-  struct Cas {
-    const char* texte;
-    std::optional<Jour> jour;
-  };
-  const Cas cas[] = {
-      {"22/09/1792", Jour{1792, 9, 22}},
-      {"23/09/1792", Jour{1792, 9, 23}},
-      {" 01/01/1700 ", Jour{1700, 1, 1}},
-      {"29/02/1792", Jour{1792, 2, 29}},
-      {"12-05-1790", Jour{1790, 5, 12}},
-      {"29/02/1800", std::nullopt},  // not a leap year
-      {"31/04/1790", std::nullopt},
-      {"00/05/1790", std::nullopt},
-      {"12/13/1790", std::nullopt},
-      {"12.05.1790", std::nullopt},
-      {"../../1790", std::nullopt},
-      {"12/05/90", std::nullopt},
-      {"1/5/1790", std::nullopt},
-      {"12/VD/AN03", std::nullopt},
-      {"", std::nullopt},
-      {"ab/cd/efgh", std::nullopt},
-  };
-  for (const Cas& c : cas) EXPECT_EQ(lit_jour(QString::fromUtf8(c.texte)), c.jour) << c.texte;
-
-  // Compared field by field, never as text: "01/10/1792" is after the last parish day.
-  EXPECT_GT(*lit_jour(QStringLiteral("01/10/1792")), kDernierJourParoisses);
-  EXPECT_LT(*lit_jour(QStringLiteral("30/12/1791")), kDernierJourParoisses);
-  EXPECT_EQ(*lit_jour(QStringLiteral("22/09/1792")), kDernierJourParoisses);
-  EXPECT_GT(*lit_jour(QStringLiteral("23/09/1792")), kDernierJourParoisses);
+TEST(Jours, AvantOuApresLaRepublique) {
+  using corrections::avant_republique;
+  EXPECT_EQ(avant_republique(QStringLiteral("21/09/1792")), true);
+  EXPECT_EQ(avant_republique(QStringLiteral("22/09/1792")), false);
+  EXPECT_EQ(avant_republique(QStringLiteral("01/01/1793")), false);
+  EXPECT_EQ(avant_republique(QStringLiteral("31/12/1791")), true);
+  EXPECT_FALSE(avant_republique(QStringLiteral("01/VE/AN01")).has_value());
 }
 
 }  // namespace
