@@ -76,7 +76,7 @@ Fmanip::Fmanip(Application& app, ModulePartage& m)
   for (TextBox* t : {&Andebut, &Anfin}) t->setMaxLength(4);
 
   Btnvider.setCaption(S("Vider la base en cours"));
-  Btnvider.move(6600, 5280, 3000, 375);
+  Btnvider.move(6600, 5520, 3000, 375);
 
   Frameprep.setCaption(S("Préparation pour base mère"));
   Frameprep.move(6600, 6480, 6360, 720);
@@ -118,9 +118,10 @@ Fmanip::Fmanip(Application& app, ModulePartage& m)
   Btneffacerbig.move(4920, 660, 1335, 315);
   Fbig.setVisible(false);
 
-  // The pane lies over the lower part of the window while it is open.
+  // The pane lies over the lower part of the window while it is open, below the transfers that stay
+  // in reach.
   Framereleveurs.setCaption(S("Mise à jour des releveurs pour cette commune"));
-  Framereleveurs.move(120, 5280, 12840, 3600);
+  Framereleveurs.move(120, 5460, 12840, 3420);
   const std::pair<Label*, const char*> etiquettes[] = {
       {&Label10, "Releveur N° 1"}, {&Label11, "Releveur N° 2"},      {&Label12, "Releveur N° 3"},
       {&Label13, "code commune"},  {&Label14, "Catégorie actes"},    {&Label15, "Année début"},
@@ -303,7 +304,11 @@ void Fmanip::Btnrecon_Click() { administration::Btnrecon(app(), m_); }
 void Fmanip::Btnbigenet_Click() { bigenet.Btnbigenet_Click(); }
 void Fmanip::Btnvalidbig_Click() { bigenet.Btnvalidbig_Click(); }
 void Fmanip::Btneffacerbig_Click() { bigenet.Btneffacerbig_Click(); }
-void Fmanip::Btnreleveurs_Click() { releveurs.Btnreleveurs_Click(); }
+void Fmanip::Btnreleveurs_Click() {
+  releveurs.Btnreleveurs_Click();
+  // The pane lies where the Bigenet frame stands: one of them at a time.
+  if (Framereleveurs.visible()) Fbig.setVisible(false);
+}
 void Fmanip::actesrel_Click() { releveurs.actesrel_Click(); }
 void Fmanip::Btncreer_Click() { releveurs.Btncreer_Click(); }
 void Fmanip::Btnsupprimer_Click() { releveurs.Btnsupprimer_Click(); }
