@@ -1,5 +1,6 @@
 #include "administration/fmanip.h"
 
+#include "administration/import_mere.h"
 #include "administration/photos.h"
 #include "administration/transferts.h"
 #include "controles/lanceurs.h"
@@ -7,6 +8,7 @@
 #include "demarrage/fsauve.h"
 #include "demarrage/module.h"
 #include "plateforme/texte/vb.h"
+#include "revision/progression.h"
 
 using namespace vb;
 
@@ -77,6 +79,12 @@ Fmanip::Fmanip(Application& app, ModulePartage& m)
 
   Btnvider.setCaption(S("Vider la base en cours"));
   Btnvider.move(6600, 5280, 3000, 375);
+
+  // Under the transfers, where the transcribers' pane covers them while it is open.
+  Btndecompresser.setCaption(S("Décompresser les fichiers issus de la base mère"));
+  Btndecompresser.move(120, 5520, 6360, 375);
+  Btnimportint.setCaption(S("Import d'une base de la base mère"));
+  Btnimportint.move(120, 5940, 6360, 375);
 
   Frameprep.setCaption(S("Préparation pour base mère"));
   Frameprep.move(6600, 6480, 6360, 720);
@@ -170,6 +178,8 @@ Fmanip::Fmanip(Application& app, ModulePartage& m)
       BIND(Fmanip, Btnremplacer, Click, Btnremplacer_Click),
       BIND(Fmanip, Btnautre, Click, Btnautre_Click),
       BIND(Fmanip, Btnvider, Click, Btnvider_Click),
+      BIND(Fmanip, Btndecompresser, Click, Btndecompresser_Click),
+      BIND(Fmanip, Btnimportint, Click, Btnimportint_Click),
       BIND(Fmanip, Btncoherence, Click, Btncoherence_Click),
       BIND(Fmanip, Btnintegrite, Click, Btnintegrite_Click),
       BIND(Fmanip, btnconcatcom, Click, btnconcatcom_Click),
@@ -292,6 +302,22 @@ void Fmanip::Btnvider_Click() {
   montre_extraction(true);
   Listecom.setText(QString());
   m_.commune_choisie.clear();
+}
+
+void Fmanip::Btndecompresser_Click() {
+  app().MsgBox(administration::message_archive(administration::decompresse_archive_mere(m_)), vbInformation);
+}
+
+void Fmanip::Btnimportint_Click() {
+  if (!demarrage::exige_base(app(), m_)) return;
+  administration::BilanImport bilan;
+  {
+    demarrage::MessageAttente garde(app(), S("Import base-mère"), QString());
+    revision::ProgressionFenetre attente(app());
+    bilan = administration::importe_base_mere(m_, attente);
+    affiche_situation();
+  }
+  app().MsgBox(administration::message_import(bilan), vbInformation);
 }
 
 void Fmanip::Btnfermer_Click() { Unload(); }

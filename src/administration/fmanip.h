@@ -24,6 +24,9 @@ class Fmanip : public Form {
   void Btnremplacer_Click();
   void Btnautre_Click();
   void Btnvider_Click();
+  // The mother base's files: unpacking the archive, then the import.
+  void Btndecompresser_Click();
+  void Btnimportint_Click();
   // Frame "Préparation pour base mère".
   void Btncoherence_Click();
   void Btnintegrite_Click();
@@ -73,6 +76,8 @@ class Fmanip : public Form {
   CommandButton Btnaff{this, QStringLiteral("Btnaff"), &Frame6};
 
   CommandButton Btnvider{this, QStringLiteral("Btnvider")};
+  CommandButton Btndecompresser{this, QStringLiteral("Btndecompresser")};
+  CommandButton Btnimportint{this, QStringLiteral("Btnimportint")};
 
   Frame Frameprep{this, QStringLiteral("Frameprep")};
   CommandButton Btncoherence{this, QStringLiteral("Btncoherence"), &Frameprep};
