@@ -1,6 +1,8 @@
 #include "corrections/fcorrect.h"
 
 #include "controles/lanceurs.h"
+#include "corrections/lieux.h"
+#include "corrections/moulinette.h"
 #include "corrections/outils.h"
 #include "demarrage/commun.h"
 #include "demarrage/fmenu.h"
@@ -86,7 +88,7 @@ Fcorrect::Fcorrect(Application& app, ModulePartage& m) : Form(app, QStringLitera
   place(Btndivers, "Moulinettes diverses", 120, 2520, 2655);
   place(Btnexchte, "Extractions diverses", 2880, 2520, 2655);
   // Tools not yet in this program stay visible but out of reach.
-  for (CommandButton* b : {&Btnchange, &Btn87000, &Btn19000, &Btndivers, &Btnexchte}) b->setEnabled(false);
+  for (CommandButton* b : {&Btnchange, &Btn87000, &Btn19000, &Btnexchte}) b->setEnabled(false);
 
   Btnfermer.setCaption(QStringLiteral("Fermer"));
   Btnfermer.move(9840, 5520, 1815, 435);
@@ -109,6 +111,7 @@ Fcorrect::Fcorrect(Application& app, ModulePartage& m) : Form(app, QStringLitera
       BIND(Fcorrect, Btnmajages, Click, Btnmajages_Click),
       BIND(Fcorrect, Btntemauto, Click, Btntemauto_Click),
       BIND(Fcorrect, Btnveuvage, Click, Btnveuvage_Click),
+      BIND(Fcorrect, Btndivers, Click, Btndivers_Click),
       BIND(Fcorrect, Btnfermer, Click, Btnfermer_Click),
   };
   bind(liaisons);
@@ -179,6 +182,24 @@ void Fcorrect::Btnveuvage_Click() {
   Application& a = app();
   corrections::veuvages_deces(m_, p,
                               [&a](const QString& invite) { return a.InputBoxOrCancel(invite, QStringLiteral("3")); });
+}
+
+void Fcorrect::Btndivers_Click() {
+  revision::ProgressionFenetre p(app());
+  corrections::moulinettes_diverses(m_, p);
+}
+
+void Fcorrect::vericom() {
+  revision::ProgressionFenetre p(app());
+  const corrections::BilanTermes b = corrections::vericom(m_, p);
+  if (!b.fait)
+    app().MsgBox(b.erreur, vbInformation);
+  else if (!b.trop_longs.isEmpty())
+    app().MsgBox(corrections::rapport_trop_longs(b.trop_longs), vbInformation);
+}
+
+QString Fcorrect::misenforme_lieu(QString lieu, const QString& code_commune, const QString& clef) {
+  return corrections::misenforme_lieu(m_, lieu, code_commune, clef);
 }
 
 void Fcorrect::Btnfermer_Click() { Unload(); }

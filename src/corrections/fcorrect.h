@@ -46,7 +46,14 @@ class Fcorrect : public Form {
   void Btnmajages_Click();
   void Btntemauto_Click();
   void Btnveuvage_Click();
+  void Btndivers_Click();
   void Btnfermer_Click();
+
+  // "paroisse" and "commune" in the free texts put in line with their dates.
+  void vericom();
+  // The phrase naming a place within its commune on the date of an act, into
+  // phrase_lieu_en_cours (also returned).
+  QString misenforme_lieu(QString lieu, const QString& code_commune, const QString& clef);
 
   Label Ltitre{this, QStringLiteral("Ltitre")};
   Label Ldep{this, QStringLiteral("Ldep")};

@@ -43,4 +43,35 @@ TEST(RenduFmanip, SituationDesBases) {
   e.cachePrincipale();
 }
 
+// The partial-work pane, opened on a commune of the general base.
+TEST(RenduFmanip, TravailPartiel) {
+  Banc b;
+  b.base_locale();
+  b.copie_modele(QStringLiteral("bdd-gen/Hvienne.mdb"));
+  {
+    auto generale = b.ouvre(QStringLiteral("bdd-gen/Hvienne.mdb"));
+    for (const char* k : {"87085 B17500001", "87085 S17500001", "87085 Z17500001"})
+      ajoute_acte(*generale, QString::fromLatin1(k));
+  }
+  ecran::Ecran e;
+  e.lance(b.app);
+  b.app.setDialogs(&b.dialogues);
+  controles::enregistre_fenetres(b.app, b.m);
+  administration::enregistre_fenetres(b.app, b.m);
+  b.demarre();
+  b.m.base_generale = Database::open(b.dossier(QStringLiteral("bdd-gen/Hvienne.mdb")));
+  b.app.action([&b] { b.m.liaisons.montre_manip(); });
+  Fmanip& f = b.app.form<Fmanip>();
+  ASSERT_EQ(f.Listecom.listCount(), 1);
+  f.Listecom.setText(f.Listecom.list(0));
+  b.app.action([&f] { f.Btnextractpartiel.userClick(); });
+  e.rafraichit();
+  ASSERT_TRUE(e.montrePrincipale(1100, 780));
+  EXPECT_TRUE(e.estVisible(&f.Fpartiel));
+  EXPECT_TRUE(e.estVisible(&f.Bntajoutcat));
+  EXPECT_EQ(f.listecat.listCount(), 3);
+  EXPECT_GT(e.photographie(&f, QStringLiteral(LORVANE_BUILD "/administration/fmanip_partiel.png")), 0);
+  e.cachePrincipale();
+}
+
 }  // namespace

@@ -124,9 +124,38 @@ TEST(Fcorrect, OutilsDesPersonnes) {
   const auto& boites = b.dialogues.boites();
   ASSERT_GE(boites.size(), 2u);
   EXPECT_EQ(boites[boites.size() - 1].titre, QStringLiteral("3"));
-  // Tools still to come are shown out of reach.
-  EXPECT_FALSE(f.Btndivers.enabled());
   EXPECT_TRUE(f.Btnmajuscules.enabled());
+}
+
+TEST(Fcorrect, MoulinettesDiverses) {
+  BancCorrect b;
+  Fcorrect& f = b.ouvre();
+  ASSERT_TRUE(f.Btndivers.enabled());
+  b.m.base_en_cours->execute(QStringLiteral("UPDATE individus SET prenom = ?, qualite = ? WHERE ref = ?"),
+                             {Value("mr jean-louis"), Value(), Value(kActe + "5")});
+  b.dialogues.attend_message(U("Terminé!!!"));
+  b.app.action([&] { f.Btndivers.userClick(); });
+  EXPECT_EQ(b.valeur(QStringLiteral("SELECT prenom FROM individus WHERE ref = ?"), {Value(kActe + "5")}),
+            QStringLiteral("Jean-Louis"));
+  EXPECT_EQ(b.valeur(QStringLiteral("SELECT qualite FROM individus WHERE ref = ?"), {Value(kActe + "5")}),
+            QStringLiteral("Monsieur"));
+  EXPECT_FALSE(b.app.isLoaded<Fmess>());
+  EXPECT_TRUE(b.app.isLoaded<Fcorrect>());
+}
+
+// A reference first name whose trimmed form is already in the table keeps its blanks, and is named.
+TEST(Fcorrect, PrenomsGardantLeursBlancs) {
+  BancCorrect b;
+  Fcorrect& f = b.ouvre();
+  const QString nom = b.valeur(QStringLiteral("SELECT prenom FROM prenom ORDER BY prenom"));
+  ASSERT_FALSE(nom.isEmpty());
+  b.m.base_en_cours->execute(QStringLiteral("INSERT INTO prenom (prenom, sexe) VALUES (?, ?)"),
+                             {Value(nom + QStringLiteral("  ")), Value("M")});
+  b.dialogues.attend_message(QStringLiteral("« ") + nom + QStringLiteral("   »"));
+  b.app.action([&] { f.Btnprenom.userClick(); });
+  EXPECT_TRUE(b.app.isLoaded<Fapercu>());
+  EXPECT_EQ(
+      b.nombre(QStringLiteral("SELECT Count(*) FROM prenom WHERE prenom = ?"), {Value(nom + QStringLiteral("  "))}), 1);
 }
 
 }  // namespace
