@@ -367,193 +367,194 @@ void Fmanip::Btnimportint_Click() {
     affiche_situation();
   }
   app().MsgBox(administration::message_import(bilan), vbInformation);
-  void Fmanip::Btnbasemere_Click() {
-    for (TextBox* t : {&Rel1, &Rel2, &Rel3, &debutrel, &finrel}) t->setText(QString());
-    bool c19 = false, c23 = false, c87 = false;
-    if (app().isLoaded<Fmenu>()) {
-      Fmenu& menu = app().form<Fmenu>();
-      c19 = menu.C19.value() == 1;
-      c23 = menu.C23.value() == 1;
-      c87 = menu.C87.value() == 1;
+}
+
+void Fmanip::Btnbasemere_Click() {
+  for (TextBox* t : {&Rel1, &Rel2, &Rel3, &debutrel, &finrel}) t->setText(QString());
+  bool c19 = false, c23 = false, c87 = false;
+  if (app().isLoaded<Fmenu>()) {
+    Fmenu& menu = app().form<Fmenu>();
+    c19 = menu.C19.value() == 1;
+    c23 = menu.C23.value() == 1;
+    c87 = menu.C87.value() == 1;
+  }
+  revision::ProgressionFenetre p(app());
+  const auto r =
+      administration::exporte_base_mere(m_, p, &app().dialogs(), administration::destination_export(m_, c19, c23, c87));
+  if (r.fait) base_videe();
+  message(r.fait ? r.message : r.refus);
+}
+
+void Fmanip::Btnfermer_Click() {
+  Adeb.setLocked(false);
+  Afin.setLocked(false);
+  Application& a = app();
+  ModulePartage& m = m_;
+  const bool vide = m.compte_actes() == 0;
+  Unload();
+  // With an empty local base the reloaded menu chooses no département: the general base closes.
+  if (vide && administration::generale_ouverte(m)) m.base_generale->close();
+  if (a.isLoaded<Fmenu>()) a.form<Fmenu>().Unload();
+  a.form<Fmenu>().Show();
+}
+
+void Fmanip::texte_attente(const QString& texte) {
+  if (!app().isLoaded<Fmess>()) return;
+  app().form<Fmess>().message.setText(texte);
+  app().doEvents();
+}
+
+void Fmanip::Btnextractpartiel_Click() {
+  QString refus = administration::refus_deux_communes(m_);
+  if (refus.isEmpty()) refus = administration::refus_acte_en_edition(m_);
+  // A text that names no commune is refused as an empty one: nothing else would say which to take.
+  const QString code = refus.isEmpty() ? administration::code_de_l_item(m_, Listecom.text()) : QString();
+  if (refus.isEmpty() && code.isEmpty()) refus = S("Sélectionner une commune à extraire!!!");
+  if (refus.isEmpty()) {
+    m_.commune_choisie = code;
+    commune_partielle_ = code;
+    Lcom.setCaption(Listecom.text());
+    for (TextBox* t : {&Adeb, &Afin}) t->setText(QString());
+    listecat.setText(QString());
+    Fpartiel.setVisible(true);
+    listecat.clearList();
+    const QStringList categories = administration::categories_generales(m_, administration::motif_de_commune(code));
+    for (const QString& c : categories) listecat.addItem(c);
+    if (categories.isEmpty()) {
+      refus = S("extraire quoi\?\?!! Aucune commune n'est sélectionnée!! Bref je passe!!");
+      Fpartiel.setVisible(false);
     }
-    revision::ProgressionFenetre p(app());
-    const auto r = administration::exporte_base_mere(m_, p, &app().dialogs(),
-                                                     administration::destination_export(m_, c19, c23, c87));
-    if (r.fait) base_videe();
-    message(r.fait ? r.message : r.refus);
   }
+  message(refus);
+}
 
-  void Fmanip::Btnfermer_Click() {
-    Adeb.setLocked(false);
-    Afin.setLocked(false);
-    Application& a = app();
-    ModulePartage& m = m_;
-    const bool vide = m.compte_actes() == 0;
-    Unload();
-    // With an empty local base the reloaded menu chooses no département: the general base closes.
-    if (vide && administration::generale_ouverte(m)) m.base_generale->close();
-    if (a.isLoaded<Fmenu>()) a.form<Fmenu>().Unload();
-    a.form<Fmenu>().Show();
+void Fmanip::Bntajoutcat_Click() {
+  // Each year is locked as soon as it passes its check.
+  QString refus = administration::refus_categorie(listecat.text());
+  if (refus.isEmpty()) {
+    refus = administration::refus_annee_debut(Adeb.text());
+    if (refus.isEmpty()) Adeb.setLocked(true);
   }
-
-  void Fmanip::texte_attente(const QString& texte) {
-    if (!app().isLoaded<Fmess>()) return;
-    app().form<Fmess>().message.setText(texte);
-    app().doEvents();
+  if (refus.isEmpty()) {
+    refus = administration::refus_annee_fin(Afin.text());
+    if (refus.isEmpty()) Afin.setLocked(true);
   }
+  if (refus.isEmpty()) {
+    demarrage::MessageAttente attente(app(), S("Extraction partielle d'une commune"),
+                                      S("Extraction ") + Listecom.text() + S(" en cours"));
+    refus = administration::extraction_partielle(m_, commune_partielle_, listecat.text(), Adeb.text(), Afin.text(),
+                                                 [this](const QString& t) { texte_attente(t); });
+    if (refus.isEmpty()) {
+      texte_attente(S("comptage des actes pour affichage de la situation de la commune en cours!!!"));
+      affiche_situation();
+    }
+  }
+  message(refus);
+}
 
-  void Fmanip::Btnextractpartiel_Click() {
-    QString refus = administration::refus_deux_communes(m_);
+void Fmanip::Btnrempart_Click() {
+  QString refus;
+  {
+    demarrage::MessageAttente attente(app(), S("Suppression et intégration des actes et des individus en cours"),
+                                      S("Opération en cours!!"));
+    refus = administration::refus_deux_communes(m_);
     if (refus.isEmpty()) refus = administration::refus_acte_en_edition(m_);
-    // A text that names no commune is refused as an empty one: nothing else would say which to take.
-    const QString code = refus.isEmpty() ? administration::code_de_l_item(m_, Listecom.text()) : QString();
-    if (refus.isEmpty() && code.isEmpty()) refus = S("Sélectionner une commune à extraire!!!");
     if (refus.isEmpty()) {
-      m_.commune_choisie = code;
-      commune_partielle_ = code;
-      Lcom.setCaption(Listecom.text());
-      for (TextBox* t : {&Adeb, &Afin}) t->setText(QString());
-      listecat.setText(QString());
       Fpartiel.setVisible(true);
-      listecat.clearList();
-      const QStringList categories = administration::categories_generales(m_, administration::motif_de_commune(code));
-      for (const QString& c : categories) listecat.addItem(c);
-      if (categories.isEmpty()) {
-        refus = S("extraire quoi\?\?!! Aucune commune n'est sélectionnée!! Bref je passe!!");
+      listecat.setLocked(true);
+      Bntajoutcat.setVisible(false);
+      const auto [de, a] = administration::etendue_enregistree(m_);
+      Adeb.setText(de);
+      Afin.setText(a);
+      Fbig.setVisible(false);
+      app().doEvents();
+      // A span that is not two years leaves the pane as it stands.
+      refus = administration::refus_etendue(de, a);
+      if (refus.isEmpty()) {
+        refus = administration::remplacement_partiel(
+            m_, Trim(de), Trim(a), [this](const QString& t) { texte_attente(t); },
+            [this](const QString& c) {
+              listecat.setText(c);
+              app().doEvents();
+            });
+        Bntajoutcat.setVisible(true);
+        listecat.setLocked(false);
         Fpartiel.setVisible(false);
-      }
-    }
-    message(refus);
-  }
-
-  void Fmanip::Bntajoutcat_Click() {
-    // Each year is locked as soon as it passes its check.
-    QString refus = administration::refus_categorie(listecat.text());
-    if (refus.isEmpty()) {
-      refus = administration::refus_annee_debut(Adeb.text());
-      if (refus.isEmpty()) Adeb.setLocked(true);
-    }
-    if (refus.isEmpty()) {
-      refus = administration::refus_annee_fin(Afin.text());
-      if (refus.isEmpty()) Afin.setLocked(true);
-    }
-    if (refus.isEmpty()) {
-      demarrage::MessageAttente attente(app(), S("Extraction partielle d'une commune"),
-                                        S("Extraction ") + Listecom.text() + S(" en cours"));
-      refus = administration::extraction_partielle(m_, commune_partielle_, listecat.text(), Adeb.text(), Afin.text(),
-                                                   [this](const QString& t) { texte_attente(t); });
-      if (refus.isEmpty()) {
-        texte_attente(S("comptage des actes pour affichage de la situation de la commune en cours!!!"));
         affiche_situation();
-      }
-    }
-    message(refus);
-  }
-
-  void Fmanip::Btnrempart_Click() {
-    QString refus;
-    {
-      demarrage::MessageAttente attente(app(), S("Suppression et intégration des actes et des individus en cours"),
-                                        S("Opération en cours!!"));
-      refus = administration::refus_deux_communes(m_);
-      if (refus.isEmpty()) refus = administration::refus_acte_en_edition(m_);
-      if (refus.isEmpty()) {
-        Fpartiel.setVisible(true);
-        listecat.setLocked(true);
-        Bntajoutcat.setVisible(false);
-        const auto [de, a] = administration::etendue_enregistree(m_);
-        Adeb.setText(de);
-        Afin.setText(a);
-        Fbig.setVisible(false);
-        app().doEvents();
-        // A span that is not two years leaves the pane as it stands.
-        refus = administration::refus_etendue(de, a);
         if (refus.isEmpty()) {
-          refus = administration::remplacement_partiel(
-              m_, Trim(de), Trim(a), [this](const QString& t) { texte_attente(t); },
-              [this](const QString& c) {
-                listecat.setText(c);
-                app().doEvents();
-              });
-          Bntajoutcat.setVisible(true);
-          listecat.setLocked(false);
-          Fpartiel.setVisible(false);
-          affiche_situation();
-          if (refus.isEmpty()) {
-            charge_comsauve();
-            montre_extraction(true);
-            m_.commune_choisie.clear();
-          }
+          charge_comsauve();
+          montre_extraction(true);
+          m_.commune_choisie.clear();
         }
       }
     }
-    message(refus);
   }
+  message(refus);
+}
 
-  void Fmanip::controle_fmanip() {
-    resultat_controle = QStringLiteral("N");
-    const QStringList messages = administration::controle_type_annees(liac.text(), debut.text(), fin.text());
-    for (const QString& t : messages) app().MsgBox(t, vbInformation);
-    if (messages.isEmpty()) resultat_controle = QStringLiteral("OK");
+void Fmanip::controle_fmanip() {
+  resultat_controle = QStringLiteral("N");
+  const QStringList messages = administration::controle_type_annees(liac.text(), debut.text(), fin.text());
+  for (const QString& t : messages) app().MsgBox(t, vbInformation);
+  if (messages.isEmpty()) resultat_controle = QStringLiteral("OK");
+}
+
+void Fmanip::Btnajoutactes_Click() { transfert_type(false); }
+void Fmanip::Btnremplactes_Click() { transfert_type(true); }
+
+void Fmanip::transfert_type(bool remplace) {
+  controle_fmanip();
+  if (resultat_controle != QLatin1String("OK")) {
+    app().MsgBox(S("Les trois champs doivent contenir une valeur et de préférence les bonnes!!!"), vbInformation);
+    return;
   }
-
-  void Fmanip::Btnajoutactes_Click() { transfert_type(false); }
-  void Fmanip::Btnremplactes_Click() { transfert_type(true); }
-
-  void Fmanip::transfert_type(bool remplace) {
-    controle_fmanip();
-    if (resultat_controle != QLatin1String("OK")) {
-      app().MsgBox(S("Les trois champs doivent contenir une valeur et de préférence les bonnes!!!"), vbInformation);
-      return;
+  const QString type = liac.text().left(1), de = debut.text(), a = fin.text();
+  QString refus;
+  {
+    demarrage::MessageAttente attente(
+        app(),
+        (remplace ? S("Remplacement des actes ") : S("Ajout des actes ")) + liac.text() +
+            S(" dans la base générale access"),
+        remplace ? S("Effacement des actes et des individus dans la base générale access en cours")
+                 : S("Ajout des actes en cours"));
+    refus =
+        administration::transfert_par_type(m_, remplace, type, de, a, [this](const QString& t) { texte_attente(t); });
+    if (refus.isEmpty()) {
+      texte_attente(remplace ? S("Affichage de la situation après ce remplacement")
+                             : S("Affichage de la situation après cet ajout"));
+      affiche_situation();
+      liac.clear();
+      for (const QString& t : administration::types_locaux(m_)) liac.addItem(t);
+      debut.setText(QString());
+      fin.setText(QString());
     }
-    const QString type = liac.text().left(1), de = debut.text(), a = fin.text();
-    QString refus;
-    {
-      demarrage::MessageAttente attente(
-          app(),
-          (remplace ? S("Remplacement des actes ") : S("Ajout des actes ")) + liac.text() +
-              S(" dans la base générale access"),
-          remplace ? S("Effacement des actes et des individus dans la base générale access en cours")
-                   : S("Ajout des actes en cours"));
-      refus =
-          administration::transfert_par_type(m_, remplace, type, de, a, [this](const QString& t) { texte_attente(t); });
-      if (refus.isEmpty()) {
-        texte_attente(remplace ? S("Affichage de la situation après ce remplacement")
-                               : S("Affichage de la situation après cet ajout"));
-        affiche_situation();
-        liac.clear();
-        for (const QString& t : administration::types_locaux(m_)) liac.addItem(t);
-        debut.setText(QString());
-        fin.setText(QString());
-      }
-    }
-    app().doEvents();
-    if (refus.isEmpty())
-      refus = remplace ? S("Opération de remplacement terminée!!") : S("Opération d'ajout terminée!!");
-    message(refus);
   }
-  void Fmanip::Btncoherence_Click() { controles::coherence_preparation(app(), m_); }
-  void Fmanip::Btnintegrite_Click() { controles::integrite_preparation(app(), m_); }
-  void Fmanip::btnconcatcom_Click() { controles::commentaires_preparation(app(), m_); }
-  void Fmanip::Btnphotos_Click() { administration::Btnphotos(app(), m_); }
-  void Fmanip::Btnrecon_Click() { administration::Btnrecon(app(), m_); }
-  void Fmanip::Btnbigenet_Click() { bigenet.Btnbigenet_Click(); }
-  void Fmanip::Btnvalidbig_Click() { bigenet.Btnvalidbig_Click(); }
-  void Fmanip::Btneffacerbig_Click() { bigenet.Btneffacerbig_Click(); }
-  void Fmanip::Btnreleveurs_Click() { releveurs.Btnreleveurs_Click(); }
-  void Fmanip::actesrel_Click() { releveurs.actesrel_Click(); }
-  void Fmanip::Btncreer_Click() { releveurs.Btncreer_Click(); }
-  void Fmanip::Btnsupprimer_Click() { releveurs.Btnsupprimer_Click(); }
-  void Fmanip::Btneffacer_Click() { releveurs.Btneffacer_Click(); }
-  void Fmanip::Btnfermerel_Click() { releveurs.Btnfermerel_Click(); }
-  void Fmanip::Creleve_Click() { releveurs.Creleve_Click(); }
-  void Fmanip::Btnvoir_Click() { releveurs.Btnvoir_Click(); }
+  app().doEvents();
+  if (refus.isEmpty()) refus = remplace ? S("Opération de remplacement terminée!!") : S("Opération d'ajout terminée!!");
+  message(refus);
+}
+void Fmanip::Btncoherence_Click() { controles::coherence_preparation(app(), m_); }
+void Fmanip::Btnintegrite_Click() { controles::integrite_preparation(app(), m_); }
+void Fmanip::btnconcatcom_Click() { controles::commentaires_preparation(app(), m_); }
+void Fmanip::Btnphotos_Click() { administration::Btnphotos(app(), m_); }
+void Fmanip::Btnrecon_Click() { administration::Btnrecon(app(), m_); }
+void Fmanip::Btnbigenet_Click() { bigenet.Btnbigenet_Click(); }
+void Fmanip::Btnvalidbig_Click() { bigenet.Btnvalidbig_Click(); }
+void Fmanip::Btneffacerbig_Click() { bigenet.Btneffacerbig_Click(); }
+void Fmanip::Btnreleveurs_Click() { releveurs.Btnreleveurs_Click(); }
+void Fmanip::actesrel_Click() { releveurs.actesrel_Click(); }
+void Fmanip::Btncreer_Click() { releveurs.Btncreer_Click(); }
+void Fmanip::Btnsupprimer_Click() { releveurs.Btnsupprimer_Click(); }
+void Fmanip::Btneffacer_Click() { releveurs.Btneffacer_Click(); }
+void Fmanip::Btnfermerel_Click() { releveurs.Btnfermerel_Click(); }
+void Fmanip::Creleve_Click() { releveurs.Creleve_Click(); }
+void Fmanip::Btnvoir_Click() { releveurs.Btnvoir_Click(); }
 
-  namespace administration {
-  void enregistre_fmanip(Application& app, ModulePartage& m) {
-    Application* pa = &app;
-    ModulePartage* pm = &m;
-    app.registerForm<Fmanip>([pa, pm] { return std::make_unique<Fmanip>(*pa, *pm); });
-    m.liaisons.montre_manip = [pa] { pa->form<Fmanip>().Show(); };
-  }
-  }  // namespace administration
+namespace administration {
+void enregistre_fmanip(Application& app, ModulePartage& m) {
+  Application* pa = &app;
+  ModulePartage* pm = &m;
+  app.registerForm<Fmanip>([pa, pm] { return std::make_unique<Fmanip>(*pa, *pm); });
+  m.liaisons.montre_manip = [pa] { pa->form<Fmanip>().Show(); };
+}
+}  // namespace administration
