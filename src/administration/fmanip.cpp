@@ -1,6 +1,7 @@
 #include "administration/fmanip.h"
 
 #include "administration/export_mere.h"
+#include "administration/import_mere.h"
 #include "administration/partiel.h"
 #include "administration/photos.h"
 #include "administration/transferts.h"
@@ -118,6 +119,12 @@ Fmanip::Fmanip(Application& app, ModulePartage& m)
   Btnbasemere.setCaption(S("Mise en forme pour envoi vers base-mère"));
   Btnbasemere.move(6600, 5760, 6360, 375);
 
+  // The mother base's files: the import beside "Vider", the unpacking on the last row, beside "Fermer".
+  Btnimportint.setCaption(S("Import d'une base de la base mère"));
+  Btnimportint.move(9720, 5280, 3240, 375);
+  Btndecompresser.setCaption(S("Décompresser les fichiers issus de la base mère"));
+  Btndecompresser.move(6600, 9000, 5040, 375);
+
   Frameprep.setCaption(S("Préparation pour base mère"));
   Frameprep.move(6600, 6480, 6360, 720);
   Btncoherence.setCaption(S("Contrôles de cohérence"));
@@ -211,6 +218,8 @@ Fmanip::Fmanip(Application& app, ModulePartage& m)
       BIND(Fmanip, Btnremplacer, Click, Btnremplacer_Click),
       BIND(Fmanip, Btnautre, Click, Btnautre_Click),
       BIND(Fmanip, Btnvider, Click, Btnvider_Click),
+      BIND(Fmanip, Btndecompresser, Click, Btndecompresser_Click),
+      BIND(Fmanip, Btnimportint, Click, Btnimportint_Click),
       BIND(Fmanip, Btnbasemere, Click, Btnbasemere_Click),
       BIND(Fmanip, Btnextractpartiel, Click, Btnextractpartiel_Click),
       BIND(Fmanip, Bntajoutcat, Click, Bntajoutcat_Click),
@@ -343,6 +352,22 @@ void Fmanip::base_videe() {
   montre_extraction(true);
   Listecom.setText(QString());
   m_.commune_choisie.clear();
+}
+
+void Fmanip::Btndecompresser_Click() {
+  app().MsgBox(administration::message_archive(administration::decompresse_archive_mere(m_)), vbInformation);
+}
+
+void Fmanip::Btnimportint_Click() {
+  if (!demarrage::exige_base(app(), m_)) return;
+  administration::BilanImport bilan;
+  {
+    demarrage::MessageAttente garde(app(), S("Import base-mère"), QString());
+    revision::ProgressionFenetre attente(app());
+    bilan = administration::importe_base_mere(m_, attente);
+    affiche_situation();
+  }
+  app().MsgBox(administration::message_import(bilan), vbInformation);
 }
 
 void Fmanip::Btnbasemere_Click() {
