@@ -1,5 +1,6 @@
 #include "administration/fmanip.h"
 
+#include "administration/export_mere.h"
 #include "administration/partiel.h"
 #include "administration/photos.h"
 #include "administration/transferts.h"
@@ -10,6 +11,7 @@
 #include "demarrage/fsauve.h"
 #include "demarrage/module.h"
 #include "plateforme/texte/vb.h"
+#include "revision/progression.h"
 
 using namespace vb;
 
@@ -113,6 +115,8 @@ Fmanip::Fmanip(Application& app, ModulePartage& m)
 
   Btnvider.setCaption(S("Vider la base en cours"));
   Btnvider.move(6600, 5280, 3000, 375);
+  Btnbasemere.setCaption(S("Mise en forme pour envoi vers base-mère"));
+  Btnbasemere.move(6600, 5760, 6360, 375);
 
   Frameprep.setCaption(S("Préparation pour base mère"));
   Frameprep.move(6600, 6480, 6360, 720);
@@ -207,6 +211,7 @@ Fmanip::Fmanip(Application& app, ModulePartage& m)
       BIND(Fmanip, Btnremplacer, Click, Btnremplacer_Click),
       BIND(Fmanip, Btnautre, Click, Btnautre_Click),
       BIND(Fmanip, Btnvider, Click, Btnvider_Click),
+      BIND(Fmanip, Btnbasemere, Click, Btnbasemere_Click),
       BIND(Fmanip, Btnextractpartiel, Click, Btnextractpartiel_Click),
       BIND(Fmanip, Bntajoutcat, Click, Bntajoutcat_Click),
       BIND(Fmanip, Btnrempart, Click, Btnrempart_Click),
@@ -330,10 +335,30 @@ void Fmanip::Btnvider_Click() {
     return;
   }
   administration::reinitialise_base_locale(m_);
+  base_videe();
+}
+
+void Fmanip::base_videe() {
   affiche_situation();
   montre_extraction(true);
   Listecom.setText(QString());
   m_.commune_choisie.clear();
+}
+
+void Fmanip::Btnbasemere_Click() {
+  for (TextBox* t : {&Rel1, &Rel2, &Rel3, &debutrel, &finrel}) t->setText(QString());
+  bool c19 = false, c23 = false, c87 = false;
+  if (app().isLoaded<Fmenu>()) {
+    Fmenu& menu = app().form<Fmenu>();
+    c19 = menu.C19.value() == 1;
+    c23 = menu.C23.value() == 1;
+    c87 = menu.C87.value() == 1;
+  }
+  revision::ProgressionFenetre p(app());
+  const auto r =
+      administration::exporte_base_mere(m_, p, &app().dialogs(), administration::destination_export(m_, c19, c23, c87));
+  if (r.fait) base_videe();
+  message(r.fait ? r.message : r.refus);
 }
 
 void Fmanip::Btnfermer_Click() {
@@ -363,6 +388,7 @@ void Fmanip::Btnextractpartiel_Click() {
   if (refus.isEmpty() && code.isEmpty()) refus = S("Sélectionner une commune à extraire!!!");
   if (refus.isEmpty()) {
     m_.commune_choisie = code;
+    commune_partielle_ = code;
     Lcom.setCaption(Listecom.text());
     for (TextBox* t : {&Adeb, &Afin}) t->setText(QString());
     listecat.setText(QString());
@@ -392,7 +418,7 @@ void Fmanip::Bntajoutcat_Click() {
   if (refus.isEmpty()) {
     demarrage::MessageAttente attente(app(), S("Extraction partielle d'une commune"),
                                       S("Extraction ") + Listecom.text() + S(" en cours"));
-    refus = administration::extraction_partielle(m_, m_.commune_choisie, listecat.text(), Adeb.text(), Afin.text(),
+    refus = administration::extraction_partielle(m_, commune_partielle_, listecat.text(), Adeb.text(), Afin.text(),
                                                  [this](const QString& t) { texte_attente(t); });
     if (refus.isEmpty()) {
       texte_attente(S("comptage des actes pour affichage de la situation de la commune en cours!!!"));
