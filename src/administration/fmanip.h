@@ -24,6 +24,9 @@ class Fmanip : public Form {
   void Btnremplacer_Click();
   void Btnautre_Click();
   void Btnvider_Click();
+  // The mother base's files: unpacking the archive, then the import.
+  void Btndecompresser_Click();
+  void Btnimportint_Click();
   // "Mise en forme pour envoi vers base-mère".
   void Btnbasemere_Click();
   // Partial extraction and replacement of a commune.
@@ -98,6 +101,8 @@ class Fmanip : public Form {
   CommandButton Btnaff{this, QStringLiteral("Btnaff"), &Frame6};
 
   CommandButton Btnvider{this, QStringLiteral("Btnvider")};
+  CommandButton Btndecompresser{this, QStringLiteral("Btndecompresser")};
+  CommandButton Btnimportint{this, QStringLiteral("Btnimportint")};
   CommandButton Btnbasemere{this, QStringLiteral("Btnbasemere")};
 
   Frame Frameprep{this, QStringLiteral("Frameprep")};
