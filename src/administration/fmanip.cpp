@@ -151,7 +151,7 @@ Fmanip::Fmanip(Application& app, ModulePartage& m)
   Btnreleveurs.move(4240, 240, 1995, 375);
 
   Fbig.setCaption(S("Ne pas mettre sur Bigenet"));
-  Fbig.move(120, 8160, 6360, 1080);
+  Fbig.move(120, 8280, 6360, 1020);
   Label20.setCaption(S("Catégorie d'actes"));
   Label20.move(120, 300, 1455, 255);
   typebig.move(1620, 240, 1095, 315);
@@ -165,9 +165,10 @@ Fmanip::Fmanip(Application& app, ModulePartage& m)
   Btneffacerbig.move(4920, 660, 1335, 315);
   Fbig.setVisible(false);
 
-  // The pane lies over the lower part of the window while it is open.
+  // The pane lies over the lower part of the window while it is open, below the whole-commune
+  // transfers, which stay in reach.
   Framereleveurs.setCaption(S("Mise à jour des releveurs pour cette commune"));
-  Framereleveurs.move(120, 5280, 12840, 3600);
+  Framereleveurs.move(120, 5880, 12840, 3000);
   const std::pair<Label*, const char*> etiquettes[] = {
       {&Label10, "Releveur N° 1"}, {&Label11, "Releveur N° 2"},      {&Label12, "Releveur N° 3"},
       {&Label22, "code commune"},  {&Label23, "Catégorie actes"},    {&Label15, "Année début"},
@@ -541,7 +542,11 @@ void Fmanip::Btnrecon_Click() { administration::Btnrecon(app(), m_); }
 void Fmanip::Btnbigenet_Click() { bigenet.Btnbigenet_Click(); }
 void Fmanip::Btnvalidbig_Click() { bigenet.Btnvalidbig_Click(); }
 void Fmanip::Btneffacerbig_Click() { bigenet.Btneffacerbig_Click(); }
-void Fmanip::Btnreleveurs_Click() { releveurs.Btnreleveurs_Click(); }
+void Fmanip::Btnreleveurs_Click() {
+  releveurs.Btnreleveurs_Click();
+  // The pane lies where the Bigenet frame stands: one of them at a time.
+  if (Framereleveurs.visible()) Fbig.setVisible(false);
+}
 void Fmanip::actesrel_Click() { releveurs.actesrel_Click(); }
 void Fmanip::Btncreer_Click() { releveurs.Btncreer_Click(); }
 void Fmanip::Btnsupprimer_Click() { releveurs.Btnsupprimer_Click(); }

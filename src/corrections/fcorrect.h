@@ -44,6 +44,9 @@ class Fcorrect : public Form {
   // ---- Frame "Outils" ----
   void Btnmajuscules_Click();
   void Btnmajages_Click();
+  void Btnchange_Click();
+  void Btn87000_Click();
+  void Btn19000_Click();
   void Btntemauto_Click();
   void Btnveuvage_Click();
   void Btndivers_Click();
@@ -91,5 +94,6 @@ class Fcorrect : public Form {
 
  private:
   void revue(const char* champ);
+  void deplace_vers(const char* departement);
   ModulePartage& m_;
 };
