@@ -1,9 +1,12 @@
 #include "corrections/fcorrect.h"
 
 #include "controles/lanceurs.h"
+#include "corrections/deplacements.h"
+#include "corrections/extractions.h"
 #include "corrections/lieux.h"
 #include "corrections/moulinette.h"
 #include "corrections/outils.h"
+#include "corrections/retypage.h"
 #include "demarrage/commun.h"
 #include "demarrage/fmenu.h"
 #include "demarrage/frestaur.h"
@@ -87,9 +90,6 @@ Fcorrect::Fcorrect(Application& app, ModulePartage& m) : Form(app, QStringLitera
   place(Btn19000, "Actes-->19000", 120, 1800, 1755);
   place(Btndivers, "Moulinettes diverses", 120, 2520, 2655);
   place(Btnexchte, "Extractions diverses", 2880, 2520, 2655);
-  // Tools not yet in this program stay visible but out of reach.
-  for (CommandButton* b : {&Btnchange, &Btn87000, &Btn19000, &Btnexchte}) b->setEnabled(false);
-
   Btnfermer.setCaption(QStringLiteral("Fermer"));
   Btnfermer.move(9840, 5520, 1815, 435);
 
@@ -109,9 +109,13 @@ Fcorrect::Fcorrect(Application& app, ModulePartage& m) : Form(app, QStringLitera
       BIND(Fcorrect, Btnotaire, Click, Btnotaire_Click),
       BIND(Fcorrect, Btnmajuscules, Click, Btnmajuscules_Click),
       BIND(Fcorrect, Btnmajages, Click, Btnmajages_Click),
+      BIND(Fcorrect, Btnchange, Click, Btnchange_Click),
+      BIND(Fcorrect, Btn87000, Click, Btn87000_Click),
+      BIND(Fcorrect, Btn19000, Click, Btn19000_Click),
       BIND(Fcorrect, Btntemauto, Click, Btntemauto_Click),
       BIND(Fcorrect, Btnveuvage, Click, Btnveuvage_Click),
       BIND(Fcorrect, Btndivers, Click, Btndivers_Click),
+      BIND(Fcorrect, Btnexchte, Click, Btnexchte_Click),
       BIND(Fcorrect, Btnfermer, Click, Btnfermer_Click),
   };
   bind(liaisons);
@@ -172,6 +176,19 @@ void Fcorrect::Btnmajages_Click() {
   corrections::formatage_ages(m_, p);
 }
 
+void Fcorrect::Btnchange_Click() {
+  revision::ProgressionFenetre p(app());
+  corrections::retypage_par_date(m_, p);
+}
+
+void Fcorrect::deplace_vers(const char* departement) {
+  const corrections::BilanDeplacement b = corrections::deplace_actes_marques(m_, QString::fromLatin1(departement));
+  app().MsgBox(b.message, vbInformation);
+}
+
+void Fcorrect::Btn87000_Click() { deplace_vers("87"); }
+void Fcorrect::Btn19000_Click() { deplace_vers("19"); }
+
 void Fcorrect::Btntemauto_Click() {
   m_.mode_restaur = QStringLiteral("Sauvegarde");
   app().form<Frestaur>().Show();
@@ -182,6 +199,21 @@ void Fcorrect::Btnveuvage_Click() {
   Application& a = app();
   corrections::veuvages_deces(m_, p,
                               [&a](const QString& invite) { return a.InputBoxOrCancel(invite, QStringLiteral("3")); });
+}
+
+void Fcorrect::Btnexchte_Click() {
+  // The frames stay out of reach while the wait window lets events through.
+  struct HorsDePortee {
+    Fcorrect& f;
+    explicit HorsDePortee(Fcorrect& fc) : f(fc) { bascule(false); }
+    ~HorsDePortee() { bascule(true); }
+    void bascule(bool v) {
+      f.Fverif.setEnabled(v);
+      f.Foutils.setEnabled(v);
+    }
+  } garde(*this);
+  revision::ProgressionFenetre p(app());
+  corrections::extractions_diverses(m_, p);
 }
 
 void Fcorrect::Btndivers_Click() {

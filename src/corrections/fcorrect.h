@@ -44,9 +44,13 @@ class Fcorrect : public Form {
   // ---- Frame "Outils" ----
   void Btnmajuscules_Click();
   void Btnmajages_Click();
+  void Btnchange_Click();
+  void Btn87000_Click();
+  void Btn19000_Click();
   void Btntemauto_Click();
   void Btnveuvage_Click();
   void Btndivers_Click();
+  void Btnexchte_Click();
   void Btnfermer_Click();
 
   // "paroisse" and "commune" in the free texts put in line with their dates.
@@ -91,5 +95,6 @@ class Fcorrect : public Form {
 
  private:
   void revue(const char* champ);
+  void deplace_vers(const char* departement);
   ModulePartage& m_;
 };

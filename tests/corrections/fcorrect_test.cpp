@@ -127,6 +127,30 @@ TEST(Fcorrect, OutilsDesPersonnes) {
   EXPECT_TRUE(f.Btnmajuscules.enabled());
 }
 
+TEST(Fcorrect, RetypageEtActesVersEntraide) {
+  BancCorrect b;
+  b.copie_modele(QStringLiteral("bdd/87000.mdb"));
+  b.copie_modele(QStringLiteral("bdd/19000.mdb"));
+  Fcorrect& f = b.ouvre();
+  EXPECT_TRUE(f.Btnchange.enabled() && f.Btn87000.enabled() && f.Btn19000.enabled());
+  // A burial of 1800 is a death.
+  b.app.action([&] { f.Btnchange.userClick(); });
+  EXPECT_EQ(b.colonne(QStringLiteral("SELECT clef FROM actes")), QStringList{"87085 D18000001"});
+  EXPECT_FALSE(b.app.isLoaded<Fmess>());
+  b.m.base_en_cours->execute(QStringLiteral("UPDATE actes SET actif = ?"), {Value("P")});
+  // The box shows once the move is written.
+  b.dialogues.attend_message(U("Terminé!!! 0 actes transférés!!"));
+  b.app.action([&] { f.Btn19000.userClick(); });
+  b.dialogues.attend_message(U("Terminé!!! 1 actes transférés!!"), vbOK, [&] {
+    auto e = b.Banc::ouvre(QStringLiteral("bdd/87000.mdb"));
+    EXPECT_EQ(e->scalar(QStringLiteral("SELECT count(*) FROM individus WHERE codacte = ?"), {Value("87000 D18000001")})
+                  .toLong(),
+              2);
+  });
+  b.app.action([&] { f.Btn87000.userClick(); });
+  EXPECT_EQ(b.nombre(QStringLiteral("SELECT count(*) FROM actes")), 0);
+}
+
 TEST(Fcorrect, MoulinettesDiverses) {
   BancCorrect b;
   Fcorrect& f = b.ouvre();
