@@ -2,6 +2,7 @@
 // window: one category over a span of years (extraction and replacement), one act type over a span of
 // years (added or replaced); and the window's closing.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "administration/enregistrement.h"
 #include "administration/fmanip.h"
@@ -162,6 +163,19 @@ TEST(ExtractionPartielle, CategorieEtAnnees) {
   t.dialogues.attend_message(S("Votre base en cours est une extraction partielle de cette commune de 1700 à 1701."));
   t.clic(f.Btnajout);
   t.dialogues.verifie_tout_montre();
+}
+
+// Beside a commune already in the local base, every copy takes the commune chosen in the list.
+TEST(ExtractionPartielle, AcoteDUneAutreCommune) {
+  BancPartiel t;
+  BancPartiel::actes(*t.g, {"87085 B17600001", "87085 S17600001", "87001 S17600001"});
+  BancPartiel::acte(*t.b, "87001 B17600001");
+  Fmanip& f = t.fenetre();
+  t.clic(f.Btnautre);
+  t.extrait(f, "BN", "1700", "1800");
+  f.listecat.setText(QStringLiteral("DS"));
+  t.clic(f.Bntajoutcat);
+  EXPECT_EQ(clefs(*t.b), (QStringList{"87001 B17600001", "87085 B17600001", "87085 S17600001"}));
 }
 
 TEST(ExtractionPartielle, SixCaracteresEtAnneesInversees) {
@@ -467,6 +481,43 @@ TEST(TransfertParType, SansCommuneCourante) {
     t.dialogues.verifie_tout_montre();
     EXPECT_EQ(contenu(*t.g), g_avant);
     EXPECT_EQ(t.dialogues.messages().filter(QStringLiteral("terminée")).size(), 0);
+  }
+}
+
+// A failure once the general base's ranges are deleted and acts appended leaves both bases as they were.
+TEST(Partiel, EchecAuMilieuRienNeChange) {
+  for (bool par_type : {false, true}) {
+    SCOPED_TRACE(par_type);
+    BancPartiel t;
+    BancPartiel::actes(*t.g, {"87085 B17600001", "87085 B17600002", "87085 S17600001"});
+    BancPartiel::actes(*t.b, {"87085 B17600001", "87085 B17650001"});
+    t.fixe_verifacte(QStringLiteral("1755-1770"));
+    {
+      sqlite3* db = nullptr;
+      sqlite3_open(t.dossier(QStringLiteral("bdd-gen/Hvienne.mdb")).toUtf8().constData(), &db);
+      ASSERT_EQ(sqlite3_exec(db,
+                             "CREATE TRIGGER panne BEFORE INSERT ON individus WHEN NEW.codacte = '87085 B17650001' "
+                             "BEGIN SELECT RAISE(ABORT, 'panne'); END",
+                             nullptr, nullptr, nullptr),
+                SQLITE_OK);
+      sqlite3_close(db);
+    }
+    Fmanip& f = t.fenetre();
+    const QStringList b_avant = contenu(*t.b), g_avant = contenu(*t.g);
+    t.dialogues.attend_message(S("Le transfert a échoué, aucune base n'a été modifiée"));
+    if (par_type) {
+      f.liac.setText(f.liac.list(0));
+      f.debut.setText(QStringLiteral("1700"));
+      f.fin.setText(QStringLiteral("1800"));
+      t.clic(f.Btnremplactes);
+    } else {
+      t.clic(f.Btnrempart);
+    }
+    t.dialogues.verifie_tout_montre();
+    EXPECT_EQ(contenu(*t.b), b_avant);
+    EXPECT_EQ(contenu(*t.g), g_avant);
+    EXPECT_EQ(t.verifacte(), QStringLiteral("1755-1770"));
+    EXPECT_EQ(t.m.commune_choisie, QStringLiteral("87085"));
   }
 }
 
