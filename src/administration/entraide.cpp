@@ -159,7 +159,7 @@ bool deplace_acte(Database& source, Database& cible, const QString& clef_source,
   acte[2] = Value(Mid(dest.clef, 7, 1));
   acte[3] = Value(Mid(dest.clef, 8, 4));
   acte[4] = Value(static_cast<qint64>(Val(Mid(dest.clef, 12, 4))));
-  if (dest.vider_actif && acte.size() > 18) acte[18] = Value();
+  if (dest.vider_actif && acte.size() > 18) acte[18] = Value(QString());
   std::vector<std::vector<Value>> personnes;
   {
     auto rs = source.openQuery(QStringLiteral("SELECT * FROM individus WHERE codacte = ?"), {Value(clef_source)});

@@ -1,12 +1,18 @@
 #include "administration/fmanip.h"
 
+#include "administration/export_mere.h"
+#include "administration/import_mere.h"
+#include "administration/partiel.h"
 #include "administration/photos.h"
 #include "administration/transferts.h"
 #include "controles/lanceurs.h"
 #include "demarrage/commun.h"
+#include "demarrage/fmenu.h"
+#include "demarrage/fmess.h"
 #include "demarrage/fsauve.h"
 #include "demarrage/module.h"
 #include "plateforme/texte/vb.h"
+#include "revision/progression.h"
 
 using namespace vb;
 
@@ -42,27 +48,60 @@ Fmanip::Fmanip(Application& app, ModulePartage& m)
   }
 
   Frame3.setCaption(S("Extraction, ajout et remplacement des actes"));
-  Frame3.move(120, 3000, 6360, 2400);
+  Frame3.move(120, 3000, 6360, 2760);
   Btnajout.setCaption(S("Ajouter les actes à la commune dans base totale"));
   Btnajout.move(120, 240, 6120, 375);
   Btnremplacer.setCaption(S("Remplacer la totalité de la commune dans la base totale"));
   Btnremplacer.move(120, 660, 6120, 375);
   Btnrempart.setCaption(S("Remplacer partiellement la commune dans la base totale"));
   Btnrempart.move(120, 1080, 6120, 375);
-  Listecom.move(120, 1560, 2900, 315);
+  Listecom.move(120, 1500, 6120, 315);
   Btnextraire.setCaption(S("Extraire la totalité de la commune sélectionnée "));
-  Btnextraire.move(3120, 1500, 3120, 375);
+  Btnextraire.move(120, 1900, 6120, 375);
   Btnextractpartiel.setCaption(S("Extraire partiellement la commune sélectionnée "));
-  Btnextractpartiel.move(3120, 1920, 3120, 375);
+  Btnextractpartiel.move(120, 2300, 6120, 375);
 
-  Frame5.setCaption(S("Ajout des actes par type et par annee"));
-  Frame5.move(6600, 3000, 6360, 1200);
-  liac.move(120, 300, 2880, 315);
-  debut.move(3120, 300, 735, 315);
-  fin.move(3960, 300, 735, 315);
+  // Partial work on a commune, hidden until a partial extraction asks for it.
+  Fpartiel.setCaption(S("Travail partielle sur une commune"));
+  Fpartiel.move(6600, 3840, 6360, 1200);
+  Label4.setCaption(S("Catégorie d'actes"));
+  Label4.move(120, 300, 1455, 255);
+  listecat.move(1620, 240, 1095, 315);
+  Bntajoutcat.setCaption(S("Ajouter à la base locale"));
+  Bntajoutcat.move(3120, 240, 3120, 375);
+  Label5.setCaption(S("entre les années"));
+  Label5.move(120, 720, 1335, 255);
+  Adeb.move(1500, 660, 735, 315);
+  Label6.setCaption(S("et"));
+  Label6.move(2340, 720, 255, 255);
+  Afin.move(2640, 660, 735, 315);
+  Label7.setCaption(S("incluses"));
+  Label7.move(3480, 720, 855, 255);
+  for (TextBox* t : {&Adeb, &Afin}) t->setMaxLength(4);
+  Fpartiel.setVisible(false);
+
+  Fajreacte.setCaption(S("Ajout des actes par type et par annee"));
+  Fajreacte.move(120, 5880, 6360, 2280);
+  Label13.setCaption(S("Type d'acte                                  de l'année        à l'année"));
+  Label13.move(120, 240, 6120, 255);
+  // Under the three headings of the label above.
+  liac.move(120, 540, 2280, 315);
+  debut.move(2640, 540, 855, 315);
+  fin.move(3840, 540, 855, 315);
+  Label14.setCaption(
+      S("ATTENTION: Assurez-vous que les années que vous transférez soient saisies en totalité. Toute saisie partielle "
+        "interdira le transfert du complément et il vous faudra recharger la commune dans sa totalité pour ressaisir "
+        "la seconde partie."));
+  Label14.move(120, 960, 6120, 780);
+  Label14.setForeColor(0x00FF0000);  // blue
+  Label14.setFont(gras());
+  Btnajoutactes.setCaption(S("Ajouter ces actes"));
+  Btnajoutactes.move(120, 1800, 2900, 375);
+  Btnremplactes.setCaption(S("Remplacer ces actes"));
+  Btnremplactes.move(3240, 1800, 2900, 375);
 
   Frame6.setCaption(S("Statistiques entre 2 années"));
-  Frame6.move(6600, 4320, 6360, 720);
+  Frame6.move(6600, 3000, 6360, 720);
   Label1.setCaption(S("entre les années"));
   Label1.move(120, 300, 1335, 255);
   Andebut.move(1500, 240, 735, 315);
@@ -77,6 +116,14 @@ Fmanip::Fmanip(Application& app, ModulePartage& m)
 
   Btnvider.setCaption(S("Vider la base en cours"));
   Btnvider.move(6600, 5280, 3000, 375);
+  Btnbasemere.setCaption(S("Mise en forme pour envoi vers base-mère"));
+  Btnbasemere.move(6600, 5760, 6360, 375);
+
+  // The mother base's files: the import beside "Vider", the unpacking on the last row, beside "Fermer".
+  Btnimportint.setCaption(S("Import d'une base de la base mère"));
+  Btnimportint.move(9720, 5280, 3240, 375);
+  Btndecompresser.setCaption(S("Décompresser les fichiers issus de la base mère"));
+  Btndecompresser.move(6600, 9000, 5040, 375);
 
   Frameprep.setCaption(S("Préparation pour base mère"));
   Frameprep.move(6600, 6480, 6360, 720);
@@ -104,7 +151,7 @@ Fmanip::Fmanip(Application& app, ModulePartage& m)
   Btnreleveurs.move(4240, 240, 1995, 375);
 
   Fbig.setCaption(S("Ne pas mettre sur Bigenet"));
-  Fbig.move(120, 8160, 6360, 1080);
+  Fbig.move(120, 8280, 6360, 1020);
   Label20.setCaption(S("Catégorie d'actes"));
   Label20.move(120, 300, 1455, 255);
   typebig.move(1620, 240, 1095, 315);
@@ -118,12 +165,13 @@ Fmanip::Fmanip(Application& app, ModulePartage& m)
   Btneffacerbig.move(4920, 660, 1335, 315);
   Fbig.setVisible(false);
 
-  // The pane lies over the lower part of the window while it is open.
+  // The pane lies over the lower part of the window while it is open, below the whole-commune
+  // transfers, which stay in reach.
   Framereleveurs.setCaption(S("Mise à jour des releveurs pour cette commune"));
-  Framereleveurs.move(120, 5280, 12840, 3600);
+  Framereleveurs.move(120, 5880, 12840, 3000);
   const std::pair<Label*, const char*> etiquettes[] = {
       {&Label10, "Releveur N° 1"}, {&Label11, "Releveur N° 2"},      {&Label12, "Releveur N° 3"},
-      {&Label13, "code commune"},  {&Label14, "Catégorie actes"},    {&Label15, "Année début"},
+      {&Label22, "code commune"},  {&Label23, "Catégorie actes"},    {&Label15, "Année début"},
       {&Label16, "et année Fin"},  {&Label17, "Releveurs existants"}};
   for (const auto& [l, texte] : etiquettes) l->setCaption(S(texte));
   Label10.move(120, 360, 1335, 255);
@@ -132,11 +180,11 @@ Fmanip::Fmanip(Application& app, ModulePartage& m)
   Rel2.move(1500, 720, 5000, 315);
   Label12.move(120, 1200, 1335, 255);
   Rel3.move(1500, 1140, 5000, 315);
-  Label13.move(6720, 360, 1215, 255);
+  Label22.move(6720, 360, 1215, 255);
   Communerel.move(8000, 300, 975, 315);
   Communerel.setLocked(true);
   Communerel.setMaxLength(6);
-  Label14.move(9120, 360, 1335, 255);
+  Label23.move(9120, 360, 1335, 255);
   actesrel.move(10500, 300, 855, 315);
   Label15.move(6720, 780, 1215, 255);
   debutrel.move(8000, 720, 735, 315);
@@ -170,6 +218,14 @@ Fmanip::Fmanip(Application& app, ModulePartage& m)
       BIND(Fmanip, Btnremplacer, Click, Btnremplacer_Click),
       BIND(Fmanip, Btnautre, Click, Btnautre_Click),
       BIND(Fmanip, Btnvider, Click, Btnvider_Click),
+      BIND(Fmanip, Btndecompresser, Click, Btndecompresser_Click),
+      BIND(Fmanip, Btnimportint, Click, Btnimportint_Click),
+      BIND(Fmanip, Btnbasemere, Click, Btnbasemere_Click),
+      BIND(Fmanip, Btnextractpartiel, Click, Btnextractpartiel_Click),
+      BIND(Fmanip, Bntajoutcat, Click, Bntajoutcat_Click),
+      BIND(Fmanip, Btnrempart, Click, Btnrempart_Click),
+      BIND(Fmanip, Btnajoutactes, Click, Btnajoutactes_Click),
+      BIND(Fmanip, Btnremplactes, Click, Btnremplactes_Click),
       BIND(Fmanip, Btncoherence, Click, Btncoherence_Click),
       BIND(Fmanip, Btnintegrite, Click, Btnintegrite_Click),
       BIND(Fmanip, btnconcatcom, Click, btnconcatcom_Click),
@@ -288,13 +344,196 @@ void Fmanip::Btnvider_Click() {
     return;
   }
   administration::reinitialise_base_locale(m_);
+  base_videe();
+}
+
+void Fmanip::base_videe() {
   affiche_situation();
   montre_extraction(true);
   Listecom.setText(QString());
   m_.commune_choisie.clear();
 }
 
-void Fmanip::Btnfermer_Click() { Unload(); }
+void Fmanip::Btndecompresser_Click() {
+  app().MsgBox(administration::message_archive(administration::decompresse_archive_mere(m_)), vbInformation);
+}
+
+void Fmanip::Btnimportint_Click() {
+  if (!demarrage::exige_base(app(), m_)) return;
+  administration::BilanImport bilan;
+  {
+    demarrage::MessageAttente garde(app(), S("Import base-mère"), QString());
+    revision::ProgressionFenetre attente(app());
+    bilan = administration::importe_base_mere(m_, attente);
+    affiche_situation();
+  }
+  app().MsgBox(administration::message_import(bilan), vbInformation);
+}
+
+void Fmanip::Btnbasemere_Click() {
+  for (TextBox* t : {&Rel1, &Rel2, &Rel3, &debutrel, &finrel}) t->setText(QString());
+  bool c19 = false, c23 = false, c87 = false;
+  if (app().isLoaded<Fmenu>()) {
+    Fmenu& menu = app().form<Fmenu>();
+    c19 = menu.C19.value() == 1;
+    c23 = menu.C23.value() == 1;
+    c87 = menu.C87.value() == 1;
+  }
+  revision::ProgressionFenetre p(app());
+  const auto r =
+      administration::exporte_base_mere(m_, p, &app().dialogs(), administration::destination_export(m_, c19, c23, c87));
+  if (r.fait) base_videe();
+  message(r.fait ? r.message : r.refus);
+}
+
+void Fmanip::Btnfermer_Click() {
+  Adeb.setLocked(false);
+  Afin.setLocked(false);
+  Application& a = app();
+  ModulePartage& m = m_;
+  const bool vide = m.compte_actes() == 0;
+  Unload();
+  // With an empty local base the reloaded menu chooses no département: the general base closes.
+  if (vide && administration::generale_ouverte(m)) m.base_generale->close();
+  if (a.isLoaded<Fmenu>()) a.form<Fmenu>().Unload();
+  a.form<Fmenu>().Show();
+}
+
+void Fmanip::texte_attente(const QString& texte) {
+  if (!app().isLoaded<Fmess>()) return;
+  app().form<Fmess>().message.setText(texte);
+  app().doEvents();
+}
+
+void Fmanip::Btnextractpartiel_Click() {
+  QString refus = administration::refus_deux_communes(m_);
+  if (refus.isEmpty()) refus = administration::refus_acte_en_edition(m_);
+  // A text that names no commune is refused as an empty one: nothing else would say which to take.
+  const QString code = refus.isEmpty() ? administration::code_de_l_item(m_, Listecom.text()) : QString();
+  if (refus.isEmpty() && code.isEmpty()) refus = S("Sélectionner une commune à extraire!!!");
+  if (refus.isEmpty()) {
+    m_.commune_choisie = code;
+    commune_partielle_ = code;
+    Lcom.setCaption(Listecom.text());
+    for (TextBox* t : {&Adeb, &Afin}) t->setText(QString());
+    listecat.setText(QString());
+    Fpartiel.setVisible(true);
+    listecat.clearList();
+    const QStringList categories = administration::categories_generales(m_, administration::motif_de_commune(code));
+    for (const QString& c : categories) listecat.addItem(c);
+    if (categories.isEmpty()) {
+      refus = S("extraire quoi\?\?!! Aucune commune n'est sélectionnée!! Bref je passe!!");
+      Fpartiel.setVisible(false);
+    }
+  }
+  message(refus);
+}
+
+void Fmanip::Bntajoutcat_Click() {
+  // Each year is locked as soon as it passes its check.
+  QString refus = administration::refus_categorie(listecat.text());
+  if (refus.isEmpty()) {
+    refus = administration::refus_annee_debut(Adeb.text());
+    if (refus.isEmpty()) Adeb.setLocked(true);
+  }
+  if (refus.isEmpty()) {
+    refus = administration::refus_annee_fin(Afin.text());
+    if (refus.isEmpty()) Afin.setLocked(true);
+  }
+  if (refus.isEmpty()) {
+    demarrage::MessageAttente attente(app(), S("Extraction partielle d'une commune"),
+                                      S("Extraction ") + Listecom.text() + S(" en cours"));
+    refus = administration::extraction_partielle(m_, commune_partielle_, listecat.text(), Adeb.text(), Afin.text(),
+                                                 [this](const QString& t) { texte_attente(t); });
+    if (refus.isEmpty()) {
+      texte_attente(S("comptage des actes pour affichage de la situation de la commune en cours!!!"));
+      affiche_situation();
+    }
+  }
+  message(refus);
+}
+
+void Fmanip::Btnrempart_Click() {
+  QString refus;
+  {
+    demarrage::MessageAttente attente(app(), S("Suppression et intégration des actes et des individus en cours"),
+                                      S("Opération en cours!!"));
+    refus = administration::refus_deux_communes(m_);
+    if (refus.isEmpty()) refus = administration::refus_acte_en_edition(m_);
+    if (refus.isEmpty()) {
+      Fpartiel.setVisible(true);
+      listecat.setLocked(true);
+      Bntajoutcat.setVisible(false);
+      const auto [de, a] = administration::etendue_enregistree(m_);
+      Adeb.setText(de);
+      Afin.setText(a);
+      Fbig.setVisible(false);
+      app().doEvents();
+      // A span that is not two years leaves the pane as it stands.
+      refus = administration::refus_etendue(de, a);
+      if (refus.isEmpty()) {
+        refus = administration::remplacement_partiel(
+            m_, Trim(de), Trim(a), [this](const QString& t) { texte_attente(t); },
+            [this](const QString& c) {
+              listecat.setText(c);
+              app().doEvents();
+            });
+        Bntajoutcat.setVisible(true);
+        listecat.setLocked(false);
+        Fpartiel.setVisible(false);
+        affiche_situation();
+        if (refus.isEmpty()) {
+          charge_comsauve();
+          montre_extraction(true);
+          m_.commune_choisie.clear();
+        }
+      }
+    }
+  }
+  message(refus);
+}
+
+void Fmanip::controle_fmanip() {
+  resultat_controle = QStringLiteral("N");
+  const QStringList messages = administration::controle_type_annees(liac.text(), debut.text(), fin.text());
+  for (const QString& t : messages) app().MsgBox(t, vbInformation);
+  if (messages.isEmpty()) resultat_controle = QStringLiteral("OK");
+}
+
+void Fmanip::Btnajoutactes_Click() { transfert_type(false); }
+void Fmanip::Btnremplactes_Click() { transfert_type(true); }
+
+void Fmanip::transfert_type(bool remplace) {
+  controle_fmanip();
+  if (resultat_controle != QLatin1String("OK")) {
+    app().MsgBox(S("Les trois champs doivent contenir une valeur et de préférence les bonnes!!!"), vbInformation);
+    return;
+  }
+  const QString type = liac.text().left(1), de = debut.text(), a = fin.text();
+  QString refus;
+  {
+    demarrage::MessageAttente attente(
+        app(),
+        (remplace ? S("Remplacement des actes ") : S("Ajout des actes ")) + liac.text() +
+            S(" dans la base générale access"),
+        remplace ? S("Effacement des actes et des individus dans la base générale access en cours")
+                 : S("Ajout des actes en cours"));
+    refus =
+        administration::transfert_par_type(m_, remplace, type, de, a, [this](const QString& t) { texte_attente(t); });
+    if (refus.isEmpty()) {
+      texte_attente(remplace ? S("Affichage de la situation après ce remplacement")
+                             : S("Affichage de la situation après cet ajout"));
+      affiche_situation();
+      liac.clear();
+      for (const QString& t : administration::types_locaux(m_)) liac.addItem(t);
+      debut.setText(QString());
+      fin.setText(QString());
+    }
+  }
+  app().doEvents();
+  if (refus.isEmpty()) refus = remplace ? S("Opération de remplacement terminée!!") : S("Opération d'ajout terminée!!");
+  message(refus);
+}
 void Fmanip::Btncoherence_Click() { controles::coherence_preparation(app(), m_); }
 void Fmanip::Btnintegrite_Click() { controles::integrite_preparation(app(), m_); }
 void Fmanip::btnconcatcom_Click() { controles::commentaires_preparation(app(), m_); }
@@ -303,7 +542,11 @@ void Fmanip::Btnrecon_Click() { administration::Btnrecon(app(), m_); }
 void Fmanip::Btnbigenet_Click() { bigenet.Btnbigenet_Click(); }
 void Fmanip::Btnvalidbig_Click() { bigenet.Btnvalidbig_Click(); }
 void Fmanip::Btneffacerbig_Click() { bigenet.Btneffacerbig_Click(); }
-void Fmanip::Btnreleveurs_Click() { releveurs.Btnreleveurs_Click(); }
+void Fmanip::Btnreleveurs_Click() {
+  releveurs.Btnreleveurs_Click();
+  // The pane lies where the Bigenet frame stands: one of them at a time.
+  if (Framereleveurs.visible()) Fbig.setVisible(false);
+}
 void Fmanip::actesrel_Click() { releveurs.actesrel_Click(); }
 void Fmanip::Btncreer_Click() { releveurs.Btncreer_Click(); }
 void Fmanip::Btnsupprimer_Click() { releveurs.Btnsupprimer_Click(); }

@@ -24,6 +24,20 @@ class Fmanip : public Form {
   void Btnremplacer_Click();
   void Btnautre_Click();
   void Btnvider_Click();
+  // The mother base's files: unpacking the archive, then the import.
+  void Btndecompresser_Click();
+  void Btnimportint_Click();
+  // "Mise en forme pour envoi vers base-mère".
+  void Btnbasemere_Click();
+  // Partial extraction and replacement of a commune.
+  void Btnextractpartiel_Click();
+  void Bntajoutcat_Click();
+  void Btnrempart_Click();
+  // Transfers by act type and years.
+  void controle_fmanip();
+  void Btnajoutactes_Click();
+  void Btnremplactes_Click();
+  QString resultat_controle;
   // Frame "Préparation pour base mère".
   void Btncoherence_Click();
   void Btnintegrite_Click();
@@ -59,10 +73,24 @@ class Fmanip : public Form {
   CommandButton Btnextraire{this, QStringLiteral("Btnextraire"), &Frame3};
   CommandButton Btnextractpartiel{this, QStringLiteral("Btnextractpartiel"), &Frame3};
 
-  Frame Frame5{this, QStringLiteral("Frame5")};
-  ComboBox liac{this, QStringLiteral("liac"), &Frame5};
-  TextBox debut{this, QStringLiteral("debut"), &Frame5};
-  TextBox fin{this, QStringLiteral("fin"), &Frame5};
+  Frame Fpartiel{this, QStringLiteral("Fpartiel")};
+  Label Label4{this, QStringLiteral("Label4"), &Fpartiel};
+  ComboBox listecat{this, QStringLiteral("listecat"), &Fpartiel};
+  Label Label5{this, QStringLiteral("Label5"), &Fpartiel};
+  TextBox Adeb{this, QStringLiteral("Adeb"), &Fpartiel};
+  Label Label6{this, QStringLiteral("Label6"), &Fpartiel};
+  TextBox Afin{this, QStringLiteral("Afin"), &Fpartiel};
+  Label Label7{this, QStringLiteral("Label7"), &Fpartiel};
+  CommandButton Bntajoutcat{this, QStringLiteral("Bntajoutcat"), &Fpartiel};
+
+  Frame Fajreacte{this, QStringLiteral("Fajreacte")};
+  Label Label13{this, QStringLiteral("Label13"), &Fajreacte};
+  ComboBox liac{this, QStringLiteral("liac"), &Fajreacte};
+  TextBox debut{this, QStringLiteral("debut"), &Fajreacte};
+  TextBox fin{this, QStringLiteral("fin"), &Fajreacte};
+  Label Label14{this, QStringLiteral("Label14"), &Fajreacte};
+  CommandButton Btnajoutactes{this, QStringLiteral("Btnajoutactes"), &Fajreacte};
+  CommandButton Btnremplactes{this, QStringLiteral("Btnremplactes"), &Fajreacte};
 
   Frame Frame6{this, QStringLiteral("Frame6")};
   Label Label1{this, QStringLiteral("Label1"), &Frame6};
@@ -73,6 +101,9 @@ class Fmanip : public Form {
   CommandButton Btnaff{this, QStringLiteral("Btnaff"), &Frame6};
 
   CommandButton Btnvider{this, QStringLiteral("Btnvider")};
+  CommandButton Btndecompresser{this, QStringLiteral("Btndecompresser")};
+  CommandButton Btnimportint{this, QStringLiteral("Btnimportint")};
+  CommandButton Btnbasemere{this, QStringLiteral("Btnbasemere")};
 
   Frame Frameprep{this, QStringLiteral("Frameprep")};
   CommandButton Btncoherence{this, QStringLiteral("Btncoherence"), &Frameprep};
@@ -103,9 +134,9 @@ class Fmanip : public Form {
   TextBox Rel2{this, QStringLiteral("Rel2"), &Framereleveurs};
   Label Label12{this, QStringLiteral("Label12"), &Framereleveurs};
   TextBox Rel3{this, QStringLiteral("Rel3"), &Framereleveurs};
-  Label Label13{this, QStringLiteral("Label13"), &Framereleveurs};
+  Label Label22{this, QStringLiteral("Label22"), &Framereleveurs};
   TextBox Communerel{this, QStringLiteral("Communerel"), &Framereleveurs};
-  Label Label14{this, QStringLiteral("Label14"), &Framereleveurs};
+  Label Label23{this, QStringLiteral("Label23"), &Framereleveurs};
   ComboBox actesrel{this, QStringLiteral("actesrel"), &Framereleveurs};
   Label Label15{this, QStringLiteral("Label15"), &Framereleveurs};
   TextBox debutrel{this, QStringLiteral("debutrel"), &Framereleveurs};
@@ -126,6 +157,14 @@ class Fmanip : public Form {
 
  private:
   void montre_extraction(bool v);
+  // The window once the local base is back to the template.
+  void base_videe();
+  // The wait window's text, overwritten as a pass goes on.
+  void texte_attente(const QString& texte);
+  void transfert_type(bool remplace);
+  // The commune of the partial-work pane: the situation shown after a copy names the local base's
+  // first commune, which may be another one.
+  QString commune_partielle_;
   void message(const QString& refus);
   ModulePartage& m_;
 };

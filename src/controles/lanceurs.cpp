@@ -142,7 +142,15 @@ void commentaires_preparation(Application& app, ModulePartage& m) {
 }
 
 void verification_prenoms(Application& app, ModulePartage& m) {
-  VerificationPrenoms(m).retire_blancs();
+  const QStringList gardes = VerificationPrenoms(m).retire_blancs();
+  if (!gardes.isEmpty()) {
+    QStringList noms;
+    for (const QString& n : gardes) noms << QStringLiteral("« ") + n + QStringLiteral(" »");
+    app.MsgBox(QStringLiteral("Ces prénoms de la table des prénoms gardent leurs blancs, car ils y sont déjà sans "
+                              "blancs :\n") +
+                   noms.join(QLatin1Char('\n')),
+               vbInformation);
+  }
   m.etat<EtatControles>().position_liste = 0;
   m.etat<EtatSaisie>().mode_verification = QStringLiteral("O");
   app.form<Fapercu>().Show();

@@ -115,13 +115,13 @@ void VerificationPrenoms::dedouble() {
   dedouble_colonne(QStringLiteral("Prenom1"), QStringLiteral("Prenom2"));
 }
 
-void VerificationPrenoms::retire_blancs() {
+QStringList VerificationPrenoms::retire_blancs() {
   m_.base_en_cours->execute(
       QStringLiteral("UPDATE individus SET nom = Trim(nom), prenom = Trim(prenom), prenom1 = Trim(prenom1), "
                      "prenom2 = Trim(prenom2)"));
   // A reference name whose trimmed form is already there keeps its blanks: two rows cannot share a key.
   Recordset& p = *(m_.table_prenom = m_.base_en_cours->openTable(QStringLiteral("prenom")));
-  QStringList a_rogner;
+  QStringList a_rogner, gardes;
   for (p.moveFirst(); !p.eof(); p.moveNext()) {
     const QString n = p.text(QStringLiteral("prenom"));
     if (Trim(n) != n) a_rogner << n;
@@ -130,7 +130,10 @@ void VerificationPrenoms::retire_blancs() {
     const QString t = Trim(n);
     if (t.isEmpty()) continue;
     p.seek(QStringLiteral("="), {Value(t)});
-    if (!p.noMatch()) continue;
+    if (!p.noMatch()) {
+      gardes << n;
+      continue;
+    }
     p.seek(QStringLiteral("="), {Value(n)});
     if (p.noMatch()) continue;
     p.edit();
@@ -140,6 +143,7 @@ void VerificationPrenoms::retire_blancs() {
   for (const char* nom :
        {"table_individus", "individus_par_nom", "noms_distincts", "table_prenom", "prenoms_par_prenom"})
     m_.reouvre(QString::fromLatin1(nom));
+  return gardes;
 }
 
 }  // namespace controles

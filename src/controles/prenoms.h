@@ -38,8 +38,10 @@ class VerificationPrenoms {
   // Prenom1 into Prenom1 and Prenom2 when Prenom2 is empty.
   void dedouble();
   // What the correction window does before it opens the check: the blanks at both ends of the
-  // surnames and first names of every person, and of the reference names, removed.
-  void retire_blancs();
+  // surnames and first names of every person, and of the reference names, removed. A reference
+  // name whose trimmed form is already in the table keeps its blanks (two rows cannot share a
+  // key): those names are returned.
+  QStringList retire_blancs();
 
  private:
   void dedouble_colonne(const QString& source, const QString& cible);

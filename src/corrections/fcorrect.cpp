@@ -1,7 +1,11 @@
 #include "corrections/fcorrect.h"
 
 #include "controles/lanceurs.h"
+#include "corrections/deplacements.h"
+#include "corrections/lieux.h"
+#include "corrections/moulinette.h"
 #include "corrections/outils.h"
+#include "corrections/retypage.h"
 #include "demarrage/commun.h"
 #include "demarrage/fmenu.h"
 #include "demarrage/frestaur.h"
@@ -86,7 +90,7 @@ Fcorrect::Fcorrect(Application& app, ModulePartage& m) : Form(app, QStringLitera
   place(Btndivers, "Moulinettes diverses", 120, 2520, 2655);
   place(Btnexchte, "Extractions diverses", 2880, 2520, 2655);
   // Tools not yet in this program stay visible but out of reach.
-  for (CommandButton* b : {&Btnchange, &Btn87000, &Btn19000, &Btndivers, &Btnexchte}) b->setEnabled(false);
+  for (CommandButton* b : {&Btnexchte}) b->setEnabled(false);
 
   Btnfermer.setCaption(QStringLiteral("Fermer"));
   Btnfermer.move(9840, 5520, 1815, 435);
@@ -107,8 +111,12 @@ Fcorrect::Fcorrect(Application& app, ModulePartage& m) : Form(app, QStringLitera
       BIND(Fcorrect, Btnotaire, Click, Btnotaire_Click),
       BIND(Fcorrect, Btnmajuscules, Click, Btnmajuscules_Click),
       BIND(Fcorrect, Btnmajages, Click, Btnmajages_Click),
+      BIND(Fcorrect, Btnchange, Click, Btnchange_Click),
+      BIND(Fcorrect, Btn87000, Click, Btn87000_Click),
+      BIND(Fcorrect, Btn19000, Click, Btn19000_Click),
       BIND(Fcorrect, Btntemauto, Click, Btntemauto_Click),
       BIND(Fcorrect, Btnveuvage, Click, Btnveuvage_Click),
+      BIND(Fcorrect, Btndivers, Click, Btndivers_Click),
       BIND(Fcorrect, Btnfermer, Click, Btnfermer_Click),
   };
   bind(liaisons);
@@ -169,6 +177,19 @@ void Fcorrect::Btnmajages_Click() {
   corrections::formatage_ages(m_, p);
 }
 
+void Fcorrect::Btnchange_Click() {
+  revision::ProgressionFenetre p(app());
+  corrections::retypage_par_date(m_, p);
+}
+
+void Fcorrect::deplace_vers(const char* departement) {
+  const corrections::BilanDeplacement b = corrections::deplace_actes_marques(m_, QString::fromLatin1(departement));
+  app().MsgBox(b.message, vbInformation);
+}
+
+void Fcorrect::Btn87000_Click() { deplace_vers("87"); }
+void Fcorrect::Btn19000_Click() { deplace_vers("19"); }
+
 void Fcorrect::Btntemauto_Click() {
   m_.mode_restaur = QStringLiteral("Sauvegarde");
   app().form<Frestaur>().Show();
@@ -179,6 +200,24 @@ void Fcorrect::Btnveuvage_Click() {
   Application& a = app();
   corrections::veuvages_deces(m_, p,
                               [&a](const QString& invite) { return a.InputBoxOrCancel(invite, QStringLiteral("3")); });
+}
+
+void Fcorrect::Btndivers_Click() {
+  revision::ProgressionFenetre p(app());
+  corrections::moulinettes_diverses(m_, p);
+}
+
+void Fcorrect::vericom() {
+  revision::ProgressionFenetre p(app());
+  const corrections::BilanTermes b = corrections::vericom(m_, p);
+  if (!b.fait)
+    app().MsgBox(b.erreur, vbInformation);
+  else if (!b.trop_longs.isEmpty())
+    app().MsgBox(corrections::rapport_trop_longs(b.trop_longs), vbInformation);
+}
+
+QString Fcorrect::misenforme_lieu(QString lieu, const QString& code_commune, const QString& clef) {
+  return corrections::misenforme_lieu(m_, lieu, code_commune, clef);
 }
 
 void Fcorrect::Btnfermer_Click() { Unload(); }

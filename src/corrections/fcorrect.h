@@ -44,9 +44,19 @@ class Fcorrect : public Form {
   // ---- Frame "Outils" ----
   void Btnmajuscules_Click();
   void Btnmajages_Click();
+  void Btnchange_Click();
+  void Btn87000_Click();
+  void Btn19000_Click();
   void Btntemauto_Click();
   void Btnveuvage_Click();
+  void Btndivers_Click();
   void Btnfermer_Click();
+
+  // "paroisse" and "commune" in the free texts put in line with their dates.
+  void vericom();
+  // The phrase naming a place within its commune on the date of an act, into
+  // phrase_lieu_en_cours (also returned).
+  QString misenforme_lieu(QString lieu, const QString& code_commune, const QString& clef);
 
   Label Ltitre{this, QStringLiteral("Ltitre")};
   Label Ldep{this, QStringLiteral("Ldep")};
@@ -84,5 +94,6 @@ class Fcorrect : public Form {
 
  private:
   void revue(const char* champ);
+  void deplace_vers(const char* departement);
   ModulePartage& m_;
 };

@@ -112,7 +112,7 @@ TEST(Prenoms, RetirerLesBlancsDesNomsEtDesPrenoms) {
   b.p(1, " Jean ", " Pierre", "Luc ", " MARTIN ");
   b.ligne("prenom", {{"prenom", " Louis "}});
   b.ligne("prenom", {{"prenom", "Marie "}});  // "Marie" is there already: it keeps its blank
-  VerificationPrenoms(b.m).retire_blancs();
+  EXPECT_EQ(VerificationPrenoms(b.m).retire_blancs(), QStringList{"Marie "});
   EXPECT_EQ(b.prenoms("87085 B178000011"), (QStringList{"Jean", "Pierre", "Luc"}));
   EXPECT_EQ(b.champ("SELECT nom FROM individus"), "MARTIN");
   EXPECT_EQ(VerificationPrenoms(b.m).noms_de_reference(),

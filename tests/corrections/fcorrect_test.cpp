@@ -124,9 +124,62 @@ TEST(Fcorrect, OutilsDesPersonnes) {
   const auto& boites = b.dialogues.boites();
   ASSERT_GE(boites.size(), 2u);
   EXPECT_EQ(boites[boites.size() - 1].titre, QStringLiteral("3"));
-  // Tools still to come are shown out of reach.
-  EXPECT_FALSE(f.Btndivers.enabled());
   EXPECT_TRUE(f.Btnmajuscules.enabled());
+}
+
+TEST(Fcorrect, RetypageEtActesVersEntraide) {
+  BancCorrect b;
+  b.copie_modele(QStringLiteral("bdd/87000.mdb"));
+  b.copie_modele(QStringLiteral("bdd/19000.mdb"));
+  Fcorrect& f = b.ouvre();
+  EXPECT_TRUE(f.Btnchange.enabled() && f.Btn87000.enabled() && f.Btn19000.enabled());
+  // A burial of 1800 is a death.
+  b.app.action([&] { f.Btnchange.userClick(); });
+  EXPECT_EQ(b.colonne(QStringLiteral("SELECT clef FROM actes")), QStringList{"87085 D18000001"});
+  EXPECT_FALSE(b.app.isLoaded<Fmess>());
+  b.m.base_en_cours->execute(QStringLiteral("UPDATE actes SET actif = ?"), {Value("P")});
+  // The box shows once the move is written.
+  b.dialogues.attend_message(U("Terminé!!! 0 actes transférés!!"));
+  b.app.action([&] { f.Btn19000.userClick(); });
+  b.dialogues.attend_message(U("Terminé!!! 1 actes transférés!!"), vbOK, [&] {
+    auto e = b.Banc::ouvre(QStringLiteral("bdd/87000.mdb"));
+    EXPECT_EQ(e->scalar(QStringLiteral("SELECT count(*) FROM individus WHERE codacte = ?"), {Value("87000 D18000001")})
+                  .toLong(),
+              2);
+  });
+  b.app.action([&] { f.Btn87000.userClick(); });
+  EXPECT_EQ(b.nombre(QStringLiteral("SELECT count(*) FROM actes")), 0);
+}
+
+TEST(Fcorrect, MoulinettesDiverses) {
+  BancCorrect b;
+  Fcorrect& f = b.ouvre();
+  ASSERT_TRUE(f.Btndivers.enabled());
+  b.m.base_en_cours->execute(QStringLiteral("UPDATE individus SET prenom = ?, qualite = ? WHERE ref = ?"),
+                             {Value("mr jean-louis"), Value(), Value(kActe + "5")});
+  b.dialogues.attend_message(U("Terminé!!!"));
+  b.app.action([&] { f.Btndivers.userClick(); });
+  EXPECT_EQ(b.valeur(QStringLiteral("SELECT prenom FROM individus WHERE ref = ?"), {Value(kActe + "5")}),
+            QStringLiteral("Jean-Louis"));
+  EXPECT_EQ(b.valeur(QStringLiteral("SELECT qualite FROM individus WHERE ref = ?"), {Value(kActe + "5")}),
+            QStringLiteral("Monsieur"));
+  EXPECT_FALSE(b.app.isLoaded<Fmess>());
+  EXPECT_TRUE(b.app.isLoaded<Fcorrect>());
+}
+
+// A reference first name whose trimmed form is already in the table keeps its blanks, and is named.
+TEST(Fcorrect, PrenomsGardantLeursBlancs) {
+  BancCorrect b;
+  Fcorrect& f = b.ouvre();
+  const QString nom = b.valeur(QStringLiteral("SELECT prenom FROM prenom ORDER BY prenom"));
+  ASSERT_FALSE(nom.isEmpty());
+  b.m.base_en_cours->execute(QStringLiteral("INSERT INTO prenom (prenom, sexe) VALUES (?, ?)"),
+                             {Value(nom + QStringLiteral("  ")), Value("M")});
+  b.dialogues.attend_message(QStringLiteral("« ") + nom + QStringLiteral("   »"));
+  b.app.action([&] { f.Btnprenom.userClick(); });
+  EXPECT_TRUE(b.app.isLoaded<Fapercu>());
+  EXPECT_EQ(
+      b.nombre(QStringLiteral("SELECT Count(*) FROM prenom WHERE prenom = ?"), {Value(nom + QStringLiteral("  "))}), 1);
 }
 
 }  // namespace

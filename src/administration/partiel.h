@@ -1,0 +1,61 @@
+#pragma once
+// Moves of part of a commune between the local base and the département's general base: one act
+// category over a span of years (extraction, then replacement of the same key ranges), and one act
+// type over a span of years (added or replaced).
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class ModulePartage;
+
+namespace administration {
+
+// What a long pass tells the wait window (its text) as it goes; may be empty.
+using Avance = std::function<void(const QString& texte)>;
+
+// A year as the panes take it: exactly four digits.
+bool annee_en_chiffres(const QString& t);
+// The commune part of a key: the code and one blank for a five-character code, else the code.
+QString partie_commune(const QString& code);
+
+// ---- Partial extraction and partial replacement ----
+
+// Refusals shared by both: acts of two communes in the local base (no exception for the
+// département pseudo-communes), an act being typed. Empty when none.
+QString refus_deux_communes(ModulePartage& m);
+QString refus_acte_en_edition(ModulePartage& m);
+// The commune code of a commune-list item ("libellé  code"), empty when no commune matches it.
+QString code_de_l_item(ModulePartage& m, const QString& item_listecom);
+// The categories that the general base holds for a commune pattern, each once, in the order of
+// the types found.
+QStringList categories_generales(ModulePartage& m, const QString& motif);
+// The refusal of the category or of a year typed in the pane; empty when it passes.
+QString refus_categorie(const QString& categorie);
+QString refus_annee_debut(const QString& debut);
+QString refus_annee_fin(const QString& fin);
+// Copies into the local base the acts (and their persons) of the category's types of the commune
+// between the two years, and records the span; one unit of work over both bases. A refusal, or empty.
+QString extraction_partielle(ModulePartage& m, const QString& code, const QString& categorie, const QString& debut,
+                             const QString& fin, const Avance& avance = {});
+
+// The span recorded by a partial extraction: first and last year as stored (characters 1-4, 6-9).
+std::pair<QString, QString> etendue_enregistree(ModulePartage& m);
+// The refusal of a recorded span whose years are not four digits; empty when both are.
+QString refus_etendue(const QString& debut, const QString& fin);
+// Deletes from the general base, for each act type of the local base, the commune's acts and persons
+// of the span; appends every local act and person; empties the local acts and persons and clears the
+// recorded span. `categorie` is told the category of each type as it goes. A refusal, or empty.
+QString remplacement_partiel(ModulePartage& m, const QString& debut, const QString& fin, const Avance& avance = {},
+                             const Avance& categorie = {});
+
+// ---- Transfers by act type and years ----
+
+// The messages of the fields of the pane that fail, in the order type, first year, last year.
+QStringList controle_type_annees(const QString& liac, const QString& debut, const QString& fin);
+// Moves the current commune's acts of type `type` between the two years, with the persons of those
+// acts, from the local base to the general base; `remplace` first deletes the same selection there.
+// A refusal (no current commune, a key the general base already holds), or empty once committed.
+QString transfert_par_type(ModulePartage& m, bool remplace, const QString& type, const QString& debut,
+                           const QString& fin, const Avance& avance = {});
+
+}  // namespace administration

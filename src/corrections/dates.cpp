@@ -1,0 +1,40 @@
+#include "corrections/dates.h"
+
+namespace corrections {
+
+namespace {
+
+bool chiffres(const QString& t, int debut, int n, int& valeur) {
+  valeur = 0;
+  for (int i = debut; i < debut + n; ++i) {
+    const QChar c = t.at(i);
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    valeur = valeur * 10 + (c.unicode() - '0');
+  }
+  return true;
+}
+
+int jours_du_mois(int annee, int mois) {
+  static const int jours[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool bissextile = (annee % 4 == 0 && annee % 100 != 0) || annee % 400 == 0;
+  return mois == 2 && bissextile ? 29 : jours[mois - 1];
+}
+
+}  // namespace
+
+std::optional<Jour> lit_jour(const QString& texte) {
+  const QString t = texte.trimmed();
+  if (t.size() != 10 || t.at(2) != QLatin1Char('/') || t.at(5) != QLatin1Char('/')) return std::nullopt;
+  Jour j;
+  if (!chiffres(t, 0, 2, j.jour) || !chiffres(t, 3, 2, j.mois) || !chiffres(t, 6, 4, j.annee)) return std::nullopt;
+  if (j.mois < 1 || j.mois > 12 || j.jour < 1 || j.jour > jours_du_mois(j.annee, j.mois)) return std::nullopt;
+  return j;
+}
+
+std::optional<bool> avant_republique(const QString& texte) {
+  const std::optional<Jour> j = lit_jour(texte);
+  if (!j) return std::nullopt;
+  return *j < premier_jour_republique;
+}
+
+}  // namespace corrections

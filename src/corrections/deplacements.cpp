@@ -1,0 +1,118 @@
+#include "corrections/deplacements.h"
+
+#include "administration/entraide.h"
+#include "demarrage/module.h"
+#include "plateforme/donnees/recordset.h"
+#include "plateforme/donnees/unit_of_work.h"
+#include "plateforme/texte/vb.h"
+
+using namespace vb;
+
+namespace corrections {
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+struct ActeMarque {
+  QString clef, comacte, typeacte, annee;
+};
+
+// The acts whose mark is exactly "P" (the engine would also find "p"), in key order.
+std::vector<ActeMarque> actes_marques(Database& b) {
+  std::vector<ActeMarque> r;
+  auto q = b.openQuery(
+      QStringLiteral("SELECT clef, comacte, typeacte, annee, actif FROM actes WHERE actif = ? ORDER BY clef"),
+      {Value(QStringLiteral("P"))});
+  for (; !q->eof(); q->moveNext()) {
+    if (q->text(QStringLiteral("actif")) != QLatin1String("P")) continue;
+    r.push_back({q->text(QStringLiteral("clef")), q->text(QStringLiteral("comacte")),
+                 q->text(QStringLiteral("typeacte")), q->text(QStringLiteral("annee"))});
+  }
+  return r;
+}
+
+bool reste_des_actes_marques(Database& b) {
+  auto q = b.openQuery(QStringLiteral("SELECT actif FROM actes WHERE actif = ?"), {Value(QStringLiteral("P"))});
+  for (; !q->eof(); q->moveNext())
+    if (q->text(QStringLiteral("actif")) == QLatin1String("P")) return true;
+  return false;
+}
+
+// The pending-verification setting loses its "O" or "N"; a partial extraction's span stays.
+void efface_verification(ModulePartage& m) {
+  Recordset& t = *m.table_technique;
+  t.seek(QStringLiteral("="), {Value(QStringLiteral("verifacte"))});
+  if (t.noMatch()) return;
+  const QString v = t.text(QStringLiteral("libelle"));
+  if (v != QLatin1String("O") && v != QLatin1String("N")) return;
+  t.edit();
+  t.setField(QStringLiteral("libelle"), Value(QString()));
+  t.update();
+}
+
+}  // namespace
+
+BilanDeplacement deplace_actes_marques(ModulePartage& m, const QString& departement) {
+  BilanDeplacement b;
+  const QString pseudo = departement + QStringLiteral("000");
+  if (m.acte_en_cours()) {
+    b.message = S("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir faire autre chose!!!");
+    return b;
+  }
+  administration::OuvertureEntraide o = administration::ouvre_base_entraide(m, pseudo);
+  if (!o.base) {
+    b.message = o.erreur + S(" Aucun acte n'a été transféré.");
+    return b;
+  }
+  b.ouverte = true;
+  Database& local = *m.base_en_cours;
+  for (const ActeMarque& a : actes_marques(local)) {
+    // The commune of the key: the act's own, whatever its comacte says.
+    const QString commune = Trim(Left(a.clef, 6));
+    if (Left(commune, 2) != departement) {
+      b.refus << a.clef + S(" : commune ") + commune + S(" hors du département ") + departement;
+      continue;
+    }
+    const QString prefixe = administration::prefixe_clef(pseudo, a.typeacte + a.annee);
+    try {
+      const int numero = administration::numero_suivant(*o.base, prefixe);
+      if (numero > administration::kNumeroMaximum) {
+        b.refus << a.clef + S(" : plus aucun numéro libre pour ") + prefixe + S(" dans la base entraide");
+        continue;
+      }
+      administration::Destination d{prefixe + administration::numero_clef(numero), a.comacte, true};
+      UnitOfWork u(QStringLiteral("Btn") + pseudo + QStringLiteral("_Click"), {m.base_en_cours});
+      if (administration::deplace_acte(local, *o.base, a.clef, d)) ++b.transferes;
+      u.commit();
+    } catch (const DbError& e) {
+      // This act stays whole in the local base; those moved before it stay moved.
+      b.erreur = a.clef + S(" : ") + e.message();
+      break;
+    }
+  }
+  try {
+    if (!reste_des_actes_marques(local)) {
+      UnitOfWork u(QStringLiteral("verifacte"), {m.base_en_cours});
+      efface_verification(m);
+      u.commit();
+    }
+  } catch (const DbError& e) {
+    if (b.erreur.isEmpty()) b.erreur = e.message();
+  }
+  o.base->close();
+  for (const char* r : {"table_actes", "actes_par_clef", "table_individus", "individus_par_nom"})
+    m.reouvre(QString::fromLatin1(r));
+
+  b.message = S("Terminé!!!") + Str(b.transferes) + S(" actes transférés!!");
+  if (!b.refus.isEmpty())
+    b.message +=
+        S("\n\nCes actes restent dans votre base, toujours sélectionnés :\n") + b.refus.join(QLatin1Char('\n'));
+  if (!b.erreur.isEmpty())
+    b.message += S("\n\nLe transfert s'est arrêté sur une erreur de la base ; cet acte et les suivants restent dans "
+                   "votre base :\n") +
+                 b.erreur;
+  return b;
+}
+
+}  // namespace corrections

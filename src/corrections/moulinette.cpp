@@ -1,0 +1,433 @@
+#include "corrections/moulinette.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "corrections/lieux.h"
+#include "demarrage/module.h"
+#include "plateforme/donnees/database.h"
+#include "plateforme/donnees/recordset.h"
+#include "plateforme/texte/vb.h"
+#include "revision/progression.h"
+#include "saisie/listes_individu.h"
+
+using namespace vb;
+
+namespace corrections {
+
+namespace {
+
+enum class Genre {
+  prefixe,        // the first name begins with the abbreviation: K characters go
+  partout,        // the abbreviation anywhere: it goes with all that stands before it
+  qualite_seule,  // the abbreviation anywhere: only the qualité is written
+  champ_entier,   // the whole first name is the abbreviation: the first names shift
+};
+
+struct Alternative {
+  QString abreviation;  // lower case
+  int n = 0;            // the trimmed first name must be longer than n characters
+  int k = 0;            // characters removed from the front (prefix rules)
+};
+
+struct RegleTitre {
+  Genre genre;
+  std::vector<Alternative> alternatives;
+  QString titre;
+};
+
+Alternative alt(const char* a, int n = 0, int k = 0) { return {QString::fromUtf8(a), n, k}; }
+
+const std::vector<RegleTitre>& regles() {
+  static const std::vector<RegleTitre> r = {
+      {Genre::partout, {alt("sr ", 2)}, QStringLiteral("Sieur")},
+      {Genre::prefixe, {alt("sieur ", 5, 6)}, QStringLiteral("Sieur")},
+      {Genre::champ_entier, {alt("sr"), alt("sieur")}, QStringLiteral("Sieur")},
+      {Genre::prefixe, {alt("dame ", 4, 4)}, QStringLiteral("Dame")},
+      {Genre::champ_entier, {alt("dame")}, QStringLiteral("Dame")},
+      {Genre::prefixe, {alt("delle.", 6, 6)}, QStringLiteral("Demoiselle")},
+      {Genre::prefixe, {alt("dlle", 4, 4)}, QStringLiteral("Demoiselle")},
+      {Genre::prefixe, {alt("demoiselle", 10, 10)}, QStringLiteral("Demoiselle")},
+      {Genre::prefixe, {alt("delle", 5, 5)}, QStringLiteral("Demoiselle")},
+      {Genre::champ_entier,
+       {alt("delle"), alt("dlle."), alt("dlle"), alt("demoiselle"), alt("damoiselle")},
+       QStringLiteral("Demoiselle")},
+      {Genre::prefixe, {alt("mr", 2, 3)}, QStringLiteral("Monsieur")},
+      {Genre::champ_entier, {alt("mr"), alt("m."), alt("monsieur")}, QStringLiteral("Monsieur")},
+      {Genre::prefixe, {alt("messire ", 7, 7), alt("ms", 2, 3)}, QStringLiteral("Messire")},
+      {Genre::prefixe, {alt("m°", 3, 3)}, QStringLiteral("Messire")},
+      {Genre::champ_entier, {alt("messire"), alt("ms"), alt("mre")}, QStringLiteral("Messire")},
+      {Genre::prefixe, {alt("mme ", 3, 4)}, QStringLiteral("Madame")},
+      {Genre::champ_entier, {alt("mme")}, QStringLiteral("Madame")},
+      {Genre::qualite_seule, {alt("melle ", 4)}, QStringLiteral("Mademoiselle")},
+      {Genre::champ_entier, {alt("melle"), alt("mlle"), alt("mademoiselle")}, QStringLiteral("Mademoiselle")},
+      {Genre::prefixe, {alt("maître ", 6, 6)}, QString::fromUtf8("Maître")},
+      {Genre::prefixe, {alt("me.", 3, 3)}, QString::fromUtf8("Maître")},
+      {Genre::champ_entier, {alt("maître"), alt("m°"), alt("me."), alt("maitre")}, QString::fromUtf8("Maître")},
+      {Genre::prefixe, {alt("sgr ", 4, 4)}, QStringLiteral("Seigneur")},
+      {Genre::champ_entier, {alt("sgr"), alt("seigneur")}, QStringLiteral("Seigneur")},
+      {Genre::prefixe, {alt("autre ", 6, 6)}, QStringLiteral("autre")},
+      {Genre::champ_entier, {alt("autre")}, QStringLiteral("autre")},
+  };
+  return r;
+}
+
+void decale_prenoms(Prenoms& p) {
+  p.prenom = p.prenom1;
+  p.prenom1 = p.prenom2;
+  p.prenom2 = QString(QLatin1String(""));
+}
+
+bool commence_par_points(const Texte& t) { return t && t->startsWith(QLatin1String("...")); }
+
+// What a title leaves of a first name must still name someone: "mre" is not "Monsieur" followed
+// by nothing, nor "dlle." a demoiselle named ".": the rules of the whole field deal with those.
+bool reste_un_nom(const QString& reste) {
+  return std::any_of(reste.begin(), reste.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+// Keys are compared by the engine without regard to case: reports follow the key order.
+QString pli(const QString& cle) { return UCase(cle); }
+
+struct Rapport {
+  QString cle, texte;
+};
+
+void trie(std::vector<Rapport>& r, QStringList& sortie) {
+  std::stable_sort(r.begin(), r.end(), [](const Rapport& a, const Rapport& b) { return a.cle < b.cle; });
+  for (Rapport& x : r) sortie << std::move(x.texte);
+}
+
+Texte texte(const Value& v) {
+  if (v.isNull()) return std::nullopt;
+  return v.toString();
+}
+
+Value valeur(const Texte& t) { return t ? Value(*t) : Value(); }
+
+}  // namespace
+
+void regles_titres_prenom(Prenoms& p) {
+  for (const RegleTitre& r : regles()) {
+    if (!p.prenom) continue;
+    const QString P = *p.prenom;
+    const QString l = LCase(P);
+    const int longueur = Len(Trim(P));
+    switch (r.genre) {
+      case Genre::prefixe:
+        // A first name can begin with one alternative only.
+        for (const Alternative& a : r.alternatives) {
+          if (!l.startsWith(a.abreviation)) continue;
+          if (longueur > a.n && reste_un_nom(Mid(P, a.k + 1))) {
+            p.qualite = r.titre;
+            p.prenom = Trim(Mid(P, a.k + 1));
+          }
+          break;
+        }
+        break;
+      case Genre::partout: {
+        const Alternative& a = r.alternatives.front();
+        const int i = InStr(l, a.abreviation);
+        if (i > 0 && longueur > a.n && reste_un_nom(Mid(P, i + Len(a.abreviation)))) {
+          p.qualite = r.titre;
+          p.prenom = Trim(Mid(P, i + Len(a.abreviation)));
+        }
+        break;
+      }
+      case Genre::qualite_seule: {
+        const Alternative& a = r.alternatives.front();
+        if (InStr(l, a.abreviation) > 0 && longueur > a.n) p.qualite = r.titre;
+        break;
+      }
+      case Genre::champ_entier: {
+        const QString t = Trim(l);
+        for (const Alternative& a : r.alternatives)
+          if (t == a.abreviation) {
+            p.qualite = r.titre;
+            decale_prenoms(p);
+            break;
+          }
+        break;
+      }
+    }
+  }
+}
+
+void forme_prenoms(Prenoms& p) {
+  if (!p.prenom)
+    p.prenom = QStringLiteral("...");
+  else if (!commence_par_points(p.prenom))
+    p.prenom = saisie::forme_prenom(*p.prenom);
+  if (p.prenom1 && !p.prenom1->startsWith(QLatin1Char(',')) && !commence_par_points(p.prenom1))
+    p.prenom1 = saisie::forme_prenom(*p.prenom1);
+  if (p.prenom2 && !commence_par_points(p.prenom2)) p.prenom2 = saisie::forme_prenom(*p.prenom2);
+}
+
+std::optional<QString> qualite_ecrite(const QString& qualite) {
+  static const std::pair<const char*, const char*> abreviations[] = {
+      {"sr", "Sieur"},    {"sgr", "Seigneur"}, {"dlle", "Demoiselle"},    {"mr", "Monsieur"},
+      {"mre", "Messire"}, {"me", "Maître"},    {"melle", "Mademoiselle"}, {"mme", "Madame"},
+  };
+  const QString cle = Trim(LCase(qualite));
+  if (cle.size() > 5) return std::nullopt;
+  for (const auto& [a, titre] : abreviations)
+    if (cle == QLatin1String(a)) return QString::fromUtf8(titre);
+  return std::nullopt;
+}
+
+QString titres_commentaire(const QString& commentaire) {
+  QString c = commentaire;
+  // The first occurrence of `cle` (lower case, ending with a blank) replaced by `par`, the rest kept.
+  auto remplace = [&c](int p, const QString& cle, const QString& par) {
+    c = Left(c, p - 1) + par + Mid(c, p + Len(cle));
+  };
+  const QString sieur = QStringLiteral("sieur "), sr = QStringLiteral("sr "), sgr = QStringLiteral("sgr "),
+                mr = QStringLiteral("mr "), monsieur = QStringLiteral("monsieur "),
+                seigneur = QStringLiteral("seigneur ");
+  // 1: "sieur ", unless it ends a "monsieur " (rule 5 deals with that word).
+  if (const int p = InStr(LCase(c), sieur); p == 1)
+    c = QStringLiteral("S") + Mid(c, 2);
+  else if (p > 1 && !(p >= 4 && Mid(LCase(c), p - 3, 9) == monsieur))
+    remplace(p, sieur, QStringLiteral("Sieur "));
+  // 2: "sr ".
+  if (const int p = InStr(LCase(c), sr); p == 1)
+    c = QStringLiteral("Sieur") + Mid(c, 3);
+  else if (p > 1)
+    remplace(p, sr, QStringLiteral("Sieur "));
+  // 3: "sgr ".
+  if (const int p = InStr(LCase(c), sgr); p == 1)
+    c = QStringLiteral("Seigneur") + Mid(c, 4);
+  else if (p > 1)
+    remplace(p, sgr, QStringLiteral("Seigneur "));
+  // 4: "mr "; without one, a second "sgr " left by rule 3 is written out.
+  if (const int p = InStr(LCase(c), mr); p == 1) {
+    c = QStringLiteral("Monsieur") + Mid(c, 3);
+  } else if (p > 1) {
+    remplace(p, mr, QStringLiteral("Monsieur "));
+  } else if (const int q = InStr(LCase(c), sgr); q > 1) {
+    remplace(q, sgr, QStringLiteral("Seigneur "));
+  }
+  // 5: "monsieur ".
+  if (const int p = InStr(LCase(c), monsieur); p == 1)
+    c = QStringLiteral("M") + Mid(c, 2);
+  else if (p > 1)
+    remplace(p, monsieur, QStringLiteral("Monsieur "));
+  // 6: "seigneur ", except at the end of a "monseigneur ", which stays as typed.
+  if (const int p = InStr(LCase(c), seigneur); p == 1)
+    c = QStringLiteral("S") + Mid(c, 2);
+  else if (p > 1 && !(p >= 4 && Mid(LCase(c), p - 3, 3) == QLatin1String("mon")))
+    remplace(p, seigneur, QStringLiteral("Seigneur "));
+  return c;
+}
+
+QString commentaire_rogne(const QString& commentaire) {
+  if (commentaire.startsWith(QLatin1Char(','))) return Trim(Mid(commentaire, 2));
+  return Trim(commentaire);
+}
+
+QStringList conflits_lieux(const Lieux& l, const QString& codacte) {
+  struct Place {
+    qint64 code;
+    const Texte& libre;
+    const char* message;
+  };
+  const Place places[] = {
+      {l.domicile, l.libredom, "code lieux Domicile > 0 et libredom avec du texte sur acte N° "},
+      {l.lieunais, l.librenais, "code lieux Naissance > 0 et librenais avec du texte sur acte N° "},
+      {l.lieudeces, l.libredcd, "code lieux Décès > 0 et libredcd avec du texte sur acte N° "},
+      {l.origine, l.libreori, "code lieux Origine > 0 et libreori avec du texte sur acte N° "},
+  };
+  QStringList r;
+  for (const Place& p : places)
+    if (p.code > 0 && p.libre && !Trim(*p.libre).isEmpty()) r << QString::fromUtf8(p.message) + codacte;
+  return r;
+}
+
+QString rapport_trop_longs(const QStringList& trop_longs) {
+  if (trop_longs.isEmpty()) return QString();
+  constexpr int montres = 50;
+  QString r = QStringLiteral("Ces textes, trop longs une fois corrigés pour leur champ, sont restés tels quels :\n") +
+              trop_longs.mid(0, montres).join(QLatin1Char('\n'));
+  if (trop_longs.size() > montres)
+    r += QStringLiteral("\n... et") + Str(static_cast<qint64>(trop_longs.size() - montres)) + QStringLiteral(" autres");
+  return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The person walk.
+
+BilanNettoyage nettoyage_individus(ModulePartage& m, revision::Progression& p) {
+  BilanNettoyage b;
+  Database& base = *m.base_en_cours;
+  // The positions of the columns read, in this order.
+  enum : int {
+    REF,
+    CODACTE,
+    QUALITE,
+    NOM,
+    PRENOM,
+    PRENOM1,
+    PRENOM2,
+    COMMENT,
+    DOMICILE,
+    LIBREDOM,
+    LIEUNAIS,
+    LIBRENAIS,
+    LIEUDECES,
+    LIBREDCD,
+    ORIGINE,
+    LIBREORI,
+    NB
+  };
+  static const char* const noms[NB] = {"ref",       "codacte",  "qualite",  "Nom",      "Prenom",   "Prenom1",
+                                       "Prenom2",   "comment",  "domicile", "libredom", "lieunais", "librenais",
+                                       "lieudeces", "libredcd", "origine",  "libreori"};
+  int tailles[NB] = {};
+  for (const FieldDef& f : base.fields(QStringLiteral("individus")))
+    for (int i = 0; i < NB; ++i)
+      if (f.name.compare(QLatin1String(noms[i]), Qt::CaseInsensitive) == 0) tailles[i] = f.size;
+  std::vector<Rapport> conflits, longs;
+  try {
+    base.runAtomically([&] {
+      const qint64 total = base.scalar(QStringLiteral("SELECT Count(*) FROM individus")).toLong();
+      m.nb_enregistrements = static_cast<double>(total);
+      auto q = base.openQuery(
+          QStringLiteral("SELECT ref, codacte, qualite, Nom, Prenom, Prenom1, Prenom2, comment, domicile, libredom, "
+                         "lieunais, librenais, lieudeces, libredcd, origine, libreori FROM individus"));
+      const QString sur = QStringLiteral(" Enregistrements parcourus sur ") + Str(total);
+      Value nouvelles[NB];
+      bool changees[NB];
+      for (; !q->eof(); q->moveNext()) {
+        std::fill(std::begin(changees), std::end(changees), false);
+        auto change = [&](int i, const Texte& avant, const Texte& apres) {
+          if (avant == apres) return;
+          nouvelles[i] = valeur(apres);
+          changees[i] = true;
+        };
+        // Titles in the first names, then their capitals.
+        const Prenoms avant{texte(q->field(QUALITE)), texte(q->field(PRENOM)), texte(q->field(PRENOM1)),
+                            texte(q->field(PRENOM2))};
+        Prenoms pr = avant;
+        regles_titres_prenom(pr);
+        forme_prenoms(pr);
+        // The qualité written out.
+        if (pr.qualite)
+          if (std::optional<QString> t = qualite_ecrite(*pr.qualite)) pr.qualite = *t;
+        change(QUALITE, avant.qualite, pr.qualite);
+        change(PRENOM, avant.prenom, pr.prenom);
+        change(PRENOM1, avant.prenom1, pr.prenom1);
+        change(PRENOM2, avant.prenom2, pr.prenom2);
+        // Titles in the comment, then the trims.
+        const Texte commentaire = texte(q->field(COMMENT));
+        if (commentaire) change(COMMENT, commentaire, commentaire_rogne(titres_commentaire(*commentaire)));
+        const Texte nom = texte(q->field(NOM));
+        if (nom) change(NOM, nom, Trim(*nom));
+
+        const QString ref = q->field(REF).toString();
+        bool ecrit = false;
+        for (int i = 0; i < NB; ++i) {
+          if (!changees[i]) continue;
+          if (tailles[i] > 0 && nouvelles[i].type() == Value::Type::Text &&
+              nouvelles[i].toString().size() > tailles[i]) {
+            longs.push_back({pli(ref), ref + QStringLiteral(" ") + QString::fromLatin1(noms[i]) +
+                                           QStringLiteral(" : ") + nouvelles[i].toString()});
+            continue;
+          }
+          if (!ecrit) q->edit();
+          ecrit = true;
+          q->setField(i, nouvelles[i]);
+          ++b.modifications;
+        }
+        if (ecrit) q->update();
+
+        // Places given twice are only reported.
+        const Lieux l{q->field(DOMICILE).toLong(), q->field(LIEUNAIS).toLong(), q->field(LIEUDECES).toLong(),
+                      q->field(ORIGINE).toLong(),  texte(q->field(LIBREDOM)),   texte(q->field(LIBRENAIS)),
+                      texte(q->field(LIBREDCD)),   texte(q->field(LIBREORI))};
+        if (l.domicile > 0 || l.lieunais > 0 || l.lieudeces > 0 || l.origine > 0) {
+          const QStringList c = conflits_lieux(l, q->field(CODACTE).toString());
+          for (const QString& x : c) conflits.push_back({pli(ref), x});
+        }
+        ++b.personnes;
+        p.message(Str(b.personnes) + sur);
+      }
+    });
+  } catch (const DbError& e) {
+    b.fait = false;
+    b.modifications = 0;
+    b.erreur = QStringLiteral("La mise à jour des individus n'a pas été faite : ") + e.message() +
+               QStringLiteral(" La base est restée telle qu'elle était.");
+    return b;
+  }
+  m.compteur = static_cast<double>(b.personnes);
+  trie(conflits, b.conflits);
+  trie(longs, b.trop_longs);
+  for (const char* nom : {"table_individus", "individus_par_nom", "noms_distincts"})
+    m.reouvre(QString::fromLatin1(nom));
+  return b;
+}
+
+qint64 remplit_lieux_evenements(ModulePartage& m) {
+  const qint64 n = m.base_en_cours->execute(
+      QStringLiteral("UPDATE actes SET lieueven = comacte WHERE lieueven IS NULL OR lieueven = ?"), {Value(QString())});
+  m.reouvre(QStringLiteral("table_actes"));
+  m.reouvre(QStringLiteral("actes_par_clef"));
+  return n;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The whole pass.
+
+revision::Bilan moulinettes_diverses(ModulePartage& m, revision::Progression& p) {
+  revision::Bilan b;
+  p.ouvre(QStringLiteral("Mises à jour diverses"), QStringLiteral("en cours"));
+  p.ouvre(QStringLiteral("Récupération des qualites"), QStringLiteral("en cours"));
+  const qint64 personnes = m.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM individus")).toLong();
+  if (personnes == 0) {
+    p.information(QStringLiteral("Aucun individu en base!!désolé!!"));
+    p.ferme();
+    p.information(QStringLiteral("Terminé!!!"));
+    return b;
+  }
+  BilanNettoyage n = nettoyage_individus(m, p);
+  if (!n.fait) {
+    p.information(n.erreur);
+    b.fait = false;
+    b.erreur = n.erreur;
+  }
+  for (const QString& c : n.conflits) p.information(c);
+  QStringList trop_longs = n.trop_longs;
+  b.modifications += n.modifications;
+
+  // The acts without an event commune take the act's commune.
+  const qint64 actes = m.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM actes")).toLong();
+  if (actes == 0) {
+    p.information(QStringLiteral("Pas d'actes en base!!! Alors on fait quoi!!Hein!!"));
+  } else {
+    const qint64 remplis = remplit_lieux_evenements(m);
+    m.compteur = static_cast<double>(actes);
+    m.nb_enregistrements = static_cast<double>(actes);
+    p.message(Str(actes) + QStringLiteral(" Enregistrements parcourus sur ") + Str(actes) + QStringLiteral(" dont ") +
+              Str(remplis) + QStringLiteral(" modifiés"));
+    b.modifications += remplis;
+  }
+
+  p.ouvre(QStringLiteral("Renumérotation des actes"), QStringLiteral("en cours"));
+  if (!revision::renumerotation_actes(m, p).fait) b.fait = false;
+  p.ouvre(QStringLiteral("Vérification des termes paroisse et communes"), QStringLiteral("en cours"));
+  const BilanTermes t = vericom(m, p);
+  if (!t.fait) {
+    b.fait = false;
+    p.information(t.erreur);
+  }
+  b.modifications += t.modifications;
+  trop_longs << t.trop_longs;
+  if (!revision::elimination_guillemets(m, p, *m.table_individus).fait) b.fait = false;
+  if (!revision::elimination_guillemets(m, p, *m.table_actes).fait) b.fait = false;
+  p.ferme();
+  if (!trop_longs.isEmpty()) p.information(rapport_trop_longs(trop_longs));
+  p.information(QStringLiteral("Terminé!!!"));
+  return b;
+}
+
+}  // namespace corrections

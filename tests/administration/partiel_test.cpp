@@ -1,0 +1,536 @@
+// Part of a commune moved between the local base and the general base through the administration
+// window: one category over a span of years (extraction and replacement), one act type over a span of
+// years (added or replaced); and the window's closing.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "administration/enregistrement.h"
+#include "administration/fmanip.h"
+#include "administration/partiel.h"
+#include "administration/transferts.h"
+#include "controles/lanceurs.h"
+#include "demarrage/banc.h"
+
+using namespace administration;
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+QStringList lignes(Database& b, const QString& sql, const Params& p = {}) {
+  QStringList r;
+  for (auto rs = b.openQuery(sql, p); !rs->eof(); rs->moveNext()) {
+    QStringList champs;
+    for (int i = 0; i < rs->fieldCount(); ++i) champs << rs->field(i).toString();
+    r << champs.join(QLatin1Char('|'));
+  }
+  return r;
+}
+
+// Every act and person of a base, whole rows, in key order.
+QStringList contenu(Database& b) {
+  return lignes(b, QStringLiteral("SELECT * FROM actes ORDER BY clef")) +
+         lignes(b, QStringLiteral("SELECT * FROM individus ORDER BY ref"));
+}
+QStringList clefs(Database& b) { return lignes(b, QStringLiteral("SELECT clef FROM actes ORDER BY clef")); }
+QStringList refs(Database& b) { return lignes(b, QStringLiteral("SELECT ref FROM individus ORDER BY ref")); }
+
+const char* kDeuxCommunes =
+    "Votre base en cours contient deux communes, sans doute parce que vous avez voulu les imprimer ensemble. Vous ne "
+    "pouvez donc pas faire autre chose que le l'impression. Vous ne pouvez que vider votre base en cours si vous avez "
+    "fini vos impressions. Désolé!!!";
+const char* kEdition =
+    "Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir déverser vos actes dans la base totale!!!";
+
+// A program folder with a local base and the general base of the département.
+class BancPartiel : public Banc {
+ public:
+  BancPartiel() {
+    base_locale();
+    copie_modele(QStringLiteral("bdd-gen/Hvienne.mdb"));
+    b = ouvre(QStringLiteral("bdd/releves.mdb"));
+    g = ouvre(QStringLiteral("bdd-gen/Hvienne.mdb"));
+  }
+  // An act; its persons unless it is a comment act.
+  static void acte(Database& base, const char* clef) {
+    const QString k = QString::fromLatin1(clef);
+    ajoute_acte(base, k);
+    if (k.mid(6, 1) == QLatin1String("Z")) return;
+    for (int p = 1; p <= 2; ++p) ajoute_personne(base, k, p, QStringLiteral("Jean"), Value(QStringLiteral("M")));
+  }
+  static void actes(Database& base, std::initializer_list<const char*> cles) {
+    for (const char* k : cles) acte(base, k);
+  }
+  Fmanip& fenetre() {
+    demarrage::enregistre_fenetres(app, m);
+    controles::enregistre_fenetres(app, m);
+    administration::enregistre_fenetres(app, m);
+    m.ouvre_base_releves();
+    m.base_generale = Database::open(dossier(QStringLiteral("bdd-gen/Hvienne.mdb")));
+    app.action([this] { m.liaisons.montre_manip(); });
+    return app.form<Fmanip>();
+  }
+  QString item(const QString& code) {
+    return b->scalar(QStringLiteral("SELECT libelle FROM commune WHERE code = ?"), {Value(code)}).toString() +
+           QStringLiteral("  ") + code;
+  }
+  QString verifacte() {
+    return b->scalar(QStringLiteral("SELECT libelle FROM Technique WHERE code = 'verifacte'")).toString();
+  }
+  void fixe_verifacte(const QString& v) {
+    b->execute(QStringLiteral("UPDATE Technique SET libelle = ? WHERE code = 'verifacte'"), {Value(v)});
+  }
+  void clic(CommandButton& bouton) {
+    app.action([&bouton] { bouton.userClick(); });
+  }
+  // A partial extraction of 87085 asked for, then one category copied over a span.
+  void extrait(Fmanip& f, const char* categorie, const char* debut, const char* fin) {
+    f.Listecom.setText(item(QStringLiteral("87085")));
+    clic(f.Btnextractpartiel);
+    f.listecat.setText(QString::fromLatin1(categorie));
+    f.Adeb.setText(QString::fromLatin1(debut));
+    f.Afin.setText(QString::fromLatin1(fin));
+    clic(f.Bntajoutcat);
+  }
+  std::shared_ptr<Database> b, g;
+};
+
+}  // namespace
+
+TEST(Partiel, PartieDeCommune) {
+  EXPECT_EQ(partie_commune(QStringLiteral("87085")), QStringLiteral("87085 "));
+  EXPECT_EQ(partie_commune(QStringLiteral("870851")), QStringLiteral("870851"));
+  for (const char* a : {"1750", "0000"}) EXPECT_TRUE(annee_en_chiffres(QString::fromLatin1(a))) << a;
+  for (const char* a : {"", "175", "17500", "17a0", " 175", "1e10", "-175", "+175", "17.5"})
+    EXPECT_FALSE(annee_en_chiffres(QString::fromLatin1(a))) << a;
+}
+
+// The categories offered, the copy of one category over a span, the recorded span, and a second copy.
+TEST(ExtractionPartielle, CategorieEtAnnees) {
+  BancPartiel t;
+  BancPartiel::actes(*t.g,
+                     {"87085 B17500001", "87085 B17600001", "87085 N17700001", "87085 S17600001", "87085 M17600001",
+                      "87085 Z17600001", "870851B17600001", "87001 B17600001", "87085 B17710001"});
+  Fmanip& f = t.fenetre();
+  f.Listecom.setText(t.item(QStringLiteral("87085")));
+  t.clic(f.Btnextractpartiel);
+  EXPECT_TRUE(f.Fpartiel.visible());
+  EXPECT_EQ(t.m.commune_choisie, QStringLiteral("87085"));
+  EXPECT_EQ(f.Lcom.caption(), t.item(QStringLiteral("87085")));
+  ASSERT_EQ(f.listecat.listCount(), 4);  // B, M, N, S, Z: each category once, in the order of the types
+  EXPECT_EQ(f.listecat.list(0), QStringLiteral("BN"));
+  EXPECT_EQ(f.listecat.list(1), QStringLiteral("UN"));
+  EXPECT_EQ(f.listecat.list(2), QStringLiteral("DS"));
+  EXPECT_EQ(f.listecat.list(3), QStringLiteral("AU"));
+  EXPECT_TRUE(t.b->scalar(QStringLiteral("SELECT libelle FROM Technique WHERE code = 'verifacte'")).isNull());
+
+  f.listecat.setText(QStringLiteral("BN"));
+  f.Adeb.setText(QStringLiteral("1755"));
+  f.Afin.setText(QStringLiteral("1770"));
+  t.clic(f.Bntajoutcat);
+  t.dialogues.verifie_tout_montre();
+  EXPECT_EQ(clefs(*t.b), (QStringList{"87085 B17600001", "87085 N17700001"}));
+  EXPECT_EQ(refs(*t.b), (QStringList{"87085 B176000011", "87085 B176000012", "87085 N177000011", "87085 N177000012"}));
+  EXPECT_EQ(lignes(*t.b, QStringLiteral("SELECT * FROM actes WHERE clef = '87085 B17600001'")),
+            lignes(*t.g, QStringLiteral("SELECT * FROM actes WHERE clef = '87085 B17600001'")));
+  EXPECT_EQ(t.verifacte(), QStringLiteral("1755-1770"));
+  EXPECT_TRUE(f.Adeb.locked());
+  EXPECT_TRUE(f.Afin.locked());
+  EXPECT_TRUE(f.Fpartiel.visible());
+  EXPECT_TRUE(f.Btnrempart.visible());
+
+  // Comment acts come without persons.
+  f.listecat.setText(QStringLiteral("AU"));
+  t.clic(f.Bntajoutcat);
+  EXPECT_EQ(clefs(*t.b).size(), 3);
+  EXPECT_EQ(refs(*t.b).size(), 4);
+
+  // The same category again: the keys are already there; refused before anything is written.
+  const QStringList avant = contenu(*t.b);
+  t.fixe_verifacte(QStringLiteral("1700-1701"));
+  t.dialogues.attend_message(
+      S("La clé 87085 B17600001 existe déjà dans la base de destination : le transfert est refusé et aucune base "
+        "n'a été modifiée."));
+  f.listecat.setText(QStringLiteral("BN"));
+  t.clic(f.Bntajoutcat);
+  t.dialogues.verifie_tout_montre();
+  EXPECT_EQ(contenu(*t.b), avant);
+  EXPECT_EQ(t.verifacte(), QStringLiteral("1700-1701"));
+
+  // The local base is now a partial extraction: the whole-commune add refuses.
+  t.dialogues.attend_message(S("Votre base en cours est une extraction partielle de cette commune de 1700 à 1701."));
+  t.clic(f.Btnajout);
+  t.dialogues.verifie_tout_montre();
+}
+
+// Beside a commune already in the local base, every copy takes the commune chosen in the list.
+TEST(ExtractionPartielle, AcoteDUneAutreCommune) {
+  BancPartiel t;
+  BancPartiel::actes(*t.g, {"87085 B17600001", "87085 S17600001", "87001 S17600001"});
+  BancPartiel::acte(*t.b, "87001 B17600001");
+  Fmanip& f = t.fenetre();
+  t.clic(f.Btnautre);
+  t.extrait(f, "BN", "1700", "1800");
+  f.listecat.setText(QStringLiteral("DS"));
+  t.clic(f.Bntajoutcat);
+  EXPECT_EQ(clefs(*t.b), (QStringList{"87001 B17600001", "87085 B17600001", "87085 S17600001"}));
+}
+
+TEST(ExtractionPartielle, SixCaracteresEtAnneesInversees) {
+  BancPartiel t;
+  BancPartiel::actes(*t.g, {"870851B17600001", "87085 B17600001"});
+  t.b->execute(QStringLiteral("INSERT INTO commune (code, libelle, codedep) VALUES ('870851', 'Essai', '87')"));
+  Fmanip& f = t.fenetre();
+  f.Listecom.setText(t.item(QStringLiteral("870851")));
+  t.clic(f.Btnextractpartiel);
+  f.listecat.setText(QStringLiteral("BN"));
+  f.Adeb.setText(QStringLiteral("1700"));
+  f.Afin.setText(QStringLiteral("1800"));
+  t.clic(f.Bntajoutcat);
+  EXPECT_EQ(clefs(*t.b), QStringList{"870851B17600001"});
+  t.b->execute(QStringLiteral("DELETE * FROM individus"));
+  t.b->execute(QStringLiteral("DELETE * FROM actes"));
+  // A first year after the last copies nothing and still records the span, first year first.
+  f.Adeb.setText(QStringLiteral("1800"));
+  f.Afin.setText(QStringLiteral("1700"));
+  t.clic(f.Bntajoutcat);
+  EXPECT_TRUE(contenu(*t.b).isEmpty());
+  EXPECT_EQ(t.verifacte(), QStringLiteral("1800-1700"));
+}
+
+TEST(ExtractionPartielle, RefusDuVolet) {
+  struct Cas {
+    const char *categorie, *debut, *fin, *message;
+    bool debut_verrouille;
+  };
+  const Cas cas[] = {
+      {"", "1750", "1790",
+       "Ce serais bien que je connaisse la catégorie. Je pense que vous êtes en mesure de comprendre ça!!!", false},
+      {"BN", "17a0", "1790",
+       "Une année de début c'est numérique et ça comporte 4 chiffres. C'est quand même élementaire ça!!!", false},
+      {"BN", "1750", "179",
+       "Une année de fin c'est numérique et ça comporte 4 chiffres aussi. C'est quand même élementaire aussi ça!!!",
+       true},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.message);
+    BancPartiel t;
+    BancPartiel::acte(*t.g, "87085 B17600001");
+    Fmanip& f = t.fenetre();
+    t.dialogues.attend_message(S(c.message));
+    t.extrait(f, c.categorie, c.debut, c.fin);
+    t.dialogues.verifie_tout_montre();
+    EXPECT_TRUE(contenu(*t.b).isEmpty());
+    EXPECT_TRUE(t.verifacte().isEmpty());
+    EXPECT_EQ(f.Adeb.locked(), c.debut_verrouille);
+    EXPECT_FALSE(f.Afin.locked());
+  }
+}
+
+TEST(ExtractionPartielle, RefusAvantLeVolet) {
+  struct Cas {
+    std::vector<const char*> locaux;
+    bool edition;
+    const char* item;  // commune code chosen in the list; nullptr: nothing chosen
+    const char* message;
+  };
+  const std::vector<Cas> cas = {
+      {{"87085 B17000001", "23000 B17000001"}, false, "87085", kDeuxCommunes},
+      {{}, true, "87085", kEdition},
+      {{}, false, nullptr, "Sélectionner une commune à extraire!!!"},
+      {{}, false, "87001", "extraire quoi\?\?!! Aucune commune n'est sélectionnée!! Bref je passe!!"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.message);
+    BancPartiel t;
+    BancPartiel::acte(*t.g, "87085 B17600001");
+    for (const char* k : c.locaux) BancPartiel::acte(*t.b, k);
+    if (c.edition)
+      ajoute_acte(*t.b, QStringLiteral("87085 B17990001"), QStringLiteral("01/01/1799"), QStringLiteral("transactes"));
+    Fmanip& f = t.fenetre();
+    const QStringList avant = contenu(*t.b);
+    t.clic(f.Btnautre);  // the list is hidden while the local base holds a commune
+    f.Listecom.setText(c.item ? t.item(QString::fromLatin1(c.item)) : QString());
+    t.dialogues.attend_message(S(c.message));
+    t.clic(f.Btnextractpartiel);
+    t.dialogues.verifie_tout_montre();
+    EXPECT_FALSE(f.Fpartiel.visible());
+    EXPECT_EQ(contenu(*t.b), avant);
+  }
+}
+
+// Extraction of one category, changes, then the partial replacement of the same ranges.
+TEST(RemplacementPartiel, RemplaceLesPlagesDesTypesLocaux) {
+  BancPartiel t;
+  BancPartiel::actes(*t.g, {"87085 B17500001", "87085 B17600001", "87085 B17600002", "87085 N17700001",
+                            "87085 S17600001", "87085 M17600001", "87001 B17600001"});
+  Fmanip& f = t.fenetre();
+  t.extrait(f, "BN", "1755", "1770");
+  ASSERT_EQ(clefs(*t.b), (QStringList{"87085 B17600001", "87085 B17600002", "87085 N17700001"}));
+  // Local work: an act deleted, a person changed, an act of another type typed.
+  t.b->execute(QStringLiteral("DELETE * FROM individus WHERE codacte = '87085 B17600002'"));
+  t.b->execute(QStringLiteral("DELETE * FROM actes WHERE clef = '87085 B17600002'"));
+  t.b->execute(QStringLiteral("UPDATE individus SET prenom = 'Pierre'"));
+  BancPartiel::acte(*t.b, "87085 M17650001");
+  const QStringList local = contenu(*t.b);
+
+  t.clic(f.Btnrempart);
+  t.dialogues.verifie_tout_montre();
+  // B, N and M ranges of the span replaced; the general base's other acts stay.
+  EXPECT_EQ(clefs(*t.g), (QStringList{"87001 B17600001", "87085 B17500001", "87085 B17600001", "87085 M17650001",
+                                      "87085 N17700001", "87085 S17600001"}));
+  EXPECT_EQ(lignes(*t.g, QStringLiteral("SELECT * FROM actes WHERE clef IN ('87085 B17600001', '87085 M17650001', "
+                                        "'87085 N17700001') ORDER BY clef")) +
+                lignes(*t.g, QStringLiteral("SELECT * FROM individus WHERE codacte IN ('87085 B17600001', '87085 "
+                                            "M17650001', '87085 N17700001') ORDER BY ref")),
+            local);
+  EXPECT_EQ(refs(*t.g).size(), 12);
+  EXPECT_TRUE(contenu(*t.b).isEmpty());
+  // No longer a partial extraction: the whole-commune transfers go through again.
+  EXPECT_TRUE(t.b->scalar(QStringLiteral("SELECT libelle FROM Technique WHERE code = 'verifacte'")).isNull());
+  EXPECT_EQ(t.m.commune_choisie, QString());
+  EXPECT_FALSE(f.Fpartiel.visible());
+  EXPECT_TRUE(f.Bntajoutcat.visible());
+  EXPECT_FALSE(f.listecat.locked());
+  for (Control* c : std::initializer_list<Control*>{&f.Listecom, &f.Btnextraire, &f.Btnextractpartiel})
+    EXPECT_TRUE(c->visible());
+  EXPECT_FALSE(f.Btnrempart.visible());
+  BancPartiel::acte(*t.b, "87085 B17900001");
+  t.clic(f.Btnaff);
+  EXPECT_EQ(refus_transfert(t.m), QString());
+}
+
+TEST(RemplacementPartiel, Refus) {
+  struct Cas {
+    std::vector<const char*> locaux;
+    const char* verifacte;
+    bool edition;
+    const char* message;
+    bool volet;  // the pane stays shown, its list locked
+  };
+  const std::vector<Cas> cas = {
+      {{"87085 B17600001", "19000 B17600001"}, "1755-1770", false, kDeuxCommunes, false},
+      {{"87085 B17600001"}, "1755-1770", true, kEdition, false},
+      {{"87085 B17600001"},
+       "O",
+       false,
+       "L'annee de début n'est au format d'une année. Revoyez cela car dans ce cas moi je ne fais rien  BYE BYE!!",
+       true},
+      {{"87085 B17600001"},
+       "",
+       false,
+       "L'annee de début n'est au format d'une année. Revoyez cela car dans ce cas moi je ne fais rien  BYE BYE!!",
+       true},
+      {{"87085 B17600001"},
+       "1755-17x0",
+       false,
+       "L'annee de fin n'est au format d'une année. Revoyez cela car dans ce cas moi je ne fais rien  BYE BYE!!",
+       true},
+      // A local act outside the span that the general base holds.
+      {{"87085 B17600001", "87085 B17400001"},
+       "1755-1770",
+       false,
+       "La clé 87085 B17400001 existe déjà dans la base de destination",
+       false},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.message);
+    BancPartiel t;
+    BancPartiel::actes(*t.g, {"87085 B17600001", "87085 B17400001"});
+    for (const char* k : c.locaux) BancPartiel::acte(*t.b, k);
+    t.fixe_verifacte(QString::fromLatin1(c.verifacte));
+    if (c.edition)
+      ajoute_acte(*t.b, QStringLiteral("87085 B17990001"), QStringLiteral("01/01/1799"), QStringLiteral("transactes"));
+    Fmanip& f = t.fenetre();
+    const QStringList b_avant = contenu(*t.b), g_avant = contenu(*t.g);
+    t.dialogues.attend_message(S(c.message));
+    t.clic(f.Btnrempart);
+    t.dialogues.verifie_tout_montre();
+    EXPECT_EQ(contenu(*t.b), b_avant);
+    EXPECT_EQ(contenu(*t.g), g_avant);
+    EXPECT_EQ(t.verifacte(), QString::fromLatin1(c.verifacte));
+    EXPECT_EQ(f.Fpartiel.visible(), c.volet);
+    EXPECT_EQ(f.listecat.locked(), c.volet);
+    EXPECT_EQ(f.Bntajoutcat.visible(), !c.volet);
+  }
+}
+
+TEST(TransfertParType, ControleDesChamps) {
+  const QString type =
+      S("Si vous ne me dites pas quel type d'acte je doit transférer, comment voulez vous que je "
+        "sache, je ne suis qu'un modeste micro!!!");
+  const QString debut = S("Je fais quoi!! dites moi au moins l'année de début correctement!!!");
+  const QString fin = S("Je fais quoi!! dites moi au moins l'année de fin correctement!!!");
+  struct Cas {
+    const char *liac, *debut, *fin;
+    QStringList messages;
+  };
+  const Cas cas[] = {
+      {"", "1790", "1799", {type}},           {"b-Baptême", "1790", "1799", {type}},
+      {"B-Baptême", "17a0", "1799", {debut}}, {"B-Baptême", "179", "1799", {debut}},
+      {"B-Baptême", "1790", "17999", {fin}},  {"x", "abc", "", {type, debut, fin}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.liac);
+    BancPartiel t;
+    BancPartiel::actes(*t.b, {"87085 B17900001"});
+    Fmanip& f = t.fenetre();
+    const QStringList avant = contenu(*t.b);
+    for (const QString& m : c.messages) t.dialogues.attend_message(m);
+    t.dialogues.attend_message(S("Les trois champs doivent contenir une valeur et de préférence les bonnes!!!"));
+    f.liac.setText(S(c.liac));
+    f.debut.setText(S(c.debut));
+    f.fin.setText(S(c.fin));
+    t.clic(f.Btnajoutactes);
+    t.dialogues.verifie_tout_montre();
+    EXPECT_EQ(f.resultat_controle, QStringLiteral("N"));
+    EXPECT_EQ(contenu(*t.b), avant);
+    EXPECT_TRUE(contenu(*t.g).isEmpty());
+  }
+}
+
+TEST(TransfertParType, AjouterPuisRemplacer) {
+  BancPartiel t;
+  BancPartiel::actes(*t.b, {"87085 B17890001", "87085 B17900001", "87085 B17990001", "87085 B18000001",
+                            "87085 S17950001", "87085 Z17950001"});
+  // A person whose act the local base lacks: it goes with no act, so it stays.
+  ajoute_personne(*t.b, QStringLiteral("87085 B17950009"), 1, QStringLiteral("Luc"), Value(QStringLiteral("M")));
+  BancPartiel::acte(*t.g, "87085 B17800001");
+  Fmanip& f = t.fenetre();
+  ASSERT_EQ(f.liac.listCount(), 3);
+  const QString bapteme = f.liac.list(0);
+  const QStringList moves = lignes(*t.b, QStringLiteral("SELECT * FROM actes WHERE clef IN ('87085 B17900001', "
+                                                        "'87085 B17990001') ORDER BY clef"));
+
+  t.app.action([&f] { f.liac.userChoose(0); });
+  f.debut.setText(QStringLiteral("1790"));
+  f.fin.setText(QStringLiteral("1799"));
+  t.dialogues.attend_message(S("Opération d'ajout terminée!!"));
+  t.clic(f.Btnajoutactes);
+  t.dialogues.verifie_tout_montre();
+  EXPECT_EQ(clefs(*t.g), (QStringList{"87085 B17800001", "87085 B17900001", "87085 B17990001"}));
+  EXPECT_EQ(lignes(*t.g, QStringLiteral("SELECT * FROM actes WHERE clef >= '87085 B1790' ORDER BY clef")), moves);
+  EXPECT_EQ(refs(*t.g), (QStringList{"87085 B178000011", "87085 B178000012", "87085 B179000011", "87085 B179000012",
+                                     "87085 B179900011", "87085 B179900012"}));
+  EXPECT_EQ(clefs(*t.b), (QStringList{"87085 B17890001", "87085 B18000001", "87085 S17950001", "87085 Z17950001"}));
+  EXPECT_EQ(refs(*t.b), (QStringList{"87085 B178900011", "87085 B178900012", "87085 B179500091", "87085 B180000011",
+                                     "87085 B180000012", "87085 S179500011", "87085 S179500012"}));
+  EXPECT_EQ(f.debut.text(), QString());
+  EXPECT_EQ(f.fin.text(), QString());
+
+  // Adding again what the general base holds: refused, naming the key, nothing changed.
+  BancPartiel::acte(*t.b, "87085 B17900001");
+  const QStringList b_avant = contenu(*t.b), g_avant = contenu(*t.g);
+  f.liac.setText(bapteme);
+  f.debut.setText(QStringLiteral("1790"));
+  f.fin.setText(QStringLiteral("1799"));
+  t.dialogues.attend_message(S("La clé 87085 B17900001 existe déjà dans la base de destination"));
+  t.clic(f.Btnajoutactes);
+  t.dialogues.verifie_tout_montre();
+  EXPECT_EQ(contenu(*t.b), b_avant);
+  EXPECT_EQ(contenu(*t.g), g_avant);
+
+  // Replacing: the general base's acts and persons of the selection go, the local ones take their place.
+  t.b->execute(QStringLiteral("UPDATE individus SET prenom = 'Paul' WHERE codacte = '87085 B17900001'"));
+  t.dialogues.attend_message(S("Opération de remplacement terminée!!"));
+  t.clic(f.Btnremplactes);
+  t.dialogues.verifie_tout_montre();
+  EXPECT_EQ(clefs(*t.g), (QStringList{"87085 B17800001", "87085 B17900001"}));
+  EXPECT_EQ(lignes(*t.g, QStringLiteral("SELECT prenom FROM individus WHERE codacte = '87085 B17900001'")),
+            (QStringList{"Paul", "Paul"}));
+  EXPECT_EQ(refs(*t.g).size(), 4);
+  EXPECT_EQ(clefs(*t.b), (QStringList{"87085 B17890001", "87085 B18000001", "87085 S17950001", "87085 Z17950001"}));
+
+  // Comment acts move without persons; once the last of a type has gone, the type leaves the list.
+  f.liac.setText(QStringLiteral("Z-Commentaire"));
+  f.debut.setText(QStringLiteral("1700"));
+  f.fin.setText(QStringLiteral("1899"));
+  t.dialogues.attend_message(S("Opération d'ajout terminée!!"));
+  t.clic(f.Btnajoutactes);
+  t.dialogues.verifie_tout_montre();
+  EXPECT_EQ(t.g->scalar(QStringLiteral("SELECT count(*) FROM actes WHERE typeacte = 'Z'")).toDouble(), 1);
+  ASSERT_EQ(f.liac.listCount(), 2);
+  EXPECT_EQ(f.liac.list(0), bapteme);
+  EXPECT_TRUE(f.liac.list(1).startsWith(QStringLiteral("S-")));
+
+  // Replacing over a span where the local base has none of the type empties it in the general base.
+  f.liac.setText(bapteme);
+  f.debut.setText(QStringLiteral("1780"));
+  f.fin.setText(QStringLiteral("1785"));
+  t.dialogues.attend_message(S("Opération de remplacement terminée!!"));
+  t.clic(f.Btnremplactes);
+  t.dialogues.verifie_tout_montre();
+  EXPECT_EQ(clefs(*t.g), (QStringList{"87085 B17900001", "87085 Z17950001"}));
+  EXPECT_EQ(refs(*t.g).size(), 2);
+}
+
+TEST(TransfertParType, SansCommuneCourante) {
+  BancPartiel t;
+  BancPartiel::acte(*t.g, "87085 B17900001");
+  Fmanip& f = t.fenetre();  // an empty local base: no current commune
+  ASSERT_EQ(t.m.commune_choisie, QString());
+  const QStringList g_avant = contenu(*t.g);
+  for (CommandButton* bouton : {&f.Btnajoutactes, &f.Btnremplactes}) {
+    f.liac.setText(QStringLiteral("B-x"));
+    f.debut.setText(QStringLiteral("1700"));
+    f.fin.setText(QStringLiteral("1800"));
+    t.dialogues.attend_message(S("Aucune commune n'est en cours dans la base locale : aucun acte n'a été transféré."));
+    t.clic(*bouton);
+    t.dialogues.verifie_tout_montre();
+    EXPECT_EQ(contenu(*t.g), g_avant);
+    EXPECT_EQ(t.dialogues.messages().filter(QStringLiteral("terminée")).size(), 0);
+  }
+}
+
+// A failure once the general base's ranges are deleted and acts appended leaves both bases as they were.
+TEST(Partiel, EchecAuMilieuRienNeChange) {
+  for (bool par_type : {false, true}) {
+    SCOPED_TRACE(par_type);
+    BancPartiel t;
+    BancPartiel::actes(*t.g, {"87085 B17600001", "87085 B17600002", "87085 S17600001"});
+    BancPartiel::actes(*t.b, {"87085 B17600001", "87085 B17650001"});
+    t.fixe_verifacte(QStringLiteral("1755-1770"));
+    {
+      sqlite3* db = nullptr;
+      sqlite3_open(t.dossier(QStringLiteral("bdd-gen/Hvienne.mdb")).toUtf8().constData(), &db);
+      ASSERT_EQ(sqlite3_exec(db,
+                             "CREATE TRIGGER panne BEFORE INSERT ON individus WHEN NEW.codacte = '87085 B17650001' "
+                             "BEGIN SELECT RAISE(ABORT, 'panne'); END",
+                             nullptr, nullptr, nullptr),
+                SQLITE_OK);
+      sqlite3_close(db);
+    }
+    Fmanip& f = t.fenetre();
+    const QStringList b_avant = contenu(*t.b), g_avant = contenu(*t.g);
+    t.dialogues.attend_message(S("Le transfert a échoué, aucune base n'a été modifiée"));
+    if (par_type) {
+      f.liac.setText(f.liac.list(0));
+      f.debut.setText(QStringLiteral("1700"));
+      f.fin.setText(QStringLiteral("1800"));
+      t.clic(f.Btnremplactes);
+    } else {
+      t.clic(f.Btnrempart);
+    }
+    t.dialogues.verifie_tout_montre();
+    EXPECT_EQ(contenu(*t.b), b_avant);
+    EXPECT_EQ(contenu(*t.g), g_avant);
+    EXPECT_EQ(t.verifacte(), QStringLiteral("1755-1770"));
+    EXPECT_EQ(t.m.commune_choisie, QStringLiteral("87085"));
+  }
+}
+
+TEST(Fermer, BaseGeneraleEtMenu) {
+  for (bool actes : {false, true}) {
+    SCOPED_TRACE(actes);
+    BancPartiel t;
+    if (actes) BancPartiel::acte(*t.b, "87085 B17900001");
+    Fmanip& f = t.fenetre();
+    f.Adeb.setLocked(true);
+    t.clic(f.Btnfermer);
+    EXPECT_FALSE(t.app.isLoaded<Fmanip>());
+    EXPECT_TRUE(t.app.isLoaded<Fmenu>());
+    EXPECT_EQ(generale_ouverte(t.m), actes);
+  }
+}
