@@ -1,5 +1,7 @@
 #include "administration/fmanip.h"
 
+#include "administration/export_mere.h"
+#include "administration/import_mere.h"
 #include "administration/partiel.h"
 #include "administration/photos.h"
 #include "administration/transferts.h"
@@ -10,6 +12,7 @@
 #include "demarrage/fsauve.h"
 #include "demarrage/module.h"
 #include "plateforme/texte/vb.h"
+#include "revision/progression.h"
 
 using namespace vb;
 
@@ -113,6 +116,14 @@ Fmanip::Fmanip(Application& app, ModulePartage& m)
 
   Btnvider.setCaption(S("Vider la base en cours"));
   Btnvider.move(6600, 5280, 3000, 375);
+  Btnbasemere.setCaption(S("Mise en forme pour envoi vers base-mère"));
+  Btnbasemere.move(6600, 5760, 6360, 375);
+
+  // The mother base's files: the import beside "Vider", the unpacking on the last row, beside "Fermer".
+  Btnimportint.setCaption(S("Import d'une base de la base mère"));
+  Btnimportint.move(9720, 5280, 3240, 375);
+  Btndecompresser.setCaption(S("Décompresser les fichiers issus de la base mère"));
+  Btndecompresser.move(6600, 9000, 5040, 375);
 
   Frameprep.setCaption(S("Préparation pour base mère"));
   Frameprep.move(6600, 6480, 6360, 720);
@@ -140,7 +151,7 @@ Fmanip::Fmanip(Application& app, ModulePartage& m)
   Btnreleveurs.move(4240, 240, 1995, 375);
 
   Fbig.setCaption(S("Ne pas mettre sur Bigenet"));
-  Fbig.move(120, 8160, 6360, 1080);
+  Fbig.move(120, 8280, 6360, 1020);
   Label20.setCaption(S("Catégorie d'actes"));
   Label20.move(120, 300, 1455, 255);
   typebig.move(1620, 240, 1095, 315);
@@ -154,9 +165,10 @@ Fmanip::Fmanip(Application& app, ModulePartage& m)
   Btneffacerbig.move(4920, 660, 1335, 315);
   Fbig.setVisible(false);
 
-  // The pane lies over the lower part of the window while it is open.
+  // The pane lies over the lower part of the window while it is open, below the whole-commune
+  // transfers, which stay in reach.
   Framereleveurs.setCaption(S("Mise à jour des releveurs pour cette commune"));
-  Framereleveurs.move(120, 5280, 12840, 3600);
+  Framereleveurs.move(120, 5880, 12840, 3000);
   const std::pair<Label*, const char*> etiquettes[] = {
       {&Label10, "Releveur N° 1"}, {&Label11, "Releveur N° 2"},      {&Label12, "Releveur N° 3"},
       {&Label22, "code commune"},  {&Label23, "Catégorie actes"},    {&Label15, "Année début"},
@@ -206,6 +218,9 @@ Fmanip::Fmanip(Application& app, ModulePartage& m)
       BIND(Fmanip, Btnremplacer, Click, Btnremplacer_Click),
       BIND(Fmanip, Btnautre, Click, Btnautre_Click),
       BIND(Fmanip, Btnvider, Click, Btnvider_Click),
+      BIND(Fmanip, Btndecompresser, Click, Btndecompresser_Click),
+      BIND(Fmanip, Btnimportint, Click, Btnimportint_Click),
+      BIND(Fmanip, Btnbasemere, Click, Btnbasemere_Click),
       BIND(Fmanip, Btnextractpartiel, Click, Btnextractpartiel_Click),
       BIND(Fmanip, Bntajoutcat, Click, Bntajoutcat_Click),
       BIND(Fmanip, Btnrempart, Click, Btnrempart_Click),
@@ -329,10 +344,46 @@ void Fmanip::Btnvider_Click() {
     return;
   }
   administration::reinitialise_base_locale(m_);
+  base_videe();
+}
+
+void Fmanip::base_videe() {
   affiche_situation();
   montre_extraction(true);
   Listecom.setText(QString());
   m_.commune_choisie.clear();
+}
+
+void Fmanip::Btndecompresser_Click() {
+  app().MsgBox(administration::message_archive(administration::decompresse_archive_mere(m_)), vbInformation);
+}
+
+void Fmanip::Btnimportint_Click() {
+  if (!demarrage::exige_base(app(), m_)) return;
+  administration::BilanImport bilan;
+  {
+    demarrage::MessageAttente garde(app(), S("Import base-mère"), QString());
+    revision::ProgressionFenetre attente(app());
+    bilan = administration::importe_base_mere(m_, attente);
+    affiche_situation();
+  }
+  app().MsgBox(administration::message_import(bilan), vbInformation);
+}
+
+void Fmanip::Btnbasemere_Click() {
+  for (TextBox* t : {&Rel1, &Rel2, &Rel3, &debutrel, &finrel}) t->setText(QString());
+  bool c19 = false, c23 = false, c87 = false;
+  if (app().isLoaded<Fmenu>()) {
+    Fmenu& menu = app().form<Fmenu>();
+    c19 = menu.C19.value() == 1;
+    c23 = menu.C23.value() == 1;
+    c87 = menu.C87.value() == 1;
+  }
+  revision::ProgressionFenetre p(app());
+  const auto r =
+      administration::exporte_base_mere(m_, p, &app().dialogs(), administration::destination_export(m_, c19, c23, c87));
+  if (r.fait) base_videe();
+  message(r.fait ? r.message : r.refus);
 }
 
 void Fmanip::Btnfermer_Click() {
@@ -362,6 +413,7 @@ void Fmanip::Btnextractpartiel_Click() {
   if (refus.isEmpty() && code.isEmpty()) refus = S("Sélectionner une commune à extraire!!!");
   if (refus.isEmpty()) {
     m_.commune_choisie = code;
+    commune_partielle_ = code;
     Lcom.setCaption(Listecom.text());
     for (TextBox* t : {&Adeb, &Afin}) t->setText(QString());
     listecat.setText(QString());
@@ -391,7 +443,7 @@ void Fmanip::Bntajoutcat_Click() {
   if (refus.isEmpty()) {
     demarrage::MessageAttente attente(app(), S("Extraction partielle d'une commune"),
                                       S("Extraction ") + Listecom.text() + S(" en cours"));
-    refus = administration::extraction_partielle(m_, m_.commune_choisie, listecat.text(), Adeb.text(), Afin.text(),
+    refus = administration::extraction_partielle(m_, commune_partielle_, listecat.text(), Adeb.text(), Afin.text(),
                                                  [this](const QString& t) { texte_attente(t); });
     if (refus.isEmpty()) {
       texte_attente(S("comptage des actes pour affichage de la situation de la commune en cours!!!"));
@@ -490,7 +542,11 @@ void Fmanip::Btnrecon_Click() { administration::Btnrecon(app(), m_); }
 void Fmanip::Btnbigenet_Click() { bigenet.Btnbigenet_Click(); }
 void Fmanip::Btnvalidbig_Click() { bigenet.Btnvalidbig_Click(); }
 void Fmanip::Btneffacerbig_Click() { bigenet.Btneffacerbig_Click(); }
-void Fmanip::Btnreleveurs_Click() { releveurs.Btnreleveurs_Click(); }
+void Fmanip::Btnreleveurs_Click() {
+  releveurs.Btnreleveurs_Click();
+  // The pane lies where the Bigenet frame stands: one of them at a time.
+  if (Framereleveurs.visible()) Fbig.setVisible(false);
+}
 void Fmanip::actesrel_Click() { releveurs.actesrel_Click(); }
 void Fmanip::Btncreer_Click() { releveurs.Btncreer_Click(); }
 void Fmanip::Btnsupprimer_Click() { releveurs.Btnsupprimer_Click(); }

@@ -24,6 +24,11 @@ class Fmanip : public Form {
   void Btnremplacer_Click();
   void Btnautre_Click();
   void Btnvider_Click();
+  // The mother base's files: unpacking the archive, then the import.
+  void Btndecompresser_Click();
+  void Btnimportint_Click();
+  // "Mise en forme pour envoi vers base-mère".
+  void Btnbasemere_Click();
   // Partial extraction and replacement of a commune.
   void Btnextractpartiel_Click();
   void Bntajoutcat_Click();
@@ -96,6 +101,9 @@ class Fmanip : public Form {
   CommandButton Btnaff{this, QStringLiteral("Btnaff"), &Frame6};
 
   CommandButton Btnvider{this, QStringLiteral("Btnvider")};
+  CommandButton Btndecompresser{this, QStringLiteral("Btndecompresser")};
+  CommandButton Btnimportint{this, QStringLiteral("Btnimportint")};
+  CommandButton Btnbasemere{this, QStringLiteral("Btnbasemere")};
 
   Frame Frameprep{this, QStringLiteral("Frameprep")};
   CommandButton Btncoherence{this, QStringLiteral("Btncoherence"), &Frameprep};
@@ -149,9 +157,14 @@ class Fmanip : public Form {
 
  private:
   void montre_extraction(bool v);
+  // The window once the local base is back to the template.
+  void base_videe();
   // The wait window's text, overwritten as a pass goes on.
   void texte_attente(const QString& texte);
   void transfert_type(bool remplace);
+  // The commune of the partial-work pane: the situation shown after a copy names the local base's
+  // first commune, which may be another one.
+  QString commune_partielle_;
   void message(const QString& refus);
   ModulePartage& m_;
 };

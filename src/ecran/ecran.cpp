@@ -923,10 +923,11 @@ void Ecran::geometrie(Control* c, QWidget* w) {
 void Ecran::couleurs(Control* c, QWidget* w) {
   // Only the roles set here are the control's own; the others follow its container.
   QPalette pal;
+  // The text colour of an enabled control only: a disabled one keeps the greyed text that says so.
   const QColor avant = couleur(c->foreColor());
-  pal.setColor(QPalette::WindowText, avant);
-  pal.setColor(QPalette::Text, avant);
-  pal.setColor(QPalette::ButtonText, avant);
+  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+    for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+      pal.setColor(g, r, avant);
   if (couleurDeFond(c)) {
     const QColor fond = couleur(c->backColor());
     if (c->kind() == ControlKind::CommandButton) {

@@ -165,6 +165,19 @@ TEST(ExtractionPartielle, CategorieEtAnnees) {
   t.dialogues.verifie_tout_montre();
 }
 
+// Beside a commune already in the local base, every copy takes the commune chosen in the list.
+TEST(ExtractionPartielle, AcoteDUneAutreCommune) {
+  BancPartiel t;
+  BancPartiel::actes(*t.g, {"87085 B17600001", "87085 S17600001", "87001 S17600001"});
+  BancPartiel::acte(*t.b, "87001 B17600001");
+  Fmanip& f = t.fenetre();
+  t.clic(f.Btnautre);
+  t.extrait(f, "BN", "1700", "1800");
+  f.listecat.setText(QStringLiteral("DS"));
+  t.clic(f.Bntajoutcat);
+  EXPECT_EQ(clefs(*t.b), (QStringList{"87001 B17600001", "87085 B17600001", "87085 S17600001"}));
+}
+
 TEST(ExtractionPartielle, SixCaracteresEtAnneesInversees) {
   BancPartiel t;
   BancPartiel::actes(*t.g, {"870851B17600001", "87085 B17600001"});

@@ -145,6 +145,27 @@ TEST_F(Ecran, LesProprietesEcritesParLeCodeSuiventALEcran) {
   EXPECT_EQ(ecran.widget(&f.Texte)->palette().color(QPalette::Base), QColor(0xFF, 0, 0));
 }
 
+// A disabled control draws its text greyed, whatever its own colour: the user sees it is out of reach.
+TEST_F(Ecran, UnControleDesactiveEstGrise) {
+  Fexemple& f = montre();
+  auto plus_sombre = [this](const Control* c) {
+    const QImage im = ecran.image(c);
+    int g = 255;
+    for (int y = 0; y < im.height(); ++y)
+      for (int x = 0; x < im.width(); ++x) g = std::min(g, qGray(im.pixel(x, y)));
+    return g;
+  };
+  for (Control* c : std::initializer_list<Control*>{&f.Btnok, &f.Etiq}) {
+    EXPECT_LT(plus_sombre(c), 80) << nomDe(*c).toStdString();
+    c->setEnabled(false);
+    ecran.rafraichit();
+    EXPECT_GT(plus_sombre(c), 110) << nomDe(*c).toStdString();
+    c->setEnabled(true);
+    ecran.rafraichit();
+    EXPECT_LT(plus_sombre(c), 80) << nomDe(*c).toStdString();
+  }
+}
+
 TEST_F(Ecran, LeMenuPrincipalVientDesElementsDeMenu) {
   montre();
   QMenuBar* barre = ecran.fenetrePrincipale()->menuBar();

@@ -1,0 +1,225 @@
+#include "administration/export_mere.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "administration/transferts.h"
+#include "demarrage/module.h"
+#include "libelle/composeur.h"
+#include "plateforme/donnees/recordset.h"
+#include "plateforme/donnees/unit_of_work.h"
+#include "plateforme/fichiers/fichiers.h"
+#include "plateforme/texte/vb.h"
+#include "revision/maintenance.h"
+#include "revision/progression.h"
+
+using namespace vb;
+
+namespace administration {
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+int longueur(const Value& v) { return v.isNull() ? 0 : static_cast<int>(v.toString().size()); }
+
+bool compte(qint64 role) { return (role >= 1 && role <= 11) || (role >= 32 && role <= 47); }
+bool temoin(qint64 role) { return role >= 12 && role <= 31; }
+
+// Tables the mother base does not take, emptied in the export file in this order (commune apart).
+const char* const kAvantCommune[] = {"DELETE * FROM lieux", "DELETE * FROM metier", "DELETE * FROM parente",
+                                     "DELETE * FROM aide", "DELETE * FROM calrep"};
+const char* const kApresCommune[] = {"DELETE * FROM dep",      "DELETE * FROM dertem",    "DELETE * FROM prenom",
+                                     "DELETE * FROM qualite",  "DELETE * FROM rempl",     "DELETE * FROM technique",
+                                     "DELETE * FROM texteobs", "DELETE * FROM releveurs", "DELETE * FROM suivi",
+                                     "DELETE * FROM typindiv", "DELETE * FROM typacte",   "DELETE * FROM idindiv"};
+
+// The commune of the local base's acts, or a refusal.
+struct CommuneLocale {
+  QString code, refus;
+};
+CommuneLocale commune_des_actes(ModulePartage& m) {
+  CommuneLocale c;
+  auto rs = m.base_en_cours->openQuery(QStringLiteral("SELECT clef, comacte FROM actes ORDER BY clef"));
+  if (rs->eof()) {
+    c.refus = S("Aucun acte en base. Il n'y a rien à exporter vers la base mère!!");
+    return c;
+  }
+  c.code = Trim(rs->text(QStringLiteral("comacte")));
+  if (c.code.isEmpty()) c.code = Trim(Left(rs->text(QStringLiteral("clef")), 6));
+  rs->close();
+  const double autres =
+      m.base_en_cours
+          ->scalar(QStringLiteral("SELECT count(*) FROM actes WHERE comacte <> ? OR comacte IS NULL"), {Value(c.code)})
+          .toDouble();
+  if (autres > 0)
+    c.refus =
+        S("Votre base en cours contient deux communes, sans doute parce que vous avez voulu les imprimer "
+          "ensemble. Vous ne pouvez donc pas faire autre chose que le l'impression. Vous ne pouvez que vider "
+          "votre base en cours si vous avez fini vos impressions. Désolé!!!");
+  return c;
+}
+
+const QString kAbandon = S("L'export vers la base mère est abandonné : la base en cours n'a pas été modifiée.");
+
+}  // namespace
+
+int valeur_acte(const Value& notes, const Value& comment, const std::vector<PersonnePesee>& personnes) {
+  int texte = longueur(notes) + longueur(comment);
+  int p = 0, w = 0;
+  for (const PersonnePesee& pers : personnes) {
+    if (compte(pers.typindiv))
+      ++p;
+    else if (temoin(pers.typindiv))
+      ++w;
+    else
+      continue;
+    texte += longueur(pers.comment);
+  }
+  return p + w / 2 + (texte > 50 ? 1 : 0);
+}
+
+QString texte_valeur(int valeur) { return Str(valeur); }
+
+bool prepare_acte_internet(ModulePartage& m, libelle::ComposeurLibelle& composeur, const QString& clef_acte) {
+  Recordset& acte = *m.table_actes;
+  std::vector<PersonnePesee> personnes;
+  {
+    // The act's persons through the key index (a person's key begins with its act's key).
+    auto rs = m.base_en_cours->openQuery(
+        QStringLiteral("SELECT typindiv, comment FROM individus WHERE codacte = ? AND ref BETWEEN ? AND ? "
+                       "ORDER BY typindiv"),
+        {Value(clef_acte), Value(clef_acte + QStringLiteral("0")), Value(clef_acte + QStringLiteral("99"))});
+    for (; !rs->eof(); rs->moveNext()) personnes.push_back({rs->field(0).toLong(), rs->field(1)});
+  }
+  m.nb_enregistrements = static_cast<double>(personnes.size());
+  if (personnes.empty()) return false;
+  composeur.etat().mode_libelle = libelle::mode_chaine;
+  composeur.compose_libelle_acte(acte);
+  const int valeur = valeur_acte(acte.field(QStringLiteral("notes")), acte.field(QStringLiteral("comment")), personnes);
+  const Value actif = acte.field(QStringLiteral("actif"));
+  acte.edit();
+  acte.setField(QStringLiteral("valeuradh"), Value(texte_valeur(valeur)));
+  acte.setField(QStringLiteral("libacte"), Value(composeur.etat().libelle_internet));
+  if (!actif.isNull() && actif.toString() != QLatin1String("B")) acte.setField(QStringLiteral("actif"), Value("O"));
+  acte.update();
+  return true;
+}
+
+DestinationExport destination_export(const ModulePartage& m, bool c19, bool c23, bool c87) {
+  bool trois = true;
+  for (const char* g : {"bdd-gen\\creuse.mdb", "bdd-gen\\hvienne.mdb", "bdd-gen\\correze.mdb"})
+    trois = trois && fichiers::existe(m.dossier.chemin(QString::fromLatin1(g)));
+  if (trois) return {QStringLiteral("export\\releves.mdb"), QString()};
+  QString suffixe;
+  if (c19)
+    suffixe = QStringLiteral("19");
+  else if (c23)
+    suffixe = QStringLiteral("23");
+  else if (c87)
+    suffixe = QStringLiteral("87");
+  if (suffixe.isEmpty()) return {};
+  return {QStringLiteral("export\\releves") + suffixe + QStringLiteral(".mdb"), suffixe};
+}
+
+ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, DialogService* dialogues,
+                                 const DestinationExport& destination) {
+  ResultatExport r;
+  if (m.acte_en_cours()) {
+    r.refus =
+        S("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir déverser vos actes dans la base "
+          "totale!!!");
+    return r;
+  }
+  const CommuneLocale commune = commune_des_actes(m);
+  if (!commune.refus.isEmpty()) {
+    r.refus = commune.refus;
+    return r;
+  }
+  if (destination.fichier.isEmpty()) {
+    r.refus =
+        S("Vous devez sélectionner une base départementale pour utiliser cette option du menu!! Sinon on manipule "
+          "quoi!!");
+    return r;
+  }
+
+  // The copy to prepare, in a folder of its own beside the export file (the same file system, so
+  // that the finished file is renamed into place).
+  const QString fichier = m.dossier.chemin(destination.fichier);
+  const QString dossier_export = QFileInfo(fichier).absolutePath();
+  fichiers::cree_dossier(dossier_export);
+  QTemporaryDir travail(dossier_export + QStringLiteral("/.basemere-XXXXXX"));
+  auto echec = [&](const QString& raison) {
+    r.refus = S("Le fichier ") + fichier + S(" n'a pas pu être écrit : ") + raison + QStringLiteral(" ") + kAbandon;
+    return r;
+  };
+  if (!travail.isValid() || !QDir().mkpath(travail.filePath(QStringLiteral("bdd"))))
+    return echec(S("dossier de travail impossible à créer."));
+  const QString copie = travail.filePath(QStringLiteral("bdd/releves.mdb"));
+
+  try {
+    m.base_en_cours->copyTo(copie);
+    ModulePartage w(travail.path());
+    w.ouvre_base_releves();
+    {
+      UnitOfWork u(w.espace_travail, QStringLiteral("Btnbasemere_Click"));
+      const revision::Bilan renumerotation = revision::renumerotation_actes(w, p);
+      if (!renumerotation.fait) {
+        r.refus = kAbandon;
+        return r;
+      }
+      p.ouvre(S("Elimination des guillements, des points virgules et des lettres accentuées dans le nom"),
+              S("en cours"));
+      for (RecordsetPtr* t : {&w.table_individus, &w.table_actes})
+        if (!revision::elimination_guillemets(w, p, **t).fait) {
+          r.refus = kAbandon;
+          return r;
+        }
+      if (!revision::suppression_virgules(w, p).fait) {
+        r.refus = kAbandon;
+        return r;
+      }
+
+      p.ouvre(S("Extraction de la commune"),
+              S("Patience j'isole la commune sélectionnée vers Internet!!! et c'est du boulot!!"));
+      libelle::ComposeurLibelle composeur(w, dialogues);
+      composeur.etat().code_commune_courante = commune.code;
+      for (w.table_actes->moveFirst(); !w.table_actes->eof(); w.table_actes->moveNext()) {
+        prepare_acte_internet(w, composeur, Left(w.table_actes->text(QStringLiteral("clef")), 15));
+        ++r.actes;
+        p.message(Str(r.actes) + S(" actes exportés vers Internet"));
+      }
+
+      p.ouvre(S("Suppression du contenu des tables inutiles"), S("Patience, suppression en cours!!!"));
+      w.ferme_recordsets();
+      for (const char* sql : kAvantCommune) w.base_en_cours->execute(QString::fromLatin1(sql));
+      w.base_en_cours->execute(QStringLiteral("DELETE * FROM commune WHERE code <> ?"), {Value(commune.code)});
+      for (const char* sql : kApresCommune) w.base_en_cours->execute(QString::fromLatin1(sql));
+      p.ouvre(S("Préparation du fichier de sortie"), S("Préparation en cours!!!"));
+      u.commit();
+    }
+    w.ferme_base_releves();
+  } catch (const DbError& e) {
+    p.ferme();
+    return echec(e.message());
+  } catch (const std::exception& e) {
+    p.ferme();
+    return echec(QString::fromUtf8(e.what()));
+  }
+  if (!fichiers::renomme_sur(copie, fichier)) {
+    p.ferme();
+    return echec(S("le fichier ne peut pas être remplacé."));
+  }
+
+  // Only now that the export file is whole is the local base emptied.
+  reinitialise_base_locale(m);
+  p.ferme();
+  r.fait = true;
+  r.message = S("Export de cette commune terminée, ") + QString::number(r.actes) +
+              S(" actes exportés. Le fichier de sortie se trouve sur c:\\lorvane\\export et se nomme releves") +
+              destination.suffixe + QStringLiteral(".mdb");
+  return r;
+}
+
+}  // namespace administration

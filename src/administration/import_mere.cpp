@@ -1,0 +1,497 @@
+#include "administration/import_mere.h"
+
+#include <QFileInfo>
+#include <functional>
+#include <map>
+
+#include "demarrage/module.h"
+#include "plateforme/donnees/unit_of_work.h"
+#include "plateforme/fichiers/archive_zip.h"
+#include "plateforme/fichiers/fichiers.h"
+#include "plateforme/texte/vb.h"
+#include "revision/progression.h"
+
+using namespace vb;
+
+namespace administration {
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+// The statement that appends one row of each table, every column in the table's order.
+const std::map<QString, QString>& insertions() {
+  static const std::map<QString, QString> i = {
+      {QStringLiteral("actes"),
+       QStringLiteral("INSERT INTO actes VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")},
+      {QStringLiteral("individus"),
+       QStringLiteral("INSERT INTO individus VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                      "?, ?, ?, ?, ?, ?)")},
+      {QStringLiteral("releveurs"), QStringLiteral("INSERT INTO releveurs VALUES (?, ?, ?, ?, ?, ?, ?)")},
+      {QStringLiteral("suivi"),
+       QStringLiteral(
+           "INSERT INTO suivi VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+           "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")},
+      {QStringLiteral("lieux"), QStringLiteral("INSERT INTO lieux VALUES (?, ?, ?)")},
+      {QStringLiteral("metier"), QStringLiteral("INSERT INTO metier VALUES (?, ?)")},
+      {QStringLiteral("parente"), QStringLiteral("INSERT INTO parente VALUES (?, ?)")},
+      {QStringLiteral("typindiv"),
+       QStringLiteral("INSERT INTO typindiv VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")},
+      {QStringLiteral("typacte"), QStringLiteral("INSERT INTO typacte VALUES (?, ?, ?)")},
+      {QStringLiteral("calrep"), QStringLiteral("INSERT INTO calrep VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")},
+      {QStringLiteral("dep"), QStringLiteral("INSERT INTO dep VALUES (?, ?, ?)")},
+      {QStringLiteral("commune"), QStringLiteral("INSERT INTO commune VALUES (?, ?, ?, ?)")},
+      {QStringLiteral("prenom"), QStringLiteral("INSERT INTO prenom VALUES (?, ?)")},
+      {QStringLiteral("Technique"), QStringLiteral("INSERT INTO Technique VALUES (?, ?, ?)")},
+      {QStringLiteral("qualite"), QStringLiteral("INSERT INTO qualite VALUES (?, ?, ?)")},
+      {QStringLiteral("texteobs"), QStringLiteral("INSERT INTO texteobs VALUES (?, ?, ?)")},
+      {QStringLiteral("aide"), QStringLiteral("INSERT INTO aide VALUES (?, ?, ?)")},
+  };
+  return i;
+}
+
+const std::map<QString, QString>& vidages() {
+  static const std::map<QString, QString> v = {
+      {QStringLiteral("actes"), QStringLiteral("DELETE * FROM actes")},
+      {QStringLiteral("individus"), QStringLiteral("DELETE * FROM individus")},
+      {QStringLiteral("releveurs"), QStringLiteral("DELETE * FROM releveurs")},
+      {QStringLiteral("suivi"), QStringLiteral("DELETE * FROM suivi")},
+      {QStringLiteral("lieux"), QStringLiteral("DELETE * FROM lieux")},
+      {QStringLiteral("metier"), QStringLiteral("DELETE * FROM metier")},
+      {QStringLiteral("parente"), QStringLiteral("DELETE * FROM parente")},
+      {QStringLiteral("typindiv"), QStringLiteral("DELETE * FROM typindiv")},
+      {QStringLiteral("typacte"), QStringLiteral("DELETE * FROM typacte")},
+      {QStringLiteral("calrep"), QStringLiteral("DELETE * FROM calrep")},
+      {QStringLiteral("dep"), QStringLiteral("DELETE * FROM dep")},
+      {QStringLiteral("commune"), QStringLiteral("DELETE * FROM commune")},
+      {QStringLiteral("prenom"), QStringLiteral("DELETE * FROM prenom")},
+      {QStringLiteral("Technique"), QStringLiteral("DELETE * FROM Technique")},
+      {QStringLiteral("qualite"), QStringLiteral("DELETE * FROM qualite")},
+      {QStringLiteral("texteobs"), QStringLiteral("DELETE * FROM texteobs")},
+      {QStringLiteral("aide"), QStringLiteral("DELETE * FROM aide")},
+  };
+  return v;
+}
+
+// A bad record or an unreadable file: the import stops and nothing is changed.
+struct Refus {
+  QString texte;
+};
+
+QString cite(const QString& s) {
+  const QString court = s.size() > 40 ? s.left(40) + QStringLiteral("…") : s;
+  return S("« ") + court + S(" »");
+}
+
+// The value a field gives its column, as the mother base's readers store it; a refusal otherwise.
+Value valeur(const FieldDef& f, const QString& s) {
+  switch (f.type) {
+    case FieldType::Long: {
+      if (s.isEmpty()) return Value(qint64(0));
+      bool ok = false;
+      const qint64 n = s.trimmed().toLongLong(&ok);
+      if (!ok || n < -2147483648LL || n > 2147483647LL)
+        throw Refus{cite(s) + S(" n'est pas un nombre entier (colonne ") + f.name + QStringLiteral(")")};
+      return Value(n);
+    }
+    case FieldType::Double:
+      if (s.isEmpty()) return Value(qint64(0));
+      if (!IsNumeric(s)) throw Refus{cite(s) + S(" n'est pas un nombre (colonne ") + f.name + QStringLiteral(")")};
+      return Value(s.trimmed().toDouble());
+    case FieldType::Text:
+      if (f.size > 0 && s.size() > f.size)
+        throw Refus{cite(s) + S(" dépasse les") + Str(f.size) + S(" caractères de la colonne ") + f.name};
+      return Value(s);
+    default:
+      return Value(s);
+  }
+}
+
+QString affiche(const QString& chemin) { return QStringLiteral("import\\") + QFileInfo(chemin).fileName(); }
+
+QString en_ligne(const QString& chemin, int ligne, const QString& pourquoi) {
+  return S("Fichier ") + affiche(chemin) + S(", ligne") + Str(ligne) + S(" : ") + pourquoi;
+}
+
+// Each record of one file as the row of its table (every column, in order), with its line.
+using Rangee = std::function<void(const Params& valeurs, int ligne)>;
+
+void parcourt_table(const FichierMere& f, const QString& chemin, const QString& texte,
+                    const std::vector<FieldDef>& colonnes, const Rangee& rangee) {
+  if (int(colonnes.size()) <= f.dernier)
+    throw Refus{S("La table ") + f.table + S(" de la base locale n'a pas les colonnes attendues.")};
+  LecteurTableMere l(texte, f.dernier);
+  Params v(colonnes.size());
+  while (l.suivant()) {
+    for (int i = 0; i <= f.dernier; ++i) {
+      try {
+        v[i] = valeur(colonnes[i], l.champs()[i]);
+      } catch (const Refus& r) {
+        throw Refus{en_ligne(chemin, l.ligne(i), r.texte)};
+      }
+    }
+    rangee(v, l.ligne(0));
+  }
+  if (l.inacheve()) throw Refus{en_ligne(chemin, l.ligne_courante(), S("enregistrement inachevé à la fin du fichier"))};
+}
+
+void parcourt_actes(const QString& chemin, const QString& texte, const std::vector<FieldDef>& colonnes,
+                    const Rangee& rangee, QString& reference) {
+  if (colonnes.size() < 21) throw Refus{S("La table actes de la base locale n'a pas les colonnes attendues.")};
+  LecteurActesMere l(texte);
+  Params v(colonnes.size());
+  while (l.suivant()) {
+    const auto& c = l.champs();
+    bool ok = false;
+    const qint64 numero = c[4].trimmed().toLongLong(&ok);
+    if (!ok || numero < 0 || numero > 2147483647LL)
+      throw Refus{en_ligne(chemin, l.ligne(4), S("numéro d'acte absent ou non numérique : ") + cite(c[4]))};
+    for (int i = 1; i <= 18; ++i) {
+      try {
+        v[i] = valeur(colonnes[i], c[i]);
+      } catch (const Refus& r) {
+        throw Refus{en_ligne(chemin, l.ligne(i), r.texte)};
+      }
+    }
+    const QString clef = clef_importee(c[1], c[2], c[3], numero);
+    try {
+      v[0] = valeur(colonnes[0], clef);
+    } catch (const Refus& r) {
+      throw Refus{en_ligne(chemin, l.ligne(1), S("clé de l'acte : ") + r.texte)};
+    }
+    rangee(v, l.ligne(1));
+  }
+  if (l.inacheve()) throw Refus{en_ligne(chemin, l.ligne_courante(), S("acte inachevé à la fin du fichier"))};
+  reference = l.reference();
+}
+
+struct Present {
+  const FichierMere* f;
+  QString chemin;
+};
+
+QString lit(const QString& chemin) {
+  bool ok = false;
+  QString t = fichiers::lit_cp1252(chemin, &ok);
+  if (!ok) throw Refus{S("Le fichier ") + affiche(chemin) + S(" ne peut pas être lu.")};
+  return t;
+}
+
+}  // namespace
+
+const std::vector<FichierMere>& fichiers_mere() {
+  static const std::vector<FichierMere> f = {
+      {QStringLiteral("actes.csv"), S("Import base-mère!!! Import des actes en cours!!!"), QStringLiteral("actes"), -1},
+      {QStringLiteral("individus.csv"), S("Import base-mère!!! Import des individus en cours!!!"),
+       QStringLiteral("individus"), 27},
+      {QStringLiteral("releveurs.csv"), S("Import base-mère!!! Import des releveurs en cours!!!"),
+       QStringLiteral("releveurs"), 6},
+      {QStringLiteral("suivi.csv"), S("Import base-mère!!! Import du suivi en cours!!!"), QStringLiteral("suivi"), 39},
+      {QStringLiteral("lieux.csv"), S("Import base-mère!!! Import des lieux en cours!!!"), QStringLiteral("lieux"), 2},
+      {QStringLiteral("metier.csv"), S("Import base-mère!!! Import des métiers en cours!!!"), QStringLiteral("metier"),
+       1},
+      {QStringLiteral("parente.csv"), S("Import base-mère!!! Import des parentés en cours!!!"),
+       QStringLiteral("parente"), 1},
+      {QStringLiteral("typindiv.csv"), S("Import base-mère!!! Import de typindiv en cours!!!"),
+       QStringLiteral("typindiv"), 14},
+      {QStringLiteral("typacte.csv"), S("Import base-mère!!! Import de typacte en cours!!!"), QStringLiteral("typacte"),
+       2},
+      {QStringLiteral("calrep.csv"), S("Import base-mère!!! Import du calendrier républicain en cours!!!"),
+       QStringLiteral("calrep"), 8},
+      {QStringLiteral("dep.csv"), S("Import base-mère!!! Import des départements en cours!!!"), QStringLiteral("dep"),
+       2},
+      {QStringLiteral("commune.csv"), S("Import base-mère!!! Import des communes en cours!!!"),
+       QStringLiteral("commune"), 2},
+      {QStringLiteral("prenom.csv"), S("Import base-mère!!! Import des prénoms en cours!!!"), QStringLiteral("prenom"),
+       1},
+      {QStringLiteral("Technique.csv"), S("Import base-mère!!! Import de Technique en cours!!!"),
+       QStringLiteral("Technique"), 2},
+      {QStringLiteral("qualite.csv"), S("Import base-mère!!! Import des qualités en cours!!!"),
+       QStringLiteral("qualite"), 1},
+      {QStringLiteral("textobs.csv"), S("Import base-mère!!! Import de textobs en cours!!!"),
+       QStringLiteral("texteobs"), 1},
+      {QStringLiteral("aide.csv"), S("Import base-mère!!! Import de l'aide en cours!!!"), QStringLiteral("aide"), 2},
+  };
+  return f;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+LecteurTableMere::LecteurTableMere(const QString& texte, int dernier)
+    : t_(texte), dernier_(dernier), champs_(dernier + 1), lignes_(dernier + 1, 1) {}
+
+bool LecteurTableMere::suivant() {
+  const qsizetype n = t_.size();
+  const QChar* d = t_.constData();
+  while (pos_ < n) {
+    const QChar c = d[pos_++];
+    const char16_t u = c.unicode();
+    if (u == u'\n') {
+      ++ligne_;
+      continue;
+    }
+    bool fin = false;
+    if (col_ == dernier_) {
+      if (u == u';') {
+        fin = true;
+      } else if (u == u'"') {
+        fin = guillemet_;
+        guillemet_ = !guillemet_;
+      } else {
+        champ_ += c;
+      }
+    } else if (u == u';') {
+      fin = true;
+    } else if (u != u'\r' && u != u'"') {
+      champ_ += c;
+    }
+    if (!fin) continue;
+    champs_[col_] = std::move(champ_);
+    champ_ = QString();
+    lignes_[col_] = ligne_;
+    if (col_ < dernier_) {
+      ++col_;
+      continue;
+    }
+    col_ = 0;
+    return true;
+  }
+  return false;
+}
+
+bool LecteurTableMere::inacheve() const { return col_ > 0 || !champ_.trimmed().isEmpty(); }
+
+// ---------------------------------------------------------------------------------------------------------------
+
+LecteurActesMere::LecteurActesMere(const QString& texte) : t_(texte), champs_(19), lignes_(19, 1) {}
+
+bool LecteurActesMere::suivant() {
+  if (fini_) return false;
+  if (en_attente_) {
+    // The commune read in the previous act's tail begins this act.
+    for (QString& c : champs_) c.clear();
+    champs_[1] = std::move(suivante_);
+    suivante_ = QString();
+    lignes_[1] = lignes_[18];
+    col_ = 2;
+    en_attente_ = false;
+  }
+  const qsizetype n = t_.size();
+  const QChar* d = t_.constData();
+  while (pos_ < n) {
+    const QChar c = d[pos_++];
+    const char16_t u = c.unicode();
+    if (u == u'\n') ++ligne_;
+    if (u == u';') {
+      if (col_ < 18) {
+        champs_[col_] = std::move(champ_);
+        champ_ = QString();
+        lignes_[col_] = ligne_;
+        if (premier_) {
+          reference_ = champs_[col_];
+          premier_ = false;
+        }
+        ++col_;
+        continue;
+      }
+      // The tail: this act's actif, then the next act's commune.
+      QString queue = std::move(champ_);
+      champ_ = QString();
+      lignes_[18] = ligne_;
+      if (queue == reference_) {
+        champs_[18] = QString();
+        suivante_ = std::move(queue);
+      } else {
+        champs_[18] = queue.left(1);
+        suivante_ = queue.mid(1);
+      }
+      en_attente_ = true;
+      return true;
+    }
+    if (u == u'"') continue;
+    if ((u == u'\r' || u == u'\n') && col_ != 14 && col_ != 15) continue;
+    champ_ += c;
+  }
+  fini_ = true;
+  if (col_ == 18) {
+    // The last act's actif runs to the end of the file.
+    champs_[18] = std::move(champ_);
+    lignes_[18] = ligne_;
+    return true;
+  }
+  // Nothing begun (an empty file, or a ";" after the last actif): no further act.
+  bool vide = champ_.trimmed().isEmpty();
+  for (int i = 1; i < col_; ++i) vide = vide && champs_[i].isEmpty();
+  inacheve_ = !vide;
+  return false;
+}
+
+QString clef_importee(const QString& comacte, const QString& typeacte, const QString& annee, qint64 numero) {
+  const QString n = QString::number(numero);
+  const QString zeros = numero < 10     ? QStringLiteral("000")
+                        : numero < 100  ? QStringLiteral("00")
+                        : numero < 1000 ? QStringLiteral("0")
+                                        : QString();
+  return comacte + (comacte.size() == 5 ? QStringLiteral(" ") : QString()) + typeacte + annee + zeros + n;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+BilanImport importe_base_mere(ModulePartage& m, revision::Progression& p) {
+  BilanImport b;
+  p.ouvre(S("Import base-mère"), QString());
+  std::vector<Present> presents;
+  for (const FichierMere& f : fichiers_mere()) {
+    const QString chemin = m.dossier.chemin(QStringLiteral("import/") + f.nom);
+    if (fichiers::existe(chemin)) presents.push_back({&f, chemin});
+  }
+  if (presents.empty()) return b;
+
+  // One walk over a file: every record checked and handed to `rangee`, the count in the wait window.
+  auto parcourt = [&](const Present& pr, const QString& suffixe, const Rangee& rangee) {
+    const QString texte = lit(pr.chemin);
+    const auto colonnes = m.base_en_cours->fields(pr.f->table);
+    qint64 n = 0;
+    const Rangee compte = [&](const Params& v, int ligne) {
+      rangee(v, ligne);
+      if (++n % 256 == 0) p.message(Str(n) + suffixe);
+    };
+    if (pr.f->dernier < 0)
+      parcourt_actes(pr.chemin, texte, colonnes, compte, b.reference);
+    else
+      parcourt_table(*pr.f, pr.chemin, texte, colonnes, compte);
+    return n;
+  };
+
+  try {
+    // Every file read and checked before the base is touched.
+    for (const Present& pr : presents) {
+      p.ouvre(S("Import base-mère"), S("Vérification de ") + affiche(pr.chemin));
+      parcourt(pr, S(" enregistrements vérifiés"), [](const Params&, int) {});
+    }
+    UnitOfWork u(m.espace_travail, QStringLiteral("Btnimportint_Click"));
+    Database& base = *m.base_en_cours;
+    // A refusal of the base (a key twice in a file) undoes every table replaced before it.
+    base.runAtomically([&] {
+      for (const Present& pr : presents) {
+        p.ouvre(pr.f->legende, QString());
+        base.execute(vidages().at(pr.f->table));
+        const QString& insertion = insertions().at(pr.f->table);
+        const qint64 n = parcourt(pr, S(" enregistrements récupérés"), [&](const Params& v, int ligne) {
+          try {
+            base.execute(insertion, v);
+          } catch (const DbError& e) {
+            throw Refus{en_ligne(pr.chemin, ligne, e.message())};
+          }
+        });
+        b.recus.push_back({pr.f->table, n});
+      }
+    });
+    // Durable before any file goes: a failed commit leaves every file in place.
+    u.commitSoFar();
+    u.commit();
+  } catch (const Refus& r) {
+    b.refus = r.texte;
+  } catch (const DbError& e) {
+    b.refus = e.message();
+  }
+  if (!b.refus.isEmpty()) {
+    b.recus.clear();
+    b.reference.clear();
+  }
+  if (b.refus.isEmpty())
+    for (const Present& pr : presents)
+      if (!fichiers::supprime(pr.chemin)) b.restes << affiche(pr.chemin);
+  // The shared recordsets see the new rows.
+  m.ouvre_base_releves();
+  return b;
+}
+
+QString message_import(const BilanImport& b) {
+  if (!b.refus.isEmpty()) return S("Import refusé : aucune table n'a été modifiée.") + vbCrLf() + b.refus;
+  if (b.recus.empty())
+    return S("Aucun fichier de la base mère dans le dossier import : aucune table n'a été modifiée.");
+  QString t = S("Import de la base mère terminé :");
+  for (const auto& r : b.recus) t += vbCrLf() + r.table + S(" :") + Str(r.lignes) + S(" enregistrements");
+  if (!b.restes.isEmpty())
+    t += vbCrLf() + S("Ces fichiers n'ont pas pu être supprimés du dossier import : ") +
+         b.restes.join(QStringLiteral(", "));
+  return t;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+BilanArchive decompresse_archive_mere(ModulePartage& m) {
+  BilanArchive b;
+  const QString nom = QStringLiteral("import\\archiveExport.zip");
+  const QString rien = S(" : aucun fichier n'a été extrait.");
+  fichiers::ZipReader z(m.dossier.chemin(QStringLiteral("import/archiveExport.zip")));
+  if (!z.isOpen()) {
+    b.refus = z.status() == fichiers::ZipReader::Status::Missing
+                  ? S("Le fichier ") + nom + S(" est introuvable") + rien
+                  : S("L'archive ") + nom + S(" est endommagée ou n'est pas une archive zip") + rien;
+    return b;
+  }
+  struct Choix {
+    int entree;
+    QString cible, temporaire;
+  };
+  std::vector<Choix> choix;
+  const QStringList entrees = z.entries();
+  for (int i = 0; i < entrees.size(); ++i) {
+    const QString& e = entrees[i];
+    if (!fichiers::isPlainEntryName(e)) {
+      b.refus =
+          S("L'archive ") + nom + S(" contient ") + cite(e) + S(", qui n'est pas un simple nom de fichier") + rien;
+      return b;
+    }
+    for (const FichierMere& f : fichiers_mere()) {
+      if (e.compare(f.nom, Qt::CaseInsensitive) != 0) continue;
+      // An earlier file of another case is replaced, not doubled.
+      const QString cible = m.dossier.chemin(QStringLiteral("import/") + f.nom);
+      for (const Choix& c : choix)
+        if (c.cible == cible) {
+          b.refus = S("L'archive ") + nom + S(" contient deux fois le fichier ") + f.nom + rien;
+          return b;
+        }
+      choix.push_back({i, cible, QString()});
+    }
+  }
+  if (choix.empty()) {
+    b.refus = S("L'archive ") + nom + S(" ne contient aucun des fichiers attendus") + rien;
+    return b;
+  }
+  auto nettoie = [&] {
+    for (const Choix& c : choix)
+      if (!c.temporaire.isEmpty()) fichiers::supprime(c.temporaire);
+  };
+  // Every file unpacked beside its place first: a damaged entry leaves import\ as it was.
+  for (Choix& c : choix) {
+    c.temporaire = fichiers::temporaire_a_cote(c.cible);
+    if (!z.extract(c.entree, c.temporaire)) {
+      nettoie();
+      b.refus = z.status() == fichiers::ZipReader::Status::WriteFailed
+                    ? S("Le fichier ") + QFileInfo(c.cible).fileName() +
+                          S(" ne peut pas être écrit dans le dossier import") + rien
+                    : S("L'archive ") + nom + S(" est endommagée (fichier ") + entrees[c.entree] + S(")") + rien;
+      return b;
+    }
+  }
+  for (Choix& c : choix) {
+    if (!fichiers::renomme_sur(c.temporaire, c.cible)) {
+      nettoie();
+      b.refus = S("Le fichier ") + QFileInfo(c.cible).fileName() + S(" ne peut pas être écrit dans le dossier import.");
+      return b;
+    }
+    c.temporaire.clear();
+    b.fichiers << QFileInfo(c.cible).fileName();
+  }
+  return b;
+}
+
+QString message_archive(const BilanArchive& b) {
+  if (!b.refus.isEmpty()) return b.refus;
+  return S("Fichiers extraits dans le dossier import :") + vbCrLf() + b.fichiers.join(QStringLiteral(", "));
+}
+
+}  // namespace administration

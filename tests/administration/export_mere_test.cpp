@@ -1,0 +1,408 @@
+// The export of the local base for the mother base: the file written into `export`, its acts and
+// persons, its emptied tables, its name, the local base emptied after it, and each refusal.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+
+#include "administration/enregistrement.h"
+#include "administration/export_mere.h"
+#include "administration/fmanip.h"
+#include "controles/lanceurs.h"
+#include "demarrage/banc.h"
+#include "libelle/composeur.h"
+#include "revision/progression.h"
+
+using namespace administration;
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+  for (const QString& s : l) *os << "\n  \"" << s.toStdString() << '"';
+}
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+using Colonnes = std::vector<std::pair<const char*, Value>>;
+
+void ligne(Database& b, const QString& table, const Colonnes& colonnes) {
+  QStringList noms, marques;
+  Params p;
+  for (const auto& [nom, v] : colonnes) {
+    noms << QString::fromLatin1(nom);
+    marques << QStringLiteral("?");
+    p.push_back(v);
+  }
+  b.execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + noms.join(QStringLiteral(", ")) +
+                QStringLiteral(") VALUES (") + marques.join(QStringLiteral(", ")) + QStringLiteral(")"),
+            p);
+}
+
+void acte(Database& b, const QString& clef, Colonnes autres = {}) {
+  Colonnes c = {{"clef", Value(clef)},
+                {"comacte", Value(clef.left(6).trimmed())},
+                {"typeacte", Value(clef.mid(6, 1))},
+                {"annee", Value(clef.mid(7, 4))},
+                {"numero", Value(clef.mid(11, 4).toInt())},
+                {"dateacte", Value(QStringLiteral("12/05/") + clef.mid(7, 4))},
+                {"jev", Value(0)}};
+  for (auto& a : autres) c.push_back(a);
+  ligne(b, QStringLiteral("actes"), c);
+}
+
+void personne(Database& b, const QString& clef, int role, const char* nom, Colonnes autres = {}) {
+  Colonnes c = {{"ref", Value(clef + QString::number(role))},
+                {"codacte", Value(clef)},
+                {"typindiv", Value(role)},
+                {"nom", Value(S(nom))},
+                {"prenom", Value(QStringLiteral("Jean"))},
+                {"sexe", Value(QStringLiteral("M"))}};
+  for (auto& a : autres) {
+    auto meme = std::find_if(c.begin(), c.end(),
+                             [&](const auto& d) { return QLatin1String(d.first) == QLatin1String(a.first); });
+    if (meme != c.end())
+      meme->second = a.second;
+    else
+      c.push_back(a);
+  }
+  ligne(b, QStringLiteral("individus"), c);
+}
+
+QStringList lignes(Database& b, const QString& sql, const Params& p = {}) {
+  QStringList r;
+  for (auto rs = b.openQuery(sql, p); !rs->eof(); rs->moveNext()) {
+    QStringList champs;
+    for (int i = 0; i < rs->fieldCount(); ++i) champs << (rs->field(i).isNull() ? S("<nul>") : rs->field(i).toString());
+    r << champs.join(QLatin1Char('|'));
+  }
+  return r;
+}
+
+double compte(Database& b, const QString& table) {
+  return b.scalar(QStringLiteral("SELECT count(*) FROM ") + table).toDouble();
+}
+
+// What the export showed in its wait window and boxes.
+class Journal : public revision::Progression {
+ public:
+  void ouvre(const QString& titre, const QString& message) override {
+    titres << titre;
+    messages << message;
+  }
+  void message(const QString& texte) override { messages << texte; }
+  void ferme() override {}
+  void information(const QString& texte) override { informations << texte; }
+  QStringList titres, messages, informations;
+};
+
+const QStringList kTablesVidees = {"lieux",     "metier", "parente",  "aide",    "calrep",    "Dep",
+                                   "dertem",    "prenom", "qualite",  "rempl",   "Technique", "texteobs",
+                                   "releveurs", "suivi",  "typindiv", "typacte", "idindiv"};
+
+// A program folder with the Haute-Vienne general base and a local base of the commune 87085.
+class BancExport : public Banc {
+ public:
+  BancExport() {
+    base_locale();
+    copie_modele(QStringLiteral("bdd-gen/Hvienne.mdb"));
+    b = ouvre(QStringLiteral("bdd/releves.mdb"));
+  }
+  // The program started (the département of the local acts ticked) and the administration window.
+  Fmanip& fenetre() {
+    b->close();
+    controles::enregistre_fenetres(app, m);
+    administration::enregistre_fenetres(app, m);
+    demarre();
+    app.action([this] { m.liaisons.montre_manip(); });
+    return app.form<Fmanip>();
+  }
+  void clic(CommandButton& bouton) {
+    app.action([&bouton] { bouton.userClick(); });
+  }
+  // The local base untouched, the export file absent.
+  void verifie_rien_change(const QStringList& avant, const QString& fichier = S("export/releves87.mdb")) {
+    auto l = ouvre(QStringLiteral("bdd/releves.mdb"));
+    EXPECT_EQ(lignes(*l, QStringLiteral("SELECT * FROM actes ORDER BY clef")) +
+                  lignes(*l, QStringLiteral("SELECT * FROM individus ORDER BY ref")),
+              avant);
+    EXPECT_FALSE(QFile::exists(dossier(fichier)));
+    // No working folder is left behind.
+    EXPECT_TRUE(QDir(dossier(QStringLiteral("export")))
+                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+                    .filter(QStringLiteral("basemere"))
+                    .isEmpty());
+  }
+  QStringList contenu() {
+    auto l = ouvre(QStringLiteral("bdd/releves.mdb"));
+    return lignes(*l, QStringLiteral("SELECT * FROM actes ORDER BY clef")) +
+           lignes(*l, QStringLiteral("SELECT * FROM individus ORDER BY ref"));
+  }
+  std::shared_ptr<Database> b;
+};
+
+}  // namespace
+
+TEST(ExportMere, ValeurDeLActe) {
+  struct Cas {
+    const char* quoi;
+    std::vector<int> roles;
+    int notes;        // characters of the act's notes
+    int commentaire;  // characters of each person's comment
+    int attendu;
+  };
+  const Cas cas[] = {
+      {"two spouses, three witnesses, 60 characters of notes", {5, 6, 12, 13, 14}, 60, 0, 4},
+      {"spouses, their parents, three witnesses, 51 characters", {5, 6, 38, 39, 40, 41, 12, 13, 14}, 51, 0, 8},
+      {"one witness", {12}, 0, 0, 0},
+      {"two witnesses", {12, 13}, 0, 0, 1},
+      {"three witnesses", {12, 13, 14}, 0, 0, 1},
+      {"twenty witnesses", {12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31}, 0, 0, 10},
+      {"texts of exactly 50", {1, 2, 3}, 50, 0, 3},
+      {"texts of 51", {1, 2, 3}, 51, 0, 4},
+      {"witness comments count towards the texts", {3, 12}, 40, 6, 2},
+      {"roles 0 and 48 count nothing, nor their comments", {0, 48, 4}, 45, 3, 1},
+      {"roles 11, 32, 47 count", {11, 32, 47}, 0, 0, 3},
+  };
+  for (const Cas& c : cas) {
+    std::vector<PersonnePesee> p;
+    for (int r : c.roles) p.push_back({r, Value(QString(c.commentaire, QLatin1Char('c')))});
+    EXPECT_EQ(valeur_acte(Value(QString(c.notes, QLatin1Char('n'))), Value(), p), c.attendu) << c.quoi;
+  }
+  // Empty and missing texts count 0; notes and comment add up.
+  EXPECT_EQ(valeur_acte(Value(QString(30, QLatin1Char('n'))), Value(QString(21, QLatin1Char('c'))),
+                        {{5, Value()}, {6, Value(QString())}}),
+            3);
+  EXPECT_EQ(texte_valeur(4), QStringLiteral(" 4"));
+  EXPECT_EQ(texte_valeur(12), QStringLiteral(" 12"));
+}
+
+TEST(ExportMere, NomDuFichier) {
+  BancExport t;
+  struct Cas {
+    bool creuse, hvienne, correze, c19, c23, c87;
+    const char* fichier;
+    const char* suffixe;
+  };
+  const Cas cas[] = {
+      {true, true, true, false, true, false, "export\\releves.mdb", ""},
+      {true, true, true, false, false, false, "export\\releves.mdb", ""},
+      {true, false, false, false, true, false, "export\\releves23.mdb", "23"},
+      {false, true, false, true, false, true, "export\\releves19.mdb", "19"},
+      {false, true, false, false, true, true, "export\\releves23.mdb", "23"},
+      {false, true, false, false, false, true, "export\\releves87.mdb", "87"},
+      {true, true, false, false, false, false, "", ""},
+  };
+  for (const Cas& c : cas) {
+    for (const auto& [present, nom] :
+         {std::pair{c.creuse, "bdd-gen/Creuse.mdb"}, std::pair{c.hvienne, "bdd-gen/Hvienne.mdb"},
+          std::pair{c.correze, "bdd-gen/Correze.mdb"}}) {
+      if (present)
+        t.copie_modele(QString::fromLatin1(nom));
+      else
+        QFile::remove(t.dossier(QString::fromLatin1(nom)));
+    }
+    const DestinationExport d = destination_export(t.m, c.c19, c.c23, c.c87);
+    EXPECT_EQ(d.fichier, QString::fromLatin1(c.fichier)) << c.fichier;
+    EXPECT_EQ(d.suffixe, QString::fromLatin1(c.suffixe)) << c.fichier;
+  }
+}
+
+// The whole export through the window: keys, texts, weights, marks, tables, file name, local base.
+TEST(ExportMere, ExportComplet) {
+  BancExport t;
+  Database& b = *t.b;
+  // Numbers with gaps, renumbered within type and year.
+  acte(b, QStringLiteral("87085 B17800005"),
+       {{"notes", Value(S("note; \"citée\"\r\nsuite"))}, {"actif", Value(QStringLiteral("P"))}});
+  personne(b, QStringLiteral("87085 B17800005"), 1, "Dupont;", {{"comment", Value(S("parrain\nabsent"))}});
+  personne(b, QStringLiteral("87085 B17800005"), 2, "Émile", {{"prenom", Value(S("Marie,"))}});
+  personne(b, QStringLiteral("87085 B17800005"), 3, "Dupont", {{"age", Value(S(" 3 jours, "))}});
+  for (int r = 12; r <= 14; ++r) personne(b, QStringLiteral("87085 B17800005"), r, "Martin");
+  acte(b, QStringLiteral("87085 B17800009"), {{"actif", Value(QStringLiteral("B"))}});
+  personne(b, QStringLiteral("87085 B17800009"), 3, "Bernard");
+  acte(b, QStringLiteral("87085 S17810003"), {{"actif", Value(QString())}});
+  personne(b, QStringLiteral("87085 S17810003"), 4, "Leroux");
+  acte(b, QStringLiteral("87085 S17810007"));  // actif missing
+  personne(b, QStringLiteral("87085 S17810007"), 4, "Leroux");
+  // A comment act without persons keeps its weight, text and mark.
+  acte(b, QStringLiteral("87085 Z17820004"),
+       {{"valeuradh", Value(QStringLiteral("x"))},
+        {"libacte", Value(S("ancien"))},
+        {"actif", Value(S("P"))},
+        {"releveurs", Value(S("87085 BN1780-1790"))}});
+  ligne(b, QStringLiteral("releveurs"), {{"Ref", Value(S("87085 BN1780-1790"))}, {"commune", Value(S("87085"))}});
+  const double communes = compte(b, QStringLiteral("commune"));
+  ASSERT_GT(communes, 1);
+  // An older export of the same name is replaced.
+  QDir().mkpath(t.dossier(QStringLiteral("export")));
+  {
+    QFile ancien(t.dossier(QStringLiteral("export/releves87.mdb")));
+    ASSERT_TRUE(ancien.open(QIODevice::WriteOnly));
+    ancien.write("ancien export");
+  }
+
+  Fmanip& f = t.fenetre();
+  ASSERT_EQ(t.menu().C87.value(), 1);
+  EXPECT_EQ(f.Btnbasemere.caption(), S("Mise en forme pour envoi vers base-mère"));
+  f.Rel1.setText(QStringLiteral("Quelqu'un"));
+  t.dialogues.attend_message(
+      S("Export de cette commune terminée, 5 actes exportés. Le fichier de sortie se trouve sur "
+        "c:\\lorvane\\export et se nomme releves87.mdb"));
+  t.clic(f.Btnbasemere);
+  t.dialogues.verifie_tout_montre();
+  EXPECT_EQ(f.Rel1.text(), QString());
+
+  // The local base is the template again and the window waits for a commune.
+  EXPECT_EQ(compte(*t.m.base_en_cours, QStringLiteral("actes")), 0);
+  EXPECT_EQ(compte(*t.m.base_en_cours, QStringLiteral("individus")), 0);
+  EXPECT_EQ(compte(*t.m.base_en_cours, QStringLiteral("releveurs")), 0);
+  EXPECT_EQ(compte(*t.m.base_en_cours, QStringLiteral("commune")), communes);
+  EXPECT_EQ(t.m.commune_choisie, QString());
+  EXPECT_TRUE(f.Listecom.visible());
+  EXPECT_EQ(f.Situbase.text(), QStringLiteral("\r\nAucun acte en base"));
+
+  auto e = t.ouvre(QStringLiteral("export/releves87.mdb"));
+  EXPECT_EQ(lignes(*e, QStringLiteral("SELECT clef, numero, actif, valeuradh FROM actes ORDER BY clef")),
+            (QStringList{"87085 B17800001|1|O| 4", "87085 B17800002|2|B| 1", "87085 S17810001|1|O| 1",
+                         "87085 S17810002|2|<nul>| 1", "87085 Z17820001|1|P|x"}));
+  // Notes: the semicolon a comma, line breaks blanks, quotes gone.
+  EXPECT_EQ(e->scalar(QStringLiteral("SELECT notes FROM actes WHERE clef = '87085 B17800001'")).toString(),
+            S("note, citée  suite"));
+  EXPECT_EQ(lignes(*e, QStringLiteral("SELECT ref, codacte, nom, prenom, age, comment FROM individus WHERE codacte "
+                                      "= '87085 B17800001' AND typindiv < 4 ORDER BY ref"))
+                .join(QLatin1Char('\n'))
+                .toStdString(),
+            std::string("87085 B178000011|87085 B17800001|Dupont|Jean|<nul>|parrain absent\n"
+                        "87085 B178000012|87085 B17800001|Emile|Marie|<nul>|<nul>\n"
+                        "87085 B178000013|87085 B17800001|Dupont|Jean|3 jours|<nul>"));
+  const QStringList cles = lignes(*e, QStringLiteral("SELECT ref, codacte FROM individus"));
+  EXPECT_EQ(cles.size(), 9);
+  for (const QString& c : cles) EXPECT_EQ(c.left(15), c.section(QLatin1Char('|'), 1)) << c.toStdString();
+  // The act's text for the web site, composed from its persons; the comment act's stays.
+  const QString texte =
+      e->scalar(QStringLiteral("SELECT libacte FROM actes WHERE clef = '87085 B17800001'")).toString();
+  EXPECT_TRUE(texte.contains(QStringLiteral("Martin"))) << texte.toStdString();
+  EXPECT_TRUE(texte.contains(QStringLiteral("Emile"))) << texte.toStdString();
+  EXPECT_EQ(e->scalar(QStringLiteral("SELECT libacte FROM actes WHERE clef = '87085 Z17820001'")).toString(),
+            S("ancien"));
+  EXPECT_EQ(e->scalar(QStringLiteral("SELECT releveurs FROM actes WHERE clef = '87085 Z17820001'")).toString(),
+            S("87085 BN1780-1790"));
+  for (const QString& table : kTablesVidees) EXPECT_EQ(compte(*e, table), 0) << table.toStdString();
+  EXPECT_EQ(lignes(*e, QStringLiteral("SELECT code FROM commune")), QStringList{"87085"});
+  EXPECT_EQ(compte(*e, QStringLiteral("transactes")), 0);
+  e->close();
+
+  // The sqlite3 shell reads it, the schema's columns in order.
+  QProcess shell;
+  shell.start(QStringLiteral("sqlite3"), {t.dossier(QStringLiteral("export/releves87.mdb")),
+                                          QStringLiteral("SELECT name FROM pragma_table_info('actes');"
+                                                         "SELECT count(*) FROM actes;")});
+  ASSERT_TRUE(shell.waitForFinished(30000));
+  EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+  EXPECT_EQ(QString::fromUtf8(shell.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')),
+            (QStringList{"clef",   "comacte",   "typeacte", "annee",     "numero",   "dateacte", "heureacte", "jev",
+                         "cejour", "dateven",   "heureven", "datecomp",  "lieueven", "notaire",  "notes",     "comment",
+                         "photo",  "releveurs", "actif",    "valeuradh", "libacte",  "5"}));
+  shell.start(QStringLiteral("sqlite3"), {t.dossier(QStringLiteral("export/releves87.mdb")),
+                                          QStringLiteral("SELECT name FROM pragma_table_info('individus');")});
+  ASSERT_TRUE(shell.waitForFinished(30000));
+  const QStringList colonnes = QString::fromUtf8(shell.readAllStandardOutput()).trimmed().split(QLatin1Char('\n'));
+  ASSERT_EQ(colonnes.size(), 28);
+  EXPECT_EQ(colonnes.front(), QStringLiteral("ref"));
+  EXPECT_EQ(colonnes.back(), QStringLiteral("comment"));
+  // Nothing of the work is left in export.
+  EXPECT_EQ(QDir(t.dossier(QStringLiteral("export"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList{"releves87.mdb"});
+}
+
+// Each refusal leaves the local base as it was and writes no export file.
+TEST(ExportMere, Refus) {
+  BancExport t;
+  Database& b = *t.b;
+  (void)b;
+  Fmanip& f = t.fenetre();
+  // No act: the start-up ticked no box, the empty base is told first.
+  t.dialogues.attend_message(S("Aucun acte en base. Il n'y a rien à exporter vers la base mère!!"));
+  t.clic(f.Btnbasemere);
+  t.dialogues.verifie_tout_montre();
+
+  Database& l = *t.m.base_en_cours;
+  acte(l, QStringLiteral("87085 B17800005"));
+  personne(l, QStringLiteral("87085 B17800005"), 3, "Dupont");
+  // No département box ticked while the three general bases are not all there.
+  t.dialogues.attend_message(
+      S("Vous devez sélectionner une base départementale pour utiliser cette option du menu!! "
+        "Sinon on manipule quoi!!"));
+  t.clic(f.Btnbasemere);
+  t.dialogues.verifie_tout_montre();
+  t.verifie_rien_change(t.contenu());
+}
+
+TEST(ExportMere, RefusAvantToutChangement) {
+  BancExport t;
+  ModulePartage& m = t.m;
+  t.b->close();
+  m.ouvre_base_releves();
+  Database& l = *m.base_en_cours;
+  acte(l, QStringLiteral("87085 B17800005"));
+  personne(l, QStringLiteral("87085 B17800005"), 3, "Dupont");
+  const DestinationExport d{QStringLiteral("export\\releves87.mdb"), QStringLiteral("87")};
+  Journal j;
+  auto exporte = [&] { return exporte_base_mere(m, j, &t.dialogues, d); };
+
+  // An act in edition.
+  acte(l, QStringLiteral("87085 B17800006"));
+  l.execute(QStringLiteral("INSERT INTO transactes SELECT * FROM actes WHERE clef = '87085 B17800006'"));
+  l.execute(QStringLiteral("DELETE * FROM actes WHERE clef = '87085 B17800006'"));
+  const QStringList avant = t.contenu();
+  ResultatExport r = exporte();
+  EXPECT_FALSE(r.fait);
+  EXPECT_EQ(r.refus, S("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir déverser vos actes dans "
+                       "la base totale!!!"));
+  t.verifie_rien_change(avant);
+  l.execute(QStringLiteral("DELETE * FROM transactes"));
+
+  // Two communes.
+  acte(l, QStringLiteral("87001 B17800001"));
+  r = exporte();
+  EXPECT_TRUE(r.refus.startsWith(S("Votre base en cours contient deux communes"))) << r.refus.toStdString();
+  t.verifie_rien_change(t.contenu());
+  l.execute(QStringLiteral("DELETE * FROM actes WHERE comacte = '87001'"));
+
+  // The export file cannot take its name (a folder holds it): the local base is not emptied.
+  const QStringList garde = t.contenu();
+  QDir().mkpath(t.dossier(QStringLiteral("export/releves87.mdb/occupe")));
+  r = exporte();
+  EXPECT_FALSE(r.fait);
+  EXPECT_TRUE(r.refus.contains(S("la base en cours n'a pas été modifiée"))) << r.refus.toStdString();
+  EXPECT_EQ(t.contenu(), garde);
+  EXPECT_EQ(QDir(t.dossier(QStringLiteral("export"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList{"releves87.mdb"});
+  QDir(t.dossier(QStringLiteral("export/releves87.mdb"))).removeRecursively();
+
+  // Then it goes through; the progress counts the acts with a leading blank.
+  r = exporte();
+  EXPECT_TRUE(r.fait) << r.refus.toStdString();
+  EXPECT_EQ(r.actes, 1);
+  EXPECT_TRUE(j.messages.contains(S(" 1 actes exportés vers Internet")));
+  EXPECT_TRUE(j.titres.contains(S("Extraction de la commune")));
+  EXPECT_EQ(compte(*m.base_en_cours, QStringLiteral("actes")), 0);
+  EXPECT_TRUE(QFile::exists(t.dossier(QStringLiteral("export/releves87.mdb"))));
+}
+
+// A local base with acts but no persons: the clean-up says so and the export goes on.
+TEST(ExportMere, SansPersonnes) {
+  BancExport t;
+  ModulePartage& m = t.m;
+  t.b->close();
+  m.ouvre_base_releves();
+  acte(*m.base_en_cours, QStringLiteral("87085 Z17820004"), {{"actif", Value(S("P"))}});
+  Journal j;
+  const ResultatExport r =
+      exporte_base_mere(m, j, &t.dialogues, {QStringLiteral("export\\releves87.mdb"), QStringLiteral("87")});
+  EXPECT_TRUE(r.fait) << r.refus.toStdString();
+  EXPECT_EQ(j.informations, QStringList{S("Aucun enregistrement dans votre base!!")});
+  auto e = t.ouvre(QStringLiteral("export/releves87.mdb"));
+  EXPECT_EQ(lignes(*e, QStringLiteral("SELECT clef, actif FROM actes")), QStringList{"87085 Z17820001|P"});
+}
