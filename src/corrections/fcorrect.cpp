@@ -2,6 +2,7 @@
 
 #include "controles/lanceurs.h"
 #include "corrections/deplacements.h"
+#include "corrections/extractions.h"
 #include "corrections/lieux.h"
 #include "corrections/moulinette.h"
 #include "corrections/outils.h"
@@ -89,9 +90,6 @@ Fcorrect::Fcorrect(Application& app, ModulePartage& m) : Form(app, QStringLitera
   place(Btn19000, "Actes-->19000", 120, 1800, 1755);
   place(Btndivers, "Moulinettes diverses", 120, 2520, 2655);
   place(Btnexchte, "Extractions diverses", 2880, 2520, 2655);
-  // Tools not yet in this program stay visible but out of reach.
-  for (CommandButton* b : {&Btnexchte}) b->setEnabled(false);
-
   Btnfermer.setCaption(QStringLiteral("Fermer"));
   Btnfermer.move(9840, 5520, 1815, 435);
 
@@ -117,6 +115,7 @@ Fcorrect::Fcorrect(Application& app, ModulePartage& m) : Form(app, QStringLitera
       BIND(Fcorrect, Btntemauto, Click, Btntemauto_Click),
       BIND(Fcorrect, Btnveuvage, Click, Btnveuvage_Click),
       BIND(Fcorrect, Btndivers, Click, Btndivers_Click),
+      BIND(Fcorrect, Btnexchte, Click, Btnexchte_Click),
       BIND(Fcorrect, Btnfermer, Click, Btnfermer_Click),
   };
   bind(liaisons);
@@ -200,6 +199,21 @@ void Fcorrect::Btnveuvage_Click() {
   Application& a = app();
   corrections::veuvages_deces(m_, p,
                               [&a](const QString& invite) { return a.InputBoxOrCancel(invite, QStringLiteral("3")); });
+}
+
+void Fcorrect::Btnexchte_Click() {
+  // The frames stay out of reach while the wait window lets events through.
+  struct HorsDePortee {
+    Fcorrect& f;
+    explicit HorsDePortee(Fcorrect& fc) : f(fc) { bascule(false); }
+    ~HorsDePortee() { bascule(true); }
+    void bascule(bool v) {
+      f.Fverif.setEnabled(v);
+      f.Foutils.setEnabled(v);
+    }
+  } garde(*this);
+  revision::ProgressionFenetre p(app());
+  corrections::extractions_diverses(m_, p);
 }
 
 void Fcorrect::Btndivers_Click() {

@@ -50,6 +50,7 @@ class Fcorrect : public Form {
   void Btntemauto_Click();
   void Btnveuvage_Click();
   void Btndivers_Click();
+  void Btnexchte_Click();
   void Btnfermer_Click();
 
   // "paroisse" and "commune" in the free texts put in line with their dates.

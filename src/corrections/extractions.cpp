@@ -1,0 +1,393 @@
+#include "corrections/extractions.h"
+
+#include <QHash>
+#include <functional>
+
+#include "demarrage/module.h"
+#include "plateforme/donnees/database.h"
+#include "plateforme/donnees/recordset.h"
+#include "plateforme/texte/vb.h"
+#include "revision/progression.h"
+
+using namespace vb;
+
+namespace corrections {
+
+namespace {
+
+using Champ = std::optional<QString> NomsPersonne::*;
+using Taille = int TaillesNoms::*;
+
+enum class Sorte {
+  Coupe,              // the marker and what follows it leave the field
+  Parentheses,        // the word between the parentheses leaves the name
+  NomEntier,          // the whole name is the marker
+  CommentaireEntier,  // the whole comment is the marker
+  FinCommentaire,     // the marker ends the comment
+  DebutCommentaire,   // the comment begins with "et " or "depuis "
+};
+
+struct Regle {
+  int numero;
+  Champ champ;
+  const char* marqueur;  // UTF-8
+  Sorte sorte;
+  Champ cible;  // surnom or qualite for a cut or parentheses; nothing otherwise
+  bool comptee;
+};
+
+constexpr Champ kNom = &NomsPersonne::nom;
+constexpr Champ kPrenom = &NomsPersonne::prenom;
+constexpr Champ kPrenom1 = &NomsPersonne::prenom1;
+constexpr Champ kPrenom2 = &NomsPersonne::prenom2;
+constexpr Champ kComment = &NomsPersonne::comment;
+constexpr Champ kSurnom = &NomsPersonne::surnom;
+constexpr Champ kQualite = &NomsPersonne::qualite;
+
+// In the order they run: " le jeune" before " jeune", so that the longer qualifier is taken whole.
+const Regle kRegles[] = {
+    {1, kNom, " dit ", Sorte::Coupe, kSurnom, true},
+    {2, kNom, " dite ", Sorte::Coupe, kSurnom, true},
+    {3, kNom, " l'aîné", Sorte::Coupe, kQualite, true},
+    {4, kNom, " le jeune", Sorte::Coupe, kQualite, true},
+    {5, kPrenom, " l'aîné", Sorte::Coupe, kQualite, true},
+    {6, kPrenom, " le jeune", Sorte::Coupe, kQualite, true},
+    {7, kPrenom1, " l'aîné", Sorte::Coupe, kQualite, true},
+    {8, kPrenom1, " le jeune", Sorte::Coupe, kQualite, true},
+    {9, kPrenom2, " l'aîné", Sorte::Coupe, kQualite, true},
+    {10, kPrenom2, " le jeune", Sorte::Coupe, kQualite, true},
+    {11, kNom, " aîné", Sorte::Coupe, kQualite, true},
+    {12, kNom, " jeune", Sorte::Coupe, kQualite, true},
+    {13, kNom, " le cadet", Sorte::Coupe, kQualite, true},
+    {14, kNom, " fils", Sorte::Coupe, kQualite, true},
+    {15, kNom, "(fils)", Sorte::Parentheses, kQualite, true},
+    {16, kNom, "(père)", Sorte::Parentheses, kQualite, true},
+    {17, kNom, " père", Sorte::Coupe, kQualite, true},
+    {18, kNom, "mère inconnue", Sorte::NomEntier, nullptr, true},
+    {19, kNom, "père inconnu", Sorte::NomEntier, nullptr, true},
+    {20, kPrenom, " aîné", Sorte::Coupe, kQualite, true},
+    {21, kPrenom, " jeune", Sorte::Coupe, kQualite, true},
+    {22, kPrenom, " le cadet", Sorte::Coupe, kQualite, true},
+    {23, kPrenom, " fils", Sorte::Coupe, kQualite, true},
+    {24, kPrenom, " père", Sorte::Coupe, kQualite, true},
+    {25, kPrenom1, " aîné", Sorte::Coupe, kQualite, true},
+    {26, kPrenom1, " jeune", Sorte::Coupe, kQualite, true},
+    {27, kPrenom1, " le cadet", Sorte::Coupe, kQualite, true},
+    {28, kPrenom1, " fils", Sorte::Coupe, kQualite, true},
+    {29, kPrenom1, " père", Sorte::Coupe, kQualite, true},
+    {30, kPrenom2, " aîné", Sorte::Coupe, kQualite, true},
+    {31, kPrenom2, " jeune", Sorte::Coupe, kQualite, true},
+    {32, kPrenom2, " le cadet", Sorte::Coupe, kQualite, true},
+    {33, kPrenom2, " fils", Sorte::Coupe, kQualite, true},
+    {34, kPrenom2, " père", Sorte::Coupe, kQualite, true},
+    {35, kComment, "qui a signé", Sorte::CommentaireEntier, nullptr, false},
+    {36, kComment, ", qui a signé", Sorte::FinCommentaire, nullptr, true},
+    {37, kComment, "qui a signé", Sorte::FinCommentaire, nullptr, true},
+    {38, kComment, ", a signé", Sorte::FinCommentaire, nullptr, true},
+    {39, kComment, nullptr, Sorte::DebutCommentaire, nullptr, false},
+};
+
+Taille taille_de(Champ c) {
+  if (c == kNom) return &TaillesNoms::nom;
+  if (c == kPrenom) return &TaillesNoms::prenom;
+  if (c == kPrenom1) return &TaillesNoms::prenom1;
+  if (c == kPrenom2) return &TaillesNoms::prenom2;
+  if (c == kComment) return &TaillesNoms::comment;
+  if (c == kSurnom) return &TaillesNoms::surnom;
+  if (c == kQualite) return &TaillesNoms::qualite;
+  return &TaillesNoms::signatures;
+}
+
+using Ecritures = std::vector<std::pair<Champ, QString>>;
+
+// What the rule writes when it applies on the person as it stands; nothing when it does not.
+std::optional<Ecritures> applique(const Regle& r, const NomsPersonne& p) {
+  const std::optional<QString>& v = p.*r.champ;
+  if (!v) return std::nullopt;
+  const QString texte = *v;
+  const QString bas = LCase(texte);
+  const QString marqueur = r.marqueur ? QString::fromUtf8(r.marqueur) : QString();
+  const QString oui = QStringLiteral("O");
+  switch (r.sorte) {
+    case Sorte::Coupe: {
+      const int pos = InStr(bas, marqueur);
+      if (pos == 0) return std::nullopt;
+      const QString reste = Trim(Left(texte, pos - 1));
+      // The act text writes " dit " or " dite " itself before the nickname.
+      const QString deplace =
+          r.cible == kSurnom ? Trim(Mid(texte, pos + Len(marqueur))) : QStringLiteral(".") + Trim(Mid(texte, pos));
+      return Ecritures{{r.cible, deplace}, {r.champ, reste}};
+    }
+    case Sorte::Parentheses: {
+      const int pos = InStr(bas, marqueur);
+      if (pos == 0) return std::nullopt;
+      const int fin = pos + Len(marqueur) - 1;  // the closing parenthesis
+      const QString mot = Trim(Mid(texte, pos + 1, Len(marqueur) - 2));
+      // What follows the parentheses stays in the name after what precedes them.
+      const QString avant = Trim(Left(texte, pos - 1)), apres = Trim(Mid(texte, fin + 1));
+      const QString nom = apres.isEmpty() ? avant : avant.isEmpty() ? apres : avant + QStringLiteral(" ") + apres;
+      return Ecritures{{r.cible, QStringLiteral(".") + mot}, {r.champ, nom}};
+    }
+    case Sorte::NomEntier:
+      if (Trim(bas) != marqueur) return std::nullopt;
+      return Ecritures{{kPrenom, QStringLiteral("...(") + marqueur + QStringLiteral(")")},
+                       {kNom, QStringLiteral("...")}};
+    case Sorte::CommentaireEntier:
+      if (Trim(bas) != marqueur) return std::nullopt;
+      return Ecritures{{&NomsPersonne::signatures, oui}, {kComment, QString()}};
+    case Sorte::FinCommentaire: {
+      // The position counts the comment's leading blanks, its trimmed length does not.
+      const int pos = InStr(bas, marqueur);
+      if (pos == 0 || Len(Trim(texte)) != pos + Len(marqueur) - 1) return std::nullopt;
+      return Ecritures{{&NomsPersonne::signatures, oui}, {kComment, Trim(Left(texte, pos - 1))}};
+    }
+    case Sorte::DebutCommentaire:
+      if (Left(bas, 3) != QLatin1String("et ") && Left(bas, 7) != QLatin1String("depuis ")) return std::nullopt;
+      return Ecritures{{kComment, QStringLiteral(" ") + texte}};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+IssueNoms extrait_noms(NomsPersonne& p, const TaillesNoms& tailles) {
+  IssueNoms issue;
+  for (const Regle& r : kRegles) {
+    const std::optional<Ecritures> e = applique(r, p);
+    if (!e) continue;
+    bool tient = true;
+    for (const auto& [champ, valeur] : *e) {
+      const int t = tailles.*taille_de(champ);
+      if (t > 0 && Len(valeur) > t) tient = false;
+    }
+    if (!tient) {
+      issue.refusees.push_back(r.numero);
+      continue;
+    }
+    for (const auto& [champ, valeur] : *e) p.*champ = valeur;
+    issue.regles.push_back(r.numero);
+    if (r.comptee) ++issue.modifications;
+  }
+  return issue;
+}
+
+QString cle_commentaire(const QString& comment) { return LCase(Trim(comment)); }
+
+std::optional<int> code_du_commentaire(const QString& comment, const std::vector<std::pair<int, QString>>& libelles) {
+  const QString cle = cle_commentaire(comment);
+  for (const auto& [code, libelle] : libelles)
+    if (cle_commentaire(libelle) == cle) return code;
+  return std::nullopt;
+}
+
+std::optional<IssueMetier> metier_du_commentaire(const QString& comment,
+                                                 const std::vector<std::pair<int, QString>>& libelles) {
+  const QString cle = cle_commentaire(comment);
+  std::optional<IssueMetier> r;
+  // The beginning is cut from the comment without its outer blanks, as the key was taken.
+  if (Left(cle, 8) == QString::fromUtf8("écuyer, "))
+    r = IssueMetier{154, Mid(Trim(comment), 9), 1};
+  else if (Left(cle, 11) == QLatin1String("chevalier, "))
+    r = IssueMetier{77, Mid(Trim(comment), 12), 1};
+  if (const std::optional<int> code = code_du_commentaire(comment, libelles))
+    r = IssueMetier{*code, QString(), r ? 2 : 1};
+  return r;
+}
+
+namespace {
+
+int taille_champ(const std::vector<FieldDef>& champs, const char* nom) {
+  for (const FieldDef& f : champs)
+    if (f.name.compare(QLatin1String(nom), Qt::CaseInsensitive) == 0) return f.size;
+  return 0;
+}
+
+QString progression(qint64 faits, qint64 total, qint64 modifies) {
+  return Str(faits) + QStringLiteral(" Enregistrements parcourus sur ") + Str(total) + QStringLiteral(" dont ") +
+         Str(modifies) + QStringLiteral(" modifiés");
+}
+
+Value texte_ou_null(const std::optional<QString>& v) { return v ? Value(*v) : Value(); }
+
+std::optional<QString> lit(Recordset& q, const QString& champ) {
+  const Value v = q.field(champ);
+  if (v.isNull()) return std::nullopt;
+  return v.toString();
+}
+
+// The rows of a look-up table in code order: code and libellé.
+std::vector<std::pair<int, QString>> libelles(Database& base, const QString& sql) {
+  std::vector<std::pair<int, QString>> r;
+  auto q = base.openQuery(sql);
+  for (; !q->eof(); q->moveNext()) {
+    const Value l = q->field(1);
+    if (!l.isNull()) r.emplace_back(static_cast<int>(q->field(0).toLong()), l.toString());
+  }
+  return r;
+}
+
+// The maintenance pass run inside the whole step: its refusal is told once the step is undone.
+class ProgressionDifferee : public revision::Progression {
+ public:
+  explicit ProgressionDifferee(revision::Progression& p) : p_(p) {}
+  void ouvre(const QString& titre, const QString& message) override { p_.ouvre(titre, message); }
+  void message(const QString& texte) override { p_.message(texte); }
+  void ferme() override { p_.ferme(); }
+  void information(const QString&) override {}
+
+ private:
+  revision::Progression& p_;
+};
+
+// A refusal of one of the passes: the whole step is undone.
+struct Refus {
+  QString texte;
+};
+
+// One value left as it was: the person, the text searched and the field it would not hold in.
+QString refus_de_longueur(const QString& ref, int numero, const NomsPersonne& avant) {
+  for (const Regle& r : kRegles) {
+    if (r.numero != numero) continue;
+    const QString cible = r.cible == kSurnom    ? QStringLiteral("surnom")
+                          : r.cible == kQualite ? QStringLiteral("qualité")
+                          : r.champ == kNom     ? QStringLiteral("prénom")
+                                                : QStringLiteral("commentaire");
+    const std::optional<QString>& v = avant.*r.champ;
+    return ref + QStringLiteral(" : « ") + (v ? *v : QString()) + QStringLiteral(" » (") + cible +
+           QStringLiteral(" trop long)");
+  }
+  return ref;
+}
+
+qint64 passe_noms(ModulePartage& m, revision::Progression& p, BilanExtractions& b) {
+  Database& base = *m.base_en_cours;
+  p.ouvre(QStringLiteral("Extraction des surnoms dans le nom"), QStringLiteral("Extraction en cours"));
+  const std::vector<FieldDef> champs = base.fields(QStringLiteral("individus"));
+  TaillesNoms t;
+  t.nom = taille_champ(champs, "Nom");
+  t.prenom = taille_champ(champs, "Prenom");
+  t.prenom1 = taille_champ(champs, "Prenom1");
+  t.prenom2 = taille_champ(champs, "Prenom2");
+  t.comment = taille_champ(champs, "comment");
+  t.surnom = taille_champ(champs, "surnom");
+  t.qualite = taille_champ(champs, "qualite");
+  t.signatures = taille_champ(champs, "signatures");
+  struct Colonne {
+    const char* nom;
+    Champ champ;
+  };
+  static const Colonne colonnes[] = {
+      {"Nom", kNom},         {"Prenom", kPrenom}, {"Prenom1", kPrenom1}, {"Prenom2", kPrenom2},
+      {"comment", kComment}, {"surnom", kSurnom}, {"qualite", kQualite}, {"signatures", &NomsPersonne::signatures},
+  };
+  auto q =
+      base.openQuery(QStringLiteral("SELECT ref, Nom, Prenom, Prenom1, Prenom2, comment, surnom, qualite, "
+                                    "signatures FROM individus"));
+  const qint64 total = static_cast<qint64>(m.compte_enregistrements(*q));
+  qint64 compteur = 0, modifications = 0;
+  for (; !q->eof(); q->moveNext()) {
+    NomsPersonne avant;
+    for (const Colonne& c : colonnes) avant.*c.champ = lit(*q, QString::fromLatin1(c.nom));
+    NomsPersonne apres = avant;
+    const IssueNoms issue = extrait_noms(apres, t);
+    if (!issue.regles.empty()) {
+      q->edit();
+      for (const Colonne& c : colonnes)
+        if (apres.*c.champ != avant.*c.champ) q->setField(QString::fromLatin1(c.nom), texte_ou_null(apres.*c.champ));
+      q->update();
+      modifications += issue.modifications;
+    }
+    for (int r : issue.refusees) b.trop_longs << refus_de_longueur(q->text(QStringLiteral("ref")), r, avant);
+    ++compteur;
+    p.message(progression(compteur, total, modifications));
+  }
+  p.ferme();
+  return modifications;
+}
+
+qint64 passe_parentes(ModulePartage& m, revision::Progression& p) {
+  Database& base = *m.base_en_cours;
+  p.ouvre(QStringLiteral("Extraction des parentés"), QStringLiteral("Extraction en cours"));
+  const auto table = libelles(base, QStringLiteral("SELECT code, libelle FROM parente ORDER BY code"));
+  auto q = base.openQuery(QStringLiteral("SELECT ref, comment, parente FROM individus WHERE comment <> ?"),
+                          {Value(QString())});
+  const qint64 total = static_cast<qint64>(m.compte_enregistrements(*q));
+  qint64 compteur = 0, modifications = 0;
+  for (; !q->eof(); q->moveNext()) {
+    if (const std::optional<int> code = code_du_commentaire(q->text(QStringLiteral("comment")), table)) {
+      q->edit();
+      q->setField(QStringLiteral("parente"), Value(*code));
+      q->setField(QStringLiteral("comment"), Value(QString()));
+      q->update();
+      ++modifications;
+    }
+    ++compteur;
+    p.message(progression(compteur, total, modifications));
+  }
+  p.ferme();
+  return modifications;
+}
+
+qint64 passe_metiers(ModulePartage& m, revision::Progression& p) {
+  Database& base = *m.base_en_cours;
+  p.ouvre(QStringLiteral("Extraction des métiers"), QStringLiteral("Extraction en cours"));
+  const auto table = libelles(base, QStringLiteral("SELECT code, libelle FROM metier ORDER BY code"));
+  auto q = base.openQuery(QStringLiteral("SELECT ref, comment, metier FROM individus WHERE comment <> ?"),
+                          {Value(QString())});
+  const qint64 total = static_cast<qint64>(m.compte_enregistrements(*q));
+  qint64 compteur = 0, modifications = 0;
+  for (; !q->eof(); q->moveNext()) {
+    if (const std::optional<IssueMetier> r = metier_du_commentaire(q->text(QStringLiteral("comment")), table)) {
+      q->edit();
+      q->setField(QStringLiteral("metier"), Value(r->metier));
+      q->setField(QStringLiteral("comment"), Value(r->comment));
+      q->update();
+      modifications += r->modifications;
+    }
+    ++compteur;
+    p.message(progression(compteur, total, modifications));
+  }
+  p.ferme();
+  return modifications;
+}
+
+}  // namespace
+
+BilanExtractions extractions_diverses(ModulePartage& m, revision::Progression& p) {
+  BilanExtractions b;
+  const QString suite = QStringLiteral(" La base est restée telle qu'elle était.");
+  const QString refus = QStringLiteral("Les extractions n'ont pas été faites : ");
+  try {
+    m.base_en_cours->runAtomically([&] {
+      b.noms = passe_noms(m, p, b);
+      b.parentes = passe_parentes(m, p);
+      b.metiers = passe_metiers(m, p);
+      ProgressionDifferee differee(p);
+      const revision::Bilan v = revision::suppression_virgules(m, differee);
+      if (!v.fait) throw Refus{v.erreur};
+      b.virgules = v.modifications;
+    });
+  } catch (const Refus& r) {
+    b.fait = false;
+    b.erreur = refus + r.texte;
+  } catch (const DbError& e) {
+    b.fait = false;
+    b.erreur = refus + e.message() + suite;
+  }
+  p.ferme();
+  m.reouvre(QStringLiteral("table_individus"));
+  m.reouvre(QStringLiteral("individus_par_nom"));
+  m.reouvre(QStringLiteral("noms_distincts"));
+  if (!b.fait) {
+    b.noms = b.parentes = b.metiers = b.virgules = 0;
+    b.trop_longs.clear();
+    p.information(b.erreur);
+  } else if (!b.trop_longs.isEmpty()) {
+    b.erreur = QStringLiteral("Ces valeurs, trop longues pour leur champ, sont restées telles quelles :\n") +
+               b.trop_longs.join(QLatin1Char('\n'));
+    p.information(b.erreur);
+  }
+  return b;
+}
+
+}  // namespace corrections
