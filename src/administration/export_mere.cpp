@@ -84,19 +84,30 @@ QString texte_valeur(int valeur) { return Str(valeur); }
 
 bool prepare_acte_internet(ModulePartage& m, libelle::ComposeurLibelle& composeur, const QString& clef_acte) {
   Recordset& acte = *m.table_actes;
+  composeur.etat().mode_libelle = libelle::mode_chaine;
   std::vector<PersonnePesee> personnes;
-  {
-    // The act's persons through the key index (a person's key begins with its act's key).
+  auto lit = [&](Recordset& rs) {
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+      personnes.push_back({rs.field(QStringLiteral("typindiv")).toLong(), rs.field(QStringLiteral("comment"))});
+  };
+  if (acte.text(QStringLiteral("typeacte")) != QLatin1String("Z")) {
+    // The composer reads the act's persons in role order and leaves them in individus_acte: the
+    // weight is counted from the same rows. An act without persons is then left as it was.
+    composeur.compose_libelle_acte(acte);
+    if (m.individus_acte && m.individus_acte->isOpen() && !(m.individus_acte->bof() && m.individus_acte->eof()))
+      lit(*m.individus_acte);
+  } else {
+    // A comment act's text names no person: its persons are read here, and the text composed only
+    // when it has some.
     auto rs = m.base_en_cours->openQuery(
-        QStringLiteral("SELECT typindiv, comment FROM individus WHERE codacte = ? AND ref BETWEEN ? AND ? "
-                       "ORDER BY typindiv"),
+        QStringLiteral(
+            "SELECT typindiv, comment FROM individus WHERE codacte = ? AND ref BETWEEN ? AND ? ORDER BY typindiv"),
         {Value(clef_acte), Value(clef_acte + QStringLiteral("0")), Value(clef_acte + QStringLiteral("99"))});
-    for (; !rs->eof(); rs->moveNext()) personnes.push_back({rs->field(0).toLong(), rs->field(1)});
+    lit(*rs);
+    if (!personnes.empty()) composeur.compose_libelle_acte(acte);
   }
   m.nb_enregistrements = static_cast<double>(personnes.size());
   if (personnes.empty()) return false;
-  composeur.etat().mode_libelle = libelle::mode_chaine;
-  composeur.compose_libelle_acte(acte);
   const int valeur = valeur_acte(acte.field(QStringLiteral("notes")), acte.field(QStringLiteral("comment")), personnes);
   const Value actif = acte.field(QStringLiteral("actif"));
   acte.edit();

@@ -406,3 +406,23 @@ TEST(ExportMere, SansPersonnes) {
   auto e = t.ouvre(QStringLiteral("export/releves87.mdb"));
   EXPECT_EQ(lignes(*e, QStringLiteral("SELECT clef, actif FROM actes")), QStringList{"87085 Z17820001|P"});
 }
+
+// A comment act that has persons is weighed and marked like any other.
+TEST(ExportMere, ActeCommentaireAvecPersonnes) {
+  BancExport t;
+  ModulePartage& m = t.m;
+  t.b->close();
+  m.ouvre_base_releves();
+  acte(*m.base_en_cours, QStringLiteral("87085 Z17820004"),
+       {{"notes", Value(QString(60, QLatin1Char('n')))}, {"libacte", Value(S("ancien"))}, {"actif", Value(QString())}});
+  personne(*m.base_en_cours, QStringLiteral("87085 Z17820004"), 12, "Martin");
+  personne(*m.base_en_cours, QStringLiteral("87085 Z17820004"), 13, "Martin");
+  Journal j;
+  const ResultatExport r =
+      exporte_base_mere(m, j, &t.dialogues, {QStringLiteral("export\\releves87.mdb"), QStringLiteral("87")});
+  ASSERT_TRUE(r.fait) << r.refus.toStdString();
+  auto e = t.ouvre(QStringLiteral("export/releves87.mdb"));
+  EXPECT_EQ(lignes(*e, QStringLiteral("SELECT clef, actif, valeuradh FROM actes")).join(QLatin1Char(';')).toStdString(),
+            "87085 Z17820001|O| 2");
+  EXPECT_NE(e->scalar(QStringLiteral("SELECT libacte FROM actes")).toString(), S("ancien"));
+}

@@ -166,6 +166,8 @@ TEST(ImportMere, DeuxFormatsParLaFenetre) {
   t.pose("commune.csv", "87085;Saint-L\xe9onard;\"87\"\r\n");
   t.pose("TECHNIQUE.CSV", "Version;6.00;\"\"\r\nverifacte;;\"\"\r\n");
   t.pose("textobs.csv", "1;\"Texte \xe0 voir\"\r\n2;\"\"\r\n");
+  t.pose("dep.csv", "87;Haute-Vienne;\"O\"\r\n");
+  t.pose("qualite.csv", "3;\"Sieur\"\r\n");
   t.pose("archiveExport.zip", "pas lu");
   auto avant = t.base();
   const QStringList metiers = lignes(*avant, QStringLiteral("SELECT * FROM metier ORDER BY code"));
@@ -173,9 +175,9 @@ TEST(ImportMere, DeuxFormatsParLaFenetre) {
 
   Fmanip& f = t.fenetre();
   t.dialogues.attend_message(
-      S("Import de la base mère terminé :\r\nactes : 3 enregistrements\r\nindividus : 2 "
-        "enregistrements\r\ncommune : 1 enregistrements\r\nTechnique : 2 "
-        "enregistrements\r\ntexteobs : 2 enregistrements"));
+      S("Import de la base mère terminé :\r\nactes : 3 enregistrements\r\nindividus : 2 enregistrements\r\n"
+        "dep : 1 enregistrements\r\ncommune : 1 enregistrements\r\nTechnique : 2 enregistrements\r\n"
+        "qualite : 1 enregistrements\r\ntexteobs : 2 enregistrements"));
   t.clic(f.Btnimportint);
   t.dialogues.verifie_tout_montre();
 
@@ -193,6 +195,8 @@ TEST(ImportMere, DeuxFormatsParLaFenetre) {
   EXPECT_EQ(lignes(*b, QStringLiteral("SELECT * FROM commune")), QStringList({S("87085|Saint-Léonard|87|<null>")}));
   EXPECT_EQ(lignes(*b, QStringLiteral("SELECT * FROM Technique ORDER BY code")),
             QStringList({"verifacte||", "Version|6.00|"}));
+  EXPECT_EQ(lignes(*b, QStringLiteral("SELECT * FROM Dep")), QStringList({"87|Haute-Vienne|O"}));
+  EXPECT_EQ(lignes(*b, QStringLiteral("SELECT * FROM qualite")), QStringList({"3|Sieur|<null>"}));
   EXPECT_EQ(lignes(*b, QStringLiteral("SELECT * FROM texteobs ORDER BY code")),
             QStringList({S("1|Texte à voir|<null>"), S("2||<null>")}));
   // A table whose file is absent keeps its rows.
@@ -245,6 +249,25 @@ TEST(ImportMere, FichierFautifRienNeChange) {
     EXPECT_EQ(tout(*b), avant);
     EXPECT_EQ(t.dossier_import(), fichiers);
   }
+}
+
+// Through the window the import runs inside the click's own unit of work: a refusal undoes the
+// tables already replaced in it, and the click commits nothing.
+TEST(ImportMere, RefusParLaFenetre) {
+  BancImport t;
+  t.pose("actes.csv", kActes);
+  t.pose("individus.csv", kIndividus + kIndividus);
+  auto b = t.base();
+  const QStringList avant = tout(*b);
+  Fmanip& f = t.fenetre();
+  t.dialogues.attend_message(
+      S("Import refusé : aucune table n'a été modifiée.\r\nFichier import\\individus.csv, ligne 4 : "));
+  t.clic(f.Btnimportint);
+  t.dialogues.verifie_tout_montre();
+  EXPECT_EQ(tout(*b), avant);
+  EXPECT_EQ(t.dossier_import(), QStringList({"actes.csv", "individus.csv"}));
+  EXPECT_EQ(t.m.compte_actes(), 1);
+  EXPECT_FALSE(t.app.isLoaded<Fmess>());
 }
 
 TEST(ImportMere, SansFichier) {
