@@ -197,6 +197,13 @@ QString type_selon_date(const QString& typeacte, const QString& dateacte) {
 
 BilanRetypage retypage_par_date(ModulePartage& m, revision::Progression& p) {
   BilanRetypage b;
+  // The act being typed would be stored again under its former key beside its retyped self.
+  if (m.acte_en_cours()) {
+    b.fait = false;
+    b.erreur = S("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir faire autre chose!!!");
+    p.information(b.erreur);
+    return b;
+  }
   p.ouvre(S("Transformation des type d'actes"), QString());
   try {
     m.base_en_cours->runAtomically([&] {
