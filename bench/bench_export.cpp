@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "administration/export_mere.h"
 #include "commun/banc.h"
@@ -22,12 +24,24 @@
 
 namespace {
 
+// The progress goes nowhere; the time of each phase (from one caption to the next) is kept.
 class Muette : public revision::Progression {
  public:
-  void ouvre(const QString&, const QString&) override {}
+  Muette() { t_.start(); }
+  void ouvre(const QString& titre, const QString&) override {
+    if (!phase_.isEmpty()) phases.push_back({phase_, t_.nsecsElapsed() / 1e9});
+    phase_ = titre;
+    t_.restart();
+  }
+  void fin() { ouvre(QString(), QString()); }
   void message(const QString&) override {}
   void ferme() override {}
   void information(const QString& t) override { std::fprintf(stderr, "%s\n", qPrintable(t)); }
+  std::vector<std::pair<QString, double>> phases;
+
+ private:
+  QString phase_;
+  QElapsedTimer t_;
 };
 
 void exec(sqlite3* db, const std::string& sql) {
@@ -118,6 +132,7 @@ int main(int argc, char** argv) {
         m, muette, &dialogues, {QStringLiteral("export\\releves87.mdb"), QStringLiteral("87")});
     const double exporte = t.nsecsElapsed() / 1e9;
     if (!r.fait) throw std::runtime_error(r.refus.toStdString());
+    muette.fin();
 
     std::printf("plain SQLite copy:  %lld rows in %.2f s (%.0f rows/s)\n", static_cast<long long>(lignes), seule,
                 lignes / seule);
@@ -126,6 +141,7 @@ int main(int argc, char** argv) {
     std::printf("export:             %lld acts, %lld rows in %.2f s (%.0f rows/s, %.0f acts/s)\n",
                 static_cast<long long>(r.actes), static_cast<long long>(lignes), exporte, lignes / exporte,
                 r.actes / exporte);
+    for (const auto& [phase, s] : muette.phases) std::printf("  %6.2f s  %s\n", s, qPrintable(phase));
     std::printf("ratio export / plain SQLite copy: %.2f (target <= 2)\n", exporte / seule);
     std::printf("ratio export / composing alone: %.2f (target <= 2)\n", exporte / composer);
   } catch (const std::exception& e) {

@@ -84,19 +84,30 @@ QString texte_valeur(int valeur) { return Str(valeur); }
 
 bool prepare_acte_internet(ModulePartage& m, libelle::ComposeurLibelle& composeur, const QString& clef_acte) {
   Recordset& acte = *m.table_actes;
+  composeur.etat().mode_libelle = libelle::mode_chaine;
   std::vector<PersonnePesee> personnes;
-  {
-    // The act's persons through the key index (a person's key begins with its act's key).
+  auto lit = [&](Recordset& rs) {
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+      personnes.push_back({rs.field(QStringLiteral("typindiv")).toLong(), rs.field(QStringLiteral("comment"))});
+  };
+  if (acte.text(QStringLiteral("typeacte")) != QLatin1String("Z")) {
+    // The composer reads the act's persons in role order and leaves them in individus_acte: the
+    // weight is counted from the same rows. An act without persons is then left as it was.
+    composeur.compose_libelle_acte(acte);
+    if (m.individus_acte && m.individus_acte->isOpen() && !(m.individus_acte->bof() && m.individus_acte->eof()))
+      lit(*m.individus_acte);
+  } else {
+    // A comment act's text names no person: its persons are read here, and the text composed only
+    // when it has some.
     auto rs = m.base_en_cours->openQuery(
-        QStringLiteral("SELECT typindiv, comment FROM individus WHERE codacte = ? AND ref BETWEEN ? AND ? "
-                       "ORDER BY typindiv"),
+        QStringLiteral(
+            "SELECT typindiv, comment FROM individus WHERE codacte = ? AND ref BETWEEN ? AND ? ORDER BY typindiv"),
         {Value(clef_acte), Value(clef_acte + QStringLiteral("0")), Value(clef_acte + QStringLiteral("99"))});
-    for (; !rs->eof(); rs->moveNext()) personnes.push_back({rs->field(0).toLong(), rs->field(1)});
+    lit(*rs);
+    if (!personnes.empty()) composeur.compose_libelle_acte(acte);
   }
   m.nb_enregistrements = static_cast<double>(personnes.size());
   if (personnes.empty()) return false;
-  composeur.etat().mode_libelle = libelle::mode_chaine;
-  composeur.compose_libelle_acte(acte);
   const int valeur = valeur_acte(acte.field(QStringLiteral("notes")), acte.field(QStringLiteral("comment")), personnes);
   const Value actif = acte.field(QStringLiteral("actif"));
   acte.edit();
@@ -149,6 +160,11 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
   const QString fichier = m.dossier.chemin(destination.fichier);
   const QString dossier_export = QFileInfo(fichier).absolutePath();
   fichiers::cree_dossier(dossier_export);
+  // The working folder of an export that a crash stopped goes before a new one is made.
+  for (const QString& reste :
+       QDir(dossier_export)
+           .entryList({QStringLiteral(".basemere-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+    QDir(dossier_export + QLatin1Char('/') + reste).removeRecursively();
   QTemporaryDir travail(dossier_export + QStringLiteral("/.basemere-XXXXXX"));
   auto echec = [&](const QString& raison) {
     r.refus = S("Le fichier ") + fichier + S(" n'a pas pu être écrit : ") + raison + QStringLiteral(" ") + kAbandon;
@@ -213,8 +229,18 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
   }
 
   // Only now that the export file is whole is the local base emptied.
-  reinitialise_base_locale(m);
+  QString vidage;
+  try {
+    reinitialise_base_locale(m);
+    if (m.compte_actes() > 0) vidage = S("son fichier n'a pas pu être remplacé par la base vide.");
+  } catch (const DbError& e) {
+    vidage = e.message();
+  }
   p.ferme();
+  if (!vidage.isEmpty()) {
+    r.refus = S("Le fichier ") + fichier + S(" est écrit, mais la base en cours n'a pas été vidée : ") + vidage;
+    return r;
+  }
   r.fait = true;
   r.message = S("Export de cette commune terminée, ") + QString::number(r.actes) +
               S(" actes exportés. Le fichier de sortie se trouve sur c:\\lorvane\\export et se nomme releves") +

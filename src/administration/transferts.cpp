@@ -7,6 +7,7 @@
 #include "demarrage/module.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/donnees/unit_of_work.h"
+#include "plateforme/fichiers/fichiers.h"
 #include "plateforme/texte/vb.h"
 
 using namespace vb;
@@ -75,6 +76,21 @@ void copie_releveurs(Database& local, Database& generale) {
     generale.execute(QStringLiteral("DELETE * FROM releveurs WHERE Ref = ?"), {r->field(QStringLiteral("Ref"))});
   r->close();
   local.copyRows(QStringLiteral("releveurs"), generale);
+}
+
+// Every table of the local base given the rows of the template, in the unit of work of the move: a
+// stop just after the commit finds the local base already as the template makes it.
+void remet_au_modele(Database& local, Database& modele) {
+  for (const QString& t : modele.tables()) {
+    if (!local.hasTable(t)) continue;
+    local.deleteRows(t);
+    modele.copyRows(t, local);
+  }
+}
+
+// The commune of the local base: that of its first act in key order ("" when it holds none).
+QString commune_locale(ModulePartage& m) {
+  return Trim(Left(m.base_en_cours->scalar(QStringLiteral("SELECT Min(clef) FROM actes")).toString(), 6));
 }
 }  // namespace
 
@@ -277,10 +293,26 @@ QString extraction(ModulePartage& m, const QString& item_listecom) {
 QString ajout(ModulePartage& m) {
   QString refus = refus_transfert(m);
   if (!refus.isEmpty()) return refus;
-  refus = sur_les_deux_bases(m, QStringLiteral("Btnajout_Click"), ajoute_commune);
+  if (!generale_ouverte(m)) return S("La base générale du département n'est pas ouverte.");
+  // Attached before the unit of work begins (attaching ends a transaction).
+  std::shared_ptr<Database> modele;
+  try {
+    modele = m.base_en_cours->attach(m.chemin_base_vide());
+  } catch (const std::exception& e) {
+    return S("Le transfert a échoué, aucune base n'a été modifiée : ") + QString::fromUtf8(e.what());
+  }
+  refus = sur_les_deux_bases(m, QStringLiteral("Btnajout_Click"), [&](Database& l, Database& g) {
+    QString r = ajoute_commune(l, g);
+    if (r.isEmpty()) remet_au_modele(l, *modele);
+    return r;
+  });
+  modele->close();
   if (!refus.isEmpty()) return refus;
-  // Acts and persons left with the commit; the rest of the base goes back to the template.
-  reinitialise_base_locale(m);
+  // The committed base already holds the template's rows; the file becomes the template itself, replaced
+  // whole (a copy that fails leaves the base as committed).
+  m.ferme_base_releves();
+  fichiers::copie(m.chemin_base_vide(), m.chemin_base_releves());
+  m.ouvre_base_releves();
   m.commune_choisie.clear();
   return {};
 }
@@ -288,7 +320,10 @@ QString ajout(ModulePartage& m) {
 QString remplacement(ModulePartage& m) {
   QString refus = refus_transfert(m);
   if (!refus.isEmpty()) return refus;
-  const QString code = m.commune_choisie;
+  // The commune replaced is the one the local base holds, whatever another window has left in the
+  // shared variable: an empty or foreign code would delete other communes of the general base.
+  const QString code = commune_locale(m);
+  if (code.isEmpty()) return S("Votre base en cours ne contient aucun acte : il n'y a rien à remplacer.");
   refus = sur_les_deux_bases(m, QStringLiteral("Btnremplacer_Click"),
                              [&](Database& l, Database& g) { return remplace_commune(l, g, code); });
   if (refus.isEmpty()) m.commune_choisie.clear();

@@ -284,3 +284,48 @@ TEST(Vider, BaseEnCours) {
   EXPECT_TRUE(f.Listecom.visible());
   EXPECT_EQ(f.Situbase.text(), crlf + S("Aucun acte en base"));
 }
+
+// The commune replaced is the one the local base holds, even when another window has changed the
+// shared commune since the window showed it.
+TEST(Transferts, RemplacerLaCommuneDeLaBaseLocale) {
+  for (const char* laissee : {"", "87001"}) {
+    SCOPED_TRACE(laissee);
+    BancTransfert t;
+    BancTransfert::acte(*t.g, "87085 B17000001");
+    BancTransfert::acte(*t.g, "87001 B17000001");
+    BancTransfert::acte(*t.b, "87085 B17000001", "12/05/1780", 3);
+    const QStringList autre = lignes(*t.g, QStringLiteral("SELECT * FROM actes WHERE clef LIKE '87001 *'")) +
+                              lignes(*t.g, QStringLiteral("SELECT * FROM individus WHERE ref LIKE '87001 *'"));
+    const QStringList local = contenu(*t.b);
+    Fmanip& f = t.fenetre();
+    t.m.commune_choisie = QString::fromLatin1(laissee);
+    t.clic(f.Btnremplacer);
+    t.dialogues.verifie_tout_montre();
+    EXPECT_EQ(lignes(*t.g, QStringLiteral("SELECT * FROM actes WHERE clef LIKE '87001 *'")) +
+                  lignes(*t.g, QStringLiteral("SELECT * FROM individus WHERE ref LIKE '87001 *'")),
+              autre);
+    EXPECT_EQ(lignes(*t.g, QStringLiteral("SELECT * FROM actes WHERE clef LIKE '87085 *' ORDER BY clef")) +
+                  lignes(*t.g, QStringLiteral("SELECT * FROM individus WHERE ref LIKE '87085 *' ORDER BY ref")),
+              local);
+    EXPECT_TRUE(contenu(*t.b).isEmpty());
+  }
+}
+
+// Without the template the local base cannot be reset: adding is refused before either base changes,
+// and the local base is still there.
+TEST(Transferts, AjoutSansModeleRefuse) {
+  BancTransfert t;
+  BancTransfert::acte(*t.b, "87085 B17000001");
+  t.b->execute(QStringLiteral("INSERT INTO releveurs (Ref, commune) VALUES ('87085 BN1700-1710', '87085')"));
+  const QStringList local = contenu(*t.b) + lignes(*t.b, QStringLiteral("SELECT * FROM releveurs"));
+  Fmanip& f = t.fenetre();
+  ASSERT_TRUE(QFile::remove(t.dossier(QStringLiteral("basevide/releves.mdb"))));
+  t.dialogues.attend_message(S("Le transfert a échoué, aucune base n'a été modifiée"));
+  t.clic(f.Btnajout);
+  t.dialogues.verifie_tout_montre();
+  EXPECT_TRUE(contenu(*t.g).isEmpty());
+  EXPECT_TRUE(lignes(*t.g, QStringLiteral("SELECT * FROM releveurs")).isEmpty());
+  auto b = t.ouvre(QStringLiteral("bdd/releves.mdb"));
+  EXPECT_EQ(contenu(*b) + lignes(*b, QStringLiteral("SELECT * FROM releveurs")), local);
+  EXPECT_TRUE(f.Btnajout.visible());
+}

@@ -165,8 +165,10 @@ TEST(ExtractionCodes, ParentesEtMetiers) {
   for (const auto& [comment, code] : cas_parentes)
     EXPECT_EQ(corrections::code_du_commentaire(U(comment), parentes).value_or(0), code) << comment;
 
+  // The trades of the society's table that the beginnings name, and others of the same words.
   const std::vector<std::pair<int, QString>> metiers = {
-      {1, U("laboureur")}, {20, U("écuyer")}, {30, U("chevalier, seigneur de Laborie")}, {77, U("rentier")}};
+      {1, U("laboureur")}, {20, U("écuyer")},    {30, U("chevalier, seigneur de Laborie")},
+      {77, U("rentier")},  {90, U("Chevalier")}, {154, U("écuyer")}};
   struct CasMetier {
     const char* comment;
     int metier;  // 0: no change
@@ -180,7 +182,8 @@ TEST(ExtractionCodes, ParentesEtMetiers) {
       {"ÉCUYER, seigneur de Lavaud", 154, "seigneur de Lavaud", 1},
       // The beginning is cut from the comment without its outer blanks.
       {"  écuyer, seigneur de Lavaud ", 154, "seigneur de Lavaud", 1},
-      {"Chevalier, baron de Bort", 77, "baron de Bort", 1},
+      // Code 77 is another trade in this table: the chevalier's own code is taken.
+      {"Chevalier, baron de Bort", 90, "baron de Bort", 1},
       {"chevalier, seigneur de Laborie", 30, "", 2},
       {"écuyer, ", 0, "", 0},
       {"écuyer", 20, "", 1},
@@ -198,6 +201,10 @@ TEST(ExtractionCodes, ParentesEtMetiers) {
     EXPECT_EQ(r->comment, U(c.reste)) << c.comment;
     EXPECT_EQ(r->modifications, c.modifications) << c.comment;
   }
+  // A table without these trades: the beginning stays in the comment.
+  const std::vector<std::pair<int, QString>> sans = {{1, U("laboureur")}, {77, U("rentier")}};
+  EXPECT_FALSE(corrections::metier_du_commentaire(U("chevalier, baron de Bort"), sans).has_value());
+  EXPECT_FALSE(corrections::metier_du_commentaire(U("écuyer, seigneur de Lavaud"), sans).has_value());
 }
 
 const QString kBapteme = QStringLiteral("87001 B17800001");
@@ -221,6 +228,7 @@ class ExtractionsBase : public ::testing::Test {
     personne(*base, kBapteme, 14, QStringLiteral("BLANC"), {{"prenom", Value("Jean le jeune,")}});
     // A trade of the same words as a kinship: the kinship takes the comment first.
     ligne(*base, QStringLiteral("metier"), {{"code", Value(200)}, {"libelle", Value("fils")}});
+    ligne(*base, QStringLiteral("metier"), {{"code", Value(154)}, {"libelle", Value(U("écuyer"))}});
   }
   BancRevision b;
 };

@@ -929,15 +929,20 @@ qint64 Database::copyRows(const QString& table, Database& target, const QString&
   return sqlite3_changes64(d_->db);
 }
 
+qint64 Database::deleteRows(const QString& table, const QString& jetWhere, const Params& params) {
+  d_->verifieOuvert();
+  QString jet = QStringLiteral("DELETE FROM [") + d_->table(table)->nom + QLatin1Char(']');
+  if (!jetWhere.trimmed().isEmpty()) jet += QStringLiteral(" WHERE ") + jetWhere;
+  return execute(jet, params);
+}
+
 qint64 Database::moveRows(const QString& table, Database& target, const QString& jetWhere, const Params& params) {
   d_->verifieOuvert();
   // Whole or nothing even outside a transaction: the copy and the removal are one step.
   d_->exec("SAVEPOINT lv_deplace");
   try {
     const qint64 n = copyRows(table, target, jetWhere, params);
-    QString jet = QStringLiteral("DELETE FROM [") + d_->table(table)->nom + QLatin1Char(']');
-    if (!jetWhere.trimmed().isEmpty()) jet += QStringLiteral(" WHERE ") + jetWhere;
-    execute(jet, params);
+    deleteRows(table, jetWhere, params);
     d_->exec("RELEASE lv_deplace");
     return n;
   } catch (...) {

@@ -91,6 +91,8 @@ class Database : public std::enable_shared_from_this<Database> {
                   const Params& params = {});
   qint64 moveRows(const QString& table, Database& target, const QString& jetWhere = QString(),
                   const Params& params = {});
+  // Deletes the rows of `table` selected by a Jet condition (empty: every row). Rows deleted.
+  qint64 deleteRows(const QString& table, const QString& jetWhere = QString(), const Params& params = {});
 
   // Transactions. begin/commit nest (only the outermost commit ends the transaction); on an attached
   // base they act on the connection it shares. Units of work (unit_of_work.h) are made of these.

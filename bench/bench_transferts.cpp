@@ -1,0 +1,174 @@
+// A whole commune added from the local base to the département's general base, then extracted back,
+// as the administration window's buttons do it (keys checked first, both files in one unit of work,
+// the local base reset to the template), against plain SQLite doing the same copies between attached
+// files in one transaction each.
+// Usage: bench_transferts [persons of the commune, default 1000000 [persons of the general base, default 1000000]]
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+#include "administration/transferts.h"
+#include "commun/banc.h"
+#include "commun/generateur.h"
+#include "demarrage/module.h"
+#include "plateforme/donnees/database.h"
+
+namespace {
+
+struct Sqlite {
+  explicit Sqlite(const QString& f) {
+    if (sqlite3_open(f.toUtf8().constData(), &db) != SQLITE_OK) throw std::runtime_error("sqlite3_open");
+  }
+  ~Sqlite() { sqlite3_close(db); }
+  void exec(const QByteArray& sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
+      const std::string m = err ? err : "?";
+      sqlite3_free(err);
+      throw std::runtime_error(m);
+    }
+  }
+  qint64 compte(const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    sqlite3_step(s);
+    const qint64 n = sqlite3_column_int64(s, 0);
+    sqlite3_finalize(s);
+    return n;
+  }
+  sqlite3* db = nullptr;
+};
+
+void copie(const QString& de, const QString& vers) {
+  QFile::remove(vers);
+  if (!QFile::copy(de, vers)) throw std::runtime_error("copy");
+}
+
+double secondes(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e9; }
+
+struct Temps {
+  double ajout = 0, extraction = 0;
+};
+
+// The two clicks: "Ajouter les actes à la commune dans base totale", then "Extraire la totalité de la
+// commune sélectionnée" on the same commune.
+Temps lorvane(const QString& racine, const QString& generale, const QString& code) {
+  ModulePartage m(racine);
+  m.ouvre_base_releves();
+  m.base_generale = Database::open(generale);
+  Temps r;
+  QElapsedTimer t;
+  t.start();
+  QString refus = administration::ajout(m);
+  r.ajout = secondes(t);
+  if (!refus.isEmpty()) throw std::runtime_error(refus.toStdString());
+  m.table_commune->seek(QStringLiteral("="), {Value(code)});
+  const QString item = m.table_commune->text(QStringLiteral("libelle")) + QStringLiteral("  ") + code;
+  t.restart();
+  refus = administration::extraction(m, item);
+  r.extraction = secondes(t);
+  if (!refus.isEmpty()) throw std::runtime_error(refus.toStdString());
+  m.ferme_base_releves();
+  m.base_generale->close();
+  return r;
+}
+
+Temps sqlite_seul(const QString& local, const QString& generale, const QString& code) {
+  Temps r;
+  Sqlite b(local);
+  b.exec("ATTACH DATABASE '" + generale.toUtf8() + "' AS g");
+  QElapsedTimer t;
+  t.start();
+  b.exec(
+      "BEGIN; INSERT OR REPLACE INTO g.releveurs SELECT * FROM main.releveurs;"
+      "INSERT INTO g.actes SELECT * FROM main.actes; INSERT INTO g.individus SELECT * FROM main.individus;"
+      "DELETE FROM main.actes; DELETE FROM main.individus; COMMIT");
+  r.ajout = secondes(t);
+  const QByteArray motif = "'" + code.toUtf8() + " %'";
+  t.restart();
+  b.exec(
+      "BEGIN; DELETE FROM main.releveurs; INSERT INTO main.releveurs SELECT * FROM g.releveurs;"
+      "INSERT INTO main.actes SELECT * FROM g.actes WHERE clef LIKE " +
+      motif + "; INSERT INTO main.individus SELECT * FROM g.individus WHERE ref LIKE " + motif + "; COMMIT");
+  r.extraction = secondes(t);
+  return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const qint64 personnes = argc > 1 ? QString::fromLocal8Bit(argv[1]).toLongLong() : 1000000;
+  const qint64 personnes_generale = argc > 2 ? QString::fromLocal8Bit(argv[2]).toLongLong() : 1000000;
+  QTemporaryDir dossier;
+  const QString racine = dossier.path() + QLatin1Char('/');
+  try {
+    const QString modele = banc::prepare_dossier(racine);
+    QDir().mkpath(racine + QStringLiteral("bdd-gen"));
+    QElapsedTimer t;
+    t.start();
+    generateur::ParametresBase p;
+    p.nb_individus = personnes;
+    p.nb_communes = 1;
+    p.departements = {QStringLiteral("87")};
+    p.graine = 3;
+    p.modele = modele;
+    const QString local0 = racine + QStringLiteral("local0.mdb");
+    const generateur::BilanBase commune = generateur::genere_base(local0, p);
+    const QString code = commune.communes.value(0);
+    p.nb_individus = personnes_generale;
+    p.nb_communes = 12;
+    p.graine = 4;
+    const QString generale0 = racine + QStringLiteral("generale0.mdb");
+    generateur::genere_base(generale0, p);
+    qint64 actes = 0, individus = 0, actes_g = 0, individus_g = 0;
+    {
+      // The commune is new to the general base.
+      Sqlite g(generale0);
+      const QByteArray c = "'" + code.toUtf8() + "'";
+      g.exec("BEGIN; DELETE FROM actes WHERE comacte = " + c +
+             "; DELETE FROM individus WHERE substr(ref, 1, 5) = " + c + "; COMMIT");
+      actes_g = g.compte("SELECT count(*) FROM actes");
+      individus_g = g.compte("SELECT count(*) FROM individus");
+      Sqlite l(local0);
+      actes = l.compte("SELECT count(*) FROM actes");
+      individus = l.compte("SELECT count(*) FROM individus");
+    }
+    std::printf("commune %s: %lld acts, %lld persons; general base: %lld acts, %lld persons (generated in %.1f s)\n",
+                qPrintable(code), static_cast<long long>(actes), static_cast<long long>(individus),
+                static_cast<long long>(actes_g), static_cast<long long>(individus_g), secondes(t));
+
+    const QString local = racine + QStringLiteral("bdd/releves.mdb");
+    const QString generale = racine + QStringLiteral("bdd-gen/Hvienne.mdb");
+    Temps l{1e9, 1e9}, s{1e9, 1e9};
+    for (int essai = 0; essai < 2; ++essai) {
+      copie(local0, local);
+      copie(generale0, generale);
+      const Temps x = sqlite_seul(local, generale, code);
+      s = {std::min(s.ajout, x.ajout), std::min(s.extraction, x.extraction)};
+      copie(local0, local);
+      copie(generale0, generale);
+      const Temps y = lorvane(racine, generale, code);
+      l = {std::min(l.ajout, y.ajout), std::min(l.extraction, y.extraction)};
+    }
+    const double lignes = static_cast<double>(actes + individus);
+    auto ligne = [&](const char* quoi, double tl, double ts) {
+      std::printf("%s: lorvane %.2f s (%.0f rows/s), plain SQLite %.2f s (%.0f rows/s), ratio %.2f (target <= 2)\n",
+                  quoi, tl, lignes / tl, ts, lignes / ts, tl / ts);
+    };
+    ligne("add to the general base", l.ajout, s.ajout);
+    ligne("extraction back", l.extraction, s.extraction);
+    ligne("both", l.ajout + l.extraction, s.ajout + s.extraction);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,142 @@
+// A small commune typed through the entry window in the local base, added to the département's
+// general base through the administration window's buttons, then extracted again into the emptied
+// local base: the same rows come back.
+#include "administration/enregistrement.h"
+#include "administration/fmanip.h"
+#include "controles/lanceurs.h"
+#include "saisie/acte_banc.h"
+
+namespace {
+
+QStringList lignes(Database& b, const QString& sql) {
+  QStringList r;
+  for (auto rs = b.openQuery(sql); !rs->eof(); rs->moveNext()) {
+    QStringList champs;
+    for (int i = 0; i < rs->fieldCount(); ++i) {
+      const Value v = rs->field(i);
+      champs << (v.isNull() ? QStringLiteral("<nul>") : v.toString());
+    }
+    r << champs.join(QLatin1Char('|'));
+  }
+  return r;
+}
+
+// Every act and person of a base, whole rows in column order, in key order.
+QStringList actes_et_personnes(Database& b, const QString& motif = QStringLiteral("*")) {
+  const QString m = motif == QLatin1String("*") ? QString() : QStringLiteral(" WHERE clef LIKE '") + motif + "'";
+  const QString mi = motif == QLatin1String("*") ? QString() : QStringLiteral(" WHERE ref LIKE '") + motif + "'";
+  return lignes(b, QStringLiteral("SELECT * FROM actes") + m + QStringLiteral(" ORDER BY clef")) +
+         lignes(b, QStringLiteral("SELECT * FROM individus") + mi + QStringLiteral(" ORDER BY ref"));
+}
+
+struct Echange : BancSaisie {
+  Echange() {
+    copie_modele(QStringLiteral("bdd-gen/Hvienne.mdb"));
+    controles::enregistre_fenetres(app, m);
+    administration::enregistre_fenetres(app, m);
+  }
+
+  void bapteme(const QString& date, const QString& enfant, const QString& pere, const QString& mere,
+               const QString& nom_mere) {
+    Fsaisie& g = f();
+    this->date(date);
+    m.assistance_saisie = QStringLiteral("N");
+    g.Pnouvne.userClick();
+    const std::tuple<CommandButton*, QString, QString> personnes[] = {{&g.Enfant, QStringLiteral("Vidal"), enfant},
+                                                                      {&g.Enfpere, QStringLiteral("Vidal"), pere},
+                                                                      {&g.Enfmere, nom_mere, mere}};
+    for (const auto& [bouton, nom, prenom] : personnes) {
+      bouton->userClick();
+      tape(g.Prenom, prenom);
+      g.nom.userFocus();
+      g.nom.setText(nom);
+    }
+    g.Enfautres.userClick();
+    dialogues.attend_message(QStringLiteral("acte rangé et sauvegardé!!"));
+    g.Btnvalider.userClick();
+  }
+  void mariage(const QString& date, const QString& nom_epoux, const QString& prenom_epoux, const QString& nom_epouse,
+               const QString& prenom_epouse) {
+    Fsaisie& g = f();
+    this->date(date);
+    m.assistance_saisie = QStringLiteral("N");
+    g.Pepoux.userClick();
+    tape(g.Prenom, prenom_epoux);
+    g.nom.userFocus();
+    g.nom.setText(nom_epoux);
+    g.Eautres.userClick();
+    g.Pepouse.userClick();
+    tape(g.Prenom, prenom_epouse);
+    g.nom.userFocus();
+    g.nom.setText(nom_epouse);
+    g.Vautres.userClick();
+    dialogues.attend_message(QStringLiteral("acte rangé et sauvegardé!!"));
+    g.Btnvalider.userClick();
+  }
+};
+
+}  // namespace
+
+TEST(BoutEnBout, CommuneTapeeAjouteeALaBaseGeneralePuisExtraite) {
+  Echange b;
+  // The general base already holds another commune, which the moves leave alone.
+  {
+    auto g = b.ouvre(QStringLiteral("bdd-gen/Hvienne.mdb"));
+    acte_stocke(*g, "87001 M17800001", "12/05/1780", {{5, "Jean"}, {6, "Marie"}});
+    g->close();
+  }
+  b.saisie(kLimoges, QStringLiteral("Baptême"));
+  b.bapteme("12051780", "Jean", "Pierre", "Marie", "D'Aubigné");
+  b.bapteme("03061781", "Anne", "Louis", "Rose", "Blanc");
+  b.type(QStringLiteral("Mariage"));
+  b.mariage("14051780", "de la Tour", "Pierre", "Dupuy", "Anne");
+  b.f().Btnfermer.userClick();
+  ASSERT_EQ(b.compte("actes"), 3);
+  ASSERT_EQ(b.compte("individus"), 8);
+  const QStringList tapes = actes_et_personnes(*b.m.base_en_cours);
+  auto autre_commune = [&b] {
+    auto g = b.ouvre(QStringLiteral("bdd-gen/Hvienne.mdb"));
+    const QStringList r = actes_et_personnes(*g, QStringLiteral("87001 *"));
+    g->close();
+    return r;
+  };
+  const QStringList autre = autre_commune();
+  b.dialogues.verifie_tout_montre();
+
+  // The administrator chooses the Haute-Vienne, then "Manipulation des relevés".
+  Fmenu& menu = b.menu();
+  ASSERT_TRUE(menu.C87.visible());
+  menu.C87.userClick();
+  ASSERT_TRUE(b.m.base_generale && b.m.base_generale->isOpen());
+  menu.Btnlecture.userClick();
+  Fmanip& f = b.app.form<Fmanip>();
+  ASSERT_TRUE(f.visible());
+  EXPECT_TRUE(f.Lcom.caption().endsWith(QStringLiteral(" -  3 actes"))) << f.Lcom.caption().toStdString();
+  ASSERT_TRUE(f.Btnajout.visible());
+
+  // "Ajouter les actes à la commune dans base totale".
+  f.Btnajout.userClick();
+  b.dialogues.verifie_tout_montre();
+  EXPECT_EQ(b.compte("actes"), 0);
+  EXPECT_EQ(b.compte("individus"), 0);
+  {
+    auto g = b.ouvre(QStringLiteral("bdd-gen/Hvienne.mdb"));
+    EXPECT_EQ(actes_et_personnes(*g, QStringLiteral("87085 *")), tapes);
+    g->close();
+  }
+  EXPECT_EQ(autre_commune(), autre);
+  EXPECT_FALSE(f.Btnajout.visible());
+  ASSERT_TRUE(f.Listecom.visible());
+
+  // "Extraire la totalité de la commune sélectionnée" into the emptied local base.
+  const int i = BancSaisie::item(f.Listecom, QStringLiteral("  ") + kLimoges);
+  ASSERT_GE(i, 0);
+  f.Listecom.userChoose(i);
+  f.Btnextraire.userClick();
+  b.dialogues.verifie_tout_montre();
+  EXPECT_EQ(actes_et_personnes(*b.m.base_en_cours), tapes);
+  EXPECT_EQ(autre_commune(), autre);
+  EXPECT_TRUE(f.Lcom.caption().endsWith(QStringLiteral(" -  3 actes")));
+  EXPECT_TRUE(f.Btnremplacer.visible());
+  EXPECT_FALSE(f.Listecom.visible());
+}
