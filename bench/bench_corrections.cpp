@@ -26,11 +26,22 @@ namespace {
 
 class Muette : public revision::Progression {
  public:
-  void ouvre(const QString&, const QString&) override {}
+  // The time of each wait window opened, by its caption.
+  void ouvre(const QString& titre, const QString&) override {
+    if (!horloge.isValid()) horloge.start();
+    etapes.push_back({titre, horloge.nsecsElapsed() / 1e9});
+  }
+  void ecris_etapes(double fin) const {
+    for (size_t i = 0; i < etapes.size(); ++i)
+      std::printf("  %6.2f s  %s\n", (i + 1 < etapes.size() ? etapes[i + 1].second : fin) - etapes[i].second,
+                  qPrintable(etapes[i].first));
+  }
+  std::vector<std::pair<QString, double>> etapes;
+  QElapsedTimer horloge;
   void message(const QString&) override {}
   void ferme() override {}
   void information(const QString& t) override {
-    if (++informations <= 3) std::fprintf(stderr, "%s\n", qPrintable(t.left(200)));
+    if (++informations <= 3 && t != QStringLiteral("Terminé!!!")) std::fprintf(stderr, "%s\n", qPrintable(t.left(200)));
   }
   long long informations = 0;
 };
@@ -282,12 +293,14 @@ int main(int argc, char** argv) {
     // ---- The whole button ----
     copie(source, base);
     double s_tout = 0;
+    Muette etapes;
     {
       ModulePartage m(racine);
       m.ouvre_base_releves();
       t.restart();
+      etapes.horloge.start();
       m.base_en_cours->begin();
-      const revision::Bilan r = corrections::moulinettes_diverses(m, muette);
+      const revision::Bilan r = corrections::moulinettes_diverses(m, etapes);
       m.base_en_cours->commit();
       s_tout = secondes(t);
       if (!r.fait) throw std::runtime_error(r.erreur.toStdString());
@@ -305,6 +318,7 @@ int main(int argc, char** argv) {
         "whole button: %.2f s (%.0f persons/s, %lld rows changed), plain SQLite %.2f s, ratio %.2f (target <= 3) "
         "%s\n",
         s_tout, personnes / s_tout, static_cast<long long>(lignes_tout), s_tout_sqlite, r2, r2 <= 3 ? "OK" : "OVER");
+    etapes.ecris_etapes(s_tout);
     return 0;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_corrections: %s\n", e.what());

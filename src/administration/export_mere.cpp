@@ -160,6 +160,11 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
   const QString fichier = m.dossier.chemin(destination.fichier);
   const QString dossier_export = QFileInfo(fichier).absolutePath();
   fichiers::cree_dossier(dossier_export);
+  // The working folder of an export that a crash stopped goes before a new one is made.
+  for (const QString& reste :
+       QDir(dossier_export)
+           .entryList({QStringLiteral(".basemere-*")}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+    QDir(dossier_export + QLatin1Char('/') + reste).removeRecursively();
   QTemporaryDir travail(dossier_export + QStringLiteral("/.basemere-XXXXXX"));
   auto echec = [&](const QString& raison) {
     r.refus = S("Le fichier ") + fichier + S(" n'a pas pu être écrit : ") + raison + QStringLiteral(" ") + kAbandon;
@@ -224,8 +229,18 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
   }
 
   // Only now that the export file is whole is the local base emptied.
-  reinitialise_base_locale(m);
+  QString vidage;
+  try {
+    reinitialise_base_locale(m);
+    if (m.compte_actes() > 0) vidage = S("son fichier n'a pas pu être remplacé par la base vide.");
+  } catch (const DbError& e) {
+    vidage = e.message();
+  }
   p.ferme();
+  if (!vidage.isEmpty()) {
+    r.refus = S("Le fichier ") + fichier + S(" est écrit, mais la base en cours n'a pas été vidée : ") + vidage;
+    return r;
+  }
   r.fait = true;
   r.message = S("Export de cette commune terminée, ") + QString::number(r.actes) +
               S(" actes exportés. Le fichier de sortie se trouve sur c:\\lorvane\\export et se nomme releves") +

@@ -108,11 +108,19 @@ Value valeur(const Texte& t) { return t ? Value(*t) : Value(); }
 }  // namespace
 
 void regles_titres_prenom(Prenoms& p) {
+  // The first name as the rules see it, worked out again only when a rule changes it.
+  QString P, l;
+  int longueur = 0;
+  auto lit = [&] {
+    if (!p.prenom) return;
+    P = *p.prenom;
+    l = LCase(P);
+    longueur = Len(Trim(P));
+  };
+  lit();
   for (const RegleTitre& r : regles()) {
     if (!p.prenom) continue;
-    const QString P = *p.prenom;
-    const QString l = LCase(P);
-    const int longueur = Len(Trim(P));
+    const Texte avant = p.prenom;
     switch (r.genre) {
       case Genre::prefixe:
         // A first name can begin with one alternative only.
@@ -150,6 +158,7 @@ void regles_titres_prenom(Prenoms& p) {
         break;
       }
     }
+    if (p.prenom != avant) lit();
   }
 }
 
@@ -422,8 +431,13 @@ revision::Bilan moulinettes_diverses(ModulePartage& m, revision::Progression& p)
   }
   b.modifications += t.modifications;
   trop_longs << t.trop_longs;
-  if (!revision::elimination_guillemets(m, p, *m.table_individus).fait) b.fait = false;
-  if (!revision::elimination_guillemets(m, p, *m.table_actes).fait) b.fait = false;
+  // Every row of each table, walked in the order they are stored: the quickest way through them.
+  for (const char* table : {"SELECT * FROM individus", "SELECT * FROM actes"}) {
+    RecordsetPtr lignes = m.base_en_cours->openQuery(QString::fromLatin1(table));
+    if (!revision::elimination_guillemets(m, p, *lignes).fait) b.fait = false;
+  }
+  for (const char* nom : {"table_individus", "individus_par_nom", "noms_distincts", "table_actes", "actes_par_clef"})
+    m.reouvre(QString::fromLatin1(nom));
   p.ferme();
   if (!trop_longs.isEmpty()) p.information(rapport_trop_longs(trop_longs));
   p.information(QStringLiteral("Terminé!!!"));

@@ -1,6 +1,9 @@
 #include "corrections/retypage.h"
 
+#include <QHash>
 #include <QSet>
+#include <algorithm>
+#include <set>
 #include <vector>
 
 #include "administration/entraide.h"
@@ -24,21 +27,66 @@ QString S(const char* s) { return QString::fromUtf8(s); }
 // An act of the walk, as it stood when the walk began.
 struct ActeLu {
   QString clef, typeacte, dateacte;
+  qint64 numero = 0;
 };
-
-std::vector<ActeLu> actes_par_clef(Database& b) {
-  std::vector<ActeLu> r;
-  auto q = b.openQuery(QStringLiteral("SELECT clef, typeacte, dateacte FROM actes ORDER BY clef"));
-  for (; !q->eof(); q->moveNext())
-    r.push_back(
-        {q->text(QStringLiteral("clef")), q->text(QStringLiteral("typeacte")), q->text(QStringLiteral("dateacte"))});
-  return r;
-}
 
 struct Personne {
   QString ref;
   int role = 0;
   int nouveau = 0;
+};
+
+// What a walk needs of the base, read once when it begins and kept up to date as acts move: the
+// numbers of each key prefix, the act keys and the person keys held (keys compared without regard
+// to case, as the engine does), the persons of each act.
+struct Etat {
+  std::vector<ActeLu> actes;  // in key order
+  QHash<QString, std::multiset<qint64>> numeros;
+  QSet<QString> clefs, refs;
+  QHash<QString, std::vector<Personne>> personnes;
+
+  explicit Etat(Database& b) {
+    auto q = b.openQuery(QStringLiteral("SELECT clef, typeacte, dateacte, numero FROM actes ORDER BY clef"));
+    for (; !q->eof(); q->moveNext()) {
+      ActeLu a{q->text(QStringLiteral("clef")), q->text(QStringLiteral("typeacte")),
+               q->text(QStringLiteral("dateacte")), q->field(QStringLiteral("numero")).toLong()};
+      numeros[UCase(Left(a.clef, 11))].insert(a.numero);
+      clefs.insert(UCase(a.clef));
+      actes.push_back(std::move(a));
+    }
+    auto p = b.openQuery(QStringLiteral("SELECT ref, codacte, Typindiv FROM individus"));
+    for (; !p->eof(); p->moveNext()) {
+      const QString ref = p->text(QStringLiteral("ref"));
+      refs.insert(UCase(ref));
+      personnes[UCase(p->text(QStringLiteral("codacte")))].push_back(
+          {ref, static_cast<int>(p->field(QStringLiteral("Typindiv")).toLong()), 0});
+    }
+    for (auto& v : personnes)
+      std::stable_sort(v.begin(), v.end(), [](const Personne& x, const Personne& y) { return x.role < y.role; });
+  }
+
+  // The highest number of the acts whose key begins with the prefix, plus one; 1 when there is none.
+  qint64 numero_suivant(const QString& prefixe) const {
+    const auto it = numeros.constFind(UCase(prefixe));
+    return it == numeros.constEnd() || it->empty() ? 1 : *it->rbegin() + 1;
+  }
+
+  void deplace(const ActeLu& a, const QString& clef, qint64 numero, std::vector<Personne> p) {
+    auto& anciens = numeros[UCase(Left(a.clef, 11))];
+    if (const auto it = anciens.find(a.numero); it != anciens.end()) anciens.erase(it);
+    numeros[UCase(Left(clef, 11))].insert(numero);
+    clefs.remove(UCase(a.clef));
+    clefs.insert(UCase(clef));
+    personnes.remove(UCase(a.clef));
+    for (Personne& x : p) {
+      refs.remove(UCase(x.ref));
+      x.ref = clef + CStr(static_cast<qint64>(x.nouveau));
+      x.role = x.nouveau;
+      refs.insert(UCase(x.ref));
+    }
+    auto& v = personnes[UCase(clef)];
+    v.insert(v.end(), p.begin(), p.end());
+  }
 };
 
 // The first witness role from `depart` up to the last, then from the first, that `pris` leaves
@@ -53,27 +101,20 @@ int temoin_libre(int depart, F pris) {
 }
 
 // The new roles of the act's persons under `clef`: fixed roles first, remapped ones after, each
-// on a key nobody holds. False when a person can find none.
-bool attribue_roles(Database& b, const QString& clef, const QString& avant, const QString& apres,
+// on a key no other person holds. False when a person can find none.
+bool attribue_roles(const Etat& e, const QString& clef, const QString& avant, const QString& apres,
                     std::vector<Personne>& personnes) {
-  QSet<QString> refs_prises;
-  {
-    // Persons left under that key by an act deleted without them.
-    auto q = b.openQuery(QStringLiteral("SELECT ref FROM individus WHERE codacte = ?"), {Value(clef)});
-    for (; !q->eof(); q->moveNext()) refs_prises.insert(UCase(q->text(QStringLiteral("ref"))));
-  }
   QSet<int> roles;
-  auto pris = [&](int role) { return roles.contains(role) || refs_prises.contains(UCase(clef + CStr(role))); };
+  auto pris = [&](int role) { return roles.contains(role) || e.refs.contains(UCase(clef + CStr(role))); };
   for (Personne& p : personnes) p.nouveau = role_retype(avant, apres, p.role);
   for (int tour = 0; tour < 2; ++tour) {
     for (Personne& p : personnes) {
       const bool remappe = p.nouveau != p.role;
       if (remappe != (tour == 1)) continue;
       if (pris(p.nouveau)) {
-        const int depart = domaine::est_temoin(p.nouveau) ? p.nouveau
-                           : domaine::est_temoin(p.role)  ? p.role
-                                                          : domaine::premier_temoin;
-        if (!domaine::est_temoin(p.nouveau) && !domaine::est_temoin(p.role) && !remappe) return false;
+        // A witness, or a person on its way to or from the witnesses, stays a witness.
+        const int depart = domaine::est_temoin(p.nouveau) ? p.nouveau : domaine::est_temoin(p.role) ? p.role : 0;
+        if (depart == 0) return false;
         p.nouveau = temoin_libre(depart, pris);
         if (p.nouveau == 0) return false;
       }
@@ -90,43 +131,37 @@ struct Passe {
 // One walk over the acts as they stand when it begins.
 void passe(ModulePartage& m, revision::Progression& p, const Passe& passe, BilanRetypage& b) {
   Database& base = *m.base_en_cours;
-  for (const ActeLu& a : actes_par_clef(base)) {
+  Etat e(base);
+  for (const ActeLu& a : e.actes) {
     ++b.parcourus;
     QString apres;
     for (const auto& t : passe.types)
       if (a.typeacte == QLatin1String(t[0])) {
-        const std::optional<Jour> jour = lit_jour(a.dateacte);
-        if (!jour) {
+        if (!lit_jour(a.dateacte))
           b.dates_invalides << a.clef + S(" : date « ") + a.dateacte + S(" »");
-        } else if (type_selon_date(a.typeacte, a.dateacte) == QLatin1String(t[1])) {
+        else if (type_selon_date(a.typeacte, a.dateacte) == QLatin1String(t[1]))
           apres = QString::fromLatin1(t[1]);
-        }
       }
     if (!apres.isEmpty()) {
       const QString prefixe = Left(a.clef, 6) + apres + Mid(a.clef, 8, 4);
-      const int numero = administration::numero_suivant(base, prefixe);
-      const QString clef = prefixe + administration::numero_clef(numero);
-      std::vector<Personne> personnes;
-      {
-        auto q = base.openQuery(
-            QStringLiteral("SELECT ref, Typindiv FROM individus WHERE codacte = ? ORDER BY typindiv"), {Value(a.clef)});
-        for (; !q->eof(); q->moveNext())
-          personnes.push_back(
-              {q->text(QStringLiteral("ref")), static_cast<int>(q->field(QStringLiteral("Typindiv")).toLong()), 0});
-      }
+      const qint64 numero = e.numero_suivant(prefixe);
+      const QString clef = prefixe + administration::numero_clef(static_cast<int>(numero));
+      std::vector<Personne> personnes = e.personnes.value(UCase(a.clef));
       const QString vers = a.clef + S(" → ") + apres;
       if (numero > administration::kNumeroMaximum) {
         b.ecartes << vers + S(" : plus aucun numéro libre pour ") + prefixe;
-      } else if (base.scalar(QStringLiteral("SELECT count(*) FROM actes WHERE clef = ?"), {Value(clef)}).toLong() > 0) {
+      } else if (e.clefs.contains(UCase(clef))) {
         b.ecartes << vers + S(" : la clé ") + clef + S(" est déjà celle d'un autre acte");
-      } else if (!attribue_roles(base, clef, a.typeacte, apres, personnes)) {
+      } else if (!attribue_roles(e, clef, a.typeacte, apres, personnes)) {
         b.ecartes << vers + S(" : aucune place de témoin libre pour une des personnes");
       } else {
         base.execute(QStringLiteral("UPDATE actes SET clef = ?, numero = ?, typeacte = ? WHERE clef = ?"),
                      {Value(clef), Value(numero), Value(apres), Value(a.clef)});
         for (const Personne& x : personnes)
-          base.execute(QStringLiteral("UPDATE individus SET ref = ?, codacte = ?, Typindiv = ? WHERE ref = ?"),
-                       {Value(clef + CStr(x.nouveau)), Value(clef), Value(x.nouveau), Value(x.ref)});
+          base.execute(
+              QStringLiteral("UPDATE individus SET ref = ?, codacte = ?, Typindiv = ? WHERE ref = ?"),
+              {Value(clef + CStr(static_cast<qint64>(x.nouveau))), Value(clef), Value(x.nouveau), Value(x.ref)});
+        e.deplace(a, clef, numero, std::move(personnes));
         ++b.modifies;
       }
     }
@@ -162,6 +197,13 @@ QString type_selon_date(const QString& typeacte, const QString& dateacte) {
 
 BilanRetypage retypage_par_date(ModulePartage& m, revision::Progression& p) {
   BilanRetypage b;
+  // The act being typed would be stored again under its former key beside its retyped self.
+  if (m.acte_en_cours()) {
+    b.fait = false;
+    b.erreur = S("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir faire autre chose!!!");
+    p.information(b.erreur);
+    return b;
+  }
   p.ouvre(S("Transformation des type d'actes"), QString());
   try {
     m.base_en_cours->runAtomically([&] {

@@ -71,6 +71,15 @@ void supprime_index_cle(Database& base, const QString& table) {
     if (i.name.compare(QLatin1String("PrimaryKey"), Qt::CaseInsensitive) == 0) base.dropIndex(table, i.name);
 }
 
+// True when the table has its unique index "PrimaryKey" on `champ` alone.
+bool index_cle_present(Database& base, const QString& table, const QString& champ) {
+  for (const IndexDef& i : base.indexes(table))
+    if (i.name.compare(QLatin1String("PrimaryKey"), Qt::CaseInsensitive) == 0 && i.unique && i.fields.size() == 1 &&
+        i.fields[0].compare(champ, Qt::CaseInsensitive) == 0)
+      return true;
+  return false;
+}
+
 void cree_index_cle(Database& base, const QString& table, const QString& champ) {
   IndexDef idx;
   idx.name = QStringLiteral("PrimaryKey");
@@ -119,15 +128,18 @@ Bilan renumerotation_actes(ModulePartage& m, Progression& p) {
     // The acts in key order within their prefix, and the key each one receives.
     struct Acte {
       QString clef, cle_pliee;
+      Value numero;
     };
     std::vector<Acte> actes;
     {
-      auto q = base.openQuery(QStringLiteral("SELECT clef FROM actes"));
+      auto q = base.openQuery(QStringLiteral("SELECT clef, numero FROM actes"));
       for (; !q->eof(); q->moveNext()) {
         const QString c = q->text(QStringLiteral("clef"));
-        actes.push_back({c, pli(c)});
+        actes.push_back({c, pli(c), q->field(QStringLiteral("numero"))});
       }
     }
+    // Nothing to write: the base keeps its rows and its key indexes as they are.
+    bool change = false;
     std::vector<size_t> ordre(actes.size());
     std::iota(ordre.begin(), ordre.end(), size_t{0});
     std::sort(ordre.begin(), ordre.end(), [&](size_t x, size_t y) {
@@ -155,7 +167,9 @@ Bilan renumerotation_actes(ModulePartage& m, Progression& p) {
       if (numero > 9999)
         throw Refus{QStringLiteral("la clé « ") + Left(a.clef, 11) +
                     QStringLiteral(" » compte plus de 9999 actes, qui ne tiennent pas sur quatre chiffres.")};
-      nouvelles.insert(a.cle_pliee, Left(a.clef, 11) + numero_sur_4(CStr(numero)));
+      const QString nouvelle = Left(a.clef, 11) + numero_sur_4(CStr(numero));
+      if (nouvelle != a.clef || !a.numero.equalsNumber(static_cast<double>(numero))) change = true;
+      nouvelles.insert(a.cle_pliee, nouvelle);
       const QString type = Mid(a.clef, 7, 1);
       const qint64 n = ++par_type[type];
       p.message(Str(n) + QStringLiteral("  ") + libelles.value(type, type) + QStringLiteral(" traités"));
@@ -170,6 +184,29 @@ Bilan renumerotation_actes(ModulePartage& m, Progression& p) {
       nouvelle_ref = *it + Mid(ref, 16);
       return nouveau_codacte != codacte || nouvelle_ref != ref;
     };
+    // Most bases are numbered already: one look at the persons tells, the persons of one act
+    // sharing the look-up of its key.
+    if (!change) {
+      auto q = base.openQuery(QStringLiteral("SELECT codacte, ref FROM individus"));
+      QString precedent;
+      bool premier = true, trouve = false;
+      for (; !change && !q->eof(); q->moveNext()) {
+        const QString codacte = q->text(QStringLiteral("codacte"));
+        const QString ref = q->text(QStringLiteral("ref"));
+        if (premier || codacte != precedent) {
+          premier = false;
+          precedent = codacte;
+          trouve = nouvelles.contains(pli(codacte));
+          QString nc, nr;
+          change = cle_personne(codacte, ref, nc, nr);
+        } else {
+          change = trouve && codacte + Mid(ref, 16) != ref;
+        }
+      }
+    }
+    if (!change && index_cle_present(base, QStringLiteral("actes"), QStringLiteral("clef")) &&
+        index_cle_present(base, QStringLiteral("individus"), QStringLiteral("ref")))
+      return;
     {
       std::unordered_set<QString, HacheTexte> refs;
       auto q = base.openQuery(QStringLiteral("SELECT codacte, ref FROM individus"));

@@ -426,3 +426,28 @@ TEST(ExportMere, ActeCommentaireAvecPersonnes) {
             "87085 Z17820001|O| 2");
   EXPECT_NE(e->scalar(QStringLiteral("SELECT libacte FROM actes")).toString(), S("ancien"));
 }
+
+// A pass that refuses stops the export: the local base as it was, no export file, no working folder.
+TEST(ExportMere, PasseRefusee) {
+  BancExport t;
+  ModulePartage& m = t.m;
+  t.b->close();
+  m.ouvre_base_releves();
+  Database& l = *m.base_en_cours;
+  acte(l, QStringLiteral("87085 B17800005"));
+  personne(l, QStringLiteral("87085 B17800005"), 3, "Dupont");
+  // A person of no act already holds the key the renumbered child would take.
+  ligne(l, QStringLiteral("individus"),
+        {{"ref", Value(S("87085 B178000013"))}, {"codacte", Value(S("87085 B17800099"))}, {"typindiv", Value(3)}});
+  // The leftover of an export that a crash stopped is cleared.
+  QDir().mkpath(t.dossier(QStringLiteral("export/.basemere-ancien/bdd")));
+  const QStringList avant = t.contenu();
+  Journal j;
+  const ResultatExport r =
+      exporte_base_mere(m, j, &t.dialogues, {QStringLiteral("export\\releves87.mdb"), QStringLiteral("87")});
+  EXPECT_FALSE(r.fait);
+  EXPECT_EQ(r.refus, S("L'export vers la base mère est abandonné : la base en cours n'a pas été modifiée."));
+  ASSERT_EQ(j.informations.size(), 1);
+  EXPECT_TRUE(j.informations[0].startsWith(S("La renumérotation des actes n'a pas été faite")));
+  t.verifie_rien_change(avant);
+}

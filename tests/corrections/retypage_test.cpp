@@ -199,4 +199,19 @@ TEST(RetypageParDate, ClesDePersonnesDejaPrises) {
   }
 }
 
+TEST(RetypageParDate, RienPendantLaSaisieDUnActe) {
+  BancRevision b;
+  auto base = b.base();
+  acte(*base, QStringLiteral("87085 S17950003"));
+  ligne(*base, QStringLiteral("transactes"), {{"clef", Value("87085 S17950003")}});
+  b.ouvre_module();
+  ProgressionJournal p;
+  const corrections::BilanRetypage r = corrections::retypage_par_date(b.m, p);
+  EXPECT_FALSE(r.fait);
+  EXPECT_EQ(cles(b), QStringList{"87085 S17950003"});
+  ASSERT_EQ(p.informations.size(), 1);
+  EXPECT_TRUE(p.informations[0].contains(U("en cours d'édition")));
+  EXPECT_TRUE(p.titres.isEmpty());
+}
+
 }  // namespace

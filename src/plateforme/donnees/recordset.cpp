@@ -733,7 +733,7 @@ class RequeteRs : public RecordsetBase {
   void setBookmark(const QByteArray& b) override {
     debut();
     const qint64 p = octetsNombre(b);
-    if (p < 0 || p >= taille() || !existe(p)) pasDeLigne();
+    if (p < 0 || p >= taille() || !existeSeule(p)) pasDeLigne();
     pos_ = p;
   }
 
@@ -870,6 +870,7 @@ class RequeteRs : public RecordsetBase {
       valeurs_.swap(valeurs);
     }
     debutBloc_ = 0;
+    seule_ = -1;
     genBloc_ = d_->generation();
     vu_ = nullptr;
     return true;
@@ -916,6 +917,39 @@ class RequeteRs : public RecordsetBase {
     return present_[i - debutBloc_] != 0;
   }
 
+  // A row reached by its bookmark: read alone when its block is not at hand, so that going back to
+  // scattered rows does not read whole blocks; its block is read whole as soon as a move needs it.
+  bool existeSeule(qint64 i) {
+    if (!tr_->simple) return true;
+    const qint64 debut = i - i % kBloc;
+    if (debut == debutBloc_ && genBloc_ == d_->generation() && (seule_ < 0 || seule_ == i))
+      return present_[i - debutBloc_] != 0;
+    debutBloc_ = debut;
+    genBloc_ = d_->generation();
+    seule_ = i;
+    vu_ = nullptr;
+    const int n = int(pl_->noms.size());
+    valeurs_.resize(size_t(kBloc) * n);
+    present_.assign(kBloc, 0);
+    Requete q = d_->prepare(pl_->lignes);
+    q.lieTous(params_);
+    for (int k = 0; k < kBloc; ++k) {
+      const int b = tr_->nbParametres + k + 1;
+      if (k == 0)
+        sqlite3_bind_int64(q.get(), b, cles_[i]);
+      else
+        sqlite3_bind_null(q.get(), b);
+    }
+    sqlite3_stmt* s = q.get();
+    while (q.pas()) {
+      if (sqlite3_column_int64(s, 0) != cles_[i]) continue;
+      Value* ligne = valeurs_.data() + size_t(i - debut) * n;
+      for (int c = 0; c < n; ++c) ligne[c] = lisValeur(s, c + 1, pl_->booleens[c]);
+      present_[i - debut] = 1;
+    }
+    return present_[i - debut] != 0;
+  }
+
   qint64 suivante(qint64 i, int sens) {
     while (i >= 0 && i < taille() && !existe(i)) i += sens;
     return i < 0 ? -1 : std::min(i, taille());
@@ -923,7 +957,8 @@ class RequeteRs : public RecordsetBase {
 
   void chargeBloc(qint64 i) {
     const qint64 debut = i - i % kBloc;
-    if (debut == debutBloc_ && genBloc_ == d_->generation()) return;
+    if (debut == debutBloc_ && genBloc_ == d_->generation() && (seule_ < 0 || seule_ == i)) return;
+    seule_ = -1;
     debutBloc_ = debut;
     genBloc_ = d_->generation();
     vu_ = nullptr;
@@ -988,6 +1023,7 @@ class RequeteRs : public RecordsetBase {
   std::vector<qint64> cles_;
   std::vector<std::vector<Value>> fixes_;
   qint64 debutBloc_ = -1, genBloc_ = -1;
+  qint64 seule_ = -1;                  // the one row of the block read, when read alone
   std::vector<Value> valeurs_;         // the rows of the block read, one after the other
   mutable const Value* vu_ = nullptr;  // row last read by field(), while valid
   mutable qint64 vuPos_ = -2, vuGen_ = -1;

@@ -354,6 +354,39 @@ TEST_F(Recordsets, SignetsEtFermetureDeLaBase) {
   EXPECT_EQ(db->scalar("SELECT Count(*) FROM individus WHERE Nom = 'jamais'").toLong(), 0);
 }
 
+// Rows reached again by their bookmarks, far apart, are read alone; a move from one of them, or a
+// row deleted meanwhile, finds the block as it stands.
+TEST_F(Recordsets, SignetsEparpillesPuisMouvements) {
+  db->begin();
+  for (int i = 0; i < 600; ++i) personne(QString("R%1").arg(i, 3, 10, QChar('0')), QString("nom%1").arg(i));
+  db->commit();
+  auto q = db->openQuery("SELECT ref, Nom FROM individus WHERE Nom <> ''");
+  std::vector<QByteArray> signets;
+  for (int i = 0; !q->eof(); q->moveNext(), ++i)
+    if (i % 150 == 7) signets.push_back(q->bookmark());
+  ASSERT_EQ(signets.size(), 4u);
+  db->execute("DELETE FROM individus WHERE ref = 'R308'");
+  for (size_t k = 0; k < signets.size(); ++k) {
+    q->setBookmark(signets[k]);
+    const QString ref = QString("R%1").arg(150 * int(k) + 7, 3, 10, QChar('0'));
+    EXPECT_EQ(q->text("ref"), ref);
+    q->edit();
+    q->setField("Nom", "vu");
+    q->update();
+    EXPECT_EQ(q->text("Nom"), "vu");
+    q->moveNext();
+    EXPECT_EQ(q->text("ref"), QString("R%1").arg(150 * int(k) + 8 + (k == 2), 3, 10, QChar('0')));
+    q->movePrevious();
+    q->movePrevious();
+    EXPECT_EQ(q->text("ref"), QString("R%1").arg(150 * int(k) + 6, 3, 10, QChar('0')));
+  }
+  EXPECT_EQ(db->scalar("SELECT Count(*) FROM individus WHERE Nom = 'vu'").toLong(), 4);
+  // A walk from the start passes over the deleted row.
+  q->moveFirst();
+  for (int i = 0; i < 308; ++i) q->moveNext();
+  EXPECT_EQ(q->text("ref"), "R309");
+}
+
 TEST_F(Recordsets, ClesAvecCapitalesAccentueesUniques) {
   db->createTable("prenom", {{"prenom", FieldType::Text, 30}, {"sexe", FieldType::Text, 1}});
   db->createIndex("prenom", {"PrimaryKey", {"prenom"}, true});
