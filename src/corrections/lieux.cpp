@@ -73,80 +73,98 @@ QString termes_selon_date(const QString& texte, const Jour& jour, Borne borne) {
   return t;
 }
 
-BilanTermes vericom(ModulePartage& m, revision::Progression& p) {
+DatesBase::DatesBase(Database& base) {
+  {
+    auto q = base.openQuery(QStringLiteral("SELECT clef, dateacte FROM actes"));
+    for (; !q->eof(); q->moveNext()) jours_actes_.insert(pli(q->field(0).toString()), lit_jour(q->field(1).toString()));
+  }
+  auto q = base.openQuery(QStringLiteral("SELECT datrep, datgreg FROM calrep"));
+  for (; !q->eof(); q->moveNext()) {
+    const QString code = pli(q->field(0).toString());
+    if (!republicain_.contains(code)) republicain_.insert(code, q->field(1).toString());
+  }
+}
+
+std::optional<Jour> DatesBase::jour_acte(const QString& codacte) const {
+  const auto a = jours_actes_.constFind(pli(codacte));
+  return a == jours_actes_.constEnd() ? std::nullopt : *a;
+}
+
+const QString* DatesBase::gregorien(const QString& code) const {
+  const auto g = republicain_.constFind(pli(code));
+  return g == republicain_.constEnd() ? nullptr : &*g;
+}
+
+void termes_personne(TextesDates& t, const std::optional<Jour>& jour_acte, const DatesBase& d, QString& validite) {
+  auto mots = [](Texte& texte, const std::optional<Jour>& jour, Borne borne) {
+    if (texte && jour) texte = termes_selon_date(*texte, *jour, borne);
+  };
+  // A birth or death date: a republican one becomes Gregorian; the day it gives, if any.
+  auto date = [&](Texte& texte) -> std::optional<Jour> {
+    const bool valide = texte && !texte->isEmpty() && dates::date_valide(*texte);
+    validite = valide ? QStringLiteral("O") : QStringLiteral("N");
+    if (!valide) return std::nullopt;
+    const QString& s = *texte;
+    if (!IsNumeric(Mid(s, 4, 2)) && !IsNumeric(Mid(s, 7, 2)))
+      if (const QString* g = d.gregorien(Mid(s, 1, 2) + Mid(s, 4, 2) + Mid(s, 7, 4))) texte = *g;
+    return lit_jour(*texte);
+  };
+  mots(t.libredom, jour_acte, Borne::date_acte);
+  const std::optional<Jour> naissance = date(t.datenais);
+  mots(t.librenais, naissance, Borne::date_personne);
+  const std::optional<Jour> deces = date(t.datedeces);
+  mots(t.libredcd, deces, Borne::date_personne);
+  mots(t.libreori, jour_acte, Borne::date_acte);
+  mots(t.comment, jour_acte, Borne::date_acte);
+}
+
+BilanTermes vericom(ModulePartage& m, revision::Progression& p, bool individus) {
   BilanTermes b;
   Database& base = *m.base_en_cours;
-  p.ouvre(QStringLiteral("Vérification des termes paroisse et commune en fonction des dates dans individus"),
-          QString());
+  if (individus)
+    p.ouvre(QStringLiteral("Vérification des termes paroisse et commune en fonction des dates dans individus"),
+            QString());
   const std::vector<FieldDef> ci = base.fields(QStringLiteral("individus"));
   const std::vector<FieldDef> ca = base.fields(QStringLiteral("actes"));
   QStringList trop_longs;
   QString validite = m.validite;
   try {
     base.runAtomically([&] {
-      // The acts' days and the republican calendar, read once.
-      QHash<QString, std::optional<Jour>> jours_actes;
-      {
-        auto q = base.openQuery(QStringLiteral("SELECT clef, dateacte FROM actes"));
-        for (; !q->eof(); q->moveNext())
-          jours_actes.insert(pli(q->field(0).toString()), lit_jour(q->field(1).toString()));
-      }
-      QHash<QString, QString> calendrier;
-      {
-        auto q = base.openQuery(QStringLiteral("SELECT datrep, datgreg FROM calrep"));
+      if (individus) {
+        const DatesBase dates_base(base);
+        enum : int { REF, CODACTE, LIBREDOM, DATENAIS, LIBRENAIS, DATEDECES, LIBREDCD, LIBREORI, COMMENT };
+        static const char* const noms[] = {"ref",       "codacte",  "libredom", "datenais", "librenais",
+                                           "datedeces", "libredcd", "libreori", "comment"};
+        int tailles[COMMENT + 1];
+        for (int i = 0; i <= COMMENT; ++i) tailles[i] = taille(ci, noms[i]);
+        const qint64 total = base.scalar(QStringLiteral("SELECT Count(*) FROM individus")).toLong();
+        const QString sur = QStringLiteral(" enregistrements vérifiés sur ") + Str(total);
+        auto q = base.openQuery(
+            QStringLiteral("SELECT ref, codacte, libredom, datenais, librenais, datedeces, libredcd, libreori, comment "
+                           "FROM individus"));
+        qint64 compteur = 0;
         for (; !q->eof(); q->moveNext()) {
-          const QString code = pli(q->field(0).toString());
-          if (!calendrier.contains(code)) calendrier.insert(code, q->field(1).toString());
+          const auto lu = [&](int i) -> Texte {
+            const Value v = q->field(i);
+            return v.isNull() ? Texte() : Texte(v.toString());
+          };
+          const TextesDates avant{lu(LIBREDOM), lu(DATENAIS), lu(LIBRENAIS), lu(DATEDECES),
+                                  lu(LIBREDCD), lu(LIBREORI), lu(COMMENT)};
+          TextesDates apres = avant;
+          termes_personne(apres, dates_base.jour_acte(q->field(CODACTE).toString()), dates_base, validite);
+          const std::pair<int, const Texte TextesDates::*> champs[] = {
+              {LIBREDOM, &TextesDates::libredom},   {DATENAIS, &TextesDates::datenais},
+              {LIBRENAIS, &TextesDates::librenais}, {DATEDECES, &TextesDates::datedeces},
+              {LIBREDCD, &TextesDates::libredcd},   {LIBREORI, &TextesDates::libreori},
+              {COMMENT, &TextesDates::comment}};
+          Ecriture e(*q, trop_longs, b.modifications);
+          const QString ref = q->field(REF).toString();
+          for (const auto& [i, champ] : champs)
+            if (apres.*champ != avant.*champ) e.change(i, noms[i], tailles[i], ref, *(apres.*champ));
+          e.termine();
+          ++compteur;
+          p.message(Str(compteur) + sur);
         }
-      }
-
-      enum : int { REF, CODACTE, LIBREDOM, DATENAIS, LIBRENAIS, DATEDECES, LIBREDCD, LIBREORI, COMMENT };
-      const qint64 total = base.scalar(QStringLiteral("SELECT Count(*) FROM individus")).toLong();
-      const QString sur = QStringLiteral(" enregistrements vérifiés sur ") + Str(total);
-      auto q = base.openQuery(
-          QStringLiteral("SELECT ref, codacte, libredom, datenais, librenais, datedeces, libredcd, libreori, comment "
-                         "FROM individus"));
-      const int t_libredom = taille(ci, "libredom"), t_librenais = taille(ci, "librenais"),
-                t_libredcd = taille(ci, "libredcd"), t_libreori = taille(ci, "libreori"),
-                t_comment = taille(ci, "comment"), t_datenais = taille(ci, "datenais"),
-                t_datedeces = taille(ci, "datedeces");
-      qint64 compteur = 0;
-      for (; !q->eof(); q->moveNext()) {
-        const QString ref = q->field(REF).toString();
-        Ecriture e(*q, trop_longs, b.modifications);
-        // A text judged by a day: changed when the words are out of line with it.
-        auto mots = [&](int position, const char* nom, int t, const std::optional<Jour>& jour, Borne borne) {
-          const Value v = q->field(position);
-          if (v.isNull() || !jour) return;
-          const QString avant = v.toString();
-          const QString apres = termes_selon_date(avant, *jour, borne);
-          if (apres != avant) e.change(position, nom, t, ref, apres);
-        };
-        // A birth or death date: republican ones become Gregorian; the day it gives, if any.
-        auto date_personne = [&](int position, const char* nom, int t) -> std::optional<Jour> {
-          const Value v = q->field(position);
-          const bool valide = !v.isEmpty() && dates::date_valide(v.toString());
-          validite = valide ? QStringLiteral("O") : QStringLiteral("N");
-          if (!valide) return std::nullopt;
-          QString d = v.toString();
-          if (!IsNumeric(Mid(d, 4, 2)) && !IsNumeric(Mid(d, 7, 2))) {
-            const auto g = calendrier.constFind(pli(Mid(d, 1, 2) + Mid(d, 4, 2) + Mid(d, 7, 4)));
-            if (g != calendrier.constEnd() && e.change(position, nom, t, ref, *g)) d = *g;
-          }
-          return lit_jour(d);
-        };
-        const auto a = jours_actes.constFind(pli(q->field(CODACTE).toString()));
-        const std::optional<Jour> jour_acte = a == jours_actes.constEnd() ? std::nullopt : *a;
-        mots(LIBREDOM, "libredom", t_libredom, jour_acte, Borne::date_acte);
-        const std::optional<Jour> naissance = date_personne(DATENAIS, "datenais", t_datenais);
-        mots(LIBRENAIS, "librenais", t_librenais, naissance, Borne::date_personne);
-        const std::optional<Jour> deces = date_personne(DATEDECES, "datedeces", t_datedeces);
-        mots(LIBREDCD, "libredcd", t_libredcd, deces, Borne::date_personne);
-        mots(LIBREORI, "libreori", t_libreori, jour_acte, Borne::date_acte);
-        mots(COMMENT, "comment", t_comment, jour_acte, Borne::date_acte);
-        e.termine();
-        ++compteur;
-        p.message(Str(compteur) + sur);
       }
 
       p.ouvre(QStringLiteral("Vérification des termes paroisse et commune en fonction des dates dans les actes"),
@@ -155,7 +173,7 @@ BilanTermes vericom(ModulePartage& m, revision::Progression& p) {
       const QString sur_actes = QStringLiteral(" enregistrements vérifiés sur ") + Str(total_actes);
       auto r = base.openQuery(QStringLiteral("SELECT clef, dateacte, notes, comment FROM actes"));
       const int t_notes = taille(ca, "notes"), t_comment_acte = taille(ca, "comment");
-      compteur = 0;
+      qint64 compteur = 0;
       for (; !r->eof(); r->moveNext()) {
         const std::optional<Jour> jour = lit_jour(r->field(1).toString());
         if (jour) {

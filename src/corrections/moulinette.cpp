@@ -265,7 +265,7 @@ QString rapport_trop_longs(const QStringList& trop_longs) {
 // ---------------------------------------------------------------------------------------------
 // The person walk.
 
-BilanNettoyage nettoyage_individus(ModulePartage& m, revision::Progression& p) {
+BilanNettoyage nettoyage_individus(ModulePartage& m, revision::Progression& p, bool avec_termes) {
   BilanNettoyage b;
   Database& base = *m.base_en_cours;
   // The positions of the columns read, in this order.
@@ -286,23 +286,29 @@ BilanNettoyage nettoyage_individus(ModulePartage& m, revision::Progression& p) {
     LIBREDCD,
     ORIGINE,
     LIBREORI,
+    DATENAIS,
+    DATEDECES,
     NB
   };
   static const char* const noms[NB] = {"ref",       "codacte",  "qualite",  "Nom",      "Prenom",   "Prenom1",
                                        "Prenom2",   "comment",  "domicile", "libredom", "lieunais", "librenais",
-                                       "lieudeces", "libredcd", "origine",  "libreori"};
+                                       "lieudeces", "libredcd", "origine",  "libreori", "datenais", "datedeces"};
   int tailles[NB] = {};
   for (const FieldDef& f : base.fields(QStringLiteral("individus")))
     for (int i = 0; i < NB; ++i)
       if (f.name.compare(QLatin1String(noms[i]), Qt::CaseInsensitive) == 0) tailles[i] = f.size;
   std::vector<Rapport> conflits, longs;
+  QString validite = m.validite;
   try {
     base.runAtomically([&] {
+      std::optional<DatesBase> dates_base;
+      if (avec_termes) dates_base.emplace(base);
       const qint64 total = base.scalar(QStringLiteral("SELECT Count(*) FROM individus")).toLong();
       m.nb_enregistrements = static_cast<double>(total);
       auto q = base.openQuery(
           QStringLiteral("SELECT ref, codacte, qualite, Nom, Prenom, Prenom1, Prenom2, comment, domicile, libredom, "
-                         "lieunais, librenais, lieudeces, libredcd, origine, libreori FROM individus"));
+                         "lieunais, librenais, lieudeces, libredcd, origine, libreori, datenais, datedeces FROM "
+                         "individus"));
       const QString sur = QStringLiteral(" Enregistrements parcourus sur ") + Str(total);
       Value nouvelles[NB];
       bool changees[NB];
@@ -326,13 +332,45 @@ BilanNettoyage nettoyage_individus(ModulePartage& m, revision::Progression& p) {
         change(PRENOM, avant.prenom, pr.prenom);
         change(PRENOM1, avant.prenom1, pr.prenom1);
         change(PRENOM2, avant.prenom2, pr.prenom2);
+        const QString ref = q->field(REF).toString();
+        // A rewritten text too long for its column: reported, and the text before it kept.
+        auto trop_long = [&](int i, const QString& t) {
+          if (tailles[i] <= 0 || t.size() <= tailles[i]) return false;
+          longs.push_back(
+              {pli(ref), ref + QStringLiteral(" ") + QString::fromLatin1(noms[i]) + QStringLiteral(" : ") + t});
+          return true;
+        };
         // Titles in the comment, then the trims.
-        const Texte commentaire = texte(q->field(COMMENT));
-        if (commentaire) change(COMMENT, commentaire, commentaire_rogne(titres_commentaire(*commentaire)));
+        const Texte commentaire_lu = texte(q->field(COMMENT));
+        Texte commentaire = commentaire_lu;
+        if (commentaire) {
+          const QString c = commentaire_rogne(titres_commentaire(*commentaire));
+          if (!trop_long(COMMENT, c)) commentaire = c;
+        }
         const Texte nom = texte(q->field(NOM));
         if (nom) change(NOM, nom, Trim(*nom));
+        // "paroisse" and "commune" by the dates, as the wording pass would do after the renumbering
+        // (which changes no text and no date).
+        if (dates_base) {
+          const TextesDates lus{texte(q->field(LIBREDOM)),
+                                texte(q->field(DATENAIS)),
+                                texte(q->field(LIBRENAIS)),
+                                texte(q->field(DATEDECES)),
+                                texte(q->field(LIBREDCD)),
+                                texte(q->field(LIBREORI)),
+                                commentaire};
+          TextesDates t = lus;
+          termes_personne(t, dates_base->jour_acte(q->field(CODACTE).toString()), *dates_base, validite);
+          if (t.comment != lus.comment && !trop_long(COMMENT, *t.comment)) commentaire = t.comment;
+          change(LIBREDOM, lus.libredom, t.libredom);
+          change(DATENAIS, lus.datenais, t.datenais);
+          change(LIBRENAIS, lus.librenais, t.librenais);
+          change(DATEDECES, lus.datedeces, t.datedeces);
+          change(LIBREDCD, lus.libredcd, t.libredcd);
+          change(LIBREORI, lus.libreori, t.libreori);
+        }
+        change(COMMENT, commentaire_lu, commentaire);
 
-        const QString ref = q->field(REF).toString();
         bool ecrit = false;
         for (int i = 0; i < NB; ++i) {
           if (!changees[i]) continue;
@@ -369,6 +407,7 @@ BilanNettoyage nettoyage_individus(ModulePartage& m, revision::Progression& p) {
     return b;
   }
   m.compteur = static_cast<double>(b.personnes);
+  if (avec_termes) m.validite = validite;
   trie(conflits, b.conflits);
   trie(longs, b.trop_longs);
   for (const char* nom : {"table_individus", "individus_par_nom", "noms_distincts"})
@@ -398,7 +437,8 @@ revision::Bilan moulinettes_diverses(ModulePartage& m, revision::Progression& p)
     p.information(QStringLiteral("Terminé!!!"));
     return b;
   }
-  BilanNettoyage n = nettoyage_individus(m, p);
+  // The persons' wording goes with their walk: one read of them fewer.
+  BilanNettoyage n = nettoyage_individus(m, p, true);
   if (!n.fait) {
     p.information(n.erreur);
     b.fait = false;
@@ -424,7 +464,7 @@ revision::Bilan moulinettes_diverses(ModulePartage& m, revision::Progression& p)
   p.ouvre(QStringLiteral("Renumérotation des actes"), QStringLiteral("en cours"));
   if (!revision::renumerotation_actes(m, p).fait) b.fait = false;
   p.ouvre(QStringLiteral("Vérification des termes paroisse et communes"), QStringLiteral("en cours"));
-  const BilanTermes t = vericom(m, p);
+  const BilanTermes t = vericom(m, p, !n.fait);
   if (!t.fait) {
     b.fait = false;
     p.information(t.erreur);

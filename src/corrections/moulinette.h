@@ -65,8 +65,9 @@ struct BilanNettoyage : revision::Bilan {
 
 // The person walk alone: every person in one pass, only the rows that change written, as one step
 // (nothing written when the base refuses a write). The place conflicts and the texts too long
-// for their column are returned, not shown.
-BilanNettoyage nettoyage_individus(ModulePartage& m, revision::Progression& p);
+// for their column are returned, not shown. With `avec_termes`, the persons' part of the wording
+// pass (vericom) is done in the same walk.
+BilanNettoyage nettoyage_individus(ModulePartage& m, revision::Progression& p, bool avec_termes = false);
 
 // The empty event communes of the acts filled with the act's commune; the acts filled.
 qint64 remplit_lieux_evenements(ModulePartage& m);
