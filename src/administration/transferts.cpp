@@ -88,6 +88,22 @@ void remet_au_modele(Database& local, Database& modele) {
   }
 }
 
+// The writes of a move as one step. A key that the target base already holds stops them: they are
+// undone, and the refusal names the first such key in key order, looked for only then (walking every
+// key beforehand would cost more than the copy itself).
+QString sans_collision(Database& base, const std::function<void()>& ecritures,
+                       const std::function<QString()>& collision) {
+  try {
+    base.runAtomically(ecritures);
+    return {};
+  } catch (const DbError& e) {
+    if (e.kind() != DbError::Kind::DuplicateKey) throw;
+    const QString c = collision();
+    if (c.isEmpty()) throw;
+    return message_collision(c);
+  }
+}
+
 // The commune of the local base: that of its first act in key order ("" when it holds none).
 QString commune_locale(ModulePartage& m) {
   return Trim(Left(m.base_en_cours->scalar(QStringLiteral("SELECT Min(clef) FROM actes")).toString(), 6));
@@ -204,36 +220,44 @@ QString premiere_collision(Database& source, Database& cible, const QString& whe
 
 QString extrait_commune(Database& local, Database& generale, const QString& code) {
   const QString motif = motif_de_commune(code);
-  const QString c =
-      premiere_collision(generale, local, QStringLiteral("clef LIKE ?"), QStringLiteral("ref LIKE ?"), {Value(motif)});
-  if (!c.isEmpty()) return message_collision(c);
-  local.execute(QStringLiteral("DELETE * FROM releveurs"));
-  generale.copyRows(QStringLiteral("releveurs"), local);
-  generale.copyRows(QStringLiteral("actes"), local, QStringLiteral("clef LIKE ?"), {Value(motif)});
-  generale.copyRows(QStringLiteral("individus"), local, QStringLiteral("ref LIKE ?"), {Value(motif)});
-  return {};
+  return sans_collision(
+      local,
+      [&] {
+        local.execute(QStringLiteral("DELETE * FROM releveurs"));
+        generale.copyRows(QStringLiteral("releveurs"), local);
+        generale.copyRows(QStringLiteral("actes"), local, QStringLiteral("clef LIKE ?"), {Value(motif)});
+        generale.copyRows(QStringLiteral("individus"), local, QStringLiteral("ref LIKE ?"), {Value(motif)});
+      },
+      [&] {
+        return premiere_collision(generale, local, QStringLiteral("clef LIKE ?"), QStringLiteral("ref LIKE ?"),
+                                  {Value(motif)});
+      });
 }
 
 QString ajoute_commune(Database& local, Database& generale) {
-  const QString c = premiere_collision(local, generale, QString(), QString(), {});
-  if (!c.isEmpty()) return message_collision(c);
-  copie_releveurs(local, generale);
-  local.moveRows(QStringLiteral("actes"), generale);
-  local.moveRows(QStringLiteral("individus"), generale);
-  return {};
+  return sans_collision(
+      local,
+      [&] {
+        copie_releveurs(local, generale);
+        local.moveRows(QStringLiteral("actes"), generale);
+        local.moveRows(QStringLiteral("individus"), generale);
+      },
+      [&] { return premiere_collision(local, generale, QString(), QString(), {}); });
 }
 
 QString remplace_commune(Database& local, Database& generale, const QString& code) {
   const QString motif = motif_de_commune(code);
-  // The commune's keys in the general base go first: only the others can collide.
-  const QString c = premiere_collision(local, generale, QString(), QString(), {}, motif);
-  if (!c.isEmpty()) return message_collision(c);
-  copie_releveurs(local, generale);
-  generale.execute(QStringLiteral("DELETE * FROM actes WHERE clef LIKE ?"), {Value(motif)});
-  generale.execute(QStringLiteral("DELETE * FROM individus WHERE ref LIKE ?"), {Value(motif)});
-  local.moveRows(QStringLiteral("actes"), generale);
-  local.moveRows(QStringLiteral("individus"), generale);
-  return {};
+  return sans_collision(
+      local,
+      [&] {
+        copie_releveurs(local, generale);
+        generale.execute(QStringLiteral("DELETE * FROM actes WHERE clef LIKE ?"), {Value(motif)});
+        generale.execute(QStringLiteral("DELETE * FROM individus WHERE ref LIKE ?"), {Value(motif)});
+        local.moveRows(QStringLiteral("actes"), generale);
+        local.moveRows(QStringLiteral("individus"), generale);
+      },
+      // The commune's keys in the general base go first: only the others can collide.
+      [&] { return premiere_collision(local, generale, QString(), QString(), {}, motif); });
 }
 
 QString refus_transfert(ModulePartage& m) {
