@@ -270,4 +270,26 @@ TEST(Moulinette, TexteTropLongPourSonChamp) {
   EXPECT_TRUE(rapport.contains(kBapteme + QStringLiteral("1 comment")));
 }
 
+// In the button's walk the wording of the comment follows its titles: each rewrite that would not
+// fit leaves the text as the step before it left it, and the report names it.
+TEST(Moulinette, TexteTropLongApresLaFormulation) {
+  BancRevision b;
+  auto base = b.base();
+  acte(*base, kBapteme);  // 1780: "commune" becomes "paroisse", one letter longer
+  const QString plein = QStringLiteral("sr commune ") + QString(244, QLatin1Char('x'));  // 255 characters
+  personne(*base, kBapteme, 1, QStringLiteral("DUPONT"), {{"comment", Value(plein)}});
+  personne(*base, kBapteme, 2, QStringLiteral("DUPONT"), {{"comment", Value("sr de la commune")}});
+  base->close();
+  b.ouvre_module();
+  ProgressionJournal p;
+  corrections::moulinettes_diverses(b.m, p);
+  EXPECT_EQ(champ(b, "comment", kBapteme + "1"), plein);
+  EXPECT_EQ(champ(b, "comment", kBapteme + "2"), QStringLiteral("Sieur de la paroisse"));
+  ASSERT_GE(p.informations.size(), 2);
+  const QString rapport = p.informations[p.informations.size() - 2];
+  EXPECT_TRUE(rapport.startsWith(QStringLiteral("Ces textes, trop longs"))) << rapport.toStdString();
+  EXPECT_EQ(rapport.count(kBapteme + QStringLiteral("1 comment : ")), 2);
+  EXPECT_EQ(p.informations.last(), U("Terminé!!!"));
+}
+
 }  // namespace
