@@ -1,10 +1,10 @@
 #include "administration/transferts.h"
 
 #include <QDate>
-#include <QFile>
 #include <map>
 
 #include "demarrage/module.h"
+#include "demarrage/verification.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/donnees/unit_of_work.h"
 #include "plateforme/fichiers/fichiers.h"
@@ -318,6 +318,10 @@ QString ajout(ModulePartage& m) {
   QString refus = refus_transfert(m);
   if (!refus.isEmpty()) return refus;
   if (!generale_ouverte(m)) return S("La base générale du département n'est pas ouverte.");
+  // The local base becomes the template: only a sound one.
+  const QString probleme = demarrage::probleme_base(m.chemin_base_vide());
+  if (!probleme.isEmpty())
+    return S("La base vide ne peut pas servir : ") + probleme + S("\r\nAucune base n'a été modifiée.");
   // Attached before the unit of work begins (attaching ends a transaction).
   std::shared_ptr<Database> modele;
   try {
@@ -355,9 +359,17 @@ QString remplacement(ModulePartage& m) {
 }
 
 void reinitialise_base_locale(ModulePartage& m) {
+  // Only a sound template replaces the base, and whole: a copy that fails leaves the base as it was.
+  const QString probleme = demarrage::probleme_base(m.chemin_base_vide());
+  if (!probleme.isEmpty())
+    throw DbError(DbError::Kind::NotADatabase,
+                  S("La base vide ne peut pas servir : ") + probleme + S("\r\nLa base en cours n'a pas été changée."));
   m.ferme_base_releves();
-  QFile::remove(m.chemin_base_releves());
+  const bool copie = fichiers::copie(m.chemin_base_vide(), m.chemin_base_releves());
   m.ouvre_base_releves();
+  if (!copie)
+    throw DbError(DbError::Kind::NotADatabase, S("Impossible de copier la base vide ") + m.chemin_base_vide() +
+                                                   S(" sur la base en cours!! La base en cours n'a pas été changée."));
 }
 
 }  // namespace administration
