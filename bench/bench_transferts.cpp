@@ -1,8 +1,9 @@
 // A whole commune added from the local base to the département's general base, then extracted back,
-// as the administration window's buttons do it (keys checked first, both files in one unit of work,
+// as the administration window's buttons do it (no key of the target overwritten, both files in one unit of work,
 // the local base reset to the template), against plain SQLite doing the same copies between attached
 // files in one transaction each.
-// Usage: bench_transferts [persons of the commune, default 1000000 [persons of the general base, default 1000000]]
+// Usage: bench_transferts [persons of the commune, default 1000000 [persons generated for the general base, default
+// 1100000, of which the commune's share is removed]]
 #include <sqlite3.h>
 
 #include <QCoreApplication>
@@ -106,7 +107,7 @@ Temps sqlite_seul(const QString& local, const QString& generale, const QString& 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const qint64 personnes = argc > 1 ? QString::fromLocal8Bit(argv[1]).toLongLong() : 1000000;
-  const qint64 personnes_generale = argc > 2 ? QString::fromLocal8Bit(argv[2]).toLongLong() : 1000000;
+  const qint64 personnes_generale = argc > 2 ? QString::fromLocal8Bit(argv[2]).toLongLong() : 1100000;
   QTemporaryDir dossier;
   const QString racine = dossier.path() + QLatin1Char('/');
   try {

@@ -1,10 +1,10 @@
 #include "administration/transferts.h"
 
 #include <QDate>
-#include <QFile>
 #include <map>
 
 #include "demarrage/module.h"
+#include "demarrage/verification.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/donnees/unit_of_work.h"
 #include "plateforme/fichiers/fichiers.h"
@@ -85,6 +85,22 @@ void remet_au_modele(Database& local, Database& modele) {
     if (!local.hasTable(t)) continue;
     local.deleteRows(t);
     modele.copyRows(t, local);
+  }
+}
+
+// The writes of a move as one step. A key that the target base already holds stops them: they are
+// undone, and the refusal names the first such key in key order, looked for only then (walking every
+// key beforehand would cost more than the copy itself).
+QString sans_collision(Database& base, const std::function<void()>& ecritures,
+                       const std::function<QString()>& collision) {
+  try {
+    base.runAtomically(ecritures);
+    return {};
+  } catch (const DbError& e) {
+    if (e.kind() != DbError::Kind::DuplicateKey) throw;
+    const QString c = collision();
+    if (c.isEmpty()) throw;
+    return message_collision(c);
   }
 }
 
@@ -204,36 +220,44 @@ QString premiere_collision(Database& source, Database& cible, const QString& whe
 
 QString extrait_commune(Database& local, Database& generale, const QString& code) {
   const QString motif = motif_de_commune(code);
-  const QString c =
-      premiere_collision(generale, local, QStringLiteral("clef LIKE ?"), QStringLiteral("ref LIKE ?"), {Value(motif)});
-  if (!c.isEmpty()) return message_collision(c);
-  local.execute(QStringLiteral("DELETE * FROM releveurs"));
-  generale.copyRows(QStringLiteral("releveurs"), local);
-  generale.copyRows(QStringLiteral("actes"), local, QStringLiteral("clef LIKE ?"), {Value(motif)});
-  generale.copyRows(QStringLiteral("individus"), local, QStringLiteral("ref LIKE ?"), {Value(motif)});
-  return {};
+  return sans_collision(
+      local,
+      [&] {
+        local.execute(QStringLiteral("DELETE * FROM releveurs"));
+        generale.copyRows(QStringLiteral("releveurs"), local);
+        generale.copyRows(QStringLiteral("actes"), local, QStringLiteral("clef LIKE ?"), {Value(motif)});
+        generale.copyRows(QStringLiteral("individus"), local, QStringLiteral("ref LIKE ?"), {Value(motif)});
+      },
+      [&] {
+        return premiere_collision(generale, local, QStringLiteral("clef LIKE ?"), QStringLiteral("ref LIKE ?"),
+                                  {Value(motif)});
+      });
 }
 
 QString ajoute_commune(Database& local, Database& generale) {
-  const QString c = premiere_collision(local, generale, QString(), QString(), {});
-  if (!c.isEmpty()) return message_collision(c);
-  copie_releveurs(local, generale);
-  local.moveRows(QStringLiteral("actes"), generale);
-  local.moveRows(QStringLiteral("individus"), generale);
-  return {};
+  return sans_collision(
+      local,
+      [&] {
+        copie_releveurs(local, generale);
+        local.moveRows(QStringLiteral("actes"), generale);
+        local.moveRows(QStringLiteral("individus"), generale);
+      },
+      [&] { return premiere_collision(local, generale, QString(), QString(), {}); });
 }
 
 QString remplace_commune(Database& local, Database& generale, const QString& code) {
   const QString motif = motif_de_commune(code);
-  // The commune's keys in the general base go first: only the others can collide.
-  const QString c = premiere_collision(local, generale, QString(), QString(), {}, motif);
-  if (!c.isEmpty()) return message_collision(c);
-  copie_releveurs(local, generale);
-  generale.execute(QStringLiteral("DELETE * FROM actes WHERE clef LIKE ?"), {Value(motif)});
-  generale.execute(QStringLiteral("DELETE * FROM individus WHERE ref LIKE ?"), {Value(motif)});
-  local.moveRows(QStringLiteral("actes"), generale);
-  local.moveRows(QStringLiteral("individus"), generale);
-  return {};
+  return sans_collision(
+      local,
+      [&] {
+        copie_releveurs(local, generale);
+        generale.execute(QStringLiteral("DELETE * FROM actes WHERE clef LIKE ?"), {Value(motif)});
+        generale.execute(QStringLiteral("DELETE * FROM individus WHERE ref LIKE ?"), {Value(motif)});
+        local.moveRows(QStringLiteral("actes"), generale);
+        local.moveRows(QStringLiteral("individus"), generale);
+      },
+      // The commune's keys in the general base go first: only the others can collide.
+      [&] { return premiere_collision(local, generale, QString(), QString(), {}, motif); });
 }
 
 QString refus_transfert(ModulePartage& m) {
@@ -294,6 +318,10 @@ QString ajout(ModulePartage& m) {
   QString refus = refus_transfert(m);
   if (!refus.isEmpty()) return refus;
   if (!generale_ouverte(m)) return S("La base générale du département n'est pas ouverte.");
+  // The local base becomes the template: only a sound one.
+  const QString probleme = demarrage::probleme_base(m.chemin_base_vide());
+  if (!probleme.isEmpty())
+    return S("La base vide ne peut pas servir : ") + probleme + S("\r\nAucune base n'a été modifiée.");
   // Attached before the unit of work begins (attaching ends a transaction).
   std::shared_ptr<Database> modele;
   try {
@@ -331,9 +359,17 @@ QString remplacement(ModulePartage& m) {
 }
 
 void reinitialise_base_locale(ModulePartage& m) {
+  // Only a sound template replaces the base, and whole: a copy that fails leaves the base as it was.
+  const QString probleme = demarrage::probleme_base(m.chemin_base_vide());
+  if (!probleme.isEmpty())
+    throw DbError(DbError::Kind::NotADatabase,
+                  S("La base vide ne peut pas servir : ") + probleme + S("\r\nLa base en cours n'a pas été changée."));
   m.ferme_base_releves();
-  QFile::remove(m.chemin_base_releves());
+  const bool copie = fichiers::copie(m.chemin_base_vide(), m.chemin_base_releves());
   m.ouvre_base_releves();
+  if (!copie)
+    throw DbError(DbError::Kind::NotADatabase, S("Impossible de copier la base vide ") + m.chemin_base_vide() +
+                                                   S(" sur la base en cours!! La base en cours n'a pas été changée."));
 }
 
 }  // namespace administration

@@ -320,7 +320,7 @@ TEST(Transferts, AjoutSansModeleRefuse) {
   const QStringList local = contenu(*t.b) + lignes(*t.b, QStringLiteral("SELECT * FROM releveurs"));
   Fmanip& f = t.fenetre();
   ASSERT_TRUE(QFile::remove(t.dossier(QStringLiteral("basevide/releves.mdb"))));
-  t.dialogues.attend_message(S("Le transfert a échoué, aucune base n'a été modifiée"));
+  t.dialogues.attend_message(S("La base vide ne peut pas servir"));
   t.clic(f.Btnajout);
   t.dialogues.verifie_tout_montre();
   EXPECT_TRUE(contenu(*t.g).isEmpty());
@@ -328,4 +328,19 @@ TEST(Transferts, AjoutSansModeleRefuse) {
   auto b = t.ouvre(QStringLiteral("bdd/releves.mdb"));
   EXPECT_EQ(contenu(*b) + lignes(*b, QStringLiteral("SELECT * FROM releveurs")), local);
   EXPECT_TRUE(f.Btnajout.visible());
+}
+
+// Without a sound template, "Vider la base en cours" says so and keeps the local base.
+TEST(Vider, SansModele) {
+  BancTransfert t;
+  BancTransfert::acte(*t.b, "87085 B17000001");
+  const QStringList local = contenu(*t.b);
+  Fmanip& f = t.fenetre();
+  ASSERT_TRUE(QFile::remove(t.dossier(QStringLiteral("basevide/releves.mdb"))));
+  t.dialogues.attend_message(S("La base vide ne peut pas servir"));
+  t.clic(f.Btnvider);
+  t.dialogues.verifie_tout_montre();
+  EXPECT_EQ(contenu(*t.m.base_en_cours), local);
+  auto b = t.ouvre(QStringLiteral("bdd/releves.mdb"));
+  EXPECT_EQ(contenu(*b), local);
 }

@@ -1,12 +1,26 @@
 // A small commune typed through the entry window in the local base, added to the département's
-// general base through the administration window's buttons, then extracted again into the emptied
-// local base: the same rows come back.
+// general base through the administration window's buttons, extracted again into the emptied local
+// base (the same rows come back), then exported for the mother base: the sqlite3 shell reads the
+// export file, the schema's columns in order.
+#include <QProcess>
+
 #include "administration/enregistrement.h"
 #include "administration/fmanip.h"
 #include "controles/lanceurs.h"
 #include "saisie/acte_banc.h"
 
 namespace {
+
+// What the sqlite3 shell prints for one statement on a file, line by line.
+QStringList shell(const QString& fichier, const QString& sql) {
+  QProcess p;
+  p.start(QStringLiteral("sqlite3"), {fichier, sql});
+  if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+    ADD_FAILURE() << "sqlite3: " << p.readAllStandardError().toStdString();
+    return {};
+  }
+  return QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(QLatin1Char('\n'));
+}
 
 QStringList lignes(Database& b, const QString& sql) {
   QStringList r;
@@ -139,4 +153,29 @@ TEST(BoutEnBout, CommuneTapeeAjouteeALaBaseGeneralePuisExtraite) {
   EXPECT_TRUE(f.Lcom.caption().endsWith(QStringLiteral(" -  3 actes")));
   EXPECT_TRUE(f.Btnremplacer.visible());
   EXPECT_FALSE(f.Listecom.visible());
+
+  // "Mise en forme pour envoi vers base-mère".
+  b.dialogues.attend_message(
+      QStringLiteral("Export de cette commune terminée, 3 actes exportés. Le fichier de sortie se trouve sur "
+                     "c:\\lorvane\\export et se nomme releves87.mdb"));
+  f.Btnbasemere.userClick();
+  b.dialogues.verifie_tout_montre();
+  EXPECT_EQ(b.compte("actes"), 0);
+  const QString exporte = b.dossier(QStringLiteral("export/releves87.mdb"));
+  EXPECT_EQ(shell(exporte, QStringLiteral("SELECT name FROM pragma_table_info('actes');")),
+            (QStringList{"clef",  "comacte", "typeacte", "annee",     "numero",   "dateacte",  "heureacte",
+                         "jev",   "cejour",  "dateven",  "heureven",  "datecomp", "lieueven",  "notaire",
+                         "notes", "comment", "photo",    "releveurs", "actif",    "valeuradh", "libacte"}));
+  // (as the template spells them)
+  EXPECT_EQ(shell(exporte, QStringLiteral("SELECT name FROM pragma_table_info('individus');")),
+            (QStringList{"ref",      "codacte",  "typindiv", "qualite",  "nom",       "prenom",     "prenom1",
+                         "prenom2",  "surnom",   "sexe",     "age",      "majeur",    "defunt",     "metier",
+                         "domicile", "libredom", "datenais", "lieunais", "librenais", "datedeces",  "lieudeces",
+                         "libredcd", "origine",  "libreori", "parente",  "veuvage",   "signatures", "comment"}));
+  // The typed acts and persons, each act with its text for the web site.
+  QStringList clefs;
+  for (const QString& l : tapes.mid(0, 3)) clefs << l.section(QLatin1Char('|'), 0, 0);
+  EXPECT_EQ(shell(exporte, QStringLiteral("SELECT clef FROM actes ORDER BY clef;")), clefs);
+  EXPECT_EQ(shell(exporte, QStringLiteral("SELECT count(*) FROM individus;")), QStringList{"8"});
+  EXPECT_EQ(shell(exporte, QStringLiteral("SELECT count(*) FROM actes WHERE length(libacte) > 20;")), QStringList{"3"});
 }

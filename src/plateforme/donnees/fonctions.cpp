@@ -140,9 +140,30 @@ void fConcat(sqlite3_context* c, int n, sqlite3_value** a) {
   sqlite3_result_text(c, r.constData(), r.size(), SQLITE_TRANSIENT);
 }
 
+// The usual pattern, ASCII without wildcards but trailing stars ("87085 *"), matched on the bytes, so that
+// a scan converts no row; the same answer as likeJet, whose folding never maps a non-ASCII letter to ASCII.
+// -1 for any other pattern.
+int likeSimple(const unsigned char* m, int nm, const unsigned char* t, int nt) {
+  int n = nm;
+  while (n > 0 && m[n - 1] == '*') --n;
+  for (int i = 0; i < n; ++i)
+    if (m[i] >= 0x80 || m[i] == '*' || m[i] == '?' || m[i] == '#' || m[i] == '[') return -1;
+  if (n < nm ? nt < n : nt != n) return 0;
+  auto plieAscii = [](unsigned char x) { return x >= 'A' && x <= 'Z' ? x + 32 : x; };
+  for (int i = 0; i < n; ++i)
+    if (t[i] >= 0x80 || plieAscii(t[i]) != plieAscii(m[i])) return 0;
+  return 1;
+}
+
 // LIKE with Jet's wildcards; "x LIKE p" calls like(p, x).
 void fLike(sqlite3_context* c, int, sqlite3_value** a) {
   if (nul(a[0]) || nul(a[1])) return sqlite3_result_null(c);
+  const auto m = sqlite3_value_text(a[0]);
+  const int nm = sqlite3_value_bytes(a[0]);
+  const auto t = sqlite3_value_text(a[1]);
+  const int nt = sqlite3_value_bytes(a[1]);
+  const int simple = likeSimple(m, nm, t, nt);
+  if (simple >= 0) return sqlite3_result_int(c, simple);
   sqlite3_result_int(c, likeJet(texte(a[0]), texte(a[1])) ? 1 : 0);
 }
 

@@ -82,7 +82,17 @@ TEST_F(Collation, LikeJet) {
                      {"a%", "abc", false},
                      {"a_c", "abc", false},
                      {"*", "", true},
-                     {"a[*]b", "a*b", true}};
+                     {"a[*]b", "a*b", true},
+                     // Plain patterns, with or without trailing stars.
+                     {"87085 *", "87085 B17000001", true},
+                     {"87085 *", "870851B17000001", false},
+                     {"87085 *", "87085", false},
+                     {"abc**", "aBC", true},
+                     {"abc", "ABC", true},
+                     {"abc", "abcd", false},
+                     {"abc*", "abé", false},
+                     {"", "", true},
+                     {"", "a", false}};
   for (const Cas& c : cas)
     EXPECT_EQ(db->scalar("SELECT ? LIKE ?", {c.texte, c.motif}).toBool(), c.attendu) << c.motif << " / " << c.texte;
   personne("19000N0001", "a");
