@@ -191,8 +191,8 @@ Bilan renumerotation_actes(ModulePartage& m, Progression& p) {
       QString precedent;
       bool premier = true, trouve = false;
       for (; !change && !q->eof(); q->moveNext()) {
-        const QString codacte = q->text(QStringLiteral("codacte"));
-        const QString ref = q->text(QStringLiteral("ref"));
+        const QString codacte = q->field(0).toString();
+        const QString ref = q->field(1).toString();
         if (premier || codacte != precedent) {
           premier = false;
           precedent = codacte;
@@ -200,7 +200,9 @@ Bilan renumerotation_actes(ModulePartage& m, Progression& p) {
           QString nc, nr;
           change = cle_personne(codacte, ref, nc, nr);
         } else {
-          change = trouve && codacte + Mid(ref, 16) != ref;
+          // codacte + Mid(ref, 16) differs from ref exactly when ref does not begin with codacte
+          // over its first 15 characters.
+          change = trouve && QStringView(ref).left(15) != codacte;
         }
       }
     }
