@@ -507,13 +507,14 @@ Bilan elimination_guillemets(ModulePartage& m, Progression& p, TableNettoyee tab
   for (const FieldDef& f : base.fields(nom_table)) {
     const QString c = QLatin1Char('[') + f.name + QLatin1Char(']');
     const bool texte = f.type == FieldType::Text || f.type == FieldType::Memo;
-    conditions << (texte ? c + QStringLiteral(" GLOB ?")
-                         : QLatin1Char('(') + c + QStringLiteral(" >= '' AND ") + c + QStringLiteral(" GLOB ?)"));
+    conditions << (texte ? c + QStringLiteral(" LIKE ?")
+                         : QLatin1Char('(') + c + QStringLiteral(" >= '' AND ") + c + QStringLiteral(" LIKE ?)"));
     motifs.push_back(Value(QStringLiteral("*[;\"\n\r]*")));
-    if (f.name.compare(QLatin1String("Nom"), Qt::CaseInsensitive) == 0) {
-      conditions << c + QStringLiteral(" GLOB ?");
-      motifs.push_back(Value(QStringLiteral("*[\u00C9\u00C8]*")));
-    }
+    if (f.name.compare(QLatin1String("Nom"), Qt::CaseInsensitive) == 0)
+      for (QChar capitale : {QChar(0x00C9), QChar(0x00C8)}) {
+        conditions << QStringLiteral("InStr(") + c + QStringLiteral(", ?) > 0");
+        motifs.push_back(Value(QString(capitale)));
+      }
   }
   RecordsetPtr rs =
       base.openQuery((individus ? QStringLiteral("SELECT * FROM individus") : QStringLiteral("SELECT * FROM actes")) +
