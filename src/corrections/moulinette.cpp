@@ -471,11 +471,8 @@ revision::Bilan moulinettes_diverses(ModulePartage& m, revision::Progression& p)
   }
   b.modifications += t.modifications;
   trop_longs << t.trop_longs;
-  // Every row of each table, walked in the order they are stored: the quickest way through them.
-  for (const char* table : {"SELECT * FROM individus", "SELECT * FROM actes"}) {
-    RecordsetPtr lignes = m.base_en_cours->openQuery(QString::fromLatin1(table));
-    if (!revision::elimination_guillemets(m, p, *lignes).fait) b.fait = false;
-  }
+  for (revision::TableNettoyee table : {revision::TableNettoyee::individus, revision::TableNettoyee::actes})
+    if (!revision::elimination_guillemets(m, p, table).fait) b.fait = false;
   for (const char* nom : {"table_individus", "individus_par_nom", "noms_distincts", "table_actes", "actes_par_clef"})
     m.reouvre(QString::fromLatin1(nom));
   p.ferme();

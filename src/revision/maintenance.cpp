@@ -382,18 +382,12 @@ bool remplace_premier(QString& t, QChar quoi, const QString& par) {
   return true;
 }
 
-}  // namespace
+const QString titre_guillemets =
+    QStringLiteral("Elimination des guillemets, des points-virgule et majuscules accentuées");
 
-Bilan elimination_guillemets(ModulePartage& m, Progression& p, Recordset& rs) {
-  Bilan b;
-  p.ouvre(QStringLiteral("Elimination des guillemets, des points-virgule et majuscules accentuées"),
-          QStringLiteral("En cours!!!"));
-  const qint64 total = static_cast<qint64>(m.compte_enregistrements(rs));
-  if (total == 0) {
-    p.information(QStringLiteral("Aucun enregistrement dans votre base!!"));
-    p.ferme();
-    return b;
-  }
+// The walks of the pass over `rs`, from its first row. `total` rows are counted in the progress;
+// with `choisies`, `rs` holds only those of them that may change, the others counting as gone over.
+void elimine(ModulePartage& m, Progression& p, Recordset& rs, qint64 total, bool choisies, Bilan& b) {
   en_une_etape(m, b, QStringLiteral("L'élimination des guillemets n'a pas été faite"), [&] {
     const int n = rs.fieldCount();
     int pos_nom = -1;
@@ -452,6 +446,7 @@ Bilan elimination_guillemets(ModulePartage& m, Progression& p, Recordset& rs) {
       };
       if (premier) {
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) traite();
+        if (choisies) p.message(progression_lignes(total, " enregistrements traités sur ", total, changements));
       } else {
         for (const QByteArray& s : a_revoir) {
           rs.setBookmark(s);
@@ -464,11 +459,65 @@ Bilan elimination_guillemets(ModulePartage& m, Progression& p, Recordset& rs) {
       a_revoir = std::move(changees);
     }
   });
+}
+
+}  // namespace
+
+Bilan elimination_guillemets(ModulePartage& m, Progression& p, Recordset& rs) {
+  Bilan b;
+  p.ouvre(titre_guillemets, QStringLiteral("En cours!!!"));
+  const qint64 total = static_cast<qint64>(m.compte_enregistrements(rs));
+  if (total == 0) {
+    p.information(QStringLiteral("Aucun enregistrement dans votre base!!"));
+    p.ferme();
+    return b;
+  }
+  elimine(m, p, rs, total, false, b);
   // Left past its last row.
   if (!(rs.bof() && rs.eof())) {
     rs.moveLast();
     rs.moveNext();
   }
+  p.ferme();
+  if (!b.fait) p.information(b.erreur);
+  return b;
+}
+
+Bilan elimination_guillemets(ModulePartage& m, Progression& p, TableNettoyee table) {
+  Bilan b;
+  Database& base = *m.base_en_cours;
+  const bool individus = table == TableNettoyee::individus;
+  const QString nom_table = individus ? QStringLiteral("individus") : QStringLiteral("actes");
+  p.ouvre(titre_guillemets, QStringLiteral("En cours!!!"));
+  const qint64 total = base.scalar(individus ? QStringLiteral("SELECT Count(*) FROM individus")
+                                             : QStringLiteral("SELECT Count(*) FROM actes"))
+                           .toLong();
+  m.nb_enregistrements = static_cast<double>(total);
+  if (total == 0) {
+    p.information(QStringLiteral("Aucun enregistrement dans votre base!!"));
+    p.ferme();
+    return b;
+  }
+  // Only the rows where a column read as a text holds one of the characters removed (numbers are
+  // never read as texts), or where Nom holds an accented capital, can change: the engine picks them.
+  QStringList conditions;
+  Params motifs;
+  for (const FieldDef& f : base.fields(nom_table)) {
+    const QString c = QLatin1Char('[') + f.name + QLatin1Char(']');
+    const bool texte = f.type == FieldType::Text || f.type == FieldType::Memo;
+    conditions << (texte ? c + QStringLiteral(" GLOB ?")
+                         : QLatin1Char('(') + c + QStringLiteral(" >= '' AND ") + c + QStringLiteral(" GLOB ?)"));
+    motifs.push_back(Value(QStringLiteral("*[;\"\n\r]*")));
+    if (f.name.compare(QLatin1String("Nom"), Qt::CaseInsensitive) == 0) {
+      conditions << c + QStringLiteral(" GLOB ?");
+      motifs.push_back(Value(QStringLiteral("*[\u00C9\u00C8]*")));
+    }
+  }
+  RecordsetPtr rs =
+      base.openQuery((individus ? QStringLiteral("SELECT * FROM individus") : QStringLiteral("SELECT * FROM actes")) +
+                         QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" OR ")),
+                     motifs);
+  elimine(m, p, *rs, total, true, b);
   p.ferme();
   if (!b.fait) p.information(b.erreur);
   return b;

@@ -58,6 +58,11 @@ Bilan suppression_virgules(ModulePartage& m, Application& app);
 Bilan elimination_guillemets(ModulePartage& m, Progression& p, Recordset& rs);
 Bilan elimination_guillemets(ModulePartage& m, Application& app, Recordset& rs);
 
+// The same pass on every row of one table, in the order the rows are stored, with the same result
+// and messages; only the rows holding one of the characters it changes are read.
+enum class TableNettoyee { individus, actes };
+Bilan elimination_guillemets(ModulePartage& m, Progression& p, TableNettoyee table);
+
 // Clears the mark "P" of every act and the pending-verification setting ("verifacte").
 void raz_verification(ModulePartage& m);
 

@@ -1,5 +1,7 @@
 // The clean-up passes, the clearing of the verification marks and the replacement of a text
 // everywhere, on small bases that show each rule.
+#include <tuple>
+
 #include "banc_revision.h"
 
 namespace {
@@ -85,6 +87,79 @@ TEST(EliminationGuillemets, TableVideDitQuIlNYARien) {
   revision::elimination_guillemets(b.m, p, *b.m.table_individus);
   EXPECT_EQ(p.informations, QStringList{"Aucun enregistrement dans votre base!!"});
   EXPECT_FALSE(p.ouverte);
+}
+
+// The form on a whole table reads only the rows holding a character it changes: on the same base it
+// gives what the walk over every row gives (rows, counts, walks, last message), wherever the
+// character stands: first or last column, capitals in Nom alone.
+TEST(EliminationGuillemets, SurUneTableCommeSurChaqueLigne) {
+  auto remplis = [](Database& base) {
+    acte(base, kActe, {{"libacte", Value(U("le \"libellé\""))}});
+    acte(base, QStringLiteral("87085 B18000002"), {{"notes", Value("a;b")}});
+    acte(base, QStringLiteral("87085 B18000003"));
+    personne(base, kActe, 1, U("ÉLOI"));
+    personne(base, kActe, 2, QString(40, QChar(0x00C8)));  // more capitals than columns: two walks
+    personne(base, kActe, 3, QStringLiteral("Dupuy"), {{"comment", Value("fin\"")}});
+    personne(base, kActe, 4, QStringLiteral("Durand"), {{"ref", Value(kActe + QStringLiteral("4;"))}});
+    personne(base, kActe, 5, U("Bédé"), {{"prenom", Value(U("Élodie"))}});
+    personne(base, kActe, 7, QStringLiteral("Petit"), {{"libredom", Value("a\r\nb;c\"\"")}});
+    personne(base, kActe, 8, QStringLiteral("Blanc"));
+  };
+  struct Issue {
+    QStringList individus, actes, titres, informations;
+    QString dernier;
+    std::vector<std::tuple<bool, qint64, int>> bilans;
+    QStringList messages;
+  };
+  auto lignes = [](BancRevision& b, const QString& sql) {
+    QStringList r;
+    for (auto q = b.m.base_en_cours->openQuery(sql); !q->eof(); q->moveNext()) {
+      QString l;
+      for (int i = 0; i < q->fieldCount(); ++i)
+        l += QString::number(static_cast<int>(q->field(i).type())) + q->field(i).toString() + QLatin1Char('|');
+      r << l;
+    }
+    r.sort();
+    return r;
+  };
+  auto lance = [&](bool par_table) {
+    BancRevision b;
+    remplis(*b.base());
+    b.ouvre_module();
+    ProgressionJournal p;
+    Issue i;
+    for (int t = 0; t < 2; ++t) {
+      const revision::Bilan r =
+          par_table ? revision::elimination_guillemets(
+                          b.m, p, t == 0 ? revision::TableNettoyee::individus : revision::TableNettoyee::actes)
+                    : revision::elimination_guillemets(b.m, p, t == 0 ? *b.m.table_individus : *b.m.table_actes);
+      i.bilans.emplace_back(r.fait, r.modifications, r.passages);
+      if (t == 0) i.dernier = p.messages.last();
+    }
+    i.individus = lignes(b, QStringLiteral("SELECT * FROM individus"));
+    i.actes = lignes(b, QStringLiteral("SELECT * FROM actes"));
+    i.titres = p.titres;
+    i.informations = p.informations;
+    i.messages = p.messages;
+    return i;
+  };
+  const Issue chaque = lance(false), table = lance(true);
+  EXPECT_EQ(table.individus, chaque.individus);
+  EXPECT_EQ(table.actes, chaque.actes);
+  EXPECT_EQ(table.bilans, chaque.bilans);
+  EXPECT_EQ(table.titres, chaque.titres);
+  EXPECT_EQ(table.informations, chaque.informations);
+  EXPECT_EQ(table.dernier, chaque.dernier);
+  EXPECT_EQ(table.messages.last(), chaque.messages.last());
+  // The first walk ends on every row of the table in both.
+  EXPECT_TRUE(table.messages.contains(QStringLiteral(" 7 enregistrements traités sur  7 dont  35 modifiés")));
+  EXPECT_TRUE(chaque.messages.contains(QStringLiteral(" 7 enregistrements traités sur  7 dont  35 modifiés")));
+  EXPECT_EQ(std::get<2>(chaque.bilans[0]), 3);
+  // What changed, and what stayed.
+  const QString tout = chaque.individus.join(QLatin1Char('\n')) + chaque.actes.join(QLatin1Char('\n'));
+  for (const char* reste : {"EEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEE|", "fin|", "a  b,c|", "ELOI|", "Élodie|", "Bédé|",
+                            "le libellé|", "a,b|", "87085 B180000014,|"})
+    EXPECT_TRUE(tout.contains(U(reste))) << reste;
 }
 
 TEST(RazVerification, SeulLeP_MajusculeEstEfface) {
