@@ -303,6 +303,10 @@ BilanNettoyage nettoyage_individus(ModulePartage& m, revision::Progression& p, b
     base.runAtomically([&] {
       std::optional<DatesBase> dates_base;
       if (avec_termes) dates_base.emplace(base);
+      // The persons of one act follow each other: its day is looked up once for them.
+      QString codacte_jour;
+      std::optional<Jour> jour;
+      bool jour_lu = false;
       const qint64 total = base.scalar(QStringLiteral("SELECT Count(*) FROM individus")).toLong();
       m.nb_enregistrements = static_cast<double>(total);
       auto q = base.openQuery(
@@ -360,7 +364,13 @@ BilanNettoyage nettoyage_individus(ModulePartage& m, revision::Progression& p, b
                                 texte(q->field(LIBREORI)),
                                 commentaire};
           TextesDates t = lus;
-          termes_personne(t, dates_base->jour_acte(q->field(CODACTE).toString()), *dates_base, validite);
+          const QString codacte = q->field(CODACTE).toString();
+          if (!jour_lu || codacte != codacte_jour) {
+            jour = dates_base->jour_acte(codacte);
+            codacte_jour = codacte;
+            jour_lu = true;
+          }
+          termes_personne(t, jour, *dates_base, validite);
           if (t.comment != lus.comment && !trop_long(COMMENT, *t.comment)) commentaire = t.comment;
           change(LIBREDOM, lus.libredom, t.libredom);
           change(DATENAIS, lus.datenais, t.datenais);

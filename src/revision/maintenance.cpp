@@ -191,8 +191,8 @@ Bilan renumerotation_actes(ModulePartage& m, Progression& p) {
       QString precedent;
       bool premier = true, trouve = false;
       for (; !change && !q->eof(); q->moveNext()) {
-        const QString codacte = q->text(QStringLiteral("codacte"));
-        const QString ref = q->text(QStringLiteral("ref"));
+        const QString codacte = q->field(0).toString();
+        const QString ref = q->field(1).toString();
         if (premier || codacte != precedent) {
           premier = false;
           precedent = codacte;
@@ -200,7 +200,9 @@ Bilan renumerotation_actes(ModulePartage& m, Progression& p) {
           QString nc, nr;
           change = cle_personne(codacte, ref, nc, nr);
         } else {
-          change = trouve && codacte + Mid(ref, 16) != ref;
+          // codacte + Mid(ref, 16) differs from ref exactly when ref does not begin with codacte
+          // over its first 15 characters.
+          change = trouve && QStringView(ref).left(15) != codacte;
         }
       }
     }
@@ -505,13 +507,14 @@ Bilan elimination_guillemets(ModulePartage& m, Progression& p, TableNettoyee tab
   for (const FieldDef& f : base.fields(nom_table)) {
     const QString c = QLatin1Char('[') + f.name + QLatin1Char(']');
     const bool texte = f.type == FieldType::Text || f.type == FieldType::Memo;
-    conditions << (texte ? c + QStringLiteral(" GLOB ?")
-                         : QLatin1Char('(') + c + QStringLiteral(" >= '' AND ") + c + QStringLiteral(" GLOB ?)"));
+    conditions << (texte ? c + QStringLiteral(" LIKE ?")
+                         : QLatin1Char('(') + c + QStringLiteral(" >= '' AND ") + c + QStringLiteral(" LIKE ?)"));
     motifs.push_back(Value(QStringLiteral("*[;\"\n\r]*")));
-    if (f.name.compare(QLatin1String("Nom"), Qt::CaseInsensitive) == 0) {
-      conditions << c + QStringLiteral(" GLOB ?");
-      motifs.push_back(Value(QStringLiteral("*[\u00C9\u00C8]*")));
-    }
+    if (f.name.compare(QLatin1String("Nom"), Qt::CaseInsensitive) == 0)
+      for (QChar capitale : {QChar(0x00C9), QChar(0x00C8)}) {
+        conditions << QStringLiteral("InStr(") + c + QStringLiteral(", ?) > 0");
+        motifs.push_back(Value(QString(capitale)));
+      }
   }
   RecordsetPtr rs =
       base.openQuery((individus ? QStringLiteral("SELECT * FROM individus") : QStringLiteral("SELECT * FROM actes")) +

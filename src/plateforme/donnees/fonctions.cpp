@@ -155,6 +155,24 @@ int likeSimple(const unsigned char* m, int nm, const unsigned char* t, int nt) {
   return 1;
 }
 
+// "*[…]*", a list of ASCII signs between stars ("*[;,]*": the text holds one of them), matched on the
+// bytes: neither the signs nor any byte of another character fold to something else. -1 for any other
+// pattern (letters, ranges, negation, wildcards in the list).
+int likeUnSigne(const unsigned char* m, int nm, const unsigned char* t, int nt) {
+  if (nm < 5 || m[0] != '*' || m[1] != '[' || m[nm - 2] != ']' || m[nm - 1] != '*') return -1;
+  bool signes[128] = {};
+  for (int i = 2; i < nm - 2; ++i) {
+    const unsigned char x = m[i];
+    if (x >= 0x80 || (x >= 'A' && x <= 'Z') || (x >= 'a' && x <= 'z') || x == '!' || x == '-' || x == '[' || x == ']' ||
+        x == '*' || x == '?' || x == '#')
+      return -1;
+    signes[x] = true;
+  }
+  for (int j = 0; j < nt; ++j)
+    if (t[j] < 0x80 && signes[t[j]]) return 1;
+  return 0;
+}
+
 // LIKE with Jet's wildcards; "x LIKE p" calls like(p, x).
 void fLike(sqlite3_context* c, int, sqlite3_value** a) {
   if (nul(a[0]) || nul(a[1])) return sqlite3_result_null(c);
@@ -164,6 +182,8 @@ void fLike(sqlite3_context* c, int, sqlite3_value** a) {
   const int nt = sqlite3_value_bytes(a[1]);
   const int simple = likeSimple(m, nm, t, nt);
   if (simple >= 0) return sqlite3_result_int(c, simple);
+  const int signe = likeUnSigne(m, nm, t, nt);
+  if (signe >= 0) return sqlite3_result_int(c, signe);
   sqlite3_result_int(c, likeJet(texte(a[0]), texte(a[1])) ? 1 : 0);
 }
 

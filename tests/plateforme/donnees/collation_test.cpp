@@ -92,7 +92,16 @@ TEST_F(Collation, LikeJet) {
                      {"abc", "abcd", false},
                      {"abc*", "abé", false},
                      {"", "", true},
-                     {"", "a", false}};
+                     {"", "a", false},
+                     // A list of signs between stars: one of them anywhere.
+                     {"*[;\"]*", "dit \"le Grand\"", true},
+                     {"*[;\"]*", "a;", true},
+                     {"*[;\"]*", "D'Aubigné", false},
+                     {"*[;\"]*", "", false},
+                     {"*[\r\n]*", "au bourg\nde Limoges", true},
+                     {"*[;]*", "é;", true},
+                     {"*[a;]*", "xAx", true},
+                     {"*[!;]*", ";;", false}};
   for (const Cas& c : cas)
     EXPECT_EQ(db->scalar("SELECT ? LIKE ?", {c.texte, c.motif}).toBool(), c.attendu) << c.motif << " / " << c.texte;
   personne("19000N0001", "a");
