@@ -108,19 +108,20 @@ Value valeur(const Texte& t) { return t ? Value(*t) : Value(); }
 }  // namespace
 
 void regles_titres_prenom(Prenoms& p) {
-  // The first name as the rules see it, worked out again only when a rule changes it.
-  QString P, l;
+  // The first name as the rules see it, worked out again only when a rule writes it.
+  QString P, l, l_rogne;
   int longueur = 0;
   auto lit = [&] {
     if (!p.prenom) return;
     P = *p.prenom;
     l = LCase(P);
+    l_rogne = Trim(l);
     longueur = Len(Trim(P));
   };
   lit();
   for (const RegleTitre& r : regles()) {
     if (!p.prenom) continue;
-    const Texte avant = p.prenom;
+    bool ecrit = false;
     switch (r.genre) {
       case Genre::prefixe:
         // A first name can begin with one alternative only.
@@ -129,6 +130,7 @@ void regles_titres_prenom(Prenoms& p) {
           if (longueur > a.n && reste_un_nom(Mid(P, a.k + 1))) {
             p.qualite = r.titre;
             p.prenom = Trim(Mid(P, a.k + 1));
+            ecrit = true;
           }
           break;
         }
@@ -139,6 +141,7 @@ void regles_titres_prenom(Prenoms& p) {
         if (i > 0 && longueur > a.n && reste_un_nom(Mid(P, i + Len(a.abreviation)))) {
           p.qualite = r.titre;
           p.prenom = Trim(Mid(P, i + Len(a.abreviation)));
+          ecrit = true;
         }
         break;
       }
@@ -148,17 +151,17 @@ void regles_titres_prenom(Prenoms& p) {
         break;
       }
       case Genre::champ_entier: {
-        const QString t = Trim(l);
         for (const Alternative& a : r.alternatives)
-          if (t == a.abreviation) {
+          if (l_rogne == a.abreviation) {
             p.qualite = r.titre;
             decale_prenoms(p);
+            ecrit = true;
             break;
           }
         break;
       }
     }
-    if (p.prenom != avant) lit();
+    if (ecrit) lit();
   }
 }
 
