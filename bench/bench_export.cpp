@@ -24,6 +24,8 @@
 
 namespace {
 
+using banc::exec;
+
 // The progress goes nowhere; the time of each phase (from one caption to the next) is kept.
 class Muette : public revision::Progression {
  public:
@@ -43,15 +45,6 @@ class Muette : public revision::Progression {
   QString phase_;
   QElapsedTimer t_;
 };
-
-void exec(sqlite3* db, const std::string& sql) {
-  char* err = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-    const std::string m = err ? err : "?";
-    sqlite3_free(err);
-    throw std::runtime_error(m);
-  }
-}
 
 // Plain SQLite: a fresh copy of the template receives every act and person and the commune's row,
 // in one transaction.

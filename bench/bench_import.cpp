@@ -24,6 +24,8 @@
 
 namespace {
 
+using banc::exec;
+
 class Muette : public revision::Progression {
  public:
   void ouvre(const QString&, const QString&) override {}
@@ -31,15 +33,6 @@ class Muette : public revision::Progression {
   void ferme() override {}
   void information(const QString&) override {}
 };
-
-void exec(sqlite3* db, const char* sql) {
-  char* err = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-    const std::string m = err ? err : "?";
-    sqlite3_free(err);
-    throw std::runtime_error(m);
-  }
-}
 
 // A value as the files can carry it: no ";" nor quote, and no line break where the format drops it.
 QString propre(QString v, bool sauts) {
