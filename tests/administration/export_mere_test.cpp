@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QProcess>
 
+#include "administration/banc_administration.h"
 #include "administration/enregistrement.h"
 #include "administration/export_mere.h"
 #include "administration/fmanip.h"
@@ -15,14 +16,11 @@
 
 using namespace administration;
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& l, std::ostream* os) {
   for (const QString& s : l) *os << "\n  \"" << s.toStdString() << '"';
 }
 
 namespace {
-
-QString S(const char* s) { return QString::fromUtf8(s); }
 
 using Colonnes = std::vector<std::pair<const char*, Value>>;
 
@@ -69,16 +67,6 @@ void personne(Database& b, const QString& clef, int role, const char* nom, Colon
   ligne(b, QStringLiteral("individus"), c);
 }
 
-QStringList lignes(Database& b, const QString& sql, const Params& p = {}) {
-  QStringList r;
-  for (auto rs = b.openQuery(sql, p); !rs->eof(); rs->moveNext()) {
-    QStringList champs;
-    for (int i = 0; i < rs->fieldCount(); ++i) champs << (rs->field(i).isNull() ? S("<nul>") : rs->field(i).toString());
-    r << champs.join(QLatin1Char('|'));
-  }
-  return r;
-}
-
 double compte(Database& b, const QString& table) {
   return b.scalar(QStringLiteral("SELECT count(*) FROM ") + table).toDouble();
 }
@@ -123,8 +111,8 @@ class BancExport : public Banc {
   // The local base untouched, the export file absent.
   void verifie_rien_change(const QStringList& avant, const QString& fichier = S("export/releves87.mdb")) {
     auto l = ouvre(QStringLiteral("bdd/releves.mdb"));
-    EXPECT_EQ(lignes(*l, QStringLiteral("SELECT * FROM actes ORDER BY clef")) +
-                  lignes(*l, QStringLiteral("SELECT * FROM individus ORDER BY ref")),
+    EXPECT_EQ(lignes_nul(*l, QStringLiteral("SELECT * FROM actes ORDER BY clef")) +
+                  lignes_nul(*l, QStringLiteral("SELECT * FROM individus ORDER BY ref")),
               avant);
     EXPECT_FALSE(QFile::exists(dossier(fichier)));
     // No working folder is left behind.
@@ -135,8 +123,8 @@ class BancExport : public Banc {
   }
   QStringList contenu() {
     auto l = ouvre(QStringLiteral("bdd/releves.mdb"));
-    return lignes(*l, QStringLiteral("SELECT * FROM actes ORDER BY clef")) +
-           lignes(*l, QStringLiteral("SELECT * FROM individus ORDER BY ref"));
+    return lignes_nul(*l, QStringLiteral("SELECT * FROM actes ORDER BY clef")) +
+           lignes_nul(*l, QStringLiteral("SELECT * FROM individus ORDER BY ref"));
   }
   std::shared_ptr<Database> b;
 };
@@ -263,20 +251,20 @@ TEST(ExportMere, ExportComplet) {
   EXPECT_EQ(f.Situbase.text(), QStringLiteral("\r\nAucun acte en base"));
 
   auto e = t.ouvre(QStringLiteral("export/releves87.mdb"));
-  EXPECT_EQ(lignes(*e, QStringLiteral("SELECT clef, numero, actif, valeuradh FROM actes ORDER BY clef")),
+  EXPECT_EQ(lignes_nul(*e, QStringLiteral("SELECT clef, numero, actif, valeuradh FROM actes ORDER BY clef")),
             (QStringList{"87085 B17800001|1|O| 4", "87085 B17800002|2|B| 1", "87085 S17810001|1|O| 1",
                          "87085 S17810002|2|<nul>| 1", "87085 Z17820001|1|P|x"}));
   // Notes: the semicolon a comma, line breaks blanks, quotes gone.
   EXPECT_EQ(e->scalar(QStringLiteral("SELECT notes FROM actes WHERE clef = '87085 B17800001'")).toString(),
             S("note, citée  suite"));
-  EXPECT_EQ(lignes(*e, QStringLiteral("SELECT ref, codacte, nom, prenom, age, comment FROM individus WHERE codacte "
-                                      "= '87085 B17800001' AND typindiv < 4 ORDER BY ref"))
+  EXPECT_EQ(lignes_nul(*e, QStringLiteral("SELECT ref, codacte, nom, prenom, age, comment FROM individus WHERE codacte "
+                                          "= '87085 B17800001' AND typindiv < 4 ORDER BY ref"))
                 .join(QLatin1Char('\n'))
                 .toStdString(),
             std::string("87085 B178000011|87085 B17800001|Dupont|Jean|<nul>|parrain absent\n"
                         "87085 B178000012|87085 B17800001|Emile|Marie|<nul>|<nul>\n"
                         "87085 B178000013|87085 B17800001|Dupont|Jean|3 jours|<nul>"));
-  const QStringList cles = lignes(*e, QStringLiteral("SELECT ref, codacte FROM individus"));
+  const QStringList cles = lignes_nul(*e, QStringLiteral("SELECT ref, codacte FROM individus"));
   EXPECT_EQ(cles.size(), 9);
   for (const QString& c : cles) EXPECT_EQ(c.left(15), c.section(QLatin1Char('|'), 1)) << c.toStdString();
   // The act's text for the web site, composed from its persons; the comment act's stays.
@@ -289,7 +277,7 @@ TEST(ExportMere, ExportComplet) {
   EXPECT_EQ(e->scalar(QStringLiteral("SELECT releveurs FROM actes WHERE clef = '87085 Z17820001'")).toString(),
             S("87085 BN1780-1790"));
   for (const QString& table : kTablesVidees) EXPECT_EQ(compte(*e, table), 0) << table.toStdString();
-  EXPECT_EQ(lignes(*e, QStringLiteral("SELECT code FROM commune")), QStringList{"87085"});
+  EXPECT_EQ(lignes_nul(*e, QStringLiteral("SELECT code FROM commune")), QStringList{"87085"});
   EXPECT_EQ(compte(*e, QStringLiteral("transactes")), 0);
   e->close();
 
@@ -404,7 +392,7 @@ TEST(ExportMere, SansPersonnes) {
   EXPECT_TRUE(r.fait) << r.refus.toStdString();
   EXPECT_EQ(j.informations, QStringList{S("Aucun enregistrement dans votre base!!")});
   auto e = t.ouvre(QStringLiteral("export/releves87.mdb"));
-  EXPECT_EQ(lignes(*e, QStringLiteral("SELECT clef, actif FROM actes")), QStringList{"87085 Z17820001|P"});
+  EXPECT_EQ(lignes_nul(*e, QStringLiteral("SELECT clef, actif FROM actes")), QStringList{"87085 Z17820001|P"});
 }
 
 // A comment act that has persons is weighed and marked like any other.
@@ -422,8 +410,9 @@ TEST(ExportMere, ActeCommentaireAvecPersonnes) {
       exporte_base_mere(m, j, &t.dialogues, {QStringLiteral("export\\releves87.mdb"), QStringLiteral("87")});
   ASSERT_TRUE(r.fait) << r.refus.toStdString();
   auto e = t.ouvre(QStringLiteral("export/releves87.mdb"));
-  EXPECT_EQ(lignes(*e, QStringLiteral("SELECT clef, actif, valeuradh FROM actes")).join(QLatin1Char(';')).toStdString(),
-            "87085 Z17820001|O| 2");
+  EXPECT_EQ(
+      lignes_nul(*e, QStringLiteral("SELECT clef, actif, valeuradh FROM actes")).join(QLatin1Char(';')).toStdString(),
+      "87085 Z17820001|O| 2");
   EXPECT_NE(e->scalar(QStringLiteral("SELECT libacte FROM actes")).toString(), S("ancien"));
 }
 

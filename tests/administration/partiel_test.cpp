@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "administration/banc_administration.h"
 #include "administration/enregistrement.h"
 #include "administration/fmanip.h"
 #include "administration/partiel.h"
@@ -13,27 +14,8 @@
 
 using namespace administration;
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
-
-QStringList lignes(Database& b, const QString& sql, const Params& p = {}) {
-  QStringList r;
-  for (auto rs = b.openQuery(sql, p); !rs->eof(); rs->moveNext()) {
-    QStringList champs;
-    for (int i = 0; i < rs->fieldCount(); ++i) champs << rs->field(i).toString();
-    r << champs.join(QLatin1Char('|'));
-  }
-  return r;
-}
-
-// Every act and person of a base, whole rows, in key order.
-QStringList contenu(Database& b) {
-  return lignes(b, QStringLiteral("SELECT * FROM actes ORDER BY clef")) +
-         lignes(b, QStringLiteral("SELECT * FROM individus ORDER BY ref"));
-}
 QStringList clefs(Database& b) { return lignes(b, QStringLiteral("SELECT clef FROM actes ORDER BY clef")); }
 QStringList refs(Database& b) { return lignes(b, QStringLiteral("SELECT ref FROM individus ORDER BY ref")); }
 

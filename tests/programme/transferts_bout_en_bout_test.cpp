@@ -7,7 +7,7 @@
 #include "administration/enregistrement.h"
 #include "administration/fmanip.h"
 #include "controles/lanceurs.h"
-#include "saisie/acte_banc.h"
+#include "programme/commune_tapee.h"
 
 namespace {
 
@@ -43,49 +43,11 @@ QStringList actes_et_personnes(Database& b, const QString& motif = QStringLitera
          lignes(b, QStringLiteral("SELECT * FROM individus") + mi + QStringLiteral(" ORDER BY ref"));
 }
 
-struct Echange : BancSaisie {
+struct Echange : BancCommuneTapee {
   Echange() {
     copie_modele(QStringLiteral("bdd-gen/Hvienne.mdb"));
     controles::enregistre_fenetres(app, m);
     administration::enregistre_fenetres(app, m);
-  }
-
-  void bapteme(const QString& date, const QString& enfant, const QString& pere, const QString& mere,
-               const QString& nom_mere) {
-    Fsaisie& g = f();
-    this->date(date);
-    m.assistance_saisie = QStringLiteral("N");
-    g.Pnouvne.userClick();
-    const std::tuple<CommandButton*, QString, QString> personnes[] = {{&g.Enfant, QStringLiteral("Vidal"), enfant},
-                                                                      {&g.Enfpere, QStringLiteral("Vidal"), pere},
-                                                                      {&g.Enfmere, nom_mere, mere}};
-    for (const auto& [bouton, nom, prenom] : personnes) {
-      bouton->userClick();
-      tape(g.Prenom, prenom);
-      g.nom.userFocus();
-      g.nom.setText(nom);
-    }
-    g.Enfautres.userClick();
-    dialogues.attend_message(QStringLiteral("acte rangé et sauvegardé!!"));
-    g.Btnvalider.userClick();
-  }
-  void mariage(const QString& date, const QString& nom_epoux, const QString& prenom_epoux, const QString& nom_epouse,
-               const QString& prenom_epouse) {
-    Fsaisie& g = f();
-    this->date(date);
-    m.assistance_saisie = QStringLiteral("N");
-    g.Pepoux.userClick();
-    tape(g.Prenom, prenom_epoux);
-    g.nom.userFocus();
-    g.nom.setText(nom_epoux);
-    g.Eautres.userClick();
-    g.Pepouse.userClick();
-    tape(g.Prenom, prenom_epouse);
-    g.nom.userFocus();
-    g.nom.setText(nom_epouse);
-    g.Vautres.userClick();
-    dialogues.attend_message(QStringLiteral("acte rangé et sauvegardé!!"));
-    g.Btnvalider.userClick();
   }
 };
 
