@@ -251,15 +251,10 @@ QString remplace_commune(Database& local, Database& generale, const QString& cod
 
 QString refus_transfert(ModulePartage& m) {
   if (m.compte_actes() < 1) return {};
-  const QString premiere = m.table_actes->text(QStringLiteral("comacte"));
-  if (kPseudoCommunes.contains(Trim(premiere))) return {};
-  const Value autre = m.base_en_cours->scalar(
-      QStringLiteral("SELECT count(*) FROM actes WHERE comacte <> ? OR comacte IS NULL"), {Value(premiere)});
-  if (autre.toDouble() > 0)
-    return S(
-        "Votre base en cours contient deux communes, sans doute parce que vous avez voulu les imprimer "
-        "ensemble. Vous ne pouvez donc pas faire autre chose que le l'impression. Vous ne pouvez que vider "
-        "votre base en cours si vous avez fini vos impressions. Désolé!!!");
+  // The département pseudo-communes may hold several communes.
+  if (kPseudoCommunes.contains(Trim(m.table_actes->text(QStringLiteral("comacte"))))) return {};
+  const QString deux = refus_deux_communes(m);
+  if (!deux.isEmpty()) return deux;
   m.table_technique->seek(QStringLiteral("="), {Value(QStringLiteral("verifacte"))});
   const QString v = m.table_technique->noMatch() ? QString() : Trim(m.table_technique->text(QStringLiteral("libelle")));
   if (v.size() == 9)

@@ -5,10 +5,10 @@
 
 #include <QStringList>
 
+#include "commun/qstring_gtest.h"
 #include "plateforme/donnees/database.h"
 #include "plateforme/donnees/recordset.h"
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline QString S(const char* s) { return QString::fromUtf8(s); }
 
 // The rows a query reads, fields joined by "|"; a Null field reads as `nul`.

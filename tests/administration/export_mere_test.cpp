@@ -108,6 +108,12 @@ class BancExport : public Banc {
   void clic(CommandButton& bouton) {
     app.action([&bouton] { bouton.userClick(); });
   }
+  // The module's own local base, for the export called without the window.
+  Database& base_du_module() {
+    b->close();
+    m.ouvre_base_releves();
+    return *m.base_en_cours;
+  }
   // The local base untouched, the export file absent.
   void verifie_rien_change(const QStringList& avant, const QString& fichier = S("export/releves87.mdb")) {
     auto l = ouvre(QStringLiteral("bdd/releves.mdb"));
@@ -330,9 +336,7 @@ TEST(ExportMere, Refus) {
 TEST(ExportMere, RefusAvantToutChangement) {
   BancExport t;
   ModulePartage& m = t.m;
-  t.b->close();
-  m.ouvre_base_releves();
-  Database& l = *m.base_en_cours;
+  Database& l = t.base_du_module();
   acte(l, QStringLiteral("87085 B17800005"));
   personne(l, QStringLiteral("87085 B17800005"), 3, "Dupont");
   const DestinationExport d{QStringLiteral("export\\releves87.mdb"), QStringLiteral("87")};
@@ -383,9 +387,7 @@ TEST(ExportMere, RefusAvantToutChangement) {
 TEST(ExportMere, SansPersonnes) {
   BancExport t;
   ModulePartage& m = t.m;
-  t.b->close();
-  m.ouvre_base_releves();
-  acte(*m.base_en_cours, QStringLiteral("87085 Z17820004"), {{"actif", Value(S("P"))}});
+  acte(t.base_du_module(), QStringLiteral("87085 Z17820004"), {{"actif", Value(S("P"))}});
   Journal j;
   const ResultatExport r =
       exporte_base_mere(m, j, &t.dialogues, {QStringLiteral("export\\releves87.mdb"), QStringLiteral("87")});
@@ -399,9 +401,7 @@ TEST(ExportMere, SansPersonnes) {
 TEST(ExportMere, ActeCommentaireAvecPersonnes) {
   BancExport t;
   ModulePartage& m = t.m;
-  t.b->close();
-  m.ouvre_base_releves();
-  acte(*m.base_en_cours, QStringLiteral("87085 Z17820004"),
+  acte(t.base_du_module(), QStringLiteral("87085 Z17820004"),
        {{"notes", Value(QString(60, QLatin1Char('n')))}, {"libacte", Value(S("ancien"))}, {"actif", Value(QString())}});
   personne(*m.base_en_cours, QStringLiteral("87085 Z17820004"), 12, "Martin");
   personne(*m.base_en_cours, QStringLiteral("87085 Z17820004"), 13, "Martin");
@@ -420,9 +420,7 @@ TEST(ExportMere, ActeCommentaireAvecPersonnes) {
 TEST(ExportMere, PasseRefusee) {
   BancExport t;
   ModulePartage& m = t.m;
-  t.b->close();
-  m.ouvre_base_releves();
-  Database& l = *m.base_en_cours;
+  Database& l = t.base_du_module();
   acte(l, QStringLiteral("87085 B17800005"));
   personne(l, QStringLiteral("87085 B17800005"), 3, "Dupont");
   // A person of no act already holds the key the renumbered child would take.

@@ -4,6 +4,7 @@
 // export file, the schema's columns in order.
 #include <QProcess>
 
+#include "administration/banc_administration.h"
 #include "administration/enregistrement.h"
 #include "administration/fmanip.h"
 #include "controles/lanceurs.h"
@@ -22,25 +23,10 @@ QStringList shell(const QString& fichier, const QString& sql) {
   return QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(QLatin1Char('\n'));
 }
 
-QStringList lignes(Database& b, const QString& sql) {
-  QStringList r;
-  for (auto rs = b.openQuery(sql); !rs->eof(); rs->moveNext()) {
-    QStringList champs;
-    for (int i = 0; i < rs->fieldCount(); ++i) {
-      const Value v = rs->field(i);
-      champs << (v.isNull() ? QStringLiteral("<nul>") : v.toString());
-    }
-    r << champs.join(QLatin1Char('|'));
-  }
-  return r;
-}
-
-// Every act and person of a base, whole rows in column order, in key order.
+// Every act and person of a base whose key is LIKE `motif`, whole rows in column order, in key order.
 QStringList actes_et_personnes(Database& b, const QString& motif = QStringLiteral("*")) {
-  const QString m = motif == QLatin1String("*") ? QString() : QStringLiteral(" WHERE clef LIKE '") + motif + "'";
-  const QString mi = motif == QLatin1String("*") ? QString() : QStringLiteral(" WHERE ref LIKE '") + motif + "'";
-  return lignes(b, QStringLiteral("SELECT * FROM actes") + m + QStringLiteral(" ORDER BY clef")) +
-         lignes(b, QStringLiteral("SELECT * FROM individus") + mi + QStringLiteral(" ORDER BY ref"));
+  return lignes_nul(b, QStringLiteral("SELECT * FROM actes WHERE clef LIKE ? ORDER BY clef"), {Value(motif)}) +
+         lignes_nul(b, QStringLiteral("SELECT * FROM individus WHERE ref LIKE ? ORDER BY ref"), {Value(motif)});
 }
 
 struct Echange : BancCommuneTapee {
