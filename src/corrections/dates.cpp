@@ -1,5 +1,7 @@
 #include "corrections/dates.h"
 
+#include <QDate>
+
 namespace corrections {
 
 namespace {
@@ -14,12 +16,6 @@ bool chiffres(const QString& t, int debut, int n, int& valeur) {
   return true;
 }
 
-int jours_du_mois(int annee, int mois) {
-  static const int jours[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const bool bissextile = (annee % 4 == 0 && annee % 100 != 0) || annee % 400 == 0;
-  return mois == 2 && bissextile ? 29 : jours[mois - 1];
-}
-
 }  // namespace
 
 std::optional<Jour> lit_jour(const QString& texte) {
@@ -27,7 +23,7 @@ std::optional<Jour> lit_jour(const QString& texte) {
   if (t.size() != 10 || t.at(2) != QLatin1Char('/') || t.at(5) != QLatin1Char('/')) return std::nullopt;
   Jour j;
   if (!chiffres(t, 0, 2, j.jour) || !chiffres(t, 3, 2, j.mois) || !chiffres(t, 6, 4, j.annee)) return std::nullopt;
-  if (j.mois < 1 || j.mois > 12 || j.jour < 1 || j.jour > jours_du_mois(j.annee, j.mois)) return std::nullopt;
+  if (!QDate::isValid(j.annee, j.mois, j.jour)) return std::nullopt;
   return j;
 }
 

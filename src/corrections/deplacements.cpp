@@ -32,13 +32,6 @@ std::vector<ActeMarque> actes_marques(Database& b) {
   return r;
 }
 
-bool reste_des_actes_marques(Database& b) {
-  auto q = b.openQuery(QStringLiteral("SELECT actif FROM actes WHERE actif = ?"), {Value(QStringLiteral("P"))});
-  for (; !q->eof(); q->moveNext())
-    if (q->text(QStringLiteral("actif")) == QLatin1String("P")) return true;
-  return false;
-}
-
 // The pending-verification setting loses its "O" or "N"; a partial extraction's span stays.
 void efface_verification(ModulePartage& m) {
   Recordset& t = *m.table_technique;
@@ -92,7 +85,7 @@ BilanDeplacement deplace_actes_marques(ModulePartage& m, const QString& departem
     }
   }
   try {
-    if (!reste_des_actes_marques(local)) {
+    if (actes_marques(local).empty()) {
       UnitOfWork u(QStringLiteral("verifacte"), {m.base_en_cours});
       efface_verification(m);
       u.commit();

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <functional>
 
+#include "corrections/outils.h"
 #include "demarrage/module.h"
 #include "plateforme/donnees/database.h"
 #include "plateforme/donnees/recordset.h"
@@ -221,25 +222,6 @@ std::optional<IssueMetier> metier_du_commentaire(const QString& comment,
 
 namespace {
 
-int taille_champ(const std::vector<FieldDef>& champs, const char* nom) {
-  for (const FieldDef& f : champs)
-    if (f.name.compare(QLatin1String(nom), Qt::CaseInsensitive) == 0) return f.size;
-  return 0;
-}
-
-QString progression(qint64 faits, qint64 total, qint64 modifies) {
-  return Str(faits) + QStringLiteral(" Enregistrements parcourus sur ") + Str(total) + QStringLiteral(" dont ") +
-         Str(modifies) + QStringLiteral(" modifiés");
-}
-
-Value texte_ou_null(const std::optional<QString>& v) { return v ? Value(*v) : Value(); }
-
-std::optional<QString> lit(Recordset& q, const QString& champ) {
-  const Value v = q.field(champ);
-  if (v.isNull()) return std::nullopt;
-  return v.toString();
-}
-
 // The rows of a look-up table in code order: code and libellé.
 std::vector<std::pair<int, QString>> libelles(Database& base, const QString& sql) {
   std::vector<std::pair<int, QString>> r;
@@ -289,14 +271,14 @@ qint64 passe_noms(ModulePartage& m, revision::Progression& p, BilanExtractions& 
   p.ouvre(QStringLiteral("Extraction des surnoms dans le nom"), QStringLiteral("Extraction en cours"));
   const std::vector<FieldDef> champs = base.fields(QStringLiteral("individus"));
   TaillesNoms t;
-  t.nom = taille_champ(champs, "Nom");
-  t.prenom = taille_champ(champs, "Prenom");
-  t.prenom1 = taille_champ(champs, "Prenom1");
-  t.prenom2 = taille_champ(champs, "Prenom2");
-  t.comment = taille_champ(champs, "comment");
-  t.surnom = taille_champ(champs, "surnom");
-  t.qualite = taille_champ(champs, "qualite");
-  t.signatures = taille_champ(champs, "signatures");
+  t.nom = taille_colonne(champs, "Nom");
+  t.prenom = taille_colonne(champs, "Prenom");
+  t.prenom1 = taille_colonne(champs, "Prenom1");
+  t.prenom2 = taille_colonne(champs, "Prenom2");
+  t.comment = taille_colonne(champs, "comment");
+  t.surnom = taille_colonne(champs, "surnom");
+  t.qualite = taille_colonne(champs, "qualite");
+  t.signatures = taille_colonne(champs, "signatures");
   struct Colonne {
     const char* nom;
     Champ champ;
@@ -312,68 +294,69 @@ qint64 passe_noms(ModulePartage& m, revision::Progression& p, BilanExtractions& 
   qint64 compteur = 0, modifications = 0;
   for (; !q->eof(); q->moveNext()) {
     NomsPersonne avant;
-    for (const Colonne& c : colonnes) avant.*c.champ = lit(*q, QString::fromLatin1(c.nom));
+    for (const Colonne& c : colonnes) avant.*c.champ = texte_lu(q->field(QString::fromLatin1(c.nom)));
     NomsPersonne apres = avant;
     const IssueNoms issue = extrait_noms(apres, t);
     if (!issue.regles.empty()) {
       q->edit();
       for (const Colonne& c : colonnes)
-        if (apres.*c.champ != avant.*c.champ) q->setField(QString::fromLatin1(c.nom), texte_ou_null(apres.*c.champ));
+        if (apres.*c.champ != avant.*c.champ) q->setField(QString::fromLatin1(c.nom), valeur_ecrite(apres.*c.champ));
       q->update();
       modifications += issue.modifications;
     }
     for (int r : issue.refusees) b.trop_longs << refus_de_longueur(q->text(QStringLiteral("ref")), r, avant);
     ++compteur;
-    p.message(progression(compteur, total, modifications));
+    p.message(revision::enregistrements_parcourus(compteur, total, modifications));
+  }
+  p.ferme();
+  return modifications;
+}
+
+using Libelles = std::vector<std::pair<int, QString>>;
+
+// One walk over the persons with a comment, against a look-up table: `lit` says what the comment
+// names (the code for `champ`, what is left of the comment, the changes counted).
+qint64 passe_commentaires(ModulePartage& m, revision::Progression& p, const QString& titre, const QString& sql_table,
+                          const QString& sql_personnes, const QString& champ,
+                          std::optional<IssueMetier> (*lit)(const QString&, const Libelles&)) {
+  Database& base = *m.base_en_cours;
+  p.ouvre(titre, QStringLiteral("Extraction en cours"));
+  const Libelles table = libelles(base, sql_table);
+  auto q = base.openQuery(sql_personnes, {Value(QString())});
+  const qint64 total = static_cast<qint64>(m.compte_enregistrements(*q));
+  qint64 compteur = 0, modifications = 0;
+  for (; !q->eof(); q->moveNext()) {
+    if (const std::optional<IssueMetier> r = lit(q->text(QStringLiteral("comment")), table)) {
+      q->edit();
+      q->setField(champ, Value(r->metier));
+      q->setField(QStringLiteral("comment"), Value(r->comment));
+      q->update();
+      modifications += r->modifications;
+    }
+    ++compteur;
+    p.message(revision::enregistrements_parcourus(compteur, total, modifications));
   }
   p.ferme();
   return modifications;
 }
 
 qint64 passe_parentes(ModulePartage& m, revision::Progression& p) {
-  Database& base = *m.base_en_cours;
-  p.ouvre(QStringLiteral("Extraction des parentés"), QStringLiteral("Extraction en cours"));
-  const auto table = libelles(base, QStringLiteral("SELECT code, libelle FROM parente ORDER BY code"));
-  auto q = base.openQuery(QStringLiteral("SELECT ref, comment, parente FROM individus WHERE comment <> ?"),
-                          {Value(QString())});
-  const qint64 total = static_cast<qint64>(m.compte_enregistrements(*q));
-  qint64 compteur = 0, modifications = 0;
-  for (; !q->eof(); q->moveNext()) {
-    if (const std::optional<int> code = code_du_commentaire(q->text(QStringLiteral("comment")), table)) {
-      q->edit();
-      q->setField(QStringLiteral("parente"), Value(*code));
-      q->setField(QStringLiteral("comment"), Value(QString()));
-      q->update();
-      ++modifications;
-    }
-    ++compteur;
-    p.message(progression(compteur, total, modifications));
-  }
-  p.ferme();
-  return modifications;
+  return passe_commentaires(m, p, QStringLiteral("Extraction des parentés"),
+                            QStringLiteral("SELECT code, libelle FROM parente ORDER BY code"),
+                            QStringLiteral("SELECT ref, comment, parente FROM individus WHERE comment <> ?"),
+                            QStringLiteral("parente"),
+                            [](const QString& comment, const Libelles& table) -> std::optional<IssueMetier> {
+                              if (const std::optional<int> code = code_du_commentaire(comment, table))
+                                return IssueMetier{*code, QString(), 1};
+                              return std::nullopt;
+                            });
 }
 
 qint64 passe_metiers(ModulePartage& m, revision::Progression& p) {
-  Database& base = *m.base_en_cours;
-  p.ouvre(QStringLiteral("Extraction des métiers"), QStringLiteral("Extraction en cours"));
-  const auto table = libelles(base, QStringLiteral("SELECT code, libelle FROM metier ORDER BY code"));
-  auto q = base.openQuery(QStringLiteral("SELECT ref, comment, metier FROM individus WHERE comment <> ?"),
-                          {Value(QString())});
-  const qint64 total = static_cast<qint64>(m.compte_enregistrements(*q));
-  qint64 compteur = 0, modifications = 0;
-  for (; !q->eof(); q->moveNext()) {
-    if (const std::optional<IssueMetier> r = metier_du_commentaire(q->text(QStringLiteral("comment")), table)) {
-      q->edit();
-      q->setField(QStringLiteral("metier"), Value(r->metier));
-      q->setField(QStringLiteral("comment"), Value(r->comment));
-      q->update();
-      modifications += r->modifications;
-    }
-    ++compteur;
-    p.message(progression(compteur, total, modifications));
-  }
-  p.ferme();
-  return modifications;
+  return passe_commentaires(m, p, QStringLiteral("Extraction des métiers"),
+                            QStringLiteral("SELECT code, libelle FROM metier ORDER BY code"),
+                            QStringLiteral("SELECT ref, comment, metier FROM individus WHERE comment <> ?"),
+                            QStringLiteral("metier"), metier_du_commentaire);
 }
 
 }  // namespace

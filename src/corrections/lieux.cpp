@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "corrections/outils.h"
 #include "demarrage/dates.h"
 #include "demarrage/module.h"
 #include "libelle/etat_composition.h"
@@ -21,12 +22,6 @@ namespace {
 
 // Keys are compared by the engine without regard to case.
 QString pli(const QString& cle) { return UCase(cle); }
-
-int taille(const std::vector<FieldDef>& champs, const char* nom) {
-  for (const FieldDef& f : champs)
-    if (f.name.compare(QLatin1String(nom), Qt::CaseInsensitive) == 0) return f.size;
-  return 0;
-}
 
 // The changes of one row, written in one edit; a text too long for its column stays as it was.
 class Ecriture {
@@ -57,8 +52,17 @@ class Ecriture {
   bool ouverte_ = false;
 };
 
-bool commence_par_voyelle(const QString& majuscules) {
-  return !majuscules.isEmpty() && QStringLiteral("AEIOUY").contains(majuscules.at(0));
+// A place name with its article: "à l'Isle", "au Mas", "aux Bordes", "à La Roche" where one is,
+// " d'Isle", " du Mas", " des Bordes", " de La Roche" of which one is.
+QString avec_article(const QString& nom, bool locatif) {
+  const QString majuscules = UCase(nom);
+  if (!majuscules.isEmpty() && QStringLiteral("AEIOUY").contains(majuscules.at(0)))
+    return (locatif ? QStringLiteral("à l'") : QStringLiteral(" d'")) + nom;
+  if (majuscules.startsWith(QLatin1String("LE ")))
+    return (locatif ? QStringLiteral("au ") : QStringLiteral(" du ")) + Mid(nom, 4);
+  if (majuscules.startsWith(QLatin1String("LES ")))
+    return (locatif ? QStringLiteral("aux ") : QStringLiteral(" des ")) + Mid(nom, 5);
+  return (locatif ? QStringLiteral("à ") : QStringLiteral(" de ")) + nom;
 }
 
 }  // namespace
@@ -136,7 +140,7 @@ BilanTermes vericom(ModulePartage& m, revision::Progression& p, bool individus) 
         static const char* const noms[] = {"ref",       "codacte",  "libredom", "datenais", "librenais",
                                            "datedeces", "libredcd", "libreori", "comment"};
         int tailles[COMMENT + 1];
-        for (int i = 0; i <= COMMENT; ++i) tailles[i] = taille(ci, noms[i]);
+        for (int i = 0; i <= COMMENT; ++i) tailles[i] = taille_colonne(ci, noms[i]);
         const qint64 total = base.scalar(QStringLiteral("SELECT Count(*) FROM individus")).toLong();
         const QString sur = QStringLiteral(" enregistrements vérifiés sur ") + Str(total);
         auto q = base.openQuery(
@@ -144,10 +148,7 @@ BilanTermes vericom(ModulePartage& m, revision::Progression& p, bool individus) 
                            "FROM individus"));
         qint64 compteur = 0;
         for (; !q->eof(); q->moveNext()) {
-          const auto lu = [&](int i) -> Texte {
-            const Value v = q->field(i);
-            return v.isNull() ? Texte() : Texte(v.toString());
-          };
+          const auto lu = [&](int i) { return texte_lu(q->field(i)); };
           const TextesDates avant{lu(LIBREDOM), lu(DATENAIS), lu(LIBRENAIS), lu(DATEDECES),
                                   lu(LIBREDCD), lu(LIBREORI), lu(COMMENT)};
           TextesDates apres = avant;
@@ -172,7 +173,7 @@ BilanTermes vericom(ModulePartage& m, revision::Progression& p, bool individus) 
       const qint64 total_actes = base.scalar(QStringLiteral("SELECT Count(*) FROM actes")).toLong();
       const QString sur_actes = QStringLiteral(" enregistrements vérifiés sur ") + Str(total_actes);
       auto r = base.openQuery(QStringLiteral("SELECT clef, dateacte, notes, comment FROM actes"));
-      const int t_notes = taille(ca, "notes"), t_comment_acte = taille(ca, "comment");
+      const int t_notes = taille_colonne(ca, "notes"), t_comment_acte = taille_colonne(ca, "comment");
       qint64 compteur = 0;
       for (; !r->eof(); r->moveNext()) {
         const std::optional<Jour> jour = lit_jour(r->field(1).toString());
@@ -211,18 +212,7 @@ BilanTermes vericom(ModulePartage& m, revision::Progression& p, bool individus) 
 
 QString misenforme_lieu(ModulePartage& m, const QString& lieu, const QString& code_commune, const QString& clef) {
   QString& phrase = m.etat<libelle::EtatComposition>().phrase_lieu_en_cours;
-  const QString N = Trim(lieu);
-  const QString U = UCase(N);
-  if (commence_par_voyelle(U))
-    phrase = QStringLiteral("à l'") + N;
-  else if (U.startsWith(QLatin1String("LA ")))
-    phrase = QStringLiteral("à ") + N;
-  else if (U.startsWith(QLatin1String("LE ")))
-    phrase = QStringLiteral("au ") + Mid(N, 4);
-  else if (U.startsWith(QLatin1String("LES ")))
-    phrase = QStringLiteral("aux ") + Mid(N, 5);
-  else
-    phrase = QStringLiteral("à ") + N;
+  phrase = avec_article(Trim(lieu), true);
   if (Trim(code_commune).isEmpty()) return phrase;
 
   Database& base = *m.base_en_cours;
@@ -234,18 +224,7 @@ QString misenforme_lieu(ModulePartage& m, const QString& lieu, const QString& co
   }
   auto c = base.openQuery(QStringLiteral("SELECT libelle FROM commune WHERE code = ?"), {Value(code_commune)});
   if (c->eof()) return phrase;
-  const QString L = Trim(c->field(0).toString());
-  const QString UL = UCase(L);
-  if (commence_par_voyelle(UL))
-    phrase += QStringLiteral(" d'") + L;
-  else if (UL.startsWith(QLatin1String("LA ")))
-    phrase += QStringLiteral(" de ") + L;
-  else if (UL.startsWith(QLatin1String("LE ")))
-    phrase += QStringLiteral(" du ") + Mid(L, 4);
-  else if (UL.startsWith(QLatin1String("LES ")))
-    phrase += QStringLiteral(" des ") + Mid(L, 5);
-  else
-    phrase += QStringLiteral(" de ") + L;
+  phrase += avec_article(Trim(c->field(0).toString()), false);
   return phrase;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "corrections/lieux.h"
+#include "corrections/outils.h"
 #include "demarrage/module.h"
 #include "plateforme/donnees/database.h"
 #include "plateforme/donnees/recordset.h"
@@ -98,13 +99,6 @@ void trie(std::vector<Rapport>& r, QStringList& sortie) {
   for (Rapport& x : r) sortie << std::move(x.texte);
 }
 
-Texte texte(const Value& v) {
-  if (v.isNull()) return std::nullopt;
-  return v.toString();
-}
-
-Value valeur(const Texte& t) { return t ? Value(*t) : Value(); }
-
 }  // namespace
 
 void regles_titres_prenom(Prenoms& p) {
@@ -187,48 +181,39 @@ std::optional<QString> qualite_ecrite(const QString& qualite) {
   return std::nullopt;
 }
 
+namespace {
+
+// `cle` (lower case, ending with a blank) where it first stands: at the start its first `n`
+// characters become `debut`, further on it becomes `par` unless it ends the word `exclu` that
+// begins three characters before it. False when the comment does not hold it.
+bool titre_du_commentaire(QString& c, const QString& cle, const QString& debut, int n, const QString& par,
+                          const QString& exclu = QString()) {
+  const QString bas = LCase(c);
+  const int p = InStr(bas, cle);
+  if (p == 0) return false;
+  if (p == 1)
+    c = debut + Mid(c, n + 1);
+  else if (exclu.isEmpty() || p < 4 || Mid(bas, p - 3, Len(exclu)) != exclu)
+    c = Left(c, p - 1) + par + Mid(c, p + Len(cle));
+  return true;
+}
+
+}  // namespace
+
 QString titres_commentaire(const QString& commentaire) {
   QString c = commentaire;
-  // The first occurrence of `cle` (lower case, ending with a blank) replaced by `par`, the rest kept.
-  auto remplace = [&c](int p, const QString& cle, const QString& par) {
-    c = Left(c, p - 1) + par + Mid(c, p + Len(cle));
-  };
-  const QString sieur = QStringLiteral("sieur "), sr = QStringLiteral("sr "), sgr = QStringLiteral("sgr "),
-                mr = QStringLiteral("mr "), monsieur = QStringLiteral("monsieur "),
-                seigneur = QStringLiteral("seigneur ");
-  // 1: "sieur ", unless it ends a "monsieur " (rule 5 deals with that word).
-  if (const int p = InStr(LCase(c), sieur); p == 1)
-    c = QStringLiteral("S") + Mid(c, 2);
-  else if (p > 1 && !(p >= 4 && Mid(LCase(c), p - 3, 9) == monsieur))
-    remplace(p, sieur, QStringLiteral("Sieur "));
-  // 2: "sr ".
-  if (const int p = InStr(LCase(c), sr); p == 1)
-    c = QStringLiteral("Sieur") + Mid(c, 3);
-  else if (p > 1)
-    remplace(p, sr, QStringLiteral("Sieur "));
-  // 3: "sgr ".
-  if (const int p = InStr(LCase(c), sgr); p == 1)
-    c = QStringLiteral("Seigneur") + Mid(c, 4);
-  else if (p > 1)
-    remplace(p, sgr, QStringLiteral("Seigneur "));
-  // 4: "mr "; without one, a second "sgr " left by rule 3 is written out.
-  if (const int p = InStr(LCase(c), mr); p == 1) {
-    c = QStringLiteral("Monsieur") + Mid(c, 3);
-  } else if (p > 1) {
-    remplace(p, mr, QStringLiteral("Monsieur "));
-  } else if (const int q = InStr(LCase(c), sgr); q > 1) {
-    remplace(q, sgr, QStringLiteral("Seigneur "));
-  }
-  // 5: "monsieur ".
-  if (const int p = InStr(LCase(c), monsieur); p == 1)
-    c = QStringLiteral("M") + Mid(c, 2);
-  else if (p > 1)
-    remplace(p, monsieur, QStringLiteral("Monsieur "));
-  // 6: "seigneur ", except at the end of a "monseigneur ", which stays as typed.
-  if (const int p = InStr(LCase(c), seigneur); p == 1)
-    c = QStringLiteral("S") + Mid(c, 2);
-  else if (p > 1 && !(p >= 4 && Mid(LCase(c), p - 3, 3) == QLatin1String("mon")))
-    remplace(p, seigneur, QStringLiteral("Seigneur "));
+  const QString sieur = QStringLiteral("Sieur "), seigneur = QStringLiteral("Seigneur "),
+                monsieur = QStringLiteral("Monsieur ");
+  // "sieur ", unless it ends a "monsieur " (a later rule deals with that word).
+  titre_du_commentaire(c, QStringLiteral("sieur "), QStringLiteral("S"), 1, sieur, QStringLiteral("monsieur "));
+  titre_du_commentaire(c, QStringLiteral("sr "), QStringLiteral("Sieur"), 2, sieur);
+  titre_du_commentaire(c, QStringLiteral("sgr "), QStringLiteral("Seigneur"), 3, seigneur);
+  // Without a "mr ", a second "sgr " left by the rule before is written out (it cannot stand first now).
+  if (!titre_du_commentaire(c, QStringLiteral("mr "), QStringLiteral("Monsieur"), 2, monsieur))
+    titre_du_commentaire(c, QStringLiteral("sgr "), QStringLiteral("Seigneur"), 3, seigneur);
+  titre_du_commentaire(c, QStringLiteral("monsieur "), QStringLiteral("M"), 1, monsieur);
+  // "seigneur ", except at the end of a "monseigneur ", which stays as typed.
+  titre_du_commentaire(c, QStringLiteral("seigneur "), QStringLiteral("S"), 1, seigneur, QStringLiteral("mon"));
   return c;
 }
 
@@ -296,10 +281,9 @@ BilanNettoyage nettoyage_individus(ModulePartage& m, revision::Progression& p, b
   static const char* const noms[NB] = {"ref",       "codacte",  "qualite",  "Nom",      "Prenom",   "Prenom1",
                                        "Prenom2",   "comment",  "domicile", "libredom", "lieunais", "librenais",
                                        "lieudeces", "libredcd", "origine",  "libreori", "datenais", "datedeces"};
-  int tailles[NB] = {};
-  for (const FieldDef& f : base.fields(QStringLiteral("individus")))
-    for (int i = 0; i < NB; ++i)
-      if (f.name.compare(QLatin1String(noms[i]), Qt::CaseInsensitive) == 0) tailles[i] = f.size;
+  int tailles[NB];
+  const std::vector<FieldDef> colonnes = base.fields(QStringLiteral("individus"));
+  for (int i = 0; i < NB; ++i) tailles[i] = taille_colonne(colonnes, noms[i]);
   std::vector<Rapport> conflits, longs;
   QString validite = m.validite;
   try {
@@ -323,12 +307,12 @@ BilanNettoyage nettoyage_individus(ModulePartage& m, revision::Progression& p, b
         std::fill(std::begin(changees), std::end(changees), false);
         auto change = [&](int i, const Texte& avant, const Texte& apres) {
           if (avant == apres) return;
-          nouvelles[i] = valeur(apres);
+          nouvelles[i] = valeur_ecrite(apres);
           changees[i] = true;
         };
         // Titles in the first names, then their capitals.
-        const Prenoms avant{texte(q->field(QUALITE)), texte(q->field(PRENOM)), texte(q->field(PRENOM1)),
-                            texte(q->field(PRENOM2))};
+        const Prenoms avant{texte_lu(q->field(QUALITE)), texte_lu(q->field(PRENOM)), texte_lu(q->field(PRENOM1)),
+                            texte_lu(q->field(PRENOM2))};
         Prenoms pr = avant;
         regles_titres_prenom(pr);
         forme_prenoms(pr);
@@ -348,23 +332,23 @@ BilanNettoyage nettoyage_individus(ModulePartage& m, revision::Progression& p, b
           return true;
         };
         // Titles in the comment, then the trims.
-        const Texte commentaire_lu = texte(q->field(COMMENT));
+        const Texte commentaire_lu = texte_lu(q->field(COMMENT));
         Texte commentaire = commentaire_lu;
         if (commentaire) {
           const QString c = commentaire_rogne(titres_commentaire(*commentaire));
           if (!trop_long(COMMENT, c)) commentaire = c;
         }
-        const Texte nom = texte(q->field(NOM));
+        const Texte nom = texte_lu(q->field(NOM));
         if (nom) change(NOM, nom, Trim(*nom));
         // "paroisse" and "commune" by the dates, as the wording pass would do after the renumbering
         // (which changes no text and no date).
         if (dates_base) {
-          const TextesDates lus{texte(q->field(LIBREDOM)),
-                                texte(q->field(DATENAIS)),
-                                texte(q->field(LIBRENAIS)),
-                                texte(q->field(DATEDECES)),
-                                texte(q->field(LIBREDCD)),
-                                texte(q->field(LIBREORI)),
+          const TextesDates lus{texte_lu(q->field(LIBREDOM)),
+                                texte_lu(q->field(DATENAIS)),
+                                texte_lu(q->field(LIBRENAIS)),
+                                texte_lu(q->field(DATEDECES)),
+                                texte_lu(q->field(LIBREDCD)),
+                                texte_lu(q->field(LIBREORI)),
                                 commentaire};
           TextesDates t = lus;
           const QString codacte = q->field(CODACTE).toString();
@@ -387,12 +371,7 @@ BilanNettoyage nettoyage_individus(ModulePartage& m, revision::Progression& p, b
         bool ecrit = false;
         for (int i = 0; i < NB; ++i) {
           if (!changees[i]) continue;
-          if (tailles[i] > 0 && nouvelles[i].type() == Value::Type::Text &&
-              nouvelles[i].toString().size() > tailles[i]) {
-            longs.push_back({pli(ref), ref + QStringLiteral(" ") + QString::fromLatin1(noms[i]) +
-                                           QStringLiteral(" : ") + nouvelles[i].toString()});
-            continue;
-          }
+          if (nouvelles[i].type() == Value::Type::Text && trop_long(i, nouvelles[i].toString())) continue;
           if (!ecrit) q->edit();
           ecrit = true;
           q->setField(i, nouvelles[i]);
@@ -401,9 +380,9 @@ BilanNettoyage nettoyage_individus(ModulePartage& m, revision::Progression& p, b
         if (ecrit) q->update();
 
         // Places given twice are only reported.
-        const Lieux l{q->field(DOMICILE).toLong(), q->field(LIEUNAIS).toLong(), q->field(LIEUDECES).toLong(),
-                      q->field(ORIGINE).toLong(),  texte(q->field(LIBREDOM)),   texte(q->field(LIBRENAIS)),
-                      texte(q->field(LIBREDCD)),   texte(q->field(LIBREORI))};
+        const Lieux l{q->field(DOMICILE).toLong(),  q->field(LIEUNAIS).toLong(),  q->field(LIEUDECES).toLong(),
+                      q->field(ORIGINE).toLong(),   texte_lu(q->field(LIBREDOM)), texte_lu(q->field(LIBRENAIS)),
+                      texte_lu(q->field(LIBREDCD)), texte_lu(q->field(LIBREORI))};
         if (l.domicile > 0 || l.lieunais > 0 || l.lieudeces > 0 || l.origine > 0) {
           const QStringList c = conflits_lieux(l, q->field(CODACTE).toString());
           for (const QString& x : c) conflits.push_back({pli(ref), x});
@@ -469,8 +448,7 @@ revision::Bilan moulinettes_diverses(ModulePartage& m, revision::Progression& p)
     const qint64 remplis = remplit_lieux_evenements(m);
     m.compteur = static_cast<double>(actes);
     m.nb_enregistrements = static_cast<double>(actes);
-    p.message(Str(actes) + QStringLiteral(" Enregistrements parcourus sur ") + Str(actes) + QStringLiteral(" dont ") +
-              Str(remplis) + QStringLiteral(" modifiés"));
+    p.message(revision::enregistrements_parcourus(actes, actes, remplis));
     b.modifications += remplis;
   }
 

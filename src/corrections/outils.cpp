@@ -25,12 +25,6 @@ void en_une_etape(ModulePartage& m, revision::Bilan& b, const QString& refus, co
   }
 }
 
-int taille_champ(Database& base, const QString& table, const QString& champ) {
-  for (const FieldDef& f : base.fields(table))
-    if (f.name.compare(champ, Qt::CaseInsensitive) == 0) return f.size;
-  return 0;
-}
-
 // The module's recordsets on the persons read the rows again.
 void rouvre_individus(ModulePartage& m) {
   m.reouvre(QStringLiteral("table_individus"));
@@ -63,11 +57,24 @@ std::optional<QString> nom_en_majuscules(const QString& nom) {
   return r;
 }
 
+Texte texte_lu(const Value& v) {
+  if (v.isNull()) return std::nullopt;
+  return v.toString();
+}
+
+Value valeur_ecrite(const Texte& t) { return t ? Value(*t) : Value(); }
+
+int taille_colonne(const std::vector<FieldDef>& colonnes, const char* nom) {
+  for (const FieldDef& f : colonnes)
+    if (f.name.compare(QLatin1String(nom), Qt::CaseInsensitive) == 0) return f.size;
+  return 0;
+}
+
 revision::Bilan formatage_ages(ModulePartage& m, revision::Progression& p) {
   revision::Bilan b;
   Database& base = *m.base_en_cours;
   p.ouvre(QStringLiteral("Mise en forme des âges en cours"), QString());
-  const int taille = taille_champ(base, QStringLiteral("individus"), QStringLiteral("age"));
+  const int taille = taille_colonne(base.fields(QStringLiteral("individus")), "age");
   QStringList trop_longs;
   en_une_etape(m, b, QStringLiteral("La mise en forme des âges n'a pas été faite"), [&] {
     auto q = base.openQuery(QStringLiteral("SELECT ref, age FROM individus WHERE age <> ?"), {Value(QString())});
@@ -171,8 +178,7 @@ revision::Bilan veuvages_deces(ModulePartage& m, revision::Progression& p,
         ++b.modifications;
       }
       ++compteur;
-      p.message(Str(compteur) + QStringLiteral(" Enregistrements parcourus sur ") + Str(total) +
-                QStringLiteral(" dont ") + Str(b.modifications) + QStringLiteral(" modifiés"));
+      p.message(revision::enregistrements_parcourus(compteur, total, b.modifications));
     }
   });
   rouvre_individus(m);

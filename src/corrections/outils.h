@@ -6,16 +6,29 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "revision/maintenance.h"
 
 class ModulePartage;
+class Value;
+struct FieldDef;
 
 namespace revision {
 class Progression;
 }
 
 namespace corrections {
+
+// A text field as stored: nothing for Null.
+using Texte = std::optional<QString>;
+// A stored value as a text field, and a text field as the value to store.
+Texte texte_lu(const Value& v);
+Value valeur_ecrite(const Texte& t);
+
+// The size of the text column `nom` among `colonnes` (names compared without regard to case); 0
+// for a column that is not text or not there.
+int taille_colonne(const std::vector<FieldDef>& colonnes, const char* nom);
 
 // An age typed as a count and a unit ("5h", "3 m.", "10 jours", "1H") written out ("5 heures",
 // "3 mois", "10 jours", "1 heure"); nothing for any other age ("3 semaines", "1 mois et 3 jours",

@@ -88,11 +88,6 @@ void cree_index_cle(Database& base, const QString& table, const QString& champ) 
   base.createIndex(table, idx);
 }
 
-QString progression_lignes(qint64 faits, const char* milieu, qint64 total, qint64 modifies) {
-  return Str(faits) + QString::fromUtf8(milieu) + Str(total) + QStringLiteral(" dont ") + Str(modifies) +
-         QStringLiteral(" modifiés");
-}
-
 }  // namespace
 
 QString numero_sur_4(const QString& nombre) {
@@ -354,7 +349,7 @@ Bilan suppression_virgules(ModulePartage& m, Progression& p) {
       }
       if (edite) q->update();
       ++compteur;
-      p.message(progression_lignes(compteur, " Enregistrements parcourus sur ", total, b.modifications));
+      p.message(enregistrements_parcourus(compteur, total, b.modifications));
     }
     b.passages = 1;
   });
@@ -444,11 +439,11 @@ void elimine(ModulePartage& m, Progression& p, Recordset& rs, qint64 total, bool
           changees.push_back(rs.bookmark());
         }
         ++compteur;
-        p.message(progression_lignes(compteur, " enregistrements traités sur ", total, changements));
+        p.message(ligne_progression(compteur, " enregistrements traités sur ", total, changements));
       };
       if (premier) {
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) traite();
-        if (choisies) p.message(progression_lignes(total, " enregistrements traités sur ", total, changements));
+        if (choisies) p.message(ligne_progression(total, " enregistrements traités sur ", total, changements));
       } else {
         for (const QByteArray& s : a_revoir) {
           rs.setBookmark(s);
@@ -615,7 +610,7 @@ Bilan remplace_texte(ModulePartage& m, Progression& p, const QString& ancien, co
           changees.push_back(q->bookmark());
         }
         ++compteur;
-        p.message(progression_lignes(compteur, " enregistrements traités sur ", total, changements));
+        p.message(ligne_progression(compteur, " enregistrements traités sur ", total, changements));
       };
       if (premier) {
         for (; !q->eof(); q->moveNext()) traite();

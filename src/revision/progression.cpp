@@ -3,6 +3,7 @@
 #include "demarrage/commun.h"
 #include "demarrage/fmess.h"
 #include "plateforme/ihm/forms.h"
+#include "plateforme/texte/vb.h"
 
 namespace revision {
 
@@ -22,5 +23,14 @@ void ProgressionFenetre::message(const QString& texte) {
 void ProgressionFenetre::ferme() { demarrage::ferme_message(app_); }
 
 void ProgressionFenetre::information(const QString& texte) { app_.MsgBox(texte, vbInformation); }
+
+QString ligne_progression(qint64 faits, const char* milieu, qint64 total, qint64 modifies) {
+  return vb::Str(faits) + QString::fromUtf8(milieu) + vb::Str(total) + QStringLiteral(" dont ") + vb::Str(modifies) +
+         QStringLiteral(" modifiés");
+}
+
+QString enregistrements_parcourus(qint64 faits, qint64 total, qint64 modifies) {
+  return ligne_progression(faits, " Enregistrements parcourus sur ", total, modifies);
+}
 
 }  // namespace revision
