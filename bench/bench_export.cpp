@@ -51,8 +51,7 @@ class Muette : public revision::Progression {
 double sqlite_seul(const QString& modele, const QString& source, const QString& cible, const QString& commune) {
   QElapsedTimer t;
   t.start();
-  QFile::remove(cible);
-  if (!QFile::copy(modele, cible)) throw std::runtime_error("copy of the template");
+  banc::copie(modele, cible);
   sqlite3* db = nullptr;
   sqlite3_open(cible.toUtf8().constData(), &db);
   exec(db, "PRAGMA journal_mode = DELETE");

@@ -286,7 +286,7 @@ void Fmanip::message(const QString& refus) {
 }
 
 void Fmanip::Btnextraire_Click() {
-  for (TextBox* t : {&Rel1, &Rel2, &Rel3, &debutrel, &finrel}) t->setText(QString());
+  vide_releveurs();
   Framereleveurs.setVisible(false);
   QString refus;
   {
@@ -302,38 +302,36 @@ void Fmanip::Btnextraire_Click() {
 }
 
 void Fmanip::Btnajout_Click() {
+  depose_commune(S("Ajout à une commune"), S("ajout à une commune en cours"),
+                 [this] { return administration::ajout(m_); });
+}
+
+void Fmanip::Btnremplacer_Click() {
+  depose_commune(S("Remplacement d'une commune"), S("Remplacement ") + m_.commune_choisie + S(" en cours"),
+                 [this] { return administration::remplacement(m_); });
+}
+
+void Fmanip::depose_commune(const QString& titre, const QString& texte, const std::function<QString()>& transfert) {
   QString refus = administration::refus_transfert(m_);
   if (refus.isEmpty()) {
-    for (TextBox* t : {&Rel1, &Rel2, &Rel3, &debutrel, &finrel}) t->setText(QString());
+    vide_releveurs();
     Framereleveurs.setVisible(false);
-    demarrage::MessageAttente attente(app(), S("Ajout à une commune"), S("ajout à une commune en cours"));
-    refus = administration::ajout(m_);
+    demarrage::MessageAttente attente(app(), titre, texte);
+    refus = transfert();
     affiche_situation();
-    if (refus.isEmpty()) {
-      charge_comsauve();
-      montre_extraction(true);
-      m_.commune_choisie.clear();
-    }
+    if (refus.isEmpty()) commune_deposee();
   }
   message(refus);
 }
 
-void Fmanip::Btnremplacer_Click() {
-  QString refus = administration::refus_transfert(m_);
-  if (refus.isEmpty()) {
-    for (TextBox* t : {&Rel1, &Rel2, &Rel3, &debutrel, &finrel}) t->setText(QString());
-    Framereleveurs.setVisible(false);
-    demarrage::MessageAttente attente(app(), S("Remplacement d'une commune"),
-                                      S("Remplacement ") + m_.commune_choisie + S(" en cours"));
-    refus = administration::remplacement(m_);
-    affiche_situation();
-    if (refus.isEmpty()) {
-      charge_comsauve();
-      montre_extraction(true);
-      m_.commune_choisie.clear();
-    }
-  }
-  message(refus);
+void Fmanip::vide_releveurs() {
+  for (TextBox* t : {&Rel1, &Rel2, &Rel3, &debutrel, &finrel}) t->setText(QString());
+}
+
+void Fmanip::commune_deposee() {
+  charge_comsauve();
+  montre_extraction(true);
+  m_.commune_choisie.clear();
 }
 
 void Fmanip::Btnautre_Click() { montre_extraction(true); }
@@ -371,7 +369,7 @@ void Fmanip::Btnimportint_Click() {
 }
 
 void Fmanip::Btnbasemere_Click() {
-  for (TextBox* t : {&Rel1, &Rel2, &Rel3, &debutrel, &finrel}) t->setText(QString());
+  vide_releveurs();
   bool c19 = false, c23 = false, c87 = false;
   if (app().isLoaded<Fmenu>()) {
     Fmenu& menu = app().form<Fmenu>();
@@ -482,11 +480,7 @@ void Fmanip::Btnrempart_Click() {
         listecat.setLocked(false);
         Fpartiel.setVisible(false);
         affiche_situation();
-        if (refus.isEmpty()) {
-          charge_comsauve();
-          montre_extraction(true);
-          m_.commune_choisie.clear();
-        }
+        if (refus.isEmpty()) commune_deposee();
       }
     }
   }

@@ -1,6 +1,8 @@
 #pragma once
 // "Manipulation des communes": the administrator's window for the commune of the local base and
 // the département's general base.
+#include <functional>
+
 #include "administration/bigenet.h"
 #include "administration/releveurs.h"
 #include "plateforme/ihm/forms.h"
@@ -162,6 +164,12 @@ class Fmanip : public Form {
   // The wait window's text, overwritten as a pass goes on.
   void texte_attente(const QString& texte);
   void transfert_type(bool remplace);
+  // Adding or replacing a whole commune: the guards, the wait window, then the window after it.
+  void depose_commune(const QString& titre, const QString& texte, const std::function<QString()>& transfert);
+  // The fields of the transcriber pane emptied.
+  void vide_releveurs();
+  // The window once the local base's commune is in the general base.
+  void commune_deposee();
   // The commune of the partial-work pane: the situation shown after a copy names the local base's
   // first commune, which may be another one.
   QString commune_partielle_;

@@ -327,12 +327,8 @@ bool LecteurActesMere::suivant() {
 }
 
 QString clef_importee(const QString& comacte, const QString& typeacte, const QString& annee, qint64 numero) {
-  const QString n = QString::number(numero);
-  const QString zeros = numero < 10     ? QStringLiteral("000")
-                        : numero < 100  ? QStringLiteral("00")
-                        : numero < 1000 ? QStringLiteral("0")
-                                        : QString();
-  return comacte + (comacte.size() == 5 ? QStringLiteral(" ") : QString()) + typeacte + annee + zeros + n;
+  return comacte + (comacte.size() == 5 ? QStringLiteral(" ") : QString()) + typeacte + annee +
+         QStringLiteral("%1").arg(numero, 4, 10, QLatin1Char('0'));
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -121,8 +121,8 @@ QString extraction_partielle(ModulePartage& m, const QString& code, const QStrin
                                          {Value(categorie)});
     for (; !rs->eof(); rs->moveNext()) plages.push_back(plage(partie, rs->text(QStringLiteral("code")), debut, fin));
   }
-  const QString refus = sur_les_deux_bases(m, QStringLiteral("Bntajoutcat_Click"), [&](Database& l, Database& g) {
-    // Keys the local base already holds are refused before anything is copied.
+  // Keys the local base already holds stop the copy; the first one is named.
+  auto collision = [&](Database& l, Database& g) {
     for (const Plage& p : plages) {
       const Params bornes{Value(p.bas), Value(p.haut)};
       QString c = premiere_cle(g, QStringLiteral("SELECT clef FROM actes WHERE clef >= ? AND clef <= ? ORDER BY clef"),
@@ -135,23 +135,30 @@ QString extraction_partielle(ModulePartage& m, const QString& code, const QStrin
                          bornes, [&](const Value& k) {
                            return compte(l, QStringLiteral("SELECT count(*) FROM individus WHERE ref = ?"), {k}) > 0;
                          });
-      if (!c.isEmpty()) return message_collision(c);
+      if (!c.isEmpty()) return c;
     }
-    for (const Plage& p : plages) {
-      const Params bornes{Value(p.bas), Value(p.haut)};
-      g.copyRows(QStringLiteral("actes"), l, QStringLiteral("clef >= ? AND clef <= ?"), bornes);
-      // Comment acts have no persons.
-      if (p.type == QLatin1String("Z")) continue;
-      g.copyRows(QStringLiteral("individus"), l, QStringLiteral("codacte >= ? AND codacte <= ?"), bornes);
-      dit(avance, QStringLiteral(" Actes de type    ") + p.type +
-                      QStringLiteral("   et les individus correspondants mis en base locale !! "));
-    }
-    // The span marks the local base as a partial extraction.
-    const Value etendue(debut + QStringLiteral("-") + fin);
-    const Value verifacte(QStringLiteral("verifacte"));
-    if (l.execute(QStringLiteral("UPDATE Technique SET libelle = ? WHERE code = ?"), {etendue, verifacte}) == 0)
-      l.execute(QStringLiteral("INSERT INTO Technique (code, libelle) VALUES (?, ?)"), {verifacte, etendue});
     return QString();
+  };
+  const QString refus = sur_les_deux_bases(m, QStringLiteral("Bntajoutcat_Click"), [&](Database& l, Database& g) {
+    return sans_collision(
+        l,
+        [&] {
+          for (const Plage& p : plages) {
+            const Params bornes{Value(p.bas), Value(p.haut)};
+            g.copyRows(QStringLiteral("actes"), l, QStringLiteral("clef >= ? AND clef <= ?"), bornes);
+            // Comment acts have no persons.
+            if (p.type == QLatin1String("Z")) continue;
+            g.copyRows(QStringLiteral("individus"), l, QStringLiteral("codacte >= ? AND codacte <= ?"), bornes);
+            dit(avance, QStringLiteral(" Actes de type    ") + p.type +
+                            QStringLiteral("   et les individus correspondants mis en base locale !! "));
+          }
+          // The span marks the local base as a partial extraction.
+          const Value etendue(debut + QStringLiteral("-") + fin);
+          const Value verifacte(QStringLiteral("verifacte"));
+          if (l.execute(QStringLiteral("UPDATE Technique SET libelle = ? WHERE code = ?"), {etendue, verifacte}) == 0)
+            l.execute(QStringLiteral("INSERT INTO Technique (code, libelle) VALUES (?, ?)"), {verifacte, etendue});
+        },
+        [&] { return collision(l, g); });
   });
   m.reouvre(QStringLiteral("table_technique"));
   return refus;
@@ -196,41 +203,46 @@ QString remplacement_partiel(ModulePartage& m, const QString& debut, const QStri
       if (p.type != QLatin1String("Z") && p.contient(codacte)) return true;
     return false;
   };
-  const QString refus = sur_les_deux_bases(m, QStringLiteral("Btnrempart_Click"), [&](Database& l, Database& g) {
-    QString c = premiere_cle(l, QStringLiteral("SELECT clef FROM actes ORDER BY clef"), {}, [&](const Value& k) {
+  // A local key that the general base keeps stops the writes; the first one is named.
+  auto collision = [&](Database& l, Database& g) {
+    const QString c = premiere_cle(l, QStringLiteral("SELECT clef FROM actes ORDER BY clef"), {}, [&](const Value& k) {
       return compte(g, QStringLiteral("SELECT count(*) FROM actes WHERE clef = ?"), {k}) > 0 &&
              !acte_efface(k.toString());
     });
-    if (c.isEmpty())
-      c = premiere_cle(l, QStringLiteral("SELECT ref FROM individus ORDER BY ref"), {}, [&](const Value& k) {
-        auto rs = g.openQuery(QStringLiteral("SELECT codacte FROM individus WHERE ref = ?"), {k});
-        return !rs->eof() && !personne_effacee(rs->text(QStringLiteral("codacte")));
-      });
-    if (!c.isEmpty()) return message_collision(c);
-
-    for (const Plage& p : plages) {
-      if (categorie) {
-        m.table_typacte->seek(QStringLiteral("="), {Value(p.type)});
-        categorie(m.table_typacte->noMatch() ? QString() : m.table_typacte->text(QStringLiteral("categorie")));
-      }
-      const Params bornes{Value(p.bas), Value(p.haut)};
-      g.execute(QStringLiteral("DELETE * FROM actes WHERE clef >= ? AND clef <= ?"), bornes);
-      if (p.type == QLatin1String("Z")) continue;
-      g.execute(QStringLiteral("DELETE * FROM individus WHERE codacte >= ? AND codacte <= ?"), bornes);
-      dit(avance,
-          QStringLiteral(" Actes de type    ") + p.type + S("   et les individus correspondants supprimés !! "));
-    }
-    dit(avance, S("Intégration des actes modifiés dans la base générale"));
-    l.copyRows(QStringLiteral("actes"), g);
-    dit(avance, S("Intégration des individus modifiés dans la base générale"));
-    l.copyRows(QStringLiteral("individus"), g);
-    dit(avance, QStringLiteral("Remise à niveau des données et des compteurs"));
-    l.execute(QStringLiteral("DELETE * FROM actes"));
-    l.execute(QStringLiteral("DELETE * FROM individus"));
-    // The local base is no longer a partial extraction.
-    l.execute(QStringLiteral("UPDATE Technique SET libelle = Null WHERE code = ?"),
-              {Value(QStringLiteral("verifacte"))});
-    return QString();
+    if (!c.isEmpty()) return c;
+    return premiere_cle(l, QStringLiteral("SELECT ref FROM individus ORDER BY ref"), {}, [&](const Value& k) {
+      auto rs = g.openQuery(QStringLiteral("SELECT codacte FROM individus WHERE ref = ?"), {k});
+      return !rs->eof() && !personne_effacee(rs->text(QStringLiteral("codacte")));
+    });
+  };
+  const QString refus = sur_les_deux_bases(m, QStringLiteral("Btnrempart_Click"), [&](Database& l, Database& g) {
+    return sans_collision(
+        l,
+        [&] {
+          for (const Plage& p : plages) {
+            if (categorie) {
+              m.table_typacte->seek(QStringLiteral("="), {Value(p.type)});
+              categorie(m.table_typacte->noMatch() ? QString() : m.table_typacte->text(QStringLiteral("categorie")));
+            }
+            const Params bornes{Value(p.bas), Value(p.haut)};
+            g.execute(QStringLiteral("DELETE * FROM actes WHERE clef >= ? AND clef <= ?"), bornes);
+            if (p.type == QLatin1String("Z")) continue;
+            g.execute(QStringLiteral("DELETE * FROM individus WHERE codacte >= ? AND codacte <= ?"), bornes);
+            dit(avance,
+                QStringLiteral(" Actes de type    ") + p.type + S("   et les individus correspondants supprimés !! "));
+          }
+          dit(avance, S("Intégration des actes modifiés dans la base générale"));
+          l.copyRows(QStringLiteral("actes"), g);
+          dit(avance, S("Intégration des individus modifiés dans la base générale"));
+          l.copyRows(QStringLiteral("individus"), g);
+          dit(avance, QStringLiteral("Remise à niveau des données et des compteurs"));
+          l.execute(QStringLiteral("DELETE * FROM actes"));
+          l.execute(QStringLiteral("DELETE * FROM individus"));
+          // The local base is no longer a partial extraction.
+          l.execute(QStringLiteral("UPDATE Technique SET libelle = Null WHERE code = ?"),
+                    {Value(QStringLiteral("verifacte"))});
+        },
+        [&] { return collision(l, g); });
   });
   m.reouvre(QStringLiteral("table_technique"));
   if (refus.isEmpty()) m.commune_choisie.clear();
@@ -261,18 +273,21 @@ QString deplace_type(Database& l, Database& g, bool remplace, const Params& sele
     p.insert(p.end(), selection.begin(), selection.end());
     return n > compte(g, effaces, p);
   };
-  QString c = premiere_cle(
-      l,
-      QStringLiteral("SELECT clef FROM actes WHERE comacte = ? AND typeacte = ? AND annee >= ? AND annee <= ? ORDER BY "
-                     "clef"),
-      selection, [&](const Value& k) {
-        return present(QStringLiteral("SELECT count(*) FROM actes WHERE clef = ?"),
-                       QStringLiteral("SELECT count(*) FROM actes WHERE clef = ? AND comacte = ? AND typeacte = ? AND "
-                                      "annee >= ? AND annee <= ?"),
-                       k);
-      });
-  if (c.isEmpty())
-    c = premiere_cle(
+  auto collision = [&] {
+    const QString c = premiere_cle(
+        l,
+        QStringLiteral(
+            "SELECT clef FROM actes WHERE comacte = ? AND typeacte = ? AND annee >= ? AND annee <= ? ORDER BY "
+            "clef"),
+        selection, [&](const Value& k) {
+          return present(
+              QStringLiteral("SELECT count(*) FROM actes WHERE clef = ?"),
+              QStringLiteral("SELECT count(*) FROM actes WHERE clef = ? AND comacte = ? AND typeacte = ? AND "
+                             "annee >= ? AND annee <= ?"),
+              k);
+        });
+    if (!c.isEmpty()) return c;
+    return premiere_cle(
         l,
         QStringLiteral("SELECT ref FROM individus WHERE codacte IN (SELECT clef FROM actes WHERE comacte = "
                        "? AND typeacte = ? AND annee >= ? AND annee <= ?) ORDER BY ref"),
@@ -283,31 +298,39 @@ QString deplace_type(Database& l, Database& g, bool remplace, const Params& sele
                                         "annee >= ? AND annee <= ?)"),
                          k);
         });
-  if (!c.isEmpty()) return message_collision(c);
+  };
 
   const QString actes = QStringLiteral("comacte = ? AND typeacte = ? AND annee >= ? AND annee <= ?");
   const QString individus = QStringLiteral(
       "codacte IN (SELECT clef FROM actes WHERE comacte = ? AND typeacte = ? AND annee >= ? AND annee <= ?)");
-  if (remplace) {
-    // The persons first: they are found through their acts.
-    g.execute(QStringLiteral("DELETE * FROM individus WHERE codacte IN (SELECT clef FROM actes WHERE comacte = ? AND "
+  return sans_collision(
+      l,
+      [&] {
+        if (remplace) {
+          // The persons first: they are found through their acts.
+          g.execute(
+              QStringLiteral("DELETE * FROM individus WHERE codacte IN (SELECT clef FROM actes WHERE comacte = ? AND "
                              "typeacte = ? AND annee >= ? AND annee <= ?)"),
               selection);
-    g.execute(QStringLiteral("DELETE * FROM actes WHERE comacte = ? AND typeacte = ? AND annee >= ? AND annee <= ?"),
+          g.execute(
+              QStringLiteral("DELETE * FROM actes WHERE comacte = ? AND typeacte = ? AND annee >= ? AND annee <= ?"),
               selection);
-    dit(avance, QStringLiteral("Ajout des actes en cours"));
-  }
-  l.copyRows(QStringLiteral("actes"), g, actes, selection);
-  dit(avance, QStringLiteral("Ajout des individus en cours"));
-  l.copyRows(QStringLiteral("individus"), g, individus, selection);
-  dit(avance, remplace ? S("Effacement des actes et des individus dans la base en cours, en cours")
-                       : QStringLiteral("Effacement des individus en cours"));
-  l.execute(QStringLiteral("DELETE * FROM individus WHERE codacte IN (SELECT clef FROM actes WHERE comacte = ? AND "
+          dit(avance, QStringLiteral("Ajout des actes en cours"));
+        }
+        l.copyRows(QStringLiteral("actes"), g, actes, selection);
+        dit(avance, QStringLiteral("Ajout des individus en cours"));
+        l.copyRows(QStringLiteral("individus"), g, individus, selection);
+        dit(avance, remplace ? S("Effacement des actes et des individus dans la base en cours, en cours")
+                             : QStringLiteral("Effacement des individus en cours"));
+        l.execute(
+            QStringLiteral("DELETE * FROM individus WHERE codacte IN (SELECT clef FROM actes WHERE comacte = ? AND "
                            "typeacte = ? AND annee >= ? AND annee <= ?)"),
             selection);
-  l.execute(QStringLiteral("DELETE * FROM actes WHERE comacte = ? AND typeacte = ? AND annee >= ? AND annee <= ?"),
+        l.execute(
+            QStringLiteral("DELETE * FROM actes WHERE comacte = ? AND typeacte = ? AND annee >= ? AND annee <= ?"),
             selection);
-  return QString();
+      },
+      collision);
 }
 }  // namespace
 

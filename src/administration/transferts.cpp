@@ -3,6 +3,7 @@
 #include <QDate>
 #include <map>
 
+#include "administration/partiel.h"
 #include "demarrage/module.h"
 #include "demarrage/verification.h"
 #include "plateforme/donnees/recordset.h"
@@ -60,13 +61,6 @@ QString lignes(ModulePartage& m, Recordset& rs, const QString& cle_groupe, const
   return texte;
 }
 
-bool annee_valide(const QString& t) {
-  if (t.size() != 4) return false;
-  for (QChar c : t)
-    if (!c.isDigit()) return false;
-  return true;
-}
-
 const QStringList kPseudoCommunes = {QStringLiteral("19000"), QStringLiteral("87000"), QStringLiteral("23000")};
 
 // The local transcriber records written into the general base, replacing those of the same Ref.
@@ -88,22 +82,6 @@ void remet_au_modele(Database& local, Database& modele) {
   }
 }
 
-// The writes of a move as one step. A key that the target base already holds stops them: they are
-// undone, and the refusal names the first such key in key order, looked for only then (walking every
-// key beforehand would cost more than the copy itself).
-QString sans_collision(Database& base, const std::function<void()>& ecritures,
-                       const std::function<QString()>& collision) {
-  try {
-    base.runAtomically(ecritures);
-    return {};
-  } catch (const DbError& e) {
-    if (e.kind() != DbError::Kind::DuplicateKey) throw;
-    const QString c = collision();
-    if (c.isEmpty()) throw;
-    return message_collision(c);
-  }
-}
-
 // The commune of the local base: that of its first act in key order ("" when it holds none).
 QString commune_locale(ModulePartage& m) {
   return Trim(Left(m.base_en_cours->scalar(QStringLiteral("SELECT Min(clef) FROM actes")).toString(), 6));
@@ -112,9 +90,7 @@ QString commune_locale(ModulePartage& m) {
 
 bool generale_ouverte(ModulePartage& m) { return m.base_generale && m.base_generale->isOpen(); }
 
-QString motif_de_commune(const QString& code) {
-  return code + (Trim(code).size() == 5 ? QStringLiteral(" *") : QStringLiteral("*"));
-}
+QString motif_de_commune(const QString& code) { return partie_commune(code) + QStringLiteral("*"); }
 
 Situation situation_bases(ModulePartage& m, const QString& andebut, const QString& anfin) {
   Situation s;
@@ -134,7 +110,7 @@ Situation situation_bases(ModulePartage& m, const QString& andebut, const QStrin
   s.lcom = libelle + QStringLiteral(" - ") + code_commune + QStringLiteral(" - ") + Str(n) + QStringLiteral(" actes");
   m.commune_choisie = code_commune;
 
-  const bool span = annee_valide(andebut) && annee_valide(anfin);
+  const bool span = annee_en_chiffres(andebut) && annee_en_chiffres(anfin);
   auto rs = m.base_en_cours->openQuery(QStringLiteral("SELECT comacte, typeacte, dateacte, annee FROM actes"));
   s.situbase = lignes(m, *rs, QStringLiteral("comacte"), QStringLiteral("Aucun acte en base"),
                       span ? andebut.toInt() : 0, span ? anfin.toInt() : 0);
@@ -185,6 +161,19 @@ std::pair<QString, QString> annees_du_type(ModulePartage& m, const QString& type
 QString message_collision(const QString& clef) {
   return S("La clé ") + clef +
          S(" existe déjà dans la base de destination : le transfert est refusé et aucune base n'a été modifiée.");
+}
+
+QString sans_collision(Database& base, const std::function<void()>& ecritures,
+                       const std::function<QString()>& collision) {
+  try {
+    base.runAtomically(ecritures);
+    return {};
+  } catch (const DbError& e) {
+    if (e.kind() != DbError::Kind::DuplicateKey) throw;
+    const QString c = collision();
+    if (c.isEmpty()) throw;
+    return message_collision(c);
+  }
 }
 
 QString premiere_collision(Database& source, Database& cible, const QString& where_actes,
@@ -262,15 +251,10 @@ QString remplace_commune(Database& local, Database& generale, const QString& cod
 
 QString refus_transfert(ModulePartage& m) {
   if (m.compte_actes() < 1) return {};
-  const QString premiere = m.table_actes->text(QStringLiteral("comacte"));
-  if (kPseudoCommunes.contains(Trim(premiere))) return {};
-  const Value autre = m.base_en_cours->scalar(
-      QStringLiteral("SELECT count(*) FROM actes WHERE comacte <> ? OR comacte IS NULL"), {Value(premiere)});
-  if (autre.toDouble() > 0)
-    return S(
-        "Votre base en cours contient deux communes, sans doute parce que vous avez voulu les imprimer "
-        "ensemble. Vous ne pouvez donc pas faire autre chose que le l'impression. Vous ne pouvez que vider "
-        "votre base en cours si vous avez fini vos impressions. Désolé!!!");
+  // The département pseudo-communes may hold several communes.
+  if (kPseudoCommunes.contains(Trim(m.table_actes->text(QStringLiteral("comacte"))))) return {};
+  const QString deux = refus_deux_communes(m);
+  if (!deux.isEmpty()) return deux;
   m.table_technique->seek(QStringLiteral("="), {Value(QStringLiteral("verifacte"))});
   const QString v = m.table_technique->noMatch() ? QString() : Trim(m.table_technique->text(QStringLiteral("libelle")));
   if (v.size() == 9)

@@ -36,6 +36,11 @@ std::pair<QString, QString> annees_du_type(ModulePartage& m, const QString& type
 QString premiere_collision(Database& source, Database& cible, const QString& where_actes,
                            const QString& where_individus, const Params& params, const QString& sauf = QString());
 QString message_collision(const QString& clef);
+// The writes of a move as one step. A key that the target base already holds stops them: they are
+// undone, and the refusal names the first key that `collision` finds, looked for only then (walking
+// every key beforehand would cost more than the copy itself). Empty once written.
+QString sans_collision(Database& base, const std::function<void()>& ecritures,
+                       const std::function<QString()>& collision);
 
 // The whole-commune moves on a general base attached to the local one. Each runs inside the unit
 // of work of its caller and returns a refusal, or empty once everything is written.

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QProcess>
 
+#include "administration/banc_administration.h"
 #include "administration/enregistrement.h"
 #include "administration/export_mere.h"
 #include "administration/fmanip.h"
@@ -15,14 +16,11 @@
 
 using namespace administration;
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& l, std::ostream* os) {
   for (const QString& s : l) *os << "\n  \"" << s.toStdString() << '"';
 }
 
 namespace {
-
-QString S(const char* s) { return QString::fromUtf8(s); }
 
 using Colonnes = std::vector<std::pair<const char*, Value>>;
 
@@ -69,16 +67,6 @@ void personne(Database& b, const QString& clef, int role, const char* nom, Colon
   ligne(b, QStringLiteral("individus"), c);
 }
 
-QStringList lignes(Database& b, const QString& sql, const Params& p = {}) {
-  QStringList r;
-  for (auto rs = b.openQuery(sql, p); !rs->eof(); rs->moveNext()) {
-    QStringList champs;
-    for (int i = 0; i < rs->fieldCount(); ++i) champs << (rs->field(i).isNull() ? S("<nul>") : rs->field(i).toString());
-    r << champs.join(QLatin1Char('|'));
-  }
-  return r;
-}
-
 double compte(Database& b, const QString& table) {
   return b.scalar(QStringLiteral("SELECT count(*) FROM ") + table).toDouble();
 }
@@ -120,11 +108,17 @@ class BancExport : public Banc {
   void clic(CommandButton& bouton) {
     app.action([&bouton] { bouton.userClick(); });
   }
+  // The module's own local base, for the export called without the window.
+  Database& base_du_module() {
+    b->close();
+    m.ouvre_base_releves();
+    return *m.base_en_cours;
+  }
   // The local base untouched, the export file absent.
   void verifie_rien_change(const QStringList& avant, const QString& fichier = S("export/releves87.mdb")) {
     auto l = ouvre(QStringLiteral("bdd/releves.mdb"));
-    EXPECT_EQ(lignes(*l, QStringLiteral("SELECT * FROM actes ORDER BY clef")) +
-                  lignes(*l, QStringLiteral("SELECT * FROM individus ORDER BY ref")),
+    EXPECT_EQ(lignes_nul(*l, QStringLiteral("SELECT * FROM actes ORDER BY clef")) +
+                  lignes_nul(*l, QStringLiteral("SELECT * FROM individus ORDER BY ref")),
               avant);
     EXPECT_FALSE(QFile::exists(dossier(fichier)));
     // No working folder is left behind.
@@ -135,8 +129,8 @@ class BancExport : public Banc {
   }
   QStringList contenu() {
     auto l = ouvre(QStringLiteral("bdd/releves.mdb"));
-    return lignes(*l, QStringLiteral("SELECT * FROM actes ORDER BY clef")) +
-           lignes(*l, QStringLiteral("SELECT * FROM individus ORDER BY ref"));
+    return lignes_nul(*l, QStringLiteral("SELECT * FROM actes ORDER BY clef")) +
+           lignes_nul(*l, QStringLiteral("SELECT * FROM individus ORDER BY ref"));
   }
   std::shared_ptr<Database> b;
 };
@@ -263,20 +257,20 @@ TEST(ExportMere, ExportComplet) {
   EXPECT_EQ(f.Situbase.text(), QStringLiteral("\r\nAucun acte en base"));
 
   auto e = t.ouvre(QStringLiteral("export/releves87.mdb"));
-  EXPECT_EQ(lignes(*e, QStringLiteral("SELECT clef, numero, actif, valeuradh FROM actes ORDER BY clef")),
+  EXPECT_EQ(lignes_nul(*e, QStringLiteral("SELECT clef, numero, actif, valeuradh FROM actes ORDER BY clef")),
             (QStringList{"87085 B17800001|1|O| 4", "87085 B17800002|2|B| 1", "87085 S17810001|1|O| 1",
                          "87085 S17810002|2|<nul>| 1", "87085 Z17820001|1|P|x"}));
   // Notes: the semicolon a comma, line breaks blanks, quotes gone.
   EXPECT_EQ(e->scalar(QStringLiteral("SELECT notes FROM actes WHERE clef = '87085 B17800001'")).toString(),
             S("note, citée  suite"));
-  EXPECT_EQ(lignes(*e, QStringLiteral("SELECT ref, codacte, nom, prenom, age, comment FROM individus WHERE codacte "
-                                      "= '87085 B17800001' AND typindiv < 4 ORDER BY ref"))
+  EXPECT_EQ(lignes_nul(*e, QStringLiteral("SELECT ref, codacte, nom, prenom, age, comment FROM individus WHERE codacte "
+                                          "= '87085 B17800001' AND typindiv < 4 ORDER BY ref"))
                 .join(QLatin1Char('\n'))
                 .toStdString(),
             std::string("87085 B178000011|87085 B17800001|Dupont|Jean|<nul>|parrain absent\n"
                         "87085 B178000012|87085 B17800001|Emile|Marie|<nul>|<nul>\n"
                         "87085 B178000013|87085 B17800001|Dupont|Jean|3 jours|<nul>"));
-  const QStringList cles = lignes(*e, QStringLiteral("SELECT ref, codacte FROM individus"));
+  const QStringList cles = lignes_nul(*e, QStringLiteral("SELECT ref, codacte FROM individus"));
   EXPECT_EQ(cles.size(), 9);
   for (const QString& c : cles) EXPECT_EQ(c.left(15), c.section(QLatin1Char('|'), 1)) << c.toStdString();
   // The act's text for the web site, composed from its persons; the comment act's stays.
@@ -289,7 +283,7 @@ TEST(ExportMere, ExportComplet) {
   EXPECT_EQ(e->scalar(QStringLiteral("SELECT releveurs FROM actes WHERE clef = '87085 Z17820001'")).toString(),
             S("87085 BN1780-1790"));
   for (const QString& table : kTablesVidees) EXPECT_EQ(compte(*e, table), 0) << table.toStdString();
-  EXPECT_EQ(lignes(*e, QStringLiteral("SELECT code FROM commune")), QStringList{"87085"});
+  EXPECT_EQ(lignes_nul(*e, QStringLiteral("SELECT code FROM commune")), QStringList{"87085"});
   EXPECT_EQ(compte(*e, QStringLiteral("transactes")), 0);
   e->close();
 
@@ -342,9 +336,7 @@ TEST(ExportMere, Refus) {
 TEST(ExportMere, RefusAvantToutChangement) {
   BancExport t;
   ModulePartage& m = t.m;
-  t.b->close();
-  m.ouvre_base_releves();
-  Database& l = *m.base_en_cours;
+  Database& l = t.base_du_module();
   acte(l, QStringLiteral("87085 B17800005"));
   personne(l, QStringLiteral("87085 B17800005"), 3, "Dupont");
   const DestinationExport d{QStringLiteral("export\\releves87.mdb"), QStringLiteral("87")};
@@ -395,25 +387,21 @@ TEST(ExportMere, RefusAvantToutChangement) {
 TEST(ExportMere, SansPersonnes) {
   BancExport t;
   ModulePartage& m = t.m;
-  t.b->close();
-  m.ouvre_base_releves();
-  acte(*m.base_en_cours, QStringLiteral("87085 Z17820004"), {{"actif", Value(S("P"))}});
+  acte(t.base_du_module(), QStringLiteral("87085 Z17820004"), {{"actif", Value(S("P"))}});
   Journal j;
   const ResultatExport r =
       exporte_base_mere(m, j, &t.dialogues, {QStringLiteral("export\\releves87.mdb"), QStringLiteral("87")});
   EXPECT_TRUE(r.fait) << r.refus.toStdString();
   EXPECT_EQ(j.informations, QStringList{S("Aucun enregistrement dans votre base!!")});
   auto e = t.ouvre(QStringLiteral("export/releves87.mdb"));
-  EXPECT_EQ(lignes(*e, QStringLiteral("SELECT clef, actif FROM actes")), QStringList{"87085 Z17820001|P"});
+  EXPECT_EQ(lignes_nul(*e, QStringLiteral("SELECT clef, actif FROM actes")), QStringList{"87085 Z17820001|P"});
 }
 
 // A comment act that has persons is weighed and marked like any other.
 TEST(ExportMere, ActeCommentaireAvecPersonnes) {
   BancExport t;
   ModulePartage& m = t.m;
-  t.b->close();
-  m.ouvre_base_releves();
-  acte(*m.base_en_cours, QStringLiteral("87085 Z17820004"),
+  acte(t.base_du_module(), QStringLiteral("87085 Z17820004"),
        {{"notes", Value(QString(60, QLatin1Char('n')))}, {"libacte", Value(S("ancien"))}, {"actif", Value(QString())}});
   personne(*m.base_en_cours, QStringLiteral("87085 Z17820004"), 12, "Martin");
   personne(*m.base_en_cours, QStringLiteral("87085 Z17820004"), 13, "Martin");
@@ -422,8 +410,9 @@ TEST(ExportMere, ActeCommentaireAvecPersonnes) {
       exporte_base_mere(m, j, &t.dialogues, {QStringLiteral("export\\releves87.mdb"), QStringLiteral("87")});
   ASSERT_TRUE(r.fait) << r.refus.toStdString();
   auto e = t.ouvre(QStringLiteral("export/releves87.mdb"));
-  EXPECT_EQ(lignes(*e, QStringLiteral("SELECT clef, actif, valeuradh FROM actes")).join(QLatin1Char(';')).toStdString(),
-            "87085 Z17820001|O| 2");
+  EXPECT_EQ(
+      lignes_nul(*e, QStringLiteral("SELECT clef, actif, valeuradh FROM actes")).join(QLatin1Char(';')).toStdString(),
+      "87085 Z17820001|O| 2");
   EXPECT_NE(e->scalar(QStringLiteral("SELECT libacte FROM actes")).toString(), S("ancien"));
 }
 
@@ -431,9 +420,7 @@ TEST(ExportMere, ActeCommentaireAvecPersonnes) {
 TEST(ExportMere, PasseRefusee) {
   BancExport t;
   ModulePartage& m = t.m;
-  t.b->close();
-  m.ouvre_base_releves();
-  Database& l = *m.base_en_cours;
+  Database& l = t.base_du_module();
   acte(l, QStringLiteral("87085 B17800005"));
   personne(l, QStringLiteral("87085 B17800005"), 3, "Dupont");
   // A person of no act already holds the key the renumbered child would take.

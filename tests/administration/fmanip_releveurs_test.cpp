@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "administration/banc_administration.h"
 #include "administration/bigenet.h"
 #include "administration/enregistrement.h"
 #include "administration/fmanip.h"
@@ -10,21 +11,7 @@
 
 using namespace administration;
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
-
-QString S(const char* s) { return QString::fromUtf8(s); }
-
-QStringList lignes(Database& b, const QString& sql, const Params& p = {}) {
-  QStringList r;
-  for (auto rs = b.openQuery(sql, p); !rs->eof(); rs->moveNext()) {
-    QStringList champs;
-    for (int i = 0; i < rs->fieldCount(); ++i) champs << rs->field(i).toString();
-    r << champs.join(QLatin1Char('|'));
-  }
-  return r;
-}
 
 // The local base of one commune, the administration window opened on it.
 class BancManip : public Banc {

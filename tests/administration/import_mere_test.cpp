@@ -4,6 +4,7 @@
 
 #include <QDir>
 
+#include "administration/banc_administration.h"
 #include "administration/enregistrement.h"
 #include "administration/fmanip.h"
 #include "administration/import_mere.h"
@@ -15,29 +16,14 @@
 
 using namespace administration;
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
-
-QString S(const char* s) { return QString::fromUtf8(s); }
-
-QStringList lignes(Database& b, const QString& sql) {
-  QStringList r;
-  for (auto rs = b.openQuery(sql); !rs->eof(); rs->moveNext()) {
-    QStringList champs;
-    for (int i = 0; i < rs->fieldCount(); ++i)
-      champs << (rs->field(i).isNull() ? QStringLiteral("<null>") : rs->field(i).toString());
-    r << champs.join(QLatin1Char('|'));
-  }
-  return r;
-}
 
 // Every row of the tables the import may replace.
 QStringList tout(Database& b) {
   QStringList r;
   for (const FichierMere& f : fichiers_mere()) {
     r << QStringLiteral("== ") + f.table;
-    r += lignes(b, QStringLiteral("SELECT * FROM ") + f.table + QStringLiteral(" ORDER BY 1"));
+    r += lignes_nul(b, QStringLiteral("SELECT * FROM ") + f.table + QStringLiteral(" ORDER BY 1"));
   }
   return r;
 }
@@ -170,7 +156,7 @@ TEST(ImportMere, DeuxFormatsParLaFenetre) {
   t.pose("qualite.csv", "3;\"Sieur\"\r\n");
   t.pose("archiveExport.zip", "pas lu");
   auto avant = t.base();
-  const QStringList metiers = lignes(*avant, QStringLiteral("SELECT * FROM metier ORDER BY code"));
+  const QStringList metiers = lignes_nul(*avant, QStringLiteral("SELECT * FROM metier ORDER BY code"));
   avant->close();
 
   Fmanip& f = t.fenetre();
@@ -182,25 +168,25 @@ TEST(ImportMere, DeuxFormatsParLaFenetre) {
   t.dialogues.verifie_tout_montre();
 
   auto b = t.base();
-  EXPECT_EQ(lignes(*b, QStringLiteral("SELECT * FROM actes ORDER BY clef")),
+  EXPECT_EQ(lignes_nul(*b, QStringLiteral("SELECT * FROM actes ORDER BY clef")),
             QStringList({S("87085 B17800007|87085|B|1780|7|12/05/1780||0|N|||douze mai|87085||Note été\r\nsuite "
-                           "€|Dit le jeune ’|p1|87085 BN1780-1790||<null>|<null>"),
+                           "€|Dit le jeune ’|p1|87085 BN1780-1790||<nul>|<nul>"),
                          S("87085 M17810042|87085|M|1781|42|03/02/1781|10|0|N||||87085|Maître X||||87085 "
-                           "UN1780-1790|O|<null>|<null>"),
-                         S("87085 S17821000|87085|S|1782|1000|04/03/1782||1|O||||87085||||p2|||<null>|<null>")}));
-  EXPECT_EQ(lignes(*b, QStringLiteral("SELECT ref, typindiv, nom, prenom, metier, domicile, age, comment FROM "
-                                      "individus ORDER BY ref")),
+                           "UN1780-1790|O|<nul>|<nul>"),
+                         S("87085 S17821000|87085|S|1782|1000|04/03/1782||1|O||||87085||||p2|||<nul>|<nul>")}));
+  EXPECT_EQ(lignes_nul(*b, QStringLiteral("SELECT ref, typindiv, nom, prenom, metier, domicile, age, comment FROM "
+                                          "individus ORDER BY ref")),
             QStringList({S("87085 B178000071|1|D'AUBIGNÉ|Pierre|0|0|30|"),
                          S("87085 B178000073|3|D'AUBIGNÉ|Jean|12|0||deux\rlignes")}));
-  EXPECT_EQ(lignes(*b, QStringLiteral("SELECT * FROM commune")), QStringList({S("87085|Saint-Léonard|87|<null>")}));
-  EXPECT_EQ(lignes(*b, QStringLiteral("SELECT * FROM Technique ORDER BY code")),
+  EXPECT_EQ(lignes_nul(*b, QStringLiteral("SELECT * FROM commune")), QStringList({S("87085|Saint-Léonard|87|<nul>")}));
+  EXPECT_EQ(lignes_nul(*b, QStringLiteral("SELECT * FROM Technique ORDER BY code")),
             QStringList({"verifacte||", "Version|6.00|"}));
-  EXPECT_EQ(lignes(*b, QStringLiteral("SELECT * FROM Dep")), QStringList({"87|Haute-Vienne|O"}));
-  EXPECT_EQ(lignes(*b, QStringLiteral("SELECT * FROM qualite")), QStringList({"3|Sieur|<null>"}));
-  EXPECT_EQ(lignes(*b, QStringLiteral("SELECT * FROM texteobs ORDER BY code")),
-            QStringList({S("1|Texte à voir|<null>"), S("2||<null>")}));
+  EXPECT_EQ(lignes_nul(*b, QStringLiteral("SELECT * FROM Dep")), QStringList({"87|Haute-Vienne|O"}));
+  EXPECT_EQ(lignes_nul(*b, QStringLiteral("SELECT * FROM qualite")), QStringList({"3|Sieur|<nul>"}));
+  EXPECT_EQ(lignes_nul(*b, QStringLiteral("SELECT * FROM texteobs ORDER BY code")),
+            QStringList({S("1|Texte à voir|<nul>"), S("2||<nul>")}));
   // A table whose file is absent keeps its rows.
-  EXPECT_EQ(lignes(*b, QStringLiteral("SELECT * FROM metier ORDER BY code")), metiers);
+  EXPECT_EQ(lignes_nul(*b, QStringLiteral("SELECT * FROM metier ORDER BY code")), metiers);
   // The files read are gone, whatever the case of their names; the archive stays.
   EXPECT_EQ(t.dossier_import(), QStringList({"archiveExport.zip"}));
   EXPECT_EQ(f.Lcom.caption(), S("Saint-Léonard - 87085 -  3 actes"));
@@ -286,7 +272,7 @@ TEST(ImportMere, SansFichier) {
   EXPECT_EQ(p.legendes.last(), S("Import base-mère!!! Import de l'aide en cours!!!"));
   ASSERT_EQ(vide.recus.size(), 1u);
   EXPECT_EQ(vide.recus[0].lignes, 0);
-  EXPECT_TRUE(lignes(*b, QStringLiteral("SELECT * FROM aide")).isEmpty());
+  EXPECT_TRUE(lignes_nul(*b, QStringLiteral("SELECT * FROM aide")).isEmpty());
   EXPECT_TRUE(t.dossier_import().isEmpty());
 }
 

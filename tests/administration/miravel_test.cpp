@@ -1,26 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "administration/banc_administration.h"
 #include "administration/miravel.h"
 #include "demarrage/banc.h"
 
 using namespace administration;
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
-
-QString S(const char* s) { return QString::fromUtf8(s); }
-
-QStringList lignes(Database& b, const QString& sql) {
-  QStringList r;
-  for (auto rs = b.openQuery(sql); !rs->eof(); rs->moveNext()) {
-    QStringList champs;
-    for (int i = 0; i < rs->fieldCount(); ++i)
-      champs << (rs->field(i).isNull() ? QStringLiteral("<nul>") : rs->field(i).toString());
-    r << champs.join(QLatin1Char('|'));
-  }
-  return r;
-}
 
 class BancMiravel : public Banc {
  public:
@@ -77,20 +63,21 @@ TEST(Miravel, ActesRemarquesEtEpoux) {
   t.epoux("87085 Z17890001", 5, "NUL", "Paul");
   t.exporte();
 
-  EXPECT_EQ(lignes(*t.b, QStringLiteral(
-                             "SELECT num_acte, type_acte, date_ecran, date_corri, clef FROM actes1 ORDER BY num_acte")),
-            (QStringList{"1|B|12051780|douze mai|", "2|M|12051780|douze mai|DUPONTELLIJean      MARTIN    Marie     ",
-                         "3|P|12051780|douze mai|ROUX      Anne      ", "4|Z|12051780|douze mai|"}));
   EXPECT_EQ(
-      lignes(*t.b, QStringLiteral("SELECT num_acte, lieu_acte, remarque, commentair FROM rmque ORDER BY num_acte")),
+      lignes_nul(*t.b, QStringLiteral(
+                           "SELECT num_acte, type_acte, date_ecran, date_corri, clef FROM actes1 ORDER BY num_acte")),
+      (QStringList{"1|B|12051780|douze mai|", "2|M|12051780|douze mai|DUPONTELLIJean      MARTIN    Marie     ",
+                   "3|P|12051780|douze mai|ROUX      Anne      ", "4|Z|12051780|douze mai|"}));
+  EXPECT_EQ(
+      lignes_nul(*t.b, QStringLiteral("SELECT num_acte, lieu_acte, remarque, commentair FROM rmque ORDER BY num_acte")),
       (QStringList{"2|<nul>||mariage en secondes noces", "3|87113|note|<nul>", "4|<nul>|<nul>|acte de commentaire"}));
-  EXPECT_EQ(
-      lignes(*t.b, QStringLiteral("SELECT type_indi, Nom, Prenom1, domicile, paroisse FROM noms ORDER BY type_indi")),
-      (QStringList{"2A|DUPONTELLIERS|Jean|en la paroisse de |87113", "2B|MARTIN|Marie|en la paroisse de |<nul>",
-                   "3B|ROUX|Anne||"}));
-  EXPECT_EQ(lignes(*t.b, QStringLiteral("SELECT type_indi, Age, Notes FROM cmpt ORDER BY type_indi")),
+  EXPECT_EQ(lignes_nul(*t.b, QStringLiteral(
+                                 "SELECT type_indi, Nom, Prenom1, domicile, paroisse FROM noms ORDER BY type_indi")),
+            (QStringList{"2A|DUPONTELLIERS|Jean|en la paroisse de |87113", "2B|MARTIN|Marie|en la paroisse de |<nul>",
+                         "3B|ROUX|Anne||"}));
+  EXPECT_EQ(lignes_nul(*t.b, QStringLiteral("SELECT type_indi, Age, Notes FROM cmpt ORDER BY type_indi")),
             (QStringList{"2A|25|", S("2B|<nul>|agé(e) de environ 30 ansveuve"), "3B|<nul>|"}));
-  EXPECT_EQ(lignes(*t.b, QStringLiteral("SELECT count(*) FROM cmpt WHERE metier IS NOT NULL")), QStringList{"1"});
+  EXPECT_EQ(lignes_nul(*t.b, QStringLiteral("SELECT count(*) FROM cmpt WHERE metier IS NOT NULL")), QStringList{"1"});
 }
 
 TEST(Miravel, NonNeChangeRienEtLeRetourNeFaitRien) {
@@ -98,10 +85,10 @@ TEST(Miravel, NonNeChangeRienEtLeRetourNeFaitRien) {
   t.b->execute(QStringLiteral("INSERT INTO actes1 (num_acte, clef) VALUES (7, 'ancien')"));
   t.acte("87085 B17890001");
   t.exporte(vbNo);
-  EXPECT_EQ(lignes(*t.b, QStringLiteral("SELECT num_acte, clef FROM actes1")), QStringList{"7|ancien"});
+  EXPECT_EQ(lignes_nul(*t.b, QStringLiteral("SELECT num_acte, clef FROM actes1")), QStringList{"7|ancien"});
   t.dialogues.attend_message(S("Bon soyons clair"), vbYes);
   t.app.action([&t] { t.m.liaisons.retour_sib(); });
-  EXPECT_EQ(lignes(*t.b, QStringLiteral("SELECT num_acte, clef FROM actes1")), QStringList{"7|ancien"});
+  EXPECT_EQ(lignes_nul(*t.b, QStringLiteral("SELECT num_acte, clef FROM actes1")), QStringList{"7|ancien"});
 }
 
 TEST(Miravel, MetierInconnuSignaleEtContinue) {
@@ -109,6 +96,6 @@ TEST(Miravel, MetierInconnuSignaleEtContinue) {
   t.acte("87085 M17890001");
   t.epoux("87085 M17890001", 5, "DUPONT", "Jean", {Value(987654)}, QStringLiteral("metier = ?"));
   t.exporte(vbYes, S("Pas de métier pour ce code 987654"));
-  EXPECT_EQ(lignes(*t.b, QStringLiteral("SELECT type_indi, metier FROM cmpt")), QStringList{"1A|<nul>"});
+  EXPECT_EQ(lignes_nul(*t.b, QStringLiteral("SELECT type_indi, metier FROM cmpt")), QStringList{"1A|<nul>"});
   t.dialogues.verifie_tout_montre();
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include "administration/banc_administration.h"
 #include "administration/enregistrement.h"
 #include "administration/fmanip.h"
 #include "administration/partiel.h"
@@ -13,27 +14,8 @@
 
 using namespace administration;
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
-
-QStringList lignes(Database& b, const QString& sql, const Params& p = {}) {
-  QStringList r;
-  for (auto rs = b.openQuery(sql, p); !rs->eof(); rs->moveNext()) {
-    QStringList champs;
-    for (int i = 0; i < rs->fieldCount(); ++i) champs << rs->field(i).toString();
-    r << champs.join(QLatin1Char('|'));
-  }
-  return r;
-}
-
-// Every act and person of a base, whole rows, in key order.
-QStringList contenu(Database& b) {
-  return lignes(b, QStringLiteral("SELECT * FROM actes ORDER BY clef")) +
-         lignes(b, QStringLiteral("SELECT * FROM individus ORDER BY ref"));
-}
 QStringList clefs(Database& b) { return lignes(b, QStringLiteral("SELECT clef FROM actes ORDER BY clef")); }
 QStringList refs(Database& b) { return lignes(b, QStringLiteral("SELECT ref FROM individus ORDER BY ref")); }
 
@@ -84,6 +66,16 @@ class BancPartiel : public Banc {
   }
   void clic(CommandButton& bouton) {
     app.action([&bouton] { bouton.userClick(); });
+  }
+  // A type and a span typed in the by-type pane, then `bouton` clicked and its message awaited.
+  void par_type(Fmanip& f, CommandButton& bouton, const QString& type, const char* debut, const char* fin,
+                const QString& message) {
+    f.liac.setText(type);
+    f.debut.setText(QString::fromLatin1(debut));
+    f.fin.setText(QString::fromLatin1(fin));
+    dialogues.attend_message(message);
+    clic(bouton);
+    dialogues.verifie_tout_montre();
   }
   // A partial extraction of 87085 asked for, then one category copied over a span.
   void extrait(Fmanip& f, const char* categorie, const char* debut, const char* fin) {
@@ -147,7 +139,7 @@ TEST(ExtractionPartielle, CategorieEtAnnees) {
   EXPECT_EQ(clefs(*t.b).size(), 3);
   EXPECT_EQ(refs(*t.b).size(), 4);
 
-  // The same category again: the keys are already there; refused before anything is written.
+  // The same category again: the keys are already there; refused, and nothing is kept.
   const QStringList avant = contenu(*t.b);
   t.fixe_verifacte(QStringLiteral("1700-1701"));
   t.dialogues.attend_message(
@@ -423,12 +415,8 @@ TEST(TransfertParType, AjouterPuisRemplacer) {
   // Adding again what the general base holds: refused, naming the key, nothing changed.
   BancPartiel::acte(*t.b, "87085 B17900001");
   const QStringList b_avant = contenu(*t.b), g_avant = contenu(*t.g);
-  f.liac.setText(bapteme);
-  f.debut.setText(QStringLiteral("1790"));
-  f.fin.setText(QStringLiteral("1799"));
-  t.dialogues.attend_message(S("La clé 87085 B17900001 existe déjà dans la base de destination"));
-  t.clic(f.Btnajoutactes);
-  t.dialogues.verifie_tout_montre();
+  t.par_type(f, f.Btnajoutactes, bapteme, "1790", "1799",
+             S("La clé 87085 B17900001 existe déjà dans la base de destination"));
   EXPECT_EQ(contenu(*t.b), b_avant);
   EXPECT_EQ(contenu(*t.g), g_avant);
 
@@ -444,24 +432,14 @@ TEST(TransfertParType, AjouterPuisRemplacer) {
   EXPECT_EQ(clefs(*t.b), (QStringList{"87085 B17890001", "87085 B18000001", "87085 S17950001", "87085 Z17950001"}));
 
   // Comment acts move without persons; once the last of a type has gone, the type leaves the list.
-  f.liac.setText(QStringLiteral("Z-Commentaire"));
-  f.debut.setText(QStringLiteral("1700"));
-  f.fin.setText(QStringLiteral("1899"));
-  t.dialogues.attend_message(S("Opération d'ajout terminée!!"));
-  t.clic(f.Btnajoutactes);
-  t.dialogues.verifie_tout_montre();
+  t.par_type(f, f.Btnajoutactes, QStringLiteral("Z-Commentaire"), "1700", "1899", S("Opération d'ajout terminée!!"));
   EXPECT_EQ(t.g->scalar(QStringLiteral("SELECT count(*) FROM actes WHERE typeacte = 'Z'")).toDouble(), 1);
   ASSERT_EQ(f.liac.listCount(), 2);
   EXPECT_EQ(f.liac.list(0), bapteme);
   EXPECT_TRUE(f.liac.list(1).startsWith(QStringLiteral("S-")));
 
   // Replacing over a span where the local base has none of the type empties it in the general base.
-  f.liac.setText(bapteme);
-  f.debut.setText(QStringLiteral("1780"));
-  f.fin.setText(QStringLiteral("1785"));
-  t.dialogues.attend_message(S("Opération de remplacement terminée!!"));
-  t.clic(f.Btnremplactes);
-  t.dialogues.verifie_tout_montre();
+  t.par_type(f, f.Btnremplactes, bapteme, "1780", "1785", S("Opération de remplacement terminée!!"));
   EXPECT_EQ(clefs(*t.g), (QStringList{"87085 B17900001", "87085 Z17950001"}));
   EXPECT_EQ(refs(*t.g).size(), 2);
 }

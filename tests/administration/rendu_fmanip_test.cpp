@@ -9,6 +9,19 @@
 
 namespace {
 
+// The program started on the screen and the administration window opened from the main menu, with
+// the département's general base when `generale`.
+Fmanip& ouvre(Banc& b, ecran::Ecran& e, bool generale = false) {
+  e.lance(b.app);
+  b.app.setDialogs(&b.dialogues);
+  controles::enregistre_fenetres(b.app, b.m);
+  administration::enregistre_fenetres(b.app, b.m);
+  b.demarre();
+  if (generale) b.m.base_generale = Database::open(b.dossier(QStringLiteral("bdd-gen/Hvienne.mdb")));
+  b.app.action([&b] { b.m.liaisons.montre_manip(); });
+  return b.app.form<Fmanip>();
+}
+
 TEST(RenduFmanip, SituationDesBases) {
   Banc b;
   b.base_locale();
@@ -26,14 +39,7 @@ TEST(RenduFmanip, SituationDesBases) {
     }
   }
   ecran::Ecran e;
-  e.lance(b.app);
-  b.app.setDialogs(&b.dialogues);
-  controles::enregistre_fenetres(b.app, b.m);
-  administration::enregistre_fenetres(b.app, b.m);
-  b.demarre();
-  b.m.base_generale = Database::open(b.dossier(QStringLiteral("bdd-gen/Hvienne.mdb")));
-  b.app.action([&b] { b.m.liaisons.montre_manip(); });
-  Fmanip& f = b.app.form<Fmanip>();
+  Fmanip& f = ouvre(b, e, true);
   e.rafraichit();
   ASSERT_TRUE(e.montrePrincipale(1100, 780));
   EXPECT_TRUE(e.estVisible(&f.Situbase));
@@ -56,13 +62,7 @@ TEST(RenduFmanip, PanneauDesReleveurs) {
                        "('87085 UN1790-1790', '87085', 'UN', '1790-1790', 'Ancien')"));
   }
   ecran::Ecran e;
-  e.lance(b.app);
-  b.app.setDialogs(&b.dialogues);
-  controles::enregistre_fenetres(b.app, b.m);
-  administration::enregistre_fenetres(b.app, b.m);
-  b.demarre();
-  b.app.action([&b] { b.m.liaisons.montre_manip(); });
-  Fmanip& f = b.app.form<Fmanip>();
+  Fmanip& f = ouvre(b, e);
   e.rafraichit();
   ASSERT_TRUE(e.montrePrincipale(1100, 780));
   // The Bigenet frame left open, then the pane opened over it.
@@ -102,13 +102,7 @@ TEST(RenduFmanip, CadreBigenet) {
       ajoute_acte(*local, QString::fromLatin1(c));
   }
   ecran::Ecran e;
-  e.lance(b.app);
-  b.app.setDialogs(&b.dialogues);
-  controles::enregistre_fenetres(b.app, b.m);
-  administration::enregistre_fenetres(b.app, b.m);
-  b.demarre();
-  b.app.action([&b] { b.m.liaisons.montre_manip(); });
-  Fmanip& f = b.app.form<Fmanip>();
+  Fmanip& f = ouvre(b, e);
   e.rafraichit();
   ASSERT_TRUE(e.montrePrincipale(1100, 780));
   e.clique(&f.Btnbigenet);
@@ -139,14 +133,7 @@ TEST(RenduFmanip, TravailPartiel) {
       ajoute_acte(*generale, QString::fromLatin1(k));
   }
   ecran::Ecran e;
-  e.lance(b.app);
-  b.app.setDialogs(&b.dialogues);
-  controles::enregistre_fenetres(b.app, b.m);
-  administration::enregistre_fenetres(b.app, b.m);
-  b.demarre();
-  b.m.base_generale = Database::open(b.dossier(QStringLiteral("bdd-gen/Hvienne.mdb")));
-  b.app.action([&b] { b.m.liaisons.montre_manip(); });
-  Fmanip& f = b.app.form<Fmanip>();
+  Fmanip& f = ouvre(b, e, true);
   ASSERT_EQ(f.Listecom.listCount(), 1);
   f.Listecom.setText(f.Listecom.list(0));
   b.app.action([&f] { f.Btnextractpartiel.userClick(); });

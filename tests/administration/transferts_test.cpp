@@ -2,6 +2,7 @@
 // and the situation of both bases.
 #include <gtest/gtest.h>
 
+#include "administration/banc_administration.h"
 #include "administration/enregistrement.h"
 #include "administration/fmanip.h"
 #include "administration/transferts.h"
@@ -10,28 +11,9 @@
 
 using namespace administration;
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
 const QString crlf = QStringLiteral("\r\n");
-
-QStringList lignes(Database& b, const QString& sql, const Params& p = {}) {
-  QStringList r;
-  for (auto rs = b.openQuery(sql, p); !rs->eof(); rs->moveNext()) {
-    QStringList champs;
-    for (int i = 0; i < rs->fieldCount(); ++i) champs << rs->field(i).toString();
-    r << champs.join(QLatin1Char('|'));
-  }
-  return r;
-}
-
-// Every act and person of a base, whole rows, in key order.
-QStringList contenu(Database& b) {
-  return lignes(b, QStringLiteral("SELECT * FROM actes ORDER BY clef")) +
-         lignes(b, QStringLiteral("SELECT * FROM individus ORDER BY ref"));
-}
 
 // A program folder with a local base and the general base of the département.
 class BancTransfert : public Banc {

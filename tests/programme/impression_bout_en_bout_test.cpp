@@ -12,7 +12,7 @@
 #include "impression/fimprime.h"
 #include "impression/index_alphabetique.h"
 #include "plateforme/imprimante/printer.h"
-#include "saisie/acte_banc.h"
+#include "programme/commune_tapee.h"
 
 namespace {
 
@@ -23,50 +23,13 @@ QString lance(const QString& programme, const QStringList& arguments) {
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-struct Publication : BancSaisie {
+struct Publication : BancCommuneTapee {
   Printers imprimantes{&dialogues, dossier(QStringLiteral("export"))};
   Publication() {
     app.setService<Printers>(&imprimantes);
     impression::enregistre_fenetres(app, m);
   }
 
-  void bapteme(const QString& date, const QString& enfant, const QString& pere, const QString& mere,
-               const QString& nom_mere) {
-    Fsaisie& g = f();
-    this->date(date);
-    m.assistance_saisie = QStringLiteral("N");
-    g.Pnouvne.userClick();
-    const std::tuple<CommandButton*, QString, QString> personnes[] = {{&g.Enfant, QStringLiteral("Vidal"), enfant},
-                                                                      {&g.Enfpere, QStringLiteral("Vidal"), pere},
-                                                                      {&g.Enfmere, nom_mere, mere}};
-    for (const auto& [bouton, nom, prenom] : personnes) {
-      bouton->userClick();
-      tape(g.Prenom, prenom);
-      g.nom.userFocus();
-      g.nom.setText(nom);
-    }
-    g.Enfautres.userClick();
-    dialogues.attend_message(QStringLiteral("acte rangé et sauvegardé!!"));
-    g.Btnvalider.userClick();
-  }
-  void mariage(const QString& date, const QString& nom_epoux, const QString& prenom_epoux, const QString& nom_epouse,
-               const QString& prenom_epouse) {
-    Fsaisie& g = f();
-    this->date(date);
-    m.assistance_saisie = QStringLiteral("N");
-    g.Pepoux.userClick();
-    tape(g.Prenom, prenom_epoux);
-    g.nom.userFocus();
-    g.nom.setText(nom_epoux);
-    g.Eautres.userClick();
-    g.Pepouse.userClick();
-    tape(g.Prenom, prenom_epouse);
-    g.nom.userFocus();
-    g.nom.setText(nom_epouse);
-    g.Vautres.userClick();
-    dialogues.attend_message(QStringLiteral("acte rangé et sauvegardé!!"));
-    g.Btnvalider.userClick();
-  }
   // The print window opened as the main menu opens it.
   Fimprime& imprime() {
     app.action([this] { m.liaisons.montre_imprime(); });

@@ -4,10 +4,11 @@
 // export file, the schema's columns in order.
 #include <QProcess>
 
+#include "administration/banc_administration.h"
 #include "administration/enregistrement.h"
 #include "administration/fmanip.h"
 #include "controles/lanceurs.h"
-#include "saisie/acte_banc.h"
+#include "programme/commune_tapee.h"
 
 namespace {
 
@@ -22,70 +23,17 @@ QStringList shell(const QString& fichier, const QString& sql) {
   return QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(QLatin1Char('\n'));
 }
 
-QStringList lignes(Database& b, const QString& sql) {
-  QStringList r;
-  for (auto rs = b.openQuery(sql); !rs->eof(); rs->moveNext()) {
-    QStringList champs;
-    for (int i = 0; i < rs->fieldCount(); ++i) {
-      const Value v = rs->field(i);
-      champs << (v.isNull() ? QStringLiteral("<nul>") : v.toString());
-    }
-    r << champs.join(QLatin1Char('|'));
-  }
-  return r;
-}
-
-// Every act and person of a base, whole rows in column order, in key order.
+// Every act and person of a base whose key is LIKE `motif`, whole rows in column order, in key order.
 QStringList actes_et_personnes(Database& b, const QString& motif = QStringLiteral("*")) {
-  const QString m = motif == QLatin1String("*") ? QString() : QStringLiteral(" WHERE clef LIKE '") + motif + "'";
-  const QString mi = motif == QLatin1String("*") ? QString() : QStringLiteral(" WHERE ref LIKE '") + motif + "'";
-  return lignes(b, QStringLiteral("SELECT * FROM actes") + m + QStringLiteral(" ORDER BY clef")) +
-         lignes(b, QStringLiteral("SELECT * FROM individus") + mi + QStringLiteral(" ORDER BY ref"));
+  return lignes_nul(b, QStringLiteral("SELECT * FROM actes WHERE clef LIKE ? ORDER BY clef"), {Value(motif)}) +
+         lignes_nul(b, QStringLiteral("SELECT * FROM individus WHERE ref LIKE ? ORDER BY ref"), {Value(motif)});
 }
 
-struct Echange : BancSaisie {
+struct Echange : BancCommuneTapee {
   Echange() {
     copie_modele(QStringLiteral("bdd-gen/Hvienne.mdb"));
     controles::enregistre_fenetres(app, m);
     administration::enregistre_fenetres(app, m);
-  }
-
-  void bapteme(const QString& date, const QString& enfant, const QString& pere, const QString& mere,
-               const QString& nom_mere) {
-    Fsaisie& g = f();
-    this->date(date);
-    m.assistance_saisie = QStringLiteral("N");
-    g.Pnouvne.userClick();
-    const std::tuple<CommandButton*, QString, QString> personnes[] = {{&g.Enfant, QStringLiteral("Vidal"), enfant},
-                                                                      {&g.Enfpere, QStringLiteral("Vidal"), pere},
-                                                                      {&g.Enfmere, nom_mere, mere}};
-    for (const auto& [bouton, nom, prenom] : personnes) {
-      bouton->userClick();
-      tape(g.Prenom, prenom);
-      g.nom.userFocus();
-      g.nom.setText(nom);
-    }
-    g.Enfautres.userClick();
-    dialogues.attend_message(QStringLiteral("acte rangé et sauvegardé!!"));
-    g.Btnvalider.userClick();
-  }
-  void mariage(const QString& date, const QString& nom_epoux, const QString& prenom_epoux, const QString& nom_epouse,
-               const QString& prenom_epouse) {
-    Fsaisie& g = f();
-    this->date(date);
-    m.assistance_saisie = QStringLiteral("N");
-    g.Pepoux.userClick();
-    tape(g.Prenom, prenom_epoux);
-    g.nom.userFocus();
-    g.nom.setText(nom_epoux);
-    g.Eautres.userClick();
-    g.Pepouse.userClick();
-    tape(g.Prenom, prenom_epouse);
-    g.nom.userFocus();
-    g.nom.setText(nom_epouse);
-    g.Vautres.userClick();
-    dialogues.attend_message(QStringLiteral("acte rangé et sauvegardé!!"));
-    g.Btnvalider.userClick();
   }
 };
 

@@ -5,12 +5,11 @@
 
 #include <ostream>
 
+#include "commun/qstring_gtest.h"
 #include "demarrage/banc.h"
 #include "demarrage/dates.h"
 #include "saisie/enregistrement.h"
 #include "saisie/fsaisie.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 inline const QString kLimoges = QStringLiteral("87085");  // Limoges
 
