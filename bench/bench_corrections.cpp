@@ -24,6 +24,10 @@
 
 namespace {
 
+using banc::copie;
+using banc::secondes;
+using banc::Sqlite;
+
 class Muette : public revision::Progression {
  public:
   // The time of each wait window opened, by its caption.
@@ -44,28 +48,6 @@ class Muette : public revision::Progression {
     if (++informations <= 3 && t != QStringLiteral("Terminé!!!")) std::fprintf(stderr, "%s\n", qPrintable(t.left(200)));
   }
   long long informations = 0;
-};
-
-struct Sqlite {
-  explicit Sqlite(const QString& f) {
-    if (sqlite3_open(f.toUtf8().constData(), &db) != SQLITE_OK) throw std::runtime_error("sqlite3_open");
-  }
-  ~Sqlite() { sqlite3_close(db); }
-  void exec(const QByteArray& sql) {
-    char* err = nullptr;
-    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-      const std::string m = err ? err : "?";
-      sqlite3_free(err);
-      throw std::runtime_error(m);
-    }
-  }
-  sqlite3_stmt* prepare(const QByteArray& sql) {
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) != SQLITE_OK)
-      throw std::runtime_error(sqlite3_errmsg(db));
-    return s;
-  }
-  sqlite3* db = nullptr;
 };
 
 // One stored value, as the engine gives it.
@@ -209,13 +191,6 @@ qint64 sans_couche(const QString& fichier, const std::vector<std::pair<const Cha
   b.exec("COMMIT");
   return ecrites;
 }
-
-void copie(const QString& de, const QString& vers) {
-  QFile::remove(vers);
-  if (!QFile::copy(de, vers)) throw std::runtime_error("copy");
-}
-
-double secondes(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e9; }
 
 }  // namespace
 

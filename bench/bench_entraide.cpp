@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "administration/entraide.h"
+#include "commun/banc.h"
 #include "commun/generateur.h"
 #include "plateforme/donnees/database.h"
 #include "plateforme/donnees/recordset.h"
@@ -19,14 +20,7 @@
 
 namespace {
 
-void exec(sqlite3* db, const char* sql) {
-  char* err = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-    const std::string m = err ? err : "?";
-    sqlite3_free(err);
-    throw std::runtime_error(m);
-  }
-}
+using banc::exec;
 
 // A base of one commune of the Haute-Vienne; the mutual-help one keyed by the pseudo-commune.
 void genere(const QString& fichier, int actes, unsigned graine, bool entraide) {

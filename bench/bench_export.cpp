@@ -24,6 +24,8 @@
 
 namespace {
 
+using banc::exec;
+
 // The progress goes nowhere; the time of each phase (from one caption to the next) is kept.
 class Muette : public revision::Progression {
  public:
@@ -44,22 +46,12 @@ class Muette : public revision::Progression {
   QElapsedTimer t_;
 };
 
-void exec(sqlite3* db, const std::string& sql) {
-  char* err = nullptr;
-  if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
-    const std::string m = err ? err : "?";
-    sqlite3_free(err);
-    throw std::runtime_error(m);
-  }
-}
-
 // Plain SQLite: a fresh copy of the template receives every act and person and the commune's row,
 // in one transaction.
 double sqlite_seul(const QString& modele, const QString& source, const QString& cible, const QString& commune) {
   QElapsedTimer t;
   t.start();
-  QFile::remove(cible);
-  if (!QFile::copy(modele, cible)) throw std::runtime_error("copy of the template");
+  banc::copie(modele, cible);
   sqlite3* db = nullptr;
   sqlite3_open(cible.toUtf8().constData(), &db);
   exec(db, "PRAGMA journal_mode = DELETE");

@@ -24,6 +24,8 @@
 
 namespace {
 
+using banc::exec;
+
 class Muette : public revision::Progression {
  public:
   void ouvre(const QString&, const QString&) override {}
@@ -31,15 +33,6 @@ class Muette : public revision::Progression {
   void ferme() override {}
   void information(const QString&) override {}
 };
-
-void exec(sqlite3* db, const char* sql) {
-  char* err = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-    const std::string m = err ? err : "?";
-    sqlite3_free(err);
-    throw std::runtime_error(m);
-  }
-}
 
 // A value as the files can carry it: no ";" nor quote, and no line break where the format drops it.
 QString propre(QString v, bool sauts) {
@@ -79,10 +72,8 @@ void ecrit_csv(const QString& base, const QString& dossier) {
 
 double lorvane(const QString& racine, const QString& csv, qint64& lignes) {
   QDir().mkpath(racine + QStringLiteral("import"));
-  for (const char* f : {"actes.csv", "individus.csv"}) {
-    QFile::remove(racine + QStringLiteral("import/") + QString::fromLatin1(f));
-    QFile::copy(csv + QString::fromLatin1(f), racine + QStringLiteral("import/") + QString::fromLatin1(f));
-  }
+  for (const char* f : {"actes.csv", "individus.csv"})
+    banc::copie(csv + QString::fromLatin1(f), racine + QStringLiteral("import/") + QString::fromLatin1(f));
   QFile::remove(racine + QStringLiteral("bdd/releves.mdb"));
   ModulePartage m(racine);
   m.ouvre_base_releves();
@@ -100,8 +91,7 @@ double lorvane(const QString& racine, const QString& csv, qint64& lignes) {
 
 // The same rows read from the generated base and inserted into a copy of the template.
 double sqlite_seul(const QString& modele, const QString& source, const QString& cible) {
-  QFile::remove(cible);
-  QFile::copy(modele, cible);
+  banc::copie(modele, cible);
   sqlite3* db = nullptr;
   sqlite3_open(cible.toUtf8().constData(), &db);
   exec(db, ("ATTACH DATABASE '" + source.toStdString() + "' AS s").c_str());

@@ -29,10 +29,6 @@ class Muette : public revision::Progression {
   void information(const QString&) override {}
 };
 
-}  // namespace
-
-namespace {
-
 // Seconds spent retyping a base of `nb` acts, and the acts retyped.
 std::pair<double, qint64> mesure(int nb) {
   QTemporaryDir dossier;

@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "commun/banc.h"
 #include "commun/generateur.h"
 #include "demarrage/modele_base.h"
 #include "demarrage/module.h"
@@ -28,6 +29,10 @@
 
 namespace {
 
+using banc::copie;
+using banc::secondes;
+using banc::Sqlite;
+
 // The passes' progress goes nowhere.
 class Muette : public revision::Progression {
  public:
@@ -35,28 +40,6 @@ class Muette : public revision::Progression {
   void message(const QString&) override {}
   void ferme() override {}
   void information(const QString& t) override { std::fprintf(stderr, "%s\n", qPrintable(t)); }
-};
-
-// Plain SQLite on a base file.
-struct Sqlite {
-  explicit Sqlite(const QString& f) {
-    if (sqlite3_open(f.toUtf8().constData(), &db) != SQLITE_OK) throw std::runtime_error("sqlite3_open");
-  }
-  ~Sqlite() { sqlite3_close(db); }
-  void exec(const char* sql) {
-    char* err = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-      const std::string m = err ? err : "?";
-      sqlite3_free(err);
-      throw std::runtime_error(m);
-    }
-  }
-  sqlite3_stmt* prepare(const char* sql) {
-    sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
-    return s;
-  }
-  sqlite3* db = nullptr;
 };
 
 QString texte(sqlite3_stmt* s, int i) {
@@ -69,11 +52,6 @@ void lie(sqlite3_stmt* s, int i, const QString& t) {
 void pas(sqlite3_stmt* s) {
   if (sqlite3_step(s) != SQLITE_DONE) throw std::runtime_error("step");
   sqlite3_reset(s);
-}
-
-void copie(const QString& de, const QString& vers) {
-  QFile::remove(vers);
-  if (!QFile::copy(de, vers)) throw std::runtime_error("copy");
 }
 
 // Baseline of the renumbering: the keys read, numbered within their prefix in key order, and the
@@ -126,8 +104,6 @@ qint64 renumerote_sqlite(const QString& fichier) {
   b.exec("COMMIT");
   return changes;
 }
-
-double secondes(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e9; }
 
 }  // namespace
 

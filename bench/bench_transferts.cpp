@@ -23,36 +23,9 @@
 
 namespace {
 
-struct Sqlite {
-  explicit Sqlite(const QString& f) {
-    if (sqlite3_open(f.toUtf8().constData(), &db) != SQLITE_OK) throw std::runtime_error("sqlite3_open");
-  }
-  ~Sqlite() { sqlite3_close(db); }
-  void exec(const QByteArray& sql) {
-    char* err = nullptr;
-    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, &err) != SQLITE_OK) {
-      const std::string m = err ? err : "?";
-      sqlite3_free(err);
-      throw std::runtime_error(m);
-    }
-  }
-  qint64 compte(const char* sql) {
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
-    sqlite3_step(s);
-    const qint64 n = sqlite3_column_int64(s, 0);
-    sqlite3_finalize(s);
-    return n;
-  }
-  sqlite3* db = nullptr;
-};
-
-void copie(const QString& de, const QString& vers) {
-  QFile::remove(vers);
-  if (!QFile::copy(de, vers)) throw std::runtime_error("copy");
-}
-
-double secondes(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e9; }
+using banc::copie;
+using banc::secondes;
+using banc::Sqlite;
 
 struct Temps {
   double ajout = 0, extraction = 0;

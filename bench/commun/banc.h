@@ -1,10 +1,16 @@
 #pragma once
-// What the benchmarks that drive the windows share: boxes answered without a screen, and the
-// application wired as the program wires it.
+// What the benchmarks share: boxes answered without a screen, the program folder laid out, and the
+// plain SQLite their figures are set against.
+#include <sqlite3.h>
+
+#include <QByteArray>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QString>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "demarrage/modele_base.h"
 #include "plateforme/fichiers/fichiers.h"
@@ -41,5 +47,51 @@ inline QString prepare_dossier(const QString& racine) {
     throw std::runtime_error(erreur.toStdString());
   return modele;
 }
+
+// Runs `sql` on a plain SQLite connection; throws with SQLite's words when it fails.
+inline void exec(sqlite3* db, const char* sql) {
+  char* err = nullptr;
+  if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+    const std::string m = err ? err : "?";
+    sqlite3_free(err);
+    throw std::runtime_error(m);
+  }
+}
+inline void exec(sqlite3* db, const std::string& sql) { exec(db, sql.c_str()); }
+
+// Plain SQLite on a base file, the baseline of the figures.
+struct Sqlite {
+  explicit Sqlite(const QString& f) {
+    if (sqlite3_open(f.toUtf8().constData(), &db) != SQLITE_OK) throw std::runtime_error("sqlite3_open");
+  }
+  ~Sqlite() { sqlite3_close(db); }
+  Sqlite(const Sqlite&) = delete;
+  Sqlite& operator=(const Sqlite&) = delete;
+  void exec(const char* sql) { banc::exec(db, sql); }
+  void exec(const QByteArray& sql) { banc::exec(db, sql.constData()); }
+  sqlite3_stmt* prepare(const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db));
+    return s;
+  }
+  sqlite3_stmt* prepare(const QByteArray& sql) { return prepare(sql.constData()); }
+  // The first column of the first row of a query, as a whole number.
+  qint64 compte(const char* sql) {
+    sqlite3_stmt* s = prepare(sql);
+    sqlite3_step(s);
+    const qint64 n = sqlite3_column_int64(s, 0);
+    sqlite3_finalize(s);
+    return n;
+  }
+  sqlite3* db = nullptr;
+};
+
+// `vers` replaced by a copy of `de`.
+inline void copie(const QString& de, const QString& vers) {
+  QFile::remove(vers);
+  if (!QFile::copy(de, vers)) throw std::runtime_error("copy");
+}
+
+inline double secondes(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e9; }
 
 }  // namespace banc

@@ -1,7 +1,5 @@
 #include "corrections/dates.h"
 
-#include <QDate>
-
 namespace corrections {
 
 namespace {
@@ -21,16 +19,17 @@ bool chiffres(const QString& t, int debut, int n, int& valeur) {
 std::optional<Jour> lit_jour(const QString& texte) {
   const QString t = texte.trimmed();
   if (t.size() != 10 || t.at(2) != QLatin1Char('/') || t.at(5) != QLatin1Char('/')) return std::nullopt;
-  Jour j;
-  if (!chiffres(t, 0, 2, j.jour) || !chiffres(t, 3, 2, j.mois) || !chiffres(t, 6, 4, j.annee)) return std::nullopt;
-  if (!QDate::isValid(j.annee, j.mois, j.jour)) return std::nullopt;
+  int jour = 0, mois = 0, annee = 0;
+  if (!chiffres(t, 0, 2, jour) || !chiffres(t, 3, 2, mois) || !chiffres(t, 6, 4, annee)) return std::nullopt;
+  const Jour j(annee, mois, jour);
+  if (!j.isValid()) return std::nullopt;
   return j;
 }
 
 std::optional<bool> avant_republique(const QString& texte) {
   const std::optional<Jour> j = lit_jour(texte);
   if (!j) return std::nullopt;
-  return *j < premier_jour_republique;
+  return domaine::avant_bascule(*j);
 }
 
 }  // namespace corrections

@@ -222,14 +222,6 @@ std::optional<IssueMetier> metier_du_commentaire(const QString& comment,
 
 namespace {
 
-Value texte_ou_null(const std::optional<QString>& v) { return v ? Value(*v) : Value(); }
-
-std::optional<QString> lit(Recordset& q, const QString& champ) {
-  const Value v = q.field(champ);
-  if (v.isNull()) return std::nullopt;
-  return v.toString();
-}
-
 // The rows of a look-up table in code order: code and libellé.
 std::vector<std::pair<int, QString>> libelles(Database& base, const QString& sql) {
   std::vector<std::pair<int, QString>> r;
@@ -302,13 +294,13 @@ qint64 passe_noms(ModulePartage& m, revision::Progression& p, BilanExtractions& 
   qint64 compteur = 0, modifications = 0;
   for (; !q->eof(); q->moveNext()) {
     NomsPersonne avant;
-    for (const Colonne& c : colonnes) avant.*c.champ = lit(*q, QString::fromLatin1(c.nom));
+    for (const Colonne& c : colonnes) avant.*c.champ = texte_lu(q->field(QString::fromLatin1(c.nom)));
     NomsPersonne apres = avant;
     const IssueNoms issue = extrait_noms(apres, t);
     if (!issue.regles.empty()) {
       q->edit();
       for (const Colonne& c : colonnes)
-        if (apres.*c.champ != avant.*c.champ) q->setField(QString::fromLatin1(c.nom), texte_ou_null(apres.*c.champ));
+        if (apres.*c.champ != avant.*c.champ) q->setField(QString::fromLatin1(c.nom), valeur_ecrite(apres.*c.champ));
       q->update();
       modifications += issue.modifications;
     }

@@ -148,10 +148,7 @@ BilanTermes vericom(ModulePartage& m, revision::Progression& p, bool individus) 
                            "FROM individus"));
         qint64 compteur = 0;
         for (; !q->eof(); q->moveNext()) {
-          const auto lu = [&](int i) -> Texte {
-            const Value v = q->field(i);
-            return v.isNull() ? Texte() : Texte(v.toString());
-          };
+          const auto lu = [&](int i) { return texte_lu(q->field(i)); };
           const TextesDates avant{lu(LIBREDOM), lu(DATENAIS), lu(LIBRENAIS), lu(DATEDECES),
                                   lu(LIBREDCD), lu(LIBREORI), lu(COMMENT)};
           TextesDates apres = avant;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "corrections/dates.h"
+#include "corrections/outils.h"
 #include "revision/maintenance.h"
 
 class Database;
@@ -32,9 +33,6 @@ QString termes_selon_date(const QString& texte, const Jour& jour, Borne borne);
 struct BilanTermes : revision::Bilan {
   QStringList trop_longs;  // texts that would no longer fit their column, left as they were
 };
-
-// A text field as stored: nothing for Null.
-using Texte = std::optional<QString>;
 
 // What a walk over the persons reads once to judge their texts: the day of each act, and the
 // republican calendar of calrep.

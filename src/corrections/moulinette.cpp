@@ -99,13 +99,6 @@ void trie(std::vector<Rapport>& r, QStringList& sortie) {
   for (Rapport& x : r) sortie << std::move(x.texte);
 }
 
-Texte texte(const Value& v) {
-  if (v.isNull()) return std::nullopt;
-  return v.toString();
-}
-
-Value valeur(const Texte& t) { return t ? Value(*t) : Value(); }
-
 }  // namespace
 
 void regles_titres_prenom(Prenoms& p) {
@@ -314,12 +307,12 @@ BilanNettoyage nettoyage_individus(ModulePartage& m, revision::Progression& p, b
         std::fill(std::begin(changees), std::end(changees), false);
         auto change = [&](int i, const Texte& avant, const Texte& apres) {
           if (avant == apres) return;
-          nouvelles[i] = valeur(apres);
+          nouvelles[i] = valeur_ecrite(apres);
           changees[i] = true;
         };
         // Titles in the first names, then their capitals.
-        const Prenoms avant{texte(q->field(QUALITE)), texte(q->field(PRENOM)), texte(q->field(PRENOM1)),
-                            texte(q->field(PRENOM2))};
+        const Prenoms avant{texte_lu(q->field(QUALITE)), texte_lu(q->field(PRENOM)), texte_lu(q->field(PRENOM1)),
+                            texte_lu(q->field(PRENOM2))};
         Prenoms pr = avant;
         regles_titres_prenom(pr);
         forme_prenoms(pr);
@@ -339,23 +332,23 @@ BilanNettoyage nettoyage_individus(ModulePartage& m, revision::Progression& p, b
           return true;
         };
         // Titles in the comment, then the trims.
-        const Texte commentaire_lu = texte(q->field(COMMENT));
+        const Texte commentaire_lu = texte_lu(q->field(COMMENT));
         Texte commentaire = commentaire_lu;
         if (commentaire) {
           const QString c = commentaire_rogne(titres_commentaire(*commentaire));
           if (!trop_long(COMMENT, c)) commentaire = c;
         }
-        const Texte nom = texte(q->field(NOM));
+        const Texte nom = texte_lu(q->field(NOM));
         if (nom) change(NOM, nom, Trim(*nom));
         // "paroisse" and "commune" by the dates, as the wording pass would do after the renumbering
         // (which changes no text and no date).
         if (dates_base) {
-          const TextesDates lus{texte(q->field(LIBREDOM)),
-                                texte(q->field(DATENAIS)),
-                                texte(q->field(LIBRENAIS)),
-                                texte(q->field(DATEDECES)),
-                                texte(q->field(LIBREDCD)),
-                                texte(q->field(LIBREORI)),
+          const TextesDates lus{texte_lu(q->field(LIBREDOM)),
+                                texte_lu(q->field(DATENAIS)),
+                                texte_lu(q->field(LIBRENAIS)),
+                                texte_lu(q->field(DATEDECES)),
+                                texte_lu(q->field(LIBREDCD)),
+                                texte_lu(q->field(LIBREORI)),
                                 commentaire};
           TextesDates t = lus;
           const QString codacte = q->field(CODACTE).toString();
@@ -387,9 +380,9 @@ BilanNettoyage nettoyage_individus(ModulePartage& m, revision::Progression& p, b
         if (ecrit) q->update();
 
         // Places given twice are only reported.
-        const Lieux l{q->field(DOMICILE).toLong(), q->field(LIEUNAIS).toLong(), q->field(LIEUDECES).toLong(),
-                      q->field(ORIGINE).toLong(),  texte(q->field(LIBREDOM)),   texte(q->field(LIBRENAIS)),
-                      texte(q->field(LIBREDCD)),   texte(q->field(LIBREORI))};
+        const Lieux l{q->field(DOMICILE).toLong(),  q->field(LIEUNAIS).toLong(),  q->field(LIEUDECES).toLong(),
+                      q->field(ORIGINE).toLong(),   texte_lu(q->field(LIBREDOM)), texte_lu(q->field(LIBRENAIS)),
+                      texte_lu(q->field(LIBREDCD)), texte_lu(q->field(LIBREORI))};
         if (l.domicile > 0 || l.lieunais > 0 || l.lieudeces > 0 || l.origine > 0) {
           const QStringList c = conflits_lieux(l, q->field(CODACTE).toString());
           for (const QString& x : c) conflits.push_back({pli(ref), x});

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "corrections/outils.h"
 #include "revision/maintenance.h"
 
 class ModulePartage;
@@ -18,9 +19,6 @@ class Progression;
 }
 
 namespace corrections {
-
-// A text field as stored: nothing for Null.
-using Texte = std::optional<QString>;
 
 // The first names and the qualité of one person.
 struct Prenoms {

@@ -57,6 +57,13 @@ std::optional<QString> nom_en_majuscules(const QString& nom) {
   return r;
 }
 
+Texte texte_lu(const Value& v) {
+  if (v.isNull()) return std::nullopt;
+  return v.toString();
+}
+
+Value valeur_ecrite(const Texte& t) { return t ? Value(*t) : Value(); }
+
 int taille_colonne(const std::vector<FieldDef>& colonnes, const char* nom) {
   for (const FieldDef& f : colonnes)
     if (f.name.compare(QLatin1String(nom), Qt::CaseInsensitive) == 0) return f.size;

@@ -11,6 +11,7 @@
 #include "revision/maintenance.h"
 
 class ModulePartage;
+class Value;
 struct FieldDef;
 
 namespace revision {
@@ -18,6 +19,12 @@ class Progression;
 }
 
 namespace corrections {
+
+// A text field as stored: nothing for Null.
+using Texte = std::optional<QString>;
+// A stored value as a text field, and a text field as the value to store.
+Texte texte_lu(const Value& v);
+Value valeur_ecrite(const Texte& t);
 
 // The size of the text column `nom` among `colonnes` (names compared without regard to case); 0
 // for a column that is not text or not there.

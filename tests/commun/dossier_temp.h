@@ -1,6 +1,8 @@
 #pragma once
 // A program folder of its own for one test: a fresh temporary folder, passed to what needs it
 // (the environment is left alone, so that tests may run side by side).
+#include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -17,3 +19,9 @@ class DossierTemporaire {
  private:
   QTemporaryDir dir_;
 };
+
+// The whole content of a file; empty when it cannot be read.
+inline QByteArray contenu_fichier(const QString& chemin) {
+  QFile f(chemin);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}

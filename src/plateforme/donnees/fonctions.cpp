@@ -140,37 +140,56 @@ void fConcat(sqlite3_context* c, int n, sqlite3_value** a) {
   sqlite3_result_text(c, r.constData(), r.size(), SQLITE_TRANSIENT);
 }
 
-// The usual pattern, ASCII without wildcards but trailing stars ("87085 *"), matched on the bytes, so that
-// a scan converts no row; the same answer as likeJet, whose folding never maps a non-ASCII letter to ASCII.
-// -1 for any other pattern.
-int likeSimple(const unsigned char* m, int nm, const unsigned char* t, int nt) {
+// A LIKE pattern read once per statement (kept as the pattern argument's auxiliary data). Two usual
+// shapes are matched on the bytes, so that a scan converts no row, with the same answer as likeJet,
+// whose folding maps ASCII only to ASCII and never a non-ASCII letter to ASCII:
+// - plain: ASCII without wildcards but trailing stars ("87085 *");
+// - signs: "*[…]*", a list of ASCII signs that no folding changes ("*[;,]*": the text holds one of
+//   them); letters, ranges, negation and wildcards in the list go to likeJet.
+struct MotifLike {
+  enum Sorte { Jet, Simple, Signes } sorte = Jet;
+  int n = 0;              // plain: the bytes before the trailing stars
+  bool etoiles = false;   // plain: trailing stars
+  bool signes[128] = {};  // signs: those of the list
+};
+
+MotifLike analyseLike(const unsigned char* m, int nm) {
+  MotifLike p;
   int n = nm;
   while (n > 0 && m[n - 1] == '*') --n;
-  for (int i = 0; i < n; ++i)
-    if (m[i] >= 0x80 || m[i] == '*' || m[i] == '?' || m[i] == '#' || m[i] == '[') return -1;
-  if (n < nm ? nt < n : nt != n) return 0;
-  auto plieAscii = [](unsigned char x) { return x >= 'A' && x <= 'Z' ? x + 32 : x; };
-  for (int i = 0; i < n; ++i)
-    if (t[i] >= 0x80 || plieAscii(t[i]) != plieAscii(m[i])) return 0;
-  return 1;
-}
-
-// "*[…]*", a list of ASCII signs between stars ("*[;,]*": the text holds one of them), matched on the
-// bytes: neither the signs nor any byte of another character fold to something else. -1 for any other
-// pattern (letters, ranges, negation, wildcards in the list).
-int likeUnSigne(const unsigned char* m, int nm, const unsigned char* t, int nt) {
-  if (nm < 5 || m[0] != '*' || m[1] != '[' || m[nm - 2] != ']' || m[nm - 1] != '*') return -1;
-  bool signes[128] = {};
+  bool simple = true;
+  for (int i = 0; i < n && simple; ++i)
+    simple = m[i] < 0x80 && m[i] != '*' && m[i] != '?' && m[i] != '#' && m[i] != '[';
+  if (simple) {
+    p.sorte = MotifLike::Simple;
+    p.n = n;
+    p.etoiles = n < nm;
+    return p;
+  }
+  if (nm < 5 || m[0] != '*' || m[1] != '[' || m[nm - 2] != ']' || m[nm - 1] != '*') return p;
   for (int i = 2; i < nm - 2; ++i) {
     const unsigned char x = m[i];
     if (x >= 0x80 || (x >= 'A' && x <= 'Z') || (x >= 'a' && x <= 'z') || x == '!' || x == '-' || x == '[' || x == ']' ||
         x == '*' || x == '?' || x == '#')
-      return -1;
-    signes[x] = true;
+      return MotifLike();
+    p.signes[x] = true;
   }
-  for (int j = 0; j < nt; ++j)
-    if (t[j] < 0x80 && signes[t[j]]) return 1;
-  return 0;
+  p.sorte = MotifLike::Signes;
+  return p;
+}
+
+// Whether the text `t` matches the pattern `m` analysed as `p` (not of the Jet shape).
+bool correspondLike(const MotifLike& p, const unsigned char* m, const unsigned char* t, int nt) {
+  if (p.sorte == MotifLike::Signes) {
+    for (int j = 0; j < nt; ++j)
+      if (t[j] < 0x80 && p.signes[t[j]]) return true;
+    return false;
+  }
+  if (p.etoiles ? nt < p.n : nt != p.n) return false;
+  auto plieAscii = [](unsigned char x) { return x >= 'A' && x <= 'Z' ? x + 32 : x; };
+  for (int i = 0; i < p.n; ++i)
+    if (t[i] >= 0x80 || plieAscii(t[i]) != plieAscii(m[i])) return false;
+  return true;
 }
 
 // LIKE with Jet's wildcards; "x LIKE p" calls like(p, x).
@@ -178,13 +197,14 @@ void fLike(sqlite3_context* c, int, sqlite3_value** a) {
   if (nul(a[0]) || nul(a[1])) return sqlite3_result_null(c);
   const auto m = sqlite3_value_text(a[0]);
   const int nm = sqlite3_value_bytes(a[0]);
-  const auto t = sqlite3_value_text(a[1]);
-  const int nt = sqlite3_value_bytes(a[1]);
-  const int simple = likeSimple(m, nm, t, nt);
-  if (simple >= 0) return sqlite3_result_int(c, simple);
-  const int signe = likeUnSigne(m, nm, t, nt);
-  if (signe >= 0) return sqlite3_result_int(c, signe);
-  sqlite3_result_int(c, likeJet(texte(a[0]), texte(a[1])) ? 1 : 0);
+  const auto* garde = static_cast<const MotifLike*>(sqlite3_get_auxdata(c, 0));
+  const MotifLike p = garde ? *garde : analyseLike(m, nm);
+  if (p.sorte == MotifLike::Jet)
+    sqlite3_result_int(c, likeJet(texte(a[0]), texte(a[1])) ? 1 : 0);
+  else
+    sqlite3_result_int(c, correspondLike(p, m, sqlite3_value_text(a[1]), sqlite3_value_bytes(a[1])) ? 1 : 0);
+  // Last: SQLite may free it at once.
+  if (!garde) sqlite3_set_auxdata(c, 0, new MotifLike(p), [](void* x) { delete static_cast<MotifLike*>(x); });
 }
 
 void fonction(sqlite3* db, const char* nom, int n, void (*f)(sqlite3_context*, int, sqlite3_value**)) {

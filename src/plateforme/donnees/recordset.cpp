@@ -924,13 +924,8 @@ class RequeteRs : public RecordsetBase {
     const qint64 debut = i - i % kBloc;
     if (debut == debutBloc_ && genBloc_ == d_->generation() && (seule_ < 0 || seule_ == i))
       return present_[i - debutBloc_] != 0;
-    debutBloc_ = debut;
-    genBloc_ = d_->generation();
+    videBloc(debut);
     seule_ = i;
-    vu_ = nullptr;
-    const int n = int(pl_->noms.size());
-    valeurs_.resize(size_t(kBloc) * n);
-    present_.assign(kBloc, 0);
     Requete q = d_->prepare(pl_->lignes);
     q.lieTous(params_);
     for (int k = 0; k < kBloc; ++k) {
@@ -941,12 +936,8 @@ class RequeteRs : public RecordsetBase {
         sqlite3_bind_null(q.get(), b);
     }
     sqlite3_stmt* s = q.get();
-    while (q.pas()) {
-      if (sqlite3_column_int64(s, 0) != cles_[i]) continue;
-      Value* ligne = valeurs_.data() + size_t(i - debut) * n;
-      for (int c = 0; c < n; ++c) ligne[c] = lisValeur(s, c + 1, pl_->booleens[c]);
-      present_[i - debut] = 1;
-    }
+    while (q.pas())
+      if (sqlite3_column_int64(s, 0) == cles_[i]) litLigne(s, int(i - debut));
     return present_[i - debut] != 0;
   }
 
@@ -959,12 +950,7 @@ class RequeteRs : public RecordsetBase {
     const qint64 debut = i - i % kBloc;
     if (debut == debutBloc_ && genBloc_ == d_->generation() && (seule_ < 0 || seule_ == i)) return;
     seule_ = -1;
-    debutBloc_ = debut;
-    genBloc_ = d_->generation();
-    vu_ = nullptr;
-    const int n = int(pl_->noms.size());
-    valeurs_.resize(size_t(kBloc) * n);  // slots are overwritten; present_ says which hold a row
-    present_.assign(kBloc, 0);
+    videBloc(debut);
     const qint64 fin = std::min<qint64>(debut + kBloc, cles_.size());
     // Rowids close together in ascending order (a walk in table order) are read as one range.
     bool croissant = true;
@@ -997,11 +983,25 @@ class RequeteRs : public RecordsetBase {
       } else {
         k = places_.value(rowid, -1);
       }
-      if (k < 0) continue;
-      Value* ligne = valeurs_.data() + size_t(k) * n;
-      for (int c = 0; c < n; ++c) ligne[c] = lisValeur(s, c + 1, pl_->booleens[c]);
-      present_[k] = 1;
+      if (k >= 0) litLigne(s, k);
     }
+  }
+
+  // The block from `debut` made the current one, holding no row yet.
+  void videBloc(qint64 debut) {
+    debutBloc_ = debut;
+    genBloc_ = d_->generation();
+    vu_ = nullptr;
+    valeurs_.resize(size_t(kBloc) * pl_->noms.size());  // slots are overwritten; present_ says which hold a row
+    present_.assign(kBloc, 0);
+  }
+
+  // The row `s` stands on, put in slot `k` of the block.
+  void litLigne(sqlite3_stmt* s, int k) {
+    const int n = int(pl_->noms.size());
+    Value* ligne = valeurs_.data() + size_t(k) * n;
+    for (int c = 0; c < n; ++c) ligne[c] = lisValeur(s, c + 1, pl_->booleens[c]);
+    present_[k] = 1;
   }
 
   const Value* ligneCourante() {

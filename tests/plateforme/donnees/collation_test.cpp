@@ -110,3 +110,13 @@ TEST_F(Collation, LikeJet) {
   EXPECT_EQ(db->scalar("SELECT Count(*) FROM individus WHERE ref LIKE ?", {"19000N*"}).toLong(), 2);
   EXPECT_EQ(db->scalar("SELECT Count(*) FROM individus WHERE ref LIKE '19000n*'").toLong(), 2);
 }
+
+// A pattern read from each row: what is learnt of one row's pattern is not used for the next.
+TEST_F(Collation, LikeMotifParLigne) {
+  personne("R1", "abc", "*[;]*");
+  personne("R2", "abc", "ABC");
+  personne("R3", "abc", "a?c");
+  personne("R4", "a;b", "*[;]*");
+  personne("R5", "a;b", "a;");
+  EXPECT_EQ(colonne("SELECT ref FROM individus WHERE Nom LIKE Prenom ORDER BY ref"), QStringList({"R2", "R3", "R4"}));
+}

@@ -8,15 +8,6 @@
 
 using namespace fichiers;
 
-namespace {
-
-QByteArray lit(const QString& p) {
-  QFile f(p);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-}  // namespace
-
 TEST(ZipReader, EntriesAndContents) {
   DossierTemporaire d;
   const QByteArray gros = QByteArray("D'Aubign\xe9;12;\"x\"\r\n").repeated(5000);
@@ -25,7 +16,7 @@ TEST(ZipReader, EntriesAndContents) {
   ASSERT_TRUE(z.isOpen());
   EXPECT_EQ(z.entries(), QStringList({"un.csv", QString::fromUtf8("é/deux.csv")}));
   ASSERT_TRUE(z.extract(1, d("deux")));
-  EXPECT_EQ(lit(d("deux")), gros);
+  EXPECT_EQ(contenu_fichier(d("deux")), gros);
   EXPECT_FALSE(z.extract(2, d("trois")));
 }
 

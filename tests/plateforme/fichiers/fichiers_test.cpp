@@ -18,11 +18,6 @@ void pose(const QString& p, const QByteArray& contenu) {
   f.write(contenu);
 }
 
-QByteArray lit(const QString& p) {
-  QFile f(p);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 }  // namespace
 
 TEST(DossierProgramme, VariableEtSeparateurFinal) {
@@ -109,15 +104,15 @@ TEST(Fichiers, CopieEcraseEtRemplaceLaVarianteDeCasse) {
   pose(d("basevide/releves.mdb"), "modele");
   pose(d("bdd/Releves.MDB"), "ancien contenu plus long");
   ASSERT_TRUE(copie(p("basevide\\releves.mdb"), p("bdd\\releves.mdb")));
-  EXPECT_EQ(lit(d("bdd/Releves.MDB")), "modele");  // the existing file is replaced, no second one made
+  EXPECT_EQ(contenu_fichier(d("bdd/Releves.MDB")), "modele");  // the existing file is replaced, no second one made
   EXPECT_EQ(QDir(d("bdd")).entryList(QDir::Files | QDir::Hidden), QStringList{"Releves.MDB"});  // no temporary left
   EXPECT_FALSE(copie(p("basevide\\releves.mdb"), p("export\\")));                               // no folder is created
   EXPECT_FALSE(dossier_existe(p("export")));
   QDir().mkpath(d("export"));
   ASSERT_TRUE(copie(p("basevide\\releves.mdb"), p("export\\")));
-  EXPECT_EQ(lit(d("export/releves.mdb")), "modele");
+  EXPECT_EQ(contenu_fichier(d("export/releves.mdb")), "modele");
   EXPECT_FALSE(copie(p("basevide\\absent.mdb"), p("bdd\\releves.mdb")));
-  EXPECT_EQ(lit(d("bdd/Releves.MDB")), "modele");
+  EXPECT_EQ(contenu_fichier(d("bdd/Releves.MDB")), "modele");
 }
 
 TEST(Fichiers, RemplacementAtomique) {
@@ -132,7 +127,7 @@ TEST(Fichiers, RemplacementAtomique) {
     f.write("moit");
     return false;
   }));
-  EXPECT_EQ(lit(d("bdd/releves.mdb")), "ancien");
+  EXPECT_EQ(contenu_fichier(d("bdd/releves.mdb")), "ancien");
   EXPECT_EQ(QDir(d("bdd")).entryList(QDir::Files | QDir::Hidden), QStringList{"releves.mdb"});
 
   QString vu;
@@ -142,10 +137,10 @@ TEST(Fichiers, RemplacementAtomique) {
     return f.open(QIODevice::WriteOnly) && f.write("nouveau") == 7;
   }));
   EXPECT_EQ(QFileInfo(vu).absolutePath(), QDir::cleanPath(d("bdd")));  // beside it, so rename stays atomic
-  EXPECT_EQ(lit(d("bdd/releves.mdb")), "nouveau");
+  EXPECT_EQ(contenu_fichier(d("bdd/releves.mdb")), "nouveau");
 
   EXPECT_TRUE(ecrit_atomique(p("bdd\\notes.txt"), "abc"));
-  EXPECT_EQ(lit(d("bdd/notes.txt")), "abc");
+  EXPECT_EQ(contenu_fichier(d("bdd/notes.txt")), "abc");
   EXPECT_FALSE(ecrit_atomique(p("absent\\notes.txt"), "abc"));
   EXPECT_NE(temporaire_a_cote(p("bdd\\releves.mdb")), temporaire_a_cote(p("bdd\\releves.mdb")));
 }
@@ -216,13 +211,13 @@ TEST(FichierTexte, EcritureEtRelecture) {
   QDir().mkpath(d("bdd"));
   const QString texte = "\"Élise\";\"F\"\r\n\"Zoë\";\"F\"\r\n‘œ’ … €";
   ASSERT_TRUE(ecrit_cp1252(p("bdd\\x.csv"), texte));
-  EXPECT_EQ(lit(d("bdd/x.csv")).size(), texte.size());  // one byte a character
-  EXPECT_EQ(lit(d("bdd/x.csv")).left(2), QByteArray("\"\xC9"));
+  EXPECT_EQ(contenu_fichier(d("bdd/x.csv")).size(), texte.size());  // one byte a character
+  EXPECT_EQ(contenu_fichier(d("bdd/x.csv")).left(2), QByteArray("\"\xC9"));
   bool ok = false;
   EXPECT_EQ(lit_cp1252(p("bdd\\X.CSV"), &ok), texte);
   EXPECT_TRUE(ok);
   lit_cp1252(p("bdd\\absent.csv"), &ok);
   EXPECT_FALSE(ok);
   ASSERT_TRUE(ecrit_cp1252(p("bdd\\y.csv"), "日"));  // no place in the code page
-  EXPECT_EQ(lit(d("bdd/y.csv")), "?");
+  EXPECT_EQ(contenu_fichier(d("bdd/y.csv")), "?");
 }
