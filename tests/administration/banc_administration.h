@@ -1,11 +1,15 @@
 #pragma once
-// What the tests of the administration read back from a base: rows as text, and QString shown
-// whole in failures.
+// What the tests of the administration read back from a base (rows as text, QString shown whole
+// in failures), and a program folder with a local base and the département's general base.
 #include <gtest/gtest.h>
 
 #include <QStringList>
 
+#include "administration/enregistrement.h"
+#include "administration/fmanip.h"
 #include "commun/qstring_gtest.h"
+#include "controles/lanceurs.h"
+#include "demarrage/banc.h"
 #include "plateforme/donnees/database.h"
 #include "plateforme/donnees/recordset.h"
 
@@ -31,3 +35,33 @@ inline QStringList contenu(Database& b) {
   return lignes(b, QStringLiteral("SELECT * FROM actes ORDER BY clef")) +
          lignes(b, QStringLiteral("SELECT * FROM individus ORDER BY ref"));
 }
+
+// A program folder with a local base and the general base of the département, both opened.
+class BancDeuxBases : public Banc {
+ public:
+  BancDeuxBases() {
+    base_locale();
+    copie_modele(QStringLiteral("bdd-gen/Hvienne.mdb"));
+    b = ouvre(QStringLiteral("bdd/releves.mdb"));
+    g = ouvre(QStringLiteral("bdd-gen/Hvienne.mdb"));
+  }
+  // The administration window opened from the menu, on the general base.
+  Fmanip& fenetre() {
+    demarrage::enregistre_fenetres(app, m);
+    controles::enregistre_fenetres(app, m);
+    administration::enregistre_fenetres(app, m);
+    m.ouvre_base_releves();
+    m.base_generale = Database::open(dossier(QStringLiteral("bdd-gen/Hvienne.mdb")));
+    app.action([this] { m.liaisons.montre_manip(); });
+    return app.form<Fmanip>();
+  }
+  // The commune list's item of a code.
+  QString item(const QString& code) {
+    return b->scalar(QStringLiteral("SELECT libelle FROM commune WHERE code = ?"), {Value(code)}).toString() +
+           QStringLiteral("  ") + code;
+  }
+  void clic(CommandButton& bouton) {
+    app.action([&bouton] { bouton.userClick(); });
+  }
+  std::shared_ptr<Database> b, g;
+};

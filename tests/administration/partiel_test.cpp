@@ -27,14 +27,8 @@ const char* kEdition =
     "Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir déverser vos actes dans la base totale!!!";
 
 // A program folder with a local base and the general base of the département.
-class BancPartiel : public Banc {
+class BancPartiel : public BancDeuxBases {
  public:
-  BancPartiel() {
-    base_locale();
-    copie_modele(QStringLiteral("bdd-gen/Hvienne.mdb"));
-    b = ouvre(QStringLiteral("bdd/releves.mdb"));
-    g = ouvre(QStringLiteral("bdd-gen/Hvienne.mdb"));
-  }
   // An act; its persons unless it is a comment act.
   static void acte(Database& base, const char* clef) {
     const QString k = QString::fromLatin1(clef);
@@ -45,27 +39,11 @@ class BancPartiel : public Banc {
   static void actes(Database& base, std::initializer_list<const char*> cles) {
     for (const char* k : cles) acte(base, k);
   }
-  Fmanip& fenetre() {
-    demarrage::enregistre_fenetres(app, m);
-    controles::enregistre_fenetres(app, m);
-    administration::enregistre_fenetres(app, m);
-    m.ouvre_base_releves();
-    m.base_generale = Database::open(dossier(QStringLiteral("bdd-gen/Hvienne.mdb")));
-    app.action([this] { m.liaisons.montre_manip(); });
-    return app.form<Fmanip>();
-  }
-  QString item(const QString& code) {
-    return b->scalar(QStringLiteral("SELECT libelle FROM commune WHERE code = ?"), {Value(code)}).toString() +
-           QStringLiteral("  ") + code;
-  }
   QString verifacte() {
     return b->scalar(QStringLiteral("SELECT libelle FROM Technique WHERE code = 'verifacte'")).toString();
   }
   void fixe_verifacte(const QString& v) {
     b->execute(QStringLiteral("UPDATE Technique SET libelle = ? WHERE code = 'verifacte'"), {Value(v)});
-  }
-  void clic(CommandButton& bouton) {
-    app.action([&bouton] { bouton.userClick(); });
   }
   // A type and a span typed in the by-type pane, then `bouton` clicked and its message awaited.
   void par_type(Fmanip& f, CommandButton& bouton, const QString& type, const char* debut, const char* fin,
@@ -86,7 +64,6 @@ class BancPartiel : public Banc {
     f.Afin.setText(QString::fromLatin1(fin));
     clic(f.Bntajoutcat);
   }
-  std::shared_ptr<Database> b, g;
 };
 
 }  // namespace

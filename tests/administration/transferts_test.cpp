@@ -16,40 +16,17 @@ namespace {
 const QString crlf = QStringLiteral("\r\n");
 
 // A program folder with a local base and the general base of the département.
-class BancTransfert : public Banc {
+class BancTransfert : public BancDeuxBases {
  public:
-  BancTransfert() {
-    base_locale();
-    copie_modele(QStringLiteral("bdd-gen/Hvienne.mdb"));
-    b = ouvre(QStringLiteral("bdd/releves.mdb"));
-    g = ouvre(QStringLiteral("bdd-gen/Hvienne.mdb"));
-  }
   static void acte(Database& base, const char* clef, const char* date = "12/05/1780", int personnes = 2) {
     ajoute_acte(base, QString::fromLatin1(clef), QString::fromLatin1(date));
     for (int p = 1; p <= personnes; ++p)
       ajoute_personne(base, QString::fromLatin1(clef), p, QStringLiteral("Jean"), Value(QStringLiteral("M")));
   }
-  Fmanip& fenetre() {
-    demarrage::enregistre_fenetres(app, m);
-    controles::enregistre_fenetres(app, m);
-    administration::enregistre_fenetres(app, m);
-    m.ouvre_base_releves();
-    m.base_generale = Database::open(dossier(QStringLiteral("bdd-gen/Hvienne.mdb")));
-    app.action([this] { m.liaisons.montre_manip(); });
-    return app.form<Fmanip>();
-  }
-  QString item(const QString& code) {
-    return b->scalar(QStringLiteral("SELECT libelle FROM commune WHERE code = ?"), {Value(code)}).toString() +
-           QStringLiteral("  ") + code;
-  }
   QString libelle_type(const char* t) {
     return b->scalar(QStringLiteral("SELECT libelle FROM typacte WHERE code = ?"), {Value(QString::fromLatin1(t))})
         .toString();
   }
-  void clic(CommandButton& bouton) {
-    app.action([&bouton] { bouton.userClick(); });
-  }
-  std::shared_ptr<Database> b, g;
 };
 
 }  // namespace
