@@ -1,8 +1,5 @@
 #include "corrections/extractions.h"
 
-#include <QHash>
-#include <functional>
-
 #include "corrections/outils.h"
 #include "demarrage/module.h"
 #include "plateforme/donnees/database.h"

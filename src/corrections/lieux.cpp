@@ -1,7 +1,6 @@
 #include "corrections/lieux.h"
 
 #include <QHash>
-#include <algorithm>
 #include <optional>
 #include <vector>
 
