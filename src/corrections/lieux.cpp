@@ -132,77 +132,72 @@ BilanTermes vericom(ModulePartage& m, revision::Progression& p, bool individus) 
   const std::vector<FieldDef> ca = base.fields(QStringLiteral("actes"));
   QStringList trop_longs;
   QString validite = m.validite;
-  try {
-    base.runAtomically([&] {
-      if (individus) {
-        const DatesBase dates_base(base);
-        enum : int { REF, CODACTE, LIBREDOM, DATENAIS, LIBRENAIS, DATEDECES, LIBREDCD, LIBREORI, COMMENT };
-        static const char* const noms[] = {"ref",       "codacte",  "libredom", "datenais", "librenais",
-                                           "datedeces", "libredcd", "libreori", "comment"};
-        int tailles[COMMENT + 1];
-        for (int i = 0; i <= COMMENT; ++i) tailles[i] = taille_colonne(ci, noms[i]);
-        const qint64 total = base.scalar(QStringLiteral("SELECT Count(*) FROM individus")).toLong();
-        const QString sur = QStringLiteral(" enregistrements vérifiés sur ") + Str(total);
-        auto q = base.openQuery(
-            QStringLiteral("SELECT ref, codacte, libredom, datenais, librenais, datedeces, libredcd, libreori, comment "
-                           "FROM individus"));
-        qint64 compteur = 0;
-        for (; !q->eof(); q->moveNext()) {
-          const auto lu = [&](int i) { return texte_lu(q->field(i)); };
-          const TextesDates avant{lu(LIBREDOM), lu(DATENAIS), lu(LIBRENAIS), lu(DATEDECES),
-                                  lu(LIBREDCD), lu(LIBREORI), lu(COMMENT)};
-          TextesDates apres = avant;
-          termes_personne(apres, dates_base.jour_acte(q->field(CODACTE).toString()), dates_base, validite);
-          const std::pair<int, const Texte TextesDates::*> champs[] = {
-              {LIBREDOM, &TextesDates::libredom},   {DATENAIS, &TextesDates::datenais},
-              {LIBRENAIS, &TextesDates::librenais}, {DATEDECES, &TextesDates::datedeces},
-              {LIBREDCD, &TextesDates::libredcd},   {LIBREORI, &TextesDates::libreori},
-              {COMMENT, &TextesDates::comment}};
-          Ecriture e(*q, trop_longs, b.modifications);
-          const QString ref = q->field(REF).toString();
-          for (const auto& [i, champ] : champs)
-            if (apres.*champ != avant.*champ) e.change(i, noms[i], tailles[i], ref, *(apres.*champ));
-          e.termine();
-          ++compteur;
-          p.message(Str(compteur) + sur);
-        }
-      }
-
-      p.ouvre(QStringLiteral("Vérification des termes paroisse et commune en fonction des dates dans les actes"),
-              QString());
-      const qint64 total_actes = base.scalar(QStringLiteral("SELECT Count(*) FROM actes")).toLong();
-      const QString sur_actes = QStringLiteral(" enregistrements vérifiés sur ") + Str(total_actes);
-      auto r = base.openQuery(QStringLiteral("SELECT clef, dateacte, notes, comment FROM actes"));
-      const int t_notes = taille_colonne(ca, "notes"), t_comment_acte = taille_colonne(ca, "comment");
+  en_une_etape(m, b, QStringLiteral("La vérification des termes paroisse et commune n'a pas été faite"), [&] {
+    if (individus) {
+      const DatesBase dates_base(base);
+      enum : int { REF, CODACTE, LIBREDOM, DATENAIS, LIBRENAIS, DATEDECES, LIBREDCD, LIBREORI, COMMENT };
+      static const char* const noms[] = {"ref",       "codacte",  "libredom", "datenais", "librenais",
+                                         "datedeces", "libredcd", "libreori", "comment"};
+      int tailles[COMMENT + 1];
+      for (int i = 0; i <= COMMENT; ++i) tailles[i] = taille_colonne(ci, noms[i]);
+      const qint64 total = base.scalar(QStringLiteral("SELECT Count(*) FROM individus")).toLong();
+      const QString sur = QStringLiteral(" enregistrements vérifiés sur ") + Str(total);
+      auto q = base.openQuery(
+          QStringLiteral("SELECT ref, codacte, libredom, datenais, librenais, datedeces, libredcd, libreori, comment "
+                         "FROM individus"));
       qint64 compteur = 0;
-      for (; !r->eof(); r->moveNext()) {
-        const std::optional<Jour> jour = lit_jour(r->field(1).toString());
-        if (jour) {
-          const QString clef = r->field(0).toString();
-          Ecriture e(*r, trop_longs, b.modifications);
-          for (const auto& [position, nom, t] :
-               {std::tuple{2, "notes", t_notes}, std::tuple{3, "comment", t_comment_acte}}) {
-            const Value v = r->field(position);
-            if (v.isNull()) continue;
-            const QString avant = v.toString();
-            const QString apres = termes_selon_date(avant, *jour, Borne::date_acte);
-            if (apres != avant) e.change(position, nom, t, clef, apres);
-          }
-          e.termine();
-        }
+      for (; !q->eof(); q->moveNext()) {
+        const auto lu = [&](int i) { return texte_lu(q->field(i)); };
+        const TextesDates avant{lu(LIBREDOM), lu(DATENAIS), lu(LIBRENAIS), lu(DATEDECES),
+                                lu(LIBREDCD), lu(LIBREORI), lu(COMMENT)};
+        TextesDates apres = avant;
+        termes_personne(apres, dates_base.jour_acte(q->field(CODACTE).toString()), dates_base, validite);
+        const std::pair<int, const Texte TextesDates::*> champs[] = {
+            {LIBREDOM, &TextesDates::libredom},   {DATENAIS, &TextesDates::datenais},
+            {LIBRENAIS, &TextesDates::librenais}, {DATEDECES, &TextesDates::datedeces},
+            {LIBREDCD, &TextesDates::libredcd},   {LIBREORI, &TextesDates::libreori},
+            {COMMENT, &TextesDates::comment}};
+        Ecriture e(*q, trop_longs, b.modifications);
+        const QString ref = q->field(REF).toString();
+        for (const auto& [i, champ] : champs)
+          if (apres.*champ != avant.*champ) e.change(i, noms[i], tailles[i], ref, *(apres.*champ));
+        e.termine();
         ++compteur;
-        p.message(Str(compteur) + sur_actes);
+        p.message(Str(compteur) + sur);
       }
-      m.compteur = static_cast<double>(compteur);
-      m.nb_enregistrements = static_cast<double>(total_actes);
-    });
+    }
+
+    p.ouvre(QStringLiteral("Vérification des termes paroisse et commune en fonction des dates dans les actes"),
+            QString());
+    const qint64 total_actes = base.scalar(QStringLiteral("SELECT Count(*) FROM actes")).toLong();
+    const QString sur_actes = QStringLiteral(" enregistrements vérifiés sur ") + Str(total_actes);
+    auto r = base.openQuery(QStringLiteral("SELECT clef, dateacte, notes, comment FROM actes"));
+    const int t_notes = taille_colonne(ca, "notes"), t_comment_acte = taille_colonne(ca, "comment");
+    qint64 compteur = 0;
+    for (; !r->eof(); r->moveNext()) {
+      const std::optional<Jour> jour = lit_jour(r->field(1).toString());
+      if (jour) {
+        const QString clef = r->field(0).toString();
+        Ecriture e(*r, trop_longs, b.modifications);
+        for (const auto& [position, nom, t] :
+             {std::tuple{2, "notes", t_notes}, std::tuple{3, "comment", t_comment_acte}}) {
+          const Value v = r->field(position);
+          if (v.isNull()) continue;
+          const QString avant = v.toString();
+          const QString apres = termes_selon_date(avant, *jour, Borne::date_acte);
+          if (apres != avant) e.change(position, nom, t, clef, apres);
+        }
+        e.termine();
+      }
+      ++compteur;
+      p.message(Str(compteur) + sur_actes);
+    }
+    m.compteur = static_cast<double>(compteur);
+    m.nb_enregistrements = static_cast<double>(total_actes);
+  });
+  if (b.fait) {
     b.trop_longs = trop_longs;
     m.validite = validite;
-  } catch (const DbError& e) {
-    b.fait = false;
-    b.modifications = 0;
-    b.erreur = QStringLiteral("La vérification des termes paroisse et commune n'a pas été faite : ") + e.message() +
-               QStringLiteral(" La base est restée telle qu'elle était.");
   }
   for (const char* nom : {"table_individus", "individus_par_nom", "noms_distincts", "table_actes", "actes_par_clef"})
     m.reouvre(QString::fromLatin1(nom));

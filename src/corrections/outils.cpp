@@ -14,17 +14,6 @@ namespace corrections {
 
 namespace {
 
-// The step refused: nothing of the run stays written.
-void en_une_etape(ModulePartage& m, revision::Bilan& b, const QString& refus, const std::function<void()>& f) {
-  try {
-    m.base_en_cours->runAtomically(f);
-  } catch (const DbError& e) {
-    b.fait = false;
-    b.modifications = 0;
-    b.erreur = refus + QStringLiteral(" : ") + e.message() + QStringLiteral(" La base est restée telle qu'elle était.");
-  }
-}
-
 // The module's recordsets on the persons read the rows again.
 void rouvre_individus(ModulePartage& m) {
   m.reouvre(QStringLiteral("table_individus"));
@@ -55,6 +44,16 @@ std::optional<QString> nom_en_majuscules(const QString& nom) {
   const QString r = UCase(Left(nom, p)) + LCase(Mid(nom, p + 1));
   if (r == nom) return std::nullopt;
   return r;
+}
+
+void en_une_etape(ModulePartage& m, revision::Bilan& b, const QString& refus, const std::function<void()>& f) {
+  try {
+    m.base_en_cours->runAtomically(f);
+  } catch (const DbError& e) {
+    b.fait = false;
+    b.modifications = 0;
+    b.erreur = refus + QStringLiteral(" : ") + e.message() + QStringLiteral(" La base est restée telle qu'elle était.");
+  }
 }
 
 Texte texte_lu(const Value& v) {

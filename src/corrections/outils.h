@@ -20,6 +20,11 @@ class Progression;
 
 namespace corrections {
 
+// Runs `f` as one step on the local base. When the base refuses a write, nothing of the step stays
+// written and `b` says so: not done, no change, and the refusal "`refus` : <the base's reason> La
+// base est restée telle qu'elle était.".
+void en_une_etape(ModulePartage& m, revision::Bilan& b, const QString& refus, const std::function<void()>& f);
+
 // A text field as stored: nothing for Null.
 using Texte = std::optional<QString>;
 // A stored value as a text field, and a text field as the value to store.
