@@ -9,6 +9,7 @@
 #include "administration/enregistrement.h"
 #include "administration/export_mere.h"
 #include "administration/fmanip.h"
+#include "commun/rangees.h"
 #include "controles/lanceurs.h"
 #include "demarrage/banc.h"
 #include "libelle/composeur.h"
@@ -21,21 +22,6 @@ inline void PrintTo(const QStringList& l, std::ostream* os) {
 }
 
 namespace {
-
-using Colonnes = std::vector<std::pair<const char*, Value>>;
-
-void ligne(Database& b, const QString& table, const Colonnes& colonnes) {
-  QStringList noms, marques;
-  Params p;
-  for (const auto& [nom, v] : colonnes) {
-    noms << QString::fromLatin1(nom);
-    marques << QStringLiteral("?");
-    p.push_back(v);
-  }
-  b.execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + noms.join(QStringLiteral(", ")) +
-                QStringLiteral(") VALUES (") + marques.join(QStringLiteral(", ")) + QStringLiteral(")"),
-            p);
-}
 
 void acte(Database& b, const QString& clef, Colonnes autres = {}) {
   Colonnes c = {{"clef", Value(clef)},
@@ -56,14 +42,7 @@ void personne(Database& b, const QString& clef, int role, const char* nom, Colon
                 {"nom", Value(S(nom))},
                 {"prenom", Value(QStringLiteral("Jean"))},
                 {"sexe", Value(QStringLiteral("M"))}};
-  for (auto& a : autres) {
-    auto meme = std::find_if(c.begin(), c.end(),
-                             [&](const auto& d) { return QLatin1String(d.first) == QLatin1String(a.first); });
-    if (meme != c.end())
-      meme->second = a.second;
-    else
-      c.push_back(a);
-  }
+  remplace(c, autres);
   ligne(b, QStringLiteral("individus"), c);
 }
 

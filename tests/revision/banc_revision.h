@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "commun/rangees.h"
 #include "demarrage/banc.h"
 #include "demarrage/fmess.h"
 #include "revision/enregistrement.h"
@@ -36,35 +37,6 @@ class ProgressionJournal : public revision::Progression {
   QStringList titres, messages, informations;
   bool ouverte = false;
 };
-
-using Colonnes = std::vector<std::pair<const char*, Value>>;
-
-// One row written straight into a table.
-inline void ligne(Database& b, const QString& table, const Colonnes& colonnes) {
-  QStringList noms, marques;
-  Params p;
-  for (const auto& [nom, v] : colonnes) {
-    noms << QString::fromLatin1(nom);
-    marques << QStringLiteral("?");
-    p.push_back(v);
-  }
-  b.execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + noms.join(QStringLiteral(", ")) +
-                QStringLiteral(") VALUES (") + marques.join(QStringLiteral(", ")) + QStringLiteral(")"),
-            p);
-}
-
-// The columns given replace those of the same name, the others are added.
-inline void remplace(Colonnes& c, const Colonnes& autres) {
-  for (const auto& a : autres) {
-    bool trouve = false;
-    for (auto& d : c)
-      if (QLatin1String(d.first) == QLatin1String(a.first)) {
-        d.second = a.second;
-        trouve = true;
-      }
-    if (!trouve) c.push_back(a);
-  }
-}
 
 // An act dated in the year of its key, unless told otherwise.
 inline void acte(Database& b, const QString& clef, Colonnes autres = {}) {
