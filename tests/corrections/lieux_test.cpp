@@ -39,13 +39,6 @@ TEST(TermesSelonDate, AutourDuPremierJourDeLaRepublique) {
     EXPECT_EQ(corrections::termes_selon_date(U(c.texte), c.jour, c.borne), U(c.attendu)) << c.texte;
 }
 
-QString champ(BancRevision& b, const char* colonne, const QString& ref) {
-  const Value v = b.m.base_en_cours->scalar(
-      QStringLiteral("SELECT ") + QString::fromLatin1(colonne) + QStringLiteral(" FROM individus WHERE ref = ?"),
-      {Value(ref)});
-  return v.isNull() ? QStringLiteral("<Null>") : v.toString();
-}
-
 class Vericom : public ::testing::Test {
  protected:
   QString acte_du(const char* date, int numero) {
@@ -80,14 +73,14 @@ TEST_F(Vericom, TextesDesIndividusEtDesActes) {
                     {Value("commune de Z"), Value("paroisse de Z"), Value(faux)});
   passe();
   EXPECT_TRUE(bilan.fait);
-  EXPECT_EQ(champ(b, "libredom", avant + "5"), QStringLiteral("Paroisse de X"));
-  EXPECT_EQ(champ(b, "libreori", avant + "5"), QStringLiteral("paroisse de Y"));
-  EXPECT_EQ(champ(b, "comment", avant + "5"), QStringLiteral("<Null>"));
-  EXPECT_EQ(champ(b, "libredom", apres + "5"), QStringLiteral("commune de X"));
-  EXPECT_EQ(champ(b, "libreori", apres + "5"), QStringLiteral("commune de Y"));
-  EXPECT_EQ(champ(b, "comment", apres + "5"), QString());
-  EXPECT_EQ(champ(b, "libredom", faux + "5"), QStringLiteral("commune de X"));
-  EXPECT_EQ(champ(b, "libredom", QStringLiteral("87085 M179200995")), QStringLiteral("commune de X"));
+  EXPECT_EQ(b.champ_personne("libredom", avant + "5"), QStringLiteral("Paroisse de X"));
+  EXPECT_EQ(b.champ_personne("libreori", avant + "5"), QStringLiteral("paroisse de Y"));
+  EXPECT_EQ(b.champ_personne("comment", avant + "5"), QStringLiteral("<Null>"));
+  EXPECT_EQ(b.champ_personne("libredom", apres + "5"), QStringLiteral("commune de X"));
+  EXPECT_EQ(b.champ_personne("libreori", apres + "5"), QStringLiteral("commune de Y"));
+  EXPECT_EQ(b.champ_personne("comment", apres + "5"), QString());
+  EXPECT_EQ(b.champ_personne("libredom", faux + "5"), QStringLiteral("commune de X"));
+  EXPECT_EQ(b.champ_personne("libredom", QStringLiteral("87085 M179200995")), QStringLiteral("commune de X"));
   EXPECT_EQ(b.valeur(QStringLiteral("SELECT notes FROM actes WHERE clef = ?"), {Value(avant)}),
             QStringLiteral("paroisse de Z"));
   EXPECT_EQ(b.valeur(QStringLiteral("SELECT comment FROM actes WHERE clef = ?"), {Value(avant)}),
@@ -126,15 +119,15 @@ TEST_F(Vericom, DatesDeNaissanceEtDeDecesRepublicaines) {
       {{"datenais", Value("../09/1780")}, {"librenais", Value("commune de X")}, {"libredcd", Value("commune de Y")}});
   passe();
   ASSERT_FALSE(jour_an2.isEmpty());
-  EXPECT_EQ(champ(b, "datenais", a + "5"), QStringLiteral("22/09/1792"));
-  EXPECT_EQ(champ(b, "librenais", a + "5"), QStringLiteral("commune de X"));
-  EXPECT_EQ(champ(b, "datedeces", a + "5"), jour_an2);
-  EXPECT_EQ(champ(b, "libredcd", a + "5"), QStringLiteral("commune de Y"));
-  EXPECT_EQ(champ(b, "librenais", a + "6"), QStringLiteral("commune de X"));
-  EXPECT_EQ(champ(b, "libredcd", a + "6"), QStringLiteral("paroisse de Y"));
-  EXPECT_EQ(champ(b, "datenais", a + "38"), QStringLiteral("../09/1780"));
-  EXPECT_EQ(champ(b, "librenais", a + "38"), QStringLiteral("commune de X"));
-  EXPECT_EQ(champ(b, "libredcd", a + "38"), QStringLiteral("commune de Y"));
+  EXPECT_EQ(b.champ_personne("datenais", a + "5"), QStringLiteral("22/09/1792"));
+  EXPECT_EQ(b.champ_personne("librenais", a + "5"), QStringLiteral("commune de X"));
+  EXPECT_EQ(b.champ_personne("datedeces", a + "5"), jour_an2);
+  EXPECT_EQ(b.champ_personne("libredcd", a + "5"), QStringLiteral("commune de Y"));
+  EXPECT_EQ(b.champ_personne("librenais", a + "6"), QStringLiteral("commune de X"));
+  EXPECT_EQ(b.champ_personne("libredcd", a + "6"), QStringLiteral("paroisse de Y"));
+  EXPECT_EQ(b.champ_personne("datenais", a + "38"), QStringLiteral("../09/1780"));
+  EXPECT_EQ(b.champ_personne("librenais", a + "38"), QStringLiteral("commune de X"));
+  EXPECT_EQ(b.champ_personne("libredcd", a + "38"), QStringLiteral("commune de Y"));
   // The last death date checked was none.
   EXPECT_EQ(b.m.validite, QStringLiteral("N"));
 }
@@ -143,9 +136,9 @@ TEST_F(Vericom, DeuxPassagesPourDeuxOccurrences) {
   const QString a = acte_du("02/10/1792", 1);
   personne(*b.base(), a, 5, QStringLiteral("A"), {{"libredom", Value("paroisse de A et paroisse de B")}});
   passe();
-  EXPECT_EQ(champ(b, "libredom", a + "5"), QStringLiteral("commune de A et paroisse de B"));
+  EXPECT_EQ(b.champ_personne("libredom", a + "5"), QStringLiteral("commune de A et paroisse de B"));
   corrections::vericom(b.m, p);
-  EXPECT_EQ(champ(b, "libredom", a + "5"), QStringLiteral("commune de A et commune de B"));
+  EXPECT_EQ(b.champ_personne("libredom", a + "5"), QStringLiteral("commune de A et commune de B"));
 }
 
 // "paroisse" is one letter longer than "commune": a text that would no longer fit stays whole.
@@ -155,8 +148,8 @@ TEST_F(Vericom, TexteTropLongResteEntier) {
   personne(*b.base(), a, 5, QStringLiteral("A"), {{"libredom", Value(plein)}, {"libreori", Value("commune de B")}});
   passe();
   EXPECT_TRUE(bilan.fait);
-  EXPECT_EQ(champ(b, "libredom", a + "5"), plein);
-  EXPECT_EQ(champ(b, "libreori", a + "5"), QStringLiteral("paroisse de B"));
+  EXPECT_EQ(b.champ_personne("libredom", a + "5"), plein);
+  EXPECT_EQ(b.champ_personne("libreori", a + "5"), QStringLiteral("paroisse de B"));
   ASSERT_EQ(bilan.trop_longs.size(), 1);
   EXPECT_TRUE(bilan.trop_longs[0].startsWith(a + QStringLiteral("5 libredom : paroisse ")));
 }

@@ -163,13 +163,6 @@ TEST(Moulinette, ConflitsDeLieux) {
   EXPECT_TRUE(c[1].startsWith(QStringLiteral("code lieux Origine")));
 }
 
-QString champ(BancRevision& b, const char* colonne, const QString& ref) {
-  const Value v = b.m.base_en_cours->scalar(
-      QStringLiteral("SELECT ") + QString::fromLatin1(colonne) + QStringLiteral(" FROM individus WHERE ref = ?"),
-      {Value(ref)});
-  return v.isNull() ? QStringLiteral("<Null>") : v.toString();
-}
-
 // The whole button on a small base: every step of the sequence leaves its mark.
 TEST(Moulinette, SequenceComplete) {
   BancRevision b;
@@ -195,18 +188,18 @@ TEST(Moulinette, SequenceComplete) {
 
   // Renumbered: the acts are now number 1 of their year.
   const QString n1 = QStringLiteral("87085 B17800001"), n2 = QStringLiteral("87085 N17930001");
-  EXPECT_EQ(champ(b, "prenom", n1 + "3"), QStringLiteral("Jean"));
-  EXPECT_EQ(champ(b, "qualite", n1 + "3"), QStringLiteral("Sieur"));
-  EXPECT_EQ(champ(b, "nom", n1 + "3"), QStringLiteral("DUPONT"));
-  EXPECT_EQ(champ(b, "comment", n1 + "3"), QStringLiteral("fils du Seigneur de Laval"));
-  EXPECT_EQ(champ(b, "prenom", n1 + "1"), QStringLiteral("..."));
-  EXPECT_EQ(champ(b, "libredom", n1 + "1"), QStringLiteral("paroisse de Aixe"));
-  EXPECT_EQ(champ(b, "qualite", n2 + "5"), QStringLiteral("Madame"));
-  EXPECT_EQ(champ(b, "prenom", n2 + "5"), QStringLiteral("Marie"));
-  EXPECT_EQ(champ(b, "prenom1", n2 + "5"), QStringLiteral("<Null>"));
-  EXPECT_EQ(champ(b, "prenom2", n2 + "5"), QString());
-  EXPECT_EQ(champ(b, "datenais", n2 + "5"), QStringLiteral("22/09/1792"));
-  EXPECT_EQ(champ(b, "librenais", n2 + "5"), QStringLiteral("commune de Couzeix"));
+  EXPECT_EQ(b.champ_personne("prenom", n1 + "3"), QStringLiteral("Jean"));
+  EXPECT_EQ(b.champ_personne("qualite", n1 + "3"), QStringLiteral("Sieur"));
+  EXPECT_EQ(b.champ_personne("nom", n1 + "3"), QStringLiteral("DUPONT"));
+  EXPECT_EQ(b.champ_personne("comment", n1 + "3"), QStringLiteral("fils du Seigneur de Laval"));
+  EXPECT_EQ(b.champ_personne("prenom", n1 + "1"), QStringLiteral("..."));
+  EXPECT_EQ(b.champ_personne("libredom", n1 + "1"), QStringLiteral("paroisse de Aixe"));
+  EXPECT_EQ(b.champ_personne("qualite", n2 + "5"), QStringLiteral("Madame"));
+  EXPECT_EQ(b.champ_personne("prenom", n2 + "5"), QStringLiteral("Marie"));
+  EXPECT_EQ(b.champ_personne("prenom1", n2 + "5"), QStringLiteral("<Null>"));
+  EXPECT_EQ(b.champ_personne("prenom2", n2 + "5"), QString());
+  EXPECT_EQ(b.champ_personne("datenais", n2 + "5"), QStringLiteral("22/09/1792"));
+  EXPECT_EQ(b.champ_personne("librenais", n2 + "5"), QStringLiteral("commune de Couzeix"));
   EXPECT_EQ(b.valeur(QStringLiteral("SELECT lieueven FROM actes WHERE clef = ?"), {Value(n1)}),
             QStringLiteral("87085"));
   EXPECT_EQ(b.valeur(QStringLiteral("SELECT lieueven FROM actes WHERE clef = ?"), {Value(n2)}),
@@ -241,7 +234,7 @@ TEST(Moulinette, BaseVideOuSansActe) {
     b.ouvre_module();
     ProgressionJournal p;
     corrections::moulinettes_diverses(b.m, p);
-    EXPECT_EQ(champ(b, "prenom", kBapteme + "1"), QStringLiteral("Jean"));
+    EXPECT_EQ(b.champ_personne("prenom", kBapteme + "1"), QStringLiteral("Jean"));
     ASSERT_GE(p.informations.size(), 2);
     EXPECT_EQ(p.informations.front(), U("Pas d'actes en base!!! Alors on fait quoi!!Hein!!"));
     EXPECT_EQ(p.informations.back(), U("Terminé!!!"));
@@ -262,8 +255,8 @@ TEST(Moulinette, TexteTropLongPourSonChamp) {
   ProgressionJournal p;
   const corrections::BilanNettoyage r = corrections::nettoyage_individus(b.m, p);
   EXPECT_TRUE(r.fait);
-  EXPECT_EQ(champ(b, "comment", kBapteme + "1"), long_);
-  EXPECT_EQ(champ(b, "comment", kBapteme + "2"), QStringLiteral("Sieur ") + QString(249, QLatin1Char('x')));
+  EXPECT_EQ(b.champ_personne("comment", kBapteme + "1"), long_);
+  EXPECT_EQ(b.champ_personne("comment", kBapteme + "2"), QStringLiteral("Sieur ") + QString(249, QLatin1Char('x')));
   ASSERT_EQ(r.trop_longs.size(), 1);
   EXPECT_TRUE(r.trop_longs[0].startsWith(kBapteme + QStringLiteral("1 comment : Sieur")));
   const QString rapport = corrections::rapport_trop_longs(r.trop_longs);
@@ -283,8 +276,8 @@ TEST(Moulinette, TexteTropLongApresLaFormulation) {
   b.ouvre_module();
   ProgressionJournal p;
   corrections::moulinettes_diverses(b.m, p);
-  EXPECT_EQ(champ(b, "comment", kBapteme + "1"), plein);
-  EXPECT_EQ(champ(b, "comment", kBapteme + "2"), QStringLiteral("Sieur de la paroisse"));
+  EXPECT_EQ(b.champ_personne("comment", kBapteme + "1"), plein);
+  EXPECT_EQ(b.champ_personne("comment", kBapteme + "2"), QStringLiteral("Sieur de la paroisse"));
   ASSERT_GE(p.informations.size(), 2);
   const QString rapport = p.informations[p.informations.size() - 2];
   EXPECT_TRUE(rapport.startsWith(QStringLiteral("Ces textes, trop longs"))) << rapport.toStdString();

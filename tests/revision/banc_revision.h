@@ -100,6 +100,13 @@ class BancRevision : public Banc {
   Fmisajou& f() { return app.form<Fmisajou>(); }
 
   QString valeur(const QString& sql, const Params& p = {}) { return m.base_en_cours->scalar(sql, p).toString(); }
+  // A column of the person `ref`, "<Null>" for Null.
+  QString champ_personne(const char* colonne, const QString& ref) {
+    const Value v = m.base_en_cours->scalar(
+        QStringLiteral("SELECT ") + QString::fromLatin1(colonne) + QStringLiteral(" FROM individus WHERE ref = ?"),
+        {Value(ref)});
+    return v.isNull() ? QStringLiteral("<Null>") : v.toString();
+  }
   qint64 nombre(const QString& sql, const Params& p = {}) { return m.base_en_cours->scalar(sql, p).toLong(); }
   QStringList colonne(const QString& sql, const Params& p = {}) {
     QStringList r;
