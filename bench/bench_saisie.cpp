@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -125,18 +126,22 @@ void tape_bapteme(Fsaisie& f, int jour, const QString& nom) {
   }
 }
 
-// The surnames most borne in the base, each in other capitals than the engine's grouping spells it.
-QStringList noms_autrement(const QString& fichier, int n) {
+// The surnames most borne in the base that the entry window's list spells otherwise than in
+// capitals (those the capitals pass has not met yet): the window writes a typed surname in
+// capitals, so that the stored name is not found spelled so in the list.
+QStringList noms_autrement(const QString& fichier, ComboBox& liste, int n) {
+  QHash<QString, QString> listes;
+  for (int i = 0; i < liste.listCount(); ++i) listes.insert(liste.list(i).toUpper(), liste.list(i));
   banc::Sqlite b(fichier);
-  sqlite3_stmt* s = b.prepare(QByteArray("SELECT nom FROM individus GROUP BY nom ORDER BY count(*) DESC LIMIT ") +
-                              QByteArray::number(n));
+  sqlite3_stmt* s = b.prepare("SELECT upper(nom) FROM individus GROUP BY nom ORDER BY count(*) DESC");
   QStringList r;
-  while (sqlite3_step(s) == SQLITE_ROW) {
-    const QString nom = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
-    r << (nom == nom.toUpper() ? nom.left(1) + nom.mid(1).toLower() : nom.toUpper());
+  while (sqlite3_step(s) == SQLITE_ROW && r.size() < n) {
+    const QString l =
+        listes.value(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))).toUpper());
+    if (!l.isEmpty() && l != l.toUpper()) r << l;
   }
   sqlite3_finalize(s);
-  if (r.size() < n) throw std::runtime_error("too few surnames in the base");
+  if (r.size() < n) throw std::runtime_error("too few surnames listed otherwise than in capitals");
   return r;
 }
 
@@ -156,7 +161,6 @@ int main(int argc, char** argv) {
       b.exec("CREATE INDEX IF NOT EXISTS banc_nom ON individus (nom)");
     }
     const int tours = banc::essais();
-    const QStringList noms = noms_autrement(source, tours * kRangementsParTour);
 
     pilote::Session s(source);
     s.demarre();
@@ -196,6 +200,7 @@ int main(int argc, char** argv) {
     banc::resultat("changement_champ_saisie", personnes, frappe.programme, frappe.reference);
 
     // ---- Stores; the first act (typed above) goes first, untimed ----
+    const QStringList noms = noms_autrement(source, f.nom, tours * kRangementsParTour);
     s.dialogues.messages = 0;
     s.clic(f.Btnvalider);
     int tour = 0, suivant = 0;
