@@ -6,6 +6,8 @@
 // texts (string mode, through the composer the export uses), also measured here. Best of
 // interleaved runs.
 // Usage: bench_export [persons, default 1000000]
+//        bench_export --phases [persons]: one export alone, the time of each of its phases (each
+//        caption of its wait window), to see where its time goes.
 #include <sqlite3.h>
 
 #include <QDir>
@@ -14,7 +16,10 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
+#include "administration/export_mere.h"
 #include "administration/fmanip.h"
 #include "commun/banc.h"
 #include "demarrage/fmenu.h"
@@ -23,6 +28,7 @@
 #include "pilote/session.h"
 #include "plateforme/donnees/database.h"
 #include "plateforme/donnees/recordset.h"
+#include "revision/progression.h"
 
 namespace {
 
@@ -61,12 +67,52 @@ double composition_seule(const QString& source) {
   return banc::secondes(t);
 }
 
+// The progress goes nowhere; the time from each caption of the wait window to the next is kept.
+class Phases : public revision::Progression {
+ public:
+  Phases() { t_.start(); }
+  void ouvre(const QString& titre, const QString&) override {
+    if (!phase_.isEmpty()) temps.push_back({phase_, banc::secondes(t_)});
+    phase_ = titre;
+    t_.restart();
+  }
+  void fin() { ouvre(QString(), QString()); }
+  void message(const QString&) override {}
+  void ferme() override {}
+  void information(const QString& t) override { std::fprintf(stderr, "%s\n", qPrintable(t)); }
+  std::vector<std::pair<QString, double>> temps;
+
+ private:
+  QString phase_;
+  QElapsedTimer t_;
+};
+
+int phases(qint64 personnes) {
+  pilote::Session s(banc::base_commune(personnes));
+  s.demarre();
+  Phases p;
+  QElapsedTimer t;
+  t.start();
+  administration::ResultatExport r;
+  s.action([&] {
+    r = administration::exporte_base_mere(s.m, p, &s.dialogues,
+                                          administration::destination_export(s.m, false, false, true));
+  });
+  p.fin();
+  if (!r.fait) throw std::runtime_error(r.refus.toStdString());
+  std::printf("export of %lld acts: %.2f s\n", static_cast<long long>(r.actes), banc::secondes(t));
+  for (const auto& [phase, sec] : p.temps) std::printf("  %7.2f s  %s\n", sec, qPrintable(phase));
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   ecran::ApplicationQt qt(argc, argv);
   try {
+    if (argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--phases"))
+      return phases(banc::personnes_demandees(argc - 1, argv + 1));
     const qint64 personnes = banc::personnes_demandees(argc, argv);
     const QString source = banc::base_commune(personnes);
     QTemporaryDir dossier;

@@ -1,7 +1,7 @@
 // A whole publication (option "Impression totale des publications", all categories) of the
 // one-commune base of the given number of persons printed to a PDF file: its time, pages and peak
 // memory, against plain SQLite reading the same acts whole in date order, the persons of each act
-// by its key range, then every person whole in name order as the index reads them. Each measure
+// by its key range, then the persons the index lists whole in name order. Each measure
 // runs in a process of its own (the program given --passe), so that its peak memory is its own;
 // best of interleaved runs.
 // Usage: bench_impression [persons, default 1000000]
@@ -76,8 +76,9 @@ std::pair<QString, QString> bornes(Database& base) {
   return {debut, q->text(QStringLiteral("dateacte"))};
 }
 
-// Plain SQLite: the acts whole in date order, the persons of each by its key range, then every
-// person whole in name order, each text made a string; the number of rows read.
+// Plain SQLite: the acts whole in date order, the persons of each by its key range, then the
+// persons the index lists (child, deceased, groom and bride) whole in name order, each text made a
+// string; the number of rows read.
 qint64 lecture_sqlite(const QString& fichier) {
   banc::Sqlite b(fichier);
   qint64 lignes = 0, caracteres = 0;
@@ -97,7 +98,7 @@ qint64 lecture_sqlite(const QString& fichier) {
   }
   sqlite3_finalize(actes);
   sqlite3_finalize(personnes);
-  sqlite3_stmt* index = b.prepare("SELECT * FROM individus ORDER BY nom, prenom");
+  sqlite3_stmt* index = b.prepare("SELECT * FROM individus WHERE typindiv IN (3, 4, 5, 6) ORDER BY nom, prenom");
   while (sqlite3_step(index) == SQLITE_ROW) lit(index);
   sqlite3_finalize(index);
   b.exec("COMMIT");

@@ -15,6 +15,7 @@
 #include <sqlite3.h>
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -66,7 +67,7 @@ double reference_remplacement(const QString& fichier, const QString& ancien, con
   QElapsedTimer t;
   t.start();
   b.exec("BEGIN");
-  sqlite3_stmt* s = b.prepare("UPDATE individus SET nom = ?1 WHERE nom = ?2 COLLATE BINARY");
+  sqlite3_stmt* s = b.prepare("UPDATE individus SET nom = ?1 WHERE nom = ?2 AND nom = ?2 COLLATE BINARY");
   sqlite3_bind_text16(s, 1, nouveau.utf16(), static_cast<int>(nouveau.size() * 2), SQLITE_TRANSIENT);
   sqlite3_bind_text16(s, 2, ancien.utf16(), static_cast<int>(ancien.size() * 2), SQLITE_TRANSIENT);
   if (sqlite3_step(s) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(b.db));
@@ -106,15 +107,20 @@ double reference_prenoms(const QString& fichier) {
   return banc::secondes(t);
 }
 
-// The surnames most borne, as the engine's grouping spells them.
-QStringList noms_frequents(const QString& fichier, int n) {
+// The surnames most borne, as the review window's list spells them.
+QStringList noms_frequents(const QString& fichier, ListBox& liste, int n) {
+  QHash<QString, QString> listes;
+  for (int i = 0; i < liste.listCount(); ++i) listes.insert(liste.list(i).toUpper(), liste.list(i));
   Sqlite b(fichier);
-  sqlite3_stmt* s = b.prepare(QByteArray("SELECT nom FROM individus GROUP BY nom ORDER BY count(*) DESC LIMIT ") +
-                              QByteArray::number(n));
+  sqlite3_stmt* s = b.prepare("SELECT nom FROM individus GROUP BY nom ORDER BY count(*) DESC");
   QStringList r;
-  while (sqlite3_step(s) == SQLITE_ROW)
-    r << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+  while (sqlite3_step(s) == SQLITE_ROW && r.size() < n) {
+    const QString l =
+        listes.value(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))).toUpper());
+    if (!l.isEmpty()) r << l;
+  }
   sqlite3_finalize(s);
+  if (r.size() < n) throw std::runtime_error("too few surnames listed");
   return r;
 }
 
@@ -161,10 +167,10 @@ int main(int argc, char** argv) {
       banc::resultat("ouverture_revue_nom", personnes, ouverture.programme, ouverture.reference);
 
       // ---- Bulk replacements of frequent surnames, one a run ----
-      const QStringList noms = noms_frequents(source, banc::essais());
       int k = 0, kr = 0;
       s.clic(correction.Btnoms);
       Fmisajou& f = s.app.form<Fmisajou>();
+      const QStringList noms = noms_frequents(source, f.Listeverif, banc::essais());
       const banc::Meilleurs remplacement = banc::en_alternance(
           [&] {
             const QString& nom = noms[k++];
