@@ -1,113 +1,92 @@
-// Start-up of the program (main window, main menu and its whole sequence, headless) on generated
-// bases of 10^4 and 10^6 persons, in user and administrator mode. The start must not grow with
-// the base: the ratio of the two times is printed (target: under 5), beside a plain SQLite
-// baseline (opening the file and counting the acts) measured in the same run.
-// Usage: bench_demarrage [folder of kept bases]
+// The start of the program (main window, main menu and its whole sequence) and the return to the
+// main menu that every window makes when it closes (the menu unloaded and shown again), headless,
+// in administrator mode, on the one-commune base of the given number of persons. The baseline is
+// plain SQLite on the same file doing what the menu's load needs: open it, read its schema and
+// settings, find the first act and the persons without a sex, write the version row.
+// Usage: bench_demarrage [persons, default 1000000]
 #include <sqlite3.h>
-#include <QCoreApplication>
-#include <QDir>
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <exception>
 
 #include "commun/banc.h"
-#include "commun/generateur.h"
-#include "demarrage/enregistrement.h"
 #include "demarrage/fmenu.h"
-#include "demarrage/fprinc.h"
-#include "demarrage/modele_base.h"
-#include "demarrage/module.h"
-#include "plateforme/donnees/database.h"
-#include "plateforme/ihm/forms.h"
+#include "ecran/application_qt.h"
+#include "pilote/session.h"
 
 namespace {
 
-// Best of a few starts of the program on the program folder `dossier`.
-double demarrage_programme(const QString& dossier, int essais, int* boites) {
-  double meilleur = 1e9;
-  for (int i = 0; i < essais; ++i) {
-    banc::DialoguesMuets d(vbOK);  // the headless start shows no box on a sound folder
-    Application app;
-    app.setDialogs(&d);
-    demarrage::relie_unites_de_travail(app);
-    ModulePartage m(dossier);
-    demarrage::enregistre_fenetres(app, m);
-    QElapsedTimer t;
-    t.start();
-    app.action([&app] { app.form<Fprinc>().Show(); });
-    meilleur = std::min(meilleur, t.nsecsElapsed() / 1e9);
-    *boites = static_cast<int>(d.messages);
-    for (Form* f : app.forms()) f->Unload();
-    app.collect();
-  }
-  return meilleur;
-}
-
-double reference_sqlite(const QString& fichier) {
+// Plain SQLite: what the load of the main menu reads and writes, on one connection.
+double reference(const QString& fichier) {
   QElapsedTimer t;
   t.start();
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(fichier.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-  sqlite3_stmt* s = nullptr;
-  sqlite3_prepare_v2(db, "SELECT count(*) FROM actes", -1, &s, nullptr);
-  sqlite3_step(s);
-  sqlite3_finalize(s);
-  sqlite3_close(db);
-  return t.nsecsElapsed() / 1e9;
+  banc::Sqlite b(fichier);
+  qint64 n = 0;
+  for (const char* sql : {"SELECT name, sql FROM sqlite_master", "SELECT code, libelle FROM Technique",
+                          "SELECT clef, comacte FROM actes ORDER BY clef LIMIT 1",
+                          "SELECT prenom, sexe FROM individus WHERE sexe = '' OR sexe IS NULL",
+                          "SELECT code, libelle FROM commune WHERE code = '87085'"}) {
+    sqlite3_stmt* s = b.prepare(sql);
+    while (sqlite3_step(s) == SQLITE_ROW) n += sqlite3_column_bytes(s, 0);
+    sqlite3_finalize(s);
+  }
+  b.exec("BEGIN");
+  b.exec("UPDATE Technique SET libelle = '6.00' WHERE code = 'Version'");
+  b.exec("COMMIT");
+  if (n == 0) throw std::runtime_error("the baseline read nothing");
+  return banc::secondes(t);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication qapp(argc, argv);
-  QTemporaryDir temporaire;
-  const QString racine = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temporaire.path();
-  const qint64 tailles[2] = {10000, 1000000};
-  double temps[2][2] = {{0, 0}, {0, 0}};
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  ecran::ApplicationQt qt(argc, argv);
   try {
-    for (int i = 0; i < 2; ++i) {
-      const QString dossier = racine + QStringLiteral("/demarrage%1/").arg(i);
-      QDir().mkpath(dossier);
-      QString erreur;
-      if (!demarrage::prepare_dossier_programme(fichiers::DossierProgramme(dossier), &erreur))
-        throw std::runtime_error(erreur.toStdString());
-      const QString base = dossier + QStringLiteral("bdd/releves.mdb");
-      const QString modele = dossier + QStringLiteral("basevide/releves.mdb");
-      const QString gardee = racine + QStringLiteral("/genere_demarrage%1.mdb").arg(i);
-      if (!QFile::exists(gardee)) {
-        generateur::ParametresBase p;
-        p.nb_individus = tailles[i];
-        p.graine = 42;
-        p.modele = modele;
-        const generateur::BilanBase b = generateur::genere_base(gardee, p);
-        std::printf("base %d: %lld persons, %lld acts\n", i, static_cast<long long>(b.individus),
-                    static_cast<long long>(b.actes));
-      }
-      QFile::remove(base);
-      QFile::copy(gardee, base);
-      QFile(base).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-      int boites = 0;
-      // The first start also fills what the base lacks (settings rows, the index of the sexes).
-      const double premier = demarrage_programme(dossier, 1, &boites);
-      const double ref = reference_sqlite(base);
-      temps[i][0] = demarrage_programme(dossier, 3, &boites);
-      for (const char* g : {"Correze.mdb", "Creuse.mdb", "Hvienne.mdb"})
-        QFile::copy(modele, dossier + QStringLiteral("bdd-gen/") + QString::fromLatin1(g));
-      temps[i][1] = demarrage_programme(dossier, 3, &boites);
-      std::printf(
-          "%8lld persons: first start %.3f s; start-up %.3f s (user), %.3f s (administrator, %d box); "
-          "SQLite open+count %.4f s\n",
-          static_cast<long long>(tailles[i]), premier, temps[i][0], temps[i][1], boites, ref);
+    const qint64 personnes = banc::personnes_demandees(argc, argv);
+    const QString source = banc::base_commune(personnes);
+    // The first start of a generated base fills what it lacks (settings rows, the index of the
+    // sexes); the starts measured are the following ones.
+    QTemporaryDir dossier;
+    const QString demarree = dossier.filePath(QStringLiteral("demarree.mdb"));
+    double premier = 0;
+    {
+      pilote::Session s(source);
+      premier = s.demarre();
+      for (Form* f : s.app.forms()) f->Unload();
+      s.app.collect();
+      s.m.ferme_base_releves();
+      banc::copie(s.base(), demarree);
     }
+    std::printf("first start of the generated base: %.3f s\n", premier);
+
+    const banc::Meilleurs demarrage = banc::en_alternance(
+        [&] {
+          pilote::Session s(demarree);
+          return s.demarre();
+        },
+        [&] { return reference(demarree); });
+    banc::resultat("demarrage", personnes, demarrage.programme, demarrage.reference);
+
+    pilote::Session s(demarree);
+    s.demarre();
+    const banc::Meilleurs retour = banc::en_alternance(
+        [&] {
+          return s.action([&s] {
+            s.menu().Unload();
+            s.menu().Show();
+          });
+        },
+        [&] { return reference(s.base()); });
+    banc::resultat("retour_menu", personnes, retour.programme, retour.reference,
+                   QStringLiteral("boites=%1").arg(s.dialogues.messages));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_demarrage: %s\n", e.what());
     return 1;
   }
-  std::printf("start-up 10^6 / 10^4: %.2f (user), %.2f (administrator); target < 5\n", temps[1][0] / temps[0][0],
-              temps[1][1] / temps[0][1]);
   return 0;
 }

@@ -1,150 +1,162 @@
-// Acts moved one by one from a local base into the département's mutual-help base, as "--->" moves
-// them (the next number of the prefix, the act and its persons copied, then deleted, one commit per
-// act), against plain SQLite doing the same copies and deletes one act per transaction.
-// Usage: bench_entraide [acts moved, default 1000 [acts of the mutual-help base, default 100000]]
+// The moves of the mutual-help window, one act at a time, each its own user action with one commit
+// on both files, as "--->" and "<---" make them: acts of the local base deposited into the
+// département's mutual-help base, then acts of the mutual-help base taken into the local base. Both
+// bases are the one-commune base of the given number of persons (the mutual-help one keyed by the
+// pseudo-commune). The baseline is plain SQLite doing the same moves by key range, one transaction
+// per act, on copies of the same files: the next number read from the last key of the prefix, the
+// act copied and deleted by its key, its persons by the range of their keys. Time per act, best of
+// interleaved runs.
+// Usage: bench_entraide [persons, default 1000000 [acts moved each way a run, default 50]]
 #include <sqlite3.h>
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <stdexcept>
 
 #include "administration/entraide.h"
 #include "commun/banc.h"
-#include "commun/generateur.h"
-#include "plateforme/donnees/database.h"
-#include "plateforme/donnees/recordset.h"
-#include "plateforme/donnees/unit_of_work.h"
+#include "ecran/application_qt.h"
+#include "pilote/session.h"
 
 namespace {
 
-using banc::exec;
+using banc::Sqlite;
 
-// A base of one commune of the Haute-Vienne; the mutual-help one keyed by the pseudo-commune.
-void genere(const QString& fichier, int actes, unsigned graine, bool entraide) {
-  generateur::ParametresBase p;
-  p.nb_actes = actes;
-  p.graine = graine;
-  p.nb_communes = 1;
-  p.departements = {QStringLiteral("87")};
-  generateur::genere_base(fichier, p);
-  if (!entraide) return;
-  sqlite3* db = nullptr;
-  sqlite3_open(fichier.toUtf8().constData(), &db);
-  exec(db,
-       "BEGIN; UPDATE actes SET lieueven = comacte, clef = '87000 ' || substr(clef, 7), comacte = '87000';"
-       "UPDATE individus SET codacte = '87000 ' || substr(codacte, 7), ref = '87000 ' || substr(ref, 7); COMMIT;");
-  sqlite3_close(db);
-}
-
-QStringList clefs(const QString& fichier) {
-  auto b = Database::open(fichier);
+// `n` keys of a base spread over it.
+QStringList clefs_reparties(const QString& fichier, int n, int decalage) {
+  Sqlite b(fichier);
+  const qint64 total = b.compte("SELECT count(*) FROM actes WHERE typeacte <> 'Z'");
+  sqlite3_stmt* s = b.prepare("SELECT clef FROM actes WHERE typeacte <> 'Z' ORDER BY rowid");
   QStringList r;
-  for (auto rs = b->openQuery(QStringLiteral("SELECT clef FROM actes ORDER BY clef")); !rs->eof(); rs->moveNext())
-    r << rs->text(QStringLiteral("clef"));
-  b->close();
+  const qint64 pas = std::max<qint64>(1, total / n);
+  for (qint64 i = 0; sqlite3_step(s) == SQLITE_ROW && r.size() < n; ++i)
+    if (i % pas == decalage % pas) r << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+  sqlite3_finalize(s);
   return r;
 }
 
-double lorvane(const QString& local, const QString& entraide, const QStringList& actes) {
+// Plain SQLite moving the acts `clefs` of `de` (attached as "de" to the connection of `local`)
+// into `vers` under `commune`, one transaction per act; seconds per act.
+double deplace_sqlite(const QString& local, const QString& entraide, const QStringList& clefs, bool vers_entraide) {
+  Sqlite b(local);
+  b.exec("ATTACH DATABASE '" + entraide.toUtf8() + "' AS e");
+  const QByteArray de = vers_entraide ? "main" : "e", vers = vers_entraide ? "e" : "main";
+  const QByteArray commune = vers_entraide ? "87000" : "87085";
+  sqlite3_stmt* dernier =
+      b.prepare("SELECT clef FROM " + vers + ".actes WHERE clef >= ?1 AND clef < ?1 || ':' ORDER BY clef DESC LIMIT 1");
+  sqlite3_stmt* acte = b.prepare("INSERT INTO " + vers + ".actes SELECT ?2, '" + commune +
+                                 "', typeacte, annee, ?3, dateacte, heureacte, jev, cejour, dateven, heureven, "
+                                 "datecomp, lieueven, notaire, notes, comment, photo, releveurs, actif, valeuradh, "
+                                 "libacte FROM " +
+                                 de + ".actes WHERE clef = ?1");
+  sqlite3_stmt* personnes = b.prepare("INSERT INTO " + vers +
+                                      ".individus SELECT ?2 || Typindiv, ?2, Typindiv, qualite, Nom, Prenom, Prenom1, "
+                                      "Prenom2, surnom, Sexe, age, majeur, defunt, metier, domicile, libredom, "
+                                      "datenais, lieunais, librenais, datedeces, lieudeces, libredcd, origine, "
+                                      "libreori, parente, veuvage, signatures, comment FROM " +
+                                      de + ".individus WHERE ref >= ?1 AND ref < ?1 || ':'");
+  sqlite3_stmt* supprime_acte = b.prepare("DELETE FROM " + de + ".actes WHERE clef = ?1");
+  sqlite3_stmt* supprime_personnes = b.prepare("DELETE FROM " + de + ".individus WHERE ref >= ?1 AND ref < ?1 || ':'");
+  auto pas = [&b](sqlite3_stmt* s) {
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) throw std::runtime_error(sqlite3_errmsg(b.db));
+  };
   QElapsedTimer t;
   t.start();
-  auto b = Database::open(local);
-  auto e = b->attach(entraide);
-  for (const QString& clef : actes) {
-    const QString prefixe = administration::prefixe_clef(QStringLiteral("87000"), clef.mid(6, 5));
-    UnitOfWork u(QStringLiteral("btnbcbe_Click"), {b});
-    const int n = administration::numero_suivant(*e, prefixe);
-    administration::deplace_acte(*b, *e, clef, {prefixe + administration::numero_clef(n), {}});
-    u.commit();
-  }
-  b->close();
-  return t.nsecsElapsed() / 1e9;
-}
-
-double sqlite_seul(const QString& local, const QString& entraide, const QStringList& actes) {
-  QElapsedTimer t;
-  t.start();
-  sqlite3* db = nullptr;
-  sqlite3_open(local.toUtf8().constData(), &db);
-  exec(db, ("ATTACH DATABASE '" + entraide.toStdString() + "' AS e").c_str());
-  sqlite3_stmt *max = nullptr, *acte = nullptr, *pers = nullptr, *del1 = nullptr, *del2 = nullptr;
-  sqlite3_prepare_v2(db, "SELECT max(numero) FROM e.actes WHERE clef LIKE ?1 || '%'", -1, &max, nullptr);
-  sqlite3_prepare_v2(db,
-                     "INSERT INTO e.actes SELECT ?2, '87000', typeacte, annee, ?3, dateacte, heureacte, jev, cejour, "
-                     "dateven, heureven, datecomp, lieueven, notaire, notes, comment, photo, releveurs, actif, "
-                     "valeuradh, libacte FROM main.actes WHERE clef = ?1",
-                     -1, &acte, nullptr);
-  sqlite3_prepare_v2(db,
-                     "INSERT INTO e.individus SELECT ?2 || Typindiv, ?2, Typindiv, qualite, Nom, Prenom, Prenom1, "
-                     "Prenom2, surnom, Sexe, age, majeur, defunt, metier, domicile, libredom, datenais, lieunais, "
-                     "librenais, datedeces, lieudeces, libredcd, origine, libreori, parente, veuvage, signatures, "
-                     "comment FROM main.individus WHERE codacte = ?1",
-                     -1, &pers, nullptr);
-  sqlite3_prepare_v2(db, "DELETE FROM main.actes WHERE clef = ?1", -1, &del1, nullptr);
-  sqlite3_prepare_v2(db, "DELETE FROM main.individus WHERE codacte = ?1", -1, &del2, nullptr);
-  for (const QString& clef : actes) {
+  for (const QString& clef : clefs) {
     const QByteArray c = clef.toUtf8();
-    const QByteArray prefixe = "87000 " + clef.mid(6, 5).toUtf8();
-    exec(db, "BEGIN");
-    sqlite3_bind_text(max, 1, prefixe.constData(), -1, SQLITE_TRANSIENT);
-    sqlite3_step(max);
-    const int n = sqlite3_column_int(max, 0) + 1;
-    sqlite3_reset(max);
+    const QByteArray prefixe = commune + (commune.size() == 5 ? " " : "") + c.mid(6, 5);
+    b.exec("BEGIN");
+    sqlite3_bind_text(dernier, 1, prefixe.constData(), -1, SQLITE_TRANSIENT);
+    int n = 1;
+    if (sqlite3_step(dernier) == SQLITE_ROW)
+      n = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(dernier, 0))).mid(11, 4).toInt() + 1;
+    sqlite3_reset(dernier);
     const QByteArray nouvelle = prefixe + QByteArray::number(n).rightJustified(4, '0');
-    for (sqlite3_stmt* s : {acte, pers}) {
+    for (sqlite3_stmt* s : {acte, personnes}) {
       sqlite3_bind_text(s, 1, c.constData(), -1, SQLITE_TRANSIENT);
       sqlite3_bind_text(s, 2, nouvelle.constData(), -1, SQLITE_TRANSIENT);
       if (s == acte) sqlite3_bind_int(s, 3, n);
-      if (sqlite3_step(s) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+      pas(s);
       sqlite3_reset(s);
     }
-    for (sqlite3_stmt* s : {del1, del2}) {
+    for (sqlite3_stmt* s : {supprime_acte, supprime_personnes}) {
       sqlite3_bind_text(s, 1, c.constData(), -1, SQLITE_TRANSIENT);
-      sqlite3_step(s);
+      pas(s);
       sqlite3_reset(s);
     }
-    exec(db, "COMMIT");
+    b.exec("COMMIT");
   }
-  for (sqlite3_stmt* s : {max, acte, pers, del1, del2}) sqlite3_finalize(s);
-  sqlite3_close(db);
-  return t.nsecsElapsed() / 1e9;
+  const double r = banc::secondes(t) / clefs.size();
+  for (sqlite3_stmt* s : {dernier, acte, personnes, supprime_acte, supprime_personnes}) sqlite3_finalize(s);
+  return r;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication qapp(argc, argv);
-  const int deplaces = argc > 1 ? std::atoi(argv[1]) : 1000;
-  const int taille = argc > 2 ? std::atoi(argv[2]) : 100000;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  ecran::ApplicationQt qt(argc, argv);
   try {
+    const qint64 personnes = banc::personnes_demandees(argc, argv);
+    const int n = argc > 2 ? std::atoi(argv[2]) : 50;
+    const QString source = banc::base_commune(personnes);
     QTemporaryDir dossier;
-    const QString local0 = dossier.filePath(QStringLiteral("local0.mdb"));
-    const QString entraide0 = dossier.filePath(QStringLiteral("entraide0.mdb"));
-    genere(local0, deplaces, 1, false);
-    genere(entraide0, taille, 2, true);
-    const QStringList actes = clefs(local0);
-    auto copie = [&](const QString& de, const QString& nom) {
-      const QString f = dossier.filePath(nom);
-      QFile::remove(f);
-      QFile::copy(de, f);
-      return f;
-    };
-    double meilleur_l = 1e9, meilleur_s = 1e9;
-    for (int essai = 0; essai < 3; ++essai) {
-      meilleur_s = std::min(meilleur_s, sqlite_seul(copie(local0, QStringLiteral("ls.mdb")),
-                                                    copie(entraide0, QStringLiteral("es.mdb")), actes));
-      meilleur_l = std::min(meilleur_l, lorvane(copie(local0, QStringLiteral("ll.mdb")),
-                                                copie(entraide0, QStringLiteral("el.mdb")), actes));
+    // The mutual-help base: the same acts under the pseudo-commune, their event commune kept.
+    const QString entraide = dossier.filePath(QStringLiteral("entraide.mdb"));
+    banc::copie(source, entraide);
+    {
+      Sqlite b(entraide);
+      b.exec(
+          "BEGIN; UPDATE actes SET lieueven = comacte, clef = '87000 ' || substr(clef, 7), comacte = '87000';"
+          "UPDATE individus SET codacte = '87000 ' || substr(codacte, 7), ref = '87000 ' || substr(ref, 7); COMMIT;");
     }
-    std::printf("acts moved one by one into a mutual-help base of %d acts: %lld\n", taille,
-                static_cast<long long>(actes.size()));
-    std::printf("lorvane: %.3f s (%.0f acts/s)\nplain SQLite: %.3f s (%.0f acts/s)\nratio: %.2f (target <= 2)\n",
-                meilleur_l, actes.size() / meilleur_l, meilleur_s, actes.size() / meilleur_s, meilleur_l / meilleur_s);
+    const QString commune = [&] {
+      Sqlite b(source);
+      sqlite3_stmt* s = b.prepare("SELECT comacte FROM actes LIMIT 1");
+      sqlite3_step(s);
+      const QString c = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+      sqlite3_finalize(s);
+      return c;
+    }();
+    if (commune != QLatin1String("87085")) throw std::runtime_error("the base is not of commune 87085");
+
+    // Runs in turns on copies: each run moves other acts, so that no run finds its acts gone.
+    const QString ls = dossier.filePath(QStringLiteral("ls.mdb")), es = dossier.filePath(QStringLiteral("es.mdb"));
+    banc::copie(source, ls);
+    banc::copie(entraide, es);
+    pilote::Session s(source);
+    banc::copie(entraide, s.chemin(QStringLiteral("bdd/87000.mdb")));
+    s.demarre();
+    int tour = 0, tour_ref = 0;
+    auto par_acte = [&](bool vers_entraide, int t) {
+      const QStringList clefs = clefs_reparties(vers_entraide ? source : entraide, n, 2 * t + (vers_entraide ? 0 : 1));
+      QElapsedTimer chrono;
+      chrono.start();
+      for (const QString& clef : clefs) {
+        const QString ligne = clef.mid(6, 9);
+        bool fait = false;
+        s.action([&] {
+          fait = (vers_entraide ? administration::depose_acte(s.m, commune, ligne)
+                                : administration::reprend_acte(s.m, commune, ligne))
+                     .fait;
+        });
+        if (!fait) throw std::runtime_error("act not moved: " + clef.toStdString());
+      }
+      return banc::secondes(chrono) / clefs.size();
+    };
+    const banc::Meilleurs depot =
+        banc::en_alternance([&] { return par_acte(true, tour++); },
+                            [&] { return deplace_sqlite(ls, es, clefs_reparties(source, n, 2 * tour_ref++), true); });
+    banc::resultat("entraide_depot", personnes, depot.programme, depot.reference);
+    tour = tour_ref = 0;
+    const banc::Meilleurs reprise = banc::en_alternance(
+        [&] { return par_acte(false, tour++); },
+        [&] { return deplace_sqlite(ls, es, clefs_reparties(entraide, n, 2 * tour_ref++ + 1), false); });
+    banc::resultat("entraide_reprise", personnes, reprise.programme, reprise.reference);
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
+    std::fprintf(stderr, "bench_entraide: %s\n", e.what());
     return 1;
   }
   return 0;

@@ -1,11 +1,16 @@
-// A whole publication (option "Impression totale des publications", all categories) of one
-// generated commune printed to a PDF file: pages per second and peak memory, against composing
-// the same acts in printing mode on the recording printer; and the peak memory of 10^4 acts
-// against 10^3 (pages are written as they are made, not held).
-// Usage: bench_impression [acts, default 10000 [small base acts, default 1000]]
-//        bench_impression --prepare <folder> <acts>; bench_impression --passe <folder>/ pdf|actes|index|composition
-// Each measure runs in a process of its own (the program given --passe), so that its peak
-// memory is its own.
+// A whole publication (option "Impression totale des publications", all categories) of the
+// one-commune base of the given number of persons printed to a PDF file: its time, pages and peak
+// memory, against plain SQLite reading the same acts whole in date order, the persons of each act
+// by its key range, then every person whole in name order as the index reads them. Each measure
+// runs in a process of its own (the program given --passe), so that its peak memory is its own;
+// best of interleaved runs.
+// Usage: bench_impression [persons, default 1000000]
+//        bench_impression --prepare <folder> <persons>; bench_impression --passe <folder>/ MODE
+//        with MODE pdf (the whole run), actes or index (one phase), composition (the acts composed
+//        for the printer on the recording back end), lecture (the baseline).
+#include <sqlite3.h>
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -71,6 +76,35 @@ std::pair<QString, QString> bornes(Database& base) {
   return {debut, q->text(QStringLiteral("dateacte"))};
 }
 
+// Plain SQLite: the acts whole in date order, the persons of each by its key range, then every
+// person whole in name order, each text made a string; the number of rows read.
+qint64 lecture_sqlite(const QString& fichier) {
+  banc::Sqlite b(fichier);
+  qint64 lignes = 0, caracteres = 0;
+  auto lit = [&](sqlite3_stmt* s) {
+    caracteres += banc::lit_ligne(s);
+    ++lignes;
+  };
+  b.exec("BEGIN");
+  sqlite3_stmt* actes = b.prepare(
+      "SELECT * FROM actes ORDER BY substr(dateacte, 7, 4), substr(dateacte, 4, 2), substr(dateacte, 1, 2), numero");
+  sqlite3_stmt* personnes = b.prepare("SELECT * FROM individus WHERE ref >= ?1 AND ref < ?1 || ':' ORDER BY ref");
+  while (sqlite3_step(actes) == SQLITE_ROW) {
+    lit(actes);
+    sqlite3_bind_text(personnes, 1, reinterpret_cast<const char*>(sqlite3_column_text(actes, 0)), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(personnes) == SQLITE_ROW) lit(personnes);
+    sqlite3_reset(personnes);
+  }
+  sqlite3_finalize(actes);
+  sqlite3_finalize(personnes);
+  sqlite3_stmt* index = b.prepare("SELECT * FROM individus ORDER BY nom, prenom");
+  while (sqlite3_step(index) == SQLITE_ROW) lit(index);
+  sqlite3_finalize(index);
+  b.exec("COMMIT");
+  if (caracteres == 0) throw std::runtime_error("nothing read");
+  return lignes;
+}
+
 // One measure in this process: "pdf" the whole run to a PDF file, "composition" the acts of the
 // same selection composed in printing mode on the recording printer.
 int passe(int argc, char** argv) {
@@ -78,6 +112,13 @@ int passe(int argc, char** argv) {
   ecran::ApplicationQt qt(argc, argv);
   const QString racine = QString::fromLocal8Bit(argv[2]);
   const QString mode = QString::fromLocal8Bit(argv[3]);
+  if (mode == QLatin1String("lecture")) {
+    QElapsedTimer t;
+    t.start();
+    const qint64 n = lecture_sqlite(racine + QStringLiteral("bdd/releves.mdb"));
+    std::printf("%.4f %lld %ld\n", t.nsecsElapsed() / 1e9, static_cast<long long>(n), pic_memoire_ko());
+    return 0;
+  }
   ModulePartage m(racine);
   banc::DialoguesMuets dialogues(vbNo);
   Application app;
@@ -138,7 +179,7 @@ int passe(int argc, char** argv) {
 
 struct Mesure {
   double secondes = 0;
-  int pages = 0;
+  long long pages = 0;  // rows read, for the baseline
   long ko = 0;
 };
 
@@ -149,27 +190,15 @@ Mesure mesure(const QString& programme, const QString& racine, const QString& mo
   if (!p.waitForFinished(-1) || p.exitCode() != 0) throw std::runtime_error("measure failed: " + mode.toStdString());
   const QStringList l = QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
   if (l.size() != 3) throw std::runtime_error("measure gave no figures");
-  return {l[0].toDouble(), l[1].toInt(), l[2].toLong()};
+  return {l[0].toDouble(), l[1].toLongLong(), l[2].toLong()};
 }
 
-// A program folder with one generated commune of `actes` acts.
-QString prepare(const QString& dossier, int actes) {
+// A program folder holding the one-commune base of `personnes` persons.
+QString prepare(const QString& dossier, qint64 personnes) {
   const QString racine = dossier + QLatin1Char('/');
-  QDir().mkpath(racine + QStringLiteral("basevide"));
-  QDir().mkpath(racine + QStringLiteral("bdd"));
+  banc::prepare_dossier(racine);
   QDir().mkpath(racine + QStringLiteral("export"));
-  QString erreur;
-  if (!demarrage::construit_base_vide(racine + QStringLiteral("basevide/releves.mdb"), demarrage::dossier_donnees(),
-                                      &erreur))
-    throw std::runtime_error(erreur.toStdString());
-  generateur::ParametresBase p;
-  p.nb_actes = actes;
-  p.nb_communes = 1;
-  p.graine = 11;
-  p.modele = racine + QStringLiteral("basevide/releves.mdb");
-  const auto bilan = generateur::genere_base(racine + QStringLiteral("bdd/releves.mdb"), p);
-  std::printf("base: %lld acts, %lld persons, commune %s\n", static_cast<long long>(bilan.actes),
-              static_cast<long long>(bilan.individus), qPrintable(bilan.communes.join(QLatin1Char(','))));
+  banc::copie(banc::base_commune(personnes), racine + QStringLiteral("bdd/releves.mdb"));
   return racine;
 }
 
@@ -184,29 +213,28 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  // A folder kept for measures by hand: --prepare <folder> <acts>, then --passe <folder>/ <mode>.
-  if (argc > 3 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--prepare")) {
-    prepare(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]).toInt());
-    return 0;
-  }
-  const int grand = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
-  const int petit = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 1000;
-  const QString programme = QString::fromLocal8Bit(argv[0]);
   try {
-    QTemporaryDir d_grand, d_petit;
-    const QString r_grand = prepare(d_grand.path(), grand), r_petit = prepare(d_petit.path(), petit);
-    const Mesure pdf = mesure(programme, r_grand, QStringLiteral("pdf"));
-    const Mesure composition = mesure(programme, r_grand, QStringLiteral("composition"));
-    const Mesure pdf_petit = mesure(programme, r_petit, QStringLiteral("pdf"));
-    std::printf("full run to PDF, %d acts: %d pages in %.2f s (%.0f pages/s), peak memory %.1f MB\n", grand, pdf.pages,
-                pdf.secondes, pdf.pages / pdf.secondes, pdf.ko / 1024.0);
-    std::printf("composing the same acts in printing mode, recording printer: %d pages in %.2f s\n", composition.pages,
-                composition.secondes);
-    std::printf("ratio full run / composing: %.2f (target <= 2)\n", pdf.secondes / composition.secondes);
-    std::printf("full run to PDF, %d acts: %d pages in %.2f s, peak memory %.1f MB\n", petit, pdf_petit.pages,
-                pdf_petit.secondes, pdf_petit.ko / 1024.0);
-    std::printf("ratio of peak memory %d / %d acts: %.2f (target <= 3)\n", grand, petit,
-                static_cast<double>(pdf.ko) / pdf_petit.ko);
+    // A folder kept for measures by hand: --prepare <folder> <persons>, then --passe <folder>/ <mode>.
+    if (argc > 3 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--prepare")) {
+      QCoreApplication app(argc, argv);
+      char* arguments[] = {argv[0], argv[3]};
+      prepare(QString::fromLocal8Bit(argv[2]), banc::personnes_demandees(2, arguments));
+      return 0;
+    }
+    QCoreApplication app(argc, argv);
+    const qint64 personnes = banc::personnes_demandees(argc, argv);
+    const QString programme = QString::fromLocal8Bit(argv[0]);
+    QTemporaryDir dossier;
+    const QString racine = prepare(dossier.path(), personnes);
+    Mesure pdf{1e300, 0, 0}, lecture{1e300, 0, 0};
+    for (int i = 0; i < banc::essais(); ++i) {
+      const Mesure p = mesure(programme, racine, QStringLiteral("pdf"));
+      if (p.secondes < pdf.secondes) pdf = p;
+      const Mesure l = mesure(programme, racine, QStringLiteral("lecture"));
+      if (l.secondes < lecture.secondes) lecture = l;
+    }
+    banc::resultat("publication", personnes, pdf.secondes, lecture.secondes,
+                   QStringLiteral("pages=%1 pic_mo=%2").arg(pdf.pages).arg(pdf.ko / 1024.0, 0, 'f', 1));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_impression: %s\n", e.what());
     return 1;

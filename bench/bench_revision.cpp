@@ -1,139 +1,210 @@
-// The bulk replacement of a frequent surname and the renumbering of the acts, on a generated base
-// of 10^6 persons where 10^5 acts are numbered out of place (their numbers moved up by 5000), each
-// against plain SQLite making the same row changes in one transaction on a copy of the same base.
-// Usage: bench_revision [persons, default 1000000 [acts out of place, default 100000]]
+// The review and check windows of the correction window, and the renumbering of the acts, on the
+// one-commune base of the given number of persons, in administrator mode:
+// - the review window on the field "nom" opened from the correction window (its list of surnames
+//   filled);
+// - a bulk replacement of a surname in it ("Btnrplnom"), its list filled again after;
+// - the first-names check window opened from the correction window (the blanks around the names
+//   and first names taken away, then the first names the reference table lacks listed), on a base
+//   where one person in a thousand has a blank typed before a first name;
+// - the renumbering of the acts where half the acts are numbered out of place.
+// Baselines, plain SQLite on one connection, on a copy of the same base with an index on the
+// surname and one on the first name: the same lists read from those indexes, the replacement as
+// one UPDATE, the trims writing only the rows that change; the renumbering as every whole-base
+// pass (pilote/passes.h).
+// Usage: bench_revision [persons, default 1000000]
 #include <sqlite3.h>
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QHash>
+#include <QSet>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <exception>
-#include <numeric>
-#include <stdexcept>
-#include <vector>
 
 #include "commun/banc.h"
-#include "commun/generateur.h"
-#include "demarrage/modele_base.h"
-#include "demarrage/module.h"
-#include "plateforme/donnees/database.h"
+#include "controles/fapercu.h"
+#include "corrections/fcorrect.h"
+#include "demarrage/fmenu.h"
+#include "ecran/application_qt.h"
+#include "pilote/passes.h"
+#include "pilote/session.h"
+#include "revision/fmisajou.h"
 #include "revision/maintenance.h"
-#include "revision/progression.h"
-#include "revision/revue.h"
 
 namespace {
 
-using banc::copie;
-using banc::secondes;
 using banc::Sqlite;
 
-// The passes' progress goes nowhere.
-class Muette : public revision::Progression {
- public:
-  void ouvre(const QString&, const QString&) override {}
-  void message(const QString&) override {}
-  void ferme() override {}
-  void information(const QString& t) override { std::fprintf(stderr, "%s\n", qPrintable(t)); }
-};
-
-QString texte(sqlite3_stmt* s, int i) {
-  return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i));
-}
-void lie(sqlite3_stmt* s, int i, const QString& t) {
-  const QByteArray u = t.toUtf8();
-  sqlite3_bind_text(s, i, u.constData(), u.size(), SQLITE_TRANSIENT);
-}
-void pas(sqlite3_stmt* s) {
-  if (sqlite3_step(s) != SQLITE_DONE) throw std::runtime_error("step");
-  sqlite3_reset(s);
+// Every row of a query read; the number of characters read.
+qint64 lit(Sqlite& b, const QByteArray& sql) {
+  sqlite3_stmt* s = b.prepare(sql);
+  const qint64 n = banc::lit_tout(s);
+  sqlite3_finalize(s);
+  return n;
 }
 
-// Baseline of the renumbering: the keys read, numbered within their prefix in key order, and the
-// acts and persons whose key changes rewritten by rowid, in key order so that the unique indexes
-// never see two equal keys.
-qint64 renumerote_sqlite(const QString& fichier) {
+// What the review window reads when it opens or fills its list again.
+void lit_revue(Sqlite& b) {
+  lit(b, "SELECT nom FROM individus INDEXED BY banc_nom WHERE nom <> '' GROUP BY nom");
+  lit(b, "SELECT count(*) FROM actes");
+  lit(b, "SELECT count(*) FROM individus");
+  lit(b, "SELECT code, libelle FROM metier ORDER BY libelle");
+  lit(b, "SELECT code, libelle FROM parente ORDER BY libelle");
+  lit(b, "SELECT code, util FROM Dep");
+}
+
+double reference_ouverture(const QString& fichier) {
   Sqlite b(fichier);
+  QElapsedTimer t;
+  t.start();
+  lit_revue(b);
+  return banc::secondes(t);
+}
+
+double reference_remplacement(const QString& fichier, const QString& ancien, const QString& nouveau) {
+  Sqlite b(fichier);
+  QElapsedTimer t;
+  t.start();
   b.exec("BEGIN");
-  struct Acte {
-    qint64 rowid;
-    QString clef;
-  };
-  std::vector<Acte> actes;
-  {
-    sqlite3_stmt* s = b.prepare("SELECT rowid, clef FROM actes ORDER BY clef");
-    while (sqlite3_step(s) == SQLITE_ROW) actes.push_back({sqlite3_column_int64(s, 0), texte(s, 1)});
-    sqlite3_finalize(s);
-  }
-  QHash<QString, std::vector<std::pair<qint64, QString>>> personnes;  // codacte -> (rowid, ref)
-  {
-    sqlite3_stmt* s = b.prepare("SELECT rowid, codacte, ref FROM individus");
-    while (sqlite3_step(s) == SQLITE_ROW) personnes[texte(s, 1)].push_back({sqlite3_column_int64(s, 0), texte(s, 2)});
-    sqlite3_finalize(s);
-  }
-  sqlite3_stmt* ua = b.prepare("UPDATE actes SET clef = ?1, numero = ?2 WHERE rowid = ?3");
-  sqlite3_stmt* ui = b.prepare("UPDATE individus SET codacte = ?1, ref = ?2 WHERE rowid = ?3");
-  qint64 changes = 0;
-  QString prefixe;
-  int n = 0;
-  for (const Acte& a : actes) {
-    const QString p = a.clef.left(11);
-    n = p == prefixe ? n + 1 : 1;
-    prefixe = p;
-    const QString nouvelle = p + QString::number(n).rightJustified(4, QLatin1Char('0'));
-    if (nouvelle == a.clef) continue;
-    lie(ua, 1, nouvelle);
-    sqlite3_bind_int(ua, 2, n);
-    sqlite3_bind_int64(ua, 3, a.rowid);
-    pas(ua);
-    ++changes;
-    for (const auto& [rowid, ref] : personnes.value(a.clef)) {
-      lie(ui, 1, nouvelle);
-      lie(ui, 2, nouvelle + ref.mid(15));
-      sqlite3_bind_int64(ui, 3, rowid);
-      pas(ui);
-    }
-  }
-  sqlite3_finalize(ua);
-  sqlite3_finalize(ui);
+  sqlite3_stmt* s = b.prepare("UPDATE individus SET nom = ?1 WHERE nom = ?2 COLLATE BINARY");
+  sqlite3_bind_text16(s, 1, nouveau.utf16(), static_cast<int>(nouveau.size() * 2), SQLITE_TRANSIENT);
+  sqlite3_bind_text16(s, 2, ancien.utf16(), static_cast<int>(ancien.size() * 2), SQLITE_TRANSIENT);
+  if (sqlite3_step(s) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(b.db));
+  sqlite3_finalize(s);
   b.exec("COMMIT");
-  return changes;
+  lit_revue(b);
+  return banc::secondes(t);
+}
+
+// One person in a thousand with a blank typed before the first name, so that the trims have
+// rows to change.
+constexpr const char* kBlancs = "UPDATE individus SET prenom = ' ' || prenom WHERE rowid % 1000 = 7 AND prenom <> ''";
+
+double reference_prenoms(const QString& fichier) {
+  Sqlite b(fichier);
+  b.exec(kBlancs);
+  QElapsedTimer t;
+  t.start();
+  b.exec("BEGIN");
+  b.exec(
+      "UPDATE individus SET nom = trim(nom), prenom = trim(prenom), prenom1 = trim(prenom1), prenom2 = trim(prenom2) "
+      "WHERE nom <> trim(nom) OR prenom <> trim(prenom) OR prenom1 <> trim(prenom1) OR prenom2 <> trim(prenom2)");
+  b.exec("COMMIT");
+  QSet<QString> connus;
+  sqlite3_stmt* s = b.prepare("SELECT prenom FROM prenom");
+  while (sqlite3_step(s) == SQLITE_ROW)
+    connus.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))).toLower());
+  sqlite3_finalize(s);
+  QStringList inconnus;
+  s = b.prepare("SELECT prenom FROM individus INDEXED BY banc_prenom GROUP BY prenom");
+  while (sqlite3_step(s) == SQLITE_ROW) {
+    const QString p = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    if (!connus.contains(p.toLower())) inconnus << p;
+  }
+  sqlite3_finalize(s);
+  if (inconnus.isEmpty()) throw std::runtime_error("no first name to check");
+  return banc::secondes(t);
+}
+
+// The surnames most borne, as the engine's grouping spells them.
+QStringList noms_frequents(const QString& fichier, int n) {
+  Sqlite b(fichier);
+  sqlite3_stmt* s = b.prepare(QByteArray("SELECT nom FROM individus GROUP BY nom ORDER BY count(*) DESC LIMIT ") +
+                              QByteArray::number(n));
+  QStringList r;
+  while (sqlite3_step(s) == SQLITE_ROW)
+    r << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+  sqlite3_finalize(s);
+  return r;
+}
+
+int indice(ListBox& l, const QString& valeur) {
+  for (int i = 0; i < l.listCount(); ++i)
+    if (l.list(i) == valeur) return i;
+  throw std::runtime_error("value not listed: " + valeur.toStdString());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  const qint64 individus = argc > 1 ? QString::fromLocal8Bit(argv[1]).toLongLong() : 1000000;
-  const qint64 deplaces = argc > 2 ? QString::fromLocal8Bit(argv[2]).toLongLong() : 100000;
-  QTemporaryDir dossier;
-  const QString racine = dossier.path() + QLatin1Char('/');
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  ecran::ApplicationQt qt(argc, argv);
   try {
-    QDir().mkpath(racine + QStringLiteral("basevide"));
-    QDir().mkpath(racine + QStringLiteral("bdd"));
-    QString erreur;
-    const QString modele = racine + QStringLiteral("basevide/releves.mdb");
-    if (!demarrage::construit_base_vide(modele, demarrage::dossier_donnees(), &erreur))
-      throw std::runtime_error(erreur.toStdString());
-    generateur::ParametresBase p;
-    p.nb_individus = individus;
-    p.graine = 11;
-    p.modele = modele;
-    QElapsedTimer t;
-    t.start();
-    const QString source = racine + QStringLiteral("source.mdb");
-    const generateur::BilanBase bilan = generateur::genere_base(source, p);
-    // Acts numbered out of place, their persons with them: numbers moved up by 5000 stay free.
+    const qint64 personnes = banc::personnes_demandees(argc, argv);
+    const QString source = banc::base_commune(personnes);
+    QTemporaryDir dossier;
+    const QString temoin = dossier.filePath(QStringLiteral("temoin.mdb"));
+    banc::copie(source, temoin);
     {
-      Sqlite b(source);
-      const QByteArray n = QByteArray::number(deplaces);
+      Sqlite b(temoin);
+      b.exec("CREATE INDEX IF NOT EXISTS banc_nom ON individus (nom)");
+      b.exec("CREATE INDEX IF NOT EXISTS banc_prenom ON individus (prenom)");
+    }
+
+    {
+      pilote::Session s(source);
+      s.demarre();
+      s.clic(s.menu().Btnmajbase);
+      if (!s.app.isLoaded<Fcorrect>()) throw std::runtime_error("the correction window did not open");
+      Fcorrect& correction = s.app.form<Fcorrect>();
+
+      // ---- The review window on "nom", opened and closed ----
+      const banc::Meilleurs ouverture = banc::en_alternance(
+          [&] {
+            const double t = s.clic(correction.Btnoms);
+            Fmisajou& f = s.app.form<Fmisajou>();
+            if (f.Listeverif.listCount() == 0) throw std::runtime_error("no surname listed");
+            s.clic(f.Btnfermer);
+            return t;
+          },
+          [&] { return reference_ouverture(temoin); });
+      banc::resultat("ouverture_revue_nom", personnes, ouverture.programme, ouverture.reference);
+
+      // ---- Bulk replacements of frequent surnames, one a run ----
+      const QStringList noms = noms_frequents(source, banc::essais());
+      int k = 0, kr = 0;
+      s.clic(correction.Btnoms);
+      Fmisajou& f = s.app.form<Fmisajou>();
+      const banc::Meilleurs remplacement = banc::en_alternance(
+          [&] {
+            const QString& nom = noms[k++];
+            f.Listeverif.userChoose(indice(f.Listeverif, nom));
+            f.Rplnom.setText(nom + QStringLiteral("-Remplacé"));
+            return s.clic(f.Btnrplnom);
+          },
+          [&] {
+            const QString& nom = noms[kr++];
+            return reference_remplacement(temoin, nom, nom + QStringLiteral("-Remplacé"));
+          });
+      banc::resultat("remplacement_revue_nom", personnes, remplacement.programme, remplacement.reference);
+      s.clic(f.Btnfermer);
+
+      // ---- The first-names check window, opened and closed; the blanks typed again before each ----
+      qint64 ecrites = 0, a_rogner = 0;
+      const banc::Meilleurs prenoms = banc::en_alternance(
+          [&] {
+            sqlite3* db = s.m.base_en_cours->handle();
+            banc::exec(db, kBlancs);
+            a_rogner = sqlite3_changes(db);
+            const qint64 avant = sqlite3_total_changes64(db);
+            const double t = s.clic(correction.Btnprenom);
+            ecrites = sqlite3_total_changes64(db) - avant;
+            if (!s.app.isLoaded<Fapercu>()) throw std::runtime_error("the check window did not open");
+            s.app.form<Fapercu>().Unload();
+            return t;
+          },
+          [&] { return reference_prenoms(temoin); });
+      banc::resultat("verification_prenoms", personnes, prenoms.programme, prenoms.reference,
+                     QStringLiteral("lignes_ecrites=%1 lignes_a_rogner=%2").arg(ecrites).arg(a_rogner));
+    }
+
+    // ---- Renumbering of the acts, half of them numbered out of place (numbers moved up by 5000) ----
+    const QString deplaces = dossier.filePath(QStringLiteral("deplaces.mdb"));
+    banc::copie(source, deplaces);
+    {
+      Sqlite b(deplaces);
       b.exec("BEGIN");
-      b.exec("CREATE TEMP TABLE deplaces AS SELECT clef FROM actes ORDER BY rowid LIMIT " + n);
+      b.exec("CREATE TEMP TABLE deplaces AS SELECT clef FROM actes WHERE rowid % 2 = 0");
       b.exec(
           "UPDATE individus SET codacte = substr(codacte, 1, 11) || printf('%04d', CAST(substr(codacte, 12, 4) "
           "AS INTEGER) + 5000), ref = substr(codacte, 1, 11) || printf('%04d', CAST(substr(codacte, 12, 4) AS "
@@ -143,99 +214,16 @@ int main(int argc, char** argv) {
           "CAST(substr(clef, 12, 4) AS INTEGER) + 5000) WHERE clef IN (SELECT clef FROM deplaces)");
       b.exec("COMMIT");
     }
-    qint64 actes = 0, personnes = 0;
-    QString nom;
-    qint64 porteurs = 0;
-    {
-      Sqlite b(source);
-      sqlite3_stmt* s = b.prepare("SELECT (SELECT count(*) FROM actes), (SELECT count(*) FROM individus)");
-      sqlite3_step(s);
-      actes = sqlite3_column_int64(s, 0);
-      personnes = sqlite3_column_int64(s, 1);
-      sqlite3_finalize(s);
-      s = b.prepare("SELECT nom, count(*) FROM individus GROUP BY nom COLLATE BINARY ORDER BY 2 DESC LIMIT 1");
-      sqlite3_step(s);
-      nom = texte(s, 0);
-      porteurs = sqlite3_column_int64(s, 1);
-      sqlite3_finalize(s);
-    }
-    std::printf("base: %lld acts, %lld persons (generated: %lld acts, %lld persons, in %.1f s)\n",
-                static_cast<long long>(actes), static_cast<long long>(personnes), static_cast<long long>(bilan.actes),
-                static_cast<long long>(bilan.individus), secondes(t));
-
-    const QString base = racine + QStringLiteral("bdd/releves.mdb");
-    Muette muette;
-
-    // ---- Bulk replacement of the most frequent surname ----
-    const QString nouveau = nom + QStringLiteral("-Remplacé");
-    copie(source, base);
-    double ms_remplacement = 0, ms_clic = 0;
-    qint64 remplaces = 0;
-    {
-      ModulePartage m(racine);
-      m.ouvre_base_releves();
-      t.restart();
-      m.base_en_cours->begin();
-      remplaces = revision::remplace_valeur(m, revision::ColonneRemplacee::Nom, nom, nouveau);
-      m.base_en_cours->commit();
-      ms_remplacement = secondes(t);
-      // What the button does after it: the list of names filled again.
-      t.restart();
-      const QStringList liste = revision::valeurs_liste(*m.base_en_cours, *revision::mode_revue(QStringLiteral("nom")));
-      ms_clic = ms_remplacement + secondes(t);
-      if (!liste.contains(nouveau)) throw std::runtime_error("replaced name not listed");
-      m.ferme_base_releves();
-    }
-    copie(source, base);
-    double ms_remplacement_sqlite = 0;
-    {
-      Sqlite b(base);
-      t.restart();
-      b.exec("BEGIN");
-      sqlite3_stmt* s = b.prepare("UPDATE individus SET nom = ?1 WHERE nom = ?2 COLLATE BINARY");
-      lie(s, 1, nouveau);
-      lie(s, 2, nom);
-      pas(s);
-      if (sqlite3_changes(b.db) != remplaces) throw std::runtime_error("baseline replaced another count");
-      sqlite3_finalize(s);
-      b.exec("COMMIT");
-      ms_remplacement_sqlite = secondes(t);
-    }
-    std::printf("bulk replacement of \"%s\" (%lld persons): %.2f s, plain SQLite %.2f s, ratio %.2f (target <= 3) %s\n",
-                qPrintable(nom), static_cast<long long>(remplaces), ms_remplacement, ms_remplacement_sqlite,
-                ms_remplacement / ms_remplacement_sqlite,
-                ms_remplacement / ms_remplacement_sqlite <= 3 ? "OK" : "OVER");
-    std::printf("  with the list of names filled again, as the button does: %.2f s\n", ms_clic);
-    (void)porteurs;
-
-    // ---- Renumbering of the acts ----
-    copie(source, base);
-    double s_renum = 0;
-    qint64 renumerotes = 0;
-    {
-      ModulePartage m(racine);
-      m.ouvre_base_releves();
-      t.restart();
-      m.base_en_cours->begin();
-      const revision::Bilan r = revision::renumerotation_actes(m, muette);
-      m.base_en_cours->commit();
-      s_renum = secondes(t);
-      if (!r.fait) throw std::runtime_error(r.erreur.toStdString());
-      renumerotes = r.modifications;
-      m.ferme_base_releves();
-    }
-    copie(source, base);
-    t.restart();
-    const qint64 renumerotes_sqlite = renumerote_sqlite(base);
-    const double s_renum_sqlite = secondes(t);
-    if (renumerotes_sqlite != renumerotes) throw std::runtime_error("baseline renumbered another count");
-    std::printf(
-        "renumbering of %lld acts (%lld renumbered): %.2f s, plain SQLite %.2f s, ratio %.2f (target <= 3) %s\n",
-        static_cast<long long>(actes), static_cast<long long>(renumerotes), s_renum, s_renum_sqlite,
-        s_renum / s_renum_sqlite, s_renum / s_renum_sqlite <= 3 ? "OK" : "OVER");
-    return 0;
+    pilote::mesure_passe(
+        deplaces, personnes,
+        {"renumerotation", {QStringLiteral("actes"), QStringLiteral("individus")}, [](pilote::Session& s) {
+           return s.action([&s] {
+             if (!revision::renumerotation_actes(s.m, s.app).fait) throw std::runtime_error("renumbering refused");
+           });
+         }});
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_revision: %s\n", e.what());
     return 1;
   }
+  return 0;
 }

@@ -1,9 +1,15 @@
-// Typing speed of the entry window: the time from a focus change in the act header to the act
-// text composed again (the save of the working copy and the composition), on a base of 10^3
-// persons and on a base of 10^6 persons, and the store of an act ("Ranger l'acte") on both. Typing
-// and storing must not slow down as the base grows.
-// Usage: bench_saisie [large base persons, default 1000000 [focus changes, default 200]]
-#include <QDir>
+// The entry window on the one-commune base of the given number of persons, in administrator mode:
+// - its opening from the main menu ("Saisie des actes"), until it is ready to type in;
+// - "Ranger l'acte" of a baptism whose surname is typed in other capitals than the base holds it
+//   ("Martin" where the base says "MARTIN"), five stores a round;
+// - the time from a focus change in the act header to the act text composed again.
+// Baselines, plain SQLite on one connection: the opening reads the same lists (the surnames and
+// their counts read from an index on the surname, on a copy of the base that has one); the store
+// writes the act and its persons into the working tables, copies them into the base and empties the
+// working tables, in one transaction; the focus change writes one row in one transaction.
+// Usage: bench_saisie [persons, default 1000000]
+#include <sqlite3.h>
+
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -11,142 +17,206 @@
 #include <exception>
 
 #include "commun/banc.h"
-#include "commun/generateur.h"
-#include "demarrage/enregistrement.h"
 #include "demarrage/fmenu.h"
-#include "demarrage/fprinc.h"
-#include "demarrage/modele_base.h"
-#include "demarrage/module.h"
 #include "ecran/application_qt.h"
-#include "plateforme/donnees/database.h"
-#include "saisie/enregistrement.h"
+#include "pilote/session.h"
 #include "saisie/fsaisie.h"
 
 namespace {
 
-struct Mesure {
-  double ms_par_changement = 0;
-  double ms_sqlite = 0;
-  double ms_rangement = 0;
-  qint64 individus = 0;
-  long long messages = 0;
-};
+constexpr int kRangementsParTour = 5;
 
-// One program folder with a generated base; the window typing a baptism with four persons;
-// then `n` focus changes between two header fields, each saving and composing; then `rangements`
-// acts stored one after the other.
-Mesure mesure(qint64 individus, int n, int rangements) {
-  QTemporaryDir dossier;
-  const QString racine = dossier.path() + QLatin1Char('/');
-  const QString modele = banc::prepare_dossier(racine);
-  generateur::ParametresBase p;
-  p.nb_individus = individus;
-  p.modele = modele;
-  const auto bilan = generateur::genere_base(racine + QStringLiteral("bdd/releves.mdb"), p);
-
-  Mesure r;
-  r.individus = bilan.individus;
-  {
-    ModulePartage m(racine);
-    banc::DialoguesMuets dialogues(vbYes);
-    Application app;
-    app.setDialogs(&dialogues);
-    demarrage::relie_unites_de_travail(app);
-    demarrage::enregistre_fenetres(app, m);
-    saisie::enregistre_fenetres(app, m);
-    app.action([&app] { app.form<Fprinc>().Show(); });
-    app.form<Fmenu>().Btnsaisie.userClick();
-    Fsaisie& f = app.form<Fsaisie>();
-    f.btnchanger.userClick();
-    for (int i = 0; i < f.listeacte.listCount(); ++i)
-      if (f.listeacte.list(i) == QStringLiteral("Baptême")) f.listeacte.userChoose(i);
-    f.dateacte.userFocus();
-    f.dateacte.userType(QStringLiteral("12051780"));
-    f.heureacte.userFocus();
-    const std::pair<int, const char*> personnes[] = {{3, "Jean"}, {1, "Pierre"}, {2, "Marie"}, {36, "Jacques"}};
-    for (const auto& [role, prenom] : personnes) {
-      f.Fraindiv.setVisible(true);
-      f.codetypeindiv.setText(QString::number(role));
-      f.nom.setText(QStringLiteral("Martin"));
-      f.Prenom.setText(QString::fromUtf8(prenom));
-      f.sexe.setText(QStringLiteral("M"));
-      f.Notes.userFocus();
-      f.heureacte.userFocus();
-    }
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < n; ++i) {
-      f.Notes.userFocus();
-      f.heureacte.userFocus();
-    }
-    r.ms_par_changement = t.nsecsElapsed() / 1e6 / (2.0 * n);
-    r.messages = dialogues.messages;
-    if (f.libacte.text().isEmpty()) throw std::runtime_error("no act text composed");
-
-    // "Ranger l'acte": acts typed one after the other, each with a child of a surname new to the
-    // base; only the store is timed.
-    f.Btnvalider.userClick();
-    double rangement = 0;
-    for (int i = 0; i < rangements; ++i) {
-      f.dateacte.userFocus();
-      f.dateacte.userType(QStringLiteral("%1").arg(1 + i % 28, 2, 10, QLatin1Char('0')) + QStringLiteral("061781"));
-      f.heureacte.userFocus();
-      f.Fraindiv.setVisible(true);
-      f.codetypeindiv.setText(QStringLiteral("3"));
-      f.nom.setText(QStringLiteral("RANGÉ%1").arg(i));
-      f.Prenom.setText(QStringLiteral("Jean"));
-      f.sexe.setText(QStringLiteral("M"));
-      f.Notes.userFocus();
-      f.heureacte.userFocus();
-      t.restart();
-      f.Btnvalider.userClick();
-      rangement += t.nsecsElapsed() / 1e6;
-    }
-    r.ms_rangement = rangement / rangements;
-    if (m.acte_en_cours()) throw std::runtime_error("an act left unstored");
-
-    // Baseline: one unit of work writing one row, as plain as the layer allows.
-    t.restart();
-    for (int i = 0; i < 2 * n; ++i)
-      app.action([&m, i] {
-        m.base_en_cours->execute(QStringLiteral("UPDATE Technique SET obs = ? WHERE code = 'dertype'"), {Value(i)});
-      });
-    r.ms_sqlite = t.nsecsElapsed() / 1e6 / (2.0 * n);
-    for (Form* fo : app.forms()) fo->Unload();
-    app.collect();
+// Plain SQLite: the rows the opening of the entry window reads, each text made a string.
+double reference_ouverture(const QString& fichier) {
+  QElapsedTimer t;
+  t.start();
+  banc::Sqlite b(fichier);
+  qint64 n = 0;
+  for (const char* sql :
+       {"SELECT code, libelle, codedep FROM commune ORDER BY libelle", "SELECT code, libelle FROM typacte",
+        "SELECT libelle FROM texteobs ORDER BY libelle", "SELECT code, libelle FROM metier ORDER BY libelle",
+        "SELECT code, util FROM Dep", "SELECT libelle FROM qualite ORDER BY libelle", "SELECT count(*) FROM transactes",
+        "SELECT clef FROM actes ORDER BY clef LIMIT 1", "SELECT libelle FROM Technique WHERE code = 'dertype'",
+        "SELECT libelle FROM commune WHERE codedep = '87' ORDER BY libelle",
+        "SELECT code, libelle FROM lieux WHERE codecom = '87085' ORDER BY libelle",
+        "SELECT nom, count(*) FROM individus INDEXED BY banc_nom GROUP BY nom",
+        "SELECT prenom, sexe FROM prenom ORDER BY prenom"}) {
+    sqlite3_stmt* s = b.prepare(sql);
+    n += banc::lit_tout(s);
+    sqlite3_finalize(s);
   }
+  if (n == 0) throw std::runtime_error("the baseline read nothing");
+  return banc::secondes(t);
+}
+
+// Plain SQLite: `n` baptisms of three persons stored as the window stores them; seconds per store.
+double reference_rangements(const QString& fichier, int n, int* suivant) {
+  banc::Sqlite b(fichier);
+  sqlite3_stmt* acte = b.prepare(
+      "INSERT INTO transactes (clef, comacte, typeacte, annee, numero, dateacte, jev, cejour, datecomp, lieueven) "
+      "VALUES (?1, '87085', 'B', '1781', ?2, '12/06/1781', 0, 'O', 'Mardi 12 Juin 1781', '87085')");
+  sqlite3_stmt* personne = b.prepare(
+      "INSERT INTO transindividus (ref, codacte, typindiv, nom, prenom, sexe, defunt, signatures) "
+      "VALUES (?1 || ?2, ?1, ?2, ?3, ?4, ?5, 'N', 'N')");
+  QElapsedTimer t;
+  t.start();
+  for (int i = 0; i < n; ++i) {
+    const int numero = 9000 + (*suivant)++;
+    const QByteArray clef = "87085 B1781" + QByteArray::number(numero);
+    b.exec("BEGIN");
+    sqlite3_bind_text(acte, 1, clef.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int(acte, 2, numero);
+    if (sqlite3_step(acte) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(b.db));
+    sqlite3_reset(acte);
+    const std::tuple<int, const char*, const char*> roles[] = {{3, "Jean", "M"}, {1, "Pierre", "M"}, {2, "Marie", "F"}};
+    for (const auto& [role, prenom, sexe] : roles) {
+      sqlite3_bind_text(personne, 1, clef.constData(), -1, SQLITE_TRANSIENT);
+      sqlite3_bind_int(personne, 2, role);
+      sqlite3_bind_text(personne, 3, "Martin", -1, SQLITE_STATIC);
+      sqlite3_bind_text(personne, 4, prenom, -1, SQLITE_STATIC);
+      sqlite3_bind_text(personne, 5, sexe, -1, SQLITE_STATIC);
+      if (sqlite3_step(personne) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(b.db));
+      sqlite3_reset(personne);
+    }
+    b.exec("INSERT INTO actes SELECT * FROM transactes");
+    b.exec("INSERT INTO individus SELECT * FROM transindividus");
+    b.exec("DELETE FROM transactes");
+    b.exec("DELETE FROM transindividus");
+    b.exec("COMMIT");
+  }
+  const double s = banc::secondes(t) / n;
+  sqlite3_finalize(acte);
+  sqlite3_finalize(personne);
+  return s;
+}
+
+// Plain SQLite: one row written in one transaction, `n` times; seconds per write.
+double reference_ecriture(const QString& fichier, int n) {
+  banc::Sqlite b(fichier);
+  sqlite3_stmt* s = b.prepare("UPDATE Technique SET obs = ?1 WHERE code = 'dertype'");
+  QElapsedTimer t;
+  t.start();
+  for (int i = 0; i < n; ++i) {
+    b.exec("BEGIN");
+    sqlite3_bind_int(s, 1, i);
+    sqlite3_step(s);
+    sqlite3_reset(s);
+    b.exec("COMMIT");
+  }
+  sqlite3_finalize(s);
+  return banc::secondes(t) / n;
+}
+
+// A baptism of 12/06/1781 typed into the window, its child and parents of surname `nom`.
+void tape_bapteme(Fsaisie& f, int jour, const QString& nom) {
+  f.dateacte.userFocus();
+  f.dateacte.userType(QStringLiteral("%1").arg(1 + jour % 28, 2, 10, QLatin1Char('0')) + QStringLiteral("061781"));
+  f.heureacte.userFocus();
+  const std::tuple<int, const char*, const char*> personnes[] = {
+      {3, "Jean", "M"}, {1, "Pierre", "M"}, {2, "Marie", "F"}};
+  for (const auto& [role, prenom, sexe] : personnes) {
+    f.Fraindiv.setVisible(true);
+    f.codetypeindiv.setText(QString::number(role));
+    f.nom.setText(nom);
+    f.Prenom.setText(QString::fromUtf8(prenom));
+    f.sexe.setText(QString::fromLatin1(sexe));
+    f.Notes.userFocus();
+    f.heureacte.userFocus();
+  }
+}
+
+// The surnames most borne in the base, each in other capitals than the engine's grouping spells it.
+QStringList noms_autrement(const QString& fichier, int n) {
+  banc::Sqlite b(fichier);
+  sqlite3_stmt* s = b.prepare(QByteArray("SELECT nom FROM individus GROUP BY nom ORDER BY count(*) DESC LIMIT ") +
+                              QByteArray::number(n));
+  QStringList r;
+  while (sqlite3_step(s) == SQLITE_ROW) {
+    const QString nom = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    r << (nom == nom.toUpper() ? nom.left(1) + nom.mid(1).toLower() : nom.toUpper());
+  }
+  sqlite3_finalize(s);
+  if (r.size() < n) throw std::runtime_error("too few surnames in the base");
   return r;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A benchmark needs no display.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   ecran::ApplicationQt qt(argc, argv);
-  const qint64 grand = argc > 1 ? QString::fromLocal8Bit(argv[1]).toLongLong() : 1000000;
-  const int n = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 200;
   try {
-    const int rangements = 20;
-    const Mesure petit = mesure(1000, n, rangements);
-    const Mesure gros = mesure(grand, n, rangements);
-    std::printf("focus change -> composed text, %d changes each\n", 2 * n);
-    std::printf("  base of %lld persons: %.3f ms (one-row unit of work %.3f ms, x%.1f)\n",
-                static_cast<long long>(petit.individus), petit.ms_par_changement, petit.ms_sqlite,
-                petit.ms_par_changement / petit.ms_sqlite);
-    std::printf("  base of %lld persons: %.3f ms (one-row unit of work %.3f ms, x%.1f)\n",
-                static_cast<long long>(gros.individus), gros.ms_par_changement, gros.ms_sqlite,
-                gros.ms_par_changement / gros.ms_sqlite);
-    const double ratio = gros.ms_par_changement / petit.ms_par_changement;
-    std::printf("  ratio large/small: %.2f (target < 2) %s\n", ratio, ratio < 2 ? "OK" : "OVER");
-    std::printf("\"Ranger l'acte\", %d stores each\n", rangements);
-    std::printf("  base of %lld persons: %.3f ms\n", static_cast<long long>(petit.individus), petit.ms_rangement);
-    std::printf("  base of %lld persons: %.3f ms\n", static_cast<long long>(gros.individus), gros.ms_rangement);
-    const double ratio_rangement = gros.ms_rangement / petit.ms_rangement;
-    std::printf("  ratio large/small: %.2f (target <= 2) %s\n", ratio_rangement, ratio_rangement <= 2 ? "OK" : "OVER");
-    return 0;
+    const qint64 personnes = banc::personnes_demandees(argc, argv);
+    const QString source = banc::base_commune(personnes);
+    QTemporaryDir dossier;
+    const QString temoin = dossier.filePath(QStringLiteral("temoin.mdb"));
+    banc::copie(source, temoin);
+    {
+      banc::Sqlite b(temoin);
+      b.exec("CREATE INDEX IF NOT EXISTS banc_nom ON individus (nom)");
+    }
+    const int tours = banc::essais();
+    const QStringList noms = noms_autrement(source, tours * kRangementsParTour);
+
+    pilote::Session s(source);
+    s.demarre();
+
+    // ---- Opening of the window; it is closed after each (untimed) ----
+    const banc::Meilleurs ouverture = banc::en_alternance(
+        [&] {
+          const double t = s.clic(s.menu().Btnsaisie);
+          if (!s.app.isLoaded<Fsaisie>()) throw std::runtime_error("the entry window did not open");
+          s.clic(s.app.form<Fsaisie>().Btnfermer);
+          return t;
+        },
+        [&] { return reference_ouverture(temoin); });
+    banc::resultat("ouverture_saisie", personnes, ouverture.programme, ouverture.reference);
+
+    s.clic(s.menu().Btnsaisie);
+    Fsaisie& f = s.app.form<Fsaisie>();
+    f.btnchanger.userClick();
+    for (int i = 0; i < f.listeacte.listCount(); ++i)
+      if (f.listeacte.list(i) == QStringLiteral("Baptême")) f.listeacte.userChoose(i);
+
+    // ---- Focus changes, the act typed but not stored ----
+    tape_bapteme(f, 0, QStringLiteral("Martin"));
+    if (f.libacte.text().isEmpty()) throw std::runtime_error("no act text composed");
+    constexpr int kChangements = 100;
+    const banc::Meilleurs frappe = banc::en_alternance(
+        [&] {
+          QElapsedTimer t;
+          t.start();
+          for (int i = 0; i < kChangements; ++i) {
+            f.Notes.userFocus();
+            f.heureacte.userFocus();
+          }
+          return banc::secondes(t) / (2 * kChangements);
+        },
+        [&] { return reference_ecriture(temoin, 2 * kChangements); });
+    banc::resultat("changement_champ_saisie", personnes, frappe.programme, frappe.reference);
+
+    // ---- Stores; the first act (typed above) goes first, untimed ----
+    s.dialogues.messages = 0;
+    s.clic(f.Btnvalider);
+    int tour = 0, suivant = 0;
+    const banc::Meilleurs rangement = banc::en_alternance(
+        [&] {
+          double total = 0;
+          for (int i = 0; i < kRangementsParTour; ++i) {
+            tape_bapteme(f, i + 1, noms[tour * kRangementsParTour + i]);
+            total += s.clic(f.Btnvalider);
+          }
+          ++tour;
+          if (s.m.acte_en_cours()) throw std::runtime_error("an act left unstored");
+          return total / kRangementsParTour;
+        },
+        [&] { return reference_rangements(temoin, kRangementsParTour, &suivant); });
+    banc::resultat("rangement_acte", personnes, rangement.programme, rangement.reference,
+                   QStringLiteral("noms=%1").arg(
+                       noms.mid(0, 3).join(QLatin1Char(',')).replace(QLatin1Char(' '), QLatin1Char('_'))));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_saisie: %s\n", e.what());
     return 1;
   }
+  return 0;
 }

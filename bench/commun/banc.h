@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -19,7 +20,7 @@
 
 namespace banc {
 
-// Every message box answered at once with `reponse`, and counted; input and file boxes cancelled.
+// Every message box answered at once with `reponse`, and counted; file boxes cancelled.
 class DialoguesMuets : public DialogService {
  public:
   explicit DialoguesMuets(int reponse = vbOK) : reponse_(reponse) {}
@@ -28,7 +29,9 @@ class DialoguesMuets : public DialogService {
     ++messages;
     return reponse_;
   }
-  std::optional<QString> input(const InputBox&) override { return std::nullopt; }
+  // The text typed into input boxes; none: they are cancelled.
+  std::optional<QString> saisie;
+  std::optional<QString> input(const InputBox&) override { return saisie; }
   std::optional<QString> saveFile(const QString&, const QString&) override { return std::nullopt; }
 
  private:
@@ -36,17 +39,9 @@ class DialoguesMuets : public DialogService {
 };
 
 // A program folder laid out under `racine` (closing separator included) with its empty template
-// built; returns the template's path. Throws with the reason when either step fails.
-inline QString prepare_dossier(const QString& racine) {
-  QDir().mkpath(racine + QStringLiteral("basevide"));
-  QDir().mkpath(racine + QStringLiteral("bdd"));
-  const QString modele = racine + QStringLiteral("basevide/releves.mdb");
-  QString erreur;
-  if (!demarrage::construit_base_vide(modele, demarrage::dossier_donnees(), &erreur) ||
-      !demarrage::prepare_dossier_programme(fichiers::DossierProgramme(racine), &erreur))
-    throw std::runtime_error(erreur.toStdString());
-  return modele;
-}
+// (built once for the process); returns the template's path. Throws with the reason when either
+// step fails.
+QString prepare_dossier(const QString& racine);
 
 // Runs `sql` on a plain SQLite connection; throws with SQLite's words when it fails.
 inline void exec(sqlite3* db, const char* sql) {
@@ -86,6 +81,12 @@ struct Sqlite {
   sqlite3* db = nullptr;
 };
 
+// The columns of the row `s` stands on, each made a string as the database layer makes it; the
+// number of characters read. What every baseline does with the rows it reads.
+qint64 lit_ligne(sqlite3_stmt* s);
+// `s` stepped to its end, each row read so; the number of characters read.
+qint64 lit_tout(sqlite3_stmt* s);
+
 // `vers` replaced by a copy of `de`.
 inline void copie(const QString& de, const QString& vers) {
   QFile::remove(vers);
@@ -93,5 +94,37 @@ inline void copie(const QString& de, const QString& vers) {
 }
 
 inline double secondes(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e9; }
+
+// ---- What every benchmark shares: sizes, kept bases, runs in turns, the figures' lines ----
+
+// The number of persons asked on the command line ("10000", "1e6"), else `defaut`.
+qint64 personnes_demandees(int argc, char** argv, qint64 defaut = 1000000);
+
+// The folder of the kept generated bases: $LORVANE_BENCH_BASES, else a temporary folder that
+// lasts as long as the process.
+QString dossier_bases();
+
+// The base the benchmarks measure on: one commune of the Haute-Vienne of about `personnes`
+// persons, made once and kept (callers copy it before writing).
+QString base_commune(qint64 personnes);
+
+// How many runs of each side a figure is the best of: $LORVANE_BENCH_ESSAIS, else `defaut`.
+int essais(int defaut = 3);
+
+// The best of `n` runs of the program and of its baseline, made in turns (program, baseline,
+// program, ...) so that a change of load on the machine touches both alike. Each run returns the
+// seconds it measured, its own preparation left out.
+struct Meilleurs {
+  double programme = 0, reference = 0;
+};
+Meilleurs en_alternance(const std::function<double()>& programme, const std::function<double()>& reference,
+                        int n = essais());
+
+// One line of figures for scripts/mesure_performances.sh:
+//   RESULTAT operation=<name> personnes=<n> secondes=<s> reference=<s> ratio=<s/reference> <key=value>...
+// `reference` is plain SQLite doing the same reads and writes (0: none); `autres` adds figures of
+// the same run ("pages=26813 pic_mo=48.2").
+void resultat(const char* operation, qint64 personnes, double secondes, double reference,
+              const QString& autres = QString());
 
 }  // namespace banc

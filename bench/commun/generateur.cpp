@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
@@ -10,6 +12,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <variant>
 #include <vector>
@@ -92,6 +96,119 @@ const std::vector<QString> commentaires = {
     "Registre abîmé, lecture incertaine",   "Le prénom est écrit Jan dans l'acte",
     "Famille venue de la paroisse voisine", "Acte rédigé en latin",
     "Nom écrit \"Dumas\" puis \"Dumat\"",   "Présence du vicaire"};
+
+// ---------------------------------------------------------------------------------------------
+// Names as a register holds them: a few borne by many persons and a long tail borne by one family
+// or one person (a Zipf-Mandelbrot law over the ranks). Beyond the region's common surnames, the
+// surnames are composed of French-like syllables; first names are the reference ones, now and then
+// joined in pairs or spelled as the priest heard them.
+
+// Ranks 0 .. n-1 drawn with the weight 1 / (rank + 1 + decalage)^exposant.
+class LoiZipf {
+ public:
+  LoiZipf(size_t n, double exposant, double decalage) {
+    cumul_.reserve(n);
+    double s = 0;
+    for (size_t r = 0; r < n; ++r) {
+      s += std::pow(static_cast<double>(r + 1) + decalage, -exposant);
+      cumul_.push_back(s);
+    }
+  }
+  size_t tire(Hasard& h) const {
+    const double x = (h.brut() + 0.5) / 4294967296.0 * cumul_.back();
+    const size_t r = static_cast<size_t>(std::upper_bound(cumul_.begin(), cumul_.end(), x) - cumul_.begin());
+    return std::min(r, cumul_.size() - 1);
+  }
+
+ private:
+  std::vector<double> cumul_;
+};
+
+const char* const attaques[] = {
+    "A",   "Au", "Ba",  "Bar", "Be", "Bel", "Bo",  "Bou", "Bra", "Bri", "Brou", "Ca",  "Cha", "Chau", "Che",
+    "Chi", "Co", "Cou", "Da",  "De", "Del", "Di",  "Do",  "Du",  "E",   "Fa",   "Fau", "Fe",  "Fo",   "Fou",
+    "Fra", "Ga", "Gau", "Ge",  "Gi", "Go",  "Gou", "Gra", "Gri", "Ja",  "Je",   "Jo",  "Jou", "La",   "Lau",
+    "Le",  "Li", "Lo",  "Lou", "Ma", "Mar", "Mau", "Me",  "Mi",  "Mo",  "Mou",  "Na",  "Ne",  "No",   "Nou",
+    "O",   "Ou", "Pa",  "Pe",  "Pi", "Po",  "Pou", "Pra", "Ra",  "Re",  "Ri",   "Ro",  "Rou", "Sa",   "Se",
+    "Si",  "So", "Sou", "Ta",  "Te", "Ti",  "To",  "Tou", "Tra", "Va",  "Ve",   "Vi",  "Vo",  "Vou",
+};
+const char* const liaisons[] = {"b",  "ch", "d",  "f",  "g",  "l", "ll", "m", "n", "p",  "r",  "rb", "rc", "rd", "rg",
+                                "rl", "rm", "rn", "rs", "rt", "s", "ss", "t", "v", "gn", "nd", "nt", "mb", "st", "x"};
+const char* const voyelles[] = {"a", "e", "i", "o", "ou", "au", "eu"};
+const char* const finales[] = {"aud",  "ault", "eau",  "eix",   "ier",  "ière", "as",   "at",   "et",  "ette",   "ot",
+                               "on",   "in",   "ard",  "ert",   "oux",  "y",    "ie",   "and",  "ant", "ade",    "ac",
+                               "eyre", "ias",  "ioux", "onnet", "aret", "ès",   "é",    "aut",  "al",  "el",     "ol",
+                               "eil",  "ouil", "ange", "oud",   "ouy",  "ech",  "isse", "esse", "ane", "ounaud", "aux"};
+
+template <size_t N>
+QString un_de(Hasard& h, const char* const (&t)[N]) {
+  return QString::fromUtf8(t[h.brut() % N]);
+}
+
+// A surname of two to four syllables; now and then with a particle or double-barrelled.
+QString nom_compose(Hasard& h) {
+  auto racine = [&h] {
+    QString n = un_de(h, attaques);
+    const int forme = h.entre(0, 99);
+    if (forme >= 25) n += un_de(h, liaisons);
+    if (forme >= 80) n += un_de(h, voyelles) + un_de(h, liaisons);
+    return n + un_de(h, finales);
+  };
+  QString n = racine();
+  const int x = h.entre(0, 999);
+  if (x < 10)
+    n += QLatin1Char('-') + racine();
+  else if (x < 15)
+    n = QStringLiteral("de ") + n;
+  else if (x < 30 && QStringLiteral("AEIOU").contains(n[0]))
+    n = QStringLiteral("D'") + n;
+  return n;
+}
+
+// The first name as priests wrote it when they did not spell it the usual way: one letter or
+// ending changed, always the same for a name; itself when no change applies.
+QString graphie(const QString& p) {
+  static const std::pair<const char*, const char*> changements[] = {
+      {"é", "e"},  {"è", "e"},  {"ph", "f"},  {"y", "i"},   {"i", "y"},   {"ea", "a"},    {"ll", "l"},
+      {"th", "t"}, {"ue", "e"}, {"an", "en"}, {"en", "an"}, {"ce", "se"}, {"ard", "art"}, {"ine", "inne"}};
+  quint32 empreinte = 2166136261u;
+  for (const QChar c : p) empreinte = (empreinte ^ c.unicode()) * 16777619u;
+  const size_t debut = empreinte % std::size(changements);
+  for (size_t k = 0; k < std::size(changements); ++k) {
+    const auto& [de, vers] = changements[(debut + k) % std::size(changements)];
+    const QString d = QString::fromUtf8(de);
+    const qsizetype i = p.indexOf(d, 1);
+    if (i > 0) return QString(p).replace(i, d.size(), QString::fromUtf8(vers));
+  }
+  return p;
+}
+
+// The surnames in the order of their law: the region's common names first, then composed ones,
+// all different whatever their capitals.
+const std::vector<QString>& vocabulaire_noms() {
+  static const std::vector<QString> v = [] {
+    constexpr size_t taille = 120000;
+    std::vector<QString> r;
+    r.reserve(taille);
+    QSet<QString> vus;
+    Hasard h(0x4C6F7276);
+    std::vector<QString> communs = noms_famille;
+    for (size_t i = communs.size(); i > 1; --i) std::swap(communs[i - 1], communs[h.brut() % i]);
+    for (const QString& n : communs)
+      if (!vus.contains(n.toUpper())) {
+        vus.insert(n.toUpper());
+        r.push_back(n);
+      }
+    while (r.size() < taille) {
+      QString n = nom_compose(h);
+      if (vus.contains(n.toUpper())) continue;
+      vus.insert(n.toUpper());
+      r.push_back(std::move(n));
+    }
+    return r;
+  }();
+  return v;
+}
 
 struct Commune {
   QString code;
@@ -513,7 +630,7 @@ class Generateur {
 
   void charge_prenoms() {
     if (b_.a_table("prenom"))
-      for (const QStringList& l : b_.lignes("SELECT prenom, sexe FROM prenom ORDER BY prenom")) {
+      for (const QStringList& l : b_.lignes("SELECT prenom, sexe FROM prenom ORDER BY rowid")) {
         if (l[1] == QLatin1String("M"))
           prenoms_m_.push_back(l[0]);
         else if (l[1] == QLatin1String("F"))
@@ -521,6 +638,9 @@ class Generateur {
       }
     if (prenoms_m_.size() < 5) prenoms_m_ = prenoms_m_defaut;
     if (prenoms_f_.size() < 5) prenoms_f_ = prenoms_f_defaut;
+    // The reference rows come most given first.
+    loi_prenoms_m_.emplace(prenoms_m_.size(), 1.0, 1.0);
+    loi_prenoms_f_.emplace(prenoms_f_.size(), 1.0, 1.0);
   }
 
   void charge_qualites() {
@@ -573,8 +693,8 @@ class Generateur {
         "VALUES (?,?,?,?,?,?,?)");
     for (int c = 0; c < static_cast<int>(communes_.size()); ++c)
       for (Famille f : {Famille::BN, Famille::DS, Famille::UN}) {
-        const QString releveur = h_.un(prenoms_m_) + QLatin1Char(' ') + h_.un(noms_famille);
-        Champ second = h_.proba(0.3) ? Champ(h_.un(prenoms_f_) + QLatin1Char(' ') + h_.un(noms_famille)) : Champ();
+        const QString releveur = h_.un(prenoms_m_) + QLatin1Char(' ') + nom_de_famille(h_);
+        Champ second = h_.proba(0.3) ? Champ(h_.un(prenoms_f_) + QLatin1Char(' ') + nom_de_famille(h_)) : Champ();
         insere(b_, st,
                {ref_releveurs(c, f), communes_[c].code, QString(categorie(f)),
                 QString::number(p_.annee_debut) + QLatin1Char('-') + QString::number(p_.annee_fin), releveur, second,
@@ -647,9 +767,22 @@ class Generateur {
     return date_texte(d);
   }
 
-  QString prenom(Hasard& h, char sexe) {
-    const auto& liste = sexe == 'F' ? prenoms_f_ : prenoms_m_;
-    return h.un(liste);
+  QString nom_de_famille(Hasard& h) const { return noms_[loi_noms_.tire(h)]; }
+
+  QString prenom(Hasard& h, char sexe) const {
+    const bool f = sexe == 'F';
+    const auto& liste = f ? prenoms_f_ : prenoms_m_;
+    const LoiZipf& loi = f ? *loi_prenoms_f_ : *loi_prenoms_m_;
+    QString p = liste[loi.tire(h)];
+    const int x = h.entre(0, 99);
+    if (x < 3) {
+      // Compounds end with one of the most given names (Jean-Baptiste, Marie-Anne).
+      const QString second = liste[h.brut() % std::min<size_t>(12, liste.size())];
+      if (second != p) p += QLatin1Char('-') + second;
+    } else if (x < 5) {
+      p = graphie(p);
+    }
+    return p;
   }
 
   QString ailleurs(Hasard& h, const QDate& d, int commune) {
@@ -670,6 +803,7 @@ class Generateur {
     bool veuf = false, veuve = false;
     bool conjoint_vivant = false;
     int age_principal = 0;
+    bool majuscules = false;  // its surnames went through the capitals pass
     std::vector<quint8> roles;
   };
 
@@ -703,9 +837,10 @@ class Generateur {
         nom = a.nom_epouse;
         break;
       default:
-        nom = h.un(noms_famille);
+        nom = nom_de_famille(h);
     }
     if (role == 3 && !a_role(a, 1)) nom = a.nom_epouse;  // a natural child takes the mother's name
+    if (a.majuscules) nom = nom.toUpper();
 
     const bool adulte = !(role == 3 || (role == 4 && a.enfant));
     QString age;
@@ -880,7 +1015,7 @@ class Generateur {
     if (f == Famille::AU) lieueven.clear();
     QString notaire;
     if (e.type == 'T')
-      notaire = "Maître " + h.un(noms_famille) + (a.date < debut_republique ? ", notaire royal à " : ", notaire à ") +
+      notaire = "Maître " + nom_de_famille(h) + (a.date < debut_republique ? ", notaire royal à " : ", notaire à ") +
                 communes_[e.commune].libelle;
     else if (f == Famille::AU)
       notaire = QString::fromLatin1(categorie(static_cast<Famille>(h.entre(0, 2))));
@@ -941,8 +1076,9 @@ class Generateur {
       a.type = e.type;
       a.roles = e.roles;
       a.clef = clef_acte(communes_[e.commune].code, QChar(e.type), a.date.year(), e.numero);
-      a.nom_famille = h.un(noms_famille);
-      a.nom_epouse = h.un(noms_famille);
+      a.nom_famille = nom_de_famille(h);
+      a.nom_epouse = nom_de_famille(h);
+      a.majuscules = h.proba(p_.part_majuscules);
       a.sexe_principal = famille(QChar(e.type)) == Famille::UN ? 'M' : (h.proba(0.5) ? 'M' : 'F');
       a.enfant = a_role(a, 43) && !a_role(a, 45) && e.type != 'M' && h.proba(0.75);
       a.age_principal = a.enfant ? h.entre(0, 14) : h.entre(18, 95);
@@ -970,6 +1106,9 @@ class Generateur {
   std::vector<std::vector<qint64>> lieux_;
   std::vector<qint64> metiers_, parentes_;
   std::vector<QString> prenoms_m_, prenoms_f_, qualites_;
+  const std::vector<QString>& noms_ = vocabulaire_noms();
+  const LoiZipf loi_noms_{vocabulaire_noms().size(), 1.1, 10.0};
+  std::optional<LoiZipf> loi_prenoms_m_, loi_prenoms_f_;
 };
 
 }  // namespace
@@ -1018,6 +1157,62 @@ BilanBase genere_base(const QString& fichier, const ParametresBase& p) {
   if (!b.a_table("actes") || !b.a_table("individus"))
     throw std::runtime_error("the template has no tables actes and individus");
   return Generateur(b, p).genere();
+}
+
+namespace {
+
+// A digest of what the generator reads from the template: its schema and its reference rows.
+QString empreinte_modele(const QString& modele) {
+  Base b(fichiers::chemin(modele));
+  QCryptographicHash h(QCryptographicHash::Sha1);
+  QStringList requetes = {QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY name")};
+  for (const char* t : {"commune", "lieux", "metier", "parente", "prenom", "qualite", "releveurs"})
+    if (b.a_table(QString::fromLatin1(t))) requetes << QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(t);
+  for (const QString& q : requetes)
+    for (const QStringList& l : b.lignes(q)) h.addData(l.join(QChar(0x1F)).toUtf8() + '\n');
+  return QString::fromLatin1(h.result().toHex().left(12));
+}
+
+}  // namespace
+
+QString base_gardee(const QString& dossier, const ParametresBase& p) {
+  const QString modele = p.modele.isEmpty() ? modele_par_defaut() : p.modele;
+  if (!fichiers::existe(modele))
+    throw std::runtime_error(("template not found: " + fichiers::chemin(modele)).toStdString());
+  const QString nom = QStringLiteral("base-v%1-%2%3-g%4-c%5-d%6-%7-%8-r%9-m%10-%11.mdb")
+                          .arg(kVersion)
+                          .arg(p.nb_individus > 0 ? QStringLiteral("p") : QStringLiteral("a"))
+                          .arg(p.nb_individus > 0 ? p.nb_individus : static_cast<qint64>(p.nb_actes))
+                          .arg(p.graine)
+                          .arg(p.nb_communes)
+                          .arg(p.departements.join(QLatin1Char('_')))
+                          .arg(p.annee_debut)
+                          .arg(p.annee_fin)
+                          .arg(p.part_republicaine)
+                          .arg(p.part_majuscules)
+                          .arg(empreinte_modele(modele));
+  QDir().mkpath(dossier);
+  const QString fichier = QDir(dossier).filePath(nom);
+  if (QFile::exists(fichier)) return fichier;
+  // Made aside, then renamed: a run stopped halfway leaves no base that looks whole.
+  const QString partiel = fichier + QStringLiteral(".partiel");
+  ParametresBase q = p;
+  q.modele = modele;
+  genere_base(partiel, q);
+  if (!QFile::rename(partiel, fichier)) throw std::runtime_error(("cannot keep " + fichier).toStdString());
+  return fichier;
+}
+
+BilanBase bilan_de(const QString& fichier) {
+  Base b(fichiers::chemin(fichier));
+  BilanBase r;
+  r.actes = b.lignes(QStringLiteral("SELECT count(*) FROM actes")).at(0).at(0).toLongLong();
+  r.individus = b.lignes(QStringLiteral("SELECT count(*) FROM individus")).at(0).at(0).toLongLong();
+  for (const QStringList& l : b.lignes(QStringLiteral("SELECT DISTINCT comacte FROM actes ORDER BY 1")))
+    r.communes << l[0];
+  for (const QStringList& l : b.lignes(QStringLiteral("SELECT typeacte, count(*) FROM actes GROUP BY typeacte")))
+    r.par_type[l[0].at(0)] = l[1].toLongLong();
+  return r;
 }
 
 }  // namespace generateur

@@ -20,6 +20,9 @@ struct ParametresBase {
   int annee_fin = 1905;
   // Share of event and person dates of 22/09/1792 .. 31/12/1805 written in the republican form.
   double part_republicaine = 0.5;
+  // Share of acts whose surnames are in capitals, as after "Mise en majuscule des noms"; the
+  // others keep them as typed ("Martin" beside "MARTIN").
+  double part_majuscules = 0.8;
   // The template to fill; empty: one built from donnees/ once for the process.
   QString modele;
 };
@@ -32,9 +35,21 @@ struct BilanBase {
   qint64 dates_republicaines = 0;
 };
 
+// Raised whenever the same parameters give another base, so that a kept base of an earlier
+// version is made again.
+constexpr int kVersion = 2;
+
 // Copies the template to `fichier` (replacing it) and fills it. Throws std::runtime_error
 // with the reason when the template is missing or lacks the tables `actes` and `individus`.
 BilanBase genere_base(const QString& fichier, const ParametresBase& p = {});
+
+// The base of `p` kept in `dossier`, made there first when missing. Its name holds the parameters,
+// the version and a digest of the template, so that a kept base is the one `genere_base` would make
+// now. Callers copy it before writing. Throws as `genere_base`.
+QString base_gardee(const QString& dossier, const ParametresBase& p);
+
+// The counts of a generated base read back from its file (acts, persons, communes).
+BilanBase bilan_de(const QString& fichier);
 
 // The republican form of a Gregorian day, "dd/MM/ANyy" ("12/BR/AN06"); empty outside
 // 22/09/1792 .. 31/12/1805.

@@ -3,7 +3,10 @@
 #include <sqlite3.h>
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -180,6 +183,60 @@ TEST_F(Generateur, ClefsTypesEtRoles) {
   }
   for (int r : {1, 2, 3, 4, 5, 6, 7, 12, 13, 32, 36, 37, 38, 41, 43, 44, 45}) EXPECT_TRUE(roles_vus.contains(r)) << r;
   EXPECT_EQ(un(f, "PRAGMA integrity_check"), "ok");
+}
+
+// Surnames with a long tail, most of the acts in capitals and the others as typed, so that the
+// same surname stands in the base in two spellings.
+TEST_F(Generateur, NomsEnLongueTraineEtCapitales) {
+  const QString f = dossier_("n.mdb");
+  const auto bilan = generateur::genere_base(f, parametres(2000));
+  const qint64 noms = un(f, "SELECT count(DISTINCT nom) FROM individus").toLongLong();
+  const qint64 uniques =
+      un(f, "SELECT count(*) FROM (SELECT 1 FROM individus GROUP BY nom HAVING count(*) = 1)").toLongLong();
+  EXPECT_GT(noms, bilan.individus / 5);
+  EXPECT_GT(uniques, noms / 3);
+  const double majuscules =
+      un(f, "SELECT count(*) FROM individus WHERE nom = upper(nom) COLLATE BINARY").toDouble() / bilan.individus;
+  EXPECT_GT(majuscules, 0.7);
+  EXPECT_LT(majuscules, 0.9);
+  EXPECT_GT(un(f,
+               "SELECT count(*) FROM (SELECT nom FROM individus GROUP BY nom "
+               "HAVING min(nom COLLATE BINARY) <> max(nom COLLATE BINARY))")
+                .toInt(),
+            0);
+
+  auto p = parametres(300);
+  p.part_majuscules = 0;
+  generateur::genere_base(dossier_("t.mdb"), p);
+  EXPECT_EQ(un(dossier_("t.mdb"), "SELECT count(*) FROM individus WHERE nom = upper(nom) COLLATE BINARY"), "0");
+}
+
+// A kept base is made once, is the base the same parameters generate, and another template or
+// other parameters keep another one.
+TEST_F(Generateur, BaseGardee) {
+  const QString gardees = dossier_("gardees");
+  const auto p = parametres(200, 9);
+  const QString f = generateur::base_gardee(gardees, p);
+  ASSERT_TRUE(QFile::exists(f));
+  const QDateTime faite = QFileInfo(f).lastModified();
+  EXPECT_EQ(generateur::base_gardee(gardees, p), f);
+  EXPECT_EQ(QFileInfo(f).lastModified(), faite);
+  generateur::genere_base(dossier_("g.mdb"), p);
+  const QString tout = QStringLiteral("SELECT * FROM individus ORDER BY rowid");
+  EXPECT_EQ(lignes(f, tout), lignes(dossier_("g.mdb"), tout));
+  EXPECT_EQ(generateur::bilan_de(f).individus, un(f, "SELECT count(*) FROM individus").toLongLong());
+
+  EXPECT_NE(generateur::base_gardee(gardees, parametres(200, 10)), f);
+  auto autre = p;
+  autre.modele = dossier_("modele.mdb");
+  QFile::copy(modele_, autre.modele);
+  QFile(autre.modele).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  {
+    auto b = Database::open(autre.modele);
+    b->execute(QStringLiteral("INSERT INTO prenom (prenom, sexe) VALUES (?, ?)"), {Value("Zéphirin"), Value("M")});
+    b->close();
+  }
+  EXPECT_NE(generateur::base_gardee(gardees, autre), f);
 }
 
 TEST_F(Generateur, DatesRepublicainesDuCalendrier) {

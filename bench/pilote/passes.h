@@ -1,0 +1,59 @@
+#pragma once
+// Whole-base passes set against plain SQLite. The pass runs, as the user starts it, on a copy of a
+// base; what it changed is found by comparing the base before and after it; the baseline, on
+// another copy, reads every row of the tables the pass walks, whole and in key order, and writes
+// the same row changes by rowid in one transaction.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+#include "commun/banc.h"
+#include "pilote/session.h"
+
+namespace pilote {
+
+// One stored value, as the engine gives it.
+struct Cellule {
+  int type = 5;  // SQLITE_NULL
+  qint64 entier = 0;
+  double reel = 0;
+  QString texte;
+  bool operator==(const Cellule&) const = default;
+};
+
+// What a pass did to one table: rows changed (their changed columns), rows added, rows removed.
+struct Changements {
+  QByteArray table;
+  QStringList colonnes;
+  struct Ligne {
+    qint64 rowid;
+    std::vector<int> colonnes;
+    std::vector<Cellule> valeurs;
+  };
+  std::vector<Ligne> modifiees, ajoutees;  // an added row holds every column
+  std::vector<qint64> supprimees;
+  bool cles = false;  // a key column changes: the unique indexes are built again around the writes
+  qint64 lignes() const { return static_cast<qint64>(modifiees.size() + ajoutees.size() + supprimees.size()); }
+};
+
+// The changes of `table` from the file `avant` to the file `apres`; `cle` is its key column.
+Changements compare(const QString& avant, const QString& apres, const char* table, const char* cle);
+
+// Plain SQLite on `fichier`: every row of the tables `lues` read whole in key order (each column
+// taken as a string), then `changements` written, in one transaction; its seconds.
+double reference_passe(const QString& fichier, const QStringList& lues, const std::vector<Changements>& changements);
+
+struct Passe {
+  const char* operation;  // the name of its figures
+  QStringList tables;     // the tables it walks, among "actes" and "individus"
+  // Runs the pass in a started session (administrator mode), the window it is started from
+  // opened beforehand and not timed; returns the seconds the user waits.
+  std::function<double(Session&)> lance;
+};
+
+// `passe` on copies of `source` in turns with its baseline, best of banc::essais() each; prints its
+// RESULTAT line (with the rows written) and returns the figures.
+banc::Meilleurs mesure_passe(const QString& source, qint64 personnes, const Passe& passe);
+
+}  // namespace pilote
