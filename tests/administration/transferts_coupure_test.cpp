@@ -1,16 +1,20 @@
-// Whole-commune moves between the local base and the general base killed at random moments: both files
-// stay sound, and each stands exactly as before or exactly as after the move under way.
+// Whole-commune moves between the local base and the general base killed at points spread over each step
+// of the cycle (each write, sync and deletion of either file or their journals is a point): both files stay
+// sound, and each stands exactly as before or exactly as after the move under way.
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <QElapsedTimer>
-#include <QRandomGenerator>
-#include <csignal>
-#include <numeric>
+#include <sqlite3.h>
+
+#include <QFile>
+#include <algorithm>
+#include <functional>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "administration/transferts.h"
+#include "commun/panne_disque.h"
 #include "demarrage/banc.h"
 
 using namespace administration;
@@ -69,55 +73,67 @@ void ouvre(ModulePartage& m, const QString& generale) {
   situation_bases(m, QString(), QString());
 }
 
-// The child goes round the cycle from step `premiere` until it is killed, telling the step it starts.
-[[noreturn]] void cycle(const QString& dossier, const QString& generale, int premiere, volatile int* en_cours) {
-  try {
-    ModulePartage m(dossier);
-    ouvre(m, generale);
-    for (int e = premiere;; e = (e + 1) % kEtapes) {
-      *en_cours = e;
-      if (!fait(m, e).isEmpty()) _exit(3);
-    }
-  } catch (...) {
-    _exit(2);
+// One turn of the cycle, announcing each step.
+void cycle(const QString& dossier, const QString& generale, const panne_disque::Annonce& annonce) {
+  ModulePartage m(dossier);
+  ouvre(m, generale);
+  for (int e = 0; e < kEtapes; ++e) {
+    annonce(e);
+    if (!fait(m, e).isEmpty()) throw std::runtime_error(kNoms[e]);
   }
+  m.ferme_base_releves();
+  m.base_generale->close();
 }
 
-// Every row of every table, as text (Null apart from empty).
-QStringList contenu(const QString& fichier) {
-  auto b = Database::open(fichier);
-  QStringList r;
-  for (const QString& t : b->tables()) {
-    QStringList lignes;
-    for (auto rs = b->openQuery(QStringLiteral("SELECT * FROM [") + t + QStringLiteral("]")); !rs->eof();
-         rs->moveNext()) {
-      QString l = t;
-      for (int i = 0; i < rs->fieldCount(); ++i) {
-        const Value v = rs->field(i);
-        l += QLatin1Char('|') + (v.isNull() ? QStringLiteral("<nul>") : v.toString());
+// Every row of every table, as text (Null apart from empty), sorted; read with the engine alone, which
+// is quick enough to compare the whole files at every kill point. Opening rolls a hot journal back, as
+// the next start would.
+std::vector<std::string> contenu(const QString& fichier) {
+  std::vector<std::string> r;
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(fichier).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  auto lis = [&](const std::string& sql, const std::function<void(sqlite3_stmt*)>& ligne) {
+    sqlite3_stmt* s = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr), SQLITE_OK) << sql;
+    while (sqlite3_step(s) == SQLITE_ROW) ligne(s);
+    sqlite3_finalize(s);
+  };
+  std::vector<std::string> tables;
+  lis("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name",
+      [&](sqlite3_stmt* s) { tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))); });
+  for (const std::string& t : tables) {
+    std::vector<std::string> lignes;
+    lis("SELECT * FROM \"" + t + "\"", [&](sqlite3_stmt* s) {
+      std::string l = t;
+      for (int i = 0; i < sqlite3_column_count(s); ++i) {
+        const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+        l += '|';
+        l += v ? v : "<nul>";
       }
-      lignes << l;
-    }
-    lignes.sort();
-    r << lignes;
+      lignes.push_back(std::move(l));
+    });
+    std::sort(lignes.begin(), lignes.end());
+    r.insert(r.end(), lignes.begin(), lignes.end());
   }
-  EXPECT_EQ(b->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"))
-      << fichier.toStdString();
-  b->close();
+  std::string verdict;
+  lis("PRAGMA integrity_check",
+      [&](sqlite3_stmt* s) { verdict = reinterpret_cast<const char*>(sqlite3_column_text(s, 0)); });
+  EXPECT_EQ(verdict, "ok") << fichier.toStdString();
+  sqlite3_close_v2(db);
   return r;
 }
 
 // The first row that one content has and the other lacks, for the failure message.
-QString premiere_difference(const QStringList& a, const QStringList& b) {
-  for (const QString& l : a)
-    if (!b.contains(l)) return QStringLiteral("+ ") + l;
-  for (const QString& l : b)
-    if (!a.contains(l)) return QStringLiteral("- ") + l;
-  return QString();
+std::string premiere_difference(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+  std::vector<std::string> d;
+  std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(d));
+  if (!d.empty()) return "+ " + d.front();
+  std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(d));
+  return d.empty() ? std::string() : "- " + d.front();
 }
 
 struct Etat {
-  QStringList local, generale;
+  std::vector<std::string> local, generale;
   bool operator==(const Etat& o) const { return local == o.local && generale == o.generale; }
 };
 
@@ -154,8 +170,8 @@ TEST(TransfertsCoupure, UnTransfertTueLaisseLesDeuxBasesAvantOuApres) {
   auto etat = [&] { return Etat{contenu(QFile::exists(local) ? local : modele), contenu(generale)}; };
 
   // The states of the cycle, made here without a kill: state i stands before step i.
+  const auto depart = instantane(banc.dossier.chemin());
   std::vector<Etat> etats;
-  qint64 duree[kEtapes] = {};  // µs, each step
   {
     ModulePartage m(banc.dossier.chemin());
     ouvre(m, generale);
@@ -167,10 +183,7 @@ TEST(TransfertsCoupure, UnTransfertTueLaisseLesDeuxBasesAvantOuApres) {
     ModulePartage m(banc.dossier.chemin());
     ouvre(m, generale);
     for (int e = 0; e < kEtapes; ++e) {
-      QElapsedTimer t;
-      t.start();
       ASSERT_EQ(fait(m, e), QString()) << kNoms[e];
-      duree[e] = t.nsecsElapsed() / 1000;
       m.ferme_base_releves();
       m.base_generale->close();
       etats.push_back(etat());
@@ -184,41 +197,37 @@ TEST(TransfertsCoupure, UnTransfertTueLaisseLesDeuxBasesAvantOuApres) {
   for (size_t i = 0; i < etats.size(); ++i)
     for (size_t j = i + 1; j < etats.size(); ++j) ASSERT_FALSE(etats[i] == etats[j]) << i << " " << j;
 
-  auto* partage =
-      static_cast<volatile int*>(mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
-  ASSERT_NE(partage, MAP_FAILED);
-  int prochaine = 0;          // the state reached, thus the next step
-  int pendant[kEtapes] = {};  // kills that left the state before a step (the step under way or about to be)
-  for (int essai = 0; essai < 30; ++essai) {
-    SCOPED_TRACE(essai);
-    *partage = -1;
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) cycle(banc.dossier.chemin(), generale, prochaine, partage);
-    auto hasard = [](qint64 n) { return static_cast<qint64>(QRandomGenerator::global()->bounded(double(n) + 1)); };
-    if (essai % 2 == 0) {
-      // Once the child has opened its bases, a moment anywhere in one turn of the cycle.
-      for (int attente = 0; *partage < 0 && attente < 20000; ++attente) usleep(500);
-      usleep(hasard(std::accumulate(std::begin(duree), std::end(duree), qint64(0))));
-    } else {
-      // Near the end of a move, where it commits and then resets the local base.
-      const int vise = (essai / 2) % 2 ? Ajouter : Remplacer;
-      for (int attente = 0; *partage != vise && attente < 200000; ++attente) usleep(50);
-      usleep(duree[vise] / 2 + hasard(duree[vise] * 3 / 4));
-    }
-    kill(pid, SIGKILL);
-    int statut = 0;
-    ASSERT_EQ(waitpid(pid, &statut, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(statut)) << "the child stopped by itself: " << statut;
-    const int e = *partage;
-    if (e < 0) continue;  // killed before its first step
+  // A whole turn in a child from the start, to count the operations of each step.
+  auto travail = [&](const panne_disque::Annonce& a) { cycle(banc.dossier.chemin(), generale, a); };
+  restaure(banc.dossier.chemin(), depart);
+  const auto entier = panne_disque::dans_un_enfant(0, travail);
+  ASSERT_EQ(entier.statut, 0);
+  ASSERT_EQ(entier.etapes.size(), size_t(kEtapes));
+
+  // Kill points in every step: spread over it, and its last operations (its commit and what follows).
+  std::vector<long> points;
+  for (int e = 0; e < kEtapes; ++e) {
+    const long debut = entier.etapes[e].second + 1;
+    const long fin = e + 1 < kEtapes ? entier.etapes[e + 1].second : entier.operations;
+    if (fin < debut) continue;
+    for (int k = 0; k < 3; ++k) points.push_back(debut + k * (fin - debut) / 3);
+    for (long p = std::max(debut, fin - 2); p <= fin; ++p) points.push_back(p);
+  }
+  std::sort(points.begin(), points.end());
+  points.erase(std::unique(points.begin(), points.end()), points.end());
+
+  int pendant[kEtapes] = {};  // kills that left the state before a step (the step under way)
+  for (const long point : points) {
+    SCOPED_TRACE(point);
+    restaure(banc.dossier.chemin(), depart);
+    const auto fin = panne_disque::dans_un_enfant(point, travail);
+    ASSERT_TRUE(fin.tue) << "status " << fin.statut;
+    ASSERT_FALSE(fin.etapes.empty());
+    const int e = fin.etapes.back().first;
     const Etat vu = etat();
     if (vu == etats[e]) {
       ++pendant[e];
-      prochaine = e;
-    } else if (vu == etats[(e + 1) % kEtapes]) {
-      prochaine = (e + 1) % kEtapes;
-    } else {
+    } else if (!(vu == etats[(e + 1) % kEtapes])) {
       int autre = -1;
       for (size_t i = 0; i < etats.size(); ++i)
         if (vu == etats[i]) autre = static_cast<int>(i);
@@ -229,11 +238,9 @@ TEST(TransfertsCoupure, UnTransfertTueLaisseLesDeuxBasesAvantOuApres) {
              << "; general base as before: " << (vu.generale == etats[e].generale)
              << ", as after: " << (vu.generale == apres.generale) << "; first row off the after state: "
              << premiere_difference(vu.local == apres.local ? vu.generale : vu.local,
-                                    vu.local == apres.local ? apres.generale : apres.local)
-                    .toStdString();
+                                    vu.local == apres.local ? apres.generale : apres.local);
     }
   }
-  munmap(const_cast<int*>(partage), sizeof(int));
   // The kills fell in the moves themselves, not only between them.
   EXPECT_GT(pendant[Extraire1] + pendant[Extraire2] + pendant[Remplacer] + pendant[Ajouter], 0);
 }

@@ -4,7 +4,6 @@
 
 #include <QDate>
 #include <QDirIterator>
-#include <QThread>
 #include <map>
 
 #include <signal.h>
@@ -12,23 +11,11 @@
 #include <unistd.h>
 
 #include "banc.h"
+#include "commun/panne_disque.h"
 #include "demarrage/lancement.h"
 #include "demarrage/verification.h"
 
 namespace {
-
-// Every file of the folder with its contents.
-std::map<QString, QByteArray> instantane(const QString& dossier) {
-  std::map<QString, QByteArray> r;
-  QDirIterator it(dossier, QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString p = it.next();
-    QFile f(p);
-    r[p] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<dossier>");
-  }
-  return r;
-}
 
 // A child process that runs `travail` and never returns; the parent gets its id.
 pid_t enfant(const std::function<void()>& travail) {
@@ -121,15 +108,6 @@ TEST(Lancement, CompactageTueSansResteAuDemarrageSuivant) {
   }
   const QString cible =
       b.dossier(QStringLiteral("sauve/LO") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + ".mdb");
-  // The compaction of the menu, again and again until it is killed.
-  const pid_t pid = enfant([&] {
-    for (;;) {
-      auto base = Database::open(locale);
-      base->compactTo(cible);
-      base->close();
-    }
-  });
-  ASSERT_GT(pid, 0);
   auto temporaires = [&] {
     QStringList l;
     for (const QString& d : {QStringLiteral("sauve"), QStringLiteral("bdd")})
@@ -137,14 +115,18 @@ TEST(Lancement, CompactageTueSansResteAuDemarrageSuivant) {
         if (n.endsWith(QLatin1String(".tmp")) || n.endsWith(QLatin1String(".tmp-journal"))) l << d + "/" + n;
     return l;
   };
-  QStringList vus;
-  for (int i = 0; i < 200000 && vus.isEmpty(); ++i) {
-    vus = temporaires();
-    if (vus.isEmpty()) QThread::usleep(50);
-  }
-  tue(pid);
-  ASSERT_FALSE(vus.isEmpty()) << "aucune copie en cours vue";
-  ASSERT_FALSE(temporaires().isEmpty());
+  // The compaction of the menu, killed halfway through the writing of its copy.
+  auto compacte = [&](const panne_disque::Annonce&) {
+    auto base = Database::open(locale);
+    base->compactTo(cible);
+    base->close();
+  };
+  const auto entier = panne_disque::dans_un_enfant(0, compacte);
+  ASSERT_EQ(entier.statut, 0);
+  QFile::remove(cible);
+  const auto fin = panne_disque::dans_un_enfant(entier.operations / 2, compacte);
+  ASSERT_TRUE(fin.tue);
+  ASSERT_FALSE(temporaires().isEmpty()) << "aucune copie en cours";
 
   // Left by an older version (no process id), and one of a process that still runs.
   const QString ancien = b.dossier(QStringLiteral("bdd/.releves.mdb.0123456789abcdef.tmp"));

@@ -1,14 +1,11 @@
 // A second file on the same connection: its tables as a base of their own, and writes to both files
 // committed together, even when the program is killed in the middle of the commit.
-#include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QFile>
 #include <csignal>
-#include <cstring>
+#include <string>
 
 #include "base_test.h"
+#include "commun/panne_disque.h"
 #include "plateforme/donnees/unit_of_work.h"
 
 namespace {
@@ -132,86 +129,6 @@ TEST_F(Attache, UnFichierQuiNEstPasUneBaseNeSAttachePas) {
 
 // --- A kill in the middle of a commit on two files ----------------------------------------------
 
-// A file system that kills the process at its first write to a second database file once a first one
-// has been written: the commit has put its pages into one file and not yet into the other.
-sqlite3_vfs* vraiVfs = nullptr;
-const char* premierFichier = nullptr;
-
-struct FichierEspion {
-  sqlite3_file base;
-  sqlite3_file* vrai;
-  const char* nom;
-  bool principal;
-};
-
-int ecris(sqlite3_file* f, const void* p, int n, sqlite3_int64 o) {
-  auto* e = reinterpret_cast<FichierEspion*>(f);
-  if (e->principal) {
-    if (!premierFichier)
-      premierFichier = e->nom;
-    else if (std::strcmp(premierFichier, e->nom) != 0)
-      raise(SIGKILL);
-  }
-  return e->vrai->pMethods->xWrite(e->vrai, p, n, o);
-}
-
-#define RELAIE(nom, sig, args)                     \
-  int nom sig {                                    \
-    auto* e = reinterpret_cast<FichierEspion*>(f); \
-    return e->vrai->pMethods->nom args;            \
-  }
-RELAIE(xRead, (sqlite3_file * f, void* p, int n, sqlite3_int64 o), (e->vrai, p, n, o))
-RELAIE(xTruncate, (sqlite3_file * f, sqlite3_int64 n), (e->vrai, n))
-RELAIE(xSync, (sqlite3_file * f, int d), (e->vrai, d))
-RELAIE(xFileSize, (sqlite3_file * f, sqlite3_int64* n), (e->vrai, n))
-RELAIE(xLock, (sqlite3_file * f, int l), (e->vrai, l))
-RELAIE(xUnlock, (sqlite3_file * f, int l), (e->vrai, l))
-RELAIE(xCheckReservedLock, (sqlite3_file * f, int* r), (e->vrai, r))
-RELAIE(xFileControl, (sqlite3_file * f, int op, void* a), (e->vrai, op, a))
-RELAIE(xSectorSize, (sqlite3_file * f), (e->vrai))
-RELAIE(xDeviceCharacteristics, (sqlite3_file * f), (e->vrai))
-#undef RELAIE
-
-int ferme(sqlite3_file* f) {
-  auto* e = reinterpret_cast<FichierEspion*>(f);
-  const int rc = e->vrai->pMethods ? e->vrai->pMethods->xClose(e->vrai) : SQLITE_OK;
-  return rc;
-}
-
-const sqlite3_io_methods methodesEspion = {1,
-                                           ferme,
-                                           xRead,
-                                           ecris,
-                                           xTruncate,
-                                           xSync,
-                                           xFileSize,
-                                           xLock,
-                                           xUnlock,
-                                           xCheckReservedLock,
-                                           xFileControl,
-                                           xSectorSize,
-                                           xDeviceCharacteristics};
-
-int ouvre(sqlite3_vfs* vfs, sqlite3_filename nom, sqlite3_file* f, int drapeaux, int* sortie) {
-  auto* e = reinterpret_cast<FichierEspion*>(f);
-  e->vrai = reinterpret_cast<sqlite3_file*>(e + 1);
-  e->nom = nom;
-  e->principal = (drapeaux & SQLITE_OPEN_MAIN_DB) != 0;
-  const int rc = vraiVfs->xOpen(vraiVfs, nom, e->vrai, drapeaux, sortie);
-  e->base.pMethods = e->vrai->pMethods ? &methodesEspion : nullptr;
-  return rc;
-}
-
-void installeEspion() {
-  static sqlite3_vfs espion;
-  vraiVfs = sqlite3_vfs_find(nullptr);
-  espion = *vraiVfs;
-  espion.zName = "lv_espion";
-  espion.szOsFile = int(sizeof(FichierEspion)) + vraiVfs->szOsFile;
-  espion.xOpen = ouvre;
-  sqlite3_vfs_register(&espion, 1);
-}
-
 TEST_F(Attache, TueEntreLesEcrituresDesDeuxFichiersLesDeuxRestentCommeAvant) {
   locale->close();
   locale.reset();
@@ -220,25 +137,24 @@ TEST_F(Attache, TueEntreLesEcrituresDesDeuxFichiersLesDeuxRestentCommeAvant) {
     f.open(QIODevice::ReadOnly);
     return f.readAll();
   }();
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    // The child: moves the acts into the mutual-help file in one commit, and dies in its middle.
-    installeEspion();
-    try {
-      auto b = Database::open(dossier("releves.mdb"));
-      auto e = b->attach(dossier("19000.mdb"));
-      UnitOfWork u("Btnenvoi_Click", {b});
-      b->moveRows("actes", *e, "");
-      u.commit();
-    } catch (...) {
-      _exit(2);
-    }
-    _exit(0);  // the commit went through: the kill never came
-  }
-  int etat = 0;
-  ASSERT_EQ(waitpid(pid, &etat, 0), pid);
-  ASSERT_TRUE(WIFSIGNALED(etat) && WTERMSIG(etat) == SIGKILL) << "status " << etat;
+  // The child moves the acts into the mutual-help file in one commit, and dies at its first write to a
+  // second database file once a first one has been written: one file has its pages, the other not yet.
+  const auto fin = panne_disque::dans_un_enfant(0, [&](const panne_disque::Annonce&) {
+    std::string premier;
+    panne_disque::observe([&](const panne_disque::Operation& op) {
+      if (op.genre != panne_disque::Genre::Ecriture || !op.base) return;
+      if (premier.empty())
+        premier = op.fichier;
+      else if (premier != op.fichier)
+        raise(SIGKILL);
+    });
+    auto b = Database::open(dossier("releves.mdb"));
+    auto e = b->attach(dossier("19000.mdb"));
+    UnitOfWork u("Btnenvoi_Click", {b});
+    b->moveRows("actes", *e, "");
+    u.commit();
+  });
+  ASSERT_TRUE(fin.tue) << "the commit went through: the kill never came (status " << fin.statut << ")";
   // The kill came in the middle of the commit: the first file was written, its journal is still there.
   EXPECT_TRUE(QFile::exists(dossier("releves.mdb-journal")) || QFile::exists(dossier("19000.mdb-journal")));
 
