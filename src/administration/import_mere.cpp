@@ -8,6 +8,7 @@
 #include "plateforme/donnees/unit_of_work.h"
 #include "plateforme/fichiers/archive_zip.h"
 #include "plateforme/fichiers/fichiers.h"
+#include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
 #include "revision/progression.h"
 
@@ -16,8 +17,6 @@ using namespace vb;
 namespace administration {
 
 namespace {
-
-QString S(const char* s) { return QString::fromUtf8(s); }
 
 // The statement that appends one row of each table, every column in the table's order.
 const std::map<QString, QString>& insertions() {
