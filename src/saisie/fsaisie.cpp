@@ -15,6 +15,7 @@
 #include "saisie/numerotation.h"
 
 using namespace vb;
+using domaine::Role;
 #include "saisie/fliste.h"
 
 namespace {
@@ -1512,7 +1513,7 @@ void Fsaisie::affiche_recherche() {
   montre_classement(true);
   Cepoux.setWidth(855);
   const QString type = Typeacte.text();
-  const bool union_ = QStringLiteral("MCRTFVAP").contains(type) && Len(type) == 1;
+  const bool union_ = domaine::est_union(type);
   const bool naissance = type == QLatin1String("N") || type == QLatin1String("B");
   const bool deces = type == QLatin1String("S") || type == QLatin1String("D");
   if (naissance || deces) {
@@ -1523,9 +1524,9 @@ void Fsaisie::affiche_recherche() {
   listemodif.clear();
   listeclef.clear();
   // The principal role and the order; a box that fits no line sorts by the principal person's name.
-  int role = union_ ? 5 : naissance ? 3 : deces ? 4 : 0;
+  int role = union_ ? Role::epoux : naissance ? Role::enfant : deces ? Role::decede : 0;
   bool par_date = Cdat.value() == 1;
-  if (Cepouse.value() == 1 && union_) role = 6;
+  if (Cepouse.value() == 1 && union_) role = Role::epouse;
   if (role != 0) {
     const QString requete =
         QStringLiteral(
@@ -1550,17 +1551,17 @@ void Fsaisie::affiche_recherche() {
       const QString principal =
           rs->text(QStringLiteral("Nom")) + QStringLiteral(" ") + rs->text(QStringLiteral("Prenom"));
       QString suite, x;
-      if (role == 5) {
-        if (personne(codacte, 6, &x)) suite += QStringLiteral(" avec ") + x;
-      } else if (role == 6) {
-        if (personne(codacte, 5, &x)) suite += QStringLiteral(" et ") + x;
-      } else if (role == 3) {
-        if (personne(codacte, 1, &x)) suite += QStringLiteral(" - Parents: ") + x;
-        if (personne(codacte, 2, &x)) suite += QStringLiteral(" et ") + x;
+      if (role == Role::epoux) {
+        if (personne(codacte, Role::epouse, &x)) suite += QStringLiteral(" avec ") + x;
+      } else if (role == Role::epouse) {
+        if (personne(codacte, Role::epoux, &x)) suite += QStringLiteral(" et ") + x;
+      } else if (role == Role::enfant) {
+        if (personne(codacte, Role::pere_enfant, &x)) suite += QStringLiteral(" - Parents: ") + x;
+        if (personne(codacte, Role::mere_enfant, &x)) suite += QStringLiteral(" et ") + x;
       } else {
-        if (personne(codacte, 43, &x)) suite += QStringLiteral(" - Parents: ") + x;
-        if (personne(codacte, 44, &x)) suite += QStringLiteral(" et ") + x;
-        if (personne(codacte, 45, &x)) suite += QStringLiteral(" - Conjoint: ") + x;
+        if (personne(codacte, Role::pere_decede, &x)) suite += QStringLiteral(" - Parents: ") + x;
+        if (personne(codacte, Role::mere_decede, &x)) suite += QStringLiteral(" et ") + x;
+        if (personne(codacte, Role::conjoint_decede, &x)) suite += QStringLiteral(" - Conjoint: ") + x;
       }
       listemodif.addItem(par_date ? date + QStringLiteral(" - ") + principal + suite
                                   : principal + suite + QStringLiteral(" - ") + date);
@@ -1667,16 +1668,19 @@ void Fsaisie::Typeacte_KeyPress(int& keyAscii) {
     return;
   }
   if (nouveau == QLatin1String("N")) {
-    const qint64 temoins = m_.base_en_cours
-                               ->scalar(QStringLiteral("SELECT Count(*) FROM transindividus WHERE codacte = ? AND "
-                                                       "(typindiv = 30 OR typindiv = 31)"),
-                                        {Value(clef)})
-                               .toLong() +
-                           m_.base_en_cours
-                               ->scalar(QStringLiteral("SELECT Count(*) FROM individus WHERE codacte = ? AND "
-                                                       "(typindiv = 30 OR typindiv = 31)"),
-                                        {Value(clef)})
-                               .toLong();
+    // Witnesses 19 and 20 would have no number left once the godparents become witnesses 1 and 2.
+    const Params p{Value(clef), Value(domaine::role_temoin(19)), Value(domaine::role_temoin(20))};
+    const qint64 temoins =
+        m_.base_en_cours
+            ->scalar(QStringLiteral(
+                         "SELECT Count(*) FROM transindividus WHERE codacte = ? AND (typindiv = ? OR typindiv = ?)"),
+                     p)
+            .toLong() +
+        m_.base_en_cours
+            ->scalar(
+                QStringLiteral("SELECT Count(*) FROM individus WHERE codacte = ? AND (typindiv = ? OR typindiv = ?)"),
+                p)
+            .toLong();
     if (temoins > 0) {
       app().MsgBox(QStringLiteral("Ce baptême a des témoins 19 ou 20 : une naissance n'a pas de place pour eux une "
                                   "fois le parrain et la marraine devenus témoins 1 et 2!!! Changement de type "
@@ -1725,19 +1729,20 @@ bool Fsaisie::change_typeacte(const QString& type, QString& clef) {
   p->close();
   for (const auto& [ref, role] : personnes) {
     int nouveau = role;
+    // A baptism's godparents are a birth's first two witnesses; the other witnesses move by two.
     if (type == QLatin1String("B")) {
-      if (role == 12)
-        nouveau = 36;
-      else if (role == 13)
-        nouveau = 37;
-      else if (role >= 14 && role <= 31)
+      if (role == domaine::role_temoin(1))
+        nouveau = Role::parrain;
+      else if (role == domaine::role_temoin(2))
+        nouveau = Role::marraine;
+      else if (role >= domaine::role_temoin(3) && role <= Role::dernier_temoin)
         nouveau = role - 2;
     } else if (type == QLatin1String("N")) {
-      if (role == 36)
-        nouveau = 12;
-      else if (role == 37)
-        nouveau = 13;
-      else if (role >= 12 && role <= 29)
+      if (role == Role::parrain)
+        nouveau = domaine::role_temoin(1);
+      else if (role == Role::marraine)
+        nouveau = domaine::role_temoin(2);
+      else if (role >= Role::premier_temoin && role <= domaine::role_temoin(domaine::nombre_temoins - 2))
         nouveau = role + 2;
     }
     const QString nref = (type == QLatin1String("B") || type == QLatin1String("N")) && nouveau != role
