@@ -106,7 +106,6 @@ bool prepare_acte_internet(ModulePartage& m, libelle::ComposeurLibelle& composeu
     lit(*rs);
     if (!personnes.empty()) composeur.compose_libelle_acte(acte);
   }
-  m.nb_enregistrements = static_cast<double>(personnes.size());
   if (personnes.empty()) return false;
   const int valeur = valeur_acte(acte.field(QStringLiteral("notes")), acte.field(QStringLiteral("comment")), personnes);
   const Value actif = acte.field(QStringLiteral("actif"));

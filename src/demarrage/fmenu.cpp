@@ -435,8 +435,7 @@ void Fmenu::remplit_sexes() {
   m_.requete_travail =
       m_.base_en_cours->openQuery(QStringLiteral("SELECT prenom, sexe FROM individus WHERE sexe = '' or sexe is null"));
   RecordsetPtr rs = m_.requete_travail;
-  m_.compte_enregistrements(*rs);
-  if (m_.nb_enregistrements > 0) {
+  if (m_.compte_enregistrements(*rs) > 0) {
     for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
       const QString prenom = rs->text(QStringLiteral("prenom"));
       m_.table_prenom->seek(QStringLiteral("="), {Value(prenom)});

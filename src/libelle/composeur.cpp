@@ -914,7 +914,6 @@ void ComposeurLibelle::compose_libelle_acte(Recordset& rs, Printer* imprimante) 
   for (const Personne& p : personnes)
     if (slot < 8 && domaine::est_parent(static_cast<int>(p.Typindiv)))
       e.individus_principaux[slot++] = static_cast<int>(p.Typindiv);
-  m_.nb_enregistrements = slot;
 
   // Commune of the act: a pseudo-commune names the commune of its event, when it has one.
   Commune commune;

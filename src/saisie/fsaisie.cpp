@@ -448,13 +448,11 @@ void Fsaisie::Form_Load() {
   s_.date_modifiable = QStringLiteral("O");
 
   m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
-  m_.compte_enregistrements(m_.table_transactes);
-  if (m_.nb_enregistrements > 0) {
+  if (m_.compte_enregistrements(m_.table_transactes) > 0) {
     restaure_acte_transit();
     compose_acte();
   } else {
-    m_.compte_actes();
-    if (m_.nb_enregistrements == 0) {
+    if (m_.compte_actes() == 0) {
       // A new base: the reference first names complete from the first act on.
       charge_liste_noms();
       charge_liste_prenoms();
@@ -578,8 +576,7 @@ void Fsaisie::Btnfermer_Click() {
       m_.table_technique->update();
     }
     m_.validite = QStringLiteral("N");
-    m_.compte_actes();
-    if (m_.nb_enregistrements > 0) {
+    if (m_.compte_actes() > 0) {
       Unload();
     } else {
       if (app().isLoaded<Fmenu>()) app().form<Fmenu>().Unload();
@@ -732,8 +729,7 @@ void Fsaisie::dateacte_Change() {
 
 void Fsaisie::Annee_Change() {
   m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
-  m_.compte_enregistrements(m_.table_transactes);
-  const bool ligne = m_.nb_enregistrements > 0;
+  const bool ligne = m_.compte_enregistrements(m_.table_transactes) > 0;
   const QString annee = Annee.text();
   const QString& ancienne = s_.ancienne_date;
   if (annee.isEmpty()) {
@@ -1077,15 +1073,13 @@ void Fsaisie::ecrit_libelle(const QString& texte) { libacte.setText(texte); }
 
 bool Fsaisie::range_acte_en_cours() {
   m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
-  m_.compte_enregistrements(m_.table_transactes);
-  if (m_.nb_enregistrements == 0) return true;
+  if (m_.compte_enregistrements(m_.table_transactes) == 0) return true;
   m_.rangement_silencieux = QStringLiteral("O");
   if (!range_acte()) return false;
   return !m_.acte_en_cours();
 }
 
-bool Fsaisie::charge_acte_trans() {
-  const QString clef = s_.clef_a_charger;
+bool Fsaisie::charge_acte_trans(const QString& clef) {
   actes_par_type_.clear();  // other windows may have changed the acts before handing one over
   // The working tables hold one act only, and only the user stores it: another act is not loaded
   // over it.
@@ -1337,8 +1331,7 @@ void Fsaisie::Btnlect_Click() {
     app().MsgBox(m_.mess_sauvegarder_acte, vbInformation);
     return;
   }
-  m_.compte_actes();
-  if (m_.nb_enregistrements == 0) {
+  if (m_.compte_actes() == 0) {
     app().MsgBox(
         QStringLiteral(
             "Aucun acte en base!!! Charger une commune ou commencez la saisie pour faire défiler!!! logique non!!!"),
@@ -1370,8 +1363,7 @@ bool Fsaisie::choisit_acte_defilement(int) {
 }
 
 void Fsaisie::montre_acte_choisi(const QString& clef, CommandButton& bouton) {
-  s_.clef_a_charger = clef;
-  if (charge_acte_trans()) {
+  if (charge_acte_trans(clef)) {
     compose_acte();
     Btnsupprimer.setVisible(true);
   }
@@ -1486,8 +1478,7 @@ bool Fsaisie::recherche_permise(const QString& sans_type) {
     app().MsgBox(sans_type, vbInformation);
     return false;
   }
-  m_.compte_actes();
-  if (m_.nb_enregistrements == 0) {
+  if (m_.compte_actes() == 0) {
     app().MsgBox(QStringLiteral("vous ne pouvez pas faire de recherches d'actes, votre base est vide!! "),
                  vbInformation);
     return false;
@@ -1596,8 +1587,7 @@ void Fsaisie::listemodif_Click() {
   const int i = listemodif.listIndex();
   if (i < 0 || i >= listeclef.listCount()) return;
   listeclef.setListIndex(i);
-  s_.clef_a_charger = listeclef.list(i);
-  if (!charge_acte_trans()) return;
+  if (!charge_acte_trans(listeclef.list(i))) return;
   listemodif.setVisible(false);
   Btnmodif.setVisible(false);
   Btnsupprimer.setVisible(false);
@@ -1755,9 +1745,8 @@ bool Fsaisie::change_typeacte(const QString& type, QString& clef) {
   m_.base_en_cours->execute(QStringLiteral("DELETE * FROM transindividus"));
   m_.table_actes = m_.base_en_cours->openTable(QStringLiteral("actes"));
   m_.table_individus = m_.base_en_cours->openTable(QStringLiteral("individus"));
-  s_.clef_a_charger = nouvelle;
   clef = nouvelle;
-  charge_acte_trans();
+  charge_acte_trans(nouvelle);
   compose_acte();
   Btnsupprimer.setVisible(true);
   return true;
