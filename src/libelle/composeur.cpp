@@ -343,7 +343,7 @@ void ComposeurLibelle::construction_phrase_lieu(qint64 code, const QString& libr
     W = paroisse_ou_commune(e.date_acte_courante);
   } else if (genre == QLatin1String("N") || genre == QLatin1String("S")) {
     const QString& reference = genre == QLatin1String("N") ? e.date_naissance_courante : e.date_deces_courante;
-    W = paroisse_ou_commune(dates::valide_date(m_, reference) ? reference : e.date_acte_courante);
+    W = paroisse_ou_commune(dates::date_valide(reference) ? reference : e.date_acte_courante);
   }
   const QString l = LCase(L);
   if (l == QLatin1String("la ville") || l == QLatin1String("au chef lieu") || l == QLatin1String("le bourg")) W.clear();

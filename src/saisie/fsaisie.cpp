@@ -794,8 +794,7 @@ void Fsaisie::dateven_Change() {
     dateven.setText(Mid(t, 1, 5) + QStringLiteral("/") + Mid(t, 7, 4));
     return;
   }
-  dates::valide_date(m_, t);
-  if (m_.validite == QLatin1String("N")) jev.setText(QStringLiteral("999999"));
+  if (!dates::date_valide(t)) jev.setText(QStringLiteral("999999"));
 }
 
 void Fsaisie::Lieueven_DblClick() { liblieuacte.setVisible(true); }
