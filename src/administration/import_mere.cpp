@@ -242,7 +242,9 @@ bool FluxMere::remplit() {
 
 namespace {
 
-QString champs_au_lieu_de(int n, int attendus) { return QStringLiteral("%1 champs au lieu de %2").arg(n).arg(attendus); }
+QString champs_au_lieu_de(int n, int attendus) {
+  return QStringLiteral("%1 champs au lieu de %2").arg(n).arg(attendus);
+}
 
 }  // namespace
 
@@ -533,9 +535,8 @@ BilanArchive decompresse_archive_mere(ModulePartage& m) {
   // past all reason, or files that would fill the disk.
   const QString dossier_import = m.dossier.chemin(QStringLiteral("import"));
   auto trop_grand = [&](int entree) {
-    return S("L'archive ") + nom + S(" contient ") + entrees[entree] +
-           S(", qui se décompresserait en plus de") + Str(fichiers::ZipReader::kMaxRatio) +
-           S(" fois sa taille compressée") + rien;
+    return S("L'archive ") + nom + S(" contient ") + entrees[entree] + S(", qui se décompresserait en plus de") +
+           Str(fichiers::ZipReader::kMaxRatio) + S(" fois sa taille compressée") + rien;
   };
   auto sans_place = [&](qint64 besoin) {
     const qint64 libre = fichiers::freeSpace(dossier_import);

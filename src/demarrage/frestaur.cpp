@@ -222,8 +222,7 @@ void Frestaur::restauration(const QString& fichier) {
   const bool ok = fichiers::copie(fichier, locale, &raison);
   rouvre();
   app().doEvents();
-  termine_copie(ok, secondes, QStringLiteral("La restauration de ") + fichier + QStringLiteral(" a échoué!!"),
-                raison);
+  termine_copie(ok, secondes, QStringLiteral("La restauration de ") + fichier + QStringLiteral(" a échoué!!"), raison);
 }
 
 void Frestaur::changement(const QString& nom) {
@@ -279,8 +278,9 @@ void Frestaur::termine_copie(bool ok, int secondes, const QString& echec, const 
   if (!ok) {
     Wtimer.setEnabled(false);
     attente_.reset();
-    app().MsgBox(raison.isEmpty() ? echec : echec + vbCrLf() + QStringLiteral("Raison : ") + raison + QStringLiteral("."),
-                 vbInformation);
+    app().MsgBox(
+        raison.isEmpty() ? echec : echec + vbCrLf() + QStringLiteral("Raison : ") + raison + QStringLiteral("."),
+        vbInformation);
     return;
   }
   if (secondes == 0) fin_attente(true);  // an interval of 0 would never fire

@@ -249,8 +249,7 @@ TEST(ImportMere, FichierFautifRienNeChange) {
       {"individus.csv", "", "Le fichier import\\individus.csv ne contient aucun enregistrement."},
       {"commune.csv", "\r\n", "Le fichier import\\commune.csv ne contient aucun enregistrement."},
       // An act file cut at a line end: the persons of the acts lost are refused.
-      {"individus.csv",
-       kIndividus + "87085 S178210001;87085 S17821000;1;;N;P;;;;M;;;;;;;;;;;;;;;;;;\"\"\r\n",
+      {"individus.csv", kIndividus + "87085 S178210001;87085 S17821000;1;;N;P;;;;M;;;;;;;;;;;;;;;;;;\"\"\r\n",
        "Fichier import\\individus.csv, ligne 4 : l'acte « 87085 S17821000 » de la personne « 87085 S178210001 » "
        "n'est pas dans import\\actes.csv"},
   };
@@ -309,8 +308,9 @@ TEST(ImportMere, SansFichier) {
 // Without an act file the persons belong to the acts of the local base.
 TEST(ImportMere, PersonnesDesActesDeLaBase) {
   BancImport t;
-  t.pose("individus.csv", "19001 B170000012;19001 B17000001;1;;N;P;;;;M;;;;;;;;;;;;;;;;;;\"\"\r\n"
-                          "87085 B178000073;87085 B17800007;3;;N;P;;;;M;;;;;;;;;;;;;;;;;;\"\"\r\n");
+  t.pose("individus.csv",
+         "19001 B170000012;19001 B17000001;1;;N;P;;;;M;;;;;;;;;;;;;;;;;;\"\"\r\n"
+         "87085 B178000073;87085 B17800007;3;;N;P;;;;M;;;;;;;;;;;;;;;;;;\"\"\r\n");
   auto b = t.base();
   const QStringList avant = tout(*b);
   t.m.ouvre_base_releves();

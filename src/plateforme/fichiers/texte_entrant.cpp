@@ -11,9 +11,7 @@ namespace {
 
 constexpr qsizetype kMorceau = 1 << 20;  // bytes read at a time
 
-void decode_cp1252_dans(const char* o, qsizetype n, QString& r) {
-  r = decode_cp1252(QByteArrayView(o, n));
-}
+void decode_cp1252_dans(const char* o, qsizetype n, QString& r) { r = decode_cp1252(QByteArrayView(o, n)); }
 
 bool marque_utf8(const QByteArray& o) { return o.startsWith("\xEF\xBB\xBF"); }
 

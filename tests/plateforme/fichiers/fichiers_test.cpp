@@ -256,7 +256,10 @@ TEST(TexteEntrant, RegleDEncodage) {
   };
   const Cas cas[] = {
       {"UTF-8", "D'AUBIGN\xC3\x89;\xE2\x82\xAC", S("D'AUBIGNÉ;€")},
-      {"UTF-8 avec marque", "\xEF\xBB\xBF" "87001 B178000013", S("87001 B178000013")},
+      {"UTF-8 avec marque",
+       "\xEF\xBB\xBF"
+       "87001 B178000013",
+       S("87001 B178000013")},
       {"windows-1252", "D'AUBIGN\xC9;\x80", S("D'AUBIGNÉ;€")},
       // Valid sequences beside a byte that is not: the whole file is windows-1252.
       {"mélange", "\xC3\xA9 \xE9", S("Ã© é")},
