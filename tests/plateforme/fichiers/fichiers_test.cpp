@@ -10,12 +10,11 @@
 #include "commun/dossier_temp.h"
 #include "plateforme/fichiers/fichiers.h"
 #include "plateforme/fichiers/texte_entrant.h"
+#include "plateforme/texte/litteral.h"
 
 using namespace fichiers;
 
 namespace {
-
-QString S(const char* s) { return QString::fromUtf8(s); }
 
 void pose(const QString& p, const QByteArray& contenu) {
   QDir().mkpath(QFileInfo(p).absolutePath());
