@@ -11,6 +11,7 @@
 #include "libelle/etat_composition.h"
 #include "plateforme/texte/vb.h"
 #include "saisie/copie_travail.h"
+#include "saisie/date_acte.h"
 #include "saisie/derniers_temoins.h"
 #include "saisie/numerotation.h"
 
@@ -609,98 +610,42 @@ void Fsaisie::dateacte_Change() {
     Numero.setText(QString());
     dateven.setText(QString());
   }
-  if (Len(u) > 1 && Right(u, 1) == QLatin1String("/")) {
-    app().MsgBox(m_.mess_format_date, vbInformation);
-    dateacte.setText(Left(u, Len(u) - 1));
-    dateacte.setSelStart(Len(dateacte.text()));
-    return;
-  }
-  const QString tt = Trim(u);
-  const QString type = Typeacte.text();
-  if (Len(tt) == 8) {
-    QString candidate, annee;
-    if (chiffres(Mid(tt, 3, 4))) {
-      candidate = Mid(tt, 1, 2) + QStringLiteral("/") + Mid(tt, 3, 2) + QStringLiteral("/") + Mid(tt, 5, 4);
-      const QDate d =
-          chiffres(tt) ? QDate(Mid(tt, 5, 4).toInt(), Mid(tt, 3, 2).toInt(), Mid(tt, 1, 2).toInt()) : QDate();
-      if (!d.isValid()) {
-        app().MsgBox(m_.mess_date_invalide, vbInformation);
-        dateacte.setText(QString());
-        dateacte.setFocus();
-        return;
-      }
-      QString question;
-      switch (domaine::accord_type_date(type, d)) {
-        case domaine::AccordTypeDate::sepulture_apres:
-          question = QStringLiteral(
-              "A cette date il n'existe plus logiquement de sépultures, il faudrait saisir cet acte en Décès!!! Voulez "
-              "vous continuer quand même!!");
-          break;
-        case domaine::AccordTypeDate::bapteme_apres:
-          question = QStringLiteral(
-              "A cette date il n'existe plus logiquement de Baptêmes, il faudrait saisir cet acte en naissance!!! "
-              "Voulez vous continuer quand même!!");
-          break;
-        case domaine::AccordTypeDate::deces_avant:
-          question = QStringLiteral(
-              "A cette date il n'existe pas logiquement de décès, il faudrait saisir cet acte en Sépulture!!!. Voulez "
-              "vous continuer quand même!!");
-          break;
-        case domaine::AccordTypeDate::naissance_avant:
-          question = QStringLiteral(
-              "A cette date il n'existe pas logiquement de naissances, il faudrait saisir cet acte en Baptême!!! "
-              "Voulez "
-              "vous continuer quand même!!");
-          break;
-        case domaine::AccordTypeDate::conforme:
-          break;
-      }
-      if (!question.isEmpty() && app().MsgBox(question, vbYesNo) == vbNo) {
+  using Etat = saisie::DateActeTapee::Etat;
+  const saisie::DateActeTapee lue = saisie::lit_date_acte(m_, u, Typeacte.text());
+  switch (lue.etat) {
+    case Etat::barre_finale:
+      app().MsgBox(lue.message, vbInformation);
+      dateacte.setText(lue.date);
+      dateacte.setSelStart(Len(dateacte.text()));
+      return;
+    case Etat::invalide:
+      app().MsgBox(lue.message, vbInformation);
+      dateacte.setText(QString());
+      dateacte.setFocus();
+      return;
+    case Etat::calendrier_inconnu:
+    case Etat::refusee:
+      s_.date_gregorienne = lue.gregorienne;
+      app().MsgBox(lue.message, vbInformation);
+      return;
+    case Etat::a_confirmer:
+      if (app().MsgBox(lue.message, vbYesNo) == vbNo) {
         dateacte.setText(QString());
         return;
       }
-      annee = Mid(candidate, 7, 4);
-    } else {
-      s_.date_gregorienne.clear();
-      const auto jour = dates::gregorien_de(m_, tt);
-      if (!jour) {
-        app().MsgBox(m_.mess_date_calendrier, vbInformation);
-        return;
-      }
-      candidate = jour->datgreg;
-      annee = Mid(candidate, 7, 4);
-      s_.date_gregorienne = candidate;
-      const QDate d = dates::lit_date(candidate);
-      QString refus;
-      switch (domaine::accord_type_date(type, d)) {
-        case domaine::AccordTypeDate::sepulture_apres:
-          refus = QStringLiteral("A cette date il n'existe plus de sépultures, il faut saisir cet acte en Décès!!!");
-          break;
-        case domaine::AccordTypeDate::bapteme_apres:
-          refus = QStringLiteral("A cette date il n'existe plus de Baptêmes, il faut saisir cet acte en naissance!!!");
-          break;
-        case domaine::AccordTypeDate::deces_avant:
-          refus = QStringLiteral("A cette date il n'existe pas de décès, il faut saisir cet acte en Sépulture!!!");
-          break;
-        case domaine::AccordTypeDate::naissance_avant:
-          refus = QStringLiteral("A cette date il n'existe pas de naissances, il faut saisir cet acte en Baptême!!!");
-          break;
-        case domaine::AccordTypeDate::conforme:
-          break;
-      }
-      if (!refus.isEmpty()) {
-        app().MsgBox(refus, vbInformation);
-        return;
-      }
-    }
-    ecriture_date_ = true;
-    dateacte.setText(candidate);
-    ecriture_date_ = false;
-    Annee.setText(annee);
-    jev.setText(QStringLiteral("0"));
-    s_.date_modifiable = QStringLiteral("N");
-  } else if (Len(u) != 10 || ecriture_date_) {
-    return;
+      [[fallthrough]];
+    case Etat::acceptee:
+      if (lue.republicaine) s_.date_gregorienne = lue.gregorienne;
+      ecriture_date_ = true;
+      dateacte.setText(lue.date);
+      ecriture_date_ = false;
+      Annee.setText(lue.annee);
+      jev.setText(QStringLiteral("0"));
+      s_.date_modifiable = QStringLiteral("N");
+      break;
+    case Etat::en_cours:
+      if (Len(u) != 10 || ecriture_date_) return;
+      break;
   }
   if (Len(dateacte.text()) == 10) {
     // The event date becomes the act date (the count is written twice so that it is derived again).
