@@ -227,7 +227,7 @@ TEST_F(Attache, DisquePleinAuCommitChaqueFichierResteEntierSeul) {
     UnitOfWork u("remplit", {locale});
     for (int i = 10; i < 400; ++i)
       locale->execute("INSERT INTO actes (Clef, numero, nom) VALUES (?, ?, ?)",
-                      {QString("23001N%1").arg(i, 4, 10, QChar('0')), i, QString(60, QChar('x'))});
+                      {QString("23001N%1").arg(i, 4, 10, QChar('0')), i, QString(40, QChar('x'))});
     u.commit();
   }
   locale->close();
@@ -235,13 +235,29 @@ TEST_F(Attache, DisquePleinAuCommitChaqueFichierResteEntierSeul) {
   const QString sl = dossier("sauve-l.mdb"), se = dossier("sauve-e.mdb");
   QFile::copy(l, sl);
   QFile::copy(e, se);
+  long k = 0;
   auto transfert = [&] {
     auto b = Database::open(l);
     auto g = b->attach(e);
-    UnitOfWork u("Btnajout_Click", {b});
-    b->moveRows("actes", *g, "");
-    g->execute("INSERT INTO actes (Clef, numero) VALUES ('19000N0001', 1)");
-    u.commit();
+    // Recordsets open on the connection, as the program keeps its tables open.
+    auto t = b->openTable("actes");
+    auto q = g->openQuery("SELECT * FROM actes");
+    try {
+      UnitOfWork u("Btnajout_Click", {b});
+      b->moveRows("actes", *g, "");
+      g->execute("INSERT INTO actes (Clef, numero) VALUES ('19000N0001', 1)");
+      u.commit();
+    } catch (const DbError& err) {
+      // As the message shows, the connection still open: no journal left beside either file, and each
+      // file alone is as before.
+      EXPECT_EQ(err.kind(), DbError::Kind::DiskFull) << k << ": " << err.message().toStdString();
+      EXPECT_TRUE(err.message().contains("disque est plein")) << err.message().toStdString();
+      EXPECT_FALSE(QFile::exists(l + "-journal")) << k;
+      EXPECT_FALSE(QFile::exists(e + "-journal")) << k;
+      EXPECT_TRUE(entier_seul(l, dossier("seule-l.mdb"), 393)) << "local, full at " << k;
+      EXPECT_TRUE(entier_seul(e, dossier("seule-e.mdb"), 0)) << "mutual-help, full at " << k;
+      throw;
+    }
   };
   panne_disque::installe();
   panne_disque::remise_a_zero();
@@ -249,7 +265,7 @@ TEST_F(Attache, DisquePleinAuCommitChaqueFichierResteEntierSeul) {
   const long n = panne_disque::operations();
   ASSERT_GT(n, 4);
   int pleins = 0;
-  for (long k = 1; k <= n; ++k) {
+  for (k = 1; k <= n; ++k) {
     for (auto [de, vers] : {std::pair{sl, l}, std::pair{se, e}}) {
       QFile::remove(vers);
       QFile::copy(de, vers);
@@ -258,15 +274,8 @@ TEST_F(Attache, DisquePleinAuCommitChaqueFichierResteEntierSeul) {
     panne_disque::plein_a(k);
     try {
       transfert();
-    } catch (const DbError& err) {
+    } catch (const DbError&) {
       ++pleins;
-      EXPECT_EQ(err.kind(), DbError::Kind::DiskFull) << k << ": " << err.message().toStdString();
-      EXPECT_TRUE(err.message().contains("disque est plein")) << err.message().toStdString();
-      // No journal left beside either file, and each file alone is as before.
-      EXPECT_FALSE(QFile::exists(l + "-journal")) << k;
-      EXPECT_FALSE(QFile::exists(e + "-journal")) << k;
-      EXPECT_TRUE(entier_seul(l, dossier("seule-l.mdb"), 393)) << "local, full at " << k;
-      EXPECT_TRUE(entier_seul(e, dossier("seule-e.mdb"), 0)) << "mutual-help, full at " << k;
     }
     panne_disque::remise_a_zero();
   }
