@@ -12,8 +12,8 @@ namespace corrections {
 struct BilanDeplacement {
   bool ouverte = false;  // false: the mutual-help base could not be opened; nothing changed
   int transferes = 0;
-  QStringList refus;  // one line for each marked act that stays in the local base
-  QString erreur;     // the refusal of the base, when it stopped the moves part-way
+  QStringList refus;   // one line for each marked act that stays in the local base
+  QString erreur;      // the refusal of the base, when it stopped the moves part-way
   bool aucun = false;  // the refusal undid every move of the action
   // The box shown at the end: "Terminé!!! 12 actes transférés!!", then what stayed and why.
   QString message;

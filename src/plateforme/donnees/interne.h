@@ -99,7 +99,7 @@ struct Database::Impl {
   // are refused until the outermost level ends. `perte` says why.
   bool perdue = false;
   QString perte;
-  bool partiel = false;  // writes made durable by commitSoFar since the outermost level began
+  bool partiel = false;         // writes made durable by commitSoFar since the outermost level began
   qint64 generationPropre = 0;  // data changes sqlite3_total_changes does not count (rollback)
   qint64 generationSchema = 0;
   struct Hache {
