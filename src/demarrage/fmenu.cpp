@@ -504,6 +504,9 @@ void Fmenu::clic_departement(CheckBox& box, const QString& fichier, const QStrin
   QString erreur;
   if (!fichiers::existe(chemin)) {
     erreur = QStringLiteral("La base départementale ") + chemin + QStringLiteral(" est introuvable!!");
+  } else if (const QString probleme = demarrage::probleme_base(chemin); !probleme.isEmpty()) {
+    // A damaged or foreign file is told as itself now, not when the administration window loads.
+    erreur = QStringLiteral("La base départementale ne peut pas être ouverte : ") + probleme;
   } else {
     try {
       generale = m_.espace_travail.open(fichiers::chemin(chemin));
@@ -716,7 +719,7 @@ void Fmenu::Btnlecture_Click() {
             "Vous avez un ou plusieurs actes sélectionnés pour impression à des fins de vérification!!! Vous "
             "ne pouvez pas réaliser cette opération avant de les avoir désélectionnés ou imprimés. Risques de "
             "mauvaise intégration dans Internet!!! désolé!!!    Voulez vous les désélectionner ??"),
-        vbYesNo);
+        vbYesNo | vbDefaultButton2);
     if (r != vbYes) return;
     if (m_.liaisons.raz_verification) m_.liaisons.raz_verification();
   }
