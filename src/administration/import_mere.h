@@ -102,7 +102,8 @@ class LecteurActesMere {
   bool premier_ = true;
   bool fini_ = false;
   bool en_attente_ = false;  // suivante_ holds the commune of the act to come
-  QString champ_, reference_, suivante_, faute_;
+  QString champ_;            // the tail being read; fields 1 to 17 are read straight into champs_
+  QString reference_, suivante_, faute_;
   int ligne_faute_ = 0;
   std::vector<QString> champs_;
   std::vector<int> lignes_;
