@@ -100,7 +100,7 @@ void integrite_preparation(Application& app, ModulePartage& m) {
     return;
   }
   if (m.compte_actes() == 0) {
-    app.MsgBox(QStringLiteral("Contrôle d'intégrité de quoi??!! Aucune commune n'est chargé!! Bref je passe!!"),
+    app.MsgBox(QStringLiteral("Contrôle d'intégrité de quoi?\?!! Aucune commune n'est chargé!! Bref je passe!!"),
                vbInformation);
     return;
   }

@@ -49,7 +49,7 @@ QString forme_prenom(const QString& texte) {
   const int n = t.size();
   for (int i = 0; i < n - 1; ++i)
     if (t[i] == QLatin1Char(' ') || t[i] == QLatin1Char('-')) t[i + 1] = t[i + 1].toUpper();
-  for (const QString mot : {QStringLiteral(" et "), QStringLiteral(" ou ")}) {
+  for (const QString& mot : {QStringLiteral(" et "), QStringLiteral(" ou ")}) {
     const int p = LCase(t).indexOf(mot);
     if (p >= 0) t.replace(p, 4, mot);
   }

@@ -176,7 +176,7 @@ TEST(Integrite, GardesDeuxCommunesEtBaseVide) {
   {
     BancIntegrite b;
     b.dialogues.attend_message(
-        QStringLiteral("Contrôle d'intégrité de quoi??!! Aucune commune n'est chargé!! Bref je "
+        QStringLiteral("Contrôle d'intégrité de quoi?\?!! Aucune commune n'est chargé!! Bref je "
                        "passe!!"));
     b.lance();
     EXPECT_FALSE(b.app.isLoaded<Fapercu>());

@@ -145,7 +145,9 @@ TEST(Lancement, CompactageTueSansResteAuDemarrageSuivant) {
   EXPECT_FALSE(QFile::exists(ancien));
   EXPECT_TRUE(QFile::exists(vivant));
   EXPECT_TRUE(demarrage::probleme_base(locale).isEmpty());
-  if (QFile::exists(cible)) EXPECT_TRUE(demarrage::probleme_base(cible).isEmpty());
+  if (QFile::exists(cible)) {
+    EXPECT_TRUE(demarrage::probleme_base(cible).isEmpty());
+  }
   b.demarre();
   ASSERT_TRUE(b.m.base_ouverte());
   EXPECT_EQ(b.m.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM actes")).toLong(), 3000);

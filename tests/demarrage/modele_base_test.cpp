@@ -87,7 +87,9 @@ TEST_F(ModeleBase, TablesColonnesEtTypesDuSchema) {
     for (size_t i = 0; i < lues.size(); ++i) {
       EXPECT_EQ(lues[i].name.toLower(), t.colonnes[i].name.toLower()) << i;
       EXPECT_EQ(lues[i].type, t.colonnes[i].type) << t.colonnes[i].name.toStdString();
-      if (t.colonnes[i].type == FieldType::Text) EXPECT_EQ(lues[i].size, t.colonnes[i].size);
+      if (t.colonnes[i].type == FieldType::Text) {
+        EXPECT_EQ(lues[i].size, t.colonnes[i].size);
+      }
     }
   }
 }
@@ -139,7 +141,9 @@ TEST_F(ModeleBase, OrdreDesColonnesDesTablesEchangees) {
     const FieldDef* f = colonne(a, QString::fromUtf8(t.nom));
     ASSERT_NE(f, nullptr) << t.nom;
     EXPECT_EQ(f->type, t.type) << t.nom;
-    if (t.type == FieldType::Text) EXPECT_EQ(f->size, t.taille) << t.nom;
+    if (t.type == FieldType::Text) {
+      EXPECT_EQ(f->size, t.taille) << t.nom;
+    }
   }
   EXPECT_EQ(colonne(base_->fields("typacte"), "categorie")->size, 2);
   EXPECT_EQ(colonne(base_->fields("prenom"), "sexe")->size, 1);
@@ -162,7 +166,9 @@ TEST_F(ModeleBase, IndexPrimaryKey) {
     ASSERT_NE(pk, nullptr);
     EXPECT_TRUE(pk->unique);
     ASSERT_EQ(pk->fields.size(), 1);
-    if (cles.contains(t.nom)) EXPECT_EQ(pk->fields[0].toLower(), cles.value(t.nom).toLower());
+    if (cles.contains(t.nom)) {
+      EXPECT_EQ(pk->fields[0].toLower(), cles.value(t.nom).toLower());
+    }
   }
   for (const IndexDef& i : base_->indexes("lieux")) EXPECT_NE(i.name.toLower(), QStringLiteral("codelib"));
 

@@ -90,25 +90,27 @@ TEST_F(MiseEnPage, LaZoneClienteALaTailleDeConception) {
 TEST_F(MiseEnPage, ChaqueTitreAuDessusDeSaBoite) {
   Control* boites[] = {&f->Nom, &f->Prenom, &f->Age, &f->Lieu};
   const QStringList textes = {"Nom", "Prénom", "Age", "Lieu de naissance"};
-  for (const QString& police : {"MS Sans Serif", "Times New Roman", "DejaVu Serif", "Liberation Sans Narrow"})
+  for (const char* police : {"MS Sans Serif", "Times New Roman", "DejaVu Serif", "Liberation Sans Narrow"})
     for (double taille : {7.5, 9.75, 12.0}) {
       f->Titres.setFont(::Font{police, taille, true, false, false});
       auto* l = dynamic_cast<ecran::EtiquetteVue*>(ecran.widget(&f->Titres));
       ASSERT_NE(l, nullptr);
       const auto titres = l->titres();
-      ASSERT_EQ(titres.size(), 4u) << police.toStdString() << " " << taille;
+      ASSERT_EQ(titres.size(), 4u) << police << " " << taille;
       for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(titres[i].texte, textes[i]) << police.toStdString() << " " << taille;
+        EXPECT_EQ(titres[i].texte, textes[i]) << police << " " << taille;
         EXPECT_EQ(titres[i].boite, ecran.widget(boites[i]));
         // Over its own box: over more of it than of any other.
         const QRect r = titres[i].rect.translated(l->pos());
         auto dessus = [&r](QWidget* b) {
           return std::max(0, std::min(r.right(), b->geometry().right()) - std::max(r.left(), b->geometry().left()) + 1);
         };
-        for (Control* autre : boites)
-          if (autre != boites[i])
+        for (Control* autre : boites) {
+          if (autre != boites[i]) {
             EXPECT_GT(dessus(ecran.widget(boites[i])), dessus(ecran.widget(autre)))
-                << textes[i].toStdString() << " " << police.toStdString() << " " << taille;
+                << textes[i].toStdString() << " " << police << " " << taille;
+          }
+        }
       }
     }
   EXPECT_EQ(f->Titres.caption(), QString::fromUtf8(legende));

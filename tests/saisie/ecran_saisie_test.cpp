@@ -84,13 +84,16 @@ void verifie_titres(Ecran& t, Label& etiquette, const std::vector<std::pair<QStr
     };
     EXPECT_GT(dessus(controle), 0) << texte.toStdString() << " " << cas.toStdString();
     for (const auto& [autre, c] : attendus)
-      if (c != controle)
+      if (c != controle) {
         EXPECT_GT(dessus(controle), dessus(c))
             << texte.toStdString() << " / " << autre.toStdString() << " " << cas.toStdString();
+      }
     EXPECT_GE(r.width(), QFontMetrics(titres[i].police).horizontalAdvance(texte));
     EXPECT_LE(r.right(), cadre.right() + 1);
     EXPECT_GE(r.left(), cadre.left());
-    if (i > 0) EXPECT_GT(r.left(), titres[i - 1].rect.right()) << texte.toStdString();
+    if (i > 0) {
+      EXPECT_GT(r.left(), titres[i - 1].rect.right()) << texte.toStdString();
+    }
   }
 }
 
@@ -175,7 +178,9 @@ void verifie_entiere(Ecran& t, Control& c, bool deux_lignes) {
   const ecran::Ecran::Legende l = t.e->legende(&c);
   ASSERT_FALSE(l.lignes.isEmpty()) << c.name().toStdString();
   const QFontMetrics fm(l.police);
-  if (deux_lignes) EXPECT_GE(l.lignes.size(), 2) << c.name().toStdString();
+  if (deux_lignes) {
+    EXPECT_GE(l.lignes.size(), 2) << c.name().toStdString();
+  }
   EXPECT_LE(l.lignes.size() * fm.lineSpacing(), l.zone.height() + 1)
       << c.name().toStdString() << " " << l.lignes.join('|').toStdString();
   for (const QString& ligne : l.lignes)
