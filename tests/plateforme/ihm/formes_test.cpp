@@ -350,7 +350,7 @@ TEST(Actions, ChaqueBoiteAttendQueLeTravailSoitValide) {
     EXPECT_EQ(a.avantBoites, 1);
     a.app.InputBox("Quel texte");
     a.app.dialogs().saveFile("Enregistrer", "x.pdf");
-    a.app.dialogs().message(MessageBox{.text = "Opération terminée!!"});
+    a.app.dialogs().message(MessageBox{"Opération terminée!!", vbOKOnly, 0, QString()});
     EXPECT_EQ(a.avantBoites, 4);
   };
   a.dialogues.attend_message("acte rangé");
