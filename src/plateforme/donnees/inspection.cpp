@@ -43,7 +43,7 @@ bool eachRow(sqlite3* db, const QByteArray& sql, QString* erreur, F&& row) {
 
 }  // namespace
 
-DatabaseInspection inspectDatabaseFile(const QString& chemin) {
+DatabaseInspection inspectDatabaseFile(const QString& chemin, bool fullCheck) {
   DatabaseInspection r;
   const QString path = fichiers::chemin(chemin);
   if (!QFileInfo(path).isFile()) return r;
@@ -72,7 +72,9 @@ DatabaseInspection inspectDatabaseFile(const QString& chemin) {
   sqlite3_busy_timeout(db, 5000);
   QString erreur;
   QStringList verdict;
-  if (!eachRow(db, "PRAGMA quick_check", &erreur, [&](const QStringList& l) { verdict << l.value(0); })) {
+  if (!fullCheck) verdict << QStringLiteral("ok");
+  if (fullCheck &&
+      !eachRow(db, "PRAGMA quick_check", &erreur, [&](const QStringList& l) { verdict << l.value(0); })) {
     r.detail = erreur;
   } else if (verdict != QStringList{QStringLiteral("ok")}) {
     r.detail = verdict.mid(0, 3).join(QStringLiteral("; "));

@@ -20,4 +20,6 @@ struct DatabaseInspection {
   bool hasColumn(const QString& table, const QString& column) const;  // case ignored
 };
 
-DatabaseInspection inspectDatabaseFile(const QString& path);
+// `fullCheck`: also reads every page (PRAGMA quick_check); without it, a file that opens and
+// whose schema reads counts as sound.
+DatabaseInspection inspectDatabaseFile(const QString& path, bool fullCheck = true);
