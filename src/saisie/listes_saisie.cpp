@@ -18,7 +18,7 @@ namespace {
 // GROUP BY nom ORDER BY nom" gives them, read through the index on the surname; `ou` (with its
 // value) narrows it to one name.
 std::vector<TexteCompte> noms_groupes(Database& base, const QString& ou = QString(), const Params& p = {}) {
-  auto rs = base.openQuery(QStringLiteral("SELECT nom, Count(*) AS nombre FROM individus ") + ou +
+  auto rs = base.openQuery(QStringLiteral("SELECT Min(nom COLLATE BINARY), Count(*) FROM individus ") + ou +
                                QStringLiteral(" GROUP BY nom COLLATE NOCASE"),
                            p);
   std::vector<TexteCompte> groupes;

@@ -76,7 +76,7 @@ TEST_F(Collation, GroupesDUnIndexCommeGroupBy) {
     return r;
   };
   const auto attendu = lit("SELECT nom, Count(*) FROM individus GROUP BY nom ORDER BY nom");
-  auto groupes = lit("SELECT nom, Count(*) FROM individus GROUP BY nom COLLATE NOCASE");
+  auto groupes = lit("SELECT Min(nom COLLATE BINARY), Count(*) FROM individus GROUP BY nom COLLATE NOCASE");
   regroupeCommeGroupBy(groupes);
   ASSERT_EQ(groupes.size(), attendu.size());
   for (size_t i = 0; i < groupes.size(); ++i) {
@@ -84,8 +84,11 @@ TEST_F(Collation, GroupesDUnIndexCommeGroupBy) {
     EXPECT_EQ(groupes[i].texte.isNull(), attendu[i].texte.isNull()) << i;
     EXPECT_EQ(groupes[i].nombre, attendu[i].nombre) << attendu[i].texte.toStdString();
   }
-  for (size_t i = 1; i < groupes.size(); ++i)
-    if (!groupes[i - 1].texte.isNull()) EXPECT_LT(cleOrderBy(groupes[i - 1].texte), cleOrderBy(groupes[i].texte)) << i;
+  for (size_t i = 1; i < groupes.size(); ++i) {
+    if (!groupes[i - 1].texte.isNull()) {
+      EXPECT_LT(cleOrderBy(groupes[i - 1].texte), cleOrderBy(groupes[i].texte)) << i;
+    }
+  }
 }
 
 TEST_F(Collation, LikeJet) {

@@ -437,6 +437,7 @@ TEST_F(Recordsets, CompteCommeUneMarche) {
     }
   };
   verifie("opened");
+  requete->moveFirst();
   requete->moveNext();
   const QString courante = requete->text("ref");
   EXPECT_EQ(requete->count(), 257);
