@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "demarrage/module.h"
+#include "demarrage/verification.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/donnees/unit_of_work.h"
 #include "plateforme/texte/vb.h"
@@ -122,6 +123,13 @@ OuvertureEntraide ouvre_base_entraide(ModulePartage& m, const QString& code_comm
   const QString chemin = m.chemin(quoi->fichier);
   if (!QFile::exists(chemin)) {
     o.erreur = QStringLiteral("La base entraide ") + chemin + QStringLiteral(" est introuvable.");
+    return o;
+  }
+  // A damaged or foreign file is named as itself, before the engine meets it on the local base's connection.
+  // Its header, length and schema: reading every page at each move of one act would cost more than the move.
+  const QString probleme = demarrage::probleme_base(chemin, false);
+  if (!probleme.isEmpty()) {
+    o.erreur = QStringLiteral("La base entraide ne peut pas être ouverte : ") + probleme;
     return o;
   }
   try {

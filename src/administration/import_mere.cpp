@@ -107,6 +107,8 @@ Value valeur(const FieldDef& f, const QString& s) {
   }
 }
 
+QString mega_octets(qint64 n) { return QString::number(double(std::max<qint64>(n, 0)) / 1e6, 'f', 1) + S(" Mo"); }
+
 QString affiche(const QString& chemin) { return QStringLiteral("import\\") + QFileInfo(chemin).fileName(); }
 
 QString en_ligne(const QString& chemin, int ligne, const QString& pourquoi) {
@@ -116,12 +118,20 @@ QString en_ligne(const QString& chemin, int ligne, const QString& pourquoi) {
 // Each record of one file as the row of its table (every column, in order), with its line.
 using Rangee = std::function<void(const Params& valeurs, int ligne)>;
 
-void parcourt_table(const FichierMere& f, const QString& chemin, const QString& texte,
-                    const std::vector<FieldDef>& colonnes, const Rangee& rangee) {
+// A file that could not be read to its end.
+void verifie_lecture(const fichiers::FichierEntrant& t, const QString& chemin) {
+  if (!t.ouvert() || t.en_erreur()) throw Refus{S("Le fichier ") + affiche(chemin) + S(" ne peut pas être lu.")};
+}
+
+qint64 parcourt_table(const FichierMere& f, const QString& chemin, const std::vector<FieldDef>& colonnes,
+                      const Rangee& rangee) {
   if (int(colonnes.size()) <= f.dernier)
     throw Refus{S("La table ") + f.table + S(" de la base locale n'a pas les colonnes attendues.")};
+  fichiers::FichierEntrant texte(chemin);
+  verifie_lecture(texte, chemin);
   LecteurTableMere l(texte, f.dernier);
   Params v(colonnes.size());
+  qint64 n = 0;
   while (l.suivant()) {
     for (int i = 0; i <= f.dernier; ++i) {
       try {
@@ -131,15 +141,21 @@ void parcourt_table(const FichierMere& f, const QString& chemin, const QString& 
       }
     }
     rangee(v, l.ligne(0));
+    ++n;
   }
-  if (l.inacheve()) throw Refus{en_ligne(chemin, l.ligne_courante(), S("enregistrement inachevé à la fin du fichier"))};
+  verifie_lecture(texte, chemin);
+  if (!l.faute().isEmpty()) throw Refus{en_ligne(chemin, l.ligne_faute(), l.faute())};
+  return n;
 }
 
-void parcourt_actes(const QString& chemin, const QString& texte, const std::vector<FieldDef>& colonnes,
-                    const Rangee& rangee, QString& reference) {
+qint64 parcourt_actes(const QString& chemin, const std::vector<FieldDef>& colonnes, const Rangee& rangee,
+                      QString& reference) {
   if (colonnes.size() < 21) throw Refus{S("La table actes de la base locale n'a pas les colonnes attendues.")};
+  fichiers::FichierEntrant texte(chemin);
+  verifie_lecture(texte, chemin);
   LecteurActesMere l(texte);
   Params v(colonnes.size());
+  qint64 n = 0;
   while (l.suivant()) {
     const auto& c = l.champs();
     bool ok = false;
@@ -160,22 +176,18 @@ void parcourt_actes(const QString& chemin, const QString& texte, const std::vect
       throw Refus{en_ligne(chemin, l.ligne(1), S("clé de l'acte : ") + r.texte)};
     }
     rangee(v, l.ligne(1));
+    ++n;
   }
-  if (l.inacheve()) throw Refus{en_ligne(chemin, l.ligne_courante(), S("acte inachevé à la fin du fichier"))};
+  verifie_lecture(texte, chemin);
+  if (!l.faute().isEmpty()) throw Refus{en_ligne(chemin, l.ligne_faute(), l.faute())};
   reference = l.reference();
+  return n;
 }
 
 struct Present {
   const FichierMere* f;
   QString chemin;
 };
-
-QString lit(const QString& chemin) {
-  bool ok = false;
-  QString t = fichiers::lit_cp1252(chemin, &ok);
-  if (!ok) throw Refus{S("Le fichier ") + affiche(chemin) + S(" ne peut pas être lu.")};
-  return t;
-}
 
 }  // namespace
 
@@ -217,70 +229,126 @@ const std::vector<FichierMere>& fichiers_mere() {
 
 // ---------------------------------------------------------------------------------------------------------------
 
+FluxMere::FluxMere(const QString& texte)
+    : propre_(std::make_unique<fichiers::TexteEnMemoire>(texte)), source_(propre_.get()) {}
+
+bool FluxMere::remplit() {
+  pos_ = 0;
+  morceau_.clear();
+  while (morceau_.isEmpty())
+    if (!source_->suivant(morceau_)) return false;
+  return true;
+}
+
+namespace {
+
+QString champs_au_lieu_de(int n, int attendus) {
+  return QStringLiteral("%1 champs au lieu de %2").arg(n).arg(attendus);
+}
+
+}  // namespace
+
+LecteurTableMere::LecteurTableMere(fichiers::SourceTexte& source, int dernier)
+    : flux_(source), dernier_(dernier), champs_(dernier + 1), lignes_(dernier + 1, 1) {}
+
 LecteurTableMere::LecteurTableMere(const QString& texte, int dernier)
-    : t_(texte), dernier_(dernier), champs_(dernier + 1), lignes_(dernier + 1, 1) {}
+    : flux_(texte), dernier_(dernier), champs_(dernier + 1), lignes_(dernier + 1, 1) {}
+
+bool LecteurTableMere::fautif(const QString& pourquoi) {
+  faute_ = pourquoi;
+  ligne_faute_ = ligne_;
+  return false;
+}
+
+bool LecteurTableMere::trop_de_champs(int deja) {
+  const int ligne = ligne_;
+  int n = deja;
+  char16_t c;
+  while (flux_.lit(c) && c != u'\n') n += c == u';';
+  ligne_ = ligne;
+  if (n == dernier_ + 1) return fautif(S("texte après le dernier champ de l'enregistrement"));
+  return fautif(champs_au_lieu_de(n, dernier_ + 1));
+}
 
 bool LecteurTableMere::suivant() {
-  const qsizetype n = t_.size();
-  const QChar* d = t_.constData();
-  while (pos_ < n) {
-    const QChar c = d[pos_++];
-    const char16_t u = c.unicode();
+  if (!faute_.isEmpty()) return false;
+  for (int i = 0; i <= dernier_; ++i) champs_[i].resize(0);
+  char16_t u;
+  while (flux_.lit(u)) {
+    if (guillemet_) {
+      // Inside the last value: its line breaks stay, as a bare CR.
+      if (u == u'\n') {
+        ++ligne_;
+      } else if (u == u'"') {
+        guillemet_ = false;
+        lignes_[col_] = ligne_;
+        col_ = 0;
+        apres_ = true;
+        return true;
+      } else {
+        champs_[col_] += QChar(u);
+      }
+      continue;
+    }
     if (u == u'\n') {
+      const bool commence = col_ > 0 || !champs_[0].trimmed().isEmpty();
+      if (commence && !apres_) {
+        if (col_ < dernier_) return fautif(champs_au_lieu_de(col_ + 1, dernier_ + 1));
+        return fautif(S("le dernier champ n'est pas entre guillemets"));
+      }
+      apres_ = false;
       ++ligne_;
       continue;
     }
-    bool fin = false;
+    if (apres_) {
+      if (u == u'\r' || u == u' ' || u == u'\t') continue;
+      return trop_de_champs(dernier_ + 1 + (u == u';'));
+    }
     if (col_ == dernier_) {
       if (u == u';') {
-        fin = true;
-      } else if (u == u'"') {
-        fin = guillemet_;
-        guillemet_ = !guillemet_;
-      } else {
-        champ_ += c;
+        // A last value ended by ";" leaves more fields on its line.
+        return trop_de_champs(dernier_ + 2);
       }
-    } else if (u == u';') {
-      fin = true;
-    } else if (u != u'\r' && u != u'"') {
-      champ_ += c;
-    }
-    if (!fin) continue;
-    champs_[col_] = std::move(champ_);
-    champ_ = QString();
-    lignes_[col_] = ligne_;
-    if (col_ < dernier_) {
-      ++col_;
+      if (u == u'"')
+        guillemet_ = true;
+      else
+        champs_[col_] += QChar(u);
       continue;
     }
-    col_ = 0;
-    return true;
+    if (u == u';') {
+      lignes_[col_] = ligne_;
+      ++col_;
+    } else if (u != u'\r' && u != u'"') {
+      champs_[col_] += QChar(u);
+    }
+  }
+  if (guillemet_) return fautif(S("enregistrement inachevé à la fin du fichier"));
+  if (col_ > 0 || !champs_[0].trimmed().isEmpty()) {
+    if (col_ < dernier_) return fautif(champs_au_lieu_de(col_ + 1, dernier_ + 1));
+    return fautif(S("le dernier champ n'est pas entre guillemets"));
   }
   return false;
 }
 
-bool LecteurTableMere::inacheve() const { return col_ > 0 || !champ_.trimmed().isEmpty(); }
-
 // ---------------------------------------------------------------------------------------------------------------
 
-LecteurActesMere::LecteurActesMere(const QString& texte) : t_(texte), champs_(19), lignes_(19, 1) {}
+LecteurActesMere::LecteurActesMere(fichiers::SourceTexte& source) : flux_(source), champs_(19), lignes_(19, 1) {}
+
+LecteurActesMere::LecteurActesMere(const QString& texte) : flux_(texte), champs_(19), lignes_(19, 1) {}
 
 bool LecteurActesMere::suivant() {
-  if (fini_) return false;
+  if (fini_ || !faute_.isEmpty()) return false;
   if (en_attente_) {
     // The commune read in the previous act's tail begins this act.
-    for (QString& c : champs_) c.clear();
+    for (QString& c : champs_) c.resize(0);
     champs_[1] = std::move(suivante_);
     suivante_ = QString();
     lignes_[1] = lignes_[18];
     col_ = 2;
     en_attente_ = false;
   }
-  const qsizetype n = t_.size();
-  const QChar* d = t_.constData();
-  while (pos_ < n) {
-    const QChar c = d[pos_++];
-    const char16_t u = c.unicode();
+  char16_t u;
+  while (flux_.lit(u)) {
     if (u == u'\n') ++ligne_;
     if (u == u';') {
       if (col_ < 18) {
@@ -310,7 +378,7 @@ bool LecteurActesMere::suivant() {
     }
     if (u == u'"') continue;
     if ((u == u'\r' || u == u'\n') && col_ != 14 && col_ != 15) continue;
-    champ_ += c;
+    champ_ += QChar(u);
   }
   fini_ = true;
   if (col_ == 18) {
@@ -322,7 +390,10 @@ bool LecteurActesMere::suivant() {
   // Nothing begun (an empty file, or a ";" after the last actif): no further act.
   bool vide = champ_.trimmed().isEmpty();
   for (int i = 1; i < col_; ++i) vide = vide && champs_[i].isEmpty();
-  inacheve_ = !vide;
+  if (!vide) {
+    faute_ = S("acte inachevé à la fin du fichier");
+    ligne_faute_ = ligne_;
+  }
   return false;
 }
 
@@ -337,49 +408,52 @@ BilanImport importe_base_mere(ModulePartage& m, revision::Progression& p) {
   BilanImport b;
   p.ouvre(S("Import base-mère"), QString());
   std::vector<Present> presents;
+  bool actes_importes = false;
   for (const FichierMere& f : fichiers_mere()) {
     const QString chemin = m.dossier.chemin(QStringLiteral("import/") + f.nom);
-    if (fichiers::existe(chemin)) presents.push_back({&f, chemin});
+    if (!fichiers::existe(chemin)) continue;
+    presents.push_back({&f, chemin});
+    actes_importes = actes_importes || f.dernier < 0;
   }
   if (presents.empty()) return b;
 
-  // One walk over a file: every record checked and handed to `rangee`, the count in the wait window.
-  auto parcourt = [&](const Present& pr, const QString& suffixe, const Rangee& rangee) {
-    const QString texte = lit(pr.chemin);
-    const auto colonnes = m.base_en_cours->fields(pr.f->table);
-    qint64 n = 0;
-    const Rangee compte = [&](const Params& v, int ligne) {
-      rangee(v, ligne);
-      if (++n % 256 == 0) p.message(Str(n) + suffixe);
-    };
-    if (pr.f->dernier < 0)
-      parcourt_actes(pr.chemin, texte, colonnes, compte, b.reference);
-    else
-      parcourt_table(*pr.f, pr.chemin, texte, colonnes, compte);
-    return n;
-  };
-
   try {
-    // Every file read and checked before the base is touched.
-    for (const Present& pr : presents) {
-      p.ouvre(S("Import base-mère"), S("Vérification de ") + affiche(pr.chemin));
-      parcourt(pr, S(" enregistrements vérifiés"), [](const Params&, int) {});
-    }
     UnitOfWork u(m.espace_travail, QStringLiteral("Btnimportint_Click"));
     Database& base = *m.base_en_cours;
-    // A refusal of the base (a key twice in a file) undoes every table replaced before it.
+    // Every file is read once, straight into its table: a refusal, the base's included (a key twice
+    // in a file), undoes every table replaced before it.
     base.runAtomically([&] {
       for (const Present& pr : presents) {
         p.ouvre(pr.f->legende, QString());
         base.execute(vidages().at(pr.f->table));
         const QString& insertion = insertions().at(pr.f->table);
-        const qint64 n = parcourt(pr, S(" enregistrements récupérés"), [&](const Params& v, int ligne) {
+        const bool personnes = pr.f->table == QLatin1String("individus");
+        QString acte_vu;  // the last act found for a person: persons of one act follow each other
+        qint64 n = 0;
+        const Rangee rangee = [&](const Params& v, int ligne) {
+          // A person belongs to an act the base holds once the import is done (the acts come first).
+          if (personnes && v[1].toString() != acte_vu) {
+            if (base.scalar(QStringLiteral("SELECT clef FROM actes WHERE clef = ?"), {v[1]}).isNull())
+              throw Refus{en_ligne(pr.chemin, ligne,
+                                   S("l'acte ") + cite(v[1].toString()) + S(" de la personne ") +
+                                       cite(v[0].toString()) + S(" n'est pas dans ") +
+                                       (actes_importes ? S("import\\actes.csv") : S("la base")))};
+            acte_vu = v[1].toString();
+          }
           try {
             base.execute(insertion, v);
           } catch (const DbError& e) {
             throw Refus{en_ligne(pr.chemin, ligne, e.message())};
           }
-        });
+          if (++n % 256 == 0) p.message(Str(n) + S(" enregistrements récupérés"));
+        };
+        const auto colonnes = base.fields(pr.f->table);
+        if (pr.f->dernier < 0)
+          parcourt_actes(pr.chemin, colonnes, rangee, b.reference);
+        else
+          parcourt_table(*pr.f, pr.chemin, colonnes, rangee);
+        // An empty file is a copy cut short, not a table emptied on purpose.
+        if (n == 0) throw Refus{S("Le fichier ") + affiche(pr.chemin) + S(" ne contient aucun enregistrement.")};
         b.recus.push_back({pr.f->table, n});
       }
     });
@@ -457,6 +531,30 @@ BilanArchive decompresse_archive_mere(ModulePartage& m) {
     b.refus = S("L'archive ") + nom + S(" ne contient aucun des fichiers attendus") + rien;
     return b;
   }
+  // What the archive declares is checked before anything is written: an entry that would inflate
+  // past all reason, or files that would fill the disk.
+  const QString dossier_import = m.dossier.chemin(QStringLiteral("import"));
+  auto trop_grand = [&](int entree) {
+    return S("L'archive ") + nom + S(" contient ") + entrees[entree] + S(", qui se décompresserait en plus de") +
+           Str(fichiers::ZipReader::kMaxRatio) + S(" fois sa taille compressée") + rien;
+  };
+  auto sans_place = [&](qint64 besoin) {
+    const qint64 libre = fichiers::freeSpace(dossier_import);
+    return S("Le disque n'a pas la place de décompresser l'archive ") + nom + S(" (") + mega_octets(besoin) +
+           S(" nécessaires, ") + mega_octets(libre) + S(" libres)") + rien;
+  };
+  qint64 besoin = 0;
+  for (const Choix& c : choix) {
+    if (!z.withinRatio(c.entree)) {
+      b.refus = trop_grand(c.entree);
+      return b;
+    }
+    besoin += z.sizes(c.entree).size;
+  }
+  if (const qint64 libre = fichiers::freeSpace(dossier_import); libre >= 0 && besoin >= libre) {
+    b.refus = sans_place(besoin);
+    return b;
+  }
   auto nettoie = [&] {
     for (const Choix& c : choix)
       if (!c.temporaire.isEmpty()) fichiers::supprime(c.temporaire);
@@ -466,10 +564,20 @@ BilanArchive decompresse_archive_mere(ModulePartage& m) {
     c.temporaire = fichiers::temporaire_a_cote(c.cible);
     if (!z.extract(c.entree, c.temporaire)) {
       nettoie();
-      b.refus = z.status() == fichiers::ZipReader::Status::WriteFailed
-                    ? S("Le fichier ") + QFileInfo(c.cible).fileName() +
-                          S(" ne peut pas être écrit dans le dossier import") + rien
-                    : S("L'archive ") + nom + S(" est endommagée (fichier ") + entrees[c.entree] + S(")") + rien;
+      switch (z.status()) {
+        case fichiers::ZipReader::Status::WriteFailed:
+          b.refus = S("Le fichier ") + QFileInfo(c.cible).fileName() +
+                    S(" ne peut pas être écrit dans le dossier import") + rien;
+          break;
+        case fichiers::ZipReader::Status::TooLarge:
+          b.refus = trop_grand(c.entree);
+          break;
+        case fichiers::ZipReader::Status::NoRoom:
+          b.refus = sans_place(z.sizes(c.entree).size);
+          break;
+        default:
+          b.refus = S("L'archive ") + nom + S(" est endommagée (fichier ") + entrees[c.entree] + S(")") + rien;
+      }
       return b;
     }
   }

@@ -4,7 +4,10 @@
 // the whole content of its table in the local base.
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
+
+#include "plateforme/fichiers/texte_entrant.h"
 
 class ModulePartage;
 
@@ -23,28 +26,54 @@ struct FichierMere {
 };
 const std::vector<FichierMere>& fichiers_mere();
 
+// The text of one file, piece by piece, read one character at a time.
+class FluxMere {
+ public:
+  explicit FluxMere(fichiers::SourceTexte& source) : source_(&source) {}
+  explicit FluxMere(const QString& texte);
+  // The next character; false at the end of the text.
+  bool lit(char16_t& c) {
+    if (pos_ == morceau_.size() && !remplit()) return false;
+    c = morceau_.constData()[pos_++].unicode();
+    return true;
+  }
+
+ private:
+  bool remplit();
+  std::unique_ptr<fichiers::SourceTexte> propre_;
+  fichiers::SourceTexte* source_;
+  QString morceau_;
+  qsizetype pos_ = 0;
+};
+
 // The table files: fields end at ";"; the last field of a record also ends at its second double
 // quote, keeps its CR, and loses its quotes; the other fields lose CR and quotes; LF is dropped
-// everywhere. The quote state runs over the whole file.
+// everywhere. The quote state runs over the whole file. A record is written on a line of its own
+// (its quoted last value may hold line breaks): a line with another count of fields is a fault.
 class LecteurTableMere {
  public:
+  LecteurTableMere(fichiers::SourceTexte& source, int dernier);
   LecteurTableMere(const QString& texte, int dernier);
-  // Reads the next complete record; false at the end of the text.
+  // Reads the next complete record; false at the end of the text, or at a fault.
   bool suivant();
   const std::vector<QString>& champs() const { return champs_; }
   int ligne(int colonne) const { return lignes_[colonne]; }  // where that field ended (from 1)
-  // After the end: text of a record that was never closed remains.
-  bool inacheve() const;
-  int ligne_courante() const { return ligne_; }
+  // Why the text stopped being read before its end (empty at the end), and on which line.
+  const QString& faute() const { return faute_; }
+  int ligne_faute() const { return ligne_faute_; }
 
  private:
-  const QString& t_;
+  bool fautif(const QString& pourquoi);
+  // A line holding more fields than a record: the count, the rest of the line read.
+  bool trop_de_champs(int deja);
+  FluxMere flux_;
   int dernier_;
-  qsizetype pos_ = 0;
   int col_ = 0;
   int ligne_ = 1;
   bool guillemet_ = false;
-  QString champ_;
+  bool apres_ = false;  // a record ended on this line: only blanks may follow it
+  QString faute_;
+  int ligne_faute_ = 0;
   std::vector<QString> champs_;
   std::vector<int> lignes_;
 };
@@ -55,27 +84,26 @@ class LecteurTableMere {
 // other tail holds `actif` in its first character. `notes` and `comment` keep CR and LF.
 class LecteurActesMere {
  public:
+  explicit LecteurActesMere(fichiers::SourceTexte& source);
   explicit LecteurActesMere(const QString& texte);
-  // Reads the next complete act (the last one at the end of the text); false after it.
+  // Reads the next complete act (the last one at the end of the text); false after it, or at a fault.
   bool suivant();
   // Columns 1 to 18 of actes (index 0 unused).
   const std::vector<QString>& champs() const { return champs_; }
   int ligne(int colonne) const { return lignes_[colonne]; }
   const QString& reference() const { return reference_; }
-  // After the end: an act was begun and not finished (a cut file).
-  bool inacheve() const { return inacheve_; }
-  int ligne_courante() const { return ligne_; }
+  const QString& faute() const { return faute_; }
+  int ligne_faute() const { return ligne_faute_; }
 
  private:
-  const QString& t_;
-  qsizetype pos_ = 0;
+  FluxMere flux_;
   int col_ = 1;
   int ligne_ = 1;
   bool premier_ = true;
   bool fini_ = false;
-  bool inacheve_ = false;
   bool en_attente_ = false;  // suivante_ holds the commune of the act to come
-  QString champ_, reference_, suivante_;
+  QString champ_, reference_, suivante_, faute_;
+  int ligne_faute_ = 0;
   std::vector<QString> champs_;
   std::vector<int> lignes_;
 };

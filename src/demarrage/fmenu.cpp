@@ -507,6 +507,9 @@ void Fmenu::clic_departement(CheckBox& box, const QString& fichier, const QStrin
   QString erreur;
   if (!fichiers::existe(chemin)) {
     erreur = QStringLiteral("La base départementale ") + chemin + QStringLiteral(" est introuvable!!");
+  } else if (const QString probleme = demarrage::probleme_base(chemin); !probleme.isEmpty()) {
+    // A damaged or foreign file is told as itself now, not when the administration window loads.
+    erreur = QStringLiteral("La base départementale ne peut pas être ouverte : ") + probleme;
   } else {
     try {
       generale = m_.espace_travail.open(fichiers::chemin(chemin));

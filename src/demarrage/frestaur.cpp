@@ -183,9 +183,10 @@ void Frestaur::sauvegarde(const QString&) {
   lance_attente(QStringLiteral("Sauvegarde de la base de données "),
                 QStringLiteral("Sauvegarde en cours!!! Durée estimée en secondes: ") + CStr(secondes), secondes);
   m_.ferme_base_releves();
-  const bool ok = fichiers::copie(locale, fichier);
+  QString raison;
+  const bool ok = fichiers::copie(locale, fichier, &raison);
   rouvre();
-  termine_copie(ok, secondes, QStringLiteral("La sauvegarde vers ") + fichier + QStringLiteral(" a échoué!!"));
+  termine_copie(ok, secondes, QStringLiteral("La sauvegarde vers ") + fichier + QStringLiteral(" a échoué!!"), raison);
 }
 
 void Frestaur::restauration(const QString& fichier) {
@@ -217,10 +218,11 @@ void Frestaur::restauration(const QString& fichier) {
                 QStringLiteral("Restauration en cours en cours!!! Durée estimée en secondes: ") + CStr(secondes),
                 secondes);
   if (fichiers::existe(locale)) m_.ferme_base_releves();
-  const bool ok = fichiers::copie(fichier, locale);
+  QString raison;
+  const bool ok = fichiers::copie(fichier, locale, &raison);
   rouvre();
   app().doEvents();
-  termine_copie(ok, secondes, QStringLiteral("La restauration de ") + fichier + QStringLiteral(" a échoué!!"));
+  termine_copie(ok, secondes, QStringLiteral("La restauration de ") + fichier + QStringLiteral(" a échoué!!"), raison);
 }
 
 void Frestaur::changement(const QString& nom) {
@@ -250,11 +252,12 @@ void Frestaur::changement(const QString& nom) {
   lance_attente(QStringLiteral("Changement de commune"),
                 QStringLiteral("Changement en cours!!! Durée estimée en secondes: ") + CStr(secondes), secondes);
   // The commune left is saved first; the new one replaces the base only once it is safe.
-  bool ok = fichiers::copie(locale, ancienne);
-  if (ok && !meme_fichier(fichier, ancienne)) ok = fichiers::copie(fichier, locale);
+  QString raison;
+  bool ok = fichiers::copie(locale, ancienne, &raison);
+  if (ok && !meme_fichier(fichier, ancienne)) ok = fichiers::copie(fichier, locale, &raison);
   rouvre();
   app().doEvents();
-  termine_copie(ok, secondes, QStringLiteral("Le changement de commune a échoué!!"));
+  termine_copie(ok, secondes, QStringLiteral("Le changement de commune a échoué!!"), raison);
 }
 
 void Frestaur::rouvre() {
@@ -271,11 +274,13 @@ void Frestaur::lance_attente(const QString& titre, const QString& message, int s
   Wtimer.setEnabled(secondes > 0);
 }
 
-void Frestaur::termine_copie(bool ok, int secondes, const QString& echec) {
+void Frestaur::termine_copie(bool ok, int secondes, const QString& echec, const QString& raison) {
   if (!ok) {
     Wtimer.setEnabled(false);
     attente_.reset();
-    app().MsgBox(echec, vbInformation);
+    app().MsgBox(
+        raison.isEmpty() ? echec : echec + vbCrLf() + QStringLiteral("Raison : ") + raison + QStringLiteral("."),
+        vbInformation);
     return;
   }
   if (secondes == 0) fin_attente(true);  // an interval of 0 would never fire

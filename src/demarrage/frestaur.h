@@ -49,7 +49,7 @@ class Frestaur : public Form {
   void lance_attente(const QString& titre, const QString& message, int secondes);
   void fin_attente(bool avec_message, bool en_dechargement = false);
   // After the copy: a failure stops the wait with `echec`; a wait of no seconds ends at once.
-  void termine_copie(bool ok, int secondes, const QString& echec);
+  void termine_copie(bool ok, int secondes, const QString& echec, const QString& raison = QString());
   void rouvre();
   QString dossier_liste() const;
   ModulePartage& m_;

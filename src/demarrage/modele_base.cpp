@@ -9,6 +9,7 @@
 
 #include "demarrage/verification.h"
 #include "plateforme/fichiers/fichiers.h"
+#include "plateforme/fichiers/texte_entrant.h"
 
 #ifndef LORVANE_DONNEES
 #define LORVANE_DONNEES "donnees"
@@ -172,7 +173,7 @@ void charge_csv(Database& base, const TableSchema& table, const QString& fichier
 // at i + 2. Lines without room for a name are skipped; a name given twice keeps its first line.
 void charge_prenoms(Database& base, const QString& fichier) {
   bool ok = false;
-  const QString texte = fichiers::lit_cp1252(fichier, &ok);
+  const QString texte = fichiers::lit_texte(fichier, &ok);
   if (!ok) echec(QStringLiteral("Fichier des prénoms illisible : %1").arg(fichier));
   QSet<QString> vus;
   const QString sql = QStringLiteral("INSERT INTO prenom (prenom, sexe) VALUES (?, ?)");

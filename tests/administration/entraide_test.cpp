@@ -252,3 +252,39 @@ TEST(Entraide, RefusSansRienChanger) {
   EXPECT_EQ(colonne(*b.local, QStringLiteral("SELECT clef FROM actes")), QStringList{kBapteme});
   b.dialogues.verifie_tout_montre();
 }
+
+// A damaged or incomplete mutual-help base is named as itself, never as the local base.
+TEST(Entraide, BaseAbimeeNommee) {
+  struct Cas {
+    const char* nom;
+    std::function<void(BancEntraide&)> abime;
+    const char* pourquoi;
+  };
+  const Cas cas[] = {
+      {"coupée",
+       [](BancEntraide& b) {
+         b.entraide->close();
+         const QString f = b.dossier(QStringLiteral("bdd/87000.mdb"));
+         QFile::resize(f, QFile(f).size() / 2);
+       },
+       "est endommagée"},
+      {"colonnes",
+       [](BancEntraide& b) {
+         b.entraide->dropField(QStringLiteral("actes"), QStringLiteral("numero"));
+         b.entraide->close();
+       },
+       "la colonne numero de la table actes manque"},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    BancEntraide b;
+    c.abime(b);
+    b.m.ouvre_base_releves();
+    const OuvertureEntraide o = ouvre_base_entraide(b.m, QStringLiteral("87085"));
+    EXPECT_FALSE(o.base);
+    EXPECT_TRUE(o.erreur.startsWith(S("La base entraide ne peut pas être ouverte : "))) << o.erreur.toStdString();
+    EXPECT_TRUE(o.erreur.contains(QStringLiteral("bdd/87000.mdb"))) << o.erreur.toStdString();
+    EXPECT_TRUE(o.erreur.contains(S(c.pourquoi))) << o.erreur.toStdString();
+    EXPECT_FALSE(o.erreur.contains(QStringLiteral("releves.mdb"))) << o.erreur.toStdString();
+  }
+}

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <tuple>
 
 #include "administration/banc_administration.h"
 #include "administration/enregistrement.h"
@@ -82,25 +83,47 @@ const QByteArray kIndividus =
     "87085 B178000073;87085 B17800007;3;;D'AUBIGN\xc9;Jean;;;;M;;;;12;;;;;;;;;;;;;;\"deux\r\nlignes\"\r\n"
     "87085 B178000071;87085 B17800007;1;;D'AUBIGN\xc9;Pierre;;;;M;30;;;;;;;;;;;;;;;;;\"\"\r\n";
 
+// Makes the archive declare `taille` bytes once inflated for its entry `nom`, in its local header
+// and in its central directory alike.
+void declare_taille(const QString& chemin, const QByteArray& nom, quint32 taille) {
+  QFile f(chemin);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  QByteArray o = f.readAll();
+  auto ecrit = [&](qsizetype at) {
+    for (int i = 0; i < 4; ++i) o[at + i] = char((taille >> (8 * i)) & 0xFF);
+  };
+  for (const auto& [signature, decalage, nom_a] :
+       {std::tuple{QByteArray("PK\x03\x04"), 22, 30}, std::tuple{QByteArray("PK\x01\x02"), 24, 46}})
+    for (qsizetype p = o.indexOf(signature); p >= 0; p = o.indexOf(signature, p + 1))
+      if (o.mid(p + nom_a, nom.size()) == nom) ecrit(p + decalage);
+  f.seek(0);
+  ASSERT_EQ(f.write(o), o.size());
+}
+
 }  // namespace
 
 TEST(LecteursMere, TableFormat) {
   struct Cas {
     const char* texte;
     std::vector<QStringList> attendus;
-    bool inacheve;
+    const char* faute;  // why reading stopped before the end ("" : none)
+    int ligne;
   };
   const Cas cas[] = {
-      {"a;b;\"c\"\r\nd;e;\"f\"\r\n", {{"a", "b", "c"}, {"d", "e", "f"}}, false},
+      {"a;b;\"c\"\r\nd;e;\"f\"\r\n", {{"a", "b", "c"}, {"d", "e", "f"}}, "", 0},
       // A line break inside the quoted last value stays as a bare CR; quotes before it are dropped.
-      {"\"a\"\r;b;\"c\r\nd\"\r\n", {{"a", "b", "c\rd"}}, false},
-      // A ";" splits a value; a last field without quotes runs on to the next ";".
-      {"a;b;c;d\r\n", {{"a", "b", "c"}}, true},
-      {"a;b;c\r\nd;e;\"f\"", {{"a", "b", "c\rd"}}, true},
+      {"\"a\"\r;b;\"c\r\nd\"\r\n", {{"a", "b", "c\rd"}}, "", 0},
+      {"", {}, "", 0},
+      {"\r\n\r\n", {}, "", 0},
       // The last record never closed is not a record.
-      {"a;b;\"c\"\r\nd;e;\"f", {{"a", "b", "c"}}, true},
-      {"", {}, false},
-      {"\r\n\r\n", {}, false},
+      {"a;b;\"c\"\r\nd;e;\"f", {{"a", "b", "c"}}, "enregistrement inachevé à la fin du fichier", 2},
+      // A line holds the fields of one record: more or fewer are counted.
+      {"a;b;\"c\"\r\na;\"b\"\r\nd;e;\"f\"\r\n", {{"a", "b", "c"}}, "2 champs au lieu de 3", 2},
+      {"a;b;c;d\r\n", {}, "4 champs au lieu de 3", 1},
+      {"a;b;\"c\";\"d\";e\r\nf;g;\"h\"\r\n", {{"a", "b", "c"}}, "5 champs au lieu de 3", 1},
+      {"a;b;\"c\"x\r\n", {{"a", "b", "c"}}, "texte après le dernier champ de l'enregistrement", 1},
+      {"a;b;c\r\nd;e;\"f\"", {}, "le dernier champ n'est pas entre guillemets", 1},
+      {"a;b;\"c\"\r\nd;e", {{"a", "b", "c"}}, "2 champs au lieu de 3", 2},
   };
   for (const Cas& c : cas) {
     const QString t = QString::fromLatin1(c.texte);
@@ -108,7 +131,10 @@ TEST(LecteursMere, TableFormat) {
     std::vector<QStringList> lus;
     while (l.suivant()) lus.push_back(QStringList(l.champs().begin(), l.champs().end()));
     EXPECT_EQ(lus, c.attendus) << c.texte;
-    EXPECT_EQ(l.inacheve(), c.inacheve) << c.texte;
+    EXPECT_EQ(l.faute(), S(c.faute)) << c.texte;
+    if (*c.faute) {
+      EXPECT_EQ(l.ligne_faute(), c.ligne) << c.texte;
+    }
   }
 }
 
@@ -125,14 +151,14 @@ TEST(LecteursMere, ActFormatTails) {
   }
   EXPECT_EQ(comactes, QStringList({"87085", "87085", "7086"}));
   EXPECT_EQ(actifs, QStringList({"", "8", "O"}));
-  EXPECT_FALSE(l.inacheve());
+  EXPECT_TRUE(l.faute().isEmpty());
   EXPECT_EQ(l.reference(), QStringLiteral("87085"));
 
   const QString coupe = QString::fromLatin1("87085;B;1780;1;;;;;;;;;;;;;;\r\n87085;B;17");
   LecteurActesMere c(coupe);
   EXPECT_TRUE(c.suivant());
   EXPECT_FALSE(c.suivant());
-  EXPECT_TRUE(c.inacheve());
+  EXPECT_EQ(c.faute(), S("acte inachevé à la fin du fichier"));
 }
 
 TEST(LecteursMere, ClefImportee) {
@@ -216,11 +242,22 @@ TEST(ImportMere, FichierFautifRienNeChange) {
        "Fichier import\\actes.csv, ligne 1 : numéro d'acte absent ou non numérique : « abc »"},
       {"actes.csv", kActes + "87085;B;1783;1;;;;",
        "Fichier import\\actes.csv, ligne 6 : acte inachevé à la fin du fichier"},
+      {"individus.csv", kIndividus + "87085 B178000075;87085 B17800007;5;;N;P;;;;M;;;;;;;;;;;;;;;;;\"\"\r\n",
+       "Fichier import\\individus.csv, ligne 4 : 27 champs au lieu de 28"},
+      // What an interrupted copy leaves: no record at all.
+      {"actes.csv", "", "Le fichier import\\actes.csv ne contient aucun enregistrement."},
+      {"individus.csv", "", "Le fichier import\\individus.csv ne contient aucun enregistrement."},
+      {"commune.csv", "\r\n", "Le fichier import\\commune.csv ne contient aucun enregistrement."},
+      // An act file cut at a line end: the persons of the acts lost are refused.
+      {"individus.csv", kIndividus + "87085 S178210001;87085 S17821000;1;;N;P;;;;M;;;;;;;;;;;;;;;;;;\"\"\r\n",
+       "Fichier import\\individus.csv, ligne 4 : l'acte « 87085 S17821000 » de la personne « 87085 S178210001 » "
+       "n'est pas dans import\\actes.csv"},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.attendu);
     BancImport t;
-    t.pose("actes.csv", kActes);
+    // The act file of the last case, cut after its second act.
+    t.pose("actes.csv", kActes.left(kActes.indexOf("87085;S;")));
     t.pose("commune.csv", "87085;Saint-L\xe9onard;\"87\"\r\n");
     t.pose(c.fichier, c.contenu);
     auto b = t.base();
@@ -266,14 +303,43 @@ TEST(ImportMere, SansFichier) {
   EXPECT_EQ(message_import(r),
             S("Aucun fichier de la base mère dans le dossier import : aucune table n'a été modifiée."));
   EXPECT_EQ(tout(*b), avant);
-  // An empty table file empties its table, and goes.
-  t.pose("aide.csv", "");
-  const BilanImport vide = importe_base_mere(t.m, p);
-  EXPECT_EQ(p.legendes.last(), S("Import base-mère!!! Import de l'aide en cours!!!"));
-  ASSERT_EQ(vide.recus.size(), 1u);
-  EXPECT_EQ(vide.recus[0].lignes, 0);
-  EXPECT_TRUE(lignes_nul(*b, QStringLiteral("SELECT * FROM aide")).isEmpty());
-  EXPECT_TRUE(t.dossier_import().isEmpty());
+}
+
+// Without an act file the persons belong to the acts of the local base.
+TEST(ImportMere, PersonnesDesActesDeLaBase) {
+  BancImport t;
+  t.pose("individus.csv",
+         "19001 B170000012;19001 B17000001;1;;N;P;;;;M;;;;;;;;;;;;;;;;;;\"\"\r\n"
+         "87085 B178000073;87085 B17800007;3;;N;P;;;;M;;;;;;;;;;;;;;;;;;\"\"\r\n");
+  auto b = t.base();
+  const QStringList avant = tout(*b);
+  t.m.ouvre_base_releves();
+  ProgressionMuette p;
+  const BilanImport r = importe_base_mere(t.m, p);
+  EXPECT_EQ(r.refus, S("Fichier import\\individus.csv, ligne 2 : l'acte « 87085 B17800007 » de la personne « 87085 "
+                       "B178000073 » n'est pas dans la base"));
+  EXPECT_EQ(tout(*b), avant);
+  t.pose("individus.csv", "19001 B170000012;19001 B17000001;1;;N;P;;;;M;;;;;;;;;;;;;;;;;;\"\"\r\n");
+  EXPECT_TRUE(importe_base_mere(t.m, p).refus.isEmpty());
+  EXPECT_EQ(lignes_nul(*b, QStringLiteral("SELECT ref FROM individus")), QStringList({"19001 B170000012"}));
+}
+
+// The persons' file in UTF-8, with or without its mark, reads as such; windows-1252 otherwise.
+TEST(ImportMere, EncodageDesFichiers) {
+  const QByteArray utf8 = QString::fromLatin1(kIndividus).toUtf8();
+  const QByteArray cas[] = {kIndividus, utf8, "\xEF\xBB\xBF" + utf8};
+  for (const QByteArray& individus : cas) {
+    BancImport t;
+    t.pose("actes.csv", kActes);
+    t.pose("individus.csv", individus);
+    t.m.ouvre_base_releves();
+    ProgressionMuette p;
+    const BilanImport r = importe_base_mere(t.m, p);
+    EXPECT_TRUE(r.refus.isEmpty()) << r.refus.toStdString();
+    auto b = t.base();
+    EXPECT_EQ(lignes_nul(*b, QStringLiteral("SELECT ref, nom FROM individus ORDER BY ref")),
+              QStringList({S("87085 B178000071|D'AUBIGNÉ"), S("87085 B178000073|D'AUBIGNÉ")}));
+  }
 }
 
 TEST(ArchiveMere, FichiersAttendusSeulement) {
@@ -340,6 +406,21 @@ TEST(ArchiveMere, RefusSansRienEcrire) {
          ecrit_zip(z, {{"autre.csv", bon}});
        },
        "L'archive import\\archiveExport.zip ne contient aucun des fichiers attendus"},
+      // A small archive whose file inflates a thousandfold: refused on what it declares, or, when it
+      // declares less, as soon as it inflates past the bound.
+      {"bombe",
+       [&](const QString& z) {
+         ecrit_zip(z, {{"individus.csv", bon}, {"actes.csv", QByteArray(20 << 20, ';')}});
+       },
+       "L'archive import\\archiveExport.zip contient actes.csv, qui se décompresserait en plus de 200 fois sa "
+       "taille compressée"},
+      {"bombe masquée",
+       [&](const QString& z) {
+         ecrit_zip(z, {{"individus.csv", bon}, {"actes.csv", QByteArray(20 << 20, ';')}});
+         declare_taille(z, "actes.csv", 1000);
+       },
+       "L'archive import\\archiveExport.zip contient actes.csv, qui se décompresserait en plus de 200 fois sa "
+       "taille compressée"},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);

@@ -11,6 +11,7 @@
 #include "demarrage/frestaur.h"
 #include "demarrage/fsauve.h"
 #include "demarrage/verification.h"
+#include "plateforme/donnees/inspection.h"
 
 namespace {
 
@@ -128,6 +129,35 @@ TEST(FichiersAbimes, ReconnusCommeTels) {
   }
   EXPECT_TRUE(
       demarrage::probleme_base(d.path() + QStringLiteral("/absente.mdb")).contains(QStringLiteral("introuvable")));
+  // A file cut short is told without reading it whole.
+  for (const char* c : {"coupee_40", "coupee_90"}) {
+    const QString f = d.path() + QStringLiteral("/") + QString::fromLatin1(c) + QStringLiteral(".mdb");
+    EXPECT_EQ(inspectDatabaseFile(f, false).state, DatabaseInspection::State::Damaged) << c;
+  }
+  EXPECT_TRUE(inspectDatabaseFile(saine, false).sound());
+}
+
+// A general base is checked when it is opened, as an offered file is: the refusal names it, and
+// neither it nor the local base changes.
+TEST(FichiersAbimes, BaseGeneraleAbimeeNommee) {
+  for (const CasAbime& c : cas_abimes()) {
+    SCOPED_TRACE(c.nom);
+    Banc b;
+    b.copie_modele(QStringLiteral("bdd-gen/Creuse.mdb"));
+    b.demarre();
+    const QString generale = b.dossier(QStringLiteral("bdd-gen/Creuse.mdb"));
+    const QByteArray contenu = c.contenu();
+    pose(generale, contenu);
+    b.dialogues.attend_message(QStringLiteral("La base départementale ne peut pas être ouverte : "));
+    b.menu().C23.userClick();
+    b.dialogues.verifie_tout_montre();
+    ASSERT_FALSE(b.dialogues.messages().isEmpty());
+    EXPECT_TRUE(b.dialogues.messages().last().contains(generale)) << b.dialogues.messages().last().toStdString();
+    EXPECT_EQ(b.menu().C23.value(), 0);
+    EXPECT_FALSE(b.m.base_generale);
+    EXPECT_TRUE(b.m.base_ouverte());
+    EXPECT_EQ(lit(generale), contenu);
+  }
 }
 
 // An older base that the start-up upgrade knows is a Lorvane base.

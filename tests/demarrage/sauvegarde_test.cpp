@@ -92,7 +92,7 @@ TEST(Sauvegarde, CopieEnEchec) {
   BancSauvegarde b;
   Frestaur& f = b.dialogue(QStringLiteral("Sauvegarde"));
   f.ficsel.setText(QStringLiteral("absent/LO23001.mdb"));  // a folder that does not exist
-  b.dialogues.attend_message(QStringLiteral("absent/LO23001.mdb a échoué!!"));
+  b.dialogues.attend_message(QStringLiteral("absent/LO23001.mdb a échoué!!\r\nRaison : le dossier n'existe pas."));
   f.Btnouvrir.userClick();
   EXPECT_FALSE(f.attente_en_cours());
   EXPECT_FALSE(b.app.isLoaded<Fmess>());

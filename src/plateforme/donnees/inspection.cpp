@@ -41,9 +41,26 @@ bool eachRow(sqlite3* db, const QByteArray& sql, QString* erreur, F&& row) {
   return ok;
 }
 
+quint32 grand_boutiste(const QByteArray& o, int i) {
+  return (quint32(quint8(o[i])) << 24) | (quint32(quint8(o[i + 1])) << 16) | (quint32(quint8(o[i + 2])) << 8) |
+         quint32(quint8(o[i + 3]));
+}
+
+// The header's page count, when the engine keeps it valid, times its page size is the file's length;
+// a shorter file lost its end (pages still in a write-ahead log excepted).
+bool coupe(const QByteArray& entete, qint64 taille, const QString& path) {
+  if (entete.size() < 100) return true;
+  if (QFileInfo::exists(path + QStringLiteral("-wal"))) return false;
+  const quint32 brut = (quint32(quint8(entete[16])) << 8) | quint32(quint8(entete[17]));
+  const qint64 page = brut == 1 ? 65536 : brut;
+  const quint32 pages = grand_boutiste(entete, 28);
+  const bool valide = pages != 0 && grand_boutiste(entete, 24) == grand_boutiste(entete, 92);
+  return page >= 512 && valide && taille < page * qint64(pages);
+}
+
 }  // namespace
 
-DatabaseInspection inspectDatabaseFile(const QString& chemin, bool fullCheck) {
+DatabaseInspection inspectDatabaseFile(const QString& chemin, bool whole) {
   DatabaseInspection r;
   const QString path = fichiers::chemin(chemin);
   if (!QFileInfo(path).isFile()) return r;
@@ -54,8 +71,14 @@ DatabaseInspection inspectDatabaseFile(const QString& chemin, bool fullCheck) {
       r.detail = f.errorString();
       return r;
     }
-    if (f.read(16) != QByteArray("SQLite format 3\0", 16)) {
+    const QByteArray entete = f.read(100);
+    if (!entete.startsWith(QByteArray("SQLite format 3\0", 16))) {
       r.state = DatabaseInspection::State::NotADatabase;
+      return r;
+    }
+    if (coupe(entete, f.size(), path)) {
+      r.state = DatabaseInspection::State::Damaged;
+      r.detail = QStringLiteral("le fichier est plus court que la base qu'il annonce");
       return r;
     }
   }
@@ -72,9 +95,8 @@ DatabaseInspection inspectDatabaseFile(const QString& chemin, bool fullCheck) {
   sqlite3_busy_timeout(db, 5000);
   QString erreur;
   QStringList verdict;
-  if (!fullCheck) verdict << QStringLiteral("ok");
-  if (fullCheck &&
-      !eachRow(db, "PRAGMA quick_check", &erreur, [&](const QStringList& l) { verdict << l.value(0); })) {
+  if (!whole) verdict << QStringLiteral("ok");
+  if (whole && !eachRow(db, "PRAGMA quick_check", &erreur, [&](const QStringList& l) { verdict << l.value(0); })) {
     r.detail = erreur;
   } else if (verdict != QStringList{QStringLiteral("ok")}) {
     r.detail = verdict.mid(0, 3).join(QStringLiteral("; "));

@@ -7,10 +7,10 @@
 
 struct DatabaseInspection {
   enum class State {
-    Sound,         // opens and passes PRAGMA quick_check
+    Sound,         // opens, and passes PRAGMA quick_check when asked
     Missing,       // no such file
     NotADatabase,  // not an SQLite 3 file (text, empty file, anything else)
-    Damaged,       // an SQLite 3 file that does not open or fails quick_check
+    Damaged,       // an SQLite 3 file that does not open, is cut short, or fails quick_check
   };
   State state = State::Missing;
   QString detail;                          // the engine's own words, when it gave any
@@ -20,6 +20,7 @@ struct DatabaseInspection {
   bool hasColumn(const QString& table, const QString& column) const;  // case ignored
 };
 
-// `fullCheck`: also reads every page (PRAGMA quick_check); without it, a file that opens and
-// whose schema reads counts as sound.
-DatabaseInspection inspectDatabaseFile(const QString& path, bool fullCheck = true);
+// `whole`: the engine's quick check reads every page. Without it only the header, the length the
+// header announces (a file cut short is Damaged) and the schema are read: a cost that does not grow
+// with the base.
+DatabaseInspection inspectDatabaseFile(const QString& path, bool whole = true);

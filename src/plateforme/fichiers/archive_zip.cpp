@@ -4,6 +4,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+
+#include <sys/statvfs.h>
 
 namespace fichiers {
 
@@ -43,6 +46,23 @@ ZipReader::~ZipReader() {
   if (zip_) zip_discard(archive(zip_));
 }
 
+ZipReader::Sizes ZipReader::sizes(int index) const {
+  Sizes r;
+  if (!zip_ || index < 0 || index >= names_.size()) return r;
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat_index(archive(zip_), zip_uint64_t(index), 0, &st) != 0) return r;
+  if (st.valid & ZIP_STAT_SIZE) r.size = qint64(st.size);
+  if (st.valid & ZIP_STAT_COMP_SIZE) r.compressed = qint64(st.comp_size);
+  return r;
+}
+
+bool ZipReader::withinRatio(int index) const {
+  const Sizes s = sizes(index);
+  if (s.size < 0 || s.compressed < 0) return false;
+  return s.size <= s.compressed * kMaxRatio;
+}
+
 bool ZipReader::extract(int index, const QString& destination) {
   status_ = Status::Ok;
   detail_.clear();
@@ -50,6 +70,19 @@ bool ZipReader::extract(int index, const QString& destination) {
     status_ = Status::Damaged;
     return false;
   }
+  const Sizes declared = sizes(index);
+  if (!withinRatio(index)) {
+    status_ = Status::TooLarge;
+    return false;
+  }
+  const qint64 libre = freeSpace(QFileInfo(destination).absolutePath());
+  if (libre >= 0 && declared.size >= libre) {
+    status_ = Status::NoRoom;
+    return false;
+  }
+  // What the entry may really inflate to, whatever its header says.
+  const qint64 limite = std::min(declared.compressed * kMaxRatio, libre >= 0 ? libre : declared.compressed * kMaxRatio);
+  qint64 ecrit = 0;
   zip_file_t* f = zip_fopen_index(archive(zip_), zip_uint64_t(index), 0);
   if (!f) {
     status_ = Status::Damaged;
@@ -71,6 +104,9 @@ bool ZipReader::extract(int index, const QString& destination) {
       status_ = Status::Damaged;
       detail_ = words(zip_file_get_error(f));
       ok = false;
+    } else if ((ecrit += n) > limite) {
+      status_ = ecrit > declared.compressed * kMaxRatio ? Status::TooLarge : Status::NoRoom;
+      ok = false;
     } else if (out.write(buffer, n) != n) {
       status_ = Status::WriteFailed;
       detail_ = out.errorString();
@@ -86,6 +122,12 @@ bool ZipReader::extract(int index, const QString& destination) {
   out.close();
   if (!ok) QFile::remove(destination);
   return ok;
+}
+
+qint64 freeSpace(const QString& path) {
+  struct statvfs v;
+  if (::statvfs(QFile::encodeName(path).constData(), &v) != 0) return -1;
+  return qint64(v.f_bavail) * qint64(v.f_frsize);
 }
 
 bool isPlainEntryName(const QString& name) {

@@ -1,5 +1,7 @@
 #include "fichiers.h"
 
+#include "plateforme/fichiers/texte_entrant.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -15,6 +17,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 namespace fichiers {
 
@@ -27,16 +31,6 @@ constexpr char16_t cp1252_haut[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x
                                       0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
                                       0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                       0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-QString decode_cp1252(const QByteArray& octets) {
-  QString r(octets.size(), Qt::Uninitialized);
-  QChar* d = r.data();
-  for (qsizetype i = 0; i < octets.size(); ++i) {
-    const auto b = static_cast<unsigned char>(octets[i]);
-    d[i] = (b >= 0x80 && b < 0xA0) ? QChar(cp1252_haut[b - 0x80]) : QChar(b);
-  }
-  return r;
-}
 
 QByteArray encode_cp1252(const QString& texte) {
   QByteArray r(texte.size(), Qt::Uninitialized);
@@ -137,6 +131,16 @@ QString resout(const QString& racine, const QString& p) {
 
 }  // namespace
 
+QString decode_cp1252(QByteArrayView octets) {
+  QString r(octets.size(), Qt::Uninitialized);
+  QChar* d = r.data();
+  for (qsizetype i = 0; i < octets.size(); ++i) {
+    const auto b = static_cast<unsigned char>(octets[i]);
+    d[i] = (b >= 0x80 && b < 0xA0) ? QChar(cp1252_haut[b - 0x80]) : QChar(b);
+  }
+  return r;
+}
+
 QString chemin(const QString& p) { return resout(QString(), p); }
 
 DossierProgramme::DossierProgramme(const QString& dossier) : racine_(absolu(dossier)) {}
@@ -154,12 +158,91 @@ QString DossierProgramme::chemin(const QString& p) const { return resout(racine_
 bool existe(const QString& p) { return QFileInfo(chemin(p)).isFile(); }
 bool dossier_existe(const QString& p) { return QFileInfo(chemin(p)).isDir(); }
 
-bool copie(const QString& source, const QString& destination) {
+QString raison_systeme(int e) {
+  switch (e) {
+    case ENOSPC:
+    case EDQUOT:
+      return QStringLiteral("le disque est plein");
+    case EROFS:
+      return QStringLiteral("le disque est en lecture seule");
+    case EACCES:
+    case EPERM:
+      return QStringLiteral("le dossier est en lecture seule ou son accès est refusé");
+    case ENOENT:
+    case ENOTDIR:
+      return QStringLiteral("le dossier n'existe pas");
+    case EIO:
+      return QStringLiteral("le disque ne répond pas (erreur d'entrée-sortie)");
+    default:
+      return QString::fromLocal8Bit(std::strerror(e));
+  }
+}
+
+namespace {
+
+// Copies the bytes of `src` into the new file `tmp`, made durable; errno tells why it failed.
+bool copie_octets(const QString& src, const QString& tmp) {
+  const int in = ::open(QFile::encodeName(src).constData(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  const int out = ::open(QFile::encodeName(tmp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (out < 0) {
+    const int e = errno;
+    ::close(in);
+    errno = e;
+    return false;
+  }
+  static constexpr size_t kBloc = 1 << 20;
+  std::unique_ptr<char[]> tampon(new char[kBloc]);
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = ::read(in, tampon.get(), kBloc);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    for (ssize_t fait = 0; ok && fait < n;) {
+      const ssize_t w = ::write(out, tampon.get() + fait, n - fait);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        if (w == 0) errno = ENOSPC;
+        ok = false;
+      } else {
+        fait += w;
+      }
+    }
+    if (!ok) break;
+  }
+  if (ok && ::fsync(out) != 0) ok = false;
+  int e = ok ? 0 : errno;
+  if (::close(out) != 0 && ok) {
+    ok = false;
+    e = errno;  // a delayed write refused at the close
+  }
+  ::close(in);
+  errno = e;
+  return ok;
+}
+
+}  // namespace
+
+bool copie(const QString& source, const QString& destination, QString* raison) {
   const QString src = chemin(source);
-  if (!QFileInfo(src).isFile()) return false;
+  if (!QFileInfo(src).isFile()) {
+    if (raison) *raison = QStringLiteral("le fichier à copier est introuvable");
+    return false;
+  }
   QString dst = chemin(destination);
   if (QFileInfo(dst).isDir()) dst = compose(dst, QFileInfo(src).fileName());
-  return remplace_atomique(dst, [&](const QString& tmp) { return QFile::copy(src, tmp) && synchronise(tmp); });
+  int e = 0;
+  const bool ok = remplace_atomique(dst, [&](const QString& tmp) {
+    errno = 0;
+    const bool fait = copie_octets(src, tmp);
+    e = errno;
+    return fait;
+  });
+  if (!ok && raison) *raison = raison_systeme(e != 0 ? e : errno);
+  return ok;
 }
 
 bool supprime(const QString& p) {
@@ -292,7 +375,7 @@ VerrouDossier::~VerrouDossier() {
 
 FichierTexte::FichierTexte(const QString& p) {
   bool ok = false;
-  texte_ = lit_cp1252(p, &ok);
+  texte_ = lit_texte(p, &ok);
   ouvert_ = ok;
 }
 
@@ -318,14 +401,6 @@ std::optional<QString> FichierTexte::ligne() {
 std::optional<QChar> FichierTexte::caractere() {
   if (fin()) return std::nullopt;
   return texte_[pos_++];
-}
-
-QString lit_cp1252(const QString& p, bool* ok) {
-  QFile f(chemin(p));
-  const bool ouvert = QFileInfo(f.fileName()).isFile() && f.open(QIODevice::ReadOnly);
-  if (ok) *ok = ouvert;
-  if (!ouvert) return QString();
-  return decode_cp1252(f.readAll());
 }
 
 namespace {
@@ -400,23 +475,10 @@ LignesTexte lit_lignes_texte(const QString& p) {
     }
   } else {
     if (o.contains('\0')) return r;  // a binary file
-    bool bom = false;
-    if (o.startsWith("\xEF\xBB\xBF")) {
-      bom = true;
-      o.remove(0, 3);
-    }
+    // The rule of every text file taken in; with a mark, lines that do not read as UTF-8 are skipped.
+    const bool utf8 = encodage_de(o) == Encodage::Utf8;
+    if (o.startsWith("\xEF\xBB\xBF")) o.remove(0, 3);
     const QList<QByteArray> brutes = lignes_brutes(o);
-    // Without a mark, UTF-8 when its accented lines read as UTF-8 and outnumber those that do not.
-    qsizetype utf8_accentues = 0, utf8_faux = 0;
-    if (!bom)
-      for (const QByteArray& b : brutes) {
-        bool ascii = true;
-        for (const char c : b) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-        if (ascii) continue;
-        QString t;
-        (utf8_valide(b, &t) ? utf8_accentues : utf8_faux) += 1;
-      }
-    const bool utf8 = bom || (utf8_accentues > 0 && utf8_accentues > utf8_faux);
     r.encodage = utf8 ? QStringLiteral("UTF-8") : QStringLiteral("windows-1252");
     for (const QByteArray& b : brutes) {
       if (utf8) {

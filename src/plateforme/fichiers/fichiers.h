@@ -40,7 +40,11 @@ class DossierProgramme {
 
 bool existe(const QString& p);  // a file (not a folder)
 bool dossier_existe(const QString& p);
-bool copie(const QString& source, const QString& destination);  // overwrites; atomic on the destination
+// Overwrites; atomic on the destination. On failure `raison`, when given, says why in the user's
+// words ("le disque est plein", a read-only folder, ...).
+bool copie(const QString& source, const QString& destination, QString* raison = nullptr);
+// What the system's error number `e` means for the user, in French.
+QString raison_systeme(int e);
 bool supprime(const QString& p);
 qint64 taille(const QString& p);  // -1 when missing
 QStringList liste(const QString& dossier,
@@ -79,7 +83,7 @@ class VerrouDossier {
   bool occupe_ = false;
 };
 
-// Text files in the Windows code page (windows-1252).
+// Text files read by the rule of texte_entrant.h (UTF-8 or windows-1252).
 class FichierTexte {
  public:
   explicit FichierTexte(const QString& p);
@@ -92,10 +96,9 @@ class FichierTexte {
   qsizetype pos_ = 0;
   bool ouvert_ = false;
 };
-QString lit_cp1252(const QString& p, bool* ok = nullptr);
 
 // The lines of a text file whose encoding is told by its byte-order mark (UTF-8, UTF-16 little
-// or big endian), else found by its bytes (UTF-16 without mark, UTF-8), windows-1252 by default.
+// or big endian), else found by its bytes (UTF-16 without mark), else by the rule of texte_entrant.h.
 struct LignesTexte {
   bool ouvert = false;  // the file could be read
   bool texte = false;   // it is text: no NUL byte outside UTF-16, most lines readable

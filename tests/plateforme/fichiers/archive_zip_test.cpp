@@ -10,7 +10,9 @@ using namespace fichiers;
 
 TEST(ZipReader, EntriesAndContents) {
   DossierTemporaire d;
-  const QByteArray gros = QByteArray("D'Aubign\xe9;12;\"x\"\r\n").repeated(5000);
+  // Lines that differ, as data do: a file of one line repeated inflates past the bound.
+  QByteArray gros;
+  for (int i = 0; i < 5000; ++i) gros += "D'Aubign\xe9;" + QByteArray::number(i * 7919 % 100003) + ";\"x\"\r\n";
   ASSERT_TRUE(ecrit_zip(d("a.zip"), {{"un.csv", "1;2"}, {QString::fromUtf8("é/deux.csv"), gros}}));
   ZipReader z(d("a.zip"));
   ASSERT_TRUE(z.isOpen());

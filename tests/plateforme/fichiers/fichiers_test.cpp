@@ -3,13 +3,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+
+#include <unistd.h>
 
 #include "commun/dossier_temp.h"
 #include "plateforme/fichiers/fichiers.h"
+#include "plateforme/fichiers/texte_entrant.h"
 
 using namespace fichiers;
 
 namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
 
 void pose(const QString& p, const QByteArray& contenu) {
   QDir().mkpath(QFileInfo(p).absolutePath());
@@ -115,6 +121,24 @@ TEST(Fichiers, CopieEcraseEtRemplaceLaVarianteDeCasse) {
   EXPECT_EQ(contenu_fichier(d("bdd/Releves.MDB")), "modele");
 }
 
+// A copy that fails says why, in the user's words.
+TEST(Fichiers, CopieEnEchecDitPourquoi) {
+  DossierTemporaire d;
+  pose(d("bdd/releves.mdb"), "base");
+  QString raison;
+  EXPECT_FALSE(copie(d("bdd/absent.mdb"), d("sauve/LO1.mdb"), &raison));
+  EXPECT_EQ(raison, S("le fichier à copier est introuvable"));
+  EXPECT_FALSE(copie(d("bdd/releves.mdb"), d("absent/LO1.mdb"), &raison));
+  EXPECT_EQ(raison, S("le dossier n'existe pas"));
+  EXPECT_EQ(raison_systeme(ENOSPC), S("le disque est plein"));
+  if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes into a read-only folder";
+  QDir().mkpath(d("sauve"));
+  QFile::setPermissions(d("sauve"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  EXPECT_FALSE(copie(d("bdd/releves.mdb"), d("sauve/LO1.mdb"), &raison));
+  QFile::setPermissions(d("sauve"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  EXPECT_EQ(raison, S("le dossier est en lecture seule ou son accès est refusé"));
+}
+
 TEST(Fichiers, RemplacementAtomique) {
   DossierTemporaire d;
   // Paths as the program writes them, under its folder.
@@ -214,10 +238,69 @@ TEST(FichierTexte, EcritureEtRelecture) {
   EXPECT_EQ(contenu_fichier(d("bdd/x.csv")).size(), texte.size());  // one byte a character
   EXPECT_EQ(contenu_fichier(d("bdd/x.csv")).left(2), QByteArray("\"\xC9"));
   bool ok = false;
-  EXPECT_EQ(lit_cp1252(p("bdd\\X.CSV"), &ok), texte);
+  EXPECT_EQ(lit_texte(p("bdd\\X.CSV"), &ok), texte);
   EXPECT_TRUE(ok);
-  lit_cp1252(p("bdd\\absent.csv"), &ok);
+  lit_texte(p("bdd\\absent.csv"), &ok);
   EXPECT_FALSE(ok);
   ASSERT_TRUE(ecrit_cp1252(p("bdd\\y.csv"), "日"));  // no place in the code page
   EXPECT_EQ(contenu_fichier(d("bdd/y.csv")), "?");
+}
+
+// One rule for every text file taken in: UTF-8 with its mark, or valid UTF-8 holding a multi-byte
+// sequence; windows-1252 otherwise. Read whole, or by pieces with a sequence across two pieces.
+TEST(TexteEntrant, RegleDEncodage) {
+  struct Cas {
+    const char* nom;
+    QByteArray octets;
+    QString attendu;
+  };
+  const Cas cas[] = {
+      {"UTF-8", "D'AUBIGN\xC3\x89;\xE2\x82\xAC", S("D'AUBIGNÉ;€")},
+      {"UTF-8 avec marque",
+       "\xEF\xBB\xBF"
+       "87001 B178000013",
+       S("87001 B178000013")},
+      {"windows-1252", "D'AUBIGN\xC9;\x80", S("D'AUBIGNÉ;€")},
+      // Valid sequences beside a byte that is not: the whole file is windows-1252.
+      {"mélange", "\xC3\xA9 \xE9", S("Ã© é")},
+      {"ASCII", "abc", S("abc")},
+      // A surrogate's encoding and an overlong form are not UTF-8.
+      {"surrogat", "\xED\xA0\x80", S("í\u00A0€")},
+      {"trop long", "\xC0\xAF", S("À¯")},
+  };
+  DossierTemporaire d;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    EXPECT_EQ(decode_texte(c.octets), c.attendu);
+    pose(d("t.csv"), c.octets);
+    bool ok = false;
+    EXPECT_EQ(lit_texte(d("t.csv"), &ok), c.attendu);
+    EXPECT_TRUE(ok);
+    FichierEntrant f(d("t.csv"));
+    QString lu, morceau;
+    while (f.suivant(morceau)) lu += morceau;
+    EXPECT_EQ(lu, c.attendu);
+  }
+
+  // Pieces of a large file: "é" split by the piece boundary, and "€" read from the last piece.
+  QByteArray grand((1 << 20) - 1, 'a');
+  grand += "\xC3\xA9";
+  grand += QByteArray(1 << 20, 'b') + "\xE2\x82\xAC";
+  pose(d("grand.csv"), grand);
+  FichierEntrant f(d("grand.csv"));
+  ASSERT_TRUE(f.ouvert());
+  EXPECT_EQ(f.encodage(), Encodage::Utf8);
+  QString lu, morceau;
+  int morceaux = 0;
+  while (f.suivant(morceau)) {
+    lu += morceau;
+    ++morceaux;
+  }
+  EXPECT_GT(morceaux, 1);
+  EXPECT_FALSE(f.en_erreur());
+  EXPECT_EQ(lu, QString((1 << 20) - 1, 'a') + S("é") + QString(1 << 20, 'b') + S("€"));
+
+  FichierEntrant absent(d("absent.csv"));
+  EXPECT_FALSE(absent.ouvert());
+  EXPECT_FALSE(absent.suivant(morceau));
 }
