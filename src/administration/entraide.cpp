@@ -46,11 +46,11 @@ QString apres_prefixe(const QString& prefixe) {
 int numero_suivant(Database& b, const QString& prefixe) {
   // The keys of the prefix as a range of the key's index, not a LIKE that reads every key.
   const QString fin = apres_prefixe(prefixe);
-  const Value dernier =
-      fin.isEmpty()
-          ? b.scalar(QStringLiteral("SELECT Max(numero) FROM actes WHERE clef LIKE ?"), {Value(prefixe + QStringLiteral("*"))})
-          : b.scalar(QStringLiteral("SELECT Max(numero) FROM actes WHERE clef >= ? AND clef < ?"),
-                     {Value(prefixe), Value(fin)});
+  const Value dernier = fin.isEmpty()
+                            ? b.scalar(QStringLiteral("SELECT Max(numero) FROM actes WHERE clef LIKE ?"),
+                                       {Value(prefixe + QStringLiteral("*"))})
+                            : b.scalar(QStringLiteral("SELECT Max(numero) FROM actes WHERE clef >= ? AND clef < ?"),
+                                       {Value(prefixe), Value(fin)});
   if (dernier.isNull()) return 1;
   return static_cast<int>(dernier.toDouble()) + 1;
 }
@@ -143,7 +143,8 @@ OuvertureEntraide ouvre_base_entraide(ModulePartage& m, const QString& code_comm
       // An older file finds the persons of an act by reading them all: its index is made once.
       bool index = false;
       for (const IndexDef& i : o.base->indexes(QStringLiteral("individus")))
-        index = index || (i.fields.size() == 1 && i.fields.front().compare(QLatin1String("codacte"), Qt::CaseInsensitive) == 0);
+        index = index ||
+                (i.fields.size() == 1 && i.fields.front().compare(QLatin1String("codacte"), Qt::CaseInsensitive) == 0);
       try {
         if (!index)
           o.base->createIndex(QStringLiteral("individus"),

@@ -21,8 +21,9 @@ QStringList VerificationPrenoms::valeurs_a_verifier(const QString& colonne_verif
   const QString col = colonne_prenom(colonne_verifiee);
   // The column name comes from the fixed list above, never from input. Grouped as the index on
   // the first name keeps them, then as "GROUP BY" groups and orders them.
-  auto valeurs = m_.base_en_cours->openQuery(QStringLiteral("SELECT Min(") + col + QStringLiteral(" COLLATE BINARY), Count(*) FROM individus GROUP BY ") + col +
-                                             QStringLiteral(" COLLATE NOCASE"));
+  auto valeurs = m_.base_en_cours->openQuery(QStringLiteral("SELECT Min(") + col +
+                                             QStringLiteral(" COLLATE BINARY), Count(*) FROM individus GROUP BY ") +
+                                             col + QStringLiteral(" COLLATE NOCASE"));
   std::vector<TexteCompte> groupes;
   for (; !valeurs->eof(); valeurs->moveNext()) {
     const Value v = valeurs->field(0);

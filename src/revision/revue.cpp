@@ -122,7 +122,8 @@ QStringList valeurs_liste(Database& base, const ModeRevue& mode) {
     // The surname has an index: its groups read from it, made into the fixed query's groups and
     // order (nulls and empty texts left out as its HAVING does).
     std::vector<TexteCompte> groupes;
-    auto q = base.openQuery(QStringLiteral("SELECT Min(Nom COLLATE BINARY), Count(*) FROM individus GROUP BY Nom COLLATE NOCASE"));
+    auto q = base.openQuery(
+        QStringLiteral("SELECT Min(Nom COLLATE BINARY), Count(*) FROM individus GROUP BY Nom COLLATE NOCASE"));
     for (; !q->eof(); q->moveNext())
       if (!q->field(0).isNull() && !q->field(0).toString().isEmpty())
         groupes.push_back({q->field(0).toString(), q->field(1).toLong()});

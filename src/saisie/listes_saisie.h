@@ -67,8 +67,8 @@ class ListesSaisie {
   ModulePartage& m_;
   std::vector<QString> noms_;
   std::vector<QString> noms_minuscules_;
-  std::vector<QByteArray> cles_;  // French-order keys: one per group
-  std::vector<qint64> comptes_;   // persons bearing each name
+  std::vector<QByteArray> cles_;              // French-order keys: one per group
+  std::vector<qint64> comptes_;               // persons bearing each name
   int position(const QByteArray& cle) const;  // of the group of that key; -1 when absent
   void retire(int i, Ajout& a);
   void insere(int i, const QString& nom, const QByteArray& cle, qint64 compte, Ajout& a);

@@ -150,32 +150,36 @@ TEST(Module, ChargeTablePrenom) {
 // The whole-file check of the local base: due with nothing recorded, after an unclean end,
 // after a failure and a day after the last pass; not at every menu otherwise.
 TEST(Module, VerificationCompleteDue) {
-  Banc b;
-  const QString verifiee = b.dossier(QStringLiteral("bdd/releves.verifiee"));
-  const QString marque = b.dossier(QStringLiteral("bdd/releves.en_cours"));
-  EXPECT_TRUE(b.m.verification_complete_due());  // never checked
-  EXPECT_TRUE(QFile::exists(marque));
-  b.m.note_verification_complete(true);
-  EXPECT_FALSE(b.m.verification_complete_due());
-  b.m.note_verification_complete(false);
-  EXPECT_TRUE(b.m.verification_complete_due());
-  b.m.note_verification_complete(true);
+  DossierTemporaire dossier;
+  QDir().mkpath(dossier(QStringLiteral("bdd")));
+  const QString verifiee = dossier(QStringLiteral("bdd/releves.verifiee"));
+  const QString marque = dossier(QStringLiteral("bdd/releves.en_cours"));
   {
-    // The next run after a clean end: nothing due; its own end removes its mark again.
-    ModulePartage suivant(b.dossier.chemin());
-    EXPECT_FALSE(suivant.verification_complete_due());
+    ModulePartage m(dossier.chemin());
+    EXPECT_TRUE(m.verification_complete_due());  // never checked
+    EXPECT_TRUE(QFile::exists(marque));
+    m.note_verification_complete(true);
+    EXPECT_FALSE(m.verification_complete_due());
+    m.note_verification_complete(false);
+    EXPECT_TRUE(m.verification_complete_due());
+    m.note_verification_complete(true);
   }
+  // A clean end removes the mark: the next run checks nothing more within the day.
   EXPECT_FALSE(QFile::exists(marque));
   {
-    // A run that did not end cleanly left its mark: the next start reads every page.
-    ASSERT_TRUE(fichiers::ecrit_atomique(marque, "x"));
-    ModulePartage suivant(b.dossier.chemin());
-    EXPECT_TRUE(suivant.verification_complete_due());
+    ModulePartage m(dossier.chemin());
+    EXPECT_FALSE(m.verification_complete_due());
+    // A day after the last pass, or a date to come.
+    for (const qint64 secondes : {-25 * 3600, 3600}) {
+      ASSERT_TRUE(fichiers::ecrit_atomique(
+          verifiee, QDateTime::currentDateTimeUtc().addSecs(secondes).toString(Qt::ISODate).toUtf8()));
+      EXPECT_TRUE(m.verification_complete_due()) << secondes;
+    }
+    m.note_verification_complete(true);
   }
-  // A day after the last pass, or a date to come.
-  for (const qint64 secondes : {-25 * 3600, 3600}) {
-    ASSERT_TRUE(fichiers::ecrit_atomique(
-        verifiee, QDateTime::currentDateTimeUtc().addSecs(secondes).toString(Qt::ISODate).toUtf8()));
-    EXPECT_TRUE(b.m.verification_complete_due()) << secondes;
-  }
+  // A run that did not end cleanly left its mark: the next start reads every page.
+  ASSERT_TRUE(fichiers::ecrit_atomique(marque, "x"));
+  ModulePartage m(dossier.chemin());
+  EXPECT_TRUE(m.verification_complete_due());
+  EXPECT_FALSE(m.verification_complete_due());
 }

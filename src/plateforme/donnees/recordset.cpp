@@ -1040,7 +1040,7 @@ class RequeteRs : public RecordsetBase {
   std::vector<qint64> cles_;
   std::vector<std::vector<Value>> fixes_;
   qint64 debutBloc_ = -1, genBloc_ = -1;
-  qint64 genCles_ = -1;  // generation when the keyset was taken
+  qint64 genCles_ = -1;                // generation when the keyset was taken
   qint64 seule_ = -1;                  // the one row of the block read, when read alone
   std::vector<Value> valeurs_;         // the rows of the block read, one after the other
   mutable const Value* vu_ = nullptr;  // row last read by field(), while valid

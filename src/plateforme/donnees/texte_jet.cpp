@@ -314,8 +314,8 @@ void regroupeCommeGroupBy(std::vector<TexteCompte>& groupes) {
   std::vector<Rang> rangs;
   rangs.reserve(groupes.size());
   for (size_t i = 0; i < groupes.size(); ++i)
-    rangs.push_back({groupes[i].texte.isNull() ? QByteArray() : cleOrderBy(groupes[i].texte),
-                     groupes[i].texte.toUtf8(), i});
+    rangs.push_back(
+        {groupes[i].texte.isNull() ? QByteArray() : cleOrderBy(groupes[i].texte), groupes[i].texte.toUtf8(), i});
   // Nulls first (their key is null), then French order; in a group, binary order.
   std::sort(rangs.begin(), rangs.end(), [&](const Rang& a, const Rang& b) {
     const bool na = groupes[a.i].texte.isNull(), nb = groupes[b.i].texte.isNull();
