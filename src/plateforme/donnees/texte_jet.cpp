@@ -308,29 +308,29 @@ QByteArray cleOrderBy(const QString& s) {
 
 void regroupeCommeGroupBy(std::vector<TexteCompte>& groupes) {
   struct Rang {
-    QByteArray cle, binaire;
+    QByteArray cle;  // null for the null group
     size_t i;
   };
   std::vector<Rang> rangs;
   rangs.reserve(groupes.size());
   for (size_t i = 0; i < groupes.size(); ++i)
-    rangs.push_back(
-        {groupes[i].texte.isNull() ? QByteArray() : cleOrderBy(groupes[i].texte), groupes[i].texte.toUtf8(), i});
-  // Nulls first (their key is null), then French order; in a group, binary order.
+    rangs.push_back({groupes[i].texte.isNull() ? QByteArray() : cleOrderBy(groupes[i].texte), i});
+  // Nulls first, then French order; in a group (rare: letters other than ASCII in other capitals),
+  // binary order.
   std::sort(rangs.begin(), rangs.end(), [&](const Rang& a, const Rang& b) {
-    const bool na = groupes[a.i].texte.isNull(), nb = groupes[b.i].texte.isNull();
+    const bool na = a.cle.isNull(), nb = b.cle.isNull();
     if (na != nb) return na;
     if (const int c = a.cle.compare(b.cle); c != 0) return c < 0;
-    return a.binaire < b.binaire;
+    return groupes[a.i].texte.toUtf8() < groupes[b.i].texte.toUtf8();
   });
   std::vector<TexteCompte> r;
   r.reserve(groupes.size());
   for (size_t k = 0; k < rangs.size(); ++k) {
-    const TexteCompte& g = groupes[rangs[k].i];
-    if (k > 0 && groupes[rangs[k - 1].i].texte.isNull() == g.texte.isNull() && rangs[k - 1].cle == rangs[k].cle)
+    TexteCompte& g = groupes[rangs[k].i];
+    if (k > 0 && rangs[k - 1].cle.isNull() == rangs[k].cle.isNull() && rangs[k - 1].cle == rangs[k].cle)
       r.back().nombre += g.nombre;
     else
-      r.push_back(g);
+      r.push_back(std::move(g));
   }
   groupes.swap(r);
 }
