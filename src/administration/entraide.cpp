@@ -132,6 +132,21 @@ OuvertureEntraide ouvre_base_entraide(ModulePartage& m, const QString& code_comm
     o.erreur = QStringLiteral("La base entraide ne peut pas être ouverte : ") + probleme;
     return o;
   }
+  // An older file finds the persons of an act by reading them all: its index is made once, on a
+  // connection of its own, before the file joins the action's unit of work.
+  try {
+    auto propre = Database::open(chemin);
+    bool index = false;
+    for (const IndexDef& i : propre->indexes(QStringLiteral("individus")))
+      index = index ||
+              (i.fields.size() == 1 && i.fields.front().compare(QLatin1String("codacte"), Qt::CaseInsensitive) == 0);
+    if (!index)
+      propre->createIndex(QStringLiteral("individus"),
+                          IndexDef{QStringLiteral("codacte"), {QStringLiteral("codacte")}, false});
+    propre->close();
+  } catch (const DbError&) {
+    // A file that cannot be written (or is in use) is read as it stands.
+  }
   try {
     // On the local base's connection: a move commits both files at once.
     o.base = m.base_en_cours->attach(chemin);
@@ -139,19 +154,6 @@ OuvertureEntraide ouvre_base_entraide(ModulePartage& m, const QString& code_comm
       o.base->close();
       o.base.reset();
       o.erreur = QStringLiteral("La base entraide ") + chemin + QStringLiteral(" n'est pas une base lorvane.");
-    } else {
-      // An older file finds the persons of an act by reading them all: its index is made once.
-      bool index = false;
-      for (const IndexDef& i : o.base->indexes(QStringLiteral("individus")))
-        index = index ||
-                (i.fields.size() == 1 && i.fields.front().compare(QLatin1String("codacte"), Qt::CaseInsensitive) == 0);
-      try {
-        if (!index)
-          o.base->createIndex(QStringLiteral("individus"),
-                              IndexDef{QStringLiteral("codacte"), {QStringLiteral("codacte")}, false});
-      } catch (const DbError&) {
-        // A file that cannot be written is still read as it stands.
-      }
     }
   } catch (const DbError& e) {
     o.base.reset();
