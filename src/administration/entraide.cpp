@@ -224,7 +224,13 @@ bool deplace_acte(Database& source, Database& cible, const QString& clef_source,
 }
 
 namespace {
-// One act moved between the local base and a mutual-help base attached to it: one commit for both.
+// The move is the whole of the button's work: durable (both files at once) before the lists are read
+// again, which attaches the mutual-help base anew.
+void rend_durable(ModulePartage& m) {
+  if (UnitOfWork* action = m.espace_travail.unitOfWork()) action->commitSoFar();
+}
+
+// One act moved between the local base and a mutual-help base attached to it: one step for both.
 bool transfere(ModulePartage& m, Database& entraide, bool vers_entraide, const QString& clef_source,
                const Destination& dest) {
   Database& local = *m.base_en_cours;
@@ -232,6 +238,7 @@ bool transfere(ModulePartage& m, Database& entraide, bool vers_entraide, const Q
   const bool fait = vers_entraide ? deplace_acte(local, entraide, clef_source, dest)
                                   : deplace_acte(entraide, local, clef_source, dest);
   u.commit();
+  rend_durable(m);
   return fait;
 }
 }  // namespace
@@ -284,6 +291,7 @@ Resultat supprime_acte_entraide(ModulePartage& m, const QString& commune, const 
   UnitOfWork u(QStringLiteral("Btnsupent_Click"), {m.base_en_cours});
   supprime_acte(*o.base, prefixe_clef(o.quoi.pseudo_commune, Left(ligne, 9)));
   u.commit();
+  rend_durable(m);
   return {true, {}};
 }
 

@@ -94,7 +94,7 @@ void ecrit_noms_cmpt(Application& app, ModulePartage& m, Recordset& noms, Record
 }
 
 void envoi_miravel(Application& app, ModulePartage& m) {
-  if (app.MsgBox(S(kAvertissement), vbYesNo) != vbYes) return;
+  if (app.MsgBox(S(kAvertissement), vbYesNo | vbDefaultButton2) != vbYes) return;
   demarrage::affiche_message(app, QStringLiteral("Transfert de Lorvane vers Miravel"),
                              QStringLiteral("Transfert en cours"));
   struct Fermeture {
@@ -155,7 +155,7 @@ void envoi_miravel(Application& app, ModulePartage& m) {
   }
 }
 
-void retour_miravel(Application& app) { app.MsgBox(S(kAvertissement), vbYesNo); }
+void retour_miravel(Application& app) { app.MsgBox(S(kAvertissement), vbYesNo | vbDefaultButton2); }
 
 void enregistre_miravel(Application& app, ModulePartage& m) {
   Application* pa = &app;

@@ -231,7 +231,8 @@ void PanneauReleveurs::Btnsupprimer_Click() {
     app_.MsgBox(S("Releveurs introuvable, désolé!!"), vbInformation);
     return;
   }
-  if (app_.MsgBox(S("Etes vous sûrs de bien vouloir supprimer ces pauvres releveurs!!!"), vbYesNo) == vbYes)
+  if (app_.MsgBox(S("Etes vous sûrs de bien vouloir supprimer ces pauvres releveurs!!!"), vbYesNo | vbDefaultButton2) ==
+      vbYes)
     b.execute(QStringLiteral("DELETE * FROM releveurs WHERE Ref = ?"), {cle});
   m_.reouvre(QStringLiteral("table_releveurs"));
   remplit_creleve();

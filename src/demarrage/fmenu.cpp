@@ -722,7 +722,7 @@ void Fmenu::Btnlecture_Click() {
             "Vous avez un ou plusieurs actes sélectionnés pour impression à des fins de vérification!!! Vous "
             "ne pouvez pas réaliser cette opération avant de les avoir désélectionnés ou imprimés. Risques de "
             "mauvaise intégration dans Internet!!! désolé!!!    Voulez vous les désélectionner ??"),
-        vbYesNo);
+        vbYesNo | vbDefaultButton2);
     if (r != vbYes) return;
     if (m_.liaisons.raz_verification) m_.liaisons.raz_verification();
   }

@@ -175,8 +175,8 @@ void Frestaur::sauvegarde(const QString&) {
     return;
   }
   if (fichiers::existe(fichier)) {
-    const int r =
-        app().MsgBox(fichiers::chemin(fichier) + QStringLiteral(" existe déjà, voulez vous l'écraser ?"), vbYesNo);
+    const int r = app().MsgBox(fichiers::chemin(fichier) + QStringLiteral(" existe déjà, voulez vous l'écraser ?"),
+                               vbYesNo | vbDefaultButton2);
     if (r == vbNo) return;  // nothing closed yet
   }
   const int secondes = estimation(fichiers::taille(locale));
@@ -193,7 +193,7 @@ void Frestaur::restauration(const QString& fichier) {
   const int r =
       app().MsgBox(QStringLiteral("La restauration va irrémèdiablement écraser la base existante. Etes vous sur "
                                   "de vouloir continuer ??"),
-                   vbYesNo);
+                   vbYesNo | vbDefaultButton2);
   if (r != vbYes) return;
   const QString nom = ficsel.text();
   if (Len(Replace(nom, QStringLiteral(" "), QString())) > 4 && !nom.toLower().endsWith(QLatin1String(".mdb"))) {

@@ -1,5 +1,7 @@
 #include "demarrage/module.h"
 
+#include "plateforme/donnees/unit_of_work.h"
+
 #include "demarrage/verification.h"
 
 #include <QDateTime>
@@ -267,9 +269,8 @@ QString ModulePartage::charge_table_prenom() {
         .arg(fichiers::chemin(fichier));
   int illisibles = lecture.illisibles;
 
-  // One unit of work: the outer user action holds one already, otherwise make our own.
-  const bool propre = !base_en_cours->inTransaction();
-  if (propre) base_en_cours->begin();
+  // One unit of work, part of the user action's when one runs.
+  UnitOfWork u(QStringLiteral("charge_prenoms"), {base_en_cours});
   try {
     base_en_cours->execute(QStringLiteral("delete * from prenom"));
     reouvre(QStringLiteral("table_prenom"));
@@ -293,9 +294,9 @@ QString ModulePartage::charge_table_prenom() {
       }
       if (refusee) ++illisibles;
     }
-    if (propre) base_en_cours->commit();
+    u.commit();
   } catch (...) {
-    if (propre) base_en_cours->rollback();
+    u.rollback();
     reouvre(QStringLiteral("table_prenom"));
     reouvre(QStringLiteral("prenoms_par_prenom"));
     throw;

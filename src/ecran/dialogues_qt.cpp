@@ -56,7 +56,9 @@ int DialoguesQt::message(const MessageBox& box) {
       m.setIcon(QMessageBox::NoIcon);
       break;
   }
-  // French labels whatever translations are installed; the first button is the default one.
+  // French labels whatever translations are installed; the first button is the default one unless the
+  // box asks for the second (Entrée must not delete).
+  const bool second = box.defaultButton == 2;
   auto bouton = [&m](QMessageBox::StandardButton b, const char* texte) {
     m.addButton(b)->setText(QString::fromUtf8(texte));
   };
@@ -64,20 +66,20 @@ int DialoguesQt::message(const MessageBox& box) {
     case vbOKCancel:
       bouton(QMessageBox::Ok, "OK");
       bouton(QMessageBox::Cancel, "Annuler");
-      m.setDefaultButton(QMessageBox::Ok);
+      m.setDefaultButton(second ? QMessageBox::Cancel : QMessageBox::Ok);
       m.setEscapeButton(QMessageBox::Cancel);
       break;
     case vbYesNoCancel:
       bouton(QMessageBox::Yes, "&Oui");
       bouton(QMessageBox::No, "&Non");
       bouton(QMessageBox::Cancel, "Annuler");
-      m.setDefaultButton(QMessageBox::Yes);
+      m.setDefaultButton(second ? QMessageBox::No : QMessageBox::Yes);
       m.setEscapeButton(QMessageBox::Cancel);
       break;
     case vbYesNo:
       bouton(QMessageBox::Yes, "&Oui");
       bouton(QMessageBox::No, "&Non");
-      m.setDefaultButton(QMessageBox::Yes);
+      m.setDefaultButton(second ? QMessageBox::No : QMessageBox::Yes);
       break;
     default:
       bouton(QMessageBox::Ok, "OK");

@@ -103,7 +103,8 @@ void Fmajtext::Btnvalider_Click() {
 }
 
 void Fmajtext::Btnsupprimer_Click() {
-  if (app().MsgBox(S("Etes vous sûr de vouloir suprimer ce texte"), vbYesNo) == vbYes && !code.text().isEmpty()) {
+  if (app().MsgBox(S("Etes vous sûr de vouloir suprimer ce texte"), vbYesNo | vbDefaultButton2) == vbYes &&
+      !code.text().isEmpty()) {
     Recordset& t = *m_.table_texteobs;
     t.seek(QStringLiteral("="), {Value(code.text().toLongLong())});
     if (!t.noMatch()) t.remove();

@@ -1048,8 +1048,8 @@ bool Fsaisie::sauve_acte_transit() {
       if (domaine::est_temoin(r)) saisie::DerniersTemoins(m_).ajoute(ref, nom.text(), Prenom.text());
     } else {
       if (copie.personne_existe(ref) &&
-          app().MsgBox(QStringLiteral("Attention cet individu va être effacé!!!. Voulez vous continuer ?"), vbYesNo) ==
-              vbYes) {
+          app().MsgBox(QStringLiteral("Attention cet individu va être effacé!!!. Voulez vous continuer ?"),
+                       vbYesNo | vbDefaultButton2) == vbYes) {
         copie.efface_personne(ref);
         listes_.perime();
       }
@@ -1280,7 +1280,7 @@ void Fsaisie::Btnsupprimer_Click() {
                  vbInformation);
     return;
   }
-  if (app().MsgBox(m_.mess_confirme_suppression, vbYesNo) == vbYes) {
+  if (app().MsgBox(m_.mess_confirme_suppression, vbYesNo | vbDefaultButton2) == vbYes) {
     m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
     m_.table_transactes->moveFirst();
     if (m_.table_transactes->eof()) {

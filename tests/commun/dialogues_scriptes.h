@@ -1,7 +1,8 @@
 #pragma once
 // The dialog service of tests: a script of the boxes expected, in order, with their answers.
 // Every box shown is recorded; a box nobody scripted fails the test (and is answered OK,
-// No or Cancel); at the end every scripted box must have been shown.
+// No or Cancel); at the end every scripted box must have been shown. A Yes/No question that
+// speaks of deleting or overwriting must have "Non" as its default button.
 //
 //   DialoguesScriptes d;  app.setDialogs(&d);
 //   d.attend_message("existe déjà", vbNo);      // text equal to, or containing, the given text
@@ -9,6 +10,7 @@
 //   d.attend_saisie("Quel texte", std::nullopt); // cancel
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -30,6 +32,7 @@ class DialoguesScriptes : public DialogService {
     int boutons = vbOKOnly;  // messages
     int icone = 0;           // messages
     QString defaut;          // input default, or proposed file
+    int boutonDefaut = 1;    // messages: 1 the first button (OK, Oui), 2 the second (Annuler, Non)
   };
 
   DialoguesScriptes() = default;
@@ -68,7 +71,12 @@ class DialoguesScriptes : public DialogService {
   }
 
   int message(const MessageBox& box) override {
-    boites_.push_back({Genre::Message, box.title, box.text, box.buttons, box.icon, {}});
+    boites_.push_back({Genre::Message, box.title, box.text, box.buttons, box.icon, {}, box.defaultButton});
+    const int b = box.buttons & 7;
+    static const QRegularExpression destructeur(QStringLiteral("suppr|supri|effac|écras|remplac"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    if ((b == vbYesNo || b == vbYesNoCancel) && box.defaultButton != 2 && box.text.contains(destructeur))
+      ADD_FAILURE() << "question destructrice avec « Oui » par défaut : " << box.text.toStdString();
     if (auto a = suivant(Genre::Message, box.text)) return a->reponse;
     return reponseSansChoix(box.buttons);
   }

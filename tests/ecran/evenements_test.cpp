@@ -497,6 +497,27 @@ TEST(Boites, MessagesEtSaisies) {
   EXPECT_EQ(d.message({QStringLiteral("Terminé"), vbOKOnly, vbInformation, QString()}), vbOK);
   EXPECT_EQ(icone, QMessageBox::Information);
 
+  // Entrée presses the default button: "Oui" unless the question asks for "Non" (a deletion).
+  auto entree = [] {
+    QTimer::singleShot(0, [] {
+      QWidget* m = QApplication::activeModalWidget();
+      ASSERT_NE(m, nullptr);
+      QTest::keyClick(m, Qt::Key_Return);
+    });
+  };
+  struct CasEntree {
+    int drapeaux;
+    int attendu;
+  };
+  for (const CasEntree& c :
+       {CasEntree{vbYesNo, vbYes}, CasEntree{vbYesNo | vbDefaultButton2, vbNo},
+        CasEntree{vbYesNoCancel | vbDefaultButton2, vbNo}, CasEntree{vbOKCancel | vbDefaultButton2, vbCancel}}) {
+    entree();
+    MessageBox boite{QStringLiteral("Vous voulez vraiment supprimer cet acte???"), c.drapeaux & 7, 0, QString()};
+    boite.defaultButton = (c.drapeaux & vbDefaultButton2) ? 2 : 1;
+    EXPECT_EQ(d.message(boite), c.attendu) << c.drapeaux;
+  }
+
   auto saisie = [&](std::optional<QString> reponse) {
     QTimer::singleShot(0, [&, reponse] {
       auto* i = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());

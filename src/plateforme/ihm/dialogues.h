@@ -13,6 +13,8 @@ enum : int {
   vbQuestion = 32,
   vbExclamation = 48,
   vbInformation = 64,
+  vbDefaultButton1 = 0,
+  vbDefaultButton2 = 256,  // "Non" on a Yes/No box: for questions whose "Oui" deletes or replaces data
 };
 enum : int { vbOK = 1, vbCancel = 2, vbYes = 6, vbNo = 7 };
 
@@ -34,6 +36,7 @@ struct MessageBox {
   int buttons = vbOKOnly;  // low bits of the flags
   int icon = 0;            // vbCritical, vbQuestion, vbExclamation, vbInformation or 0
   QString title;
+  int defaultButton = 1;  // 1: the first button (OK or Oui), 2: the second (Annuler or Non)
 };
 
 struct InputBox {

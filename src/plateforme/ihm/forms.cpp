@@ -348,6 +348,7 @@ int Application::MsgBox(const QString& text, int flags, const QString& titre) {
   box.text = text;
   box.buttons = flags & 0x0F;
   box.icon = flags & 0x70;
+  box.defaultButton = (flags & vbDefaultButton2) ? 2 : 1;
   box.title = titre.isEmpty() ? title : titre;
   return dialogs().message(box);
 }

@@ -377,7 +377,7 @@ TEST(Boites, TitreParDefautBoutonsIconesEtReponses) {
   a.dialogues.attend_saisie("Quel texte", std::nullopt);
   a.dialogues.attend_saisie("Quel chemin", std::nullopt);
 
-  EXPECT_EQ(a.app.MsgBox("C:/x.mdb existe déjà, voulez vous l'écraser ?", vbYesNo), vbNo);
+  EXPECT_EQ(a.app.MsgBox("C:/x.mdb existe déjà, voulez vous l'écraser ?", vbYesNo | vbDefaultButton2), vbNo);
   EXPECT_EQ(a.app.MsgBox("Opération terminée!! A bientôt!!", vbOKOnly | vbInformation), vbOK);
   EXPECT_EQ(a.app.InputBox(" ou impression? Tapez A"), "a");
   EXPECT_EQ(a.app.InputBoxOrCancel("Quel texte", "3"), std::optional<QString>(""));
@@ -388,8 +388,10 @@ TEST(Boites, TitreParDefautBoutonsIconesEtReponses) {
   ASSERT_EQ(b.size(), 6u);
   EXPECT_EQ(b[0].titre, "Lorvane");
   EXPECT_EQ(b[0].boutons, vbYesNo);
+  EXPECT_EQ(b[0].boutonDefaut, 2);
   EXPECT_EQ(b[0].icone, 0);
   EXPECT_EQ(b[1].icone, vbInformation);
+  EXPECT_EQ(b[1].boutonDefaut, 1);
   EXPECT_EQ(b[1].boutons, vbOKOnly);
   EXPECT_EQ(b[3].titre, "3");
   EXPECT_EQ(a.dialogues.messages().size(), 2);
@@ -404,7 +406,17 @@ TEST(Boites, UneBoiteInattendueOuJamaisMontreeFaitEchouerLeTest) {
   EXPECT_EQ(reponse, vbNo);
   d->attend_message("Opération terminée");
   EXPECT_NONFATAL_FAILURE(app.MsgBox("Autre chose"), "Opération terminée");
+
   EXPECT_NONFATAL_FAILURE(delete d, "jamais montrée");
+
+  // A deletion asked with "Oui" as the default button.
+  DialoguesScriptes e;
+  app.setDialogs(&e);
+  e.attend_message("supprimer", vbNo);
+  EXPECT_NONFATAL_FAILURE(app.MsgBox("Voulez vous supprimer ce texte ?", vbYesNo), "par défaut");
+  e.attend_message("supprimer", vbNo);
+  EXPECT_EQ(app.MsgBox("Voulez vous supprimer ce texte ?", vbYesNo | vbDefaultButton2), vbNo);
+  app.setDialogs(nullptr);
 }
 
 }  // namespace
