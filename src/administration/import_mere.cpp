@@ -1,11 +1,13 @@
 #include "administration/import_mere.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <functional>
 #include <map>
 
 #include "demarrage/module.h"
 #include "plateforme/donnees/chargement.h"
+#include "plateforme/donnees/recordset.h"
 #include "plateforme/donnees/unit_of_work.h"
 #include "plateforme/fichiers/archive_zip.h"
 #include "plateforme/fichiers/fichiers.h"
@@ -479,6 +481,27 @@ BilanImport importe_base_mere(ModulePartage& m, revision::Progression& p) {
   // The shared recordsets see the new rows.
   m.ouvre_base_releves();
   return b;
+}
+
+std::map<QString, qint64> perdus_a_l_import(ModulePartage& m) {
+  std::map<QString, qint64> r;
+  const QString chemin = m.dossier.chemin(QStringLiteral("import/actes.csv"));
+  if (!fichiers::existe(chemin)) return r;
+  fichiers::FichierEntrant texte(chemin);
+  if (!texte.ouvert()) return r;
+  QSet<QString> importees;
+  LecteurActesMere l(texte);
+  while (l.suivant()) {
+    const auto& c = l.champs();
+    bool ok = false;
+    const qint64 numero = QStringView(c[4]).trimmed().toLongLong(&ok);
+    if (ok) importees.insert(clef_importee(c[1], c[2], c[3], numero));
+  }
+  if (texte.en_erreur() || !l.faute().isEmpty() || importees.isEmpty()) return r;
+  auto rs = m.base_en_cours->openQuery(QStringLiteral("SELECT clef, comacte FROM actes"));
+  for (; !rs->eof(); rs->moveNext())
+    if (!importees.contains(rs->text(QStringLiteral("clef")))) ++r[Trim(rs->text(QStringLiteral("comacte")))];
+  return r;
 }
 
 QString message_import(const BilanImport& b) {

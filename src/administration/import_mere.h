@@ -4,6 +4,7 @@
 // the whole content of its table in the local base.
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -129,6 +130,9 @@ struct BilanImport {
 BilanImport importe_base_mere(ModulePartage& m, revision::Progression& p);
 // What the user is told at the end.
 QString message_import(const BilanImport& b);
+// The local acts that the act file in import\ would delete for good, by commune: those whose key it
+// does not hold. None without an act file, or when it cannot be read (the import then says why).
+std::map<QString, qint64> perdus_a_l_import(ModulePartage& m);
 
 struct BilanArchive {
   QString refus;         // why nothing was extracted

@@ -2,10 +2,12 @@
 
 #include <QDate>
 #include <map>
+#include <memory>
 
 #include "administration/partiel.h"
 #include "demarrage/module.h"
 #include "demarrage/verification.h"
+#include "plateforme/donnees/chargement.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/donnees/unit_of_work.h"
 #include "plateforme/fichiers/fichiers.h"
@@ -362,6 +364,50 @@ void reinitialise_base_locale(ModulePartage& m) {
   if (!copie)
     throw DbError(DbError::Kind::NotADatabase, S("Impossible de copier la base vide ") + m.chemin_base_vide() +
                                                    S(" sur la base en cours!! La base en cours n'a pas été changée."));
+}
+
+ActesParCommune actes_absents(Database& source, Database* autre, const QString& where, const Params& params) {
+  ActesParCommune r;
+  std::unique_ptr<PresenceCle> cles;
+  if (autre) cles = std::make_unique<PresenceCle>(*autre, QStringLiteral("actes"), QStringLiteral("clef"));
+  auto rs = source.openQuery(QStringLiteral("SELECT clef, comacte FROM actes") +
+                                 (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
+                             params);
+  for (; !rs->eof(); rs->moveNext())
+    if (!cles || !cles->contient(rs->text(QStringLiteral("clef")))) ++r[Trim(rs->text(QStringLiteral("comacte")))];
+  return r;
+}
+
+ActesParCommune perdus_au_remplacement(ModulePartage& m) {
+  const QString code = commune_locale(m);
+  if (code.isEmpty() || !generale_ouverte(m)) return {};
+  return actes_absents(*m.base_generale, m.base_en_cours.get(), QStringLiteral("clef LIKE ?"),
+                       {Value(motif_de_commune(code))});
+}
+
+ActesParCommune perdus_au_remplacement_par_type(ModulePartage& m, const QString& type, const QString& debut,
+                                                const QString& fin) {
+  if (Trim(m.commune_choisie).isEmpty() || !generale_ouverte(m)) return {};
+  return actes_absents(*m.base_generale, m.base_en_cours.get(),
+                       QStringLiteral("comacte = ? AND typeacte = ? AND annee >= ? AND annee <= ?"),
+                       {Value(m.commune_choisie), Value(type), Value(debut), Value(fin)});
+}
+
+ActesParCommune perdus_au_vidage(ModulePartage& m) {
+  return actes_absents(*m.base_en_cours, generale_ouverte(m) ? m.base_generale.get() : nullptr);
+}
+
+QString texte_actes_perdus(ModulePartage& m, const ActesParCommune& a) {
+  QStringList parties;
+  for (const auto& [code, n] : a) {
+    const Value nom =
+        m.base_en_cours->scalar(QStringLiteral("SELECT libelle FROM commune WHERE code = ?"), {Value(code)});
+    const QString commune = nom.isNull() || Trim(nom.toString()).isEmpty()
+                                ? code
+                                : Trim(nom.toString()) + QStringLiteral(" (") + code + QStringLiteral(")");
+    parties << QString::number(n) + (n == 1 ? S(" acte") : S(" actes")) + S(" de la commune ") + commune;
+  }
+  return parties.join(QStringLiteral(", "));
 }
 
 }  // namespace administration
