@@ -18,5 +18,7 @@ TEST(LiaisonsControles, LaFenetreDeVerificationLieSesEvenementsParSaTable) {
   }
   for (const Control* c : f->controls())
     for (Event e : {Event::Click, Event::DblClick, Event::Change, Event::LostFocus, Event::GotFocus})
-      if (Form::hasHandler(*c, e)) EXPECT_TRUE(lies.count({c, e})) << c->name().toStdString();
+      if (Form::hasHandler(*c, e)) {
+        EXPECT_TRUE(lies.count({c, e})) << c->name().toStdString();
+      }
 }

@@ -25,6 +25,7 @@ TEST(LiaisonsRevision, FmisajouLieSesEvenementsParSaTable) {
   for (const Control* c : f->controls())
     for (Event e : {Event::Click, Event::DblClick, Event::GotFocus, Event::LostFocus, Event::KeyPress, Event::KeyDown,
                     Event::KeyUp, Event::Change, Event::DropDown, Event::Timer, Event::SelChange})
-      if (Form::hasHandler(*c, e))
+      if (Form::hasHandler(*c, e)) {
         EXPECT_TRUE(lies.count({c, e})) << c->name().toStdString() << "_" << eventName(e).toStdString();
+      }
 }
