@@ -121,6 +121,7 @@ struct BilanImport {
   std::vector<Table> recus;  // the tables replaced, with the rows each received
   QStringList restes;        // files imported but still in import\ (they could not be deleted)
   QString reference;         // the commune of the first imported act
+  QString dossier;           // the import folder as it stands on disk, for the messages
 };
 
 // Reads and checks every file present, then replaces their tables in one unit of work, and
@@ -132,6 +133,7 @@ QString message_import(const BilanImport& b);
 struct BilanArchive {
   QString refus;         // why nothing was extracted
   QStringList fichiers;  // the files written into import\, in the archive's order
+  QString dossier;       // the import folder as it stands on disk, for the messages
 };
 // Extracts the expected CSV files of import\archiveExport.zip into import\. Only plain names are
 // taken, matched without regard to case; an entry with a folder, ".." or a drive refuses the whole

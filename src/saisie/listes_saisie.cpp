@@ -14,7 +14,8 @@ namespace saisie {
 
 void ListesSaisie::charge_noms() {
   if (m_.noms_distincts) m_.noms_distincts->close();
-  // The Part's grouping, with the number of persons of each name so that stores can follow it.
+  // Surnames grouped as the engine groups them (capitals aside), with the number of persons of each
+  // name so that stores can keep the list up to date.
   m_.noms_distincts = m_.base_en_cours->openQuery(
       QStringLiteral("SELECT nom, Count(*) AS nombre FROM individus GROUP BY nom ORDER BY nom"));
   noms_.clear();
