@@ -2,6 +2,7 @@
 // "Manipulation des communes": the administrator's window for the commune of the local base and
 // the département's general base.
 #include <functional>
+#include <map>
 
 #include "administration/bigenet.h"
 #include "administration/releveurs.h"
@@ -176,6 +177,10 @@ class Fmanip : public Form {
   // first commune, which may be another one.
   QString commune_partielle_;
   void message(const QString& refus);
+  // Before a button deletes acts that exist in no other base: a Oui/Non question, "Non" the default,
+  // naming how many acts of which commune `action` loses, and where they are. True to go on
+  // (nothing to lose, or "Oui").
+  bool confirme_perte(const std::map<QString, qint64>& perdus, const QString& ou, const QString& action);
   ModulePartage& m_;
 };
 

@@ -2,10 +2,12 @@
 
 #include <QDate>
 #include <map>
+#include <memory>
 
 #include "administration/partiel.h"
 #include "demarrage/module.h"
 #include "demarrage/verification.h"
+#include "plateforme/donnees/chargement.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/donnees/unit_of_work.h"
 #include "plateforme/fichiers/fichiers.h"
@@ -283,16 +285,24 @@ QString refus_transfert(ModulePartage& m) {
 QString sur_les_deux_bases(ModulePartage& m, const QString& nom,
                            const std::function<QString(Database& local, Database& generale)>& f) {
   if (!generale_ouverte(m)) return S("La base générale du département n'est pas ouverte.");
-  auto generale = m.base_en_cours->attach(m.base_generale->path());
   QString refus;
+  std::shared_ptr<Database> generale;
   try {
+    // Before the first write of the action (an attach never commits behind it).
+    generale = m.base_en_cours->attach(m.base_generale->path());
     UnitOfWork u(nom, {m.base_en_cours});
     refus = f(*m.base_en_cours, *generale);
-    if (refus.isEmpty()) u.commit();
-  } catch (const std::exception& e) {
+    if (refus.isEmpty()) {
+      u.commit();
+      // Durable before anything says it is done; a commit that fails leaves both files as they were.
+      if (UnitOfWork* action = m.espace_travail.unitOfWork()) action->commitSoFar();
+    }
+  } catch (const DbError& e) {
+    refus = S("Le transfert a échoué, aucune base n'a été modifiée : ") + e.message();
+  } catch (const std::runtime_error& e) {
     refus = S("Le transfert a échoué, aucune base n'a été modifiée : ") + QString::fromUtf8(e.what());
   }
-  generale->close();
+  if (generale) generale->close();
   for (const char* r : {"table_actes", "actes_par_clef", "table_individus", "individus_par_nom", "table_releveurs"})
     m.reouvre(QString::fromLatin1(r));
   return refus;
@@ -372,6 +382,50 @@ void reinitialise_base_locale(ModulePartage& m) {
   if (!copie)
     throw DbError(DbError::Kind::NotADatabase, S("Impossible de copier la base vide ") + m.chemin_base_vide() +
                                                    S(" sur la base en cours!! La base en cours n'a pas été changée."));
+}
+
+ActesParCommune actes_absents(Database& source, Database* autre, const QString& where, const Params& params) {
+  ActesParCommune r;
+  std::unique_ptr<PresenceCle> cles;
+  if (autre) cles = std::make_unique<PresenceCle>(*autre, QStringLiteral("actes"), QStringLiteral("clef"));
+  auto rs = source.openQuery(QStringLiteral("SELECT clef, comacte FROM actes") +
+                                 (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
+                             params);
+  for (; !rs->eof(); rs->moveNext())
+    if (!cles || !cles->contient(rs->text(QStringLiteral("clef")))) ++r[Trim(rs->text(QStringLiteral("comacte")))];
+  return r;
+}
+
+ActesParCommune perdus_au_remplacement(ModulePartage& m) {
+  const QString code = commune_locale(m);
+  if (code.isEmpty() || !generale_ouverte(m)) return {};
+  return actes_absents(*m.base_generale, m.base_en_cours.get(), QStringLiteral("clef LIKE ?"),
+                       {Value(motif_de_commune(code))});
+}
+
+ActesParCommune perdus_au_remplacement_par_type(ModulePartage& m, const QString& type, const QString& debut,
+                                                const QString& fin) {
+  if (Trim(m.commune_choisie).isEmpty() || !generale_ouverte(m)) return {};
+  return actes_absents(*m.base_generale, m.base_en_cours.get(),
+                       QStringLiteral("comacte = ? AND typeacte = ? AND annee >= ? AND annee <= ?"),
+                       {Value(m.commune_choisie), Value(type), Value(debut), Value(fin)});
+}
+
+ActesParCommune perdus_au_vidage(ModulePartage& m) {
+  return actes_absents(*m.base_en_cours, generale_ouverte(m) ? m.base_generale.get() : nullptr);
+}
+
+QString texte_actes_perdus(ModulePartage& m, const ActesParCommune& a) {
+  QStringList parties;
+  for (const auto& [code, n] : a) {
+    const Value nom =
+        m.base_en_cours->scalar(QStringLiteral("SELECT libelle FROM commune WHERE code = ?"), {Value(code)});
+    const QString commune = nom.isNull() || Trim(nom.toString()).isEmpty()
+                                ? code
+                                : Trim(nom.toString()) + QStringLiteral(" (") + code + QStringLiteral(")");
+    parties << QString::number(n) + (n == 1 ? S(" acte") : S(" actes")) + S(" de la commune ") + commune;
+  }
+  return parties.join(QStringLiteral(", "));
 }
 
 }  // namespace administration

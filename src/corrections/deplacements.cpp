@@ -79,8 +79,13 @@ BilanDeplacement deplace_actes_marques(ModulePartage& m, const QString& departem
       if (administration::deplace_acte(local, *o.base, a.clef, d)) ++b.transferes;
       u.commit();
     } catch (const DbError& e) {
-      // This act stays whole in the local base; those moved before it stay moved.
+      // This act stays whole in the local base; those moved before it stay moved, unless the failure
+      // undid the whole action (disk full): then none is.
       b.erreur = a.clef + S(" : ") + e.message();
+      if (local.transactionLost()) {
+        b.transferes = 0;
+        b.aucun = true;
+      }
       break;
     }
   }
@@ -102,8 +107,10 @@ BilanDeplacement deplace_actes_marques(ModulePartage& m, const QString& departem
     b.message +=
         S("\n\nCes actes restent dans votre base, toujours sélectionnés :\n") + b.refus.join(QLatin1Char('\n'));
   if (!b.erreur.isEmpty())
-    b.message += S("\n\nLe transfert s'est arrêté sur une erreur de la base ; cet acte et les suivants restent dans "
-                   "votre base :\n") +
+    b.message += (b.aucun ? S("\n\nLe transfert s'est arrêté sur une erreur de la base ; aucun acte n'a été "
+                              "transféré :\n")
+                          : S("\n\nLe transfert s'est arrêté sur une erreur de la base ; cet acte et les suivants "
+                              "restent dans votre base :\n")) +
                  b.erreur;
   return b;
 }

@@ -12,14 +12,15 @@ namespace corrections {
 struct BilanDeplacement {
   bool ouverte = false;  // false: the mutual-help base could not be opened; nothing changed
   int transferes = 0;
-  QStringList refus;  // one line for each marked act that stays in the local base
-  QString erreur;     // the refusal of the base, when it stopped the moves part-way
+  QStringList refus;   // one line for each marked act that stays in the local base
+  QString erreur;      // the refusal of the base, when it stopped the moves part-way
+  bool aucun = false;  // the refusal undid every move of the action
   // The box shown at the end: "Terminé!!! 12 actes transférés!!", then what stayed and why.
   QString message;
 };
 
 // Moves every act marked "P" whose commune belongs to département `departement` ("19" or "87")
-// into bdd/<departement>000.mdb. Each act moves with its persons in one commit of both bases,
+// into bdd/<departement>000.mdb. Each act moves with its persons as one step of the action (both bases),
 // keeps its commune in `comacte`, loses its mark there, and takes the next number of its type
 // and year; it is then deleted from the local base by its key. An act of another département,
 // or one for which no number is left, stays marked in the local base and is reported. Nothing is

@@ -9,6 +9,7 @@
 #include "plateforme/donnees/database.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/texte/vb.h"
+#include "revision/passe.h"
 #include "revision/progression.h"
 #include "saisie/listes_individu.h"
 
@@ -411,57 +412,60 @@ qint64 remplit_lieux_evenements(ModulePartage& m) {
 // ---------------------------------------------------------------------------------------------
 // The whole pass.
 
-revision::Bilan moulinettes_diverses(ModulePartage& m, revision::Progression& p) {
+revision::Bilan moulinettes_diverses(ModulePartage& m, revision::Progression& fenetre) {
   revision::Bilan b;
-  p.ouvre(QStringLiteral("Mises à jour diverses"), QStringLiteral("en cours"));
-  p.ouvre(QStringLiteral("Récupération des qualites"), QStringLiteral("en cours"));
-  const qint64 personnes = m.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM individus")).toLong();
-  if (personnes == 0) {
-    p.information(QStringLiteral("Aucun individu en base!!désolé!!"));
-    p.ferme();
-    p.information(QStringLiteral("Terminé!!!"));
-    return b;
-  }
-  // The persons' wording goes with their walk: one read of them fewer.
-  BilanNettoyage n = nettoyage_individus(m, p, true);
-  if (!n.fait) {
-    p.information(n.erreur);
-    b.fait = false;
-    b.erreur = n.erreur;
-  }
-  for (const QString& c : n.conflits) p.information(c);
-  QStringList trop_longs = n.trop_longs;
-  b.modifications += n.modifications;
+  // One step: a pass that fails undoes those before it.
+  auto reussie = [](const auto& bilan) {
+    if (!bilan.fait) throw revision::Refus(bilan.erreur);
+  };
+  const revision::IssuePasse issue =
+      revision::passe(m, fenetre, QStringLiteral("Moulinettes diverses"), [&](revision::Progression& p) {
+        p.ouvre(QStringLiteral("Mises à jour diverses"), QStringLiteral("en cours"));
+        p.ouvre(QStringLiteral("Récupération des qualites"), QStringLiteral("en cours"));
+        const qint64 personnes = m.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM individus")).toLong();
+        if (personnes == 0) {
+          p.information(QStringLiteral("Aucun individu en base!!désolé!!"));
+          p.information(QStringLiteral("Terminé!!!"));
+          return;
+        }
+        // The persons' wording goes with their walk: one read of them fewer.
+        BilanNettoyage n = nettoyage_individus(m, p, true);
+        reussie(n);
+        for (const QString& c : n.conflits) p.information(c);
+        QStringList trop_longs = n.trop_longs;
+        b.modifications += n.modifications;
 
-  // The acts without an event commune take the act's commune.
-  const qint64 actes = m.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM actes")).toLong();
-  if (actes == 0) {
-    p.information(QStringLiteral("Pas d'actes en base!!! Alors on fait quoi!!Hein!!"));
-  } else {
-    const qint64 remplis = remplit_lieux_evenements(m);
-    m.compteur = static_cast<double>(actes);
-    m.nb_enregistrements = static_cast<double>(actes);
-    p.message(revision::enregistrements_parcourus(actes, actes, remplis));
-    b.modifications += remplis;
-  }
+        // The acts without an event commune take the act's commune.
+        const qint64 actes = m.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM actes")).toLong();
+        if (actes == 0) {
+          p.information(QStringLiteral("Pas d'actes en base!!! Alors on fait quoi!!Hein!!"));
+        } else {
+          const qint64 remplis = remplit_lieux_evenements(m);
+          m.compteur = static_cast<double>(actes);
+          m.nb_enregistrements = static_cast<double>(actes);
+          p.message(revision::enregistrements_parcourus(actes, actes, remplis));
+          b.modifications += remplis;
+        }
 
-  p.ouvre(QStringLiteral("Renumérotation des actes"), QStringLiteral("en cours"));
-  if (!revision::renumerotation_actes(m, p).fait) b.fait = false;
-  p.ouvre(QStringLiteral("Vérification des termes paroisse et communes"), QStringLiteral("en cours"));
-  const BilanTermes t = vericom(m, p, !n.fait);
-  if (!t.fait) {
+        p.ouvre(QStringLiteral("Renumérotation des actes"), QStringLiteral("en cours"));
+        reussie(revision::renumerotation_actes(m, p));
+        p.ouvre(QStringLiteral("Vérification des termes paroisse et communes"), QStringLiteral("en cours"));
+        const BilanTermes t = vericom(m, p, false);
+        reussie(t);
+        b.modifications += t.modifications;
+        trop_longs << t.trop_longs;
+        for (revision::TableNettoyee table : {revision::TableNettoyee::individus, revision::TableNettoyee::actes})
+          reussie(revision::elimination_guillemets(m, p, table));
+        if (!trop_longs.isEmpty()) p.information(rapport_trop_longs(trop_longs));
+        p.information(QStringLiteral("Terminé!!!"));
+      });
+  if (!issue.faite()) {
     b.fait = false;
-    p.information(t.erreur);
+    b.modifications = 0;
+    b.erreur = issue.message;
   }
-  b.modifications += t.modifications;
-  trop_longs << t.trop_longs;
-  for (revision::TableNettoyee table : {revision::TableNettoyee::individus, revision::TableNettoyee::actes})
-    if (!revision::elimination_guillemets(m, p, table).fait) b.fait = false;
   for (const char* nom : {"table_individus", "individus_par_nom", "noms_distincts", "table_actes", "actes_par_clef"})
     m.reouvre(QString::fromLatin1(nom));
-  p.ferme();
-  if (!trop_longs.isEmpty()) p.information(rapport_trop_longs(trop_longs));
-  p.information(QStringLiteral("Terminé!!!"));
   return b;
 }
 

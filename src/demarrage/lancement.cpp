@@ -1,9 +1,22 @@
 #include "demarrage/lancement.h"
 
+#include <QDir>
+
 #include "demarrage/modele_base.h"
+#include "plateforme/donnees/restes.h"
 #include "plateforme/ihm/forms.h"
 
 namespace demarrage {
+
+QStringList nettoie_restes(const fichiers::DossierProgramme& dossier) {
+  QStringList supprimes;
+  // The working folders of exports: each holds a whole copy of the base.
+  const QDir exports(dossier.chemin(QStringLiteral("export")));
+  for (const QString& d : exports.entryList({QStringLiteral(".basemere-*")}, QDir::Dirs | QDir::Hidden))
+    if (QDir(exports.filePath(d)).removeRecursively()) supprimes << exports.filePath(d);
+  for (const char* d : {"bdd", "bdd-gen"}) supprimes << removeJournalLitter(dossier.chemin(QString::fromLatin1(d)));
+  return supprimes;
+}
 
 QString message_dossier_occupe(const QString& dossier) {
   return QStringLiteral(
@@ -22,8 +35,12 @@ bool debut_programme(Application& app, const fichiers::DossierProgramme& dossier
     app.MsgBox(message_dossier_occupe(racine), vbExclamation);
     return false;
   }
-  // Held by this process alone: a temporary file whose process is gone is an interrupted copy.
-  if (verrou->pris()) fichiers::nettoie_temporaires(racine);
+  // Held by this process alone: a temporary file whose process is gone is an interrupted copy, a journal
+  // or an export's working folder that of a program killed.
+  if (verrou->pris()) {
+    fichiers::nettoie_temporaires(racine);
+    nettoie_restes(dossier);
+  }
   // No installer here: a missing or incomplete program folder is laid out at start.
   QString erreur;
   if (!prepare_dossier_programme(dossier, &erreur)) app.MsgBox(erreur, vbCritical);

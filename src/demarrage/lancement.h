@@ -2,6 +2,7 @@
 // What a start does before the first window: one program per program folder, no litter left by
 // an interrupted copy, the folder laid out.
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "plateforme/fichiers/fichiers.h"
@@ -12,6 +13,11 @@ namespace demarrage {
 
 // The message of a start refused because the folder is in use.
 QString message_dossier_occupe(const QString& dossier);
+
+// What a killed program left: the export working folders (export/.basemere-*), and in bdd/ and bdd-gen/
+// the journals (played back when hot) and super-journals of transactions that never ended. Only with the
+// folder held. The files and folders removed.
+QStringList nettoie_restes(const fichiers::DossierProgramme& dossier);
 
 // Holds the program folder for this process (in `verrou`, kept for the whole run), removes the
 // temporary files that an interrupted copy, compaction or first start left beside their target,

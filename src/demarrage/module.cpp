@@ -1,6 +1,11 @@
 #include "demarrage/module.h"
 
+#include "plateforme/donnees/unit_of_work.h"
+
 #include "demarrage/verification.h"
+
+#include <QDateTime>
+#include <QFile>
 
 #include "plateforme/fichiers/fichiers.h"
 #include "plateforme/texte/vb.h"
@@ -68,8 +73,38 @@ ModulePartage::~ModulePartage() {
   try {
     if (base_en_cours) ferme_base_releves();
     if (base_generale && base_generale->isOpen()) base_generale->close();
+    // A clean end: the next start need not read the whole base.
+    if (marque_posee) fichiers::supprime(chemin(QStringLiteral("bdd/releves.en_cours")));
   } catch (...) {
   }
+}
+
+namespace {
+const char* const kVerifiee = "bdd/releves.verifiee";  // date and time of the last check passed
+}
+
+bool ModulePartage::verification_complete_due() {
+  bool due = false;
+  if (!marque_posee) {
+    const QString marque = chemin(QStringLiteral("bdd/releves.en_cours"));
+    due = fichiers::existe(marque);  // left by a run that ended without closing
+    marque_posee = fichiers::ecrit_atomique(marque, QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8());
+  }
+  if (due) return true;
+  QFile f(chemin(QString::fromLatin1(kVerifiee)));
+  if (!f.open(QIODevice::ReadOnly)) return true;
+  const QDateTime derniere = QDateTime::fromString(QString::fromUtf8(f.readAll()).trimmed(), Qt::ISODate);
+  const QDateTime maintenant = QDateTime::currentDateTimeUtc();
+  // A date to come (a clock set back) counts as none.
+  return !derniere.isValid() || derniere > maintenant || derniere.secsTo(maintenant) >= 24 * 3600;
+}
+
+void ModulePartage::note_verification_complete(bool saine) {
+  const QString f = chemin(QString::fromLatin1(kVerifiee));
+  if (saine)
+    fichiers::ecrit_atomique(f, QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8());
+  else
+    fichiers::supprime(f);
 }
 
 QString ModulePartage::chemin(const QString& relatif) const {
@@ -118,7 +153,7 @@ void ModulePartage::ouvre_base_releves() {
   base_en_cours = espace_travail.open(fichiers::chemin(chemin_base));
   // The index is made before any recordset stands on the base, so that none sees the schema change.
   cree_index_lieux();
-  cree_index_sexe();
+  cree_index_individus();
   ouvre_recordsets();
   twips_cm = 567;
   fixe_messages();
@@ -145,14 +180,9 @@ void ModulePartage::ferme_base_releves() {
 }
 
 double ModulePartage::compte_enregistrements(Recordset& rs) {
-  nb_enregistrements = 0;
-  if (rs.bof() && rs.eof()) return 0;
-  rs.moveFirst();
-  while (!rs.eof()) {
-    nb_enregistrements += 1;
-    rs.moveNext();
-  }
-  rs.moveFirst();
+  // Counted by the engine (or from the keyset), not by reading every row.
+  nb_enregistrements = static_cast<double>(rs.count());
+  if (nb_enregistrements > 0) rs.moveFirst();
   return nb_enregistrements;
 }
 
@@ -193,14 +223,21 @@ void ModulePartage::cree_index_lieux() {
   base_en_cours->createIndex(QStringLiteral("lieux"), idx);
 }
 
-void ModulePartage::cree_index_sexe() {
-  for (const IndexDef& i : base_en_cours->indexes(QStringLiteral("individus")))
-    if (i.fields.size() == 1 && i.fields.front().compare(QLatin1String("sexe"), Qt::CaseInsensitive) == 0) return;
-  IndexDef idx;
-  idx.name = QStringLiteral("sexe");
-  idx.fields = {QStringLiteral("sexe")};
-  idx.unique = false;
-  base_en_cours->createIndex(QStringLiteral("individus"), idx);
+void ModulePartage::cree_index_individus() {
+  // An older base lacks them; an index changes nothing for other programs reading the file.
+  const std::vector<IndexDef> presents = base_en_cours->indexes(QStringLiteral("individus"));
+  for (const char* c : {"sexe", "codacte", "nom", "prenom"}) {
+    const QString colonne = QString::fromLatin1(c);
+    bool present = false;
+    for (const IndexDef& i : presents)
+      present = present || (i.fields.size() == 1 && i.fields.front().compare(colonne, Qt::CaseInsensitive) == 0);
+    if (present) continue;
+    IndexDef idx;
+    idx.name = colonne;
+    idx.fields = {colonne};
+    idx.unique = false;
+    base_en_cours->createIndex(QStringLiteral("individus"), idx);
+  }
 }
 
 bool ModulePartage::a_des_actes() {
@@ -232,9 +269,8 @@ QString ModulePartage::charge_table_prenom() {
         .arg(fichiers::chemin(fichier));
   int illisibles = lecture.illisibles;
 
-  // One unit of work: the outer user action holds one already, otherwise make our own.
-  const bool propre = !base_en_cours->inTransaction();
-  if (propre) base_en_cours->begin();
+  // One unit of work, part of the user action's when one runs.
+  UnitOfWork u(QStringLiteral("charge_prenoms"), {base_en_cours});
   try {
     base_en_cours->execute(QStringLiteral("delete * from prenom"));
     reouvre(QStringLiteral("table_prenom"));
@@ -258,9 +294,9 @@ QString ModulePartage::charge_table_prenom() {
       }
       if (refusee) ++illisibles;
     }
-    if (propre) base_en_cours->commit();
+    u.commit();
   } catch (...) {
-    if (propre) base_en_cours->rollback();
+    u.rollback();
     reouvre(QStringLiteral("table_prenom"));
     reouvre(QStringLiteral("prenoms_par_prenom"));
     throw;

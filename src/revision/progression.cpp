@@ -7,8 +7,16 @@
 
 namespace revision {
 
+ProgressionFenetre::~ProgressionFenetre() {
+  try {
+    if (ouverte_) ferme();
+  } catch (...) {
+  }
+}
+
 void ProgressionFenetre::ouvre(const QString& titre, const QString& message) {
   demarrage::affiche_message(app_, titre, message);
+  ouverte_ = true;
   depuis_.start();
 }
 
@@ -20,7 +28,10 @@ void ProgressionFenetre::message(const QString& texte) {
   app_.doEvents();
 }
 
-void ProgressionFenetre::ferme() { demarrage::ferme_message(app_); }
+void ProgressionFenetre::ferme() {
+  ouverte_ = false;
+  demarrage::ferme_message(app_);
+}
 
 void ProgressionFenetre::information(const QString& texte) { app_.MsgBox(texte, vbInformation); }
 

@@ -25,6 +25,10 @@ class Progression {
 class ProgressionFenetre : public Progression {
  public:
   explicit ProgressionFenetre(Application& app) : app_(app) {}
+  // The wait window goes with it, whatever ended the pass.
+  ~ProgressionFenetre() override;
+  ProgressionFenetre(const ProgressionFenetre&) = delete;
+  ProgressionFenetre& operator=(const ProgressionFenetre&) = delete;
   void ouvre(const QString& titre, const QString& message) override;
   void message(const QString& texte) override;
   void ferme() override;
@@ -33,6 +37,7 @@ class ProgressionFenetre : public Progression {
  private:
   Application& app_;
   QElapsedTimer depuis_;
+  bool ouverte_ = false;
 };
 
 // The wait window's line of a walk over rows: "12 enregistrements traités sur 40 dont 3 modifiés"

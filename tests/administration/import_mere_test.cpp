@@ -193,6 +193,9 @@ TEST(ImportMere, DeuxFormatsParLaFenetre) {
   avant->close();
 
   Fmanip& f = t.fenetre();
+  t.dialogues.attend_message(S("Attention : 1 acte de la commune Affieux (19001) n'existe que dans la base en cours "
+                               ": l'import le supprimera définitivement."),
+                             vbYes);
   t.dialogues.attend_message(
       S("Import de la base mère terminé :\r\nactes : 3 enregistrements\r\nindividus : 2 enregistrements\r\n"
         "dep : 1 enregistrements\r\ncommune : 1 enregistrements\r\nTechnique : 2 enregistrements\r\n"
@@ -290,6 +293,7 @@ TEST(ImportMere, RefusParLaFenetre) {
   auto b = t.base();
   const QStringList avant = tout(*b);
   Fmanip& f = t.fenetre();
+  t.dialogues.attend_message(S("Attention : "), vbYes);
   t.dialogues.attend_message(
       t.reel("Import refusé : aucune table n'a été modifiée.\r\nFichier import\\individus.csv, ligne 4 : "));
   t.clic(f.Btnimportint);
@@ -443,4 +447,31 @@ TEST(ArchiveMere, RefusSansRienEcrire) {
     ASSERT_TRUE(a.open(QIODevice::ReadOnly));
     EXPECT_EQ(a.readAll(), QByteArray("ancien"));
   }
+}
+
+// An import that would replace local acts the act file lacks asks first: "Non" changes nothing.
+TEST(ImportMere, QuestionAvantDeRemplacerLesActesLocaux) {
+  BancImport t;
+  t.pose("actes.csv", kActes);
+  Fmanip& f = t.fenetre();
+  const QByteArray avant = [&] {
+    QFile l(t.dossier(QStringLiteral("bdd/releves.mdb")));
+    return l.open(QIODevice::ReadOnly) ? l.readAll() : QByteArray();
+  }();
+  t.dialogues.attend_message(S("Attention : 1 acte de la commune Affieux (19001) n'existe que dans la base en cours : "
+                               "l'import le supprimera définitivement.\r\nVoulez-vous continuer ?"),
+                             vbNo);
+  t.clic(f.Btnimportint);
+  t.dialogues.verifie_tout_montre();
+  EXPECT_EQ(t.dialogues.boites().back().boutonDefaut, 2);
+  EXPECT_EQ(t.dossier_import(), QStringList({"actes.csv"}));
+  QFile apres(t.dossier(QStringLiteral("bdd/releves.mdb")));
+  ASSERT_TRUE(apres.open(QIODevice::ReadOnly));
+  EXPECT_EQ(apres.readAll(), avant);
+  // An act file that holds the local act loses nothing: no question.
+  t.pose("actes.csv", "19001;B;1700;1;;;;;;;;;;;;;;O\r\n");
+  t.dialogues.attend_message(S("Import de la base mère terminé :\r\nactes : 1 enregistrements"));
+  t.clic(f.Btnimportint);
+  t.dialogues.verifie_tout_montre();
+  EXPECT_TRUE(t.dossier_import().isEmpty());
 }

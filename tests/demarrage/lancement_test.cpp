@@ -14,6 +14,7 @@
 #include "commun/panne_disque.h"
 #include "demarrage/lancement.h"
 #include "demarrage/verification.h"
+#include "plateforme/donnees/unit_of_work.h"
 
 namespace {
 
@@ -149,6 +150,72 @@ TEST(Lancement, CompactageTueSansResteAuDemarrageSuivant) {
   ASSERT_TRUE(b.m.base_ouverte());
   EXPECT_EQ(b.m.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM actes")).toLong(), 3000);
   EXPECT_TRUE(b.dialogues.boites().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A program killed in the middle of a commit on two files (the local base and an attached general
+// base), or while an export prepares its copy: the next start puts each base back whole (as before the
+// commit, or as after it, both the same way) and leaves no journal, super-journal nor working folder.
+TEST(Lancement, LesRestesDUnProgrammeTueSontEnlevesAuDebut) {
+  Banc b;
+  b.base_locale();
+  b.copie_modele(QStringLiteral("bdd-gen/Hvienne.mdb"));
+  const QString locale = b.dossier(QStringLiteral("bdd/releves.mdb"));
+  const QString generale = b.dossier(QStringLiteral("bdd-gen/Hvienne.mdb"));
+  QDir().mkpath(b.dossier(QStringLiteral("export/.basemere-a1B2c3/bdd")));
+  QFile::copy(locale, b.dossier(QStringLiteral("export/.basemere-a1B2c3/bdd/releves.mdb")));
+  auto compte = [](const QString& f) {
+    auto base = Database::open(f);
+    EXPECT_EQ(base->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    const qint64 n = base->scalar(QStringLiteral("SELECT Count(*) FROM actes")).toLong();
+    base->close();
+    return n;
+  };
+  // Dies at the n-th deletion: the first is the super-journal's (the commit point), the next the
+  // journals', which are then no longer hot.
+  for (int suppression : {1, 2, 0}) {
+    const auto fin = panne_disque::dans_un_enfant(0, [&](const panne_disque::Annonce&) {
+      int vues = 0;
+      bool super = false;
+      panne_disque::observe([&](const panne_disque::Operation& op) {
+        // Without a kill among the deletions: one at the first write of a base, journals hot.
+        if (suppression == 0) {
+          if (op.genre == panne_disque::Genre::Ecriture && op.base) raise(SIGKILL);
+          return;
+        }
+        if (op.genre == panne_disque::Genre::Ecriture && QString::fromUtf8(op.fichier).contains("-mj")) super = true;
+        if (op.genre == panne_disque::Genre::Suppression && super && ++vues == suppression) raise(SIGKILL);
+      });
+      auto l = Database::open(locale);
+      auto g = l->attach(generale);
+      UnitOfWork u(QStringLiteral("Btnajout_Click"), {l});
+      ajoute_acte(*l, QStringLiteral("87085 N17950001"));
+      ajoute_acte(*g, QStringLiteral("87085 N17950002"));
+      u.commit();
+    });
+    ASSERT_TRUE(fin.tue) << suppression;
+    QStringList restes;
+    for (const char* d : {"bdd", "bdd-gen"})
+      restes << QDir(b.dossier(QString::fromLatin1(d))).entryList({"*-journal", "*-mj*"}, QDir::Files);
+    EXPECT_FALSE(restes.isEmpty()) << suppression;
+
+    const QStringList supprimes = demarrage::nettoie_restes(fichiers::DossierProgramme(b.dossier.chemin()));
+    for (const char* d : {"bdd", "bdd-gen"})
+      EXPECT_EQ(QDir(b.dossier(QString::fromLatin1(d))).entryList({"*-journal", "*-mj*"}, QDir::Files), QStringList())
+          << suppression << " " << restes.join(" ").toStdString() << " / " << supprimes.join(" ").toStdString();
+    EXPECT_FALSE(QDir(b.dossier(QStringLiteral("export/.basemere-a1B2c3"))).exists());
+    const qint64 l = compte(locale), g = compte(generale);
+    EXPECT_EQ(l, g) << "both files committed or neither, kill at deletion " << suppression;
+    // Back to the state before, for the next kill point.
+    for (const QString& f : {locale, generale}) {
+      auto base = Database::open(f);
+      base->execute(QStringLiteral("DELETE * FROM actes"));
+      base->close();
+    }
+  }
 }
 
 }  // namespace

@@ -240,7 +240,13 @@ bool Requete::pas() {
   const int rc = sqlite3_step(s_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
-  erreurSql(d_->db, rc);
+  try {
+    erreurSql(d_->db, rc);
+  } catch (const DbError& e) {
+    sqlite3_reset(s_);
+    d_->racine->apresEchec(rc, e.message());
+    throw;
+  }
 }
 
 Value Requete::colonne(int i) const { return lisValeur(s_, i); }
@@ -255,6 +261,7 @@ Requete Database::Impl::prepare(const QByteArray& sql) {
   const std::string_view cle(sql.constData(), sql.size());
   auto it = cache.find(cle);
   if (it != cache.end() && !it->second.occupe) {
+    if (racine->perdue && !sqlite3_stmt_readonly(it->second.s)) racine->verifieNonPerdue();
     it->second.occupe = true;
     return Requete(this, it->second.s, &it->second);
   }
@@ -263,6 +270,10 @@ Requete Database::Impl::prepare(const QByteArray& sql) {
   if (rc != SQLITE_OK) {
     sqlite3_finalize(s);
     erreurSql(db, rc, QString::fromUtf8(sql));
+  }
+  if (racine->perdue && !sqlite3_stmt_readonly(s)) {
+    sqlite3_finalize(s);
+    racine->verifieNonPerdue();
   }
   if (it != cache.end()) return Requete(this, s, nullptr);
   if (cache.size() > 400) {  // statements with inlined values: keep the cache bounded
@@ -360,12 +371,76 @@ std::shared_ptr<const TableInfo> Database::Impl::table(const QString& nom) {
 
 void Database::Impl::commitAvantCopie() {
   verifieOuvert();
-  if (!sqlite3_get_autocommit(db)) exec("COMMIT");
-  racine->detacheEnAttente();
+  Impl* r = racine;
+  r->verifieNonPerdue();
+  if (!sqlite3_get_autocommit(db)) {
+    if (r->profondeur > 0 && sqlite3_txn_state(db, nullptr) == SQLITE_TXN_WRITE) r->partiel = true;
+    r->valide();
+  }
+  r->detacheEnAttente();
 }
 
-void Database::Impl::repriseApresCopie() {
-  if (racine->profondeur > 0 && sqlite3_get_autocommit(db)) exec("BEGIN");
+void Database::Impl::repriseApresCopie() { racine->rouvreNiveaux(); }
+
+void Database::Impl::verifieNonPerdue() const {
+  if (!racine->perdue) return;
+  throw DbError(DbError::Kind::Sql,
+                QStringLiteral("Les modifications en cours ont été annulées après une erreur : ") + racine->perte);
+}
+
+void Database::Impl::annuleTout() {
+  if (!db) return;
+  if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  ++generationPropre;
+  for (Impl* i : connexion()) i->tables.clear();  // a schema change may have been undone
+  // A failed write leaves pages of the file beside a hot journal until the engine reads it again: read
+  // each file now, so that each is whole on its own (and its journal gone) before anyone sees a message.
+  for (Impl* i : connexion()) {
+    const QByteArray sql = "SELECT count(*) FROM " + i->prefixe + "sqlite_master";
+    sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+  }
+  detacheEnAttente();
+}
+
+void Database::Impl::apresEchec(int rc, const QString& message) {
+  const int p = rc & 0xff;
+  const bool douteux =
+      p == SQLITE_FULL || p == SQLITE_IOERR || p == SQLITE_CORRUPT || p == SQLITE_NOMEM || p == SQLITE_NOTADB;
+  const bool finie = sqlite3_get_autocommit(db) != 0;
+  // A constraint or a misspelt statement undoes that statement alone; the transaction goes on.
+  if (!douteux && !(finie && profondeur > 0)) return;
+  annuleTout();
+  if (profondeur > 0 && !perdue) {
+    perdue = true;
+    perte = message;
+  }
+}
+
+void Database::Impl::valide() {
+  char* err = nullptr;
+  const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, &err);
+  sqlite3_free(err);
+  if (rc == SQLITE_OK) {
+    detacheEnAttente();
+    return;
+  }
+  try {
+    erreurSql(db, rc, QStringLiteral("COMMIT"));
+  } catch (const DbError& e) {
+    annuleTout();
+    if (profondeur > 0) {
+      perdue = true;
+      perte = e.message();
+    }
+    throw;
+  }
+}
+
+void Database::Impl::rouvreNiveaux() {
+  if (profondeur == 0 || perdue || !sqlite3_get_autocommit(db)) return;
+  exec("BEGIN");
+  premierEnPoint = false;
+  for (int n = 2; n <= profondeur; ++n) exec(QByteArray("SAVEPOINT lv_" + QByteArray::number(n)).constData());
 }
 
 std::vector<Database::Impl*> Database::Impl::connexion() {
@@ -416,8 +491,8 @@ std::shared_ptr<Database> connecte(std::shared_ptr<Database> base, const QString
   // Our SQL quotes strings with ' only: a misspelt "column" must fail, not become a text.
   sqlite3_db_config(d->db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
   sqlite3_busy_timeout(d->db, 5000);
-  for (const char* p : {"PRAGMA journal_mode = DELETE", "PRAGMA cache_size = -32000", "PRAGMA temp_store = MEMORY",
-                        "SELECT count(*) FROM sqlite_master"}) {
+  // The engine's own cache and temporary storage: a larger cache in memory makes its sorts slower.
+  for (const char* p : {"PRAGMA journal_mode = DELETE", "SELECT count(*) FROM sqlite_master"}) {
     rc = sqlite3_exec(d->db, p, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) continue;
     // A file held by another program, or a damaged one, says so rather than "not a database".
@@ -485,6 +560,7 @@ void Database::close() {
     }
   }
   d_->profondeur = 0;
+  d_->perdue = false;
   for (auto& [k, e] : d_->cache) sqlite3_finalize(e.s);
   d_->cache.clear();
   d_->tables.clear();
@@ -591,6 +667,7 @@ void verifieNom(const QString& nom) {
 // Runs a schema change as one step: all or nothing, inside or outside a unit of work.
 template <class F>
 void etape(Database::Impl* d, F f) {
+  d->verifieNonPerdue();
   d->exec("SAVEPOINT lv_schema");
   try {
     f();
@@ -800,39 +877,95 @@ void Database::compactTo(const QString& cible) {
 
 void Database::runAtomically(const std::function<void()>& f) {
   d_->verifieOuvert();
+  begin();
   try {
-    etape(d_.get(), f);
+    f();
   } catch (...) {
-    ++d_->generationPropre;  // rows read before the step may have been undone
+    try {
+      rollback();
+    } catch (...) {
+    }
+    d_->schemaChange();
     throw;
   }
+  commit();
 }
 
 void Database::begin() {
   d_->verifieOuvert();
   Impl* r = d_->racine;
-  if (r->profondeur++ == 0 && sqlite3_get_autocommit(r->db)) r->exec("BEGIN");
+  r->verifieNonPerdue();
+  const int niveau = r->profondeur + 1;
+  if (niveau == 1 && sqlite3_get_autocommit(r->db)) {
+    r->exec("BEGIN");
+    r->premierEnPoint = false;
+    r->partiel = false;
+  } else {
+    r->exec(QByteArray("SAVEPOINT lv_" + QByteArray::number(niveau)).constData());
+    if (niveau == 1) r->premierEnPoint = true;
+  }
+  r->profondeur = niveau;
 }
 
 void Database::commit() {
   d_->verifieOuvert();
   Impl* r = d_->racine;
   if (r->profondeur == 0) return;
-  if (--r->profondeur == 0 && !sqlite3_get_autocommit(r->db)) {
-    r->exec("COMMIT");
-    r->detacheEnAttente();
+  const int niveau = r->profondeur--;
+  if (r->perdue) {
+    const QString perte = r->perte;
+    if (r->profondeur == 0) r->perdue = false;
+    throw DbError(DbError::Kind::Sql,
+                  QStringLiteral("Les modifications en cours ont été annulées après une erreur : ") + perte);
   }
+  if (niveau > 1 || r->premierEnPoint) {
+    r->exec(QByteArray("RELEASE lv_" + QByteArray::number(niveau)).constData());
+    return;
+  }
+  if (!sqlite3_get_autocommit(r->db)) r->valide();
+  r->detacheEnAttente();
 }
 
 void Database::rollback() {
   d_->verifieOuvert();
   Impl* r = d_->racine;
-  r->profondeur = 0;
-  if (!sqlite3_get_autocommit(r->db)) r->exec("ROLLBACK");
-  ++r->generationPropre;
-  for (Impl* i : r->connexion()) i->tables.clear();  // a schema change may have been undone
-  r->detacheEnAttente();
+  const int niveau = r->profondeur;
+  if (niveau > 0) --r->profondeur;
+  if (niveau > 1 || (niveau == 1 && r->premierEnPoint)) {
+    if (!r->perdue && !sqlite3_get_autocommit(r->db)) {
+      const QByteArray n = QByteArray::number(niveau);
+      r->exec(QByteArray("ROLLBACK TO lv_" + n + "; RELEASE lv_" + n).constData());
+      ++r->generationPropre;
+      for (Impl* i : r->connexion()) i->tables.clear();
+    }
+    if (r->profondeur == 0) r->perdue = false;
+    return;
+  }
+  r->perdue = false;
+  r->annuleTout();
 }
+
+bool Database::commitSoFar() {
+  d_->verifieOuvert();
+  Impl* r = d_->racine;
+  if (r->profondeur == 0) return false;
+  if (r->perdue) {
+    // Everything was undone already: the work goes on in a transaction of its own.
+    r->perdue = false;
+    r->rouvreNiveaux();
+    return false;
+  }
+  if (sqlite3_get_autocommit(r->db) || r->premierEnPoint) return false;
+  const bool ecrit = sqlite3_txn_state(r->db, nullptr) == SQLITE_TXN_WRITE;
+  r->valide();
+  r->partiel = r->partiel || ecrit;
+  r->rouvreNiveaux();
+  return ecrit;
+}
+
+bool Database::partlyCommitted() const { return d_->db && d_->racine->partiel; }
+
+bool Database::transactionLost() const { return d_->db && d_->racine->perdue; }
 
 bool Database::inTransaction() const { return d_->db && !sqlite3_get_autocommit(d_->db); }
 
@@ -847,15 +980,18 @@ std::shared_ptr<Database> Database::attach(const QString& chemin) {
   if (!enteteSqlite(path))
     throw DbError(DbError::Kind::NotADatabase,
                   QStringLiteral("Le fichier « %1 » n'est pas une base de données.").arg(path));
-  // The engine attaches outside a transaction only.
-  const bool enCours = !sqlite3_get_autocommit(r->db);
-  if (enCours) r->exec("COMMIT");
+  // The engine attaches outside a transaction only: a unit that has not written yet ends its transaction
+  // (nothing to make durable) and begins it again with the file; after a write, that would commit behind
+  // the action's back.
+  if (!sqlite3_get_autocommit(r->db)) {
+    if (sqlite3_txn_state(r->db, nullptr) == SQLITE_TXN_WRITE || r->premierEnPoint)
+      throw std::logic_error("Database::attach inside a transaction that has written: attach first");
+    r->exec("COMMIT");
+  }
   r->detacheEnAttente();
   const QString schema = QStringLiteral("lv_%1").arg(++r->alias);
   const QByteArray prefixe = quote(schema).toUtf8() + '.';
-  auto reprise = [&] {
-    if (enCours && sqlite3_get_autocommit(r->db)) r->exec("BEGIN");
-  };
+  auto reprise = [&] { r->rouvreNiveaux(); };
   try {
     {
       Requete q = r->prepare("ATTACH DATABASE ?1 AS ?2");
@@ -938,6 +1074,7 @@ qint64 Database::deleteRows(const QString& table, const QString& jetWhere, const
 
 qint64 Database::moveRows(const QString& table, Database& target, const QString& jetWhere, const Params& params) {
   d_->verifieOuvert();
+  d_->verifieNonPerdue();
   // Whole or nothing even outside a transaction: the copy and the removal are one step.
   d_->exec("SAVEPOINT lv_deplace");
   try {

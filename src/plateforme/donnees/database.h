@@ -72,15 +72,17 @@ class Database : public std::enable_shared_from_this<Database> {
   void copyTo(const QString& path);     // backup API
   void compactTo(const QString& path);  // VACUUM INTO
 
-  // Runs `f` as one step, inside or outside a unit of work: when it throws, every change it made
-  // (rows and schema) is undone and the exception goes on.
+  // Runs `f` as one step (a unit of work of its own on this base, nested in the one running): when it
+  // throws, every change it made (rows and schema) is undone and the exception goes on.
   void runAtomically(const std::function<void()>& f);
 
   // Another database file on this base's connection: the base returned reads and writes that file as a
   // base of its own (tables, queries, recordsets, execute, schema), and its writes commit and roll back
-  // with this base's, atomically across both files. Attaching ends a transaction in progress first (as a
-  // copy does), so an action that moves rows between files attaches before its first write. Closing the
-  // base returned detaches the file (once no transaction runs); closing this base closes it too.
+  // with this base's, atomically across both files. The engine attaches outside a transaction only: an
+  // action attaches the files it will write before its first write (a unit that has only read goes on,
+  // the file joining it); attaching after a write is a programming error (std::logic_error), never a
+  // commit behind the action's back. Closing the base returned detaches the file (once no transaction
+  // runs); closing this base closes it too.
   std::shared_ptr<Database> attach(const QString& path);
   bool isAttached() const;
   // Copies the rows of `table` selected by a Jet condition (empty: every row) into the table of the same
@@ -94,12 +96,23 @@ class Database : public std::enable_shared_from_this<Database> {
   // Deletes the rows of `table` selected by a Jet condition (empty: every row). Rows deleted.
   qint64 deleteRows(const QString& table, const QString& jetWhere = QString(), const Params& params = {});
 
-  // Transactions. begin/commit nest (only the outermost commit ends the transaction); on an attached
-  // base they act on the connection it shares. Units of work (unit_of_work.h) are made of these.
+  // Levels of units of work on the connection (attached bases share it); UnitOfWork (unit_of_work.h) is
+  // made of these and is what the program uses. The outermost level is the transaction; each level inside
+  // it is a savepoint: its commit only marks its part done, its rollback undoes its part alone.
+  // The outermost commit makes everything durable; when it fails, everything is rolled back, each file is
+  // whole on its own again, and the DbError goes on.
   void begin();
   void commit();
   void rollback();
   bool inTransaction() const;
+  // Makes what the open levels wrote durable and opens them again (before a box waits for the user).
+  // True when something had been written.
+  bool commitSoFar();
+  // True once commitSoFar made writes durable since the outermost level began.
+  bool partlyCommitted() const;
+  // The engine ended the transaction after a failure (disk full, I/O error) or its commit failed: every
+  // level is undone already, writes are refused until the outermost level ends (its commit throws).
+  bool transactionLost() const;
 
   sqlite3* handle() const;
 

@@ -91,7 +91,15 @@ struct Database::Impl {
   std::vector<std::weak_ptr<Database>> attachees;
   QStringList aDetacher;  // schemas closed while a transaction ran
   int alias = 0;
+  // Units of work open on the connection (on the root): the outermost is a transaction, each inner one a
+  // savepoint "lv_<level>".
   int profondeur = 0;
+  bool premierEnPoint = false;  // the outermost level opened inside a transaction begun elsewhere
+  // The engine ended the transaction after a failure (or a commit failed): every level is undone, writes
+  // are refused until the outermost level ends. `perte` says why.
+  bool perdue = false;
+  QString perte;
+  bool partiel = false;         // writes made durable by commitSoFar since the outermost level began
   qint64 generationPropre = 0;  // data changes sqlite3_total_changes does not count (rollback)
   qint64 generationSchema = 0;
   struct Hache {
@@ -117,6 +125,16 @@ struct Database::Impl {
   void exec(const char* sql);
   void commitAvantCopie();
   void repriseApresCopie();
+  // On the root. After a failed statement: a failure that leaves the transaction in doubt (disk full, I/O)
+  // or that the engine ended by itself rolls everything back now and marks the levels lost.
+  void apresEchec(int rc, const QString& message);
+  // COMMIT; on failure everything is rolled back (files whole), the levels marked lost, the error thrown.
+  void valide();
+  // ROLLBACK when a transaction runs, then every file of the connection made whole on its own.
+  void annuleTout();
+  // The transaction and savepoints of the open levels begun again (after a COMMIT that kept them).
+  void rouvreNiveaux();
+  void verifieNonPerdue() const;
 };
 
 namespace donnees {

@@ -12,6 +12,15 @@ std::shared_ptr<Database> racine(const std::shared_ptr<Database>& b) {
   return r == b->impl() ? b : r->self->shared_from_this();
 }
 
+// Bases that have only read come first: their commit releases the locks that would keep the writers'
+// commits waiting (one file may be open on two connections, the second through an attach).
+std::vector<std::shared_ptr<Database>> lecteurs_dabord(std::vector<std::shared_ptr<Database>> bases) {
+  std::stable_partition(bases.begin(), bases.end(), [](const std::shared_ptr<Database>& b) {
+    return sqlite3_txn_state(b->handle(), nullptr) != SQLITE_TXN_WRITE;
+  });
+  return bases;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -51,11 +60,10 @@ std::vector<std::shared_ptr<Database>> Workspace::databases() const {
 // UnitOfWork
 
 UnitOfWork::UnitOfWork(Workspace& ws, const QString& name) : name_(name), ws_(&ws) {
-  if (ws.unit_ && ws.unit_->active()) {
+  if (ws.unit_ && ws.unit_->active())
     outer_ = ws.unit_;
-    return;
-  }
-  ws.unit_ = this;
+  else
+    ws.unit_ = this;
   for (const auto& b : ws.databases()) span(b);
 }
 
@@ -64,7 +72,7 @@ UnitOfWork::UnitOfWork(const QString& name, const std::vector<std::shared_ptr<Da
 }
 
 UnitOfWork::~UnitOfWork() {
-  if (!outer_ && !done_) {
+  if (!done_) {
     try {
       rollback();
     } catch (...) {
@@ -74,7 +82,6 @@ UnitOfWork::~UnitOfWork() {
 }
 
 std::vector<std::shared_ptr<Database>> UnitOfWork::databases() const {
-  if (outer_) return outer_->databases();
   std::vector<std::shared_ptr<Database>> r;
   for (const auto& w : bases_)
     if (auto p = w.lock(); p && p->isOpen()) r.push_back(p);
@@ -82,7 +89,6 @@ std::vector<std::shared_ptr<Database>> UnitOfWork::databases() const {
 }
 
 bool UnitOfWork::spans(const Database& base) const {
-  if (outer_) return outer_->spans(base);
   if (!base.isOpen()) return false;
   const Database::Impl* r = base.impl()->racine;
   for (const auto& b : databases())
@@ -91,7 +97,6 @@ bool UnitOfWork::spans(const Database& base) const {
 }
 
 void UnitOfWork::span(const std::shared_ptr<Database>& base) {
-  if (outer_) return outer_->span(base);
   if (done_ || !base || !base->isOpen() || spans(*base)) return;
   auto r = racine(base);
   r->begin();
@@ -99,20 +104,14 @@ void UnitOfWork::span(const std::shared_ptr<Database>& base) {
 }
 
 void UnitOfWork::commit() {
-  if (outer_ || done_) {
-    done_ = true;
-    return;
-  }
+  if (done_) return;
   done_ = true;
-  auto bases = databases();
+  auto bases = lecteurs_dabord(databases());
   for (size_t i = 0; i < bases.size(); ++i) {
-    Database::Impl* d = bases[i]->impl();
     try {
-      d->profondeur = 0;
-      if (!sqlite3_get_autocommit(d->db)) d->exec("COMMIT");
-      d->detacheEnAttente();
+      bases[i]->commit();
     } catch (...) {
-      for (size_t j = i; j < bases.size(); ++j) {
+      for (size_t j = i + 1; j < bases.size(); ++j) {
         try {
           bases[j]->rollback();
         } catch (...) {
@@ -124,15 +123,13 @@ void UnitOfWork::commit() {
 }
 
 void UnitOfWork::rollback() {
-  if (outer_) {
-    done_ = true;
-    return outer_->rollback();
-  }
+  if (done_) return;
   done_ = true;
   std::exception_ptr premiere;
-  for (const auto& b : databases()) {
+  auto bases = databases();
+  for (size_t i = bases.size(); i-- > 0;) {
     try {
-      b->rollback();
+      bases[i]->rollback();
     } catch (...) {
       if (!premiere) premiere = std::current_exception();
     }
@@ -141,20 +138,18 @@ void UnitOfWork::rollback() {
 }
 
 bool UnitOfWork::commitSoFar() {
-  if (outer_) return outer_->commitSoFar();
   if (done_) return false;
+  // On the workspace: every base of the action, not only those this unit spans.
+  if (outer_) return outer_->commitSoFar();
   bool ecrit = false;
-  for (const auto& b : databases()) {
-    Database::Impl* d = b->impl();
-    if (sqlite3_get_autocommit(d->db)) {
-      d->exec("BEGIN");
-      continue;
-    }
-    if (sqlite3_txn_state(d->db, nullptr) == SQLITE_TXN_WRITE) ecrit = true;
-    d->exec("COMMIT");
-    d->detacheEnAttente();
-    d->exec("BEGIN");
-  }
+  for (const auto& b : lecteurs_dabord(databases())) ecrit = b->commitSoFar() || ecrit;
   partly_ = partly_ || ecrit;
   return ecrit;
+}
+
+bool UnitOfWork::partlyCommitted() const {
+  if (partly_) return true;
+  for (const auto& b : databases())
+    if (b->partlyCommitted()) return true;
+  return false;
 }

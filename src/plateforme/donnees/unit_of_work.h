@@ -18,7 +18,7 @@
 class UnitOfWork;
 
 // The bases a program has open together (the platform's workspace). A base opened or added while a
-// unit of work runs on the workspace joins it. One per program state, never process-wide.
+// unit of work runs on the workspace joins the outermost one. One per program state, never process-wide.
 class Workspace {
  public:
   Workspace() = default;
@@ -41,10 +41,12 @@ class Workspace {
   UnitOfWork* unit_ = nullptr;
 };
 
-// One transaction on each base it spans (bases sharing a connection count once). Rolled back when it
-// goes without commit. Named after what started it ("Btnvalider_Click"), for the messages of the
-// action that runs it. A unit made while another runs on the same workspace is part of that one: its
-// commit and its end do nothing, the outer one decides (its rollback rolls the outer one back).
+// One level of work on each base it spans (bases sharing a connection count once), rolled back when it
+// goes without commit. Named after what started it ("Btnvalider_Click"), for the messages of the action
+// that runs it. Units nest: a unit made where another already runs (on the workspace, or on a base's
+// connection) is a part of that one. Its commit only marks its part done, its rollback undoes its part
+// alone, and nothing is durable before the outermost unit commits; an exception that leaves it goes on
+// to the outer units, which roll back the whole.
 class UnitOfWork {
  public:
   // Spans every base open in `ws` and those opened in it while the unit runs.
@@ -59,26 +61,27 @@ class UnitOfWork {
   // The bases spanned, still open.
   std::vector<std::shared_ptr<Database>> databases() const;
   bool spans(const Database& base) const;
-  // Joins a base (a transaction begins on it).
+  // Joins a base (a level begins on its connection).
   void span(const std::shared_ptr<Database>& base);
 
-  // Commits every base. A failure rolls back what is left and throws the DbError.
+  // Ends the unit on every base: the outermost commits (a failure rolls back what is left, every file
+  // whole on its own, and throws the DbError), an inner one marks its part done.
   void commit();
   void rollback();
   bool committed() const { return done_; }
   bool active() const { return !done_; }
-  // Makes what is written so far durable and goes on in a new transaction on the same bases: before a
-  // modal box waits for the user, and before a message says a change is done. True when something had
-  // been written since the unit began or since the last such point.
+  // Makes what is written so far on its bases durable, the outer units' work included, and goes on in a
+  // new transaction with the same levels: before a modal box waits for the user, and before a message
+  // says a change is done. True when something had been written since the last such point.
   bool commitSoFar();
   // True when commitSoFar() made writes durable: a later rollback no longer undoes everything.
-  bool partlyCommitted() const { return partly_; }
+  bool partlyCommitted() const;
 
  private:
   friend class Workspace;
   QString name_;
   Workspace* ws_ = nullptr;
-  UnitOfWork* outer_ = nullptr;  // the unit already running on the workspace, that this one is part of
+  UnitOfWork* outer_ = nullptr;  // the unit already running on the workspace when this one began
   bool done_ = false;
   bool partly_ = false;
   std::vector<std::weak_ptr<Database>> bases_;

@@ -2,6 +2,7 @@
 // committed together, even when the program is killed in the middle of the commit.
 #include <QFile>
 #include <csignal>
+#include <stdexcept>
 #include <string>
 
 #include "base_test.h"
@@ -125,6 +126,160 @@ TEST_F(Attache, UnFichierQuiNEstPasUneBaseNeSAttachePas) {
     }
   }
   EXPECT_EQ(compte(*locale), 3);
+}
+
+// --- Units inside units --------------------------------------------------------------------------
+
+TEST_F(Attache, UneUniteInterieureNeRendRienDurableAvantLExterieure) {
+  Workspace ws;
+  ws.add(locale);
+  auto entraide = locale->attach(dossier("19000.mdb"));  // before the first write
+  try {
+    UnitOfWork action(ws, "Btnok_Click");
+    locale->execute("DELETE * FROM actes WHERE numero = 1");
+    {
+      UnitOfWork deplace("deplace_acte", {locale});
+      locale->moveRows("actes", *entraide, "numero = 2");
+      deplace.commit();  // its part is done, nothing durable yet
+    }
+    {
+      UnitOfWork partie("partie", {locale});
+      entraide->execute("INSERT INTO actes (Clef, numero) VALUES ('19000N0009', 9)");
+    }  // not committed: its part alone is undone
+    EXPECT_EQ(compte(*entraide), 1);
+    EXPECT_EQ(compte(*locale), 1);
+    throw std::runtime_error("panne");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(compte(*locale), 3);
+  EXPECT_EQ(compte(*entraide), 0);
+  EXPECT_FALSE(locale->inTransaction());
+
+  // The same with a commit: both files together.
+  {
+    UnitOfWork action(ws, "Btnok_Click");
+    UnitOfWork deplace("deplace_acte", {locale});
+    locale->moveRows("actes", *entraide, "numero = 2");
+    deplace.commit();
+    action.commit();
+  }
+  entraide->close();
+  locale->close();
+  locale = Database::open(dossier("releves.mdb"));
+  EXPECT_EQ(compte(*locale), 2);
+  auto e = Database::open(dossier("19000.mdb"));
+  EXPECT_EQ(compte(*e), 1);
+}
+
+TEST_F(Attache, AttacherApresUneEcritureEstRefuse) {
+  Workspace ws;
+  ws.add(locale);
+  {
+    UnitOfWork action(ws, "Btnok_Click");
+    EXPECT_EQ(compte(*locale), 3);  // read only so far: the file joins the unit
+    auto entraide = locale->attach(dossier("19000.mdb"));
+    locale->execute("DELETE * FROM actes WHERE numero = 1");
+    EXPECT_THROW(locale->attach(dossier("19000.mdb")), std::logic_error);
+    {
+      UnitOfWork interieure("interieure", {locale});  // nor inside an inner unit
+      EXPECT_THROW(locale->attach(dossier("19000.mdb")), std::logic_error);
+    }
+    EXPECT_TRUE(locale->inTransaction()) << "the refusal committed nothing";
+    locale->moveRows("actes", *entraide, "numero = 2");
+  }  // not committed
+  EXPECT_EQ(compte(*locale), 3);
+  auto e = Database::open(dossier("19000.mdb"));
+  EXPECT_EQ(compte(*e), 0);
+}
+
+TEST_F(Attache, UnBoxAuMilieuRendDurableCeQuiPrecedeEtGardeLesNiveaux) {
+  Workspace ws;
+  ws.add(locale);
+  auto entraide = locale->attach(dossier("19000.mdb"));
+  {
+    UnitOfWork action(ws, "Btnok_Click");
+    UnitOfWork interieure("interieure", {locale});
+    locale->moveRows("actes", *entraide, "numero = 1");
+    EXPECT_TRUE(action.commitSoFar());
+    EXPECT_TRUE(action.partlyCommitted());
+    locale->moveRows("actes", *entraide, "numero = 2");
+  }  // the inner unit and the action end uncommitted: what followed the box is undone
+  EXPECT_EQ(compte(*locale), 2);
+  EXPECT_EQ(compte(*entraide), 1);
+}
+
+// --- A disk that fills up during a commit on two files -------------------------------------------
+
+// A copy of a file without its journal, as someone copying or sending it would have it.
+bool entier_seul(const QString& chemin, const QString& copie, qint64 actes) {
+  QFile::remove(copie);
+  if (!QFile::copy(chemin, copie)) return false;
+  auto b = Database::open(copie);
+  const bool ok = b->scalar("PRAGMA integrity_check").toString() == "ok" &&
+                  b->scalar("SELECT Count(*) FROM actes").toLong() == actes;
+  b->close();
+  return ok;
+}
+
+TEST_F(Attache, DisquePleinAuCommitChaqueFichierResteEntierSeul) {
+  // Enough rows that the moves need new pages in both files.
+  {
+    UnitOfWork u("remplit", {locale});
+    for (int i = 10; i < 400; ++i)
+      locale->execute("INSERT INTO actes (Clef, numero, nom) VALUES (?, ?, ?)",
+                      {QString("23001N%1").arg(i, 4, 10, QChar('0')), i, QString(40, QChar('x'))});
+    u.commit();
+  }
+  locale->close();
+  const QString l = dossier("releves.mdb"), e = dossier("19000.mdb");
+  const QString sl = dossier("sauve-l.mdb"), se = dossier("sauve-e.mdb");
+  QFile::copy(l, sl);
+  QFile::copy(e, se);
+  long k = 0;
+  auto transfert = [&] {
+    auto b = Database::open(l);
+    auto g = b->attach(e);
+    // Recordsets open on the connection, as the program keeps its tables open.
+    auto t = b->openTable("actes");
+    auto q = g->openQuery("SELECT * FROM actes");
+    try {
+      UnitOfWork u("Btnajout_Click", {b});
+      b->moveRows("actes", *g, "");
+      g->execute("INSERT INTO actes (Clef, numero) VALUES ('19000N0001', 1)");
+      u.commit();
+    } catch (const DbError& err) {
+      // As the message shows, the connection still open: no journal left beside either file, and each
+      // file alone is as before.
+      EXPECT_EQ(err.kind(), DbError::Kind::DiskFull) << k << ": " << err.message().toStdString();
+      EXPECT_TRUE(err.message().contains("disque est plein")) << err.message().toStdString();
+      EXPECT_FALSE(QFile::exists(l + "-journal")) << k;
+      EXPECT_FALSE(QFile::exists(e + "-journal")) << k;
+      EXPECT_TRUE(entier_seul(l, dossier("seule-l.mdb"), 393)) << "local, full at " << k;
+      EXPECT_TRUE(entier_seul(e, dossier("seule-e.mdb"), 0)) << "mutual-help, full at " << k;
+      throw;
+    }
+  };
+  panne_disque::installe();
+  panne_disque::remise_a_zero();
+  transfert();
+  const long n = panne_disque::operations();
+  ASSERT_GT(n, 4);
+  int pleins = 0;
+  for (k = 1; k <= n; ++k) {
+    for (auto [de, vers] : {std::pair{sl, l}, std::pair{se, e}}) {
+      QFile::remove(vers);
+      QFile::copy(de, vers);
+    }
+    panne_disque::remise_a_zero();
+    panne_disque::plein_a(k);
+    try {
+      transfert();
+    } catch (const DbError&) {
+      ++pleins;
+    }
+    panne_disque::remise_a_zero();
+  }
+  EXPECT_GT(pleins, 0);
 }
 
 // --- A kill in the middle of a commit on two files ----------------------------------------------

@@ -1,0 +1,68 @@
+#include "revision/passe.h"
+
+#include "demarrage/module.h"
+#include "plateforme/donnees/unit_of_work.h"
+
+namespace revision {
+
+namespace {
+
+// The progress goes on as it comes; the boxes wait for the commit (a box would commit what precedes it).
+class Differee : public Progression {
+ public:
+  explicit Differee(Progression& p) : p_(p) {}
+  void ouvre(const QString& titre, const QString& message) override { p_.ouvre(titre, message); }
+  void message(const QString& texte) override { p_.message(texte); }
+  void ferme() override { p_.ferme(); }
+  void information(const QString& texte) override { boites_ << texte; }
+  const QStringList& boites() const { return boites_; }
+
+ private:
+  Progression& p_;
+  QStringList boites_;
+};
+
+}  // namespace
+
+QString base_telle_quelle() { return QStringLiteral("La base est restée telle qu'elle était."); }
+
+IssuePasse passe(ModulePartage& m, Progression& p, const QString& nom, const std::function<void(Progression&)>& f) {
+  IssuePasse r;
+  Differee d(p);
+  try {
+    UnitOfWork u(nom, {m.base_en_cours});
+    f(d);
+    u.commit();
+    // Durable before anything says it is done.
+    if (UnitOfWork* action = m.espace_travail.unitOfWork()) action->commitSoFar();
+  } catch (const Refus& e) {
+    r.genre = IssuePasse::Genre::Refusee;
+    r.message = e.texte();
+  } catch (const DbError& e) {
+    r.genre = IssuePasse::Genre::Echouee;
+    r.message = nom + QStringLiteral(" : ") + e.message();
+  }
+  p.ferme();
+  if (!r.faite()) {
+    if (!r.message.endsWith(base_telle_quelle())) r.message += QLatin1Char(' ') + base_telle_quelle();
+    p.information(r.message);
+    return r;
+  }
+  for (const QString& t : d.boites()) p.information(t);
+  return r;
+}
+
+void en_une_etape(ModulePartage& m, Bilan& b, const QString& refus, const std::function<void()>& f) {
+  try {
+    m.base_en_cours->runAtomically(f);
+  } catch (const Refus& r) {
+    b.fait = false;
+    b.erreur = refus + QStringLiteral(" : ") + r.texte() + QLatin1Char(' ') + base_telle_quelle();
+  } catch (const DbError& e) {
+    b.fait = false;
+    b.erreur = refus + QStringLiteral(" : ") + e.message() + QLatin1Char(' ') + base_telle_quelle();
+  }
+  if (!b.fait) b.modifications = 0;
+}
+
+}  // namespace revision
