@@ -700,14 +700,11 @@ void Fmenu::Btnfermer_Click() { quitte(); }
 void Fmenu::quitte() {
   Application& a = app();
   Form* principale = a.mainWindow();
-  // The main window first: it takes its children with it, as its close button does, and any of
-  // them may keep the program open (an act that cannot be saved as it stands).
-  if (principale && principale->loaded()) {
-    principale->Unload();
-    if (principale->loaded()) return;
-  }
-  for (Form* f : a.forms())
-    if (f->loaded()) f->Unload();
+  const std::vector<Form*> fenetres = a.forms();
+  if (fenetres.size() > 1)
+    for (Form* f : fenetres)
+      if (f != principale && f->loaded()) f->Unload();
+  if (principale && principale->loaded()) principale->Unload();
   a.end();
 }
 

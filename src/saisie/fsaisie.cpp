@@ -564,14 +564,6 @@ void Fsaisie::btnchanger_Click() {
   s_.date_modifiable = QStringLiteral("O");
 }
 
-void Fsaisie::Form_QueryUnload(int& cancel, int unloadMode) {
-  constexpr int kFermetureDuProgramme = 4;  // the main window unloads its children
-  if (unloadMode != kFermetureDuProgramme) return;
-  const bool personne = Fraindiv.visible() && !Prenom.text().isEmpty();
-  if (libacte.text().isEmpty() && !personne) return;
-  if (sauve_acte_transit() && !refus_incomplet_) cancel = 1;
-}
-
 void Fsaisie::Btnfermer_Click() {
   const QString& r = m_.retour_saisie;
   if (r.isEmpty()) {

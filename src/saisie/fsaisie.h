@@ -20,10 +20,6 @@ class Fsaisie : public Form, public libelle::SortieLibelle {
   ~Fsaisie() override;
 
   void Form_Load() override;
-  // The program closing (the main window takes its children): the act and the person on screen
-  // go to the working tables, as moving to another role does, so that the next start resumes
-  // them; a refused save keeps the program open.
-  void Form_QueryUnload(int& cancel, int unloadMode) override;
 
   // ---- Commune, type, title, closing ----
   void Listecom_Click();

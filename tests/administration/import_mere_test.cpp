@@ -327,8 +327,8 @@ TEST(ImportMere, PersonnesDesActesDeLaBase) {
   t.m.ouvre_base_releves();
   ProgressionMuette p;
   const BilanImport r = importe_base_mere(t.m, p);
-  EXPECT_EQ(r.refus, S("Fichier import\\individus.csv, ligne 2 : l'acte « 87085 B17800007 » de la personne « 87085 "
-                       "B178000073 » n'est pas dans la base"));
+  EXPECT_EQ(r.refus, t.reel("Fichier import\\individus.csv, ligne 2 : l'acte « 87085 B17800007 » de la personne « "
+                            "87085 B178000073 » n'est pas dans la base"));
   EXPECT_EQ(tout(*b), avant);
   t.pose("individus.csv", "19001 B170000012;19001 B17000001;1;;N;P;;;;M;;;;;;;;;;;;;;;;;;\"\"\r\n");
   EXPECT_TRUE(importe_base_mere(t.m, p).refus.isEmpty());

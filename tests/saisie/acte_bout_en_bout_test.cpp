@@ -118,37 +118,6 @@ TEST(ActeBoutEnBout, FermerGardeLActeEnCours) {
   EXPECT_FALSE(r.f().libacte.text().isEmpty());
 }
 
-// Quitting the program with a person on screen, by the menu or by the main window's close box:
-// the person goes to the working tables and the next start resumes it.
-TEST(ActeBoutEnBout, QuitterGardeLaPersonneALEcran) {
-  for (const bool menu : {true, false}) {
-    SCOPED_TRACE(menu ? "Fichier > Fermer l'application" : "case de fermeture");
-    BancSaisie b;
-    {
-      Fsaisie& f = b.saisie(kAixe, QStringLiteral("Baptême"));
-      b.date(QStringLiteral("12051780"));
-      f.Pnouvne.userClick();
-      f.Enfant.userClick();
-      b.tape(f.Prenom, QStringLiteral("Paul"));
-      b.tape(f.nom, QStringLiteral("Vergne"));
-      b.tape(f.sexe, QStringLiteral("M"));
-      if (menu)
-        b.app.form<Fprinc>().Fappli.userClick();
-      else
-        b.app.form<Fprinc>().userClose();
-      EXPECT_FALSE(b.app.isLoaded<Fsaisie>());
-      EXPECT_EQ(b.ouvre(QStringLiteral("bdd/releves.mdb"))
-                    ->scalar(QStringLiteral("SELECT prenom FROM transindividus WHERE typindiv = 3"))
-                    .toString(),
-                QStringLiteral("Paul"));
-    }
-    arrete(b);
-    Relance r(b.dossier.chemin());
-    EXPECT_EQ(r.f().dateacte.text(), "12/05/1780");
-    EXPECT_TRUE(r.f().libacte.text().contains(QStringLiteral("Paul"))) << r.f().libacte.text().toStdString();
-  }
-}
-
 TEST(ActeBoutEnBout, FermerVersLaFenetreDeControleRangeSansMessage) {
   BancSaisie b;
   Fsaisie& f = b.saisie();
