@@ -168,7 +168,8 @@ Fmanip::Fmanip(Application& app, ModulePartage& m)
   // The pane lies over the lower part of the window while it is open, below the whole-commune
   // transfers, which stay in reach.
   Framereleveurs.setCaption(S("Mise à jour des releveurs pour cette commune"));
-  Framereleveurs.move(120, 5880, 12840, 3000);
+  // From the top of "Mise en forme pour envoi vers base-mère": the pane hides that button whole.
+  Framereleveurs.move(120, 5760, 12840, 3120);
   const std::pair<Label*, const char*> etiquettes[] = {
       {&Label10, "Releveur N° 1"}, {&Label11, "Releveur N° 2"},      {&Label12, "Releveur N° 3"},
       {&Label22, "code commune"},  {&Label23, "Catégorie actes"},    {&Label15, "Année début"},
@@ -292,7 +293,7 @@ void Fmanip::Btnextraire_Click() {
   {
     demarrage::MessageAttente attente(app(), S("Extraction d'une commune"),
                                       S("Extraction ") + Listecom.text() + S(" en cours"));
-    refus = administration::extraction(m_, Listecom.text());
+    refus = administration::extraction(m_, Listecom.text(), etape_attente());
     if (refus.isEmpty()) {
       affiche_situation();
       montre_extraction(false);
@@ -303,7 +304,7 @@ void Fmanip::Btnextraire_Click() {
 
 void Fmanip::Btnajout_Click() {
   depose_commune(S("Ajout à une commune"), S("ajout à une commune en cours"),
-                 [this] { return administration::ajout(m_); });
+                 [this] { return administration::ajout(m_, etape_attente()); });
 }
 
 bool Fmanip::confirme_perte(const std::map<QString, qint64>& perdus, const QString& ou, const QString& action) {
@@ -323,7 +324,7 @@ void Fmanip::Btnremplacer_Click() {
       !confirme_perte(administration::perdus_au_remplacement(m_), S("la base générale"), S("le remplacement")))
     return;
   depose_commune(S("Remplacement d'une commune"), S("Remplacement ") + m_.commune_choisie + S(" en cours"),
-                 [this] { return administration::remplacement(m_); });
+                 [this] { return administration::remplacement(m_, etape_attente()); });
 }
 
 void Fmanip::depose_commune(const QString& titre, const QString& texte, const std::function<QString()>& transfert) {
@@ -337,6 +338,14 @@ void Fmanip::depose_commune(const QString& titre, const QString& texte, const st
     if (refus.isEmpty()) commune_deposee();
   }
   message(refus);
+}
+
+administration::Etape Fmanip::etape_attente() {
+  // Each step of a transfer in the wait window, painted at once (a step may take a while).
+  return [this](const QString& texte) {
+    app().form<Fmess>().message.setText(texte);
+    app().doEvents();
+  };
 }
 
 void Fmanip::vide_releveurs() {

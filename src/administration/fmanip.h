@@ -167,6 +167,8 @@ class Fmanip : public Form {
   void transfert_type(bool remplace);
   // Adding or replacing a whole commune: the guards, the wait window, then the window after it.
   void depose_commune(const QString& titre, const QString& texte, const std::function<QString()>& transfert);
+  // The wait window's text at each step of a whole-commune transfer.
+  std::function<void(const QString&)> etape_attente();
   // The fields of the transcriber pane emptied.
   void vide_releveurs();
   // The window once the local base's commune is in the general base.

@@ -1,5 +1,6 @@
 #include "administration/import_mere.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSet>
 #include <functional>
@@ -106,7 +107,8 @@ void lie(InsertionMassive& ins, int i, const FieldDef& f, const QString& s) {
 
 QString mega_octets(qint64 n) { return QString::number(double(std::max<qint64>(n, 0)) / 1e6, 'f', 1) + S(" Mo"); }
 
-QString affiche(const QString& chemin) { return QStringLiteral("import\\") + QFileInfo(chemin).fileName(); }
+// The file as it stands on disk, under the program folder.
+QString affiche(const QString& chemin) { return QDir::cleanPath(chemin); }
 
 QString en_ligne(const QString& chemin, int ligne, const QString& pourquoi) {
   return S("Fichier ") + affiche(chemin) + S(", ligne") + Str(ligne) + S(" : ") + pourquoi;
@@ -412,6 +414,7 @@ QString clef_importee(const QString& comacte, const QString& typeacte, const QSt
 
 BilanImport importe_base_mere(ModulePartage& m, revision::Progression& p) {
   BilanImport b;
+  b.dossier = QDir::cleanPath(m.dossier.chemin(QStringLiteral("import")));
   p.ouvre(S("Import base-mère"), QString());
   std::vector<Present> presents;
   bool actes_importes = false;
@@ -451,7 +454,8 @@ BilanImport importe_base_mere(ModulePartage& m, revision::Progression& p) {
               throw Refus{en_ligne(pr.chemin, ligne,
                                    S("l'acte ") + cite(c[1]) + S(" de la personne ") + cite(c[0]) +
                                        S(" n'est pas dans ") +
-                                       (actes_importes ? S("import\\actes.csv") : S("la base")))};
+                                       (actes_importes ? affiche(QFileInfo(pr.chemin).absolutePath() + S("/actes.csv"))
+                                                       : S("la base")))};
             acte_vu = c[1];
           };
           charge_table(*pr.f, pr.chemin, colonnes, ins, verifie, compte);
@@ -507,11 +511,11 @@ std::map<QString, qint64> perdus_a_l_import(ModulePartage& m) {
 QString message_import(const BilanImport& b) {
   if (!b.refus.isEmpty()) return S("Import refusé : aucune table n'a été modifiée.") + vbCrLf() + b.refus;
   if (b.recus.empty())
-    return S("Aucun fichier de la base mère dans le dossier import : aucune table n'a été modifiée.");
+    return S("Aucun fichier de la base mère dans le dossier ") + b.dossier + S(" : aucune table n'a été modifiée.");
   QString t = S("Import de la base mère terminé :");
   for (const auto& r : b.recus) t += vbCrLf() + r.table + S(" :") + Str(r.lignes) + S(" enregistrements");
   if (!b.restes.isEmpty())
-    t += vbCrLf() + S("Ces fichiers n'ont pas pu être supprimés du dossier import : ") +
+    t += vbCrLf() + S("Ces fichiers n'ont pas pu être supprimés du dossier ") + b.dossier + S(" : ") +
          b.restes.join(QStringLiteral(", "));
   return t;
 }
@@ -520,9 +524,10 @@ QString message_import(const BilanImport& b) {
 
 BilanArchive decompresse_archive_mere(ModulePartage& m) {
   BilanArchive b;
-  const QString nom = QStringLiteral("import\\archiveExport.zip");
+  b.dossier = QDir::cleanPath(m.dossier.chemin(QStringLiteral("import")));
+  const QString nom = QDir::cleanPath(m.dossier.chemin(QStringLiteral("import/archiveExport.zip")));
   const QString rien = S(" : aucun fichier n'a été extrait.");
-  fichiers::ZipReader z(m.dossier.chemin(QStringLiteral("import/archiveExport.zip")));
+  fichiers::ZipReader z(nom);
   if (!z.isOpen()) {
     b.refus = z.status() == fichiers::ZipReader::Status::Missing
                   ? S("Le fichier ") + nom + S(" est introuvable") + rien
@@ -593,8 +598,8 @@ BilanArchive decompresse_archive_mere(ModulePartage& m) {
       nettoie();
       switch (z.status()) {
         case fichiers::ZipReader::Status::WriteFailed:
-          b.refus = S("Le fichier ") + QFileInfo(c.cible).fileName() +
-                    S(" ne peut pas être écrit dans le dossier import") + rien;
+          b.refus = S("Le fichier ") + QFileInfo(c.cible).fileName() + S(" ne peut pas être écrit dans le dossier ") +
+                    QFileInfo(c.cible).absolutePath() + rien;
           break;
         case fichiers::ZipReader::Status::TooLarge:
           b.refus = trop_grand(c.entree);
@@ -611,7 +616,8 @@ BilanArchive decompresse_archive_mere(ModulePartage& m) {
   for (Choix& c : choix) {
     if (!fichiers::renomme_sur(c.temporaire, c.cible)) {
       nettoie();
-      b.refus = S("Le fichier ") + QFileInfo(c.cible).fileName() + S(" ne peut pas être écrit dans le dossier import.");
+      b.refus = S("Le fichier ") + QFileInfo(c.cible).fileName() + S(" ne peut pas être écrit dans le dossier ") +
+                QFileInfo(c.cible).absolutePath() + S(".");
       return b;
     }
     c.temporaire.clear();
@@ -622,7 +628,8 @@ BilanArchive decompresse_archive_mere(ModulePartage& m) {
 
 QString message_archive(const BilanArchive& b) {
   if (!b.refus.isEmpty()) return b.refus;
-  return S("Fichiers extraits dans le dossier import :") + vbCrLf() + b.fichiers.join(QStringLiteral(", "));
+  return S("Fichiers extraits dans le dossier ") + b.dossier + S(" :") + vbCrLf() +
+         b.fichiers.join(QStringLiteral(", "));
 }
 
 }  // namespace administration

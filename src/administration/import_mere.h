@@ -123,6 +123,7 @@ struct BilanImport {
   std::vector<Table> recus;  // the tables replaced, with the rows each received
   QStringList restes;        // files imported but still in import\ (they could not be deleted)
   QString reference;         // the commune of the first imported act
+  QString dossier;           // the import folder as it stands on disk, for the messages
 };
 
 // Reads and checks every file present, then replaces their tables in one unit of work, and
@@ -137,6 +138,7 @@ std::map<QString, qint64> perdus_a_l_import(ModulePartage& m);
 struct BilanArchive {
   QString refus;         // why nothing was extracted
   QStringList fichiers;  // the files written into import\, in the archive's order
+  QString dossier;       // the import folder as it stands on disk, for the messages
 };
 // Extracts the expected CSV files of import\archiveExport.zip into import\. Only plain names are
 // taken, matched without regard to case; an entry with a folder, ".." or a drive refuses the whole

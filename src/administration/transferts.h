@@ -43,11 +43,15 @@ QString message_collision(const QString& clef);
 QString sans_collision(Database& base, const std::function<void()>& ecritures,
                        const std::function<QString()>& collision);
 
+// Told the text of each step of a move as it begins ("Extraction des actes en cours!!!"), for the
+// wait window.
+using Etape = std::function<void(const QString&)>;
+
 // The whole-commune moves on a general base attached to the local one. Each runs inside the unit
 // of work of its caller and returns a refusal, or empty once everything is written.
-QString extrait_commune(Database& local, Database& generale, const QString& code);
-QString ajoute_commune(Database& local, Database& generale);
-QString remplace_commune(Database& local, Database& generale, const QString& code);
+QString extrait_commune(Database& local, Database& generale, const QString& code, const Etape& etape = {});
+QString ajoute_commune(Database& local, Database& generale, const Etape& etape = {});
+QString remplace_commune(Database& local, Database& generale, const QString& code, const Etape& etape = {});
 
 // The guards of adding and replacing (two communes, partial extraction): a refusal, or empty.
 QString refus_transfert(ModulePartage& m);
@@ -58,9 +62,9 @@ QString sur_les_deux_bases(ModulePartage& m, const QString& nom,
                            const std::function<QString(Database& local, Database& generale)>& f);
 
 // The whole-commune handlers' work: a refusal (to show), or empty when done.
-QString extraction(ModulePartage& m, const QString& item_listecom);
-QString ajout(ModulePartage& m);
-QString remplacement(ModulePartage& m);
+QString extraction(ModulePartage& m, const QString& item_listecom, const Etape& etape = {});
+QString ajout(ModulePartage& m, const Etape& etape = {});
+QString remplacement(ModulePartage& m, const Etape& etape = {});
 // "Vider la base en cours": the local base back to the template.
 void reinitialise_base_locale(ModulePartage& m);
 

@@ -179,38 +179,21 @@ std::optional<int> code_du_commentaire(const QString& comment, const std::vector
   return std::nullopt;
 }
 
-namespace {
-
-// The trade a comment's beginning names: its usual code when the table gives that code this
-// trade, else the first code of that trade; nothing when the table does not hold it.
-std::optional<int> code_du_titre(const QString& titre, int usuel,
-                                 const std::vector<std::pair<int, QString>>& libelles) {
-  std::optional<int> premier;
-  for (const auto& [code, libelle] : libelles) {
-    if (cle_commentaire(libelle) != titre) continue;
-    if (code == usuel) return code;
-    if (!premier) premier = code;
-  }
-  return premier;
-}
-
-}  // namespace
-
 std::optional<IssueMetier> metier_du_commentaire(const QString& comment,
                                                  const std::vector<std::pair<int, QString>>& libelles) {
   const QString cle = cle_commentaire(comment);
   std::optional<IssueMetier> r;
-  // The beginning is cut from the comment without its outer blanks, as the key was taken.
+  // The beginning is cut from the comment without its outer blanks, as the key was taken. The codes are
+  // the society's own for these two titles, whatever else the table holds.
   struct Titre {
     const char* debut;
-    int usuel;
+    int code;
   };
-  static const Titre titres[] = {{"écuyer, ", 154}, {"chevalier, ", 77}};
+  static const Titre titres[] = {{"écuyer, ", kMetierEcuyer}, {"chevalier, ", kMetierChevalier}};
   for (const Titre& t : titres) {
     const QString debut = QString::fromUtf8(t.debut);
     if (Left(cle, Len(debut)) != debut) continue;
-    if (const std::optional<int> code = code_du_titre(Trim(debut).chopped(1), t.usuel, libelles))
-      r = IssueMetier{*code, Mid(Trim(comment), Len(debut) + 1), 1};
+    r = IssueMetier{t.code, Mid(Trim(comment), Len(debut) + 1), 1};
     break;
   }
   if (const std::optional<int> code = code_du_commentaire(comment, libelles))

@@ -45,6 +45,13 @@ class BancImport : public Banc {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(octets);
   }
+  // A message as written here ("import\\x.csv") with the real folder of this program folder.
+  QString reel(const char* texte) {
+    return QString::fromUtf8(texte)
+        .replace(QStringLiteral("import\\"), dossier(QStringLiteral("import/")))
+        .replace(QStringLiteral(" dossier import "),
+                 QStringLiteral(" dossier ") + dossier(QStringLiteral("import")) + QStringLiteral(" "));
+  }
   QStringList dossier_import() {
     return QDir(dossier(QStringLiteral("import"))).entryList(QDir::Files | QDir::Hidden, QDir::Name);
   }
@@ -269,7 +276,7 @@ TEST(ImportMere, FichierFautifRienNeChange) {
     t.m.ouvre_base_releves();
     ProgressionMuette p;
     const BilanImport r = importe_base_mere(t.m, p);
-    EXPECT_TRUE(r.refus.startsWith(S(c.attendu))) << r.refus.toStdString();
+    EXPECT_TRUE(r.refus.startsWith(t.reel(c.attendu))) << r.refus.toStdString();
     EXPECT_TRUE(message_import(r).startsWith(S("Import refusé : aucune table n'a été modifiée.\r\n")));
     EXPECT_TRUE(r.recus.empty());
     EXPECT_EQ(tout(*b), avant);
@@ -288,7 +295,7 @@ TEST(ImportMere, RefusParLaFenetre) {
   Fmanip& f = t.fenetre();
   t.dialogues.attend_message(S("Attention : "), vbYes);
   t.dialogues.attend_message(
-      S("Import refusé : aucune table n'a été modifiée.\r\nFichier import\\individus.csv, ligne 4 : "));
+      t.reel("Import refusé : aucune table n'a été modifiée.\r\nFichier import\\individus.csv, ligne 4 : "));
   t.clic(f.Btnimportint);
   t.dialogues.verifie_tout_montre();
   EXPECT_EQ(tout(*b), avant);
@@ -305,7 +312,7 @@ TEST(ImportMere, SansFichier) {
   ProgressionMuette p;
   const BilanImport r = importe_base_mere(t.m, p);
   EXPECT_EQ(message_import(r),
-            S("Aucun fichier de la base mère dans le dossier import : aucune table n'a été modifiée."));
+            t.reel("Aucun fichier de la base mère dans le dossier import : aucune table n'a été modifiée."));
   EXPECT_EQ(tout(*b), avant);
 }
 
@@ -320,8 +327,8 @@ TEST(ImportMere, PersonnesDesActesDeLaBase) {
   t.m.ouvre_base_releves();
   ProgressionMuette p;
   const BilanImport r = importe_base_mere(t.m, p);
-  EXPECT_EQ(r.refus, S("Fichier import\\individus.csv, ligne 2 : l'acte « 87085 B17800007 » de la personne « 87085 "
-                       "B178000073 » n'est pas dans la base"));
+  EXPECT_EQ(r.refus, t.reel("Fichier import\\individus.csv, ligne 2 : l'acte « 87085 B17800007 » de la personne « "
+                            "87085 B178000073 » n'est pas dans la base"));
   EXPECT_EQ(tout(*b), avant);
   t.pose("individus.csv", "19001 B170000012;19001 B17000001;1;;N;P;;;;M;;;;;;;;;;;;;;;;;;\"\"\r\n");
   EXPECT_TRUE(importe_base_mere(t.m, p).refus.isEmpty());
@@ -357,7 +364,7 @@ TEST(ArchiveMere, FichiersAttendusSeulement) {
   ASSERT_TRUE(ecrit_zip(t.dossier("import/archiveExport.zip"), entrees));
   Fmanip& f = t.fenetre();
   t.dialogues.attend_message(
-      S("Fichiers extraits dans le dossier import :\r\nactes.csv, individus.csv, TECHNIQUE.CSV"));
+      t.reel("Fichiers extraits dans le dossier import :\r\nactes.csv, individus.csv, TECHNIQUE.CSV"));
   t.clic(f.Btndecompresser);
   t.dialogues.verifie_tout_montre();
   EXPECT_EQ(t.dossier_import(), QStringList({"TECHNIQUE.CSV", "actes.csv", "archiveExport.zip", "individus.csv"}));
@@ -433,7 +440,7 @@ TEST(ArchiveMere, RefusSansRienEcrire) {
     c.prepare(t.dossier("import/archiveExport.zip"));
     const QStringList avant = t.dossier_import();
     const BilanArchive b = decompresse_archive_mere(t.m);
-    EXPECT_TRUE(b.refus.startsWith(S(c.attendu))) << b.refus.toStdString();
+    EXPECT_TRUE(b.refus.startsWith(t.reel(c.attendu))) << b.refus.toStdString();
     EXPECT_TRUE(b.refus.endsWith(S(" : aucun fichier n'a été extrait."))) << b.refus.toStdString();
     EXPECT_EQ(t.dossier_import(), avant);
     QFile a(t.dossier("import/actes.csv"));

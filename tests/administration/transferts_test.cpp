@@ -173,6 +173,38 @@ TEST(Transferts, ExtraireRemplacerAjouter) {
   EXPECT_EQ(f.Listecom.listCount(), 4);  // 87001, 87002, 87085 and 870851
 }
 
+// Each step of a whole-commune transfer is told in the wait window as it begins.
+TEST(Transferts, EtapesDansLaFenetreDAttente) {
+  BancTransfert t;
+  BancTransfert::acte(*t.g, "87085 B17000001");
+  Fmanip& f = t.fenetre();
+  QStringList textes;
+  t.app.onControlChanged = [&textes](Control* c, Prop p) {
+    if (p == Prop::Text && c->form()->name() == QLatin1String("Fmess") && c->name() == QLatin1String("message"))
+      textes << static_cast<TextBox*>(c)->text();
+  };
+  auto etapes = [&textes] {
+    QStringList l;
+    for (const QString& x : textes)
+      if (x.contains(QStringLiteral(" en cours")) && x.endsWith(QStringLiteral("!!!"))) l << x;
+    textes.clear();
+    return l;
+  };
+  f.Listecom.setText(t.item(QStringLiteral("87085")));
+  t.clic(f.Btnextraire);
+  EXPECT_EQ(etapes(), (QStringList{S("Extraction des releveurs en cours!!!"), S("Extraction des actes en cours!!!"),
+                                   S("Extraction des individus en cours!!!")}));
+  t.clic(f.Btnremplacer);
+  EXPECT_EQ(etapes(),
+            (QStringList{S("Effacement des actes de la commune en cours dans la base générale!!!"),
+                         S("Remplacement des actes en cours!!!"), S("Remplacement des individus en cours!!!")}));
+  BancTransfert::acte(*t.b, "87002 B17500001");
+  t.clic(f.Btnaff);
+  t.clic(f.Btnajout);
+  EXPECT_EQ(etapes(), (QStringList{S("Ajout des actes en cours!!!"), S("Ajout des individus en cours!!!")}));
+  t.dialogues.verifie_tout_montre();
+}
+
 TEST(Transferts, Gardes) {
   struct Cas {
     std::vector<const char*> clefs;
