@@ -42,6 +42,14 @@ class BancPartiel : public BancDeuxBases {
   QString verifacte() {
     return b->scalar(QStringLiteral("SELECT libelle FROM Technique WHERE code = 'verifacte'")).toString();
   }
+  // "Remplacer ces actes" over the whole period of the first type, or the replacement by range.
+  void remplace(Fmanip& f, bool par_type) {
+    if (!par_type) return clic(f.Btnrempart);
+    f.liac.setText(f.liac.list(0));
+    f.debut.setText(QStringLiteral("1700"));
+    f.fin.setText(QStringLiteral("1800"));
+    clic(f.Btnremplactes);
+  }
   void fixe_verifacte(const QString& v) {
     b->execute(QStringLiteral("UPDATE Technique SET libelle = ? WHERE code = 'verifacte'"), {Value(v)});
   }
@@ -468,14 +476,7 @@ TEST(Partiel, EchecAuMilieuRienNeChange) {
     const QStringList b_avant = contenu(*t.b), g_avant = contenu(*t.g);
     t.dialogues.attend_message(S("Attention : "), vbYes);
     t.dialogues.attend_message(S("Le transfert a échoué, aucune base n'a été modifiée"));
-    if (par_type) {
-      f.liac.setText(f.liac.list(0));
-      f.debut.setText(QStringLiteral("1700"));
-      f.fin.setText(QStringLiteral("1800"));
-      t.clic(f.Btnremplactes);
-    } else {
-      t.clic(f.Btnrempart);
-    }
+    t.remplace(f, par_type);
     t.dialogues.verifie_tout_montre();
     EXPECT_EQ(contenu(*t.b), b_avant);
     EXPECT_EQ(contenu(*t.g), g_avant);
@@ -516,14 +517,7 @@ TEST(Partiel, NonAvantDeSupprimerLaSeuleCopie) {
     const QByteArray generale = octets(t.dossier(QStringLiteral("bdd-gen/Hvienne.mdb")));
     t.dialogues.attend_message(S("Attention : 1 acte de la commune Limoges (87085) n'existe que dans la base générale"),
                                vbNo);
-    if (par_type) {
-      f.liac.setText(f.liac.list(0));
-      f.debut.setText(QStringLiteral("1700"));
-      f.fin.setText(QStringLiteral("1800"));
-      t.clic(f.Btnremplactes);
-    } else {
-      t.clic(f.Btnrempart);
-    }
+    t.remplace(f, par_type);
     t.dialogues.verifie_tout_montre();
     EXPECT_EQ(t.dialogues.messages().size(), 1);
     EXPECT_EQ(octets(t.dossier(QStringLiteral("bdd/releves.mdb"))), locale);
