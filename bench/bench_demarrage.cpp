@@ -1,11 +1,13 @@
-// The start of the program (main window, main menu and its whole sequence) and the return to the
-// main menu that every window makes when it closes (the menu unloaded and shown again), headless,
+// The start of the program (main window, main menu and its whole sequence), usual and first of the
+// day, and the return to the main menu that every window makes when it closes (the menu unloaded
+// and shown again), headless,
 // in administrator mode, on the one-commune base of the given number of persons. The baseline is
 // plain SQLite on the same file doing what the menu's load needs: open it, read its schema and
 // settings, find the first act and the persons without a sex, write the version row.
 // Usage: bench_demarrage [persons, default 1000000]
 #include <sqlite3.h>
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,6 +19,7 @@
 #include "demarrage/fmenu.h"
 #include "ecran/application_qt.h"
 #include "pilote/session.h"
+#include "plateforme/fichiers/fichiers.h"
 
 namespace {
 
@@ -64,13 +67,26 @@ int main(int argc, char** argv) {
     }
     std::printf("first start of the generated base: %.3f s\n", premier);
 
+    // The usual start: the last run ended cleanly and the base was read whole within the day (its
+    // record in the program folder). The first start of a day, or one after an unclean end, reads
+    // every page: timed apart.
     const banc::Meilleurs demarrage = banc::en_alternance(
+        [&] {
+          pilote::Session s(demarree);
+          if (!fichiers::ecrit_atomique(s.chemin(QStringLiteral("bdd/releves.verifiee")),
+                                        QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8()))
+            throw std::runtime_error("cannot write the record of the last check");
+          return s.demarre();
+        },
+        [&] { return reference(demarree); });
+    banc::resultat("demarrage", personnes, demarrage.programme, demarrage.reference);
+    const banc::Meilleurs du_jour = banc::en_alternance(
         [&] {
           pilote::Session s(demarree);
           return s.demarre();
         },
         [&] { return reference(demarree); });
-    banc::resultat("demarrage", personnes, demarrage.programme, demarrage.reference);
+    banc::resultat("demarrage_verification_complete", personnes, du_jour.programme, du_jour.reference);
 
     pilote::Session s(demarree);
     s.demarre();

@@ -1,30 +1,28 @@
-// The import of the mother base's files: a generated base of one commune (10^6 persons) written out
-// as the act file and the persons' file in windows-1252, then read, checked and loaded into an empty
-// local base; against plain SQLite inserting the same rows with one prepared statement per table in
-// one transaction.
+// The import of the mother base's files: the one-commune base of the benchmarks written out as the
+// act file and the persons' file in windows-1252, then read, checked and loaded into an empty local
+// base; against plain SQLite copying the same rows from the base (INSERT … SELECT, in the files'
+// order, one transaction). Each side runs in a process of its own, so that its peak memory is its own.
 // Usage: bench_import [persons, default 1000000]
-#include <sqlite3.h>
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <stdexcept>
 
 #include "administration/import_mere.h"
 #include "commun/banc.h"
-#include "commun/generateur.h"
 #include "demarrage/module.h"
 #include "plateforme/donnees/database.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/fichiers/fichiers.h"
+#include "plateforme/fichiers/texte_entrant.h"
 #include "revision/progression.h"
 
 namespace {
-
-using banc::exec;
 
 class Muette : public revision::Progression {
  public:
@@ -34,6 +32,15 @@ class Muette : public revision::Progression {
   void information(const QString&) override {}
 };
 
+// The peak resident memory of this process since its program began (not the parent's before it).
+long pic_memoire_ko() {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& l : f.readAll().split('\n'))
+    if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').value(0).toLong();
+  return -1;
+}
+
 // A value as the files can carry it: no ";" nor quote, and no line break where the format drops it.
 QString propre(QString v, bool sauts) {
   v.remove(QLatin1Char(';')).remove(QLatin1Char('"'));
@@ -41,124 +48,159 @@ QString propre(QString v, bool sauts) {
   return v;
 }
 
-// The act file and the persons' file of a base, as the mother base writes them.
+// Text in windows-1252, as the mother base writes it ("?" for what the code page lacks).
+QByteArray cp1252(const QString& t) {
+  static const QHash<char16_t, char> haut = [] {
+    QHash<char16_t, char> h;
+    for (int b = 0x80; b < 0xA0; ++b) {
+      const char c = char(b);
+      h.insert(fichiers::decode_cp1252(QByteArrayView(&c, 1))[0].unicode(), c);
+    }
+    return h;
+  }();
+  QByteArray r(t.size(), Qt::Uninitialized);
+  for (qsizetype i = 0; i < t.size(); ++i) {
+    const char16_t u = t[i].unicode();
+    r[i] = (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) ? char(u) : haut.value(u, '?');
+  }
+  return r;
+}
+
+// The act file and the persons' file of a base, as the mother base writes them, a row at a time.
 void ecrit_csv(const QString& base, const QString& dossier) {
   auto b = Database::open(base);
-  QString actes;
+  QFile actes(dossier + QStringLiteral("actes.csv")), individus(dossier + QStringLiteral("individus.csv"));
+  if (!actes.open(QIODevice::WriteOnly) || !individus.open(QIODevice::WriteOnly))
+    throw std::runtime_error("writing the CSV files");
   {
     auto rs = b->openQuery(QStringLiteral("SELECT * FROM actes ORDER BY clef"));
     bool premier = true;
     for (; !rs->eof(); rs->moveNext()) {
-      if (!premier) actes += QStringLiteral("\r\n");
+      QString l;
+      if (!premier) l += QStringLiteral("\r\n");
       premier = false;
-      for (int i = 1; i <= 17; ++i) actes += propre(rs->field(i).toString(), i == 14 || i == 15) + QLatin1Char(';');
-      actes += propre(rs->field(18).toString(), false).left(1);
+      for (int i = 1; i <= 17; ++i) l += propre(rs->field(i).toString(), i == 14 || i == 15) + QLatin1Char(';');
+      l += propre(rs->field(18).toString(), false).left(1);
+      actes.write(cp1252(l));
     }
-    actes += QStringLiteral("\r\n");
+    actes.write("\r\n");
   }
-  QString individus;
   {
     auto rs = b->openQuery(QStringLiteral("SELECT * FROM individus ORDER BY ref"));
     for (; !rs->eof(); rs->moveNext()) {
-      for (int i = 0; i < 27; ++i) individus += propre(rs->field(i).toString(), false) + QLatin1Char(';');
-      individus += QLatin1Char('"') + propre(rs->field(27).toString(), false) + QStringLiteral("\"\r\n");
+      QString l;
+      for (int i = 0; i < 27; ++i) l += propre(rs->field(i).toString(), false) + QLatin1Char(';');
+      l += QLatin1Char('"') + propre(rs->field(27).toString(), false) + QStringLiteral("\"\r\n");
+      individus.write(cp1252(l));
     }
   }
   b->close();
-  if (!fichiers::ecrit_cp1252(dossier + QStringLiteral("actes.csv"), actes) ||
-      !fichiers::ecrit_cp1252(dossier + QStringLiteral("individus.csv"), individus))
-    throw std::runtime_error("writing the CSV files");
 }
 
-double lorvane(const QString& racine, const QString& csv, qint64& lignes) {
-  QDir().mkpath(racine + QStringLiteral("import"));
+// One measure in this process: "import" the files into the local base, "sqlite" the baseline.
+// Prints the seconds, the rows and the peak memory in KB.
+int passe(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  const QString racine = QString::fromLocal8Bit(argv[2]);
+  const QString mode = QString::fromLocal8Bit(argv[3]);
+  const QString modele = racine + QStringLiteral("basevide/releves.mdb");
+  if (mode == QLatin1String("sqlite")) {
+    const QString cible = racine + QStringLiteral("s.mdb");
+    banc::copie(modele, cible);
+    banc::Sqlite b(cible);
+    b.exec(("ATTACH DATABASE '" + QString::fromLocal8Bit(argv[4]) + "' AS s").toUtf8());
+    QElapsedTimer t;
+    t.start();
+    b.exec("BEGIN");
+    b.exec("INSERT INTO main.actes SELECT * FROM s.actes ORDER BY clef");
+    b.exec("INSERT INTO main.individus SELECT * FROM s.individus ORDER BY ref");
+    b.exec("COMMIT");
+    const double s = banc::secondes(t);
+    const qint64 n = b.compte("SELECT (SELECT Count(*) FROM main.actes) + (SELECT Count(*) FROM main.individus)");
+    std::printf("%.4f %lld %ld\n", s, static_cast<long long>(n), pic_memoire_ko());
+    return 0;
+  }
+  const QString csv = QString::fromLocal8Bit(argv[4]);
   for (const char* f : {"actes.csv", "individus.csv"})
     banc::copie(csv + QString::fromLatin1(f), racine + QStringLiteral("import/") + QString::fromLatin1(f));
-  QFile::remove(racine + QStringLiteral("bdd/releves.mdb"));
+  banc::copie(modele, racine + QStringLiteral("bdd/releves.mdb"));
   ModulePartage m(racine);
   m.ouvre_base_releves();
   Muette p;
   QElapsedTimer t;
   t.start();
   const auto bilan = administration::importe_base_mere(m, p);
-  const double s = t.nsecsElapsed() / 1e9;
+  const double s = banc::secondes(t);
   if (!bilan.refus.isEmpty()) throw std::runtime_error(bilan.refus.toStdString());
-  lignes = 0;
-  for (const auto& r : bilan.recus) lignes += r.lignes;
+  qint64 n = 0;
+  for (const auto& r : bilan.recus) n += r.lignes;
   m.ferme_base_releves();
-  return s;
+  std::printf("%.4f %lld %ld\n", s, static_cast<long long>(n), pic_memoire_ko());
+  return 0;
 }
 
-// The same rows read from the generated base and inserted into a copy of the template.
-double sqlite_seul(const QString& modele, const QString& source, const QString& cible) {
-  banc::copie(modele, cible);
-  sqlite3* db = nullptr;
-  sqlite3_open(cible.toUtf8().constData(), &db);
-  exec(db, ("ATTACH DATABASE '" + source.toStdString() + "' AS s").c_str());
-  QElapsedTimer t;
-  t.start();
-  exec(db, "BEGIN");
-  const char* tables[][2] = {
-      {"SELECT * FROM s.actes ORDER BY clef",
-       "INSERT INTO main.actes VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"},
-      {"SELECT * FROM s.individus ORDER BY ref",
-       "INSERT INTO main.individus VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-       "?, "
-       "?, ?)"}};
-  for (const auto& [lecture, insertion] : tables) {
-    sqlite3_stmt *l = nullptr, *i = nullptr;
-    sqlite3_prepare_v2(db, lecture, -1, &l, nullptr);
-    sqlite3_prepare_v2(db, insertion, -1, &i, nullptr);
-    const int n = sqlite3_column_count(l);
-    while (sqlite3_step(l) == SQLITE_ROW) {
-      for (int c = 0; c < n; ++c) sqlite3_bind_value(i, c + 1, sqlite3_column_value(l, c));
-      if (sqlite3_step(i) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
-      sqlite3_reset(i);
-    }
-    sqlite3_finalize(l);
-    sqlite3_finalize(i);
-  }
-  exec(db, "COMMIT");
-  const double s = t.nsecsElapsed() / 1e9;
-  sqlite3_close(db);
-  return s;
+struct Mesure {
+  double secondes = 1e300;
+  qint64 lignes = 0;
+  long ko = 0;
+};
+
+Mesure mesure(const QString& programme, const QStringList& arguments) {
+  QProcess p;
+  p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  p.start(programme, QStringList{QStringLiteral("--passe")} + arguments);
+  if (!p.waitForFinished(-1) || p.exitCode() != 0)
+    throw std::runtime_error("measure failed: " + arguments.value(1).toStdString());
+  const QStringList l = QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
+  if (l.size() != 3) throw std::runtime_error("measure gave no figures");
+  return {l[0].toDouble(), l[1].toLongLong(), l[2].toLong()};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication qapp(argc, argv);
-  const qint64 personnes = argc > 1 ? std::atoll(argv[1]) : 1000000;
+  if (argc > 4 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--passe")) {
+    try {
+      return passe(argc, argv);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "bench_import: %s\n", e.what());
+      return 1;
+    }
+  }
   try {
+    QCoreApplication app(argc, argv);
+    const qint64 personnes = banc::personnes_demandees(argc, argv);
+    const QString programme = QString::fromLocal8Bit(argv[0]);
     QTemporaryDir dossier;
     const QString racine = dossier.path() + QStringLiteral("/lorvane/");
-    const QString modele = banc::prepare_dossier(racine);
-    const QString source = dossier.filePath(QStringLiteral("source.mdb"));
-    generateur::ParametresBase p;
-    p.nb_individus = personnes;
-    p.nb_communes = 1;
-    p.departements = {QStringLiteral("87")};
-    p.modele = modele;
-    const auto genere = generateur::genere_base(source, p);
+    banc::prepare_dossier(racine);
+    QDir().mkpath(racine + QStringLiteral("import"));
+    const QString source = banc::base_commune(personnes);
     const QString csv = dossier.path() + QStringLiteral("/csv/");
     QDir().mkpath(csv);
     ecrit_csv(source, csv);
     const qint64 octets =
         QFile(csv + QStringLiteral("actes.csv")).size() + QFile(csv + QStringLiteral("individus.csv")).size();
 
-    double meilleur_l = 1e9, meilleur_s = 1e9;
-    qint64 lignes = 0;
-    for (int essai = 0; essai < 3; ++essai) {
-      meilleur_s = std::min(meilleur_s, sqlite_seul(modele, source, dossier.filePath(QStringLiteral("s.mdb"))));
-      meilleur_l = std::min(meilleur_l, lorvane(racine, csv, lignes));
+    Mesure import, sqlite;
+    for (int i = 0; i < banc::essais(); ++i) {
+      const Mesure a = mesure(programme, {racine, QStringLiteral("import"), csv});
+      if (a.secondes < import.secondes) import = a;
+      const Mesure b = mesure(programme, {racine, QStringLiteral("sqlite"), source});
+      if (b.secondes < sqlite.secondes) sqlite = b;
     }
-    if (lignes != genere.actes + genere.individus) throw std::runtime_error("rows lost on the way");
-    std::printf("import of %lld acts and %lld persons (%.0f MB of CSV)\n", static_cast<long long>(genere.actes),
-                static_cast<long long>(genere.individus), octets / 1e6);
-    std::printf("lorvane: %.3f s (%.0f rows/s)\nplain SQLite: %.3f s (%.0f rows/s)\nratio: %.2f (target <= 3)\n",
-                meilleur_l, lignes / meilleur_l, meilleur_s, lignes / meilleur_s, meilleur_l / meilleur_s);
+    if (import.lignes != sqlite.lignes) throw std::runtime_error("rows lost on the way");
+    std::printf("import of %lld rows (%.0f MB of CSV): %.3f s, peak %.1f MB; plain SQLite: %.3f s, peak %.1f MB\n",
+                static_cast<long long>(import.lignes), octets / 1e6, import.secondes, import.ko / 1024.0,
+                sqlite.secondes, sqlite.ko / 1024.0);
+    std::printf("targets: ratio <= 2, peak <= 150 MB\n");
+    banc::resultat("import", personnes, import.secondes, sqlite.secondes,
+                   QStringLiteral("pic_mo=%1 pic_mo_sqlite=%2 csv_mo=%3")
+                       .arg(import.ko / 1024.0, 0, 'f', 1)
+                       .arg(sqlite.ko / 1024.0, 0, 'f', 1)
+                       .arg(octets / 1e6, 0, 'f', 0));
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
+    std::fprintf(stderr, "bench_import: %s\n", e.what());
     return 1;
   }
   return 0;

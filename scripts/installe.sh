@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages needed to build, run and test Lorvane (skips what is present).
 set -euo pipefail
-paquets=(g++ cmake ninja-build pkg-config qt6-base-dev libsqlite3-dev sqlite3 libzip-dev
+paquets=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-translations-l10n libsqlite3-dev sqlite3 libzip-dev
          libgtest-dev googletest libbenchmark-dev fonts-liberation poppler-utils clang-format)
 manquants=()
 for p in "${paquets[@]}"; do

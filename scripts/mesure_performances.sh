@@ -3,6 +3,7 @@
 # figures into the README's Performance table (between its two markers), with the date.
 # Usage: scripts/mesure_performances.sh [--sans-construction] [persons ...]
 #   LORVANE_BENCH_ESSAIS  runs of each side a figure is the best of (default 3, 2 at 10^6)
+#   LORVANE_BENCH_LISTE   the benchmarks to run (default: all of them)
 # Generated bases are kept in build/bases-banc/, named after their size and the generator's
 # version; each run's output goes to build/mesures/<date-time>/.
 set -euo pipefail
@@ -29,6 +30,8 @@ echo "figures in $sortie (load average at start: $charge)"
 
 benchmarks=(bench_demarrage bench_saisie bench_revision bench_controles bench_corrections bench_export
   bench_entraide bench_impression bench_import)
+# LORVANE_BENCH_LISTE: some of them only (their names, separated by blanks)
+if [ -n "${LORVANE_BENCH_LISTE:-}" ]; then read -r -a benchmarks <<< "$LORVANE_BENCH_LISTE"; fi
 for taille in "${tailles[@]}"; do
   essais=${LORVANE_BENCH_ESSAIS:-$([ "$taille" -ge 1000000 ] && echo 2 || echo 3)}
   for b in "${benchmarks[@]}"; do
@@ -106,6 +109,7 @@ function rang(op, libelle, banc, genre, cible,   a, b, c, r, verdict, x, ratio) 
     x = c / ref[op, grand]; mo = champ(ligne[op, grand], "pic_mo")
     verdict = ((x <= 2 && (mo == "" || mo + 0 <= 150)) ? "met" : "not met") sprintf(" (%.2f; peak %s MB)", x, mo == "" ? "?" : mo)
   }
+  if (genre == "sans") verdict = "no target"
   printf "| %s | `%s` | %s | %s | %s | %s | %s | %s |\n", libelle, banc, duree(a), duree(b), duree(c), ratio, cible, verdict
 }
 END {
@@ -121,6 +125,7 @@ END {
   rang("ouverture_saisie", "open the entry window (\"Saisie des actes\")", "bench_saisie", "plat", "≤ 2× its time at 10^4")
   rang("changement_champ_saisie", "focus change in the act header to the act text composed", "bench_saisie", "plat", "≤ 2× its time at 10^4")
   rang("demarrage", "start of the program", "bench_demarrage", "plat", "≤ 2× its time at 10^4")
+  rang("demarrage_verification_complete", "start of the program, the first of the day or after an unclean end (every page of the base read)", "bench_demarrage", "sans", "none: the whole-file check reads the whole file")
   rang("retour_menu", "return to the main menu", "bench_demarrage", "plat", "≤ 2× its time at 10^4")
   rang("ouverture_revue_nom", "review window, field \"nom\": opening with its list", "bench_revision", "ratio:2", "≤ 2× the list read from an index")
   rang("remplacement_revue_nom", "review window, field \"nom\": a bulk replacement, the list filled again", "bench_revision", "ratio:2", "≤ 2× the update and the list read from an index")

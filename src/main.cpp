@@ -4,6 +4,7 @@
 #include "demarrage/modele_base.h"
 #include "demarrage/module.h"
 #include "ecran/application_qt.h"
+#include "ecran/dialogues_qt.h"
 #include "ecran/ecran.h"
 #include "plateforme/fichiers/fichiers.h"
 #include "plateforme/ihm/forms.h"
@@ -16,15 +17,22 @@ int main(int argc, char** argv) {
   // Each user action is one unit of work on the open bases.
   demarrage::relie_unites_de_travail(app);
 
-  ecran::Ecran ecran;
-  ecran.lance(app);
-
   // The program folder is read once, here, and passed to what needs it.
   const fichiers::DossierProgramme dossier = fichiers::DossierProgramme::depuis_environnement();
 
   // One program per program folder, held until the process ends; then the folder is laid out.
+  // Before the main window exists: a second copy shows its box alone, not over an empty window.
   std::unique_ptr<fichiers::VerrouDossier> verrou;
-  if (!demarrage::debut_programme(app, dossier, verrou)) return 1;
+  {
+    ecran::DialoguesQt boites(app.title);
+    app.setDialogs(&boites);
+    const bool pris = demarrage::debut_programme(app, dossier, verrou);
+    app.setDialogs(nullptr);
+    if (!pris) return 1;
+  }
+
+  ecran::Ecran ecran;
+  ecran.lance(app);
 
   // The built-in PDF printer proposes its files in the program folder's export/.
   Printers imprimantes(&app.dialogs(), dossier.racine() + QStringLiteral("export/"));

@@ -25,12 +25,35 @@ QString numero_clef(int numero) {
   return numero >= 1000 ? QString::number(numero) : QString::number(numero).rightJustified(4, QLatin1Char('0'));
 }
 
+namespace {
+
+// The first text after every key that begins with `prefixe`, keys compared without regard to
+// ASCII case (the key's index); empty when the prefix does not end in a digit, letter or space.
+QString apres_prefixe(const QString& prefixe) {
+  if (prefixe.isEmpty()) return QString();
+  const char16_t c = prefixe.back().unicode();
+  QString r = prefixe;
+  if (c == u' ' || (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z'))
+    r.back() = QChar(char16_t(c + 1));
+  else if (c >= u'A' && c <= u'Z')
+    r.back() = QChar(char16_t(c - u'A' + u'a' + 1));
+  else
+    return QString();
+  return r;
+}
+
+}  // namespace
+
 int numero_suivant(Database& b, const QString& prefixe) {
-  auto rs = b.openQuery(QStringLiteral("SELECT numero FROM actes WHERE clef LIKE ? ORDER BY numero"),
-                        {Value(prefixe + QStringLiteral("*"))});
-  if (rs->bof() && rs->eof()) return 1;
-  rs->moveLast();
-  return static_cast<int>(rs->field(0).toDouble()) + 1;
+  // The keys of the prefix as a range of the key's index, not a LIKE that reads every key.
+  const QString fin = apres_prefixe(prefixe);
+  const Value dernier = fin.isEmpty()
+                            ? b.scalar(QStringLiteral("SELECT Max(numero) FROM actes WHERE clef LIKE ?"),
+                                       {Value(prefixe + QStringLiteral("*"))})
+                            : b.scalar(QStringLiteral("SELECT Max(numero) FROM actes WHERE clef >= ? AND clef < ?"),
+                                       {Value(prefixe), Value(fin)});
+  if (dernier.isNull()) return 1;
+  return static_cast<int>(dernier.toDouble()) + 1;
 }
 
 QString prefixe_clef(const QString& commune, const QString& type_et_annee) {
@@ -104,10 +127,26 @@ OuvertureEntraide ouvre_base_entraide(ModulePartage& m, const QString& code_comm
     return o;
   }
   // A damaged or foreign file is named as itself, before the engine meets it on the local base's connection.
-  const QString probleme = demarrage::probleme_base(chemin);
+  // Its header, length and schema: reading every page at each move of one act would cost more than the move.
+  const QString probleme = demarrage::probleme_base(chemin, false);
   if (!probleme.isEmpty()) {
     o.erreur = QStringLiteral("La base entraide ne peut pas être ouverte : ") + probleme;
     return o;
+  }
+  // An older file finds the persons of an act by reading them all: its index is made once, on a
+  // connection of its own, before the file joins the action's unit of work.
+  try {
+    auto propre = Database::open(chemin);
+    bool index = false;
+    for (const IndexDef& i : propre->indexes(QStringLiteral("individus")))
+      index = index ||
+              (i.fields.size() == 1 && i.fields.front().compare(QLatin1String("codacte"), Qt::CaseInsensitive) == 0);
+    if (!index)
+      propre->createIndex(QStringLiteral("individus"),
+                          IndexDef{QStringLiteral("codacte"), {QStringLiteral("codacte")}, false});
+    propre->close();
+  } catch (const DbError&) {
+    // A file that cannot be written (or is in use) is read as it stands.
   }
   try {
     // On the local base's connection: a move commits both files at once.

@@ -242,8 +242,8 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
   }
   r.fait = true;
   r.message = S("Export de cette commune terminée, ") + QString::number(r.actes) +
-              S(" actes exportés. Le fichier de sortie se trouve sur c:\\lorvane\\export et se nomme releves") +
-              destination.suffixe + QStringLiteral(".mdb");
+              S(" actes exportés. Le fichier de sortie se trouve sur ") + dossier_export + S(" et se nomme ") +
+              QFileInfo(fichier).fileName();
   return r;
 }
 

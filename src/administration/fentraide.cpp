@@ -19,6 +19,8 @@ constexpr Color kOrangeClair = 0x0080C0FF, kRougeClair = 0x00C0C0FF, kJauneClair
 
 Fentraide::Fentraide(Application& app, ModulePartage& m) : Form(app, QStringLiteral("Fentraide")), m_(m) {
   setCaption(S("Gestion des bases entraides"));
+  // A child window like the others: "Fermer" is its way out.
+  controlBox = false;
   setWidth(15510);
   setHeight(9240);
   Ltitre.move(0, 0, 15495, 495);

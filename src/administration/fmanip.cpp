@@ -168,7 +168,8 @@ Fmanip::Fmanip(Application& app, ModulePartage& m)
   // The pane lies over the lower part of the window while it is open, below the whole-commune
   // transfers, which stay in reach.
   Framereleveurs.setCaption(S("Mise à jour des releveurs pour cette commune"));
-  Framereleveurs.move(120, 5880, 12840, 3000);
+  // From the top of "Mise en forme pour envoi vers base-mère": the pane hides that button whole.
+  Framereleveurs.move(120, 5760, 12840, 3120);
   const std::pair<Label*, const char*> etiquettes[] = {
       {&Label10, "Releveur N° 1"}, {&Label11, "Releveur N° 2"},      {&Label12, "Releveur N° 3"},
       {&Label22, "code commune"},  {&Label23, "Catégorie actes"},    {&Label15, "Année début"},
@@ -292,7 +293,7 @@ void Fmanip::Btnextraire_Click() {
   {
     demarrage::MessageAttente attente(app(), S("Extraction d'une commune"),
                                       S("Extraction ") + Listecom.text() + S(" en cours"));
-    refus = administration::extraction(m_, Listecom.text());
+    refus = administration::extraction(m_, Listecom.text(), etape_attente());
     if (refus.isEmpty()) {
       affiche_situation();
       montre_extraction(false);
@@ -303,12 +304,27 @@ void Fmanip::Btnextraire_Click() {
 
 void Fmanip::Btnajout_Click() {
   depose_commune(S("Ajout à une commune"), S("ajout à une commune en cours"),
-                 [this] { return administration::ajout(m_); });
+                 [this] { return administration::ajout(m_, etape_attente()); });
+}
+
+bool Fmanip::confirme_perte(const std::map<QString, qint64>& perdus, const QString& ou, const QString& action) {
+  if (perdus.empty()) return true;
+  qint64 n = 0;
+  for (const auto& [code, k] : perdus) n += k;
+  const QString texte = S("Attention : ") + administration::texte_actes_perdus(m_, perdus) +
+                        (n == 1 ? S(" n'existe que dans ") : S(" n'existent que dans ")) + ou + S(" : ") + action +
+                        (n == 1 ? S(" le supprimera définitivement.") : S(" les supprimera définitivement.")) +
+                        vbCrLf() + S("Voulez-vous continuer ?");
+  return app().MsgBox(texte, vbYesNo + vbQuestion + vbDefaultButton2) == vbYes;
 }
 
 void Fmanip::Btnremplacer_Click() {
+  // The general base's acts of the commune that the local base lacks go with the replacement.
+  if (administration::refus_transfert(m_).isEmpty() &&
+      !confirme_perte(administration::perdus_au_remplacement(m_), S("la base générale"), S("le remplacement")))
+    return;
   depose_commune(S("Remplacement d'une commune"), S("Remplacement ") + m_.commune_choisie + S(" en cours"),
-                 [this] { return administration::remplacement(m_); });
+                 [this] { return administration::remplacement(m_, etape_attente()); });
 }
 
 void Fmanip::depose_commune(const QString& titre, const QString& texte, const std::function<QString()>& transfert) {
@@ -322,6 +338,14 @@ void Fmanip::depose_commune(const QString& titre, const QString& texte, const st
     if (refus.isEmpty()) commune_deposee();
   }
   message(refus);
+}
+
+administration::Etape Fmanip::etape_attente() {
+  // Each step of a transfer in the wait window, painted at once (a step may take a while).
+  return [this](const QString& texte) {
+    app().form<Fmess>().message.setText(texte);
+    app().doEvents();
+  };
 }
 
 void Fmanip::vide_releveurs() {
@@ -341,6 +365,7 @@ void Fmanip::Btnvider_Click() {
     app().MsgBox(S("Vider quoi?? votre base transitoire est vide d'actes!!Pas possible de voir ça!!"), vbInformation);
     return;
   }
+  if (!confirme_perte(administration::perdus_au_vidage(m_), S("la base en cours"), S("le vidage de la base"))) return;
   administration::reinitialise_base_locale(m_);
   base_videe();
 }
@@ -358,6 +383,7 @@ void Fmanip::Btndecompresser_Click() {
 
 void Fmanip::Btnimportint_Click() {
   if (!demarrage::exige_base(app(), m_)) return;
+  if (!confirme_perte(administration::perdus_a_l_import(m_), S("la base en cours"), S("l'import"))) return;
   administration::BilanImport bilan;
   {
     demarrage::MessageAttente garde(app(), S("Import base-mère"), QString());
@@ -469,7 +495,16 @@ void Fmanip::Btnrempart_Click() {
       app().doEvents();
       // A span that is not two years leaves the pane as it stands.
       refus = administration::refus_etendue(de, a);
-      if (refus.isEmpty()) {
+      const bool confirme =
+          !refus.isEmpty() || confirme_perte(administration::perdus_au_remplacement_partiel(m_, Trim(de), Trim(a)),
+                                             S("la base générale"), S("le remplacement"));
+      if (!confirme) {
+        // "Non": the pane as it was before the click, nothing written.
+        Bntajoutcat.setVisible(true);
+        listecat.setLocked(false);
+        Fpartiel.setVisible(false);
+      }
+      if (refus.isEmpty() && confirme) {
         refus = administration::remplacement_partiel(
             m_, Trim(de), Trim(a), [this](const QString& t) { texte_attente(t); },
             [this](const QString& c) {
@@ -504,6 +539,9 @@ void Fmanip::transfert_type(bool remplace) {
     return;
   }
   const QString type = liac.text().left(1), de = debut.text(), a = fin.text();
+  if (remplace && !confirme_perte(administration::perdus_au_remplacement_par_type(m_, type, de, a),
+                                  S("la base générale"), S("le remplacement")))
+    return;
   QString refus;
   {
     demarrage::MessageAttente attente(

@@ -2,6 +2,7 @@
 // "Manipulation des communes": the administrator's window for the commune of the local base and
 // the département's general base.
 #include <functional>
+#include <map>
 
 #include "administration/bigenet.h"
 #include "administration/releveurs.h"
@@ -166,6 +167,8 @@ class Fmanip : public Form {
   void transfert_type(bool remplace);
   // Adding or replacing a whole commune: the guards, the wait window, then the window after it.
   void depose_commune(const QString& titre, const QString& texte, const std::function<QString()>& transfert);
+  // The wait window's text at each step of a whole-commune transfer.
+  std::function<void(const QString&)> etape_attente();
   // The fields of the transcriber pane emptied.
   void vide_releveurs();
   // The window once the local base's commune is in the general base.
@@ -174,6 +177,10 @@ class Fmanip : public Form {
   // first commune, which may be another one.
   QString commune_partielle_;
   void message(const QString& refus);
+  // Before a button deletes acts that exist in no other base: a Oui/Non question, "Non" the default,
+  // naming how many acts of which commune `action` loses, and where they are. True to go on
+  // (nothing to lose, or "Oui").
+  bool confirme_perte(const std::map<QString, qint64>& perdus, const QString& ou, const QString& action);
   ModulePartage& m_;
 };
 

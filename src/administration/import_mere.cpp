@@ -1,10 +1,14 @@
 #include "administration/import_mere.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <functional>
 #include <map>
 
 #include "demarrage/module.h"
+#include "plateforme/donnees/chargement.h"
+#include "plateforme/donnees/recordset.h"
 #include "plateforme/donnees/unit_of_work.h"
 #include "plateforme/fichiers/archive_zip.h"
 #include "plateforme/fichiers/fichiers.h"
@@ -17,37 +21,6 @@ using namespace vb;
 namespace administration {
 
 namespace {
-
-// The statement that appends one row of each table, every column in the table's order.
-const std::map<QString, QString>& insertions() {
-  static const std::map<QString, QString> i = {
-      {QStringLiteral("actes"),
-       QStringLiteral("INSERT INTO actes VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")},
-      {QStringLiteral("individus"),
-       QStringLiteral("INSERT INTO individus VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                      "?, ?, ?, ?, ?, ?)")},
-      {QStringLiteral("releveurs"), QStringLiteral("INSERT INTO releveurs VALUES (?, ?, ?, ?, ?, ?, ?)")},
-      {QStringLiteral("suivi"),
-       QStringLiteral(
-           "INSERT INTO suivi VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-           "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")},
-      {QStringLiteral("lieux"), QStringLiteral("INSERT INTO lieux VALUES (?, ?, ?)")},
-      {QStringLiteral("metier"), QStringLiteral("INSERT INTO metier VALUES (?, ?)")},
-      {QStringLiteral("parente"), QStringLiteral("INSERT INTO parente VALUES (?, ?)")},
-      {QStringLiteral("typindiv"),
-       QStringLiteral("INSERT INTO typindiv VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")},
-      {QStringLiteral("typacte"), QStringLiteral("INSERT INTO typacte VALUES (?, ?, ?)")},
-      {QStringLiteral("calrep"), QStringLiteral("INSERT INTO calrep VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")},
-      {QStringLiteral("dep"), QStringLiteral("INSERT INTO dep VALUES (?, ?, ?)")},
-      {QStringLiteral("commune"), QStringLiteral("INSERT INTO commune VALUES (?, ?, ?, ?)")},
-      {QStringLiteral("prenom"), QStringLiteral("INSERT INTO prenom VALUES (?, ?)")},
-      {QStringLiteral("Technique"), QStringLiteral("INSERT INTO Technique VALUES (?, ?, ?)")},
-      {QStringLiteral("qualite"), QStringLiteral("INSERT INTO qualite VALUES (?, ?, ?)")},
-      {QStringLiteral("texteobs"), QStringLiteral("INSERT INTO texteobs VALUES (?, ?, ?)")},
-      {QStringLiteral("aide"), QStringLiteral("INSERT INTO aide VALUES (?, ?, ?)")},
-  };
-  return i;
-}
 
 const std::map<QString, QString>& vidages() {
   static const std::map<QString, QString> v = {
@@ -106,76 +79,115 @@ Value valeur(const FieldDef& f, const QString& s) {
   }
 }
 
+// A field into column `i` of the row to come, with the value `valeur` gives it.
+void lie(InsertionMassive& ins, int i, const FieldDef& f, const QString& s) {
+  switch (f.type) {
+    case FieldType::Long: {
+      qint64 n = 0;
+      if (!s.isEmpty()) {
+        bool ok = false;
+        n = QStringView(s).trimmed().toLongLong(&ok);
+        if (!ok || n < -2147483648LL || n > 2147483647LL)
+          throw Refus{cite(s) + S(" n'est pas un nombre entier (colonne ") + f.name + QStringLiteral(")")};
+      }
+      ins.entier(i, n);
+      return;
+    }
+    case FieldType::Text:
+    case FieldType::Memo:
+      if (f.type == FieldType::Text && f.size > 0 && s.size() > f.size)
+        throw Refus{cite(s) + S(" dépasse les") + Str(f.size) + S(" caractères de la colonne ") + f.name};
+      ins.texte(i, s);
+      return;
+    default:
+      ins.valeur(i, valeur(f, s));
+  }
+}
+
 QString mega_octets(qint64 n) { return QString::number(double(std::max<qint64>(n, 0)) / 1e6, 'f', 1) + S(" Mo"); }
 
-QString affiche(const QString& chemin) { return QStringLiteral("import\\") + QFileInfo(chemin).fileName(); }
+// The file as it stands on disk, under the program folder.
+QString affiche(const QString& chemin) { return QDir::cleanPath(chemin); }
 
 QString en_ligne(const QString& chemin, int ligne, const QString& pourquoi) {
   return S("Fichier ") + affiche(chemin) + S(", ligne") + Str(ligne) + S(" : ") + pourquoi;
 }
 
-// Each record of one file as the row of its table (every column, in order), with its line.
-using Rangee = std::function<void(const Params& valeurs, int ligne)>;
+// What is done with each record before it is added (its fields, its line), and after (the count).
+using Avant = std::function<void(const std::vector<QString>& champs, int ligne)>;
+using Apres = std::function<void()>;
 
 // A file that could not be read to its end.
 void verifie_lecture(const fichiers::FichierEntrant& t, const QString& chemin) {
   if (!t.ouvert() || t.en_erreur()) throw Refus{S("Le fichier ") + affiche(chemin) + S(" ne peut pas être lu.")};
 }
 
-qint64 parcourt_table(const FichierMere& f, const QString& chemin, const std::vector<FieldDef>& colonnes,
-                      const Rangee& rangee) {
+// The row of the record into the table; a refusal of the base (a key twice) names the record.
+void ajoute(InsertionMassive& ins, const QString& chemin, int ligne) {
+  try {
+    ins.ajoute();
+  } catch (const DbError& e) {
+    throw Refus{en_ligne(chemin, ligne, e.message())};
+  }
+}
+
+// Every record of a table file into its table, read a piece at a time; the records added.
+qint64 charge_table(const FichierMere& f, const QString& chemin, const std::vector<FieldDef>& colonnes,
+                    InsertionMassive& ins, const Avant& avant, const Apres& apres) {
   if (int(colonnes.size()) <= f.dernier)
     throw Refus{S("La table ") + f.table + S(" de la base locale n'a pas les colonnes attendues.")};
   fichiers::FichierEntrant texte(chemin);
   verifie_lecture(texte, chemin);
   LecteurTableMere l(texte, f.dernier);
-  Params v(colonnes.size());
   qint64 n = 0;
   while (l.suivant()) {
+    const auto& c = l.champs();
+    if (avant) avant(c, l.ligne(0));
     for (int i = 0; i <= f.dernier; ++i) {
       try {
-        v[i] = valeur(colonnes[i], l.champs()[i]);
+        lie(ins, i, colonnes[i], c[i]);
       } catch (const Refus& r) {
         throw Refus{en_ligne(chemin, l.ligne(i), r.texte)};
       }
     }
-    rangee(v, l.ligne(0));
+    ajoute(ins, chemin, l.ligne(0));
     ++n;
+    apres();
   }
   verifie_lecture(texte, chemin);
   if (!l.faute().isEmpty()) throw Refus{en_ligne(chemin, l.ligne_faute(), l.faute())};
   return n;
 }
 
-qint64 parcourt_actes(const QString& chemin, const std::vector<FieldDef>& colonnes, const Rangee& rangee,
-                      QString& reference) {
+// Every act of the act file into actes, its key built; the acts added.
+qint64 charge_actes(const QString& chemin, const std::vector<FieldDef>& colonnes, InsertionMassive& ins,
+                    const Apres& apres, QString& reference) {
   if (colonnes.size() < 21) throw Refus{S("La table actes de la base locale n'a pas les colonnes attendues.")};
   fichiers::FichierEntrant texte(chemin);
   verifie_lecture(texte, chemin);
   LecteurActesMere l(texte);
-  Params v(colonnes.size());
   qint64 n = 0;
   while (l.suivant()) {
     const auto& c = l.champs();
     bool ok = false;
-    const qint64 numero = c[4].trimmed().toLongLong(&ok);
+    const qint64 numero = QStringView(c[4]).trimmed().toLongLong(&ok);
     if (!ok || numero < 0 || numero > 2147483647LL)
       throw Refus{en_ligne(chemin, l.ligne(4), S("numéro d'acte absent ou non numérique : ") + cite(c[4]))};
     for (int i = 1; i <= 18; ++i) {
       try {
-        v[i] = valeur(colonnes[i], c[i]);
+        lie(ins, i, colonnes[i], c[i]);
       } catch (const Refus& r) {
         throw Refus{en_ligne(chemin, l.ligne(i), r.texte)};
       }
     }
-    const QString clef = clef_importee(c[1], c[2], c[3], numero);
     try {
-      v[0] = valeur(colonnes[0], clef);
+      lie(ins, 0, colonnes[0], clef_importee(c[1], c[2], c[3], numero));
     } catch (const Refus& r) {
       throw Refus{en_ligne(chemin, l.ligne(1), S("clé de l'acte : ") + r.texte)};
     }
-    rangee(v, l.ligne(1));
+    ajoute(ins, chemin, l.ligne(1));
     ++n;
+    apres();
   }
   verifie_lecture(texte, chemin);
   if (!l.faute().isEmpty()) throw Refus{en_ligne(chemin, l.ligne_faute(), l.faute())};
@@ -233,7 +245,7 @@ FluxMere::FluxMere(const QString& texte)
 
 bool FluxMere::remplit() {
   pos_ = 0;
-  morceau_.clear();
+  morceau_.resize(0);  // keeps its room for the next piece
   while (morceau_.isEmpty())
     if (!source_->suivant(morceau_)) return false;
   return true;
@@ -338,10 +350,9 @@ LecteurActesMere::LecteurActesMere(const QString& texte) : flux_(texte), champs_
 bool LecteurActesMere::suivant() {
   if (fini_ || !faute_.isEmpty()) return false;
   if (en_attente_) {
-    // The commune read in the previous act's tail begins this act.
+    // The commune read in the previous act's tail begins this act; the buffers keep their room.
     for (QString& c : champs_) c.resize(0);
-    champs_[1] = std::move(suivante_);
-    suivante_ = QString();
+    champs_[1].append(suivante_);
     lignes_[1] = lignes_[18];
     col_ = 2;
     en_attente_ = false;
@@ -351,8 +362,6 @@ bool LecteurActesMere::suivant() {
     if (u == u'\n') ++ligne_;
     if (u == u';') {
       if (col_ < 18) {
-        champs_[col_] = std::move(champ_);
-        champ_ = QString();
         lignes_[col_] = ligne_;
         if (premier_) {
           reference_ = champs_[col_];
@@ -362,32 +371,31 @@ bool LecteurActesMere::suivant() {
         continue;
       }
       // The tail: this act's actif, then the next act's commune.
-      QString queue = std::move(champ_);
-      champ_ = QString();
       lignes_[18] = ligne_;
-      if (queue == reference_) {
-        champs_[18] = QString();
-        suivante_ = std::move(queue);
+      suivante_.resize(0);
+      if (champ_ == reference_) {
+        suivante_.append(champ_);
       } else {
-        champs_[18] = queue.left(1);
-        suivante_ = queue.mid(1);
+        champs_[18].append(QStringView(champ_).left(1));
+        suivante_.append(QStringView(champ_).mid(1));
       }
+      champ_.resize(0);
       en_attente_ = true;
       return true;
     }
     if (u == u'"') continue;
     if ((u == u'\r' || u == u'\n') && col_ != 14 && col_ != 15) continue;
-    champ_ += QChar(u);
+    (col_ < 18 ? champs_[col_] : champ_) += QChar(u);
   }
   fini_ = true;
   if (col_ == 18) {
     // The last act's actif runs to the end of the file.
-    champs_[18] = std::move(champ_);
+    champs_[18] = champ_;
     lignes_[18] = ligne_;
     return true;
   }
   // Nothing begun (an empty file, or a ";" after the last actif): no further act.
-  bool vide = champ_.trimmed().isEmpty();
+  bool vide = champs_[col_].trimmed().isEmpty();
   for (int i = 1; i < col_; ++i) vide = vide && champs_[i].isEmpty();
   if (!vide) {
     faute_ = S("acte inachevé à la fin du fichier");
@@ -405,6 +413,7 @@ QString clef_importee(const QString& comacte, const QString& typeacte, const QSt
 
 BilanImport importe_base_mere(ModulePartage& m, revision::Progression& p) {
   BilanImport b;
+  b.dossier = QDir::cleanPath(m.dossier.chemin(QStringLiteral("import")));
   p.ouvre(S("Import base-mère"), QString());
   std::vector<Present> presents;
   bool actes_importes = false;
@@ -425,32 +434,33 @@ BilanImport importe_base_mere(ModulePartage& m, revision::Progression& p) {
       for (const Present& pr : presents) {
         p.ouvre(pr.f->legende, QString());
         base.execute(vidages().at(pr.f->table));
-        const QString& insertion = insertions().at(pr.f->table);
-        const bool personnes = pr.f->table == QLatin1String("individus");
-        QString acte_vu;  // the last act found for a person: persons of one act follow each other
+        InsertionMassive ins(base, pr.f->table);
         qint64 n = 0;
-        const Rangee rangee = [&](const Params& v, int ligne) {
-          // A person belongs to an act the base holds once the import is done (the acts come first).
-          if (personnes && v[1].toString() != acte_vu) {
-            if (base.scalar(QStringLiteral("SELECT clef FROM actes WHERE clef = ?"), {v[1]}).isNull())
-              throw Refus{en_ligne(pr.chemin, ligne,
-                                   S("l'acte ") + cite(v[1].toString()) + S(" de la personne ") +
-                                       cite(v[0].toString()) + S(" n'est pas dans ") +
-                                       (actes_importes ? S("import\\actes.csv") : S("la base")))};
-            acte_vu = v[1].toString();
-          }
-          try {
-            base.execute(insertion, v);
-          } catch (const DbError& e) {
-            throw Refus{en_ligne(pr.chemin, ligne, e.message())};
-          }
-          if (++n % 256 == 0) p.message(Str(n) + S(" enregistrements récupérés"));
+        const Apres compte = [&] {
+          if (++n % 4096 == 0) p.message(Str(n) + S(" enregistrements récupérés"));
         };
         const auto colonnes = base.fields(pr.f->table);
-        if (pr.f->dernier < 0)
-          parcourt_actes(pr.chemin, colonnes, rangee, b.reference);
-        else
-          parcourt_table(*pr.f, pr.chemin, colonnes, rangee);
+        if (pr.f->dernier < 0) {
+          charge_actes(pr.chemin, colonnes, ins, compte, b.reference);
+        } else if (pr.f->table == QLatin1String("individus")) {
+          // A person belongs to an act the base holds once the import is done (the acts come first);
+          // the persons of one act follow each other.
+          PresenceCle actes(base, QStringLiteral("actes"), QStringLiteral("clef"));
+          QString acte_vu;
+          const Avant verifie = [&](const std::vector<QString>& c, int ligne) {
+            if (c[1] == acte_vu) return;
+            if (!actes.contient(c[1]))
+              throw Refus{en_ligne(pr.chemin, ligne,
+                                   S("l'acte ") + cite(c[1]) + S(" de la personne ") + cite(c[0]) +
+                                       S(" n'est pas dans ") +
+                                       (actes_importes ? affiche(QFileInfo(pr.chemin).absolutePath() + S("/actes.csv"))
+                                                       : S("la base")))};
+            acte_vu = c[1];
+          };
+          charge_table(*pr.f, pr.chemin, colonnes, ins, verifie, compte);
+        } else {
+          charge_table(*pr.f, pr.chemin, colonnes, ins, Avant(), compte);
+        }
         // An empty file is a copy cut short, not a table emptied on purpose.
         if (n == 0) throw Refus{S("Le fichier ") + affiche(pr.chemin) + S(" ne contient aucun enregistrement.")};
         b.recus.push_back({pr.f->table, n});
@@ -476,14 +486,35 @@ BilanImport importe_base_mere(ModulePartage& m, revision::Progression& p) {
   return b;
 }
 
+std::map<QString, qint64> perdus_a_l_import(ModulePartage& m) {
+  std::map<QString, qint64> r;
+  const QString chemin = m.dossier.chemin(QStringLiteral("import/actes.csv"));
+  if (!fichiers::existe(chemin)) return r;
+  fichiers::FichierEntrant texte(chemin);
+  if (!texte.ouvert()) return r;
+  QSet<QString> importees;
+  LecteurActesMere l(texte);
+  while (l.suivant()) {
+    const auto& c = l.champs();
+    bool ok = false;
+    const qint64 numero = QStringView(c[4]).trimmed().toLongLong(&ok);
+    if (ok) importees.insert(clef_importee(c[1], c[2], c[3], numero));
+  }
+  if (texte.en_erreur() || !l.faute().isEmpty() || importees.isEmpty()) return r;
+  auto rs = m.base_en_cours->openQuery(QStringLiteral("SELECT clef, comacte FROM actes"));
+  for (; !rs->eof(); rs->moveNext())
+    if (!importees.contains(rs->text(QStringLiteral("clef")))) ++r[Trim(rs->text(QStringLiteral("comacte")))];
+  return r;
+}
+
 QString message_import(const BilanImport& b) {
   if (!b.refus.isEmpty()) return S("Import refusé : aucune table n'a été modifiée.") + vbCrLf() + b.refus;
   if (b.recus.empty())
-    return S("Aucun fichier de la base mère dans le dossier import : aucune table n'a été modifiée.");
+    return S("Aucun fichier de la base mère dans le dossier ") + b.dossier + S(" : aucune table n'a été modifiée.");
   QString t = S("Import de la base mère terminé :");
   for (const auto& r : b.recus) t += vbCrLf() + r.table + S(" :") + Str(r.lignes) + S(" enregistrements");
   if (!b.restes.isEmpty())
-    t += vbCrLf() + S("Ces fichiers n'ont pas pu être supprimés du dossier import : ") +
+    t += vbCrLf() + S("Ces fichiers n'ont pas pu être supprimés du dossier ") + b.dossier + S(" : ") +
          b.restes.join(QStringLiteral(", "));
   return t;
 }
@@ -492,9 +523,10 @@ QString message_import(const BilanImport& b) {
 
 BilanArchive decompresse_archive_mere(ModulePartage& m) {
   BilanArchive b;
-  const QString nom = QStringLiteral("import\\archiveExport.zip");
+  b.dossier = QDir::cleanPath(m.dossier.chemin(QStringLiteral("import")));
+  const QString nom = QDir::cleanPath(m.dossier.chemin(QStringLiteral("import/archiveExport.zip")));
   const QString rien = S(" : aucun fichier n'a été extrait.");
-  fichiers::ZipReader z(m.dossier.chemin(QStringLiteral("import/archiveExport.zip")));
+  fichiers::ZipReader z(nom);
   if (!z.isOpen()) {
     b.refus = z.status() == fichiers::ZipReader::Status::Missing
                   ? S("Le fichier ") + nom + S(" est introuvable") + rien
@@ -565,8 +597,8 @@ BilanArchive decompresse_archive_mere(ModulePartage& m) {
       nettoie();
       switch (z.status()) {
         case fichiers::ZipReader::Status::WriteFailed:
-          b.refus = S("Le fichier ") + QFileInfo(c.cible).fileName() +
-                    S(" ne peut pas être écrit dans le dossier import") + rien;
+          b.refus = S("Le fichier ") + QFileInfo(c.cible).fileName() + S(" ne peut pas être écrit dans le dossier ") +
+                    QFileInfo(c.cible).absolutePath() + rien;
           break;
         case fichiers::ZipReader::Status::TooLarge:
           b.refus = trop_grand(c.entree);
@@ -583,7 +615,8 @@ BilanArchive decompresse_archive_mere(ModulePartage& m) {
   for (Choix& c : choix) {
     if (!fichiers::renomme_sur(c.temporaire, c.cible)) {
       nettoie();
-      b.refus = S("Le fichier ") + QFileInfo(c.cible).fileName() + S(" ne peut pas être écrit dans le dossier import.");
+      b.refus = S("Le fichier ") + QFileInfo(c.cible).fileName() + S(" ne peut pas être écrit dans le dossier ") +
+                QFileInfo(c.cible).absolutePath() + S(".");
       return b;
     }
     c.temporaire.clear();
@@ -594,7 +627,8 @@ BilanArchive decompresse_archive_mere(ModulePartage& m) {
 
 QString message_archive(const BilanArchive& b) {
   if (!b.refus.isEmpty()) return b.refus;
-  return S("Fichiers extraits dans le dossier import :") + vbCrLf() + b.fichiers.join(QStringLiteral(", "));
+  return S("Fichiers extraits dans le dossier ") + b.dossier + S(" :") + vbCrLf() +
+         b.fichiers.join(QStringLiteral(", "));
 }
 
 }  // namespace administration

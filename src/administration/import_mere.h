@@ -4,6 +4,7 @@
 // the whole content of its table in the local base.
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -102,7 +103,8 @@ class LecteurActesMere {
   bool premier_ = true;
   bool fini_ = false;
   bool en_attente_ = false;  // suivante_ holds the commune of the act to come
-  QString champ_, reference_, suivante_, faute_;
+  QString champ_;            // the tail being read; fields 1 to 17 are read straight into champs_
+  QString reference_, suivante_, faute_;
   int ligne_faute_ = 0;
   std::vector<QString> champs_;
   std::vector<int> lignes_;
@@ -121,6 +123,7 @@ struct BilanImport {
   std::vector<Table> recus;  // the tables replaced, with the rows each received
   QStringList restes;        // files imported but still in import\ (they could not be deleted)
   QString reference;         // the commune of the first imported act
+  QString dossier;           // the import folder as it stands on disk, for the messages
 };
 
 // Reads and checks every file present, then replaces their tables in one unit of work, and
@@ -128,10 +131,14 @@ struct BilanImport {
 BilanImport importe_base_mere(ModulePartage& m, revision::Progression& p);
 // What the user is told at the end.
 QString message_import(const BilanImport& b);
+// The local acts that the act file in import\ would delete for good, by commune: those whose key it
+// does not hold. None without an act file, or when it cannot be read (the import then says why).
+std::map<QString, qint64> perdus_a_l_import(ModulePartage& m);
 
 struct BilanArchive {
   QString refus;         // why nothing was extracted
   QStringList fichiers;  // the files written into import\, in the archive's order
+  QString dossier;       // the import folder as it stands on disk, for the messages
 };
 // Extracts the expected CSV files of import\archiveExport.zip into import\. Only plain names are
 // taken, matched without regard to case; an entry with a folder, ".." or a drive refuses the whole

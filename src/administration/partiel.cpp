@@ -180,17 +180,36 @@ QString refus_etendue(const QString& debut, const QString& fin) {
   return {};
 }
 
-QString remplacement_partiel(ModulePartage& m, const QString& debut, const QString& fin, const Avance& avance,
-                             const Avance& categorie) {
+namespace {
+
+// The key ranges of the general base that the partial replacement deletes: each local type over the span.
+std::vector<Plage> plages_locales(ModulePartage& m, const QString& debut, const QString& fin) {
   const QString partie = m.compte_actes() > 0 ? Left(m.table_actes->text(QStringLiteral("clef")), 6) : QString();
   std::vector<Plage> plages;
-  {
-    auto rs = m.base_en_cours->openQuery(QStringLiteral("SELECT typeacte From actes GROUP BY typeacte"));
-    for (; !rs->eof(); rs->moveNext()) {
-      const QString t = rs->text(QStringLiteral("typeacte"));
-      if (!t.isEmpty()) plages.push_back(plage(partie, t, debut, fin));
-    }
+  auto rs = m.base_en_cours->openQuery(QStringLiteral("SELECT typeacte From actes GROUP BY typeacte"));
+  for (; !rs->eof(); rs->moveNext()) {
+    const QString t = rs->text(QStringLiteral("typeacte"));
+    if (!t.isEmpty()) plages.push_back(plage(partie, t, debut, fin));
   }
+  return plages;
+}
+
+}  // namespace
+
+ActesParCommune perdus_au_remplacement_partiel(ModulePartage& m, const QString& debut, const QString& fin) {
+  ActesParCommune r;
+  if (!generale_ouverte(m)) return r;
+  for (const Plage& p : plages_locales(m, debut, fin))
+    for (const auto& [code, n] :
+         actes_absents(*m.base_generale, m.base_en_cours.get(), QStringLiteral("clef >= ? AND clef <= ?"),
+                       {Value(p.bas), Value(p.haut)}))
+      r[code] += n;
+  return r;
+}
+
+QString remplacement_partiel(ModulePartage& m, const QString& debut, const QString& fin, const Avance& avance,
+                             const Avance& categorie) {
+  const std::vector<Plage> plages = plages_locales(m, debut, fin);
   // A key of the general base is deleted first when it lies in one of the ranges (persons: their act's
   // key, comment acts left out as they have no persons).
   auto acte_efface = [&](const QString& clef) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 
 class ModulePartage;
 
@@ -45,6 +46,9 @@ QString refus_etendue(const QString& debut, const QString& fin);
 // Deletes from the general base, for each act type of the local base, the commune's acts and persons
 // of the span; appends every local act and person; empties the local acts and persons and clears the
 // recorded span. `categorie` is told the category of each type as it goes. A refusal, or empty.
+// What the partial replacement over the span would delete for good: the general base's acts in its
+// ranges that the local base lacks.
+std::map<QString, qint64> perdus_au_remplacement_partiel(ModulePartage& m, const QString& debut, const QString& fin);
 QString remplacement_partiel(ModulePartage& m, const QString& debut, const QString& fin, const Avance& avance = {},
                              const Avance& categorie = {});
 

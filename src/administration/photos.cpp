@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 
 #include "demarrage/commun.h"
 #include "demarrage/frestaur.h"
@@ -65,29 +66,51 @@ Recuperation recupere_photos(ModulePartage& m, QString* erreur) {
   static const QRegularExpression nom(QStringLiteral("^[0-9]{5}\\.jpg$"), QRegularExpression::CaseInsensitiveOption);
   m.requete_travail = m.base_en_cours->openQuery(QStringLiteral("SELECT photo From actes GROUP BY photo"));
   Recordset& rs = *m.requete_travail;
-  r.valeurs = m.compte_enregistrements(rs);
-  if (r.valeurs > 0) {
+  // One count per photo file, however many acts name it.
+  QSet<QString> vues;
+  if (m.compte_enregistrements(rs) > 0) {
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
       const Value v = rs.field(0);
       if (v.isNull()) continue;
       for (const QString& item : v.toString().split(QLatin1Char(','))) {
         if (item.size() < 9) continue;
         const QString fichier = Right(item, 9);
-        if (!nom.match(fichier).hasMatch()) continue;
+        if (!nom.match(fichier).hasMatch() || vues.contains(fichier)) continue;
+        vues.insert(fichier);
+        ++r.photos;
         if (QFile::exists(destination + fichier)) continue;
-        if (!QFile::exists(source + fichier)) {
-          ++r.absentes;
-          continue;
-        }
-        if (QFile::copy(source + fichier, destination + fichier))
+        if (!QFile::exists(source + fichier))
+          r.absentes << fichier;
+        else if (QFile::copy(source + fichier, destination + fichier))
           ++r.copiees;
         else
-          ++r.absentes;
+          r.echecs << fichier;
       }
     }
   }
   m.requete_travail->close();
   return r;
+}
+
+namespace {
+// The first ten names, then how many more.
+QString dix_premiers(const QStringList& noms) {
+  QString t = noms.mid(0, 10).join(QStringLiteral(", "));
+  if (noms.size() > 10) t += S(" et ") + QString::number(noms.size() - 10) + S(" autres");
+  return t;
+}
+}  // namespace
+
+QString message_recuperation(const Recuperation& r) {
+  QString texte = S("Il y avait ") + Str(static_cast<qint64>(r.photos)) +
+                  S(" photos utilisées dans cette base. J'en ai récupéré ") + Str(static_cast<qint64>(r.copiees));
+  if (!r.absentes.isEmpty())
+    texte += S(". Photos absentes du répertoire source :") + Str(static_cast<qint64>(r.absentes.size())) + S(" (") +
+             dix_premiers(r.absentes) + S(")");
+  if (!r.echecs.isEmpty())
+    texte += S(". Photos qui n'ont pas pu être copiées :") + Str(static_cast<qint64>(r.echecs.size())) + S(" (") +
+             dix_premiers(r.echecs) + S(")");
+  return texte;
 }
 
 void Btnphotos(Application& app, ModulePartage& m) {
@@ -127,10 +150,7 @@ void Btnrecon(Application& app, ModulePartage& m) {
     app.MsgBox(erreur, vbExclamation);
     return;
   }
-  QString texte = S("Il y avait ") + Str(r.valeurs) + S(" photos utilisées dans cette base. J'en ai récupéré ") +
-                  Str(static_cast<qint64>(r.copiees));
-  if (r.absentes > 0) texte += S(". Photos absentes du répertoire source :") + Str(static_cast<qint64>(r.absentes));
-  app.MsgBox(texte, vbInformation);
+  app.MsgBox(message_recuperation(r), vbInformation);
 }
 
 }  // namespace administration

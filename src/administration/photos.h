@@ -3,6 +3,7 @@
 // ("Associer les photos"), and the photos that the acts use copied from source/ to destination/
 // ("Reconnaître les photos").
 #include <QString>
+#include <QStringList>
 
 class Application;
 class ModulePartage;
@@ -18,10 +19,13 @@ QString reference_photo(const QString& valeur, const QString& prefixe);
 int associe_photos(ModulePartage& m, const QString& prefixe);
 
 struct Recuperation {
-  double valeurs = 0;  // distinct photo values of the base
+  int photos = 0;  // distinct photo files named by the acts
   int copiees = 0;
-  int absentes = 0;  // named by an act but missing from source/
+  QStringList absentes;  // named by an act but missing from source/, in the order met
+  QStringList echecs;    // present in source/ but not copied
 };
+// The closing message: photos counted, copies, and the missing files named (the first ten).
+QString message_recuperation(const Recuperation& r);
 // Copies from source/ to destination/ the photos named by the acts and not yet there. Throws
 // nothing for a missing source/; a destination/ that cannot be made is reported by `erreur`.
 Recuperation recupere_photos(ModulePartage& m, QString* erreur);

@@ -2,10 +2,12 @@
 
 #include <QDate>
 #include <map>
+#include <memory>
 
 #include "administration/partiel.h"
 #include "demarrage/module.h"
 #include "demarrage/verification.h"
+#include "plateforme/donnees/chargement.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/donnees/unit_of_work.h"
 #include "plateforme/fichiers/fichiers.h"
@@ -207,14 +209,20 @@ QString premiere_collision(Database& source, Database& cible, const QString& whe
   return {};
 }
 
-QString extrait_commune(Database& local, Database& generale, const QString& code) {
+QString extrait_commune(Database& local, Database& generale, const QString& code, const Etape& etape) {
   const QString motif = motif_de_commune(code);
+  const auto dit = [&etape](const char* texte) {
+    if (etape) etape(S(texte));
+  };
   return sans_collision(
       local,
       [&] {
+        dit("Extraction des releveurs en cours!!!");
         local.execute(QStringLiteral("DELETE * FROM releveurs"));
         generale.copyRows(QStringLiteral("releveurs"), local);
+        dit("Extraction des actes en cours!!!");
         generale.copyRows(QStringLiteral("actes"), local, QStringLiteral("clef LIKE ?"), {Value(motif)});
+        dit("Extraction des individus en cours!!!");
         generale.copyRows(QStringLiteral("individus"), local, QStringLiteral("ref LIKE ?"), {Value(motif)});
       },
       [&] {
@@ -223,26 +231,37 @@ QString extrait_commune(Database& local, Database& generale, const QString& code
       });
 }
 
-QString ajoute_commune(Database& local, Database& generale) {
+QString ajoute_commune(Database& local, Database& generale, const Etape& etape) {
+  const auto dit = [&etape](const char* texte) {
+    if (etape) etape(S(texte));
+  };
   return sans_collision(
       local,
       [&] {
         copie_releveurs(local, generale);
+        dit("Ajout des actes en cours!!!");
         local.moveRows(QStringLiteral("actes"), generale);
+        dit("Ajout des individus en cours!!!");
         local.moveRows(QStringLiteral("individus"), generale);
       },
       [&] { return premiere_collision(local, generale, QString(), QString(), {}); });
 }
 
-QString remplace_commune(Database& local, Database& generale, const QString& code) {
+QString remplace_commune(Database& local, Database& generale, const QString& code, const Etape& etape) {
   const QString motif = motif_de_commune(code);
+  const auto dit = [&etape](const char* texte) {
+    if (etape) etape(S(texte));
+  };
   return sans_collision(
       local,
       [&] {
         copie_releveurs(local, generale);
+        dit("Effacement des actes de la commune en cours dans la base générale!!!");
         generale.execute(QStringLiteral("DELETE * FROM actes WHERE clef LIKE ?"), {Value(motif)});
         generale.execute(QStringLiteral("DELETE * FROM individus WHERE ref LIKE ?"), {Value(motif)});
+        dit("Remplacement des actes en cours!!!");
         local.moveRows(QStringLiteral("actes"), generale);
+        dit("Remplacement des individus en cours!!!");
         local.moveRows(QStringLiteral("individus"), generale);
       },
       // The commune's keys in the general base go first: only the others can collide.
@@ -289,7 +308,7 @@ QString sur_les_deux_bases(ModulePartage& m, const QString& nom,
   return refus;
 }
 
-QString extraction(ModulePartage& m, const QString& item_listecom) {
+QString extraction(ModulePartage& m, const QString& item_listecom, const Etape& etape) {
   QString code;
   if (!item_listecom.isEmpty())
     for (m.table_commune->moveFirst(); !m.table_commune->eof(); m.table_commune->moveNext())
@@ -300,13 +319,14 @@ QString extraction(ModulePartage& m, const QString& item_listecom) {
         break;
       }
   if (code.isEmpty()) return S("Sélectionner une commune à extraire!!!");
-  const QString refus = sur_les_deux_bases(m, QStringLiteral("Btnextraire_Click"),
-                                           [&](Database& l, Database& g) { return extrait_commune(l, g, code); });
+  const QString refus = sur_les_deux_bases(m, QStringLiteral("Btnextraire_Click"), [&](Database& l, Database& g) {
+    return extrait_commune(l, g, code, etape);
+  });
   if (refus.isEmpty()) m.commune_choisie = code;
   return refus;
 }
 
-QString ajout(ModulePartage& m) {
+QString ajout(ModulePartage& m, const Etape& etape) {
   QString refus = refus_transfert(m);
   if (!refus.isEmpty()) return refus;
   if (!generale_ouverte(m)) return S("La base générale du département n'est pas ouverte.");
@@ -322,7 +342,7 @@ QString ajout(ModulePartage& m) {
     return S("Le transfert a échoué, aucune base n'a été modifiée : ") + QString::fromUtf8(e.what());
   }
   refus = sur_les_deux_bases(m, QStringLiteral("Btnajout_Click"), [&](Database& l, Database& g) {
-    QString r = ajoute_commune(l, g);
+    QString r = ajoute_commune(l, g, etape);
     if (r.isEmpty()) remet_au_modele(l, *modele);
     return r;
   });
@@ -337,7 +357,7 @@ QString ajout(ModulePartage& m) {
   return {};
 }
 
-QString remplacement(ModulePartage& m) {
+QString remplacement(ModulePartage& m, const Etape& etape) {
   QString refus = refus_transfert(m);
   if (!refus.isEmpty()) return refus;
   // The commune replaced is the one the local base holds, whatever another window has left in the
@@ -345,7 +365,7 @@ QString remplacement(ModulePartage& m) {
   const QString code = commune_locale(m);
   if (code.isEmpty()) return S("Votre base en cours ne contient aucun acte : il n'y a rien à remplacer.");
   refus = sur_les_deux_bases(m, QStringLiteral("Btnremplacer_Click"),
-                             [&](Database& l, Database& g) { return remplace_commune(l, g, code); });
+                             [&](Database& l, Database& g) { return remplace_commune(l, g, code, etape); });
   if (refus.isEmpty()) m.commune_choisie.clear();
   return refus;
 }
@@ -362,6 +382,50 @@ void reinitialise_base_locale(ModulePartage& m) {
   if (!copie)
     throw DbError(DbError::Kind::NotADatabase, S("Impossible de copier la base vide ") + m.chemin_base_vide() +
                                                    S(" sur la base en cours!! La base en cours n'a pas été changée."));
+}
+
+ActesParCommune actes_absents(Database& source, Database* autre, const QString& where, const Params& params) {
+  ActesParCommune r;
+  std::unique_ptr<PresenceCle> cles;
+  if (autre) cles = std::make_unique<PresenceCle>(*autre, QStringLiteral("actes"), QStringLiteral("clef"));
+  auto rs = source.openQuery(QStringLiteral("SELECT clef, comacte FROM actes") +
+                                 (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
+                             params);
+  for (; !rs->eof(); rs->moveNext())
+    if (!cles || !cles->contient(rs->text(QStringLiteral("clef")))) ++r[Trim(rs->text(QStringLiteral("comacte")))];
+  return r;
+}
+
+ActesParCommune perdus_au_remplacement(ModulePartage& m) {
+  const QString code = commune_locale(m);
+  if (code.isEmpty() || !generale_ouverte(m)) return {};
+  return actes_absents(*m.base_generale, m.base_en_cours.get(), QStringLiteral("clef LIKE ?"),
+                       {Value(motif_de_commune(code))});
+}
+
+ActesParCommune perdus_au_remplacement_par_type(ModulePartage& m, const QString& type, const QString& debut,
+                                                const QString& fin) {
+  if (Trim(m.commune_choisie).isEmpty() || !generale_ouverte(m)) return {};
+  return actes_absents(*m.base_generale, m.base_en_cours.get(),
+                       QStringLiteral("comacte = ? AND typeacte = ? AND annee >= ? AND annee <= ?"),
+                       {Value(m.commune_choisie), Value(type), Value(debut), Value(fin)});
+}
+
+ActesParCommune perdus_au_vidage(ModulePartage& m) {
+  return actes_absents(*m.base_en_cours, generale_ouverte(m) ? m.base_generale.get() : nullptr);
+}
+
+QString texte_actes_perdus(ModulePartage& m, const ActesParCommune& a) {
+  QStringList parties;
+  for (const auto& [code, n] : a) {
+    const Value nom =
+        m.base_en_cours->scalar(QStringLiteral("SELECT libelle FROM commune WHERE code = ?"), {Value(code)});
+    const QString commune = nom.isNull() || Trim(nom.toString()).isEmpty()
+                                ? code
+                                : Trim(nom.toString()) + QStringLiteral(" (") + code + QStringLiteral(")");
+    parties << QString::number(n) + (n == 1 ? S(" acte") : S(" actes")) + S(" de la commune ") + commune;
+  }
+  return parties.join(QStringLiteral(", "));
 }
 
 }  // namespace administration

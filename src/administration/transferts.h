@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 
 #include "plateforme/donnees/database.h"
 
@@ -42,11 +43,15 @@ QString message_collision(const QString& clef);
 QString sans_collision(Database& base, const std::function<void()>& ecritures,
                        const std::function<QString()>& collision);
 
+// Told the text of each step of a move as it begins ("Extraction des actes en cours!!!"), for the
+// wait window.
+using Etape = std::function<void(const QString&)>;
+
 // The whole-commune moves on a general base attached to the local one. Each runs inside the unit
 // of work of its caller and returns a refusal, or empty once everything is written.
-QString extrait_commune(Database& local, Database& generale, const QString& code);
-QString ajoute_commune(Database& local, Database& generale);
-QString remplace_commune(Database& local, Database& generale, const QString& code);
+QString extrait_commune(Database& local, Database& generale, const QString& code, const Etape& etape = {});
+QString ajoute_commune(Database& local, Database& generale, const Etape& etape = {});
+QString remplace_commune(Database& local, Database& generale, const QString& code, const Etape& etape = {});
 
 // The guards of adding and replacing (two communes, partial extraction): a refusal, or empty.
 QString refus_transfert(ModulePartage& m);
@@ -57,10 +62,29 @@ QString sur_les_deux_bases(ModulePartage& m, const QString& nom,
                            const std::function<QString(Database& local, Database& generale)>& f);
 
 // The whole-commune handlers' work: a refusal (to show), or empty when done.
-QString extraction(ModulePartage& m, const QString& item_listecom);
-QString ajout(ModulePartage& m);
-QString remplacement(ModulePartage& m);
+QString extraction(ModulePartage& m, const QString& item_listecom, const Etape& etape = {});
+QString ajout(ModulePartage& m, const Etape& etape = {});
+QString remplacement(ModulePartage& m, const Etape& etape = {});
 // "Vider la base en cours": the local base back to the template.
 void reinitialise_base_locale(ModulePartage& m);
+
+// Acts that a button is about to delete although no other base holds them: their number by
+// commune code.
+using ActesParCommune = std::map<QString, qint64>;
+// The acts of `source` selected by a Jet condition on actes (empty: every act) whose key `autre`
+// does not hold (every one of them without `autre`).
+ActesParCommune actes_absents(Database& source, Database* autre, const QString& where = QString(),
+                              const Params& params = {});
+// What the replacement of the local commune in the general base would delete for good.
+ActesParCommune perdus_au_remplacement(ModulePartage& m);
+// The same for the replacement of one type of act over years (the selection of transfert_par_type).
+ActesParCommune perdus_au_remplacement_par_type(ModulePartage& m, const QString& type, const QString& debut,
+                                                const QString& fin);
+// What emptying the local base would delete for good: its acts absent from the open general base
+// (all of them when none is open).
+ActesParCommune perdus_au_vidage(ModulePartage& m);
+// "3 actes de la commune Saint-Léonard (87085), 1 acte de la commune 87086": the names from the
+// local base's communes.
+QString texte_actes_perdus(ModulePartage& m, const ActesParCommune& a);
 
 }  // namespace administration

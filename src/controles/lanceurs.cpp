@@ -43,7 +43,10 @@ const QString kReponseRefusee = QStringLiteral("N'avais-je pas précisé A ou I 
 
 }  // namespace
 
-void controle_coherence(Application& app, ModulePartage& m, PrintSurface& sortie, const QString& mode) {
+namespace {
+
+// The report written on `sortie`; returns its number of lines.
+long long rapport_coherence(Application& app, ModulePartage& m, PrintSurface& sortie, const QString& mode) {
   m.etat<EtatSaisie>().mode_verification = QStringLiteral("Z");
   Fmess& attente = app.form<Fmess>();
   attente.SetFocus();
@@ -54,8 +57,29 @@ void controle_coherence(Application& app, ModulePartage& m, PrintSurface& sortie
   Progression progression(app);
   rapport.progres = [&progression](const QString& t) { progression.montre(t); };
   rapport.progres_voulu = [&progression] { return progression.voulue(); };
-  const QString fin = rapport.execute();
-  app.MsgBox(fin, vbInformation);
+  rapport.execute();
+  return rapport.lignes();
+}
+
+}  // namespace
+
+QString titre_rapport_coherence(ModulePartage& m) {
+  QString commune;
+  auto q = m.base_en_cours->openQuery(QStringLiteral("SELECT comacte FROM actes ORDER BY clef"));
+  if (!q->eof()) {
+    m.table_commune->seek(QStringLiteral("="), {q->field(QStringLiteral("comacte"))});
+    if (!m.table_commune->noMatch()) commune = Trim(m.table_commune->text(QStringLiteral("libelle")));
+  }
+  return Trim(commune + QStringLiteral(" Contrôles de cohérence"));
+}
+
+const QString message_sans_document = QStringLiteral(
+    "Vraisemblablement aucune anomalie!! félicitations!! Rien à imprimer : aucun document n'a été produit.");
+
+void controle_coherence(Application& app, ModulePartage& m, PrintSurface& sortie, const QString& mode) {
+  const long long lignes = rapport_coherence(app, m, sortie, mode);
+  app.MsgBox(lignes > 0 ? ControleCoherence::message_anomalies : ControleCoherence::message_sans_anomalie,
+             vbInformation);
 }
 
 void controle_coherence(Application& app, ModulePartage& m, const QString& mode) {
@@ -64,9 +88,19 @@ void controle_coherence(Application& app, ModulePartage& m, const QString& mode)
     Fapercu& f = app.form<Fapercu>();
     f.Show();
     controle_coherence(app, m, f.Surface, mode);
-  } else {
-    controle_coherence(app, m, app.service<Printers>().current(), mode);
+    return;
   }
+  // On paper: a document named for the report, whole before its message.
+  Printer& p = app.service<Printers>().current();
+  p.documentTitle = titre_rapport_coherence(m);
+  const long long lignes = rapport_coherence(app, m, p, mode);
+  const bool ecrit = p.endDoc();
+  if (lignes == 0) {
+    app.MsgBox(message_sans_document, vbInformation);
+    return;
+  }
+  // A file that could not be written has been told by the printer.
+  if (ecrit) app.MsgBox(ControleCoherence::message_anomalies, vbInformation);
 }
 
 void coherence_preparation(Application& app, ModulePartage& m) {

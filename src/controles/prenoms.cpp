@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "demarrage/module.h"
+#include "plateforme/donnees/ordre_textes.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/texte/vb.h"
 
@@ -18,21 +19,26 @@ QString colonne_prenom(const QString& c) {
 
 QStringList VerificationPrenoms::valeurs_a_verifier(const QString& colonne_verifiee, bool* aucun) {
   const QString col = colonne_prenom(colonne_verifiee);
-  // The column name comes from the fixed list above, never from input.
-  auto valeurs =
-      m_.base_en_cours->openQuery(QStringLiteral("SELECT ") + col + QStringLiteral(" FROM individus GROUP BY ") + col);
+  // The column name comes from the fixed list above, never from input. Grouped as the index on
+  // the first name keeps them, then as "GROUP BY" groups and orders them.
+  auto valeurs = m_.base_en_cours->openQuery(QStringLiteral("SELECT Min(") + col +
+                                             QStringLiteral(" COLLATE BINARY), Count(*) FROM individus GROUP BY ") +
+                                             col + QStringLiteral(" COLLATE NOCASE"));
+  std::vector<TexteCompte> groupes;
+  for (; !valeurs->eof(); valeurs->moveNext()) {
+    const Value v = valeurs->field(0);
+    groupes.push_back({v.isNull() ? QString() : v.toString(), valeurs->field(1).toLong()});
+  }
+  valeurs->close();
+  regroupeCommeGroupBy(groupes);
   m_.table_prenom = m_.base_en_cours->openTable(QStringLiteral("prenom"));
   QSet<QString> connus;
   for (m_.table_prenom->moveFirst(); !m_.table_prenom->eof(); m_.table_prenom->moveNext())
     connus.insert(LCase(m_.table_prenom->text(QStringLiteral("prenom"))));
   QStringList liste;
-  const bool vide = m_.compte_enregistrements(*valeurs) == 0;
-  if (aucun) *aucun = vide;
-  for (; !valeurs->eof(); valeurs->moveNext()) {
-    const Value v = valeurs->field(0);
-    if (v.isNull() || !connus.contains(LCase(v.toString()))) liste << v.toString();
-  }
-  valeurs->close();
+  if (aucun) *aucun = groupes.empty();
+  for (const TexteCompte& g : groupes)
+    if (g.texte.isNull() || !connus.contains(LCase(g.texte))) liste << g.texte;
   return liste;
 }
 
@@ -116,9 +122,11 @@ void VerificationPrenoms::dedouble() {
 }
 
 QStringList VerificationPrenoms::retire_blancs() {
+  // Only the rows that change are written.
   m_.base_en_cours->execute(
       QStringLiteral("UPDATE individus SET nom = Trim(nom), prenom = Trim(prenom), prenom1 = Trim(prenom1), "
-                     "prenom2 = Trim(prenom2)"));
+                     "prenom2 = Trim(prenom2) WHERE nom <> Trim(nom) OR prenom <> Trim(prenom) OR "
+                     "prenom1 <> Trim(prenom1) OR prenom2 <> Trim(prenom2)"));
   // A reference name whose trimmed form is already there keeps its blanks: two rows cannot share a key.
   Recordset& p = *(m_.table_prenom = m_.base_en_cours->openTable(QStringLiteral("prenom")));
   QStringList a_rogner, gardes;

@@ -5,6 +5,7 @@
 #include "plateforme/donnees/database.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/texte/vb.h"
+#include "revision/passe.h"
 #include "revision/progression.h"
 
 using namespace vb;
@@ -178,38 +179,21 @@ std::optional<int> code_du_commentaire(const QString& comment, const std::vector
   return std::nullopt;
 }
 
-namespace {
-
-// The trade a comment's beginning names: its usual code when the table gives that code this
-// trade, else the first code of that trade; nothing when the table does not hold it.
-std::optional<int> code_du_titre(const QString& titre, int usuel,
-                                 const std::vector<std::pair<int, QString>>& libelles) {
-  std::optional<int> premier;
-  for (const auto& [code, libelle] : libelles) {
-    if (cle_commentaire(libelle) != titre) continue;
-    if (code == usuel) return code;
-    if (!premier) premier = code;
-  }
-  return premier;
-}
-
-}  // namespace
-
 std::optional<IssueMetier> metier_du_commentaire(const QString& comment,
                                                  const std::vector<std::pair<int, QString>>& libelles) {
   const QString cle = cle_commentaire(comment);
   std::optional<IssueMetier> r;
-  // The beginning is cut from the comment without its outer blanks, as the key was taken.
+  // The beginning is cut from the comment without its outer blanks, as the key was taken. The codes are
+  // the society's own for these two titles, whatever else the table holds.
   struct Titre {
     const char* debut;
-    int usuel;
+    int code;
   };
-  static const Titre titres[] = {{"écuyer, ", 154}, {"chevalier, ", 77}};
+  static const Titre titres[] = {{"écuyer, ", kMetierEcuyer}, {"chevalier, ", kMetierChevalier}};
   for (const Titre& t : titres) {
     const QString debut = QString::fromUtf8(t.debut);
     if (Left(cle, Len(debut)) != debut) continue;
-    if (const std::optional<int> code = code_du_titre(Trim(debut).chopped(1), t.usuel, libelles))
-      r = IssueMetier{*code, Mid(Trim(comment), Len(debut) + 1), 1};
+    r = IssueMetier{t.code, Mid(Trim(comment), Len(debut) + 1), 1};
     break;
   }
   if (const std::optional<int> code = code_du_commentaire(comment, libelles))
@@ -241,11 +225,6 @@ class ProgressionDifferee : public revision::Progression {
 
  private:
   revision::Progression& p_;
-};
-
-// A refusal of one of the passes: the whole step is undone.
-struct Refus {
-  QString texte;
 };
 
 // One value left as it was: the person, the text searched and the field it would not hold in.
@@ -360,37 +339,29 @@ qint64 passe_metiers(ModulePartage& m, revision::Progression& p) {
 
 BilanExtractions extractions_diverses(ModulePartage& m, revision::Progression& p) {
   BilanExtractions b;
-  const QString suite = QStringLiteral(" La base est restée telle qu'elle était.");
-  const QString refus = QStringLiteral("Les extractions n'ont pas été faites : ");
-  try {
-    m.base_en_cours->runAtomically([&] {
-      b.noms = passe_noms(m, p, b);
-      b.parentes = passe_parentes(m, p);
-      b.metiers = passe_metiers(m, p);
-      ProgressionDifferee differee(p);
-      const revision::Bilan v = revision::suppression_virgules(m, differee);
-      if (!v.fait) throw Refus{v.erreur};
-      b.virgules = v.modifications;
-    });
-  } catch (const Refus& r) {
-    b.fait = false;
-    b.erreur = refus + r.texte;
-  } catch (const DbError& e) {
-    b.fait = false;
-    b.erreur = refus + e.message() + suite;
-  }
-  p.ferme();
+  const QString refus = QStringLiteral("Les extractions n'ont pas été faites");
+  const revision::IssuePasse issue = revision::passe(m, p, refus, [&](revision::Progression& q) {
+    b.noms = passe_noms(m, q, b);
+    b.parentes = passe_parentes(m, q);
+    b.metiers = passe_metiers(m, q);
+    ProgressionDifferee differee(q);
+    const revision::Bilan v = revision::suppression_virgules(m, differee);
+    if (!v.fait) throw revision::Refus(refus + QStringLiteral(" : ") + v.erreur);
+    b.virgules = v.modifications;
+    if (!b.trop_longs.isEmpty()) {
+      b.erreur = QStringLiteral("Ces valeurs, trop longues pour leur champ, sont restées telles quelles :\n") +
+                 b.trop_longs.join(QLatin1Char('\n'));
+      q.information(b.erreur);
+    }
+  });
   m.reouvre(QStringLiteral("table_individus"));
   m.reouvre(QStringLiteral("individus_par_nom"));
   m.reouvre(QStringLiteral("noms_distincts"));
-  if (!b.fait) {
+  if (!issue.faite()) {
+    b.fait = false;
     b.noms = b.parentes = b.metiers = b.virgules = 0;
     b.trop_longs.clear();
-    p.information(b.erreur);
-  } else if (!b.trop_longs.isEmpty()) {
-    b.erreur = QStringLiteral("Ces valeurs, trop longues pour leur champ, sont restées telles quelles :\n") +
-               b.trop_longs.join(QLatin1Char('\n'));
-    p.information(b.erreur);
+    b.erreur = issue.message;
   }
   return b;
 }

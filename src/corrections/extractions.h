@@ -48,11 +48,12 @@ IssueNoms extrait_noms(NomsPersonne& p, const TaillesNoms& tailles = {});
 QString cle_commentaire(const QString& comment);
 
 // What one person's comment gives in the trade pass: the trade code written and the comment left.
-// A comment beginning "écuyer, " or "chevalier, " (capitals aside) takes that trade and loses that
-// beginning: code 154 or 77 where the table names that code so, else the first code of that trade;
-// the beginning stays when the table has no such trade. A comment that is a trade's libellé takes
+// A comment beginning "écuyer, " or "chevalier, " (capitals aside) takes that trade's fixed code and
+// loses that beginning. A comment that is a trade's libellé takes
 // that trade and is emptied (`libelles`: the trades' codes and libellés in code order, the first
 // match winning). Nothing when neither.
+inline constexpr int kMetierEcuyer = 154;
+inline constexpr int kMetierChevalier = 77;
 struct IssueMetier {
   int metier = 0;
   QString comment;

@@ -46,16 +46,6 @@ std::optional<QString> nom_en_majuscules(const QString& nom) {
   return r;
 }
 
-void en_une_etape(ModulePartage& m, revision::Bilan& b, const QString& refus, const std::function<void()>& f) {
-  try {
-    m.base_en_cours->runAtomically(f);
-  } catch (const DbError& e) {
-    b.fait = false;
-    b.modifications = 0;
-    b.erreur = refus + QStringLiteral(" : ") + e.message() + QStringLiteral(" La base est restée telle qu'elle était.");
-  }
-}
-
 Texte texte_lu(const Value& v) {
   if (v.isNull()) return std::nullopt;
   return v.toString();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "revision/maintenance.h"
+#include "revision/passe.h"
 
 class ModulePartage;
 class Value;
@@ -20,10 +21,8 @@ class Progression;
 
 namespace corrections {
 
-// Runs `f` as one step on the local base. When the base refuses a write, nothing of the step stays
-// written and `b` says so: not done, no change, and the refusal "`refus` : <the base's reason> La
-// base est restée telle qu'elle était.".
-void en_une_etape(ModulePartage& m, revision::Bilan& b, const QString& refus, const std::function<void()>& f);
+// One step of a pass (revision/passe.h).
+using revision::en_une_etape;
 
 // A text field as stored: nothing for Null.
 using Texte = std::optional<QString>;

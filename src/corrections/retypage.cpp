@@ -15,6 +15,7 @@
 #include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
 #include "revision/maintenance.h"
+#include "revision/passe.h"
 #include "revision/progression.h"
 
 using namespace vb;
@@ -203,37 +204,36 @@ BilanRetypage retypage_par_date(ModulePartage& m, revision::Progression& p) {
     p.information(b.erreur);
     return b;
   }
-  p.ouvre(S("Transformation des type d'actes"), QString());
-  try {
-    m.base_en_cours->runAtomically([&] {
-      passe(m, p, Passe{{{"S", "D"}, {"D", "S"}}}, b);
-      p.ouvre(S("Transformation des naissances en Baptêmes"), QString());
-      passe(m, p, Passe{{{"N", "B"}, {"B", "N"}}}, b);
-    });
-  } catch (const DbError& e) {
-    b.fait = false;
-    b.modifies = 0;
-    b.erreur = S("Le changement des types d'actes n'a pas été fait : ") + e.message() +
-               S(" La base est restée telle qu'elle était.");
-  }
+  // The retyping and the renumbering of the witnesses it calls for are one step.
+  const revision::IssuePasse issue =
+      revision::passe(m, p, S("Le changement des types d'actes n'a pas été fait"), [&](revision::Progression& q) {
+        q.ouvre(S("Transformation des type d'actes"), QString());
+        passe(m, q, Passe{{{"S", "D"}, {"D", "S"}}}, b);
+        q.ouvre(S("Transformation des naissances en Baptêmes"), QString());
+        passe(m, q, Passe{{{"N", "B"}, {"B", "N"}}}, b);
+        q.ferme();
+        const revision::Bilan t = revision::renumerotation_temoins(m, q);
+        if (!t.fait) throw revision::Refus(t.erreur);
+        if (!b.ecartes.isEmpty() || !b.dates_invalides.isEmpty()) {
+          QString texte;
+          if (!b.ecartes.isEmpty())
+            texte += S("Ces actes n'ont pas changé de type :\n") + b.ecartes.join(QLatin1Char('\n'));
+          if (!b.dates_invalides.isEmpty()) {
+            if (!texte.isEmpty()) texte += S("\n\n");
+            texte += S("Ces actes n'ont pas de date valide et restent tels quels :\n") +
+                     b.dates_invalides.mid(0, 30).join(QLatin1Char('\n'));
+            if (b.dates_invalides.size() > 30)
+              texte += S("\n... et ") + CStr(b.dates_invalides.size() - 30) + S(" autres");
+          }
+          q.information(texte);
+        }
+      });
   for (const char* r : {"table_actes", "actes_par_clef", "table_individus", "individus_par_nom"})
     m.reouvre(QString::fromLatin1(r));
-  p.ferme();
-  if (!b.fait) {
-    p.information(b.erreur);
-    return b;
-  }
-  revision::renumerotation_temoins(m, p);
-  if (!b.ecartes.isEmpty() || !b.dates_invalides.isEmpty()) {
-    QString texte;
-    if (!b.ecartes.isEmpty()) texte += S("Ces actes n'ont pas changé de type :\n") + b.ecartes.join(QLatin1Char('\n'));
-    if (!b.dates_invalides.isEmpty()) {
-      if (!texte.isEmpty()) texte += S("\n\n");
-      texte += S("Ces actes n'ont pas de date valide et restent tels quels :\n") +
-               b.dates_invalides.mid(0, 30).join(QLatin1Char('\n'));
-      if (b.dates_invalides.size() > 30) texte += S("\n... et ") + CStr(b.dates_invalides.size() - 30) + S(" autres");
-    }
-    p.information(texte);
+  if (!issue.faite()) {
+    b.fait = false;
+    b.modifies = 0;
+    b.erreur = issue.message;
   }
   return b;
 }

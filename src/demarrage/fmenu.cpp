@@ -196,7 +196,10 @@ void Fmenu::Form_Load() {
   // nothing of the start-up may write into it.
   QString probleme;
   if (fichiers::existe(locale)) {
-    probleme = demarrage::probleme_base(locale);
+    // Every page is read where it protects (after an unclean end, once a day), not at every menu.
+    const bool complete = m_.verification_complete_due();
+    probleme = demarrage::probleme_base(locale, complete);
+    if (complete) m_.note_verification_complete(probleme.isEmpty());
     if (probleme.isEmpty()) probleme = demarrage::probleme_ecriture(locale);
   }
   if (probleme.isEmpty()) {

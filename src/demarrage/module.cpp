@@ -4,6 +4,9 @@
 
 #include "demarrage/verification.h"
 
+#include <QDateTime>
+#include <QFile>
+
 #include "plateforme/fichiers/fichiers.h"
 #include "plateforme/texte/vb.h"
 
@@ -70,8 +73,38 @@ ModulePartage::~ModulePartage() {
   try {
     if (base_en_cours) ferme_base_releves();
     if (base_generale && base_generale->isOpen()) base_generale->close();
+    // A clean end: the next start need not read the whole base.
+    if (marque_posee) fichiers::supprime(chemin(QStringLiteral("bdd/releves.en_cours")));
   } catch (...) {
   }
+}
+
+namespace {
+const char* const kVerifiee = "bdd/releves.verifiee";  // date and time of the last check passed
+}
+
+bool ModulePartage::verification_complete_due() {
+  bool due = false;
+  if (!marque_posee) {
+    const QString marque = chemin(QStringLiteral("bdd/releves.en_cours"));
+    due = fichiers::existe(marque);  // left by a run that ended without closing
+    marque_posee = fichiers::ecrit_atomique(marque, QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8());
+  }
+  if (due) return true;
+  QFile f(chemin(QString::fromLatin1(kVerifiee)));
+  if (!f.open(QIODevice::ReadOnly)) return true;
+  const QDateTime derniere = QDateTime::fromString(QString::fromUtf8(f.readAll()).trimmed(), Qt::ISODate);
+  const QDateTime maintenant = QDateTime::currentDateTimeUtc();
+  // A date to come (a clock set back) counts as none.
+  return !derniere.isValid() || derniere > maintenant || derniere.secsTo(maintenant) >= 24 * 3600;
+}
+
+void ModulePartage::note_verification_complete(bool saine) {
+  const QString f = chemin(QString::fromLatin1(kVerifiee));
+  if (saine)
+    fichiers::ecrit_atomique(f, QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8());
+  else
+    fichiers::supprime(f);
 }
 
 QString ModulePartage::chemin(const QString& relatif) const {
@@ -120,7 +153,7 @@ void ModulePartage::ouvre_base_releves() {
   base_en_cours = espace_travail.open(fichiers::chemin(chemin_base));
   // The index is made before any recordset stands on the base, so that none sees the schema change.
   cree_index_lieux();
-  cree_index_sexe();
+  cree_index_individus();
   ouvre_recordsets();
   twips_cm = 567;
   fixe_messages();
@@ -147,10 +180,9 @@ void ModulePartage::ferme_base_releves() {
 }
 
 qint64 ModulePartage::compte_enregistrements(Recordset& rs) {
-  if (rs.bof() && rs.eof()) return 0;
-  qint64 n = 0;
-  for (rs.moveFirst(); !rs.eof(); rs.moveNext()) ++n;
-  rs.moveFirst();
+  // Counted by the engine (or from the keyset), not by reading every row.
+  const qint64 n = rs.count();
+  if (n > 0) rs.moveFirst();
   return n;
 }
 
@@ -192,14 +224,21 @@ void ModulePartage::cree_index_lieux() {
   base_en_cours->createIndex(QStringLiteral("lieux"), idx);
 }
 
-void ModulePartage::cree_index_sexe() {
-  for (const IndexDef& i : base_en_cours->indexes(QStringLiteral("individus")))
-    if (i.fields.size() == 1 && i.fields.front().compare(QLatin1String("sexe"), Qt::CaseInsensitive) == 0) return;
-  IndexDef idx;
-  idx.name = QStringLiteral("sexe");
-  idx.fields = {QStringLiteral("sexe")};
-  idx.unique = false;
-  base_en_cours->createIndex(QStringLiteral("individus"), idx);
+void ModulePartage::cree_index_individus() {
+  // An older base lacks them; an index changes nothing for other programs reading the file.
+  const std::vector<IndexDef> presents = base_en_cours->indexes(QStringLiteral("individus"));
+  for (const char* c : {"sexe", "codacte", "nom", "prenom"}) {
+    const QString colonne = QString::fromLatin1(c);
+    bool present = false;
+    for (const IndexDef& i : presents)
+      present = present || (i.fields.size() == 1 && i.fields.front().compare(colonne, Qt::CaseInsensitive) == 0);
+    if (present) continue;
+    IndexDef idx;
+    idx.name = colonne;
+    idx.fields = {colonne};
+    idx.unique = false;
+    base_en_cours->createIndex(QStringLiteral("individus"), idx);
+  }
 }
 
 bool ModulePartage::a_des_actes() {

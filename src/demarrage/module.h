@@ -95,6 +95,9 @@ class ModulePartage {
   // The windows of the later subsystems that the main menu opens.
   LiaisonsMenu liaisons;
 
+  // Set once this run has left its mark (bdd/releves.en_cours) in the program folder.
+  bool marque_posee = false;
+
   // Message texts of the entry window.
   QString mess_format_date, mess_date_calendrier, mess_nouveau_lieu, mess_confirme_suppression, mess_sauvegarder_acte,
       mess_acte_supprime, mess_acte_range, mess_date_republicaine, mess_date_invalide, mess_lieu_origine,
@@ -112,7 +115,7 @@ class ModulePartage {
   // Opens every shared recordset again on the open base.
   void ouvre_recordsets();
   bool base_ouverte() const { return base_en_cours && base_en_cours->isOpen(); }
-  // Counts the rows; leaves the recordset on its first row.
+  // Counts the rows without reading them; leaves the recordset on its first row.
   qint64 compte_enregistrements(Recordset& rs);
   qint64 compte_enregistrements(const RecordsetPtr& rs) { return compte_enregistrements(*rs); }
   // The acts of the local base counted by the engine (the same result as compte_enregistrements
@@ -120,13 +123,21 @@ class ModulePartage {
   qint64 compte_actes();
   // True when the working table holds an act being typed.
   bool acte_en_cours();
+  // The whole-file check of the local base (every page read): due at the first menu of a run
+  // that follows a run which did not end cleanly, after a check that failed, and otherwise when
+  // the last check that passed is more than a day old. The first call marks the run as under
+  // way; the module's end removes the mark.
+  bool verification_complete_due();
+  // What the whole-file check found: a pass is dated, a failure makes the next one due.
+  void note_verification_complete(bool saine);
   // Appends every row of `source` to `cible`, column i into column i; the rows appended.
   qint64 copie_enregistrements(Recordset& source, Recordset& cible);
   // Makes the index "codelib" (codecom, libelle) on lieux when missing.
   void cree_index_lieux();
-  // Makes the index "sexe" on individus when missing: the sex fill of every start then finds
-  // the persons without a sex without reading them all.
-  void cree_index_sexe();
+  // Makes the indexes of individus that an older base lacks (on sexe, codacte, nom, prenom): the
+  // sex fill of every start, the persons of one act and the lists of distinct surnames and first
+  // names then read no more than they need.
+  void cree_index_individus();
   // True when the local base holds at least one act; table_actes then stands on the first.
   bool a_des_actes();
   // Reloads table prenom from bdd/Rprenom.csv when its first row has no sex (or it is empty).

@@ -57,9 +57,9 @@ QString nom_lisible(const QString& fichier) { return QFileInfo(fichiers::chemin(
 
 }  // namespace
 
-QString probleme_base(const QString& fichier) {
+QString probleme_base(const QString& fichier, bool complete) {
   const QString nom = nom_lisible(fichier);
-  const DatabaseInspection i = inspectDatabaseFile(fichier);
+  const DatabaseInspection i = inspectDatabaseFile(fichier, complete);
   switch (i.state) {
     case DatabaseInspection::State::Missing:
       return QStringLiteral("Le fichier %1 est introuvable.").arg(nom);

@@ -4,6 +4,7 @@
 #include <memory>
 
 class QApplication;
+class QTranslator;
 
 namespace ecran {
 
@@ -14,9 +15,12 @@ class ApplicationQt {
   ~ApplicationQt();
   ApplicationQt(const ApplicationQt&) = delete;
   ApplicationQt& operator=(const ApplicationQt&) = delete;
+  // Qt's French catalogue (qtbase_fr) is loaded.
+  bool francais() const;
 
  private:
   std::unique_ptr<QApplication> qapp_;
+  std::unique_ptr<QTranslator> traduction_;
 };
 
 }  // namespace ecran

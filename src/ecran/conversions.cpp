@@ -82,6 +82,27 @@ Qt::Alignment alignement(int a) {
   }
 }
 
+namespace {
+double luminance(const QColor& c) {
+  auto canal = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
+}
+}  // namespace
+
+double contraste(const QColor& a, const QColor& b) {
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor griseLisible(const QColor& fond) {
+  // 4.5: what a text needs to be read comfortably.
+  for (int g : {0x6D, 0x55, 0x40, 0x20})
+    if (contraste(QColor(g, g, g), fond) >= 4.5) return QColor(g, g, g);
+  for (int g : {0xA0, 0xC0, 0xE0})
+    if (contraste(QColor(g, g, g), fond) >= 4.5) return QColor(g, g, g);
+  return contraste(Qt::black, fond) > contraste(Qt::white, fond) ? QColor(Qt::black) : QColor(Qt::white);
+}
+
 QString sansMnemonique(const QString& s) {
   QString r;
   r.reserve(s.size());

@@ -18,6 +18,12 @@ int twips(int pixels);
 QColor couleur(Color c);
 bool couleurSysteme(Color c);
 
+// The contrast ratio of two colours (1 to 21), from their relative luminance.
+double contraste(const QColor& a, const QColor& b);
+// The grey a disabled text takes over `fond`: the platform's when it reads well there, else a
+// darker (or, over a dark colour, a lighter) one.
+QColor griseLisible(const QColor& fond);
+
 // The model's font; missing faces fall back to installed look-alikes.
 QFont police(const ::Font& f);
 void installeSubstitutions();

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -24,6 +26,14 @@ struct Fleche {
 };
 
 }  // namespace
+
+int largeurPourTitre(const QString& titre) {
+  // The title bar's font is the window manager's: a bold application font, with room for the
+  // icon and the buttons of the bar.
+  QFont police = QApplication::font();
+  police.setBold(true);
+  return QFontMetrics(police).horizontalAdvance(titre) + 160;
+}
 
 QWidget* parentDesBoites() {
   if (QWidget* w = QApplication::activeModalWidget()) return w;
@@ -87,6 +97,10 @@ int DialoguesQt::message(const MessageBox& box) {
       m.setEscapeButton(QMessageBox::Ok);
       break;
   }
+  // A box at least as wide as its title, which the title bar would otherwise elide.
+  if (auto* g = qobject_cast<QGridLayout*>(m.layout()))
+    g->addItem(new QSpacerItem(largeurPourTitre(m.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+               g->rowCount(), 0, 1, g->columnCount());
   m.exec();
   switch (m.standardButton(m.clickedButton())) {
     case QMessageBox::Yes:
@@ -115,6 +129,9 @@ std::optional<QString> DialoguesQt::input(const InputBox& box) {
   d.setTextValue(box.defaut);
   d.setOkButtonText(QStringLiteral("OK"));
   d.setCancelButtonText(QStringLiteral("Annuler"));
+  // The dialog sizes itself from its layout: the title's width goes there.
+  if (QLayout* l = d.layout())
+    l->addItem(new QSpacerItem(largeurPourTitre(d.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Minimum));
   if (d.exec() != QDialog::Accepted) return std::nullopt;
   return d.textValue();
 }

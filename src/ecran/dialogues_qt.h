@@ -27,5 +27,7 @@ class DialoguesQt : public DialogService {
 
 // The window boxes belong to: the active one, or the main window.
 QWidget* parentDesBoites();
+// The width in pixels a box needs for its title to show whole in its title bar.
+int largeurPourTitre(const QString& titre);
 
 }  // namespace ecran

@@ -30,6 +30,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcutEvent>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QUrl>
@@ -293,6 +294,53 @@ Control* Ecran::controle(const QObject* o) const {
 
 // ---------------------------------------------------------------------------------------------
 // Looking at the windows
+
+QRect Ecran::cadre(const Form* f) const {
+  QWidget* w = fenetre(f);
+  if (!w) return {};
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) return sub->geometry();  // in the area's viewport
+  return w->frameGeometry().translated(-origineFenetres());
+}
+
+void Ecran::fermeFenetre(const Form* f) {
+  if (QWidget* w = fenetre(f)) w->close();
+}
+
+QSize Ecran::zoneDeTravail() const { return mdi_ ? mdi_->viewport()->size() : QSize(); }
+
+Ecran::BoutonsTitre Ecran::boutonsTitre(const Form* f) const {
+  QWidget* w = fenetre(f);
+  if (!w) return {};
+  const Qt::WindowFlags g = w->windowFlags();
+  return {g.testFlag(Qt::WindowCloseButtonHint), g.testFlag(Qt::WindowMinimizeButtonHint),
+          g.testFlag(Qt::WindowMaximizeButtonHint)};
+}
+
+double Ecran::contrasteTexte(const Control* c) const {
+  QWidget* w = widget(c);
+  if (!w) return 0;
+  QPalette::ColorRole texte = QPalette::WindowText, fond = QPalette::Window;
+  switch (c->kind()) {
+    case ControlKind::TextBox:
+    case ControlKind::ComboBox:
+    case ControlKind::ListBox:
+      texte = QPalette::Text;
+      fond = QPalette::Base;
+      break;
+    case ControlKind::CommandButton:
+      texte = QPalette::ButtonText;
+      fond = QPalette::Button;
+      break;
+    case ControlKind::Label:
+    case ControlKind::CheckBox:
+    case ControlKind::OptionButton:
+      break;
+    default:
+      return 0;
+  }
+  const QPalette::ColorGroup g = w->isEnabled() ? QPalette::Active : QPalette::Disabled;
+  return contraste(w->palette().color(g, texte), w->palette().color(g, fond));
+}
 
 bool Ecran::montrePrincipale(int largeur, int hauteur) {
   if (!principale_) return false;
@@ -628,8 +676,11 @@ void Ecran::synchroniseForme(Vue& v) {
     const QRect dehors(r.topLeft(), r.size().grownBy(bord(sub)));
     if (!sub->isMaximized() && sub->geometry() != dehors) sub->setGeometry(dehors);
   } else {
+    // A window of its own is placed from the main window's working area, as the children are:
+    // at 0, 0 it stands below the menu bar, not over it.
+    const QPoint p = r.topLeft() + origineFenetres();
     if (v.fenetre->size() != r.size()) v.fenetre->resize(r.size());
-    if (v.fenetre->pos() != r.topLeft()) v.fenetre->move(r.topLeft());
+    if (v.fenetre->pos() != p) v.fenetre->move(p);
   }
   const bool cache = !f->visible() && v.fenetre->isVisible();
   if (f->visible() != v.fenetre->isVisible()) {
@@ -898,9 +949,33 @@ void Ecran::synchronise(Control* c, Prop p) {
     else
       selection(c, w);
   }
+  if (c->kind() == ControlKind::Label &&
+      (tout || p == Prop::Geometry || p == Prop::Font || p == Prop::Caption || p == Prop::Text))
+    ajusteLegende(c, w);
   if (p == Prop::ZOrder) empile(c);
   if (p == Prop::Focus) focus(c->form());
   --synchro_;
+}
+
+void Ecran::ajusteLegende(Control* c, QWidget* w) {
+  // A caption whose lines need more height than its label has is drawn a little smaller, rather
+  // than losing its last line (fonts here are wider than the platform's).
+  auto* l = static_cast<EtiquetteVue*>(w);
+  QFont f = police(c->font());
+  const QRect z = l->contentsRect();
+  const QString t = l->text();
+  auto tient = [&](const QFont& p) {
+    const QFontMetrics fm(p);
+    return static_cast<int>(lignes(t, p, z.width()).size()) * fm.lineSpacing() <= std::max(z.height(), fm.height());
+  };
+  if (!t.isEmpty() && !tient(f) && l->titres().empty()) {
+    const double depart = f.pointSizeF();
+    for (double taille = depart - 0.5; taille >= std::min(depart, 6.0); taille -= 0.5) {
+      f.setPointSizeF(taille);
+      if (tient(f)) break;
+    }
+  }
+  if (l->font() != f) l->setFont(f);
 }
 
 void Ecran::geometrie(Control* c, QWidget* w) {
@@ -930,6 +1005,9 @@ void Ecran::couleurs(Control* c, QWidget* w) {
       pal.setColor(g, r, avant);
   if (couleurDeFond(c)) {
     const QColor fond = couleur(c->backColor());
+    // Greyed, but readable on the control's own colour (a disabled box on pink stays legible).
+    for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+      pal.setColor(QPalette::Disabled, r, griseLisible(fond));
     if (c->kind() == ControlKind::CommandButton) {
       pal.setColor(QPalette::Button, fond);
     } else {
@@ -1149,6 +1227,12 @@ void Ecran::liste(Control* c, QWidget* w) {
       b->addItems(items);
       b->setCurrentIndex(-1);
       if (b->isEditable()) b->setEditText(t);
+      // The dropped list as wide as its longest line: a long category is read whole there.
+      const QFontMetrics fm(b->view()->font());
+      int large = 0;
+      for (const QString& i : items) large = std::max(large, fm.horizontalAdvance(i));
+      b->view()->setMinimumWidth(large + 2 * fm.averageCharWidth() +
+                                 b->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, b));
     }
     texte(c, w);
   } else if (auto* l = qobject_cast<QListWidget*>(w)) {
@@ -1897,7 +1981,18 @@ void Ecran::fermeture(QWidget* fen, QCloseEvent* e) {
   for (auto& [f, v] : vues_) {
     if (v.fenetre != fen) continue;
     Form* form = v.form;
-    if (!form->controlBox) return;  // no close box: its own buttons are the way out
+    if (!form->controlBox) {
+      // No close box: its own buttons are the way out. A window of its own may still get one
+      // from the window manager; there it does what the window's "Fermer" does.
+      if (qobject_cast<QMdiSubWindow*>(fen)) return;
+      for (Control* c : form->controls())
+        if (c->kind() == ControlKind::CommandButton && c->usable() &&
+            sansMnemonique(static_cast<CommandButton*>(c)->caption()) == QLatin1String("Fermer")) {
+          utilisateur([c] { c->userClick(); });
+          return;
+        }
+      return;
+    }
     utilisateur([form] { form->userClose(); });
     return;
   }
@@ -1912,6 +2007,8 @@ void Ecran::active(Form* f) {
   });
 }
 
+QPoint Ecran::origineFenetres() const { return mdi_ ? mdi_->mapToGlobal(QPoint(0, 0)) : QPoint(0, 0); }
+
 void Ecran::deplacement(QWidget* fen) {
   // The user moved or resized a window: the model follows.
   Form* f = nullptr;
@@ -1925,7 +2022,7 @@ void Ecran::deplacement(QWidget* fen) {
   } else if (auto* sub = qobject_cast<QMdiSubWindow*>(fen)) {
     g = QRect(sub->pos(), sub->size().shrunkBy(bord(sub)));
   } else {
-    g = QRect(fen->frameGeometry().topLeft(), fen->size());
+    g = QRect(fen->frameGeometry().topLeft() - origineFenetres(), fen->size());
   }
   if (!fen->isVisible() && fen != principale_) return;
   ++synchro_;

@@ -66,6 +66,22 @@ class Ecran : public QObject {
   // Draws the window of a form (the main window for null) into a PNG file, making its folder;
   // returns the picture's width in pixels, 0 when there is no such window or no file written.
   int photographie(const Form* f, const QString& png) const;
+  // A form's window, frame included, in pixels from the main window's working area (a window of
+  // its own above that area has a negative top).
+  QRect cadre(const Form* f) const;
+  // The close box of a form's window, through Qt, as the window manager would press it.
+  void fermeFenetre(const Form* f);
+  // The size of the main window's working area (where the child windows go), in pixels.
+  QSize zoneDeTravail() const;
+  // The buttons a form's window asks of its title bar.
+  struct BoutonsTitre {
+    bool fermer = false, reduire = false, agrandir = false;
+    bool operator==(const BoutonsTitre&) const = default;
+  };
+  BoutonsTitre boutonsTitre(const Form* f) const;
+  // The contrast between a control's text and its background as drawn (1 to 21), in its present
+  // state (enabled or greyed); 0 for a control without text or widget.
+  double contrasteTexte(const Control* c) const;
   // The client area of a form's window in pixels, and whether the window holds it whole.
   QSize client(const Form* f) const;
   bool clientEntier(const Form* f) const;
@@ -144,6 +160,7 @@ class Ecran : public QObject {
   void geometrie(Control* c, QWidget* w);
   void couleurs(Control* c, QWidget* w);
   void texte(Control* c, QWidget* w);
+  void ajusteLegende(Control* c, QWidget* w);
   void selection(Control* c, QWidget* w);
   void liste(Control* c, QWidget* w);
   void grille(Control* c, QWidget* w);
@@ -167,6 +184,8 @@ class Ecran : public QObject {
   void selectionVersModele(Control* c, QWidget* w);
   void fermeture(QWidget* fenetre, QCloseEvent* e);
   void deplacement(QWidget* fenetre);
+  // Where the model's 0, 0 lies for windows of their own: the main window's working area.
+  QPoint origineFenetres() const;
   void active(Form* f);
   void tick();
 

@@ -250,9 +250,17 @@ Issue TiragePublication::lance(const Choix& choix) {
   if (x.index) x.index->close();
   m_.base_en_cours->execute(QStringLiteral("DELETE FROM transindividus"));
   remet_imprimante();
-  if (choix.option == Option::Verif)
-    m_.base_en_cours->execute(QStringLiteral("UPDATE actes SET actif = Null WHERE actif = ?"),
-                              {Value(QStringLiteral("P"))});
+  if (choix.option == Option::Verif) {
+    // The engine finds "p" too: only the capital mark is cleared, as the review window's clearing does.
+    auto q = m_.base_en_cours->openQuery(QStringLiteral("SELECT actif FROM actes WHERE actif = ?"),
+                                         {Value(QStringLiteral("P"))});
+    for (; !q->eof(); q->moveNext()) {
+      if (q->text(QStringLiteral("actif")) != QLatin1String("P")) continue;
+      q->edit();
+      q->setField(QStringLiteral("actif"), Value());
+      q->update();
+    }
+  }
   {
     Recordset& t = *m_.table_technique;
     t.seek(QStringLiteral("="), {Value(QStringLiteral("verifacte"))});

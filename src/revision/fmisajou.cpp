@@ -30,6 +30,9 @@ Fmisajou::Fmisajou(Application& app, ModulePartage& m) : Form(app, QStringLitera
 
 void Fmisajou::conception() {
   setCaption(QStringLiteral("Mise à jour diverses"));
+  // A child window like the others: its close box, no minimise or maximise button.
+  minButton = false;
+  maxButton = false;
   setWidth(16080);
   setHeight(9630);
   auto etiquette = [](Label& l, const char* texte, int gauche, int haut, int largeur) {

@@ -11,6 +11,7 @@
 #include "plateforme/donnees/database.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/texte/vb.h"
+#include "revision/passe.h"
 #include "revision/progression.h"
 
 using namespace vb;
@@ -41,28 +42,6 @@ void ferme_recordsets_actes_individus(ModulePartage& m) {
 
 void rouvre_recordsets_actes_individus(ModulePartage& m) {
   for (const char* nom : recordsets_actes_individus) m.reouvre(QString::fromLatin1(nom));
-}
-
-// A refusal found before anything is written.
-struct Refus {
-  QString texte;
-};
-
-// Runs a pass as one step: on a refusal or a failure of the base, nothing stays written, the wait
-// window closes and the reason is shown.
-template <class F>
-void en_une_etape(ModulePartage& m, Bilan& b, const QString& refus, F f) {
-  const QString suite = QStringLiteral(" La base est restée telle qu'elle était.");
-  try {
-    m.base_en_cours->runAtomically(f);
-  } catch (const Refus& r) {
-    b.fait = false;
-    b.erreur = refus + QStringLiteral(" : ") + r.texte + suite;
-  } catch (const DbError& e) {
-    b.fait = false;
-    b.erreur = refus + QStringLiteral(" : ") + e.message() + suite;
-  }
-  if (!b.fait) b.modifications = 0;
 }
 
 // Drops every index of the table named "PrimaryKey" (whatever the case of its name).
@@ -160,8 +139,8 @@ Bilan renumerotation_actes(ModulePartage& m, Progression& p) {
         ++numero;
       }
       if (numero > 9999)
-        throw Refus{QStringLiteral("la clé « ") + Left(a.clef, 11) +
-                    QStringLiteral(" » compte plus de 9999 actes, qui ne tiennent pas sur quatre chiffres.")};
+        throw Refus(QStringLiteral("la clé « ") + Left(a.clef, 11) +
+                    QStringLiteral(" » compte plus de 9999 actes, qui ne tiennent pas sur quatre chiffres."));
       const QString nouvelle = Left(a.clef, 11) + numero_sur_4(CStr(numero));
       if (nouvelle != a.clef || !a.numero.equalsNumber(static_cast<double>(numero))) change = true;
       nouvelles.insert(a.cle_pliee, nouvelle);
@@ -213,7 +192,7 @@ Bilan renumerotation_actes(ModulePartage& m, Progression& p) {
         QString nc, nr;
         const QString finale = cle_personne(codacte, ref, nc, nr) ? nr : ref;
         if (!refs.insert(pli(finale)).second)
-          throw Refus{QStringLiteral("deux individus auraient la même référence « ") + finale + QStringLiteral(" ».")};
+          throw Refus(QStringLiteral("deux individus auraient la même référence « ") + finale + QStringLiteral(" »."));
       }
     }
 

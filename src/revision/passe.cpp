@@ -52,4 +52,17 @@ IssuePasse passe(ModulePartage& m, Progression& p, const QString& nom, const std
   return r;
 }
 
+void en_une_etape(ModulePartage& m, Bilan& b, const QString& refus, const std::function<void()>& f) {
+  try {
+    m.base_en_cours->runAtomically(f);
+  } catch (const Refus& r) {
+    b.fait = false;
+    b.erreur = refus + QStringLiteral(" : ") + r.texte() + QLatin1Char(' ') + base_telle_quelle();
+  } catch (const DbError& e) {
+    b.fait = false;
+    b.erreur = refus + QStringLiteral(" : ") + e.message() + QLatin1Char(' ') + base_telle_quelle();
+  }
+  if (!b.fait) b.modifications = 0;
+}
+
 }  // namespace revision

@@ -18,6 +18,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "revision/maintenance.h"
 #include "revision/progression.h"
 
 class ModulePartage;
@@ -45,5 +46,10 @@ struct IssuePasse {
 QString base_telle_quelle();
 
 IssuePasse passe(ModulePartage& m, Progression& p, const QString& nom, const std::function<void(Progression&)>& f);
+
+// One step of a pass, in the unit of work of the action or of the frame around it: on a Refus or a
+// DbError nothing it wrote stays, and `b` says so ("<refus> : <why> La base est restée telle qu'elle
+// était.").
+void en_une_etape(ModulePartage& m, Bilan& b, const QString& refus, const std::function<void()>& f);
 
 }  // namespace revision

@@ -5,6 +5,7 @@
 #include "demarrage/domaine.h"
 #include "demarrage/module.h"
 #include "plateforme/donnees/database.h"
+#include "plateforme/donnees/ordre_textes.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/texte/vb.h"
 
@@ -117,6 +118,19 @@ const ModeRevue* mode_revue(const QString& champ) {
 
 QStringList valeurs_liste(Database& base, const ModeRevue& mode) {
   QStringList r;
+  if (mode.champ == QLatin1String("nom")) {
+    // The surname has an index: its groups read from it, made into the fixed query's groups and
+    // order (nulls and empty texts left out as its HAVING does).
+    std::vector<TexteCompte> groupes;
+    auto q = base.openQuery(
+        QStringLiteral("SELECT Min(Nom COLLATE BINARY), Count(*) FROM individus GROUP BY Nom COLLATE NOCASE"));
+    for (; !q->eof(); q->moveNext())
+      if (!q->field(0).isNull() && !q->field(0).toString().isEmpty())
+        groupes.push_back({q->field(0).toString(), q->field(1).toLong()});
+    regroupeCommeGroupBy(groupes);
+    for (const TexteCompte& g : groupes) r << g.texte;
+    return r;
+  }
   auto q = base.openQuery(mode.requete_liste);
   for (; !q->eof(); q->moveNext()) r << q->field(mode.colonne_listee).toString();
   return r;

@@ -460,8 +460,8 @@ void Fsaisie::Form_Load() {
       listeacte_Click();
       return;
     }
-    auto premier = m_.base_en_cours->openQuery(QStringLiteral("SELECT clef FROM actes ORDER BY clef"));
-    const QString clef = premier->text(QStringLiteral("clef"));
+    // The first key from the key's index, not a keyset of every act.
+    const QString clef = m_.base_en_cours->scalar(QStringLiteral("SELECT Min(clef) FROM actes")).toString();
     const QString code = Trim(Left(clef, 6));
     for (int i = 0; i < listecom.listCount(); ++i)
       if (listecom.list(i).endsWith(QStringLiteral("  ") + code)) listecom.setText(listecom.list(i));

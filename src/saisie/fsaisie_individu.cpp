@@ -1,6 +1,7 @@
 // Person side of the act-entry window: role buttons and frames, opening, loading and clearing a
 // person, the pick-lists.
 #include <QDate>
+#include <QDir>
 #include <map>
 
 #include "demarrage/dates.h"
@@ -11,6 +12,8 @@
 #include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
 #include "saisie/fsaisie.h"
+
+#include <QDir>
 #include "saisie/listes_individu.h"
 
 using namespace vb;
@@ -244,9 +247,9 @@ void Fsaisie::conception_individu() {
   comindiv.setMultiLine(true);
   comindiv.setScrollBars(true);
   comindiv.setMaxLength(255);
-  comindiv.setToolTipText(
-      S("Si vous laissez un espace en début de texte, ce dernier s'affichera sans une virgule au "
-        "début.(voir Doc sur c:\\lorvane\\doc"));
+  comindiv.setToolTipText(S("Si vous laissez un espace en début de texte, ce dernier s'affichera sans une virgule au "
+                            "début.(voir Doc sur ") +
+                          QDir::cleanPath(m_.chemin(QStringLiteral("doc"))));
 
   for (TextBox* t : {&codetypeindiv, &codemetier, &codeparente, &codecomdom, &codecomnais, &codecomdcd, &codecomori,
                      &codelieudom, &codelieunais, &codelieudcd, &codelieuori}) {

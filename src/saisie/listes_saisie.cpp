@@ -12,29 +12,61 @@ using namespace vb;
 
 namespace saisie {
 
+namespace {
+
+// The surnames of the persons and how many bear each, as "SELECT nom, Count(*) FROM individus
+// GROUP BY nom ORDER BY nom" gives them, read through the index on the surname; `ou` (with its
+// value) narrows it to one name.
+std::vector<TexteCompte> noms_groupes(Database& base, const QString& ou = QString(), const Params& p = {}) {
+  auto rs = base.openQuery(QStringLiteral("SELECT Min(nom COLLATE BINARY), Count(*) FROM individus ") + ou +
+                               QStringLiteral(" GROUP BY nom COLLATE NOCASE"),
+                           p);
+  std::vector<TexteCompte> groupes;
+  for (; !rs->eof(); rs->moveNext()) {
+    const Value v = rs->field(0);
+    groupes.push_back({v.isNull() ? QString() : v.toString(), rs->field(1).toLong()});
+  }
+  regroupeCommeGroupBy(groupes);
+  return groupes;
+}
+
+}  // namespace
+
 void ListesSaisie::charge_noms() {
-  if (m_.noms_distincts) m_.noms_distincts->close();
-  // The Part's grouping, with the number of persons of each name so that stores can follow it.
-  m_.noms_distincts = m_.base_en_cours->openQuery(
-      QStringLiteral("SELECT nom, Count(*) AS nombre FROM individus GROUP BY nom ORDER BY nom"));
   noms_.clear();
   noms_minuscules_.clear();
+  cles_.clear();
   comptes_.clear();
   perime_ = false;
-  Recordset& n = *m_.noms_distincts;
-  if (m_.compte_enregistrements(n) == 0) return;
-  for (; !n.eof(); n.moveNext()) {
-    const Value v = n.field(QStringLiteral("nom"));
-    if (v.isNull() || Trim(v.toString()).isEmpty()) continue;
-    noms_.push_back(v.toString());
-    noms_minuscules_.push_back(LCase(v.toString()));
-    comptes_.push_back(n.field(QStringLiteral("nombre")).toLong());
+  for (TexteCompte& g : noms_groupes(*m_.base_en_cours)) {
+    if (g.texte.isNull() || Trim(g.texte).isEmpty()) continue;
+    cles_.push_back(cleOrderBy(g.texte));
+    noms_minuscules_.push_back(LCase(g.texte));
+    noms_.push_back(std::move(g.texte));
+    comptes_.push_back(g.nombre);
   }
 }
 
-namespace {
-bool avant(const QString& x, const QString& y) { return compareOrderBy(x, y) < 0; }
-}  // namespace
+int ListesSaisie::position(const QByteArray& cle) const {
+  const auto it = std::lower_bound(cles_.begin(), cles_.end(), cle);
+  return (it != cles_.end() && *it == cle) ? static_cast<int>(it - cles_.begin()) : -1;
+}
+
+void ListesSaisie::retire(int i, Ajout& a) {
+  a.changements.push_back({false, i, noms_[i]});
+  noms_.erase(noms_.begin() + i);
+  noms_minuscules_.erase(noms_minuscules_.begin() + i);
+  cles_.erase(cles_.begin() + i);
+  comptes_.erase(comptes_.begin() + i);
+}
+
+void ListesSaisie::insere(int i, const QString& nom, const QByteArray& cle, qint64 compte, Ajout& a) {
+  noms_.insert(noms_.begin() + i, nom);
+  noms_minuscules_.insert(noms_minuscules_.begin() + i, LCase(nom));
+  cles_.insert(cles_.begin() + i, cle);
+  comptes_.insert(comptes_.begin() + i, compte);
+  a.changements.push_back({true, i, nom});
+}
 
 ListesSaisie::Ajout ListesSaisie::range_noms(const QStringList& anciens, const QStringList& nouveaux) {
   auto relit = [this] {
@@ -42,48 +74,50 @@ ListesSaisie::Ajout ListesSaisie::range_noms(const QStringList& anciens, const Q
     return Ajout{true, {}};
   };
   if (perime_) return relit();
+  // A person stored again under the same name changes nothing.
+  QStringList partis, venus = nouveaux;
+  for (const QString& nom : anciens)
+    if (!venus.removeOne(nom)) partis << nom;
   Ajout a;
-  // The position of a name spelled exactly so; -1 when absent; -2 when the engine alone knows
-  // where it goes or how its group is spelled.
-  auto place = [this](const QString& nom) -> int {
-    const auto debut = std::lower_bound(noms_.begin(), noms_.end(), nom, avant);
-    const auto fin = std::upper_bound(debut, noms_.end(), nom, avant);
-    int exact = -1;
-    for (auto it = debut; it != fin; ++it) {
-      if (*it == nom)
-        exact = static_cast<int>(it - noms_.begin());
-      else
-        return -2;
-    }
-    // The same name in other capitals falls into the group of the engine's spelling.
-    const qsizetype b = debut - noms_.begin(), e = fin - noms_.begin();
-    for (qsizetype k = std::max<qsizetype>(0, b - 8); k < std::min<qsizetype>(noms_.size(), e + 8); ++k)
-      if (noms_[k] != nom && compareNoCase(noms_[k], nom) == 0) return -2;
-    return exact;
-  };
-  for (const QString& nom : anciens) {
+  // A group shows its first spelling in binary order: when that spelling leaves while others
+  // stay, only the engine knows which one shows now.
+  QStringList a_relire;
+  for (const QString& nom : partis) {
     if (Trim(nom).isEmpty()) continue;
-    const int i = place(nom);
+    const QByteArray cle = cleOrderBy(nom);
+    const int i = position(cle);
     if (i < 0) return relit();  // a stored name the list lacks: the list is not the engine's
-    if (--comptes_[i] > 0) continue;
-    noms_.erase(noms_.begin() + i);
-    noms_minuscules_.erase(noms_minuscules_.begin() + i);
-    comptes_.erase(comptes_.begin() + i);
-    a.changements.push_back({false, i, nom});
+    if (--comptes_[i] == 0)
+      retire(i, a);
+    else if (noms_[i] == nom)
+      a_relire << nom;
   }
-  for (const QString& nom : nouveaux) {
+  for (const QString& nom : venus) {
     if (Trim(nom).isEmpty()) continue;
-    const int i = place(nom);
-    if (i == -2) return relit();
-    if (i >= 0) {
-      ++comptes_[i];
+    const QByteArray cle = cleOrderBy(nom);
+    const int i = position(cle);
+    if (i < 0) {
+      insere(static_cast<int>(std::lower_bound(cles_.begin(), cles_.end(), cle) - cles_.begin()), nom, cle, 1, a);
       continue;
     }
-    const int at = static_cast<int>(std::lower_bound(noms_.begin(), noms_.end(), nom, avant) - noms_.begin());
-    noms_.insert(noms_.begin() + at, nom);
-    noms_minuscules_.insert(noms_minuscules_.begin() + at, LCase(nom));
-    comptes_.insert(comptes_.begin() + at, 1);
-    a.changements.push_back({true, at, nom});
+    const qint64 n = ++comptes_[i];
+    // The same name in other capitals: the group may show this spelling now.
+    if (nom.toUtf8() < noms_[i].toUtf8()) {
+      retire(i, a);
+      insere(i, nom, cle, n, a);
+    }
+  }
+  for (const QString& nom : a_relire) {
+    const QByteArray cle = cleOrderBy(nom);
+    const int i = position(cle);
+    if (i < 0) continue;
+    const std::vector<TexteCompte> g =
+        noms_groupes(*m_.base_en_cours, QStringLiteral("WHERE nom = ?"), {Value(noms_[i])});
+    if (g.size() != 1) return relit();
+    if (g.front().texte != noms_[i]) {
+      retire(i, a);
+      insere(i, g.front().texte, cle, g.front().nombre, a);
+    }
   }
   return a;
 }

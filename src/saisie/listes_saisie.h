@@ -2,6 +2,7 @@
 // The pick lists and completion lists of the entry window, kept in memory between keystrokes:
 // the distinct surnames of the stored persons, the reference first names with their sex, and the
 // coded lists of trades and kinships.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <utility>
@@ -41,9 +42,9 @@ class ListesSaisie {
   };
   // Follows the store of an act: `anciens` are the surnames its persons had in the stored table
   // (empty for persons new there), `nouveaux` those they have now; the list stays as a full
-  // reading would give it without reading the persons again. A name that a full reading might
-  // spell or place otherwise (the same name in other capitals, or one equal to its neighbour in
-  // French order), or a list made stale by a deletion, reads the list again.
+  // reading would give it without reading the persons again (the same name in other capitals
+  // joins its group, whose spelling is asked of the engine alone when the one shown leaves). A
+  // stored name the list lacks, or a list made stale by a deletion, reads the list again.
   Ajout range_noms(const QStringList& anciens, const QStringList& nouveaux);
   // Persons were deleted from the stored table: the next store reads the list again.
   void perime() { perime_ = true; }
@@ -66,7 +67,11 @@ class ListesSaisie {
   ModulePartage& m_;
   std::vector<QString> noms_;
   std::vector<QString> noms_minuscules_;
-  std::vector<qint64> comptes_;  // persons bearing each name
+  std::vector<QByteArray> cles_;              // French-order keys: one per group
+  std::vector<qint64> comptes_;               // persons bearing each name
+  int position(const QByteArray& cle) const;  // of the group of that key; -1 when absent
+  void retire(int i, Ajout& a);
+  void insere(int i, const QString& nom, const QByteArray& cle, qint64 compte, Ajout& a);
   bool perime_ = false;
   std::vector<PrenomConnu> prenoms_;
 };

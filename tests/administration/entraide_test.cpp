@@ -287,3 +287,23 @@ TEST(Entraide, BaseAbimeeNommee) {
     EXPECT_FALSE(o.erreur.contains(QStringLiteral("releves.mdb"))) << o.erreur.toStdString();
   }
 }
+
+// An older mutual-help base without the index of the persons' act gets it once, and its acts
+// stay as they were.
+TEST(Entraide, IndexDesPersonnesFaitUneFois) {
+  BancEntraide b;
+  b.entraide->dropIndex(QStringLiteral("individus"), QStringLiteral("codacte"));
+  const qint64 personnes = b.entraide->scalar(QStringLiteral("SELECT Count(*) FROM individus")).toLong();
+  b.entraide->close();
+  b.m.ouvre_base_releves();
+  for (int fois = 0; fois < 2; ++fois) {
+    const OuvertureEntraide o = ouvre_base_entraide(b.m, QStringLiteral("87085"));
+    ASSERT_TRUE(o.base) << o.erreur.toStdString();
+    int n = 0;
+    for (const IndexDef& i : o.base->indexes(QStringLiteral("individus")))
+      if (i.fields.size() == 1 && i.fields.front().toLower() == QLatin1String("codacte")) ++n;
+    EXPECT_EQ(n, 1) << fois;
+    EXPECT_EQ(o.base->scalar(QStringLiteral("SELECT Count(*) FROM individus")).toLong(), personnes);
+    o.base->close();
+  }
+}

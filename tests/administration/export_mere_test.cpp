@@ -220,8 +220,8 @@ TEST(ExportMere, ExportComplet) {
   EXPECT_EQ(f.Btnbasemere.caption(), S("Mise en forme pour envoi vers base-mère"));
   f.Rel1.setText(QStringLiteral("Quelqu'un"));
   t.dialogues.attend_message(
-      S("Export de cette commune terminée, 5 actes exportés. Le fichier de sortie se trouve sur "
-        "c:\\lorvane\\export et se nomme releves87.mdb"));
+      S("Export de cette commune terminée, 5 actes exportés. Le fichier de sortie se trouve sur ") +
+      t.dossier(QStringLiteral("export")) + S(" et se nomme releves87.mdb"));
   t.clic(f.Btnbasemere);
   t.dialogues.verifie_tout_montre();
   EXPECT_EQ(f.Rel1.text(), QString());

@@ -45,6 +45,13 @@ class BancImport : public Banc {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(octets);
   }
+  // A message as written here ("import\\x.csv") with the real folder of this program folder.
+  QString reel(const char* texte) {
+    return QString::fromUtf8(texte)
+        .replace(QStringLiteral("import\\"), dossier(QStringLiteral("import/")))
+        .replace(QStringLiteral(" dossier import "),
+                 QStringLiteral(" dossier ") + dossier(QStringLiteral("import")) + QStringLiteral(" "));
+  }
   QStringList dossier_import() {
     return QDir(dossier(QStringLiteral("import"))).entryList(QDir::Files | QDir::Hidden, QDir::Name);
   }
@@ -186,6 +193,9 @@ TEST(ImportMere, DeuxFormatsParLaFenetre) {
   avant->close();
 
   Fmanip& f = t.fenetre();
+  t.dialogues.attend_message(S("Attention : 1 acte de la commune Affieux (19001) n'existe que dans la base en cours "
+                               ": l'import le supprimera définitivement."),
+                             vbYes);
   t.dialogues.attend_message(
       S("Import de la base mère terminé :\r\nactes : 3 enregistrements\r\nindividus : 2 enregistrements\r\n"
         "dep : 1 enregistrements\r\ncommune : 1 enregistrements\r\nTechnique : 2 enregistrements\r\n"
@@ -266,7 +276,7 @@ TEST(ImportMere, FichierFautifRienNeChange) {
     t.m.ouvre_base_releves();
     ProgressionMuette p;
     const BilanImport r = importe_base_mere(t.m, p);
-    EXPECT_TRUE(r.refus.startsWith(S(c.attendu))) << r.refus.toStdString();
+    EXPECT_TRUE(r.refus.startsWith(t.reel(c.attendu))) << r.refus.toStdString();
     EXPECT_TRUE(message_import(r).startsWith(S("Import refusé : aucune table n'a été modifiée.\r\n")));
     EXPECT_TRUE(r.recus.empty());
     EXPECT_EQ(tout(*b), avant);
@@ -283,8 +293,9 @@ TEST(ImportMere, RefusParLaFenetre) {
   auto b = t.base();
   const QStringList avant = tout(*b);
   Fmanip& f = t.fenetre();
+  t.dialogues.attend_message(S("Attention : "), vbYes);
   t.dialogues.attend_message(
-      S("Import refusé : aucune table n'a été modifiée.\r\nFichier import\\individus.csv, ligne 4 : "));
+      t.reel("Import refusé : aucune table n'a été modifiée.\r\nFichier import\\individus.csv, ligne 4 : "));
   t.clic(f.Btnimportint);
   t.dialogues.verifie_tout_montre();
   EXPECT_EQ(tout(*b), avant);
@@ -301,7 +312,7 @@ TEST(ImportMere, SansFichier) {
   ProgressionMuette p;
   const BilanImport r = importe_base_mere(t.m, p);
   EXPECT_EQ(message_import(r),
-            S("Aucun fichier de la base mère dans le dossier import : aucune table n'a été modifiée."));
+            t.reel("Aucun fichier de la base mère dans le dossier import : aucune table n'a été modifiée."));
   EXPECT_EQ(tout(*b), avant);
 }
 
@@ -316,8 +327,8 @@ TEST(ImportMere, PersonnesDesActesDeLaBase) {
   t.m.ouvre_base_releves();
   ProgressionMuette p;
   const BilanImport r = importe_base_mere(t.m, p);
-  EXPECT_EQ(r.refus, S("Fichier import\\individus.csv, ligne 2 : l'acte « 87085 B17800007 » de la personne « 87085 "
-                       "B178000073 » n'est pas dans la base"));
+  EXPECT_EQ(r.refus, t.reel("Fichier import\\individus.csv, ligne 2 : l'acte « 87085 B17800007 » de la personne « "
+                            "87085 B178000073 » n'est pas dans la base"));
   EXPECT_EQ(tout(*b), avant);
   t.pose("individus.csv", "19001 B170000012;19001 B17000001;1;;N;P;;;;M;;;;;;;;;;;;;;;;;;\"\"\r\n");
   EXPECT_TRUE(importe_base_mere(t.m, p).refus.isEmpty());
@@ -353,7 +364,7 @@ TEST(ArchiveMere, FichiersAttendusSeulement) {
   ASSERT_TRUE(ecrit_zip(t.dossier("import/archiveExport.zip"), entrees));
   Fmanip& f = t.fenetre();
   t.dialogues.attend_message(
-      S("Fichiers extraits dans le dossier import :\r\nactes.csv, individus.csv, TECHNIQUE.CSV"));
+      t.reel("Fichiers extraits dans le dossier import :\r\nactes.csv, individus.csv, TECHNIQUE.CSV"));
   t.clic(f.Btndecompresser);
   t.dialogues.verifie_tout_montre();
   EXPECT_EQ(t.dossier_import(), QStringList({"TECHNIQUE.CSV", "actes.csv", "archiveExport.zip", "individus.csv"}));
@@ -429,11 +440,38 @@ TEST(ArchiveMere, RefusSansRienEcrire) {
     c.prepare(t.dossier("import/archiveExport.zip"));
     const QStringList avant = t.dossier_import();
     const BilanArchive b = decompresse_archive_mere(t.m);
-    EXPECT_TRUE(b.refus.startsWith(S(c.attendu))) << b.refus.toStdString();
+    EXPECT_TRUE(b.refus.startsWith(t.reel(c.attendu))) << b.refus.toStdString();
     EXPECT_TRUE(b.refus.endsWith(S(" : aucun fichier n'a été extrait."))) << b.refus.toStdString();
     EXPECT_EQ(t.dossier_import(), avant);
     QFile a(t.dossier("import/actes.csv"));
     ASSERT_TRUE(a.open(QIODevice::ReadOnly));
     EXPECT_EQ(a.readAll(), QByteArray("ancien"));
   }
+}
+
+// An import that would replace local acts the act file lacks asks first: "Non" changes nothing.
+TEST(ImportMere, QuestionAvantDeRemplacerLesActesLocaux) {
+  BancImport t;
+  t.pose("actes.csv", kActes);
+  Fmanip& f = t.fenetre();
+  const QByteArray avant = [&] {
+    QFile l(t.dossier(QStringLiteral("bdd/releves.mdb")));
+    return l.open(QIODevice::ReadOnly) ? l.readAll() : QByteArray();
+  }();
+  t.dialogues.attend_message(S("Attention : 1 acte de la commune Affieux (19001) n'existe que dans la base en cours : "
+                               "l'import le supprimera définitivement.\r\nVoulez-vous continuer ?"),
+                             vbNo);
+  t.clic(f.Btnimportint);
+  t.dialogues.verifie_tout_montre();
+  EXPECT_EQ(t.dialogues.boites().back().boutonDefaut, 2);
+  EXPECT_EQ(t.dossier_import(), QStringList({"actes.csv"}));
+  QFile apres(t.dossier(QStringLiteral("bdd/releves.mdb")));
+  ASSERT_TRUE(apres.open(QIODevice::ReadOnly));
+  EXPECT_EQ(apres.readAll(), avant);
+  // An act file that holds the local act loses nothing: no question.
+  t.pose("actes.csv", "19001;B;1700;1;;;;;;;;;;;;;;O\r\n");
+  t.dialogues.attend_message(S("Import de la base mère terminé :\r\nactes : 1 enregistrements"));
+  t.clic(f.Btnimportint);
+  t.dialogues.verifie_tout_montre();
+  EXPECT_TRUE(t.dossier_import().isEmpty());
 }

@@ -42,6 +42,14 @@ class BancPartiel : public BancDeuxBases {
   QString verifacte() {
     return b->scalar(QStringLiteral("SELECT libelle FROM Technique WHERE code = 'verifacte'")).toString();
   }
+  // "Remplacer ces actes" over the whole period of the first type, or the replacement by range.
+  void remplace(Fmanip& f, bool par_type) {
+    if (!par_type) return clic(f.Btnrempart);
+    f.liac.setText(f.liac.list(0));
+    f.debut.setText(QStringLiteral("1700"));
+    f.fin.setText(QStringLiteral("1800"));
+    clic(f.Btnremplactes);
+  }
   void fixe_verifacte(const QString& v) {
     b->execute(QStringLiteral("UPDATE Technique SET libelle = ? WHERE code = 'verifacte'"), {Value(v)});
   }
@@ -245,6 +253,10 @@ TEST(RemplacementPartiel, RemplaceLesPlagesDesTypesLocaux) {
   BancPartiel::acte(*t.b, "87085 M17650001");
   const QStringList local = contenu(*t.b);
 
+  // The act deleted locally and the general base's M act of the span exist nowhere else: asked first.
+  t.dialogues.attend_message(S("Attention : 2 actes de la commune Limoges (87085) n'existent que dans la base "
+                               "générale : le remplacement les supprimera définitivement."),
+                             vbYes);
   t.clic(f.Btnrempart);
   t.dialogues.verifie_tout_montre();
   // B, N and M ranges of the span replaced; the general base's other acts stay.
@@ -399,6 +411,7 @@ TEST(TransfertParType, AjouterPuisRemplacer) {
 
   // Replacing: the general base's acts and persons of the selection go, the local ones take their place.
   t.b->execute(QStringLiteral("UPDATE individus SET prenom = 'Paul' WHERE codacte = '87085 B17900001'"));
+  t.dialogues.attend_message(S("Attention : 1 acte de la commune "), vbYes);
   t.dialogues.attend_message(S("Opération de remplacement terminée!!"));
   t.clic(f.Btnremplactes);
   t.dialogues.verifie_tout_montre();
@@ -415,7 +428,9 @@ TEST(TransfertParType, AjouterPuisRemplacer) {
   EXPECT_EQ(f.liac.list(0), bapteme);
   EXPECT_TRUE(f.liac.list(1).startsWith(QStringLiteral("S-")));
 
-  // Replacing over a span where the local base has none of the type empties it in the general base.
+  // Replacing over a span where the local base has none of the type empties it in the general base,
+  // once the question about the acts lost is answered "Oui".
+  t.dialogues.attend_message(S("Attention : 1 acte de la commune "), vbYes);
   t.par_type(f, f.Btnremplactes, bapteme, "1780", "1785", S("Opération de remplacement terminée!!"));
   EXPECT_EQ(clefs(*t.g), (QStringList{"87085 B17900001", "87085 Z17950001"}));
   EXPECT_EQ(refs(*t.g).size(), 2);
@@ -459,15 +474,9 @@ TEST(Partiel, EchecAuMilieuRienNeChange) {
     }
     Fmanip& f = t.fenetre();
     const QStringList b_avant = contenu(*t.b), g_avant = contenu(*t.g);
+    t.dialogues.attend_message(S("Attention : "), vbYes);
     t.dialogues.attend_message(S("Le transfert a échoué, aucune base n'a été modifiée"));
-    if (par_type) {
-      f.liac.setText(f.liac.list(0));
-      f.debut.setText(QStringLiteral("1700"));
-      f.fin.setText(QStringLiteral("1800"));
-      t.clic(f.Btnremplactes);
-    } else {
-      t.clic(f.Btnrempart);
-    }
+    t.remplace(f, par_type);
     t.dialogues.verifie_tout_montre();
     EXPECT_EQ(contenu(*t.b), b_avant);
     EXPECT_EQ(contenu(*t.g), g_avant);
@@ -487,5 +496,32 @@ TEST(Fermer, BaseGeneraleEtMenu) {
     EXPECT_FALSE(t.app.isLoaded<Fmanip>());
     EXPECT_TRUE(t.app.isLoaded<Fmenu>());
     EXPECT_EQ(generale_ouverte(t.m), actes);
+  }
+}
+
+// The replacements by range and by type ask before deleting the general base's only copy: "Non"
+// leaves both files byte for byte as they were.
+TEST(Partiel, NonAvantDeSupprimerLaSeuleCopie) {
+  auto octets = [](const QString& fichier) {
+    QFile f(fichier);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  for (bool par_type : {false, true}) {
+    SCOPED_TRACE(par_type);
+    BancPartiel t;
+    BancPartiel::actes(*t.g, {"87085 B17600001", "87085 B17600002"});
+    BancPartiel::actes(*t.b, {"87085 B17600001"});
+    t.fixe_verifacte(QStringLiteral("1755-1770"));
+    Fmanip& f = t.fenetre();
+    const QByteArray locale = octets(t.dossier(QStringLiteral("bdd/releves.mdb")));
+    const QByteArray generale = octets(t.dossier(QStringLiteral("bdd-gen/Hvienne.mdb")));
+    t.dialogues.attend_message(S("Attention : 1 acte de la commune Limoges (87085) n'existe que dans la base générale"),
+                               vbNo);
+    t.remplace(f, par_type);
+    t.dialogues.verifie_tout_montre();
+    EXPECT_EQ(t.dialogues.messages().size(), 1);
+    EXPECT_EQ(octets(t.dossier(QStringLiteral("bdd/releves.mdb"))), locale);
+    EXPECT_EQ(octets(t.dossier(QStringLiteral("bdd-gen/Hvienne.mdb"))), generale);
+    EXPECT_FALSE(f.Fpartiel.visible());
   }
 }

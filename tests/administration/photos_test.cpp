@@ -105,19 +105,33 @@ TEST(Photos, RecuperationDesSeulesPhotosUtilisees) {
   t.fichier(QStringLiteral("destination/00016.jpg"));
   t.demarre_avec_base();
   t.dialogues.attend_message(S("pour que cela fonctionne"), vbYes);
-  t.dialogues.attend_message(S("Il y avait  4 photos utilisées dans cette base. J'en ai récupéré  2"));
+  // Photos counted once each, whatever the number of acts naming them.
+  t.dialogues.attend_message(S("Il y avait  3 photos utilisées dans cette base. J'en ai récupéré  2"));
   t.app.action([&t] { Btnrecon(t.app, t.m); });
   EXPECT_TRUE(QFile::exists(t.dossier(QStringLiteral("destination/00015.jpg"))));
   EXPECT_TRUE(QFile::exists(t.dossier(QStringLiteral("destination/00017.JPG"))));
   EXPECT_FALSE(QFile::exists(t.dossier(QStringLiteral("destination/00018.jpg"))));
 
-  // A second run copies nothing; a photo missing from source is counted.
+  // A second run copies nothing; a photo missing from source is counted and named.
   t.b->execute(QStringLiteral("UPDATE actes SET photo = 'S/00099.jpg' WHERE clef = '87085 B17890005'"));
   t.dialogues.attend_message(S("pour que cela fonctionne"), vbYes);
-  t.dialogues.attend_message(S(
-      "Il y avait  4 photos utilisées dans cette base. J'en ai récupéré  0. Photos absentes du répertoire source : 1"));
+  t.dialogues.attend_message(
+      S("Il y avait  4 photos utilisées dans cette base. J'en ai récupéré  0. Photos absentes du répertoire source : 1 "
+        "(00099.jpg)"));
   t.app.action([&t] { Btnrecon(t.app, t.m); });
   t.dialogues.attend_message(S("pour que cela fonctionne"), vbNo);
   t.app.action([&t] { Btnrecon(t.app, t.m); });
   t.dialogues.verifie_tout_montre();
+}
+
+// Many missing photos: the first ten named, then how many more.
+TEST(Photos, MessageDesPhotosAbsentes) {
+  Recuperation r;
+  r.photos = 14;
+  r.copiees = 2;
+  for (int i = 1; i <= 12; ++i) r.absentes << QStringLiteral("%1.jpg").arg(i, 5, 10, QLatin1Char('0'));
+  EXPECT_EQ(message_recuperation(r),
+            S("Il y avait  14 photos utilisées dans cette base. J'en ai récupéré  2. Photos absentes du répertoire "
+              "source : 12 (00001.jpg, 00002.jpg, 00003.jpg, 00004.jpg, 00005.jpg, 00006.jpg, 00007.jpg, 00008.jpg, "
+              "00009.jpg, 00010.jpg et 2 autres)"));
 }

@@ -88,6 +88,11 @@ TEST(RenduFmanip, PanneauDesReleveurs) {
     EXPECT_TRUE(panneau.contains(e.place(c))) << c->name().toStdString();
   for (const Control* c : std::initializer_list<const Control*>{&f.Frame3, &f.Frame6, &f.Fpartiel, &f.Btnvider})
     EXPECT_FALSE(panneau.intersects(e.place(c))) << c->name().toStdString();
+  // No control of the window shows a strip beside the pane: each is under it whole, or clear of it.
+  for (const Control* c : f.controls())
+    if (!c->container() && c != &f.Framereleveurs && e.estVisible(c) && !e.place(c).isEmpty()) {
+      EXPECT_TRUE(panneau.contains(e.place(c)) || !panneau.intersects(e.place(c))) << c->name().toStdString();
+    }
   EXPECT_GT(e.photographie(&f, QStringLiteral(LORVANE_BUILD "/administration/releveurs.png")), 0);
   e.cachePrincipale();
 }

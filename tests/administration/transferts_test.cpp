@@ -15,6 +15,11 @@ namespace {
 
 const QString crlf = QStringLiteral("\r\n");
 
+QByteArray octets(const QString& fichier) {
+  QFile f(fichier);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 // A program folder with a local base and the general base of the département.
 class BancTransfert : public BancDeuxBases {
  public:
@@ -140,6 +145,7 @@ TEST(Transferts, ExtraireRemplacerAjouter) {
   t.b->execute(QStringLiteral("DELETE * FROM individus WHERE codacte = '87085 B17000002'"));
   t.b->execute(QStringLiteral("UPDATE individus SET prenom = 'Pierre'"));
   const QStringList local = contenu(*t.b);
+  t.dialogues.attend_message(S("Attention : 1 acte de la commune "), vbYes);
   t.clic(f.Btnremplacer);
   EXPECT_EQ(lignes(*t.g, QStringLiteral("SELECT * FROM actes WHERE clef LIKE '87085 *' ORDER BY clef")) +
                 lignes(*t.g, QStringLiteral("SELECT * FROM individus WHERE ref LIKE '87085 *' ORDER BY ref")),
@@ -165,6 +171,38 @@ TEST(Transferts, ExtraireRemplacerAjouter) {
   EXPECT_TRUE(contenu(*b).isEmpty());
   EXPECT_TRUE(lignes(*b, QStringLiteral("SELECT * FROM releveurs")).isEmpty());
   EXPECT_EQ(f.Listecom.listCount(), 4);  // 87001, 87002, 87085 and 870851
+}
+
+// Each step of a whole-commune transfer is told in the wait window as it begins.
+TEST(Transferts, EtapesDansLaFenetreDAttente) {
+  BancTransfert t;
+  BancTransfert::acte(*t.g, "87085 B17000001");
+  Fmanip& f = t.fenetre();
+  QStringList textes;
+  t.app.onControlChanged = [&textes](Control* c, Prop p) {
+    if (p == Prop::Text && c->form()->name() == QLatin1String("Fmess") && c->name() == QLatin1String("message"))
+      textes << static_cast<TextBox*>(c)->text();
+  };
+  auto etapes = [&textes] {
+    QStringList l;
+    for (const QString& x : textes)
+      if (x.contains(QStringLiteral(" en cours")) && x.endsWith(QStringLiteral("!!!"))) l << x;
+    textes.clear();
+    return l;
+  };
+  f.Listecom.setText(t.item(QStringLiteral("87085")));
+  t.clic(f.Btnextraire);
+  EXPECT_EQ(etapes(), (QStringList{S("Extraction des releveurs en cours!!!"), S("Extraction des actes en cours!!!"),
+                                   S("Extraction des individus en cours!!!")}));
+  t.clic(f.Btnremplacer);
+  EXPECT_EQ(etapes(),
+            (QStringList{S("Effacement des actes de la commune en cours dans la base générale!!!"),
+                         S("Remplacement des actes en cours!!!"), S("Remplacement des individus en cours!!!")}));
+  BancTransfert::acte(*t.b, "87002 B17500001");
+  t.clic(f.Btnaff);
+  t.clic(f.Btnajout);
+  EXPECT_EQ(etapes(), (QStringList{S("Ajout des actes en cours!!!"), S("Ajout des individus en cours!!!")}));
+  t.dialogues.verifie_tout_montre();
 }
 
 TEST(Transferts, Gardes) {
@@ -235,7 +273,24 @@ TEST(Vider, BaseEnCours) {
   t.b->execute(QStringLiteral("INSERT INTO releveurs (Ref, commune) VALUES ('87085 BN1700-1710', '87085')"));
   t.clic(f.Btnaff);
   EXPECT_EQ(t.m.commune_choisie, QStringLiteral("87085"));
+  // The act exists nowhere else: "Non" (the default button) keeps both bases as they are.
+  const QByteArray locale = octets(t.dossier(QStringLiteral("bdd/releves.mdb")));
+  const QByteArray generale = octets(t.dossier(QStringLiteral("bdd-gen/Hvienne.mdb")));
+  const QString question =
+      S("Attention : 1 acte de la commune Limoges (87085) n'existe que dans la base en cours : le vidage de la base le "
+        "supprimera "
+        "définitivement.\r\nVoulez-vous continuer ?");
+  t.dialogues.attend_message(question, vbNo);
   t.clic(f.Btnvider);
+  t.dialogues.verifie_tout_montre();
+  ASSERT_FALSE(t.dialogues.boites().empty());
+  EXPECT_EQ(t.dialogues.boites().back().boutons, vbYesNo);
+  EXPECT_EQ(t.dialogues.boites().back().boutonDefaut, 2);
+  EXPECT_EQ(octets(t.dossier(QStringLiteral("bdd/releves.mdb"))), locale);
+  EXPECT_EQ(octets(t.dossier(QStringLiteral("bdd-gen/Hvienne.mdb"))), generale);
+  t.dialogues.attend_message(question, vbYes);
+  t.clic(f.Btnvider);
+  t.dialogues.verifie_tout_montre();
   auto b = t.ouvre(QStringLiteral("bdd/releves.mdb"));
   EXPECT_TRUE(contenu(*b).isEmpty());
   EXPECT_TRUE(lignes(*b, QStringLiteral("SELECT * FROM releveurs")).isEmpty());
@@ -296,10 +351,40 @@ TEST(Vider, SansModele) {
   const QStringList local = contenu(*t.b);
   Fmanip& f = t.fenetre();
   ASSERT_TRUE(QFile::remove(t.dossier(QStringLiteral("basevide/releves.mdb"))));
+  t.dialogues.attend_message(S("Attention : "), vbYes);
   t.dialogues.attend_message(S("La base vide ne peut pas servir"));
   t.clic(f.Btnvider);
   t.dialogues.verifie_tout_montre();
   EXPECT_EQ(contenu(*t.m.base_en_cours), local);
   auto b = t.ouvre(QStringLiteral("bdd/releves.mdb"));
   EXPECT_EQ(contenu(*b), local);
+}
+
+// "Remplacer la totalité de la commune dans la base totale" when the general base holds acts of the
+// commune that the local base lacks: "Non" leaves both files as they were, "Oui" replaces.
+TEST(Transferts, QuestionAvantDeSupprimerLaSeuleCopie) {
+  BancTransfert t;
+  BancTransfert::acte(*t.g, "87085 B17000001");
+  BancTransfert::acte(*t.g, "87085 B17000002");
+  BancTransfert::acte(*t.g, "87085 B17000003");
+  BancTransfert::acte(*t.b, "87085 B17000001");
+  Fmanip& f = t.fenetre();
+  t.clic(f.Btnaff);
+  const QByteArray locale = octets(t.dossier(QStringLiteral("bdd/releves.mdb")));
+  const QByteArray generale = octets(t.dossier(QStringLiteral("bdd-gen/Hvienne.mdb")));
+  const QString question =
+      S("Attention : 2 actes de la commune Limoges (87085) n'existent que dans la base générale : le remplacement "
+        "les supprimera définitivement.\r\nVoulez-vous continuer ?");
+  t.dialogues.attend_message(question, vbNo);
+  t.clic(f.Btnremplacer);
+  t.dialogues.verifie_tout_montre();
+  EXPECT_EQ(t.dialogues.boites().back().boutonDefaut, 2);
+  EXPECT_EQ(octets(t.dossier(QStringLiteral("bdd/releves.mdb"))), locale);
+  EXPECT_EQ(octets(t.dossier(QStringLiteral("bdd-gen/Hvienne.mdb"))), generale);
+
+  t.dialogues.attend_message(question, vbYes);
+  t.clic(f.Btnremplacer);
+  t.dialogues.verifie_tout_montre();
+  EXPECT_EQ(lignes(*t.g, QStringLiteral("SELECT clef FROM actes ORDER BY clef")), QStringList{"87085 B17000001"});
+  EXPECT_TRUE(contenu(*t.b).isEmpty());
 }

@@ -4,6 +4,7 @@
 #include "controles/coherence.h"
 #include "controles/fapercu.h"
 #include "controles/integrite.h"
+#include "controles/lanceurs.h"
 #include "demarrage/fmess.h"
 #include "saisie/enregistrement.h"
 
@@ -44,13 +45,28 @@ TEST(Preparation, CoherenceSelonLaReponse) {
   }
   {
     BancPreparation b;
+    // The title left by a publication does not name the report.
+    b.imprimantes.current().documentTitle = QStringLiteral("Limoges Unions");
     b.dialogues.attend_saisie(kInvite, QStringLiteral("I"));
-    b.dialogues.attend_message(controles::ControleCoherence::message_anomalies);
+    // The message once the document is whole.
+    b.dialogues.attend_message(controles::ControleCoherence::message_anomalies, vbOK, [&b] {
+      ASSERT_FALSE(b.items->empty());
+      EXPECT_EQ(b.items->back().kind, RecordingBackend::Item::EndDoc);
+    });
     b.lance();
     EXPECT_FALSE(b.app.isLoaded<Fapercu>());
     ASSERT_FALSE(b.items->empty());
     EXPECT_EQ(b.items->front().text, ligne_acte("M", "02/03/1780", ":    Acte sans individus"));
-    EXPECT_EQ(b.items->back().kind, RecordingBackend::Item::EndDoc);
+    EXPECT_EQ(b.imprimantes.current().documentTitle, QStringLiteral("Limoges Contrôles de cohérence"));
+  }
+  {
+    // Nothing to print: no document, and the message says so.
+    BancPreparation b;
+    b.base().execute(QStringLiteral("DELETE FROM actes"));
+    b.dialogues.attend_saisie(kInvite, QStringLiteral("I"));
+    b.dialogues.attend_message(controles::message_sans_document);
+    b.lance();
+    EXPECT_TRUE(b.items->empty());
   }
   for (const auto& reponse : {std::optional<QString>(), std::optional<QString>(QString())}) {
     BancPreparation b;

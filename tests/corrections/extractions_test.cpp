@@ -182,8 +182,8 @@ TEST(ExtractionCodes, ParentesEtMetiers) {
       {"ÉCUYER, seigneur de Lavaud", 154, "seigneur de Lavaud", 1},
       // The beginning is cut from the comment without its outer blanks.
       {"  écuyer, seigneur de Lavaud ", 154, "seigneur de Lavaud", 1},
-      // Code 77 is another trade in this table: the chevalier's own code is taken.
-      {"Chevalier, baron de Bort", 90, "baron de Bort", 1},
+      // The fixed codes, whatever the table calls them.
+      {"Chevalier, baron de Bort", 77, "baron de Bort", 1},
       {"chevalier, seigneur de Laborie", 30, "", 2},
       {"écuyer, ", 0, "", 0},
       {"écuyer", 20, "", 1},
@@ -201,10 +201,10 @@ TEST(ExtractionCodes, ParentesEtMetiers) {
     EXPECT_EQ(r->comment, U(c.reste)) << c.comment;
     EXPECT_EQ(r->modifications, c.modifications) << c.comment;
   }
-  // A table without these trades: the beginning stays in the comment.
+  // A table without these trades: the fixed codes all the same.
   const std::vector<std::pair<int, QString>> sans = {{1, U("laboureur")}, {77, U("rentier")}};
-  EXPECT_FALSE(corrections::metier_du_commentaire(U("chevalier, baron de Bort"), sans).has_value());
-  EXPECT_FALSE(corrections::metier_du_commentaire(U("écuyer, seigneur de Lavaud"), sans).has_value());
+  EXPECT_EQ(corrections::metier_du_commentaire(U("chevalier, baron de Bort"), sans)->metier, 77);
+  EXPECT_EQ(corrections::metier_du_commentaire(U("écuyer, seigneur de Lavaud"), sans)->metier, 154);
 }
 
 const QString kBapteme = QStringLiteral("87001 B17800001");
@@ -228,7 +228,6 @@ class ExtractionsBase : public ::testing::Test {
     personne(*base, kBapteme, 14, QStringLiteral("BLANC"), {{"prenom", Value("Jean le jeune,")}});
     // A trade of the same words as a kinship: the kinship takes the comment first.
     ligne(*base, QStringLiteral("metier"), {{"code", Value(200)}, {"libelle", Value("fils")}});
-    ligne(*base, QStringLiteral("metier"), {{"code", Value(154)}, {"libelle", Value(U("écuyer"))}});
   }
   BancRevision b;
 };

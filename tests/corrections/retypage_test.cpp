@@ -195,7 +195,9 @@ TEST(RetypageParDate, ClesDePersonnesDejaPrises) {
     EXPECT_EQ(personnes(b, QString::fromLatin1(c.attendue)), c.apres);
     EXPECT_EQ(r.ecartes.size(), c.signale ? 1 : 0);
     EXPECT_EQ(p.informations.size(), c.signale ? 1u : 0u);
-    if (c.signale) EXPECT_TRUE(p.informations[0].contains(clef));
+    if (c.signale) {
+      EXPECT_TRUE(p.informations[0].contains(clef));
+    }
   }
 }
 

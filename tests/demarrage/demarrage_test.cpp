@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "banc.h"
 #include "plateforme/texte/vb.h"
 
@@ -119,6 +121,9 @@ TEST(Demarrage, MiseANiveauDUneAncienneBase) {
     base->dropField(QStringLiteral("typacte"), QStringLiteral("categorie"));
     base->addField(QStringLiteral("typacte"), FieldDef{QStringLiteral("categorie"), FieldType::Text, 1});
     base->dropField(QStringLiteral("prenom"), QStringLiteral("sexe"));
+    // An older base has no index of persons besides its key.
+    for (const char* i : {"codacte", "nom", "prenom"})
+      base->dropIndex(QStringLiteral("individus"), QString::fromLatin1(i));
     base->execute(QStringLiteral("UPDATE Technique SET libelle = '5.00' WHERE code = 'Version'"));
     actes_avant = colonnes(*base, QStringLiteral("actes"));
     base->close();
@@ -157,13 +162,24 @@ TEST(Demarrage, MiseANiveauDUneAncienneBase) {
   EXPECT_GT(compte(base, QStringLiteral("SELECT Count(*) FROM prenom WHERE sexe = 'F'")), 0);
   EXPECT_EQ(technique(base, QStringLiteral("Version")), QStringLiteral("6.00"));
 
-  // The next start does not upgrade again: the columns stay as they are.
+  // The indexes of persons, one on each column.
+  auto index_individus = [&b] {
+    std::map<QString, int> n;
+    for (const IndexDef& i : b.m.base_en_cours->indexes(QStringLiteral("individus")))
+      if (i.fields.size() == 1 && !i.unique) ++n[i.fields.front().toLower()];
+    return n;
+  };
+  const std::map<QString, int> attendus{{"codacte", 1}, {"nom", 1}, {"prenom", 1}, {"sexe", 1}};
+  EXPECT_EQ(index_individus(), attendus);
+
+  // The next start does not upgrade again: the columns and indexes stay as they are.
   const auto une_fois = colonnes(base, QStringLiteral("actes"));
   b.app.action([&] {
     b.menu().Unload();
     b.app.form<Fmenu>().Show();
   });
   EXPECT_EQ(colonnes(*b.m.base_en_cours, QStringLiteral("actes")), une_fois);
+  EXPECT_EQ(index_individus(), attendus);
 }
 
 // Without its "Version" row a base counts as old: upgraded, and the row made with "6.00".

@@ -177,6 +177,7 @@ TEST(FichiersAbimes, AncienneBaseAcceptee) {
   EXPECT_TRUE(demarrage::probleme_base(f).isEmpty()) << demarrage::probleme_base(f).toStdString();
   {
     auto b = Database::open(f);
+    b->dropIndex(QStringLiteral("individus"), QStringLiteral("nom"));
     b->dropField(QStringLiteral("individus"), QStringLiteral("Nom"));
     b->close();
   }

@@ -205,6 +205,25 @@ TEST_F(ModeleBase, RolesEtOrdreDansLeTexte) {
   EXPECT_EQ(nombre("SELECT MAX(code) FROM typindiv"), 47);
   EXPECT_EQ(nombre("SELECT COUNT(*) FROM typindiv WHERE libelle IS NULL OR libelle = ''"), 0);
 
+  // The entry window's button and proposed sex of each role.
+  struct Bouton {
+    int role;
+    const char* bouton;
+    const char* sexe;
+  };
+  for (const Bouton& b :
+       {Bouton{1, "Père Enfant", "M"},  Bouton{2, "Mère Enfant", "F"},   Bouton{3, "Nouveau né", ""},
+        Bouton{4, "Décédé", ""},        Bouton{5, "Epoux", "M"},         Bouton{6, "Epouse", "F"},
+        Bouton{7, "Veuve de", "M"},     Bouton{8, "Vve 1e noc.de", "M"}, Bouton{10, "Vve 3e noc.de", "M"},
+        Bouton{11, "Divorcé de", "F"},  Bouton{12, "Témoin 1", " "},     Bouton{31, "Témoin 20", " "},
+        Bouton{32, "Veuf de", "F"},     Bouton{35, "Vf 3e.noc.de", "F"}, Bouton{36, "Parrain", "M"},
+        Bouton{37, "Marraine", "F"},    Bouton{38, "Père époux", "M"},   Bouton{41, "Mère épouse", "F"},
+        Bouton{42, "Divorcée de", "M"}, Bouton{43, "Père Décédé", "M"},  Bouton{44, "Mère Décédé", "F"},
+        Bouton{45, "Conjoint", ""},     Bouton{46, "Vf dn.noc.de", "F"}, Bouton{47, "Vve dn.noc.de", "M"}}) {
+    EXPECT_EQ(texte("SELECT bouton FROM typindiv WHERE code = ?", {b.role}), QString::fromUtf8(b.bouton)) << b.role;
+    EXPECT_EQ(texte("SELECT sexe FROM typindiv WHERE code = ?", {b.role}), QString::fromUtf8(b.sexe)) << b.role;
+  }
+
   QMap<QString, QMap<int, qint64>> ordre;  // column -> role -> place
   for (const char* c : {"m", "n", "b", "d"})
     for (int r = 1; r <= 47; ++r)
@@ -338,6 +357,9 @@ TEST_F(ModeleBase, ListesDeDepart) {
     EXPECT_TRUE(a_libelle("lieux", QString::fromUtf8(l))) << l;
   // Every place of a commune names a commune of the list.
   EXPECT_EQ(nombre("SELECT COUNT(*) FROM lieux WHERE codeCom <> '' AND codeCom NOT IN (SELECT code FROM commune)"), 0);
+  // The trades the comment extraction writes by their fixed codes.
+  EXPECT_EQ(texte("SELECT libelle FROM metier WHERE code = ?", {77}), QStringLiteral("chevalier"));
+  EXPECT_EQ(texte("SELECT libelle FROM metier WHERE code = ?", {154}), QString::fromUtf8("écuyer"));
   EXPECT_GT(nombre("SELECT COUNT(*) FROM metier"), 20);
   EXPECT_GT(nombre("SELECT COUNT(*) FROM qualite"), 5);
   EXPECT_GT(nombre("SELECT COUNT(*) FROM texteobs"), 3);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+
 #include "banc.h"
 #include "plateforme/texte/vb.h"
 
@@ -140,3 +142,40 @@ TEST(Module, ChargeTablePrenom) {
 }
 
 }  // namespace
+
+// The whole-file check of the local base: due with nothing recorded, after an unclean end,
+// after a failure and a day after the last pass; not at every menu otherwise.
+TEST(Module, VerificationCompleteDue) {
+  DossierTemporaire dossier;
+  QDir().mkpath(dossier(QStringLiteral("bdd")));
+  const QString verifiee = dossier(QStringLiteral("bdd/releves.verifiee"));
+  const QString marque = dossier(QStringLiteral("bdd/releves.en_cours"));
+  {
+    ModulePartage m(dossier.chemin());
+    EXPECT_TRUE(m.verification_complete_due());  // never checked
+    EXPECT_TRUE(QFile::exists(marque));
+    m.note_verification_complete(true);
+    EXPECT_FALSE(m.verification_complete_due());
+    m.note_verification_complete(false);
+    EXPECT_TRUE(m.verification_complete_due());
+    m.note_verification_complete(true);
+  }
+  // A clean end removes the mark: the next run checks nothing more within the day.
+  EXPECT_FALSE(QFile::exists(marque));
+  {
+    ModulePartage m(dossier.chemin());
+    EXPECT_FALSE(m.verification_complete_due());
+    // A day after the last pass, or a date to come.
+    for (const qint64 secondes : {-25 * 3600, 3600}) {
+      ASSERT_TRUE(fichiers::ecrit_atomique(
+          verifiee, QDateTime::currentDateTimeUtc().addSecs(secondes).toString(Qt::ISODate).toUtf8()));
+      EXPECT_TRUE(m.verification_complete_due()) << secondes;
+    }
+    m.note_verification_complete(true);
+  }
+  // A run that did not end cleanly left its mark: the next start reads every page.
+  ASSERT_TRUE(fichiers::ecrit_atomique(marque, "x"));
+  ModulePartage m(dossier.chemin());
+  EXPECT_TRUE(m.verification_complete_due());
+  EXPECT_FALSE(m.verification_complete_due());
+}

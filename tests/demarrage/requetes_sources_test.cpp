@@ -134,6 +134,7 @@ const Fragment fragments[] = {
     {"impression/tirage.cpp", "SELECT * FROM actes WHERE ", "the act types of the print run"},
     {"controles/prenoms.cpp", "SELECT nom, codacte FROM individus WHERE ", "the first-name column checked"},
     {"controles/prenoms.cpp", "UPDATE individus SET ", "the first-name column checked"},
+    {"controles/prenoms.cpp", "SELECT Min(", "the first-name column checked"},
 };
 
 bool fragmentConnu(const Instruction& i) {

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
@@ -362,7 +363,8 @@ TEST_F(Evenements, FenetreSepareeEtActivation) {
   ASSERT_NE(w, nullptr);
   EXPECT_TRUE(w->isWindow());
   EXPECT_EQ(w->windowTitle(), QStringLiteral("Sauvegarde"));
-  EXPECT_EQ(w->pos(), QPoint(237, 164));
+  // Placed from the main window's working area, below its menu bar.
+  EXPECT_EQ(w->pos(), QPoint(237, 164) + ecran.zoneMdi()->mapToGlobal(QPoint(0, 0)));
   EXPECT_TRUE(w->isVisible());
   s.refuse = 1;
   w->close();
@@ -461,6 +463,45 @@ TEST_F(Evenements, FinDuProgramme) {
   QTimer::singleShot(0, [this] { app.action([this] { app.end(); }); });
   QTimer::singleShot(5000, [] { QCoreApplication::exit(3); });  // never reached when End works
   EXPECT_EQ(ecran.execute(), 0);
+}
+
+// Qt's own dialogs speak French: the file dialog of the PDF printer has "Enregistrer", "Annuler"
+// and "Nom de fichier" (Qt's French catalogue, installed with the program's packages).
+TEST(Boites, DialogueDeFichierEnFrancais) {
+  QFileDialog d;
+  d.setOption(QFileDialog::DontUseNativeDialog);
+  d.setAcceptMode(QFileDialog::AcceptSave);
+  QStringList textes;
+  for (QAbstractButton* b : d.findChildren<QAbstractButton*>()) textes << b->text();
+  for (QLabel* l : d.findChildren<QLabel*>()) textes << l->text();
+  const QString tout = textes.join(QLatin1Char('|'));
+  EXPECT_TRUE(tout.contains(QStringLiteral("Enregistrer"))) << tout.toStdString();
+  EXPECT_TRUE(tout.contains(QStringLiteral("Annuler"))) << tout.toStdString();
+  EXPECT_TRUE(tout.contains(QStringLiteral("Nom de fichier"))) << tout.toStdString();
+}
+
+// A box is at least as wide as its title: a short text does not leave the title elided.
+TEST(Boites, TitreEntier) {
+  ecran::DialoguesQt d;
+  int largeur = 0;
+  auto mesure = [&largeur] {
+    QTimer::singleShot(0, [&largeur] {
+      QWidget* w = QApplication::activeModalWidget();
+      ASSERT_NE(w, nullptr);
+      largeur = w->width();
+      if (auto* m = qobject_cast<QMessageBox*>(w))
+        m->buttons().front()->click();
+      else
+        qobject_cast<QDialog*>(w)->reject();
+    });
+  };
+  mesure();
+  d.message({QString::fromUtf8("Terminé!!!"), vbOKOnly, vbInformation, QString()});
+  EXPECT_GE(largeur, ecran::largeurPourTitre(QStringLiteral("Lorvane")));
+  const QString titre = QString::fromUtf8("Tapez le chemin pour accèder à la photo!!");
+  mesure();
+  d.input({QStringLiteral("Quel chemin pour vos photos"), titre, QString()});
+  EXPECT_GE(largeur, ecran::largeurPourTitre(titre));
 }
 
 // The boxes on screen: titles, icons, buttons, answers; cancel told apart from an empty answer.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -84,7 +85,9 @@ TEST_F(MiseEnPage, LaZoneClienteALaTailleDeConception) {
   Fseparee& s = app.form<Fseparee>();
   s.Show();
   EXPECT_EQ(ecran.surface(&s)->size(), QSize(ecran::pixels(6795), ecran::pixels(4845)));
-  EXPECT_EQ(ecran.fenetre(&s)->pos(), QPoint(ecran::pixels(3555), ecran::pixels(2460)));
+  // Placed from the main window's working area.
+  EXPECT_EQ(ecran.fenetre(&s)->pos(),
+            QPoint(ecran::pixels(3555), ecran::pixels(2460)) + ecran.zoneMdi()->mapToGlobal(QPoint(0, 0)));
 }
 
 TEST_F(MiseEnPage, ChaqueTitreAuDessusDeSaBoite) {

@@ -105,7 +105,9 @@ TEST(Statistiques, AnneesAvecAnneesVides) {
   for (int i = 0; i < 7; ++i) {
     const auto t = b.textes();
     for (size_t k = 0; k + 1 < t.size(); ++k)
-      if (t[k].text == QStringLiteral("  %1").arg(1780 + i)) EXPECT_DOUBLE_EQ(t[k + 1].x, (tabs_nombre[i] - 1) * 100.0);
+      if (t[k].text == QStringLiteral("  %1").arg(1780 + i)) {
+        EXPECT_DOUBLE_EQ(t[k + 1].x, (tabs_nombre[i] - 1) * 100.0);
+      }
   }
   // Year boxes from 7.5 cm to the last line + 0.8; the scratch rows are gone.
   std::vector<Item> annees;
@@ -144,7 +146,9 @@ TEST(Statistiques, PrenomsDesEpouxEtEpouses) {
   EXPECT_EQ(apres(b, "Marie"), " 4");
   EXPECT_EQ(apres(b, "Anne"), " 4");
   for (const Item& i : t)
-    if (i.text == "Jean") EXPECT_DOUBLE_EQ(i.x, 11 * 100.0);
+    if (i.text == "Jean") {
+      EXPECT_DOUBLE_EQ(i.x, 11 * 100.0);
+    }
   // Five first-name boxes under each heading.
   int boites = 0;
   for (const Item& c : b.cadres())

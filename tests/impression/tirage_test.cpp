@@ -207,6 +207,23 @@ TEST(Tirage, CorrectionPartielleSansPagination) {
   }
 }
 
+// A small "p" is no verification mark: the print run leaves it, as the review window's clearing does.
+TEST(Tirage, CorrectionPartielleNEffaceQueLaMarqueP) {
+  BancImpression b;
+  base_unions(b);
+  b.base->execute("UPDATE actes SET actif = 'P' WHERE clef = ?", {kA1});
+  b.base->execute("UPDATE actes SET actif = 'p' WHERE clef = ?", {kA2});
+  b.lance_programme();
+  b.base_locale();
+  ASSERT_EQ(b.imprime({QString(), QString(), QString(), QString(), "Correction", Option::Verif}),
+            impression::Issue::Imprime);
+  auto actif = [&](const QString& clef) {
+    return b.m.base_en_cours->scalar("SELECT actif FROM actes WHERE clef = ?", {clef});
+  };
+  EXPECT_TRUE(actif(kA1).isNull());
+  EXPECT_EQ(actif(kA2).toString(), QStringLiteral("p"));
+}
+
 TEST(Tirage, RefusAvantToutImpression) {
   const QString prefixe = QStringLiteral("Vous devez");
   const struct {

@@ -40,8 +40,9 @@ TEST(LiaisonsFenetres, chaque_fenetre_lie_ses_evenements_par_sa_table) {
     }
     for (const Control* c : f->controls())
       for (Event e : kEvenements)
-        if (Form::hasHandler(*c, e))
+        if (Form::hasHandler(*c, e)) {
           EXPECT_TRUE(lies.count({c, e}))
               << c->name().toStdString() << "_" << eventName(e).toStdString() << " handled outside the table";
+        }
   }
 }

@@ -104,8 +104,8 @@ TEST(BoutEnBout, CommuneTapeeAjouteeALaBaseGeneralePuisExtraite) {
 
   // "Mise en forme pour envoi vers base-mère".
   b.dialogues.attend_message(
-      QStringLiteral("Export de cette commune terminée, 3 actes exportés. Le fichier de sortie se trouve sur "
-                     "c:\\lorvane\\export et se nomme releves87.mdb"));
+      QStringLiteral("Export de cette commune terminée, 3 actes exportés. Le fichier de sortie se trouve sur ") +
+      b.dossier(QStringLiteral("export")) + QStringLiteral(" et se nomme releves87.mdb"));
   f.Btnbasemere.userClick();
   b.dialogues.verifie_tout_montre();
   EXPECT_EQ(b.compte("actes"), 0);

@@ -4,7 +4,9 @@
 // the widgets and events go through Qt; pictures are written under the build folder.
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 
 #include "acte_banc.h"
 #include "ecran/conversions.h"
@@ -304,6 +306,54 @@ TEST(EcranSaisie, LeLienDesDerniersTemoinsEtSaListe) {
   EXPECT_FALSE(f.listemoins.visible());
 }
 
+// Real key events to the widget that has Qt's focus.
+void touche(int cle, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& texte = QString()) {
+  QObject* w = QGuiApplication::focusObject();
+  ASSERT_NE(w, nullptr);
+  QKeyEvent appui(QEvent::KeyPress, cle, mods, texte);
+  QCoreApplication::sendEvent(w, &appui);
+  QKeyEvent relache(QEvent::KeyRelease, cle, mods, texte);
+  QCoreApplication::sendEvent(w, &relache);
+  QCoreApplication::processEvents();
+}
+void frappe(const QString& texte) {
+  for (QChar c : texte) touche(Qt::Key(c.toUpper().unicode()), Qt::NoModifier, QString(c));
+}
+
+// Tab and Shift+Tab into a box select its text, so typing replaces it; a click places the caret.
+TEST(EcranSaisie, LaTabulationSelectionneLeTexteDeLaBoite) {
+  Ecran t;
+  Fsaisie& f = *t.f;
+  t.acte(kSouterraine, QStringLiteral("Baptême"), QStringLiteral("12051780"));
+  t.clique(f.Pnouvne);
+  t.clique(f.Enfant);
+  t.clique(f.Prenom);
+  frappe(QStringLiteral("Jean"));
+  touche(Qt::Key_Tab);
+  ASSERT_TRUE(f.nom.hasFocus());
+  frappe(QStringLiteral("Martin"));
+  // The father: his surname comes from the child's.
+  t.clique(f.Enfpere);
+  t.clique(f.Prenom);
+  frappe(QStringLiteral("Pierre"));
+  ASSERT_EQ(f.nom.text(), QStringLiteral("MARTIN"));
+  touche(Qt::Key_Tab);
+  ASSERT_TRUE(f.nom.hasFocus());
+  EXPECT_EQ(t.e->controle(QGuiApplication::focusObject()), &f.nom);
+  EXPECT_EQ(f.nom.selLength(), 6);
+  frappe(QStringLiteral("Martin"));
+  EXPECT_EQ(f.nom.text(), QStringLiteral("MARTIN"));
+  // Back with Shift+Tab: the first name selected, typing replaces it.
+  touche(Qt::Key_Backtab, Qt::ShiftModifier);
+  ASSERT_TRUE(f.Prenom.hasFocus());
+  EXPECT_EQ(f.Prenom.selLength(), static_cast<int>(f.Prenom.text().size()));
+  frappe(QStringLiteral("Paul"));
+  EXPECT_EQ(f.Prenom.text(), QStringLiteral("Paul"));
+  // A click leaves no selection: typing inserts at the caret.
+  t.clique(f.nom);
+  EXPECT_EQ(f.nom.selLength(), 0);
+}
+
 // The entry window during a marriage, at its real size.
 TEST(EcranSaisie, ImageDeLaSaisieDUnMariage) {
   Ecran t;
@@ -333,6 +383,21 @@ TEST(EcranSaisie, ImageDeLaSaisieDUnMariage) {
 
 // The act list once shown: the grid over the category frame and "Afficher", header and first
 // rows readable.
+// "Voir la liste" is a window of its own without a close box: a close box that the window
+// manager gives it anyway does what "Fermer" does, and the window stands below the menu bar.
+TEST(EcranSaisie, LaListeSeFermeParSaCaseDeFermeture) {
+  Ecran t;
+  Fsaisie& f = *t.f;
+  t.acte(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
+  t.clique(f.Btnvoir);
+  ASSERT_TRUE(t.b.app.isLoaded<Fliste>());
+  EXPECT_GE(t.e->cadre(&t.b.app.form<Fliste>()).top(), 0);
+  t.e->fermeFenetre(&t.b.app.form<Fliste>());
+  t.montre();
+  EXPECT_FALSE(t.b.app.isLoaded<Fliste>());
+  EXPECT_TRUE(f.visible());
+}
+
 TEST(EcranSaisie, LaListeDesActesParDessusLeChoixDeCategorie) {
   Ecran t;
   Fsaisie& f = *t.f;

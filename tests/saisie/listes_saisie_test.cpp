@@ -11,11 +11,12 @@ QStringList noms_du_combo(const ComboBox& c) {
   return l;
 }
 
+// The engine's own grouping of every person, blank names left out.
 QStringList lecture_complete(ModulePartage& m) {
-  saisie::ListesSaisie l(m);
-  l.charge_noms();
   QStringList r;
-  for (const QString& n : l.noms()) r << n;
+  auto q = m.base_en_cours->openQuery(QStringLiteral("SELECT nom FROM individus GROUP BY nom ORDER BY nom"));
+  for (; !q->eof(); q->moveNext())
+    if (!q->text(QStringLiteral("nom")).trimmed().isEmpty()) r << q->text(QStringLiteral("nom"));
   return r;
 }
 
@@ -42,11 +43,12 @@ TEST(ListesSaisie, PrenomsDesLePremierActeDUneBaseNeuve) {
 }
 
 // After every store the surname list is what reading every person again would give, also when
-// a stored person's name changes and the old name is borne by nobody any more.
+// a stored person's name changes and the old name is borne by nobody any more, and when the base
+// spells a name in other capitals than the window stores it.
 TEST(ListesSaisie, NomsApresRangementCommeUneLectureComplete) {
   BancIndividu b;
   b.acte_ancien(QStringLiteral("23176 M17790001"), QStringLiteral("10/11/1779"),
-                {{5, QStringLiteral("DUPONT"), QStringLiteral("Jean")},
+                {{5, QStringLiteral("Dupont"), QStringLiteral("Jean")},
                  {6, QStringLiteral("ÉLIE"), QStringLiteral("Anne")},
                  {12, QStringLiteral("D'AUBIGNÉ"), QStringLiteral("Léonard")}});
   Fsaisie& f = b.saisie(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
@@ -54,7 +56,7 @@ TEST(ListesSaisie, NomsApresRangementCommeUneLectureComplete) {
   EXPECT_EQ(noms_du_combo(f.nom), lecture_complete(b.m));
   const std::pair<const char*, const char*> actes[][2] = {
       {{"MARTIN", "Jean"}, {"ELIE", "Marie"}},     // another spelling next to ÉLIE
-      {{"DUPONT", "Pierre"}, {"AUBERT", "Anne"}},  // a name already there
+      {{"DUPONT", "Pierre"}, {"AUBERT", "Anne"}},  // "Dupont" in capitals
       {{"DUPONT-MOREAU", "Paul"}, {"ZOLA", "Anne"}},
   };
   int jour = 12;
@@ -93,6 +95,20 @@ TEST(ListesSaisie, NomsApresRangementCommeUneLectureComplete) {
   f.Btnvalider.userClick();
   EXPECT_EQ(noms_du_combo(f.nom), lecture_complete(b.m));
   EXPECT_FALSE(noms_du_combo(f.nom).contains(QStringLiteral("MARTIN")));
+  EXPECT_TRUE(noms_du_combo(f.nom).contains(QStringLiteral("DUPONT")));
+  // The only "DUPONT" renamed: the group shows the spelling the base keeps, "Dupont".
+  f.Btnmodif.userClick();
+  for (int i = 0; i < f.listemodif.listCount(); ++i)
+    if (f.listemodif.list(i).startsWith(QStringLiteral("DUPONT Pierre"))) f.listemodif.userChoose(i);
+  f.Pepoux.userClick();
+  f.Eepoux.userClick();
+  f.nom.setText(QString());
+  b.tape(f.nom, QStringLiteral("BERNARD"));
+  f.Eautres.userClick();
+  b.dialogues.attend_message(U("acte rangé et sauvegardé!!"));
+  f.Btnvalider.userClick();
+  EXPECT_EQ(noms_du_combo(f.nom), lecture_complete(b.m));
+  EXPECT_TRUE(noms_du_combo(f.nom).contains(QStringLiteral("Dupont")));
   b.dialogues.verifie_tout_montre();
 }
 

@@ -501,8 +501,8 @@ std::shared_ptr<Database> connecte(std::shared_ptr<Database> base, const QString
   // Our SQL quotes strings with ' only: a misspelt "column" must fail, not become a text.
   sqlite3_db_config(d->db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
   sqlite3_busy_timeout(d->db, 5000);
-  for (const char* p : {"PRAGMA journal_mode = DELETE", "PRAGMA cache_size = -32000", "PRAGMA temp_store = MEMORY",
-                        "SELECT count(*) FROM sqlite_master"}) {
+  // The engine's own cache and temporary storage: a larger cache in memory makes its sorts slower.
+  for (const char* p : {"PRAGMA journal_mode = DELETE", "SELECT count(*) FROM sqlite_master"}) {
     rc = sqlite3_exec(d->db, p, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) continue;
     // A file held by another program, or a damaged one, says so rather than "not a database".

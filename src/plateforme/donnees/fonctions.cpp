@@ -94,6 +94,23 @@ void fTexte(sqlite3_context* c, int, sqlite3_value** a) {
   resultat(c, F(texte(a[0])));
 }
 
+// Trim, LTrim, RTrim: spaces only, taken off the UTF-8 bytes (a space byte is never part of another
+// character); a text without them is given back as it is.
+template <bool Gauche, bool Droite>
+void fTrim(sqlite3_context* c, int, sqlite3_value** a) {
+  const int t = sqlite3_value_type(a[0]);
+  if (t == SQLITE_NULL) return sqlite3_result_null(c);
+  const char* p = reinterpret_cast<const char*>(sqlite3_value_text(a[0]));
+  int n = sqlite3_value_bytes(a[0]);
+  int debut = 0;
+  if (Gauche)
+    while (debut < n && p[debut] == ' ') ++debut;
+  if (Droite)
+    while (n > debut && p[n - 1] == ' ') --n;
+  if (t == SQLITE_TEXT && debut == 0 && n == sqlite3_value_bytes(a[0])) return sqlite3_result_value(c, a[0]);
+  sqlite3_result_text(c, p + debut, n - debut, SQLITE_TRANSIENT);
+}
+
 void fVal(sqlite3_context* c, int, sqlite3_value** a) {
   const int t = sqlite3_value_type(a[0]);
   if (t == SQLITE_NULL) return sqlite3_result_null(c);
@@ -227,9 +244,9 @@ void installeFonctions(sqlite3* db) {
   fonction(db, "lv_left", 2, fBout<true>);
   fonction(db, "lv_right", 2, fBout<false>);
   fonction(db, "lv_len", 1, fLen);
-  fonction(db, "lv_trim", 1, fTexte<vb::Trim>);
-  fonction(db, "lv_ltrim", 1, fTexte<vb::LTrim>);
-  fonction(db, "lv_rtrim", 1, fTexte<vb::RTrim>);
+  fonction(db, "lv_trim", 1, fTrim<true, true>);
+  fonction(db, "lv_ltrim", 1, fTrim<true, false>);
+  fonction(db, "lv_rtrim", 1, fTrim<false, true>);
   fonction(db, "lv_ucase", 1, fTexte<vb::UCase>);
   fonction(db, "lv_lcase", 1, fTexte<vb::LCase>);
   fonction(db, "lv_val", 1, fVal);

@@ -1,7 +1,22 @@
 #pragma once
 // How queries compare texts, for lists kept in memory in the order a query gives them:
 // ORDER BY sorts in French order; GROUP BY and = compare without regard to letter case.
+#include <QByteArray>
 #include <QString>
+#include <vector>
 
 int compareOrderBy(const QString& a, const QString& b);
 int compareNoCase(const QString& a, const QString& b);
+
+// A key whose byte order is ORDER BY's order: equal keys for texts that GROUP BY puts together.
+QByteArray cleOrderBy(const QString& s);
+
+// A text and the number of rows that bear it.
+struct TexteCompte {
+  QString texte;  // null for the rows without one
+  qint64 nombre = 0;
+};
+// Groups read in an index's order, letter case folded for ASCII letters only (a column's NOCASE),
+// made into the groups of "GROUP BY col ORDER BY col": other letters' case folded too, the first
+// spelling in binary order kept, the counts added, in French order (the null group first).
+void regroupeCommeGroupBy(std::vector<TexteCompte>& groupes);

@@ -124,6 +124,14 @@ class TableRs : public RecordsetBase {
       place(apres(), false, Etat::Eof);
   }
 
+  qint64 count() override {
+    verifie();
+    suisSchema();
+    Requete q = d_->prepare("SELECT count(*) FROM " + table_);
+    q.pas();
+    return sqlite3_column_int64(q.get(), 0);
+  }
+
   void addNew() override {
     verifie();
     assure();
@@ -655,6 +663,14 @@ class RequeteRs : public RecordsetBase {
     mode_ = Mode::Aucun;
     attente_.clear();
   }
+  qint64 count() override {
+    charge();
+    // Nothing written since the keyset was taken: each of its rows is there.
+    if (!tr_->simple || genCles_ == d_->generation()) return taille();
+    qint64 n = 0;
+    for (qint64 i = suivante(0, +1); i < taille(); i = suivante(i + 1, +1)) ++n;
+    return n;
+  }
   void cancelUpdate() override {
     verifie();
     mode_ = Mode::Aucun;
@@ -901,6 +917,7 @@ class RequeteRs : public RecordsetBase {
         fixes_.push_back(std::move(l));
       }
     }
+    genCles_ = d_->generation();
     pos_ = suivante(0, +1);  // stands on its first row
     vide_ = pos_ >= taille();
   }
@@ -1023,6 +1040,7 @@ class RequeteRs : public RecordsetBase {
   std::vector<qint64> cles_;
   std::vector<std::vector<Value>> fixes_;
   qint64 debutBloc_ = -1, genBloc_ = -1;
+  qint64 genCles_ = -1;                // generation when the keyset was taken
   qint64 seule_ = -1;                  // the one row of the block read, when read alone
   std::vector<Value> valeurs_;         // the rows of the block read, one after the other
   mutable const Value* vu_ = nullptr;  // row last read by field(), while valid

@@ -40,6 +40,10 @@ class Recordset {
   virtual void seek(const QString& op, const Params& keys) = 0;  // op "=" (also ">=", "<=", ">", "<")
   virtual bool noMatch() const = 0;
 
+  // The rows a walk from the first to the end would meet, counted without reading them; the
+  // current row stays.
+  virtual qint64 count() = 0;
+
   virtual QByteArray bookmark() const = 0;
   virtual void setBookmark(const QByteArray& b) = 0;
 

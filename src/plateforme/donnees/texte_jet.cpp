@@ -3,6 +3,7 @@
 #include "plateforme/donnees/ordre_textes.h"
 
 #include <QVarLengthArray>
+#include <algorithm>
 #include <array>
 
 namespace donnees {
@@ -281,4 +282,55 @@ int compareNoCase(const QString& a, const QString& b) {
   const QByteArray x = a.toUtf8(), y = b.toUtf8();
   return donnees::compareSansCasse(x.constData(), static_cast<int>(x.size()), y.constData(),
                                    static_cast<int>(y.size()));
+}
+
+QByteArray cleOrderBy(const QString& s) {
+  const QByteArray u = s.toUtf8();
+  donnees::Cles primaire, secondaire;
+  donnees::cles(u.constData(), static_cast<int>(u.size()), primaire, secondaire);
+  // Each code point on three bytes, shifted by one so that the end of a part (three zeros) sorts
+  // before any letter: a prefix first, as the collation has it.
+  QByteArray k;
+  k.reserve(3 * (primaire.size() + secondaire.size() + 1));
+  auto ajoute = [&k](const donnees::Cles& c) {
+    for (char32_t x : c) {
+      const quint32 v = quint32(x) + 1;
+      k.append(char(v >> 16));
+      k.append(char((v >> 8) & 0xff));
+      k.append(char(v & 0xff));
+    }
+  };
+  ajoute(primaire);
+  k.append(3, '\0');
+  ajoute(secondaire);
+  return k;
+}
+
+void regroupeCommeGroupBy(std::vector<TexteCompte>& groupes) {
+  struct Rang {
+    QByteArray cle;  // null for the null group
+    size_t i;
+  };
+  std::vector<Rang> rangs;
+  rangs.reserve(groupes.size());
+  for (size_t i = 0; i < groupes.size(); ++i)
+    rangs.push_back({groupes[i].texte.isNull() ? QByteArray() : cleOrderBy(groupes[i].texte), i});
+  // Nulls first, then French order; in a group (rare: letters other than ASCII in other capitals),
+  // binary order.
+  std::sort(rangs.begin(), rangs.end(), [&](const Rang& a, const Rang& b) {
+    const bool na = a.cle.isNull(), nb = b.cle.isNull();
+    if (na != nb) return na;
+    if (const int c = a.cle.compare(b.cle); c != 0) return c < 0;
+    return groupes[a.i].texte.toUtf8() < groupes[b.i].texte.toUtf8();
+  });
+  std::vector<TexteCompte> r;
+  r.reserve(groupes.size());
+  for (size_t k = 0; k < rangs.size(); ++k) {
+    TexteCompte& g = groupes[rangs[k].i];
+    if (k > 0 && rangs[k - 1].cle.isNull() == rangs[k].cle.isNull() && rangs[k - 1].cle == rangs[k].cle)
+      r.back().nombre += g.nombre;
+    else
+      r.push_back(std::move(g));
+  }
+  groupes.swap(r);
 }

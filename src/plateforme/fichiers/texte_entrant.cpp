@@ -11,7 +11,15 @@ namespace {
 
 constexpr qsizetype kMorceau = 1 << 20;  // bytes read at a time
 
-void decode_cp1252_dans(const char* o, qsizetype n, QString& r) { r = decode_cp1252(QByteArrayView(o, n)); }
+// Into `r`, whose room is kept from piece to piece.
+void decode_cp1252_dans(const char* o, qsizetype n, QString& r) {
+  r.resize(n);
+  QChar* d = r.data();
+  for (qsizetype i = 0; i < n; ++i) {
+    const auto b = static_cast<unsigned char>(o[i]);
+    d[i] = b < 0x80 ? QChar(b) : decode_cp1252(QByteArrayView(o + i, 1))[0];
+  }
+}
 
 bool marque_utf8(const QByteArray& o) { return o.startsWith("\xEF\xBB\xBF"); }
 
@@ -124,9 +132,11 @@ bool FichierEntrant::suivant(QString& morceau) {
   const qint64 n = f_.read(tampon_.data(), kMorceau);
   if (n < 0) erreur_ = true;
   if (n <= 0) return false;
-  if (encodage_ == Encodage::Utf8)
-    morceau = utf8_(QByteArrayView(tampon_.constData(), n));
-  else
+  if (encodage_ == Encodage::Utf8) {
+    morceau.resize(n);
+    QChar* fin = utf8_.appendToBuffer(morceau.data(), QByteArrayView(tampon_.constData(), n));
+    morceau.resize(fin - morceau.constData());
+  } else
     decode_cp1252_dans(tampon_.constData(), n, morceau);
   return true;
 }

@@ -169,7 +169,10 @@ bool Control::canFocus() const {
 
 bool Control::hasFocus() const { return form_->active_ == this; }
 
-void Control::setFocus() {
+void Control::setFocus() { takeFocus(false); }
+void Control::setFocusByKey() { takeFocus(true); }
+
+void Control::takeFocus(bool byKey) {
   if (!canFocus() || !usable()) return;
   Form& f = *form_;
   Control* old = f.active_;
@@ -180,6 +183,17 @@ void Control::setFocus() {
   if (old) old->raise(old->LostFocus);
   if (f.active_ != nullptr || !canFocus()) return;  // moved elsewhere, or this one hidden meanwhile
   f.active_ = this;
+  if (byKey) {
+    if (kind_ == ControlKind::TextBox) {
+      auto* t = static_cast<TextBox*>(this);
+      t->setSelStart(0);
+      t->setSelLength(static_cast<int>(t->text().size()));
+    } else if (kind_ == ControlKind::ComboBox && static_cast<ComboBox*>(this)->style() != ComboBox::DropdownList) {
+      auto* c = static_cast<ComboBox*>(this);
+      c->setSelStart(0);
+      c->setSelLength(static_cast<int>(c->text().size()));
+    }
+  }
   changed(Prop::Focus);
   raise(GotFocus);
 }
@@ -265,7 +279,7 @@ bool Control::handleNavigation(int code, int shift) {
   Form& f = *form_;
   {
     if (code == vbKeyTab) {
-      f.focusNext(shift & vbShiftMask);
+      f.focusNext(shift & vbShiftMask, true);
       return true;
     }
     const bool multiLineBox = kind_ == ControlKind::TextBox && static_cast<TextBox*>(this)->multiLine();

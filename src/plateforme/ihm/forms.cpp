@@ -66,7 +66,7 @@ Control* Form::find(const QString& name, int index) const {
 
 void Form::setActiveControl(Control* c) { active_ = c; }
 
-void Form::focusNext(bool backwards) {
+void Form::focusNext(bool backwards, bool byKey) {
   std::vector<Control*> order;
   for (Control* c : controls_)
     if (c->tabStop() && c->canFocus()) order.push_back(c);
@@ -82,7 +82,10 @@ void Form::focusNext(bool backwards) {
     const int i = static_cast<int>(at - order.begin());
     k = backwards ? (i + n - 1) % n : (i + 1) % n;
   }
-  order[k]->setFocus();
+  if (byKey)
+    order[k]->setFocusByKey();
+  else
+    order[k]->setFocus();
 }
 
 void Form::doLoad() {

@@ -156,6 +156,9 @@ class Control {
   // Moves the focus here (lost-focus of the old control, then got-focus); nothing on a hidden
   // or disabled control, or one that cannot take the focus.
   void setFocus();
+  // The same as the Tab key moves it: a text box or combo box that takes the focus so has its
+  // whole text selected before its GotFocus runs (typing then replaces it).
+  void setFocusByKey();
   virtual bool canFocus() const;
   bool hasFocus() const;
 
@@ -187,6 +190,7 @@ class Control {
   virtual void insertChar(QChar c) {}
 
  private:
+  void takeFocus(bool byKey);
   // Tab, Enter and Escape on buttons, Space, arrows, caret keys and Delete; true when the key
   // was used up without a character.
   bool handleNavigation(int code, int shift);
@@ -674,8 +678,8 @@ class Form {
   Control* find(const QString& name, int index = -1) const;
   Control* activeControl() const { return active_; }
   void setActiveControl(Control* c);  // focus bookkeeping only; use Control::setFocus
-  // Moves the focus along TabIndex (Tab key).
-  void focusNext(bool backwards = false);
+  // Moves the focus along TabIndex; `byKey`: as the Tab key does (Control::setFocusByKey).
+  void focusNext(bool backwards = false, bool byKey = false);
   // Closing from the window's close box (runs query unload with mode 0).
   void userClose();
 

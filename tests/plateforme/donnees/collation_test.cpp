@@ -1,5 +1,6 @@
 // Text rules of the engine: case-blind (accented capitals too), accents kept, French order, Jet LIKE.
 #include "base_test.h"
+#include "plateforme/donnees/ordre_textes.h"
 
 using Collation = BaseTest;
 
@@ -57,6 +58,37 @@ TEST_F(Collation, GroupBySansCasseEtTrie) {
   // A Null forms one group, first.
   personne("R9", Value());
   EXPECT_EQ(colonne("SELECT nom FROM individus GROUP BY nom").first(), "");
+}
+
+// The groups read through an index on the name (ASCII capitals folded only), made into the
+// engine's GROUP BY and ORDER BY: the same spellings, counts and order.
+TEST_F(Collation, GroupesDUnIndexCommeGroupBy) {
+  const QStringList noms = {"MARTIN", "Martin",    "émile",     "martin",   "Émile",   "emile",  "ÉMILE", "Bernard",
+                            "",       "D'AUBIGNÉ", "d'aubigné", "Daubigne", "Ève",     "eve",    "EVE",   "Œillet",
+                            "oeuf",   "Zoé",       "ZOÉ",       "zoe",      "Martine", "MARTINE"};
+  for (int i = 0; i < noms.size(); ++i) personne(QString("R%1").arg(i), noms[i]);
+  personne("RN", Value());
+  db->createIndex("individus", {"nom", {"Nom"}, false});
+  auto lit = [this](const QString& sql) {
+    std::vector<TexteCompte> r;
+    for (auto q = db->openQuery(sql); !q->eof(); q->moveNext())
+      r.push_back({q->field(0).isNull() ? QString() : q->field(0).toString(), q->field(1).toLong()});
+    return r;
+  };
+  const auto attendu = lit("SELECT nom, Count(*) FROM individus GROUP BY nom ORDER BY nom");
+  auto groupes = lit("SELECT Min(nom COLLATE BINARY), Count(*) FROM individus GROUP BY nom COLLATE NOCASE");
+  regroupeCommeGroupBy(groupes);
+  ASSERT_EQ(groupes.size(), attendu.size());
+  for (size_t i = 0; i < groupes.size(); ++i) {
+    EXPECT_EQ(groupes[i].texte, attendu[i].texte) << i;
+    EXPECT_EQ(groupes[i].texte.isNull(), attendu[i].texte.isNull()) << i;
+    EXPECT_EQ(groupes[i].nombre, attendu[i].nombre) << attendu[i].texte.toStdString();
+  }
+  for (size_t i = 1; i < groupes.size(); ++i) {
+    if (!groupes[i - 1].texte.isNull()) {
+      EXPECT_LT(cleOrderBy(groupes[i - 1].texte), cleOrderBy(groupes[i].texte)) << i;
+    }
+  }
 }
 
 TEST_F(Collation, LikeJet) {

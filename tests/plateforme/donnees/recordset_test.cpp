@@ -441,3 +441,33 @@ TEST_F(Recordsets, ValeurAuDelaDesParametresRefusee) {
   EXPECT_THROW(q.lie(3, Value(3)), std::logic_error);
   EXPECT_THROW(q.lieTous({Value(1), Value(2), Value(3)}), std::logic_error);
 }
+
+// count() gives what a walk to the end meets, after writes too, and leaves the current row.
+TEST_F(Recordsets, CompteCommeUneMarche) {
+  db->begin();
+  for (int i = 0; i < 300; ++i) personne(QString("R%1").arg(i, 3, 10, QChar('0')), QString("nom%1").arg(i % 7));
+  db->commit();
+  auto table = db->openTable("individus");
+  auto requete = db->openQuery("SELECT * FROM individus WHERE nom <> 'nom0' ORDER BY nom");
+  auto groupes = db->openQuery("SELECT nom, Count(*) AS n FROM individus GROUP BY nom");
+  auto vide = db->openQuery("SELECT * FROM individus WHERE nom = 'personne'");
+  const auto verifie = [&](const char* quand) {
+    for (const RecordsetPtr& rs : {table, requete, groupes, vide}) {
+      const qint64 n = rs->count();
+      EXPECT_EQ(n, compte(rs)) << quand;
+    }
+  };
+  verifie("opened");
+  requete->moveFirst();
+  requete->moveNext();
+  const QString courante = requete->text("ref");
+  EXPECT_EQ(requete->count(), 257);
+  EXPECT_EQ(requete->text("ref"), courante);
+  // Rows deleted through the recordset and behind its back; a row added after the keyset.
+  requete->moveFirst();
+  requete->remove();
+  db->execute("DELETE FROM individus WHERE ref IN ('R002', 'R150', 'R299')");
+  personne("R999", "nom3");
+  verifie("after writes");
+  EXPECT_EQ(table->count(), 297);
+}

@@ -1,0 +1,123 @@
+// The buttons of the correction window that rewrite the whole base are one step each: killed or failed at
+// any point, the base is as before; the failure says so.
+#include <QFile>
+
+#include "commun/panne_disque.h"
+#include "corrections/extractions.h"
+#include "corrections/moulinette.h"
+#include "corrections/retypage.h"
+#include "revision/banc_revision.h"
+
+namespace {
+
+// Acts to retype and renumber, persons to clean: every pass of the three buttons has work.
+void remplit(Database& base) {
+  for (int i = 1; i <= 12; ++i) {
+    const QString n = QStringLiteral("%1").arg(i * 3, 4, 10, QLatin1Char('0'));
+    const QString s = QStringLiteral("87085 S1800") + n, bap = QStringLiteral("87085 B1795") + n;
+    acte(base, s, {{"dateacte", Value("12/05/1800")}, {"lieueven", Value()}, {"notes", Value("vu; \"le curé\"")}});
+    acte(base, bap, {{"dateacte", Value("02/03/1795")}, {"lieueven", Value("87001")}});
+    for (const QString& c : {s, bap}) {
+      personne(base, c, 1, QStringLiteral(" dupont "),
+               {{"prenom", Value("Sr jean")}, {"qualite", Value()}, {"comment", Value(", fils du sgr de Laval ")}});
+      personne(base, c, 14, QStringLiteral("MARTIN"), {{"prenom", Value("mme")}, {"prenom1", Value("marie")}});
+      personne(base, c, 17, QStringLiteral("DURAND"), {{"prenom", Value("pierre,")}});
+    }
+  }
+}
+
+QStringList contenu(const QString& fichier) {
+  auto b = Database::open(fichier);
+  QStringList r;
+  r << b->scalar(QStringLiteral("PRAGMA integrity_check")).toString();
+  for (const char* sql : {"SELECT * FROM actes ORDER BY clef", "SELECT * FROM individus ORDER BY ref"}) {
+    auto q = b->openQuery(QString::fromLatin1(sql));
+    for (; !q->eof(); q->moveNext()) {
+      QStringList l;
+      for (int i = 0; i < q->fieldCount(); ++i)
+        l << (q->field(i).isNull() ? QStringLiteral("<Null>") : q->field(i).toString());
+      r << l.join(QLatin1Char('|'));
+    }
+  }
+  b->close();
+  return r;
+}
+
+struct Bouton {
+  const char* nom;
+  std::function<bool(ModulePartage&, revision::Progression&, QString*)> lance;  // done; the failure's text
+};
+
+const Bouton boutons[] = {
+    {"Moulinettes diverses",
+     [](ModulePartage& m, revision::Progression& p, QString* e) {
+       const auto b = corrections::moulinettes_diverses(m, p);
+       *e = b.erreur;
+       return b.fait;
+     }},
+    {"Extractions diverses",
+     [](ModulePartage& m, revision::Progression& p, QString* e) {
+       const auto b = corrections::extractions_diverses(m, p);
+       *e = b.erreur;
+       return b.fait;
+     }},
+    {"D <--> S et B <--> N",
+     [](ModulePartage& m, revision::Progression& p, QString* e) {
+       const auto b = corrections::retypage_par_date(m, p);
+       *e = b.erreur;
+       return b.fait;
+     }},
+};
+
+TEST(BoutonsEntiers, TuesOuEnEchecAuMilieuLaBaseResteCommeAvant) {
+  for (const Bouton& bouton : boutons) {
+    SCOPED_TRACE(bouton.nom);
+    BancRevision b;
+    remplit(*b.base());
+    b.base()->close();
+    const QString fichier = b.dossier(QStringLiteral("bdd/releves.mdb"));
+    const QString sauve = b.dossier(QStringLiteral("avant.mdb"));
+    ASSERT_TRUE(QFile::copy(fichier, sauve));
+    const QStringList avant = contenu(fichier);
+    auto remet = [&] {
+      QFile::remove(fichier);
+      QFile::copy(sauve, fichier);
+    };
+    auto travail = [&](const panne_disque::Annonce&) {
+      b.ouvre_module();
+      ProgressionJournal p;
+      QString erreur;
+      if (!bouton.lance(b.m, p, &erreur)) ::_exit(3);
+      b.m.ferme_base_releves();
+    };
+    // A first run counts the operations on disk; it changes the base.
+    const auto entier = panne_disque::dans_un_enfant(0, travail);
+    ASSERT_EQ(entier.statut, 0);
+    ASSERT_GT(entier.operations, 8);
+    EXPECT_NE(contenu(fichier), avant) << "the button has work to do";
+    for (int cinquieme = 1; cinquieme <= 4; ++cinquieme) {
+      remet();
+      const long k = entier.operations * cinquieme / 5;
+      const auto fin = panne_disque::dans_un_enfant(k, travail);
+      ASSERT_TRUE(fin.tue) << k;
+      EXPECT_EQ(contenu(fichier), avant) << "killed at operation " << k << " of " << entier.operations;
+    }
+    // A disk that fills up: refused whole, and said.
+    for (int cinquieme = 1; cinquieme <= 4; ++cinquieme) {
+      remet();
+      b.ouvre_module();
+      panne_disque::remise_a_zero();
+      panne_disque::plein_a(entier.operations * cinquieme / 5);
+      ProgressionJournal p;
+      QString erreur;
+      const bool fait = bouton.lance(b.m, p, &erreur);
+      panne_disque::remise_a_zero();
+      b.m.ferme_base_releves();
+      if (fait) continue;
+      EXPECT_TRUE(erreur.endsWith(QStringLiteral("La base est restée telle qu'elle était."))) << erreur.toStdString();
+      EXPECT_EQ(contenu(fichier), avant) << erreur.toStdString();
+    }
+  }
+}
+
+}  // namespace
