@@ -14,10 +14,6 @@ QString famille_type_acte(const QString& code) {
   return QString();
 }
 
-QString sql_temoins(const QString& colonne) {
-  return QStringLiteral("%1 >= %2 AND %1 <= %3").arg(colonne).arg(int(premier_temoin)).arg(int(dernier_temoin));
-}
-
 bool est_pseudo_commune(const QString& code) {
   return code == QLatin1String("19000") || code == QLatin1String("23000") || code == QLatin1String("87000");
 }

@@ -73,8 +73,6 @@ inline constexpr int roles_feminins[] = {mere_enfant, epouse,   divorcee,   veuf
                                          veuf3,       marraine, mere_epoux, mere_epouse, mere_decede, veuf_dernieres};
 inline constexpr int roles_masculins[] = {pere_enfant, epoux,      veuve,       veuve1,  veuve2,      veuve3,
                                           parrain,     pere_epoux, pere_epouse, divorce, pere_decede, veuve_dernieres};
-// A condition on the role column that selects the witnesses ("typindiv >= 12 AND typindiv <= 31").
-QString sql_temoins(const QString& colonne = QStringLiteral("typindiv"));
 // The role of witness N°n (1 to 20), and the witness number of a witness role.
 constexpr int role_temoin(int n) { return premier_temoin + n - 1; }
 constexpr int numero_temoin(int role) { return role - premier_temoin + 1; }

@@ -566,7 +566,9 @@ void Fsaisie::Temde_Click() {
   const QString clef = ta.text(QStringLiteral("clef"));
   Database& base = *m_.base_en_cours;
   const qint64 deja =
-      base.scalar(QStringLiteral("SELECT Count(*) FROM transindividus WHERE ") + domaine::sql_temoins()).toLong();
+      base.scalar(QStringLiteral("SELECT Count(*) FROM transindividus WHERE typindiv >= ? AND typindiv <= ?"),
+                  {Value(int(domaine::premier_temoin)), Value(int(domaine::dernier_temoin))})
+          .toLong();
   QString source;
   if (deja != 0) {
     info(*this, S("Opération impossible, votre acte contient déjà des témoins!!!"));
@@ -611,9 +613,10 @@ void Fsaisie::Temde_Click() {
     }
   }
   if (!source.isEmpty()) {
-    auto q = base.openQuery(QStringLiteral("SELECT * FROM individus WHERE codacte = ? and %1 ORDER BY typindiv")
-                                .arg(domaine::sql_temoins()),
-                            {Value(source)});
+    auto q = base.openQuery(
+        QStringLiteral(
+            "SELECT * FROM individus WHERE codacte = ? AND typindiv >= ? AND typindiv <= ? ORDER BY typindiv"),
+        {Value(source), Value(int(domaine::premier_temoin)), Value(int(domaine::dernier_temoin))});
     std::vector<std::map<QString, Value>> temoins;
     for (; !q->eof(); q->moveNext()) {
       std::map<QString, Value> r;
