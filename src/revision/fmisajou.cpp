@@ -596,8 +596,8 @@ void Fmisajou::remplace(ColonneRemplacee colonne, TextBox& source, const char* c
   revision::ProgressionFenetre p(app());
   p.ouvre(QStringLiteral("Remplacement de ") + valeur + QStringLiteral(" par ") + source.text(),
           QStringLiteral("Mise à jour en cours"));
-  revision::remplace_valeur(m_, colonne, valeur, source.text(),
-                            colonne == ColonneRemplacee::Nom && Crech.value() == 1, &p);
+  revision::remplace_valeur(m_, colonne, valeur, source.text(), colonne == ColonneRemplacee::Nom && Crech.value() == 1,
+                            &p);
   p.message(QStringLiteral("Lecture de la liste en cours"));
   remplit_liste(QString::fromLatin1(champ), &p);
 }

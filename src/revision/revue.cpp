@@ -301,8 +301,8 @@ qint64 remplace_valeur(ModulePartage& m, ColonneRemplacee colonne, const QString
     // The engine's comparison ignores case; the replacement takes exact equals only.
     const QString sql = QString::fromLatin1(r.sql);
     const qint64 total =
-        p ? m.base_en_cours->scalar(QStringLiteral("SELECT Count(*)") + sql.mid(sql.indexOf(QStringLiteral(" FROM "))),
-                                    params)
+        p ? m.base_en_cours
+                ->scalar(QStringLiteral("SELECT Count(*)") + sql.mid(sql.indexOf(QStringLiteral(" FROM "))), params)
                 .toLong()
           : 0;
     qint64 faits = 0;
