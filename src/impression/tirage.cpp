@@ -14,13 +14,12 @@
 #include "plateforme/donnees/erreur.h"
 #include "plateforme/ihm/forms.h"
 #include "plateforme/imprimante/printer.h"
+#include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
 
 namespace impression {
 
 namespace {
-
-QString S(const char* s) { return QString::fromUtf8(s); }
 
 const QString kPolice = QStringLiteral("Times new roman");
 

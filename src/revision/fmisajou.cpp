@@ -270,10 +270,8 @@ void Fmisajou::Form_Load() {
       break;
     }
   // Counted by the engine: the same figures as a walk of the tables, without reading them.
-  m_.compte_actes();
-  nbtotactes.setText(Str(static_cast<qint64>(m_.nb_enregistrements)));
-  m_.nb_enregistrements = m_.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM individus")).toDouble();
-  nbtotindiv.setText(Str(static_cast<qint64>(m_.nb_enregistrements)));
+  nbtotactes.setText(Str(m_.compte_actes()));
+  nbtotindiv.setText(Str(m_.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM individus")).toLong()));
 
   // The lists only: the texts shown stay.
   for (auto [combo, rs] : {std::pair{&metier, m_.metiers_par_libelle}, std::pair{&parente, m_.parentes_par_libelle}}) {
@@ -299,7 +297,6 @@ void Fmisajou::remplit_liste(const QString& champ, revision::Progression* p) {
   if (!mode) return;
   const QStringList valeurs = revision::valeurs_liste(*m_.base_en_cours, *mode, p);
   const int n = static_cast<int>(valeurs.size());
-  m_.nb_enregistrements = n;
   Listeverif.clear();
   if (n > 0) {
     for (const QString& v : valeurs) Listeverif.addItem(v);
@@ -346,8 +343,7 @@ void Fmisajou::Btnaffiche_Click() {
   demarrage::affiche_message(app(), QStringLiteral("Affichage de l'acte"),
                              QStringLiteral("Affichage de l'acte en cours!!!"));
   m_.reouvre(QStringLiteral("table_transactes"));
-  m_.compte_enregistrements(m_.table_transactes);
-  if (m_.nb_enregistrements > 0) {
+  if (m_.compte_enregistrements(m_.table_transactes) > 0) {
     app().MsgBox(QStringLiteral("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir déverser vos "
                                 "actes dans la base totale!!!"),
                  vbInformation);
@@ -357,8 +353,7 @@ void Fmisajou::Btnaffiche_Click() {
   Btnaffiche.setVisible(false);
   // The entry window is loaded first: its load must not find the act already in its working tables.
   Fsaisie& f = app().form<Fsaisie>();
-  m_.etat<EtatSaisie>().clef_a_charger = Left(Ref.text(), 15);
-  if (f.charge_acte_trans()) f.compose_acte();
+  if (f.charge_acte_trans(Left(Ref.text(), 15))) f.compose_acte();
   f.Show();
   demarrage::ferme_message(app());
 }
