@@ -50,14 +50,14 @@ void CadreBigenet::Btnvalidbig_Click() {
     b.execute(QStringLiteral("UPDATE actes SET actif = 'B' WHERE clef = ?"), {Value(clef)});
     ++n;
   }
-  m_.reouvre(QStringLiteral("table_actes"));
+  m_.tables_ecrites({"actes"});
   app_.MsgBox(Str(n) + S(" actes marqués pour exclusion de Bigenet"), vbInformation);
   c_.Fbig.setVisible(false);
 }
 
 void CadreBigenet::Btneffacerbig_Click() {
   const qint64 n = m_.base_en_cours->execute(QStringLiteral("UPDATE actes SET actif = ''"));
-  m_.reouvre(QStringLiteral("table_actes"));
+  m_.tables_ecrites({"actes"});
   app_.MsgBox(S("Désolé j'ai effacé ") + Str(n) +
                   S(" marquages pour exclusion de Bigenet. Mais ne l'aviez vous pas demandé!!!"),
               vbInformation);

@@ -263,7 +263,7 @@ Resultat depose_acte(ModulePartage& m, const QString& commune, const QString& li
     return {false,
             QStringLiteral("Plus aucun numéro libre pour ") + prefixe + QStringLiteral(" dans la base entraide.")};
   const bool fait = transfere(m, *o.base, true, clef_source, Destination{prefixe + numero_clef(numero), {}});
-  if (fait) m.reouvre(QStringLiteral("individus_par_nom"));
+  if (fait) m.tables_ecrites({"actes", "individus"});
   return {fait, {}};
 }
 
@@ -278,9 +278,7 @@ Resultat reprend_acte(ModulePartage& m, const QString& commune, const QString& l
     return {false,
             QStringLiteral("Plus aucun numéro libre pour ") + prefixe + QStringLiteral(" dans la base en cours.")};
   const bool fait = transfere(m, *o.base, false, clef_source, Destination{prefixe + numero_clef(numero), {}});
-  if (fait)
-    for (const char* r : {"table_actes", "actes_par_clef", "table_individus", "individus_par_nom"})
-      m.reouvre(QString::fromLatin1(r));
+  if (fait) m.tables_ecrites({"actes", "individus"});
   return {fait, {}};
 }
 

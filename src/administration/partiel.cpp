@@ -160,7 +160,7 @@ QString extraction_partielle(ModulePartage& m, const QString& code, const QStrin
         },
         [&] { return collision(l, g); });
   });
-  m.reouvre(QStringLiteral("table_technique"));
+  m.tables_ecrites({"actes", "individus", "Technique"});
   return refus;
 }
 
@@ -263,7 +263,7 @@ QString remplacement_partiel(ModulePartage& m, const QString& debut, const QStri
         },
         [&] { return collision(l, g); });
   });
-  m.reouvre(QStringLiteral("table_technique"));
+  m.tables_ecrites({"actes", "individus", "Technique"});
   if (refus.isEmpty()) m.commune_choisie.clear();
   return refus;
 }

@@ -49,8 +49,7 @@ int associe_photos(ModulePartage& m, const QString& prefixe) {
                              {Value(nouvelle), rs->field(QStringLiteral("clef"))});
     ++changes;
   }
-  m.reouvre(QStringLiteral("table_actes"));
-  m.reouvre(QStringLiteral("actes_par_clef"));
+  m.tables_ecrites({"actes"});
   return changes;
 }
 

@@ -206,8 +206,7 @@ void PanneauReleveurs::Btncreer_Click() {
       QStringLiteral("DELETE * FROM releveurs WHERE commune = ? AND Ref NOT IN (SELECT releveurs FROM actes WHERE "
                      "releveurs IS NOT NULL)"),
       {Value(m_.commune_choisie)});
-  m_.reouvre(QStringLiteral("table_releveurs"));
-  m_.reouvre(QStringLiteral("table_actes"));
+  m_.tables_ecrites({"releveurs", "actes"});
   remplit_creleve();
   app_.MsgBox(S("Terminé!!!"), vbInformation);
 }
@@ -232,7 +231,7 @@ void PanneauReleveurs::Btnsupprimer_Click() {
   if (app_.MsgBox(S("Etes vous sûrs de bien vouloir supprimer ces pauvres releveurs!!!"), vbYesNo | vbDefaultButton2) ==
       vbYes)
     b.execute(QStringLiteral("DELETE * FROM releveurs WHERE Ref = ?"), {cle});
-  m_.reouvre(QStringLiteral("table_releveurs"));
+  m_.tables_ecrites({"releveurs"});
   remplit_creleve();
   c_.Creleve.setText(QString());
 }
@@ -300,7 +299,7 @@ void maj_lieux(Application& app, ModulePartage& m) {
                              "VALUES (?, ?, ?, ?, ?, ?, ?)"),
               p);
   }
-  m.reouvre(QStringLiteral("table_releveurs"));
+  m.tables_ecrites({"releveurs"});
 }
 
 }  // namespace administration

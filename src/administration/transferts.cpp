@@ -303,8 +303,7 @@ QString sur_les_deux_bases(ModulePartage& m, const QString& nom,
     refus = S("Le transfert a échoué, aucune base n'a été modifiée : ") + QString::fromUtf8(e.what());
   }
   if (generale) generale->close();
-  for (const char* r : {"table_actes", "actes_par_clef", "table_individus", "individus_par_nom", "table_releveurs"})
-    m.reouvre(QString::fromLatin1(r));
+  m.tables_ecrites({"actes", "individus", "releveurs"});
   return refus;
 }
 

@@ -67,8 +67,7 @@ long long VerificationPrenoms::remplace(const QString& colonne_verifiee, const Q
   const qint64 n = m_.base_en_cours->execute(
       QStringLiteral("UPDATE individus SET ") + col + QStringLiteral(" = ? WHERE ") + col + QStringLiteral(" = ?"),
       {Value(nouveau), Value(valeur)});
-  for (const char* nom : {"table_individus", "individus_par_nom", "noms_distincts"})
-    m_.reouvre(QString::fromLatin1(nom));
+  m_.tables_ecrites({"individus"});
   return n;
 }
 
@@ -112,8 +111,7 @@ void VerificationPrenoms::dedouble_colonne(const QString& source, const QString&
     ind.setField(source, Value(Left(t, p - 1)));
     ind.update();
   }
-  for (const char* nom : {"table_individus", "individus_par_nom", "noms_distincts"})
-    m_.reouvre(QString::fromLatin1(nom));
+  m_.tables_ecrites({"individus"});
 }
 
 void VerificationPrenoms::dedouble() {
@@ -148,9 +146,7 @@ QStringList VerificationPrenoms::retire_blancs() {
     p.setField(QStringLiteral("prenom"), Value(t));
     p.update();
   }
-  for (const char* nom :
-       {"table_individus", "individus_par_nom", "noms_distincts", "table_prenom", "prenoms_par_prenom"})
-    m_.reouvre(QString::fromLatin1(nom));
+  m_.tables_ecrites({"individus", "prenom"});
   return gardes;
 }
 

@@ -98,8 +98,7 @@ BilanDeplacement deplace_actes_marques(ModulePartage& m, const QString& departem
     if (b.erreur.isEmpty()) b.erreur = e.message();
   }
   o.base->close();
-  for (const char* r : {"table_actes", "actes_par_clef", "table_individus", "individus_par_nom"})
-    m.reouvre(QString::fromLatin1(r));
+  m.tables_ecrites({"actes", "individus"});
 
   b.message = S("Terminé!!!") + Str(b.transferes) + S(" actes transférés!!");
   if (!b.refus.isEmpty())

@@ -354,9 +354,7 @@ BilanExtractions extractions_diverses(ModulePartage& m, revision::Progression& p
       q.information(b.erreur);
     }
   });
-  m.reouvre(QStringLiteral("table_individus"));
-  m.reouvre(QStringLiteral("individus_par_nom"));
-  m.reouvre(QStringLiteral("noms_distincts"));
+  m.tables_ecrites({"individus"});
   if (!issue.faite()) {
     b.fait = false;
     b.noms = b.parentes = b.metiers = b.virgules = 0;

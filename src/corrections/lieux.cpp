@@ -190,8 +190,7 @@ BilanTermes vericom(ModulePartage& m, revision::Progression& p, bool individus) 
     }
   });
   if (b.fait) b.trop_longs = trop_longs;
-  for (const char* nom : {"table_individus", "individus_par_nom", "noms_distincts", "table_actes", "actes_par_clef"})
-    m.reouvre(QString::fromLatin1(nom));
+  m.tables_ecrites({"individus", "actes"});
   p.ferme();
   return b;
 }

@@ -392,16 +392,14 @@ BilanNettoyage nettoyage_individus(ModulePartage& m, revision::Progression& p, b
   if (!b.fait) return b;
   trie(conflits, b.conflits);
   trie(longs, b.trop_longs);
-  for (const char* nom : {"table_individus", "individus_par_nom", "noms_distincts"})
-    m.reouvre(QString::fromLatin1(nom));
+  m.tables_ecrites({"individus"});
   return b;
 }
 
 qint64 remplit_lieux_evenements(ModulePartage& m) {
   const qint64 n = m.base_en_cours->execute(
       QStringLiteral("UPDATE actes SET lieueven = comacte WHERE lieueven IS NULL OR lieueven = ?"), {Value(QString())});
-  m.reouvre(QStringLiteral("table_actes"));
-  m.reouvre(QStringLiteral("actes_par_clef"));
+  m.tables_ecrites({"actes"});
   return n;
 }
 
@@ -458,8 +456,7 @@ revision::Bilan moulinettes_diverses(ModulePartage& m, revision::Progression& fe
     b.modifications = 0;
     b.erreur = issue.message;
   }
-  for (const char* nom : {"table_individus", "individus_par_nom", "noms_distincts", "table_actes", "actes_par_clef"})
-    m.reouvre(QString::fromLatin1(nom));
+  m.tables_ecrites({"individus", "actes"});
   return b;
 }
 

@@ -14,12 +14,7 @@ namespace corrections {
 
 namespace {
 
-// The module's recordsets on the persons read the rows again.
-void rouvre_individus(ModulePartage& m) {
-  m.reouvre(QStringLiteral("table_individus"));
-  m.reouvre(QStringLiteral("individus_par_nom"));
-  m.reouvre(QStringLiteral("noms_distincts"));
-}
+void rouvre_individus(ModulePartage& m) { m.tables_ecrites({"individus"}); }
 
 }  // namespace
 

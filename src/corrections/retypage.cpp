@@ -228,8 +228,7 @@ BilanRetypage retypage_par_date(ModulePartage& m, revision::Progression& p) {
           q.information(texte);
         }
       });
-  for (const char* r : {"table_actes", "actes_par_clef", "table_individus", "individus_par_nom"})
-    m.reouvre(QString::fromLatin1(r));
+  m.tables_ecrites({"actes", "individus"});
   if (!issue.faite()) {
     b.fait = false;
     b.modifies = 0;

@@ -265,7 +265,6 @@ void Fmenu::sequence_demarrage() {
     tech->setField(QStringLiteral("code"), Value(QStringLiteral("assistance")));
     tech->setField(QStringLiteral("libelle"), Value(QStringLiteral("O")));
     tech->update();
-    m_.reouvre(QStringLiteral("table_technique"));
     m_.table_technique->seek(QStringLiteral("="), {Value(QStringLiteral("assistance"))});
   }
   const QString assistance = tech->noMatch() ? QString() : tech->text(QStringLiteral("libelle"));
@@ -282,17 +281,11 @@ void Fmenu::sequence_demarrage() {
   // Schema version: a base without the row counts as an old one.
   tech->seek(QStringLiteral("="), {Value(QStringLiteral("Version"))});
   if (tech->noMatch() || tech->text(QStringLiteral("libelle")) != QLatin1String("6.00")) mise_a_niveau_schema();
-  for (const char* n : {"table_typacte", "table_actes", "actes_par_clef", "table_transactes", "table_individus",
-                        "individus_par_nom", "table_transindividus"})
-    m_.reouvre(QString::fromLatin1(n));
 
   const QString prenoms = m_.charge_table_prenom();
   if (!prenoms.isEmpty()) app().MsgBox(prenoms, vbInformation);
-  m_.reouvre(QStringLiteral("table_prenom"));
-  m_.reouvre(QStringLiteral("prenoms_par_prenom"));
   remplit_sexes();
-  for (const char* n : {"table_individus", "individus_par_nom", "table_transindividus"})
-    m_.reouvre(QString::fromLatin1(n));
+  m_.tables_ecrites({"individus"});
   maj_categories_typacte();
 
   // Settings rows.
@@ -468,7 +461,6 @@ void Fmenu::maj_categories_typacte() {
       t->update();
     }
   }
-  m_.reouvre(QStringLiteral("table_typacte"));
 }
 
 void Fmenu::Cassist_Click() {

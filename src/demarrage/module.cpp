@@ -15,45 +15,44 @@ using namespace vb;
 namespace {
 
 struct Ouverture {
-  const char* nom;
   RecordsetPtr ModulePartage::*membre;
-  const char* table;  // table recordset on index primarykey
-  const char* sql;    // or query recordset
+  const char* table;  // the table it reads
+  const char* sql;    // a query recordset; none: a table recordset on index primarykey
 };
 
 // The order in which ouvre_base_releves opens them.
 const Ouverture ouvertures[] = {
-    {"table_actes", &ModulePartage::table_actes, "actes", nullptr},
-    {"actes_par_clef", &ModulePartage::actes_par_clef, nullptr, "SELECT * FROM actes ORDER BY clef"},
-    {"table_individus", &ModulePartage::table_individus, "individus", nullptr},
-    {"individus_par_nom", &ModulePartage::individus_par_nom, nullptr, "SELECT * FROM individus order by nom"},
-    {"table_transactes", &ModulePartage::table_transactes, "transactes", nullptr},
-    {"table_transindividus", &ModulePartage::table_transindividus, "transindividus", nullptr},
-    {"table_lieux", &ModulePartage::table_lieux, "lieux", nullptr},
-    {"table_dep", &ModulePartage::table_dep, "Dep", nullptr},
-    {"table_commune", &ModulePartage::table_commune, "commune", nullptr},
-    {"communes_par_libelle", &ModulePartage::communes_par_libelle, nullptr, "SELECT * FROM commune ORDER BY libelle"},
-    {"table_metier", &ModulePartage::table_metier, "metier", nullptr},
-    {"metiers_par_libelle", &ModulePartage::metiers_par_libelle, nullptr, "SELECT * FROM metier ORDER BY libelle"},
-    {"table_parente", &ModulePartage::table_parente, "parente", nullptr},
-    {"parentes_par_libelle", &ModulePartage::parentes_par_libelle, nullptr, "SELECT * FROM parente ORDER BY libelle"},
-    {"table_calrep", &ModulePartage::table_calrep, "calrep", nullptr},
-    {"qualites_par_libelle", &ModulePartage::qualites_par_libelle, nullptr, "SELECT * FROM qualite ORDER BY libelle"},
-    {"table_typacte", &ModulePartage::table_typacte, "typacte", nullptr},
-    {"table_typindiv", &ModulePartage::table_typindiv, "typindiv", nullptr},
-    {"ordre_typindiv", &ModulePartage::ordre_typindiv, nullptr, "SELECT * FROM typindiv order by N"},
-    {"table_technique", &ModulePartage::table_technique, "Technique", nullptr},
-    {"table_prenom", &ModulePartage::table_prenom, "prenom", nullptr},
-    {"prenoms_par_prenom", &ModulePartage::prenoms_par_prenom, nullptr, "SELECT * FROM prenom order by prenom"},
-    {"table_texteobs", &ModulePartage::table_texteobs, "texteobs", nullptr},
-    {"texteobs_par_libelle", &ModulePartage::texteobs_par_libelle, nullptr, "SELECT * FROM texteobs order by libelle"},
-    {"table_dertem", &ModulePartage::table_dertem, "dertem", nullptr},
-    {"table_suivi", &ModulePartage::table_suivi, "suivi", nullptr},
-    {"table_releveurs", &ModulePartage::table_releveurs, "releveurs", nullptr},
-    {"table_aide", &ModulePartage::table_aide, "aide", nullptr},
-    {"noms_distincts", &ModulePartage::noms_distincts, nullptr,
-     "SELECT nom FROM individus GROUP BY nom ORDER BY nom desc"},
+    {&ModulePartage::table_actes, "actes", nullptr},
+    {&ModulePartage::table_individus, "individus", nullptr},
+    {&ModulePartage::table_transactes, "transactes", nullptr},
+    {&ModulePartage::table_transindividus, "transindividus", nullptr},
+    {&ModulePartage::table_lieux, "lieux", nullptr},
+    {&ModulePartage::table_dep, "Dep", nullptr},
+    {&ModulePartage::table_commune, "commune", nullptr},
+    {&ModulePartage::table_metier, "metier", nullptr},
+    {&ModulePartage::metiers_par_libelle, "metier", "SELECT * FROM metier ORDER BY libelle"},
+    {&ModulePartage::table_parente, "parente", nullptr},
+    {&ModulePartage::parentes_par_libelle, "parente", "SELECT * FROM parente ORDER BY libelle"},
+    {&ModulePartage::table_calrep, "calrep", nullptr},
+    {&ModulePartage::qualites_par_libelle, "qualite", "SELECT * FROM qualite ORDER BY libelle"},
+    {&ModulePartage::table_typacte, "typacte", nullptr},
+    {&ModulePartage::table_typindiv, "typindiv", nullptr},
+    {&ModulePartage::table_technique, "Technique", nullptr},
+    {&ModulePartage::table_prenom, "prenom", nullptr},
+    {&ModulePartage::prenoms_par_prenom, "prenom", "SELECT * FROM prenom order by prenom"},
+    {&ModulePartage::table_texteobs, "texteobs", nullptr},
+    {&ModulePartage::texteobs_par_libelle, "texteobs", "SELECT * FROM texteobs order by libelle"},
+    {&ModulePartage::table_dertem, "dertem", nullptr},
+    {&ModulePartage::table_suivi, "suivi", nullptr},
+    {&ModulePartage::table_releveurs, "releveurs", nullptr},
+    {&ModulePartage::table_aide, "aide", nullptr},
 };
+
+bool nomme(std::initializer_list<const char*> tables, const Ouverture& o) {
+  for (const char* t : tables)
+    if (qstricmp(t, o.table) == 0) return true;
+  return false;
+}
 
 void ferme(RecordsetPtr& rs) {
   if (rs) {
@@ -113,19 +112,29 @@ QString ModulePartage::chemin(const QString& relatif) const {
   return dossier_programme + r;
 }
 
-void ModulePartage::reouvre(const QString& nom) {
-  for (const auto& o : ouvertures) {
-    if (nom.compare(QLatin1String(o.nom), Qt::CaseInsensitive) != 0) continue;
-    RecordsetPtr& rs = this->*o.membre;
-    ferme(rs);
-    if (o.table) {
-      if (QLatin1String(o.table) == QLatin1String("lieux")) cree_index_lieux();
-      rs = base_en_cours->openTable(QString::fromLatin1(o.table));
-    } else {
-      rs = base_en_cours->openQuery(QString::fromLatin1(o.sql));
-    }
-    return;
+namespace {
+
+void ouvre(ModulePartage& m, const Ouverture& o) {
+  RecordsetPtr& rs = m.*o.membre;
+  ferme(rs);
+  if (o.sql) {
+    rs = m.base_en_cours->openQuery(QString::fromLatin1(o.sql));
+  } else {
+    if (qstrcmp(o.table, "lieux") == 0) m.cree_index_lieux();
+    rs = m.base_en_cours->openTable(QString::fromLatin1(o.table));
   }
+}
+
+}  // namespace
+
+void ModulePartage::tables_ecrites(std::initializer_list<const char*> tables) {
+  for (const auto& o : ouvertures)
+    if (o.sql && nomme(tables, o)) ouvre(*this, o);
+}
+
+void ModulePartage::rouvre_recordsets(std::initializer_list<const char*> tables) {
+  for (const auto& o : ouvertures)
+    if (nomme(tables, o)) ouvre(*this, o);
 }
 
 void ModulePartage::ouvre_base_releves() {
@@ -160,7 +169,7 @@ void ModulePartage::ouvre_base_releves() {
 }
 
 void ModulePartage::ouvre_recordsets() {
-  for (const auto& o : ouvertures) reouvre(QString::fromLatin1(o.nom));
+  for (const auto& o : ouvertures) ouvre(*this, o);
 }
 
 void ModulePartage::ferme_recordsets() {
@@ -247,7 +256,7 @@ bool ModulePartage::a_des_actes() {
   if (base_en_cours->scalar(QStringLiteral("SELECT Min(clef) FROM actes")).isNull()) return false;
   table_actes->moveFirst();
   if (table_actes->eof()) {
-    reouvre(QStringLiteral("table_actes"));
+    table_actes = base_en_cours->openTable(QStringLiteral("actes"));
     table_actes->moveFirst();
   }
   return true;
@@ -274,7 +283,6 @@ QString ModulePartage::charge_table_prenom() {
   UnitOfWork u(QStringLiteral("charge_prenoms"), {base_en_cours});
   try {
     base_en_cours->execute(QStringLiteral("delete * from prenom"));
-    reouvre(QStringLiteral("table_prenom"));
     for (const QString& l : lecture.lignes) {
       bool refusee = false;
       for (int i = InStr(l, QStringLiteral(";")); i > 0; i = InStr(i + 1, l, QStringLiteral(";"))) {
@@ -298,12 +306,10 @@ QString ModulePartage::charge_table_prenom() {
     u.commit();
   } catch (...) {
     u.rollback();
-    reouvre(QStringLiteral("table_prenom"));
-    reouvre(QStringLiteral("prenoms_par_prenom"));
+    rouvre_recordsets({"prenom"});
     throw;
   }
-  reouvre(QStringLiteral("table_prenom"));
-  reouvre(QStringLiteral("prenoms_par_prenom"));
+  tables_ecrites({"prenom"});
   if (illisibles == 0) return QString();
   return QStringLiteral("%1 ligne(s) du fichier des prénoms %2 n'ont pas pu être lues et ont été ignorées.")
       .arg(illisibles)

@@ -36,15 +36,12 @@ class ModulePartage {
 
   // ---- The shared recordsets, opened by ouvre_base_releves in this order ----
   RecordsetPtr table_actes;           // table actes
-  RecordsetPtr actes_par_clef;        // SELECT * FROM actes ORDER BY clef
   RecordsetPtr table_individus;       // table individus
-  RecordsetPtr individus_par_nom;     // SELECT * FROM individus order by nom
   RecordsetPtr table_transactes;      // table transactes
   RecordsetPtr table_transindividus;  // table transindividus
   RecordsetPtr table_lieux;           // table lieux (index codelib made first when missing)
   RecordsetPtr table_dep;             // table Dep
   RecordsetPtr table_commune;         // table commune
-  RecordsetPtr communes_par_libelle;  // SELECT * FROM commune ORDER BY libelle
   RecordsetPtr table_metier;          // table metier
   RecordsetPtr metiers_par_libelle;   // SELECT * FROM metier ORDER BY libelle
   RecordsetPtr table_parente;         // table parente
@@ -53,7 +50,6 @@ class ModulePartage {
   RecordsetPtr qualites_par_libelle;  // SELECT * FROM qualite ORDER BY libelle
   RecordsetPtr table_typacte;         // table typacte
   RecordsetPtr table_typindiv;        // table typindiv
-  RecordsetPtr ordre_typindiv;        // SELECT * FROM typindiv order by N
   RecordsetPtr table_technique;       // table Technique
   RecordsetPtr table_prenom;          // table prenom
   RecordsetPtr prenoms_par_prenom;    // SELECT * FROM prenom order by prenom
@@ -63,7 +59,6 @@ class ModulePartage {
   RecordsetPtr table_suivi;           // table suivi
   RecordsetPtr table_releveurs;       // table releveurs
   RecordsetPtr table_aide;            // table aide
-  RecordsetPtr noms_distincts;        // SELECT nom FROM individus GROUP BY nom ORDER BY nom desc
 
   // Scratch recordsets: each user opens its own query; nothing is kept from one use to another.
   RecordsetPtr requete_travail, requete_selection, requete_liste, requete_detail;
@@ -144,8 +139,13 @@ class ModulePartage {
   // For every row of requete_travail: target = source, source = " "; then closes it.
   void copie_champ(const QString& source, const QString& cible);
 
-  // Reopens one shared recordset by its variable name ("table_actes", "actes_par_clef" ...).
-  void reouvre(const QString& nom);
+  // A write to these tables of the local base, by SQL or through a recordset of its own: the shared
+  // query recordsets that read them are opened again, as they hold the rows of their first read.
+  // The table recordsets are live and see every write: none is reopened.
+  void tables_ecrites(std::initializer_list<const char*> tables);
+  // Opens again every shared recordset over these tables, once closed while their indexes were
+  // built again.
+  void rouvre_recordsets(std::initializer_list<const char*> tables);
   // Full path of a file of the program folder ("bdd/releves.mdb" or "bdd\\releves.mdb").
   QString chemin(const QString& relatif) const;
   QString chemin_base_releves() const { return chemin(QStringLiteral("bdd/releves.mdb")); }

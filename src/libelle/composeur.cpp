@@ -292,8 +292,6 @@ const std::vector<int>& ComposeurLibelle::ordre_famille(QChar type) {
                                         QStringLiteral(" <> 0 ORDER BY ") + colonne);
   std::vector<int> codes;
   for (; !rs->eof(); rs->moveNext()) codes.push_back(static_cast<int>(rs->field(QStringLiteral("code")).toLong()));
-  rs->moveFirst();
-  m_.ordre_typindiv = rs;
   return ordres_.emplace(cle, std::move(codes)).first->second;
 }
 

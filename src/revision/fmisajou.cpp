@@ -342,7 +342,6 @@ void Fmisajou::Btnaffiche_Click() {
   m_.retour_saisie = QStringLiteral("M");
   demarrage::affiche_message(app(), QStringLiteral("Affichage de l'acte"),
                              QStringLiteral("Affichage de l'acte en cours!!!"));
-  m_.reouvre(QStringLiteral("table_transactes"));
   if (m_.compte_enregistrements(m_.table_transactes) > 0) {
     app().MsgBox(QStringLiteral("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir déverser vos "
                                 "actes dans la base totale!!!"),

@@ -28,21 +28,15 @@ struct HacheTexte {
 QString pli(const QString& cle) { return UCase(cle); }
 
 // Closes and opens again the module's recordsets on actes and individus.
-const char* const recordsets_actes_individus[] = {"table_actes", "actes_par_clef", "table_individus",
-                                                  "individus_par_nom", "noms_distincts"};
-
 void ferme_recordsets_actes_individus(ModulePartage& m) {
-  for (RecordsetPtr* rs : {&m.table_actes, &m.actes_par_clef, &m.table_individus, &m.individus_par_nom,
-                           &m.noms_distincts, &m.requete_travail, &m.requete_selection, &m.requete_liste,
-                           &m.requete_detail, &m.individus_acte, &m.actes_defilement}) {
+  for (RecordsetPtr* rs : {&m.table_actes, &m.table_individus, &m.requete_travail, &m.requete_selection,
+                           &m.requete_liste, &m.requete_detail, &m.individus_acte, &m.actes_defilement}) {
     if (*rs && (*rs)->isOpen()) (*rs)->close();
     rs->reset();
   }
 }
 
-void rouvre_recordsets_actes_individus(ModulePartage& m) {
-  for (const char* nom : recordsets_actes_individus) m.reouvre(QString::fromLatin1(nom));
-}
+void rouvre_recordsets_actes_individus(ModulePartage& m) { m.rouvre_recordsets({"actes", "individus"}); }
 
 // Drops every index of the table named "PrimaryKey" (whatever the case of its name).
 void supprime_index_cle(Database& base, const QString& table) {
@@ -286,8 +280,7 @@ Bilan renumerotation_temoins(ModulePartage& m, Progression& p) {
       }
     }
   });
-  m.reouvre(QStringLiteral("table_individus"));
-  m.reouvre(QStringLiteral("individus_par_nom"));
+  m.tables_ecrites({"individus"});
   p.ferme();
   if (!b.fait) p.information(b.erreur);
   return b;
@@ -332,9 +325,7 @@ Bilan suppression_virgules(ModulePartage& m, Progression& p) {
     }
     b.passages = 1;
   });
-  m.reouvre(QStringLiteral("table_individus"));
-  m.reouvre(QStringLiteral("individus_par_nom"));
-  m.reouvre(QStringLiteral("noms_distincts"));
+  m.tables_ecrites({"individus"});
   p.ferme();
   if (!b.fait) p.information(b.erreur);
   return b;
@@ -525,8 +516,7 @@ void raz_verification(ModulePartage& m) {
       m.table_technique->update();
     }
   });
-  m.reouvre(QStringLiteral("table_actes"));
-  m.reouvre(QStringLiteral("actes_par_clef"));
+  m.tables_ecrites({"actes"});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -610,9 +600,7 @@ Bilan remplace_texte(ModulePartage& m, Progression& p, const QString& ancien, co
       a_revoir = std::move(changees);
     }
   });
-  m.reouvre(QStringLiteral("table_individus"));
-  m.reouvre(QStringLiteral("individus_par_nom"));
-  m.reouvre(QStringLiteral("noms_distincts"));
+  m.tables_ecrites({"individus"});
   p.ferme();
   if (!b.fait)
     p.information(b.erreur);

@@ -318,11 +318,7 @@ qint64 remplace_valeur(ModulePartage& m, ColonneRemplacee colonne, const QString
     }
     if (p) p->message(ligne_progression(faits, " enregistrements traités sur ", total, n));
   });
-  m.reouvre(QStringLiteral("table_individus"));
-  if (colonne == ColonneRemplacee::Nom) {
-    m.reouvre(QStringLiteral("individus_par_nom"));
-    m.reouvre(QStringLiteral("noms_distincts"));
-  }
+  m.tables_ecrites({"individus"});
   return n;
 }
 

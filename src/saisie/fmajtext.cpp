@@ -66,10 +66,7 @@ void Fmajtext::efface_editeur() {
   Datemaj.setText(aujourdhui());
 }
 
-void Fmajtext::reouvre_textes() {
-  m_.reouvre(QStringLiteral("table_texteobs"));
-  m_.reouvre(QStringLiteral("texteobs_par_libelle"));
-}
+void Fmajtext::reouvre_textes() { m_.tables_ecrites({"texteobs"}); }
 
 void Fmajtext::Btnvalider_Click() {
   // An empty preset text would only add an empty line to the entry window's list.

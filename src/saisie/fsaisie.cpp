@@ -897,7 +897,6 @@ bool Fsaisie::sauve_acte_transit() {
     m_.table_prenom = m_.base_en_cours->openTable(QStringLiteral("prenom"));
     m_.prenoms_par_prenom = m_.base_en_cours->openQuery(QStringLiteral("SELECT * FROM prenom order by prenom"));
     m_.table_individus = m_.base_en_cours->openTable(QStringLiteral("individus"));
-    m_.individus_par_nom = m_.base_en_cours->openQuery(QStringLiteral("SELECT * FROM individus order by nom"));
     m_.table_transindividus = m_.base_en_cours->openTable(QStringLiteral("transindividus"));
   };
   if (codeCom.text().isEmpty() || Numero.text().isEmpty() || Annee.text().isEmpty() || Typeacte.text().isEmpty()) {

@@ -798,8 +798,6 @@ void Fsaisie::charge_liste_qualites() {
 }
 
 void Fsaisie::charge_liste_textes() {
-  // Read afresh so that texts just written by the preset texts editor are offered.
-  m_.reouvre(QStringLiteral("texteobs_par_libelle"));
   listexte.clearList();
   Recordset& t = *m_.texteobs_par_libelle;
   if (t.bof() && t.eof()) return;
@@ -848,7 +846,7 @@ void Fsaisie::ajout_qualite() {
   m_.base_en_cours->execute(
       QStringLiteral("INSERT INTO qualite (code, libelle, ajout) VALUES (?, ?, ?)"),
       {Value(plus_haut + 1), Value(t), Value(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")))});
-  m_.reouvre(QStringLiteral("qualites_par_libelle"));
+  m_.tables_ecrites({"qualite"});
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -639,7 +639,6 @@ void Fsaisie::Temde_Click() {
         ti.update();
         ++n;
       }
-      m_.reouvre(QStringLiteral("table_transindividus"));
     }
   }
   m_.etat<libelle::EtatComposition>().mode_libelle = QStringLiteral("O");

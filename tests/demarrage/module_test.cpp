@@ -55,7 +55,7 @@ TEST(Module, OuvertureFermetureEtIndexDesLieux) {
   EXPECT_EQ(b.m.chemin_base_en_cours, b.m.chemin_base_releves());
   EXPECT_EQ(b.m.twips_cm, 567);
   EXPECT_EQ(b.m.mess_acte_range, QStringLiteral("acte rangé et sauvegardé!!"));
-  for (const RecordsetPtr* rs : {&b.m.table_actes, &b.m.noms_distincts, &b.m.table_lieux, &b.m.ordre_typindiv,
+  for (const RecordsetPtr* rs : {&b.m.table_actes, &b.m.prenoms_par_prenom, &b.m.table_lieux, &b.m.texteobs_par_libelle,
                                  &b.m.table_aide, &b.m.qualites_par_libelle})
     ASSERT_TRUE(*rs && (*rs)->isOpen());
   auto codelib = [&b] {
@@ -88,9 +88,28 @@ TEST(Module, OuvertureFermetureEtIndexDesLieux) {
   EXPECT_FALSE(b.m.table_actes);
   ASSERT_TRUE(fichiers::copie(b.dossier(QStringLiteral("sauve/LO23001.mdb")), locale));
   b.m.ouvre_base_releves();
-  EXPECT_EQ(b.m.compte_enregistrements(*b.m.actes_par_clef), 1);
+  EXPECT_EQ(b.m.compte_enregistrements(*b.m.table_actes), 1);
   b.m.table_actes->seek(QStringLiteral("="), {Value(QStringLiteral("23001 N17950001"))});
   EXPECT_FALSE(b.m.table_actes->noMatch());
+}
+
+// A write by SQL, declared by the tables it touched (in any case): the lists by label read the rows
+// again; the table recordsets saw it already.
+TEST(Module, UneEcritureDeclareeRelitLesListesDeSesTables) {
+  Banc b;
+  b.m.ouvre_base_releves();
+  Database& base = *b.m.base_en_cours;
+  const qint64 qualites = b.m.compte_enregistrements(*b.m.qualites_par_libelle);
+  const qint64 textes = b.m.compte_enregistrements(*b.m.texteobs_par_libelle);
+  base.execute(QStringLiteral("INSERT INTO qualite (code, libelle) VALUES (?, ?)"), {Value(9999), Value("Zélateur")});
+  base.execute(QStringLiteral("INSERT INTO texteobs (code, libelle) VALUES (?, ?)"), {Value(9999), Value("Zz")});
+  b.m.tables_ecrites({"QUALITE"});
+  EXPECT_EQ(b.m.compte_enregistrements(*b.m.qualites_par_libelle), qualites + 1);
+  b.m.qualites_par_libelle->moveLast();
+  EXPECT_EQ(b.m.qualites_par_libelle->text(QStringLiteral("libelle")), QStringLiteral("Zélateur"));
+  // A table not named keeps its list as it was read.
+  EXPECT_EQ(b.m.compte_enregistrements(*b.m.texteobs_par_libelle), textes);
+  EXPECT_EQ(b.m.compte_enregistrements(*b.m.table_texteobs), textes + 1);
 }
 
 TEST(Module, SansBaseNiModeleUnMessageEtPasDePlantage) {
@@ -120,7 +139,7 @@ TEST(Module, ChargeTablePrenom) {
 
   // An empty table is reloaded too.
   b.m.base_en_cours->execute(QStringLiteral("delete * from prenom"));
-  b.m.reouvre(QStringLiteral("table_prenom"));
+  b.m.tables_ecrites({"prenom"});
   ecrit(
       QStringLiteral("\"Marie\";\"F\"\r\n"
                      "\"Jean\";\"M\"\r\n"
@@ -135,7 +154,7 @@ TEST(Module, ChargeTablePrenom) {
 
   // Sexes lost, file missing: the table stays as it was.
   b.m.base_en_cours->execute(QStringLiteral("UPDATE prenom SET sexe = Null"));
-  b.m.reouvre(QStringLiteral("table_prenom"));
+  b.m.tables_ecrites({"prenom"});
   QFile::remove(csv);
   b.m.charge_table_prenom();
   EXPECT_EQ(prenoms().size(), 3);

@@ -32,7 +32,7 @@ struct BancPrenoms : Banc {
   // The table as the start-up leaves it when the sexes are lost: it must be reloaded.
   void sexes_perdus() {
     m.base_en_cours->execute(QStringLiteral("UPDATE prenom SET sexe = Null"));
-    m.reouvre(QStringLiteral("table_prenom"));
+    m.tables_ecrites({"prenom"});
   }
   QStringList prenoms() {
     QStringList l;

@@ -33,7 +33,7 @@ TEST(IndividuTemoins, ChargementDUnePersonneDuTravail) {
            0, 0, QStringLiteral("au moulin"), 0, QStringLiteral("12/../1760"));
   personne(base, QStringLiteral("transindividus"), clef, 14, QStringLiteral("ROUX"), QStringLiteral("Zéphirin"),
            Value(), 0, 0, QString(), 0, QStringLiteral("1790"));
-  b.m.reouvre(QStringLiteral("table_transindividus"));
+  b.m.tables_ecrites({"transindividus"});
   // stale trade and kinship leave their field empty with code 0, after the warnings.
   b.dialogues.attend_message(U("Métier inexistant dans la liste des métiers!! A vérifier sinon j'efface!!"));
   b.dialogues.attend_message(U("Parenté inexistant dans la liste des parentés!! A vérifier sinon j'efface!!"));
@@ -201,7 +201,7 @@ TEST(IndividuTemoins, TemoinsDUnAutreActe) {
   b.dialogues.attend_message(U("Opération impossible, votre acte contient déjà des témoins!!!"));
   f.Temde.userClick();
   b.m.base_en_cours->execute(QStringLiteral("DELETE * FROM transindividus WHERE typindiv > 11"));
-  b.m.reouvre(QStringLiteral("table_transindividus"));
+  b.m.tables_ecrites({"transindividus"});
   // Year and number: only the capital D; two communes share the number: the message.
   b.dialogues.attend_saisie(U("Témoins de quel acte?"), QStringLiteral("D"));
   b.dialogues.attend_saisie(U("numero de l'acte"), QStringLiteral("1bis"));
