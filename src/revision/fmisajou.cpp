@@ -340,15 +340,14 @@ void Fmisajou::Btnaffiche_Click() {
     return;
   }
   m_.retour_saisie = QStringLiteral("M");
-  demarrage::affiche_message(app(), QStringLiteral("Affichage de l'acte"),
-                             QStringLiteral("Affichage de l'acte en cours!!!"));
+  demarrage::MessageAttente attente(app(), QStringLiteral("Affichage de l'acte"),
+                                    QStringLiteral("Affichage de l'acte en cours!!!"));
   m_.reouvre(QStringLiteral("table_transactes"));
   m_.compte_enregistrements(m_.table_transactes);
   if (m_.nb_enregistrements > 0) {
     app().MsgBox(QStringLiteral("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir déverser vos "
                                 "actes dans la base totale!!!"),
                  vbInformation);
-    demarrage::ferme_message(app());
     return;
   }
   Btnaffiche.setVisible(false);
@@ -357,7 +356,6 @@ void Fmisajou::Btnaffiche_Click() {
   m_.etat<EtatSaisie>().clef_a_charger = Left(Ref.text(), 15);
   if (f.charge_acte_trans()) f.compose_acte();
   f.Show();
-  demarrage::ferme_message(app());
 }
 
 // ---------------------------------------------------------------------------------------------
