@@ -3,16 +3,13 @@
 #include "administration/releveurs.h"
 #include "demarrage/module.h"
 #include "plateforme/donnees/recordset.h"
+#include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
 #include "revision/passe.h"
 
 using namespace vb;
 
 namespace administration {
-
-namespace {
-QString S(const char* s) { return QString::fromUtf8(s); }
-}  // namespace
 
 bool marque_bigenet(const QString& choix, const QString& type, const QString& annee, const QString& apres) {
   if (choix == QLatin1String("Tous")) return type != QLatin1String("Z");

@@ -6,6 +6,7 @@
 #include "demarrage/verification.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/donnees/unit_of_work.h"
+#include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
 #include "revision/passe.h"
 
@@ -175,7 +176,6 @@ namespace administration {
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
 const QString kSelection = QStringLiteral("Sélectionnez un acte c'est mieux!!!");
 
 // The values of the act with the given key, in column order; empty when absent.

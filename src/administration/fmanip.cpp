@@ -11,13 +11,13 @@
 #include "demarrage/fmess.h"
 #include "demarrage/fsauve.h"
 #include "demarrage/module.h"
+#include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
 #include "revision/progression.h"
 
 using namespace vb;
 
 namespace {
-QString S(const char* s) { return QString::fromUtf8(s); }
 Font gras(double taille = 8.25) { return Font{QStringLiteral("MS Sans Serif"), taille, true}; }
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "plateforme/donnees/unit_of_work.h"
 #include "plateforme/fichiers/archive_zip.h"
 #include "plateforme/fichiers/fichiers.h"
+#include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
 #include "revision/passe.h"
 
@@ -20,8 +21,6 @@ using namespace vb;
 namespace administration {
 
 namespace {
-
-QString S(const char* s) { return QString::fromUtf8(s); }
 
 const std::map<QString, QString>& vidages() {
   static const std::map<QString, QString> v = {

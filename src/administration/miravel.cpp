@@ -1,7 +1,9 @@
 #include "administration/miravel.h"
 
+#include "demarrage/domaine.h"
 #include "demarrage/module.h"
 #include "plateforme/ihm/forms.h"
+#include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
 #include "revision/passe.h"
 
@@ -10,8 +12,6 @@ using namespace vb;
 namespace administration {
 
 namespace {
-
-QString S(const char* s) { return QString::fromUtf8(s); }
 
 const char* const kAvertissement =
     "Bon soyons clair, cette partie du logiciel s'adresse à des spécialistes. Bastoul au nom de la ROR "
@@ -140,12 +140,12 @@ void envoi_miravel(Application& app, ModulePartage& m) {
                                      {actes->field(QStringLiteral("clef"))});
         for (; !personnes->eof(); personnes->moveNext()) {
           const int role = static_cast<int>(personnes->field(QStringLiteral("Typindiv")).toDouble());
-          if (role != 5 && role != 6) continue;
+          if (role != domaine::epoux && role != domaine::epouse) continue;
           const QString partie =
               dix(personnes->field(QStringLiteral("Nom"))) + dix(personnes->field(QStringLiteral("Prenom")));
-          clef_epoux = role == 5 ? partie : clef_epoux + partie;
+          clef_epoux = role == domaine::epoux ? partie : clef_epoux + partie;
           ecrit_noms_cmpt(p, m, *noms, *cmpt, *personnes,
-                          CStr(numero) + (role == 5 ? QStringLiteral("A") : QStringLiteral("B")));
+                          CStr(numero) + (role == domaine::epoux ? QStringLiteral("A") : QStringLiteral("B")));
         }
       }
       actes1->setField(QStringLiteral("clef"), Value(clef_epoux));

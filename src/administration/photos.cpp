@@ -9,6 +9,7 @@
 #include "demarrage/frestaur.h"
 #include "demarrage/module.h"
 #include "plateforme/ihm/forms.h"
+#include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
 #include "revision/passe.h"
 
@@ -17,7 +18,6 @@ using namespace vb;
 namespace administration {
 
 namespace {
-QString S(const char* s) { return QString::fromUtf8(s); }
 bool associee(const QString& valeur) { return valeur.contains(QStringLiteral(".jpg"), Qt::CaseInsensitive); }
 bool chiffres(const QString& s) {
   if (s.isEmpty()) return false;

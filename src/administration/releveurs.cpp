@@ -5,6 +5,7 @@
 #include "demarrage/commun.h"
 #include "demarrage/module.h"
 #include "plateforme/donnees/recordset.h"
+#include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
 
 using namespace vb;
@@ -12,7 +13,6 @@ using namespace vb;
 namespace administration {
 
 namespace {
-QString S(const char* s) { return QString::fromUtf8(s); }
 const QString kActeEnCours = QStringLiteral(
     "Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir déverser vos actes dans la base totale!!!");
 }  // namespace

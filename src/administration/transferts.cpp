@@ -11,6 +11,7 @@
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/donnees/unit_of_work.h"
 #include "plateforme/fichiers/fichiers.h"
+#include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
 #include "revision/passe.h"
 
@@ -19,7 +20,6 @@ using namespace vb;
 namespace administration {
 
 namespace {
-QString S(const char* s) { return QString::fromUtf8(s); }
 
 // A date as CDate reads the stored dd/mm/yyyy; invalid when it cannot.
 QDate lit_date(const QString& t) {

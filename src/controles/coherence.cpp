@@ -155,8 +155,7 @@ std::optional<QDate> ControleCoherence::jour_epoux(const QString& texte) {
 void ControleCoherence::passe_individus() {
   m_.compteur = 0;
   Recordset& ind = *m_.table_individus;
-  const double total = m_.nb_enregistrements =
-      m_.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM individus")).toDouble();
+  const double total = m_.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM individus")).toDouble();
   if (total <= 0) return;
   const QString sur = QStringLiteral(" individus controlés sur ") + Str(total);
   const int c_codacte = colonne(ind, QStringLiteral("codacte")), c_nais = colonne(ind, QStringLiteral("datenais")),

@@ -261,10 +261,9 @@ void Fapercu::Btnvoiracte_Click() {
                  vbInformation);
   } else {
     // The entry window goes back here only when it really shows the act.
-    s_.clef_a_charger = clef.text();
     Fsaisie& saisie = app().form<Fsaisie>();
     saisie.Show();
-    if (saisie.charge_acte_trans()) {
+    if (saisie.charge_acte_trans(clef.text())) {
       m_.retour_saisie = QStringLiteral("P");
       saisie.compose_acte();
       saisie.Btnsupprimer.setVisible(true);
@@ -328,8 +327,7 @@ void Fapercu::Datedemande_Change() {
     return;
   }
   Fsaisie& saisie = app().form<Fsaisie>();
-  s_.clef_a_charger = cle;
-  if (saisie.charge_acte_trans()) {
+  if (saisie.charge_acte_trans(cle)) {
     saisie.compose_acte();
     saisie.Btnsupprimer.setVisible(true);
     m_.table_typacte->seek(QStringLiteral("="), {Value(Mid(cle, 7, 1))});

@@ -164,7 +164,13 @@ void commentaires_preparation(Application& app, ModulePartage& m) {
 }
 
 void verification_prenoms(Application& app, ModulePartage& m) {
-  const QStringList gardes = VerificationPrenoms(m).retire_blancs();
+  QStringList gardes;
+  {
+    // One statement over every person: seconds on a big base.
+    demarrage::MessageAttente attente(app, QStringLiteral("Vérification des prénoms"),
+                                      QStringLiteral("Suppression des blancs en cours"));
+    gardes = VerificationPrenoms(m).retire_blancs();
+  }
   if (!gardes.isEmpty()) {
     QStringList noms;
     for (const QString& n : gardes) noms << QStringLiteral("« ") + n + QStringLiteral(" »");

@@ -192,7 +192,6 @@ BilanTermes vericom(ModulePartage& m, revision::Progression& p, bool individus) 
       p.message(Str(compteur) + sur_actes);
     }
     m.compteur = static_cast<double>(compteur);
-    m.nb_enregistrements = static_cast<double>(total_actes);
   });
   if (b.fait) {
     b.trop_longs = trop_longs;

@@ -295,7 +295,6 @@ BilanNettoyage nettoyage_individus(ModulePartage& m, revision::Progression& p, b
     std::optional<Jour> jour;
     bool jour_lu = false;
     const qint64 total = base.scalar(QStringLiteral("SELECT Count(*) FROM individus")).toLong();
-    m.nb_enregistrements = static_cast<double>(total);
     auto q = base.openQuery(
         QStringLiteral("SELECT ref, codacte, qualite, Nom, Prenom, Prenom1, Prenom2, comment, domicile, libredom, "
                        "lieunais, librenais, lieudeces, libredcd, origine, libreori, datenais, datedeces FROM "
@@ -442,7 +441,6 @@ revision::Bilan moulinettes_diverses(ModulePartage& m, revision::Progression& fe
         } else {
           const qint64 remplis = remplit_lieux_evenements(m);
           m.compteur = static_cast<double>(actes);
-          m.nb_enregistrements = static_cast<double>(actes);
           p.message(revision::enregistrements_parcourus(actes, actes, remplis));
           b.modifications += remplis;
         }

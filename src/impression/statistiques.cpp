@@ -9,13 +9,12 @@
 #include "libelle/page_imprimee.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/imprimante/printer.h"
+#include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
 
 namespace impression {
 
 namespace {
-
-QString S(const char* s) { return QString::fromUtf8(s); }
 
 // The union acts dated between the two dates of the window, both included: the condition and
 // its values.

@@ -468,7 +468,6 @@ Bilan elimination_guillemets(ModulePartage& m, Progression& p, TableNettoyee tab
   const qint64 total = base.scalar(individus ? QStringLiteral("SELECT Count(*) FROM individus")
                                              : QStringLiteral("SELECT Count(*) FROM actes"))
                            .toLong();
-  m.nb_enregistrements = static_cast<double>(total);
   if (total == 0) {
     p.information(QStringLiteral("Aucun enregistrement dans votre base!!"));
     p.ferme();

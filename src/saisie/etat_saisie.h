@@ -7,7 +7,7 @@
 struct EtatSaisie {
   QString clef_acte;       // key of the act in the window (construction_cle_acte, loading)
   QString numero_formate;  // act number on four digits, left by the key builder
-  QString clef_a_charger;  // stored act that charge_acte_trans copies; person key after a save
+  QString clef_a_charger;  // the stored act charge_acte_trans last copied; person key after a save
   QString clef_affichee;   // act last shown while browsing
   QString code_commune_courante, commune_choisie, libelle_type_acte;
   QString date_modifiable = QStringLiteral("O");

@@ -58,9 +58,9 @@ class Fsaisie : public Form, public libelle::SortieLibelle {
   // ---- Working copy ----
   // Writes the act and the person shown into the working tables; true when it refused.
   bool sauve_acte_transit();
-  // Copies the stored act clef_a_charger into the working tables and shows it; false when it
-  // refused (the act in the working tables could not be stored first).
-  bool charge_acte_trans();
+  // Copies the stored act `clef` into the working tables and shows it; false when it refused (an
+  // act is being typed in the working tables).
+  bool charge_acte_trans(const QString& clef);
   void restaure_acte_transit();
 
   // ---- Store, delete, save ----
