@@ -132,7 +132,6 @@ void integrite_preparation(Application& app, ModulePartage& m) {
                vbInformation);
     return;
   }
-  m.compteur = 0;
   Fapercu& f = app.form<Fapercu>();
   f.Show();
   f.dispose_surface_integrite();
