@@ -52,14 +52,14 @@ class PanneauReleveurs {
   void Creleve_Click();
   void Btnvoir_Click();
 
-  // Leaves "N" in validite, after its messages, when a field is not acceptable.
-  void tests_de_validite();
+  // False, after its messages, when a field is not acceptable.
+  bool tests_de_validite();
   void construction_cle_releveurs();
   void enregistre_actes_releveurs();
   QString clef_releveurs;
-  QString clef_a_charger;
 
  private:
+  QString motif_commune_;  // the LIKE pattern of the commune's act keys, set when the panel opens
   void remplit_creleve();
   void efface_saisie();
   Application& app_;

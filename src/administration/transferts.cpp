@@ -13,6 +13,7 @@
 #include "plateforme/fichiers/fichiers.h"
 #include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
+#include "revision/passe.h"
 
 using namespace vb;
 
@@ -285,24 +286,24 @@ QString refus_transfert(ModulePartage& m) {
 QString sur_les_deux_bases(ModulePartage& m, const QString& nom,
                            const std::function<QString(Database& local, Database& generale)>& f) {
   if (!generale_ouverte(m)) return S("La base générale du département n'est pas ouverte.");
-  QString refus;
   std::shared_ptr<Database> generale;
+  QString refus;
   try {
     // Before the first write of the action (an attach never commits behind it).
     generale = m.base_en_cours->attach(m.base_generale->path());
-    UnitOfWork u(nom, {m.base_en_cours});
-    refus = f(*m.base_en_cours, *generale);
-    if (refus.isEmpty()) {
-      u.commit();
-      // Durable before anything says it is done; a commit that fails leaves both files as they were.
-      if (UnitOfWork* action = m.espace_travail.unitOfWork()) action->commitSoFar();
-    }
-  } catch (const DbError& e) {
-    refus = S("Le transfert a échoué, aucune base n'a été modifiée : ") + e.message();
   } catch (const std::runtime_error& e) {
     refus = S("Le transfert a échoué, aucune base n'a été modifiée : ") + QString::fromUtf8(e.what());
   }
-  if (generale) generale->close();
+  if (generale) {
+    const revision::IssuePasse issue = revision::execute_passe(m, nom, [&] {
+      const QString r = f(*m.base_en_cours, *generale);
+      if (!r.isEmpty()) throw revision::Refus(r);
+    });
+    if (issue.genre == revision::IssuePasse::Genre::Refusee) refus = issue.message;
+    if (issue.genre == revision::IssuePasse::Genre::Echouee)
+      refus = S("Le transfert a échoué, aucune base n'a été modifiée : ") + issue.message;
+    generale->close();
+  }
   for (const char* r : {"table_actes", "actes_par_clef", "table_individus", "individus_par_nom", "table_releveurs"})
     m.reouvre(QString::fromLatin1(r));
   return refus;

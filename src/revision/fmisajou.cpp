@@ -340,14 +340,13 @@ void Fmisajou::Btnaffiche_Click() {
     return;
   }
   m_.retour_saisie = QStringLiteral("M");
-  demarrage::affiche_message(app(), QStringLiteral("Affichage de l'acte"),
-                             QStringLiteral("Affichage de l'acte en cours!!!"));
+  demarrage::MessageAttente attente(app(), QStringLiteral("Affichage de l'acte"),
+                                    QStringLiteral("Affichage de l'acte en cours!!!"));
   m_.reouvre(QStringLiteral("table_transactes"));
   if (m_.compte_enregistrements(m_.table_transactes) > 0) {
     app().MsgBox(QStringLiteral("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir déverser vos "
                                 "actes dans la base totale!!!"),
                  vbInformation);
-    demarrage::ferme_message(app());
     return;
   }
   Btnaffiche.setVisible(false);
@@ -355,7 +354,6 @@ void Fmisajou::Btnaffiche_Click() {
   Fsaisie& f = app().form<Fsaisie>();
   if (f.charge_acte_trans(Left(Ref.text(), 15))) f.compose_acte();
   f.Show();
-  demarrage::ferme_message(app());
 }
 
 // ---------------------------------------------------------------------------------------------
