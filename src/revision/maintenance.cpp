@@ -311,12 +311,13 @@ Bilan suppression_virgules(ModulePartage& m, Progression& p) {
     const qint64 total = base.scalar(QStringLiteral("SELECT Count(*) FROM individus")).toLong();
     // Only the persons with a comma somewhere can change: the engine picks them, the others count
     // as gone over.
-    QStringList virgules;
-    for (const char* c : champs) virgules << QStringLiteral("InStr(") + QLatin1String(c) + QStringLiteral(", ',') > 0");
     auto q = base.openQuery(
         QStringLiteral("SELECT ref, qualite, Nom, Prenom, Prenom1, Prenom2, surnom, age, libredom, librenais, "
-                       "libredcd, libreori, comment FROM individus WHERE ") +
-        virgules.join(QStringLiteral(" OR ")));
+                       "libredcd, libreori, comment FROM individus WHERE InStr(qualite, ',') > 0 OR "
+                       "InStr(Nom, ',') > 0 OR InStr(Prenom, ',') > 0 OR InStr(Prenom1, ',') > 0 OR "
+                       "InStr(Prenom2, ',') > 0 OR InStr(surnom, ',') > 0 OR InStr(age, ',') > 0 OR "
+                       "InStr(libredom, ',') > 0 OR InStr(librenais, ',') > 0 OR InStr(libredcd, ',') > 0 OR "
+                       "InStr(libreori, ',') > 0 OR InStr(comment, ',') > 0"));
     qint64 compteur = 0;
     for (; !q->eof(); q->moveNext()) {
       bool edite = false;
