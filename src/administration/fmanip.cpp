@@ -304,7 +304,7 @@ void Fmanip::Btnextraire_Click() {
 
 void Fmanip::Btnajout_Click() {
   depose_commune(S("Ajout à une commune"), S("ajout à une commune en cours"),
-                 [this](const administration::Etape& e) { return administration::ajout(m_, e); });
+                 [this](revision::Progression& p) { return administration::ajout(m_, p); });
 }
 
 bool Fmanip::confirme_perte(const std::map<QString, qint64>& perdus, const QString& ou, const QString& action) {
@@ -324,18 +324,18 @@ void Fmanip::Btnremplacer_Click() {
       !confirme_perte(administration::perdus_au_remplacement(m_), S("la base générale"), S("le remplacement")))
     return;
   depose_commune(S("Remplacement d'une commune"), S("Remplacement ") + m_.commune_choisie + S(" en cours"),
-                 [this](const administration::Etape& e) { return administration::remplacement(m_, e); });
+                 [this](revision::Progression& p) { return administration::remplacement(m_, p); });
 }
 
 void Fmanip::depose_commune(const QString& titre, const QString& texte,
-                            const std::function<QString(const administration::Etape&)>& transfert) {
+                            const std::function<QString(revision::Progression&)>& transfert) {
   QString refus = administration::refus_transfert(m_);
   if (refus.isEmpty()) {
     vide_releveurs();
     Framereleveurs.setVisible(false);
     revision::ProgressionFenetre attente(app());
     attente.ouvre(titre, texte);
-    refus = transfert(etapes(attente));
+    refus = transfert(attente);
     affiche_situation();
     if (refus.isEmpty()) commune_deposee();
   }

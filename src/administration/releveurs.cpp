@@ -2,11 +2,11 @@
 
 #include "controles/fapercu.h"
 #include "controles/integrite.h"
-#include "demarrage/commun.h"
 #include "demarrage/module.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
+#include "revision/progression.h"
 
 using namespace vb;
 
@@ -287,20 +287,14 @@ void PanneauReleveurs::Btnvoir_Click() {
   }
 }
 
-void maj_lieux(Application& app, ModulePartage& m) {
-  demarrage::affiche_message(app, QStringLiteral("Mise à jour diverses"), QStringLiteral("Mise à jour en cours!!!"));
-  Database& g = *m.base_generale;
-  auto local = m.base_en_cours->openQuery(QStringLiteral("SELECT * FROM releveurs ORDER BY Ref"));
-  for (; !local->eof(); local->moveNext()) {
-    g.execute(QStringLiteral("DELETE * FROM releveurs WHERE Ref = ?"), {local->field(QStringLiteral("Ref"))});
-    Params p;
-    for (const char* c : {"Ref", "commune", "catacte", "Date", "libelle1", "libelle2", "libelle3"})
-      p.push_back(local->field(QString::fromLatin1(c)));
-    g.execute(QStringLiteral("INSERT INTO releveurs (Ref, commune, catacte, Date, libelle1, libelle2, libelle3) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-              p);
-  }
-  m.reouvre(QStringLiteral("table_releveurs"));
+void maj_lieux(Database& local, Database& generale, revision::Progression& p) {
+  p.ouvre(QStringLiteral("Mise à jour diverses"), QStringLiteral("Mise à jour en cours!!!"));
+  auto r = local.openQuery(QStringLiteral("SELECT Ref FROM releveurs ORDER BY Ref"));
+  for (; !r->eof(); r->moveNext())
+    generale.execute(QStringLiteral("DELETE * FROM releveurs WHERE Ref = ?"), {r->field(QStringLiteral("Ref"))});
+  r->close();
+  // The seven fields by name, whatever the order of the columns in either file.
+  local.copyRows(QStringLiteral("releveurs"), generale);
 }
 
 }  // namespace administration

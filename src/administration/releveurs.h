@@ -9,6 +9,9 @@
 
 class ModulePartage;
 class Database;
+namespace revision {
+class Progression;
+}
 
 namespace administration {
 
@@ -67,7 +70,9 @@ class PanneauReleveurs {
   ControlesReleveurs c_;
 };
 
-// Every local transcriber record written into the general base, replacing the one of the same key.
-void maj_lieux(Application& app, ModulePartage& m);
+// Every local transcriber record written into the general base, replacing the one of the same key; the two
+// transfers to the general base call it in their unit of work before they copy the acts. Told in their
+// wait window ("Mise à jour diverses").
+void maj_lieux(Database& local, Database& generale, revision::Progression& p);
 
 }  // namespace administration
