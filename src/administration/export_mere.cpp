@@ -192,7 +192,6 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
           r.refus = kAbandon;
           return r;
         }
-      for (const char* nom : {"table_individus", "table_actes"}) w.reouvre(QString::fromLatin1(nom));
       if (!revision::suppression_virgules(w, p).fait) {
         r.refus = kAbandon;
         return r;
