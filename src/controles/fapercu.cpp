@@ -248,13 +248,12 @@ void Fapercu::Nverif_DblClick() { Btnvalides_Click(); }
 void Fapercu::Btndedoubler_Click() { controles::VerificationPrenoms(m_).dedouble(); }
 
 void Fapercu::Btnvoiracte_Click() {
-  demarrage::affiche_message(app(), QStringLiteral("Affichage de l'acte"),
-                             QStringLiteral("Affichage de l'acte en cours!!!"));
+  demarrage::MessageAttente attente(app(), QStringLiteral("Affichage de l'acte"),
+                                    QStringLiteral("Affichage de l'acte en cours!!!"));
   if (m_.acte_en_cours()) {
     app().MsgBox(
         QStringLiteral("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir faire autre chose!!!"),
         vbInformation);
-    demarrage::ferme_message(app());
     return;
   }
   if (clef.text().isEmpty()) {
@@ -270,7 +269,6 @@ void Fapercu::Btnvoiracte_Click() {
       saisie.Btnsupprimer.setVisible(true);
     }
   }
-  demarrage::ferme_message(app());
 }
 
 void Fapercu::charge_retour() {

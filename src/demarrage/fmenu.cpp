@@ -594,7 +594,6 @@ bool Fmenu::verif_base_departementale() {
 
 void Fmenu::Btnsaisie_Click() {
   if (!demarrage::exige_base(app(), m_)) return;
-  m_.rangement_silencieux = QStringLiteral("N");
   if (m_.liaisons.montre_saisie) m_.liaisons.montre_saisie();
 }
 

@@ -73,16 +73,12 @@ class ModulePartage {
   // ---- Module variables ----
   fichiers::DossierProgramme dossier;        // the program folder, as the program made it
   QString dossier_programme;                 // program folder, closing separator included
-  QString validite = QStringLiteral("O");    // shared "O"/"N" result flag
   QString mode_admin = QStringLiteral("U");  // "A" administrator, "U" user
   QString assistance_saisie = QStringLiteral("O");
-  QString mode_restaur;   // "Sauvegarde", "Restauration" or "Changer"
-  QString date_complete;  // left by compose_date_complete
+  QString mode_restaur;  // "Sauvegarde", "Restauration" or "Changer"
   double twips_cm = 567;
-  double compteur = 0;
-  QString rangement_silencieux = QStringLiteral("N");  // read by the entry window's store button
-  QString retour_saisie;                               // window to go back to when the entry window closes
-  QString commune_choisie;                             // code of the local base's first commune (statistics)
+  QString retour_saisie;    // window to go back to when the entry window closes
+  QString commune_choisie;  // code of the local base's first commune (statistics)
   // Why the local base could not be opened at the last start-up (file named); empty when it is open.
   QString probleme_base;
   // Field under review in the review window ("nom", "libredom" ... "notes"), set by its opener.

@@ -1027,7 +1027,7 @@ void ComposeurLibelle::compose_libelle_acte(Recordset& rs, Printer* imprimante) 
     }
   }
 
-  m_.validite = construction_temoins(e, impression_.ligne_impression, type);
+  construction_temoins(e, impression_.ligne_impression, type);
 
   if (saisie) {
     if (sortie_) {

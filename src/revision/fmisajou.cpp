@@ -263,7 +263,10 @@ void Fmisajou::Form_Load() {
   m_.retour_saisie = QStringLiteral("N");
   for (const revision::ModeRevue& mode : revision::modes_revue())
     if (mode.champ == m_.champ_misajou) {
-      remplit_liste(mode.champ);
+      // A field without index is read whole and sorted: seconds on a big base.
+      revision::ProgressionFenetre p(app());
+      p.ouvre(QStringLiteral("Mise à jour diverses"), QStringLiteral("Lecture de la liste en cours"));
+      remplit_liste(mode.champ, &p);
       break;
     }
   // Counted by the engine: the same figures as a walk of the tables, without reading them.
@@ -289,10 +292,10 @@ void Fmisajou::Form_Load() {
     }
 }
 
-void Fmisajou::remplit_liste(const QString& champ) {
+void Fmisajou::remplit_liste(const QString& champ, revision::Progression* p) {
   const revision::ModeRevue* mode = revision::mode_revue(champ);
   if (!mode) return;
-  const QStringList valeurs = revision::valeurs_liste(*m_.base_en_cours, *mode);
+  const QStringList valeurs = revision::valeurs_liste(*m_.base_en_cours, *mode, p);
   const int n = static_cast<int>(valeurs.size());
   Listeverif.clear();
   if (n > 0) {
@@ -337,14 +340,13 @@ void Fmisajou::Btnaffiche_Click() {
     return;
   }
   m_.retour_saisie = QStringLiteral("M");
-  demarrage::affiche_message(app(), QStringLiteral("Affichage de l'acte"),
-                             QStringLiteral("Affichage de l'acte en cours!!!"));
+  demarrage::MessageAttente attente(app(), QStringLiteral("Affichage de l'acte"),
+                                    QStringLiteral("Affichage de l'acte en cours!!!"));
   m_.reouvre(QStringLiteral("table_transactes"));
   if (m_.compte_enregistrements(m_.table_transactes) > 0) {
     app().MsgBox(QStringLiteral("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir déverser vos "
                                 "actes dans la base totale!!!"),
                  vbInformation);
-    demarrage::ferme_message(app());
     return;
   }
   Btnaffiche.setVisible(false);
@@ -352,7 +354,6 @@ void Fmisajou::Btnaffiche_Click() {
   Fsaisie& f = app().form<Fsaisie>();
   if (f.charge_acte_trans(Left(Ref.text(), 15))) f.compose_acte();
   f.Show();
-  demarrage::ferme_message(app());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -579,23 +580,29 @@ void Fmisajou::Rplnom_DblClick() { Rplnom.setText(LCase(Rplnom.text())); }
 // ---------------------------------------------------------------------------------------------
 // Bulk replacements.
 
-void Fmisajou::remplace(ColonneRemplacee colonne, TextBox& source, void (Fmisajou::*recharge)()) {
+void Fmisajou::remplace(ColonneRemplacee colonne, TextBox& source, const char* champ) {
   // No value chosen is no value to replace: the empty value is never replaced in bulk.
   const int i = Listeverif.listIndex();
   if (source.text().isEmpty() || i < 0) return;
-  revision::remplace_valeur(m_, colonne, Listeverif.list(i), source.text(),
-                            colonne == ColonneRemplacee::Nom && Crech.value() == 1);
-  (this->*recharge)();
+  const QString valeur = Listeverif.list(i);
+  // On a big base the walk and the list read again take seconds: the wait window counts them.
+  revision::ProgressionFenetre p(app());
+  p.ouvre(QStringLiteral("Remplacement de ") + valeur + QStringLiteral(" par ") + source.text(),
+          QStringLiteral("Mise à jour en cours"));
+  revision::remplace_valeur(m_, colonne, valeur, source.text(), colonne == ColonneRemplacee::Nom && Crech.value() == 1,
+                            &p);
+  p.message(QStringLiteral("Lecture de la liste en cours"));
+  remplit_liste(QString::fromLatin1(champ), &p);
 }
 
-void Fmisajou::Btnrplcom_Click() { remplace(ColonneRemplacee::Comment, Copycomment, &Fmisajou::charge_comind); }
-void Fmisajou::Btnrplld_Click() { remplace(ColonneRemplacee::Libredom, copylibredom, &Fmisajou::charge_libredom); }
-void Fmisajou::Btnrplln_Click() { remplace(ColonneRemplacee::Librenais, copylibrenais, &Fmisajou::charge_librenais); }
-void Fmisajou::Btnrpldc_Click() { remplace(ColonneRemplacee::Libredcd, copylibredcd, &Fmisajou::charge_libredcd); }
-void Fmisajou::Btnrpllo_Click() { remplace(ColonneRemplacee::Libreori, copylibreori, &Fmisajou::charge_libreori); }
-void Fmisajou::Btnrplqual_Click() { remplace(ColonneRemplacee::Qualite, copyqualite, &Fmisajou::charge_qualite); }
-void Fmisajou::Btnrplsurn_Click() { remplace(ColonneRemplacee::Surnom, copysurnom, &Fmisajou::charge_surnom); }
-void Fmisajou::Btnrplnom_Click() { remplace(ColonneRemplacee::Nom, Rplnom, &Fmisajou::charge_nom); }
+void Fmisajou::Btnrplcom_Click() { remplace(ColonneRemplacee::Comment, Copycomment, "comind"); }
+void Fmisajou::Btnrplld_Click() { remplace(ColonneRemplacee::Libredom, copylibredom, "libredom"); }
+void Fmisajou::Btnrplln_Click() { remplace(ColonneRemplacee::Librenais, copylibrenais, "librenais"); }
+void Fmisajou::Btnrpldc_Click() { remplace(ColonneRemplacee::Libredcd, copylibredcd, "libredcd"); }
+void Fmisajou::Btnrpllo_Click() { remplace(ColonneRemplacee::Libreori, copylibreori, "libreori"); }
+void Fmisajou::Btnrplqual_Click() { remplace(ColonneRemplacee::Qualite, copyqualite, "qualite"); }
+void Fmisajou::Btnrplsurn_Click() { remplace(ColonneRemplacee::Surnom, copysurnom, "surnom"); }
+void Fmisajou::Btnrplnom_Click() { remplace(ColonneRemplacee::Nom, Rplnom, "nom"); }
 
 void Fmisajou::Btnrempmot_Click() {
   const QString ancien = Arpl.text(), nouveau = Par.text();

@@ -47,6 +47,12 @@ QString base_telle_quelle();
 
 IssuePasse passe(ModulePartage& m, Progression& p, const QString& nom, const std::function<void(Progression&)>& f);
 
+// The frame's unit of work alone, for a pass that tells its outcome in words of its own (a transfer, an
+// import): `f` runs in one unit of work (the action's part) made durable when it returns. A Refus, a DbError
+// or another runtime error leaves nothing of it; the outcome holds the refusal's text or the error's, as is.
+// No box, and the wait window is the caller's.
+IssuePasse execute_passe(ModulePartage& m, const QString& nom, const std::function<void()>& f);
+
 // One step of a pass, in the unit of work of the action or of the frame around it: on a Refus or a
 // DbError nothing it wrote stays, and `b` says so ("<refus> : <why> La base est restée telle qu'elle
 // était.").

@@ -564,7 +564,6 @@ void Fsaisie::Btnfermer_Click() {
       m_.table_technique->setField(QStringLiteral("libelle"), Value(Typeacte.text()));
       m_.table_technique->update();
     }
-    m_.validite = QStringLiteral("N");
     if (m_.compte_actes() > 0) {
       Unload();
     } else {
@@ -572,11 +571,7 @@ void Fsaisie::Btnfermer_Click() {
       app().form<Fmenu>().Show();
     }
   } else if (r == QLatin1String("P") || r == QLatin1String("M") || r == QLatin1String("N")) {
-    m_.rangement_silencieux.clear();
-    if (!libacte.text().isEmpty() && !range_acte()) {
-      m_.rangement_silencieux = QStringLiteral("N");
-      return;
-    }
+    if (!libacte.text().isEmpty() && !range_acte(true)) return;
     Unload();
     if (r != QLatin1String("N") && s_.retour) s_.retour(r);
   }
@@ -862,7 +857,6 @@ bool Fsaisie::sauve_acte_transit() {
     verif.setValue(0);
   }
   if (r.personne_ecrite) {
-    s_.clef_a_charger = acte_.personne->ref;
     ajout_qualite();
   } else if (r.personne_a_effacer &&
              app().MsgBox(QStringLiteral("Attention cet individu va être effacé!!!. Voulez vous continuer ?"),
@@ -883,8 +877,7 @@ void Fsaisie::ecrit_libelle(const QString& texte) { libacte.setText(texte); }
 bool Fsaisie::range_acte_en_cours() {
   m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
   if (m_.compte_enregistrements(m_.table_transactes) == 0) return true;
-  m_.rangement_silencieux = QStringLiteral("O");
-  if (!range_acte()) return false;
+  if (!range_acte(true)) return false;
   return !m_.acte_en_cours();
 }
 
@@ -898,7 +891,6 @@ bool Fsaisie::charge_acte_trans(const QString& clef) {
         vbInformation);
     return false;
   }
-  s_.clef_a_charger = clef;
   saisie::CopieTravail(m_).charge(clef);
   m_.compte_enregistrements(m_.table_transactes);
   // A load never carries the re-dating of the act shown before.
@@ -918,7 +910,7 @@ void Fsaisie::restaure_acte_transit() {
   const saisie::ActeTravail& t = lu->acte;
   listecom.setVisible(false);
   listeacte.setVisible(false);
-  s_.clef_a_charger = s_.clef_acte = s_.clef_affichee = t.clef;
+  s_.clef_acte = s_.clef_affichee = t.clef;
   // The commune and type first: the rules of the header read them.
   s_.code_commune_courante = t.comacte;
   s_.commune_choisie = lu->commune;
@@ -977,21 +969,17 @@ void Fsaisie::restaure_acte_transit() {
 // ---------------------------------------------------------------------------------------------
 // Store, delete, save.
 
-void Fsaisie::Btnvalider_Click() { range_acte(); }
+void Fsaisie::Btnvalider_Click() { range_acte(false); }
 
-bool Fsaisie::range_acte() {
+bool Fsaisie::range_acte(bool silencieux) {
   bool range = false;
   if (dateacte.text().isEmpty()) {
     app().MsgBox(
         QStringLiteral("Vous n'avez pas d'acte à sauvegarder car pas de date d'acte de saisie!!! logique non!!!"),
         vbInformation);
-    if (m_.rangement_silencieux != QLatin1String("N")) m_.rangement_silencieux = QStringLiteral("N");
   } else {
-    if (sauve_acte_transit() || !m_.acte_en_cours()) {
-      // Refused: nothing is copied, nothing cleared, the act stays on screen.
-      m_.rangement_silencieux = QStringLiteral("N");
-      return false;
-    }
+    // Refused: nothing is copied, nothing cleared, the act stays on screen.
+    if (sauve_acte_transit() || !m_.acte_en_cours()) return false;
     app().doEvents();
     QStringList anciens, nouveaux;
     bool nouvel_acte = false;
@@ -1007,10 +995,7 @@ bool Fsaisie::range_acte() {
     Btnmodif.setVisible(true);
     Btnsupprimer.setVisible(false);
     btnchanger.setVisible(true);
-    if (m_.rangement_silencieux == QLatin1String("N"))
-      app().MsgBox(m_.mess_acte_range, vbInformation);
-    else
-      m_.rangement_silencieux = QStringLiteral("N");
+    if (!silencieux) app().MsgBox(m_.mess_acte_range, vbInformation);
     m_.table_actes = m_.base_en_cours->openTable(QStringLiteral("actes"));
     m_.table_individus = m_.base_en_cours->openTable(QStringLiteral("individus"));
     m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
@@ -1027,7 +1012,6 @@ bool Fsaisie::range_acte() {
   s_.date_modifiable = QStringLiteral("O");
   s_.ancienne_date.clear();
   dateacte.setLocked(false);
-  m_.validite = QStringLiteral("O");
   listeacte_Click();
   return range;
 }
@@ -1051,7 +1035,6 @@ void Fsaisie::Btnsupprimer_Click() {
     m_.table_transactes->moveFirst();
     if (m_.table_transactes->eof()) {
       // Nothing in the working tables: no key, nothing is deleted.
-      m_.validite = QStringLiteral("O");
       return;
     }
     const QString clef = m_.table_transactes->text(QStringLiteral("clef"));
@@ -1076,7 +1059,6 @@ void Fsaisie::Btnsupprimer_Click() {
     app().MsgBox(m_.mess_acte_supprime, vbInformation);
     affiche_titre_saisie();
   }
-  m_.validite = QStringLiteral("O");
 }
 
 void Fsaisie::Psauver_Click() {
@@ -1129,8 +1111,7 @@ bool Fsaisie::choisit_acte_defilement(int) {
   m_.table_transactes->moveFirst();
   if (!m_.table_transactes->eof() && !m_.table_transactes->field(QStringLiteral("clef")).isNull())
     s_.clef_affichee = m_.table_transactes->text(QStringLiteral("clef"));
-  m_.rangement_silencieux = QStringLiteral("O");
-  return range_acte();
+  return range_acte(true);
 }
 
 void Fsaisie::montre_acte_choisi(const QString& clef, CommandButton& bouton) {
@@ -1222,8 +1203,7 @@ void Fsaisie::Paller_Click() {
 
 void Fsaisie::Pterminer_Click() {
   if (!libacte.text().isEmpty()) {
-    m_.rangement_silencieux = QStringLiteral("O");
-    if (!range_acte()) return;
+    if (!range_acte(true)) return;
   }
   for (CommandButton* b : {&Paller, &Pdebut, &Pprecedent, &Psuivant, &Pfin, &Pterminer}) b->setVisible(false);
   for (CommandButton* b : {&Btnlect, &Btnvalider, &btnchanger, &Btnmodif}) b->setVisible(true);

@@ -82,7 +82,6 @@ void Fsaisie::Nom_Change() {
   if (listes_.noms().empty() || t.isEmpty()) return;
   longueur_saisie_ = Len(t);
   const int trouve = listes_.nom_commencant_par(t);
-  m_.validite = trouve >= 0 ? QStringLiteral("O") : QStringLiteral("N");
   if (trouve < 0) {
     nom1.setText(QString());
     return;
@@ -115,12 +114,10 @@ void Fsaisie::prenom_change(ComboBox& champ, int gauche, bool et_en_tete) {
   }
   if (m_.assistance_saisie == QLatin1String("O") && !t.isEmpty()) {
     longueur_saisie_ = Len(t);
-    m_.validite = QStringLiteral("N");
     const int r = role_courant();
     const bool f = prenom_feminin(r), h = prenom_masculin(r);
     const PrenomConnu* trouve = listes_.prenom_commencant_par(t, f, h);
     if (trouve) {
-      m_.validite = QStringLiteral("O");
       nom1.setText(trouve->prenom);
       if (Trim(trouve->prenom) != Trim(t)) place_suggestion(gauche);
     } else {
