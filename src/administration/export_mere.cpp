@@ -186,11 +186,13 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
       }
       p.ouvre(S("Elimination des guillements, des points virgules et des lettres accentuées dans le nom"),
               S("en cours"));
-      for (RecordsetPtr* t : {&w.table_individus, &w.table_actes})
-        if (!revision::elimination_guillemets(w, p, **t).fait) {
+      // The engine picks the rows that hold something to remove: the others are not read.
+      for (revision::TableNettoyee t : {revision::TableNettoyee::individus, revision::TableNettoyee::actes})
+        if (!revision::elimination_guillemets(w, p, t).fait) {
           r.refus = kAbandon;
           return r;
         }
+      for (const char* nom : {"table_individus", "table_actes"}) w.reouvre(QString::fromLatin1(nom));
       if (!revision::suppression_virgules(w, p).fait) {
         r.refus = kAbandon;
         return r;
