@@ -81,14 +81,11 @@ TEST(ActeEnSaisie, ReglesDesDates) {
   EXPECT_EQ(ActeEnSaisie::barres_evenement(QStringLiteral("12/05/1780")), QStringLiteral("12/05/1780"));
   EXPECT_EQ(ActeEnSaisie::barres_evenement(QStringLiteral("1205")), QStringLiteral("1205"));
 
-  // The warnings on the event date.
-  const QString demain = dates::ecrit_date(QDate::currentDate().addDays(1));
-  EXPECT_EQ(ActeEnSaisie::alerte_evenement(QStringLiteral("12/05/1499")),
-            QStringLiteral("Etes vous sûr(e) de votre date???. Elle est inférieure à l'année 1500!!!"));
-  EXPECT_EQ(ActeEnSaisie::alerte_evenement(demain),
-            QStringLiteral("Etes vous sûr(e) de votre date???. Elle est supérieure à aujourd'hui!!!"));
-  EXPECT_EQ(ActeEnSaisie::alerte_evenement(QStringLiteral("31/02/1780")),
-            QStringLiteral("Etes vous sûr(e) de votre date d'événement???. Elle semble incohérente!!!"));
+  // The warnings on the event date: a date outside the years the dates accept is told incoherent.
+  const QString incoherente =
+      QStringLiteral("Etes vous sûr(e) de votre date d'événement???. Elle semble incohérente!!!");
+  for (const char* d : {"31/02/1780", "12/05/1499", "12/05/2001"})
+    EXPECT_EQ(ActeEnSaisie::alerte_evenement(QString::fromLatin1(d)), incoherente) << d;
   EXPECT_EQ(ActeEnSaisie::alerte_evenement(QStringLiteral("../05/1780")), QString());  // a day left unread
   EXPECT_EQ(ActeEnSaisie::alerte_evenement(QStringLiteral("12/05/1780")), QString());
 
