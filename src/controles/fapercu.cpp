@@ -245,7 +245,11 @@ void Fapercu::Btnvalides_Click() {
 
 void Fapercu::Nverif_DblClick() { Btnvalides_Click(); }
 
-void Fapercu::Btndedoubler_Click() { controles::VerificationPrenoms(m_).dedouble(); }
+void Fapercu::Btndedoubler_Click() {
+  const demarrage::IssuePasse issue = controles::dedouble_prenoms(m_);
+  if (!issue.faite())
+    app().MsgBox(demarrage::message_echec(QStringLiteral("Dédoubler les prénoms"), issue), vbInformation);
+}
 
 void Fapercu::Btnvoiracte_Click() {
   demarrage::MessageAttente attente(app(), QStringLiteral("Affichage de l'acte"),

@@ -89,6 +89,10 @@ QString ControleIntegrite::message_final(long long n) {
   return QStringLiteral("Il n'existe aucune anomalie. Beau travail!!");
 }
 
+demarrage::IssuePasse ControleIntegrite::execute_en_une_passe(long long& anomalies) {
+  return demarrage::execute_passe(m_, QStringLiteral("Btnintegrite_Click"), [&] { anomalies = execute(); });
+}
+
 long long ControleIntegrite::execute() {
   anomalies_ = 0;
   qint64 compteur = 0;

@@ -10,6 +10,7 @@
 #include "controles/prenoms.h"
 #include "demarrage/commun.h"
 #include "demarrage/fmess.h"
+#include "demarrage/issue_passe.h"
 #include "demarrage/module.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/imprimante/printer.h"
@@ -141,10 +142,13 @@ void integrite_preparation(Application& app, ModulePartage& m) {
   Progression progression(app);
   controle.progres = [&progression](const QString& t) { progression.montre(t); };
   controle.progres_voulu = [&progression] { return progression.voulue(); };
-  const long long n = controle.execute();
-  app.MsgBox(ControleIntegrite::message_final(n), vbInformation);
-  // Every shared recordset sees the re-cased names; the base itself stays open in the unit of work.
+  long long n = 0;
+  const demarrage::IssuePasse issue = controle.execute_en_une_passe(n);
+  // Every shared recordset sees the names as they now stand; the base itself stays open.
   m.ouvre_recordsets();
+  app.MsgBox(issue.faite() ? ControleIntegrite::message_final(n)
+                           : demarrage::message_echec(QStringLiteral("Contrôles d'intégrité"), issue),
+             vbInformation);
 }
 
 void commentaires_preparation(Application& app, ModulePartage& m) {
@@ -164,11 +168,16 @@ void commentaires_preparation(Application& app, ModulePartage& m) {
 
 void verification_prenoms(Application& app, ModulePartage& m) {
   QStringList gardes;
+  demarrage::IssuePasse issue;
   {
     // One statement over every person: seconds on a big base.
     demarrage::MessageAttente attente(app, QStringLiteral("Vérification des prénoms"),
                                       QStringLiteral("Suppression des blancs en cours"));
-    gardes = VerificationPrenoms(m).retire_blancs();
+    issue = retire_blancs(m, gardes);
+  }
+  if (!issue.faite()) {
+    app.MsgBox(demarrage::message_echec(QStringLiteral("Vérification des prénoms"), issue), vbInformation);
+    return;
   }
   if (!gardes.isEmpty()) {
     QStringList noms;

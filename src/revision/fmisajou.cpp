@@ -5,6 +5,7 @@
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/texte/vb.h"
 #include "revision/maintenance.h"
+#include "revision/passe.h"
 #include "revision/progression.h"
 #include "revision/revue.h"
 #include "saisie/etat_saisie.h"
@@ -588,8 +589,16 @@ void Fmisajou::remplace(ColonneRemplacee colonne, TextBox& source, const char* c
   revision::ProgressionFenetre p(app());
   p.ouvre(QStringLiteral("Remplacement de ") + valeur + QStringLiteral(" par ") + source.text(),
           QStringLiteral("Mise à jour en cours"));
-  revision::remplace_valeur(m_, colonne, valeur, source.text(), colonne == ColonneRemplacee::Nom && Crech.value() == 1,
-                            &p);
+  // Whole or nothing; a failure is told once the wait window has gone.
+  const revision::IssuePasse issue = revision::execute_passe(m_, QStringLiteral("remplace_valeur"), [&] {
+    revision::remplace_valeur(m_, colonne, valeur, source.text(),
+                              colonne == ColonneRemplacee::Nom && Crech.value() == 1, &p);
+  });
+  if (!issue.faite()) {
+    p.ferme();
+    p.information(revision::message_echec(QStringLiteral("Le remplacement n'a pas été fait"), issue));
+    return;
+  }
   p.message(QStringLiteral("Lecture de la liste en cours"));
   remplit_liste(QString::fromLatin1(champ), &p);
 }

@@ -25,37 +25,12 @@ class Differee : public Progression {
 
 }  // namespace
 
-QString base_telle_quelle() { return QStringLiteral("La base est restée telle qu'elle était."); }
-
-IssuePasse execute_passe(ModulePartage& m, const QString& nom, const std::function<void()>& f) {
-  IssuePasse r;
-  try {
-    UnitOfWork u(nom, {m.base_en_cours});
-    f();
-    u.commit();
-    // Durable before anything says it is done.
-    if (UnitOfWork* action = m.espace_travail.unitOfWork()) action->commitSoFar();
-  } catch (const Refus& e) {
-    r.genre = IssuePasse::Genre::Refusee;
-    r.message = e.texte();
-  } catch (const DbError& e) {
-    r.genre = IssuePasse::Genre::Echouee;
-    r.message = e.message();
-  } catch (const std::runtime_error& e) {
-    // A file that cannot be read or written, in the pass's own words.
-    r.genre = IssuePasse::Genre::Echouee;
-    r.message = QString::fromUtf8(e.what());
-  }
-  return r;
-}
-
 IssuePasse passe(ModulePartage& m, Progression& p, const QString& nom, const std::function<void(Progression&)>& f) {
   Differee d(p);
   IssuePasse r = execute_passe(m, nom, [&] { f(d); });
-  if (r.genre == IssuePasse::Genre::Echouee) r.message = nom + QStringLiteral(" : ") + r.message;
   p.ferme();
   if (!r.faite()) {
-    if (!r.message.endsWith(base_telle_quelle())) r.message += QLatin1Char(' ') + base_telle_quelle();
+    r.message = message_echec(nom, r);
     p.information(r.message);
     return r;
   }

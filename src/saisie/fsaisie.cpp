@@ -1,18 +1,13 @@
 #include "saisie/fsaisie.h"
 
-#include <QDate>
-
 #include "demarrage/commun.h"
 #include "demarrage/dates.h"
 #include "demarrage/domaine.h"
 #include "demarrage/fmenu.h"
 #include "demarrage/module.h"
-#include "libelle/composeur.h"
 #include "libelle/etat_composition.h"
 #include "plateforme/texte/vb.h"
 #include "saisie/copie_travail.h"
-#include "saisie/date_acte.h"
-#include "saisie/derniers_temoins.h"
 #include "saisie/numerotation.h"
 
 using namespace vb;
@@ -22,13 +17,6 @@ using domaine::Role;
 namespace {
 
 const Color gris = 0x00E0E0E0;
-
-bool chiffres(const QString& s) {
-  if (s.isEmpty()) return false;
-  for (QChar c : s)
-    if (!c.isDigit()) return false;
-  return true;
-}
 
 Font police(double taille, bool gras = true, bool italique = false) {
   Font f;
@@ -42,7 +30,7 @@ Font police(double taille, bool gras = true, bool italique = false) {
 }  // namespace
 
 Fsaisie::Fsaisie(Application& app, ModulePartage& m)
-    : Form(app, QStringLiteral("Fsaisie")), listes_(m), m_(m), s_(m.etat<EtatSaisie>()) {
+    : Form(app, QStringLiteral("Fsaisie")), listes_(m), m_(m), s_(m.etat<EtatSaisie>()), acte_(m) {
   conception();
   conception_individu();
   relie();
@@ -606,7 +594,8 @@ void Fsaisie::dateacte_Change() {
     dateven.setText(QString());
   }
   using Etat = saisie::DateActeTapee::Etat;
-  const saisie::DateActeTapee lue = saisie::lit_date_acte(m_, u, Typeacte.text());
+  acte_.acte.typeacte = Typeacte.text();
+  const saisie::DateActeTapee lue = acte_.lit_date(u);
   switch (lue.etat) {
     case Etat::barre_finale:
       app().MsgBox(lue.message, vbInformation);
@@ -646,21 +635,8 @@ void Fsaisie::dateacte_Change() {
     // The event date becomes the act date (the count is written twice so that it is derived again).
     jev.setText(QStringLiteral("1"));
     jev.setText(QStringLiteral("0"));
-    const QString ev = dateven.text();
-    if (Len(ev) == 10) {
-      if (dates::date_valide(ev)) {
-        const QDate d = dates::lit_date(ev);
-        if (d.isValid() && d < QDate(1500, 1, 1))
-          app().MsgBox(QStringLiteral("Etes vous sûr(e) de votre date???. Elle est inférieure à l'année 1500!!!"),
-                       vbInformation);
-        else if (d.isValid() && d > QDate::currentDate())
-          app().MsgBox(QStringLiteral("Etes vous sûr(e) de votre date???. Elle est supérieure à aujourd'hui!!!"),
-                       vbInformation);
-      } else if (!ev.contains(QLatin1Char('.'))) {
-        app().MsgBox(QStringLiteral("Etes vous sûr(e) de votre date d'événement???. Elle semble incohérente!!!"),
-                     vbInformation);
-      }
-    }
+    const QString alerte = saisie::ActeEnSaisie::alerte_evenement(dateven.text());
+    if (!alerte.isEmpty()) app().MsgBox(alerte, vbInformation);
   }
   if (s_.date_modifiable == QLatin1String("N")) dateacte.setLocked(true);
   btnchanger.setVisible(false);
@@ -670,39 +646,25 @@ void Fsaisie::dateacte_Change() {
 void Fsaisie::Annee_Change() {
   m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
   const bool ligne = m_.compte_enregistrements(m_.table_transactes) > 0;
-  const QString annee = Annee.text();
-  const QString& ancienne = s_.ancienne_date;
-  if (annee.isEmpty()) {
-    Numero.setText(QString());
-    return;
-  }
-  if (!ancienne.isEmpty() && annee == Mid(ancienne, 7, 4)) {
-    // Same year: the act keeps its number.
-    const QString clef = ligne ? m_.table_transactes->text(QStringLiteral("clef")) : s_.clef_acte;
-    if (Len(clef) == 15) {
-      Numero.setText(QString::number(Mid(clef, 12, 4).toInt()));
-      return;
-    }
-  } else if (!ancienne.isEmpty() && ligne) {
-    // Another year: the stored act leaves its old key now; storing writes it under the new one.
-    const QString clef = m_.table_transactes->text(QStringLiteral("clef"));
-    m_.base_en_cours->execute(QStringLiteral("DELETE * FROM actes WHERE clef = ?"), {Value(clef)});
-    m_.base_en_cours->execute(QStringLiteral("DELETE * FROM individus WHERE codacte = ?"), {Value(clef)});
-    actes_par_type_.clear();
-  }
-  recherche_numero();
+  std::optional<QString> clef_travail;
+  if (ligne) clef_travail = m_.table_transactes->text(QStringLiteral("clef"));
+  lit_controles();
+  bool cle_retiree = false;
+  const int n = acte_.numero_pour_annee(s_.ancienne_date, clef_travail, s_.clef_acte, &cle_retiree);
+  if (cle_retiree) actes_par_type_.clear();
+  montre_numero(n);
 }
 
 void Fsaisie::jev_Change() {
   const QString t = jev.text();
   // Whole numbers only: the count is a number of days.
-  const QString sans_signe = t.startsWith(QLatin1Char('-')) || t.startsWith(QLatin1Char('+')) ? t.mid(1) : t;
-  if (!chiffres(Trim(sans_signe)) || Trim(sans_signe).size() > 9) {
+  const std::optional<qint64> lu = saisie::ActeEnSaisie::lit_compte(t);
+  if (!lu) {
     app().MsgBox(QStringLiteral("Vous ne pouvez saisir que des nombres entiers!!! logique non!!!"), vbInformation);
     jev.setText(QStringLiteral("0"));
     return;
   }
-  const qint64 n = Trim(sans_signe).toLongLong();
+  const qint64 n = *lu;
   if (QString::number(n) != t) {
     jev.setText(QString::number(n));
     return;
@@ -712,26 +674,18 @@ void Fsaisie::jev_Change() {
   const QString acte = dateacte.text();
   if (acte.isEmpty()) return;
   if (n != 999999) {
-    QDate base;
-    if (chiffres(Mid(acte, 4, 2))) {
-      base = dates::lit_date(acte);
-    } else if (const auto jour = dates::gregorien_de(m_, acte)) {
-      base = dates::lit_date(jour->datgreg);
-    }
-    if (base.isValid()) dateven.setText(n == 0 ? dates::ecrit_date(base) : dates::ecrit_date(base.addDays(-n)));
+    const QString ev = acte_.date_evenement(acte, n);
+    if (!ev.isEmpty()) dateven.setText(ev);
   }
   Lieueven.setText(s_.code_commune_courante);
 }
 
 void Fsaisie::dateven_Change() {
-  QString t = dateven.text();
+  const QString t = dateven.text();
   if (Len(t) != 10) return;
-  if (Mid(t, 3, 1) != QLatin1String("/")) {
-    dateven.setText(Mid(t, 1, 2) + QStringLiteral("/") + Mid(t, 4, 7));
-    return;
-  }
-  if (Mid(t, 6, 1) != QLatin1String("/")) {
-    dateven.setText(Mid(t, 1, 5) + QStringLiteral("/") + Mid(t, 7, 4));
+  // Each slash put back writes the date again, and the rule runs on it.
+  if (const QString corrigee = saisie::ActeEnSaisie::barres_evenement(t); corrigee != t) {
+    dateven.setText(corrigee);
     return;
   }
   if (!dates::date_valide(t)) jev.setText(QStringLiteral("999999"));
@@ -770,14 +724,7 @@ void Fsaisie::dateacte_LostFocus() {
         !Numero.text().isEmpty()) {
       construction_cle_acte();
       // The persons of the working copy follow the act to its new key.
-      auto rs = m_.base_en_cours->openQuery(QStringLiteral("SELECT * FROM transindividus"));
-      for (; !rs->eof(); rs->moveNext()) {
-        const QString ancien = rs->text(QStringLiteral("ref"));
-        rs->edit();
-        rs->setField(QStringLiteral("ref"), Value(s_.clef_acte + Mid(ancien, 16)));
-        rs->setField(QStringLiteral("codacte"), Value(s_.clef_acte));
-        rs->update();
-      }
+      acte_.suit_cle();
       m_.table_transindividus = m_.base_en_cours->openTable(QStringLiteral("transindividus"));
     }
     sauve_acte_transit();
@@ -807,7 +754,8 @@ void Fsaisie::efface_acte() {
 // Key and number.
 
 void Fsaisie::construction_cle_acte() {
-  const saisie::CleActe k = saisie::construit_cle_acte(codeCom.text(), Typeacte.text(), Annee.text(), Numero.text());
+  lit_controles();
+  const saisie::CleActe k = acte_.cle();
   s_.numero_formate = k.numero_formate;
   s_.clef_acte = k.clef;
 }
@@ -817,14 +765,18 @@ int Fsaisie::numero_libre(const QString& prefixe) {
 }
 
 bool Fsaisie::recherche_numero() {
-  const QString c = codeCom.text();
-  const QString prefixe = (Len(c) == 5 ? c + QStringLiteral(" ") : c) + Typeacte.text() + Annee.text();
-  const int n = numero_libre(prefixe);
+  lit_controles();
+  return montre_numero(acte_.numero_libre(&s_.numero_formate));
+}
+
+bool Fsaisie::montre_numero(int n) {
+  if (n < 0) {
+    Numero.setText(QString());
+    return false;
+  }
   if (n == 0) {
     Numero.setText(QString());
-    app().MsgBox(QStringLiteral("Tous les numéros d'actes de 1 à 9999 sont déjà pris pour cette commune, ce type "
-                                "et cette année!!! Impossible de numéroter cet acte!!"),
-                 vbInformation);
+    app().MsgBox(saisie::ActeEnSaisie::message_numeros_pris(), vbInformation);
     return false;
   }
   Numero.setText(QString::number(n));
@@ -834,61 +786,51 @@ bool Fsaisie::recherche_numero() {
 // ---------------------------------------------------------------------------------------------
 // Working copy.
 
-namespace {
-
-struct Champ {
-  QString colonne;
-  QString texte;
-};
-
-}  // namespace
-
-// A text longer than its column is refused before anything is written.
-bool Fsaisie::champs_trop_longs() {
-  auto verifie = [this](const QString& table, const std::vector<Champ>& champs) {
-    const auto defs = m_.base_en_cours->fields(table);
-    for (const Champ& c : champs)
-      for (const FieldDef& d : defs)
-        if (d.name.compare(c.colonne, Qt::CaseInsensitive) == 0 && d.size > 0 && Len(c.texte) > d.size) {
-          app().MsgBox(QStringLiteral("Le champ %1 contient %2 caractères alors qu'il n'en accepte que %3!!! "
-                                      "Raccourcissez-le, rien n'a été enregistré!!")
-                           .arg(c.colonne)
-                           .arg(Len(c.texte))
-                           .arg(d.size),
-                       vbInformation);
-          return true;
-        }
-    return false;
-  };
-  if (verifie(QStringLiteral("transactes"), {{QStringLiteral("dateacte"), dateacte.text()},
-                                             {QStringLiteral("heureacte"), heureacte.text()},
-                                             {QStringLiteral("dateven"), dateven.text()},
-                                             {QStringLiteral("heureven"), Heureven.text()},
-                                             {QStringLiteral("lieueven"), Lieueven.text()},
-                                             {QStringLiteral("notaire"), Notaire.text()},
-                                             {QStringLiteral("notes"), Notes.text()},
-                                             {QStringLiteral("photo"), Nphoto.text()}}))
-    return true;
-  if (!Fraindiv.visible()) return false;
-  return verifie(QStringLiteral("transindividus"), {{QStringLiteral("qualite"), qualite.text()},
-                                                    {QStringLiteral("nom"), nom.text()},
-                                                    {QStringLiteral("prenom"), Prenom.text()},
-                                                    {QStringLiteral("prenom1"), prenom1.text()},
-                                                    {QStringLiteral("prenom2"), prenom2.text()},
-                                                    {QStringLiteral("surnom"), surnom.text()},
-                                                    {QStringLiteral("sexe"), sexe.text()},
-                                                    {QStringLiteral("age"), age.text()},
-                                                    {QStringLiteral("majeur"), majeur.text()},
-                                                    {QStringLiteral("defunt"), defunt.text()},
-                                                    {QStringLiteral("libredom"), libredom.text()},
-                                                    {QStringLiteral("datenais"), nais.text()},
-                                                    {QStringLiteral("librenais"), librenais.text()},
-                                                    {QStringLiteral("datedeces"), deces.text()},
-                                                    {QStringLiteral("libredcd"), libredcd.text()},
-                                                    {QStringLiteral("libreori"), libreori.text()},
-                                                    {QStringLiteral("veuvage"), veuvage.text()},
-                                                    {QStringLiteral("signatures"), Signature.text()},
-                                                    {QStringLiteral("comment"), comindiv.text()}});
+void Fsaisie::lit_controles() {
+  saisie::ActeTravail& a = acte_.acte;
+  a.comacte = codeCom.text();
+  a.typeacte = Typeacte.text();
+  a.annee = Annee.text();
+  a.numero = Numero.text();
+  a.dateacte = dateacte.text();
+  a.heureacte = heureacte.text();
+  a.jev = jev.text();
+  a.cejour = cejour.value() == 1;
+  a.dateven = dateven.text();
+  a.heureven = Heureven.text();
+  a.lieueven = Lieueven.text();
+  a.notaire = Notaire.text();
+  a.notes = Notes.text();
+  a.comment = Comment.text();
+  a.photo = Nphoto.text();
+  if (!Fraindiv.visible()) {
+    acte_.personne.reset();
+    return;
+  }
+  saisie::PersonneTravail p;
+  p.role = codetypeindiv.text();
+  p.qualite = qualite.text();
+  p.nom = nom.text();
+  p.prenom = Prenom.text();
+  p.prenom1 = prenom1.text();
+  p.prenom2 = prenom2.text();
+  p.surnom = surnom.text();
+  p.sexe = sexe.text();
+  p.age = age.text();
+  p.majeur = majeur.text();
+  p.defunt = defunt.text();
+  p.metier = codemetier.text();
+  p.domicile = {codelieudom.text(), libredom.text()};
+  p.datenais = nais.text();
+  p.naissance = {codelieunais.text(), librenais.text()};
+  p.datedeces = deces.text();
+  p.deces = {codelieudcd.text(), libredcd.text()};
+  p.origine = {codelieuori.text(), libreori.text()};
+  p.parente = codeparente.text();
+  p.veuvage = veuvage.text();
+  p.signatures = Signature.text();
+  p.comment = comindiv.text();
+  acte_.personne = p;
 }
 
 bool Fsaisie::sauve_acte_transit() {
@@ -899,95 +841,27 @@ bool Fsaisie::sauve_acte_transit() {
     m_.table_individus = m_.base_en_cours->openTable(QStringLiteral("individus"));
     m_.table_transindividus = m_.base_en_cours->openTable(QStringLiteral("transindividus"));
   };
-  if (codeCom.text().isEmpty() || Numero.text().isEmpty() || Annee.text().isEmpty() || Typeacte.text().isEmpty()) {
-    app().MsgBox(QStringLiteral("Acte incomplet, enregistrement impossible, manque année ou numero ou type ou "
-                                "commune. Saisissez la date et vous verrez ça ira bien mieux!!"),
-                 vbInformation);
+  lit_controles();
+  using Etat = saisie::Sauvegarde::Etat;
+  if (const saisie::Sauvegarde refus = acte_.verifie(); refus.etat != Etat::faite) {
+    app().MsgBox(refus.message, vbInformation);
     reouvre();
-    refus_incomplet_ = true;
-    return true;
-  }
-  if (champs_trop_longs()) {
-    reouvre();
+    refus_incomplet_ = refus.etat == Etat::incomplete;
     return true;
   }
   construction_cle_acte();
-  const QString clef = s_.clef_acte;
-
-  saisie::CopieTravail copie(m_);
-  saisie::ActeTravail acte;
-  acte.clef = clef;
-  acte.comacte = codeCom.text();
-  acte.typeacte = Typeacte.text();
-  acte.annee = Annee.text();
-  acte.numero = Numero.text();
-  acte.dateacte = dateacte.text();
-  acte.heureacte = heureacte.text();
-  acte.jev = jev.text();
-  acte.cejour = cejour.value() == 1;
-  acte.dateven = dateven.text();
-  acte.heureven = Heureven.text();
-  acte.lieueven = Lieueven.text();
-  acte.notaire = Notaire.text();
-  acte.notes = Notes.text();
-  acte.comment = Comment.text();
-  acte.photo = Nphoto.text();
-  if (verif.visible() && verif.value() == 1) {
-    if (copie.extraction_partielle()) {
-      app().MsgBox(QStringLiteral(
-                       "Vous ne pouvez pas marquer un acte pour vérification sur une commune partiellement extraite. "
-                       "J'en suis désolé mais si je le permet c'est le B... à gérer!!. Il vous faudra les reperer sur "
-                       "leur date et les marquer sur la base extraite en totalité."),
-                   vbInformation);
-      verif.setValue(0);
-    } else {
-      acte.actif = QStringLiteral("P");
-      copie.note_verification();
-    }
+  const saisie::Sauvegarde r = acte_.sauve(verif.visible() && verif.value() == 1);
+  if (r.verification_refusee) {
+    app().MsgBox(r.message, vbInformation);
+    verif.setValue(0);
   }
-  copie.ecrit_acte(acte);
-
-  const QString role = Trim(codetypeindiv.text());
-  if (Fraindiv.visible() && !role.isEmpty() && role != QLatin1String("0")) {
-    const QString ref = clef + role;
-    if (!Prenom.text().isEmpty()) {
-      ajout_qualite();
-      saisie::PersonneTravail p;
-      p.ref = ref;
-      p.clef = clef;
-      p.role = role;
-      p.qualite = qualite.text();
-      p.nom = nom.text();
-      p.prenom = Prenom.text();
-      p.prenom1 = prenom1.text();
-      p.prenom2 = prenom2.text();
-      p.surnom = surnom.text();
-      p.sexe = sexe.text();
-      p.age = age.text();
-      p.majeur = majeur.text();
-      p.defunt = defunt.text();
-      p.metier = codemetier.text();
-      p.domicile = {codelieudom.text(), libredom.text()};
-      p.datenais = nais.text();
-      p.naissance = {codelieunais.text(), librenais.text()};
-      p.datedeces = deces.text();
-      p.deces = {codelieudcd.text(), libredcd.text()};
-      p.origine = {codelieuori.text(), libreori.text()};
-      p.parente = codeparente.text();
-      p.veuvage = veuvage.text();
-      p.signatures = Signature.text();
-      p.comment = comindiv.text();
-      copie.ecrit_personne(p);
-      const int r = role.toInt();
-      if (domaine::est_temoin(r)) saisie::DerniersTemoins(m_).ajoute(ref, nom.text(), Prenom.text());
-    } else {
-      if (copie.personne_existe(ref) &&
-          app().MsgBox(QStringLiteral("Attention cet individu va être effacé!!!. Voulez vous continuer ?"),
-                       vbYesNo | vbDefaultButton2) == vbYes) {
-        copie.efface_personne(ref);
-        listes_.perime();
-      }
-    }
+  if (r.personne_ecrite) {
+    ajout_qualite();
+  } else if (r.personne_a_effacer &&
+             app().MsgBox(QStringLiteral("Attention cet individu va être effacé!!!. Voulez vous continuer ?"),
+                          vbYesNo | vbDefaultButton2) == vbYes) {
+    acte_.efface_personne();
+    listes_.perime();
   }
   compose_acte();
   Btnmodif.setVisible(false);
@@ -995,16 +869,7 @@ bool Fsaisie::sauve_acte_transit() {
   return false;
 }
 
-void Fsaisie::compose_acte() {
-  m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
-  m_.table_transactes->moveFirst();
-  if (m_.table_transactes->eof()) return;
-  auto& e = m_.etat<libelle::EtatComposition>();
-  e.mode_libelle = libelle::mode_saisie;
-  e.code_commune_courante = s_.code_commune_courante;
-  libelle::ComposeurLibelle composeur(m_, &app().dialogs(), this);
-  composeur.compose_libelle_acte(*m_.table_transactes);
-}
+void Fsaisie::compose_acte() { acte_.compose(s_.code_commune_courante, &app().dialogs(), *this); }
 
 void Fsaisie::ecrit_libelle(const QString& texte) { libacte.setText(texte); }
 
@@ -1035,101 +900,63 @@ bool Fsaisie::charge_acte_trans(const QString& clef) {
 }
 
 void Fsaisie::restaure_acte_transit() {
-  const std::optional<saisie::ActeTravail> lu = saisie::CopieTravail(m_).lit_acte();
+  const std::optional<saisie::ActeRestaure> lu = acte_.restaure();
   m_.compte_enregistrements(m_.table_transactes);
   if (!lu) {
     Btnmodif.setVisible(true);
     return;
   }
-  const saisie::ActeTravail& t = *lu;
+  const saisie::ActeTravail& t = lu->acte;
   listecom.setVisible(false);
   listeacte.setVisible(false);
-  const QString clef = t.clef;
-  s_.clef_acte = s_.clef_affichee = clef;
+  s_.clef_acte = s_.clef_affichee = t.clef;
   // The commune and type first: the rules of the header read them.
-  const QString code = t.comacte;
-  const QString type = t.typeacte;
-  m_.table_commune->seek(QStringLiteral("="), {Value(code)});
-  if (!m_.table_commune->noMatch()) {
-    s_.code_commune_courante = code;
-    s_.commune_choisie = m_.table_commune->text(QStringLiteral("libelle"));
-    listecom.setText(s_.commune_choisie + QStringLiteral("  ") + code);
-  } else {
-    s_.code_commune_courante = code;
-    s_.commune_choisie = code;
-  }
+  s_.code_commune_courante = t.comacte;
+  s_.commune_choisie = lu->commune;
+  if (lu->commune_connue) listecom.setText(s_.commune_choisie + QStringLiteral("  ") + t.comacte);
   m_.etat<libelle::EtatComposition>().code_commune_courante = s_.code_commune_courante;
-  m_.table_typacte->seek(QStringLiteral("="), {Value(type)});
-  s_.libelle_type_acte = m_.table_typacte->noMatch() ? type : m_.table_typacte->text(QStringLiteral("libelle"));
+  s_.libelle_type_acte = lu->libelle_type;
   listeacte.setText(s_.libelle_type_acte);
 
-  const QString& stocke_dateacte = t.dateacte;
-  const QString &heure = t.heureacte, &heureven = t.heureven, &lieueven = t.lieueven, &notaire = t.notaire,
-                &notes = t.notes, &comment = t.comment, &photo = t.photo, &actif = t.actif;
-  const QString &annee = t.annee, &numero = t.numero;
-
-  codeCom.setText(code);
-  Typeacte.setText(type);
-  Annee.setText(annee);
-  Numero.setText(numero);
-
-  const QString ev = t.dateven;
+  codeCom.setText(t.comacte);
+  Typeacte.setText(t.typeacte);
+  Annee.setText(t.annee);
+  Numero.setText(t.numero);
 
   // Act date: a republican date left by older bases comes back Gregorian.
-  QString date = stocke_dateacte;
-  if (!chiffres(Mid(date, 4, 2)) && !date.isEmpty()) {
-    s_.date_gregorienne.clear();
-    if (const auto jour = dates::gregorien_de(m_, date)) {
-      s_.date_gregorienne = jour->datgreg;
-      date = jour->datgreg;
-    } else {
-      app().MsgBox(m_.mess_date_calendrier, vbInformation);
-    }
-  }
-  dateacte.setText(date);
-  if (Annee.text() != annee) Annee.setText(annee);
-  Numero.setText(numero);
-  heureacte.setText(heure);
+  if (!lu->gregorienne.isEmpty() || lu->calendrier_inconnu) s_.date_gregorienne = lu->gregorienne;
+  if (lu->calendrier_inconnu) app().MsgBox(m_.mess_date_calendrier, vbInformation);
+  dateacte.setText(lu->dateacte);
+  if (Annee.text() != t.annee) Annee.setText(t.annee);
+  Numero.setText(t.numero);
+  heureacte.setText(t.heureacte);
 
-  if (!ev.isEmpty()) {
+  if (const QString& ev = t.dateven; !ev.isEmpty()) {
     dateven.setText(ev);
-    const QDate da = dates::lit_date(dateacte.text());
-    QString compte = QStringLiteral("999999");
-    if (dates::date_valide(ev) && da.isValid()) {
-      QDate de;
-      if (chiffres(Mid(ev, 4, 2)))
-        de = dates::lit_date(ev);
-      else if (const auto jour = dates::gregorien_de(m_, ev))
-        de = dates::lit_date(jour->datgreg);
-      // An event after the act, or a republican date the calendar lacks, stays as typed.
-      if (de.isValid() && de <= da) compte = QString::number(de.daysTo(da));
-    }
+    // From the date the box holds now: its own rule may have rewritten it.
+    const QString compte = acte_.compte_jours(dateacte.text(), ev);
     // The count is written even when the field holds it, so that the event date is derived again.
     if (jev.text() == compte && compte != QLatin1String("999999"))
       jev.setText(compte == QLatin1String("0") ? QStringLiteral("1") : QStringLiteral("0"));
     jev.setText(compte);
     if (compte == QLatin1String("999999") && dateven.text() != ev) dateven.setText(ev);
   }
-  const qint64 stocke_jev = t.jev.toLongLong();
-  const bool compte_zero = !t.jev.isEmpty() && (stocke_jev == 0 || stocke_jev == 999999);
-  if (compte_zero) {
+  if (lu->cejour_visible) {
     cejour.setValue(t.cejour ? 1 : 0);
   } else {
     cejour.setVisible(false);
     cejour.setValue(0);
   }
-  Heureven.setText(heureven);
-  Lieueven.setText(lieueven);
-  Notaire.setText(notaire);
-  Notes.setText(notes);
-  Comment.setText(comment);
-  Nphoto.setText(photo);
-  verif.setValue(verif.visible() && actif == QLatin1String("P") ? 1 : 0);
+  Heureven.setText(t.heureven);
+  Lieueven.setText(t.lieueven);
+  Notaire.setText(t.notaire);
+  Notes.setText(t.notes);
+  Comment.setText(t.comment);
+  Nphoto.setText(t.photo);
+  verif.setValue(verif.visible() && t.actif == QLatin1String("P") ? 1 : 0);
 
-  if (!m_.table_commune->noMatch()) {
-    for (ComboBox* d : {&depdom, &depnais, &depdcd, &depori})
-      d->setText(m_.table_commune->text(QStringLiteral("codedep")));
-  }
+  if (lu->commune_connue)
+    for (ComboBox* d : {&depdom, &depnais, &depdcd, &depori}) d->setText(lu->departement);
   charge_communes_defaut();
   for (TextBox* b : {&codelieudom, &codelieudcd, &codelieunais, &codelieuori}) b->setText(QStringLiteral("0"));
   affiche_participants();
@@ -1623,9 +1450,7 @@ bool Fsaisie::change_typeacte(const QString& type, QString& clef) {
   const QString prefixe = Left(K, 6) + type + Mid(K, 8, 4);
   const int n = numero_libre(prefixe);
   if (n == 0) {
-    app().MsgBox(QStringLiteral("Tous les numéros d'actes de 1 à 9999 sont déjà pris pour cette commune, ce type "
-                                "et cette année!!! Impossible de numéroter cet acte!!"),
-                 vbInformation);
+    app().MsgBox(saisie::ActeEnSaisie::message_numeros_pris(), vbInformation);
     return false;
   }
   s_.numero_formate = QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));

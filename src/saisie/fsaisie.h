@@ -7,6 +7,7 @@
 
 #include "libelle/sortie_libelle.h"
 #include "plateforme/ihm/forms.h"
+#include "saisie/acte_en_saisie.h"
 #include "saisie/etat_saisie.h"
 #include "saisie/listes_saisie.h"
 
@@ -125,6 +126,8 @@ class Fsaisie : public Form, public libelle::SortieLibelle {
 
   ModulePartage& m() { return m_; }
   EtatSaisie& etat() { return s_; }
+  // The act being typed, as the controls last gave it.
+  saisie::ActeEnSaisie& acte() { return acte_; }
 
   // ---- Choice line and title ----
   ComboBox listeacte{this, QStringLiteral("listeacte")};
@@ -555,12 +558,15 @@ class Fsaisie : public Form, public libelle::SortieLibelle {
   void conception();           // design properties of the act side
   void conception_individu();  // design properties of the person side (person-side files)
   void relie();
-  bool champs_trop_longs();
+  // The header, and the person when the person frame is open, from the controls into the model.
+  void lit_controles();
   // Ranger l'acte; true when the act was stored. Silent: no message once stored (before a move or
   // a close).
   bool range_acte(bool silencieux);
   // First free number of a key prefix (11 characters); 0 when 1 to 9999 are all taken.
   int numero_libre(const QString& prefixe);
+  // Shows the number the model gave (-1: none, 0: all taken, with the message); false without one.
+  bool montre_numero(int n);
   bool choisit_acte_defilement(int sens);
   void montre_acte_choisi(const QString& clef, CommandButton& bouton);
   void va_au_bout(CommandButton& bouton, bool debut);
@@ -570,6 +576,7 @@ class Fsaisie : public Form, public libelle::SortieLibelle {
   void coche_classement(CheckBox& coche, CheckBox& autre1, CheckBox& autre2);
   ModulePartage& m_;
   EtatSaisie& s_;
+  saisie::ActeEnSaisie acte_;
   bool bloque_suppression_ = false;
   bool ecriture_date_ = false;
   bool refus_incomplet_ = false;  // the last save refused an act without its full key

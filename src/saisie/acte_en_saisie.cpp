@@ -1,0 +1,283 @@
+#include "saisie/acte_en_saisie.h"
+
+#include <QDate>
+#include <vector>
+
+#include "demarrage/dates.h"
+#include "demarrage/domaine.h"
+#include "demarrage/module.h"
+#include "libelle/composeur.h"
+#include "libelle/etat_composition.h"
+#include "plateforme/texte/vb.h"
+#include "saisie/derniers_temoins.h"
+#include "saisie/etat_saisie.h"
+
+using namespace vb;
+
+namespace saisie {
+
+namespace {
+
+bool chiffres(const QString& s) {
+  if (s.isEmpty()) return false;
+  for (QChar c : s)
+    if (!c.isDigit()) return false;
+  return true;
+}
+
+struct Champ {
+  QString colonne;
+  QString texte;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Key and number.
+
+CleActe ActeEnSaisie::cle() const { return construit_cle_acte(acte.comacte, acte.typeacte, acte.annee, acte.numero); }
+
+int ActeEnSaisie::numero_libre(QString* numero_formate) {
+  return NumerotationActes(m_).numero_libre(prefixe_cle(acte.comacte, acte.typeacte, acte.annee), numero_formate);
+}
+
+const QString& ActeEnSaisie::message_numeros_pris() {
+  static const QString texte = QStringLiteral(
+      "Tous les numéros d'actes de 1 à 9999 sont déjà pris pour cette commune, ce type et cette année!!! "
+      "Impossible de numéroter cet acte!!");
+  return texte;
+}
+
+int ActeEnSaisie::numero_pour_annee(const QString& ancienne_date, const std::optional<QString>& clef_travail,
+                                    const QString& clef_acte, bool* cle_retiree) {
+  if (cle_retiree) *cle_retiree = false;
+  if (acte.annee.isEmpty()) return -1;
+  if (!ancienne_date.isEmpty() && acte.annee == Mid(ancienne_date, 7, 4)) {
+    // Same year: the act keeps its number.
+    const QString& clef = clef_travail ? *clef_travail : clef_acte;
+    if (Len(clef) == 15) return Mid(clef, 12, 4).toInt();
+  } else if (!ancienne_date.isEmpty() && clef_travail) {
+    const Value clef(*clef_travail);
+    m_.base_en_cours->execute(QStringLiteral("DELETE * FROM actes WHERE clef = ?"), {clef});
+    m_.base_en_cours->execute(QStringLiteral("DELETE * FROM individus WHERE codacte = ?"), {clef});
+    if (cle_retiree) *cle_retiree = true;
+  }
+  // The number formatted for an act renumbered from 0 goes where the key builder leaves it.
+  return numero_libre(&m_.etat<EtatSaisie>().numero_formate);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dates.
+
+QString ActeEnSaisie::date_evenement(const QString& dateacte, qint64 jours) const {
+  if (dateacte.isEmpty()) return QString();
+  QDate base;
+  if (chiffres(Mid(dateacte, 4, 2))) {
+    base = dates::lit_date(dateacte);
+  } else if (const auto jour = dates::gregorien_de(m_, dateacte)) {
+    base = dates::lit_date(jour->datgreg);
+  }
+  if (!base.isValid()) return QString();
+  return dates::ecrit_date(jours == 0 ? base : base.addDays(-jours));
+}
+
+std::optional<qint64> ActeEnSaisie::lit_compte(const QString& frappe) {
+  const QString sans_signe =
+      frappe.startsWith(QLatin1Char('-')) || frappe.startsWith(QLatin1Char('+')) ? frappe.mid(1) : frappe;
+  const QString t = Trim(sans_signe);
+  if (!chiffres(t) || t.size() > 9) return std::nullopt;
+  return t.toLongLong();
+}
+
+QString ActeEnSaisie::barres_evenement(const QString& t) {
+  if (Len(t) != 10) return t;
+  if (Mid(t, 3, 1) != QLatin1String("/")) return Mid(t, 1, 2) + QStringLiteral("/") + Mid(t, 4, 7);
+  if (Mid(t, 6, 1) != QLatin1String("/")) return Mid(t, 1, 5) + QStringLiteral("/") + Mid(t, 7, 4);
+  return t;
+}
+
+QString ActeEnSaisie::alerte_evenement(const QString& ev) {
+  if (Len(ev) != 10) return QString();
+  if (dates::date_valide(ev)) {
+    const QDate d = dates::lit_date(ev);
+    if (d.isValid() && d < QDate(1500, 1, 1))
+      return QStringLiteral("Etes vous sûr(e) de votre date???. Elle est inférieure à l'année 1500!!!");
+    if (d.isValid() && d > QDate::currentDate())
+      return QStringLiteral("Etes vous sûr(e) de votre date???. Elle est supérieure à aujourd'hui!!!");
+    return QString();
+  }
+  if (ev.contains(QLatin1Char('.'))) return QString();
+  return QStringLiteral("Etes vous sûr(e) de votre date d'événement???. Elle semble incohérente!!!");
+}
+
+QString ActeEnSaisie::compte_jours(const QString& dateacte, const QString& ev) const {
+  const QDate da = dates::lit_date(dateacte);
+  if (!dates::date_valide(ev) || !da.isValid()) return QStringLiteral("999999");
+  QDate de;
+  if (chiffres(Mid(ev, 4, 2)))
+    de = dates::lit_date(ev);
+  else if (const auto jour = dates::gregorien_de(m_, ev))
+    de = dates::lit_date(jour->datgreg);
+  // An event after the act, or a republican date the calendar lacks, stays as typed.
+  if (de.isValid() && de <= da) return QString::number(de.daysTo(da));
+  return QStringLiteral("999999");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Working copy.
+
+Sauvegarde ActeEnSaisie::verifie() const {
+  Sauvegarde r;
+  if (acte.comacte.isEmpty() || acte.numero.isEmpty() || acte.annee.isEmpty() || acte.typeacte.isEmpty()) {
+    r.etat = Sauvegarde::Etat::incomplete;
+    r.message = QStringLiteral(
+        "Acte incomplet, enregistrement impossible, manque année ou numero ou type ou commune. Saisissez la date et "
+        "vous verrez ça ira bien mieux!!");
+    return r;
+  }
+  // A text longer than its column is refused before anything is written.
+  auto trop_long = [&](const QString& table, const std::vector<Champ>& champs) {
+    const auto defs = m_.base_en_cours->fields(table);
+    for (const Champ& c : champs)
+      for (const FieldDef& d : defs)
+        if (d.name.compare(c.colonne, Qt::CaseInsensitive) == 0 && d.size > 0 && Len(c.texte) > d.size) {
+          r.etat = Sauvegarde::Etat::trop_longue;
+          r.message = QStringLiteral(
+                          "Le champ %1 contient %2 caractères alors qu'il n'en accepte que %3!!! Raccourcissez-le, "
+                          "rien n'a été enregistré!!")
+                          .arg(c.colonne)
+                          .arg(Len(c.texte))
+                          .arg(d.size);
+          return true;
+        }
+    return false;
+  };
+  if (trop_long(QStringLiteral("transactes"), {{QStringLiteral("dateacte"), acte.dateacte},
+                                               {QStringLiteral("heureacte"), acte.heureacte},
+                                               {QStringLiteral("dateven"), acte.dateven},
+                                               {QStringLiteral("heureven"), acte.heureven},
+                                               {QStringLiteral("lieueven"), acte.lieueven},
+                                               {QStringLiteral("notaire"), acte.notaire},
+                                               {QStringLiteral("notes"), acte.notes},
+                                               {QStringLiteral("photo"), acte.photo}}))
+    return r;
+  if (!personne) return r;
+  const PersonneTravail& p = *personne;
+  trop_long(QStringLiteral("transindividus"), {{QStringLiteral("qualite"), p.qualite},
+                                               {QStringLiteral("nom"), p.nom},
+                                               {QStringLiteral("prenom"), p.prenom},
+                                               {QStringLiteral("prenom1"), p.prenom1},
+                                               {QStringLiteral("prenom2"), p.prenom2},
+                                               {QStringLiteral("surnom"), p.surnom},
+                                               {QStringLiteral("sexe"), p.sexe},
+                                               {QStringLiteral("age"), p.age},
+                                               {QStringLiteral("majeur"), p.majeur},
+                                               {QStringLiteral("defunt"), p.defunt},
+                                               {QStringLiteral("libredom"), p.domicile.libre},
+                                               {QStringLiteral("datenais"), p.datenais},
+                                               {QStringLiteral("librenais"), p.naissance.libre},
+                                               {QStringLiteral("datedeces"), p.datedeces},
+                                               {QStringLiteral("libredcd"), p.deces.libre},
+                                               {QStringLiteral("libreori"), p.origine.libre},
+                                               {QStringLiteral("veuvage"), p.veuvage},
+                                               {QStringLiteral("signatures"), p.signatures},
+                                               {QStringLiteral("comment"), p.comment}});
+  return r;
+}
+
+Sauvegarde ActeEnSaisie::sauve(bool verification) {
+  Sauvegarde r;
+  CopieTravail copie(m_);
+  acte.clef = cle().clef;
+  acte.actif.clear();
+  if (verification) {
+    if (copie.extraction_partielle()) {
+      r.verification_refusee = true;
+      r.message = QStringLiteral(
+          "Vous ne pouvez pas marquer un acte pour vérification sur une commune partiellement extraite. J'en suis "
+          "désolé mais si je le permet c'est le B... à gérer!!. Il vous faudra les reperer sur leur date et les "
+          "marquer sur la base extraite en totalité.");
+    } else {
+      acte.actif = QStringLiteral("P");
+      copie.note_verification();
+    }
+  }
+  copie.ecrit_acte(acte);
+
+  if (!personne) return r;
+  PersonneTravail& p = *personne;
+  const QString role = Trim(p.role);
+  if (role.isEmpty() || role == QLatin1String("0")) return r;
+  p.role = role;
+  p.clef = acte.clef;
+  p.ref = acte.clef + role;
+  if (p.prenom.isEmpty()) {
+    r.personne_a_effacer = copie.personne_existe(p.ref);
+    return r;
+  }
+  copie.ecrit_personne(p);
+  r.personne_ecrite = true;
+  if (domaine::est_temoin(role.toInt())) DerniersTemoins(m_).ajoute(p.ref, p.nom, p.prenom);
+  return r;
+}
+
+void ActeEnSaisie::efface_personne() {
+  if (personne) CopieTravail(m_).efface_personne(personne->ref);
+}
+
+std::optional<ActeRestaure> ActeEnSaisie::restaure() {
+  const std::optional<ActeTravail> lu = CopieTravail(m_).lit_acte();
+  if (!lu) return std::nullopt;
+  ActeRestaure r;
+  r.acte = *lu;
+  acte = *lu;
+  const QString& code = lu->comacte;
+  m_.table_commune->seek(QStringLiteral("="), {Value(code)});
+  r.commune_connue = !m_.table_commune->noMatch();
+  r.commune = r.commune_connue ? m_.table_commune->text(QStringLiteral("libelle")) : code;
+  if (r.commune_connue) r.departement = m_.table_commune->text(QStringLiteral("codedep"));
+  m_.table_typacte->seek(QStringLiteral("="), {Value(lu->typeacte)});
+  r.libelle_type = m_.table_typacte->noMatch() ? lu->typeacte : m_.table_typacte->text(QStringLiteral("libelle"));
+
+  // Act date: a republican date left by older bases comes back Gregorian.
+  r.dateacte = lu->dateacte;
+  if (!chiffres(Mid(r.dateacte, 4, 2)) && !r.dateacte.isEmpty()) {
+    if (const auto jour = dates::gregorien_de(m_, r.dateacte)) {
+      r.gregorienne = r.dateacte = jour->datgreg;
+    } else {
+      r.calendrier_inconnu = true;
+    }
+  }
+  const qint64 stocke_jev = lu->jev.toLongLong();
+  r.cejour_visible = !lu->jev.isEmpty() && (stocke_jev == 0 || stocke_jev == 999999);
+  return r;
+}
+
+void ActeEnSaisie::suit_cle() {
+  const QString clef = cle().clef;
+  auto rs = m_.base_en_cours->openQuery(QStringLiteral("SELECT * FROM transindividus"));
+  for (; !rs->eof(); rs->moveNext()) {
+    const QString ancien = rs->text(QStringLiteral("ref"));
+    rs->edit();
+    rs->setField(QStringLiteral("ref"), Value(clef + Mid(ancien, 16)));
+    rs->setField(QStringLiteral("codacte"), Value(clef));
+    rs->update();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Composing.
+
+bool ActeEnSaisie::compose(const QString& code_commune, DialogService* dialogues, libelle::SortieLibelle& sortie) {
+  m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
+  m_.table_transactes->moveFirst();
+  if (m_.table_transactes->eof()) return false;
+  auto& e = m_.etat<libelle::EtatComposition>();
+  e.mode_libelle = libelle::mode_saisie;
+  e.code_commune_courante = code_commune;
+  libelle::ComposeurLibelle composeur(m_, dialogues, &sortie);
+  composeur.compose_libelle_acte(*m_.table_transactes);
+  return true;
+}
+
+}  // namespace saisie

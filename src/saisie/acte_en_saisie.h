@@ -1,0 +1,112 @@
+#pragma once
+// The act being typed, without its window: the header and the person on screen as the window read
+// them, the key and number, the rules of the dates, the working copy written and read back. The
+// window reads its controls into it, calls it, and shows what it answers; it asks the user where
+// a rule needs an answer.
+#include <QString>
+#include <optional>
+
+#include "saisie/copie_travail.h"
+#include "saisie/date_acte.h"
+#include "saisie/numerotation.h"
+
+class DialogService;
+class ModulePartage;
+
+namespace libelle {
+class SortieLibelle;
+}
+
+namespace saisie {
+
+// What a save into the working tables did.
+struct Sauvegarde {
+  enum class Etat {
+    faite,
+    incomplete,   // commune, type, year or number missing: nothing written
+    trop_longue,  // a text longer than its column: nothing written
+  };
+  Etat etat = Etat::faite;
+  QString message;  // the box to show when refused
+  // The verification mark asked on a commune partly extracted: not set, `message` says why.
+  bool verification_refusee = false;
+  bool personne_ecrite = false;
+  // The person shown has no first name any more and is in the working tables: the window asks
+  // before efface_personne().
+  bool personne_a_effacer = false;
+};
+
+// The working copy as the window shows it again.
+struct ActeRestaure {
+  ActeTravail acte;
+  QString commune;  // the commune's name; its code when the commune is unknown
+  bool commune_connue = false;
+  QString departement;              // of a known commune
+  QString libelle_type;             // the type's name; its code when unknown
+  QString dateacte;                 // Gregorian, a republican date of an older base converted
+  QString gregorienne;              // set when the stored date was republican and found in the calendar
+  bool calendrier_inconnu = false;  // a republican date the calendar lacks: kept as stored
+  bool cejour_visible = true;       // the box "aff" stays only with a count of 0 or 999999
+};
+
+class ActeEnSaisie {
+ public:
+  explicit ActeEnSaisie(ModulePartage& m) : m_(m) {}
+
+  // The header and the person on screen (a person frame open on a role).
+  ActeTravail acte;
+  std::optional<PersonneTravail> personne;
+
+  // ---- Key and number ----
+  // The key of the header (commune, type, year, number).
+  CleActe cle() const;
+  // First free number of the header's commune, type and year; 0 when 1 to 9999 are all taken.
+  // `numero_formate` receives the number of an act renumbered from 0.
+  int numero_libre(QString* numero_formate = nullptr);
+  // The number when the year is written. A re-dating (`ancienne_date` set) in the same year keeps
+  // the number of the act's key: that of the working row `clef_travail` when there is one, else
+  // `clef_acte`. Into another year the stored act of the working row leaves its old key now, and
+  // storing writes it under the new one (`cle_retiree`). Otherwise the first free number, 0 when
+  // none. -1: no year, no number.
+  int numero_pour_annee(const QString& ancienne_date, const std::optional<QString>& clef_travail,
+                        const QString& clef_acte, bool* cle_retiree = nullptr);
+  static const QString& message_numeros_pris();
+
+  // ---- Dates ----
+  DateActeTapee lit_date(const QString& frappe) const { return lit_date_acte(m_, frappe, acte.typeacte); }
+  // The event date `jours` days before the act date `dateacte` (Gregorian, or republican found in
+  // the calendar); empty when the act date gives none.
+  QString date_evenement(const QString& dateacte, qint64 jours) const;
+  // A count of days as typed: a whole number, optionally signed; nothing when it is not one.
+  static std::optional<qint64> lit_compte(const QString& frappe);
+  // A ten-character event date with its slashes put back; the text itself when it is right.
+  static QString barres_evenement(const QString& dateven);
+  // The warning on an event date of ten characters once the act date is set; empty when none.
+  static QString alerte_evenement(const QString& dateven);
+  // The count of days from the event `dateven` to the act `dateacte`, as a restore writes it:
+  // "999999" for an event after the act or a date that cannot be read.
+  QString compte_jours(const QString& dateacte, const QString& dateven) const;
+
+  // ---- Working copy ----
+  // Checks the header (and the person, when there is one) before anything is written.
+  Sauvegarde verifie() const;
+  // Writes the header and the person into the working tables, after verifie(). `verification`:
+  // the box "vérif" ticked. A person without first name is not written.
+  Sauvegarde sauve(bool verification);
+  // Removes the person shown from the working and the stored tables.
+  void efface_personne();
+  // The working copy as the window shows it; nothing when the working tables hold no act.
+  std::optional<ActeRestaure> restaure();
+  // The persons of the working copy follow the act to the header's key (a re-dating).
+  void suit_cle();
+
+  // ---- Composing ----
+  // Composes the act of the working tables in entry mode, for the commune `code_commune`, into
+  // `sortie`; `dialogues` shows the composer's warnings. False when the working tables hold no act.
+  bool compose(const QString& code_commune, DialogService* dialogues, libelle::SortieLibelle& sortie);
+
+ private:
+  ModulePartage& m_;
+};
+
+}  // namespace saisie

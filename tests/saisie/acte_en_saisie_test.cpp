@@ -1,0 +1,271 @@
+// The act being typed without its window: the rules of its dates, its number when the year is
+// written, and the working copy saved and read back.
+#include <gtest/gtest.h>
+
+#include <QDate>
+
+#include "demarrage/banc.h"
+#include "demarrage/dates.h"
+#include "demarrage/domaine.h"
+#include "demarrage/module.h"
+#include "libelle/etat_composition.h"
+#include "libelle/sortie_libelle.h"
+#include "saisie/acte_en_saisie.h"
+
+using saisie::ActeEnSaisie;
+
+namespace {
+
+qint64 compte(Banc& b, const QString& sql) { return b.m.base_en_cours->scalar(sql).toLong(); }
+QString texte(Banc& b, const QString& sql) { return b.m.base_en_cours->scalar(sql).toString(); }
+
+// A baptism of Aixe in 1780, number 1, as the header would hold it.
+void entete(ActeEnSaisie& a) {
+  a.acte.comacte = QStringLiteral("87001");
+  a.acte.typeacte = QStringLiteral("B");
+  a.acte.annee = QStringLiteral("1780");
+  a.acte.numero = QStringLiteral("1");
+  a.acte.dateacte = QStringLiteral("12/05/1780");
+  a.acte.jev = QStringLiteral("0");
+}
+
+saisie::PersonneTravail personne(int role, const QString& prenom) {
+  saisie::PersonneTravail p;
+  p.role = QString::number(role);
+  p.nom = QStringLiteral("D'AUBIGNÉ");
+  p.prenom = prenom;
+  return p;
+}
+
+}  // namespace
+
+TEST(ActeEnSaisie, ReglesDesDates) {
+  Banc b;
+  b.m.ouvre_base_releves();
+  ActeEnSaisie a(b.m);
+  const auto an3 = dates::gregorien_de(b.m, QStringLiteral("01VDAN03"));
+  ASSERT_TRUE(an3.has_value());
+  const QDate jour_an3 = dates::lit_date(an3->datgreg);
+
+  // The event date derived from the act date and the count of days.
+  EXPECT_EQ(a.date_evenement(QStringLiteral("12/05/1780"), 0), QStringLiteral("12/05/1780"));
+  EXPECT_EQ(a.date_evenement(QStringLiteral("01/03/1780"), 1), QStringLiteral("29/02/1780"));
+  EXPECT_EQ(a.date_evenement(QStringLiteral("01VDAN03"), 2), dates::ecrit_date(jour_an3.addDays(-2)));
+  EXPECT_EQ(a.date_evenement(QStringLiteral("31VDAN03"), 0), QString());  // not in the calendar
+  EXPECT_EQ(a.date_evenement(QString(), 0), QString());
+
+  // And back: the count a restore writes.
+  struct Cas {
+    const char *acte, *evenement, *compte;
+  };
+  const QString an3_veille = dates::ecrit_date(jour_an3.addDays(-1));
+  for (const Cas& c : {Cas{"12/05/1780", "12/05/1780", "0"}, Cas{"12/05/1780", "10/05/1780", "2"},
+                       Cas{"12/05/1780", "13/05/1780", "999999"},  // after the act
+                       Cas{"12/05/1780", "35/05/1780", "999999"}, Cas{"", "10/05/1780", "999999"}}) {
+    SCOPED_TRACE(std::string(c.acte) + " " + c.evenement);
+    EXPECT_EQ(a.compte_jours(QString::fromLatin1(c.acte), QString::fromLatin1(c.evenement)),
+              QString::fromLatin1(c.compte));
+  }
+  EXPECT_EQ(a.compte_jours(an3->datgreg, an3_veille), QStringLiteral("1"));
+
+  // The count as typed: a whole number, signed or not, of nine figures at most.
+  EXPECT_EQ(ActeEnSaisie::lit_compte(QStringLiteral("12")), 12);
+  EXPECT_EQ(ActeEnSaisie::lit_compte(QStringLiteral("-3")), 3);
+  EXPECT_EQ(ActeEnSaisie::lit_compte(QStringLiteral("007")), 7);
+  for (const char* refuse : {"", "-", "1.5", "a", "1234567890"})
+    EXPECT_FALSE(ActeEnSaisie::lit_compte(QString::fromLatin1(refuse))) << refuse;
+
+  // The event date typed: its slashes put back one at a time.
+  EXPECT_EQ(ActeEnSaisie::barres_evenement(QStringLiteral("12.05.1780")), QStringLiteral("12/05.1780"));
+  EXPECT_EQ(ActeEnSaisie::barres_evenement(QStringLiteral("12/05.1780")), QStringLiteral("12/05/1780"));
+  EXPECT_EQ(ActeEnSaisie::barres_evenement(QStringLiteral("12/05/1780")), QStringLiteral("12/05/1780"));
+  EXPECT_EQ(ActeEnSaisie::barres_evenement(QStringLiteral("1205")), QStringLiteral("1205"));
+
+  // The warnings on the event date: a date outside the years the dates accept is told incoherent.
+  const QString incoherente =
+      QStringLiteral("Etes vous sûr(e) de votre date d'événement???. Elle semble incohérente!!!");
+  for (const char* d : {"31/02/1780", "12/05/1499", "12/05/2001"})
+    EXPECT_EQ(ActeEnSaisie::alerte_evenement(QString::fromLatin1(d)), incoherente) << d;
+  EXPECT_EQ(ActeEnSaisie::alerte_evenement(QStringLiteral("../05/1780")), QString());  // a day left unread
+  EXPECT_EQ(ActeEnSaisie::alerte_evenement(QStringLiteral("12/05/1780")), QString());
+
+  // The act date typed, against the header's type.
+  entete(a);
+  a.acte.typeacte = QStringLiteral("N");
+  EXPECT_EQ(a.lit_date(QStringLiteral("01VDAN03")).etat, saisie::DateActeTapee::Etat::acceptee);
+  a.acte.typeacte = QStringLiteral("B");
+  EXPECT_EQ(a.lit_date(QStringLiteral("01VDAN03")).etat, saisie::DateActeTapee::Etat::refusee);
+}
+
+TEST(ActeEnSaisie, NumeroSelonLAnnee) {
+  Banc b;
+  b.m.ouvre_base_releves();
+  Database& base = *b.m.base_en_cours;
+  for (const char* c : {"87001 B17800001", "87001 B17800002", "87001 B17810001"})
+    ajoute_acte(base, QString::fromLatin1(c));
+  ajoute_personne(base, QStringLiteral("87001 B17800002"), 3, QStringLiteral("Jean"), Value(QStringLiteral("M")));
+  ActeEnSaisie a(b.m);
+  entete(a);
+  const QString clef2 = QStringLiteral("87001 B17800002");
+  bool retiree = true;
+
+  a.acte.annee.clear();
+  EXPECT_EQ(a.numero_pour_annee(QString(), std::nullopt, QString(), &retiree), -1);
+  a.acte.annee = QStringLiteral("1780");
+  // A new act: the first free number.
+  EXPECT_EQ(a.numero_pour_annee(QString(), std::nullopt, QString(), &retiree), 3);
+  EXPECT_FALSE(retiree);
+  // Re-dated in the same year: the key of the working row, else that of the window, keeps its number.
+  EXPECT_EQ(a.numero_pour_annee(QStringLiteral("10/05/1780"), clef2, QStringLiteral("87001 B17800009")), 2);
+  EXPECT_EQ(a.numero_pour_annee(QStringLiteral("10/05/1780"), std::nullopt, clef2), 2);
+  // Re-dated into another year without a working row: nothing stored is touched.
+  a.acte.annee = QStringLiteral("1781");
+  EXPECT_EQ(a.numero_pour_annee(QStringLiteral("10/05/1780"), std::nullopt, clef2, &retiree), 2);
+  EXPECT_FALSE(retiree);
+  EXPECT_EQ(compte(b, QStringLiteral("SELECT Count(*) FROM actes WHERE clef = '87001 B17800002'")), 1);
+  // With the working row: the stored act and its persons leave the old key, to be stored under the new one.
+  EXPECT_EQ(a.numero_pour_annee(QStringLiteral("10/05/1780"), clef2, clef2, &retiree), 2);
+  EXPECT_TRUE(retiree);
+  EXPECT_EQ(compte(b, QStringLiteral("SELECT Count(*) FROM actes WHERE clef = '87001 B17800002'")), 0);
+  EXPECT_EQ(compte(b, QStringLiteral("SELECT Count(*) FROM individus WHERE codacte = '87001 B17800002'")), 0);
+  EXPECT_EQ(compte(b, QStringLiteral("SELECT Count(*) FROM actes")), 2);
+  EXPECT_EQ(a.cle().clef, QStringLiteral("87001 B17810001"));
+}
+
+TEST(ActeEnSaisie, CopieDeTravailSauveeEtRestauree) {
+  Banc b;
+  b.m.ouvre_base_releves();
+  ActeEnSaisie a(b.m);
+  using Etat = saisie::Sauvegarde::Etat;
+
+  // Refused before anything is written: the key incomplete, a text longer than its column.
+  EXPECT_EQ(a.verifie().etat, Etat::incomplete);
+  entete(a);
+  a.acte.notes = QString(201, QLatin1Char('x'));
+  saisie::Sauvegarde r = a.verifie();
+  EXPECT_EQ(r.etat, Etat::trop_longue);
+  EXPECT_TRUE(r.message.startsWith(QStringLiteral("Le champ notes contient 201 caractères")))
+      << r.message.toStdString();
+  a.acte.notes = QStringLiteral("registre abîmé");
+  a.personne = personne(domaine::role_temoin(1), QString(51, QLatin1Char('y')));
+  a.personne->surnom = QString(51, QLatin1Char('s'));
+  EXPECT_EQ(a.verifie().etat, Etat::trop_longue);  // the person's columns too
+  a.personne->surnom.clear();
+  EXPECT_EQ(a.verifie().etat, Etat::faite);
+  EXPECT_EQ(compte(b, QStringLiteral("SELECT Count(*) FROM transactes")), 0);
+
+  // Saved: the header under its key, the person under the key and role, a witness into the last witnesses.
+  a.personne->prenom = QStringLiteral("Jean");
+  b.m.base_en_cours->execute(QStringLiteral("DELETE FROM dertem"));
+  r = a.sauve(false);
+  EXPECT_EQ(r.etat, Etat::faite);
+  EXPECT_TRUE(r.personne_ecrite);
+  const QString ref = QStringLiteral("87001 B17800001") + QString::number(domaine::role_temoin(1));
+  EXPECT_EQ(a.personne->ref, ref);
+  EXPECT_EQ(texte(b, QStringLiteral("SELECT clef FROM transactes")), QStringLiteral("87001 B17800001"));
+  EXPECT_EQ(texte(b, QStringLiteral("SELECT codacte FROM transindividus")), QStringLiteral("87001 B17800001"));
+  EXPECT_EQ(texte(b, QStringLiteral("SELECT prenom FROM dertem")), QStringLiteral("Jean"));
+
+  // A person without first name is not written; one that was there is the user's to remove.
+  a.personne->prenom.clear();
+  r = a.sauve(false);
+  EXPECT_FALSE(r.personne_ecrite);
+  EXPECT_TRUE(r.personne_a_effacer);
+  a.efface_personne();
+  EXPECT_EQ(compte(b, QStringLiteral("SELECT Count(*) FROM transindividus")), 0);
+  EXPECT_FALSE(a.sauve(false).personne_a_effacer);
+  a.personne->role = QStringLiteral("0");  // no role chosen: no person
+  a.personne->prenom = QStringLiteral("Jean");
+  EXPECT_FALSE(a.sauve(false).personne_ecrite);
+
+  // The verification mark: refused on a commune partly extracted, else set and noted.
+  b.m.base_en_cours->execute(QStringLiteral("DELETE FROM Technique WHERE code = 'verifacte'"));
+  b.m.base_en_cours->execute(QStringLiteral("INSERT INTO Technique (code, libelle) VALUES ('verifacte', '123456789')"));
+  b.m.table_technique = b.m.base_en_cours->openTable(QStringLiteral("Technique"));
+  r = a.sauve(true);
+  EXPECT_TRUE(r.verification_refusee);
+  EXPECT_TRUE(b.m.base_en_cours->scalar(QStringLiteral("SELECT actif FROM transactes")).isNull() ||
+              texte(b, QStringLiteral("SELECT actif FROM transactes")).isEmpty());
+  b.m.base_en_cours->execute(QStringLiteral("UPDATE Technique SET libelle = 'N' WHERE code = 'verifacte'"));
+  b.m.table_technique = b.m.base_en_cours->openTable(QStringLiteral("Technique"));
+  EXPECT_FALSE(a.sauve(true).verification_refusee);
+  EXPECT_EQ(texte(b, QStringLiteral("SELECT actif FROM transactes")), QStringLiteral("P"));
+  EXPECT_EQ(texte(b, QStringLiteral("SELECT libelle FROM Technique WHERE code = 'verifacte'")), QStringLiteral("O"));
+
+  // Read back as the window shows it.
+  a.acte.dateven = QStringLiteral("11/05/1780");
+  a.acte.jev = QStringLiteral("1");
+  a.sauve(false);
+  ActeEnSaisie relu(b.m);
+  std::optional<saisie::ActeRestaure> lu = relu.restaure();
+  ASSERT_TRUE(lu);
+  EXPECT_EQ(lu->acte.clef, QStringLiteral("87001 B17800001"));
+  EXPECT_EQ(lu->acte.notes, QStringLiteral("registre abîmé"));
+  EXPECT_EQ(lu->commune, QStringLiteral("Aixe-sur-Vienne"));
+  EXPECT_TRUE(lu->commune_connue);
+  EXPECT_EQ(lu->departement, QStringLiteral("87"));
+  EXPECT_EQ(lu->dateacte, QStringLiteral("12/05/1780"));
+  EXPECT_FALSE(lu->cejour_visible);  // a count of 1
+  EXPECT_EQ(relu.acte.clef, lu->acte.clef);
+
+  // A republican act date of an older base comes back Gregorian; one the calendar lacks, as stored;
+  // an unknown commune by its code.
+  const auto an3 = dates::gregorien_de(b.m, QStringLiteral("01VDAN03"));
+  ASSERT_TRUE(an3.has_value());
+  b.m.base_en_cours->execute(QStringLiteral("UPDATE transactes SET dateacte = '01VDAN03', jev = 0"));
+  lu = relu.restaure();
+  EXPECT_EQ(lu->dateacte, an3->datgreg);
+  EXPECT_EQ(lu->gregorienne, an3->datgreg);
+  EXPECT_TRUE(lu->cejour_visible);
+  b.m.base_en_cours->execute(QStringLiteral("UPDATE transactes SET dateacte = '31VDAN03', comacte = '99999'"));
+  lu = relu.restaure();
+  EXPECT_TRUE(lu->calendrier_inconnu);
+  EXPECT_EQ(lu->dateacte, QStringLiteral("31VDAN03"));
+  EXPECT_FALSE(lu->commune_connue);
+  EXPECT_EQ(lu->commune, QStringLiteral("99999"));
+
+  // Re-dated into another year, the persons follow the act to its new key.
+  a.personne->role = QString::number(domaine::role_temoin(1));
+  a.sauve(false);
+  a.acte.annee = QStringLiteral("1781");
+  a.suit_cle();
+  EXPECT_EQ(texte(b, QStringLiteral("SELECT ref FROM transindividus")),
+            QStringLiteral("87001 B17810001") + QString::number(domaine::role_temoin(1)));
+  EXPECT_EQ(texte(b, QStringLiteral("SELECT codacte FROM transindividus")), QStringLiteral("87001 B17810001"));
+
+  saisie::CopieTravail(b.m).vide();
+  EXPECT_FALSE(relu.restaure());
+}
+
+namespace {
+class SortieEssai : public libelle::SortieLibelle {
+ public:
+  QStringList textes;
+  int titres = 0;
+  void ecrit_libelle(const QString& t) override { textes << t; }
+  void affiche_titre_saisie() override { ++titres; }
+};
+}  // namespace
+
+TEST(ActeEnSaisie, Composition) {
+  Banc b;
+  b.m.ouvre_base_releves();
+  ActeEnSaisie a(b.m);
+  SortieEssai sortie;
+  EXPECT_FALSE(a.compose(QStringLiteral("87001"), &b.dialogues, sortie));  // nothing typed
+  EXPECT_TRUE(sortie.textes.isEmpty());
+
+  entete(a);
+  a.personne = personne(domaine::Role::enfant, QStringLiteral("Léonard"));
+  a.personne->sexe = QStringLiteral("M");
+  a.sauve(false);
+  b.m.etat<libelle::EtatComposition>().mode_libelle = QStringLiteral("N");  // left by a printing
+  ASSERT_TRUE(a.compose(QStringLiteral("87001"), &b.dialogues, sortie));
+  ASSERT_EQ(sortie.textes.size(), 1);
+  EXPECT_EQ(sortie.titres, 1);
+  const QString& t = sortie.textes[0];
+  // In entry mode: the commune heads the text; the child by first name and surname.
+  EXPECT_TRUE(t.startsWith(QStringLiteral("        Aixe-sur-Vienne le "))) << t.toStdString();
+  EXPECT_TRUE(t.contains(QStringLiteral("Léonard D'AUBIGNÉ"))) << t.toStdString();
+  EXPECT_EQ(b.m.etat<libelle::EtatComposition>().mode_libelle, libelle::mode_saisie);
+}
