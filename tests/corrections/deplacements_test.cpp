@@ -67,7 +67,7 @@ TEST(ActesVersEntraide, LesActesMarquesPartentAvecLeursPersonnes) {
 
   const corrections::BilanDeplacement r = corrections::deplace_actes_marques(b.m, QStringLiteral("87"));
   EXPECT_EQ(r.transferes, 3);
-  EXPECT_EQ(r.message, U("Terminé!!! 3 actes transférés!!"));
+  EXPECT_EQ(r.message, S("Terminé!!! 3 actes transférés!!"));
   EXPECT_EQ(b.cles(*b.m.base_en_cours), (QStringList{kGarde, QStringLiteral("87085 M17890001")}));
   EXPECT_EQ(b.cles(*b.m.base_en_cours, "individus"), QStringList{kGarde + "1"});
   EXPECT_EQ(b.verifacte(), QString());
@@ -106,7 +106,7 @@ TEST(ActesVersEntraide, AucunActeMarque) {
   b.ouvre_module();
   const corrections::BilanDeplacement r = corrections::deplace_actes_marques(b.m, QStringLiteral("19"));
   EXPECT_TRUE(r.ouverte);
-  EXPECT_EQ(r.message, U("Terminé!!! 0 actes transférés!!"));
+  EXPECT_EQ(r.message, S("Terminé!!! 0 actes transférés!!"));
   EXPECT_EQ(b.cles(*b.m.base_en_cours), QStringList{kGarde});
   EXPECT_EQ(b.verifacte(), QString());
 }
@@ -196,13 +196,13 @@ TEST(ActesVersEntraide, Refus) {
     b.ouvre_module();
     const corrections::BilanDeplacement r = corrections::deplace_actes_marques(b.m, QString::fromLatin1(c.bouton));
     EXPECT_EQ(r.transferes, c.transferes);
-    EXPECT_TRUE(r.message.contains(U(c.message))) << r.message.toStdString();
+    EXPECT_TRUE(r.message.contains(S(c.message))) << r.message.toStdString();
     EXPECT_EQ(b.colonne(QStringLiteral("SELECT clef FROM actes WHERE actif = 'P' ORDER BY clef")), c.restent);
     // Each act left has all its persons.
     for (const QString& clef : c.restent)
       EXPECT_EQ(b.nombre(QStringLiteral("SELECT count(*) FROM individus WHERE codacte = ?"), {Value(clef)}), 1)
           << clef.toStdString();
-    EXPECT_EQ(b.verifacte(), U(c.verifacte));
+    EXPECT_EQ(b.verifacte(), S(c.verifacte));
     if (QFile::exists(b.dossier(QStringLiteral("bdd/87000.mdb")))) {
       auto e = b.entraide();
       EXPECT_EQ(e->scalar(QStringLiteral("SELECT count(*) FROM actes WHERE comacte = ?"), {Value("87085")}).toLong(),

@@ -15,7 +15,7 @@ using corrections::NomsPersonne;
 const char kMeme[] = "<inchangé>";
 
 // A value of the table: nullptr is Null.
-std::optional<QString> v(const char* s) { return s ? std::optional<QString>(U(s)) : std::nullopt; }
+std::optional<QString> v(const char* s) { return s ? std::optional<QString>(S(s)) : std::nullopt; }
 
 struct Entree {
   const char *nom = nullptr, *prenom = nullptr, *prenom1 = nullptr, *prenom2 = nullptr, *comment = nullptr;
@@ -157,18 +157,18 @@ TEST(ExtractionNoms, TropLongPourSonChamp) {
 
 TEST(ExtractionCodes, ParentesEtMetiers) {
   const std::vector<std::pair<int, QString>> parentes = {
-      {3, U("frère")}, {5, U("fils")}, {6, U("fille")}, {50, U("Fils")}, {51, U("libre")}};
+      {3, S("frère")}, {5, S("fils")}, {6, S("fille")}, {50, S("Fils")}, {51, S("libre")}};
   const std::pair<const char*, int> cas_parentes[] = {
       {"fils", 5},  {"  FILS ", 5}, {"Fils", 5},  {"frère", 3}, {"FRÈRE", 3}, {"frere", 0},
       {"fi ls", 0}, {"libre", 51},  {"fils,", 0}, {"", 0},      {"   ", 0},
   };
   for (const auto& [comment, code] : cas_parentes)
-    EXPECT_EQ(corrections::code_du_commentaire(U(comment), parentes).value_or(0), code) << comment;
+    EXPECT_EQ(corrections::code_du_commentaire(S(comment), parentes).value_or(0), code) << comment;
 
   // The trades of the society's table that the beginnings name, and others of the same words.
   const std::vector<std::pair<int, QString>> metiers = {
-      {1, U("laboureur")}, {20, U("écuyer")},    {30, U("chevalier, seigneur de Laborie")},
-      {77, U("rentier")},  {90, U("Chevalier")}, {154, U("écuyer")}};
+      {1, S("laboureur")}, {20, S("écuyer")},    {30, S("chevalier, seigneur de Laborie")},
+      {77, S("rentier")},  {90, S("Chevalier")}, {154, S("écuyer")}};
   struct CasMetier {
     const char* comment;
     int metier;  // 0: no change
@@ -191,20 +191,20 @@ TEST(ExtractionCodes, ParentesEtMetiers) {
       {"marchand", 0, "", 0},
   };
   for (const CasMetier& c : cas_metiers) {
-    const auto r = corrections::metier_du_commentaire(U(c.comment), metiers);
+    const auto r = corrections::metier_du_commentaire(S(c.comment), metiers);
     if (c.metier == 0) {
       EXPECT_FALSE(r.has_value()) << c.comment;
       continue;
     }
     ASSERT_TRUE(r.has_value()) << c.comment;
     EXPECT_EQ(r->metier, c.metier) << c.comment;
-    EXPECT_EQ(r->comment, U(c.reste)) << c.comment;
+    EXPECT_EQ(r->comment, S(c.reste)) << c.comment;
     EXPECT_EQ(r->modifications, c.modifications) << c.comment;
   }
   // A table without these trades: the fixed codes all the same.
-  const std::vector<std::pair<int, QString>> sans = {{1, U("laboureur")}, {77, U("rentier")}};
-  EXPECT_EQ(corrections::metier_du_commentaire(U("chevalier, baron de Bort"), sans)->metier, 77);
-  EXPECT_EQ(corrections::metier_du_commentaire(U("écuyer, seigneur de Lavaud"), sans)->metier, 154);
+  const std::vector<std::pair<int, QString>> sans = {{1, S("laboureur")}, {77, S("rentier")}};
+  EXPECT_EQ(corrections::metier_du_commentaire(S("chevalier, baron de Bort"), sans)->metier, 77);
+  EXPECT_EQ(corrections::metier_du_commentaire(S("écuyer, seigneur de Lavaud"), sans)->metier, 154);
 }
 
 const QString kBapteme = QStringLiteral("87001 B17800001");
@@ -221,8 +221,8 @@ class ExtractionsBase : public ::testing::Test {
     auto base = b.base();
     acte(*base, kBapteme);
     personne(*base, kBapteme, 1, QStringLiteral("MARTIN dit LAFLEUR"), {{"comment", Value("fils")}});
-    personne(*base, kBapteme, 2, QStringLiteral("DUPONT"), {{"comment", Value(U("écuyer, seigneur de Lavaud,"))}});
-    personne(*base, kBapteme, 3, U("Mère inconnue"), {{"comment", Value(U("Jean, qui a signé"))}});
+    personne(*base, kBapteme, 2, QStringLiteral("DUPONT"), {{"comment", Value(S("écuyer, seigneur de Lavaud,"))}});
+    personne(*base, kBapteme, 3, S("Mère inconnue"), {{"comment", Value(S("Jean, qui a signé"))}});
     personne(*base, kBapteme, 12, QStringLiteral("ROUX"), {{"comment", Value("  Laboureur ")}});
     personne(*base, kBapteme, 13, QStringLiteral("NOIR"), {{"comment", Value("et de Marie")}});
     personne(*base, kBapteme, 14, QStringLiteral("BLANC"), {{"prenom", Value("Jean le jeune,")}});
@@ -245,7 +245,7 @@ TEST_F(ExtractionsBase, QuatrePassesSurLaBase) {
   EXPECT_EQ(champ(b, "metier", 2), QStringLiteral("154"));
   EXPECT_EQ(champ(b, "comment", 2), QStringLiteral("seigneur de Lavaud"));  // and its comma gone
   EXPECT_EQ(champ(b, "nom", 3), QStringLiteral("..."));
-  EXPECT_EQ(champ(b, "prenom", 3), U("...(mère inconnue)"));
+  EXPECT_EQ(champ(b, "prenom", 3), S("...(mère inconnue)"));
   EXPECT_EQ(champ(b, "signatures", 3), QStringLiteral("O"));
   EXPECT_EQ(champ(b, "comment", 3), QStringLiteral("Jean"));
   EXPECT_EQ(champ(b, "metier", 12), QStringLiteral("1"));
@@ -259,9 +259,9 @@ TEST_F(ExtractionsBase, QuatrePassesSurLaBase) {
   EXPECT_EQ(r.metiers, 2);
   EXPECT_EQ(r.virgules, 2);
   EXPECT_EQ(p.titres,
-            (QStringList{QStringLiteral("Extraction des surnoms dans le nom"), U("Extraction des parentés"),
-                         U("Extraction des métiers"), QStringLiteral("Suppression des virgules en fin de champ")}));
-  EXPECT_TRUE(p.messages.contains(U(" 6 Enregistrements parcourus sur  6 dont  4 modifiés")));
+            (QStringList{QStringLiteral("Extraction des surnoms dans le nom"), S("Extraction des parentés"),
+                         S("Extraction des métiers"), QStringLiteral("Suppression des virgules en fin de champ")}));
+  EXPECT_TRUE(p.messages.contains(S(" 6 Enregistrements parcourus sur  6 dont  4 modifiés")));
   EXPECT_TRUE(p.informations.isEmpty());
   EXPECT_FALSE(p.ouverte);
 }

@@ -21,7 +21,7 @@ TEST(Fcorrect, TitreEtDepartement) {
             QStringLiteral("Correction de la commune d'Hautefort - 24001"));
   EXPECT_EQ(titre_commune(QStringLiteral("Yssandon"), QStringLiteral("19289")),
             QStringLiteral("Correction de la commune d'Yssandon - 19289"));
-  EXPECT_EQ(titre_commune(U("Égletons"), QStringLiteral("19073")), U("Correction de la commune de Égletons - 19073"));
+  EXPECT_EQ(titre_commune(S("Égletons"), QStringLiteral("19073")), S("Correction de la commune de Égletons - 19073"));
   EXPECT_EQ(titre_commune(QStringLiteral("aixe"), QStringLiteral("87001")),
             QStringLiteral("Correction de la commune de aixe - 87001"));
   EXPECT_EQ(titre_commune(QStringLiteral("Limoges"), QStringLiteral("87085")),
@@ -29,7 +29,7 @@ TEST(Fcorrect, TitreEtDepartement) {
 
   using corrections::departement_coche;
   EXPECT_EQ(departement_coche(true, true, true).code, QStringLiteral("23"));
-  EXPECT_EQ(departement_coche(false, true, true).nom, U("Corrèze"));
+  EXPECT_EQ(departement_coche(false, true, true).nom, S("Corrèze"));
   EXPECT_EQ(departement_coche(false, false, true).nom, QStringLiteral("Haute-Vienne"));
   EXPECT_TRUE(departement_coche(false, false, false).code.isEmpty());
 }
@@ -66,7 +66,7 @@ TEST(Fcorrect, OuverteDepuisLeMenu) {
   EXPECT_TRUE(b.menu().Btnmajbase.enabled());
   Fcorrect& f = b.ouvre();
   ASSERT_TRUE(b.app.isLoaded<Fcorrect>());
-  EXPECT_EQ(f.caption(), U("Correction et contrôle des actes"));
+  EXPECT_EQ(f.caption(), S("Correction et contrôle des actes"));
   EXPECT_EQ(f.Ltitre.caption(), QStringLiteral("Correction de la commune de Limoges - 87085"));
   EXPECT_EQ(f.Ldep.caption(), QStringLiteral("Haute-Vienne"));
   EXPECT_EQ(f.Lcodep.caption(), QStringLiteral("87"));
@@ -116,7 +116,7 @@ TEST(Fcorrect, OutilsDesPersonnes) {
   EXPECT_EQ(b.valeur(QStringLiteral("SELECT age FROM individus WHERE ref = ?"), {Value(kActe + "4")}),
             QStringLiteral("3 jours"));
   b.dialogues.attend_saisie(QStringLiteral("Quel texte"), QStringLiteral("son mari"));
-  b.dialogues.attend_saisie(U("Remplacé par dans veuvage défunt"), QStringLiteral("V"));
+  b.dialogues.attend_saisie(S("Remplacé par dans veuvage défunt"), QStringLiteral("V"));
   b.app.action([&] { f.Btnveuvage.userClick(); });
   EXPECT_EQ(b.valeur(QStringLiteral("SELECT veuvage FROM individus WHERE ref = ?"), {Value(kActe + "4")}),
             QStringLiteral("V"));
@@ -139,9 +139,9 @@ TEST(Fcorrect, RetypageEtActesVersEntraide) {
   EXPECT_FALSE(b.app.isLoaded<Fmess>());
   b.m.base_en_cours->execute(QStringLiteral("UPDATE actes SET actif = ?"), {Value("P")});
   // The box shows once the move is written.
-  b.dialogues.attend_message(U("Terminé!!! 0 actes transférés!!"));
+  b.dialogues.attend_message(S("Terminé!!! 0 actes transférés!!"));
   b.app.action([&] { f.Btn19000.userClick(); });
-  b.dialogues.attend_message(U("Terminé!!! 1 actes transférés!!"), vbOK, [&] {
+  b.dialogues.attend_message(S("Terminé!!! 1 actes transférés!!"), vbOK, [&] {
     auto e = b.Banc::ouvre(QStringLiteral("bdd/87000.mdb"));
     EXPECT_EQ(e->scalar(QStringLiteral("SELECT count(*) FROM individus WHERE codacte = ?"), {Value("87000 D18000001")})
                   .toLong(),
@@ -157,7 +157,7 @@ TEST(Fcorrect, MoulinettesDiverses) {
   ASSERT_TRUE(f.Btndivers.enabled());
   b.m.base_en_cours->execute(QStringLiteral("UPDATE individus SET prenom = ?, qualite = ? WHERE ref = ?"),
                              {Value("mr jean-louis"), Value(), Value(kActe + "5")});
-  b.dialogues.attend_message(U("Terminé!!!"));
+  b.dialogues.attend_message(S("Terminé!!!"));
   b.app.action([&] { f.Btndivers.userClick(); });
   EXPECT_EQ(b.valeur(QStringLiteral("SELECT prenom FROM individus WHERE ref = ?"), {Value(kActe + "5")}),
             QStringLiteral("Jean-Louis"));

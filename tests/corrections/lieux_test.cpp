@@ -36,7 +36,7 @@ TEST(TermesSelonDate, AutourDuPremierJourDeLaRepublique) {
       {"", {1800, 1, 1}, Borne::date_acte, ""},
   };
   for (const Cas& c : cas)
-    EXPECT_EQ(corrections::termes_selon_date(U(c.texte), c.jour, c.borne), U(c.attendu)) << c.texte;
+    EXPECT_EQ(corrections::termes_selon_date(S(c.texte), c.jour, c.borne), S(c.attendu)) << c.texte;
 }
 
 class Vericom : public ::testing::Test {
@@ -88,10 +88,10 @@ TEST_F(Vericom, TextesDesIndividusEtDesActes) {
   EXPECT_EQ(b.valeur(QStringLiteral("SELECT notes FROM actes WHERE clef = ?"), {Value(faux)}),
             QStringLiteral("commune de Z"));
   EXPECT_EQ(p.titres,
-            (QStringList{U("Vérification des termes paroisse et commune en fonction des dates dans individus"),
-                         U("Vérification des termes paroisse et commune en fonction des dates dans les actes")}));
-  EXPECT_TRUE(p.messages.contains(U(" 4 enregistrements vérifiés sur  4")));
-  EXPECT_EQ(p.messages.last(), U(" 3 enregistrements vérifiés sur  3"));
+            (QStringList{S("Vérification des termes paroisse et commune en fonction des dates dans individus"),
+                         S("Vérification des termes paroisse et commune en fonction des dates dans les actes")}));
+  EXPECT_TRUE(p.messages.contains(S(" 4 enregistrements vérifiés sur  4")));
+  EXPECT_EQ(p.messages.last(), S(" 3 enregistrements vérifiés sur  3"));
   EXPECT_FALSE(p.ouverte);
   EXPECT_TRUE(p.informations.isEmpty());
 }
@@ -165,7 +165,7 @@ TEST(MiseEnFormeLieu, Phrases) {
        {std::pair{"99001", "Montvert"}, std::pair{"99002", "Les Granges"}, std::pair{"99003", "Le Vernet"},
         std::pair{"99004", "Esmoulins"}, std::pair{"99005", "La Celle"}, std::pair{"99006", "Hautefort"},
         std::pair{"99007", "Égletons"}, std::pair{"99008", " Yssandon "}})
-    ligne(*base, QStringLiteral("commune"), {{"code", Value(code)}, {"libelle", Value(U(libelle))}});
+    ligne(*base, QStringLiteral("commune"), {{"code", Value(code)}, {"libelle", Value(S(libelle))}});
   base->close();
   b.ouvre_module();
   struct Cas {
@@ -191,8 +191,8 @@ TEST(MiseEnFormeLieu, Phrases) {
       {"", "99001", av, "à , paroisse de Montvert"},
   };
   for (const Cas& c : cas) {
-    const QString r = corrections::misenforme_lieu(b.m, U(c.lieu), QString::fromLatin1(c.code), c.clef);
-    EXPECT_EQ(r, U(c.attendu)) << c.lieu << " " << c.code;
+    const QString r = corrections::misenforme_lieu(b.m, S(c.lieu), QString::fromLatin1(c.code), c.clef);
+    EXPECT_EQ(r, S(c.attendu)) << c.lieu << " " << c.code;
     EXPECT_EQ(b.m.etat<libelle::EtatComposition>().phrase_lieu_en_cours, r);
   }
 }

@@ -132,11 +132,11 @@ TEST(Moulinette, TitresDuCommentaire) {
       {"témoin le sr", "témoin le sr"},
       {"en présence de monseigneur l'évêque", "en présence de monseigneur l'évêque"},
   };
-  for (const auto& [avant, apres] : cas) EXPECT_EQ(corrections::titres_commentaire(U(avant)), U(apres)) << avant;
+  for (const auto& [avant, apres] : cas) EXPECT_EQ(corrections::titres_commentaire(S(avant)), S(apres)) << avant;
 
   const std::pair<const char*, const char*> rognes[] = {
       {", veuf", "veuf"}, {",, veuf", ", veuf"}, {" , veuf", ", veuf"}, {"  veuf  ", "veuf"}, {"", ""}};
-  for (const auto& [avant, apres] : rognes) EXPECT_EQ(corrections::commentaire_rogne(U(avant)), U(apres)) << avant;
+  for (const auto& [avant, apres] : rognes) EXPECT_EQ(corrections::commentaire_rogne(S(avant)), S(apres)) << avant;
 }
 
 TEST(Moulinette, ConflitsDeLieux) {
@@ -144,7 +144,7 @@ TEST(Moulinette, ConflitsDeLieux) {
   l.domicile = 12;
   l.libredom = QStringLiteral("au bourg");
   EXPECT_EQ(corrections::conflits_lieux(l, kBapteme),
-            QStringList{U("code lieux Domicile > 0 et libredom avec du texte sur acte N° ") + kBapteme});
+            QStringList{S("code lieux Domicile > 0 et libredom avec du texte sur acte N° ") + kBapteme});
   l.libredom = QStringLiteral("   ");
   EXPECT_TRUE(corrections::conflits_lieux(l, kBapteme).isEmpty());
   l.domicile = 0;
@@ -210,12 +210,12 @@ TEST(Moulinette, SequenceComplete) {
 
   // The conflicts in the order of the keys, then the end.
   EXPECT_EQ(p.informations,
-            (QStringList{U("code lieux Domicile > 0 et libredom avec du texte sur acte N° ") + a1,
-                         U("code lieux Naissance > 0 et librenais avec du texte sur acte N° ") + a2, U("Terminé!!!")}));
-  EXPECT_TRUE(p.titres.contains(U("Mises à jour diverses")));
-  EXPECT_TRUE(p.titres.contains(U("Renumérotation des index de la base")));
+            (QStringList{S("code lieux Domicile > 0 et libredom avec du texte sur acte N° ") + a1,
+                         S("code lieux Naissance > 0 et librenais avec du texte sur acte N° ") + a2, S("Terminé!!!")}));
+  EXPECT_TRUE(p.titres.contains(S("Mises à jour diverses")));
+  EXPECT_TRUE(p.titres.contains(S("Renumérotation des index de la base")));
   EXPECT_TRUE(p.messages.contains(QStringLiteral(" 3 Enregistrements parcourus sur  3")));
-  EXPECT_TRUE(p.messages.contains(U(" 2 Enregistrements parcourus sur  2 dont  1 modifiés")));
+  EXPECT_TRUE(p.messages.contains(S(" 2 Enregistrements parcourus sur  2 dont  1 modifiés")));
   EXPECT_FALSE(p.ouverte);
 }
 
@@ -225,8 +225,8 @@ TEST(Moulinette, BaseVideOuSansActe) {
     b.ouvre_module();
     ProgressionJournal p;
     corrections::moulinettes_diverses(b.m, p);
-    EXPECT_EQ(p.informations, (QStringList{U("Aucun individu en base!!désolé!!"), U("Terminé!!!")}));
-    EXPECT_FALSE(p.titres.contains(U("Renumérotation des index de la base")));
+    EXPECT_EQ(p.informations, (QStringList{S("Aucun individu en base!!désolé!!"), S("Terminé!!!")}));
+    EXPECT_FALSE(p.titres.contains(S("Renumérotation des index de la base")));
   }
   {
     BancRevision b;
@@ -236,8 +236,8 @@ TEST(Moulinette, BaseVideOuSansActe) {
     corrections::moulinettes_diverses(b.m, p);
     EXPECT_EQ(b.champ_personne("prenom", kBapteme + "1"), QStringLiteral("Jean"));
     ASSERT_GE(p.informations.size(), 2);
-    EXPECT_EQ(p.informations.front(), U("Pas d'actes en base!!! Alors on fait quoi!!Hein!!"));
-    EXPECT_EQ(p.informations.back(), U("Terminé!!!"));
+    EXPECT_EQ(p.informations.front(), S("Pas d'actes en base!!! Alors on fait quoi!!Hein!!"));
+    EXPECT_EQ(p.informations.back(), S("Terminé!!!"));
   }
 }
 
@@ -282,7 +282,7 @@ TEST(Moulinette, TexteTropLongApresLaFormulation) {
   const QString rapport = p.informations[p.informations.size() - 2];
   EXPECT_TRUE(rapport.startsWith(QStringLiteral("Ces textes, trop longs"))) << rapport.toStdString();
   EXPECT_EQ(rapport.count(kBapteme + QStringLiteral("1 comment : ")), 2);
-  EXPECT_EQ(p.informations.last(), U("Terminé!!!"));
+  EXPECT_EQ(p.informations.last(), S("Terminé!!!"));
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST(FormatageAges, SurLaBaseLocale) {
       b.m.base_en_cours->scalar(QStringLiteral("SELECT age FROM individus WHERE ref = ?"), {Value(kBapteme + "5")})
           .isNull());
   EXPECT_EQ(champ(b, "age", kBapteme + "6"), QStringLiteral("12345678901234 h"));
-  EXPECT_EQ(p.titres, QStringList{U("Mise en forme des âges en cours")});
+  EXPECT_EQ(p.titres, QStringList{S("Mise en forme des âges en cours")});
   // Empty and Null ages are not read.
   EXPECT_EQ(p.messages.last(), QStringLiteral(" 4 Enregistrements mis en forme sur  4"));
   ASSERT_EQ(p.informations.size(), 1);
@@ -86,13 +86,13 @@ TEST(MajusculesNoms, SeulementLesNomsMarques) {
   auto base = b.base();
   acte(*base, kBapteme);
   int role = 1;
-  for (const auto& c : cas) personne(*base, kBapteme, role++, U(c.first));
+  for (const auto& c : cas) personne(*base, kBapteme, role++, S(c.first));
   b.ouvre_module();
   const revision::Bilan r = corrections::majuscules_noms(b.m);
   EXPECT_TRUE(r.fait);
   EXPECT_EQ(r.modifications, 3);
   role = 1;
-  for (const auto& c : cas) EXPECT_EQ(champ(b, "nom", kBapteme + QString::number(role++)), U(c.second)) << c.first;
+  for (const auto& c : cas) EXPECT_EQ(champ(b, "nom", kBapteme + QString::number(role++)), S(c.second)) << c.first;
 }
 
 // The answers given, in order; nullopt: cancelled.
@@ -139,7 +139,7 @@ class Veuvages : public ::testing::Test {
 TEST_F(Veuvages, CommentairesEntiersSansEgardAuxMajuscules) {
   const revision::Bilan r = lance({QStringLiteral("son mari"), QStringLiteral("V1")});
   EXPECT_TRUE(r.fait);
-  EXPECT_EQ(invites, (QStringList{"Quel texte", U("Remplacé par dans veuvage défunt")}));
+  EXPECT_EQ(invites, (QStringList{"Quel texte", S("Remplacé par dans veuvage défunt")}));
   EXPECT_EQ(champ(b, "veuvage", kSepulture + "4"), QStringLiteral("V1"));
   EXPECT_EQ(champ(b, "comment", kSepulture + "5"), QString());
   EXPECT_EQ(champ(b, "comment", kSepulture + "12"), QString());
@@ -148,7 +148,7 @@ TEST_F(Veuvages, CommentairesEntiersSansEgardAuxMajuscules) {
   EXPECT_EQ(champ(b, "comment", kBapteme + "1"), QStringLiteral("son mari"));
   EXPECT_EQ(r.modifications, 2);
   EXPECT_EQ(p.titres, QStringList{"Extraction des veuvages"});
-  EXPECT_EQ(p.messages.last(), U(" 3 Enregistrements parcourus sur  3 dont  2 modifiés"));
+  EXPECT_EQ(p.messages.last(), S(" 3 Enregistrements parcourus sur  3 dont  2 modifiés"));
   EXPECT_TRUE(p.informations.isEmpty());
 }
 

@@ -116,9 +116,9 @@ TEST(RetypageParDate, ActesEtPersonnesSurLaBase) {
             QStringLiteral("N"));
   EXPECT_EQ(b.valeur(QStringLiteral("SELECT annee FROM actes WHERE clef = ?"), {Value("87085 N18000001")}),
             QStringLiteral("1800"));
-  EXPECT_EQ(p.titres, (QStringList{"Transformation des type d'actes", U("Transformation des naissances en Baptêmes"),
-                                   U("renumérotation des témoins")}));
-  EXPECT_TRUE(p.messages.contains(U(" 26 actes parcourus dont  5 modifiés")));
+  EXPECT_EQ(p.titres, (QStringList{"Transformation des type d'actes", S("Transformation des naissances en Baptêmes"),
+                                   S("renumérotation des témoins")}));
+  EXPECT_TRUE(p.messages.contains(S(" 26 actes parcourus dont  5 modifiés")));
   EXPECT_FALSE(p.ouverte);
   // The acts left for their date are named.
   ASSERT_EQ(p.informations.size(), 1);
@@ -212,7 +212,7 @@ TEST(RetypageParDate, RienPendantLaSaisieDUnActe) {
   EXPECT_FALSE(r.fait);
   EXPECT_EQ(cles(b), QStringList{"87085 S17950003"});
   ASSERT_EQ(p.informations.size(), 1);
-  EXPECT_TRUE(p.informations[0].contains(U("en cours d'édition")));
+  EXPECT_TRUE(p.informations[0].contains(S("en cours d'édition")));
   EXPECT_TRUE(p.titres.isEmpty());
 }
 

@@ -9,9 +9,9 @@
 #include "impression/fimprime.h"
 #include "impression/tirage.h"
 #include "plateforme/imprimante/printer.h"
+#include "plateforme/texte/litteral.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline QString U(const char* s) { return QString::fromUtf8(s); }
 
 using Item = RecordingBackend::Item;
 constexpr double cm = 567;

@@ -31,12 +31,12 @@ TEST(Fenetre, CategoriesDesTypesPresents) {
     QStringList attendu;
   } cas[] = {
       {{"87001 Z17800001"}, {}},
-      {{"87001 B17800001", "87001 M17800001"}, {U("Baptêmes et Naissances"), "Unions"}},
+      {{"87001 B17800001", "87001 M17800001"}, {S("Baptêmes et Naissances"), "Unions"}},
       {{"87001 S17800001", "87001 N17800001"},
-       {U("Baptêmes et Naissances"), U("Sépultures et Décès"), U("Baptêmes, Naissances, Sépultures et Décès")}},
+       {S("Baptêmes et Naissances"), S("Sépultures et Décès"), S("Baptêmes, Naissances, Sépultures et Décès")}},
       {{"87001 D17800001", "87001 B17800001", "87001 T17800001"},
-       {U("Baptêmes et Naissances"), U("Sépultures et Décès"), "Unions", U("Baptêmes, Naissances, Sépultures et Décès"),
-        U("Toutes catégories d'actes")}},
+       {S("Baptêmes et Naissances"), S("Sépultures et Décès"), "Unions", S("Baptêmes, Naissances, Sépultures et Décès"),
+        S("Toutes catégories d'actes")}},
   };
   for (const auto& c : cas) {
     BancImpression b;
@@ -90,7 +90,7 @@ TEST(Fenetre, DatesTitreEtOptions) {
   EXPECT_EQ(f.Titredition.text(), aixe + " : Unions 1780-1781");
   EXPECT_EQ(f.Ltitre.caption(), aixe + " 87001");
   // The comment act holds "UN" and "BN": listed for births too, not for deaths.
-  f.Listetypeactes.userChoose(item(f.Listetypeactes, U("Baptêmes et Naissances")));
+  f.Listetypeactes.userChoose(item(f.Listetypeactes, S("Baptêmes et Naissances")));
   EXPECT_EQ(liste(f.listedebut), QStringList({"01/01/1779", "20/06/1782"}));
   // Exclusive options.
   f.Cstat.userClick();

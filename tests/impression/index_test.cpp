@@ -21,7 +21,7 @@ TEST(Index, RegleDeLaParticule) {
       {"de ", " (de)"},
       {"", ""},
   };
-  for (const auto& [nom, attendu] : cas) EXPECT_EQ(impression::regle_particule(U(nom)), U(attendu)) << nom;
+  for (const auto& [nom, attendu] : cas) EXPECT_EQ(impression::regle_particule(S(nom)), S(attendu)) << nom;
   EXPECT_TRUE(impression::regle_particule(Value()).isNull());
 }
 
@@ -129,7 +129,7 @@ TEST(Index, LignesDesNaissancesEtDesDeces) {
   EXPECT_EQ(n.libredcd, "<null>");
   EXPECT_EQ(l[1].Nom, "Lage (de)");
   EXPECT_EQ(l[1].surnom, "de Lage");  // relatives as stored
-  EXPECT_EQ(l[1].libredom, U("Léonard"));
+  EXPECT_EQ(l[1].libredom, S("Léonard"));
   EXPECT_EQ(l[1].libreori, "Martin");
   EXPECT_EQ(l[1].comment, "Marie");
   EXPECT_EQ(l[1].defunt, "O");
@@ -211,8 +211,8 @@ TEST(Index, TextesDesLignes) {
   for (const auto& c : cas) {
     const impression::TexteIndex t = texte(b, c.ref, c.champs);
     EXPECT_TRUE(t.imprime) << c.ref;
-    EXPECT_EQ(t.nom, U(c.nom)) << c.ref;
-    EXPECT_EQ(t.relations, U(c.relations)) << c.ref;
+    EXPECT_EQ(t.nom, S(c.nom)) << c.ref;
+    EXPECT_EQ(t.relations, S(c.relations)) << c.ref;
     EXPECT_EQ(t.type, QString(c.ref).mid(6, 1));
   }
   // A relatives text of 37 characters prints whole; of 38, as 37 and "...".
@@ -252,8 +252,8 @@ TEST(Index, PagesDUneCommune) {
   EXPECT_DOUBLE_EQ(b.texte("ALPHABETIQUE")->x, 6 * 480);
   EXPECT_DOUBLE_EQ(b.texte("DES CONJOINTS")->x, 6 * 480);
   EXPECT_DOUBLE_EQ(b.texte("DES CONJOINTS")->y, 15 * cm);
-  EXPECT_EQ(b.texte(U("   Abréviations des communes")), nullptr);
-  const Item* types = b.texte(U("   Types d'actes"));
+  EXPECT_EQ(b.texte(S("   Abréviations des communes")), nullptr);
+  const Item* types = b.texte(S("   Types d'actes"));
   ASSERT_NE(types, nullptr);
   EXPECT_TRUE(types->font.bold);
   EXPECT_DOUBLE_EQ(types->y, 25.6 * cm);
@@ -272,11 +272,11 @@ TEST(Index, PagesDUneCommune) {
   ASSERT_EQ(pieds.size(), 2u);
   EXPECT_EQ(pieds[0], std::make_pair(3, QStringLiteral("3")));
   EXPECT_EQ(pieds[1], std::make_pair(4, QStringLiteral("4")));
-  const Item* h1 = b.texte(U("Nom prénom époux/épouse"));
+  const Item* h1 = b.texte(S("Nom prénom époux/épouse"));
   ASSERT_NE(h1, nullptr);
   EXPECT_DOUBLE_EQ(h1->x, 11 * 100);
   EXPECT_DOUBLE_EQ(h1->y, 2 * cm);
-  EXPECT_DOUBLE_EQ(b.texte(U("Nom prénom conjoint"))->x, 67 * 100);
+  EXPECT_DOUBLE_EQ(b.texte(S("Nom prénom conjoint"))->x, 67 * 100);
   EXPECT_DOUBLE_EQ(b.texte("Date acte")->x, 122 * 100);
   EXPECT_DOUBLE_EQ(b.texte("Acte")->x, 132 * 100);
   // Rows sorted by name: brides B000.. then grooms G000..
@@ -295,7 +295,7 @@ TEST(Index, PagesDUneCommune) {
   EXPECT_DOUBLE_EQ(noms[1].y, 2 * cm + 480);
   EXPECT_DOUBLE_EQ(noms[62].y, 2.6 * cm);
   EXPECT_EQ(b.textes_page(4).mid(3, 4),
-            QStringList({U("Nom prénom époux/épouse"), U("Nom prénom conjoint"), "Date acte", "Acte"}));
+            QStringList({S("Nom prénom époux/épouse"), S("Nom prénom conjoint"), "Date acte", "Acte"}));
   // Relatives, date and type of a row.
   const Item* rel = b.texte("G000 Jean");
   ASSERT_NE(rel, nullptr);
@@ -322,7 +322,7 @@ TEST(Index, PlusieursCommunes) {
             impression::Issue::Imprime);
   const QString aixe = b.m.base_en_cours->scalar("SELECT libelle FROM commune WHERE code = '87001'").toString();
   const QString argentat = b.m.base_en_cours->scalar("SELECT libelle FROM commune WHERE code = '19010'").toString();
-  const Item* titre = b.texte(U("   Abréviations des communes"));
+  const Item* titre = b.texte(S("   Abréviations des communes"));
   ASSERT_NE(titre, nullptr);
   EXPECT_DOUBLE_EQ(titre->y, 23 * cm);
   EXPECT_DOUBLE_EQ(titre->font.size, 12);

@@ -52,7 +52,7 @@ TEST(Statistiques, JoursEtMois) {
   EXPECT_EQ(apres(b, "Mai"), " 3");
   EXPECT_EQ(apres(b, "Juin"), " 1");
   EXPECT_EQ(apres(b, "Janvier"), " 0");
-  EXPECT_EQ(apres(b, U("Décembre")), " 0");
+  EXPECT_EQ(apres(b, S("Décembre")), " 0");
   // Headings and lines (the weekday and month lines go one line below their position: Tab(12)
   // lies left of the 2 cm margin in the 10-point font).
   EXPECT_DOUBLE_EQ(b.texte("Quelques statistiques")->y, 2.0 * cm);
@@ -62,7 +62,7 @@ TEST(Statistiques, JoursEtMois) {
   EXPECT_DOUBLE_EQ(b.texte("Actes par mois")->y, 4.5 * cm);
   EXPECT_DOUBLE_EQ(b.texte("Janvier")->y, 5.0 * cm + 240);
   EXPECT_DOUBLE_EQ(b.texte("Juillet")->y, 5.4 * cm + 240);
-  EXPECT_DOUBLE_EQ(b.texte(U("Actes par année"))->y, 6.6 * cm);
+  EXPECT_DOUBLE_EQ(b.texte(S("Actes par année"))->y, 6.6 * cm);
   // Boxes: seven for the weekdays, six for the months, at page positions.
   const auto c = b.cadres(1);
   ASSERT_GE(c.size(), 14u);
@@ -125,12 +125,12 @@ TEST(Statistiques, PrenomsDesEpouxEtEpouses) {
   int n = 0;
   for (const char* p : prenoms) {
     ++n;
-    b.mariage(QStringLiteral("87001 M1780%1").arg(n, 4, 10, QChar('0')), "12/05/1780", "N", U(p), "M",
+    b.mariage(QStringLiteral("87001 M1780%1").arg(n, 4, 10, QChar('0')), "12/05/1780", "N", S(p), "M",
               n % 2 ? "Marie" : "Anne");
   }
   imprime_stats(b, "12/05/1780", "12/05/1780");
-  const Item* epoux = b.texte(U("Répartition des prénoms des époux"));
-  const Item* epouses = b.texte(U("Répartition des prénoms des épouses"));
+  const Item* epoux = b.texte(S("Répartition des prénoms des époux"));
+  const Item* epouses = b.texte(S("Répartition des prénoms des épouses"));
   ASSERT_NE(epoux, nullptr);
   ASSERT_NE(epouses, nullptr);
   EXPECT_DOUBLE_EQ(epoux->x, 34 * 120.0);
@@ -164,7 +164,7 @@ TEST(Statistiques, SansUnionDansLaPeriodeEtAutresCategories) {
     b.mariage("87001 M17800001", "12/05/1780", "A", "Jean", "B", "Marie");
     imprime_stats(b, "01/01/1790", "31/12/1790");
     EXPECT_EQ(b.texte("Actes par mois"), nullptr);
-    EXPECT_DOUBLE_EQ(b.texte(U("Actes par année"))->y, 4.5 * cm);
+    EXPECT_DOUBLE_EQ(b.texte(S("Actes par année"))->y, 4.5 * cm);
     EXPECT_EQ(apres(b, "Dimanche"), " 0");
     // Each first-name table: its heading over one empty row of boxes 0.5 cm high.
     int vides = 0;

@@ -248,7 +248,7 @@ TEST(Tirage, RefusAvantToutImpression) {
     BancImpression b;
     base_unions(b);
     b.lance_programme();
-    b.dialogues.attend_message(U(c.message), vbOK, [&b] { EXPECT_TRUE(b.app.isLoaded<Fmess>()); });
+    b.dialogues.attend_message(S(c.message), vbOK, [&b] { EXPECT_TRUE(b.app.isLoaded<Fmess>()); });
     EXPECT_EQ(b.imprime(c.choix), impression::Issue::Refuse);
     EXPECT_TRUE(b.items->empty());
     EXPECT_FALSE(b.app.isLoaded<Fmess>());
@@ -262,7 +262,7 @@ TEST(Tirage, ActeEnCoursDeSaisie) {
   b.insere("transactes", {{"clef", "87001 M17900001"}, {"comacte", "87001"}, {"typeacte", "M"}});
   b.lance_programme();
   b.dialogues.attend_message(
-      U("Vous avez un acte en cours d'édition. terminez l'opération avant d'imprimer. Logique non!!!"));
+      S("Vous avez un acte en cours d'édition. terminez l'opération avant d'imprimer. Logique non!!!"));
   EXPECT_EQ(b.imprime(BancImpression::choix(impression::kUnions, "12/05/1780", "03/02/1781")),
             impression::Issue::Refuse);
   EXPECT_TRUE(b.items->empty());
@@ -271,7 +271,7 @@ TEST(Tirage, ActeEnCoursDeSaisie) {
 
 TEST(Tirage, PlusieursCommunes) {
   const QString question =
-      U("Votre base en cours contient plusieurs communes. Vous allez les imprimer ensemble. Attention au titre de "
+      S("Votre base en cours contient plusieurs communes. Vous allez les imprimer ensemble. Attention au titre de "
         "l'impression, vous devez le mettre manuellment. Voulez-vous vérifier ce titre ?");
   {
     BancImpression b;
@@ -307,7 +307,7 @@ TEST(Tirage, ImprimantesPdf) {
     b.imprimantes.select("Laser");
     b.lance_programme();
     b.dialogues.attend_message(
-        U("Vous ne pouvez pas réaliser d'impression PDF car l'imprimante ADOBE PDF d'Acrobat Writer n'est sans "
+        S("Vous ne pouvez pas réaliser d'impression PDF car l'imprimante ADOBE PDF d'Acrobat Writer n'est sans "
           "doute pas installé!!"));
     EXPECT_EQ(b.imprime(BancImpression::choix(impression::kUnions, "12/05/1780", "03/02/1781")),
               impression::Issue::Refuse);
@@ -366,7 +366,7 @@ TEST(Tirage, EchecEnCours) {
   b.installe("Laser");
   b.imprimantes.select("Laser");
   b.lance_programme();
-  b.dialogues.attend_message(U("L'impression n'a pas pu aller à son terme : disque plein"));
+  b.dialogues.attend_message(S("L'impression n'a pas pu aller à son terme : disque plein"));
   EXPECT_EQ(b.imprime({QString(), QString(), QString(), QString(), "Correction", Option::Verif}),
             impression::Issue::Echec);
   EXPECT_EQ(b.fins(), 0);

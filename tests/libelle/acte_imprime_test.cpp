@@ -65,7 +65,7 @@ TEST(ActeImprime, DecisionDeChangementDePage) {
     p.titre_edition = QStringLiteral("Tulle");
     p.tabulation_titre = 57;
     b.compose(clef, mode_impression, QStringLiteral("19272"), &imp);
-    EXPECT_EQ(b.composeur->etat().coupure_page, U(c.coupure)) << c.nom;
+    EXPECT_EQ(b.composeur->etat().coupure_page, S(c.coupure)) << c.nom;
     const QStringList s = suite(*items);
     const int page = s.indexOf(QStringLiteral("[page]"));
     if (!c.change) {
@@ -76,7 +76,7 @@ TEST(ActeImprime, DecisionDeChangementDePage) {
     if (QString::fromUtf8(c.avant_page).isEmpty())
       EXPECT_EQ(page, 3) << c.nom;
     else
-      EXPECT_EQ(s.at(page - 4), U(c.avant_page)) << c.nom;  // then the footer's three texts
+      EXPECT_EQ(s.at(page - 4), S(c.avant_page)) << c.nom;  // then the footer's three texts
     EXPECT_EQ(s.at(page - 3), "Reproduction") << c.nom;
     EXPECT_EQ(s.at(page + 1), "T.A.V.O.R.N.") << c.nom;
     EXPECT_EQ(s.at(page + 2), "Tulle") << c.nom;
@@ -103,16 +103,16 @@ TEST(ActeImprime, PagesSuivantesEtPolices) {
     double x, ligne;
     bool gras, souligne;
   } attendu[] = {
-      {U("Dimanche 12 Mai 1850"), 2.5 * cm, 2.0, false, true},
-      {QString(15, QLatin1Char(' ')) + U("Photo N° : 00042"), 2.5 * cm + 20 * 100, 2.0, false, false},
-      {U("Mariage de "), 1.5 * cm, 2.5, false, false},
-      {U("Jean X"), 1.5 * cm + 11 * 100, 2.5, true, false},
-      {U("avec "), 1.5 * cm, 2.9, false, false},
-      {U("Anne Y"), 1.5 * cm + 5 * 100, 2.9, true, false},
-      {U("En présence de:"), 1.5 * cm, 3.3, false, false},
-      {U(" Paul Z, laboureur"), 1.9 * cm, 3.7, false, false},
-      {U(" Louis W, laboureur"), 1.9 * cm, 4.1, false, false},
-      {U(" "), 1.5 * cm, 4.5, false, false},
+      {S("Dimanche 12 Mai 1850"), 2.5 * cm, 2.0, false, true},
+      {QString(15, QLatin1Char(' ')) + S("Photo N° : 00042"), 2.5 * cm + 20 * 100, 2.0, false, false},
+      {S("Mariage de "), 1.5 * cm, 2.5, false, false},
+      {S("Jean X"), 1.5 * cm + 11 * 100, 2.5, true, false},
+      {S("avec "), 1.5 * cm, 2.9, false, false},
+      {S("Anne Y"), 1.5 * cm + 5 * 100, 2.9, true, false},
+      {S("En présence de:"), 1.5 * cm, 3.3, false, false},
+      {S(" Paul Z, laboureur"), 1.9 * cm, 3.7, false, false},
+      {S(" Louis W, laboureur"), 1.9 * cm, 4.1, false, false},
+      {S(" "), 1.5 * cm, 4.5, false, false},
   };
   ASSERT_EQ(t.size(), std::size(attendu));
   for (size_t i = 0; i < t.size(); ++i) {
@@ -137,7 +137,7 @@ TEST(ActeImprime, PageDePublicationEnPdf) {
     imp.setFontName(QStringLiteral("Times new roman"));
     auto& p = b.composeur->impression();
     p.numero_page = 3;
-    p.titre_edition = U("Tulle - Mariages 1850");
+    p.titre_edition = S("Tulle - Mariages 1850");
     p.tabulation_titre = vb::Int((120 - vb::Len(p.titre_edition)) / 2.0);
     p.ligne_impression = 1;
     p.marge_impression = 2.0;
@@ -156,14 +156,14 @@ TEST(ActeImprime, PageDePublicationEnPdf) {
     if (!s.isEmpty()) lignes << s;
   }
   const QStringList attendu = {
-      U("T.A.V.O.R.N. Tulle - Mariages 1850 T.A.V.O.R.N."),
-      U("Dimanche 12 Mai 1850 Photo N° : 00042"),
-      U("Mariage de Jean X"),
-      U("avec Anne Y"),
-      U("En présence de:"),
-      U("Paul Z, laboureur"),
-      U("Louis W, laboureur"),
-      U("Reproduction Page : 3 Interdite"),
+      S("T.A.V.O.R.N. Tulle - Mariages 1850 T.A.V.O.R.N."),
+      S("Dimanche 12 Mai 1850 Photo N° : 00042"),
+      S("Mariage de Jean X"),
+      S("avec Anne Y"),
+      S("En présence de:"),
+      S("Paul Z, laboureur"),
+      S("Louis W, laboureur"),
+      S("Reproduction Page : 3 Interdite"),
   };
   EXPECT_EQ(lignes, attendu) << texte.toStdString();
 }

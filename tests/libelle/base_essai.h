@@ -17,11 +17,10 @@
 #include "demarrage/module.h"
 #include "libelle/composeur.h"
 #include "plateforme/donnees/database.h"
+#include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
 
 using Champs = std::vector<std::pair<QString, Value>>;
-
-inline QString U(const char* s) { return QString::fromUtf8(s); }
 
 class BaseEssai {
  public:

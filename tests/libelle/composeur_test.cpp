@@ -41,7 +41,7 @@ void naissance_republicaine(BaseEssai& b) {
   b.personne(c, 3, {{"prenom", "Marie"}, {"prenom1", "Anne"}, {"nom", "DUPUY"}, {"sexe", "F"}});
   b.personne(
       c, 1,
-      {{"prenom", U("Étienne")}, {"nom", "DUPUY"}, {"sexe", "M"}, {"metier", 4}, {"age", "30"}, {"domicile", 32}});
+      {{"prenom", S("Étienne")}, {"nom", "DUPUY"}, {"sexe", "M"}, {"metier", 4}, {"age", "30"}, {"domicile", 32}});
   b.personne(c, 2, {{"prenom", "Jeanne"}, {"nom", "FAURE"}, {"sexe", "F"}, {"age", "25"}});
   b.personne(c, 12,
              {{"prenom", "Jean"}, {"nom", "BRUN"}, {"sexe", "M"}, {"metier", 4}, {"age", "40"}, {"domicile", 29}});
@@ -71,7 +71,7 @@ void mariage(BaseEssai& b) {
   b.personne(c, 33, {{"prenom", "Anne"}, {"nom", "FAURE"}, {"sexe", "F"}});
   b.personne(
       c, 6,
-      {{"prenom", U("Élise")}, {"nom", "DUPUY"}, {"sexe", "F"}, {"majeur", "N"}, {"age", "20"}, {"domicile", 25}});
+      {{"prenom", S("Élise")}, {"nom", "DUPUY"}, {"sexe", "F"}, {"majeur", "N"}, {"age", "20"}, {"domicile", 25}});
   b.personne(c, 40, {{"prenom", "Henri"}, {"nom", "DUPUY"}, {"sexe", "M"}, {"metier", 1}, {"domicile", 25}});
   b.personne(c, 41, {{"prenom", "Catherine"}, {"nom", "MAS"}, {"sexe", "F"}});
   b.personne(c, 7, {{"prenom", "Louis"}, {"nom", "BRUN"}, {"sexe", "M"}, {"defunt", "O"}});
@@ -116,8 +116,8 @@ void commentaire(BaseEssai& b) {
   const QString c = QStringLiteral("19272 Z17900001");
   b.acte(c, {{"dateacte", "01/01/1790"},
              {"datecomp", "Vendredi 01 Janvier 1790"},
-             {"notes", U("Registre en mauvais état")},
-             {"comment", U("pages 3 à 5 manquantes ")},
+             {"notes", S("Registre en mauvais état")},
+             {"comment", S("pages 3 à 5 manquantes ")},
              {"photo", "AD19_00123.jpg, AD19_00124.JPG"}});
   b.personne(c, 12, {{"prenom", "Jean"}, {"nom", "MARTIN"}});  // never read
 }
@@ -134,51 +134,51 @@ struct CasActe {
 TEST(ComposeurActe, ActesComplets) {
   const CasActe cas[] = {
       {"baptême avec parents et parrains", bapteme, "19272 B17800001",
-       U("        Tulle le Samedi 01 Janvier 1780,") + photo15 + U("Photo N° : 12345") + crlf +
-           U("Baptême de Jean MARTIN, né hier, fils légitime d'Antoine, laboureur, demeurant au Moulin et de Marie "
+       S("        Tulle le Samedi 01 Janvier 1780,") + photo15 + S("Photo N° : 12345") + crlf +
+           S("Baptême de Jean MARTIN, né hier, fils légitime d'Antoine, laboureur, demeurant au Moulin et de Marie "
              "ROUX") +
            crlf +
-           U("Parrain : Pierre ROUX, demeurant au Puy, paroisse du Lonzac, oncle du baptisé - Marraine : demoiselle "
+           S("Parrain : Pierre ROUX, demeurant au Puy, paroisse du Lonzac, oncle du baptisé - Marraine : demoiselle "
              "Anne FAURE, originaire du Puy") +
-           crlf + U("Témoins :") + crlf + U(" Paul FAURE, laboureur, qui a signé, Louis BRUN")},
+           crlf + S("Témoins :") + crlf + S(" Paul FAURE, laboureur, qui a signé, Louis BRUN")},
       {"naissance en l'an II", naissance_republicaine, "19272 N17930001",
-       U("        Tulle le 14 Vendémiaire An II (Samedi 05 Octobre 1793)  à 2 heures du soir,") + crlf +
-           U("Déclaration de naissance de Marie Anne DUPUY, née ce jour à minuit, fille de Étienne, cultivateur, âgé "
+       S("        Tulle le 14 Vendémiaire An II (Samedi 05 Octobre 1793)  à 2 heures du soir,") + crlf +
+           S("Déclaration de naissance de Marie Anne DUPUY, née ce jour à minuit, fille de Étienne, cultivateur, âgé "
              "de 30 ans, demeurant au bourg du Lonzac et de Jeanne FAURE, âgée de 25 ans") +
-           crlf + U("Témoins :") + crlf + U(" Jean BRUN, cultivateur, âgé de 40 ans, demeurant aux Fages") + crlf +
-           U(" Pierre MAS, né le 12 Vendémiaire An I (Mercredi 03 Octobre 1792) au Palais, commune de Limoges (87)")},
+           crlf + S("Témoins :") + crlf + S(" Jean BRUN, cultivateur, âgé de 40 ans, demeurant aux Fages") + crlf +
+           S(" Pierre MAS, né le 12 Vendémiaire An I (Mercredi 03 Octobre 1792) au Palais, commune de Limoges (87)")},
       {"mariage, parents des deux époux, veuvages", mariage, "19272 M17900001",
-       U("        Tulle le Mercredi 12 Mai 1790  à midi,") + crlf +
-           U("Mariage au Lonzac de Jean MARTIN, journalier, âgé de 35 ans, originaire du Puy, paroisse de Guéret (23), "
+       S("        Tulle le Mercredi 12 Mai 1790  à midi,") + crlf +
+           S("Mariage au Lonzac de Jean MARTIN, journalier, âgé de 35 ans, originaire du Puy, paroisse de Guéret (23), "
              "fils majeur de feu Antoine et de Marie ROUX, veuf de Marguerite BRUN, veuf en premières noces d'Anne "
              "FAURE") +
            crlf +
-           U("avec Élise DUPUY, âgée de 20 ans, demeurant en la présente paroisse, fille mineure d'Henri, laboureur, "
+           S("avec Élise DUPUY, âgée de 20 ans, demeurant en la présente paroisse, fille mineure d'Henri, laboureur, "
              "demeurant en la présente paroisse et de Catherine MAS, veuve de feu Louis BRUN") +
-           crlf + U(" En présence de :") + crlf + U(" Pierre MARTIN, journalier") + crlf +
-           U(" Jacques ROUX, Paul MAS, demeurant tous les trois au bourg") + crlf + U("Acte en marge") + crlf +
-           U("  Commentaires : voir registre")},
+           crlf + S(" En présence de :") + crlf + S(" Pierre MARTIN, journalier") + crlf +
+           S(" Jacques ROUX, Paul MAS, demeurant tous les trois au bourg") + crlf + S("Acte en marge") + crlf +
+           S("  Commentaires : voir registre")},
       {"sépulture avec le conjoint", sepultures, "19272 S17850001",
-       U("        Tulle le Mardi 15 Mars 1785,") + crlf +
-           U("Sépulture de Jean FAURE, laboureur, âgé de 70 ans, décédé hier, époux d'Anne ROUX") + crlf +
-           U("En présence de : Louis MAS, âgé de 50 ans") + crlf + U(" Pierre ROUX, son frère")},
+       S("        Tulle le Mardi 15 Mars 1785,") + crlf +
+           S("Sépulture de Jean FAURE, laboureur, âgé de 70 ans, décédé hier, époux d'Anne ROUX") + crlf +
+           S("En présence de : Louis MAS, âgé de 50 ans") + crlf + S(" Pierre ROUX, son frère")},
       {"sépulture d'une veuve", sepultures, "19272 S17850002",
-       U("        Tulle le Mercredi 16 Mars 1785,") + crlf +
-           U("Sépulture de Marie BRUN, âgée de 1 an, décédée ce jour, fille de feu Jacques, veuve de Jean MAS")},
+       S("        Tulle le Mercredi 16 Mars 1785,") + crlf +
+           S("Sépulture de Marie BRUN, âgée de 1 an, décédée ce jour, fille de feu Jacques, veuve de Jean MAS")},
       {"décès d'un veuf, date de l'événement", sepultures, "19272 D17950001",
-       U("        Tulle le 25 Ventôse An III (Dimanche 15 Mars 1795),") + crlf +
-           U("Déclaration de décès de Paul FAURE, décédé le 23 Ventôse An III (Vendredi 13 Mars 1795), veuf de "
+       S("        Tulle le 25 Ventôse An III (Dimanche 15 Mars 1795),") + crlf +
+           S("Déclaration de décès de Paul FAURE, décédé le 23 Ventôse An III (Vendredi 13 Mars 1795), veuf de "
              "défunte Marie ROUX")},
       {"conjoint sans décédé", sepultures, "19272 D17950002",
-       U("        Tulle le 26 Ventôse An III (Lundi 16 Mars 1795),") + crlf + U(", Anne ROUX")},
+       S("        Tulle le 26 Ventôse An III (Lundi 16 Mars 1795),") + crlf + S(", Anne ROUX")},
       {"acte commentaire", commentaire, "19272 Z17900001",
-       U("        Tulle le Vendredi 01 Janvier 1790,") + photo15 + U("Photos N° : 00123, 00124") + crlf +
-           U("Registre en mauvais état  pages 3 à 5 manquantes")},
+       S("        Tulle le Vendredi 01 Janvier 1790,") + photo15 + S("Photos N° : 00123, 00124") + crlf +
+           S("Registre en mauvais état  pages 3 à 5 manquantes")},
   };
   for (const CasActe& c : cas) {
     BaseEssai b;
     c.fixture(b);
-    EXPECT_EQ(b.texte(U(c.clef)), c.texte) << c.nom;
+    EXPECT_EQ(b.texte(S(c.clef)), c.texte) << c.nom;
   }
 }
 
@@ -195,7 +195,7 @@ TEST(ComposeurActe, AucuneMemoireDUnActeALAutre) {
   b.acte(c, {{"dateacte", "02/01/1780"}, {"datecomp", "Dimanche 02 Janvier 1780"}});
   b.personne(c, 1, {{"prenom", "Pierre"}, {"nom", "MARTIN"}, {"sexe", "M"}});
   b.texte(QStringLiteral("19272 B17800001"));
-  EXPECT_EQ(b.texte(c), U("        Tulle le Dimanche 02 Janvier 1780,") + crlf + U(" de Pierre MARTIN"));
+  EXPECT_EQ(b.texte(c), S("        Tulle le Dimanche 02 Janvier 1780,") + crlf + S(" de Pierre MARTIN"));
 }
 
 namespace {
@@ -224,7 +224,7 @@ TEST(ComposeurActe, ModeSaisieVersLaFenetre) {
   ASSERT_EQ(sortie.textes.size(), 1);
   EXPECT_EQ(sortie.textes[0], attendu);
   EXPECT_EQ(sortie.titres, 1);
-  EXPECT_EQ(composeur.etat().libelle_internet, U("inchangé"));
+  EXPECT_EQ(composeur.etat().libelle_internet, S("inchangé"));
 }
 
 TEST(ComposeurActe, EnTetes) {
@@ -242,36 +242,36 @@ TEST(ComposeurActe, EnTetes) {
        {{"dateacte", "12/05/1850"}, {"datecomp", "Dimanche 12 Mai 1850"}, {"heureacte", "12"}, {"jev", 999999}},
        "I",
        "19272",
-       U("        Tulle le Dimanche 12 Mai 1850  à midi,") + crlf,
-       U("           Le Dimanche 12 Mai 1850  à midi")},
+       S("        Tulle le Dimanche 12 Mai 1850  à midi,") + crlf,
+       S("           Le Dimanche 12 Mai 1850  à midi")},
       {"la même en impression",
        "19272 M18500001",
        {{"dateacte", "12/05/1850"}, {"datecomp", "Dimanche 12 Mai 1850"}, {"heureacte", "12"}, {"jev", 3}},
        "N",
        "19272",
-       U("           Le Dimanche 12 Mai 1850  à midi,") + crlf,
-       U("        Dimanche 12 Mai 1850  à midi")},
+       S("           Le Dimanche 12 Mai 1850  à midi,") + crlf,
+       S("        Dimanche 12 Mai 1850  à midi")},
       {"date du calendrier: le blanc final reste à l'en-tête imprimé",
        "19272 M18000001",
        {{"dateacte", "14/07/1800"}, {"jev", 3}, {"photo", "5"}},
        "N",
        "19272",
-       U("           Le 25 Messidor An VIII (Lundi 14 Juillet 1800),") + photo15 + U("Photo N° : 5") + crlf,
-       U("        25 Messidor An VIII (Lundi 14 Juillet 1800) ")},
+       S("           Le 25 Messidor An VIII (Lundi 14 Juillet 1800),") + photo15 + S("Photo N° : 5") + crlf,
+       S("        25 Messidor An VIII (Lundi 14 Juillet 1800) ")},
       {"jour de l'événement non donné",
        "19272 N18000001",
        {{"dateacte", "14/07/1800"}, {"jev", 999999}, {"dateven", "../07/1800"}},
        "N",
        "19272",
-       U("           Le ../07/1800,") + crlf,
-       U("           Le ../07/1800")},
+       S("           Le ../07/1800,") + crlf,
+       S("           Le ../07/1800")},
       {"base d'entraide, vraie commune",
        "19000 M18500001",
        {{"comacte", "19118"}, {"dateacte", "12/05/1850"}, {"datecomp", "Dimanche 12 Mai 1850"}, {"heureacte", "24"}},
        "N",
        "19000",
-       U("        Le Lonzac le Dimanche 12 Mai 1850  à minuit,") + crlf,
-       U("        Le Lonzac le Dimanche 12 Mai 1850  à minuit")},
+       S("        Le Lonzac le Dimanche 12 Mai 1850  à minuit,") + crlf,
+       S("        Le Lonzac le Dimanche 12 Mai 1850  à minuit")},
       {"congé d'une pseudo-commune: ni commune ni heure",
        "19000 C18500001",
        {{"comacte", "19000"},
@@ -281,33 +281,33 @@ TEST(ComposeurActe, EnTetes) {
         {"heureacte", "8"}},
        "I",
        "19000",
-       U("        Le Dimanche 12 Mai 1850,") + crlf,
-       U("        Le Dimanche 12 Mai 1850")},
+       S("        Le Dimanche 12 Mai 1850,") + crlf,
+       S("        Le Dimanche 12 Mai 1850")},
       {"pseudo-commune sans lieu d'événement: aucune commune",
        "19000 M18500002",
        {{"comacte", "19000"}, {"dateacte", "12/05/1850"}, {"datecomp", "Dimanche 12 Mai 1850"}},
        "I",
        "19000",
-       U("        Le Dimanche 12 Mai 1850,") + crlf,
-       U("        Le Dimanche 12 Mai 1850")},
+       S("        Le Dimanche 12 Mai 1850,") + crlf,
+       S("        Le Dimanche 12 Mai 1850")},
       {"commune absente de la table",
        "99999 M18500001",
        {{"dateacte", "12/05/1850"}, {"datecomp", "Dimanche 12 Mai 1850"}},
        "I",
        "99999",
-       U("        Le Dimanche 12 Mai 1850,") + crlf,
-       U("        Dimanche 12 Mai 1850")},
+       S("        Le Dimanche 12 Mai 1850,") + crlf,
+       S("        Dimanche 12 Mai 1850")},
   };
   for (const auto& c : cas) {
     BaseEssai b;
     Champs champs = c.champs;
-    b.acte(U(c.clef), champs);
-    if (U(c.mode) == mode_impression) {
+    b.acte(S(c.clef), champs);
+    if (S(c.mode) == mode_impression) {
       auto rb = std::make_unique<RecordingBackend>();
       Printer imp(QStringLiteral("essai"), std::move(rb));
-      b.compose(U(c.clef), U(c.mode), U(c.courante), &imp);
+      b.compose(S(c.clef), S(c.mode), S(c.courante), &imp);
     } else {
-      b.compose(U(c.clef), U(c.mode), U(c.courante));
+      b.compose(S(c.clef), S(c.mode), S(c.courante));
     }
     EXPECT_EQ(b.composeur->etat().libelle_en_cours, c.texte) << c.nom;
     EXPECT_EQ(b.composeur->etat().entete_acte, c.entete) << c.nom;
@@ -322,65 +322,65 @@ TEST(ComposeurActe, LieuDeLEvenementEtLignesDeFin) {
     const char* courante;
     QString texte;
   } cas[] = {
-      {"mariage au Lonzac", "19272 M18500001", {{"lieueven", "19118"}}, "19272", U("Mariage au Lonzac de Jean X")},
+      {"mariage au Lonzac", "19272 M18500001", {{"lieueven", "19118"}}, "19272", S("Mariage au Lonzac de Jean X")},
       {"mariage à La Chapelle",
        "19272 M18500001",
        {{"lieueven", "19043"}},
        "19272",
-       U("Mariage à La Chapelle-aux-Brocs de Jean X")},
+       S("Mariage à La Chapelle-aux-Brocs de Jean X")},
       {"mariage aux Angles",
        "19272 M18500001",
        {{"lieueven", "19009"}},
        "19272",
-       U("Mariage aux Angles-sur-Corrèze de Jean X")},
-      {"mariage à Tulle vu d'ailleurs", "19272 M18500001", {{"lieueven", "19272"}}, "", U("Mariage à Tulle de Jean X")},
-      {"mariage dans la commune", "19272 M18500001", {{"lieueven", "19272"}}, "19272", U("Mariage de Jean X")},
-      {"lieu 0", "19272 M18500001", {{"lieueven", "0"}}, "19272", U("Mariage de Jean X")},
-      {"mariage d'une pseudo-commune", "19000 M18500001", {{"lieueven", "19118"}}, "19000", U("Mariage de Jean X")},
+       S("Mariage aux Angles-sur-Corrèze de Jean X")},
+      {"mariage à Tulle vu d'ailleurs", "19272 M18500001", {{"lieueven", "19272"}}, "", S("Mariage à Tulle de Jean X")},
+      {"mariage dans la commune", "19272 M18500001", {{"lieueven", "19272"}}, "19272", S("Mariage de Jean X")},
+      {"lieu 0", "19272 M18500001", {{"lieueven", "0"}}, "19272", S("Mariage de Jean X")},
+      {"mariage d'une pseudo-commune", "19000 M18500001", {{"lieueven", "19118"}}, "19000", S("Mariage de Jean X")},
       {"87691: toujours nommé, forme du mariage",
        "87691 C18500001",
        {{"lieueven", "19118"}},
        "87691",
-       U("Congé pour au Lonzac pour le mariage de Jean X")},
+       S("Congé pour au Lonzac pour le mariage de Jean X")},
       {"congé, même département",
        "19272 C18500001",
        {{"lieueven", "19118"}},
        "19272",
-       U("Congé pour Le Lonzac pour le mariage de Jean X")},
+       S("Congé pour Le Lonzac pour le mariage de Jean X")},
       {"congé, autre département",
        "19272 C18500001",
        {{"lieueven", "23096"}},
        "19272",
-       U("Congé pour Guéret (23) pour le mariage de Jean X")},
+       S("Congé pour Guéret (23) pour le mariage de Jean X")},
       {"congé, plusieurs communes",
        "19272 C18500001",
        {{"lieueven", "19118"}},
        "",
-       U("Congé pour Le Lonzac (19) pour le mariage de Jean X")},
+       S("Congé pour Le Lonzac (19) pour le mariage de Jean X")},
       {"congé, commune absente",
        "19272 C18500001",
        {{"lieueven", "99999"}},
        "19272",
-       U("Congé pour le mariage de Jean X")},
+       S("Congé pour le mariage de Jean X")},
       {"contrat passé ailleurs sans notaire",
        "19272 T18500001",
        {{"lieueven", "19118"}},
        "19272",
-       U("Contrat de mariage entre Jean X") + crlf + U(" - Lieu de l'acte : Le Lonzac")},
+       S("Contrat de mariage entre Jean X") + crlf + S(" - Lieu de l'acte : Le Lonzac")},
       {"contrat avec notaire",
        "19272 T18500001",
        {{"lieueven", "19272"}, {"notaire", "Me Blanc"}},
        "19272",
-       U("Contrat de mariage entre Jean X") + crlf + U("  Notaire: Me Blanc")},
-      {"notes blanches", "19272 M18500001", {{"notes", "   "}}, "19272", U("Mariage de Jean X") + crlf},
+       S("Contrat de mariage entre Jean X") + crlf + S("  Notaire: Me Blanc")},
+      {"notes blanches", "19272 M18500001", {{"notes", "   "}}, "19272", S("Mariage de Jean X") + crlf},
   };
   for (const auto& c : cas) {
     BaseEssai b;
     Champs champs = c.champs;
     champs.push_back({QStringLiteral("dateacte"), QStringLiteral("12/05/1850")});
-    b.acte(U(c.clef), champs);
-    b.personne(U(c.clef), 5, {{"prenom", "Jean"}, {"nom", "X"}, {"sexe", "M"}});
-    const QString t = b.texte(U(c.clef), U(c.courante));
+    b.acte(S(c.clef), champs);
+    b.personne(S(c.clef), 5, {{"prenom", "Jean"}, {"nom", "X"}, {"sexe", "M"}});
+    const QString t = b.texte(S(c.clef), S(c.courante));
     EXPECT_EQ(t.mid(t.indexOf(crlf) + 2), c.texte) << c.nom;
   }
 }
@@ -406,7 +406,7 @@ TEST(ComposeurActe, TitresDesUnions) {
     b.personne(clef, 5, {{"prenom", "Jean"}, {"nom", "X"}, {"sexe", "M"}});
     b.personne(clef, 6, {{"prenom", "Anne"}, {"nom", "Y"}, {"sexe", "F"}});
     const QString t = b.texte(clef);
-    EXPECT_EQ(t.mid(t.indexOf(crlf) + 2), U(c.texte)) << c.type;
+    EXPECT_EQ(t.mid(t.indexOf(crlf) + 2), S(c.texte)) << c.type;
   }
 }
 
@@ -415,9 +415,9 @@ TEST(ComposeurActe, AgeTropEleveAvertiDansChaqueMode) {
   const QString clef = QStringLiteral("19272 S17850009");
   b.acte(clef, {{"dateacte", "15/03/1785"}});
   b.personne(clef, 4, {{"prenom", "Jean"}, {"nom", "X"}, {"sexe", "M"}, {"age", "121"}});
-  b.dialogues.attend_message(U("19272 S178500094 âge trop élévé me semble t'il!!!"));
-  b.dialogues.attend_message(U("19272 S178500094 âge trop élévé me semble t'il!!!"));
-  EXPECT_EQ(b.texte(clef), U("        Tulle le ,") + crlf + U("Sépulture de Jean X, âgé de 121 ans"));
+  b.dialogues.attend_message(S("19272 S178500094 âge trop élévé me semble t'il!!!"));
+  b.dialogues.attend_message(S("19272 S178500094 âge trop élévé me semble t'il!!!"));
+  EXPECT_EQ(b.texte(clef), S("        Tulle le ,") + crlf + S("Sépulture de Jean X, âgé de 121 ans"));
   Printer imp(QStringLiteral("essai"), std::make_unique<RecordingBackend>());
   b.compose(clef, mode_impression, QStringLiteral("19272"), &imp);
   b.dialogues.verifie_tout_montre();
@@ -430,8 +430,8 @@ TEST(ComposeurActe, ValeursAvecApostrophes) {
   BaseEssai b;
   const QString clef = QStringLiteral("19272 M18500001");
   b.acte(clef, {{"dateacte", "12/05/1850"}, {"notes", "l'acte"}});
-  b.personne(clef, 5, {{"prenom", "Jean"}, {"nom", U("D'AUBIGNÉ")}, {"sexe", "M"}});
-  EXPECT_EQ(b.texte(clef), U("        Tulle le ,") + crlf + U("Mariage de Jean D'AUBIGNÉ") + crlf + U("l'acte"));
+  b.personne(clef, 5, {{"prenom", "Jean"}, {"nom", S("D'AUBIGNÉ")}, {"sexe", "M"}});
+  EXPECT_EQ(b.texte(clef), S("        Tulle le ,") + crlf + S("Mariage de Jean D'AUBIGNÉ") + crlf + S("l'acte"));
 }
 
 TEST(ComposeurActe, RolesHorsDeLOrdreDeLaFamille) {
@@ -441,11 +441,11 @@ TEST(ComposeurActe, RolesHorsDeLOrdreDeLaFamille) {
   b.personne(clef, 3, {{"prenom", "Jean"}, {"nom", "X"}, {"sexe", "M"}});
   b.personne(clef, 36, {{"prenom", "Paul"}, {"nom", "Y"}, {"sexe", "M"}});  // no godparent in a birth
   b.personne(clef, 4, {{"prenom", "Louis"}, {"nom", "Z"}, {"sexe", "M"}});
-  EXPECT_EQ(b.texte(clef), U("        Tulle le ,") + crlf + U("Déclaration de naissance de Jean X"));
+  EXPECT_EQ(b.texte(clef), S("        Tulle le ,") + crlf + S("Déclaration de naissance de Jean X"));
   clef = QStringLiteral("19272 D18500001");
   b.acte(clef, {{"dateacte", "12/05/1850"}});
   b.personne(clef, 4, {{"prenom", "Louis"}, {"nom", "Z"}, {"sexe", "M"}, {"age", "0"}});
   b.personne(clef, 3, {{"prenom", "Jean"}, {"nom", "X"}, {"sexe", "M"}});
   b.personne(clef, 37, {{"prenom", "Anne"}, {"nom", "Y"}, {"sexe", "F"}});
-  EXPECT_EQ(b.texte(clef), U("        Tulle le ,") + crlf + U("Déclaration de décès de Louis Z"));
+  EXPECT_EQ(b.texte(clef), S("        Tulle le ,") + crlf + S("Déclaration de décès de Louis Z"));
 }

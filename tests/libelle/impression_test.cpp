@@ -7,13 +7,12 @@
 #include "libelle/impression_acte.h"
 #include "libelle/page_imprimee.h"
 #include "plateforme/imprimante/printer.h"
+#include "plateforme/texte/litteral.h"
 
 using namespace libelle;
 using Item = RecordingBackend::Item;
 
 namespace {
-
-QString U(const char* s) { return QString::fromUtf8(s); }
 
 struct Imprimante {
   std::shared_ptr<std::vector<Item>> items;
@@ -95,7 +94,7 @@ TEST(PageImprimee, EnteteEtPied) {
       {"Reproduction", 2.0 * cm, 28.5 * cm}, {"Page : 7", 49 * 120, 28.5 * cm},   {"Interdite", 99 * 120, 28.5 * cm},
   };
   for (size_t i = 0; i < 6; ++i) {
-    EXPECT_EQ(t[i].text, U(attendu[i].texte));
+    EXPECT_EQ(t[i].text, S(attendu[i].texte));
     EXPECT_DOUBLE_EQ(t[i].x, attendu[i].x) << i;
     EXPECT_DOUBLE_EQ(t[i].y, attendu[i].y) << i;
     EXPECT_TRUE(t[i].font.italic);
@@ -199,7 +198,7 @@ TEST(ImprimeTexte, ChangementDePageA27Virgule8) {
     EtatImpression e = corps(std::nextafter(27.4, 28.0));  // + 0.4 gives 27.8 exactly
     imprime_texte(QStringLiteral("fin"), *imp.p, e, QStringLiteral("O"), 110);
     EXPECT_EQ(imp.suite(), (QStringList{"fin", "[cadre]", "Reproduction", "Page : 1", "Interdite", "[page]", "[cadre]",
-                                        "T.A.V.O.R.N.", U("Tulle - Baptêmes"), "T.A.V.O.R.N."}));
+                                        "T.A.V.O.R.N.", S("Tulle - Baptêmes"), "T.A.V.O.R.N."}));
     EXPECT_DOUBLE_EQ(e.ligne_impression, 2.0);
   }
   {
@@ -234,12 +233,12 @@ EtatComposition acte(const QString& entete, const QString& titre, const QString&
 }
 
 EtatComposition acte_bapteme() {
-  EtatComposition a = acte(U("        Samedi 05 Octobre 1793 à midi"), U("Baptême de "), QStringLiteral("Jean Martin"));
-  a.photo_impression = U("               Photo N° : 12345");
+  EtatComposition a = acte(S("        Samedi 05 Octobre 1793 à midi"), S("Baptême de "), QStringLiteral("Jean Martin"));
+  a.photo_impression = S("               Photo N° : 12345");
   a.suite_premiere_partie = QStringLiteral(", fils de Pierre et de Marie Roux");
   a.titre_seconde_partie.clear();
   a.ligne_parrains = QStringLiteral("Parrain : Jean Roux - Marraine : Anne Brun");
-  a.entete_temoins = U("Témoins :");
+  a.entete_temoins = S("Témoins :");
   a.lignes_temoins[0] = QStringLiteral(" Paul Faure");
   a.lignes_temoins[1] = QStringLiteral(" Louis Faure");
   a.ligne_notes = QStringLiteral("Note");
@@ -264,11 +263,11 @@ TEST(ImprimeActe, PositionsEtPolices) {
   } attendu[] = {
       {entete, 2.5 * cm, 2.0, false, true},
       {a.photo_impression, 2.5 * cm + entete.size() * 100, 2.0, false, false},
-      {U("Baptême de "), 1.5 * cm, 2.5, false, false},
+      {S("Baptême de "), 1.5 * cm, 2.5, false, false},
       {QStringLiteral("Jean Martin"), 1.5 * cm + 11 * 100, 2.5, true, false},
       {a.suite_premiere_partie, 1.5 * cm + 22 * 100, 2.5, false, false},
       {a.ligne_parrains, 1.5 * cm, 2.9, false, false},
-      {U("Témoins :"), 1.5 * cm, 3.3, false, false},
+      {S("Témoins :"), 1.5 * cm, 3.3, false, false},
       {QStringLiteral(" Paul Faure"), 1.9 * cm, 3.7, false, false},
       {QStringLiteral(" Louis Faure"), 1.9 * cm, 4.1, false, false},
       {QStringLiteral("Note"), 1.9 * cm, 4.5, false, false},
@@ -292,13 +291,13 @@ TEST(ImprimeActe, PositionsEtPolices) {
 TEST(ImprimeActe, DecesPremierTemoinSurLaLigneDeLEntete) {
   Imprimante imp;
   EtatImpression e = corps();
-  EtatComposition a = acte(U("        Mardi 03 Décembre 1793"), U("Sépulture de "), QStringLiteral("Jean Martin"));
-  a.ligne_parrains = U("En présence de :");
+  EtatComposition a = acte(S("        Mardi 03 Décembre 1793"), S("Sépulture de "), QStringLiteral("Jean Martin"));
+  a.ligne_parrains = S("En présence de :");
   a.lignes_temoins[0] = QStringLiteral(" Paul Faure, laboureur");
   imprime_acte(*imp.p, e, a, QStringLiteral("S"));
   const auto t = imp.textes();
   ASSERT_EQ(t.size(), 6u);
-  EXPECT_EQ(t[3].text, U("En présence de :"));
+  EXPECT_EQ(t[3].text, S("En présence de :"));
   EXPECT_EQ(t[4].text, QStringLiteral(" Paul Faure, laboureur"));
   EXPECT_DOUBLE_EQ(t[4].x, 3.9 * cm);
   EXPECT_DOUBLE_EQ(t[4].y, t[3].y);
@@ -336,7 +335,7 @@ TEST(ImprimeActe, ActeCommentaire) {
     EtatComposition a;
     a.reinitialise();
     a.entete_acte = QStringLiteral("        Lundi 12 Mai 1800");
-    a.photo_impression = U("               Photo N° : 12345");
+    a.photo_impression = S("               Photo N° : 12345");
     imprime_acte(*imp.p, e, a, QStringLiteral("Z"));
     EXPECT_TRUE(imp.items->empty());
     EXPECT_DOUBLE_EQ(e.ligne_impression, 2.0);

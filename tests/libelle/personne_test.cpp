@@ -17,7 +17,7 @@ Personne pers(int role, Paires champs) {
   p.ref = QStringLiteral("19272 M17900001") + QString::number(role);
   p.Nom = Value();
   for (const auto& [nom, valeur] : champs) {
-    const QString n = QString::fromLatin1(nom), v = U(valeur);
+    const QString n = QString::fromLatin1(nom), v = S(valeur);
     const qint64 code = v.toLongLong();
     if (n == "qualite")
       p.qualite = v;
@@ -71,7 +71,7 @@ Personne pers(int role, Paires champs) {
 
 Acte acte(const char* type) {
   Acte a;
-  a.typeacte = U(type);
+  a.typeacte = S(type);
   a.clef = QStringLiteral("19272 ") + a.typeacte + QStringLiteral("17900001");
   a.dateacte = QStringLiteral("12/05/1790");
   return a;
@@ -82,8 +82,8 @@ void debut(BaseEssai& b, const char* date = "12/05/1790", const char* courante =
   b.rouvre_si_besoin();
   auto& e = b.composeur->etat();
   e.reinitialise();
-  e.code_commune_courante = U(courante);
-  e.date_acte_courante = U(date);
+  e.code_commune_courante = S(courante);
+  e.date_acte_courante = S(date);
 }
 
 void lieux_essai(BaseEssai& b) {
@@ -97,7 +97,7 @@ void lieux_essai(BaseEssai& b) {
                {1004, "Ax", "19272"},
                {1005, "  Les Combes  ", "19272"}};
   for (const auto& l : lieux)
-    b.insere(QStringLiteral("lieux"), {{"code", l.code}, {"libelle", U(l.libelle)}, {"codeCom", U(l.commune)}});
+    b.insere(QStringLiteral("lieux"), {{"code", l.code}, {"libelle", S(l.libelle)}, {"codeCom", S(l.commune)}});
   b.insere(QStringLiteral("parente"), {{"code", 900}, {"libelle", "soeur"}});
   b.insere(QStringLiteral("metier"), {{"code", 900}, {"libelle", "libre"}});
 }
@@ -182,9 +182,9 @@ TEST(PhrasePersonne, TemoinsSeulsEtMotsDeLaPersonne) {
   lieux_essai(b);
   for (const auto& c : cas) {
     debut(b);
-    b.composeur->etat().sexe_enfant = U(c.sexe_enfant);
+    b.composeur->etat().sexe_enfant = S(c.sexe_enfant);
     b.composeur->compose_libelle_individu(acte(c.type), c.p);
-    EXPECT_EQ(b.composeur->etat().lignes_temoins[0], U(c.phrase)) << c.phrase;
+    EXPECT_EQ(b.composeur->etat().lignes_temoins[0], S(c.phrase)) << c.phrase;
     EXPECT_EQ(b.composeur->etat().temoins_nom_seul[0], c.seul) << c.phrase;
   }
 }
@@ -258,7 +258,7 @@ TEST(PhrasePersonne, FiliationEtParents) {
       if (p.Typindiv == 1 || p.Typindiv == 2 || p.Typindiv >= 38)
         e.individus_principaux[slot++] = static_cast<int>(p.Typindiv);
     for (const Personne& p : c.personnes) b.composeur->compose_libelle_individu(acte(c.type), p);
-    EXPECT_EQ(e.libelle_en_cours, U(c.texte)) << c.texte;
+    EXPECT_EQ(e.libelle_en_cours, S(c.texte)) << c.texte;
   }
 }
 
@@ -340,10 +340,10 @@ TEST(PhraseLieu, LieuxDeLaCommuneEtDAilleurs) {
   lieux_essai(b);
   for (const auto& c : cas) {
     debut(b, c.date_acte, c.courante);
-    b.composeur->etat().date_naissance_courante = U(c.naissance);
+    b.composeur->etat().date_naissance_courante = S(c.naissance);
     for (const Appel& a : c.appels) {
-      b.composeur->construction_phrase_lieu(a.code, U(a.libre), U(a.genre));
-      EXPECT_EQ(b.composeur->etat().phrase_lieu, U(a.attendu)) << c.nom;
+      b.composeur->construction_phrase_lieu(a.code, S(a.libre), S(a.genre));
+      EXPECT_EQ(b.composeur->etat().phrase_lieu, S(a.attendu)) << c.nom;
     }
   }
 }
@@ -354,7 +354,7 @@ TEST(PhraseLieu, VingtMentionsPuisLaCommuneRenommee) {
   for (int i = 0; i < 20; ++i) b.composeur->construction_phrase_lieu(28, QString(), QStringLiteral("D"));
   for (int i = 0; i < 2; ++i) {
     b.composeur->construction_phrase_lieu(33, QString(), QStringLiteral("D"));
-    EXPECT_EQ(b.composeur->etat().phrase_lieu, U(" au Puy, paroisse du Lonzac"));
+    EXPECT_EQ(b.composeur->etat().phrase_lieu, S(" au Puy, paroisse du Lonzac"));
   }
 }
 
@@ -363,7 +363,7 @@ TEST(PhraseLieu, LibelleRangeSansBlancs) {
   lieux_essai(b);
   debut(b);
   b.composeur->construction_phrase_lieu(1005, QString(), QStringLiteral("D"));
-  EXPECT_EQ(b.composeur->etat().phrase_lieu, U(" aux Combes"));
+  EXPECT_EQ(b.composeur->etat().phrase_lieu, S(" aux Combes"));
   EXPECT_EQ(b.m->base_en_cours->scalar(QStringLiteral("SELECT libelle FROM lieux WHERE code = ?"), {1005}).toString(),
             "Les Combes");
 }
@@ -387,8 +387,8 @@ TEST(PhraseLieu, LieuLibreProposeALaSaisie) {
   BaseEssai b;
   debut(b);
   for (const auto& c : cas)
-    EXPECT_EQ(b.composeur->construction_libelle_lieu(U(c.lieu), U(c.commune), U(c.dep), U(c.date), U(c.code)),
-              U(c.attendu));
+    EXPECT_EQ(b.composeur->construction_libelle_lieu(S(c.lieu), S(c.commune), S(c.dep), S(c.date), S(c.code)),
+              S(c.attendu));
 }
 
 TEST(PhraseLieu, LieuLibreEcritDansLaCaseDeLaFenetre) {
@@ -401,6 +401,6 @@ TEST(PhraseLieu, LieuLibreEcritDansLaCaseDeLaFenetre) {
   libredom.Change = [&] { ++changements; };
   b.composeur->construction_libelle_lieu(QStringLiteral("le Mas"), QStringLiteral("Le Lonzac"), QStringLiteral("19"),
                                          QStringLiteral("01/01/1780"), QStringLiteral("19118"), libredom);
-  EXPECT_EQ(libredom.text(), U("au Mas, paroisse du Lonzac"));
+  EXPECT_EQ(libredom.text(), S("au Mas, paroisse du Lonzac"));
   EXPECT_EQ(changements, 1);  // the box's own change handling runs
 }

@@ -2,12 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "libelle/phrases.h"
+#include "plateforme/texte/litteral.h"
 
 using namespace libelle;
 
-namespace {
-QString U(const char* s) { return QString::fromUtf8(s); }
-}  // namespace
+namespace {}  // namespace
 
 TEST(Phrases, HeuresDuJour) {
   const struct {
@@ -27,7 +26,7 @@ TEST(Phrases, HeuresDuJour) {
       {"0", " à 0 heures du matin"},
       {"x", " à 0 heures du matin"},  // no leading digit reads as 0
   };
-  for (const auto& c : cas) EXPECT_EQ(compose_heure(U(c.heure)), U(c.mots)) << c.heure;
+  for (const auto& c : cas) EXPECT_EQ(compose_heure(S(c.heure)), S(c.mots)) << c.heure;
 }
 
 TEST(Phrases, ArticleDuLieuSelonLeGenre) {
@@ -51,7 +50,7 @@ TEST(Phrases, ArticleDuLieuSelonLeGenre) {
       {"Ax", "D", "INCHANGE"},
   };
   for (const auto& c : cas)
-    EXPECT_EQ(article_lieu(U(c.libelle), U(c.genre), QStringLiteral("INCHANGE")), U(c.attendu)) << c.libelle;
+    EXPECT_EQ(article_lieu(S(c.libelle), S(c.genre), QStringLiteral("INCHANGE")), S(c.attendu)) << c.libelle;
 }
 
 TEST(Phrases, ParoisseAvantLeVingtDeuxSeptembre1792) {
@@ -68,12 +67,12 @@ TEST(Phrases, LibelleDesPhotos) {
     const char* photo;
     QString attendu;
   } cas[] = {
-      {"12345", quinze + U("Photo N° : 12345")},
-      {"AD19_12345.JPG", quinze + U("Photo N° : 12345")},
-      {"AD19_12345.jpg, AD19_12346.jpg", quinze + U("Photos N° : 12345, 12346")},
-      {",12345", U(", 12345")},                   // an empty first item leaves the words out
-      {"1.jpg", quinze + U("Photo N° : 1.jpg")},  // too short for five characters: used whole
-      {"a,b,c,d,e,f,g,h,i,j,k,l", quinze + U("Photos N° : a, b, c, d, e, f, g, h, i, j, k, l")},
+      {"12345", quinze + S("Photo N° : 12345")},
+      {"AD19_12345.JPG", quinze + S("Photo N° : 12345")},
+      {"AD19_12345.jpg, AD19_12346.jpg", quinze + S("Photos N° : 12345, 12346")},
+      {",12345", S(", 12345")},                   // an empty first item leaves the words out
+      {"1.jpg", quinze + S("Photo N° : 1.jpg")},  // too short for five characters: used whole
+      {"a,b,c,d,e,f,g,h,i,j,k,l", quinze + S("Photos N° : a, b, c, d, e, f, g, h, i, j, k, l")},
   };
-  for (const auto& c : cas) EXPECT_EQ(libelle_photos(U(c.photo)), c.attendu) << c.photo;
+  for (const auto& c : cas) EXPECT_EQ(libelle_photos(S(c.photo)), c.attendu) << c.photo;
 }

@@ -3,12 +3,12 @@
 
 #include "libelle/etat_composition.h"
 #include "libelle/temoins.h"
+#include "plateforme/texte/litteral.h"
 
 using namespace libelle;
 
 namespace {
 
-QString U(const char* s) { return QString::fromUtf8(s); }
 const QString crlf = QStringLiteral("\r\n");
 
 struct Temoin {
@@ -19,10 +19,10 @@ struct Temoin {
 EtatComposition etat(const char* texte, std::initializer_list<Temoin> temoins) {
   EtatComposition e;
   e.reinitialise();
-  e.libelle_en_cours = U(texte);
+  e.libelle_en_cours = S(texte);
   int i = 0;
   for (const Temoin& t : temoins) {
-    e.lignes_temoins[i] = U(t.phrase);
+    e.lignes_temoins[i] = S(t.phrase);
     e.temoins_nom_seul[i] = t.seul;
     ++i;
   }
@@ -74,49 +74,49 @@ TEST(Temoins, ParagrapheDesTemoins) {
       {"sépulture: le premier témoin suit l'en-tête, le second à la ligne",
        "S",
        etat("X\r\nEn présence de :", {{"Jean A, laboureur", 0}, {"Pierre B, tisserand", 0}}),
-       U("X\r\nEn présence de : Jean A, laboureur\r\n Pierre B, tisserand"),
+       S("X\r\nEn présence de : Jean A, laboureur\r\n Pierre B, tisserand"),
        {" Jean A, laboureur", " Pierre B, tisserand"},
        "N"},
       {"mariage: chaque témoin ordinaire à la ligne",
        "M",
        etat("X\r\n En présence de :", {{"Jean A, laboureur", 0}, {"Pierre B, tisserand", 0}}),
-       U("X\r\n En présence de :\r\n Jean A, laboureur\r\n Pierre B, tisserand"),
+       S("X\r\n En présence de :\r\n Jean A, laboureur\r\n Pierre B, tisserand"),
        {" Jean A, laboureur", " Pierre B, tisserand"},
        "N"},
       {"baptême: trois noms seuls, une ligne à la fin",
        "B",
        etat("X\r\nTémoins :", {{"Jean A", 1}, {"Pierre B", 1}, {"Paul C", 1}}),
-       U("X\r\nTémoins :\r\n Jean A, Pierre B, Paul C"),
+       S("X\r\nTémoins :\r\n Jean A, Pierre B, Paul C"),
        {" Jean A, Pierre B, Paul C", "", ""},
        "N"},
       {"mariage: que des noms seuls, sur la ligne de l'en-tête",
        "M",
        etat("X\r\n En présence de :", {{"Jean A", 1}, {"Pierre B", 1}}),
-       U("X\r\n En présence de : Jean A, Pierre B"),
+       S("X\r\n En présence de : Jean A, Pierre B"),
        {" Jean A, Pierre B", ""},
        "N"},
       {"deux noms puis une mention de groupe",
        "B",
        etat("X\r\nTémoins :", {{"Jean A", 1}, {"Pierre B", 1}, {"tous deux de cette paroisse", 1}}),
-       U("X\r\nTémoins :\r\n Jean A, Pierre B, tous deux de cette paroisse"),
+       S("X\r\nTémoins :\r\n Jean A, Pierre B, tous deux de cette paroisse"),
        {" Jean A, Pierre B, tous deux de cette paroisse", "", ""},
        "M10"},
       {"deux mentions de suite",
        "N",
        etat("X", {{"tous présents", 1}, {"tous ont signé", 1}}),
-       U("X\r\ntous présents\r\ntous ont signé"),
+       S("X\r\ntous présents\r\ntous ont signé"),
        {" tous présents", " tous ont signé"},
        "M11"},
       {"\"toutes \" et \"Tous \" sont des noms seuls",
        "D",
        etat("X\r\nEn présence de :", {{"Marie A, toutes deux présentes", 1}, {"Tous ses voisins", 1}}),
-       U("X\r\nEn présence de : Marie A, toutes deux présentes, Tous ses voisins"),
+       S("X\r\nEn présence de : Marie A, toutes deux présentes, Tous ses voisins"),
        {" Marie A, toutes deux présentes, Tous ses voisins", ""},
        "N"},
       {"noms seuls puis un témoin ordinaire",
        "M",
        etat("X\r\n En présence de :", {{"Jean A", 1}, {"Pierre B, maçon", 0}}),
-       U("X\r\n En présence de :\r\n Pierre B, maçon\r\n Jean A"),
+       S("X\r\n En présence de :\r\n Pierre B, maçon\r\n Jean A"),
        {" Jean A", " Pierre B, maçon"},
        "N"},
       // Beyond five groups no witness is lost: the names before a sixth mention stay with it,
@@ -131,17 +131,17 @@ TEST(Temoins, ParagrapheDesTemoins) {
                   {"Jean A", 1},
                   {"tous f", 1},
                   {"Paul C", 1}}),
-       U("X\r\ntous a\r\ntous b\r\ntous c\r\ntous d\r\ntous e\r\n Jean A, tous f\r\n Paul C"),
+       S("X\r\ntous a\r\ntous b\r\ntous c\r\ntous d\r\ntous e\r\n Jean A, tous f\r\n Paul C"),
        {" tous a", " tous b", " tous c", " tous d", " tous e", "", " Jean A, tous f", " Paul C"},
        "M14"},
   };
   for (const Cas& c : cas) {
     EtatComposition e = c.e;
-    const QString fin = construction_temoins(e, 2.0, U(c.type));
+    const QString fin = construction_temoins(e, 2.0, S(c.type));
     EXPECT_EQ(e.libelle_en_cours, c.texte) << c.nom;
-    EXPECT_EQ(fin, U(c.fin)) << c.nom;
+    EXPECT_EQ(fin, S(c.fin)) << c.nom;
     for (size_t i = 0; i < c.lignes.size(); ++i)
-      EXPECT_EQ(e.lignes_temoins[i], U(c.lignes[i])) << c.nom << " slot " << i;
+      EXPECT_EQ(e.lignes_temoins[i], S(c.lignes[i])) << c.nom << " slot " << i;
     for (size_t i = c.lignes.size(); i < 20; ++i) EXPECT_EQ(e.lignes_temoins[i], "") << c.nom << " slot " << i;
     for (const QString& g : e.groupe_mention) EXPECT_EQ(g, "") << c.nom;
   }

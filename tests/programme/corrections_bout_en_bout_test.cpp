@@ -5,10 +5,9 @@
 #include "corrections/fcorrect.h"
 #include "demarrage/fmenu.h"
 #include "libelle/composeur.h"
+#include "plateforme/texte/litteral.h"
 #include "programme/enregistrement.h"
 #include "saisie/acte_banc.h"
-
-inline QString U(const char* s) { return QString::fromUtf8(s); }
 
 namespace {
 
@@ -111,11 +110,11 @@ TEST(CorrectionsBoutEnBout, ActesTapesPuisCorriges) {
   const QString entete2 = QStringLiteral("        Aixe-sur-Vienne le Dimanche 03 Juin 1781,\r\n");
   // As typed: the entry window wrote the names in capitals, the composer took them as they stood.
   EXPECT_EQ(avant.begin()->second,
-            entete1 + U("Baptême de Jean MARTIN, âgé de 3 j, fils de Pierre MARTIN DIT LAFLEUR, qui a signé et de "
+            entete1 + S("Baptême de Jean MARTIN, âgé de 3 j, fils de Pierre MARTIN DIT LAFLEUR, qui a signé et de "
                         "Marie DUPONT VEUVE\r\nParrain : Louis Le Jeune ROUX, fils de Jean ROUX et de Anne BLANC - "
                         "Marraine : Anne NOIR, Soeur"));
   EXPECT_EQ(avant.rbegin()->second,
-            entete2 + U("Sépulture de Léonard LAGARDE (FILS), âgé de 5h, et de Marie, fils d'Antoine LAGARDE, "
+            entete2 + S("Sépulture de Léonard LAGARDE (FILS), âgé de 5h, et de Marie, fils d'Antoine LAGARDE, "
                         "laboureur, qui a signé et de ... MÈRE INCONNUE"));
   // Corrected: the nickname after "dit" (the father's surname is the child's, so the composer
   // leaves it out), the qualifiers after the surname, the age written out, the kinship and the
@@ -124,11 +123,11 @@ TEST(CorrectionsBoutEnBout, ActesTapesPuisCorriges) {
   // the name is none of these tools' work.
   EXPECT_EQ(
       apres.begin()->second,
-      entete1 + U("Baptême de Jean MARTIN, âgé de 3 jours, fils de Pierre dit LAFLEUR, qui a signé et de Marie "
+      entete1 + S("Baptême de Jean MARTIN, âgé de 3 jours, fils de Pierre dit LAFLEUR, qui a signé et de Marie "
                   "DUPONT VEUVE\r\nParrain : Louis ROUX Le Jeune, fils de Jean ROUX et de Anne BLANC - Marraine : "
                   "Anne NOIR, sa Soeur"));
   EXPECT_EQ(apres.rbegin()->second,
-            entete2 + U("Sépulture de Léonard LAGARDE FILS, âgé de 5 heures, et de Marie, fils d'Antoine, laboureur, "
+            entete2 + S("Sépulture de Léonard LAGARDE FILS, âgé de 5 heures, et de Marie, fils d'Antoine, laboureur, "
                         "qui a signé et de ...(mère inconnue) ..."));
   EXPECT_EQ(b.champ(QStringLiteral("SELECT surnom FROM individus WHERE ref = ?"), {Value("87001 B178000011")}),
             QStringLiteral("LAFLEUR"));

@@ -12,6 +12,7 @@
 #include "commun/rangees.h"
 #include "demarrage/banc.h"
 #include "demarrage/fmess.h"
+#include "plateforme/texte/litteral.h"
 #include "revision/enregistrement.h"
 #include "revision/fmisajou.h"
 #include "revision/maintenance.h"
@@ -21,7 +22,6 @@
 #include "saisie/fsaisie.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline QString U(const char* s) { return QString::fromUtf8(s); }
 
 // What a pass showed in its wait window and its boxes.
 class ProgressionJournal : public revision::Progression {

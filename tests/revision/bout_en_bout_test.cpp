@@ -16,7 +16,7 @@ void tape_bapteme(BancRevision& b) {
     if (f.listecom.list(i).endsWith(QStringLiteral("  ") + kAixe)) f.listecom.userChoose(i);
   if (!f.listeacte.visible()) f.btnchanger.userClick();
   for (int i = 0; i < f.listeacte.listCount(); ++i)
-    if (f.listeacte.list(i) == U("Baptême")) f.listeacte.userChoose(i);
+    if (f.listeacte.list(i) == S("Baptême")) f.listeacte.userChoose(i);
   f.dateacte.userFocus();
   f.dateacte.userType(QStringLiteral("12051780"));
   f.heureacte.userFocus();

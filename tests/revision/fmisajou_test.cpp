@@ -38,7 +38,7 @@ TEST(Fmisajou, ChaqueChampOuvreSaListeEtMontreLePremierIndividu) {
     EXPECT_EQ(f.nbtotindiv.text(), QStringLiteral(" 10"));
     EXPECT_EQ(f.Listeverif.listIndex(), -1);
     EXPECT_FALSE(f.Btnaffiche.visible());
-    b.choisit(U(c.valeur));
+    b.choisit(S(c.valeur));
     EXPECT_EQ(f.Nbenr.caption(), QString::number(c.personnes));
     EXPECT_EQ(f.Nom.text(), QString::fromLatin1(c.nom));
     EXPECT_TRUE(f.Btnaffiche.visible());
@@ -73,7 +73,7 @@ TEST(Fmisajou, IndividuMontreAvecSesCodesEtSesLieux) {
   Fmisajou& f = b.revue(QStringLiteral("nom"));
   b.choisit(QStringLiteral("Bernard"));
   EXPECT_EQ(f.Typacte.text(), QStringLiteral("B"));
-  EXPECT_EQ(f.Ltypacte.caption(), U("Baptême"));
+  EXPECT_EQ(f.Ltypacte.caption(), S("Baptême"));
   EXPECT_EQ(f.Typindiv.text(), QStringLiteral("3"));
   EXPECT_EQ(f.Ltypindiv.caption(), QStringLiteral("Enfant"));
   EXPECT_EQ(f.Ref.text(), kActeA + QStringLiteral("3"));
@@ -81,7 +81,7 @@ TEST(Fmisajou, IndividuMontreAvecSesCodesEtSesLieux) {
   EXPECT_EQ(f.codeMetier.text(), QStringLiteral("1"));
   EXPECT_EQ(f.metier.text(), QStringLiteral("laboureur"));
   EXPECT_EQ(f.codeParente.text(), QStringLiteral("3"));
-  EXPECT_EQ(f.parente.text(), U("frère"));
+  EXPECT_EQ(f.parente.text(), S("frère"));
   // Born in Bridiers (5), a place of La Souterraine, in département 23.
   EXPECT_EQ(f.Codelieunais.text(), QStringLiteral("5"));
   EXPECT_EQ(f.depnais.text(), QStringLiteral("23"));
@@ -96,10 +96,10 @@ TEST(Fmisajou, IndividuMontreAvecSesCodesEtSesLieux) {
   EXPECT_EQ(f.Ldom.text(), QString());
   EXPECT_EQ(f.Libredom.text(), QStringLiteral("au bourg"));
   EXPECT_EQ(f.copylibredom.text(), QStringLiteral("au bourg"));
-  EXPECT_EQ(f.Comment.text(), U("acte abîmé"));
+  EXPECT_EQ(f.Comment.text(), S("acte abîmé"));
   EXPECT_EQ(f.Comindiv.text(), QStringLiteral("paroisse de Saint-Martin"));
   EXPECT_EQ(f.Copycomment.text(), QStringLiteral("paroisse de Saint-Martin"));
-  EXPECT_EQ(f.Notaire.text(), U("Maître Lafon"));
+  EXPECT_EQ(f.Notaire.text(), S("Maître Lafon"));
   EXPECT_EQ(f.Rplnom.text(), QStringLiteral("Bernard"));
   EXPECT_EQ(f.copysurnom.text(), QStringLiteral("le Petit"));
   EXPECT_EQ(f.copyqualite.text(), QStringLiteral("sieur"));
@@ -109,13 +109,13 @@ TEST(Fmisajou, IndividuMontreAvecSesCodesEtSesLieux) {
   EXPECT_EQ(f.Nbenr.caption(), QStringLiteral("2"));
   b.m.champ_misajou = QStringLiteral("libredcd");
   f.Listeverif.clear();
-  f.Listeverif.addItem(U("à l'hôpital"));
+  f.Listeverif.addItem(S("à l'hôpital"));
   f.Listeverif.userChoose(0);
   EXPECT_EQ(f.Nom.text(), QStringLiteral("Aubert"));
   EXPECT_EQ(f.Codelieuori.text(), QStringLiteral("9999"));
   EXPECT_EQ(f.Lori.text(), QString());
   EXPECT_EQ(f.dateacte.text(), QString());
-  EXPECT_EQ(f.Ltypacte.caption(), U("Sépulture"));
+  EXPECT_EQ(f.Ltypacte.caption(), S("Sépulture"));
 }
 
 TEST(Fmisajou, CorrectionDUnIndividuEtDeSonActe) {
@@ -174,7 +174,7 @@ TEST(Fmisajou, ValiderRefuseSansRienEcrire) {
   b.choisit(QStringLiteral("Dupuy"));
   f.Prenom.setText(QStringLiteral("Marcel"));
   f.Codelieuori.setText(QStringLiteral("douze"));
-  b.dialogues.attend_message(U("Le code « douze » de la case Ori n'est pas un nombre : rien n'a été enregistré!!"));
+  b.dialogues.attend_message(S("Le code « douze » de la case Ori n'est pas un nombre : rien n'a été enregistré!!"));
   f.Btnvalider.userClick();
   // An empty code box stores 0; a text too long for its column is refused whole.
   f.Codelieuori.setText(QString());
@@ -202,7 +202,7 @@ TEST(Fmisajou, CommentaireVersLesTextesLibres) {
   // An empty comment leaves the free text and still saves the person.
   f.Prenom.setText(QStringLiteral("Jeannot"));
   f.Btnlnaiscom.userClick();
-  EXPECT_EQ(b.individu("librenais", ref), U("à la maison"));
+  EXPECT_EQ(b.individu("librenais", ref), S("à la maison"));
   EXPECT_EQ(b.individu("prenom", ref), QStringLiteral("Jeannot"));
   // The other three buttons join nothing.
   f.Comindiv.setText(QStringLiteral("de cette paroisse"));
@@ -210,7 +210,7 @@ TEST(Fmisajou, CommentaireVersLesTextesLibres) {
   EXPECT_EQ(b.individu("libredcd", ref), QStringLiteral("de cette paroisse"));
   f.Comindiv.setText(QStringLiteral(" Limousin"));
   f.Btnloricom.userClick();
-  EXPECT_EQ(b.individu("libreori", ref), U("de Guéret Limousin"));
+  EXPECT_EQ(b.individu("libreori", ref), S("de Guéret Limousin"));
 
   // The joining rule of the domicile.
   const std::pair<const char*, const char*> jonctions[] = {
@@ -218,7 +218,7 @@ TEST(Fmisajou, CommentaireVersLesTextesLibres) {
       {"Paroisse de Saint-Martin", ""},   {"même commune", ", "},
       {"présente paroisse", " "},         {"", ""}};
   for (const auto& [commentaire, jonction] : jonctions)
-    EXPECT_EQ(revision::jonction_libredom(U(commentaire)), U(jonction)) << commentaire;
+    EXPECT_EQ(revision::jonction_libredom(S(commentaire)), S(jonction)) << commentaire;
 }
 
 TEST(Fmisajou, DoubleClicMetEnMinuscules) {
@@ -232,9 +232,9 @@ TEST(Fmisajou, DoubleClicMetEnMinuscules) {
     EXPECT_EQ(f.Copycomment.text(), QString::fromLatin1(apres));
   }
   for (TextBox* t : {&f.Comindiv, &f.copyqualite, &f.copysurnom, &f.Rplnom}) {
-    t->setText(U("ÉCUYER De"));
+    t->setText(S("ÉCUYER De"));
     t->userDblClick();
-    EXPECT_EQ(t->text(), U("écuyer de")) << t->name().toStdString();
+    EXPECT_EQ(t->text(), S("écuyer de")) << t->name().toStdString();
   }
 }
 
@@ -296,7 +296,7 @@ TEST(Fmisajou, RemplacementsEnMasse) {
                             {&f.Btnrplsurn, &f.copysurnom, "surnom", "le Petit"}};
   for (const Bouton& x : boutons) {
     f.Listeverif.clear();
-    f.Listeverif.addItem(U(x.avant));
+    f.Listeverif.addItem(S(x.avant));
     f.Listeverif.userChoose(0);
     x.source->setText(QStringLiteral("nouveau"));
     x.bouton->userClick();
@@ -317,7 +317,7 @@ TEST(Fmisajou, RemplacementEnMasseCompteDansLaFenetreDAttente) {
                                       QStringLiteral("Durant"), false, &j),
             1);
   ASSERT_FALSE(j.messages.isEmpty());
-  EXPECT_EQ(j.messages.last(), U(" 2 enregistrements traités sur  2 dont  1 modifiés"));
+  EXPECT_EQ(j.messages.last(), S(" 2 enregistrements traités sur  2 dont  1 modifiés"));
 }
 
 TEST(Fmisajou, RemplacementDeTexteDansLaBase) {
@@ -327,7 +327,7 @@ TEST(Fmisajou, RemplacementDeTexteDansLaBase) {
   f.Arpl.setText(QStringLiteral("a"));
   f.Par.setText(QStringLiteral("ab"));
   b.dialogues.attend_message(
-      U("vous ne pouvez pas faire le remplacement d'un texte par un autre contenant le même "
+      S("vous ne pouvez pas faire le remplacement d'un texte par un autre contenant le même "
         "texte et inversement"));
   f.Btnrempmot.userClick();
   f.Arpl.setText(QStringLiteral("village"));

@@ -54,9 +54,9 @@ TEST(SuppressionVirgules, UneVirguleDeFinParChampEtParPassage) {
 TEST(EliminationGuillemets, PersonnesPuisActesJusquaCeQuUnPassageNeChangeRien) {
   BancRevision b;
   auto base = b.base();
-  acte(*base, kActe, {{"notes", Value("registre; abîmé")}, {"notaire", Value(U("curé \"ÉLOI\""))}});
-  personne(*base, kActe, 1, U("ÉVRARD-LÈGE"), {{"comment", Value("a;b;c")}});
-  personne(*base, kActe, 2, U("Bédé"), {{"libredom", Value("au bourg\r\nde Limoges")}});
+  acte(*base, kActe, {{"notes", Value("registre; abîmé")}, {"notaire", Value(S("curé \"ÉLOI\""))}});
+  personne(*base, kActe, 1, S("ÉVRARD-LÈGE"), {{"comment", Value("a;b;c")}});
+  personne(*base, kActe, 2, S("Bédé"), {{"libredom", Value("au bourg\r\nde Limoges")}});
   personne(*base, kActe, 3, QStringLiteral("Dupuy"), {{"surnom", Value("dit \"le Grand\"")}});
   b.ouvre_module();
   ProgressionJournal p;
@@ -66,7 +66,7 @@ TEST(EliminationGuillemets, PersonnesPuisActesJusquaCeQuUnPassageNeChangeRien) {
   EXPECT_EQ(r.passages, 3);
   EXPECT_EQ(champ(b, "comment", kActe + "1"), QStringLiteral("a,b,c"));
   EXPECT_EQ(champ(b, "nom", kActe + "1"), QStringLiteral("EVRARD-LEGE"));
-  EXPECT_EQ(champ(b, "nom", kActe + "2"), U("Bédé"));
+  EXPECT_EQ(champ(b, "nom", kActe + "2"), S("Bédé"));
   EXPECT_EQ(champ(b, "libredom", kActe + "2"), QStringLiteral("au bourg  de Limoges"));
   EXPECT_EQ(champ(b, "surnom", kActe + "3"), QStringLiteral("dit le Grand"));
   EXPECT_TRUE(b.m.table_individus->eof());
@@ -76,7 +76,7 @@ TEST(EliminationGuillemets, PersonnesPuisActesJusquaCeQuUnPassageNeChangeRien) {
   // The acts have no surname: their accents stay.
   r = revision::elimination_guillemets(b.m, p, *b.m.table_actes);
   EXPECT_EQ(b.valeur(QStringLiteral("SELECT notes FROM actes")), QStringLiteral("registre, abîmé"));
-  EXPECT_EQ(b.valeur(QStringLiteral("SELECT notaire FROM actes")), U("curé ÉLOI"));
+  EXPECT_EQ(b.valeur(QStringLiteral("SELECT notaire FROM actes")), S("curé ÉLOI"));
   EXPECT_TRUE(p.informations.isEmpty());
 }
 
@@ -94,14 +94,14 @@ TEST(EliminationGuillemets, TableVideDitQuIlNYARien) {
 // character stands: first or last column, capitals in Nom alone.
 TEST(EliminationGuillemets, SurUneTableCommeSurChaqueLigne) {
   auto remplis = [](Database& base) {
-    acte(base, kActe, {{"libacte", Value(U("le \"libellé\""))}});
+    acte(base, kActe, {{"libacte", Value(S("le \"libellé\""))}});
     acte(base, QStringLiteral("87085 B18000002"), {{"notes", Value("a;b")}});
     acte(base, QStringLiteral("87085 B18000003"));
-    personne(base, kActe, 1, U("ÉLOI"));
+    personne(base, kActe, 1, S("ÉLOI"));
     personne(base, kActe, 2, QString(40, QChar(0x00C8)));  // more capitals than columns: two walks
     personne(base, kActe, 3, QStringLiteral("Dupuy"), {{"comment", Value("fin\"")}});
     personne(base, kActe, 4, QStringLiteral("Durand"), {{"ref", Value(kActe + QStringLiteral("4;"))}});
-    personne(base, kActe, 5, U("Bédé"), {{"prenom", Value(U("Élodie"))}});
+    personne(base, kActe, 5, S("Bédé"), {{"prenom", Value(S("Élodie"))}});
     personne(base, kActe, 7, QStringLiteral("Petit"), {{"libredom", Value("a\r\nb;c\"\"")}});
     personne(base, kActe, 8, QStringLiteral("Blanc"));
   };
@@ -159,7 +159,7 @@ TEST(EliminationGuillemets, SurUneTableCommeSurChaqueLigne) {
   const QString tout = chaque.individus.join(QLatin1Char('\n')) + chaque.actes.join(QLatin1Char('\n'));
   for (const char* reste : {"EEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEEE|", "fin|", "a  b,c|", "ELOI|", "Élodie|", "Bédé|",
                             "le libellé|", "a,b|", "87085 B180000014,|"})
-    EXPECT_TRUE(tout.contains(U(reste))) << reste;
+    EXPECT_TRUE(tout.contains(S(reste))) << reste;
 }
 
 TEST(RazVerification, SeulLeP_MajusculeEstEfface) {

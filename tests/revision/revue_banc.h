@@ -12,16 +12,16 @@ inline const QString kActeD = QStringLiteral("23176 S18030004");
 inline void base_revue(Database& b) {
   acte(b, kActeA,
        {{"dateacte", Value("12/05/1800")},
-        {"comment", Value(U("acte abîmé"))},
-        {"notaire", Value(U("Maître Lafon"))},
+        {"comment", Value(S("acte abîmé"))},
+        {"notaire", Value(S("Maître Lafon"))},
         {"notes", Value("registre 2")}});
   personne(b, kActeA, 3, QStringLiteral("Bernard"),
            {{"surnom", Value("le Petit")},
             {"age", Value("2 jours")},
             {"qualite", Value("sieur")},
             {"libredom", Value("au bourg")},
-            {"librenais", Value(U("à la maison"))},
-            {"libreori", Value(U("de Guéret"))},
+            {"librenais", Value(S("à la maison"))},
+            {"libreori", Value(S("de Guéret"))},
             {"comment", Value("paroisse de Saint-Martin")},
             {"metier", Value(1)},
             {"parente", Value(3)},
@@ -32,7 +32,7 @@ inline void base_revue(Database& b) {
            {{"prenom", Value("Marie")}, {"age", Value("0")}, {"sexe", Value("F")}});
   personne(b, kActeA, 12, QStringLiteral("Martin"), {{"prenom", Value("Paul")}, {"age", Value(" ")}});
   acte(b, kActeB,
-       {{"dateacte", Value("03/02/1801")}, {"comment", Value(U("acte abîmé"))}, {"notaire", Value(U("Maître Lafon"))}});
+       {{"dateacte", Value("03/02/1801")}, {"comment", Value(S("acte abîmé"))}, {"notaire", Value(S("Maître Lafon"))}});
   personne(
       b, kActeB, 5, QStringLiteral("Dupont"),
       {{"prenom", Value("Louis")}, {"age", Value("25")}, {"libredom", Value("au village")}, {"metier", Value(999)}});
@@ -42,7 +42,7 @@ inline void base_revue(Database& b) {
   acte(b, kActeC, {{"comment", Value("commentaire seul")}});
   acte(b, kActeD, {{"dateacte", Value("AN VI")}});
   personne(b, kActeD, 4, QStringLiteral("Aubert"),
-           {{"prenom", Value("Marc")}, {"libredcd", Value(U("à l'hôpital"))}, {"origine", Value(9999)}});
+           {{"prenom", Value("Marc")}, {"libredcd", Value(S("à l'hôpital"))}, {"origine", Value(9999)}});
   personne(b, kActeD, 43, QStringLiteral("DURAND"), {{"prenom", Value("Paul")}});
 }
 

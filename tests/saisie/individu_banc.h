@@ -3,13 +3,12 @@
 // an act type chosen and an act date typed: the persons are then typed as a transcriber types them.
 #include "banc_fenetre.h"
 #include "libelle/etat_composition.h"
+#include "plateforme/texte/litteral.h"
 #include "saisie/fmajtext.h"
 
 // Communes of the template: La Souterraine (23) and Limoges (87) have places in lieux.
 inline const QString kSouterraine = QStringLiteral("23176");
 inline const QString kSaintYrieix = QStringLiteral("87187");
-
-inline QString U(const char* s) { return QString::fromUtf8(s); }
 
 class BancIndividu : public BancFenetre {
  public:
@@ -70,8 +69,8 @@ inline void verifie_raccourcis_de_compte(BancIndividu& b, TextBox& champ) {
                       {"X", "X"},
                       {"5", "5"}}) {
     champ.setText(QString());
-    b.tape(champ, U(c));
-    EXPECT_EQ(champ.text(), U(r)) << champ.name().toStdString() << " " << c;
+    b.tape(champ, S(c));
+    EXPECT_EQ(champ.text(), S(r)) << champ.name().toStdString() << " " << c;
     EXPECT_EQ(champ.selStart(), champ.text().size());
   }
 }

@@ -39,7 +39,7 @@ TEST(IndividuNoms, CompletionDuNomEnOrdreCroissant) {
   // An apostrophe is ordinary data.
   f.nom.setText(QString());
   g.b.tape(f.nom, QStringLiteral("d'a"));
-  EXPECT_EQ(f.nom1.text(), U("D'AUBIGNÉ"));
+  EXPECT_EQ(f.nom1.text(), S("D'AUBIGNÉ"));
   // No match: the box is emptied, the typed text kept.
   f.nom.setText(QString());
   g.b.tape(f.nom, QStringLiteral("zz"));
@@ -67,7 +67,7 @@ TEST(IndividuNoms, SansAssistanceNiSuggestionNiRemplacement) {
   g.b.tape(f.Prenom, QStringLiteral("jean-pier"));
   EXPECT_EQ(f.Prenom.text(), QStringLiteral("Jean-Pier"));
   EXPECT_FALSE(f.nom1.visible());
-  g.b.dialogues.attend_message(U("Vous ne devez pas saisir plusieurs individus sur le même enregistrement"));
+  g.b.dialogues.attend_message(S("Vous ne devez pas saisir plusieurs individus sur le même enregistrement"));
   f.Prenom.setText(QString());
   g.b.tape(f.Prenom, QStringLiteral("jean et "));
   EXPECT_EQ(f.Prenom.text(), QStringLiteral("Jean et "));
@@ -91,10 +91,10 @@ TEST(IndividuNoms, PrenomsCapitalesSuggestionEtSexe) {
                      {"...illisible", "...illisible"}};
   for (const Cas& c : cas) {
     f.prenom2.setText(QString());
-    f.prenom2.setText(U(c.tape));
-    EXPECT_EQ(f.prenom2.text(), U(c.attendu)) << c.tape;
+    f.prenom2.setText(S(c.tape));
+    EXPECT_EQ(f.prenom2.text(), S(c.attendu)) << c.tape;
     if (!QString::fromUtf8(c.tape).startsWith(QLatin1String("..."))) {
-      EXPECT_EQ(g.b.m.etat<libelle::EtatComposition>().texte_majuscule, U(c.attendu));
+      EXPECT_EQ(g.b.m.etat<libelle::EtatComposition>().texte_majuscule, S(c.attendu));
     }
   }
   // The sex of the role filters the proposal: the groom's late wife gets a woman's name.
@@ -113,7 +113,7 @@ TEST(IndividuNoms, PrenomsCapitalesSuggestionEtSexe) {
   g.b.tape(f.prenom2, QStringLiteral("fran"));
   EXPECT_EQ(f.nom1.left(), 9840);
   // "et " at the head of a second first name warns at its fourth character.
-  g.b.dialogues.attend_message(U("Vous ne devez pas saisir plusieurs individus"));
+  g.b.dialogues.attend_message(S("Vous ne devez pas saisir plusieurs individus"));
   g.b.tape(f.prenom1, QStringLiteral("et M"));
   g.b.dialogues.verifie_tout_montre();
 }
@@ -129,7 +129,7 @@ TEST(IndividuNoms, SexeDuPrenomPourLesTemoins) {
   EXPECT_EQ(f.sexe.text(), QStringLiteral("F"));
   // An unknown first name: the message, the sex stays to be typed.
   f.Tem2.userClick();
-  g.b.dialogues.attend_message(U("le prénom que vous avez tapé n'existe pas dans la base des prénoms"));
+  g.b.dialogues.attend_message(S("le prénom que vous avez tapé n'existe pas dans la base des prénoms"));
   g.b.tape(f.Prenom, QStringLiteral("Zéphirin"));
   f.nom.userFocus();
   EXPECT_EQ(f.sexe.text(), QString());
@@ -162,8 +162,8 @@ TEST(IndividuChamps, LettresCodeesVeuvageEtSurnom) {
   for (const Cas& c : cas) {
     TextBox& t = f.*c.champ;
     t.setText(QString());
-    t.setText(U(c.ecrit));
-    EXPECT_EQ(t.text(), U(c.reste)) << t.name().toStdString() << " " << c.ecrit;
+    t.setText(S(c.ecrit));
+    EXPECT_EQ(t.text(), S(c.reste)) << t.name().toStdString() << " " << c.ecrit;
   }
   // Typed: "V" then "2" gives "V2"; a second letter after "O" empties the signature.
   f.veuvage.setText(QString());
@@ -173,11 +173,11 @@ TEST(IndividuChamps, LettresCodeesVeuvageEtSurnom) {
   g.b.tape(f.Signature, QStringLiteral("on"));
   EXPECT_EQ(f.Signature.text(), QString());
   // Nickname endings warn on the keystroke that completes them.
-  g.b.dialogues.attend_message(U("Les surnoms de type le jeune, cadet, fille"));
+  g.b.dialogues.attend_message(S("Les surnoms de type le jeune, cadet, fille"));
   g.b.tape(f.surnom, QStringLiteral("le jeune"));
-  g.b.dialogues.attend_message(U("Les surnoms de type aîné, fils"));
-  f.surnom.setText(U("Aîné"));
-  g.b.dialogues.attend_message(U("Les surnoms de type aîné, fils"));
+  g.b.dialogues.attend_message(S("Les surnoms de type aîné, fils"));
+  f.surnom.setText(S("Aîné"));
+  g.b.dialogues.attend_message(S("Les surnoms de type aîné, fils"));
   f.surnom.setText(QStringLiteral("FILS"));
   f.surnom.setText(QStringLiteral("habitant"));
   g.b.dialogues.verifie_tout_montre();
@@ -193,12 +193,12 @@ TEST(IndividuChamps, DatesDesPersonnes) {
   EXPECT_EQ(f.nais.text(), QStringLiteral("2209179"));  // seven characters: nothing yet
   // An impossible date: the message, the field emptied with the focus.
   f.deces.setText(QString());
-  g.b.dialogues.attend_message(U("Date invalide!!!"));
+  g.b.dialogues.attend_message(S("Date invalide!!!"));
   g.b.tape(f.deces, QStringLiteral("31021780"));
   EXPECT_EQ(f.deces.text(), QString());
   EXPECT_TRUE(f.deces.hasFocus());
   // A slash typed after the first character goes, after its message.
-  g.b.dialogues.attend_message(U("Tapez la date sans les /"));
+  g.b.dialogues.attend_message(S("Tapez la date sans les /"));
   g.b.tape(f.deces, QStringLiteral("12/"));
   EXPECT_EQ(f.deces.text(), QStringLiteral("12"));
   // Republican: lower case raised; a day of the calendar becomes its Gregorian date.
@@ -206,7 +206,7 @@ TEST(IndividuChamps, DatesDesPersonnes) {
   g.b.tape(f.deces, QStringLiteral("12vdan03"));
   EXPECT_EQ(f.deces.text(), QStringLiteral("03/10/1794"));
   f.deces.setText(QString());
-  g.b.dialogues.attend_message(U("La date saisie est incorrecte!!! ou n'est pas une date républicaine!!!"));
+  g.b.dialogues.attend_message(S("La date saisie est incorrecte!!! ou n'est pas une date républicaine!!!"));
   g.b.tape(f.deces, QStringLiteral("31VDAN03"));
   EXPECT_EQ(f.deces.text(), QStringLiteral("31VDAN03"));
   // a month not recorded ("..") raises no calendar message.
@@ -237,22 +237,22 @@ TEST(IndividuChamps, MetiersEtParentes) {
   EXPECT_EQ(f.codemetier.text(), QStringLiteral("0"));
   // a refused trade and kinship go into the comment, each joined with one blank.
   g.b.tape(f.comindiv, QStringLiteral("natif du lieu"));
-  g.b.dialogues.attend_message(U("Vous avez saisi un nouveau métier"), vbYes);
+  g.b.dialogues.attend_message(S("Vous avez saisi un nouveau métier"), vbYes);
   g.b.tape(f.metier, QStringLiteral("tonnelier de marine"));
   f.age.userFocus();
   EXPECT_TRUE(f.parente.hasFocus());
   EXPECT_EQ(f.metier.text(), QString());
   EXPECT_EQ(f.codemetier.text(), QStringLiteral("0"));
-  g.b.dialogues.attend_message(U("Vous avez saisi une nouvelle parenté"), vbYes);
+  g.b.dialogues.attend_message(S("Vous avez saisi une nouvelle parenté"), vbYes);
   g.b.tape(f.parente, QStringLiteral("parrain de l'époux"));
   f.age.userFocus();
   EXPECT_TRUE(f.parente.hasFocus());
-  EXPECT_EQ(f.comindiv.text(), U("natif du lieu tonnelier de marine parrain de l'époux"));
+  EXPECT_EQ(f.comindiv.text(), S("natif du lieu tonnelier de marine parrain de l'époux"));
   // No: the text is lost.
-  g.b.dialogues.attend_message(U("Vous avez saisi une nouvelle parenté"), vbNo);
+  g.b.dialogues.attend_message(S("Vous avez saisi une nouvelle parenté"), vbNo);
   f.parente.setText(QStringLiteral("99"));
   f.age.userFocus();
-  EXPECT_EQ(f.comindiv.text(), U("natif du lieu tonnelier de marine parrain de l'époux"));
+  EXPECT_EQ(f.comindiv.text(), S("natif du lieu tonnelier de marine parrain de l'époux"));
   EXPECT_EQ(f.codeparente.text(), QStringLiteral("0"));
   // A choice in the list sets the code.
   g.b.choisit(f.parente, QStringLiteral("oncle"));
@@ -263,12 +263,12 @@ TEST(IndividuChamps, MetiersEtParentes) {
 TEST(IndividuChamps, CommentaireEtObservations) {
   Groom g;
   Fsaisie& f = *g.f;
-  g.b.dialogues.attend_message(U("Les informations de naissance"));
+  g.b.dialogues.attend_message(S("Les informations de naissance"));
   g.b.tape(f.comindiv, QStringLiteral("fils NÉ "));
   f.comindiv.setText(QStringLiteral("habitante "));
-  g.b.dialogues.attend_message(U("Les informations de domicile"));
+  g.b.dialogues.attend_message(S("Les informations de domicile"));
   f.comindiv.setText(QStringLiteral("le dit habitant "));
-  g.b.dialogues.attend_message(U("Les informations relative à natif"));
+  g.b.dialogues.attend_message(S("Les informations relative à natif"));
   f.comindiv.setText(QStringLiteral("x native "));
   g.b.dialogues.verifie_tout_montre();
   // Count shortcuts, one character alone.
@@ -277,7 +277,7 @@ TEST(IndividuChamps, CommentaireEtObservations) {
   f.comindiv.setText(QStringLiteral("X  signé "));
   f.comindiv.userFocus();
   f.comindiv.userType(QString(QChar(27)));
-  EXPECT_EQ(f.comindiv.text(), U("tous   signé"));
+  EXPECT_EQ(f.comindiv.text(), S("tous   signé"));
   f.comindiv.setText(QStringLiteral("  rien "));
   f.comindiv.userType(QString(QChar(27)));
   EXPECT_EQ(f.comindiv.text(), QStringLiteral("rien"));
@@ -288,7 +288,7 @@ TEST(IndividuChamps, CommentaireEtObservations) {
   EXPECT_EQ(f.comindiv.text(), QStringLiteral("rien ") + premier + QLatin1Char(' '));
   EXPECT_TRUE(f.comindiv.hasFocus());
   EXPECT_EQ(f.listexte.text(), QString());
-  g.b.dialogues.attend_message(U("Vous ne pouvez pas créer un texte dans cette liste."));
+  g.b.dialogues.attend_message(S("Vous ne pouvez pas créer un texte dans cette liste."));
   g.b.tape(f.listexte, QStringLiteral("a"));
   EXPECT_EQ(f.listexte.text(), QString());
   // Enter opens the zoom on the trimmed comment.

@@ -69,7 +69,7 @@ TEST(IndividuLieux, NouveauLieuEnPhrase) {
   Temoin t;
   Fsaisie& f = *t.f;
   // In the act's own commune: "aux" and the place only.
-  t.b.dialogues.attend_message(U("Vous avez saisi un nouveau lieu. Etes vous certain"));
+  t.b.dialogues.attend_message(S("Vous avez saisi un nouveau lieu. Etes vous certain"));
   t.b.tape(f.Lieudom, QStringLiteral("les Vergnes"));
   f.age.userFocus();
   EXPECT_EQ(f.libredom.text(), QStringLiteral("aux Vergnes"));
@@ -78,10 +78,10 @@ TEST(IndividuLieux, NouveauLieuEnPhrase) {
   // Another commune of another département, before 22/09/1792: parish and département.
   t.b.choisit(f.depori, QStringLiteral("87"));
   t.b.choisit(f.Comori, QStringLiteral("Limoges"));
-  t.b.dialogues.attend_message(U("Vous avez saisi un nouveau lieu."));
+  t.b.dialogues.attend_message(S("Vous avez saisi un nouveau lieu."));
   t.b.tape(f.Lieuori, QStringLiteral("le Mas d'Aubigné"));
   f.age.userFocus();
-  EXPECT_EQ(f.libreori.text(), U("au Mas d'Aubigné, paroisse de Limoges (87)"));
+  EXPECT_EQ(f.libreori.text(), S("au Mas d'Aubigné, paroisse de Limoges (87)"));
   // Another département chosen, no commune: the earlier commune code, an empty name.
   t.b.choisit(f.depdcd, QStringLiteral("19"));
   EXPECT_EQ(f.Comdcd.text(), QString());
@@ -89,7 +89,7 @@ TEST(IndividuLieux, NouveauLieuEnPhrase) {
   f.age.userFocus();
   EXPECT_EQ(f.codelieudcd.text(), QStringLiteral("9"));  // a place of La Souterraine, whose code stayed
   f.Lieudcd.setText(QString());
-  t.b.dialogues.attend_message(U("Vous avez saisi un nouveau lieu."));
+  t.b.dialogues.attend_message(S("Vous avez saisi un nouveau lieu."));
   t.b.tape(f.Lieudcd, QStringLiteral("le Moulin"));
   f.age.userFocus();
   EXPECT_EQ(f.libredcd.text(), QStringLiteral("au Moulin (19)"));
@@ -100,11 +100,11 @@ TEST(IndividuLieux, NouveauLieuApresLaRevolution) {
   Temoin t(QStringLiteral("12051795"));
   Fsaisie& f = *t.f;
   t.b.choisit(f.depdom, QStringLiteral("23"));
-  t.b.choisit(f.Comdom, U("Guéret"));
-  t.b.dialogues.attend_message(U("Vous avez saisi un nouveau lieu."));
+  t.b.choisit(f.Comdom, S("Guéret"));
+  t.b.dialogues.attend_message(S("Vous avez saisi un nouveau lieu."));
   t.b.tape(f.Lieudom, QStringLiteral("Villard"));
   f.age.userFocus();
-  EXPECT_EQ(f.libredom.text(), U("à Villard, commune de Guéret"));
+  EXPECT_EQ(f.libredom.text(), S("à Villard, commune de Guéret"));
 }
 
 // the count shortcuts in all four free place texts.
@@ -136,10 +136,10 @@ TEST(IndividuLieux, ValeursAvecApostrophes) {
   f.codecomdom.setText(QStringLiteral("x' OR 'a'='a"));
   f.Comdom_Click();
   EXPECT_EQ(f.Lieudom.listCount(), 0);
-  t.b.dialogues.attend_message(U("Vous avez saisi un nouveau lieu."));
+  t.b.dialogues.attend_message(S("Vous avez saisi un nouveau lieu."));
   t.b.tape(f.Lieudom, QStringLiteral("chez l'Abbé"));
   f.age.userFocus();
-  EXPECT_EQ(f.libredom.text().left(14), U("à chez l'Abbé,"));
+  EXPECT_EQ(f.libredom.text().left(14), S("à chez l'Abbé,"));
   t.b.dialogues.verifie_tout_montre();
 }
 
@@ -151,7 +151,7 @@ TEST(IndividuLieux, PrenomsMisEnFormeSansFenetre) {
             QStringLiteral("Marie-Anne ou Jeanne"));
   EXPECT_EQ(b.m.etat<libelle::EtatComposition>().texte_majuscule, QStringLiteral("Marie-Anne ou Jeanne"));
   EXPECT_EQ(saisie::mise_en_forme_prenom(b.m, QString()), QString());
-  EXPECT_EQ(saisie::forme_prenom(U("élise  andré-")), U("Élise  André-"));
+  EXPECT_EQ(saisie::forme_prenom(S("élise  andré-")), S("Élise  André-"));
 }
 
 }  // namespace

@@ -102,15 +102,15 @@ TEST(IndividuMariage, MariageCompletTapeRangeEtCompose) {
   t.lieu(f.depdom, f.Comdom, f.Lieudom, QStringLiteral("87"), QStringLiteral("Saint-Yrieix-la-Perche"),
          QStringLiteral("Les Vergnes"));
   b.tape(f.age, BancIndividu::ctrl_s());
-  EXPECT_EQ(f.Fraindiv.caption(), U("Saisie du témoin N°2"));
+  EXPECT_EQ(f.Fraindiv.caption(), S("Saisie du témoin N°2"));
   t.personne(QStringLiteral("françois"), QStringLiteral("chabrol"));
   b.choisit(f.depdom, QStringLiteral("19"));
   b.choisit(f.Comdom, QStringLiteral("Tulle"));
   // A place missing from the list: the message, then a phrase in the free text.
-  b.dialogues.attend_message(U("Vous avez saisi un nouveau lieu."));
+  b.dialogues.attend_message(S("Vous avez saisi un nouveau lieu."));
   b.tape(f.Lieudom, QStringLiteral("les Aubarèdes"));
   f.libredom.userFocus();
-  EXPECT_EQ(f.libredom.text(), U("aux Aubarèdes, paroisse de Tulle (19)"));
+  EXPECT_EQ(f.libredom.text(), S("aux Aubarèdes, paroisse de Tulle (19)"));
   EXPECT_EQ(f.Lieudom.text(), QString());
   EXPECT_EQ(f.codelieudom.text(), QStringLiteral("0"));
   b.tape(f.libredom, BancIndividu::ctrl_s());
@@ -120,7 +120,7 @@ TEST(IndividuMariage, MariageCompletTapeRangeEtCompose) {
   t.personne(QStringLiteral("antoine"), QStringLiteral("vergne"));
   b.choisit(f.parente, QStringLiteral("oncle"));
   b.tape(f.comindiv, QStringLiteral("cousin de l'époux"));
-  t.lieu(f.depdom, f.Comdom, f.Lieudom, QStringLiteral("23"), U("Guéret"), QStringLiteral("Courtille"));
+  t.lieu(f.depdom, f.Comdom, f.Lieudom, QStringLiteral("23"), S("Guéret"), QStringLiteral("Courtille"));
 
   // The window during the entry, looked at offscreen.
   t.ecran->rafraichit();
@@ -130,7 +130,7 @@ TEST(IndividuMariage, MariageCompletTapeRangeEtCompose) {
 
   f.Tautre1.userClick();  // back to the participants: the witness is saved, the text composed
   const QString texte = f.libacte.text();
-  b.dialogues.attend_message(U("acte rangé et sauvegardé!!"));
+  b.dialogues.attend_message(S("acte rangé et sauvegardé!!"));
   f.Btnvalider.userClick();
   b.dialogues.verifie_tout_montre();
 
@@ -171,7 +171,7 @@ TEST(IndividuMariage, MariageCompletTapeRangeEtCompose) {
 
   EXPECT_EQ(
       texte,
-      U("        La Souterraine le Vendredi 12 Mai 1780,\r\n"
+      S("        La Souterraine le Vendredi 12 Mai 1780,\r\n"
         "Mariage de Jean MARTIN, laboureur, âgé de 25 ans, demeurant au présent bourg, qui a signé, fils de feu "
         "Pierre et de Marie DUPUY, originaire de Bridiers, veuf d'Anne ROUX\r\n"
         "avec Marguerite BONNET, âgée de 20 ans, née le 03/04/1760, demeurant au Palais, paroisse de Limoges "

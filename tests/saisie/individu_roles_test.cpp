@@ -3,7 +3,7 @@
 
 namespace {
 
-const QString kRefusDate = U("Vous ne pouvez pas saisir d'individu tant que la date de l'acte ne l'est pas!!!");
+const QString kRefusDate = S("Vous ne pouvez pas saisir d'individu tant que la date de l'acte ne l'est pas!!!");
 
 QStringList boutons_visibles(Fsaisie& f) {
   QStringList l;
@@ -25,14 +25,14 @@ TEST(IndividuRoles, BoutonsDeParticipantsParType) {
       {"Mariage", {"Pepoux@240", "Pepouse@600", "Ptemoins@960"}, {}},
       {"Bans", {"Pepoux@240", "Pepouse@600"}, {}},
       {"Publication de mariage", {"Pepoux@240", "Pepouse@600"}, {}},
-      {"Naissance", {"Pnouvne@240", "Ptemoins@600"}, U("Nouveau-né")},
-      {"Baptême", {"Pnouvne@240", "Ptemoins@600"}, U("Baptisé")},
+      {"Naissance", {"Pnouvne@240", "Ptemoins@600"}, S("Nouveau-né")},
+      {"Baptême", {"Pnouvne@240", "Ptemoins@600"}, S("Baptisé")},
       {"Sépulture", {"Pdecede@240", "Ptemoins@600"}, {}},
       {"Commentaire", {}, {}},
   };
   for (const Cas& c : cas) {
     f.btnchanger.userClick();
-    b.choisit(f.listeacte, U(c.type));
+    b.choisit(f.listeacte, S(c.type));
     EXPECT_EQ(boutons_visibles(f), c.attendus) << c.type;
     if (!c.legende.isEmpty()) {
       EXPECT_EQ(f.Pnouvne.caption(), c.legende);
@@ -45,7 +45,7 @@ TEST(IndividuRoles, ParticipantsRefusesSansCommuneTypeOuDate) {
   BancIndividu b;
   Fsaisie& f = b.saisie();
   b.choisit(f.listeacte, QStringLiteral("Mariage"));
-  b.dialogues.attend_message(U("Vous devez saisir la commune de vos relevés avant de choisir un type d'individus!!!"));
+  b.dialogues.attend_message(S("Vous devez saisir la commune de vos relevés avant de choisir un type d'individus!!!"));
   f.Pepoux.userClick();
   b.choisit(f.listecom, QStringLiteral("  ") + kSouterraine, true);
   for (CommandButton* bouton : {&f.Pepoux, &f.Pepouse, &f.Ptemoins}) {
@@ -70,8 +70,8 @@ struct Role {
 void ouvre_role(Fsaisie& f, const Role& r) {
   (f.*r.bouton).userClick();
   EXPECT_EQ(f.codetypeindiv.text(), QString::number(r.role));
-  EXPECT_EQ(f.sexe.text(), U(r.sexe)) << r.legende;
-  EXPECT_EQ(f.Fraindiv.caption(), U(r.legende));
+  EXPECT_EQ(f.sexe.text(), S(r.sexe)) << r.legende;
+  EXPECT_EQ(f.Fraindiv.caption(), S(r.legende));
 }
 
 TEST(IndividuRoles, ChaqueBoutonDeRoleOuvreSonRoleAvecSonSexe) {
@@ -125,7 +125,7 @@ TEST(IndividuRoles, BoutonsDesDecesEtDesBaptemes) {
   {
     // Burial: the deceased's frame; a blank or empty default leaves the sex field empty.
     BancIndividu b;
-    Fsaisie& f = b.saisie(kSouterraine, U("Sépulture"), QStringLiteral("03021781"));
+    Fsaisie& f = b.saisie(kSouterraine, S("Sépulture"), QStringLiteral("03021781"));
     f.Pdecede.userClick();
     ASSERT_TRUE(f.Fradeces.visible());
     const Role deces[] = {
@@ -137,17 +137,17 @@ TEST(IndividuRoles, BoutonsDesDecesEtDesBaptemes) {
     for (const Role& r : deces) ouvre_role(f, r);
     f.Decede.userClick();
     EXPECT_FALSE(f.deces.visible());
-    EXPECT_EQ(f.Label18.caption(), U("dcd à"));
+    EXPECT_EQ(f.Label18.caption(), S("dcd à"));
     f.Dautres.userClick();
     EXPECT_FALSE(f.deces.visible());  // stays so for the other persons of the burial
   }
   BancIndividu b;
   Fsaisie& f = b.saisie();
   // Baptism: child, parents and godparents.
-  b.nouvel_acte(kSouterraine, U("Baptême"), QStringLiteral("04021781"));
+  b.nouvel_acte(kSouterraine, S("Baptême"), QStringLiteral("04021781"));
   f.Pnouvne.userClick();
   ASSERT_TRUE(f.Fraenf.visible());
-  EXPECT_EQ(f.Enfant.caption(), U("Baptisé"));
+  EXPECT_EQ(f.Enfant.caption(), S("Baptisé"));
   EXPECT_TRUE(f.Enfpar.visible() && f.Enfmar.visible());
   EXPECT_EQ(f.Enfautres.top(), 2040);
   const Role enfant[] = {
@@ -160,7 +160,7 @@ TEST(IndividuRoles, BoutonsDesDecesEtDesBaptemes) {
   for (const Role& r : enfant) ouvre_role(f, r);
   f.Enfautres.userClick();
   // A birth typed after the baptism: no godparents, "Retour" moves up.
-  b.dialogues.attend_message(U("acte rangé et sauvegardé!!"));
+  b.dialogues.attend_message(S("acte rangé et sauvegardé!!"));
   f.Btnvalider.userClick();
   f.btnchanger.userClick();
   b.choisit(f.listeacte, QStringLiteral("Naissance"));
@@ -168,11 +168,11 @@ TEST(IndividuRoles, BoutonsDesDecesEtDesBaptemes) {
   f.dateacte.userType(QStringLiteral("05021793"));
   f.heureacte.userFocus();
   f.Pnouvne.userClick();
-  EXPECT_EQ(f.Enfant.caption(), U("Nouveau né"));
+  EXPECT_EQ(f.Enfant.caption(), S("Nouveau né"));
   EXPECT_FALSE(f.Enfpar.visible() || f.Enfmar.visible());
   EXPECT_EQ(f.Enfautres.top(), 1320);
   EXPECT_FALSE(f.nais.visible());  // the child: birth row reads as the place only
-  EXPECT_EQ(f.Label19.caption(), U("né(e) à"));
+  EXPECT_EQ(f.Label19.caption(), S("né(e) à"));
 }
 
 TEST(IndividuRoles, TemoinsCtrlSEtAutresTemoins) {
@@ -180,7 +180,7 @@ TEST(IndividuRoles, TemoinsCtrlSEtAutresTemoins) {
   Fsaisie& f = b.saisie(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
   f.Ptemoins.userClick();
   EXPECT_TRUE(f.Fratem1.visible());
-  EXPECT_EQ(f.Fraindiv.caption(), U("Saisie du témoin N°1"));
+  EXPECT_EQ(f.Fraindiv.caption(), S("Saisie du témoin N°1"));
   EXPECT_TRUE(f.Vtem.visible());
   f.tem1.userClick();
   EXPECT_EQ(f.codetypeindiv.text(), QStringLiteral("12"));
@@ -188,7 +188,7 @@ TEST(IndividuRoles, TemoinsCtrlSEtAutresTemoins) {
   f.Tem7.userClick();
   b.tape(f.age, BancIndividu::ctrl_s());
   EXPECT_EQ(f.codetypeindiv.text(), QStringLiteral("19"));
-  EXPECT_EQ(f.Fraindiv.caption(), U("Saisie du témoin N°8"));
+  EXPECT_EQ(f.Fraindiv.caption(), S("Saisie du témoin N°8"));
   EXPECT_TRUE(f.Fratem1.visible());
   // In prenom1 it opens the next one without the list of the last twenty.
   b.tape(f.prenom1, BancIndividu::ctrl_s());
@@ -209,10 +209,10 @@ TEST(IndividuRoles, TemoinsCtrlSEtAutresTemoins) {
   EXPECT_EQ(f.codetypeindiv.text(), QStringLiteral("19"));
   f.Temautre2.userClick();
   EXPECT_TRUE(f.Fratem3.visible());
-  EXPECT_EQ(f.Fraindiv.caption(), U("Saisie du témoin N°14"));
+  EXPECT_EQ(f.Fraindiv.caption(), S("Saisie du témoin N°14"));
   // Witness 20: CTRL+S opens nothing, but the list still shows from nom.
   f.Tem20.userClick();
-  EXPECT_EQ(f.Fraindiv.caption(), U("Saisie du témoin N°20"));
+  EXPECT_EQ(f.Fraindiv.caption(), S("Saisie du témoin N°20"));
   for (Control* c : std::initializer_list<Control*>{&f.comindiv, &f.metier, &f.libredom, &f.veuvage}) {
     c->userFocus();
     c->userType(BancIndividu::ctrl_s());
@@ -245,7 +245,7 @@ TEST(IndividuRoles, SexeRefuseEtNomReporte) {
   b.tape(f.Prenom, QStringLiteral("Jean"));
   b.tape(f.nom, QStringLiteral("martin"));
   f.sexe.setText(QString());
-  b.dialogues.attend_message(U("Vous n'avez pas saisi le sexe de cet individu correctement."));
+  b.dialogues.attend_message(S("Vous n'avez pas saisi le sexe de cet individu correctement."));
   f.Eperepoux.userClick();
   EXPECT_EQ(f.codetypeindiv.text(), QStringLiteral("5"));
   EXPECT_EQ(f.Prenom.text(), QStringLiteral("Jean"));
@@ -272,12 +272,12 @@ TEST(IndividuRoles, SauvegardeRefuseeGardeLaPersonne) {
   b.tape(f.Prenom, QStringLiteral("Jean"));
   b.tape(f.nom, QStringLiteral("MARTIN"));
   f.Numero.setText(QString());  // an incomplete header
-  b.dialogues.attend_message(U("Acte incomplet"));
+  b.dialogues.attend_message(S("Acte incomplet"));
   f.Eperepoux.userClick();
   EXPECT_EQ(f.codetypeindiv.text(), QStringLiteral("5"));
   EXPECT_EQ(f.Prenom.text(), QStringLiteral("Jean"));
   EXPECT_EQ(f.nom.text(), QStringLiteral("MARTIN"));
-  b.dialogues.attend_message(U("Acte incomplet"));
+  b.dialogues.attend_message(S("Acte incomplet"));
   f.libacte.setText(QStringLiteral("x"));
   f.Eautres.userClick();
   EXPECT_TRUE(f.Fraindiv.visible());

@@ -35,11 +35,11 @@ TEST(IndividuTemoins, ChargementDUnePersonneDuTravail) {
            Value(), 0, 0, QString(), 0, QStringLiteral("1790"));
   b.m.tables_ecrites({"transindividus"});
   // stale trade and kinship leave their field empty with code 0, after the warnings.
-  b.dialogues.attend_message(U("Métier inexistant dans la liste des métiers!! A vérifier sinon j'efface!!"));
-  b.dialogues.attend_message(U("Parenté inexistant dans la liste des parentés!! A vérifier sinon j'efface!!"));
+  b.dialogues.attend_message(S("Métier inexistant dans la liste des métiers!! A vérifier sinon j'efface!!"));
+  b.dialogues.attend_message(S("Parenté inexistant dans la liste des parentés!! A vérifier sinon j'efface!!"));
   f.Ptemoins.userClick();
   b.dialogues.verifie_tout_montre();
-  EXPECT_EQ(f.Prenom.text(), U("Léonard"));
+  EXPECT_EQ(f.Prenom.text(), S("Léonard"));
   EXPECT_EQ(f.sexe.text(), QStringLiteral("M"));
   EXPECT_EQ(b.valeur(QStringLiteral("SELECT sexe FROM transindividus WHERE ref = ?"), {Value(clef + "12")}),
             QStringLiteral("M"));
@@ -67,7 +67,7 @@ TEST(IndividuTemoins, ChargementDUnePersonneDuTravail) {
   EXPECT_EQ(f.Lieudom.text(), QString());
   EXPECT_EQ(f.Comdom.text(), QStringLiteral("La Souterraine"));
   // A missing sex is not repaired; a year alone is shown as stored.
-  b.dialogues.attend_message(U("le prénom que vous avez tapé n'existe pas"));  // leaving "...ne"
+  b.dialogues.attend_message(S("le prénom que vous avez tapé n'existe pas"));  // leaving "...ne"
   f.Tem3.userClick();
   EXPECT_EQ(f.sexe.text(), QString());
   EXPECT_EQ(f.nais.text(), QStringLiteral("1790"));
@@ -90,7 +90,7 @@ TEST(IndividuTemoins, VingtDerniersTemoinsRepris) {
     base->execute(QStringLiteral("UPDATE dertem SET reft = ?, nom = ?, prenom = ? WHERE code = 19"),
                   {Value("23176 M1779000199"), Value("GONE"), Value("Paul")});
     base->execute(QStringLiteral("UPDATE dertem SET reft = ?, nom = ?, prenom = ? WHERE code = 20"),
-                  {Value("23176 M1779000112"), Value("FAURE"), Value(U("Léonard"))});
+                  {Value("23176 M1779000112"), Value("FAURE"), Value(S("Léonard"))});
     base->close();
   }
   Fsaisie& f = b.saisie(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
@@ -101,15 +101,15 @@ TEST(IndividuTemoins, VingtDerniersTemoinsRepris) {
   f.Vtem.userClick();
   ASSERT_TRUE(f.listemoins.visible());
   ASSERT_EQ(f.listemoins.listCount(), 20);
-  EXPECT_EQ(f.listemoins.list(0), U("Léonard FAURE 23176 M1779000112"));  // newest first
+  EXPECT_EQ(f.listemoins.list(0), S("Léonard FAURE 23176 M1779000112"));  // newest first
   EXPECT_EQ(f.listemoins.list(3), QStringLiteral("  "));
   // A stored witness: copied into witness 5, dates and death place left as they were.
   f.listemoins.userChoose(0);
   EXPECT_FALSE(f.listemoins.visible());
   EXPECT_TRUE(f.Prenom.hasFocus());
   EXPECT_EQ(f.codetypeindiv.text(), QStringLiteral("16"));
-  EXPECT_EQ(f.Fraindiv.caption(), U("Saisie du témoin N°5"));
-  EXPECT_EQ(f.Prenom.text(), U("Léonard"));
+  EXPECT_EQ(f.Fraindiv.caption(), S("Saisie du témoin N°5"));
+  EXPECT_EQ(f.Prenom.text(), S("Léonard"));
   EXPECT_EQ(f.nom.text(), QStringLiteral("FAURE"));
   EXPECT_EQ(f.qualite.text(), QStringLiteral("Sieur"));
   EXPECT_EQ(f.metier.text(), QStringLiteral("journalier"));
@@ -129,7 +129,7 @@ TEST(IndividuTemoins, VingtDerniersTemoinsRepris) {
   // Leaving the first name keeps it: the suggestion left by the copy of prenom1 is not taken.
   EXPECT_EQ(f.prenom1.text(), QStringLiteral("Pierre"));
   f.age.userFocus();
-  EXPECT_EQ(f.Prenom.text(), U("Léonard"));
+  EXPECT_EQ(f.Prenom.text(), S("Léonard"));
   // stale codes leave the fields empty with code 0; trade code 0 keeps the text.
   f.Tem6.userClick();
   b.tape(f.metier, QStringLiteral("laboureur"));
@@ -143,7 +143,7 @@ TEST(IndividuTemoins, VingtDerniersTemoinsRepris) {
   // A witness whose act has gone, and an empty row: the message, nothing copied.
   for (int i : {1, 5}) {
     f.Vtem.userClick();
-    b.dialogues.attend_message(U("Bizarre, ce témoins est introuvable dans la base"));
+    b.dialogues.attend_message(S("Bizarre, ce témoins est introuvable dans la base"));
     f.listemoins.userChoose(i);
     EXPECT_EQ(f.Prenom.text(), QStringLiteral("Pierre"));
     EXPECT_FALSE(f.listemoins.visible());
@@ -173,18 +173,18 @@ TEST(IndividuTemoins, TemoinsDUnAutreActe) {
   ASSERT_EQ(clef, QStringLiteral("23176 M17800002"));
   // A new act is not among the stored acts: no source, nothing copied, the text composed.
   f.Ptemoins.userClick();
-  b.dialogues.attend_saisie(U("Témoins de quel acte?"), QStringLiteral("-1"));
+  b.dialogues.attend_saisie(S("Témoins de quel acte?"), QStringLiteral("-1"));
   f.Temde.userClick();
   EXPECT_EQ(b.compte(QStringLiteral("SELECT Count(*) FROM transindividus")), 0);
   // Stored and open again (its witness 1 empty): -1 is the act of March, any commune.
   f.Tautre1.userClick();
   f.Pepoux.userClick();
   b.tape(f.Prenom, QStringLiteral("Jean"));
-  b.dialogues.attend_message(U("acte rangé et sauvegardé!!"));
+  b.dialogues.attend_message(S("acte rangé et sauvegardé!!"));
   f.Btnvalider.userClick();
   f.charge_acte_trans(clef);
   f.Ptemoins.userClick();
-  b.dialogues.attend_saisie(U("Témoins de quel acte?"), QStringLiteral("-1"));
+  b.dialogues.attend_saisie(S("Témoins de quel acte?"), QStringLiteral("-1"));
   f.Temde.userClick();
   auto q =
       b.m.base_en_cours->openQuery(QStringLiteral("SELECT ref, typindiv, nom, comment, datenais, signatures FROM "
@@ -198,20 +198,20 @@ TEST(IndividuTemoins, TemoinsDUnAutreActe) {
       l, (QStringList{clef + "12|12|FAURE|||", clef + "13|13|ROUX|le vieux|02/02/1730|O", clef + "14|14|VERGNE|||"}));
   EXPECT_TRUE(f.libacte.text().contains(QStringLiteral("VERGNE")));
   // Already witnesses: refused.
-  b.dialogues.attend_message(U("Opération impossible, votre acte contient déjà des témoins!!!"));
+  b.dialogues.attend_message(S("Opération impossible, votre acte contient déjà des témoins!!!"));
   f.Temde.userClick();
   b.m.base_en_cours->execute(QStringLiteral("DELETE * FROM transindividus WHERE typindiv > 11"));
   b.m.tables_ecrites({"transindividus"});
   // Year and number: only the capital D; two communes share the number: the message.
-  b.dialogues.attend_saisie(U("Témoins de quel acte?"), QStringLiteral("D"));
-  b.dialogues.attend_saisie(U("numero de l'acte"), QStringLiteral("1bis"));
-  b.dialogues.attend_saisie(U("année de l'acte"), QStringLiteral("1780"));
-  b.dialogues.attend_message(U("Pas d'acte pour cette date et ce numéro ou il y en aurait plusieurs!!!"));
+  b.dialogues.attend_saisie(S("Témoins de quel acte?"), QStringLiteral("D"));
+  b.dialogues.attend_saisie(S("numero de l'acte"), QStringLiteral("1bis"));
+  b.dialogues.attend_saisie(S("année de l'acte"), QStringLiteral("1780"));
+  b.dialogues.attend_message(S("Pas d'acte pour cette date et ce numéro ou il y en aurait plusieurs!!!"));
   f.Temde.userClick();
   EXPECT_EQ(b.compte(QStringLiteral("SELECT Count(*) FROM transindividus WHERE typindiv > 11")), 0);
-  b.dialogues.attend_saisie(U("Témoins de quel acte?"), QStringLiteral("d"));
+  b.dialogues.attend_saisie(S("Témoins de quel acte?"), QStringLiteral("d"));
   f.Temde.userClick();
-  b.dialogues.attend_saisie(U("Témoins de quel acte?"), QStringLiteral("1"));
+  b.dialogues.attend_saisie(S("Témoins de quel acte?"), QStringLiteral("1"));
   f.Temde.userClick();
   EXPECT_EQ(b.valeur(QStringLiteral("SELECT nom FROM transindividus WHERE typindiv = 12")), QStringLiteral("MOREAU"));
   b.dialogues.verifie_tout_montre();
@@ -238,8 +238,8 @@ TEST(IndividuTemoins, NouvelleQualite) {
   auto q = b.m.base_en_cours->openQuery(QStringLiteral("SELECT code, libelle FROM qualite ORDER BY code"));
   QStringList l;
   for (; !q->eof(); q->moveNext()) l << q->text("code") + ":" + q->text("libelle");
-  EXPECT_EQ(l, (QStringList{"1:Sieur", "2:Dame", "7:Messire", "8:sieur", U("9:Maître d'école")}));
-  EXPECT_GE(BancIndividu::item(f.qualite, U("Maître d'école")), 0);
+  EXPECT_EQ(l, (QStringList{"1:Sieur", "2:Dame", "7:Messire", "8:sieur", S("9:Maître d'école")}));
+  EXPECT_GE(BancIndividu::item(f.qualite, S("Maître d'école")), 0);
 }
 
 // the list of preset texts follows every write, in the editor and in the entry window.
@@ -249,7 +249,7 @@ TEST(IndividuTemoins, EditeurDesTextesPreenregistres) {
     auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
     base->execute(QStringLiteral("DELETE * FROM texteobs"));
     for (auto [c, l] : {std::pair{1, "Acte abîmé"}, {2, "Signature illisible"}, {7, "Mention marginale"}})
-      base->execute(QStringLiteral("INSERT INTO texteobs (code, libelle) VALUES (?, ?)"), {Value(c), Value(U(l))});
+      base->execute(QStringLiteral("INSERT INTO texteobs (code, libelle) VALUES (?, ?)"), {Value(c), Value(S(l))});
     base->close();
   }
   b.saisie();
@@ -257,7 +257,7 @@ TEST(IndividuTemoins, EditeurDesTextesPreenregistres) {
   b.menu().Btnmajtext.userClick();
   ASSERT_TRUE(b.app.isLoaded<Fmajtext>());
   Fmajtext& e = b.app.form<Fmajtext>();
-  EXPECT_EQ(e.caption(), U("Mise à jour des textes préenregistrés"));
+  EXPECT_EQ(e.caption(), S("Mise à jour des textes préenregistrés"));
   EXPECT_EQ(e.Litext.listCount(), 3);
   const QString jour = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
   // A new text: code 8, the list refreshed at once.
@@ -275,14 +275,14 @@ TEST(IndividuTemoins, EditeurDesTextesPreenregistres) {
   e.Btnvalider.userClick();
   EXPECT_EQ(e.Litext.list(1), QStringLiteral("Signatures illisibles"));
   // Delete: No keeps it, Yes removes it; nothing chosen deletes nothing.
-  b.choisit(e.Litext, U("Acte abîmé"));
-  b.dialogues.attend_message(U("Etes vous sûr de vouloir suprimer ce texte"), vbNo);
+  b.choisit(e.Litext, S("Acte abîmé"));
+  b.dialogues.attend_message(S("Etes vous sûr de vouloir suprimer ce texte"), vbNo);
   e.Btnsupprimer.userClick();
   EXPECT_EQ(e.code.text(), QString());
-  b.choisit(e.Litext, U("Acte abîmé"));
-  b.dialogues.attend_message(U("Etes vous sûr de vouloir suprimer ce texte"), vbYes);
+  b.choisit(e.Litext, S("Acte abîmé"));
+  b.dialogues.attend_message(S("Etes vous sûr de vouloir suprimer ce texte"), vbYes);
   e.Btnsupprimer.userClick();
-  b.dialogues.attend_message(U("Etes vous sûr de vouloir suprimer ce texte"), vbYes);
+  b.dialogues.attend_message(S("Etes vous sûr de vouloir suprimer ce texte"), vbYes);
   e.Btnsupprimer.userClick();
   EXPECT_EQ(b.compte(QStringLiteral("SELECT Count(*) FROM texteobs")), 3);
   e.Btnfermer.userClick();

@@ -77,7 +77,7 @@ TEST(ListesSaisie, NomsApresRangementCommeUneLectureComplete) {
     b.tape(f.Prenom, QString::fromUtf8(acte[1].second));
     b.tape(f.nom, QString::fromUtf8(acte[1].first));
     f.Vautres.userClick();
-    b.dialogues.attend_message(U("acte rangé et sauvegardé!!"));
+    b.dialogues.attend_message(S("acte rangé et sauvegardé!!"));
     f.Btnvalider.userClick();
     EXPECT_EQ(noms_du_combo(f.nom), lecture_complete(b.m)) << acte[0].first;
   }
@@ -91,7 +91,7 @@ TEST(ListesSaisie, NomsApresRangementCommeUneLectureComplete) {
   f.nom.setText(QString());
   b.tape(f.nom, QStringLiteral("BERTRAND"));
   f.Eautres.userClick();
-  b.dialogues.attend_message(U("acte rangé et sauvegardé!!"));
+  b.dialogues.attend_message(S("acte rangé et sauvegardé!!"));
   f.Btnvalider.userClick();
   EXPECT_EQ(noms_du_combo(f.nom), lecture_complete(b.m));
   EXPECT_FALSE(noms_du_combo(f.nom).contains(QStringLiteral("MARTIN")));
@@ -105,7 +105,7 @@ TEST(ListesSaisie, NomsApresRangementCommeUneLectureComplete) {
   f.nom.setText(QString());
   b.tape(f.nom, QStringLiteral("BERNARD"));
   f.Eautres.userClick();
-  b.dialogues.attend_message(U("acte rangé et sauvegardé!!"));
+  b.dialogues.attend_message(S("acte rangé et sauvegardé!!"));
   f.Btnvalider.userClick();
   EXPECT_EQ(noms_du_combo(f.nom), lecture_complete(b.m));
   EXPECT_TRUE(noms_du_combo(f.nom).contains(QStringLiteral("Dupont")));
