@@ -9,6 +9,7 @@
 #include "plateforme/ihm/forms.h"
 #include "saisie/acte_en_saisie.h"
 #include "saisie/etat_saisie.h"
+#include "saisie/ligne_lieu.h"
 #include "saisie/listes_saisie.h"
 
 class ModulePartage;
@@ -423,14 +424,8 @@ class Fsaisie : public Form, public libelle::SortieLibelle {
   void veuvage_KeyPress(int& k);
 
   // ---- Places ----
-  struct Lieu {
-    ComboBox& dep;
-    ComboBox& com;
-    ComboBox& lieu;
-    TextBox& libre;
-    TextBox& codecom;
-    TextBox& codelieu;
-  };
+  // The review window's place rows follow the same rules.
+  using Lieu = saisie::LigneLieu;
   Lieu lieu_domicile();
   Lieu lieu_naissance();
   Lieu lieu_deces();
