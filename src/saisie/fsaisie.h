@@ -558,8 +558,6 @@ class Fsaisie : public Form, public libelle::SortieLibelle {
   // Ranger l'acte; true when the act was stored. Silent: no message once stored (before a move or
   // a close).
   bool range_acte(bool silencieux);
-  // First free number of a key prefix (11 characters); 0 when 1 to 9999 are all taken.
-  int numero_libre(const QString& prefixe);
   // Shows the number the model gave (-1: none, 0: all taken, with the message); false without one.
   bool montre_numero(int n);
   bool choisit_acte_defilement(int sens);
