@@ -50,7 +50,12 @@ done
 
 # The table, from the figures of this run.
 tableau="$sortie/tableau.md"
-awk -v date="$(date +%Y-%m-%d)" -v charge="$charge" -v coeurs="$(nproc)" '
+# With LORVANE_BENCH_LISTE, the rows of the benchmarks not run stay as the README has them.
+anciens="$sortie/anciens.md"
+awk '/<!-- mesures:debut -->/ { dedans = 1; next } /<!-- mesures:fin -->/ { dedans = 0 } dedans && /^\| .* \| `bench_/' \
+  README.md > "$anciens"
+awk -v date="$(date +%Y-%m-%d)" -v charge="$charge" -v coeurs="$(nproc)" -v lances=" ${benchmarks[*]} " \
+  -v anciens="$anciens" -v tailles="${tailles[*]} " '
 function champ(ligne, cle,   n, i, kv) {
   n = split(ligne, kv, " ")
   for (i = 2; i <= n; i++) if (index(kv[i], cle "=") == 1) return substr(kv[i], length(cle) + 2)
@@ -64,7 +69,10 @@ function duree(s) {
   return sprintf("%.0f s", s)
 }
 function fig(op, p) { return ((op, p) in sec) ? sec[op, p] : "" }
-BEGIN { petit = 10000; moyen = 100000; grand = 1000000 }
+BEGIN {
+  petit = 10000; moyen = 100000; grand = 1000000
+  while ((getline l < anciens) > 0) { split(l, cellules, " \\| "); ancien[substr(cellules[1], 3)] = l }
+}
 {
   op = champ($0, "operation"); p = champ($0, "personnes") + 0
   # the sizes asked are rounded to the nearest power of ten
@@ -75,6 +83,7 @@ BEGIN { petit = 10000; moyen = 100000; grand = 1000000 }
 }
 # One row: the label, the benchmark, the kind of target, its words.
 function rang(op, libelle, banc, genre, cible,   a, b, c, r, verdict, x, ratio) {
+  if (index(lances, " " banc " ") == 0 && (libelle in ancien)) { print ancien[libelle]; gardes++; return }
   a = fig(op, petit); b = fig(op, moyen); c = fig(op, grand)
   ratio = ((op, grand) in ref && ref[op, grand] > 0) ? sprintf("%.2f", c / ref[op, grand]) : "—"
   verdict = "not measured"
@@ -141,6 +150,10 @@ END {
   rang("import", "import from the mother base", "bench_import", "import", "≤ 2× `INSERT … SELECT`; ≤ 150 MB")
   rang("entraide_depot", "\"--->\" one act into the mutual-help base", "bench_entraide", "ratio:1.5", "≤ 1.5× plain SQLite by key range")
   rang("entraide_reprise", "\"<---\" one act back from the mutual-help base", "bench_entraide", "ratio:1.5", "≤ 1.5× plain SQLite by key range")
+  if (gardes > 0) {
+    print ""
+    print "Run this time:" lances "at " tailles "persons; the other rows are those of the earlier run."
+  }
 }' "$resultats" > "$tableau"
 
 # Into the README, between the markers.

@@ -3,15 +3,13 @@
 #include "administration/releveurs.h"
 #include "demarrage/module.h"
 #include "plateforme/donnees/recordset.h"
+#include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
+#include "revision/passe.h"
 
 using namespace vb;
 
 namespace administration {
-
-namespace {
-QString S(const char* s) { return QString::fromUtf8(s); }
-}  // namespace
 
 bool marque_bigenet(const QString& choix, const QString& type, const QString& annee, const QString& apres) {
   if (choix == QLatin1String("Tous")) return type != QLatin1String("Z");
@@ -41,29 +39,35 @@ void CadreBigenet::Btnbigenet_Click() {
 }
 
 void CadreBigenet::Btnvalidbig_Click() {
-  qint64 n = 0;
-  Database& b = *m_.base_en_cours;
-  auto rs = b.openQuery(QStringLiteral("SELECT clef, typeacte, annee FROM actes ORDER BY clef"));
-  for (; !rs->eof(); rs->moveNext()) {
-    // The type letter of the key, as the categories read it; "Tous" reads the type column.
-    const QString clef = rs->text(QStringLiteral("clef"));
-    const QString type =
-        c_.typebig.text() == QLatin1String("Tous") ? rs->text(QStringLiteral("typeacte")) : Mid(clef, 7, 1);
-    if (!marque_bigenet(c_.typebig.text(), type, rs->text(QStringLiteral("annee")), c_.datebig.text())) continue;
-    b.execute(QStringLiteral("UPDATE actes SET actif = 'B' WHERE clef = ?"), {Value(clef)});
-    ++n;
-  }
+  revision::ProgressionFenetre fenetre(app_);
+  const revision::IssuePasse issue =
+      revision::passe(m_, fenetre, S("Le marquage Bigenet"), [&](revision::Progression& p) {
+        qint64 n = 0;
+        Database& b = *m_.base_en_cours;
+        auto rs = b.openQuery(QStringLiteral("SELECT clef, typeacte, annee FROM actes ORDER BY clef"));
+        for (; !rs->eof(); rs->moveNext()) {
+          // The type letter of the key, as the categories read it; "Tous" reads the type column.
+          const QString clef = rs->text(QStringLiteral("clef"));
+          const QString type =
+              c_.typebig.text() == QLatin1String("Tous") ? rs->text(QStringLiteral("typeacte")) : Mid(clef, 7, 1);
+          if (!marque_bigenet(c_.typebig.text(), type, rs->text(QStringLiteral("annee")), c_.datebig.text())) continue;
+          b.execute(QStringLiteral("UPDATE actes SET actif = 'B' WHERE clef = ?"), {Value(clef)});
+          ++n;
+        }
+        p.information(Str(n) + S(" actes marqués pour exclusion de Bigenet"));
+      });
   m_.reouvre(QStringLiteral("table_actes"));
-  app_.MsgBox(Str(n) + S(" actes marqués pour exclusion de Bigenet"), vbInformation);
-  c_.Fbig.setVisible(false);
+  if (issue.faite()) c_.Fbig.setVisible(false);
 }
 
 void CadreBigenet::Btneffacerbig_Click() {
-  const qint64 n = m_.base_en_cours->execute(QStringLiteral("UPDATE actes SET actif = ''"));
+  revision::ProgressionFenetre fenetre(app_);
+  revision::passe(m_, fenetre, S("L'effacement des marquages Bigenet"), [&](revision::Progression& p) {
+    const qint64 n = m_.base_en_cours->execute(QStringLiteral("UPDATE actes SET actif = ''"));
+    p.information(S("Désolé j'ai effacé ") + Str(n) +
+                  S(" marquages pour exclusion de Bigenet. Mais ne l'aviez vous pas demandé!!!"));
+  });
   m_.reouvre(QStringLiteral("table_actes"));
-  app_.MsgBox(S("Désolé j'ai effacé ") + Str(n) +
-                  S(" marquages pour exclusion de Bigenet. Mais ne l'aviez vous pas demandé!!!"),
-              vbInformation);
 }
 
 }  // namespace administration

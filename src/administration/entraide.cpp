@@ -6,7 +6,9 @@
 #include "demarrage/verification.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/donnees/unit_of_work.h"
+#include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
+#include "revision/passe.h"
 
 using namespace vb;
 
@@ -174,7 +176,6 @@ namespace administration {
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
 const QString kSelection = QStringLiteral("Sélectionnez un acte c'est mieux!!!");
 
 // The values of the act with the given key, in column order; empty when absent.
@@ -224,22 +225,23 @@ bool deplace_acte(Database& source, Database& cible, const QString& clef_source,
 }
 
 namespace {
-// The move is the whole of the button's work: durable (both files at once) before the lists are read
-// again, which attaches the mutual-help base anew.
-void rend_durable(ModulePartage& m) {
-  if (UnitOfWork* action = m.espace_travail.unitOfWork()) action->commitSoFar();
+// The move is the whole of the button's work, one pass over both files (attached: committed at once),
+// durable before the lists are read again, which attaches the mutual-help base anew.
+Resultat en_une_passe(ModulePartage& m, const QString& nom, const QString& echec, const std::function<bool()>& f) {
+  bool fait = false;
+  const revision::IssuePasse issue = revision::execute_passe(m, nom, [&] { fait = f(); });
+  if (!issue.faite()) return {false, echec + S(" : ") + issue.message + S(" ") + revision::base_telle_quelle()};
+  return {fait, {}};
 }
 
-// One act moved between the local base and a mutual-help base attached to it: one step for both.
-bool transfere(ModulePartage& m, Database& entraide, bool vers_entraide, const QString& clef_source,
-               const Destination& dest) {
+// One act moved between the local base and a mutual-help base attached to it.
+Resultat transfere(ModulePartage& m, Database& entraide, bool vers_entraide, const QString& clef_source,
+                   const Destination& dest) {
   Database& local = *m.base_en_cours;
-  UnitOfWork u(QStringLiteral("deplace_acte"), {m.base_en_cours});
-  const bool fait = vers_entraide ? deplace_acte(local, entraide, clef_source, dest)
-                                  : deplace_acte(entraide, local, clef_source, dest);
-  u.commit();
-  rend_durable(m);
-  return fait;
+  return en_une_passe(m, QStringLiteral("deplace_acte"), S("L'acte n'a pas été déplacé"), [&] {
+    return vers_entraide ? deplace_acte(local, entraide, clef_source, dest)
+                         : deplace_acte(entraide, local, clef_source, dest);
+  });
 }
 }  // namespace
 
@@ -262,9 +264,9 @@ Resultat depose_acte(ModulePartage& m, const QString& commune, const QString& li
   if (numero > kNumeroMaximum)
     return {false,
             QStringLiteral("Plus aucun numéro libre pour ") + prefixe + QStringLiteral(" dans la base entraide.")};
-  const bool fait = transfere(m, *o.base, true, clef_source, Destination{prefixe + numero_clef(numero), {}});
-  if (fait) m.reouvre(QStringLiteral("individus_par_nom"));
-  return {fait, {}};
+  const Resultat r = transfere(m, *o.base, true, clef_source, Destination{prefixe + numero_clef(numero), {}});
+  if (r.fait) m.reouvre(QStringLiteral("individus_par_nom"));
+  return r;
 }
 
 Resultat reprend_acte(ModulePartage& m, const QString& commune, const QString& ligne) {
@@ -277,22 +279,21 @@ Resultat reprend_acte(ModulePartage& m, const QString& commune, const QString& l
   if (numero > kNumeroMaximum)
     return {false,
             QStringLiteral("Plus aucun numéro libre pour ") + prefixe + QStringLiteral(" dans la base en cours.")};
-  const bool fait = transfere(m, *o.base, false, clef_source, Destination{prefixe + numero_clef(numero), {}});
-  if (fait)
-    for (const char* r : {"table_actes", "actes_par_clef", "table_individus", "individus_par_nom"})
-      m.reouvre(QString::fromLatin1(r));
-  return {fait, {}};
+  const Resultat r = transfere(m, *o.base, false, clef_source, Destination{prefixe + numero_clef(numero), {}});
+  if (r.fait)
+    for (const char* t : {"table_actes", "actes_par_clef", "table_individus", "individus_par_nom"})
+      m.reouvre(QString::fromLatin1(t));
+  return r;
 }
 
 Resultat supprime_acte_entraide(ModulePartage& m, const QString& commune, const QString& ligne) {
   if (ligne.isEmpty()) return {false, S("Sélectionnez un lieu c'est mieux!!!")};
   auto o = ouvre_base_entraide(m, commune);
   if (!o.base) return {false, o.erreur};
-  UnitOfWork u(QStringLiteral("Btnsupent_Click"), {m.base_en_cours});
-  supprime_acte(*o.base, prefixe_clef(o.quoi.pseudo_commune, Left(ligne, 9)));
-  u.commit();
-  rend_durable(m);
-  return {true, {}};
+  return en_une_passe(m, QStringLiteral("Btnsupent_Click"), S("L'acte n'a pas été supprimé"), [&] {
+    supprime_acte(*o.base, prefixe_clef(o.quoi.pseudo_commune, Left(ligne, 9)));
+    return true;
+  });
 }
 
 }  // namespace administration

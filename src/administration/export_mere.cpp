@@ -5,11 +5,13 @@
 #include <QTemporaryDir>
 
 #include "administration/transferts.h"
+#include "demarrage/domaine.h"
 #include "demarrage/module.h"
 #include "libelle/composeur.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/donnees/unit_of_work.h"
 #include "plateforme/fichiers/fichiers.h"
+#include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
 #include "revision/maintenance.h"
 #include "revision/progression.h"
@@ -20,12 +22,10 @@ namespace administration {
 
 namespace {
 
-QString S(const char* s) { return QString::fromUtf8(s); }
-
 int longueur(const Value& v) { return v.isNull() ? 0 : static_cast<int>(v.toString().size()); }
 
-bool compte(qint64 role) { return (role >= 1 && role <= 11) || (role >= 32 && role <= 47); }
-bool temoin(qint64 role) { return role >= 12 && role <= 31; }
+bool temoin(qint64 role) { return domaine::est_temoin(int(role)); }
+bool compte(qint64 role) { return role >= domaine::pere_enfant && role <= domaine::veuve_dernieres && !temoin(role); }
 
 // Tables the mother base does not take, emptied in the export file in this order (commune apart).
 const char* const kAvantCommune[] = {"DELETE * FROM lieux", "DELETE * FROM metier", "DELETE * FROM parente",
@@ -106,7 +106,6 @@ bool prepare_acte_internet(ModulePartage& m, libelle::ComposeurLibelle& composeu
     lit(*rs);
     if (!personnes.empty()) composeur.compose_libelle_acte(acte);
   }
-  m.nb_enregistrements = static_cast<double>(personnes.size());
   if (personnes.empty()) return false;
   const int valeur = valeur_acte(acte.field(QStringLiteral("notes")), acte.field(QStringLiteral("comment")), personnes);
   const Value actif = acte.field(QStringLiteral("actif"));
@@ -187,11 +186,13 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
       }
       p.ouvre(S("Elimination des guillements, des points virgules et des lettres accentuées dans le nom"),
               S("en cours"));
-      for (RecordsetPtr* t : {&w.table_individus, &w.table_actes})
-        if (!revision::elimination_guillemets(w, p, **t).fait) {
+      // The engine picks the rows that hold something to remove: the others are not read.
+      for (revision::TableNettoyee t : {revision::TableNettoyee::individus, revision::TableNettoyee::actes})
+        if (!revision::elimination_guillemets(w, p, t).fait) {
           r.refus = kAbandon;
           return r;
         }
+      for (const char* nom : {"table_individus", "table_actes"}) w.reouvre(QString::fromLatin1(nom));
       if (!revision::suppression_virgules(w, p).fait) {
         r.refus = kAbandon;
         return r;

@@ -4,12 +4,12 @@
 #include "demarrage/commun.h"
 #include "demarrage/module.h"
 #include "plateforme/donnees/recordset.h"
+#include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
 
 using namespace vb;
 
 namespace {
-QString S(const char* s) { return QString::fromUtf8(s); }
 Font police(const char* nom, double taille, bool gras = false, bool italique = false) {
   return Font{QString::fromUtf8(nom), taille, gras, italique};
 }

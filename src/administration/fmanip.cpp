@@ -11,13 +11,13 @@
 #include "demarrage/fmess.h"
 #include "demarrage/fsauve.h"
 #include "demarrage/module.h"
+#include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
 #include "revision/progression.h"
 
 using namespace vb;
 
 namespace {
-QString S(const char* s) { return QString::fromUtf8(s); }
 Font gras(double taille = 8.25) { return Font{QStringLiteral("MS Sans Serif"), taille, true}; }
 }  // namespace
 
@@ -291,9 +291,9 @@ void Fmanip::Btnextraire_Click() {
   Framereleveurs.setVisible(false);
   QString refus;
   {
-    demarrage::MessageAttente attente(app(), S("Extraction d'une commune"),
-                                      S("Extraction ") + Listecom.text() + S(" en cours"));
-    refus = administration::extraction(m_, Listecom.text(), etape_attente());
+    revision::ProgressionFenetre attente(app());
+    attente.ouvre(S("Extraction d'une commune"), S("Extraction ") + Listecom.text() + S(" en cours"));
+    refus = administration::extraction(m_, Listecom.text(), etapes(attente));
     if (refus.isEmpty()) {
       affiche_situation();
       montre_extraction(false);
@@ -304,7 +304,7 @@ void Fmanip::Btnextraire_Click() {
 
 void Fmanip::Btnajout_Click() {
   depose_commune(S("Ajout à une commune"), S("ajout à une commune en cours"),
-                 [this] { return administration::ajout(m_, etape_attente()); });
+                 [this](revision::Progression& p) { return administration::ajout(m_, p); });
 }
 
 bool Fmanip::confirme_perte(const std::map<QString, qint64>& perdus, const QString& ou, const QString& action) {
@@ -324,28 +324,27 @@ void Fmanip::Btnremplacer_Click() {
       !confirme_perte(administration::perdus_au_remplacement(m_), S("la base générale"), S("le remplacement")))
     return;
   depose_commune(S("Remplacement d'une commune"), S("Remplacement ") + m_.commune_choisie + S(" en cours"),
-                 [this] { return administration::remplacement(m_, etape_attente()); });
+                 [this](revision::Progression& p) { return administration::remplacement(m_, p); });
 }
 
-void Fmanip::depose_commune(const QString& titre, const QString& texte, const std::function<QString()>& transfert) {
+void Fmanip::depose_commune(const QString& titre, const QString& texte,
+                            const std::function<QString(revision::Progression&)>& transfert) {
   QString refus = administration::refus_transfert(m_);
   if (refus.isEmpty()) {
     vide_releveurs();
     Framereleveurs.setVisible(false);
-    demarrage::MessageAttente attente(app(), titre, texte);
-    refus = transfert();
+    revision::ProgressionFenetre attente(app());
+    attente.ouvre(titre, texte);
+    refus = transfert(attente);
     affiche_situation();
     if (refus.isEmpty()) commune_deposee();
   }
   message(refus);
 }
 
-administration::Etape Fmanip::etape_attente() {
+administration::Etape Fmanip::etapes(revision::Progression& attente) {
   // Each step of a transfer in the wait window, painted at once (a step may take a while).
-  return [this](const QString& texte) {
-    app().form<Fmess>().message.setText(texte);
-    app().doEvents();
-  };
+  return [&attente](const QString& texte) { attente.etape(texte); };
 }
 
 void Fmanip::vide_releveurs() {
@@ -386,8 +385,8 @@ void Fmanip::Btnimportint_Click() {
   if (!confirme_perte(administration::perdus_a_l_import(m_), S("la base en cours"), S("l'import"))) return;
   administration::BilanImport bilan;
   {
-    demarrage::MessageAttente garde(app(), S("Import base-mère"), QString());
     revision::ProgressionFenetre attente(app());
+    attente.ouvre(S("Import base-mère"), QString());
     bilan = administration::importe_base_mere(m_, attente);
     affiche_situation();
   }
@@ -421,12 +420,6 @@ void Fmanip::Btnfermer_Click() {
   if (vide && administration::generale_ouverte(m)) m.base_generale->close();
   if (a.isLoaded<Fmenu>()) a.form<Fmenu>().Unload();
   a.form<Fmenu>().Show();
-}
-
-void Fmanip::texte_attente(const QString& texte) {
-  if (!app().isLoaded<Fmess>()) return;
-  app().form<Fmess>().message.setText(texte);
-  app().doEvents();
 }
 
 void Fmanip::Btnextractpartiel_Click() {
@@ -465,12 +458,12 @@ void Fmanip::Bntajoutcat_Click() {
     if (refus.isEmpty()) Afin.setLocked(true);
   }
   if (refus.isEmpty()) {
-    demarrage::MessageAttente attente(app(), S("Extraction partielle d'une commune"),
-                                      S("Extraction ") + Listecom.text() + S(" en cours"));
+    revision::ProgressionFenetre attente(app());
+    attente.ouvre(S("Extraction partielle d'une commune"), S("Extraction ") + Listecom.text() + S(" en cours"));
     refus = administration::extraction_partielle(m_, commune_partielle_, listecat.text(), Adeb.text(), Afin.text(),
-                                                 [this](const QString& t) { texte_attente(t); });
+                                                 etapes(attente));
     if (refus.isEmpty()) {
-      texte_attente(S("comptage des actes pour affichage de la situation de la commune en cours!!!"));
+      attente.etape(S("comptage des actes pour affichage de la situation de la commune en cours!!!"));
       affiche_situation();
     }
   }
@@ -480,8 +473,8 @@ void Fmanip::Bntajoutcat_Click() {
 void Fmanip::Btnrempart_Click() {
   QString refus;
   {
-    demarrage::MessageAttente attente(app(), S("Suppression et intégration des actes et des individus en cours"),
-                                      S("Opération en cours!!"));
+    revision::ProgressionFenetre attente(app());
+    attente.ouvre(S("Suppression et intégration des actes et des individus en cours"), S("Opération en cours!!"));
     refus = administration::refus_deux_communes(m_);
     if (refus.isEmpty()) refus = administration::refus_acte_en_edition(m_);
     if (refus.isEmpty()) {
@@ -505,12 +498,10 @@ void Fmanip::Btnrempart_Click() {
         Fpartiel.setVisible(false);
       }
       if (refus.isEmpty() && confirme) {
-        refus = administration::remplacement_partiel(
-            m_, Trim(de), Trim(a), [this](const QString& t) { texte_attente(t); },
-            [this](const QString& c) {
-              listecat.setText(c);
-              app().doEvents();
-            });
+        refus = administration::remplacement_partiel(m_, Trim(de), Trim(a), etapes(attente), [this](const QString& c) {
+          listecat.setText(c);
+          app().doEvents();
+        });
         Bntajoutcat.setVisible(true);
         listecat.setLocked(false);
         Fpartiel.setVisible(false);
@@ -544,16 +535,14 @@ void Fmanip::transfert_type(bool remplace) {
     return;
   QString refus;
   {
-    demarrage::MessageAttente attente(
-        app(),
-        (remplace ? S("Remplacement des actes ") : S("Ajout des actes ")) + liac.text() +
-            S(" dans la base générale access"),
-        remplace ? S("Effacement des actes et des individus dans la base générale access en cours")
-                 : S("Ajout des actes en cours"));
-    refus =
-        administration::transfert_par_type(m_, remplace, type, de, a, [this](const QString& t) { texte_attente(t); });
+    revision::ProgressionFenetre attente(app());
+    attente.ouvre((remplace ? S("Remplacement des actes ") : S("Ajout des actes ")) + liac.text() +
+                      S(" dans la base générale access"),
+                  remplace ? S("Effacement des actes et des individus dans la base générale access en cours")
+                           : S("Ajout des actes en cours"));
+    refus = administration::transfert_par_type(m_, remplace, type, de, a, etapes(attente));
     if (refus.isEmpty()) {
-      texte_attente(remplace ? S("Affichage de la situation après ce remplacement")
+      attente.etape(remplace ? S("Affichage de la situation après ce remplacement")
                              : S("Affichage de la situation après cet ajout"));
       affiche_situation();
       liac.clear();

@@ -9,6 +9,9 @@
 #include "plateforme/ihm/forms.h"
 
 class ModulePartage;
+namespace revision {
+class Progression;
+}
 
 class Fmanip : public Form {
  public:
@@ -162,13 +165,12 @@ class Fmanip : public Form {
   void montre_extraction(bool v);
   // The window once the local base is back to the template.
   void base_videe();
-  // The wait window's text, overwritten as a pass goes on.
-  void texte_attente(const QString& texte);
   void transfert_type(bool remplace);
   // Adding or replacing a whole commune: the guards, the wait window, then the window after it.
-  void depose_commune(const QString& titre, const QString& texte, const std::function<QString()>& transfert);
-  // The wait window's text at each step of a whole-commune transfer.
-  std::function<void(const QString&)> etape_attente();
+  void depose_commune(const QString& titre, const QString& texte,
+                      const std::function<QString(revision::Progression&)>& transfert);
+  // The wait window's text at each step of a transfer.
+  static std::function<void(const QString&)> etapes(revision::Progression& attente);
   // The fields of the transcriber pane emptied.
   void vide_releveurs();
   // The window once the local base's commune is in the general base.

@@ -12,16 +12,15 @@
 #include "plateforme/donnees/unit_of_work.h"
 #include "plateforme/fichiers/archive_zip.h"
 #include "plateforme/fichiers/fichiers.h"
+#include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
-#include "revision/progression.h"
+#include "revision/passe.h"
 
 using namespace vb;
 
 namespace administration {
 
 namespace {
-
-QString S(const char* s) { return QString::fromUtf8(s); }
 
 const std::map<QString, QString>& vidages() {
   static const std::map<QString, QString> v = {
@@ -47,9 +46,7 @@ const std::map<QString, QString>& vidages() {
 }
 
 // A bad record or an unreadable file: the import stops and nothing is changed.
-struct Refus {
-  QString texte;
-};
+using revision::Refus;
 
 QString cite(const QString& s) {
   const QString court = s.size() > 40 ? s.left(40) + QStringLiteral("…") : s;
@@ -148,7 +145,7 @@ qint64 charge_table(const FichierMere& f, const QString& chemin, const std::vect
       try {
         lie(ins, i, colonnes[i], c[i]);
       } catch (const Refus& r) {
-        throw Refus{en_ligne(chemin, l.ligne(i), r.texte)};
+        throw Refus{en_ligne(chemin, l.ligne(i), r.texte())};
       }
     }
     ajoute(ins, chemin, l.ligne(0));
@@ -178,13 +175,13 @@ qint64 charge_actes(const QString& chemin, const std::vector<FieldDef>& colonnes
       try {
         lie(ins, i, colonnes[i], c[i]);
       } catch (const Refus& r) {
-        throw Refus{en_ligne(chemin, l.ligne(i), r.texte)};
+        throw Refus{en_ligne(chemin, l.ligne(i), r.texte())};
       }
     }
     try {
       lie(ins, 0, colonnes[0], clef_importee(c[1], c[2], c[3], numero));
     } catch (const Refus& r) {
-      throw Refus{en_ligne(chemin, l.ligne(1), S("clé de l'acte : ") + r.texte)};
+      throw Refus{en_ligne(chemin, l.ligne(1), S("clé de l'acte : ") + r.texte())};
     }
     ajoute(ins, chemin, l.ligne(1));
     ++n;
@@ -426,55 +423,46 @@ BilanImport importe_base_mere(ModulePartage& m, revision::Progression& p) {
   }
   if (presents.empty()) return b;
 
-  try {
-    UnitOfWork u(m.espace_travail, QStringLiteral("Btnimportint_Click"));
+  // Every file is read once, straight into its table: a refusal, the base's included (a key twice in a
+  // file), undoes every table replaced before it. Durable before any file goes: a failed commit leaves
+  // every file in place.
+  const revision::IssuePasse issue = revision::execute_passe(m, QStringLiteral("Btnimportint_Click"), [&] {
     Database& base = *m.base_en_cours;
-    // Every file is read once, straight into its table: a refusal, the base's included (a key twice
-    // in a file), undoes every table replaced before it.
-    base.runAtomically([&] {
-      for (const Present& pr : presents) {
-        p.ouvre(pr.f->legende, QString());
-        base.execute(vidages().at(pr.f->table));
-        InsertionMassive ins(base, pr.f->table);
-        qint64 n = 0;
-        const Apres compte = [&] {
-          if (++n % 4096 == 0) p.message(Str(n) + S(" enregistrements récupérés"));
+    for (const Present& pr : presents) {
+      p.ouvre(pr.f->legende, QString());
+      base.execute(vidages().at(pr.f->table));
+      InsertionMassive ins(base, pr.f->table);
+      qint64 n = 0;
+      const Apres compte = [&] {
+        if (++n % 4096 == 0) p.message(Str(n) + S(" enregistrements récupérés"));
+      };
+      const auto colonnes = base.fields(pr.f->table);
+      if (pr.f->dernier < 0) {
+        charge_actes(pr.chemin, colonnes, ins, compte, b.reference);
+      } else if (pr.f->table == QLatin1String("individus")) {
+        // A person belongs to an act the base holds once the import is done (the acts come first);
+        // the persons of one act follow each other.
+        PresenceCle actes(base, QStringLiteral("actes"), QStringLiteral("clef"));
+        QString acte_vu;
+        const Avant verifie = [&](const std::vector<QString>& c, int ligne) {
+          if (c[1] == acte_vu) return;
+          if (!actes.contient(c[1]))
+            throw Refus{en_ligne(
+                pr.chemin, ligne,
+                S("l'acte ") + cite(c[1]) + S(" de la personne ") + cite(c[0]) + S(" n'est pas dans ") +
+                    (actes_importes ? affiche(QFileInfo(pr.chemin).absolutePath() + S("/actes.csv")) : S("la base")))};
+          acte_vu = c[1];
         };
-        const auto colonnes = base.fields(pr.f->table);
-        if (pr.f->dernier < 0) {
-          charge_actes(pr.chemin, colonnes, ins, compte, b.reference);
-        } else if (pr.f->table == QLatin1String("individus")) {
-          // A person belongs to an act the base holds once the import is done (the acts come first);
-          // the persons of one act follow each other.
-          PresenceCle actes(base, QStringLiteral("actes"), QStringLiteral("clef"));
-          QString acte_vu;
-          const Avant verifie = [&](const std::vector<QString>& c, int ligne) {
-            if (c[1] == acte_vu) return;
-            if (!actes.contient(c[1]))
-              throw Refus{en_ligne(pr.chemin, ligne,
-                                   S("l'acte ") + cite(c[1]) + S(" de la personne ") + cite(c[0]) +
-                                       S(" n'est pas dans ") +
-                                       (actes_importes ? affiche(QFileInfo(pr.chemin).absolutePath() + S("/actes.csv"))
-                                                       : S("la base")))};
-            acte_vu = c[1];
-          };
-          charge_table(*pr.f, pr.chemin, colonnes, ins, verifie, compte);
-        } else {
-          charge_table(*pr.f, pr.chemin, colonnes, ins, Avant(), compte);
-        }
-        // An empty file is a copy cut short, not a table emptied on purpose.
-        if (n == 0) throw Refus{S("Le fichier ") + affiche(pr.chemin) + S(" ne contient aucun enregistrement.")};
-        b.recus.push_back({pr.f->table, n});
+        charge_table(*pr.f, pr.chemin, colonnes, ins, verifie, compte);
+      } else {
+        charge_table(*pr.f, pr.chemin, colonnes, ins, Avant(), compte);
       }
-    });
-    // Durable before any file goes: a failed commit leaves every file in place.
-    u.commitSoFar();
-    u.commit();
-  } catch (const Refus& r) {
-    b.refus = r.texte;
-  } catch (const DbError& e) {
-    b.refus = e.message();
-  }
+      // An empty file is a copy cut short, not a table emptied on purpose.
+      if (n == 0) throw Refus{S("Le fichier ") + affiche(pr.chemin) + S(" ne contient aucun enregistrement.")};
+      b.recus.push_back({pr.f->table, n});
+    }
+  });
+  if (!issue.faite()) b.refus = issue.message;
   if (!b.refus.isEmpty()) {
     b.recus.clear();
     b.reference.clear();

@@ -1,17 +1,17 @@
 #include "administration/miravel.h"
 
-#include "demarrage/commun.h"
+#include "demarrage/domaine.h"
 #include "demarrage/module.h"
 #include "plateforme/ihm/forms.h"
+#include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
+#include "revision/passe.h"
 
 using namespace vb;
 
 namespace administration {
 
 namespace {
-
-QString S(const char* s) { return QString::fromUtf8(s); }
 
 const char* const kAvertissement =
     "Bon soyons clair, cette partie du logiciel s'adresse à des spécialistes. Bastoul au nom de la ROR "
@@ -37,8 +37,8 @@ Value lieu_en_texte(ModulePartage& m, const Recordset& p, const char* code, cons
 
 }  // namespace
 
-void ecrit_noms_cmpt(Application& app, ModulePartage& m, Recordset& noms, Recordset& cmpt, const Recordset& p,
-                     const QString& type_indi) {
+void ecrit_noms_cmpt(revision::Progression& progression, ModulePartage& m, Recordset& noms, Recordset& cmpt,
+                     const Recordset& p, const QString& type_indi) {
   noms.addNew();
   noms.setField(QStringLiteral("type_indi"), Value(type_indi));
   noms.setField(QStringLiteral("Nom"), p.field(QStringLiteral("Nom")));
@@ -81,7 +81,7 @@ void ecrit_noms_cmpt(Application& app, ModulePartage& m, Recordset& noms, Record
   if (!metier.isNull() && metier.toDouble() > 0) {
     m.table_metier->seek(QStringLiteral("="), {metier});
     if (m.table_metier->noMatch())
-      app.MsgBox(S("Pas de métier pour ce code ") + metier.toString(), vbInformation);
+      progression.information(S("Pas de métier pour ce code ") + metier.toString());
     else
       cmpt.setField(QStringLiteral("metier"), m.table_metier->field(QStringLiteral("libelle")));
   }
@@ -95,64 +95,64 @@ void ecrit_noms_cmpt(Application& app, ModulePartage& m, Recordset& noms, Record
 
 void envoi_miravel(Application& app, ModulePartage& m) {
   if (app.MsgBox(S(kAvertissement), vbYesNo | vbDefaultButton2) != vbYes) return;
-  demarrage::affiche_message(app, QStringLiteral("Transfert de Lorvane vers Miravel"),
-                             QStringLiteral("Transfert en cours"));
-  struct Fermeture {
-    Application& app;
-    ~Fermeture() { demarrage::ferme_message(app); }
-  } fermeture{app};
-  Database& b = *m.base_en_cours;
-  b.execute(QStringLiteral("DELETE * FROM actes1"));
-  b.execute(QStringLiteral("DELETE * FROM cmpt"));
-  b.execute(QStringLiteral("DELETE * FROM noms"));
-  b.execute(QStringLiteral("DELETE * FROM rmque"));
-  auto actes1 = b.openTable(QStringLiteral("actes1"));
-  auto cmpt = b.openTable(QStringLiteral("cmpt"));
-  auto noms = b.openTable(QStringLiteral("noms"));
-  auto rmque = b.openTable(QStringLiteral("rmque"));
-  // In key order, whatever index the shared act table stands on.
-  auto actes = b.openQuery(QStringLiteral("SELECT * FROM actes ORDER BY clef"));
-  double numero = 1;
-  for (; !actes->eof(); actes->moveNext()) {
-    const QString date = actes->text(QStringLiteral("dateacte"));
-    actes1->addNew();
-    actes1->setField(QStringLiteral("num_acte"), Value(numero));
-    actes1->setField(QStringLiteral("type_acte"), actes->field(QStringLiteral("typeacte")));
-    actes1->setField(QStringLiteral("date_acte"), Value(date));
-    actes1->setField(QStringLiteral("date_ecran"), Value(Mid(date, 1, 2) + Mid(date, 4, 2) + Mid(date, 7, 4)));
-    actes1->setField(QStringLiteral("date_corri"), actes->field(QStringLiteral("datecomp")));
+  // One pass: a box in the middle would make the tables written so far durable; the unknown trades are
+  // told once the four tables are whole.
+  revision::ProgressionFenetre fenetre(app);
+  revision::passe(m, fenetre, QStringLiteral("Transfert de Lorvane vers Miravel"), [&](revision::Progression& p) {
+    p.ouvre(QStringLiteral("Transfert de Lorvane vers Miravel"), QStringLiteral("Transfert en cours"));
+    Database& b = *m.base_en_cours;
+    b.execute(QStringLiteral("DELETE * FROM actes1"));
+    b.execute(QStringLiteral("DELETE * FROM cmpt"));
+    b.execute(QStringLiteral("DELETE * FROM noms"));
+    b.execute(QStringLiteral("DELETE * FROM rmque"));
+    auto actes1 = b.openTable(QStringLiteral("actes1"));
+    auto cmpt = b.openTable(QStringLiteral("cmpt"));
+    auto noms = b.openTable(QStringLiteral("noms"));
+    auto rmque = b.openTable(QStringLiteral("rmque"));
+    // In key order, whatever index the shared act table stands on.
+    auto actes = b.openQuery(QStringLiteral("SELECT * FROM actes ORDER BY clef"));
+    double numero = 1;
+    for (; !actes->eof(); actes->moveNext()) {
+      const QString date = actes->text(QStringLiteral("dateacte"));
+      actes1->addNew();
+      actes1->setField(QStringLiteral("num_acte"), Value(numero));
+      actes1->setField(QStringLiteral("type_acte"), actes->field(QStringLiteral("typeacte")));
+      actes1->setField(QStringLiteral("date_acte"), Value(date));
+      actes1->setField(QStringLiteral("date_ecran"), Value(Mid(date, 1, 2) + Mid(date, 4, 2) + Mid(date, 7, 4)));
+      actes1->setField(QStringLiteral("date_corri"), actes->field(QStringLiteral("datecomp")));
 
-    const Value notes = actes->field(QStringLiteral("notes"));
-    const Value commentaire = actes->field(QStringLiteral("comment"));
-    if (texte_non_vide(notes) || texte_non_vide(commentaire)) {
-      rmque->addNew();
-      rmque->setField(QStringLiteral("num_acte"), Value(numero));
-      const Value lieu = actes->field(QStringLiteral("lieueven"));
-      if (!lieu.isNull() && lieu.toString() != Trim(Left(actes->text(QStringLiteral("clef")), 6)))
-        rmque->setField(QStringLiteral("lieu_acte"), lieu);
-      rmque->setField(QStringLiteral("remarque"), notes);
-      rmque->setField(QStringLiteral("commentair"), commentaire);
-      rmque->update();
-    }
-
-    QString clef_epoux;
-    if (actes->text(QStringLiteral("typeacte")) != QLatin1String("Z")) {
-      auto personnes = b.openQuery(QStringLiteral("SELECT * FROM individus WHERE codacte = ? ORDER BY Typindiv"),
-                                   {actes->field(QStringLiteral("clef"))});
-      for (; !personnes->eof(); personnes->moveNext()) {
-        const int role = static_cast<int>(personnes->field(QStringLiteral("Typindiv")).toDouble());
-        if (role != 5 && role != 6) continue;
-        const QString partie =
-            dix(personnes->field(QStringLiteral("Nom"))) + dix(personnes->field(QStringLiteral("Prenom")));
-        clef_epoux = role == 5 ? partie : clef_epoux + partie;
-        ecrit_noms_cmpt(app, m, *noms, *cmpt, *personnes,
-                        CStr(numero) + (role == 5 ? QStringLiteral("A") : QStringLiteral("B")));
+      const Value notes = actes->field(QStringLiteral("notes"));
+      const Value commentaire = actes->field(QStringLiteral("comment"));
+      if (texte_non_vide(notes) || texte_non_vide(commentaire)) {
+        rmque->addNew();
+        rmque->setField(QStringLiteral("num_acte"), Value(numero));
+        const Value lieu = actes->field(QStringLiteral("lieueven"));
+        if (!lieu.isNull() && lieu.toString() != Trim(Left(actes->text(QStringLiteral("clef")), 6)))
+          rmque->setField(QStringLiteral("lieu_acte"), lieu);
+        rmque->setField(QStringLiteral("remarque"), notes);
+        rmque->setField(QStringLiteral("commentair"), commentaire);
+        rmque->update();
       }
+
+      QString clef_epoux;
+      if (actes->text(QStringLiteral("typeacte")) != QLatin1String("Z")) {
+        auto personnes = b.openQuery(QStringLiteral("SELECT * FROM individus WHERE codacte = ? ORDER BY Typindiv"),
+                                     {actes->field(QStringLiteral("clef"))});
+        for (; !personnes->eof(); personnes->moveNext()) {
+          const int role = static_cast<int>(personnes->field(QStringLiteral("Typindiv")).toDouble());
+          if (role != domaine::epoux && role != domaine::epouse) continue;
+          const QString partie =
+              dix(personnes->field(QStringLiteral("Nom"))) + dix(personnes->field(QStringLiteral("Prenom")));
+          clef_epoux = role == domaine::epoux ? partie : clef_epoux + partie;
+          ecrit_noms_cmpt(p, m, *noms, *cmpt, *personnes,
+                          CStr(numero) + (role == domaine::epoux ? QStringLiteral("A") : QStringLiteral("B")));
+        }
+      }
+      actes1->setField(QStringLiteral("clef"), Value(clef_epoux));
+      actes1->update();
+      numero += 1;
     }
-    actes1->setField(QStringLiteral("clef"), Value(clef_epoux));
-    actes1->update();
-    numero += 1;
-  }
+  });
 }
 
 void retour_miravel(Application& app) { app.MsgBox(S(kAvertissement), vbYesNo | vbDefaultButton2); }

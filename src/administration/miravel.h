@@ -7,6 +7,9 @@
 
 class Application;
 class ModulePartage;
+namespace revision {
+class Progression;
+}
 
 namespace administration {
 
@@ -15,9 +18,10 @@ void envoi_miravel(Application& app, ModulePartage& m);
 // "Miravel-Ostelin-->Lorvane": the warning and nothing else.
 void retour_miravel(Application& app);
 
-// One spouse written into noms then cmpt; `personne` stands on the spouse's row and is not moved.
-void ecrit_noms_cmpt(Application& app, ModulePartage& m, Recordset& noms, Recordset& cmpt, const Recordset& personne,
-                     const QString& type_indi);
+// One spouse written into noms then cmpt; `personne` stands on the spouse's row and is not moved. A trade
+// code that names none is told to `p`.
+void ecrit_noms_cmpt(revision::Progression& p, ModulePartage& m, Recordset& noms, Recordset& cmpt,
+                     const Recordset& personne, const QString& type_indi);
 
 // Registers both buttons' links of the main menu.
 void enregistre_miravel(Application& app, ModulePartage& m);

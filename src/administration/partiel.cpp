@@ -4,6 +4,7 @@
 #include "demarrage/domaine.h"
 #include "demarrage/module.h"
 #include "plateforme/donnees/recordset.h"
+#include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
 
 using namespace vb;
@@ -11,7 +12,6 @@ using namespace vb;
 namespace administration {
 
 namespace {
-QString S(const char* s) { return QString::fromUtf8(s); }
 
 void dit(const Avance& avance, const QString& texte) {
   if (avance) avance(texte);

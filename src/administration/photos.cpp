@@ -9,14 +9,15 @@
 #include "demarrage/frestaur.h"
 #include "demarrage/module.h"
 #include "plateforme/ihm/forms.h"
+#include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
+#include "revision/passe.h"
 
 using namespace vb;
 
 namespace administration {
 
 namespace {
-QString S(const char* s) { return QString::fromUtf8(s); }
 bool associee(const QString& valeur) { return valeur.contains(QStringLiteral(".jpg"), Qt::CaseInsensitive); }
 bool chiffres(const QString& s) {
   if (s.isEmpty()) return false;
@@ -123,7 +124,12 @@ void Btnphotos(Application& app, ModulePartage& m) {
   }
   const QString prefixe =
       app.InputBox(S("Quel chemin pour vos photos"), S("Tapez le chemin pour accèder à la photo!!"));
-  if (!prefixe.isEmpty()) associe_photos(m, prefixe);
+  if (!prefixe.isEmpty()) {
+    revision::ProgressionFenetre fenetre(app);
+    const revision::IssuePasse issue = revision::passe(m, fenetre, S("L'association des photos"),
+                                                       [&](revision::Progression&) { associe_photos(m, prefixe); });
+    if (!issue.faite()) return;
+  }
   app.MsgBox(S("Opération terminée. Bon pour Internet!!!"), vbInformation);
 }
 
@@ -139,11 +145,8 @@ void Btnrecon(Application& app, ModulePartage& m) {
   QString erreur;
   Recuperation r;
   {
-    demarrage::affiche_message(app, S("Je trie ce fatras de photos, mais j'y arriverais!!!"), S("trie en cours!!"));
-    struct Fermeture {
-      Application& app;
-      ~Fermeture() { demarrage::ferme_message(app); }
-    } fermeture{app};
+    demarrage::MessageAttente attente(app, S("Je trie ce fatras de photos, mais j'y arriverais!!!"),
+                                      S("trie en cours!!"));
     r = recupere_photos(m, &erreur);
   }
   if (!erreur.isEmpty()) {

@@ -2,17 +2,17 @@
 
 #include "controles/fapercu.h"
 #include "controles/integrite.h"
-#include "demarrage/commun.h"
 #include "demarrage/module.h"
 #include "plateforme/donnees/recordset.h"
+#include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
+#include "revision/progression.h"
 
 using namespace vb;
 
 namespace administration {
 
 namespace {
-QString S(const char* s) { return QString::fromUtf8(s); }
 const QString kActeEnCours = QStringLiteral(
     "Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir déverser vos actes dans la base totale!!!");
 }  // namespace
@@ -80,12 +80,12 @@ void PanneauReleveurs::Btnreleveurs_Click() {
   }
   efface_saisie();
   c_.Framereleveurs.setVisible(true);
-  clef_a_charger = motif_commune(m_);
+  motif_commune_ = motif_commune(m_);
   remplit_creleve();
   const QString premiere = m_.base_en_cours->scalar(QStringLiteral("SELECT clef FROM actes ORDER BY clef")).toString();
   c_.Communerel.setText(Trim(Left(premiere, 6)));
   c_.actesrel.clearList();
-  for (const QString& c : categories_presentes(*m_.base_en_cours, clef_a_charger)) c_.actesrel.addItem(c);
+  for (const QString& c : categories_presentes(*m_.base_en_cours, motif_commune_)) c_.actesrel.addItem(c);
   c_.Btnreleveurs.setVisible(false);
 }
 
@@ -96,7 +96,7 @@ void PanneauReleveurs::actesrel_Click() {
   QString debut, fin;
   auto rs = m_.base_en_cours->openQuery(QStringLiteral("SELECT typeacte, min(annee) AS adeb, max(annee) AS afin FROM "
                                                        "actes WHERE clef LIKE ? GROUP BY typeacte"),
-                                        {Value(clef_a_charger)});
+                                        {Value(motif_commune_)});
   for (; !rs->eof(); rs->moveNext()) {
     if (categorie_du_type(rs->text(QStringLiteral("typeacte"))) != categorie) continue;
     const QString a = rs->text(QStringLiteral("adeb")), b = rs->text(QStringLiteral("afin"));
@@ -128,10 +128,11 @@ void PanneauReleveurs::actesrel_Click() {
   }
 }
 
-void PanneauReleveurs::tests_de_validite() {
-  auto refuse = [this](const char* message) {
+bool PanneauReleveurs::tests_de_validite() {
+  bool valide = true;
+  auto refuse = [this, &valide](const char* message) {
     app_.MsgBox(S(message), vbInformation);
-    m_.validite = QStringLiteral("N");
+    valide = false;
   };
   if (Trim(c_.Communerel.text()).size() < 5)
     refuse("Le code commune doit-être saisi et comporter au minimum 5 caractères!!");
@@ -152,6 +153,7 @@ void PanneauReleveurs::tests_de_validite() {
     refuse("Les années de relevé doivent avoir 4 chiffres et l'année de début ne pas dépasser l'année de fin!!");
   if (c_.Rel1.text().isEmpty() && c_.Rel2.text().isEmpty() && c_.Rel3.text().isEmpty())
     refuse("Au minimum un releveur doit-être saisi!!");
+  return valide;
 }
 
 void PanneauReleveurs::construction_cle_releveurs() {
@@ -182,9 +184,7 @@ void PanneauReleveurs::enregistre_actes_releveurs() {
 }
 
 void PanneauReleveurs::Btncreer_Click() {
-  m_.validite = QStringLiteral("O");
-  tests_de_validite();
-  if (m_.validite == QLatin1String("N")) return;
+  if (!tests_de_validite()) return;
   construction_cle_releveurs();
   Database& b = *m_.base_en_cours;
   const Params valeurs{Value(c_.Communerel.text()),
@@ -213,9 +213,7 @@ void PanneauReleveurs::Btncreer_Click() {
 }
 
 void PanneauReleveurs::Btnsupprimer_Click() {
-  m_.validite = QStringLiteral("O");
-  tests_de_validite();
-  if (m_.validite == QLatin1String("N")) return;
+  if (!tests_de_validite()) return;
   Database& b = *m_.base_en_cours;
   const Value cle(c_.Creleve.text());
   if (b.scalar(QStringLiteral("SELECT count(*) FROM actes WHERE comacte = ? AND releveurs = ?"),
@@ -268,7 +266,7 @@ void PanneauReleveurs::Creleve_Click() {
 void PanneauReleveurs::Btnvoir_Click() {
   Database& b = *m_.base_en_cours;
   auto rs = b.openQuery(QStringLiteral("SELECT releveurs FROM actes WHERE clef LIKE ? GROUP BY releveurs"),
-                        {Value(clef_a_charger)});
+                        {Value(motif_commune_)});
   if (rs->eof()) return;
   Fapercu& f = app_.form<Fapercu>();
   f.Show();
@@ -289,20 +287,14 @@ void PanneauReleveurs::Btnvoir_Click() {
   }
 }
 
-void maj_lieux(Application& app, ModulePartage& m) {
-  demarrage::affiche_message(app, QStringLiteral("Mise à jour diverses"), QStringLiteral("Mise à jour en cours!!!"));
-  Database& g = *m.base_generale;
-  auto local = m.base_en_cours->openQuery(QStringLiteral("SELECT * FROM releveurs ORDER BY Ref"));
-  for (; !local->eof(); local->moveNext()) {
-    g.execute(QStringLiteral("DELETE * FROM releveurs WHERE Ref = ?"), {local->field(QStringLiteral("Ref"))});
-    Params p;
-    for (const char* c : {"Ref", "commune", "catacte", "Date", "libelle1", "libelle2", "libelle3"})
-      p.push_back(local->field(QString::fromLatin1(c)));
-    g.execute(QStringLiteral("INSERT INTO releveurs (Ref, commune, catacte, Date, libelle1, libelle2, libelle3) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-              p);
-  }
-  m.reouvre(QStringLiteral("table_releveurs"));
+void maj_lieux(Database& local, Database& generale, revision::Progression& p) {
+  p.ouvre(QStringLiteral("Mise à jour diverses"), QStringLiteral("Mise à jour en cours!!!"));
+  auto r = local.openQuery(QStringLiteral("SELECT Ref FROM releveurs ORDER BY Ref"));
+  for (; !r->eof(); r->moveNext())
+    generale.execute(QStringLiteral("DELETE * FROM releveurs WHERE Ref = ?"), {r->field(QStringLiteral("Ref"))});
+  r->close();
+  // The seven fields by name, whatever the order of the columns in either file.
+  local.copyRows(QStringLiteral("releveurs"), generale);
 }
 
 }  // namespace administration

@@ -9,6 +9,9 @@
 
 class ModulePartage;
 class Database;
+namespace revision {
+class Progression;
+}
 
 namespace administration {
 
@@ -52,14 +55,14 @@ class PanneauReleveurs {
   void Creleve_Click();
   void Btnvoir_Click();
 
-  // Leaves "N" in validite, after its messages, when a field is not acceptable.
-  void tests_de_validite();
+  // False, after its messages, when a field is not acceptable.
+  bool tests_de_validite();
   void construction_cle_releveurs();
   void enregistre_actes_releveurs();
   QString clef_releveurs;
-  QString clef_a_charger;
 
  private:
+  QString motif_commune_;  // the LIKE pattern of the commune's act keys, set when the panel opens
   void remplit_creleve();
   void efface_saisie();
   Application& app_;
@@ -67,7 +70,9 @@ class PanneauReleveurs {
   ControlesReleveurs c_;
 };
 
-// Every local transcriber record written into the general base, replacing the one of the same key.
-void maj_lieux(Application& app, ModulePartage& m);
+// Every local transcriber record written into the general base, replacing the one of the same key; the two
+// transfers to the general base call it in their unit of work before they copy the acts. Told in their
+// wait window ("Mise à jour diverses").
+void maj_lieux(Database& local, Database& generale, revision::Progression& p);
 
 }  // namespace administration

@@ -5,20 +5,22 @@
 #include <memory>
 
 #include "administration/partiel.h"
+#include "administration/releveurs.h"
 #include "demarrage/module.h"
 #include "demarrage/verification.h"
 #include "plateforme/donnees/chargement.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/donnees/unit_of_work.h"
 #include "plateforme/fichiers/fichiers.h"
+#include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
+#include "revision/passe.h"
 
 using namespace vb;
 
 namespace administration {
 
 namespace {
-QString S(const char* s) { return QString::fromUtf8(s); }
 
 // A date as CDate reads the stored dd/mm/yyyy; invalid when it cannot.
 QDate lit_date(const QString& t) {
@@ -64,15 +66,6 @@ QString lignes(ModulePartage& m, Recordset& rs, const QString& cle_groupe, const
 }
 
 const QStringList kPseudoCommunes = {QStringLiteral("19000"), QStringLiteral("87000"), QStringLiteral("23000")};
-
-// The local transcriber records written into the general base, replacing those of the same Ref.
-void copie_releveurs(Database& local, Database& generale) {
-  auto r = local.openQuery(QStringLiteral("SELECT Ref FROM releveurs ORDER BY Ref"));
-  for (; !r->eof(); r->moveNext())
-    generale.execute(QStringLiteral("DELETE * FROM releveurs WHERE Ref = ?"), {r->field(QStringLiteral("Ref"))});
-  r->close();
-  local.copyRows(QStringLiteral("releveurs"), generale);
-}
 
 // Every table of the local base given the rows of the template, in the unit of work of the move: a
 // stop just after the commit finds the local base already as the template makes it.
@@ -238,7 +231,6 @@ QString ajoute_commune(Database& local, Database& generale, const Etape& etape) 
   return sans_collision(
       local,
       [&] {
-        copie_releveurs(local, generale);
         dit("Ajout des actes en cours!!!");
         local.moveRows(QStringLiteral("actes"), generale);
         dit("Ajout des individus en cours!!!");
@@ -255,7 +247,6 @@ QString remplace_commune(Database& local, Database& generale, const QString& cod
   return sans_collision(
       local,
       [&] {
-        copie_releveurs(local, generale);
         dit("Effacement des actes de la commune en cours dans la base générale!!!");
         generale.execute(QStringLiteral("DELETE * FROM actes WHERE clef LIKE ?"), {Value(motif)});
         generale.execute(QStringLiteral("DELETE * FROM individus WHERE ref LIKE ?"), {Value(motif)});
@@ -285,24 +276,24 @@ QString refus_transfert(ModulePartage& m) {
 QString sur_les_deux_bases(ModulePartage& m, const QString& nom,
                            const std::function<QString(Database& local, Database& generale)>& f) {
   if (!generale_ouverte(m)) return S("La base générale du département n'est pas ouverte.");
-  QString refus;
   std::shared_ptr<Database> generale;
+  QString refus;
   try {
     // Before the first write of the action (an attach never commits behind it).
     generale = m.base_en_cours->attach(m.base_generale->path());
-    UnitOfWork u(nom, {m.base_en_cours});
-    refus = f(*m.base_en_cours, *generale);
-    if (refus.isEmpty()) {
-      u.commit();
-      // Durable before anything says it is done; a commit that fails leaves both files as they were.
-      if (UnitOfWork* action = m.espace_travail.unitOfWork()) action->commitSoFar();
-    }
-  } catch (const DbError& e) {
-    refus = S("Le transfert a échoué, aucune base n'a été modifiée : ") + e.message();
   } catch (const std::runtime_error& e) {
     refus = S("Le transfert a échoué, aucune base n'a été modifiée : ") + QString::fromUtf8(e.what());
   }
-  if (generale) generale->close();
+  if (generale) {
+    const revision::IssuePasse issue = revision::execute_passe(m, nom, [&] {
+      const QString r = f(*m.base_en_cours, *generale);
+      if (!r.isEmpty()) throw revision::Refus(r);
+    });
+    if (issue.genre == revision::IssuePasse::Genre::Refusee) refus = issue.message;
+    if (issue.genre == revision::IssuePasse::Genre::Echouee)
+      refus = S("Le transfert a échoué, aucune base n'a été modifiée : ") + issue.message;
+    generale->close();
+  }
   for (const char* r : {"table_actes", "actes_par_clef", "table_individus", "individus_par_nom", "table_releveurs"})
     m.reouvre(QString::fromLatin1(r));
   return refus;
@@ -326,7 +317,13 @@ QString extraction(ModulePartage& m, const QString& item_listecom, const Etape& 
   return refus;
 }
 
-QString ajout(ModulePartage& m, const Etape& etape) {
+QString ajout(ModulePartage& m) {
+  revision::ProgressionMuette p;
+  return ajout(m, p);
+}
+
+QString ajout(ModulePartage& m, revision::Progression& p) {
+  const Etape etape = [&p](const QString& t) { p.etape(t); };
   QString refus = refus_transfert(m);
   if (!refus.isEmpty()) return refus;
   if (!generale_ouverte(m)) return S("La base générale du département n'est pas ouverte.");
@@ -342,6 +339,7 @@ QString ajout(ModulePartage& m, const Etape& etape) {
     return S("Le transfert a échoué, aucune base n'a été modifiée : ") + QString::fromUtf8(e.what());
   }
   refus = sur_les_deux_bases(m, QStringLiteral("Btnajout_Click"), [&](Database& l, Database& g) {
+    maj_lieux(l, g, p);
     QString r = ajoute_commune(l, g, etape);
     if (r.isEmpty()) remet_au_modele(l, *modele);
     return r;
@@ -357,15 +355,23 @@ QString ajout(ModulePartage& m, const Etape& etape) {
   return {};
 }
 
-QString remplacement(ModulePartage& m, const Etape& etape) {
+QString remplacement(ModulePartage& m) {
+  revision::ProgressionMuette p;
+  return remplacement(m, p);
+}
+
+QString remplacement(ModulePartage& m, revision::Progression& p) {
+  const Etape etape = [&p](const QString& t) { p.etape(t); };
   QString refus = refus_transfert(m);
   if (!refus.isEmpty()) return refus;
   // The commune replaced is the one the local base holds, whatever another window has left in the
   // shared variable: an empty or foreign code would delete other communes of the general base.
   const QString code = commune_locale(m);
   if (code.isEmpty()) return S("Votre base en cours ne contient aucun acte : il n'y a rien à remplacer.");
-  refus = sur_les_deux_bases(m, QStringLiteral("Btnremplacer_Click"),
-                             [&](Database& l, Database& g) { return remplace_commune(l, g, code, etape); });
+  refus = sur_les_deux_bases(m, QStringLiteral("Btnremplacer_Click"), [&](Database& l, Database& g) {
+    maj_lieux(l, g, p);
+    return remplace_commune(l, g, code, etape);
+  });
   if (refus.isEmpty()) m.commune_choisie.clear();
   return refus;
 }

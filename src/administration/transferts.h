@@ -9,6 +9,9 @@
 #include "plateforme/donnees/database.h"
 
 class ModulePartage;
+namespace revision {
+class Progression;
+}
 
 namespace administration {
 
@@ -48,7 +51,8 @@ QString sans_collision(Database& base, const std::function<void()>& ecritures,
 using Etape = std::function<void(const QString&)>;
 
 // The whole-commune moves on a general base attached to the local one. Each runs inside the unit
-// of work of its caller and returns a refusal, or empty once everything is written.
+// of work of its caller and returns a refusal, or empty once everything is written. Adding and
+// replacing move the acts alone: their callers first copy the transcriber records (maj_lieux).
 QString extrait_commune(Database& local, Database& generale, const QString& code, const Etape& etape = {});
 QString ajoute_commune(Database& local, Database& generale, const Etape& etape = {});
 QString remplace_commune(Database& local, Database& generale, const QString& code, const Etape& etape = {});
@@ -63,8 +67,11 @@ QString sur_les_deux_bases(ModulePartage& m, const QString& nom,
 
 // The whole-commune handlers' work: a refusal (to show), or empty when done.
 QString extraction(ModulePartage& m, const QString& item_listecom, const Etape& etape = {});
-QString ajout(ModulePartage& m, const Etape& etape = {});
-QString remplacement(ModulePartage& m, const Etape& etape = {});
+// Adding and replacing tell their steps, and the copy of the transcriber records, to `p`.
+QString ajout(ModulePartage& m, revision::Progression& p);
+QString ajout(ModulePartage& m);
+QString remplacement(ModulePartage& m, revision::Progression& p);
+QString remplacement(ModulePartage& m);
 // "Vider la base en cours": the local base back to the template.
 void reinitialise_base_locale(ModulePartage& m);
 

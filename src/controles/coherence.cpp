@@ -56,10 +56,10 @@ void ControleCoherence::ecrit(const QString& ligne) {
   ++lignes_;
 }
 
-bool ControleCoherence::date(const QString& texte, const QString& libelle, const ActeNomme& acte) {
-  const bool ecrit = controle_date(m_, texte, sortie_, mode_, libelle, acte);
-  if (ecrit) ++lignes_;
-  return ecrit;
+VerdictDate ControleCoherence::date(const QString& texte, const QString& libelle, const ActeNomme& acte) {
+  const VerdictDate v = controle_date(texte, sortie_, libelle, acte);
+  if (v.ligne) ++lignes_;
+  return v;
 }
 
 QString ControleCoherence::execute() {
@@ -71,7 +71,7 @@ QString ControleCoherence::execute() {
   } else {
     sortie_.setCurrentY(500);
   }
-  m_.compteur = 0;
+  individus_ = 0;
   passe_actes();
   passe_individus();
   return lignes_ > 0 ? message_anomalies : message_sans_anomalie;
@@ -91,7 +91,7 @@ void ControleCoherence::passe_actes() {
   const double total = m_.compte_actes();
   if (total <= 0) return;
   const QString sur = QStringLiteral(" actes controlés sur ") + Str(total);
-  m_.compteur = 0;
+  qint64 compteur = 0;
   // Fields by position: a name looked up at every row costs more than the checks.
   const int c_clef = colonne(actes, QStringLiteral("clef")), c_type = colonne(actes, QStringLiteral("typeacte")),
             c_date = colonne(actes, QStringLiteral("dateacte")), c_jev = colonne(actes, QStringLiteral("jev")),
@@ -114,7 +114,6 @@ void ControleCoherence::passe_actes() {
               actes.field(c_dateven).toString());
     }
 
-    m_.validite = QStringLiteral("O");
     date(acte.dateacte, QStringLiteral("acte"), acte);
 
     if (const auto annee = annee_de(acte.dateacte)) {
@@ -128,8 +127,8 @@ void ControleCoherence::passe_actes() {
     if (domaine::famille_type_acte(acte.typeacte) != domaine::famille_au && !avec_individus.contains(clef))
       ecrit(debut_ligne(acte) + QStringLiteral(":    Acte sans individus"));
 
-    m_.compteur += 1;
-    if (progres_du(m_.compteur >= total)) progres(Str(m_.compteur) + sur);
+    ++compteur;
+    if (progres_du(compteur >= total)) progres(Str(compteur) + sur);
   }
 }
 
@@ -153,10 +152,8 @@ std::optional<QDate> ControleCoherence::jour_epoux(const QString& texte) {
 }
 
 void ControleCoherence::passe_individus() {
-  m_.compteur = 0;
   Recordset& ind = *m_.table_individus;
-  const double total = m_.nb_enregistrements =
-      m_.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM individus")).toDouble();
+  const double total = m_.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM individus")).toDouble();
   if (total <= 0) return;
   const QString sur = QStringLiteral(" individus controlés sur ") + Str(total);
   const int c_codacte = colonne(ind, QStringLiteral("codacte")), c_nais = colonne(ind, QStringLiteral("datenais")),
@@ -172,10 +169,11 @@ void ControleCoherence::passe_individus() {
     const ActeNomme acte = trouve ? *it : ActeNomme{Mid(codacte, 7, 1), QString()};
     const bool mariage = codacte.size() >= 7 && codacte.at(6) == QLatin1Char('M');
 
-    m_.validite = QStringLiteral("O");
+    // The verdict of the last date tested gates the range checks below.
+    bool valide = true;
     if ((role == domaine::epoux || role == domaine::epouse) && (!datenais.isEmpty() || !datedeces.isEmpty())) {
-      date(datenais, QStringLiteral("naissance"), acte);
-      if (mariage && m_.validite == QLatin1String("O") && !datenais.isEmpty() && trouve) {
+      valide = date(datenais, QStringLiteral("naissance"), acte).valide;
+      if (mariage && valide && !datenais.isEmpty() && trouve) {
         // Days that cannot be counted (an impossible act date, 29/02/1700) give no comparison.
         const auto naissance = jour_epoux(datenais);
         const auto jour_acte = jour_calendrier(acte.dateacte);
@@ -188,9 +186,8 @@ void ControleCoherence::passe_individus() {
             ecrit(debut_ligne(acte) + QStringLiteral(":    L'âge d'un des époux est inférieur à 10 ans ") + datenais);
         }
       }
-      m_.validite = QStringLiteral("O");
-      date(datedeces, QStringLiteral("décès"), acte);
-      if (mariage && m_.validite == QLatin1String("O") && !datedeces.isEmpty() && trouve) {
+      valide = date(datedeces, QStringLiteral("décès"), acte).valide;
+      if (mariage && valide && !datedeces.isEmpty() && trouve) {
         const bool gregorien = IsNumeric(Mid(datedeces, 4, 2));
         const auto deces = jour_epoux(datedeces);
         const auto jour_acte = jour_calendrier(acte.dateacte);
@@ -202,7 +199,7 @@ void ControleCoherence::passe_individus() {
       }
     }
 
-    if (!datenais.isEmpty() && m_.validite == QLatin1String("O")) {
+    if (!datenais.isEmpty() && valide) {
       if (const auto annee = annee_de(datenais)) {
         if (*annee < 1500)
           ecrit(debut_ligne(acte) + QStringLiteral(":    La date de naissance est inférieure à 1500   ") + datenais);
@@ -210,7 +207,7 @@ void ControleCoherence::passe_individus() {
           ecrit(debut_ligne(acte) + QStringLiteral(":    La date de naissance est supérieure à 2000   ") + datenais);
       }
     }
-    if (!datedeces.isEmpty() && m_.validite == QLatin1String("O")) {
+    if (!datedeces.isEmpty() && valide) {
       if (const auto annee = annee_de(datedeces)) {
         if (*annee < 1500)
           ecrit(debut_ligne(acte) + QStringLiteral(":    La date de décès est inférieure à 1502   ") + datedeces);
@@ -224,8 +221,8 @@ void ControleCoherence::passe_individus() {
             ind.text(QStringLiteral("Nom")) + ind.text(QStringLiteral("ref")) +
             QStringLiteral(" n'est rattaché à aucun acte."));
 
-    m_.compteur += 1;
-    if (progres_du(m_.compteur >= total)) progres(Str(m_.compteur) + sur);
+    ++individus_;
+    if (progres_du(individus_ >= total)) progres(Str(individus_) + sur);
   }
 }
 

@@ -32,6 +32,8 @@ class ControleCoherence {
   QString execute();
   // Lines written by the last run.
   long long lignes() const { return lignes_; }
+  // Persons checked by the last run.
+  qint64 individus() const { return individus_; }
 
   static const QString message_sans_anomalie;
   static const QString message_anomalies;
@@ -41,7 +43,7 @@ class ControleCoherence {
   void passe_actes();
   void passe_individus();
   void ecrit(const QString& ligne);
-  bool date(const QString& texte, const QString& libelle, const ActeNomme& acte);
+  VerdictDate date(const QString& texte, const QString& libelle, const ActeNomme& acte);
   // The Gregorian day of a spouse's date: itself, or its republican code looked up in calrep.
   std::optional<QDate> jour_epoux(const QString& texte);
   void charge_calendrier();
@@ -50,6 +52,7 @@ class ControleCoherence {
   PrintSurface& sortie_;
   QString mode_;
   long long lignes_ = 0;
+  qint64 individus_ = 0;
   QHash<QString, ActeNomme> actes_;     // clef -> type and date, kept from the act pass
   QHash<QString, QString> calendrier_;  // datrep -> datgreg, first row in key order
   bool calendrier_charge_ = false;

@@ -74,18 +74,13 @@ QString raison_date(const QString& date, bool& testable) {
   return QStringLiteral(" a une longueur qui parait incohérente ");
 }
 
-bool controle_date(ModulePartage& m, const QString& date, PrintSurface& sortie, const QString& mode,
-                   const QString& libelle, const ActeNomme& acte) {
+VerdictDate controle_date(const QString& date, PrintSurface& sortie, const QString& libelle, const ActeNomme& acte) {
   bool testable = false;
   const QString raison = raison_date(date, testable);
-  if (!testable) {
-    m.validite = QStringLiteral("N");
-    return false;
-  }
-  if (raison.isEmpty()) return false;
+  if (!testable) return {false, false};
+  if (raison.isEmpty()) return {true, false};
   sortie.print(debut_ligne(acte) + QStringLiteral(":    Une date de ") + libelle + raison + date);
-  m.validite = QStringLiteral("N");
-  return true;
+  return {false, true};
 }
 
 std::optional<QDate> jour_calendrier(const QString& texte) {

@@ -5,7 +5,6 @@
 #include <QString>
 #include <optional>
 
-class ModulePartage;
 class PrintSurface;
 
 namespace controles {
@@ -23,11 +22,15 @@ QString debut_ligne(const ActeNomme& acte);
 // `testable` is false for an empty text or a part written "..": no reason then, and no line.
 QString raison_date(const QString& date, bool& testable);
 
-// Tests the date; on a refusal writes the reason line on `sortie` and sets m.validite to "N"
-// (also, without a line, for a text that cannot be tested); leaves m.validite unchanged when it
-// accepts. True when a line was written. `mode` ("A" or "I") is accepted and not used.
-bool controle_date(ModulePartage& m, const QString& date, PrintSurface& sortie, const QString& mode,
-                   const QString& libelle, const ActeNomme& acte);
+// What the date test found.
+struct VerdictDate {
+  bool valide = true;  // false for a refused text, and for one that cannot be tested
+  bool ligne = false;  // a reason line was written
+};
+
+// Tests the date; on a refusal writes the reason line on `sortie`. A text that cannot be tested is
+// not valid and writes no line.
+VerdictDate controle_date(const QString& date, PrintSurface& sortie, const QString& libelle, const ActeNomme& acte);
 
 // Leap years: every fourth year up to 1582, the Gregorian rule after.
 bool bissextile(int annee);

@@ -245,16 +245,19 @@ void Fapercu::Btnvalides_Click() {
 
 void Fapercu::Nverif_DblClick() { Btnvalides_Click(); }
 
-void Fapercu::Btndedoubler_Click() { controles::VerificationPrenoms(m_).dedouble(); }
+void Fapercu::Btndedoubler_Click() {
+  const demarrage::IssuePasse issue = controles::dedouble_prenoms(m_);
+  if (!issue.faite())
+    app().MsgBox(demarrage::message_echec(QStringLiteral("Dédoubler les prénoms"), issue), vbInformation);
+}
 
 void Fapercu::Btnvoiracte_Click() {
-  demarrage::affiche_message(app(), QStringLiteral("Affichage de l'acte"),
-                             QStringLiteral("Affichage de l'acte en cours!!!"));
+  demarrage::MessageAttente attente(app(), QStringLiteral("Affichage de l'acte"),
+                                    QStringLiteral("Affichage de l'acte en cours!!!"));
   if (m_.acte_en_cours()) {
     app().MsgBox(
         QStringLiteral("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir faire autre chose!!!"),
         vbInformation);
-    demarrage::ferme_message(app());
     return;
   }
   if (clef.text().isEmpty()) {
@@ -262,16 +265,14 @@ void Fapercu::Btnvoiracte_Click() {
                  vbInformation);
   } else {
     // The entry window goes back here only when it really shows the act.
-    s_.clef_a_charger = clef.text();
     Fsaisie& saisie = app().form<Fsaisie>();
     saisie.Show();
-    if (saisie.charge_acte_trans()) {
+    if (saisie.charge_acte_trans(clef.text())) {
       m_.retour_saisie = QStringLiteral("P");
       saisie.compose_acte();
       saisie.Btnsupprimer.setVisible(true);
     }
   }
-  demarrage::ferme_message(app());
 }
 
 void Fapercu::charge_retour() {
@@ -330,8 +331,7 @@ void Fapercu::Datedemande_Change() {
     return;
   }
   Fsaisie& saisie = app().form<Fsaisie>();
-  s_.clef_a_charger = cle;
-  if (saisie.charge_acte_trans()) {
+  if (saisie.charge_acte_trans(cle)) {
     saisie.compose_acte();
     saisie.Btnsupprimer.setVisible(true);
     m_.table_typacte->seek(QStringLiteral("="), {Value(Mid(cle, 7, 1))});

@@ -89,9 +89,13 @@ QString ControleIntegrite::message_final(long long n) {
   return QStringLiteral("Il n'existe aucune anomalie. Beau travail!!");
 }
 
+demarrage::IssuePasse ControleIntegrite::execute_en_une_passe(long long& anomalies) {
+  return demarrage::execute_passe(m_, QStringLiteral("Btnintegrite_Click"), [&] { anomalies = execute(); });
+}
+
 long long ControleIntegrite::execute() {
   anomalies_ = 0;
-  m_.compteur = 0;
+  qint64 compteur = 0;
   // The lookup tables are small: read once, each code is then found without a query.
   QSet<QString> communes;
   for (m_.table_commune->moveFirst(); !m_.table_commune->eof(); m_.table_commune->moveNext())
@@ -167,9 +171,9 @@ long long ControleIntegrite::execute() {
         ind.field(c_sexe).isEmpty())
       ligne(debut_cle(), QStringLiteral(" Pas de sexe pour cet individu!!"));
 
-    m_.compteur += 1;
-    if (progres && (m_.compteur >= total || !progres_voulu || progres_voulu()))
-      progres(Str(m_.compteur) + QStringLiteral(" Enregistrements vérifiés!! dont ") +
+    ++compteur;
+    if (progres && (compteur >= total || !progres_voulu || progres_voulu()))
+      progres(Str(compteur) + QStringLiteral(" Enregistrements vérifiés!! dont ") +
               Str(static_cast<qint64>(anomalies_)) + QStringLiteral(" anomalies contatée(s)"));
   }
 

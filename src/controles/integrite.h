@@ -6,6 +6,8 @@
 #include <QString>
 #include <functional>
 
+#include "demarrage/issue_passe.h"
+
 class ModulePartage;
 class PrintSurface;
 
@@ -25,6 +27,9 @@ class ControleIntegrite {
   std::function<bool()> progres_voulu;
   // Both passes; returns the number of anomalies (lines written).
   long long execute();
+  // execute() in one unit of work: the names it re-cases are written whole or not at all; `anomalies`
+  // is set when done.
+  demarrage::IssuePasse execute_en_une_passe(long long& anomalies);
   // The final message for a number of anomalies.
   static QString message_final(long long anomalies);
 

@@ -10,6 +10,7 @@
 #include "controles/prenoms.h"
 #include "demarrage/commun.h"
 #include "demarrage/fmess.h"
+#include "demarrage/issue_passe.h"
 #include "demarrage/module.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/imprimante/printer.h"
@@ -111,21 +112,15 @@ void coherence_preparation(Application& app, ModulePartage& m) {
   const QString reponse = UCase(app.InputBox(QStringLiteral(
       " ou impression? Tapez A pour affichage à l'écran ou I pour Impression papier. Pensez à vérifier votre "
       "imprimante. En service avec du papier et de l'encre. Logique non!!")));
-  demarrage::affiche_message(app, QStringLiteral("Contrôles de cohérence"), QString());
-  try {
-    if (reponse == QLatin1String("A")) {
-      controle_coherence(app, m, reponse);
-    } else if (reponse == QLatin1String("I")) {
-      controle_coherence(app, m, reponse);
-      app.service<Printers>().current().endDoc();
-    } else if (!reponse.isEmpty()) {
-      app.MsgBox(kReponseRefusee, vbInformation);
-    }
-  } catch (...) {
-    demarrage::ferme_message(app);
-    throw;
+  demarrage::MessageAttente attente(app, QStringLiteral("Contrôles de cohérence"), QString());
+  if (reponse == QLatin1String("A")) {
+    controle_coherence(app, m, reponse);
+  } else if (reponse == QLatin1String("I")) {
+    controle_coherence(app, m, reponse);
+    app.service<Printers>().current().endDoc();
+  } else if (!reponse.isEmpty()) {
+    app.MsgBox(kReponseRefusee, vbInformation);
   }
-  demarrage::ferme_message(app);
 }
 
 void integrite_preparation(Application& app, ModulePartage& m) {
@@ -138,26 +133,22 @@ void integrite_preparation(Application& app, ModulePartage& m) {
                vbInformation);
     return;
   }
-  m.compteur = 0;
   Fapercu& f = app.form<Fapercu>();
   f.Show();
   f.dispose_surface_integrite();
-  demarrage::affiche_message(app, QStringLiteral("Controles d'intégrité de la commune en cours!!"),
-                             QStringLiteral("Controle des lieux en cours!!"));
-  try {
-    ControleIntegrite controle(m, f.Surface);
-    Progression progression(app);
-    controle.progres = [&progression](const QString& t) { progression.montre(t); };
-    controle.progres_voulu = [&progression] { return progression.voulue(); };
-    const long long n = controle.execute();
-    app.MsgBox(ControleIntegrite::message_final(n), vbInformation);
-    // Every shared recordset sees the re-cased names; the base itself stays open in the unit of work.
-    m.ouvre_recordsets();
-  } catch (...) {
-    demarrage::ferme_message(app);
-    throw;
-  }
-  demarrage::ferme_message(app);
+  demarrage::MessageAttente attente(app, QStringLiteral("Controles d'intégrité de la commune en cours!!"),
+                                    QStringLiteral("Controle des lieux en cours!!"));
+  ControleIntegrite controle(m, f.Surface);
+  Progression progression(app);
+  controle.progres = [&progression](const QString& t) { progression.montre(t); };
+  controle.progres_voulu = [&progression] { return progression.voulue(); };
+  long long n = 0;
+  const demarrage::IssuePasse issue = controle.execute_en_une_passe(n);
+  // Every shared recordset sees the names as they now stand; the base itself stays open.
+  m.ouvre_recordsets();
+  app.MsgBox(issue.faite() ? ControleIntegrite::message_final(n)
+                           : demarrage::message_echec(QStringLiteral("Contrôles d'intégrité"), issue),
+             vbInformation);
 }
 
 void commentaires_preparation(Application& app, ModulePartage& m) {
@@ -176,7 +167,18 @@ void commentaires_preparation(Application& app, ModulePartage& m) {
 }
 
 void verification_prenoms(Application& app, ModulePartage& m) {
-  const QStringList gardes = VerificationPrenoms(m).retire_blancs();
+  QStringList gardes;
+  demarrage::IssuePasse issue;
+  {
+    // One statement over every person: seconds on a big base.
+    demarrage::MessageAttente attente(app, QStringLiteral("Vérification des prénoms"),
+                                      QStringLiteral("Suppression des blancs en cours"));
+    issue = retire_blancs(m, gardes);
+  }
+  if (!issue.faite()) {
+    app.MsgBox(demarrage::message_echec(QStringLiteral("Vérification des prénoms"), issue), vbInformation);
+    return;
+  }
   if (!gardes.isEmpty()) {
     QStringList noms;
     for (const QString& n : gardes) noms << QStringLiteral("« ") + n + QStringLiteral(" »");

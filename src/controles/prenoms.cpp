@@ -121,6 +121,23 @@ void VerificationPrenoms::dedouble() {
   dedouble_colonne(QStringLiteral("Prenom1"), QStringLiteral("Prenom2"));
 }
 
+demarrage::IssuePasse retire_blancs(ModulePartage& m, QStringList& gardes) {
+  demarrage::IssuePasse issue = demarrage::execute_passe(m, QStringLiteral("Btnprenom_Click"),
+                                                         [&] { gardes = VerificationPrenoms(m).retire_blancs(); });
+  if (!issue.faite())
+    for (const char* nom : {"table_prenom", "prenoms_par_prenom"}) m.reouvre(QString::fromLatin1(nom));
+  return issue;
+}
+
+demarrage::IssuePasse dedouble_prenoms(ModulePartage& m) {
+  demarrage::IssuePasse issue =
+      demarrage::execute_passe(m, QStringLiteral("Btndedoubler_Click"), [&] { VerificationPrenoms(m).dedouble(); });
+  if (!issue.faite())
+    for (const char* nom : {"table_individus", "individus_par_nom", "noms_distincts"})
+      m.reouvre(QString::fromLatin1(nom));
+  return issue;
+}
+
 QStringList VerificationPrenoms::retire_blancs() {
   // Only the rows that change are written.
   m_.base_en_cours->execute(

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "demarrage/issue_passe.h"
+
 class ModulePartage;
 
 namespace controles {
@@ -47,5 +49,10 @@ class VerificationPrenoms {
   void dedouble_colonne(const QString& source, const QString& cible);
   ModulePartage& m_;
 };
+
+// The two whole-base passes of the check, each in one unit of work: whole, or nothing of them and the
+// outcome says why. retire_blancs returns the reference names kept with their blanks in `gardes`.
+demarrage::IssuePasse retire_blancs(ModulePartage& m, QStringList& gardes);
+demarrage::IssuePasse dedouble_prenoms(ModulePartage& m);
 
 }  // namespace controles

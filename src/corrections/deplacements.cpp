@@ -4,6 +4,7 @@
 #include "demarrage/module.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/donnees/unit_of_work.h"
+#include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
 
 using namespace vb;
@@ -11,8 +12,6 @@ using namespace vb;
 namespace corrections {
 
 namespace {
-
-QString S(const char* s) { return QString::fromUtf8(s); }
 
 struct ActeMarque {
   QString clef, comacte, typeacte, annee;

@@ -98,15 +98,13 @@ const QString* DatesBase::gregorien(const QString& code) const {
   return g == republicain_.constEnd() ? nullptr : &*g;
 }
 
-void termes_personne(TextesDates& t, const std::optional<Jour>& jour_acte, const DatesBase& d, QString& validite) {
+void termes_personne(TextesDates& t, const std::optional<Jour>& jour_acte, const DatesBase& d) {
   auto mots = [](Texte& texte, const std::optional<Jour>& jour, Borne borne) {
     if (texte && jour) texte = termes_selon_date(*texte, *jour, borne);
   };
   // A birth or death date: a republican one becomes Gregorian; the day it gives, if any.
   auto date = [&](Texte& texte) -> std::optional<Jour> {
-    const bool valide = texte && !texte->isEmpty() && dates::date_valide(*texte);
-    validite = valide ? QStringLiteral("O") : QStringLiteral("N");
-    if (!valide) return std::nullopt;
+    if (!texte || texte->isEmpty() || !dates::date_valide(*texte)) return std::nullopt;
     const QString& s = *texte;
     if (!IsNumeric(Mid(s, 4, 2)) && !IsNumeric(Mid(s, 7, 2)))
       if (const QString* g = d.gregorien(Mid(s, 1, 2) + Mid(s, 4, 2) + Mid(s, 7, 4))) texte = *g;
@@ -130,7 +128,6 @@ BilanTermes vericom(ModulePartage& m, revision::Progression& p, bool individus) 
   const std::vector<FieldDef> ci = base.fields(QStringLiteral("individus"));
   const std::vector<FieldDef> ca = base.fields(QStringLiteral("actes"));
   QStringList trop_longs;
-  QString validite = m.validite;
   en_une_etape(m, b, QStringLiteral("La vérification des termes paroisse et commune n'a pas été faite"), [&] {
     if (individus) {
       const DatesBase dates_base(base);
@@ -150,7 +147,7 @@ BilanTermes vericom(ModulePartage& m, revision::Progression& p, bool individus) 
         const TextesDates avant{lu(LIBREDOM), lu(DATENAIS), lu(LIBRENAIS), lu(DATEDECES),
                                 lu(LIBREDCD), lu(LIBREORI), lu(COMMENT)};
         TextesDates apres = avant;
-        termes_personne(apres, dates_base.jour_acte(q->field(CODACTE).toString()), dates_base, validite);
+        termes_personne(apres, dates_base.jour_acte(q->field(CODACTE).toString()), dates_base);
         const std::pair<int, const Texte TextesDates::*> champs[] = {
             {LIBREDOM, &TextesDates::libredom},   {DATENAIS, &TextesDates::datenais},
             {LIBRENAIS, &TextesDates::librenais}, {DATEDECES, &TextesDates::datedeces},
@@ -191,13 +188,8 @@ BilanTermes vericom(ModulePartage& m, revision::Progression& p, bool individus) 
       ++compteur;
       p.message(Str(compteur) + sur_actes);
     }
-    m.compteur = static_cast<double>(compteur);
-    m.nb_enregistrements = static_cast<double>(total_actes);
   });
-  if (b.fait) {
-    b.trop_longs = trop_longs;
-    m.validite = validite;
-  }
+  if (b.fait) b.trop_longs = trop_longs;
   for (const char* nom : {"table_individus", "individus_par_nom", "noms_distincts", "table_actes", "actes_par_clef"})
     m.reouvre(QString::fromLatin1(nom));
   p.ferme();

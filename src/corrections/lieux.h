@@ -56,8 +56,7 @@ struct TextesDates {
 
 // The person's texts put in line: domicile, origin and comment by the act's day, the republican
 // birth and death dates made Gregorian, the birthplace and the place of death by those dates.
-// `validite` receives "O" or "N" for each birth or death date checked.
-void termes_personne(TextesDates& t, const std::optional<Jour>& jour_acte, const DatesBase& d, QString& validite);
+void termes_personne(TextesDates& t, const std::optional<Jour>& jour_acte, const DatesBase& d);
 
 // The pass over the free texts of the persons (domicile, birthplace, place of death, origin,
 // comment) and of the acts (notes, comment); the republican birth and death dates of the persons

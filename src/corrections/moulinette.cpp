@@ -286,7 +286,6 @@ BilanNettoyage nettoyage_individus(ModulePartage& m, revision::Progression& p, b
   const std::vector<FieldDef> colonnes = base.fields(QStringLiteral("individus"));
   for (int i = 0; i < NB; ++i) tailles[i] = taille_colonne(colonnes, noms[i]);
   std::vector<Rapport> conflits, longs;
-  QString validite = m.validite;
   en_une_etape(m, b, QStringLiteral("La mise à jour des individus n'a pas été faite"), [&] {
     std::optional<DatesBase> dates_base;
     if (avec_termes) dates_base.emplace(base);
@@ -295,7 +294,6 @@ BilanNettoyage nettoyage_individus(ModulePartage& m, revision::Progression& p, b
     std::optional<Jour> jour;
     bool jour_lu = false;
     const qint64 total = base.scalar(QStringLiteral("SELECT Count(*) FROM individus")).toLong();
-    m.nb_enregistrements = static_cast<double>(total);
     auto q = base.openQuery(
         QStringLiteral("SELECT ref, codacte, qualite, Nom, Prenom, Prenom1, Prenom2, comment, domicile, libredom, "
                        "lieunais, librenais, lieudeces, libredcd, origine, libreori, datenais, datedeces FROM "
@@ -357,7 +355,7 @@ BilanNettoyage nettoyage_individus(ModulePartage& m, revision::Progression& p, b
           codacte_jour = codacte;
           jour_lu = true;
         }
-        termes_personne(t, jour, *dates_base, validite);
+        termes_personne(t, jour, *dates_base);
         if (t.comment != lus.comment && !trop_long(COMMENT, *t.comment)) commentaire = t.comment;
         change(LIBREDOM, lus.libredom, t.libredom);
         change(DATENAIS, lus.datenais, t.datenais);
@@ -392,8 +390,6 @@ BilanNettoyage nettoyage_individus(ModulePartage& m, revision::Progression& p, b
     }
   });
   if (!b.fait) return b;
-  m.compteur = static_cast<double>(b.personnes);
-  if (avec_termes) m.validite = validite;
   trie(conflits, b.conflits);
   trie(longs, b.trop_longs);
   for (const char* nom : {"table_individus", "individus_par_nom", "noms_distincts"})
@@ -441,8 +437,6 @@ revision::Bilan moulinettes_diverses(ModulePartage& m, revision::Progression& fe
           p.information(QStringLiteral("Pas d'actes en base!!! Alors on fait quoi!!Hein!!"));
         } else {
           const qint64 remplis = remplit_lieux_evenements(m);
-          m.compteur = static_cast<double>(actes);
-          m.nb_enregistrements = static_cast<double>(actes);
           p.message(revision::enregistrements_parcourus(actes, actes, remplis));
           b.modifications += remplis;
         }

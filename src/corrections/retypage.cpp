@@ -12,6 +12,7 @@
 #include "demarrage/module.h"
 #include "plateforme/donnees/database.h"
 #include "plateforme/donnees/recordset.h"
+#include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
 #include "revision/maintenance.h"
 #include "revision/passe.h"
@@ -22,8 +23,6 @@ using namespace vb;
 namespace corrections {
 
 namespace {
-
-QString S(const char* s) { return QString::fromUtf8(s); }
 
 // An act of the walk, as it stood when the walk began.
 struct ActeLu {

@@ -24,7 +24,7 @@ void ferme_message(Application& app) {
 }
 
 MessageAttente::MessageAttente(Application& app, const QString& titre, const QString& message) : app_(app) {
-  affiche_message(app, titre, message);
+  ouvre(titre, message);
 }
 
 MessageAttente::~MessageAttente() {
@@ -33,6 +33,17 @@ MessageAttente::~MessageAttente() {
   } catch (const std::exception& e) {
     qWarning("wait window: %s", e.what());
   }
+}
+
+void MessageAttente::ouvre(const QString& titre, const QString& message) {
+  ouvert_ = true;
+  affiche_message(app_, titre, message);
+}
+
+void MessageAttente::message(const QString& texte) {
+  if (!ouvert_ || !app_.isLoaded<Fmess>()) return;
+  app_.form<Fmess>().message.setText(texte);
+  app_.doEvents();
 }
 
 void MessageAttente::ferme() {

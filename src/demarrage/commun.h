@@ -13,20 +13,29 @@ void affiche_message(Application& app, const QString& titre, const QString& mess
 // Arrow pointer, Fmess unloaded (nothing more when it is not loaded).
 void ferme_message(Application& app);
 
-// The wait window for the length of a scope: shown when made, closed (arrow pointer, Fmess
-// unloaded) when the scope ends, by its end, a return or an error alike.
+// The wait window for the length of a scope, the one way a pass shows it: shown when made with its
+// caption (or at ouvre()), closed (arrow pointer, Fmess unloaded) when the scope ends, by its end, a
+// return or an error alike. The frame of the long passes (revision::ProgressionFenetre) holds one.
 class MessageAttente {
  public:
+  // Closed until ouvre().
+  explicit MessageAttente(Application& app) : app_(app) {}
   MessageAttente(Application& app, const QString& titre, const QString& message);
   ~MessageAttente();
   MessageAttente(const MessageAttente&) = delete;
   MessageAttente& operator=(const MessageAttente&) = delete;
+  // Shows it, or gives the open window a new caption and message.
+  void ouvre(const QString& titre, const QString& message);
+  // A new message, painted at once (nothing when the window is not shown).
+  void message(const QString& texte);
   // Closes it before the scope ends (a message box that follows the pass).
   void ferme();
+  bool ouverte() const { return ouvert_; }
+  Application& app() const { return app_; }
 
  private:
   Application& app_;
-  bool ouvert_ = true;
+  bool ouvert_ = false;
 };
 // Sizes a child window and centres it in the main window: a height of 9501 or more goes to
 // the top, a width of 15001 or more to the left.

@@ -78,13 +78,6 @@ bool date_valide(const QString& date) {
   return false;
 }
 
-bool valide_date(ModulePartage& m, const QString& date) {
-  m.validite = QStringLiteral("O");
-  const bool ok = date_valide(date);
-  if (!ok) m.validite = QStringLiteral("N");
-  return ok;
-}
-
 QString jour_semaine(const QDate& d) {
   static const char* const noms[7] = {"Lundi ", "Mardi ", "Mercredi ", "Jeudi ", "Vendredi ", "Samedi ", "Dimanche "};
   if (!d.isValid()) return QString();
@@ -122,7 +115,6 @@ QString code_republicain(const QString& republicaine) {
 }
 
 QString compose_date_complete(ModulePartage& m, const QString& date) {
-  m.date_complete.clear();
   const QString jour = Mid(date, 1, 2), mois = Mid(date, 4, 2), annee = Mid(date, 7, 4);
   if (IsNumeric(jour + mois + annee)) {
     // A text that names no real day (31/02) gets no weekday word; everything else as typed.
@@ -130,25 +122,20 @@ QString compose_date_complete(ModulePartage& m, const QString& date) {
     QDate d;
     if (j == Int(j) && mo == Int(mo) && a == Int(a) && a >= 1 && a <= 9999)
       d = QDate(static_cast<int>(a), static_cast<int>(mo), static_cast<int>(j));
-    m.date_complete = jour_semaine(d) + jour + QStringLiteral(" ") + mois_en_lettres(mois) + annee;
-    return m.date_complete;
+    return jour_semaine(d) + jour + QStringLiteral(" ") + mois_en_lettres(mois) + annee;
   }
   if (m.base_ouverte()) {
     auto rs = m.base_en_cours->openQuery(QStringLiteral("SELECT * FROM calrep WHERE datrep = ?"), {Value(date)});
     if (m.compte_enregistrements(*rs) > 0) {
       const JourRepublicain r = lit_ligne(*rs);
-      m.date_complete = r.gregorien_en_lettres();
       rs->close();
-      return m.date_complete;
+      return r.gregorien_en_lettres();
     }
     rs->close();
   }
   const auto& ta = m.table_transactes;
-  if (ta && ta->isOpen() && !ta->bof() && !ta->eof())
-    m.date_complete = ta->text(QStringLiteral("dateacte"));
-  else
-    m.date_complete = date;
-  return m.date_complete;
+  if (ta && ta->isOpen() && !ta->bof() && !ta->eof()) return ta->text(QStringLiteral("dateacte"));
+  return date;
 }
 
 std::optional<JourRepublicain> republicain_de(ModulePartage& m, const QString& datgreg) {

@@ -12,13 +12,11 @@ namespace dates {
 // The thirteen month codes of the republican calendar, in calendar order ("CO" last).
 extern const char* const codes_mois_republicains[13];
 
-// Validation of a date text (dd/mm/yyyy, or dd/MM/ANyy republican): "O" or "N" in
-// m.validite, also returned. Gregorian years 1500 to 2000 with the Gregorian leap rule.
-bool valide_date(ModulePartage& m, const QString& date);
-// The same rule without the module.
+// Validation of a date text (dd/mm/yyyy, or dd/MM/ANyy republican). Gregorian years 1500 to 2000
+// with the Gregorian leap rule.
 bool date_valide(const QString& date);
 
-// The act date in words into m.date_complete (also returned): "Lundi 05 Janvier 1750" for a
+// The act date in words: "Lundi 05 Janvier 1750" for a
 // Gregorian text, the four Gregorian columns of calrep for a republican code of eight
 // characters; otherwise the dateacte of the current working act. Never fails.
 QString compose_date_complete(ModulePartage& m, const QString& date);

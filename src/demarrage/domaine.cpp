@@ -14,6 +14,10 @@ QString famille_type_acte(const QString& code) {
   return QString();
 }
 
+bool est_pseudo_commune(const QString& code) {
+  return code == QLatin1String("19000") || code == QLatin1String("23000") || code == QLatin1String("87000");
+}
+
 QDate bascule_calendrier() { return QDate(1792, 9, 22); }
 
 bool avant_bascule(const QDate& date) { return date < bascule_calendrier(); }

@@ -35,10 +35,44 @@ enum Role : int {
   pere_decede = 43,
   mere_decede = 44,
   conjoint_decede = 45,
-  veuf_dernieres = 46,
+  veuf_dernieres = 46,   // of the wife, in last marriage
+  veuve_dernieres = 47,  // of the husband, in last marriage
 };
 constexpr int nombre_temoins = dernier_temoin - premier_temoin + 1;
 constexpr bool est_temoin(int role) { return role >= premier_temoin && role <= dernier_temoin; }
+// The parents of the act's principal persons: of the child, of the groom, of the bride, of the deceased.
+inline constexpr int roles_parents[] = {pere_enfant, mere_enfant, pere_epoux,  mere_epoux,
+                                        pere_epouse, mere_epouse, pere_decede, mere_decede};
+constexpr bool est_parent(int role) {
+  for (int r : roles_parents)
+    if (r == role) return true;
+  return false;
+}
+// The principal person of a parent's role (a child's, a groom's, a bride's, a deceased's); 0 for another role.
+constexpr int enfant_de(int role_parent) {
+  switch (role_parent) {
+    case pere_enfant:
+    case mere_enfant:
+      return enfant;
+    case pere_epoux:
+    case mere_epoux:
+      return epoux;
+    case pere_epouse:
+    case mere_epouse:
+      return epouse;
+    case pere_decede:
+    case mere_decede:
+      return decede;
+    default:
+      return 0;
+  }
+}
+// The roles held by a woman, and those held by a man (a role of neither list: either). A widower's role
+// (`veuf`…) is his late wife's, a widow's (`veuve`…) her late husband's.
+inline constexpr int roles_feminins[] = {mere_enfant, epouse,   divorcee,   veuf,        veuf1,       veuf2,
+                                         veuf3,       marraine, mere_epoux, mere_epouse, mere_decede, veuf_dernieres};
+inline constexpr int roles_masculins[] = {pere_enfant, epoux,      veuve,       veuve1,  veuve2,      veuve3,
+                                          parrain,     pere_epoux, pere_epouse, divorce, pere_decede, veuve_dernieres};
 // The role of witness N°n (1 to 20), and the witness number of a witness role.
 constexpr int role_temoin(int n) { return premier_temoin + n - 1; }
 constexpr int numero_temoin(int role) { return role - premier_temoin + 1; }
@@ -51,6 +85,13 @@ inline const QString famille_un = QStringLiteral("UN");
 inline const QString famille_au = QStringLiteral("AU");
 // The family of an act-type code ("B" gives "BN"); empty for a code of no family.
 QString famille_type_acte(const QString& code);
+// An act of the union family: marriage, contract, publication, betrothal, divorce…
+inline bool est_union(const QString& type) { return famille_type_acte(type) == famille_un; }
+
+// The pseudo-communes: each stands for a whole département in the keys of its mutual-help base.
+bool est_pseudo_commune(const QString& code);
+// A commune code whose acts are composed as a pseudo-commune's: the text names the commune of the event.
+inline const QString commune_evenement_nommee = QStringLiteral("87691");
 
 // The republican calendar began on 22/09/1792: from that day the registers hold births and
 // deaths, before it baptisms and burials.

@@ -438,8 +438,7 @@ void Fmenu::remplit_sexes() {
   m_.requete_travail =
       m_.base_en_cours->openQuery(QStringLiteral("SELECT prenom, sexe FROM individus WHERE sexe = '' or sexe is null"));
   RecordsetPtr rs = m_.requete_travail;
-  m_.compte_enregistrements(*rs);
-  if (m_.nb_enregistrements > 0) {
+  if (m_.compte_enregistrements(*rs) > 0) {
     for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
       const QString prenom = rs->text(QStringLiteral("prenom"));
       m_.table_prenom->seek(QStringLiteral("="), {Value(prenom)});
@@ -519,12 +518,10 @@ void Fmenu::clic_departement(CheckBox& box, const QString& fichier, const QStrin
   }
   if (!erreur.isEmpty()) {
     app().MsgBox(erreur, vbInformation);
-    m_.validite = QStringLiteral("N");
     box.setValue(0);
     return;
   }
-  choix_departement();
-  if (m_.validite != QLatin1String("O")) {
+  if (!choix_departement()) {
     generale->close();
     box.setValue(0);
     return;
@@ -535,17 +532,14 @@ void Fmenu::clic_departement(CheckBox& box, const QString& fichier, const QStrin
   C23.setVisible(false);
   C87.setVisible(false);
   Autorisation.setCaption(QStringLiteral("Administrateur - ") + nom);
-  m_.validite = QStringLiteral("N");
 }
 
-void Fmenu::choix_departement() {
-  m_.validite = QStringLiteral("O");
+bool Fmenu::choix_departement() {
   if (!m_.a_des_actes()) {
     // Emptying the base would throw away the act being typed.
     if (m_.acte_en_cours()) {
       app().MsgBox(kActeEnCours, vbInformation);
-      m_.validite = QStringLiteral("N");
-      return;
+      return false;
     }
     // A template that is not a sound base never replaces the local base.
     const QString probleme = demarrage::probleme_base(m_.chemin_base_vide());
@@ -553,8 +547,7 @@ void Fmenu::choix_departement() {
       app().MsgBox(QStringLiteral("La base vide ne peut pas servir : ") + probleme +
                        QStringLiteral("\r\nLa base en cours n'a pas été changée."),
                    vbInformation);
-      m_.validite = QStringLiteral("N");
-      return;
+      return false;
     }
     m_.ferme_base_releves();
     const bool copie = fichiers::copie(m_.chemin_base_vide(), m_.chemin_base_releves());
@@ -562,17 +555,16 @@ void Fmenu::choix_departement() {
       m_.ouvre_base_releves();
     } catch (const DbError& e) {
       // The file is replaced already: say what is wrong with it, never that nothing changed.
-      m_.validite = QStringLiteral("N");
       sans_base(e.message());
-      return;
+      return false;
     }
     if (!copie) {
       app().MsgBox(QStringLiteral("Impossible de copier la base vide ") + m_.chemin_base_vide() +
                        QStringLiteral(" sur la base en cours!!"),
                    vbInformation);
-      m_.validite = QStringLiteral("N");
+      return false;
     }
-    return;
+    return true;
   }
   QString dep_case;
   if (C19.value() == 1)
@@ -582,20 +574,19 @@ void Fmenu::choix_departement() {
   else if (C87.value() == 1)
     dep_case = QStringLiteral("87");
   const QString dep_acte = Left(m_.table_actes->text(QStringLiteral("clef")), 2);
-  if (dep_acte == dep_case) return;
+  if (dep_acte == dep_case) return true;
   app().MsgBox(QStringLiteral("vous ne pouvez pas sélectionner le département ") + dep_case +
                    QStringLiteral(" en ayant en cours une commune du départemnet ") + dep_acte,
                vbInformation);
-  m_.validite = QStringLiteral("N");
+  return false;
 }
 
-void Fmenu::verif_base_departementale() {
-  if (C19.value() == 1 || C23.value() == 1 || C87.value() == 1)
-    m_.validite = QStringLiteral("O");
-  else
-    app().MsgBox(QStringLiteral("Vous devez sélectionner une base départementale pour utiliser cette option du menu!! "
-                                "Sinon on manipule quoi!!"),
-                 vbInformation);
+bool Fmenu::verif_base_departementale() {
+  if (C19.value() == 1 || C23.value() == 1 || C87.value() == 1) return true;
+  app().MsgBox(QStringLiteral("Vous devez sélectionner une base départementale pour utiliser cette option du menu!! "
+                              "Sinon on manipule quoi!!"),
+               vbInformation);
+  return false;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -603,7 +594,6 @@ void Fmenu::verif_base_departementale() {
 
 void Fmenu::Btnsaisie_Click() {
   if (!demarrage::exige_base(app(), m_)) return;
-  m_.rangement_silencieux = QStringLiteral("N");
   if (m_.liaisons.montre_saisie) m_.liaisons.montre_saisie();
 }
 
@@ -726,9 +716,7 @@ void Fmenu::Btnlecture_Click() {
     if (r != vbYes) return;
     if (m_.liaisons.raz_verification) m_.liaisons.raz_verification();
   }
-  m_.validite = QStringLiteral("N");
-  verif_base_departementale();
-  if (m_.validite != QLatin1String("O")) return;
+  if (!verif_base_departementale()) return;
   if (m_.liaisons.montre_manip) m_.liaisons.montre_manip();
 }
 
@@ -768,9 +756,7 @@ void Fmenu::Btnmajbase_Click() {
     app().MsgBox(QStringLiteral("Aucun acte en base. Il faut une base pour la corriger !!! non!!!!"), vbInformation);
     return;
   }
-  m_.validite = QStringLiteral("N");
-  verif_base_departementale();
-  if (m_.validite != QLatin1String("O")) return;
+  if (!verif_base_departementale()) return;
   m_.retour_saisie = QStringLiteral("N");
   if (m_.liaisons.montre_correct) m_.liaisons.montre_correct();
 }

@@ -21,8 +21,11 @@ class Fmenu : public Form {
   void C19_Click();
   void C23_Click();
   void C87_Click();
-  void choix_departement();
-  void verif_base_departementale();
+  // The local base fits the département ticked (an empty one is replaced by the template first);
+  // false after saying why not.
+  bool choix_departement();
+  // A département base is ticked; false after saying so.
+  bool verif_base_departementale();
   void Cassist_Click();
 
   // Buttons.

@@ -39,7 +39,6 @@ void Fprinc::Form_Load() {
 
 void Fprinc::saisie_Click() {
   if (!demarrage::exige_base(app(), m_)) return;
-  m_.rangement_silencieux = QStringLiteral("N");
   if (m_.liaisons.montre_saisie) m_.liaisons.montre_saisie();
 }
 

@@ -179,26 +179,26 @@ void ModulePartage::ferme_base_releves() {
   }
 }
 
-double ModulePartage::compte_enregistrements(Recordset& rs) {
+qint64 ModulePartage::compte_enregistrements(Recordset& rs) {
   // Counted by the engine (or from the keyset), not by reading every row.
-  nb_enregistrements = static_cast<double>(rs.count());
-  if (nb_enregistrements > 0) rs.moveFirst();
-  return nb_enregistrements;
+  const qint64 n = rs.count();
+  if (n > 0) rs.moveFirst();
+  return n;
 }
 
-double ModulePartage::compte_actes() {
-  nb_enregistrements = base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM actes")).toDouble();
-  if (nb_enregistrements > 0 && table_actes) table_actes->moveFirst();
-  return nb_enregistrements;
+qint64 ModulePartage::compte_actes() {
+  const qint64 n = base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM actes")).toLong();
+  if (n > 0 && table_actes) table_actes->moveFirst();
+  return n;
 }
 
 bool ModulePartage::acte_en_cours() {
   return base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM transactes")).toDouble() > 0;
 }
 
-void ModulePartage::copie_enregistrements(Recordset& source, Recordset& cible) {
-  compte_enregistrements(source);
-  if (nb_enregistrements == 0) return;
+qint64 ModulePartage::copie_enregistrements(Recordset& source, Recordset& cible) {
+  const qint64 lignes = compte_enregistrements(source);
+  if (lignes == 0) return 0;
   source.moveFirst();
   const int n = source.fieldCount();
   while (!source.eof()) {
@@ -210,6 +210,7 @@ void ModulePartage::copie_enregistrements(Recordset& source, Recordset& cible) {
     cible.update();
     source.moveNext();
   }
+  return lignes;
 }
 
 void ModulePartage::cree_index_lieux() {
@@ -253,9 +254,9 @@ bool ModulePartage::a_des_actes() {
 }
 
 QString ModulePartage::charge_table_prenom() {
-  compte_enregistrements(*table_prenom);
+  const qint64 prenoms = compte_enregistrements(*table_prenom);
   // A table with its sexes needs nothing; an empty one is reloaded as well.
-  if (nb_enregistrements > 0 && !table_prenom->field(QStringLiteral("sexe")).isEmpty()) return QString();
+  if (prenoms > 0 && !table_prenom->field(QStringLiteral("sexe")).isEmpty()) return QString();
   const QString fichier = chemin(QStringLiteral("bdd/Rprenom.csv"));
   // Without the file the table is left as it stands rather than emptied.
   if (!fichiers::existe(fichier)) return QString();

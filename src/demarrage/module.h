@@ -73,17 +73,12 @@ class ModulePartage {
   // ---- Module variables ----
   fichiers::DossierProgramme dossier;        // the program folder, as the program made it
   QString dossier_programme;                 // program folder, closing separator included
-  double nb_enregistrements = 0;             // left by compte_enregistrements
-  QString validite = QStringLiteral("O");    // shared "O"/"N" result flag
   QString mode_admin = QStringLiteral("U");  // "A" administrator, "U" user
   QString assistance_saisie = QStringLiteral("O");
-  QString mode_restaur;   // "Sauvegarde", "Restauration" or "Changer"
-  QString date_complete;  // left by compose_date_complete
+  QString mode_restaur;  // "Sauvegarde", "Restauration" or "Changer"
   double twips_cm = 567;
-  double compteur = 0;
-  QString rangement_silencieux = QStringLiteral("N");  // read by the entry window's store button
-  QString retour_saisie;                               // window to go back to when the entry window closes
-  QString commune_choisie;                             // code of the local base's first commune (statistics)
+  QString retour_saisie;    // window to go back to when the entry window closes
+  QString commune_choisie;  // code of the local base's first commune (statistics)
   // Why the local base could not be opened at the last start-up (file named); empty when it is open.
   QString probleme_base;
   // Field under review in the review window ("nom", "libredom" ... "notes"), set by its opener.
@@ -116,13 +111,12 @@ class ModulePartage {
   // Opens every shared recordset again on the open base.
   void ouvre_recordsets();
   bool base_ouverte() const { return base_en_cours && base_en_cours->isOpen(); }
-  // Counts the rows into nb_enregistrements (also returned) without reading them; leaves it on
-  // its first row.
-  double compte_enregistrements(Recordset& rs);
-  double compte_enregistrements(const RecordsetPtr& rs) { return compte_enregistrements(*rs); }
+  // Counts the rows without reading them; leaves the recordset on its first row.
+  qint64 compte_enregistrements(Recordset& rs);
+  qint64 compte_enregistrements(const RecordsetPtr& rs) { return compte_enregistrements(*rs); }
   // The acts of the local base counted by the engine (the same result as compte_enregistrements
-  // on table_actes, without walking it): into nb_enregistrements, table_actes on its first act.
-  double compte_actes();
+  // on table_actes, without walking it); table_actes on its first act.
+  qint64 compte_actes();
   // True when the working table holds an act being typed.
   bool acte_en_cours();
   // The whole-file check of the local base (every page read): due at the first menu of a run
@@ -132,8 +126,8 @@ class ModulePartage {
   bool verification_complete_due();
   // What the whole-file check found: a pass is dated, a failure makes the next one due.
   void note_verification_complete(bool saine);
-  // Appends every row of `source` to `cible`, column i into column i.
-  void copie_enregistrements(Recordset& source, Recordset& cible);
+  // Appends every row of `source` to `cible`, column i into column i; the rows appended.
+  qint64 copie_enregistrements(Recordset& source, Recordset& cible);
   // Makes the index "codelib" (codecom, libelle) on lieux when missing.
   void cree_index_lieux();
   // Makes the indexes of individus that an older base lacks (on sexe, codacte, nom, prenom): the

@@ -4,10 +4,10 @@
 #include "demarrage/module.h"
 #include "impression/choix.h"
 #include "plateforme/imprimante/printer.h"
+#include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
 
 namespace {
-QString S(const char* s) { return QString::fromUtf8(s); }
 Font police(double taille, bool gras = false) { return Font{QStringLiteral("Times New Roman"), taille, gras}; }
 constexpr int kCentre = 2;
 }  // namespace

@@ -3,14 +3,17 @@
 #include <QHash>
 #include <array>
 
+#include "demarrage/domaine.h"
 #include "demarrage/module.h"
 #include "impression/tirage.h"
 #include "libelle/etat_composition.h"
 #include "libelle/page_imprimee.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/imprimante/printer.h"
+#include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
 
+using domaine::Role;
 using vb::Left;
 using vb::Len;
 using vb::Mid;
@@ -19,8 +22,6 @@ using vb::Trim;
 namespace impression {
 
 namespace {
-
-QString S(const char* s) { return QString::fromUtf8(s); }
 
 // The listed person of a row and the relatives that identify it (Value keeps Null apart from "").
 struct Personnes {
@@ -34,17 +35,19 @@ struct Personnes {
 std::vector<int> roles(Categorie c) {
   switch (c) {
     case Categorie::Unions:
-      return {5, 6};
+      return {Role::epoux, Role::epouse};
     case Categorie::Baptemes:
-      return {3, 1, 2};
+      return {Role::enfant, Role::pere_enfant, Role::mere_enfant};
     case Categorie::Sepultures:
-      return {4, 43, 44, 45};
+      return {Role::decede, Role::pere_decede, Role::mere_decede, Role::conjoint_decede};
     case Categorie::BaptemesSepultures:
-      return {4, 43, 44, 45, 3, 1, 2};
+      return {Role::decede, Role::pere_decede, Role::mere_decede, Role::conjoint_decede,
+              Role::enfant, Role::pere_enfant, Role::mere_enfant};
     case Categorie::Toutes:
       break;
   }
-  return {4, 43, 44, 45, 3, 1, 2, 5, 6};
+  return {Role::decede,      Role::pere_decede, Role::mere_decede, Role::conjoint_decede, Role::enfant,
+          Role::pere_enfant, Role::mere_enfant, Role::epoux,       Role::epouse};
 }
 
 struct Entetes {

@@ -4,18 +4,18 @@
 #include <array>
 
 #include "demarrage/dates.h"
+#include "demarrage/domaine.h"
 #include "demarrage/module.h"
 #include "impression/tirage.h"
 #include "libelle/page_imprimee.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/imprimante/printer.h"
+#include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
 
 namespace impression {
 
 namespace {
-
-QString S(const char* s) { return QString::fromUtf8(s); }
 
 // The union acts dated between the two dates of the window, both included: the condition and
 // its values.
@@ -163,7 +163,6 @@ void imprime_statistiques_annees_prenoms(Contexte& x) {
   if (x.m.compte_enregistrements(*annees) > 0) {
     // 2-3. One scratch row per year of the range, 0 for a year without acts.
     base.execute(QStringLiteral("DELETE FROM transactes"));
-    x.m.validite = QStringLiteral("N");
     const QString aujourdhui = dates::ecrit_date(QDate::currentDate());
     Recordset& t = *x.m.table_transactes;
     auto ajoute = [&](const QString& clef, qint64 annee, qint64 nombre) {
@@ -179,16 +178,14 @@ void imprime_statistiques_annees_prenoms(Contexte& x) {
     };
     const int premiere = annee_de(x.choix.debut), derniere = annee_de(x.choix.fin);
     for (int y = premiere; y <= derniere; ++y) {
+      bool trouvee = false;
       for (annees->moveFirst(); !annees->eof(); annees->moveNext()) {
         const Value a = annees->field(QStringLiteral("Expr1"));
         if (a.toLong() != y) continue;
         ajoute(vb::CStr(a.toLong()), a.toLong(), annees->field(QStringLiteral("CompteDeClef")).toLong());
-        x.m.validite = QStringLiteral("O");
+        trouvee = true;
       }
-      if (x.m.validite == QLatin1String("N"))
-        ajoute(vb::CStr(static_cast<qint64>(y)), y, 0);
-      else
-        x.m.validite = QStringLiteral("N");
+      if (!trouvee) ajoute(vb::CStr(static_cast<qint64>(y)), y, 0);
     }
     annees->close();
     // 4-5. Seven years a line.
@@ -196,12 +193,12 @@ void imprime_statistiques_annees_prenoms(Contexte& x) {
     p.setFontSize(10);
     x.a_la_ligne();
     relue = base.openQuery(QStringLiteral("SELECT * FROM transactes ORDER BY jev"));
-    x.m.compteur = 1;
+    int rang = 1;  // of the cell in its line
     double colonne = 12;
     for (; !relue->eof(); relue->moveNext()) {
       const QString an = QStringLiteral("  ") + vb::Trim(vb::CStr(relue->field(QStringLiteral("jev")).toLong()));
       const qint64 n = relue->field(QStringLiteral("numero")).toLong();
-      if (x.m.compteur < 7) {
+      if (rang < 7) {
         cellule(x, colonne, 8, an, n, false);
         colonne += 17.6;
       } else {
@@ -210,9 +207,9 @@ void imprime_statistiques_annees_prenoms(Contexte& x) {
         e.ligne_impression += 0.4;
         colonne = 12;
         x.a_la_ligne();
-        x.m.compteur = 0;
+        rang = 0;
       }
-      x.m.compteur += 1;
+      ++rang;
     }
     // 6. The year boxes.
     cadres(x, {1.5, 4, 6.5, 9, 11.5, 14, 16.5, 19}, 7.5, e.ligne_impression + 0.8);
@@ -226,7 +223,8 @@ void imprime_statistiques_annees_prenoms(Contexte& x) {
   const struct {
     int role;
     const char* titre;
-  } tables[] = {{5, "Répartition des prénoms des époux"}, {6, "Répartition des prénoms des épouses"}};
+  } tables[] = {{domaine::epoux, "Répartition des prénoms des époux"},
+                {domaine::epouse, "Répartition des prénoms des épouses"}};
   for (const auto& tb : tables) {
     Params pp{Value(tb.role)};
     const QString cond = condition_unions(x, pp);
@@ -254,13 +252,13 @@ void imprime_statistiques_annees_prenoms(Contexte& x) {
     p.setFontSize(10);
     x.a_la_ligne();
     if (n > 0) {
-      x.m.compteur = 1;
+      int rang = 1;  // of the cell in its line
       double colonne = 12;
       for (; !q->eof(); q->moveNext()) {
         // A group without first name prints an empty cell.
         const QString prenom = vb::Left(q->text(QStringLiteral("Prenom")), 15);
         const qint64 nb = q->field(QStringLiteral("CompteDeref")).toLong();
-        if (x.m.compteur < 5) {
+        if (rang < 5) {
           cellule(x, colonne, 18, prenom, nb, false);
           colonne += 24.7;
         } else {
@@ -269,9 +267,9 @@ void imprime_statistiques_annees_prenoms(Contexte& x) {
           e.ligne_impression += 0.4;
           colonne = 12;
           x.a_la_ligne();
-          x.m.compteur = 0;
+          rang = 0;
         }
-        x.m.compteur += 1;
+        ++rang;
       }
     }
     cadres(x, {1.5, 5, 8.5, 12, 15.5, 19}, haut, e.ligne_impression + 0.8);

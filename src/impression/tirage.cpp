@@ -1,7 +1,10 @@
 #include "impression/tirage.h"
 
+#include <QElapsedTimer>
+
 #include "demarrage/commun.h"
 #include "demarrage/dates.h"
+#include "demarrage/fmess.h"
 #include "demarrage/module.h"
 #include "impression/index_alphabetique.h"
 #include "impression/statistiques.h"
@@ -11,13 +14,12 @@
 #include "plateforme/donnees/erreur.h"
 #include "plateforme/ihm/forms.h"
 #include "plateforme/imprimante/printer.h"
+#include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
 
 namespace impression {
 
 namespace {
-
-QString S(const char* s) { return QString::fromUtf8(s); }
 
 const QString kPolice = QStringLiteral("Times new roman");
 
@@ -209,8 +211,20 @@ Issue TiragePublication::lance(const Choix& choix) {
     libelle::ComposeurLibelle composeur(m_, &app_.dialogs());
     const bool totale = x.option(Option::Totale);
     if (totale) imprime_pages_de_titre(x);
-    if (totale || x.option(Option::Actes) || x.option(Option::Verif) || x.option(Option::Manu))
-      imprime_actes(x, composeur, date_en_cours);
+    if (totale || x.option(Option::Actes) || x.option(Option::Verif) || x.option(Option::Manu)) {
+      // The wait window counts the acts, a few times a second: a whole commune takes minutes.
+      const qint64 total = x.actes->count();
+      qint64 imprimes = 0;
+      QElapsedTimer horloge;
+      imprime_actes(x, composeur, [&](const QString& date) {
+        ++imprimes;
+        if (date_en_cours) date_en_cours(date);
+        if ((horloge.isValid() && horloge.elapsed() < 100) || !app_.isLoaded<Fmess>()) return;
+        horloge.start();
+        app_.form<Fmess>().message.setText(vb::Str(imprimes) + S(" actes imprimés sur ") + vb::Str(total));
+        app_.doEvents();
+      });
+    }
     if (totale) complete_page_impaire(x);
     if (totale || x.option(Option::Alpha)) {
       prepare_index(x);

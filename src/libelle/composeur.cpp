@@ -1,6 +1,7 @@
 #include "libelle/composeur.h"
 
 #include "demarrage/dates.h"
+#include "demarrage/domaine.h"
 #include "demarrage/module.h"
 #include "libelle/impression_acte.h"
 #include "libelle/phrases.h"
@@ -8,36 +9,26 @@
 #include "plateforme/ihm/dialogues.h"
 #include "plateforme/ihm/forms.h"
 #include "plateforme/imprimante/printer.h"
+#include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
 
 namespace libelle {
 
 using namespace vb;
+using domaine::Role;
 
 namespace {
 
 const QString crlf = QStringLiteral("\r\n");
-
-QString S(const char* s) { return QString::fromUtf8(s); }
 
 // The first character of `s` is one of `lettres` (an empty text begins with none).
 bool commence_par(const QString& s, const char* lettres) {
   return !s.isEmpty() && QString::fromLatin1(lettres).contains(s.at(0));
 }
 
-bool est_pseudo_commune(const QString& code) {
-  return code == QLatin1String("19000") || code == QLatin1String("23000") || code == QLatin1String("87000");
-}
-
 QString jour_republicain(const dates::JourRepublicain& r, bool jour_nu) {
   return (jour_nu ? Trim(r.jrep) : r.jrep) + QStringLiteral(" ") + r.Mrep + QStringLiteral(" An ") + r.Arep +
          QStringLiteral(" (") + r.gregorien_en_lettres() + QStringLiteral(")");
-}
-
-bool parmi(int v, std::initializer_list<int> l) {
-  for (int x : l)
-    if (x == v) return true;
-  return false;
 }
 
 bool parmi(const QString& v, std::initializer_list<const char*> l) {
@@ -93,18 +84,18 @@ struct AncienConjoint {
 };
 
 const AncienConjoint anciens_conjoints[] = {
-    {32, ", veuf", false},
-    {33, ", veuf en premières noces", false},
-    {34, ", veuf en secondes noces", false},
-    {35, ", veuf en troisièmes noces", false},
-    {46, ", veuf en dernières noces", false},
-    {11, ", divorcé", false},
-    {7, ", veuve", true},
-    {8, ", veuve en premières noces", true},
-    {9, ", veuve en secondes noces", true},
-    {10, ", veuve en troisièmes noces", true},
-    {47, ", veuve en dernières noces", true},
-    {42, ", divorcée", true},
+    {Role::veuf, ", veuf", false},
+    {Role::veuf1, ", veuf en premières noces", false},
+    {Role::veuf2, ", veuf en secondes noces", false},
+    {Role::veuf3, ", veuf en troisièmes noces", false},
+    {Role::veuf_dernieres, ", veuf en dernières noces", false},
+    {Role::divorcee, ", divorcé", false},
+    {Role::veuve, ", veuve", true},
+    {Role::veuve1, ", veuve en premières noces", true},
+    {Role::veuve2, ", veuve en secondes noces", true},
+    {Role::veuve3, ", veuve en troisièmes noces", true},
+    {Role::veuve_dernieres, ", veuve en dernières noces", true},
+    {Role::divorce, ", divorcée", true},
 };
 
 }  // namespace
@@ -352,7 +343,7 @@ void ComposeurLibelle::construction_phrase_lieu(qint64 code, const QString& libr
     W = paroisse_ou_commune(e.date_acte_courante);
   } else if (genre == QLatin1String("N") || genre == QLatin1String("S")) {
     const QString& reference = genre == QLatin1String("N") ? e.date_naissance_courante : e.date_deces_courante;
-    W = paroisse_ou_commune(dates::valide_date(m_, reference) ? reference : e.date_acte_courante);
+    W = paroisse_ou_commune(dates::date_valide(reference) ? reference : e.date_acte_courante);
   }
   const QString l = LCase(L);
   if (l == QLatin1String("la ville") || l == QLatin1String("au chef lieu") || l == QLatin1String("le bourg")) W.clear();
@@ -509,8 +500,8 @@ void ComposeurLibelle::compose_libelle_individu(const Acte& a, const Personne& p
 
   e.libelle_heure = a.heureven.isEmpty() ? QString() : compose_heure(a.heureven);
 
-  const bool jour_naissance = (type == QLatin1String("N") || type == QLatin1String("B")) && role == 3;
-  const bool jour_deces = (type == QLatin1String("D") || type == QLatin1String("S")) && role == 4;
+  const bool jour_naissance = (type == QLatin1String("N") || type == QLatin1String("B")) && role == Role::enfant;
+  const bool jour_deces = (type == QLatin1String("D") || type == QLatin1String("S")) && role == Role::decede;
   if ((jour_naissance || jour_deces) && !a.jev.isEmpty()) {
     const double jev = a.jev.toDouble();
     QString mots;
@@ -545,7 +536,7 @@ void ComposeurLibelle::compose_libelle_individu(const Acte& a, const Personne& p
 
   const QString defunt = p.defunt == QLatin1String("O") ? (feminin ? S(" défunte ") : S(" feu ")) : QString();
 
-  if (parmi(role, {1, 2, 38, 39, 40, 41, 43, 44})) {
+  if (domaine::est_parent(role)) {
     const bool elision =
         defunt.isEmpty() && e.texte_majuscule.isEmpty() && commence_par(LCase(Left(prenoms, 1)), "aeiouyh");
     e.prefixe_filiation = Trim(e.prefixe_filiation) + (elision ? QStringLiteral(" d'") : QStringLiteral(" de "));
@@ -573,11 +564,8 @@ void ComposeurLibelle::compose_libelle_individu(const Acte& a, const Personne& p
   }
 
   bool parents_presents = false;
-  for (int r : e.individus_principaux) {
-    if ((role == 5 && (r == 38 || r == 39)) || (role == 6 && (r == 40 || r == 41)) ||
-        (role == 4 && (r == 43 || r == 44)) || (role == 3 && (r == 1 || r == 2)))
-      parents_presents = true;
-  }
+  for (int r : e.individus_principaux)
+    if (domaine::est_parent(r) && domaine::enfant_de(r) == role) parents_presents = true;
 
   QString majeur;
   for (const MotsStatut& m : mots_majeur) {
@@ -611,29 +599,30 @@ void ComposeurLibelle::compose_libelle_individu(const Acte& a, const Personne& p
   }
 
   const QString nom_stocke = p.Nom.toString();
-  if (role == 5)
+  if (role == Role::epoux)
     e.nom_epoux = nom_stocke;
-  else if (role == 6)
+  else if (role == Role::epouse)
     e.nom_epouse = nom_stocke;
-  else if (role == 3) {
+  else if (role == Role::enfant) {
     e.nom_enfant = nom_stocke;
     e.sexe_enfant = p.Sexe;
-  } else if (role == 4)
+  } else if (role == Role::decede)
     e.nom_defunt = nom_stocke;
 
   const QString nom = Trim(nom_stocke);
   enum class Cas { Pere, Defunt, Enfant, Partie, SansNom, Autre };
   Cas cas;
-  const bool pere_meme_nom =
-      !p.Nom.isNull() && ((role == 40 && nom_stocke == e.nom_epouse) || (role == 38 && nom_stocke == e.nom_epoux) ||
-                          (role == 1 && nom_stocke == e.nom_enfant) || (role == 43 && nom_stocke == e.nom_defunt));
+  const bool pere_meme_nom = !p.Nom.isNull() && ((role == Role::pere_epouse && nom_stocke == e.nom_epouse) ||
+                                                 (role == Role::pere_epoux && nom_stocke == e.nom_epoux) ||
+                                                 (role == Role::pere_enfant && nom_stocke == e.nom_enfant) ||
+                                                 (role == Role::pere_decede && nom_stocke == e.nom_defunt));
   if (pere_meme_nom)
     cas = Cas::Pere;
-  else if (role == 4)
+  else if (role == Role::decede)
     cas = Cas::Defunt;
-  else if (role == 3)
+  else if (role == Role::enfant)
     cas = Cas::Enfant;
-  else if (role == 5 || role == 6)
+  else if (role == Role::epoux || role == Role::epouse)
     cas = Cas::Partie;
   else if (nom.isEmpty())
     cas = Cas::SansNom;
@@ -651,12 +640,12 @@ void ComposeurLibelle::compose_libelle_individu(const Acte& a, const Personne& p
   partie_nom += age + naissance + deces;
 
   QString qualite1, qualite2;
-  if (role == 3 || role == 4 || role == 5) {
+  if (role == Role::enfant || role == Role::decede || role == Role::epoux) {
     qualite1 = e.texte_majuscule;
     e.nom_premiere_partie = prenoms + nom;
-    e.suite_premiere_partie = qualite_apres + surnom + metier + (role == 5 ? majeur : QString()) +
-                              (role != 3 ? age : QString()) + naissance + deces;
-  } else if (role == 6) {
+    e.suite_premiere_partie = qualite_apres + surnom + metier + (role == Role::epoux ? majeur : QString()) +
+                              (role != Role::enfant ? age : QString()) + naissance + deces;
+  } else if (role == Role::epouse) {
     qualite2 = e.texte_majuscule;
     e.nom_seconde_partie = prenoms + nom;
     e.suite_seconde_partie = qualite_apres + surnom + metier + majeur + age + naissance + deces;
@@ -704,7 +693,7 @@ void ComposeurLibelle::compose_libelle_individu(const Acte& a, const Personne& p
 
   const QString complement = domicile + origine + parente + commentaire + signature + veuvage;
 
-  if (role > 11 && role < 32) {
+  if (domaine::est_temoin(role)) {
     const QString W = Trim(partie_nom + complement);
     bool seul;
     if (parmi(type, {"S", "D", "B", "N"}))
@@ -714,13 +703,13 @@ void ComposeurLibelle::compose_libelle_individu(const Acte& a, const Personne& p
       seul = W == Trim(e.texte_majuscule + Trim(prenoms) + QStringLiteral(" ") + nom + surnom);
     const QString w = LCase(W);
     if (w.contains(QLatin1String("tous ")) || w.contains(QLatin1String("toutes "))) seul = true;
-    if (seul) e.temoins_nom_seul[role - 12] = 1;
+    if (seul) e.temoins_nom_seul[domaine::numero_temoin(role) - 1] = 1;
   }
 
   QString phrase = Trim(partie_nom) + (Left(complement, 1) == QLatin1String(" ") ? complement : Trim(complement));
-  if (role == 3 || role == 4 || role == 5)
+  if (role == Role::enfant || role == Role::decede || role == Role::epoux)
     e.suite_premiere_partie += complement;
-  else if (role == 6)
+  else if (role == Role::epouse)
     e.suite_seconde_partie += complement;
 
   const QString liaison =
@@ -761,7 +750,7 @@ void ComposeurLibelle::place_personne(const Acte& a, const Personne& p, const QS
   };
 
   switch (role) {
-    case 3:
+    case Role::enfant:
       if (type == QLatin1String("N")) {
         titre1(S("Déclaration de naissance"), true);
         e.prefixe_filiation = filiation;
@@ -770,7 +759,7 @@ void ComposeurLibelle::place_personne(const Acte& a, const Personne& p, const QS
         e.prefixe_filiation = filiation;
       }
       break;
-    case 4:
+    case Role::decede:
       if (type == QLatin1String("D") || type == QLatin1String("S")) {
         titre1(type == QLatin1String("D") ? S("Déclaration de décès") : S("Sépulture"), true);
         e.prefixe_filiation = filiation;
@@ -778,7 +767,7 @@ void ComposeurLibelle::place_personne(const Acte& a, const Personne& p, const QS
       }
       e.veuvage_defunt = p.veuvage;
       break;
-    case 5:
+    case Role::epoux:
       if (type == QLatin1String("M")) {
         if (!e.lieu_evenement.isEmpty())
           titre1(QStringLiteral("Mariage ") + e.lieu_evenement, true);
@@ -806,50 +795,50 @@ void ComposeurLibelle::place_personne(const Acte& a, const Personne& p, const QS
       }
       e.prefixe_filiation = filiation;
       break;
-    case 6: {
+    case Role::epouse: {
       const QString mot = parmi(type, {"T", "A", "P", "F", "V"}) ? QStringLiteral("et ") : QStringLiteral("avec ");
       e.libelle_en_cours += crlf + mot + P;
       e.titre_seconde_partie += mot + Q2;
       e.prefixe_filiation = filiation;
       break;
     }
-    case 36:
+    case Role::parrain:
       e.libelle_en_cours += crlf + QStringLiteral("Parrain : ") + P;
       e.ligne_parrains += QStringLiteral("Parrain : ") + P;
       break;
-    case 37:
+    case Role::marraine:
       e.libelle_en_cours += QStringLiteral(" - Marraine : ") + P;
       e.ligne_parrains += QStringLiteral(" - Marraine : ") + P;
       break;
-    case 1:
+    case Role::pere_enfant:
       suite1(e.prefixe_filiation + P);
       e.pere_cite = QStringLiteral("O");
       break;
-    case 2:
+    case Role::mere_enfant:
       suite1(apres_pere(e.pere_cite));
       break;
-    case 38:
+    case Role::pere_epoux:
       suite1(e.prefixe_filiation + P);
       e.pere_epoux_cite = QStringLiteral("O");
       break;
-    case 39:
+    case Role::mere_epoux:
       if (!P.isEmpty()) suite1(apres_pere(e.pere_epoux_cite));
       break;
-    case 40:
+    case Role::pere_epouse:
       suite2(e.prefixe_filiation + P);
       e.pere_epouse_cite = QStringLiteral("O");
       break;
-    case 41:
+    case Role::mere_epouse:
       if (!P.isEmpty()) suite2(apres_pere(e.pere_epouse_cite));
       break;
-    case 43:
+    case Role::pere_decede:
       suite1(e.prefixe_filiation + P);
       e.pere_defunt_cite = QStringLiteral("O");
       break;
-    case 44:
+    case Role::mere_decede:
       suite1(apres_pere(e.pere_defunt_cite));
       break;
-    case 45: {
+    case Role::conjoint_decede: {
       const QString& lien = e.lien_conjoint_defunt;
       const bool voyelle5 = commence_par(LCase(Mid(P, 5, 1)), "aeiuoy");
       QString joint;
@@ -882,8 +871,8 @@ void ComposeurLibelle::place_personne(const Acte& a, const Personne& p, const QS
 
   if (type == QLatin1String("Z")) return;
   if (Left(P, 5) == QLatin1String("... ,")) P = Trim(Mid(P, 6));
-  if (role == 12) {
-    if (parmi(type, {"M", "C", "R", "P", "F", "V", "A", "T"})) {
+  if (role == Role::premier_temoin) {
+    if (domaine::est_union(type)) {
       e.libelle_en_cours += crlf + S(" En présence de :");
       e.ligne_parrains += S("En présence de:");
     } else if (type == QLatin1String("B") || type == QLatin1String("N")) {
@@ -894,7 +883,7 @@ void ComposeurLibelle::place_personne(const Acte& a, const Personne& p, const QS
       e.ligne_parrains += S("En présence de :");
     }
   }
-  if (role >= 12 && role <= 31) e.lignes_temoins[role - 12] += P;
+  if (domaine::est_temoin(role)) e.lignes_temoins[domaine::numero_temoin(role) - 1] += P;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -908,9 +897,10 @@ void ComposeurLibelle::compose_libelle_acte(Recordset& rs, Printer* imprimante) 
   const bool chaine = e.mode_libelle == mode_chaine;
   const bool impression = e.mode_libelle == mode_impression;
   const QString& type = a.typeacte;
-  const bool commune_pseudo = est_pseudo_commune(a.comacte) || Left(a.comacte, 5) == QLatin1String("87691");
+  const bool commune_pseudo =
+      domaine::est_pseudo_commune(a.comacte) || Left(a.comacte, 5) == domaine::commune_evenement_nommee;
   const QString debut_clef = Left(a.clef, 5);
-  const bool clef_pseudo = est_pseudo_commune(debut_clef) || debut_clef == QLatin1String("87691");
+  const bool clef_pseudo = domaine::est_pseudo_commune(debut_clef) || debut_clef == domaine::commune_evenement_nommee;
 
   // The act's persons, in role order; the principal roles come from the same rows.
   std::vector<Personne> personnes;
@@ -922,9 +912,8 @@ void ComposeurLibelle::compose_libelle_acte(Recordset& rs, Printer* imprimante) 
   }
   int slot = 0;
   for (const Personne& p : personnes)
-    if (slot < 8 && parmi(static_cast<int>(p.Typindiv), {1, 2, 38, 39, 40, 41, 43, 44}))
+    if (slot < 8 && domaine::est_parent(static_cast<int>(p.Typindiv)))
       e.individus_principaux[slot++] = static_cast<int>(p.Typindiv);
-  m_.nb_enregistrements = slot;
 
   // Commune of the act: a pseudo-commune names the commune of its event, when it has one.
   Commune commune;
@@ -980,8 +969,8 @@ void ComposeurLibelle::compose_libelle_acte(Recordset& rs, Printer* imprimante) 
     // Event place.
     const QString& lieu = a.lieueven;
     if (!(lieu.isEmpty() || lieu == QLatin1String("0") || lieu == e.code_commune_courante)) {
-      if (Left(a.comacte, 5) == QLatin1String("87691") ||
-          (type == QLatin1String("M") && !est_pseudo_commune(a.comacte))) {
+      if (Left(a.comacte, 5) == domaine::commune_evenement_nommee ||
+          (type == QLatin1String("M") && !domaine::est_pseudo_commune(a.comacte))) {
         const Commune c = cherche_commune(lieu);
         if (c.trouve) {
           const QString E = Trim(c.libelle), l = LCase(E);
@@ -1038,7 +1027,7 @@ void ComposeurLibelle::compose_libelle_acte(Recordset& rs, Printer* imprimante) 
     }
   }
 
-  m_.validite = construction_temoins(e, impression_.ligne_impression, type);
+  construction_temoins(e, impression_.ligne_impression, type);
 
   if (saisie) {
     if (sortie_) {

@@ -5,6 +5,7 @@
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/texte/vb.h"
 #include "revision/maintenance.h"
+#include "revision/passe.h"
 #include "revision/progression.h"
 #include "revision/revue.h"
 #include "saisie/etat_saisie.h"
@@ -263,14 +264,15 @@ void Fmisajou::Form_Load() {
   m_.retour_saisie = QStringLiteral("N");
   for (const revision::ModeRevue& mode : revision::modes_revue())
     if (mode.champ == m_.champ_misajou) {
-      remplit_liste(mode.champ);
+      // A field without index is read whole and sorted: seconds on a big base.
+      revision::ProgressionFenetre p(app());
+      p.ouvre(QStringLiteral("Mise à jour diverses"), QStringLiteral("Lecture de la liste en cours"));
+      remplit_liste(mode.champ, &p);
       break;
     }
   // Counted by the engine: the same figures as a walk of the tables, without reading them.
-  m_.compte_actes();
-  nbtotactes.setText(Str(static_cast<qint64>(m_.nb_enregistrements)));
-  m_.nb_enregistrements = m_.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM individus")).toDouble();
-  nbtotindiv.setText(Str(static_cast<qint64>(m_.nb_enregistrements)));
+  nbtotactes.setText(Str(m_.compte_actes()));
+  nbtotindiv.setText(Str(m_.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM individus")).toLong()));
 
   // The lists only: the texts shown stay.
   for (auto [combo, rs] : {std::pair{&metier, m_.metiers_par_libelle}, std::pair{&parente, m_.parentes_par_libelle}}) {
@@ -291,12 +293,11 @@ void Fmisajou::Form_Load() {
     }
 }
 
-void Fmisajou::remplit_liste(const QString& champ) {
+void Fmisajou::remplit_liste(const QString& champ, revision::Progression* p) {
   const revision::ModeRevue* mode = revision::mode_revue(champ);
   if (!mode) return;
-  const QStringList valeurs = revision::valeurs_liste(*m_.base_en_cours, *mode);
+  const QStringList valeurs = revision::valeurs_liste(*m_.base_en_cours, *mode, p);
   const int n = static_cast<int>(valeurs.size());
-  m_.nb_enregistrements = n;
   Listeverif.clear();
   if (n > 0) {
     for (const QString& v : valeurs) Listeverif.addItem(v);
@@ -340,24 +341,20 @@ void Fmisajou::Btnaffiche_Click() {
     return;
   }
   m_.retour_saisie = QStringLiteral("M");
-  demarrage::affiche_message(app(), QStringLiteral("Affichage de l'acte"),
-                             QStringLiteral("Affichage de l'acte en cours!!!"));
+  demarrage::MessageAttente attente(app(), QStringLiteral("Affichage de l'acte"),
+                                    QStringLiteral("Affichage de l'acte en cours!!!"));
   m_.reouvre(QStringLiteral("table_transactes"));
-  m_.compte_enregistrements(m_.table_transactes);
-  if (m_.nb_enregistrements > 0) {
+  if (m_.compte_enregistrements(m_.table_transactes) > 0) {
     app().MsgBox(QStringLiteral("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir déverser vos "
                                 "actes dans la base totale!!!"),
                  vbInformation);
-    demarrage::ferme_message(app());
     return;
   }
   Btnaffiche.setVisible(false);
   // The entry window is loaded first: its load must not find the act already in its working tables.
   Fsaisie& f = app().form<Fsaisie>();
-  m_.etat<EtatSaisie>().clef_a_charger = Left(Ref.text(), 15);
-  if (f.charge_acte_trans()) f.compose_acte();
+  if (f.charge_acte_trans(Left(Ref.text(), 15))) f.compose_acte();
   f.Show();
-  demarrage::ferme_message(app());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -584,23 +581,37 @@ void Fmisajou::Rplnom_DblClick() { Rplnom.setText(LCase(Rplnom.text())); }
 // ---------------------------------------------------------------------------------------------
 // Bulk replacements.
 
-void Fmisajou::remplace(ColonneRemplacee colonne, TextBox& source, void (Fmisajou::*recharge)()) {
+void Fmisajou::remplace(ColonneRemplacee colonne, TextBox& source, const char* champ) {
   // No value chosen is no value to replace: the empty value is never replaced in bulk.
   const int i = Listeverif.listIndex();
   if (source.text().isEmpty() || i < 0) return;
-  revision::remplace_valeur(m_, colonne, Listeverif.list(i), source.text(),
-                            colonne == ColonneRemplacee::Nom && Crech.value() == 1);
-  (this->*recharge)();
+  const QString valeur = Listeverif.list(i);
+  // On a big base the walk and the list read again take seconds: the wait window counts them.
+  revision::ProgressionFenetre p(app());
+  p.ouvre(QStringLiteral("Remplacement de ") + valeur + QStringLiteral(" par ") + source.text(),
+          QStringLiteral("Mise à jour en cours"));
+  // Whole or nothing; a failure is told once the wait window has gone.
+  const revision::IssuePasse issue = revision::execute_passe(m_, QStringLiteral("remplace_valeur"), [&] {
+    revision::remplace_valeur(m_, colonne, valeur, source.text(),
+                              colonne == ColonneRemplacee::Nom && Crech.value() == 1, &p);
+  });
+  if (!issue.faite()) {
+    p.ferme();
+    p.information(revision::message_echec(QStringLiteral("Le remplacement n'a pas été fait"), issue));
+    return;
+  }
+  p.message(QStringLiteral("Lecture de la liste en cours"));
+  remplit_liste(QString::fromLatin1(champ), &p);
 }
 
-void Fmisajou::Btnrplcom_Click() { remplace(ColonneRemplacee::Comment, Copycomment, &Fmisajou::charge_comind); }
-void Fmisajou::Btnrplld_Click() { remplace(ColonneRemplacee::Libredom, copylibredom, &Fmisajou::charge_libredom); }
-void Fmisajou::Btnrplln_Click() { remplace(ColonneRemplacee::Librenais, copylibrenais, &Fmisajou::charge_librenais); }
-void Fmisajou::Btnrpldc_Click() { remplace(ColonneRemplacee::Libredcd, copylibredcd, &Fmisajou::charge_libredcd); }
-void Fmisajou::Btnrpllo_Click() { remplace(ColonneRemplacee::Libreori, copylibreori, &Fmisajou::charge_libreori); }
-void Fmisajou::Btnrplqual_Click() { remplace(ColonneRemplacee::Qualite, copyqualite, &Fmisajou::charge_qualite); }
-void Fmisajou::Btnrplsurn_Click() { remplace(ColonneRemplacee::Surnom, copysurnom, &Fmisajou::charge_surnom); }
-void Fmisajou::Btnrplnom_Click() { remplace(ColonneRemplacee::Nom, Rplnom, &Fmisajou::charge_nom); }
+void Fmisajou::Btnrplcom_Click() { remplace(ColonneRemplacee::Comment, Copycomment, "comind"); }
+void Fmisajou::Btnrplld_Click() { remplace(ColonneRemplacee::Libredom, copylibredom, "libredom"); }
+void Fmisajou::Btnrplln_Click() { remplace(ColonneRemplacee::Librenais, copylibrenais, "librenais"); }
+void Fmisajou::Btnrpldc_Click() { remplace(ColonneRemplacee::Libredcd, copylibredcd, "libredcd"); }
+void Fmisajou::Btnrpllo_Click() { remplace(ColonneRemplacee::Libreori, copylibreori, "libreori"); }
+void Fmisajou::Btnrplqual_Click() { remplace(ColonneRemplacee::Qualite, copyqualite, "qualite"); }
+void Fmisajou::Btnrplsurn_Click() { remplace(ColonneRemplacee::Surnom, copysurnom, "surnom"); }
+void Fmisajou::Btnrplnom_Click() { remplace(ColonneRemplacee::Nom, Rplnom, "nom"); }
 
 void Fmisajou::Btnrempmot_Click() {
   const QString ancien = Arpl.text(), nouveau = Par.text();

@@ -11,6 +11,7 @@ class ModulePartage;
 class Recordset;
 
 namespace revision {
+class Progression;
 struct PersonneRevue;
 struct PersonneSaisie;
 enum class ColonneRemplacee;
@@ -237,7 +238,7 @@ class Fmisajou : public Form {
   LigneLieu ligne(int i);
   void conception();
   void relie();
-  void remplit_liste(const QString& champ);
+  void remplit_liste(const QString& champ, revision::Progression* p = nullptr);
   void montre_personne(const revision::PersonneRevue& p);
   void montre_lieu(int i, const revision::PersonneRevue& p);
   revision::PersonneSaisie personne_saisie() const;
@@ -246,7 +247,7 @@ class Fmisajou : public Form {
   void lieu_choisi(int i);
   void lieu_vide(int i);
   void commentaire_vers(TextBox& libre, const QString& jonction);
-  void remplace(revision::ColonneRemplacee colonne, TextBox& source, void (Fmisajou::*recharge)());
+  void remplace(revision::ColonneRemplacee colonne, TextBox& source, const char* champ);
   void code_vers_libelle(TextBox& code, ComboBox& combo, Recordset& table);
   void libelle_vers_code(ComboBox& combo, TextBox& code, Recordset& par_libelle);
   void recharge_et_montre();

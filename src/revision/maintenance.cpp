@@ -309,9 +309,15 @@ Bilan suppression_virgules(ModulePartage& m, Progression& p) {
                                          "Age",     "Libredom", "Librenais", "libredcd", "libreori", "Comment"};
   en_une_etape(m, b, QStringLiteral("La suppression des virgules n'a pas été faite"), [&] {
     const qint64 total = base.scalar(QStringLiteral("SELECT Count(*) FROM individus")).toLong();
+    // Only the persons with a comma somewhere can change: the engine picks them, the others count
+    // as gone over.
     auto q = base.openQuery(
         QStringLiteral("SELECT ref, qualite, Nom, Prenom, Prenom1, Prenom2, surnom, age, libredom, librenais, "
-                       "libredcd, libreori, comment FROM individus"));
+                       "libredcd, libreori, comment FROM individus WHERE InStr(qualite, ',') > 0 OR "
+                       "InStr(Nom, ',') > 0 OR InStr(Prenom, ',') > 0 OR InStr(Prenom1, ',') > 0 OR "
+                       "InStr(Prenom2, ',') > 0 OR InStr(surnom, ',') > 0 OR InStr(age, ',') > 0 OR "
+                       "InStr(libredom, ',') > 0 OR InStr(librenais, ',') > 0 OR InStr(libredcd, ',') > 0 OR "
+                       "InStr(libreori, ',') > 0 OR InStr(comment, ',') > 0"));
     qint64 compteur = 0;
     for (; !q->eof(); q->moveNext()) {
       bool edite = false;
@@ -330,6 +336,7 @@ Bilan suppression_virgules(ModulePartage& m, Progression& p) {
       ++compteur;
       p.message(enregistrements_parcourus(compteur, total, b.modifications));
     }
+    p.message(enregistrements_parcourus(total, total, b.modifications));
     b.passages = 1;
   });
   m.reouvre(QStringLiteral("table_individus"));
@@ -468,7 +475,6 @@ Bilan elimination_guillemets(ModulePartage& m, Progression& p, TableNettoyee tab
   const qint64 total = base.scalar(individus ? QStringLiteral("SELECT Count(*) FROM individus")
                                              : QStringLiteral("SELECT Count(*) FROM actes"))
                            .toLong();
-  m.nb_enregistrements = static_cast<double>(total);
   if (total == 0) {
     p.information(QStringLiteral("Aucun enregistrement dans votre base!!"));
     p.ferme();
@@ -476,19 +482,27 @@ Bilan elimination_guillemets(ModulePartage& m, Progression& p, TableNettoyee tab
   }
   // Only the rows where a column read as a text holds one of the characters removed (numbers are
   // never read as texts), or where Nom holds an accented capital, can change: the engine picks them.
-  QStringList conditions;
+  // The text columns are joined (a Null as an empty text) and matched once a row.
+  const QString signes = QStringLiteral("*[;\"\n\r]*");
+  QStringList conditions, textes;
   Params motifs;
   for (const FieldDef& f : base.fields(nom_table)) {
     const QString c = QLatin1Char('[') + f.name + QLatin1Char(']');
-    const bool texte = f.type == FieldType::Text || f.type == FieldType::Memo;
-    conditions << (texte ? c + QStringLiteral(" LIKE ?")
-                         : QLatin1Char('(') + c + QStringLiteral(" >= '' AND ") + c + QStringLiteral(" LIKE ?)"));
-    motifs.push_back(Value(QStringLiteral("*[;\"\n\r]*")));
+    if (f.type == FieldType::Text || f.type == FieldType::Memo) {
+      textes << c;
+    } else {
+      conditions << QLatin1Char('(') + c + QStringLiteral(" >= '' AND ") + c + QStringLiteral(" LIKE ?)");
+      motifs.push_back(Value(signes));
+    }
     if (f.name.compare(QLatin1String("Nom"), Qt::CaseInsensitive) == 0)
       for (QChar capitale : {QChar(0x00C9), QChar(0x00C8)}) {
         conditions << QStringLiteral("InStr(") + c + QStringLiteral(", ?) > 0");
         motifs.push_back(Value(QString(capitale)));
       }
+  }
+  if (!textes.isEmpty()) {
+    conditions.prepend(QLatin1Char('(') + textes.join(QStringLiteral(" & ")) + QStringLiteral(") LIKE ?"));
+    motifs.insert(motifs.begin(), Value(signes));
   }
   RecordsetPtr rs =
       base.openQuery((individus ? QStringLiteral("SELECT * FROM individus") : QStringLiteral("SELECT * FROM actes")) +

@@ -13,6 +13,7 @@ class Differee : public Progression {
   explicit Differee(Progression& p) : p_(p) {}
   void ouvre(const QString& titre, const QString& message) override { p_.ouvre(titre, message); }
   void message(const QString& texte) override { p_.message(texte); }
+  void etape(const QString& texte) override { p_.etape(texte); }
   void ferme() override { p_.ferme(); }
   void information(const QString& texte) override { boites_ << texte; }
   const QStringList& boites() const { return boites_; }
@@ -24,27 +25,12 @@ class Differee : public Progression {
 
 }  // namespace
 
-QString base_telle_quelle() { return QStringLiteral("La base est restée telle qu'elle était."); }
-
 IssuePasse passe(ModulePartage& m, Progression& p, const QString& nom, const std::function<void(Progression&)>& f) {
-  IssuePasse r;
   Differee d(p);
-  try {
-    UnitOfWork u(nom, {m.base_en_cours});
-    f(d);
-    u.commit();
-    // Durable before anything says it is done.
-    if (UnitOfWork* action = m.espace_travail.unitOfWork()) action->commitSoFar();
-  } catch (const Refus& e) {
-    r.genre = IssuePasse::Genre::Refusee;
-    r.message = e.texte();
-  } catch (const DbError& e) {
-    r.genre = IssuePasse::Genre::Echouee;
-    r.message = nom + QStringLiteral(" : ") + e.message();
-  }
+  IssuePasse r = execute_passe(m, nom, [&] { f(d); });
   p.ferme();
   if (!r.faite()) {
-    if (!r.message.endsWith(base_telle_quelle())) r.message += QLatin1Char(' ') + base_telle_quelle();
+    r.message = message_echec(nom, r);
     p.information(r.message);
     return r;
   }

@@ -16,8 +16,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <stdexcept>
 
+#include "demarrage/issue_passe.h"
 #include "revision/maintenance.h"
 #include "revision/progression.h"
 
@@ -25,27 +25,17 @@ class ModulePartage;
 
 namespace revision {
 
-// A pass that refuses before or while it writes: nothing stays, `texte` is shown.
-class Refus : public std::runtime_error {
- public:
-  explicit Refus(const QString& texte) : std::runtime_error(texte.toStdString()), texte_(texte) {}
-  const QString& texte() const { return texte_; }
-
- private:
-  QString texte_;
-};
-
-struct IssuePasse {
-  enum class Genre { Faite, Refusee, Echouee };
-  Genre genre = Genre::Faite;
-  QString message;  // the box shown when refused or failed
-  bool faite() const { return genre == Genre::Faite; }
-};
-
-// The closing words of a refused or failed pass.
-QString base_telle_quelle();
+// The pass's unit of work and outcome (demarrage/issue_passe.h), under the frame's names.
+using demarrage::base_telle_quelle;
+using demarrage::execute_passe;
+using demarrage::IssuePasse;
+using demarrage::message_echec;
+using demarrage::Refus;
 
 IssuePasse passe(ModulePartage& m, Progression& p, const QString& nom, const std::function<void(Progression&)>& f);
+
+// A pass that tells its outcome in words of its own (a transfer, an import) uses the unit alone:
+// execute_passe(m, nom, f) returns the outcome without a box, the wait window being the caller's.
 
 // One step of a pass, in the unit of work of the action or of the frame around it: on a Refus or a
 // DbError nothing it wrote stays, and `b` says so ("<refus> : <why> La base est restée telle qu'elle

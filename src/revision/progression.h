@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QString>
 
+#include "demarrage/commun.h"
+
 class Application;
 
 namespace revision {
@@ -13,31 +15,39 @@ class Progression {
   virtual ~Progression() = default;
   // Opens the wait window with its caption and its message.
   virtual void ouvre(const QString& titre, const QString& message) = 0;
-  // Rewrites the wait window's message.
+  // Rewrites the wait window's message (a count: the window may skip some).
   virtual void message(const QString& texte) = 0;
+  // A new step of the pass: its text is shown, and painted, every time.
+  virtual void etape(const QString& texte) { message(texte); }
   virtual void ferme() = 0;
   // A message box with the information icon and one OK button.
   virtual void information(const QString& texte) = 0;
 };
 
-// The wait window Fmess: its message is rewritten, and the screen repaints, at most every tenth
-// of a second, so that a pass over a million rows is not slowed by its own progress.
+// The wait window Fmess for the length of a scope (demarrage::MessageAttente): its count is rewritten, and
+// the screen repaints, at most every tenth of a second, so that a pass over a million rows is not slowed by
+// its own progress; each step is shown at once.
 class ProgressionFenetre : public Progression {
  public:
-  explicit ProgressionFenetre(Application& app) : app_(app) {}
-  // The wait window goes with it, whatever ended the pass.
-  ~ProgressionFenetre() override;
-  ProgressionFenetre(const ProgressionFenetre&) = delete;
-  ProgressionFenetre& operator=(const ProgressionFenetre&) = delete;
+  explicit ProgressionFenetre(Application& app) : fenetre_(app) {}
   void ouvre(const QString& titre, const QString& message) override;
   void message(const QString& texte) override;
-  void ferme() override;
+  void etape(const QString& texte) override;
+  void ferme() override { fenetre_.ferme(); }
   void information(const QString& texte) override;
 
  private:
-  Application& app_;
+  demarrage::MessageAttente fenetre_;
   QElapsedTimer depuis_;
-  bool ouverte_ = false;
+};
+
+// No window: for a pass run without one (tools, benchmarks).
+class ProgressionMuette : public Progression {
+ public:
+  void ouvre(const QString&, const QString&) override {}
+  void message(const QString&) override {}
+  void ferme() override {}
+  void information(const QString&) override {}
 };
 
 // The wait window's line of a walk over rows: "12 enregistrements traités sur 40 dont 3 modifiés"

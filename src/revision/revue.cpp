@@ -8,6 +8,7 @@
 #include "plateforme/donnees/ordre_textes.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/texte/vb.h"
+#include "revision/progression.h"
 
 using namespace vb;
 
@@ -116,23 +117,32 @@ const ModeRevue* mode_revue(const QString& champ) {
   return nullptr;
 }
 
-QStringList valeurs_liste(Database& base, const ModeRevue& mode) {
+QStringList valeurs_liste(Database& base, const ModeRevue& mode, Progression* p) {
   QStringList r;
+  qint64 lues = 0;
+  auto compte = [&] {
+    if (p && ++lues % 1024 == 0) p->message(vb::Str(lues) + QStringLiteral(" valeurs de la liste lues"));
+  };
   if (mode.champ == QLatin1String("nom")) {
     // The surname has an index: its groups read from it, made into the fixed query's groups and
     // order (nulls and empty texts left out as its HAVING does).
     std::vector<TexteCompte> groupes;
     auto q = base.openQuery(
         QStringLiteral("SELECT Min(Nom COLLATE BINARY), Count(*) FROM individus GROUP BY Nom COLLATE NOCASE"));
-    for (; !q->eof(); q->moveNext())
+    for (; !q->eof(); q->moveNext()) {
+      compte();
       if (!q->field(0).isNull() && !q->field(0).toString().isEmpty())
         groupes.push_back({q->field(0).toString(), q->field(1).toLong()});
+    }
     regroupeCommeGroupBy(groupes);
     for (const TexteCompte& g : groupes) r << g.texte;
     return r;
   }
   auto q = base.openQuery(mode.requete_liste);
-  for (; !q->eof(); q->moveNext()) r << q->field(mode.colonne_listee).toString();
+  for (; !q->eof(); q->moveNext()) {
+    compte();
+    r << q->field(mode.colonne_listee).toString();
+  }
   return r;
 }
 
@@ -262,7 +272,7 @@ QString enregistre_personne(ModulePartage& m, const PersonneSaisie& p) {
 // Bulk replacement of one column's value.
 
 qint64 remplace_valeur(ModulePartage& m, ColonneRemplacee colonne, const QString& valeur, const QString& nouvelle,
-                       bool principaux) {
+                       bool principaux, Progression* p) {
   struct Requete {
     const char* colonne;
     const char* sql;
@@ -289,8 +299,16 @@ qint64 remplace_valeur(ModulePartage& m, ColonneRemplacee colonne, const QString
   qint64 n = 0;
   m.base_en_cours->runAtomically([&] {
     // The engine's comparison ignores case; the replacement takes exact equals only.
-    auto q = m.base_en_cours->openQuery(QString::fromLatin1(r.sql), params);
+    const QString sql = QString::fromLatin1(r.sql);
+    const qint64 total =
+        p ? m.base_en_cours
+                ->scalar(QStringLiteral("SELECT Count(*)") + sql.mid(sql.indexOf(QStringLiteral(" FROM "))), params)
+                .toLong()
+          : 0;
+    qint64 faits = 0;
+    auto q = m.base_en_cours->openQuery(sql, params);
     for (; !q->eof(); q->moveNext()) {
+      if (p) p->message(ligne_progression(++faits, " enregistrements traités sur ", total, n));
       const Value v = q->field(nom);
       if (v.isNull() || v.toString() != valeur) continue;
       q->edit();
@@ -298,6 +316,7 @@ qint64 remplace_valeur(ModulePartage& m, ColonneRemplacee colonne, const QString
       q->update();
       ++n;
     }
+    if (p) p->message(ligne_progression(faits, " enregistrements traités sur ", total, n));
   });
   m.reouvre(QStringLiteral("table_individus"));
   if (colonne == ColonneRemplacee::Nom) {

@@ -13,6 +13,8 @@ class Recordset;
 
 namespace revision {
 
+class Progression;
+
 // One of the twelve fields of the review window (`champ_misajou`).
 struct ModeRevue {
   QString champ;           // "nom", "libredom" ... "notes"
@@ -27,7 +29,8 @@ const std::vector<ModeRevue>& modes_revue();
 const ModeRevue* mode_revue(const QString& champ);
 
 // The list fill's items: the listed column of each row, an empty text for a row without value.
-QStringList valeurs_liste(Database& base, const ModeRevue& mode);
+// With `p`, the wait window counts the values read.
+QStringList valeurs_liste(Database& base, const ModeRevue& mode, Progression* p = nullptr);
 
 // One place of a person decoded down to its commune and département.
 struct LieuRevu {
@@ -80,9 +83,10 @@ enum class ColonneRemplacee { Comment, Libredom, Librenais, Libredcd, Libreori, 
 
 // In every person whose column is exactly `valeur` (case and accents count; Null never matches),
 // the column becomes `nouvelle`; with `principaux`, for the name only, the child, the deceased,
-// the groom and the bride (roles 3 to 6). One step. The number of persons changed.
+// the groom and the bride (roles 3 to 6). One step. The number of persons changed. With `p`, the
+// wait window counts the persons walked and changed.
 qint64 remplace_valeur(ModulePartage& m, ColonneRemplacee colonne, const QString& valeur, const QString& nouvelle,
-                       bool principaux = false);
+                       bool principaux = false, Progression* p = nullptr);
 
 // What "comment->libredom" puts between the free domicile and the comment.
 QString jonction_libredom(const QString& commentaire);

@@ -19,8 +19,7 @@ void DerniersTemoins::ajoute(const QString& ref, const QString& n, const QString
       if (rs->text(QStringLiteral("nom")) == n && rs->text(QStringLiteral("prenom")) == p) return;
   }
   auto t = m_.base_en_cours->openTable(QStringLiteral("dertem"));
-  m_.compte_enregistrements(*t);
-  const int lignes = static_cast<int>(m_.nb_enregistrements);
+  const qint64 lignes = m_.compte_enregistrements(*t);
   if (lignes < 20) {
     const qint64 code = m_.base_en_cours->scalar(QStringLiteral("SELECT Max(code) FROM dertem")).toLong() + 1;
     t->addNew();

@@ -1,13 +1,12 @@
 #pragma once
-// The module variables of the act-entry window that other windows set or read (the check and
-// review windows load an act through them). One object in the module: m.etat<EtatSaisie>().
+// The module variables of the act-entry window that other windows set or read. One object in the
+// module: m.etat<EtatSaisie>().
 #include <QString>
 #include <functional>
 
 struct EtatSaisie {
   QString clef_acte;       // key of the act in the window (construction_cle_acte, loading)
   QString numero_formate;  // act number on four digits, left by the key builder
-  QString clef_a_charger;  // stored act that charge_acte_trans copies; person key after a save
   QString clef_affichee;   // act last shown while browsing
   QString code_commune_courante, commune_choisie, libelle_type_acte;
   QString date_modifiable = QStringLiteral("O");

@@ -1,11 +1,13 @@
 #include "saisie/fliste.h"
 
 #include "demarrage/commun.h"
+#include "demarrage/domaine.h"
 #include "demarrage/fmess.h"
 #include "demarrage/module.h"
 #include "plateforme/texte/vb.h"
 
 using namespace vb;
+using domaine::Role;
 #include "saisie/fsaisie.h"
 
 const QString Fliste::titre_conception = QStringLiteral("Liste des actes classés par date au premier affichage");
@@ -107,15 +109,17 @@ void Fliste::affiche_liste() {
   app().form<Fmess>().Show();
   app().form<Fmess>().message.setText(QStringLiteral("Patience!! Chargement en cours!!!"));
   app().doEvents();
+  const auto role_est = [](int role) { return QStringLiteral("individus.Typindiv = %1").arg(role); };
   QString clause;
   if (Opt1[0].value())
-    clause = QStringLiteral("Where individus.Typindiv = 5");
+    clause = QStringLiteral("Where ") + role_est(Role::epoux);
   else if (Opt1[1].value())
-    clause = QStringLiteral("Where individus.Typindiv = 3");
+    clause = QStringLiteral("Where ") + role_est(Role::enfant);
   else if (Opt1[2].value())
-    clause = QStringLiteral("Where individus.Typindiv = 4");
+    clause = QStringLiteral("Where ") + role_est(Role::decede);
   else
-    clause = QStringLiteral("Where individus.Typindiv = 5 OR individus.Typindiv = 3 OR individus.Typindiv = 4");
+    clause = QStringLiteral("Where ") + role_est(Role::epoux) + QStringLiteral(" OR ") + role_est(Role::enfant) +
+             QStringLiteral(" OR ") + role_est(Role::decede);
   auto rs = m_.base_en_cours->openQuery(
       QStringLiteral("SELECT actes.dateacte, individus.Nom, individus.Prenom, individus.Typindiv, individus.codacte, "
                      "actes.photo, actes.typeacte, actes.lieueven FROM individus INNER JOIN actes ON "
@@ -141,19 +145,19 @@ void Fliste::affiche_liste() {
     c[2] = rs->text(QStringLiteral("dateacte"));
     c[12] = rs->text(QStringLiteral("photo"));
     const QString nom = rs->text(QStringLiteral("Nom")), prenom = rs->text(QStringLiteral("Prenom"));
-    if (type.size() == 1 && QStringLiteral("MTCRVFPA").contains(type)) {
+    if (domaine::est_union(type)) {
       c[3] = nom;
       c[4] = prenom;
-      cherche(codacte, 6, c[5], c[6]);
+      cherche(codacte, Role::epouse, c[5], c[6]);
     } else if (type == QLatin1String("B") || type == QLatin1String("N")) {
-      cherche(codacte, 1, c[3], c[4]);
-      cherche(codacte, 2, c[5], c[6]);
+      cherche(codacte, Role::pere_enfant, c[3], c[4]);
+      cherche(codacte, Role::mere_enfant, c[5], c[6]);
       c[7] = prenom;
       if (!c[4].isEmpty() && c[3].isEmpty()) c[3] = nom;
     } else if (type == QLatin1String("D") || type == QLatin1String("S")) {
-      cherche(codacte, 43, c[3], c[4]);
-      cherche(codacte, 44, c[5], c[6]);
-      cherche(codacte, 45, c[10], c[11]);
+      cherche(codacte, Role::pere_decede, c[3], c[4]);
+      cherche(codacte, Role::mere_decede, c[5], c[6]);
+      cherche(codacte, Role::conjoint_decede, c[10], c[11]);
       c[8] = nom;
       c[9] = prenom;
       if (!c[4].isEmpty() && c[3].isEmpty()) c[3] = nom;

@@ -5,9 +5,9 @@
 #include "demarrage/commun.h"
 #include "demarrage/module.h"
 #include "plateforme/donnees/recordset.h"
+#include "plateforme/texte/litteral.h"
 
 namespace {
-QString S(const char* s) { return QString::fromUtf8(s); }
 QString aujourdhui() { return QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")); }
 }  // namespace
 

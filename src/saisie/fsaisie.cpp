@@ -11,10 +11,12 @@
 #include "libelle/etat_composition.h"
 #include "plateforme/texte/vb.h"
 #include "saisie/copie_travail.h"
+#include "saisie/date_acte.h"
 #include "saisie/derniers_temoins.h"
 #include "saisie/numerotation.h"
 
 using namespace vb;
+using domaine::Role;
 #include "saisie/fliste.h"
 
 namespace {
@@ -447,13 +449,11 @@ void Fsaisie::Form_Load() {
   s_.date_modifiable = QStringLiteral("O");
 
   m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
-  m_.compte_enregistrements(m_.table_transactes);
-  if (m_.nb_enregistrements > 0) {
+  if (m_.compte_enregistrements(m_.table_transactes) > 0) {
     restaure_acte_transit();
     compose_acte();
   } else {
-    m_.compte_actes();
-    if (m_.nb_enregistrements == 0) {
+    if (m_.compte_actes() == 0) {
       // A new base: the reference first names complete from the first act on.
       charge_liste_noms();
       charge_liste_prenoms();
@@ -576,20 +576,14 @@ void Fsaisie::Btnfermer_Click() {
       m_.table_technique->setField(QStringLiteral("libelle"), Value(Typeacte.text()));
       m_.table_technique->update();
     }
-    m_.validite = QStringLiteral("N");
-    m_.compte_actes();
-    if (m_.nb_enregistrements > 0) {
+    if (m_.compte_actes() > 0) {
       Unload();
     } else {
       if (app().isLoaded<Fmenu>()) app().form<Fmenu>().Unload();
       app().form<Fmenu>().Show();
     }
   } else if (r == QLatin1String("P") || r == QLatin1String("M") || r == QLatin1String("N")) {
-    m_.rangement_silencieux.clear();
-    if (!libacte.text().isEmpty() && !range_acte()) {
-      m_.rangement_silencieux = QStringLiteral("N");
-      return;
-    }
+    if (!libacte.text().isEmpty() && !range_acte(true)) return;
     Unload();
     if (r != QLatin1String("N") && s_.retour) s_.retour(r);
   }
@@ -611,98 +605,42 @@ void Fsaisie::dateacte_Change() {
     Numero.setText(QString());
     dateven.setText(QString());
   }
-  if (Len(u) > 1 && Right(u, 1) == QLatin1String("/")) {
-    app().MsgBox(m_.mess_format_date, vbInformation);
-    dateacte.setText(Left(u, Len(u) - 1));
-    dateacte.setSelStart(Len(dateacte.text()));
-    return;
-  }
-  const QString tt = Trim(u);
-  const QString type = Typeacte.text();
-  if (Len(tt) == 8) {
-    QString candidate, annee;
-    if (chiffres(Mid(tt, 3, 4))) {
-      candidate = Mid(tt, 1, 2) + QStringLiteral("/") + Mid(tt, 3, 2) + QStringLiteral("/") + Mid(tt, 5, 4);
-      const QDate d =
-          chiffres(tt) ? QDate(Mid(tt, 5, 4).toInt(), Mid(tt, 3, 2).toInt(), Mid(tt, 1, 2).toInt()) : QDate();
-      if (!d.isValid()) {
-        app().MsgBox(m_.mess_date_invalide, vbInformation);
-        dateacte.setText(QString());
-        dateacte.setFocus();
-        return;
-      }
-      QString question;
-      switch (domaine::accord_type_date(type, d)) {
-        case domaine::AccordTypeDate::sepulture_apres:
-          question = QStringLiteral(
-              "A cette date il n'existe plus logiquement de sépultures, il faudrait saisir cet acte en Décès!!! Voulez "
-              "vous continuer quand même!!");
-          break;
-        case domaine::AccordTypeDate::bapteme_apres:
-          question = QStringLiteral(
-              "A cette date il n'existe plus logiquement de Baptêmes, il faudrait saisir cet acte en naissance!!! "
-              "Voulez vous continuer quand même!!");
-          break;
-        case domaine::AccordTypeDate::deces_avant:
-          question = QStringLiteral(
-              "A cette date il n'existe pas logiquement de décès, il faudrait saisir cet acte en Sépulture!!!. Voulez "
-              "vous continuer quand même!!");
-          break;
-        case domaine::AccordTypeDate::naissance_avant:
-          question = QStringLiteral(
-              "A cette date il n'existe pas logiquement de naissances, il faudrait saisir cet acte en Baptême!!! "
-              "Voulez "
-              "vous continuer quand même!!");
-          break;
-        case domaine::AccordTypeDate::conforme:
-          break;
-      }
-      if (!question.isEmpty() && app().MsgBox(question, vbYesNo) == vbNo) {
+  using Etat = saisie::DateActeTapee::Etat;
+  const saisie::DateActeTapee lue = saisie::lit_date_acte(m_, u, Typeacte.text());
+  switch (lue.etat) {
+    case Etat::barre_finale:
+      app().MsgBox(lue.message, vbInformation);
+      dateacte.setText(lue.date);
+      dateacte.setSelStart(Len(dateacte.text()));
+      return;
+    case Etat::invalide:
+      app().MsgBox(lue.message, vbInformation);
+      dateacte.setText(QString());
+      dateacte.setFocus();
+      return;
+    case Etat::calendrier_inconnu:
+    case Etat::refusee:
+      s_.date_gregorienne = lue.gregorienne;
+      app().MsgBox(lue.message, vbInformation);
+      return;
+    case Etat::a_confirmer:
+      if (app().MsgBox(lue.message, vbYesNo) == vbNo) {
         dateacte.setText(QString());
         return;
       }
-      annee = Mid(candidate, 7, 4);
-    } else {
-      s_.date_gregorienne.clear();
-      const auto jour = dates::gregorien_de(m_, tt);
-      if (!jour) {
-        app().MsgBox(m_.mess_date_calendrier, vbInformation);
-        return;
-      }
-      candidate = jour->datgreg;
-      annee = Mid(candidate, 7, 4);
-      s_.date_gregorienne = candidate;
-      const QDate d = dates::lit_date(candidate);
-      QString refus;
-      switch (domaine::accord_type_date(type, d)) {
-        case domaine::AccordTypeDate::sepulture_apres:
-          refus = QStringLiteral("A cette date il n'existe plus de sépultures, il faut saisir cet acte en Décès!!!");
-          break;
-        case domaine::AccordTypeDate::bapteme_apres:
-          refus = QStringLiteral("A cette date il n'existe plus de Baptêmes, il faut saisir cet acte en naissance!!!");
-          break;
-        case domaine::AccordTypeDate::deces_avant:
-          refus = QStringLiteral("A cette date il n'existe pas de décès, il faut saisir cet acte en Sépulture!!!");
-          break;
-        case domaine::AccordTypeDate::naissance_avant:
-          refus = QStringLiteral("A cette date il n'existe pas de naissances, il faut saisir cet acte en Baptême!!!");
-          break;
-        case domaine::AccordTypeDate::conforme:
-          break;
-      }
-      if (!refus.isEmpty()) {
-        app().MsgBox(refus, vbInformation);
-        return;
-      }
-    }
-    ecriture_date_ = true;
-    dateacte.setText(candidate);
-    ecriture_date_ = false;
-    Annee.setText(annee);
-    jev.setText(QStringLiteral("0"));
-    s_.date_modifiable = QStringLiteral("N");
-  } else if (Len(u) != 10 || ecriture_date_) {
-    return;
+      [[fallthrough]];
+    case Etat::acceptee:
+      if (lue.republicaine) s_.date_gregorienne = lue.gregorienne;
+      ecriture_date_ = true;
+      dateacte.setText(lue.date);
+      ecriture_date_ = false;
+      Annee.setText(lue.annee);
+      jev.setText(QStringLiteral("0"));
+      s_.date_modifiable = QStringLiteral("N");
+      break;
+    case Etat::en_cours:
+      if (Len(u) != 10 || ecriture_date_) return;
+      break;
   }
   if (Len(dateacte.text()) == 10) {
     // The event date becomes the act date (the count is written twice so that it is derived again).
@@ -731,8 +669,7 @@ void Fsaisie::dateacte_Change() {
 
 void Fsaisie::Annee_Change() {
   m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
-  m_.compte_enregistrements(m_.table_transactes);
-  const bool ligne = m_.nb_enregistrements > 0;
+  const bool ligne = m_.compte_enregistrements(m_.table_transactes) > 0;
   const QString annee = Annee.text();
   const QString& ancienne = s_.ancienne_date;
   if (annee.isEmpty()) {
@@ -797,8 +734,7 @@ void Fsaisie::dateven_Change() {
     dateven.setText(Mid(t, 1, 5) + QStringLiteral("/") + Mid(t, 7, 4));
     return;
   }
-  dates::valide_date(m_, t);
-  if (m_.validite == QLatin1String("N")) jev.setText(QStringLiteral("999999"));
+  if (!dates::date_valide(t)) jev.setText(QStringLiteral("999999"));
 }
 
 void Fsaisie::Lieueven_DblClick() { liblieuacte.setVisible(true); }
@@ -1016,7 +952,6 @@ bool Fsaisie::sauve_acte_transit() {
   if (Fraindiv.visible() && !role.isEmpty() && role != QLatin1String("0")) {
     const QString ref = clef + role;
     if (!Prenom.text().isEmpty()) {
-      s_.clef_a_charger = ref;
       ajout_qualite();
       saisie::PersonneTravail p;
       p.ref = ref;
@@ -1076,15 +1011,12 @@ void Fsaisie::ecrit_libelle(const QString& texte) { libacte.setText(texte); }
 
 bool Fsaisie::range_acte_en_cours() {
   m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
-  m_.compte_enregistrements(m_.table_transactes);
-  if (m_.nb_enregistrements == 0) return true;
-  m_.rangement_silencieux = QStringLiteral("O");
-  if (!range_acte()) return false;
+  if (m_.compte_enregistrements(m_.table_transactes) == 0) return true;
+  if (!range_acte(true)) return false;
   return !m_.acte_en_cours();
 }
 
-bool Fsaisie::charge_acte_trans() {
-  const QString clef = s_.clef_a_charger;
+bool Fsaisie::charge_acte_trans(const QString& clef) {
   actes_par_type_.clear();  // other windows may have changed the acts before handing one over
   // The working tables hold one act only, and only the user stores it: another act is not loaded
   // over it.
@@ -1094,7 +1026,6 @@ bool Fsaisie::charge_acte_trans() {
         vbInformation);
     return false;
   }
-  s_.clef_a_charger = clef;
   saisie::CopieTravail(m_).charge(clef);
   m_.compte_enregistrements(m_.table_transactes);
   // A load never carries the re-dating of the act shown before.
@@ -1115,7 +1046,7 @@ void Fsaisie::restaure_acte_transit() {
   listecom.setVisible(false);
   listeacte.setVisible(false);
   const QString clef = t.clef;
-  s_.clef_a_charger = s_.clef_acte = s_.clef_affichee = clef;
+  s_.clef_acte = s_.clef_affichee = clef;
   // The commune and type first: the rules of the header read them.
   const QString code = t.comacte;
   const QString type = t.typeacte;
@@ -1211,21 +1142,17 @@ void Fsaisie::restaure_acte_transit() {
 // ---------------------------------------------------------------------------------------------
 // Store, delete, save.
 
-void Fsaisie::Btnvalider_Click() { range_acte(); }
+void Fsaisie::Btnvalider_Click() { range_acte(false); }
 
-bool Fsaisie::range_acte() {
+bool Fsaisie::range_acte(bool silencieux) {
   bool range = false;
   if (dateacte.text().isEmpty()) {
     app().MsgBox(
         QStringLiteral("Vous n'avez pas d'acte à sauvegarder car pas de date d'acte de saisie!!! logique non!!!"),
         vbInformation);
-    if (m_.rangement_silencieux != QLatin1String("N")) m_.rangement_silencieux = QStringLiteral("N");
   } else {
-    if (sauve_acte_transit() || !m_.acte_en_cours()) {
-      // Refused: nothing is copied, nothing cleared, the act stays on screen.
-      m_.rangement_silencieux = QStringLiteral("N");
-      return false;
-    }
+    // Refused: nothing is copied, nothing cleared, the act stays on screen.
+    if (sauve_acte_transit() || !m_.acte_en_cours()) return false;
     app().doEvents();
     QStringList anciens, nouveaux;
     bool nouvel_acte = false;
@@ -1241,10 +1168,7 @@ bool Fsaisie::range_acte() {
     Btnmodif.setVisible(true);
     Btnsupprimer.setVisible(false);
     btnchanger.setVisible(true);
-    if (m_.rangement_silencieux == QLatin1String("N"))
-      app().MsgBox(m_.mess_acte_range, vbInformation);
-    else
-      m_.rangement_silencieux = QStringLiteral("N");
+    if (!silencieux) app().MsgBox(m_.mess_acte_range, vbInformation);
     m_.table_actes = m_.base_en_cours->openTable(QStringLiteral("actes"));
     m_.table_individus = m_.base_en_cours->openTable(QStringLiteral("individus"));
     m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
@@ -1261,7 +1185,6 @@ bool Fsaisie::range_acte() {
   s_.date_modifiable = QStringLiteral("O");
   s_.ancienne_date.clear();
   dateacte.setLocked(false);
-  m_.validite = QStringLiteral("O");
   listeacte_Click();
   return range;
 }
@@ -1285,7 +1208,6 @@ void Fsaisie::Btnsupprimer_Click() {
     m_.table_transactes->moveFirst();
     if (m_.table_transactes->eof()) {
       // Nothing in the working tables: no key, nothing is deleted.
-      m_.validite = QStringLiteral("O");
       return;
     }
     const QString clef = m_.table_transactes->text(QStringLiteral("clef"));
@@ -1310,7 +1232,6 @@ void Fsaisie::Btnsupprimer_Click() {
     app().MsgBox(m_.mess_acte_supprime, vbInformation);
     affiche_titre_saisie();
   }
-  m_.validite = QStringLiteral("O");
 }
 
 void Fsaisie::Psauver_Click() {
@@ -1336,8 +1257,7 @@ void Fsaisie::Btnlect_Click() {
     app().MsgBox(m_.mess_sauvegarder_acte, vbInformation);
     return;
   }
-  m_.compte_actes();
-  if (m_.nb_enregistrements == 0) {
+  if (m_.compte_actes() == 0) {
     app().MsgBox(
         QStringLiteral(
             "Aucun acte en base!!! Charger une commune ou commencez la saisie pour faire défiler!!! logique non!!!"),
@@ -1364,13 +1284,11 @@ bool Fsaisie::choisit_acte_defilement(int) {
   m_.table_transactes->moveFirst();
   if (!m_.table_transactes->eof() && !m_.table_transactes->field(QStringLiteral("clef")).isNull())
     s_.clef_affichee = m_.table_transactes->text(QStringLiteral("clef"));
-  m_.rangement_silencieux = QStringLiteral("O");
-  return range_acte();
+  return range_acte(true);
 }
 
 void Fsaisie::montre_acte_choisi(const QString& clef, CommandButton& bouton) {
-  s_.clef_a_charger = clef;
-  if (charge_acte_trans()) {
+  if (charge_acte_trans(clef)) {
     compose_acte();
     Btnsupprimer.setVisible(true);
   }
@@ -1458,8 +1376,7 @@ void Fsaisie::Paller_Click() {
 
 void Fsaisie::Pterminer_Click() {
   if (!libacte.text().isEmpty()) {
-    m_.rangement_silencieux = QStringLiteral("O");
-    if (!range_acte()) return;
+    if (!range_acte(true)) return;
   }
   for (CommandButton* b : {&Paller, &Pdebut, &Pprecedent, &Psuivant, &Pfin, &Pterminer}) b->setVisible(false);
   for (CommandButton* b : {&Btnlect, &Btnvalider, &btnchanger, &Btnmodif}) b->setVisible(true);
@@ -1485,8 +1402,7 @@ bool Fsaisie::recherche_permise(const QString& sans_type) {
     app().MsgBox(sans_type, vbInformation);
     return false;
   }
-  m_.compte_actes();
-  if (m_.nb_enregistrements == 0) {
+  if (m_.compte_actes() == 0) {
     app().MsgBox(QStringLiteral("vous ne pouvez pas faire de recherches d'actes, votre base est vide!! "),
                  vbInformation);
     return false;
@@ -1512,7 +1428,7 @@ void Fsaisie::affiche_recherche() {
   montre_classement(true);
   Cepoux.setWidth(855);
   const QString type = Typeacte.text();
-  const bool union_ = QStringLiteral("MCRTFVAP").contains(type) && Len(type) == 1;
+  const bool union_ = domaine::est_union(type);
   const bool naissance = type == QLatin1String("N") || type == QLatin1String("B");
   const bool deces = type == QLatin1String("S") || type == QLatin1String("D");
   if (naissance || deces) {
@@ -1523,9 +1439,9 @@ void Fsaisie::affiche_recherche() {
   listemodif.clear();
   listeclef.clear();
   // The principal role and the order; a box that fits no line sorts by the principal person's name.
-  int role = union_ ? 5 : naissance ? 3 : deces ? 4 : 0;
+  int role = union_ ? Role::epoux : naissance ? Role::enfant : deces ? Role::decede : 0;
   bool par_date = Cdat.value() == 1;
-  if (Cepouse.value() == 1 && union_) role = 6;
+  if (Cepouse.value() == 1 && union_) role = Role::epouse;
   if (role != 0) {
     const QString requete =
         QStringLiteral(
@@ -1550,17 +1466,17 @@ void Fsaisie::affiche_recherche() {
       const QString principal =
           rs->text(QStringLiteral("Nom")) + QStringLiteral(" ") + rs->text(QStringLiteral("Prenom"));
       QString suite, x;
-      if (role == 5) {
-        if (personne(codacte, 6, &x)) suite += QStringLiteral(" avec ") + x;
-      } else if (role == 6) {
-        if (personne(codacte, 5, &x)) suite += QStringLiteral(" et ") + x;
-      } else if (role == 3) {
-        if (personne(codacte, 1, &x)) suite += QStringLiteral(" - Parents: ") + x;
-        if (personne(codacte, 2, &x)) suite += QStringLiteral(" et ") + x;
+      if (role == Role::epoux) {
+        if (personne(codacte, Role::epouse, &x)) suite += QStringLiteral(" avec ") + x;
+      } else if (role == Role::epouse) {
+        if (personne(codacte, Role::epoux, &x)) suite += QStringLiteral(" et ") + x;
+      } else if (role == Role::enfant) {
+        if (personne(codacte, Role::pere_enfant, &x)) suite += QStringLiteral(" - Parents: ") + x;
+        if (personne(codacte, Role::mere_enfant, &x)) suite += QStringLiteral(" et ") + x;
       } else {
-        if (personne(codacte, 43, &x)) suite += QStringLiteral(" - Parents: ") + x;
-        if (personne(codacte, 44, &x)) suite += QStringLiteral(" et ") + x;
-        if (personne(codacte, 45, &x)) suite += QStringLiteral(" - Conjoint: ") + x;
+        if (personne(codacte, Role::pere_decede, &x)) suite += QStringLiteral(" - Parents: ") + x;
+        if (personne(codacte, Role::mere_decede, &x)) suite += QStringLiteral(" et ") + x;
+        if (personne(codacte, Role::conjoint_decede, &x)) suite += QStringLiteral(" - Conjoint: ") + x;
       }
       listemodif.addItem(par_date ? date + QStringLiteral(" - ") + principal + suite
                                   : principal + suite + QStringLiteral(" - ") + date);
@@ -1595,8 +1511,7 @@ void Fsaisie::listemodif_Click() {
   const int i = listemodif.listIndex();
   if (i < 0 || i >= listeclef.listCount()) return;
   listeclef.setListIndex(i);
-  s_.clef_a_charger = listeclef.list(i);
-  if (!charge_acte_trans()) return;
+  if (!charge_acte_trans(listeclef.list(i))) return;
   listemodif.setVisible(false);
   Btnmodif.setVisible(false);
   Btnsupprimer.setVisible(false);
@@ -1667,16 +1582,19 @@ void Fsaisie::Typeacte_KeyPress(int& keyAscii) {
     return;
   }
   if (nouveau == QLatin1String("N")) {
-    const qint64 temoins = m_.base_en_cours
-                               ->scalar(QStringLiteral("SELECT Count(*) FROM transindividus WHERE codacte = ? AND "
-                                                       "(typindiv = 30 OR typindiv = 31)"),
-                                        {Value(clef)})
-                               .toLong() +
-                           m_.base_en_cours
-                               ->scalar(QStringLiteral("SELECT Count(*) FROM individus WHERE codacte = ? AND "
-                                                       "(typindiv = 30 OR typindiv = 31)"),
-                                        {Value(clef)})
-                               .toLong();
+    // Witnesses 19 and 20 would have no number left once the godparents become witnesses 1 and 2.
+    const Params p{Value(clef), Value(domaine::role_temoin(19)), Value(domaine::role_temoin(20))};
+    const qint64 temoins =
+        m_.base_en_cours
+            ->scalar(QStringLiteral(
+                         "SELECT Count(*) FROM transindividus WHERE codacte = ? AND (typindiv = ? OR typindiv = ?)"),
+                     p)
+            .toLong() +
+        m_.base_en_cours
+            ->scalar(
+                QStringLiteral("SELECT Count(*) FROM individus WHERE codacte = ? AND (typindiv = ? OR typindiv = ?)"),
+                p)
+            .toLong();
     if (temoins > 0) {
       app().MsgBox(QStringLiteral("Ce baptême a des témoins 19 ou 20 : une naissance n'a pas de place pour eux une "
                                   "fois le parrain et la marraine devenus témoins 1 et 2!!! Changement de type "
@@ -1725,19 +1643,20 @@ bool Fsaisie::change_typeacte(const QString& type, QString& clef) {
   p->close();
   for (const auto& [ref, role] : personnes) {
     int nouveau = role;
+    // A baptism's godparents are a birth's first two witnesses; the other witnesses move by two.
     if (type == QLatin1String("B")) {
-      if (role == 12)
-        nouveau = 36;
-      else if (role == 13)
-        nouveau = 37;
-      else if (role >= 14 && role <= 31)
+      if (role == domaine::role_temoin(1))
+        nouveau = Role::parrain;
+      else if (role == domaine::role_temoin(2))
+        nouveau = Role::marraine;
+      else if (role >= domaine::role_temoin(3) && role <= Role::dernier_temoin)
         nouveau = role - 2;
     } else if (type == QLatin1String("N")) {
-      if (role == 36)
-        nouveau = 12;
-      else if (role == 37)
-        nouveau = 13;
-      else if (role >= 12 && role <= 29)
+      if (role == Role::parrain)
+        nouveau = domaine::role_temoin(1);
+      else if (role == Role::marraine)
+        nouveau = domaine::role_temoin(2);
+      else if (role >= Role::premier_temoin && role <= domaine::role_temoin(domaine::nombre_temoins - 2))
         nouveau = role + 2;
     }
     const QString nref = (type == QLatin1String("B") || type == QLatin1String("N")) && nouveau != role
@@ -1750,9 +1669,8 @@ bool Fsaisie::change_typeacte(const QString& type, QString& clef) {
   m_.base_en_cours->execute(QStringLiteral("DELETE * FROM transindividus"));
   m_.table_actes = m_.base_en_cours->openTable(QStringLiteral("actes"));
   m_.table_individus = m_.base_en_cours->openTable(QStringLiteral("individus"));
-  s_.clef_a_charger = nouvelle;
   clef = nouvelle;
-  charge_acte_trans();
+  charge_acte_trans(nouvelle);
   compose_acte();
   Btnsupprimer.setVisible(true);
   return true;

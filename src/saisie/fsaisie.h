@@ -58,9 +58,9 @@ class Fsaisie : public Form, public libelle::SortieLibelle {
   // ---- Working copy ----
   // Writes the act and the person shown into the working tables; true when it refused.
   bool sauve_acte_transit();
-  // Copies the stored act clef_a_charger into the working tables and shows it; false when it
-  // refused (the act in the working tables could not be stored first).
-  bool charge_acte_trans();
+  // Copies the stored act `clef` into the working tables and shows it; false when it refused (an
+  // act is being typed in the working tables).
+  bool charge_acte_trans(const QString& clef);
   void restaure_acte_transit();
 
   // ---- Store, delete, save ----
@@ -556,8 +556,9 @@ class Fsaisie : public Form, public libelle::SortieLibelle {
   void conception_individu();  // design properties of the person side (person-side files)
   void relie();
   bool champs_trop_longs();
-  // Ranger l'acte; true when the act was stored.
-  bool range_acte();
+  // Ranger l'acte; true when the act was stored. Silent: no message once stored (before a move or
+  // a close).
+  bool range_acte(bool silencieux);
   // First free number of a key prefix (11 characters); 0 when 1 to 9999 are all taken.
   int numero_libre(const QString& prefixe);
   bool choisit_acte_defilement(int sens);

@@ -9,6 +9,7 @@
 #include "demarrage/module.h"
 #include "libelle/etat_composition.h"
 #include "plateforme/donnees/recordset.h"
+#include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
 #include "saisie/fsaisie.h"
 
@@ -24,8 +25,6 @@ const Color saumon = 0x00C0E0FF;
 const Color vert = 0x00C0FFC0;
 const Color gris = 0x00E0E0E0;
 const Color jaune = 0x00FFFFC0;
-
-QString S(const char* s) { return QString::fromUtf8(s); }
 
 void info(Fsaisie& f, const QString& texte) { f.app().MsgBox(texte, vbOKOnly | vbInformation); }
 
@@ -372,22 +371,22 @@ bool Fsaisie::affiche_cadre_individu(Frame& cadre) {
 
 void Fsaisie::Pepoux_Click() {
   if (affiche_cadre_individu(Fraepoux)) return;
-  aff_typindiv(QStringLiteral("M"), S("Saisie de l'époux"), 5);
+  aff_typindiv(QStringLiteral("M"), S("Saisie de l'époux"), domaine::epoux);
 }
 
 void Fsaisie::Pepouse_Click() {
   if (affiche_cadre_individu(Fraepouse)) return;
-  aff_typindiv(QStringLiteral("F"), S("Saisie de l'épouse"), 6);
+  aff_typindiv(QStringLiteral("F"), S("Saisie de l'épouse"), domaine::epouse);
 }
 
 void Fsaisie::Pnouvne_Click() {
   if (affiche_cadre_individu(Fraenf)) return;
-  aff_typindiv(QString(), QStringLiteral("Saisie de l'enfant"), 3);
+  aff_typindiv(QString(), QStringLiteral("Saisie de l'enfant"), domaine::enfant);
 }
 
 void Fsaisie::Pdecede_Click() {
   if (affiche_cadre_individu(Fradeces)) return;
-  aff_typindiv(QString(), S("Saisie du décédé"), 4);
+  aff_typindiv(QString(), S("Saisie du décédé"), domaine::decede);
 }
 
 void Fsaisie::Ptemoins_Click() {
@@ -407,7 +406,7 @@ void Fsaisie::Ptemoins_Click() {
   Fratem1.move(120, 2280, Fratem1.width(), Fratem1.height());
   Fratem1.setVisible(true);
   charge_liste_parentes();
-  aff_typindiv(QStringLiteral(" "), S("Saisie du témoin N°1"), 12);
+  aff_typindiv(QStringLiteral(" "), S("Saisie du témoin N°1"), domaine::role_temoin(1));
 }
 
 void Fsaisie::Temautre1_Click() {
@@ -418,7 +417,7 @@ void Fsaisie::Temautre1_Click() {
   Fratem2.move(120, 2280, Fratem2.width(), Fratem2.height());
   Fratem2.setVisible(true);
   Fratem2.zOrder(0);
-  aff_typindiv(QStringLiteral(" "), S("Saisie du témoin N°8"), 19);
+  aff_typindiv(QStringLiteral(" "), S("Saisie du témoin N°8"), domaine::role_temoin(8));
 }
 
 void Fsaisie::Temautre2_Click() {
@@ -429,7 +428,7 @@ void Fsaisie::Temautre2_Click() {
   Fratem3.move(120, 2280, Fratem3.width(), Fratem3.height());
   Fratem3.setVisible(true);
   Fratem3.zOrder(0);
-  aff_typindiv(QStringLiteral(" "), S("Saisie du témoin N°14"), 25);
+  aff_typindiv(QStringLiteral(" "), S("Saisie du témoin N°14"), domaine::role_temoin(14));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -484,11 +483,11 @@ void Fsaisie::aff_typindiv(const QString& sexe_defaut, const QString& caption, i
     ti.seek(QStringLiteral("="), {Value(s_.clef_acte + QString::number(source))});
     if (!ti.noMatch()) nom.setText(ti.text(QStringLiteral("Nom")));
   }
-  if (typindiv == 3) {
+  if (typindiv == domaine::enfant) {
     nais.setVisible(false);
     Label19.setCaption(S("né(e) à"));
   }
-  if (typindiv == 4) {
+  if (typindiv == domaine::decede) {
     deces.setVisible(false);
     Label18.setCaption(S("dcd à"));
   }
@@ -855,84 +854,107 @@ void Fsaisie::ajout_qualite() {
 // ---------------------------------------------------------------------------------------------
 // Role buttons, key handlers and place quartets that only delegate
 
-void Fsaisie::Enfpere_Click() { aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie du père de l'enfant"), 1); }
+void Fsaisie::Enfpere_Click() {
+  aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie du père de l'enfant"), domaine::pere_enfant);
+}
 
-void Fsaisie::Enfant_Click() { aff_typindiv(QString(), QStringLiteral("Saisie de l'enfant"), 3); }
+void Fsaisie::Enfant_Click() { aff_typindiv(QString(), QStringLiteral("Saisie de l'enfant"), domaine::enfant); }
 
-void Fsaisie::Enfmere_Click() { aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie de la mère de l'enfant"), 2); }
+void Fsaisie::Enfmere_Click() {
+  aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie de la mère de l'enfant"), domaine::mere_enfant);
+}
 
-void Fsaisie::Enfpar_Click() { aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie du parrain de l'enfant"), 36); }
+void Fsaisie::Enfpar_Click() {
+  aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie du parrain de l'enfant"), domaine::parrain);
+}
 
 void Fsaisie::Enfmar_Click() {
-  aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie de la marraine de l'enfant"), 37);
+  aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie de la marraine de l'enfant"), domaine::marraine);
 }
 
-void Fsaisie::Decede_Click() { aff_typindiv(QString(), QStringLiteral("Saisie du décédé"), 4); }
+void Fsaisie::Decede_Click() { aff_typindiv(QString(), QStringLiteral("Saisie du décédé"), domaine::decede); }
 
-void Fsaisie::Dconjoint_Click() { aff_typindiv(QString(), QStringLiteral("Saisie du conjoint du décédé"), 45); }
+void Fsaisie::Dconjoint_Click() {
+  aff_typindiv(QString(), QStringLiteral("Saisie du conjoint du décédé"), domaine::conjoint_decede);
+}
 
-void Fsaisie::Dpere_Click() { aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie du père du décédé"), 43); }
+void Fsaisie::Dpere_Click() {
+  aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie du père du décédé"), domaine::pere_decede);
+}
 
-void Fsaisie::Dmere_Click() { aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie de la mère du décédé"), 44); }
+void Fsaisie::Dmere_Click() {
+  aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie de la mère du décédé"), domaine::mere_decede);
+}
 
-void Fsaisie::Eepoux_Click() { aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie de l'époux"), 5); }
+void Fsaisie::Eepoux_Click() { aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie de l'époux"), domaine::epoux); }
 
-void Fsaisie::Eperepoux_Click() { aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie du père de l'époux"), 38); }
+void Fsaisie::Eperepoux_Click() {
+  aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie du père de l'époux"), domaine::pere_epoux);
+}
 
 void Fsaisie::Emerepoux_Click() {
-  aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie de la mère de l'époux"), 39);
+  aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie de la mère de l'époux"), domaine::mere_epoux);
 }
 
-void Fsaisie::Edivepoux_Click() { aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie de la divorcée"), 11); }
+void Fsaisie::Edivepoux_Click() {
+  aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie de la divorcée"), domaine::divorcee);
+}
 
-void Fsaisie::Vf_Click() { aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie du veuf"), 32); }
+void Fsaisie::Vf_Click() { aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie du veuf"), domaine::veuf); }
 
 void Fsaisie::Vf1_Click() {
-  aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie du veuf en premières noces"), 33);
+  aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie du veuf en premières noces"), domaine::veuf1);
 }
 
-void Fsaisie::Vf2_Click() { aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie du veuf en secondes noces"), 34); }
+void Fsaisie::Vf2_Click() {
+  aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie du veuf en secondes noces"), domaine::veuf2);
+}
 
 void Fsaisie::Vf3_Click() {
-  aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie du veuf en troisièmes noces"), 35);
+  aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie du veuf en troisièmes noces"), domaine::veuf3);
 }
 
 void Fsaisie::Vfd_Click() {
-  aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie du veuf en dernières noces"), 46);
+  aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie du veuf en dernières noces"), domaine::veuf_dernieres);
 }
 
-void Fsaisie::Eepouse_Click() { aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie de l'épouse"), 6); }
+void Fsaisie::Eepouse_Click() {
+  aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie de l'épouse"), domaine::epouse);
+}
 
 void Fsaisie::Eperepouse_Click() {
-  aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie du père de l'épouse"), 40);
+  aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie du père de l'épouse"), domaine::pere_epouse);
 }
 
 void Fsaisie::Emerepouse_Click() {
-  aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie de la mère de l'épouse"), 41);
+  aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie de la mère de l'épouse"), domaine::mere_epouse);
 }
 
-void Fsaisie::Edivepouse_Click() { aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie du divorcé"), 42); }
+void Fsaisie::Edivepouse_Click() {
+  aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie du divorcé"), domaine::divorce);
+}
 
-void Fsaisie::Vve_Click() { aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie de la veuve"), 7); }
+void Fsaisie::Vve_Click() { aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie de la veuve"), domaine::veuve); }
 
 void Fsaisie::Vve1_Click() {
-  aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie de la veuve en premières noces"), 8);
+  aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie de la veuve en premières noces"), domaine::veuve1);
 }
 
 void Fsaisie::Vve2_Click() {
-  aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie de la veuve en secondes noces"), 9);
+  aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie de la veuve en secondes noces"), domaine::veuve2);
 }
 
 void Fsaisie::Vve3_Click() {
-  aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie de la veuve en troisièmes noces"), 10);
+  aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie de la veuve en troisièmes noces"), domaine::veuve3);
 }
 
 void Fsaisie::Vved_Click() {
-  aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie de la veuve en dernières noces"), 47);
+  aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie de la veuve en dernières noces"), domaine::veuve_dernieres);
 }
 
 void Fsaisie::temoin_Click(int k) {
-  aff_typindiv(QStringLiteral(" "), QStringLiteral("Saisie du témoin N°") + QString::number(k), 11 + k);
+  aff_typindiv(QStringLiteral(" "), QStringLiteral("Saisie du témoin N°") + QString::number(k),
+               domaine::role_temoin(k));
 }
 
 void Fsaisie::tem1_Click() { temoin_Click(1); }

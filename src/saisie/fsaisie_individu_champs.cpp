@@ -5,10 +5,12 @@
 #include <algorithm>
 
 #include "demarrage/dates.h"
+#include "demarrage/domaine.h"
 #include "demarrage/module.h"
 #include "libelle/composeur.h"
 #include "libelle/etat_composition.h"
 #include "plateforme/donnees/recordset.h"
+#include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
 #include "saisie/fsaisie.h"
 #include "saisie/listes_individu.h"
@@ -16,8 +18,6 @@
 using namespace vb;
 
 namespace {
-
-QString S(const char* s) { return QString::fromUtf8(s); }
 
 void info(Fsaisie& f, const QString& texte) { f.app().MsgBox(texte, vbOKOnly | vbInformation); }
 
@@ -31,12 +31,12 @@ QString raccourci(const QString& c) {
 }
 
 bool prenom_feminin(int r) {
-  static const int roles[] = {2, 6, 11, 32, 33, 34, 35, 37, 39, 41, 44, 46};
-  return std::find(std::begin(roles), std::end(roles), r) != std::end(roles);
+  return std::find(std::begin(domaine::roles_feminins), std::end(domaine::roles_feminins), r) !=
+         std::end(domaine::roles_feminins);
 }
 bool prenom_masculin(int r) {
-  static const int roles[] = {1, 5, 7, 8, 9, 10, 36, 38, 40, 42, 43, 47};
-  return std::find(std::begin(roles), std::end(roles), r) != std::end(roles);
+  return std::find(std::begin(domaine::roles_masculins), std::end(domaine::roles_masculins), r) !=
+         std::end(domaine::roles_masculins);
 }
 
 }  // namespace
@@ -82,7 +82,6 @@ void Fsaisie::Nom_Change() {
   if (listes_.noms().empty() || t.isEmpty()) return;
   longueur_saisie_ = Len(t);
   const int trouve = listes_.nom_commencant_par(t);
-  m_.validite = trouve >= 0 ? QStringLiteral("O") : QStringLiteral("N");
   if (trouve < 0) {
     nom1.setText(QString());
     return;
@@ -115,12 +114,10 @@ void Fsaisie::prenom_change(ComboBox& champ, int gauche, bool et_en_tete) {
   }
   if (m_.assistance_saisie == QLatin1String("O") && !t.isEmpty()) {
     longueur_saisie_ = Len(t);
-    m_.validite = QStringLiteral("N");
     const int r = role_courant();
     const bool f = prenom_feminin(r), h = prenom_masculin(r);
     const PrenomConnu* trouve = listes_.prenom_commencant_par(t, f, h);
     if (trouve) {
-      m_.validite = QStringLiteral("O");
       nom1.setText(trouve->prenom);
       if (Trim(trouve->prenom) != Trim(t)) place_suggestion(gauche);
     } else {
@@ -151,7 +148,10 @@ void Fsaisie::Prenom2_LostFocus() { prenom_quitte(prenom2); }
 void Fsaisie::Prenom_LostFocus() {
   prenom_quitte(Prenom);
   const int r = role_courant();
-  if (!(r == 3 || r == 4 || r == 45 || (r >= 11 && r <= 31))) return;
+  // The persons whose sex the first name tells: the child, the deceased, the spouse, the divorcee, the witnesses.
+  if (!(r == domaine::enfant || r == domaine::decede || r == domaine::conjoint_decede || r == domaine::divorcee ||
+        domaine::est_temoin(r)))
+    return;
   const QString p = Trim(Prenom.text());
   Recordset& tp = *m_.table_prenom;
   tp.seek(QStringLiteral("="), {Value(p)});
@@ -563,7 +563,9 @@ void Fsaisie::Temde_Click() {
   const QString clef = ta.text(QStringLiteral("clef"));
   Database& base = *m_.base_en_cours;
   const qint64 deja =
-      base.scalar(QStringLiteral("SELECT Count(*) FROM transindividus WHERE typindiv >11 and typindiv<32")).toLong();
+      base.scalar(QStringLiteral("SELECT Count(*) FROM transindividus WHERE typindiv >= ? AND typindiv <= ?"),
+                  {Value(int(domaine::premier_temoin)), Value(int(domaine::dernier_temoin))})
+          .toLong();
   QString source;
   if (deja != 0) {
     info(*this, S("Opération impossible, votre acte contient déjà des témoins!!!"));
@@ -609,8 +611,9 @@ void Fsaisie::Temde_Click() {
   }
   if (!source.isEmpty()) {
     auto q = base.openQuery(
-        QStringLiteral("SELECT * FROM individus WHERE codacte = ? and typindiv>11 and typindiv<32 ORDER BY typindiv"),
-        {Value(source)});
+        QStringLiteral(
+            "SELECT * FROM individus WHERE codacte = ? AND typindiv >= ? AND typindiv <= ? ORDER BY typindiv"),
+        {Value(source), Value(int(domaine::premier_temoin)), Value(int(domaine::dernier_temoin))});
     std::vector<std::map<QString, Value>> temoins;
     for (; !q->eof(); q->moveNext()) {
       std::map<QString, Value> r;

@@ -12,8 +12,7 @@
 #include "demarrage/banc.h"
 #include "plateforme/donnees/database.h"
 #include "plateforme/donnees/recordset.h"
-
-inline QString S(const char* s) { return QString::fromUtf8(s); }
+#include "plateforme/texte/litteral.h"
 
 // The rows a query reads, fields joined by "|"; a Null field reads as `nul`.
 inline QStringList lignes(Database& b, const QString& sql, const Params& p = {}, const QString& nul = QString()) {

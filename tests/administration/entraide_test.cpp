@@ -4,12 +4,11 @@
 #include "administration/fentraide.h"
 #include "demarrage/banc.h"
 #include "plateforme/donnees/recordset.h"
+#include "plateforme/texte/litteral.h"
 
 using namespace administration;
 
 namespace {
-
-QString S(const char* s) { return QString::fromUtf8(s); }
 
 void personne(Database& b, const QString& clef, int role, const char* prenom, const char* nom) {
   b.execute(QStringLiteral("INSERT INTO individus (ref, codacte, typindiv, prenom, nom) VALUES (?, ?, ?, ?, ?)"),

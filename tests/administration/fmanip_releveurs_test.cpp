@@ -8,6 +8,7 @@
 #include "controles/fapercu.h"
 #include "controles/lanceurs.h"
 #include "demarrage/banc.h"
+#include "revision/progression.h"
 
 using namespace administration;
 
@@ -182,7 +183,12 @@ TEST(Releveurs, CopieDansLaBaseGenerale) {
   demarrage::enregistre_fenetres(t.app, t.m);
   t.m.ouvre_base_releves();
   t.m.base_generale = Database::open(t.dossier(QStringLiteral("bdd-gen/Hvienne.mdb")));
-  t.app.action([&t] { maj_lieux(t.app, t.m); });
+  t.app.action([&t] {
+    auto generale = t.m.base_en_cours->attach(t.m.base_generale->path());
+    revision::ProgressionMuette p;
+    maj_lieux(*t.m.base_en_cours, *generale, p);
+    generale->close();
+  });
   EXPECT_EQ(lignes(*g, QStringLiteral("SELECT Ref, catacte, libelle1 FROM releveurs ORDER BY Ref")),
             (QStringList{"87085 BN1780-1790|BN|nouveau", "87085 DS1780-1790||garde"}));
   t.m.base_generale->close();

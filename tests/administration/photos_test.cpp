@@ -6,14 +6,13 @@
 #include "administration/photos.h"
 #include "demarrage/banc.h"
 #include "demarrage/frestaur.h"
+#include "plateforme/texte/litteral.h"
 
 using namespace administration;
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
-
-QString S(const char* s) { return QString::fromUtf8(s); }
 
 class BancPhotos : public Banc {
  public:

@@ -195,13 +195,16 @@ TEST(Transferts, EtapesDansLaFenetreDAttente) {
   EXPECT_EQ(etapes(), (QStringList{S("Extraction des releveurs en cours!!!"), S("Extraction des actes en cours!!!"),
                                    S("Extraction des individus en cours!!!")}));
   t.clic(f.Btnremplacer);
+  // The transcriber records go first.
   EXPECT_EQ(etapes(),
-            (QStringList{S("Effacement des actes de la commune en cours dans la base générale!!!"),
+            (QStringList{S("Mise à jour en cours!!!"),
+                         S("Effacement des actes de la commune en cours dans la base générale!!!"),
                          S("Remplacement des actes en cours!!!"), S("Remplacement des individus en cours!!!")}));
   BancTransfert::acte(*t.b, "87002 B17500001");
   t.clic(f.Btnaff);
   t.clic(f.Btnajout);
-  EXPECT_EQ(etapes(), (QStringList{S("Ajout des actes en cours!!!"), S("Ajout des individus en cours!!!")}));
+  EXPECT_EQ(etapes(), (QStringList{S("Mise à jour en cours!!!"), S("Ajout des actes en cours!!!"),
+                                   S("Ajout des individus en cours!!!")}));
   t.dialogues.verifie_tout_montre();
 }
 

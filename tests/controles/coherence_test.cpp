@@ -73,7 +73,7 @@ TEST(Coherence, ChaqueAnomalieSaLigneALEcran) {
   EXPECT_EQ(progres.first(), QStringLiteral(" 1 actes controlés sur  10"));
   EXPECT_EQ(progres[9], QStringLiteral(" 10 actes controlés sur  10"));
   EXPECT_EQ(progres.last(), QStringLiteral(" 13 individus controlés sur  13"));
-  EXPECT_EQ(b.m.compteur, 13);
+  EXPECT_EQ(rapport.individus(), 13);
 }
 
 TEST(Coherence, BaseSaineOuVide) {

@@ -9,7 +9,7 @@ namespace {
 struct CasDate {
   const char* date;
   const char* raison;  // nullptr: accepted
-  bool valide;         // verdict left in validite
+  bool valide;         // the verdict
 };
 
 const CasDate cas[] = {
@@ -55,11 +55,10 @@ TEST(ControleDate, ChaqueTexteSaRaisonEtSonVerdict) {
   for (const CasDate& c : cas) {
     PrintArea zone(&fenetre, QStringLiteral("Zone"));
     const QString date = QString::fromUtf8(c.date);
-    b.m.validite = QStringLiteral("O");
-    const bool ecrit = controles::controle_date(b.m, date, zone, QStringLiteral("A"), QStringLiteral("naissance"),
-                                                {QStringLiteral("M"), QStringLiteral("02/03/1780")});
-    EXPECT_EQ(b.m.validite, c.valide ? "O" : "N") << c.date;
-    EXPECT_EQ(ecrit, c.raison != nullptr) << c.date;
+    const controles::VerdictDate v = controles::controle_date(date, zone, QStringLiteral("naissance"),
+                                                              {QStringLiteral("M"), QStringLiteral("02/03/1780")});
+    EXPECT_EQ(v.valide, c.valide) << c.date;
+    EXPECT_EQ(v.ligne, c.raison != nullptr) << c.date;
     const QStringList attendu =
         c.raison
             ? QStringList{ligne_acte("M", "02/03/1780",
@@ -73,8 +72,7 @@ TEST(ControleDate, LaLigneFinitSurLeTexteTelQuIlEstRecu) {
   BancControles b;
   Form fenetre(b.app, QStringLiteral("F"));
   PrintArea zone(&fenetre, QStringLiteral("Zone"));
-  b.m.validite = QStringLiteral("O");
-  controles::controle_date(b.m, QStringLiteral(" 1/05/1750"), zone, QStringLiteral("I"), QStringLiteral("décès"),
+  controles::controle_date(QStringLiteral(" 1/05/1750"), zone, QStringLiteral("décès"),
                            {QStringLiteral("S"), QStringLiteral("01/01/1751")});
   ASSERT_EQ(lignes_ecrites(zone).size(), 1);
   EXPECT_TRUE(lignes_ecrites(zone)[0].endsWith(QStringLiteral("incohérente  1/05/1750")))

@@ -202,8 +202,9 @@ TEST(Integrite, LesNomsRecasesToutOuRien) {
   Form fenetre(b.app, QStringLiteral("F"));
   PrintArea zone(&fenetre, QStringLiteral("Zone"));
   ControleIntegrite controle(b.m, zone);
-  controle.progres = [&b](const QString&) {
-    if (b.m.compteur == 2) throw DbError(DbError::Kind::Closed, QStringLiteral("disque plein"));
+  int personnes = 0;
+  controle.progres = [&personnes](const QString&) {
+    if (++personnes == 2) throw DbError(DbError::Kind::Closed, QStringLiteral("disque plein"));
   };
   b.dialogues.attend_message(QString());  // the failure told to the user
   b.app.action([&] { controle.execute(); });

@@ -1,8 +1,10 @@
-// The buttons of the correction window that rewrite the whole base are one step each: killed or failed at
-// any point, the base is as before; the failure says so.
+// The buttons of the correction and review windows that rewrite the whole base, and the checks that write,
+// are one step each: killed or failed at any point, the base is as before; the failure says so.
 #include <QFile>
 
 #include "commun/panne_disque.h"
+#include "controles/integrite.h"
+#include "controles/prenoms.h"
 #include "corrections/extractions.h"
 #include "corrections/moulinette.h"
 #include "corrections/retypage.h"
@@ -22,6 +24,7 @@ void remplit(Database& base) {
                {{"prenom", Value("Sr jean")}, {"qualite", Value()}, {"comment", Value(", fils du sgr de Laval ")}});
       personne(base, c, 14, QStringLiteral("MARTIN"), {{"prenom", Value("mme")}, {"prenom1", Value("marie")}});
       personne(base, c, 17, QStringLiteral("DURAND"), {{"prenom", Value("pierre,")}});
+      personne(base, c, 18, QStringLiteral("durand...(paul)"), {{"prenom", Value(" Paul ")}});
     }
   }
 }
@@ -45,79 +48,121 @@ QStringList contenu(const QString& fichier) {
 
 struct Bouton {
   const char* nom;
-  std::function<bool(ModulePartage&, revision::Progression&, QString*)> lance;  // done; the failure's text
+  std::function<bool(BancRevision&, revision::Progression&, QString*)> lance;  // done; the failure's text
 };
+
+// A check that writes: done, or its box.
+bool issue(const demarrage::IssuePasse& i, const char* nom, QString* e) {
+  *e = demarrage::message_echec(QString::fromUtf8(nom), i);
+  return i.faite();
+}
 
 const Bouton boutons[] = {
     {"Moulinettes diverses",
-     [](ModulePartage& m, revision::Progression& p, QString* e) {
+     [](BancRevision& banc, revision::Progression& p, QString* e) {
+       ModulePartage& m = banc.m;
        const auto b = corrections::moulinettes_diverses(m, p);
        *e = b.erreur;
        return b.fait;
      }},
     {"Extractions diverses",
-     [](ModulePartage& m, revision::Progression& p, QString* e) {
+     [](BancRevision& banc, revision::Progression& p, QString* e) {
+       ModulePartage& m = banc.m;
        const auto b = corrections::extractions_diverses(m, p);
        *e = b.erreur;
        return b.fait;
      }},
     {"D <--> S et B <--> N",
-     [](ModulePartage& m, revision::Progression& p, QString* e) {
-       const auto b = corrections::retypage_par_date(m, p);
-       *e = b.erreur;
-       return b.fait;
+     [](BancRevision& b, revision::Progression& p, QString* e) {
+       const auto r = corrections::retypage_par_date(b.m, p);
+       *e = r.erreur;
+       return r.fait;
+     }},
+    // The review window's replacement of a text everywhere: the path of the correction tools' passes.
+    {"Remplacer un texte",
+     [](BancRevision& b, revision::Progression& p, QString* e) {
+       const auto r = revision::remplace_texte(b.m, p, QStringLiteral("DURAND"), QStringLiteral("DURANT"));
+       *e = r.erreur;
+       return r.fait;
      }},
 };
 
-TEST(BoutonsEntiers, TuesOuEnEchecAuMilieuLaBaseResteCommeAvant) {
-  for (const Bouton& bouton : boutons) {
-    SCOPED_TRACE(bouton.nom);
-    BancRevision b;
-    remplit(*b.base());
-    b.base()->close();
-    const QString fichier = b.dossier(QStringLiteral("bdd/releves.mdb"));
-    const QString sauve = b.dossier(QStringLiteral("avant.mdb"));
-    ASSERT_TRUE(QFile::copy(fichier, sauve));
-    const QStringList avant = contenu(fichier);
-    auto remet = [&] {
-      QFile::remove(fichier);
-      QFile::copy(sauve, fichier);
-    };
-    auto travail = [&](const panne_disque::Annonce&) {
-      b.ouvre_module();
-      ProgressionJournal p;
-      QString erreur;
-      if (!bouton.lance(b.m, p, &erreur)) ::_exit(3);
-      b.m.ferme_base_releves();
-    };
-    // A first run counts the operations on disk; it changes the base.
-    const auto entier = panne_disque::dans_un_enfant(0, travail);
-    ASSERT_EQ(entier.statut, 0);
-    ASSERT_GT(entier.operations, 8);
-    EXPECT_NE(contenu(fichier), avant) << "the button has work to do";
-    for (int cinquieme = 1; cinquieme <= 4; ++cinquieme) {
-      remet();
-      const long k = entier.operations * cinquieme / 5;
-      const auto fin = panne_disque::dans_un_enfant(k, travail);
-      ASSERT_TRUE(fin.tue) << k;
-      EXPECT_EQ(contenu(fichier), avant) << "killed at operation " << k << " of " << entier.operations;
-    }
-    // A disk that fills up: refused whole, and said.
-    for (int cinquieme = 1; cinquieme <= 4; ++cinquieme) {
-      remet();
-      b.ouvre_module();
-      panne_disque::remise_a_zero();
-      panne_disque::plein_a(entier.operations * cinquieme / 5);
-      ProgressionJournal p;
-      QString erreur;
-      const bool fait = bouton.lance(b.m, p, &erreur);
-      panne_disque::remise_a_zero();
-      b.m.ferme_base_releves();
-      if (fait) continue;
-      EXPECT_TRUE(erreur.endsWith(QStringLiteral("La base est restée telle qu'elle était."))) << erreur.toStdString();
-      EXPECT_EQ(contenu(fichier), avant) << erreur.toStdString();
-    }
+// The checks that write: the names re-cased by the integrity check, the first names trimmed and split.
+const Bouton controles_qui_ecrivent[] = {
+    {"Contrôles d'intégrité (noms remis en capitales)",
+     [](BancRevision& b, revision::Progression&, QString* e) {
+       Form fenetre(b.app, QStringLiteral("F"));
+       PrintArea zone(&fenetre, QStringLiteral("Zone"));
+       long long n = 0;
+       return issue(controles::ControleIntegrite(b.m, zone).execute_en_une_passe(n), "Contrôles d'intégrité", e);
+     }},
+    {"Vérification des prénoms (blancs retirés)",
+     [](BancRevision& b, revision::Progression&, QString* e) {
+       QStringList gardes;
+       return issue(controles::retire_blancs(b.m, gardes), "Vérification des prénoms", e);
+     }},
+    {"Dédoubler les prénoms",
+     [](BancRevision& b, revision::Progression&, QString* e) {
+       return issue(controles::dedouble_prenoms(b.m), "Dédoubler les prénoms", e);
+     }},
+};
+
+// Killed at four points spread over its operations on disk, and failed there for want of room.
+void verifie_entier(const Bouton& bouton) {
+  SCOPED_TRACE(bouton.nom);
+  BancRevision b;
+  remplit(*b.base());
+  b.base()->close();
+  const QString fichier = b.dossier(QStringLiteral("bdd/releves.mdb"));
+  const QString sauve = b.dossier(QStringLiteral("avant.mdb"));
+  ASSERT_TRUE(QFile::copy(fichier, sauve));
+  const QStringList avant = contenu(fichier);
+  auto remet = [&] {
+    QFile::remove(fichier);
+    QFile::copy(sauve, fichier);
+  };
+  auto travail = [&](const panne_disque::Annonce&) {
+    b.ouvre_module();
+    ProgressionJournal p;
+    QString erreur;
+    if (!bouton.lance(b, p, &erreur)) ::_exit(3);
+    b.m.ferme_base_releves();
+  };
+  // A first run counts the operations on disk; it changes the base.
+  const auto entier = panne_disque::dans_un_enfant(0, travail);
+  ASSERT_EQ(entier.statut, 0);
+  ASSERT_GT(entier.operations, 8);
+  EXPECT_NE(contenu(fichier), avant) << "the button has work to do";
+  for (int cinquieme = 1; cinquieme <= 4; ++cinquieme) {
+    remet();
+    const long k = entier.operations * cinquieme / 5;
+    const auto fin = panne_disque::dans_un_enfant(k, travail);
+    ASSERT_TRUE(fin.tue) << k;
+    EXPECT_EQ(contenu(fichier), avant) << "killed at operation " << k << " of " << entier.operations;
   }
+  // A disk that fills up: refused whole, and said.
+  for (int cinquieme = 1; cinquieme <= 4; ++cinquieme) {
+    remet();
+    b.ouvre_module();
+    panne_disque::remise_a_zero();
+    panne_disque::plein_a(entier.operations * cinquieme / 5);
+    ProgressionJournal p;
+    QString erreur;
+    const bool fait = bouton.lance(b, p, &erreur);
+    panne_disque::remise_a_zero();
+    b.m.ferme_base_releves();
+    if (fait) continue;
+    EXPECT_TRUE(erreur.endsWith(QStringLiteral("La base est restée telle qu'elle était."))) << erreur.toStdString();
+    EXPECT_EQ(contenu(fichier), avant) << erreur.toStdString();
+  }
+}
+
+TEST(BoutonsEntiers, TuesOuEnEchecAuMilieuLaBaseResteCommeAvant) {
+  for (const Bouton& bouton : boutons) verifie_entier(bouton);
+}
+
+TEST(BoutonsEntiers, ControlesQuiEcriventTuesOuEnEchecLaBaseResteCommeAvant) {
+  for (const Bouton& bouton : controles_qui_ecrivent) verifie_entier(bouton);
 }
 
 }  // namespace

@@ -128,8 +128,6 @@ TEST_F(Vericom, DatesDeNaissanceEtDeDecesRepublicaines) {
   EXPECT_EQ(b.champ_personne("datenais", a + "38"), QStringLiteral("../09/1780"));
   EXPECT_EQ(b.champ_personne("librenais", a + "38"), QStringLiteral("commune de X"));
   EXPECT_EQ(b.champ_personne("libredcd", a + "38"), QStringLiteral("commune de Y"));
-  // The last death date checked was none.
-  EXPECT_EQ(b.m.validite, QStringLiteral("N"));
 }
 
 TEST_F(Vericom, DeuxPassagesPourDeuxOccurrences) {

@@ -25,18 +25,12 @@ const CasDate kCas[] = {
 };
 
 TEST(Dates, ValideDateSuitLesRegles) {
-  ModulePartage m(QStringLiteral("/nulle/part/"));
-  for (const CasDate& c : kCas) {
-    m.validite = QStringLiteral("?");
-    EXPECT_EQ(dates::valide_date(m, QString::fromUtf8(c.texte)), c.valide) << c.texte;
-    EXPECT_EQ(m.validite, c.valide ? QStringLiteral("O") : QStringLiteral("N")) << c.texte;
-  }
+  for (const CasDate& c : kCas) EXPECT_EQ(dates::date_valide(QString::fromUtf8(c.texte)), c.valide) << c.texte;
 }
 
 TEST(Dates, DateCompleteGregorienne) {
   ModulePartage m(QStringLiteral("/nulle/part/"));
   EXPECT_EQ(dates::compose_date_complete(m, QStringLiteral("05/01/1750")), QStringLiteral("Lundi 05 Janvier 1750"));
-  EXPECT_EQ(m.date_complete, QStringLiteral("Lundi 05 Janvier 1750"));
   // Before 1582 the weekday still follows the Gregorian calendar.
   EXPECT_EQ(dates::compose_date_complete(m, QStringLiteral("01/01/1500")), QStringLiteral("Lundi 01 Janvier 1500"));
   EXPECT_EQ(dates::compose_date_complete(m, QStringLiteral("14/07/1789")), QStringLiteral("Mardi 14 Juillet 1789"));
@@ -51,7 +45,7 @@ TEST(Dates, AucuneDateValideSansJourEtAucunTexteNEchoue) {
   ModulePartage m(QStringLiteral("/nulle/part/"));
   for (QDate d(1500, 1, 1); d <= QDate(2000, 12, 31); d = d.addDays(7)) {
     const QString t = d.toString(QStringLiteral("dd/MM/yyyy"));
-    ASSERT_TRUE(dates::valide_date(m, t)) << t.toStdString();
+    ASSERT_TRUE(dates::date_valide(t)) << t.toStdString();
     ASSERT_FALSE(dates::jour_semaine(dates::lit_date(t)).isEmpty());
     ASSERT_TRUE(dates::compose_date_complete(m, t).startsWith(dates::jour_semaine(d))) << t.toStdString();
   }
@@ -61,7 +55,7 @@ TEST(Dates, AucuneDateValideSansJourEtAucunTexteNEchoue) {
   for (int i = 0; i < 20000; ++i) {
     QString t;
     for (int n = longueur(gen); n > 0; --n) t += alphabet[lettre(gen)];
-    const bool ok = dates::valide_date(m, t);
+    const bool ok = dates::date_valide(t);
     const QString mots = dates::compose_date_complete(m, t);
     if (ok && dates::lit_date(t).isValid()) {
       EXPECT_FALSE(mots.isEmpty()) << t.toStdString();
@@ -94,7 +88,7 @@ TEST(Dates, DateCompleteRepublicaineEtCalendrier) {
   ASSERT_TRUE(thermidor.has_value());
   EXPECT_EQ(dates::compose_date_complete(b.m, QStringLiteral("09THAN02")),
             thermidor->ncal + " " + thermidor->jcal + " " + thermidor->mcal + " " + thermidor->acal);
-  EXPECT_TRUE(b.m.date_complete.contains(QStringLiteral("1794")));
+  EXPECT_TRUE(dates::compose_date_complete(b.m, QStringLiteral("09THAN02")).contains(QStringLiteral("1794")));
   // A quote in the text is a value, never SQL.
   EXPECT_NO_THROW(dates::compose_date_complete(b.m, QStringLiteral("0'VDAN02")));
 

@@ -263,11 +263,9 @@ TEST(Demarrage, BaseGeneraleAbsente) {
   EXPECT_FALSE(b.m.base_generale);
   EXPECT_EQ(f.Autorisation.caption(), QStringLiteral("Version Administrateur"));
   // Any function that needs a département refuses.
-  b.m.validite = QStringLiteral("N");
   b.dialogues.attend_message(QStringLiteral(
       "Vous devez sélectionner une base départementale pour utiliser cette option du menu!! Sinon on manipule quoi!!"));
-  f.verif_base_departementale();
-  EXPECT_EQ(b.m.validite, QStringLiteral("N"));
+  EXPECT_FALSE(f.verif_base_departementale());
 }
 
 TEST(Demarrage, ActeDUnAutreDepartement) {
@@ -314,10 +312,8 @@ TEST(Departement, CocherSurBaseVideRemplaceLaBase) {
   EXPECT_TRUE(b.m.base_generale->path().endsWith(QStringLiteral("Correze.mdb")));
   EXPECT_FALSE(f.C19.visible());
   EXPECT_EQ(f.Autorisation.caption(), QStringLiteral("Administrateur - Corrèze"));
-  EXPECT_EQ(b.m.validite, QStringLiteral("N"));
   // From now on the functions that need one find it.
-  f.verif_base_departementale();
-  EXPECT_EQ(b.m.validite, QStringLiteral("O"));
+  EXPECT_TRUE(f.verif_base_departementale());
 }
 
 // An unreadable general base is told before the local base is emptied.

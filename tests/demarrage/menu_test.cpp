@@ -101,12 +101,8 @@ TEST(Menu, SaisieEtFenetresSimples) {
   Banc b;
   Journal j;
   demarre_creuse(b, j);
-  b.m.rangement_silencieux = QStringLiteral("O");
   b.menu().Btnsaisie.userClick();
-  EXPECT_EQ(b.m.rangement_silencieux, QStringLiteral("N"));
-  b.m.rangement_silencieux = QStringLiteral("O");
   b.app.form<Fprinc>().saisie.userClick();
-  EXPECT_EQ(b.m.rangement_silencieux, QStringLiteral("N"));
   b.menu().Btnmajtext.userClick();
   b.app.form<Fprinc>().majt.userClick();
   EXPECT_EQ(j.appels, (QStringList{"saisie", "saisie", "majtext", "majtext"}));

@@ -13,9 +13,7 @@ TEST(Module, CompteEnregistrements) {
   Database& base = *b.m.base_en_cours;
   // Empty: 0, not moved.
   auto vide = base.openQuery(QStringLiteral("SELECT * FROM actes"));
-  b.m.nb_enregistrements = 99;
   EXPECT_EQ(b.m.compte_enregistrements(*vide), 0);
-  EXPECT_EQ(b.m.nb_enregistrements, 0);
   EXPECT_TRUE(vide->bof() && vide->eof());
   // Three rows standing on the last: 3, first row current.
   for (const char* c : {"23001 N17900001", "23001 N17900002", "23001 N17900003"})
@@ -33,15 +31,13 @@ TEST(Module, CopieEnregistrementsParPosition) {
   Database& base = *b.m.base_en_cours;
   // Empty source: nothing appended, 0 left.
   auto source = base.openQuery(QStringLiteral("SELECT * FROM actes"));
-  b.m.copie_enregistrements(*source, *b.m.table_transactes);
-  EXPECT_EQ(b.m.nb_enregistrements, 0);
+  EXPECT_EQ(b.m.copie_enregistrements(*source, *b.m.table_transactes), 0);
   EXPECT_EQ(base.scalar(QStringLiteral("SELECT Count(*) FROM transactes")).toLong(), 0);
   // A narrower source fills only the first columns of the target.
   ajoute_acte(base, QStringLiteral("19031 B17800007"));
   ajoute_acte(base, QStringLiteral("19031 B17800008"));
   auto etroite = base.openQuery(QStringLiteral("SELECT clef, comacte, typeacte FROM actes ORDER BY clef"));
-  b.m.copie_enregistrements(*etroite, *b.m.table_transactes);
-  EXPECT_EQ(b.m.nb_enregistrements, 2);
+  EXPECT_EQ(b.m.copie_enregistrements(*etroite, *b.m.table_transactes), 2);
   auto copie = base.openQuery(QStringLiteral("SELECT * FROM transactes ORDER BY clef"));
   ASSERT_FALSE(copie->eof());
   EXPECT_EQ(copie->text(QStringLiteral("clef")), QStringLiteral("19031 B17800007"));

@@ -4,12 +4,11 @@
 // administrator does it.
 #include "administration/fentraide.h"
 #include "administration/fmanip.h"
+#include "plateforme/texte/litteral.h"
 #include "programme/enregistrement.h"
 #include "saisie/acte_banc.h"
 
 namespace {
-
-QString S(const char* s) { return QString::fromUtf8(s); }
 
 struct Administrateur : BancSaisie {
   Administrateur() {

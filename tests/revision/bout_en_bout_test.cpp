@@ -66,7 +66,7 @@ TEST(RevisionBoutEnBout, ActeSaisiRetrouveCorrigeEtRevuDansLaSaisie) {
   EXPECT_TRUE(s.visible());
   EXPECT_FALSE(f.Btnaffiche.visible());
   EXPECT_EQ(b.m.retour_saisie, QStringLiteral("M"));
-  EXPECT_EQ(b.m.etat<EtatSaisie>().clef_a_charger, clef);
+  EXPECT_EQ(b.m.etat<EtatSaisie>().clef_acte, clef);
   EXPECT_EQ(b.valeur(QStringLiteral("SELECT clef FROM transactes")), clef);
   EXPECT_EQ(b.valeur(QStringLiteral("SELECT surnom FROM transindividus WHERE ref = ?"), {Value(ref)}),
             QStringLiteral("le Jeune"));

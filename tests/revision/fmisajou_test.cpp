@@ -308,6 +308,18 @@ TEST(Fmisajou, RemplacementsEnMasse) {
   }
 }
 
+// The wait window counts the persons of the value walked (case ignored) and those changed (exact).
+TEST(Fmisajou, RemplacementEnMasseCompteDansLaFenetreDAttente) {
+  BancRevue b;
+  b.revue(QStringLiteral("nom"));
+  ProgressionJournal j;
+  EXPECT_EQ(revision::remplace_valeur(b.m, revision::ColonneRemplacee::Nom, QStringLiteral("Durand"),
+                                      QStringLiteral("Durant"), false, &j),
+            1);
+  ASSERT_FALSE(j.messages.isEmpty());
+  EXPECT_EQ(j.messages.last(), U(" 2 enregistrements traités sur  2 dont  1 modifiés"));
+}
+
 TEST(Fmisajou, RemplacementDeTexteDansLaBase) {
   BancRevue b;
   Fmisajou& f = b.revue(QStringLiteral("libredom"));

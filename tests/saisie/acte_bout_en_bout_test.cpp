@@ -108,7 +108,6 @@ TEST(ActeBoutEnBout, FermerGardeLActeEnCours) {
     // An empty base: the main menu is loaded again, the window stays behind it.
     EXPECT_EQ(b.champ("SELECT notaire FROM transactes"), QStringLiteral("Maître Vidal"));
     EXPECT_EQ(b.champ("SELECT libelle FROM Technique WHERE code = 'dertype'"), "M");
-    EXPECT_EQ(b.m.validite, "N");
   }
   arrete(b);
   Relance r(b.dossier.chemin());
@@ -132,7 +131,6 @@ TEST(ActeBoutEnBout, FermerVersLaFenetreDeControleRangeSansMessage) {
   EXPECT_EQ(b.compte("transactes"), 0);
   EXPECT_FALSE(b.app.isLoaded<Fsaisie>());
   EXPECT_EQ(retours, QStringList{"P"});
-  EXPECT_EQ(b.m.rangement_silencieux, "N");
   b.dialogues.verifie_tout_montre();
 }
 

@@ -64,15 +64,11 @@ TEST(ActeOuverture, EntreesDuMenu) {
   b.demarre();
   EXPECT_TRUE(b.menu().Btnsaisie.enabled());
   EXPECT_TRUE(b.app.form<Fprinc>().saisie.enabled());
-  b.m.rangement_silencieux = QStringLiteral("O");
   b.app.form<Fprinc>().saisie.userClick();
   EXPECT_TRUE(b.app.isLoaded<Fsaisie>() && b.f().visible());
-  EXPECT_EQ(b.m.rangement_silencieux, "N");
   b.f().Unload();
-  b.m.rangement_silencieux = QStringLiteral("O");
   b.menu().Btnsaisie.userClick();
   EXPECT_TRUE(b.f().visible());
-  EXPECT_EQ(b.m.rangement_silencieux, "N");
 }
 
 // "Changer de type d'acte" with an act resumed in the working tables is refused: nothing is

@@ -57,7 +57,6 @@ TEST(ActeParcours, DefilementDansLOrdreDesDates) {
   EXPECT_EQ(b.etat().clef_acte, "87085 B17800001");
   // Every move stored the act shown silently: one act in the working tables, nothing said.
   EXPECT_EQ(b.compte("transactes"), 1);
-  EXPECT_EQ(b.m.rangement_silencieux, "N");
   f.Pterminer.userClick();
   EXPECT_EQ(b.compte("transactes"), 0);
   EXPECT_TRUE(f.Btnlect.visible() && f.Btnvalider.visible() && f.Btnmodif.visible());

@@ -37,7 +37,6 @@ TEST(ActeRangement, SauveEtRange) {
   EXPECT_TRUE(f.dateacte.hasFocus());
   EXPECT_EQ(f.Typeacte.text(), "B");
   EXPECT_EQ(f.Ltitre.caption(), QStringLiteral("Relevés des Baptême d'Aixe-sur-Vienne 1 (actes)"));
-  EXPECT_EQ(b.m.rangement_silencieux, "N");
   // The next act of the year takes the next number.
   b.date(QStringLiteral("13051780"), false);
   EXPECT_EQ(f.Numero.text(), "2");

@@ -64,7 +64,6 @@ TEST(ActeChangeType, RefusSansActeRangeOuAvecTemoins19Et20) {
   base->close();
   Fsaisie& f = b.saisie(kAixe, QStringLiteral("Baptême"));
   b.date(QStringLiteral("13051780"));
-  b.etat().clef_a_charger = QStringLiteral("87001 M17800001");  // a key left by an earlier load
   b.dialogues.attend_message(QStringLiteral("Cet acte n'est pas encore rangé!!!"));
   touche_ctrl_b(f);
   EXPECT_EQ(b.compte("actes", "clef = '87001 M17800001'"), 1);

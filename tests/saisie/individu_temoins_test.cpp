@@ -182,8 +182,7 @@ TEST(IndividuTemoins, TemoinsDUnAutreActe) {
   b.tape(f.Prenom, QStringLiteral("Jean"));
   b.dialogues.attend_message(U("acte rangé et sauvegardé!!"));
   f.Btnvalider.userClick();
-  b.etat().clef_a_charger = clef;
-  f.charge_acte_trans();
+  f.charge_acte_trans(clef);
   f.Ptemoins.userClick();
   b.dialogues.attend_saisie(U("Témoins de quel acte?"), QStringLiteral("-1"));
   f.Temde.userClick();

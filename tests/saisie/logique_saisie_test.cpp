@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "demarrage/banc.h"
+#include "demarrage/dates.h"
 #include "saisie/copie_travail.h"
+#include "saisie/date_acte.h"
 #include "saisie/derniers_temoins.h"
 #include "saisie/numerotation.h"
 
@@ -133,4 +135,46 @@ TEST(LogiqueSaisie, CopieDeTravailEcriteRelueEtRangee) {
   c.efface_personne(p.ref);
   EXPECT_EQ(compte(b, QStringLiteral("SELECT Count(*) FROM transindividus")), 0);
   EXPECT_EQ(compte(b, QStringLiteral("SELECT Count(*) FROM individus")), 0);
+}
+
+// The act date read as it is typed, against the act type, without the window: what it becomes and what
+// the user is told.
+TEST(LogiqueSaisie, DateActeTapee) {
+  using Etat = saisie::DateActeTapee::Etat;
+  Banc b;
+  b.m.ouvre_base_releves();
+  const auto an3 = dates::gregorien_de(b.m, QStringLiteral("01VDAN03"));
+  ASSERT_TRUE(an3.has_value());
+  struct Cas {
+    const char *type, *frappe;
+    Etat etat;
+    QString date, message;
+  };
+  const Cas cas[] = {
+      {"M", "1205178", Etat::en_cours, "", ""},
+      {"M", "12/", Etat::barre_finale, "12", b.m.mess_format_date},
+      {"M", "31021790", Etat::invalide, "", b.m.mess_date_invalide},
+      {"M", "12AB1790", Etat::calendrier_inconnu, "", b.m.mess_date_calendrier},
+      {"B", "21091792", Etat::acceptee, "21/09/1792", ""},
+      {"B", "22091792", Etat::a_confirmer, "22/09/1792",
+       "A cette date il n'existe plus logiquement de Baptêmes, il faudrait saisir cet acte en naissance!!! Voulez "
+       "vous continuer quand même!!"},
+      {"S", "01011800", Etat::a_confirmer, "01/01/1800",
+       "A cette date il n'existe plus logiquement de sépultures, il faudrait saisir cet acte en Décès!!! Voulez vous "
+       "continuer quand même!!"},
+      {"N", "01VDAN03", Etat::acceptee, an3->datgreg, ""},
+      {"B", "01VDAN03", Etat::refusee, an3->datgreg,
+       "A cette date il n'existe plus de Baptêmes, il faut saisir cet acte en naissance!!!"},
+      {"N", "31VDAN03", Etat::calendrier_inconnu, "", b.m.mess_date_calendrier},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(std::string(c.type) + " " + c.frappe);
+    const saisie::DateActeTapee r = saisie::lit_date_acte(b.m, QString::fromUtf8(c.frappe), QString::fromUtf8(c.type));
+    EXPECT_EQ(r.etat, c.etat);
+    EXPECT_EQ(r.date, c.date);
+    EXPECT_EQ(r.message, c.message);
+    EXPECT_EQ(r.annee, r.date.isEmpty() || c.etat == Etat::barre_finale ? QString() : r.date.right(4));
+    // A republican date found in the calendar gives its Gregorian date, refused or not.
+    EXPECT_EQ(r.gregorienne, r.republicaine ? r.date : QString());
+  }
 }

@@ -1,6 +1,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 #include "interne.h"
 #include "plateforme/fichiers/fichiers.h"
@@ -210,7 +212,10 @@ Requete::~Requete() {
 }
 
 void Requete::lie(int i, const Value& v) {
-  if (i > sqlite3_bind_parameter_count(s_)) return;
+  const int n = sqlite3_bind_parameter_count(s_);
+  if (i < 1 || i > n)
+    throw std::logic_error("parameter ?" + std::to_string(i) + " beyond the " + std::to_string(n) +
+                           " of the statement: " + sqlite3_sql(s_));
   switch (v.type()) {
     case Value::Type::Null:
       sqlite3_bind_null(s_, i);
@@ -234,6 +239,11 @@ void Requete::lie(int i, const Value& v) {
 
 void Requete::lieTous(const Params& p, int premier) {
   for (size_t k = 0; k < p.size(); ++k) lie(premier + int(k), p[k]);
+}
+
+void Requete::lieNommes(const Params& p) {
+  const size_t n = std::min(p.size(), size_t(sqlite3_bind_parameter_count(s_)));
+  for (size_t k = 0; k < n; ++k) lie(1 + int(k), p[k]);
 }
 
 bool Requete::pas() {

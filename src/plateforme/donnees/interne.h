@@ -50,8 +50,12 @@ class Requete {
   Requete(const Requete&) = delete;
   ~Requete();
   sqlite3_stmt* get() const { return s_; }
+  // `?i` (1-based); a number the statement does not reach is a programming error (std::logic_error).
   void lie(int i, const Value& v);
   void lieTous(const Params& p, int premier = 1);
+  // The statement's values, for a statement that keeps the numbers of the query it comes from but may name
+  // fewer of them: a keyset leaves out the select list, and with it a `?` only the list holds.
+  void lieNommes(const Params& p);
   bool pas();  // one step: true with a row, false when done; throws on error
   Value colonne(int i) const;
   int colonnes() const { return sqlite3_column_count(s_); }

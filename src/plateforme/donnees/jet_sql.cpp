@@ -798,9 +798,6 @@ void reecrisSelect(struct Select& s, Traduction& tr, Simple* simple) {
   for (const Toks& o : s.ordre)
     for (size_t i = 0; i < o.size(); ++i)
       if (nomT(o[i]) && alias.contains(o[i].t.toLower()) && !(i > 0 && o[i - 1].k == Tok::Dot)) nommeAlias = true;
-  for (const Toks& x : s.liste)
-    for (const Tok& y : x)
-      if (y.k == Tok::Param) tr.parametresListe++;
   simple->nommeAlias = nommeAlias;
   simple->rowid = rowid;
 }

@@ -29,10 +29,7 @@ struct Traduction {
   QString table;      // as written, brackets removed
   QByteArray keyset;  // rowids in the query's order (both forms)
   QByteArray keysetUnicode;
-  bool keysetTousParametres = true;
-  bool keysetATrier = false;  // the keyset comes unordered: sort the rowids  // the keyset binds every parameter (else
-                              // only those after the list)
-  int parametresListe = 0;    // `?` inside the select list
+  bool keysetATrier = false;  // the keyset comes unordered: sort the rowids
   QByteArray lignes;          // "SELECT rowid, <list> FROM <table> WHERE " : rows by rowid
   QByteArray lignesUnicode;
   QByteArray rowid;  // "<table or alias>.rowid"

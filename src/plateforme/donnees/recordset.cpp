@@ -901,7 +901,7 @@ class RequeteRs : public RecordsetBase {
     if (tr_->simple) {
       if (!chargePetit()) {
         Requete q = d_->prepare(tr_->keysetPour(params_));
-        q.lieTous(params_);
+        q.lieNommes(params_);
         while (q.pas()) cles_.push_back(sqlite3_column_int64(q.get(), 0));
         if (tr_->keysetATrier && !std::is_sorted(cles_.begin(), cles_.end())) std::sort(cles_.begin(), cles_.end());
       }

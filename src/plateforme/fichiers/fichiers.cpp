@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <stdexcept>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -141,7 +142,16 @@ QString decode_cp1252(QByteArrayView octets) {
   return r;
 }
 
-QString chemin(const QString& p) { return resout(QString(), p); }
+QString chemin(const QString& p) {
+  if (p.isEmpty()) return p;
+  QString t = p;
+  t.replace(QLatin1Char('\\'), barre);
+  // Taken from the current folder, a relative path would look beside the program folder, not in it.
+  if (!QDir::isAbsolutePath(t))
+    throw std::logic_error("fichiers: a relative path, to resolve through DossierProgramme::chemin: " +
+                           p.toStdString());
+  return resout(QString(), p);
+}
 
 DossierProgramme::DossierProgramme(const QString& dossier) : racine_(absolu(dossier)) {}
 

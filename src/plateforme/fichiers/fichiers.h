@@ -9,10 +9,10 @@
 
 namespace fichiers {
 
-// Turns a path written the platform's way ("bdd\releves.mdb", or a full path) into a local path;
-// a relative path is taken from the current folder (paths under the program folder go through
-// DossierProgramme::chemin). Backslashes become slashes, and each component that does not exist
-// under its exact name is looked up without regard to case.
+// Turns a full path written with backslashes or slashes into a local path: backslashes become
+// slashes, and each component that does not exist under its exact name is looked up without regard
+// to case. This and the free functions below take absolute paths only: a relative path throws
+// std::logic_error (paths under the program folder go through DossierProgramme::chemin).
 QString chemin(const QString& p);
 
 // The program folder, where every file of the program lives. The program makes it once at start

@@ -151,60 +151,6 @@ double PaintBackend::pageWidth() const {
   return metrics()->pageLayout().fullRect(QPageLayout::Millimeter).width() / 25.4 * 1440;
 }
 
-// PDF
-
-PdfBackend::PdfBackend(std::function<std::optional<QString>(const QString&)> chooseFile,
-                       std::function<void(const QString&)> error)
-    : chooseFile_(std::move(chooseFile)), error_(std::move(error)) {
-  metrics_ = std::make_unique<QPdfWriter>(&sink_);
-  layOut(*metrics_);
-}
-
-PdfBackend::~PdfBackend() { finish(); }
-
-void PdfBackend::layOut(QPdfWriter& w) {
-  w.setResolution(1440);  // one device unit a twip
-  w.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                              QPageLayout::Millimeter, QMarginsF(0, 0, 0, 0)));
-}
-
-QPagedPaintDevice* PdfBackend::open(const QString& title) {
-  const std::optional<QString> chemin = chooseFile_ ? chooseFile_(title) : std::nullopt;
-  if (!chemin || chemin->isEmpty()) return nullptr;
-  QDir().mkpath(QFileInfo(*chemin).absolutePath());
-  // Written beside and renamed at the end: a document cut short never replaces a good file.
-  file_ = std::make_unique<QSaveFile>(*chemin);
-  if (!file_->open(QIODevice::WriteOnly)) {
-    failed_ = true;
-    if (error_) error_(*chemin);
-    file_.reset();
-    return nullptr;
-  }
-  writer_ = std::make_unique<QPdfWriter>(file_.get());
-  layOut(*writer_);
-  writer_->setTitle(title);
-  writer_->setCreator(QStringLiteral("Lorvane"));
-  return writer_.get();
-}
-
-void PdfBackend::close() {
-  writer_.reset();
-  if (file_) {
-    const QString chemin = file_->fileName();
-    if (!file_->commit()) {
-      failed_ = true;
-      if (error_) error_(chemin);
-    }
-    file_.reset();
-  }
-}
-
-void PdfBackend::discard() {
-  writer_.reset();
-  if (file_) file_->cancelWriting();
-  file_.reset();
-}
-
 // System printers
 
 SystemPrinterBackend::SystemPrinterBackend(const QPrinterInfo& info)

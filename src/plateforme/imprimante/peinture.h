@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "plateforme/imprimante/printer.h"
 
@@ -47,8 +49,6 @@ class PaintBackend : public PrinterBackend {
   bool failed_ = false;
   virtual QPagedPaintDevice* metrics() const = 0;
   void finish();
-
- private:
   // A font, its metrics on the device and its average character width, made once per font: a
   // publication sets fonts for every item.
   struct Police {
@@ -57,6 +57,8 @@ class PaintBackend : public PrinterBackend {
     double moyenne = -1;
   };
   Police& police(const PrinterFont& f);
+
+ private:
   QHash<QString, std::shared_ptr<Police>> polices_;
   PrinterFont derniere_;  // the font asked last, and its entry
   Police* police_derniere_ = nullptr;
@@ -66,6 +68,8 @@ class PaintBackend : public PrinterBackend {
   QPagedPaintDevice* device_ = nullptr;
 };
 
+// The built-in PDF printer: it measures as the painted back ends do, and writes its file itself
+// (pdf.cpp), a page at a time, with its fonts embedded.
 class PdfBackend : public PaintBackend {
  public:
   // `chooseFile` gives the file of a document from its title, nullopt to print nothing;
@@ -73,21 +77,36 @@ class PdfBackend : public PaintBackend {
   PdfBackend(std::function<std::optional<QString>(const QString&)> chooseFile,
              std::function<void(const QString&)> error = {});
   ~PdfBackend() override;
+  bool startDoc(const QString& title) override;
+  void text(int page, double x, double y, const PrinterFont& f, const QString& s) override;
+  void box(int page, double x1, double y1, double x2, double y2) override;
+  void newPage(int page) override;
+  void endDoc() override;
+  void abortDoc() override;
 
  protected:
-  QPagedPaintDevice* open(const QString& title) override;
-  void close() override;
-  void discard() override;
+  QPagedPaintDevice* open(const QString&) override { return nullptr; }
+  void close() override {}
   QPagedPaintDevice* metrics() const override { return metrics_.get(); }
 
  private:
+  struct Fonte;
+  struct Document;
+  Fonte& fonte(const Police& p);
+  void finPage();
+  void ecritFonte(Fonte& f);
+  void oublie();
   static void layOut(QPdfWriter& w);
   std::function<std::optional<QString>(const QString&)> chooseFile_;
   std::function<void(const QString&)> error_;
   QBuffer sink_;  // the measuring writer never paints, so never writes
   std::unique_ptr<QPdfWriter> metrics_;
-  std::unique_ptr<QSaveFile> file_;
-  std::unique_ptr<QPdfWriter> writer_;
+  QString titre_;
+  std::unique_ptr<Document> doc_;
+  std::vector<std::pair<QString, std::unique_ptr<Fonte>>> fontes_;
+  QHash<const Police*, Fonte*> fonte_de_;
+  const Police* derniere_police_ = nullptr;
+  Fonte* derniere_fonte_ = nullptr;
 };
 
 class SystemPrinterBackend : public PaintBackend {

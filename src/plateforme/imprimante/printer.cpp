@@ -7,6 +7,8 @@ namespace {
 // An item's lines: CR LF starts a new line; a lone CR or LF is taken the same way so that
 // no control character reaches the page.
 QStringList lignes(const QString& item) {
+  // Most items are one line: no expression run for them.
+  if (!item.contains(QLatin1Char('\r')) && !item.contains(QLatin1Char('\n'))) return {item};
   static const QRegularExpression fin(QStringLiteral("\r\n|\r|\n"));
   return item.split(fin);
 }

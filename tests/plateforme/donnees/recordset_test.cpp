@@ -1,5 +1,6 @@
 // Table recordsets (live, index order, seek) and query recordsets (keyset fixed at first read).
 #include "base_test.h"
+#include "plateforme/donnees/interne.h"
 
 using Recordsets = BaseTest;
 
@@ -419,6 +420,26 @@ TEST_F(Recordsets, ClesAvecCapitalesAccentueesUniques) {
   q->setField("prenom", "ÉMILE");
   EXPECT_THROW(q->update(), DbError);
   EXPECT_EQ(colonne("SELECT prenom FROM prenom ORDER BY prenom"), QStringList({"Emile", "Émile", "Zoé"}));
+}
+
+// The rowids of a large set are read without the select list: a value only the list holds is not theirs to
+// bind, and each row still shows it.
+TEST_F(Recordsets, ParametreDeLaSeuleListeSurUnGrandEnsemble) {
+  db->begin();
+  for (int i = 0; i < 300; ++i) personne(QStringLiteral("R%1").arg(i, 3, 10, QLatin1Char('0')), "Nom");
+  db->commit();
+  auto rs = db->openQuery("SELECT ? AS marque, ref FROM individus ORDER BY ref", {"M"});
+  int n = 0;
+  for (; !rs->eof(); rs->moveNext(), ++n) ASSERT_EQ(rs->text("marque"), "M") << n;
+  EXPECT_EQ(n, 300);
+}
+
+// A value beyond the statement's parameters is a fault of the caller, not one to drop in silence.
+TEST_F(Recordsets, ValeurAuDelaDesParametresRefusee) {
+  donnees::Requete q = db->impl()->prepare("SELECT ?1, ?2");
+  q.lieTous({Value(1), Value(2)});
+  EXPECT_THROW(q.lie(3, Value(3)), std::logic_error);
+  EXPECT_THROW(q.lieTous({Value(1), Value(2), Value(3)}), std::logic_error);
 }
 
 // count() gives what a walk to the end meets, after writes too, and leaves the current row.

@@ -10,12 +10,11 @@
 #include "commun/dossier_temp.h"
 #include "plateforme/fichiers/fichiers.h"
 #include "plateforme/fichiers/texte_entrant.h"
+#include "plateforme/texte/litteral.h"
 
 using namespace fichiers;
 
 namespace {
-
-QString S(const char* s) { return QString::fromUtf8(s); }
 
 void pose(const QString& p, const QByteArray& contenu) {
   QDir().mkpath(QFileInfo(p).absolutePath());
@@ -62,13 +61,15 @@ TEST(Chemins, BarresInversesEtCasse) {
   for (const auto& c : cas) EXPECT_EQ(p(c.ecrit), c.attendu) << c.ecrit.toStdString();
 }
 
-// Without the program folder, a full path is still looked up without regard to case, and a
-// relative one is taken from the current folder.
+// Without the program folder, a full path is still looked up without regard to case.
 TEST(Chemins, HorsDuDossierProgramme) {
   DossierTemporaire d;
   pose(d("bdd/releves.mdb"), "x");
   EXPECT_EQ(chemin(d.chemin() + "BDD\\Releves.MDB"), d("bdd/releves.mdb"));
-  EXPECT_EQ(chemin("bdd\\x.mdb"), QDir::currentPath() + "/bdd/x.mdb");
+  // A relative path is the caller's fault: it belongs under the program folder, not the current one.
+  EXPECT_THROW(chemin("bdd\\x.mdb"), std::logic_error);
+  EXPECT_THROW(existe("bdd/releves.mdb"), std::logic_error);
+  EXPECT_THROW(copie(d("bdd/releves.mdb"), "releves.mdb"), std::logic_error);
 }
 
 TEST(Chemins, NomExactPrefereQuandPlusieursCasses) {

@@ -1,6 +1,7 @@
 // A page of the publication frame through the PDF back end, read back with poppler's tools.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -114,6 +115,48 @@ TEST(ImprimantePdf, PageEnFrancaisAvecCadres) {
     if (champs[0].contains(QStringLiteral("LiberationSerif"))) serif = true;
   }
   EXPECT_TRUE(serif) << qPrintable(polices.join('\n'));
+}
+
+// Pages written as they end, a font used in three sizes and styles, accents of composite glyphs: all
+// read back in order; a document dropped halfway leaves the former file as it was.
+TEST(ImprimantePdf, PagesEcritesAuFilEtDocumentAbandonne) {
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "pdftotext absent";
+  DossierTemporaire dossier;
+  const QString fichier = dossier(QStringLiteral("pages.pdf"));
+  {
+    Printer p(QStringLiteral("PDFCreator"), makePdfBackend(fichier));
+    p.setFontName(QStringLiteral("Times new roman"));
+    const QStringList lignes = {QStringLiteral("Œuvre de Noël, l'aïeul d'Ysaÿe : 12 € à Ängelholm"),
+                                QStringLiteral("ÇÀ ÉTÉ ÔTÉ, Ï Û ŸÉ"), QStringLiteral("dernière page")};
+    for (qsizetype i = 0; i < lignes.size(); ++i) {
+      if (i > 0) p.newPage();
+      p.setFontSize(10 + 2 * i);
+      p.setFontBold(i == 1);
+      p.setFontUnderline(i == 2);
+      p.print(lignes[i]);
+    }
+    ASSERT_TRUE(p.endDoc());
+  }
+  const QString texte = lance(QStringLiteral("pdftotext"), {fichier, QStringLiteral("-")});
+  const QStringList pages = texte.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+  ASSERT_EQ(pages.size(), 3) << qPrintable(texte);
+  EXPECT_EQ(pages[0].trimmed(), QStringLiteral("Œuvre de Noël, l'aïeul d'Ysaÿe : 12 € à Ängelholm"));
+  EXPECT_EQ(pages[1].trimmed(), QStringLiteral("ÇÀ ÉTÉ ÔTÉ, Ï Û ŸÉ"));
+  EXPECT_EQ(pages[2].trimmed(), QStringLiteral("dernière page"));
+
+  QFile f(fichier);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray avant = f.readAll();
+  f.close();
+  {
+    Printer p(QStringLiteral("PDFCreator"), makePdfBackend(fichier));
+    p.print(QStringLiteral("à moitié"));
+    p.newPage();
+    p.abortDoc();
+  }
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), avant);
+  EXPECT_EQ(QDir(dossier(QString())).entryList(QDir::Files), QStringList{QStringLiteral("pages.pdf")});
 }
 
 TEST(ImprimantePdf, MesuresDeLaPoliceServie) {

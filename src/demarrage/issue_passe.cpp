@@ -1,0 +1,39 @@
+#include "demarrage/issue_passe.h"
+
+#include "demarrage/module.h"
+#include "plateforme/donnees/unit_of_work.h"
+
+namespace demarrage {
+
+QString base_telle_quelle() { return QStringLiteral("La base est restée telle qu'elle était."); }
+
+IssuePasse execute_passe(ModulePartage& m, const QString& nom, const std::function<void()>& f) {
+  IssuePasse r;
+  try {
+    UnitOfWork u(nom, {m.base_en_cours});
+    f();
+    u.commit();
+    // Durable before anything says it is done.
+    if (UnitOfWork* action = m.espace_travail.unitOfWork()) action->commitSoFar();
+  } catch (const Refus& e) {
+    r.genre = IssuePasse::Genre::Refusee;
+    r.message = e.texte();
+  } catch (const DbError& e) {
+    r.genre = IssuePasse::Genre::Echouee;
+    r.message = e.message();
+  } catch (const std::runtime_error& e) {
+    // A file that cannot be read or written, in the pass's own words.
+    r.genre = IssuePasse::Genre::Echouee;
+    r.message = QString::fromUtf8(e.what());
+  }
+  return r;
+}
+
+QString message_echec(const QString& nom, const IssuePasse& issue) {
+  if (issue.faite()) return {};
+  QString t = issue.genre == IssuePasse::Genre::Echouee ? nom + QStringLiteral(" : ") + issue.message : issue.message;
+  if (!t.endsWith(base_telle_quelle())) t += QLatin1Char(' ') + base_telle_quelle();
+  return t;
+}
+
+}  // namespace demarrage

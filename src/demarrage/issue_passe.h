@@ -1,0 +1,46 @@
+#pragma once
+// The unit of work of a long pass and its outcome, below every subsystem: the frame of the passes
+// (revision/passe.h) is built on it, and the checks that write (subsystem 5) use it directly.
+//
+//   const demarrage::IssuePasse issue = demarrage::execute_passe(m, QStringLiteral("Btnintegrite_Click"), [&] {
+//     ...                                    // writes; throw demarrage::Refus(texte) to refuse
+//   });
+//   if (!issue.faite()) app.MsgBox(demarrage::message_echec(nom, issue), vbInformation);
+#include <QString>
+#include <functional>
+#include <stdexcept>
+
+class ModulePartage;
+
+namespace demarrage {
+
+// A pass that refuses before or while it writes: nothing stays, `texte` is shown.
+class Refus : public std::runtime_error {
+ public:
+  explicit Refus(const QString& texte) : std::runtime_error(texte.toStdString()), texte_(texte) {}
+  const QString& texte() const { return texte_; }
+
+ private:
+  QString texte_;
+};
+
+struct IssuePasse {
+  enum class Genre { Faite, Refusee, Echouee };
+  Genre genre = Genre::Faite;
+  QString message;  // the refusal's or the error's text (the box, once the frame has composed it)
+  bool faite() const { return genre == Genre::Faite; }
+};
+
+// The closing words of a refused or failed pass.
+QString base_telle_quelle();
+
+// `f` in one unit of work on the local base (the action's part; attached bases go with it), made durable
+// when it returns. A Refus, a DbError or another runtime error leaves nothing of it; the outcome holds the
+// refusal's text or the error's, as is. No box: the caller tells it.
+IssuePasse execute_passe(ModulePartage& m, const QString& nom, const std::function<void()>& f);
+
+// The box of a pass that did not go through: the refusal as written, a failure after the pass's name
+// ("<nom> : <why>"), both ending "La base est restée telle qu'elle était."; empty when done.
+QString message_echec(const QString& nom, const IssuePasse& issue);
+
+}  // namespace demarrage
