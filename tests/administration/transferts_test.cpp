@@ -2,10 +2,13 @@
 // and the situation of both bases.
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include "administration/banc_administration.h"
 #include "administration/enregistrement.h"
 #include "administration/fmanip.h"
 #include "administration/transferts.h"
+#include "commun/panne_disque.h"
 #include "controles/lanceurs.h"
 #include "demarrage/banc.h"
 
@@ -390,4 +393,75 @@ TEST(Transferts, QuestionAvantDeSupprimerLaSeuleCopie) {
   t.dialogues.verifie_tout_montre();
   EXPECT_EQ(lignes(*t.g, QStringLiteral("SELECT clef FROM actes ORDER BY clef")), QStringList{"87085 B17000001"});
   EXPECT_TRUE(contenu(*t.b).isEmpty());
+}
+
+// A transfer whose commit fails for want of room on the file it fills (the local base for an extraction,
+// the general base for an addition): the box says the transfer failed and changed nothing, and while it
+// shows each file is whole on its own, without a journal beside it; both hold their rows as before.
+TEST(Transferts, DisquePleinChaqueFichierEntierSeul) {
+  panne_disque::installe();
+  struct Cas {
+    const char* nom;
+    bool extraction;
+  };
+  for (const Cas& c : {Cas{"extraction", true}, Cas{"ajout", false}}) {
+    SCOPED_TRACE(c.nom);
+    auto prepare = [&](BancTransfert& t) -> Fmanip& {
+      for (int i = 1; i <= 40; ++i)
+        BancTransfert::acte(c.extraction ? *t.g : *t.b,
+                            QStringLiteral("87085 B1780%1").arg(i, 4, 10, QLatin1Char('0')).toLatin1().constData(),
+                            "12/05/1780", 4);
+      Fmanip& f = t.fenetre();
+      if (c.extraction) f.Listecom.setText(t.item(QStringLiteral("87085")));
+      return f;
+    };
+    const QString local = QStringLiteral("bdd/releves.mdb"), generale = QStringLiteral("bdd-gen/Hvienne.mdb");
+    // A first run: the operations on disk, and the first write to the file that grows.
+    long premiere = 0, total = 0;
+    {
+      BancTransfert t;
+      Fmanip& f = prepare(t);
+      const QString cible = t.dossier(c.extraction ? local : generale);
+      panne_disque::remise_a_zero();
+      panne_disque::observe([&](const panne_disque::Operation& op) {
+        if (premiere == 0 && op.base && op.genre == panne_disque::Genre::Ecriture &&
+            QFileInfo(QString::fromUtf8(op.fichier)) == QFileInfo(cible))
+          premiere = op.numero;
+      });
+      t.clic(c.extraction ? f.Btnextraire : f.Btnajout);
+      panne_disque::observe({});
+      total = panne_disque::operations();
+      panne_disque::remise_a_zero();
+      t.dialogues.verifie_tout_montre();
+    }
+    ASSERT_GT(premiere, 0);
+    // Full from the middle of the work (a statement fails), then from the commit's first write to the file.
+    for (const long k : {total / 2, premiere}) {
+      SCOPED_TRACE(k);
+      BancTransfert t;
+      Fmanip& f = prepare(t);
+      const QStringList b_avant = contenu(*t.b), g_avant = contenu(*t.g);
+      t.dialogues.attend_message(S("Le transfert a échoué, aucune base n'a été modifiée : "), vbOK, [&] {
+        for (const QString& fichier : {local, generale}) {
+          const QString chemin = t.dossier(fichier);
+          EXPECT_FALSE(QFile::exists(chemin + QStringLiteral("-journal"))) << fichier.toStdString();
+          const QString seule = t.dossier(QStringLiteral("seule.mdb"));
+          QFile::remove(seule);
+          ASSERT_TRUE(QFile::copy(chemin, seule));
+          auto copie = Database::open(seule);
+          EXPECT_EQ(copie->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"))
+              << fichier.toStdString();
+          EXPECT_EQ(contenu(*copie), fichier == local ? b_avant : g_avant) << fichier.toStdString();
+          copie->close();
+        }
+      });
+      panne_disque::remise_a_zero();
+      panne_disque::plein_a(k);
+      t.clic(c.extraction ? f.Btnextraire : f.Btnajout);
+      panne_disque::remise_a_zero();
+      t.dialogues.verifie_tout_montre();
+      EXPECT_EQ(contenu(*t.b), b_avant);
+      EXPECT_EQ(contenu(*t.g), g_avant);
+    }
+  }
 }
