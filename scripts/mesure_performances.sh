@@ -107,12 +107,11 @@ function rang(op, libelle, banc, genre, cible,   a, b, c, r, verdict, x, ratio) 
     verdict = (x <= 2 ? "met" : "not met") sprintf(" (%.2f; composing alone %s)", x, duree(comp))
   } else if (genre == "publication" && c != "") {
     x = c / ref[op, grand]
-    verdict = (x <= 8 ? "met" : "not met") sprintf(" (%.2f", x)
+    m = (a != "") ? champ(ligne[op, grand], "pic_mo") / champ(ligne[op, petit], "pic_mo") : 0
+    # both halves of the target: the time and the memory
+    verdict = ((x <= 8 && m <= 1.5) ? "met" : "not met") sprintf(" (%.2f", x)
     verdict = verdict sprintf("; %s pages, peak %s MB", champ(ligne[op, grand], "pages"), champ(ligne[op, grand], "pic_mo"))
-    if (a != "") {
-      m = champ(ligne[op, grand], "pic_mo") / champ(ligne[op, petit], "pic_mo")
-      verdict = verdict sprintf(", %.2f× the peak at 10^4", m) (m <= 1.5 ? "" : ", not flat")
-    }
+    if (a != "") verdict = verdict sprintf(", %.2f× the peak at 10^4", m) (m <= 1.5 ? "" : ", not flat")
     verdict = verdict ")"
   } else if (genre == "import" && c != "") {
     x = c / ref[op, grand]; mo = champ(ligne[op, grand], "pic_mo")

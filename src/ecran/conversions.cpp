@@ -103,6 +103,19 @@ QColor griseLisible(const QColor& fond) {
   return contraste(Qt::black, fond) > contraste(Qt::white, fond) ? QColor(Qt::black) : QColor(Qt::white);
 }
 
+QColor lisible(const QColor& texte, const QColor& fond, double minimum) {
+  if (contraste(texte, fond) >= minimum) return texte;
+  const QColor cible = contraste(Qt::black, fond) >= contraste(Qt::white, fond) ? QColor(Qt::black) : QColor(Qt::white);
+  for (int pas = 1; pas < 20; ++pas) {
+    const double t = pas / 20.0;
+    const QColor c = QColor::fromRgbF(static_cast<float>(texte.redF() + (cible.redF() - texte.redF()) * t),
+                                      static_cast<float>(texte.greenF() + (cible.greenF() - texte.greenF()) * t),
+                                      static_cast<float>(texte.blueF() + (cible.blueF() - texte.blueF()) * t));
+    if (contraste(c, fond) >= minimum) return c;
+  }
+  return cible;
+}
+
 QString sansMnemonique(const QString& s) {
   QString r;
   r.reserve(s.size());

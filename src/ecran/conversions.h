@@ -23,6 +23,9 @@ double contraste(const QColor& a, const QColor& b);
 // The grey a disabled text takes over `fond`: the platform's when it reads well there, else a
 // darker (or, over a dark colour, a lighter) one.
 QColor griseLisible(const QColor& fond);
+// A text colour that reads over `fond` (a contrast of `minimum` at least), its hue kept: darkened
+// over a light colour, lightened over a dark one, no more than needed.
+QColor lisible(const QColor& texte, const QColor& fond, double minimum = 3.0);
 
 // The model's font; missing faces fall back to installed look-alikes.
 QFont police(const ::Font& f);

@@ -28,9 +28,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcutEvent>
 #include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QUrl>
@@ -91,6 +93,28 @@ bool caractere(const QKeyEvent* e) {
   return ctrl == alt;
 }
 
+// Scrolls a form so that a control of it shows whole, or from its top left when larger than the
+// view (Qt's own brings only a text box's caret into view).
+void amene(QScrollArea* d, QWidget* w) {
+  if (!d->widget()) return;
+  const QRect r(w->mapTo(d->widget(), QPoint(0, 0)), w->size());
+  const QSize vu = d->viewport()->size();
+  auto axe = [](QScrollBar* b, int debut, int taille, int place) {
+    int v = b->value();
+    if (debut + taille > v + place) v = debut + taille - place;
+    if (debut < v) v = debut;
+    b->setValue(v);
+  };
+  axe(d->horizontalScrollBar(), r.x(), r.width(), vu.width());
+  axe(d->verticalScrollBar(), r.y(), r.height(), vu.height());
+}
+
+// Controls that draw a caption of their own.
+bool aLegende(ControlKind k) {
+  return k == ControlKind::Label || k == ControlKind::CommandButton || k == ControlKind::CheckBox ||
+         k == ControlKind::OptionButton;
+}
+
 bool estTexte(const Control* c) { return c->kind() == ControlKind::TextBox || c->kind() == ControlKind::ComboBox; }
 
 // Controls that show their container's background unless given a colour of their own.
@@ -113,6 +137,15 @@ bool couleurDeFond(const Control* c) {
   if (!transparentParDefaut(c->kind())) return true;
   const Color b = c->backColor();
   return b != 0x00FFFFFFu && b != 0x8000000Fu;
+}
+
+// The colour a control's text is drawn over: its own, else that of the first container that has
+// one, else its window's.
+Color fondSous(const Control* c) {
+  if (couleurDeFond(c)) return c->backColor();
+  for (const Control* k = c->container(); k; k = k->container())
+    if (couleurDeFond(k)) return k->backColor();
+  return c->form()->backColor();
 }
 
 QLineEdit* ligneDe(QWidget* w) {
@@ -186,6 +219,7 @@ void Ecran::lance(Application& app) {
   mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   principale_->setCentralWidget(mdi_);
+  mdi_->installEventFilter(this);
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
     for (auto& [f, v] : vues_)
       if (sub && v.fenetre == sub) {
@@ -436,9 +470,32 @@ void Ecran::touche(const Control* c, int cleQt) {
   rafraichit();
 }
 
+bool Ecran::montreControle(const Control* c) {
+  QWidget* w = widget(c);
+  Vue* v = w ? vue(c->form()) : nullptr;
+  if (!v || !v->defilement || !w->isVisible()) return false;
+  amene(v->defilement, w);
+  QWidget* vp = v->defilement->viewport();
+  const QRect vu = vp->rect(), r(w->mapTo(vp, QPoint(0, 0)), w->size());
+  const QRect montre = r.intersected(vu);
+  return montre.width() >= std::min(r.width(), vu.width()) && montre.height() >= std::min(r.height(), vu.height());
+}
+
 Ecran::Legende Ecran::legende(const Control* c) const {
   QWidget* w = widget(c);
   if (!w) return {};
+  if (auto* g = qobject_cast<QGroupBox*>(w)) {
+    // The title stands in the frame's top edge, from the style's indent to as far from the right.
+    QStyleOptionGroupBox o;
+    o.initFrom(g);
+    o.text = g->title();
+    o.subControls = QStyle::SC_GroupBoxLabel;
+    const QRect t = g->style()->subControlRect(QStyle::CC_GroupBox, &o, QStyle::SC_GroupBoxLabel, g);
+    const int marge = std::max(0, t.left());
+    return {g->font(),
+            {g->title()},
+            QRect(marge, t.top(), g->width() - 2 * marge, t.height()).translated(place(c).topLeft())};
+  }
   return {w->font(), lignesAffichees(w), zoneDeTexte(w).translated(place(c).topLeft())};
 }
 
@@ -582,21 +639,29 @@ Ecran::Vue& Ecran::construit(Form* f) {
     if (f->minButton) boutons |= Qt::WindowMinimizeButtonHint;
     if (f->maxButton) boutons |= Qt::WindowMaximizeButtonHint;
   }
+  // The surface keeps the form's size; a window smaller than that (a working area smaller than
+  // the design) scrolls it rather than cutting it.
+  auto* d = new QScrollArea;
+  d->setFrameShape(QFrame::NoFrame);
+  d->setWidgetResizable(false);
+  d->setFocusPolicy(Qt::NoFocus);
+  d->setWidget(s);
   if (f->mdiChild) {
     auto* sub = new QMdiSubWindow(nullptr, Qt::SubWindow | boutons);
-    sub->setWidget(s);
+    sub->setWidget(d);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     if (!f->controlBox) sub->setSystemMenu(nullptr);
     mdi_->addSubWindow(sub, Qt::SubWindow | boutons);
     sub->hide();
     v.fenetre = sub;
   } else {
-    s->setParent(principale_, Qt::Window | boutons);
-    v.fenetre = s;
+    d->setParent(principale_, Qt::Window | boutons);
+    v.fenetre = d;
   }
   v.surface = s;
+  v.defilement = d;
   v.fenetre->installEventFilter(this);
-  if (v.fenetre != s) s->installEventFilter(this);
+  s->installEventFilter(this);
   for (Control* c : f->controls()) creeControle(v, c);
   for (Control* c : f->controls())
     if (!c->container()) {
@@ -667,28 +732,73 @@ void Ecran::synchroniseForme(Vue& v) {
   }
   v.fenetre->setWindowTitle(f->caption());
   QPalette pal = v.surface->palette();
-  pal.setColor(QPalette::Window, couleur(f->backColor()));
-  v.surface->setPalette(pal);
+  if (pal.color(QPalette::Window) != couleur(f->backColor())) {
+    pal.setColor(QPalette::Window, couleur(f->backColor()));
+    v.surface->setPalette(pal);
+    // The controls' text reads over the window's new colour.
+    for (Control* c : f->controls())
+      if (QWidget* w = widget(c)) couleurs(c, w);
+  }
   // The model's place is the window's, frame included; its size is the client area's, so that
   // the controls laid out over the design size all show.
   const QRect r(pixels(f->left()), pixels(f->top()), std::max(1, pixels(f->width())), std::max(1, pixels(f->height())));
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(v.fenetre.data())) {
-    const QRect dehors(r.topLeft(), r.size().grownBy(bord(sub)));
-    if (!sub->isMaximized() && sub->geometry() != dehors) sub->setGeometry(dehors);
-  } else {
-    // A window of its own is placed from the main window's working area, as the children are:
-    // at 0, 0 it stands below the menu bar, not over it.
-    const QPoint p = r.topLeft() + origineFenetres();
-    if (v.fenetre->size() != r.size()) v.fenetre->resize(r.size());
-    if (v.fenetre->pos() != p) v.fenetre->move(p);
+  if (v.surface->size() != r.size()) v.surface->resize(r.size());
+  if (v.place != r) {
+    v.place = r;
+    pose(v);
   }
   const bool cache = !f->visible() && v.fenetre->isVisible();
   if (f->visible() != v.fenetre->isVisible()) {
     v.fenetre->setVisible(f->visible());
+    // A window of its own has its frame once shown: placed again with it.
+    if (f->visible() && !qobject_cast<QMdiSubWindow*>(v.fenetre.data())) pose(v);
     if (f->visible()) focus(f);
   }
   --synchro_;
   if (cache) suitFormeActive();
+}
+
+QSize Ecran::espaceFenetres() const {
+  // Before the main window shows, its working area has no size yet: nothing to keep within.
+  if (!principale_ || !principale_->isVisible()) return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+  return mdi_->contentsRect().size();
+}
+
+void Ecran::pose(Vue& v) {
+  // The window goes where the model puts it, moved and shrunk as little as needed to lie whole in
+  // the working area (windows centred on a main window smaller than their design would start
+  // above or left of it); what it cannot show of its form, it scrolls.
+  const QRect& r = v.place;
+  const QSize zone = espaceFenetres();
+  auto dans = [](int x, int taille, int place) { return std::max(0, std::min(x, place - taille)); };
+  // Too tall for the area, a window is as much wider as its scroll bar, not scrolled both ways.
+  const int barre = v.defilement ? v.defilement->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+  auto avecBarres = [&](const QMargins& m) {
+    QSize d = r.size().grownBy(m);
+    const bool haute = d.height() > zone.height(), large = d.width() > zone.width();
+    if (haute) d.rwidth() += barre;
+    if (large) d.rheight() += barre;
+    return d.boundedTo(zone);
+  };
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(v.fenetre.data())) {
+    if (sub->isMaximized()) return;
+    const QSize dehors = avecBarres(bord(sub));
+    const QRect g(dans(r.x(), dehors.width(), zone.width()), dans(r.y(), dehors.height(), zone.height()),
+                  dehors.width(), dehors.height());
+    if (sub->geometry() != g) sub->setGeometry(g);
+  } else if (v.fenetre) {
+    // A window of its own is placed from the main window's working area, as the children are:
+    // at 0, 0 it stands below the menu bar, not over it.
+    const QRect f = v.fenetre->frameGeometry(), c = v.fenetre->geometry();
+    const QMargins cadre = v.fenetre->isVisible() ? QMargins(c.left() - f.left(), c.top() - f.top(),
+                                                             f.right() - c.right(), f.bottom() - c.bottom())
+                                                  : QMargins();
+    const QSize dehors = avecBarres(cadre), taille = dehors.shrunkBy(cadre);
+    const QPoint p = QPoint(dans(r.x(), dehors.width(), zone.width()), dans(r.y(), dehors.height(), zone.height())) +
+                     origineFenetres();
+    if (v.fenetre->size() != taille) v.fenetre->resize(taille);
+    if (v.fenetre->pos() != p) v.fenetre->move(p);
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -949,15 +1059,40 @@ void Ecran::synchronise(Control* c, Prop p) {
     else
       selection(c, w);
   }
-  if (c->kind() == ControlKind::Label &&
-      (tout || p == Prop::Geometry || p == Prop::Font || p == Prop::Caption || p == Prop::Text))
+  if (aLegende(c->kind()) && (tout || p == Prop::Geometry || p == Prop::Font || p == Prop::Caption || p == Prop::Text))
     ajusteLegende(c, w);
+  if (p == Prop::Colors && (c->kind() == ControlKind::Frame || c->kind() == ControlKind::PictureBox)) {
+    // Its controls' text reads over its colour.
+    for (Control* k : c->form()->controls())
+      if (k->container() == c && widget(k)) couleurs(k, widget(k));
+  }
   if (p == Prop::ZOrder) empile(c);
   if (p == Prop::Focus) focus(c->form());
   --synchro_;
 }
 
 void Ecran::ajusteLegende(Control* c, QWidget* w) {
+  if (c->kind() != ControlKind::Label) {
+    // The same for a button or a box whose caption is wider than its room, on one line or two.
+    QFont f = police(c->font());
+    if (w->font() != f) w->setFont(f);
+    auto tient = [w] {
+      const QRect z = zoneDeTexte(w);
+      const QFontMetrics fm(w->font());
+      const QStringList l = lignesAffichees(w);
+      for (const QString& ligne : l)
+        if (fm.horizontalAdvance(ligne) > z.width()) return false;
+      return l.size() < 2 || l.size() * fm.lineSpacing() <= z.height();
+    };
+    if (lignesAffichees(w).join(QString()).isEmpty() || tient()) return;
+    const double depart = f.pointSizeF();
+    for (double taille = depart - 0.5; taille >= std::min(depart, 6.0); taille -= 0.5) {
+      f.setPointSizeF(taille);
+      w->setFont(f);
+      if (tient()) break;
+    }
+    return;
+  }
   // A caption whose lines need more height than its label has is drawn a little smaller, rather
   // than losing its last line (fonts here are wider than the platform's).
   auto* l = static_cast<EtiquetteVue*>(w);
@@ -999,7 +1134,11 @@ void Ecran::couleurs(Control* c, QWidget* w) {
   // Only the roles set here are the control's own; the others follow its container.
   QPalette pal;
   // The text colour of an enabled control only: a disabled one keeps the greyed text that says so.
-  const QColor avant = couleur(c->foreColor());
+  // Either reads over what it is drawn on (a red caption on the grey of its window too).
+  const QColor face = QGuiApplication::palette().color(QPalette::Button);
+  const bool boutonSansCouleur = c->kind() == ControlKind::CommandButton && !couleurDeFond(c);
+  const QColor dessous = boutonSansCouleur ? face : couleur(fondSous(c));
+  const QColor avant = lisible(couleur(c->foreColor()), dessous);
   for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
     for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
       pal.setColor(g, r, avant);
@@ -1023,7 +1162,10 @@ void Ecran::couleurs(Control* c, QWidget* w) {
     if (c->kind() == ControlKind::PrintArea && w->parentWidget())
       pal.setColor(QPalette::Base, w->parentWidget()->palette().color(QPalette::Window));
   } else {
-    pal.setColor(QPalette::Button, QGuiApplication::palette().color(QPalette::Button));
+    // The button's own face, whatever its container's colour: so is its greyed text.
+    pal.setColor(QPalette::Button, face);
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText,
+                 lisible(QGuiApplication::palette().color(QPalette::Disabled, QPalette::ButtonText), face));
   }
   w->setPalette(pal);
   if (auto* l = dynamic_cast<LigneVue*>(w)) {
@@ -1311,6 +1453,8 @@ void Ecran::focus(Form* f) {
   if (!w || !w->isEnabled() || w->hasFocus()) return;
   ++synchro_;
   w->setFocus(Qt::OtherFocusReason);
+  // In a window that scrolls its form, the box being typed in is brought into view.
+  if (v->defilement) amene(v->defilement, w);
   --synchro_;
 }
 
@@ -1520,7 +1664,7 @@ bool Ecran::eventFilter(QObject* o, QEvent* e) {
       // A window of its own brought to the front by the user.
       if (synchro_) return false;
       for (auto& [f, v] : vues_)
-        if (v.fenetre == o && v.surface == o) active(v.form);
+        if (v.fenetre == o && o != principale_ && !qobject_cast<QMdiSubWindow*>(o)) active(v.form);
       return false;
     }
     case QEvent::Shortcut: {
@@ -1534,6 +1678,16 @@ bool Ecran::eventFilter(QObject* o, QEvent* e) {
     }
     case QEvent::Move:
     case QEvent::Resize: {
+      if (o == mdi_) {
+        // The working area changed size: the windows are kept within it again.
+        if (e->type() == QEvent::Resize) {
+          ++synchro_;
+          for (auto& [f, v] : vues_)
+            if (v.fenetre != principale_ && v.fenetre && v.fenetre->isVisible()) pose(v);
+          --synchro_;
+        }
+        return false;
+      }
       auto* w = qobject_cast<QWidget*>(o);
       if (w && !synchro_ && (w == principale_ || qobject_cast<QMdiSubWindow*>(w) || (w->isWindow() && !controle(w))))
         deplacement(w);
@@ -2017,6 +2171,7 @@ void Ecran::deplacement(QWidget* fen) {
   if (fen == principale_) f = formePrincipale_;
   if (!f || !f->loaded()) return;
   QRect g;
+  Vue* v = fen == principale_ ? nullptr : vue(f);
   if (fen == principale_) {
     g = fen->frameGeometry();
   } else if (auto* sub = qobject_cast<QMdiSubWindow*>(fen)) {
@@ -2025,11 +2180,26 @@ void Ecran::deplacement(QWidget* fen) {
     g = QRect(fen->frameGeometry().topLeft() - origineFenetres(), fen->size());
   }
   if (!fen->isVisible() && fen != principale_) return;
+  if (v && v->surface && v->defilement) {
+    // Made larger, the form grows with its window to what the window shows beside its scroll
+    // bars; made smaller, the window scrolls the form.
+    const QSize s = v->surface->size();
+    const int barre = v->defilement->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    bool haute = s.height() > g.height(), large = s.width() > g.width();
+    if (haute && !large) large = s.width() > g.width() - barre;
+    if (large && !haute) haute = s.height() > g.height() - barre;
+    g.setSize(QSize(g.width() - (haute ? barre : 0), g.height() - (large ? barre : 0)).expandedTo(s));
+  }
   ++synchro_;
   if (f->left() != twips(g.x())) f->setLeft(twips(g.x()));
   if (f->top() != twips(g.y())) f->setTop(twips(g.y()));
   if (f->width() != twips(g.width())) f->setWidth(twips(g.width()));
   if (f->height() != twips(g.height())) f->setHeight(twips(g.height()));
+  if (v && v->surface) {
+    v->place =
+        QRect(pixels(f->left()), pixels(f->top()), std::max(1, pixels(f->width())), std::max(1, pixels(f->height())));
+    if (v->surface->size() != v->place.size()) v->surface->resize(v->place.size());
+  }
   --synchro_;
 }
 

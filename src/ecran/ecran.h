@@ -26,6 +26,7 @@ class QMouseEvent;
 class QMainWindow;
 class QMdiArea;
 class QMenu;
+class QScrollArea;
 class QWidget;
 
 namespace ecran {
@@ -95,7 +96,11 @@ class Ecran : public QObject {
   void clique(const Control* c);
   // A key pressed and released, through Qt, in a control.
   void touche(const Control* c, int cleQt);
-  // A caption as drawn: its font, its lines and the rectangle they go in (client area).
+  // Brings a control into view in its window (scrolling a form that its window shows only in
+  // part); true when as much of it shows as the window's view can hold.
+  bool montreControle(const Control* c);
+  // A caption as drawn (a frame's title too): its font, its lines and the rectangle they go in
+  // (client area).
   struct Legende {
     QFont police;
     QStringList lignes;
@@ -133,6 +138,9 @@ class Ecran : public QObject {
     Form* form = nullptr;
     QPointer<QWidget> fenetre;  // sub-window, own window or main window
     QPointer<QWidget> surface;  // parent of the controls (null for the main form)
+    // Between the window and the surface: a form larger than the working area scrolls in it.
+    QPointer<QScrollArea> defilement;
+    QRect place;  // the model's place and client size last shown, in pixels: only its changes move the window
   };
 
   // Hooks of the model.
@@ -156,6 +164,8 @@ class Ecran : public QObject {
 
   // Model to screen.
   void synchroniseForme(Vue& v);
+  void pose(Vue& v);
+  QSize espaceFenetres() const;
   void synchronise(Control* c, Prop p);
   void geometrie(Control* c, QWidget* w);
   void couleurs(Control* c, QWidget* w);

@@ -239,13 +239,16 @@ void prepare_index(Contexte& x) {
   const QString sql = QStringLiteral("SELECT * FROM individus WHERE ") + termes.join(QStringLiteral(" Or "));
   const Tailles tailles(*x.m.base_en_cours);
   Recordset& lignes = *x.m.table_transindividus;
-  // The keys and dates first: the rows written below would make the selection read its rows again.
+  // The keys and dates a batch at a time: the rows written below make the selection read its rows
+  // again once a batch rather than once an act, and the memory is the same whatever the acts.
   std::vector<std::pair<QString, Value>> selection;
   Recordset& actes = *x.actes;
-  if (!(actes.bof() && actes.eof()))
-    for (actes.moveFirst(); !actes.eof(); actes.moveNext())
+  const bool sans_acte = actes.bof() && actes.eof();
+  if (!sans_acte) actes.moveFirst();
+  while (!sans_acte && !actes.eof()) {
+    selection.clear();
+    for (; !actes.eof() && selection.size() < 1024; actes.moveNext())
       selection.push_back({actes.text(QStringLiteral("clef")), actes.field(QStringLiteral("dateacte"))});
-  {
     for (const auto& [clef, date] : selection) {
       Params params;
       for (int role : r) params.push_back(Value(clef + QString::number(role)));

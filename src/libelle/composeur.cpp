@@ -260,15 +260,21 @@ ComposeurLibelle::Lieu ComposeurLibelle::cherche_lieu(qint64 code) {
   return l;
 }
 
+// The days converted are kept for the next acts, up to a bound: a whole département's dates would
+// make the memory grow with the base.
+constexpr qsizetype kJoursGardes = 4096;
+
 std::optional<dates::JourRepublicain> ComposeurLibelle::jour_gregorien(const QString& datgreg) {
   auto it = jours_gregoriens_.constFind(datgreg);
   if (it != jours_gregoriens_.constEnd()) return *it;
+  if (jours_gregoriens_.size() >= kJoursGardes) jours_gregoriens_.clear();
   return *jours_gregoriens_.insert(datgreg, dates::republicain_de(m_, datgreg));
 }
 
 std::optional<dates::JourRepublicain> ComposeurLibelle::jour_calendrier(const QString& datrep) {
   auto it = jours_calendrier_.constFind(datrep);
   if (it != jours_calendrier_.constEnd()) return *it;
+  if (jours_calendrier_.size() >= kJoursGardes) jours_calendrier_.clear();
   return *jours_calendrier_.insert(datrep, dates::gregorien_de(m_, datrep));
 }
 

@@ -94,7 +94,8 @@ TEST(ControlesBoutEnBout, FenetreDeVerificationEnImage) {
   b.app.setDialogs(&b.dialogues);
   b.saisie();
   b.f().Btnfermer.userClick();
-  ecran.montrePrincipale();
+  // A main window large enough for the whole window (a smaller one scrolls it).
+  ecran.montrePrincipale(1100, 800);
 
   b.app.action([&b] { controles::verification_prenoms(b.app, b.m); });
   Fapercu& a = b.apercu();

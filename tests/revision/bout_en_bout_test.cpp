@@ -138,7 +138,8 @@ TEST(RevisionBoutEnBout, FenetreDeRevisionEnImage) {
   f.Arpl.setText(QStringLiteral("village"));
   f.Par.setText(QStringLiteral("hameau"));
   ecran.rafraichit();
-  ecran.montrePrincipale();
+  // A main window large enough for the whole window (a smaller one scrolls it).
+  ecran.montrePrincipale(1100, 800);
   ASSERT_NE(ecran.fenetre(&f), nullptr);
   EXPECT_GT(ecran.photographie(&f, QStringLiteral(LORVANE_BUILD "/revision/fmisajou.png")), 1000);
   for (Form* fo : b.app.forms()) fo->Unload();

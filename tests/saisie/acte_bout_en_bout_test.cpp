@@ -153,7 +153,8 @@ TEST(ActeBoutEnBout, EcranDeSaisieEnImage) {
   f.Btnlect.userClick();
   f.Pdebut.userClick();
   ecran.rafraichit();
-  ecran.montrePrincipale();
+  // A main window wide enough for the whole window (a narrower one scrolls it).
+  ecran.montrePrincipale(1100, 800);
   ASSERT_NE(ecran.fenetre(&f), nullptr);
   EXPECT_GT(ecran.photographie(&f, QStringLiteral(LORVANE_BUILD "/saisie/fsaisie.png")), 800);
   EXPECT_FALSE(f.libacte.text().isEmpty());

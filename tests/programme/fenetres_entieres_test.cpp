@@ -1,0 +1,147 @@
+// Every registered window opened in main windows of the sizes users have, drawn offscreen: each
+// lies whole in the main window's working area (scrolling what it cannot show), no caption is
+// wider or taller than its control, text reads on its background, child windows have the same
+// title-bar buttons.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <optional>
+
+#include "controles/fapercu.h"
+#include "demarrage/banc.h"
+#include "ecran/ecran.h"
+#include "programme/enregistrement.h"
+#include "saisie/etat_saisie.h"
+
+namespace {
+
+// Boxes answered as a user who only looks would: OK, No, Cancel.
+class SansReponse : public DialogService {
+ public:
+  int message(const MessageBox& b) override { return reponseSansChoix(b.buttons); }
+  std::optional<QString> input(const InputBox&) override { return std::nullopt; }
+  std::optional<QString> saveFile(const QString&, const QString&) override { return std::nullopt; }
+};
+
+bool aLegende(const Control* c) {
+  switch (c->kind()) {
+    case ControlKind::Label:
+      return !static_cast<const Label*>(c)->caption().isEmpty();
+    case ControlKind::CommandButton:
+      return !static_cast<const CommandButton*>(c)->caption().isEmpty();
+    case ControlKind::CheckBox:
+      return !static_cast<const CheckBox*>(c)->caption().isEmpty();
+    case ControlKind::OptionButton:
+      return !static_cast<const OptionButton*>(c)->caption().isEmpty();
+    case ControlKind::Frame:
+      return !static_cast<const Frame*>(c)->caption().isEmpty();
+    default:
+      return false;
+  }
+}
+
+// What is wrong with a shown window, one line a fault.
+QStringList defauts(ecran::Ecran& e, const Form* f) {
+  QStringList r;
+  const QString nom = f->name();
+  if (!e.fenetre(f)) return {nom + QStringLiteral(" not shown")};
+  const QRect zone(QPoint(0, 0), e.zoneDeTravail()), cadre = e.cadre(f);
+  if (!zone.contains(cadre))
+    r << QStringLiteral("%1 at %2,%3 %4x%5 outside the working area %6x%7")
+             .arg(nom)
+             .arg(cadre.x())
+             .arg(cadre.y())
+             .arg(cadre.width())
+             .arg(cadre.height())
+             .arg(zone.width())
+             .arg(zone.height());
+  // Child windows alike: none can be minimised or maximised.
+  const ecran::Ecran::BoutonsTitre boutons = e.boutonsTitre(f);
+  if (f->mdiChild && (boutons.reduire || boutons.agrandir)) r << nom + QStringLiteral(": minimise or maximise button");
+  // A window shown in part scrolls to every control.
+  const bool entier = e.clientEntier(f);
+  for (const Control* c : f->controls()) {
+    if (!e.estVisible(c)) continue;
+    const QString qui =
+        nom + QLatin1Char('.') + c->name() + (c->index() >= 0 ? QString::number(c->index()) : QString());
+    if (!entier && c->kind() != ControlKind::Frame && c->kind() != ControlKind::PictureBox && !e.montreControle(c))
+      r << qui + QStringLiteral(": out of reach");
+    if (aLegende(c) && e.titres(c).empty()) {
+      const ecran::Ecran::Legende l = e.legende(c);
+      const QFontMetrics fm(l.police);
+      if (l.zone.width() <= 0) r << qui + QStringLiteral(": no room for its caption");
+      for (const QString& ligne : l.lignes)
+        if (fm.horizontalAdvance(ligne) > l.zone.width())
+          r << QStringLiteral("%1: \"%2\" %3 px wide in %4")
+                   .arg(qui, ligne)
+                   .arg(fm.horizontalAdvance(ligne))
+                   .arg(l.zone.width());
+      if (l.lignes.size() > 1 && l.lignes.size() * fm.lineSpacing() > l.zone.height())
+        r << QStringLiteral("%1: %2 lines in %3 px").arg(qui).arg(l.lignes.size()).arg(l.zone.height());
+    }
+    const double k = e.contrasteTexte(c);
+    const bool texte = aLegende(c) || c->kind() == ControlKind::TextBox || c->kind() == ControlKind::ComboBox ||
+                       c->kind() == ControlKind::ListBox;
+    if (texte && k > 0 && k < 3) r << QStringLiteral("%1: contrast %2").arg(qui).arg(k, 0, 'f', 2);
+  }
+  return r;
+}
+
+struct Ouverture {
+  std::type_index type;
+  const char* mode;  // the check window's mode, or null
+};
+
+TEST(FenetresEntieres, ChaqueFenetreDansLaZoneDeTravail) {
+  for (const QSize taille : {QSize(1100, 800), QSize()}) {
+    SCOPED_TRACE(QStringLiteral("%1x%2").arg(taille.width()).arg(taille.height()).toStdString());
+    Banc b;
+    b.copie_modele(QStringLiteral("bdd-gen/Hvienne.mdb"));
+    actes_locaux(b, {"87085 B17890001", "87085 S17900001", "87085 M17900001"});
+    SansReponse boites;
+    ecran::Ecran e;
+    e.lance(b.app);
+    b.app.setDialogs(&boites);
+    programme::enregistre_fenetres(b.app, b.m);
+    ASSERT_TRUE(e.montrePrincipale(taille.width(), taille.height()));
+    b.app.action([&b] { b.app.form<Fprinc>().Show(); });
+    ASSERT_EQ(b.menu().C87.value(), 1);
+    std::vector<Ouverture> ouvertures;
+    for (const std::type_index& t : b.app.registeredForms()) {
+      if (t == typeid(Fprinc)) continue;
+      if (t == typeid(Fapercu)) {
+        for (const char* mode : {"N", "O", "Z", "P"}) ouvertures.push_back({t, mode});
+      } else {
+        ouvertures.push_back({t, nullptr});
+      }
+    }
+    QStringList tous;
+    for (const Ouverture& o : ouvertures) {
+      if (o.mode) b.m.etat<EtatSaisie>().mode_verification = QString::fromLatin1(o.mode);
+      b.app.action([&b, &o] { b.app.formByType(o.type).Show(); });
+      e.rafraichit();
+      QCoreApplication::processEvents();
+      Form* f = b.app.loadedByType(o.type);
+      if (!f) {
+        tous << QStringLiteral("%1 not loaded").arg(QString::fromLatin1(o.type.name()));
+        continue;
+      }
+      const QString png = QStringLiteral(LORVANE_BUILD "/programme/%1%2_%3x%4.png")
+                              .arg(f->name(), o.mode ? QStringLiteral("_") + QLatin1String(o.mode) : QString())
+                              .arg(e.zoneDeTravail().width())
+                              .arg(e.zoneDeTravail().height());
+      EXPECT_GT(e.photographie(f, png), 0) << f->name().toStdString();
+      tous << defauts(e, f);
+      for (Form* autre : b.app.forms())
+        if (autre != b.app.mainWindow() && autre != &b.menu()) b.app.action([autre] { autre->Unload(); });
+      b.app.collect();
+    }
+    EXPECT_TRUE(tous.isEmpty()) << tous.join(QLatin1Char('\n')).toStdString();
+    for (Form* fo : b.app.forms()) fo->Unload();
+    b.app.collect();
+    e.cachePrincipale();
+  }
+}
+
+}  // namespace
