@@ -1026,17 +1026,9 @@ void Fsaisie::Btnsupprimer_Click() {
     return;
   }
   if (app().MsgBox(m_.mess_confirme_suppression, vbYesNo | vbDefaultButton2) == vbYes) {
-    m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
-    m_.table_transactes->moveFirst();
-    if (m_.table_transactes->eof()) {
-      // Nothing in the working tables: no key, nothing is deleted.
-      return;
-    }
-    const QString clef = m_.table_transactes->text(QStringLiteral("clef"));
-    saisie::CopieTravail(m_).vide();
+    // Nothing in the working tables: no key, nothing is deleted.
+    if (!acte_.supprime()) return;
     listes_.perime();
-    m_.base_en_cours->execute(QStringLiteral("DELETE * FROM actes WHERE clef = ?"), {Value(clef)});
-    m_.base_en_cours->execute(QStringLiteral("DELETE * FROM individus WHERE codacte = ?"), {Value(clef)});
     actes_par_type_.clear();
     m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
     m_.table_transindividus = m_.base_en_cours->openTable(QStringLiteral("transindividus"));
