@@ -14,6 +14,7 @@
 #include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
 #include "revision/maintenance.h"
+#include "revision/passe.h"
 #include "revision/progression.h"
 
 using namespace vb;
@@ -173,30 +174,23 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
     return echec(S("dossier de travail impossible à créer."));
   const QString copie = travail.filePath(QStringLiteral("bdd/releves.mdb"));
 
+  revision::IssuePasse issue;
   try {
     m.base_en_cours->copyTo(copie);
     ModulePartage w(travail.path());
     w.ouvre_base_releves();
-    {
-      UnitOfWork u(w.espace_travail, QStringLiteral("Btnbasemere_Click"));
-      const revision::Bilan renumerotation = revision::renumerotation_actes(w, p);
-      if (!renumerotation.fait) {
-        r.refus = kAbandon;
-        return r;
-      }
+    // The copy's passes in one unit of work: a refusal or an error leaves the copy as it was, and it is
+    // not used.
+    issue = revision::execute_passe(w, QStringLiteral("Btnbasemere_Click"), [&] {
+      // Each pass below has told its refusal itself.
+      if (!revision::renumerotation_actes(w, p).fait) throw revision::Refus(kAbandon);
       p.ouvre(S("Elimination des guillements, des points virgules et des lettres accentuées dans le nom"),
               S("en cours"));
       // The engine picks the rows that hold something to remove: the others are not read.
       for (revision::TableNettoyee t : {revision::TableNettoyee::individus, revision::TableNettoyee::actes})
-        if (!revision::elimination_guillemets(w, p, t).fait) {
-          r.refus = kAbandon;
-          return r;
-        }
+        if (!revision::elimination_guillemets(w, p, t).fait) throw revision::Refus(kAbandon);
       for (const char* nom : {"table_individus", "table_actes"}) w.reouvre(QString::fromLatin1(nom));
-      if (!revision::suppression_virgules(w, p).fait) {
-        r.refus = kAbandon;
-        return r;
-      }
+      if (!revision::suppression_virgules(w, p).fait) throw revision::Refus(kAbandon);
 
       p.ouvre(S("Extraction de la commune"),
               S("Patience j'isole la commune sélectionnée vers Internet!!! et c'est du boulot!!"));
@@ -214,15 +208,22 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
       w.base_en_cours->execute(QStringLiteral("DELETE * FROM commune WHERE code <> ?"), {Value(commune.code)});
       for (const char* sql : kApresCommune) w.base_en_cours->execute(QString::fromLatin1(sql));
       p.ouvre(S("Préparation du fichier de sortie"), S("Préparation en cours!!!"));
-      u.commit();
-    }
-    w.ferme_base_releves();
+    });
+    if (issue.faite()) w.ferme_base_releves();
   } catch (const DbError& e) {
     p.ferme();
     return echec(e.message());
   } catch (const std::exception& e) {
     p.ferme();
     return echec(QString::fromUtf8(e.what()));
+  }
+  if (issue.genre == revision::IssuePasse::Genre::Refusee) {
+    r.refus = issue.message;
+    return r;
+  }
+  if (issue.genre == revision::IssuePasse::Genre::Echouee) {
+    p.ferme();
+    return echec(issue.message);
   }
   if (!fichiers::renomme_sur(copie, fichier)) {
     p.ferme();

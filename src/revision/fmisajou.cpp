@@ -108,14 +108,14 @@ void Fmisajou::conception() {
   const char* const noms[4] = {"Dom", "Nais", "Dcd", "Ori"};
   for (int i = 0; i < 4; ++i) {
     const int haut = 2550 + 390 * i;
-    const LigneLieu l = ligne(i);
+    const saisie::LigneLieu l = ligne(i);
     etiquette(*titres[i], noms[i], 4440, haut, 500);
-    l.code_lieu->move(4980, haut, 735, 315);
-    l.dep->move(5760, haut, 735, 315);
-    l.commune->move(6540, haut, 2580, 315);
-    l.lieu->move(9180, haut, 2580, 315);
-    l.libre->move(11820, haut, 4035, 315);
-    l.libre->setBackColor(0x00C0FFC0);  // the free texts are green, as in the entry window
+    l.codelieu.move(4980, haut, 735, 315);
+    l.dep.move(5760, haut, 735, 315);
+    l.com.move(6540, haut, 2580, 315);
+    l.lieu.move(9180, haut, 2580, 315);
+    l.libre.move(11820, haut, 4035, 315);
+    l.libre.setBackColor(0x00C0FFC0);  // the free texts are green, as in the entry window
   }
 
   // Texts of the person and of its act.
@@ -243,16 +243,16 @@ void Fmisajou::relie() {
   bind(liaisons);
 }
 
-Fmisajou::LigneLieu Fmisajou::ligne(int i) {
+saisie::LigneLieu Fmisajou::ligne(int i) {
   switch (i) {
     case revision::Domicile:
-      return {&codelieudom, &depdom, &Comdom, &codecomdom, &Ldom, &Libredom};
+      return {depdom, Comdom, Ldom, Libredom, codecomdom, codelieudom};
     case revision::Naissance:
-      return {&Codelieunais, &depnais, &Comnais, &Codecomnais, &Lnais, &Librenais};
+      return {depnais, Comnais, Lnais, Librenais, Codecomnais, Codelieunais};
     case revision::Deces:
-      return {&codelieudcd, &depdcd, &Comdcd, &Codecomdcd, &Ldcd, &libredcd};
+      return {depdcd, Comdcd, Ldcd, libredcd, Codecomdcd, codelieudcd};
     default:
-      return {&Codelieuori, &depori, &Comori, &Codecomori, &Lori, &libreori};
+      return {depori, Comori, Lori, libreori, Codecomori, Codelieuori};
   }
 }
 
@@ -283,13 +283,13 @@ void Fmisajou::Form_Load() {
       if (!est_libre(l)) combo->addItem(l);
     }
   }
-  for (int i = 0; i < 4; ++i) ligne(i).dep->clearList();
+  for (int i = 0; i < 4; ++i) ligne(i).dep.clearList();
   Recordset& d = *m_.table_dep;
   if (!(d.bof() && d.eof()))
     for (d.moveFirst(); !d.eof(); d.moveNext()) {
       const QString u = d.text(QStringLiteral("util"));
       if (u != QLatin1String("L") && u != QLatin1String("A")) continue;
-      for (int i = 0; i < 4; ++i) ligne(i).dep->addItem(d.text(QStringLiteral("code")));
+      for (int i = 0; i < 4; ++i) ligne(i).dep.addItem(d.text(QStringLiteral("code")));
     }
 }
 
@@ -361,7 +361,7 @@ void Fmisajou::Btnaffiche_Click() {
 // Showing the persons of a value.
 
 void Fmisajou::Listeverif_Click() {
-  for (int i = 0; i < 4; ++i) ligne(i).lieu->setText(QString());
+  for (int i = 0; i < 4; ++i) ligne(i).lieu.setText(QString());
   const revision::ModeRevue* mode = revision::mode_revue(m_.champ_misajou);
   if (mode) {
     const int i = Listeverif.listIndex();
@@ -421,29 +421,29 @@ void Fmisajou::montre_personne(const revision::PersonneRevue& p) {
 }
 
 void Fmisajou::montre_lieu(int i, const revision::PersonneRevue& p) {
-  const LigneLieu l = ligne(i);
+  const saisie::LigneLieu l = ligne(i);
   const revision::LieuRevu& lieu = p.lieux[i];
-  l.code_lieu->setText(CStr(lieu.code));
+  l.codelieu.setText(CStr(lieu.code));
   if (lieu.code <= 0) {
-    l.code_lieu->setText(QStringLiteral("0"));
-    l.lieu->setText(QString());
+    l.codelieu.setText(QStringLiteral("0"));
+    l.lieu.setText(QString());
     return;
   }
   if (!lieu.lieu_trouve) {
     // A code without its place: nothing of another place stays on the row.
-    l.dep->setText(QString());
-    l.commune->setText(QString());
-    l.code_commune->setText(QString());
-    l.lieu->setText(QString());
+    l.dep.setText(QString());
+    l.com.setText(QString());
+    l.codecom.setText(QString());
+    l.lieu.setText(QString());
     return;
   }
   Transit.setText(lieu.code_commune);
-  l.dep->setText(lieu.codedep);
-  l.code_commune->setText(lieu.code_commune);
-  saisie::charge_liste_communes(m_, *l.commune, l.dep->text());
-  saisie::charge_liste_lieux(m_, *l.lieu, Transit.text());
-  l.lieu->setText(lieu.libelle_lieu);
-  l.commune->setText(lieu.libelle_commune);
+  l.dep.setText(lieu.codedep);
+  l.codecom.setText(lieu.code_commune);
+  saisie::charge_liste_communes(m_, l.com, l.dep.text());
+  saisie::charge_liste_lieux(m_, l.lieu, Transit.text());
+  l.lieu.setText(lieu.libelle_lieu);
+  l.com.setText(lieu.libelle_commune);
   Transit.setText(QStringLiteral("0"));
 }
 
@@ -522,44 +522,23 @@ void Fmisajou::parente_LostFocus() {
   if (parente.text().isEmpty()) codeParente.setText(QStringLiteral("0"));
 }
 
-void Fmisajou::departement_choisi(int i) {
-  const LigneLieu l = ligne(i);
-  saisie::charge_liste_communes(m_, *l.commune, l.dep->text());
-}
-
-void Fmisajou::commune_choisie(int i) {
-  const LigneLieu l = ligne(i);
-  if (auto code = revision::code_commune(m_, l.commune->text(), l.dep->text())) l.code_commune->setText(*code);
-  l.code_lieu->setText(QStringLiteral("0"));
-  saisie::charge_liste_lieux(m_, *l.lieu, l.code_commune->text());
-}
-
-void Fmisajou::lieu_choisi(int i) {
-  const LigneLieu l = ligne(i);
-  if (auto code = revision::code_lieu(m_, l.code_commune->text(), l.lieu->text())) l.code_lieu->setText(CStr(*code));
-}
-
-void Fmisajou::lieu_vide(int i) {
-  const LigneLieu l = ligne(i);
-  if (l.lieu->text().isEmpty()) l.code_lieu->setText(QStringLiteral("0"));
-}
-
-void Fmisajou::depdom_Click() { departement_choisi(revision::Domicile); }
-void Fmisajou::depnais_Click() { departement_choisi(revision::Naissance); }
-void Fmisajou::depdcd_Click() { departement_choisi(revision::Deces); }
-void Fmisajou::depori_Click() { departement_choisi(revision::Origine); }
-void Fmisajou::Comdom_Click() { commune_choisie(revision::Domicile); }
-void Fmisajou::Comnais_Click() { commune_choisie(revision::Naissance); }
-void Fmisajou::Comdcd_Click() { commune_choisie(revision::Deces); }
-void Fmisajou::Comori_Click() { commune_choisie(revision::Origine); }
-void Fmisajou::Ldom_Click() { lieu_choisi(revision::Domicile); }
-void Fmisajou::Lnais_Click() { lieu_choisi(revision::Naissance); }
-void Fmisajou::Ldcd_Click() { lieu_choisi(revision::Deces); }
-void Fmisajou::Lori_Click() { lieu_choisi(revision::Origine); }
-void Fmisajou::Ldom_LostFocus() { lieu_vide(revision::Domicile); }
-void Fmisajou::Lnais_LostFocus() { lieu_vide(revision::Naissance); }
-void Fmisajou::Ldcd_LostFocus() { lieu_vide(revision::Deces); }
-void Fmisajou::Lori_LostFocus() { lieu_vide(revision::Origine); }
+// The place rows run the entry window's rules.
+void Fmisajou::depdom_Click() { saisie::departement_choisi(m_, ligne(revision::Domicile)); }
+void Fmisajou::depnais_Click() { saisie::departement_choisi(m_, ligne(revision::Naissance)); }
+void Fmisajou::depdcd_Click() { saisie::departement_choisi(m_, ligne(revision::Deces)); }
+void Fmisajou::depori_Click() { saisie::departement_choisi(m_, ligne(revision::Origine)); }
+void Fmisajou::Comdom_Click() { saisie::commune_choisie(m_, ligne(revision::Domicile)); }
+void Fmisajou::Comnais_Click() { saisie::commune_choisie(m_, ligne(revision::Naissance)); }
+void Fmisajou::Comdcd_Click() { saisie::commune_choisie(m_, ligne(revision::Deces)); }
+void Fmisajou::Comori_Click() { saisie::commune_choisie(m_, ligne(revision::Origine)); }
+void Fmisajou::Ldom_Click() { saisie::lieu_par_libelle(m_, ligne(revision::Domicile)); }
+void Fmisajou::Lnais_Click() { saisie::lieu_par_libelle(m_, ligne(revision::Naissance)); }
+void Fmisajou::Ldcd_Click() { saisie::lieu_par_libelle(m_, ligne(revision::Deces)); }
+void Fmisajou::Lori_Click() { saisie::lieu_par_libelle(m_, ligne(revision::Origine)); }
+void Fmisajou::Ldom_LostFocus() { saisie::lieu_vide(ligne(revision::Domicile)); }
+void Fmisajou::Lnais_LostFocus() { saisie::lieu_vide(ligne(revision::Naissance)); }
+void Fmisajou::Ldcd_LostFocus() { saisie::lieu_vide(ligne(revision::Deces)); }
+void Fmisajou::Lori_LostFocus() { saisie::lieu_vide(ligne(revision::Origine)); }
 
 void Fmisajou::commentaire_vers(TextBox& libre, const QString& jonction) {
   libre.setText(libre.text() + jonction + Comindiv.text());

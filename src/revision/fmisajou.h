@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "plateforme/ihm/forms.h"
+#include "saisie/ligne_lieu.h"
 
 class ModulePartage;
 class Recordset;
@@ -226,26 +227,14 @@ class Fmisajou : public Form {
   TextBox Transit{this, QStringLiteral("Transit")};
 
  private:
-  // The controls of one place row.
-  struct LigneLieu {
-    TextBox* code_lieu;
-    ComboBox* dep;
-    ComboBox* commune;
-    TextBox* code_commune;
-    ComboBox* lieu;
-    TextBox* libre;
-  };
-  LigneLieu ligne(int i);
+  // The controls of one place row (revision::Domicile ... Origine).
+  saisie::LigneLieu ligne(int i);
   void conception();
   void relie();
   void remplit_liste(const QString& champ, revision::Progression* p = nullptr);
   void montre_personne(const revision::PersonneRevue& p);
   void montre_lieu(int i, const revision::PersonneRevue& p);
   revision::PersonneSaisie personne_saisie() const;
-  void departement_choisi(int i);
-  void commune_choisie(int i);
-  void lieu_choisi(int i);
-  void lieu_vide(int i);
   void commentaire_vers(TextBox& libre, const QString& jonction);
   void remplace(revision::ColonneRemplacee colonne, TextBox& source, const char* champ);
   void code_vers_libelle(TextBox& code, ComboBox& combo, Recordset& table);

@@ -357,24 +357,4 @@ std::optional<QString> libelle_par_code(Recordset& table, qint64 code) {
   return table.text(QStringLiteral("libelle"));
 }
 
-std::optional<QString> code_commune(ModulePartage& m, const QString& libelle, const QString& codedep) {
-  std::optional<QString> code;
-  Recordset& c = *m.table_commune;
-  if (c.bof() && c.eof()) return code;
-  for (c.moveFirst(); !c.eof(); c.moveNext())
-    if (c.text(QStringLiteral("libelle")) == libelle && c.text(QStringLiteral("codedep")) == codedep)
-      code = c.text(QStringLiteral("code"));
-  return code;
-}
-
-std::optional<qint64> code_lieu(ModulePartage& m, const QString& code_commune, const QString& libelle) {
-  Recordset& lx = *m.table_lieux;
-  lx.setIndex(QStringLiteral("codelib"));
-  lx.seek(QStringLiteral("="), {Value(code_commune), Value(libelle)});
-  std::optional<qint64> code;
-  if (!lx.noMatch()) code = lx.field(QStringLiteral("code")).toLong();
-  lx.setIndex(QStringLiteral("primarykey"));
-  return code;
-}
-
 }  // namespace revision

@@ -100,9 +100,5 @@ qint64 code_saisi(const QString& texte);
 std::optional<qint64> code_par_libelle(Recordset& par_libelle, const QString& libelle);
 // The libelle of the row of code `code` of a table recordset on its key, when found.
 std::optional<QString> libelle_par_code(Recordset& table, qint64 code);
-// The code of the last commune whose libelle and département are exactly these.
-std::optional<QString> code_commune(ModulePartage& m, const QString& libelle, const QString& codedep);
-// The code of the place of that commune and libelle (index "codelib" of lieux).
-std::optional<qint64> code_lieu(ModulePartage& m, const QString& code_commune, const QString& libelle);
 
 }  // namespace revision

@@ -67,6 +67,71 @@ int ActeEnSaisie::numero_pour_annee(const QString& ancienne_date, const std::opt
 }
 
 // ---------------------------------------------------------------------------------------------
+// Change of type.
+
+bool ActeEnSaisie::temoins_sans_place(const QString& clef) {
+  const Params p{Value(clef), Value(domaine::role_temoin(19)), Value(domaine::role_temoin(20))};
+  Database& base = *m_.base_en_cours;
+  return base.scalar(QStringLiteral(
+                         "SELECT Count(*) FROM transindividus WHERE codacte = ? AND (typindiv = ? OR typindiv = ?)"),
+                     p)
+                 .toLong() +
+             base.scalar(QStringLiteral(
+                             "SELECT Count(*) FROM individus WHERE codacte = ? AND (typindiv = ? OR typindiv = ?)"),
+                         p)
+                 .toLong() >
+         0;
+}
+
+int ActeEnSaisie::role_apres_changement(int role, const QString& type) {
+  using domaine::Role;
+  if (type == QLatin1String("B")) {
+    if (role == domaine::role_temoin(1)) return Role::parrain;
+    if (role == domaine::role_temoin(2)) return Role::marraine;
+    if (role >= domaine::role_temoin(3) && role <= Role::dernier_temoin) return role - 2;
+  } else if (type == QLatin1String("N")) {
+    if (role == Role::parrain) return domaine::role_temoin(1);
+    if (role == Role::marraine) return domaine::role_temoin(2);
+    if (role >= Role::premier_temoin && role <= domaine::role_temoin(domaine::nombre_temoins - 2)) return role + 2;
+  }
+  return role;
+}
+
+std::optional<QString> ActeEnSaisie::change_type(const QString& clef, const QString& type, bool* numeros_pris) {
+  if (numeros_pris) *numeros_pris = false;
+  m_.table_actes = m_.base_en_cours->openTable(QStringLiteral("actes"));
+  m_.table_actes->seek(QStringLiteral("="), {Value(clef)});
+  if (m_.table_actes->noMatch()) return std::nullopt;
+  const QString prefixe = Left(clef, 6) + type + Mid(clef, 8, 4);
+  QString& numero_formate = m_.etat<EtatSaisie>().numero_formate;
+  const int n = NumerotationActes(m_).numero_libre(prefixe, &numero_formate);
+  if (n == 0) {
+    if (numeros_pris) *numeros_pris = true;
+    return std::nullopt;
+  }
+  numero_formate = QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
+  const QString nouvelle = prefixe + numero_formate;
+  m_.base_en_cours->execute(QStringLiteral("UPDATE actes SET clef = ?, typeacte = ?, numero = ? WHERE clef = ?"),
+                            {Value(nouvelle), Value(type), Value(n), Value(clef)});
+  auto p = m_.base_en_cours->openQuery(
+      QStringLiteral("SELECT ref, typindiv FROM individus WHERE codacte = ? ORDER BY typindiv"), {Value(clef)});
+  std::vector<std::pair<QString, int>> personnes;
+  for (; !p->eof(); p->moveNext())
+    personnes.emplace_back(p->text(QStringLiteral("ref")),
+                           static_cast<int>(p->field(QStringLiteral("typindiv")).toLong()));
+  p->close();
+  for (const auto& [ref, role] : personnes) {
+    const int nouveau = role_apres_changement(role, type);
+    const QString nref = nouveau != role ? nouvelle + QString::number(nouveau) : nouvelle + Mid(ref, 16);
+    m_.base_en_cours->execute(QStringLiteral("UPDATE individus SET ref = ?, typindiv = ?, codacte = ? WHERE ref = ?"),
+                              {Value(nref), Value(nouveau), Value(nouvelle), Value(ref)});
+  }
+  m_.base_en_cours->execute(QStringLiteral("DELETE * FROM transactes"));
+  m_.base_en_cours->execute(QStringLiteral("DELETE * FROM transindividus"));
+  return nouvelle;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Dates.
 
 QString ActeEnSaisie::date_evenement(const QString& dateacte, qint64 jours) const {

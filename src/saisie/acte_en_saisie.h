@@ -72,6 +72,18 @@ class ActeEnSaisie {
                         const QString& clef_acte, bool* cle_retiree = nullptr);
   static const QString& message_numeros_pris();
 
+  // ---- Change of type ----
+  // A baptism retyped into a birth has no number left for its witnesses 19 and 20 (in the working
+  // or the stored tables) once the godparents become witnesses 1 and 2.
+  bool temoins_sans_place(const QString& clef);
+  // The role of a person once its act goes to `type`: a baptism's godparents are a birth's first
+  // two witnesses, the other witnesses move by two; other types keep their roles.
+  static int role_apres_changement(int role, const QString& type);
+  // Retypes the stored act `clef` (its persons follow) under the first free number of the new
+  // type, and empties the working tables. Its new key; nothing when the act is not stored, or
+  // with `numeros_pris` when 1 to 9999 are all taken.
+  std::optional<QString> change_type(const QString& clef, const QString& type, bool* numeros_pris = nullptr);
+
   // ---- Dates ----
   DateActeTapee lit_date(const QString& frappe) const { return lit_date_acte(m_, frappe, acte.typeacte); }
   // The event date `jours` days before the act date `dateacte` (Gregorian, or republican found in

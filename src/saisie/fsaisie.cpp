@@ -8,7 +8,6 @@
 #include "libelle/etat_composition.h"
 #include "plateforme/texte/vb.h"
 #include "saisie/copie_travail.h"
-#include "saisie/numerotation.h"
 
 using namespace vb;
 using domaine::Role;
@@ -552,6 +551,13 @@ void Fsaisie::btnchanger_Click() {
   s_.date_modifiable = QStringLiteral("O");
 }
 
+bool Fsaisie::garde_avant_de_quitter() {
+  const bool personne = Fraindiv.visible() && !Prenom.text().isEmpty();
+  if (libacte.text().isEmpty() && !personne) return true;
+  // An act without its full key cannot be kept: the box said so, and the program still ends.
+  return !sauve_acte_transit() || refus_incomplet_;
+}
+
 void Fsaisie::Btnfermer_Click() {
   const QString& r = m_.retour_saisie;
   if (r.isEmpty()) {
@@ -758,10 +764,6 @@ void Fsaisie::construction_cle_acte() {
   const saisie::CleActe k = acte_.cle();
   s_.numero_formate = k.numero_formate;
   s_.clef_acte = k.clef;
-}
-
-int Fsaisie::numero_libre(const QString& prefixe) {
-  return saisie::NumerotationActes(m_).numero_libre(prefixe, &s_.numero_formate);
 }
 
 bool Fsaisie::recherche_numero() {
@@ -1408,28 +1410,14 @@ void Fsaisie::Typeacte_KeyPress(int& keyAscii) {
     Typeacte.setLocked(true);
     return;
   }
-  if (nouveau == QLatin1String("N")) {
-    // Witnesses 19 and 20 would have no number left once the godparents become witnesses 1 and 2.
-    const Params p{Value(clef), Value(domaine::role_temoin(19)), Value(domaine::role_temoin(20))};
-    const qint64 temoins =
-        m_.base_en_cours
-            ->scalar(QStringLiteral(
-                         "SELECT Count(*) FROM transindividus WHERE codacte = ? AND (typindiv = ? OR typindiv = ?)"),
-                     p)
-            .toLong() +
-        m_.base_en_cours
-            ->scalar(
-                QStringLiteral("SELECT Count(*) FROM individus WHERE codacte = ? AND (typindiv = ? OR typindiv = ?)"),
-                p)
-            .toLong();
-    if (temoins > 0) {
-      app().MsgBox(QStringLiteral("Ce baptême a des témoins 19 ou 20 : une naissance n'a pas de place pour eux une "
-                                  "fois le parrain et la marraine devenus témoins 1 et 2!!! Changement de type "
-                                  "impossible!!"),
-                   vbInformation);
-      Typeacte.setLocked(true);
-      return;
-    }
+  // Witnesses 19 and 20 would have no number left once the godparents become witnesses 1 and 2.
+  if (nouveau == QLatin1String("N") && acte_.temoins_sans_place(clef)) {
+    app().MsgBox(QStringLiteral("Ce baptême a des témoins 19 ou 20 : une naissance n'a pas de place pour eux une "
+                                "fois le parrain et la marraine devenus témoins 1 et 2!!! Changement de type "
+                                "impossible!!"),
+                 vbInformation);
+    Typeacte.setLocked(true);
+    return;
   }
   // The working copy is stored first: no edit is lost.
   if (!range_acte_en_cours()) {
@@ -1444,58 +1432,15 @@ void Fsaisie::Typeacte_KeyPress(int& keyAscii) {
 void Fsaisie::Typeacte_LostFocus() { Typeacte.setLocked(true); }
 
 bool Fsaisie::change_typeacte(const QString& type, QString& clef) {
-  const QString K = clef;
-  m_.table_actes = m_.base_en_cours->openTable(QStringLiteral("actes"));
-  m_.table_actes->seek(QStringLiteral("="), {Value(K)});
-  if (m_.table_actes->noMatch()) return false;
-  const QString prefixe = Left(K, 6) + type + Mid(K, 8, 4);
-  const int n = numero_libre(prefixe);
-  if (n == 0) {
-    app().MsgBox(saisie::ActeEnSaisie::message_numeros_pris(), vbInformation);
-    return false;
-  }
-  s_.numero_formate = QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
-  const QString nouvelle = prefixe + s_.numero_formate;
-  m_.base_en_cours->execute(QStringLiteral("UPDATE actes SET clef = ?, typeacte = ?, numero = ? WHERE clef = ?"),
-                            {Value(nouvelle), Value(type), Value(n), Value(K)});
+  bool numeros_pris = false;
+  const std::optional<QString> nouvelle = acte_.change_type(clef, type, &numeros_pris);
+  if (numeros_pris) app().MsgBox(saisie::ActeEnSaisie::message_numeros_pris(), vbInformation);
+  if (!nouvelle) return false;
   actes_par_type_.clear();
-  auto p = m_.base_en_cours->openQuery(
-      QStringLiteral("SELECT ref, typindiv FROM individus WHERE codacte = ? ORDER BY typindiv"), {Value(K)});
-  std::vector<std::pair<QString, int>> personnes;
-  for (; !p->eof(); p->moveNext())
-    personnes.emplace_back(p->text(QStringLiteral("ref")),
-                           static_cast<int>(p->field(QStringLiteral("typindiv")).toLong()));
-  p->close();
-  for (const auto& [ref, role] : personnes) {
-    int nouveau = role;
-    // A baptism's godparents are a birth's first two witnesses; the other witnesses move by two.
-    if (type == QLatin1String("B")) {
-      if (role == domaine::role_temoin(1))
-        nouveau = Role::parrain;
-      else if (role == domaine::role_temoin(2))
-        nouveau = Role::marraine;
-      else if (role >= domaine::role_temoin(3) && role <= Role::dernier_temoin)
-        nouveau = role - 2;
-    } else if (type == QLatin1String("N")) {
-      if (role == Role::parrain)
-        nouveau = domaine::role_temoin(1);
-      else if (role == Role::marraine)
-        nouveau = domaine::role_temoin(2);
-      else if (role >= Role::premier_temoin && role <= domaine::role_temoin(domaine::nombre_temoins - 2))
-        nouveau = role + 2;
-    }
-    const QString nref = (type == QLatin1String("B") || type == QLatin1String("N")) && nouveau != role
-                             ? nouvelle + QString::number(nouveau)
-                             : nouvelle + Mid(ref, 16);
-    m_.base_en_cours->execute(QStringLiteral("UPDATE individus SET ref = ?, typindiv = ?, codacte = ? WHERE ref = ?"),
-                              {Value(nref), Value(nouveau), Value(nouvelle), Value(ref)});
-  }
-  m_.base_en_cours->execute(QStringLiteral("DELETE * FROM transactes"));
-  m_.base_en_cours->execute(QStringLiteral("DELETE * FROM transindividus"));
   m_.table_actes = m_.base_en_cours->openTable(QStringLiteral("actes"));
   m_.table_individus = m_.base_en_cours->openTable(QStringLiteral("individus"));
-  clef = nouvelle;
-  charge_acte_trans(nouvelle);
+  clef = *nouvelle;
+  charge_acte_trans(*nouvelle);
   compose_acte();
   Btnsupprimer.setVisible(true);
   return true;

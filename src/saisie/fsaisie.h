@@ -9,6 +9,7 @@
 #include "plateforme/ihm/forms.h"
 #include "saisie/acte_en_saisie.h"
 #include "saisie/etat_saisie.h"
+#include "saisie/ligne_lieu.h"
 #include "saisie/listes_saisie.h"
 
 class ModulePartage;
@@ -28,6 +29,9 @@ class Fsaisie : public Form, public libelle::SortieLibelle {
   void affiche_titre_saisie() override;
   void btnchanger_Click();
   void Btnfermer_Click();
+  // The user quits the program: the act and the person on screen go to the working tables, as
+  // moving to another role does. False when the save was refused (a box said why).
+  bool garde_avant_de_quitter();
 
   // ---- Header fields and dates ----
   void dateacte_Change();
@@ -423,14 +427,8 @@ class Fsaisie : public Form, public libelle::SortieLibelle {
   void veuvage_KeyPress(int& k);
 
   // ---- Places ----
-  struct Lieu {
-    ComboBox& dep;
-    ComboBox& com;
-    ComboBox& lieu;
-    TextBox& libre;
-    TextBox& codecom;
-    TextBox& codelieu;
-  };
+  // The review window's place rows follow the same rules.
+  using Lieu = saisie::LigneLieu;
   Lieu lieu_domicile();
   Lieu lieu_naissance();
   Lieu lieu_deces();
@@ -563,8 +561,6 @@ class Fsaisie : public Form, public libelle::SortieLibelle {
   // Ranger l'acte; true when the act was stored. Silent: no message once stored (before a move or
   // a close).
   bool range_acte(bool silencieux);
-  // First free number of a key prefix (11 characters); 0 when 1 to 9999 are all taken.
-  int numero_libre(const QString& prefixe);
   // Shows the number the model gave (-1: none, 0: all taken, with the message); false without one.
   bool montre_numero(int n);
   bool choisit_acte_defilement(int sens);

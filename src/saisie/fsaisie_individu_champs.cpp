@@ -279,52 +279,21 @@ void Fsaisie::deces_Change() { date_change(deces); }
 // ---------------------------------------------------------------------------------------------
 // Places
 
-void Fsaisie::departement_choisi(Lieu l) { charge_liste_communes(l.com, l.dep.text()); }
+void Fsaisie::departement_choisi(Lieu l) { saisie::departement_choisi(m_, l); }
 
-void Fsaisie::commune_choisie(Lieu l) {
-  // Exact labels: the engine compares without regard to case, the rule with it.
-  auto q = m_.base_en_cours->openQuery(
-      QStringLiteral("SELECT code, libelle, codedep FROM commune WHERE libelle = ? AND codedep = ? ORDER BY code"),
-      {Value(l.com.text()), Value(l.dep.text())});
-  for (; !q->eof(); q->moveNext())
-    if (q->text(QStringLiteral("libelle")) == l.com.text() && q->text(QStringLiteral("codedep")) == l.dep.text())
-      l.codecom.setText(q->text(QStringLiteral("code")));
-  l.codelieu.setText(QStringLiteral("0"));
-  charge_liste_lieux(l.lieu, l.codecom.text());
-}
+void Fsaisie::commune_choisie(Lieu l) { saisie::commune_choisie(m_, l); }
 
 void Fsaisie::lieu_tape(Lieu l) {
   if (!Trim(l.libre.text()).isEmpty() && !Trim(l.lieu.text()).isEmpty()) l.libre.setText(QString());
 }
 
-namespace {
-// The place of a commune by its label, on the index (codecom, libelle); its code or empty.
-QString cherche_lieu(ModulePartage& m, const QString& code_commune, const QString& libelle) {
-  Recordset& lx = *m.table_lieux;
-  lx.setIndex(QStringLiteral("codelib"));
-  lx.seek(QStringLiteral("="), {Value(code_commune), Value(libelle)});
-  const QString code = lx.noMatch() ? QString() : lx.field(QStringLiteral("code")).toString();
-  lx.setIndex(QStringLiteral("primarykey"));
-  return code;
-}
-}  // namespace
-
 void Fsaisie::lieu_choisi(Lieu l) {
   if (!Trim(l.libre.text()).isEmpty()) l.libre.setText(QString());
-  const QString code = cherche_lieu(m_, l.codecom.text(), l.lieu.text());
-  if (!code.isEmpty()) l.codelieu.setText(code);
+  saisie::lieu_par_libelle(m_, l);
 }
 
 void Fsaisie::lieu_quitte(Lieu l) {
-  if (l.lieu.text().isEmpty()) {
-    l.codelieu.setText(QStringLiteral("0"));
-    return;
-  }
-  const QString code = cherche_lieu(m_, l.codecom.text(), l.lieu.text());
-  if (!code.isEmpty()) {
-    l.codelieu.setText(code);
-    return;
-  }
+  if (saisie::lieu_vide(l) || saisie::lieu_par_libelle(m_, l)) return;
   info(*this, m_.mess_nouveau_lieu);
   libelle::ComposeurLibelle composeur(m_, &app().dialogs(), this);
   if (!s_.code_commune_courante.isEmpty())

@@ -269,3 +269,58 @@ TEST(ActeEnSaisie, Composition) {
   EXPECT_TRUE(t.contains(QStringLiteral("Léonard D'AUBIGNÉ"))) << t.toStdString();
   EXPECT_EQ(b.m.etat<libelle::EtatComposition>().mode_libelle, libelle::mode_saisie);
 }
+
+TEST(ActeEnSaisie, ChangementDeType) {
+  using domaine::Role;
+  using domaine::role_temoin;
+  // Baptism and birth trade godparents for the first two witnesses; other types keep every role.
+  struct Cas {
+    int role;
+    const char* type;
+    int attendu;
+  };
+  for (const Cas& c : {Cas{Role::parrain, "N", role_temoin(1)}, Cas{Role::marraine, "N", role_temoin(2)},
+                       Cas{role_temoin(1), "N", role_temoin(3)}, Cas{role_temoin(18), "N", role_temoin(20)},
+                       Cas{role_temoin(1), "B", Role::parrain}, Cas{role_temoin(2), "B", Role::marraine},
+                       Cas{role_temoin(3), "B", role_temoin(1)}, Cas{role_temoin(20), "B", role_temoin(18)},
+                       Cas{Role::enfant, "N", Role::enfant}, Cas{role_temoin(1), "M", role_temoin(1)}}) {
+    SCOPED_TRACE(std::to_string(c.role) + c.type);
+    EXPECT_EQ(ActeEnSaisie::role_apres_changement(c.role, QString::fromLatin1(c.type)), c.attendu);
+  }
+
+  Banc b;
+  b.m.ouvre_base_releves();
+  Database& base = *b.m.base_en_cours;
+  const QString bapteme = QStringLiteral("87001 B17800001");
+  ajoute_acte(base, bapteme);
+  ajoute_acte(base, QStringLiteral("87001 N17800001"));
+  ajoute_personne(base, bapteme, Role::enfant, QStringLiteral("Jean"), Value(QStringLiteral("M")));
+  ajoute_personne(base, bapteme, Role::parrain, QStringLiteral("Pierre"), Value(QStringLiteral("M")));
+  ajoute_personne(base, bapteme, role_temoin(1), QStringLiteral("Paul"), Value(QStringLiteral("M")));
+  ActeEnSaisie a(b.m);
+  EXPECT_FALSE(a.temoins_sans_place(bapteme));
+  ajoute_personne(base, bapteme, role_temoin(19), QStringLiteral("Luc"), Value(QStringLiteral("M")));
+  EXPECT_TRUE(a.temoins_sans_place(bapteme));
+  base.execute(QStringLiteral("DELETE FROM individus WHERE typindiv = ?"), {Value(role_temoin(19))});
+
+  // Retyped under the first free number of the new type, its persons with it, the working tables emptied.
+  saisie::CopieTravail(b.m).charge(bapteme);
+  EXPECT_FALSE(a.change_type(QStringLiteral("87001 B17800009"), QStringLiteral("N")));  // not stored
+  const std::optional<QString> nouvelle = a.change_type(bapteme, QStringLiteral("N"));
+  ASSERT_TRUE(nouvelle);
+  EXPECT_EQ(*nouvelle, QStringLiteral("87001 N17800002"));
+  EXPECT_EQ(compte(b, QStringLiteral("SELECT Count(*) FROM actes WHERE clef = '87001 B17800001'")), 0);
+  EXPECT_EQ(texte(b, QStringLiteral("SELECT typeacte FROM actes WHERE clef = '87001 N17800002'")), QStringLiteral("N"));
+  auto rs = base.openQuery(QStringLiteral("SELECT ref, typindiv, prenom, codacte FROM individus ORDER BY typindiv"));
+  QStringList personnes;
+  for (; !rs->eof(); rs->moveNext()) {
+    EXPECT_EQ(rs->text(QStringLiteral("codacte")), *nouvelle);
+    EXPECT_EQ(rs->text(QStringLiteral("ref")), *nouvelle + rs->text(QStringLiteral("typindiv")));
+    personnes << rs->text(QStringLiteral("prenom")) + QStringLiteral(":") + rs->text(QStringLiteral("typindiv"));
+  }
+  EXPECT_EQ(personnes,
+            (QStringList{QStringLiteral("Jean:%1").arg(Role::enfant), QStringLiteral("Pierre:%1").arg(role_temoin(1)),
+                         QStringLiteral("Paul:%1").arg(role_temoin(3))}));
+  EXPECT_EQ(compte(b, QStringLiteral("SELECT Count(*) FROM transactes")), 0);
+  EXPECT_EQ(compte(b, QStringLiteral("SELECT Count(*) FROM transindividus")), 0);
+}
