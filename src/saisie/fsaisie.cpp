@@ -551,6 +551,13 @@ void Fsaisie::btnchanger_Click() {
   s_.date_modifiable = QStringLiteral("O");
 }
 
+bool Fsaisie::garde_avant_de_quitter() {
+  const bool personne = Fraindiv.visible() && !Prenom.text().isEmpty();
+  if (libacte.text().isEmpty() && !personne) return true;
+  // An act without its full key cannot be kept: the box said so, and the program still ends.
+  return !sauve_acte_transit() || refus_incomplet_;
+}
+
 void Fsaisie::Btnfermer_Click() {
   const QString& r = m_.retour_saisie;
   if (r.isEmpty()) {
