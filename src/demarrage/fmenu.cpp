@@ -677,7 +677,12 @@ void Fmenu::Btncompact_Click() {
   quitte();
 }
 
-void Fmenu::Btnfermer_Click() { quitte(); }
+void Fmenu::Btnfermer_Click() { quitte_a_la_demande(); }
+
+void Fmenu::quitte_a_la_demande() {
+  if (m_.liaisons.garde_saisie && !m_.liaisons.garde_saisie()) return;
+  quitte();
+}
 
 void Fmenu::quitte() {
   Application& a = app();

@@ -52,6 +52,8 @@ class Fmenu : public Form {
   void coherence(bool depuis_menu);
   void montre_restaur(const QString& mode);
   void quitte();
+  // Quitting at the user's request: the entry window's screen is kept first.
+  void quitte_a_la_demande();
   void StartProcess(const QString& adresse, const QString& parametres);
 
   // Top row.

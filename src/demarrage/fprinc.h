@@ -8,6 +8,7 @@ class Fprinc : public Form {
  public:
   Fprinc(Application& app, ModulePartage& m);
   void Form_Load() override;  // MDIForm_Load
+  void Form_QueryUnload(int& cancel, int unloadMode) override;
 
   void saisie_Click();
   void Fouvr_Click();

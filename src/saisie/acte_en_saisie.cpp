@@ -330,6 +330,17 @@ void ActeEnSaisie::suit_cle() {
   }
 }
 
+std::optional<QString> ActeEnSaisie::supprime() {
+  m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
+  m_.table_transactes->moveFirst();
+  if (m_.table_transactes->eof()) return std::nullopt;
+  const QString clef = m_.table_transactes->text(QStringLiteral("clef"));
+  CopieTravail(m_).vide();
+  m_.base_en_cours->execute(QStringLiteral("DELETE * FROM actes WHERE clef = ?"), {Value(clef)});
+  m_.base_en_cours->execute(QStringLiteral("DELETE * FROM individus WHERE codacte = ?"), {Value(clef)});
+  return clef;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Composing.
 

@@ -111,6 +111,9 @@ class ActeEnSaisie {
   std::optional<ActeRestaure> restaure();
   // The persons of the working copy follow the act to the header's key (a re-dating).
   void suit_cle();
+  // Deletes the act of the working tables, there and stored, with its persons; its key, nothing
+  // when the working tables hold no act.
+  std::optional<QString> supprime();
 
   // ---- Composing ----
   // Composes the act of the working tables in entry mode, for the commune `code_commune`, into

@@ -15,6 +15,7 @@ void enregistre_fenetres(Application& app, ModulePartage& m) {
   app.registerForm<Fliste>([pa, pm] { return std::make_unique<Fliste>(*pa, *pm); });
   app.registerForm<Fchmemo>([pa, pm] { return std::make_unique<Fchmemo>(*pa, *pm); });
   m.liaisons.montre_saisie = [pa] { pa->form<Fsaisie>().Show(); };
+  m.liaisons.garde_saisie = [pa] { return !pa->isLoaded<Fsaisie>() || pa->form<Fsaisie>().garde_avant_de_quitter(); };
   m.etat<EtatSaisie>().montre_zoom = [pa] { pa->form<Fchmemo>().Show(); };
   saisie::enregistre_fmajtext(app, m);
 }

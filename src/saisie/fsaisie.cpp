@@ -551,6 +551,13 @@ void Fsaisie::btnchanger_Click() {
   s_.date_modifiable = QStringLiteral("O");
 }
 
+bool Fsaisie::garde_avant_de_quitter() {
+  const bool personne = Fraindiv.visible() && !Prenom.text().isEmpty();
+  if (libacte.text().isEmpty() && !personne) return true;
+  // An act without its full key cannot be kept: the box said so, and the program still ends.
+  return !sauve_acte_transit() || refus_incomplet_;
+}
+
 void Fsaisie::Btnfermer_Click() {
   const QString& r = m_.retour_saisie;
   if (r.isEmpty()) {
@@ -1025,17 +1032,9 @@ void Fsaisie::Btnsupprimer_Click() {
     return;
   }
   if (app().MsgBox(m_.mess_confirme_suppression, vbYesNo | vbDefaultButton2) == vbYes) {
-    m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
-    m_.table_transactes->moveFirst();
-    if (m_.table_transactes->eof()) {
-      // Nothing in the working tables: no key, nothing is deleted.
-      return;
-    }
-    const QString clef = m_.table_transactes->text(QStringLiteral("clef"));
-    saisie::CopieTravail(m_).vide();
+    // Nothing in the working tables: no key, nothing is deleted.
+    if (!acte_.supprime()) return;
     listes_.perime();
-    m_.base_en_cours->execute(QStringLiteral("DELETE * FROM actes WHERE clef = ?"), {Value(clef)});
-    m_.base_en_cours->execute(QStringLiteral("DELETE * FROM individus WHERE codacte = ?"), {Value(clef)});
     actes_par_type_.clear();
     m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
     m_.table_transindividus = m_.base_en_cours->openTable(QStringLiteral("transindividus"));

@@ -137,9 +137,13 @@ struct Etat {
   bool operator==(const Etat& o) const { return local == o.local && generale == o.generale; }
 };
 
+class TransfertsCoupure : public ::testing::TestWithParam<int> {};
+
 }  // namespace
 
-TEST(TransfertsCoupure, UnTransfertTueLaisseLesDeuxBasesAvantOuApres) {
+// One test a step, so that each stays short: the kills fall in that step only.
+TEST_P(TransfertsCoupure, UnTransfertTueLaisseLesDeuxBasesAvantOuApres) {
+  const int etape = GetParam();
   Banc banc;
   banc.base_locale();
   banc.copie_modele(QStringLiteral("bdd-gen/Hvienne.mdb"));
@@ -204,15 +208,13 @@ TEST(TransfertsCoupure, UnTransfertTueLaisseLesDeuxBasesAvantOuApres) {
   ASSERT_EQ(entier.statut, 0);
   ASSERT_EQ(entier.etapes.size(), size_t(kEtapes));
 
-  // Kill points in every step: spread over it, and its last operations (its commit and what follows).
+  // Kill points in the step: spread over it, and its last operations (its commit and what follows).
   std::vector<long> points;
-  for (int e = 0; e < kEtapes; ++e) {
-    const long debut = entier.etapes[e].second + 1;
-    const long fin = e + 1 < kEtapes ? entier.etapes[e + 1].second : entier.operations;
-    if (fin < debut) continue;
-    for (int k = 0; k < 3; ++k) points.push_back(debut + k * (fin - debut) / 3);
-    for (long p = std::max(debut, fin - 2); p <= fin; ++p) points.push_back(p);
-  }
+  const long debut = entier.etapes[etape].second + 1;
+  const long dernier = etape + 1 < kEtapes ? entier.etapes[etape + 1].second : entier.operations;
+  ASSERT_GE(dernier, debut);
+  for (int k = 0; k < 3; ++k) points.push_back(debut + k * (dernier - debut) / 3);
+  for (long p = std::max(debut, dernier - 2); p <= dernier; ++p) points.push_back(p);
   std::sort(points.begin(), points.end());
   points.erase(std::unique(points.begin(), points.end()), points.end());
 
@@ -242,5 +244,12 @@ TEST(TransfertsCoupure, UnTransfertTueLaisseLesDeuxBasesAvantOuApres) {
     }
   }
   // The kills fell in the moves themselves, not only between them.
-  EXPECT_GT(pendant[Extraire1] + pendant[Extraire2] + pendant[Remplacer] + pendant[Ajouter], 0);
+  if (etape != Noter_b && etape != Retirer) {
+    EXPECT_GT(pendant[etape], 0);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(ChaqueEtape, TransfertsCoupure, ::testing::Range(0, static_cast<int>(kEtapes)),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                           return std::string(kNoms[i.param]) + std::to_string(i.param);
+                         });

@@ -139,6 +139,29 @@ TEST(Index, LignesDesNaissancesEtDesDeces) {
   EXPECT_EQ(l[3].defunt, "N");
 }
 
+// More acts than the index reads at a time: every spouse of every act has its row, once.
+TEST(Index, PlusDActesQuUnLot) {
+  BancImpression b;
+  const int n = 2100;
+  b.base->runAtomically([&] {
+    for (int i = 1; i <= n; ++i) {
+      const QString clef = QStringLiteral("87001 M1780%1").arg(i, 4, 10, QLatin1Char('0'));
+      b.mariage(clef,
+                QStringLiteral("%1/%2/1780")
+                    .arg(i % 28 + 1, 2, 10, QLatin1Char('0'))
+                    .arg(i % 12 + 1, 2, 10, QLatin1Char('0')),
+                QStringLiteral("Epoux%1").arg(i), "Jean", QStringLiteral("Epouse%1").arg(i), "Marie");
+    }
+  });
+  const auto l = construit(b, impression::kUnions);
+  ASSERT_EQ(l.size(), 2u * n);
+  for (int i = 1; i <= n; ++i) {
+    const QString clef = QStringLiteral("87001 M1780%1").arg(i, 4, 10, QLatin1Char('0'));
+    EXPECT_EQ(l[2 * (i - 1)].ref, clef + "5");
+    EXPECT_EQ(l[2 * (i - 1) + 1].ref, clef + "6");
+  }
+}
+
 namespace {
 // A scratch row read back as the printing reads it.
 impression::TexteIndex texte(BancImpression& b, const QString& ref,

@@ -117,6 +117,61 @@ TEST(ActeBoutEnBout, FermerGardeLActeEnCours) {
   EXPECT_FALSE(r.f().libacte.text().isEmpty());
 }
 
+// Quitting with a person on screen, by the menu or by the main window's close box: the person
+// goes to the working tables and the next start resumes it. Windows unloaded by code keep
+// nothing; a save refused keeps the program open.
+TEST(ActeBoutEnBout, QuitterGardeLaPersonneALEcran) {
+  enum class Sortie { menu, case_de_fermeture, code };
+  for (const Sortie sortie : {Sortie::menu, Sortie::case_de_fermeture, Sortie::code}) {
+    SCOPED_TRACE(static_cast<int>(sortie));
+    BancSaisie b;
+    {
+      Fsaisie& f = b.saisie(kAixe, QStringLiteral("Baptême"));
+      b.date(QStringLiteral("12051780"));
+      f.Pnouvne.userClick();
+      f.Enfant.userClick();
+      b.tape(f.Prenom, QStringLiteral("Paul"));
+      b.tape(f.nom, QStringLiteral("Vergne"));
+      b.tape(f.sexe, QStringLiteral("M"));
+      Fprinc& p = b.app.form<Fprinc>();
+      if (sortie == Sortie::menu)
+        p.Fappli.userClick();
+      else if (sortie == Sortie::case_de_fermeture)
+        p.userClose();
+      else
+        p.Unload();
+      EXPECT_FALSE(b.app.isLoaded<Fsaisie>());
+      EXPECT_EQ(b.ouvre(QStringLiteral("bdd/releves.mdb"))
+                    ->scalar(QStringLiteral("SELECT prenom FROM transindividus WHERE typindiv = 3"))
+                    .toString(),
+                sortie == Sortie::code ? QString() : QStringLiteral("Paul"));
+    }
+    arrete(b);
+    Relance r(b.dossier.chemin());
+    EXPECT_EQ(r.f().dateacte.text(), "12/05/1780");
+    EXPECT_EQ(r.f().libacte.text().contains(QStringLiteral("Paul")), sortie != Sortie::code)
+        << r.f().libacte.text().toStdString();
+  }
+  for (const bool menu : {true, false}) {
+    BancSaisie b;
+    Fsaisie& f = b.saisie(kAixe, QStringLiteral("Baptême"));
+    b.date(QStringLiteral("12051780"));
+    f.Pnouvne.userClick();
+    f.Enfant.userClick();
+    b.tape(f.Prenom, QStringLiteral("Paul"));
+    f.comindiv.setText(QString(300, QLatin1Char('x')));  // written by code past the column's 255
+    b.dialogues.attend_message(QStringLiteral("Le champ comment contient 300 caractères"));
+    if (menu)
+      b.app.form<Fprinc>().Fappli.userClick();
+    else
+      b.app.form<Fprinc>().userClose();
+    b.dialogues.verifie_tout_montre();
+    EXPECT_FALSE(b.app.ended());
+    EXPECT_TRUE(b.app.isLoaded<Fsaisie>());
+    EXPECT_EQ(f.comindiv.text().size(), 300);
+  }
+}
+
 TEST(ActeBoutEnBout, FermerVersLaFenetreDeControleRangeSansMessage) {
   BancSaisie b;
   Fsaisie& f = b.saisie();

@@ -324,3 +324,22 @@ TEST(ActeEnSaisie, ChangementDeType) {
   EXPECT_EQ(compte(b, QStringLiteral("SELECT Count(*) FROM transactes")), 0);
   EXPECT_EQ(compte(b, QStringLiteral("SELECT Count(*) FROM transindividus")), 0);
 }
+
+TEST(ActeEnSaisie, Suppression) {
+  Banc b;
+  b.m.ouvre_base_releves();
+  Database& base = *b.m.base_en_cours;
+  ActeEnSaisie a(b.m);
+  ajoute_acte(base, QStringLiteral("87001 B17800002"));
+  EXPECT_FALSE(a.supprime());  // nothing typed: nothing deleted
+  EXPECT_EQ(compte(b, QStringLiteral("SELECT Count(*) FROM actes")), 1);
+  const QString clef = QStringLiteral("87001 B17800001");
+  ajoute_acte(base, clef);
+  ajoute_personne(base, clef, domaine::Role::enfant, QStringLiteral("Jean"), Value(QStringLiteral("M")));
+  saisie::CopieTravail(b.m).charge(clef);
+  EXPECT_EQ(a.supprime(), clef);
+  EXPECT_EQ(compte(b, QStringLiteral("SELECT Count(*) FROM actes")), 1);  // the other act stays
+  EXPECT_EQ(compte(b, QStringLiteral("SELECT Count(*) FROM individus")), 0);
+  EXPECT_EQ(compte(b, QStringLiteral("SELECT Count(*) FROM transactes")), 0);
+  EXPECT_EQ(compte(b, QStringLiteral("SELECT Count(*) FROM transindividus")), 0);
+}

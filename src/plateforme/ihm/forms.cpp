@@ -146,14 +146,16 @@ void Form::Unload() { unload(1); }
 
 bool Form::unload(int mode) {
   if (!loaded_) return true;
-  if (isMdiMain) {
-    // The main window takes its children with it; any of them may refuse.
-    for (Form* f : app_.forms())
-      if (f != this && !f->unload(4)) return false;
-  }
+  // The main window is asked first, as the platform asks it, then takes its children with it;
+  // any of them may refuse.
   int cancel = 0;
   Form_QueryUnload(cancel, mode);
   if (cancel != 0 || !loaded_) return !loaded_;
+  if (isMdiMain) {
+    for (Form* f : app_.forms())
+      if (f != this && !f->unload(4)) return false;
+    if (!loaded_) return true;
+  }
   cancel = 0;
   Form_Unload(cancel);
   if (cancel != 0 || !loaded_) return !loaded_;

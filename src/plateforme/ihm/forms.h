@@ -686,6 +686,8 @@ class Form {
   // Events.
   virtual void Form_Load() {}
   virtual void Form_Activate() {}
+  // Modes: 0 the window's close box, 1 code, 4 the main window taking its children. The main
+  // window is asked before its children.
   virtual void Form_QueryUnload(int& cancel, int unloadMode) {}
   virtual void Form_Unload(int& cancel) {}
   virtual void Form_Resize() {}
