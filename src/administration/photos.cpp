@@ -19,19 +19,13 @@ namespace administration {
 
 namespace {
 bool associee(const QString& valeur) { return valeur.contains(QStringLiteral(".jpg"), Qt::CaseInsensitive); }
-bool chiffres(const QString& s) {
-  if (s.isEmpty()) return false;
-  for (QChar c : s)
-    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-  return true;
-}
 }  // namespace
 
 QString reference_photo(const QString& valeur, const QString& prefixe) {
   QStringList faites;
   for (const QString& brut : valeur.split(QLatin1Char(','))) {
     const QString item = Trim(brut);
-    if (item.size() > 5 || !chiffres(item)) continue;
+    if (item.size() > 5 || !AllDigits(item)) continue;
     faites << prefixe + item.rightJustified(5, QLatin1Char('0')) + QStringLiteral(".jpg");
   }
   return faites.join(QLatin1Char(','));

@@ -18,13 +18,6 @@ namespace saisie {
 
 namespace {
 
-bool chiffres(const QString& s) {
-  if (s.isEmpty()) return false;
-  for (QChar c : s)
-    if (!c.isDigit()) return false;
-  return true;
-}
-
 struct Champ {
   QString colonne;
   QString texte;
@@ -137,7 +130,7 @@ std::optional<QString> ActeEnSaisie::change_type(const QString& clef, const QStr
 QString ActeEnSaisie::date_evenement(const QString& dateacte, qint64 jours) const {
   if (dateacte.isEmpty()) return QString();
   QDate base;
-  if (chiffres(Mid(dateacte, 4, 2))) {
+  if (AllDigits(Mid(dateacte, 4, 2))) {
     base = dates::lit_date(dateacte);
   } else if (const auto jour = dates::gregorien_de(m_, dateacte)) {
     base = dates::lit_date(jour->datgreg);
@@ -150,7 +143,7 @@ std::optional<qint64> ActeEnSaisie::lit_compte(const QString& frappe) {
   const QString sans_signe =
       frappe.startsWith(QLatin1Char('-')) || frappe.startsWith(QLatin1Char('+')) ? frappe.mid(1) : frappe;
   const QString t = Trim(sans_signe);
-  if (!chiffres(t) || t.size() > 9) return std::nullopt;
+  if (!AllDigits(t) || t.size() > 9) return std::nullopt;
   return t.toLongLong();
 }
 
@@ -179,7 +172,7 @@ QString ActeEnSaisie::compte_jours(const QString& dateacte, const QString& ev) c
   const QDate da = dates::lit_date(dateacte);
   if (!dates::date_valide(ev) || !da.isValid()) return QStringLiteral("999999");
   QDate de;
-  if (chiffres(Mid(ev, 4, 2)))
+  if (AllDigits(Mid(ev, 4, 2)))
     de = dates::lit_date(ev);
   else if (const auto jour = dates::gregorien_de(m_, ev))
     de = dates::lit_date(jour->datgreg);
@@ -306,7 +299,7 @@ std::optional<ActeRestaure> ActeEnSaisie::restaure() {
 
   // Act date: a republican date left by older bases comes back Gregorian.
   r.dateacte = lu->dateacte;
-  if (!chiffres(Mid(r.dateacte, 4, 2)) && !r.dateacte.isEmpty()) {
+  if (!AllDigits(Mid(r.dateacte, 4, 2)) && !r.dateacte.isEmpty()) {
     if (const auto jour = dates::gregorien_de(m_, r.dateacte)) {
       r.gregorienne = r.dateacte = jour->datgreg;
     } else {

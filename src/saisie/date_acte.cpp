@@ -13,13 +13,6 @@ namespace saisie {
 
 namespace {
 
-bool chiffres(const QString& s) {
-  if (s.isEmpty()) return false;
-  for (QChar c : s)
-    if (!c.isDigit()) return false;
-  return true;
-}
-
 // A Gregorian date against its type: the user may go on.
 QString question(domaine::AccordTypeDate accord) {
   switch (accord) {
@@ -76,8 +69,8 @@ DateActeTapee lit_date_acte(ModulePartage& m, const QString& frappe, const QStri
   }
   const QString t = Trim(frappe);
   if (Len(t) != 8) return r;
-  if (chiffres(Mid(t, 3, 4))) {
-    const QDate d = chiffres(t) ? QDate(Mid(t, 5, 4).toInt(), Mid(t, 3, 2).toInt(), Mid(t, 1, 2).toInt()) : QDate();
+  if (AllDigits(Mid(t, 3, 4))) {
+    const QDate d = AllDigits(t) ? QDate(Mid(t, 5, 4).toInt(), Mid(t, 3, 2).toInt(), Mid(t, 1, 2).toInt()) : QDate();
     if (!d.isValid()) {
       r.etat = Etat::invalide;
       r.message = m.mess_date_invalide;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "base_essai.h"
+#include "commun/sortie_libelle_essai.h"
 #include "libelle/composeur.h"
 #include "libelle/sortie_libelle.h"
 #include "plateforme/imprimante/printer.h"
@@ -197,16 +198,6 @@ TEST(ComposeurActe, AucuneMemoireDUnActeALAutre) {
   b.texte(QStringLiteral("19272 B17800001"));
   EXPECT_EQ(b.texte(c), S("        Tulle le Dimanche 02 Janvier 1780,") + crlf + S(" de Pierre MARTIN"));
 }
-
-namespace {
-class SortieEssai : public SortieLibelle {
- public:
-  QStringList textes;
-  int titres = 0;
-  void ecrit_libelle(const QString& t) override { textes << t; }
-  void affiche_titre_saisie() override { ++titres; }
-};
-}  // namespace
 
 TEST(ComposeurActe, ModeSaisieVersLaFenetre) {
   BaseEssai b;

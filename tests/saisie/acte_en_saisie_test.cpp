@@ -4,6 +4,7 @@
 
 #include <QDate>
 
+#include "commun/sortie_libelle_essai.h"
 #include "demarrage/banc.h"
 #include "demarrage/dates.h"
 #include "demarrage/domaine.h"
@@ -236,16 +237,6 @@ TEST(ActeEnSaisie, CopieDeTravailSauveeEtRestauree) {
   saisie::CopieTravail(b.m).vide();
   EXPECT_FALSE(relu.restaure());
 }
-
-namespace {
-class SortieEssai : public libelle::SortieLibelle {
- public:
-  QStringList textes;
-  int titres = 0;
-  void ecrit_libelle(const QString& t) override { textes << t; }
-  void affiche_titre_saisie() override { ++titres; }
-};
-}  // namespace
 
 TEST(ActeEnSaisie, Composition) {
   Banc b;

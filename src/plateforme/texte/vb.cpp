@@ -101,6 +101,13 @@ double Val(const QString& s) {
   return ok ? v : 0;
 }
 
+bool AllDigits(const QString& s) {
+  if (s.isEmpty()) return false;
+  for (QChar c : s)
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+  return true;
+}
+
 bool IsNumeric(const QString& s) {
   const QString t = Trim(s);
   qsizetype i = 0;

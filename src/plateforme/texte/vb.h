@@ -14,6 +14,7 @@ QString CStr(qint64 n);
 inline QString CStr(int n) { return CStr(static_cast<qint64>(n)); }
 double Val(const QString& s);      // leading blanks skipped, leading number read, 0 when none
 bool IsNumeric(const QString& s);  // optional blanks, sign, digits, one decimal point
+bool AllDigits(const QString& s);  // not empty, ASCII digits only (what a typed number must be)
 QString Trim(const QString& s);    // blanks only, never CR, LF or tabs
 QString LTrim(const QString& s);
 QString RTrim(const QString& s);

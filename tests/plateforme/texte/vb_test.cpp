@@ -61,6 +61,14 @@ TEST(Nombres, IsNumeric) {
   for (const auto& c : cas) EXPECT_EQ(IsNumeric(QString::fromUtf8(c.texte)), c.numerique) << c.texte;
 }
 
+// What a typed number must be: no blank, sign or point, and no digit of another script.
+TEST(Nombres, AllDigits) {
+  for (const char* oui : {"0", "00015", "1780"}) EXPECT_TRUE(AllDigits(QString::fromUtf8(oui))) << oui;
+  for (const char* non : {"", " 12", "-3", "1.5", "12a", "\u0661\u0662"}) {
+    EXPECT_FALSE(AllDigits(QString::fromUtf8(non))) << non;
+  }
+}
+
 TEST(Nombres, ArrondiAuPair) {
   struct {
     double d;
