@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "base_essai.h"
-#include "commun/sortie_libelle_essai.h"
 #include "libelle/composeur.h"
+#include "libelle/sortie_essai.h"
 #include "libelle/sortie_libelle.h"
 #include "plateforme/imprimante/printer.h"
 

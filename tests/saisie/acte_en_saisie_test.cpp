@@ -4,12 +4,12 @@
 
 #include <QDate>
 
-#include "commun/sortie_libelle_essai.h"
 #include "demarrage/banc.h"
 #include "demarrage/dates.h"
 #include "demarrage/domaine.h"
 #include "demarrage/module.h"
 #include "libelle/etat_composition.h"
+#include "libelle/sortie_essai.h"
 #include "libelle/sortie_libelle.h"
 #include "saisie/acte_en_saisie.h"
 
