@@ -38,6 +38,7 @@
 #include <QUrl>
 #include <QWindow>
 #include <algorithm>
+#include <functional>
 
 #include "ecran/conversions.h"
 #include "ecran/dialogues_qt.h"
@@ -1072,25 +1073,29 @@ void Ecran::synchronise(Control* c, Prop p) {
 }
 
 void Ecran::ajusteLegende(Control* c, QWidget* w) {
+  // The font a caption is drawn in: its own, else half a point smaller at a time down to 6 points
+  // (never below its own size), the first at which the caption fits.
+  auto reduite = [](QFont f, const std::function<bool(const QFont&)>& tient) {
+    const double depart = f.pointSizeF();
+    for (double taille = depart - 0.5; !tient(f) && taille >= std::min(depart, 6.0); taille -= 0.5)
+      f.setPointSizeF(taille);
+    return f;
+  };
   if (c->kind() != ControlKind::Label) {
     // The same for a button or a box whose caption is wider than its room, on one line or two.
-    QFont f = police(c->font());
+    const QFont f = police(c->font());
     if (w->font() != f) w->setFont(f);
-    auto tient = [w] {
+    if (lignesAffichees(w).join(QString()).isEmpty()) return;
+    auto tient = [w](const QFont& p) {
+      if (w->font() != p) w->setFont(p);
       const QRect z = zoneDeTexte(w);
-      const QFontMetrics fm(w->font());
+      const QFontMetrics fm(p);
       const QStringList l = lignesAffichees(w);
       for (const QString& ligne : l)
         if (fm.horizontalAdvance(ligne) > z.width()) return false;
       return l.size() < 2 || l.size() * fm.lineSpacing() <= z.height();
     };
-    if (lignesAffichees(w).join(QString()).isEmpty() || tient()) return;
-    const double depart = f.pointSizeF();
-    for (double taille = depart - 0.5; taille >= std::min(depart, 6.0); taille -= 0.5) {
-      f.setPointSizeF(taille);
-      w->setFont(f);
-      if (tient()) break;
-    }
+    reduite(f, tient);
     return;
   }
   // A caption whose lines need more height than its label has is drawn a little smaller, rather
@@ -1103,13 +1108,7 @@ void Ecran::ajusteLegende(Control* c, QWidget* w) {
     const QFontMetrics fm(p);
     return static_cast<int>(lignes(t, p, z.width()).size()) * fm.lineSpacing() <= std::max(z.height(), fm.height());
   };
-  if (!t.isEmpty() && !tient(f) && l->titres().empty()) {
-    const double depart = f.pointSizeF();
-    for (double taille = depart - 0.5; taille >= std::min(depart, 6.0); taille -= 0.5) {
-      f.setPointSizeF(taille);
-      if (tient(f)) break;
-    }
-  }
+  if (!t.isEmpty() && l->titres().empty()) f = reduite(f, tient);
   if (l->font() != f) l->setFont(f);
 }
 
