@@ -7,6 +7,7 @@
 #include <QSet>
 #include <stdexcept>
 
+#include "demarrage/noms_portes.h"
 #include "demarrage/verification.h"
 #include "plateforme/fichiers/fichiers.h"
 #include "plateforme/fichiers/texte_entrant.h"
@@ -329,6 +330,7 @@ bool construit_base_vide(const QString& fichier, const QString& donnees, QString
         if (QFile::exists(csv)) charge_csv(*base, t, csv);
       }
       charge_prenoms(*base, chemin_donnees(donnees, QStringLiteral("Rprenom.csv")));
+      tient_comptes_noms(*base);
       const QString sql = QStringLiteral(
           "INSERT INTO calrep (datgreg, datrep, jrep, Mrep, Arep, ncal, jcal, mcal, acal) "
           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");

@@ -4,6 +4,7 @@
 
 #include "demarrage/domaine.h"
 #include "demarrage/module.h"
+#include "demarrage/noms_portes.h"
 #include "plateforme/donnees/database.h"
 #include "plateforme/donnees/ordre_textes.h"
 #include "plateforme/donnees/recordset.h"
@@ -124,18 +125,10 @@ QStringList valeurs_liste(Database& base, const ModeRevue& mode, Progression* p)
     if (p && ++lues % 1024 == 0) p->message(vb::Str(lues) + QStringLiteral(" valeurs de la liste lues"));
   };
   if (mode.champ == QLatin1String("nom")) {
-    // The surname has an index: its groups read from it, made into the fixed query's groups and
-    // order (nulls and empty texts left out as its HAVING does).
-    std::vector<TexteCompte> groupes;
-    auto q = base.openQuery(
-        QStringLiteral("SELECT Min(Nom COLLATE BINARY), Count(*) FROM individus GROUP BY Nom COLLATE NOCASE"));
-    for (; !q->eof(); q->moveNext()) {
-      compte();
-      if (!q->field(0).isNull() && !q->field(0).toString().isEmpty())
-        groupes.push_back({q->field(0).toString(), q->field(1).toLong()});
-    }
-    regroupeCommeGroupBy(groupes);
-    for (const TexteCompte& g : groupes) r << g.texte;
+    // The surnames are counted by the base itself: their groups made into the fixed query's
+    // groups and order (empty texts left out as its HAVING does).
+    for (const TexteCompte& g : demarrage::noms_groupes(base))
+      if (!g.texte.isEmpty()) r << g.texte;
     return r;
   }
   auto q = base.openQuery(mode.requete_liste);

@@ -806,14 +806,12 @@ void Fsaisie::charge_liste_textes() {
 
 void Fsaisie::charge_liste_noms() {
   listes_.charge_noms();
-  nom.clearList();
-  for (const QString& n : listes_.noms()) nom.addItem(n);
+  nom.setItems(listes_.noms());
 }
 
 void Fsaisie::suit_liste_noms(const saisie::ListesSaisie::Ajout& a) {
   if (a.relu) {
-    nom.clearList();
-    for (const QString& n : listes_.noms()) nom.addItem(n);
+    nom.setItems(listes_.noms());
     return;
   }
   for (const saisie::ListesSaisie::Changement& c : a.changements) {

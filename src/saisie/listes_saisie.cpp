@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "demarrage/module.h"
+#include "demarrage/noms_portes.h"
 #include "plateforme/donnees/database.h"
 #include "plateforme/donnees/ordre_textes.h"
 #include "plateforme/donnees/recordset.h"
@@ -14,18 +15,14 @@ namespace saisie {
 
 namespace {
 
-// The surnames of the persons and how many bear each, as "SELECT nom, Count(*) FROM individus
-// GROUP BY nom ORDER BY nom" gives them, read through the index on the surname; `ou` (with its
-// value) narrows it to one name.
-std::vector<TexteCompte> noms_groupes(Database& base, const QString& ou = QString(), const Params& p = {}) {
-  auto rs = base.openQuery(QStringLiteral("SELECT Min(nom COLLATE BINARY), Count(*) FROM individus ") + ou +
-                               QStringLiteral(" GROUP BY nom COLLATE NOCASE"),
-                           p);
+// The persons bearing one surname (without regard to capitals), read through the index on the
+// surname: the group's spelling and count as the full list gives them.
+std::vector<TexteCompte> groupe_du_nom(Database& base, const QString& nom) {
+  auto rs = base.openQuery(QStringLiteral("SELECT Min(nom COLLATE BINARY), Count(*) FROM individus WHERE nom = ? "
+                                          "GROUP BY nom COLLATE NOCASE"),
+                           {Value(nom)});
   std::vector<TexteCompte> groupes;
-  for (; !rs->eof(); rs->moveNext()) {
-    const Value v = rs->field(0);
-    groupes.push_back({v.isNull() ? QString() : v.toString(), rs->field(1).toLong()});
-  }
+  for (; !rs->eof(); rs->moveNext()) groupes.push_back({rs->field(0).toString(), rs->field(1).toLong()});
   regroupeCommeGroupBy(groupes);
   return groupes;
 }
@@ -38,9 +35,9 @@ void ListesSaisie::charge_noms() {
   cles_.clear();
   comptes_.clear();
   perime_ = false;
-  for (TexteCompte& g : noms_groupes(*m_.base_en_cours)) {
+  for (TexteCompte& g : demarrage::noms_groupes(*m_.base_en_cours)) {
     if (g.texte.isNull() || Trim(g.texte).isEmpty()) continue;
-    cles_.push_back(cleOrderBy(g.texte));
+    cles_.push_back(std::move(g.cle));
     noms_minuscules_.push_back(LCase(g.texte));
     noms_.push_back(std::move(g.texte));
     comptes_.push_back(g.nombre);
@@ -111,8 +108,7 @@ ListesSaisie::Ajout ListesSaisie::range_noms(const QStringList& anciens, const Q
     const QByteArray cle = cleOrderBy(nom);
     const int i = position(cle);
     if (i < 0) continue;
-    const std::vector<TexteCompte> g =
-        noms_groupes(*m_.base_en_cours, QStringLiteral("WHERE nom = ?"), {Value(noms_[i])});
+    const std::vector<TexteCompte> g = groupe_du_nom(*m_.base_en_cours, noms_[i]);
     if (g.size() != 1) return relit();
     if (g.front().texte != noms_[i]) {
       retire(i, a);

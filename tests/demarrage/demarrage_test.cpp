@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <map>
 
 #include "banc.h"
+#include "demarrage/noms_portes.h"
 #include "plateforme/texte/vb.h"
 
 namespace {
@@ -124,6 +126,16 @@ TEST(Demarrage, MiseANiveauDUneAncienneBase) {
     // An older base has no index of persons besides its key.
     for (const char* i : {"codacte", "nom", "prenom"})
       base->dropIndex(QStringLiteral("individus"), QString::fromLatin1(i));
+    // Nor counts of its surnames.
+    ASSERT_EQ(sqlite3_exec(base->handle(),
+                           "DROP TRIGGER comptes_noms_ajout; DROP TRIGGER comptes_noms_retrait; "
+                           "DROP TRIGGER comptes_noms_change; DROP TABLE comptes_noms",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    int ref = 0;
+    for (const char* n : {"Martin", "MARTIN", "Martin"})
+      base->execute(QStringLiteral("INSERT INTO individus (ref, nom) VALUES (?, ?)"),
+                    {Value(QStringLiteral("ancien%1").arg(++ref)), Value(QString::fromLatin1(n))});
     base->execute(QStringLiteral("UPDATE Technique SET libelle = '5.00' WHERE code = 'Version'"));
     actes_avant = colonnes(*base, QStringLiteral("actes"));
     base->close();
@@ -171,6 +183,15 @@ TEST(Demarrage, MiseANiveauDUneAncienneBase) {
   };
   const std::map<QString, int> attendus{{"codacte", 1}, {"nom", 1}, {"prenom", 1}, {"sexe", 1}};
   EXPECT_EQ(index_individus(), attendus);
+  // The counts of surnames, made from the persons and kept from then on.
+  auto comptes_noms = [&b] {
+    std::map<QString, qint64> n;
+    auto rs = b.m.base_en_cours->openQuery(QStringLiteral("SELECT valeur, nombre FROM comptes_noms"));
+    for (; !rs->eof(); rs->moveNext()) n[rs->field(0).toString()] = rs->field(1).toLong();
+    return n;
+  };
+  const std::map<QString, qint64> comptes{{"MARTIN", 1}, {"Martin", 2}};
+  EXPECT_EQ(comptes_noms(), comptes);
 
   // The next start does not upgrade again: the columns and indexes stay as they are.
   const auto une_fois = colonnes(base, QStringLiteral("actes"));
@@ -180,6 +201,8 @@ TEST(Demarrage, MiseANiveauDUneAncienneBase) {
   });
   EXPECT_EQ(colonnes(*b.m.base_en_cours, QStringLiteral("actes")), une_fois);
   EXPECT_EQ(index_individus(), attendus);
+  EXPECT_EQ(comptes_noms(), comptes);
+  EXPECT_FALSE(demarrage::tient_comptes_noms(*b.m.base_en_cours));
 }
 
 // Without its "Version" row a base counts as old: upgraded, and the row made with "6.00".

@@ -8,6 +8,7 @@
 
 #include "commun/dossier_temp.h"
 #include "demarrage/modele_base.h"
+#include "demarrage/noms_portes.h"
 #include "plateforme/donnees/database.h"
 
 namespace {
@@ -149,6 +150,7 @@ TEST(RequetesDesSources, ChaqueInstructionJetSePrepareSurLeSchemaDuModele) {
   DossierTemporaire dossier;
   auto base = Database::create(dossier("modele.mdb"));
   demarrage::cree_schema(*base, demarrage::lit_schema());
+  demarrage::tient_comptes_noms(*base);
 
   const QString racine = QStringLiteral(LORVANE_SOURCES) + QLatin1Char('/');
   std::vector<Instruction> instructions;

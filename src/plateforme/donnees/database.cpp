@@ -748,11 +748,13 @@ void Database::widenText(const QString& table, const QString& field, int size) {
           DbError::Kind::TooLong,
           QStringLiteral("Le champ « %1 » contient des textes de plus de %2 caractères.").arg(field).arg(size));
   }
-  // Rebuild: new table in the same column order, rows with their rowids, then the indexes as they were.
+  // Rebuild: new table in the same column order, rows with their rowids, then the indexes and
+  // triggers as they were (dropping the table drops them).
   std::vector<QString> indexSql;
   {
     Requete q = d_->prepare("SELECT sql FROM " + d_->prefixe +
-                            "sqlite_master WHERE type = 'index' AND tbl_name = ?1 AND sql IS NOT NULL ORDER BY rowid");
+                            "sqlite_master WHERE type IN ('index', 'trigger') AND tbl_name = ?1 AND sql IS NOT NULL "
+                            "ORDER BY rowid");
     q.lie(1, Value(t->nom));
     while (q.pas()) indexSql.push_back(q.colonne(0).toString());
   }
@@ -828,6 +830,65 @@ void Database::createTable(const QString& table, const std::vector<FieldDef>& fi
     lance(d_.get(), QStringLiteral("CREATE TABLE %1 (%2)")
                         .arg(QString::fromUtf8(d_->nomSql(table)), defs.join(QStringLiteral(", "))));
   });
+}
+
+bool Database::keepValueCounts(const QString& table, const QString& column, const QString& counts) {
+  verifieNom(counts);
+  auto t = d_->table(table);
+  const int p = t->position(column);
+  if (p < 0)
+    throw DbError(DbError::Kind::NotFound,
+                  QStringLiteral("Le champ « %1 » est introuvable dans la table « %2 ».").arg(column, t->nom));
+  const QString c = quote(t->champs[p].name), tb = quote(t->nom), n = quote(counts);
+  const QString groupes = counts + QStringLiteral("_groupes");
+  const QString declencheurs[3] = {counts + QStringLiteral("_ajout"), counts + QStringLiteral("_retrait"),
+                                   counts + QStringLiteral("_change")};
+  {
+    Requete q = d_->prepare("SELECT count(*) FROM " + d_->prefixe +
+                            "sqlite_master WHERE (type = 'table' AND name = ?1 COLLATE NOCASE) OR (type = 'trigger' "
+                            "AND tbl_name = ?2 COLLATE NOCASE AND name IN (?3, ?4, ?5)) OR (type = 'index' AND "
+                            "tbl_name = ?1 COLLATE NOCASE AND name = ?6)");
+    q.lie(1, Value(counts));
+    q.lie(2, Value(t->nom));
+    for (int i = 0; i < 3; ++i) q.lie(3 + i, Value(declencheurs[i]));
+    q.lie(6, Value(groupes));
+    if (q.pas() && q.colonne(0).toLong() == 5) return false;
+  }
+  // The counts follow every row written, whatever writes it; a value leaving its last row leaves
+  // the table, so that it lists what the rows hold.
+  const QString ajoute = QStringLiteral(
+                             "INSERT INTO %1 (valeur, nombre) SELECT new.%2, 1 WHERE new.%2 IS NOT NULL "
+                             "ON CONFLICT (valeur) DO UPDATE SET nombre = nombre + 1;")
+                             .arg(n, c);
+  const QString retire = QStringLiteral(
+                             "UPDATE %1 SET nombre = nombre - 1 WHERE valeur = old.%2; DELETE FROM %1 WHERE valeur = "
+                             "old.%2 AND nombre <= 0;")
+                             .arg(n, c);
+  const QString prefixe = QString::fromUtf8(d_->prefixe);
+  etape(d_.get(), [&] {
+    for (const QString& d : declencheurs)
+      lance(d_.get(), QStringLiteral("DROP TRIGGER IF EXISTS ") + prefixe + quote(d));
+    lance(d_.get(), QStringLiteral("DROP TABLE IF EXISTS ") + prefixe + n);
+    lance(d_.get(), QStringLiteral("CREATE TABLE %1%2 (valeur VARCHAR(255) COLLATE BINARY NOT NULL PRIMARY KEY, "
+                                   "nombre LONG NOT NULL)")
+                        .arg(prefixe, n));
+    // The values in the column's own order with their counts: grouping them as the column compares
+    // reads this index alone.
+    lance(d_.get(),
+          QStringLiteral("CREATE INDEX %1%2 ON %3 (valeur COLLATE NOCASE, nombre)").arg(prefixe, quote(groupes), n));
+    lance(d_.get(), QStringLiteral("INSERT INTO %1%2 (valeur, nombre) SELECT %3 COLLATE BINARY, count(*) FROM %1%4 "
+                                   "WHERE %3 IS NOT NULL GROUP BY %3 COLLATE BINARY")
+                        .arg(prefixe, n, c, tb));
+    lance(d_.get(), QStringLiteral("CREATE TRIGGER %1%2 AFTER INSERT ON %3 BEGIN %4 END")
+                        .arg(prefixe, quote(declencheurs[0]), tb, ajoute));
+    lance(d_.get(), QStringLiteral("CREATE TRIGGER %1%2 AFTER DELETE ON %3 BEGIN %4 END")
+                        .arg(prefixe, quote(declencheurs[1]), tb, retire));
+    // Compared in binary: a value changing only its capitals moves to another row of counts.
+    lance(d_.get(), QStringLiteral("CREATE TRIGGER %1%2 AFTER UPDATE OF %3 ON %4 WHEN old.%3 IS NOT new.%3 COLLATE "
+                                   "BINARY BEGIN %5 %6 END")
+                        .arg(prefixe, quote(declencheurs[2]), c, tb, retire, ajoute));
+  });
+  return true;
 }
 
 // Whole-file writes go to a temporary file beside the target, renamed into place once complete.

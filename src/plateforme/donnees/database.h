@@ -67,6 +67,12 @@ class Database : public std::enable_shared_from_this<Database> {
   void createIndex(const QString& table, const IndexDef& idx);
   void dropIndex(const QString& table, const QString& name);
   void createTable(const QString& table, const std::vector<FieldDef>& fields);
+  // The table `counts` (valeur, nombre) holds how many rows of `table` bear each non-null value of
+  // `column`, values told apart exactly (capitals included), kept by triggers of the file itself so
+  // that every writer keeps it right, this program or another, with an index on (valeur COLLATE
+  // NOCASE, nombre) for grouping them as text columns compare. Made and filled from the rows, as
+  // one step, when it, its index or one of its triggers is missing; true when it had to be made.
+  bool keepValueCounts(const QString& table, const QString& column, const QString& counts);
 
   // Whole-file copies while open (commits first).
   void copyTo(const QString& path);     // backup API

@@ -327,10 +327,12 @@ void regroupeCommeGroupBy(std::vector<TexteCompte>& groupes) {
   r.reserve(groupes.size());
   for (size_t k = 0; k < rangs.size(); ++k) {
     TexteCompte& g = groupes[rangs[k].i];
-    if (k > 0 && rangs[k - 1].cle.isNull() == rangs[k].cle.isNull() && rangs[k - 1].cle == rangs[k].cle)
+    if (!r.empty() && r.back().cle.isNull() == rangs[k].cle.isNull() && r.back().cle == rangs[k].cle)
       r.back().nombre += g.nombre;
-    else
+    else {
+      g.cle = std::move(rangs[k].cle);
       r.push_back(std::move(g));
+    }
   }
   groupes.swap(r);
 }

@@ -561,6 +561,21 @@ void ListControl::addItem(const QString& s, int at) {
   changed(Prop::List);
 }
 
+void ListControl::setItems(const std::vector<QString>& items) {
+  if (sorted_) {
+    clearItems();
+    for (const QString& s : items) addItem(s);
+    return;
+  }
+  items_.clear();
+  items_.reserve(items.size());
+  for (const QString& s : items) items_.push_back(Item{s, 0, false});
+  listIndex_ = -1;
+  newIndex_ = listCount() - 1;
+  topIndex_ = 0;
+  changed(Prop::List);
+}
+
 void ListControl::removeItem(int i) {
   if (i < 0 || i >= listCount()) return;
   items_.erase(items_.begin() + i);
