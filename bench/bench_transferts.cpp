@@ -57,6 +57,10 @@ Temps lorvane(const QString& racine, const QString& generale, const QString& cod
 Temps sqlite_seul(const QString& local, const QString& generale, const QString& code) {
   Temps r;
   Sqlite b(local);
+  // Plain SQLite moves the rows only: the local base's counts of surnames are not its work.
+  b.exec(
+      "DROP TRIGGER IF EXISTS comptes_noms_ajout; DROP TRIGGER IF EXISTS comptes_noms_retrait; "
+      "DROP TRIGGER IF EXISTS comptes_noms_change");
   b.exec("ATTACH DATABASE '" + generale.toUtf8() + "' AS g");
   QElapsedTimer t;
   t.start();
@@ -104,9 +108,13 @@ int main(int argc, char** argv) {
     generateur::genere_base(generale0, p);
     qint64 actes = 0, individus = 0, actes_g = 0, individus_g = 0;
     {
-      // The commune is new to the general base.
+      // The commune is new to the general base, which the département makes, not this program:
+      // it keeps no counts of surnames.
       Sqlite g(generale0);
       const QByteArray c = "'" + code.toUtf8() + "'";
+      g.exec(
+          "BEGIN; DROP TRIGGER IF EXISTS comptes_noms_ajout; DROP TRIGGER IF EXISTS comptes_noms_retrait; "
+          "DROP TRIGGER IF EXISTS comptes_noms_change; DROP TABLE IF EXISTS comptes_noms; COMMIT");
       g.exec("BEGIN; DELETE FROM actes WHERE comacte = " + c +
              "; DELETE FROM individus WHERE substr(ref, 1, 5) = " + c + "; COMMIT");
       actes_g = g.compte("SELECT count(*) FROM actes");

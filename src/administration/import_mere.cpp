@@ -7,6 +7,7 @@
 #include <map>
 
 #include "demarrage/module.h"
+#include "demarrage/noms_portes.h"
 #include "plateforme/donnees/chargement.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/donnees/unit_of_work.h"
@@ -428,39 +429,43 @@ BilanImport importe_base_mere(ModulePartage& m, revision::Progression& p) {
   // every file in place.
   const revision::IssuePasse issue = revision::execute_passe(m, QStringLiteral("Btnimportint_Click"), [&] {
     Database& base = *m.base_en_cours;
-    for (const Present& pr : presents) {
-      p.ouvre(pr.f->legende, QString());
-      base.execute(vidages().at(pr.f->table));
-      InsertionMassive ins(base, pr.f->table);
-      qint64 n = 0;
-      const Apres compte = [&] {
-        if (++n % 4096 == 0) p.message(Str(n) + S(" enregistrements récupérés"));
-      };
-      const auto colonnes = base.fields(pr.f->table);
-      if (pr.f->dernier < 0) {
-        charge_actes(pr.chemin, colonnes, ins, compte, b.reference);
-      } else if (pr.f->table == QLatin1String("individus")) {
-        // A person belongs to an act the base holds once the import is done (the acts come first);
-        // the persons of one act follow each other.
-        PresenceCle actes(base, QStringLiteral("actes"), QStringLiteral("clef"));
-        QString acte_vu;
-        const Avant verifie = [&](const std::vector<QString>& c, int ligne) {
-          if (c[1] == acte_vu) return;
-          if (!actes.contient(c[1]))
-            throw Refus{en_ligne(
-                pr.chemin, ligne,
-                S("l'acte ") + cite(c[1]) + S(" de la personne ") + cite(c[0]) + S(" n'est pas dans ") +
-                    (actes_importes ? affiche(QFileInfo(pr.chemin).absolutePath() + S("/actes.csv")) : S("la base")))};
-          acte_vu = c[1];
+    // The persons come by the hundred thousand: counted once they are all in.
+    demarrage::sans_comptes_noms(base, [&] {
+      for (const Present& pr : presents) {
+        p.ouvre(pr.f->legende, QString());
+        base.execute(vidages().at(pr.f->table));
+        InsertionMassive ins(base, pr.f->table);
+        qint64 n = 0;
+        const Apres compte = [&] {
+          if (++n % 4096 == 0) p.message(Str(n) + S(" enregistrements récupérés"));
         };
-        charge_table(*pr.f, pr.chemin, colonnes, ins, verifie, compte);
-      } else {
-        charge_table(*pr.f, pr.chemin, colonnes, ins, Avant(), compte);
+        const auto colonnes = base.fields(pr.f->table);
+        if (pr.f->dernier < 0) {
+          charge_actes(pr.chemin, colonnes, ins, compte, b.reference);
+        } else if (pr.f->table == QLatin1String("individus")) {
+          // A person belongs to an act the base holds once the import is done (the acts come first);
+          // the persons of one act follow each other.
+          PresenceCle actes(base, QStringLiteral("actes"), QStringLiteral("clef"));
+          QString acte_vu;
+          const Avant verifie = [&](const std::vector<QString>& c, int ligne) {
+            if (c[1] == acte_vu) return;
+            if (!actes.contient(c[1]))
+              throw Refus{en_ligne(pr.chemin, ligne,
+                                   S("l'acte ") + cite(c[1]) + S(" de la personne ") + cite(c[0]) +
+                                       S(" n'est pas dans ") +
+                                       (actes_importes ? affiche(QFileInfo(pr.chemin).absolutePath() + S("/actes.csv"))
+                                                       : S("la base")))};
+            acte_vu = c[1];
+          };
+          charge_table(*pr.f, pr.chemin, colonnes, ins, verifie, compte);
+        } else {
+          charge_table(*pr.f, pr.chemin, colonnes, ins, Avant(), compte);
+        }
+        // An empty file is a copy cut short, not a table emptied on purpose.
+        if (n == 0) throw Refus{S("Le fichier ") + affiche(pr.chemin) + S(" ne contient aucun enregistrement.")};
+        b.recus.push_back({pr.f->table, n});
       }
-      // An empty file is a copy cut short, not a table emptied on purpose.
-      if (n == 0) throw Refus{S("Le fichier ") + affiche(pr.chemin) + S(" ne contient aucun enregistrement.")};
-      b.recus.push_back({pr.f->table, n});
-    }
+    });
   });
   if (!issue.faite()) b.refus = issue.message;
   if (!b.refus.isEmpty()) {

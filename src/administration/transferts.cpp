@@ -7,6 +7,7 @@
 #include "administration/partiel.h"
 #include "administration/releveurs.h"
 #include "demarrage/module.h"
+#include "demarrage/noms_portes.h"
 #include "demarrage/verification.h"
 #include "plateforme/donnees/chargement.h"
 #include "plateforme/donnees/recordset.h"
@@ -286,8 +287,11 @@ QString sur_les_deux_bases(ModulePartage& m, const QString& nom,
   }
   if (generale) {
     const revision::IssuePasse issue = revision::execute_passe(m, nom, [&] {
-      const QString r = f(*m.base_en_cours, *generale);
-      if (!r.isEmpty()) throw revision::Refus(r);
+      // The local base's persons come or go by whole communes: counted again once moved.
+      demarrage::sans_comptes_noms(*m.base_en_cours, [&] {
+        const QString r = f(*m.base_en_cours, *generale);
+        if (!r.isEmpty()) throw revision::Refus(r);
+      });
     });
     if (issue.genre == revision::IssuePasse::Genre::Refusee) refus = issue.message;
     if (issue.genre == revision::IssuePasse::Genre::Echouee)

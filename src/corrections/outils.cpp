@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "demarrage/module.h"
+#include "demarrage/noms_portes.h"
 #include "plateforme/donnees/database.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/texte/vb.h"
@@ -97,15 +98,18 @@ revision::Bilan majuscules_noms(ModulePartage& m) {
   revision::Bilan b;
   Database& base = *m.base_en_cours;
   en_une_etape(m, b, QStringLiteral("La mise en majuscule des noms n'a pas été faite"), [&] {
-    auto q = base.openQuery(QStringLiteral("SELECT ref, Nom FROM individus"));
-    for (; !q->eof(); q->moveNext()) {
-      const std::optional<QString> nouveau = nom_en_majuscules(q->text(QStringLiteral("Nom")));
-      if (!nouveau) continue;
-      q->edit();
-      q->setField(QStringLiteral("Nom"), Value(*nouveau));
-      q->update();
-      ++b.modifications;
-    }
+    // Most surnames may change: counted again once done rather than one by one.
+    demarrage::sans_comptes_noms(base, [&] {
+      auto q = base.openQuery(QStringLiteral("SELECT ref, Nom FROM individus"));
+      for (; !q->eof(); q->moveNext()) {
+        const std::optional<QString> nouveau = nom_en_majuscules(q->text(QStringLiteral("Nom")));
+        if (!nouveau) continue;
+        q->edit();
+        q->setField(QStringLiteral("Nom"), Value(*nouveau));
+        q->update();
+        ++b.modifications;
+      }
+    });
   });
   rouvre_individus(m);
   return b;

@@ -13,6 +13,23 @@ bool tient_comptes_noms(Database& base) {
   return base.keepValueCounts(QStringLiteral("individus"), QStringLiteral("nom"), kTable);
 }
 
+void sans_comptes_noms(Database& base, const std::function<void()>& f) {
+  // A base without them (a département's base) is left without them.
+  if (!base.hasTable(kTable)) return f();
+  base.pauseValueCounts(kTable);
+  try {
+    f();
+  } catch (...) {
+    // Outside a unit of work nothing undoes the pause: the counts are made again as they stand.
+    try {
+      if (!base.transactionLost()) tient_comptes_noms(base);
+    } catch (...) {
+    }
+    throw;
+  }
+  tient_comptes_noms(base);
+}
+
 std::vector<TexteCompte> noms_groupes(Database& base) {
   // A base the program has not opened as its own (or older) is read from the persons' index.
   const bool comptes = base.hasTable(kTable);

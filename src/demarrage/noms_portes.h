@@ -2,6 +2,7 @@
 // The surnames the persons bear and how many bear each, kept by the base itself in a table of
 // their own (`comptes_noms`), so that the lists of surnames read one row per spelling instead of
 // every person.
+#include <functional>
 #include <vector>
 
 #include "plateforme/donnees/ordre_textes.h"
@@ -12,6 +13,11 @@ namespace demarrage {
 
 // Makes the table of counts and what keeps it (filled from the persons) when the base lacks them.
 bool tient_comptes_noms(Database& base);
+
+// Runs `f`, which writes many persons, without keeping the counts row by row: they are counted
+// again once it is done (inside the unit of work that runs it, so that they stay whole with it).
+// A base that keeps no counts is left so.
+void sans_comptes_noms(Database& base, const std::function<void()>& f);
 
 // The surnames as "SELECT nom, Count(*) FROM individus GROUP BY nom ORDER BY nom" gives them: one
 // group a name without regard to capitals, shown in its first spelling in binary order, in French

@@ -26,6 +26,8 @@ QStringList tout(Database& b) {
     r << QStringLiteral("== ") + f.table;
     r += lignes_nul(b, QStringLiteral("SELECT * FROM ") + f.table + QStringLiteral(" ORDER BY 1"));
   }
+  r << QStringLiteral("== comptes_noms");
+  r += lignes_nul(b, QStringLiteral("SELECT * FROM comptes_noms ORDER BY 1"));
   return r;
 }
 
@@ -221,6 +223,10 @@ TEST(ImportMere, DeuxFormatsParLaFenetre) {
   EXPECT_EQ(lignes_nul(*b, QStringLiteral("SELECT * FROM qualite")), QStringList({"3|Sieur|<nul>"}));
   EXPECT_EQ(lignes_nul(*b, QStringLiteral("SELECT * FROM texteobs ORDER BY code")),
             QStringList({S("1|Texte à voir|<nul>"), S("2||<nul>")}));
+  // The surnames are counted again, and kept from then on.
+  EXPECT_EQ(lignes_nul(*b, QStringLiteral("SELECT * FROM comptes_noms")), QStringList({S("D'AUBIGNÉ|2")}));
+  b->execute(QStringLiteral("DELETE FROM individus WHERE ref = '87085 B178000071'"));
+  EXPECT_EQ(lignes_nul(*b, QStringLiteral("SELECT * FROM comptes_noms")), QStringList({S("D'AUBIGNÉ|1")}));
   // A table whose file is absent keeps its rows.
   EXPECT_EQ(lignes_nul(*b, QStringLiteral("SELECT * FROM metier ORDER BY code")), metiers);
   // The files read are gone, whatever the case of their names; the archive stays.

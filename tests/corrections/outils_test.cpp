@@ -93,6 +93,18 @@ TEST(MajusculesNoms, SeulementLesNomsMarques) {
   EXPECT_EQ(r.modifications, 3);
   role = 1;
   for (const auto& c : cas) EXPECT_EQ(champ(b, "nom", kBapteme + QString::number(role++)), S(c.second)) << c.first;
+  // The counts of surnames follow the new spellings, and go on following the persons.
+  auto comptes = [&b] {
+    QStringList l;
+    auto rs = b.m.base_en_cours->openQuery(QStringLiteral("SELECT valeur, nombre FROM comptes_noms ORDER BY valeur"));
+    for (; !rs->eof(); rs->moveNext()) l << rs->field(0).toString() + QLatin1Char('|') + rs->field(1).toString();
+    return l;
+  };
+  EXPECT_EQ(comptes(), QStringList({S("...(illisible)|1"), S("DUPONT|1"), S("Dupont|1"), S("DUPONT...(martin ?)|1"),
+                                    S("LÉVÊQUE...(é)|1")}));
+  b.m.base_en_cours->execute(QStringLiteral("UPDATE individus SET nom = 'DUPONT' WHERE nom = 'Dupont'"));
+  EXPECT_EQ(comptes(),
+            QStringList({S("...(illisible)|1"), S("DUPONT|2"), S("DUPONT...(martin ?)|1"), S("LÉVÊQUE...(é)|1")}));
 }
 
 // The answers given, in order; nullopt: cancelled.

@@ -868,14 +868,14 @@ bool Database::keepValueCounts(const QString& table, const QString& column, cons
   etape(d_.get(), [&] {
     for (const QString& d : declencheurs)
       lance(d_.get(), QStringLiteral("DROP TRIGGER IF EXISTS ") + prefixe + quote(d));
-    lance(d_.get(), QStringLiteral("DROP TABLE IF EXISTS ") + prefixe + n);
-    lance(d_.get(), QStringLiteral("CREATE TABLE %1%2 (valeur VARCHAR(255) COLLATE BINARY NOT NULL PRIMARY KEY, "
-                                   "nombre LONG NOT NULL)")
+    lance(d_.get(), QStringLiteral("CREATE TABLE IF NOT EXISTS %1%2 (valeur VARCHAR(255) COLLATE BINARY NOT NULL "
+                                   "PRIMARY KEY, nombre LONG NOT NULL)")
                         .arg(prefixe, n));
     // The values in the column's own order with their counts: grouping them as the column compares
     // reads this index alone.
-    lance(d_.get(),
-          QStringLiteral("CREATE INDEX %1%2 ON %3 (valeur COLLATE NOCASE, nombre)").arg(prefixe, quote(groupes), n));
+    lance(d_.get(), QStringLiteral("CREATE INDEX IF NOT EXISTS %1%2 ON %3 (valeur COLLATE NOCASE, nombre)")
+                        .arg(prefixe, quote(groupes), n));
+    lance(d_.get(), QStringLiteral("DELETE FROM %1%2").arg(prefixe, n));
     lance(d_.get(), QStringLiteral("INSERT INTO %1%2 (valeur, nombre) SELECT %3 COLLATE BINARY, count(*) FROM %1%4 "
                                    "WHERE %3 IS NOT NULL GROUP BY %3 COLLATE BINARY")
                         .arg(prefixe, n, c, tb));
@@ -889,6 +889,14 @@ bool Database::keepValueCounts(const QString& table, const QString& column, cons
                         .arg(prefixe, quote(declencheurs[2]), c, tb, retire, ajoute));
   });
   return true;
+}
+
+void Database::pauseValueCounts(const QString& counts) {
+  const QString prefixe = QString::fromUtf8(d_->prefixe);
+  etape(d_.get(), [&] {
+    for (const char* suffixe : {"_ajout", "_retrait", "_change"})
+      lance(d_.get(), QStringLiteral("DROP TRIGGER IF EXISTS ") + prefixe + quote(counts + QLatin1String(suffixe)));
+  });
 }
 
 // Whole-file writes go to a temporary file beside the target, renamed into place once complete.

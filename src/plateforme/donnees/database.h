@@ -73,6 +73,9 @@ class Database : public std::enable_shared_from_this<Database> {
   // NOCASE, nombre) for grouping them as text columns compare. Made and filled from the rows, as
   // one step, when it, its index or one of its triggers is missing; true when it had to be made.
   bool keepValueCounts(const QString& table, const QString& column, const QString& counts);
+  // Stops keeping the counts (their triggers dropped, as one step), for writes of many rows: the
+  // next keepValueCounts counts the rows again, at once.
+  void pauseValueCounts(const QString& counts);
 
   // Whole-file copies while open (commits first).
   void copyTo(const QString& path);     // backup API
