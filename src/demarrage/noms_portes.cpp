@@ -1,7 +1,6 @@
 #include "demarrage/noms_portes.h"
 
 #include "plateforme/donnees/database.h"
-#include "plateforme/donnees/recordset.h"
 
 namespace demarrage {
 
@@ -33,13 +32,15 @@ void sans_comptes_noms(Database& base, const std::function<void()>& f) {
 std::vector<TexteCompte> noms_groupes(Database& base) {
   // A base the program has not opened as its own (or older) is read from the persons' index.
   const bool comptes = base.hasTable(kTable);
-  auto rs = base.openQuery(
+  std::vector<TexteCompte> groupes;
+  base.forEachRow(
       comptes ? QStringLiteral("SELECT Min(valeur COLLATE BINARY), Sum(nombre) FROM comptes_noms GROUP BY valeur "
                                "COLLATE NOCASE")
               : QStringLiteral("SELECT Min(nom COLLATE BINARY), Count(*) FROM individus WHERE nom IS NOT NULL "
-                               "GROUP BY nom COLLATE NOCASE"));
-  std::vector<TexteCompte> groupes;
-  for (; !rs->eof(); rs->moveNext()) groupes.push_back({rs->field(0).toString(), rs->field(1).toLong()});
+                               "GROUP BY nom COLLATE NOCASE"),
+      {}, [&groupes](const std::vector<Value>& l) {
+        groupes.push_back({l[0].toString(), l[1].toLong()});
+      });
   regroupeCommeGroupBy(groupes);
   return groupes;
 }

@@ -631,6 +631,23 @@ Value Database::scalar(const QString& jetSql, const Params& params) {
   return q.colonne(0);
 }
 
+void Database::forEachRow(const QString& jetSql, const Params& params,
+                          const std::function<void(const std::vector<Value>& ligne)>& f) {
+  d_->verifieOuvert();
+  auto tr = d_->traduction(jetSql);
+  verifieParametres(*tr, params);
+  Requete q = d_->prepare(tr->pour(params));
+  q.lieTous(params);
+  const int n = sqlite3_column_count(q.get());
+  std::vector<Value> ligne;
+  ligne.reserve(n);
+  while (q.pas()) {
+    ligne.clear();
+    for (int i = 0; i < n; ++i) ligne.push_back(q.colonne(i));
+    f(ligne);
+  }
+}
+
 std::shared_ptr<Recordset> Database::openTable(const QString& table, const QString& index) {
   d_->verifieOuvert();
   auto r = ouvreTable(shared_from_this(), table, index);

@@ -49,6 +49,10 @@ class Database : public std::enable_shared_from_this<Database> {
   void prepare(const QString& jetSql);
   // First column of the first row, Null when no row.
   Value scalar(const QString& jetSql, const Params& params = {});
+  // Hands the rows of a Jet query to `f` one at a time, as the engine reads them, keeping none
+  // (a long list read once through); `f` gets the row's values by column.
+  void forEachRow(const QString& jetSql, const Params& params,
+                  const std::function<void(const std::vector<Value>& ligne)>& f);
 
   // Table recordset on an index ("primarykey" by default, matched without regard to case;
   // an empty name gives physical order).

@@ -471,3 +471,18 @@ TEST_F(Recordsets, CompteCommeUneMarche) {
   verifie("after writes");
   EXPECT_EQ(table->count(), 297);
 }
+
+// Rows handed one at a time: the query's Jet translated, its values bound, its order and nulls kept.
+TEST_F(Recordsets, LignesUneAUneDUneRequeteJet) {
+  personne("A", "Martin", "Jean", 1);
+  personne("B", Value(), "Paul", 2);
+  personne("C", "Durand", "Marie", 3);
+  QStringList lues;
+  db->forEachRow("SELECT ref, Nom FROM individus WHERE Typindiv >= ? ORDER BY ref DESC", {Value(2)},
+                 [&lues](const std::vector<Value>& l) {
+                   ASSERT_EQ(l.size(), 2u);
+                   lues << l[0].toString() + QLatin1Char('|') +
+                               (l[1].isNull() ? QStringLiteral("<nul>") : l[1].toString());
+                 });
+  EXPECT_EQ(lues, QStringList({"C|Durand", "B|<nul>"}));
+}
