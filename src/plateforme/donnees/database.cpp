@@ -873,10 +873,13 @@ bool Database::keepValueCounts(const QString& table, const QString& column, cons
   }
   // The counts follow every row written, whatever writes it; a value leaving its last row leaves
   // the table, so that it lists what the rows hold.
-  const QString ajoute = QStringLiteral(
-                             "INSERT INTO %1 (valeur, nombre) SELECT new.%2, 1 WHERE new.%2 IS NOT NULL "
-                             "ON CONFLICT (valeur) DO UPDATE SET nombre = nombre + 1;")
-                             .arg(n, c);
+  // No upsert nor conflict clause: any version of the engine reads the file's schema, and the
+  // conflict clause of the statement that fires a trigger (INSERT OR REPLACE) would override one.
+  const QString ajoute =
+      QStringLiteral(
+          "INSERT INTO %1 (valeur, nombre) SELECT new.%2, 0 WHERE new.%2 IS NOT NULL AND NOT EXISTS (SELECT 1 FROM "
+          "%1 WHERE valeur = new.%2); UPDATE %1 SET nombre = nombre + 1 WHERE valeur = new.%2;")
+          .arg(n, c);
   const QString retire = QStringLiteral(
                              "UPDATE %1 SET nombre = nombre - 1 WHERE valeur = old.%2; DELETE FROM %1 WHERE valeur = "
                              "old.%2 AND nombre <= 0;")
