@@ -109,9 +109,7 @@ int passe(int argc, char** argv) {
     banc::copie(modele, cible);
     banc::Sqlite b(cible);
     // Plain SQLite copies the rows only: the counts of surnames are the program's work.
-    b.exec(
-        "DROP TRIGGER IF EXISTS comptes_noms_ajout; DROP TRIGGER IF EXISTS comptes_noms_retrait; "
-        "DROP TRIGGER IF EXISTS comptes_noms_change");
+    banc::sans_comptes_noms(b);
     b.exec(("ATTACH DATABASE '" + QString::fromLocal8Bit(argv[4]) + "' AS s").toUtf8());
     QElapsedTimer t;
     t.start();

@@ -58,9 +58,7 @@ Temps sqlite_seul(const QString& local, const QString& generale, const QString& 
   Temps r;
   Sqlite b(local);
   // Plain SQLite moves the rows only: the local base's counts of surnames are not its work.
-  b.exec(
-      "DROP TRIGGER IF EXISTS comptes_noms_ajout; DROP TRIGGER IF EXISTS comptes_noms_retrait; "
-      "DROP TRIGGER IF EXISTS comptes_noms_change");
+  banc::sans_comptes_noms(b);
   b.exec("ATTACH DATABASE '" + generale.toUtf8() + "' AS g");
   QElapsedTimer t;
   t.start();
@@ -112,9 +110,7 @@ int main(int argc, char** argv) {
       // it keeps no counts of surnames.
       Sqlite g(generale0);
       const QByteArray c = "'" + code.toUtf8() + "'";
-      g.exec(
-          "BEGIN; DROP TRIGGER IF EXISTS comptes_noms_ajout; DROP TRIGGER IF EXISTS comptes_noms_retrait; "
-          "DROP TRIGGER IF EXISTS comptes_noms_change; DROP TABLE IF EXISTS comptes_noms; COMMIT");
+      banc::sans_comptes_noms(g, true);
       g.exec("BEGIN; DELETE FROM actes WHERE comacte = " + c +
              "; DELETE FROM individus WHERE substr(ref, 1, 5) = " + c + "; COMMIT");
       actes_g = g.compte("SELECT count(*) FROM actes");

@@ -81,6 +81,15 @@ struct Sqlite {
   sqlite3* db = nullptr;
 };
 
+// The program's counts of surnames taken off a base, for plain SQLite, which copies rows only: their
+// triggers, and with `table` the table itself (a base the program did not make has none).
+inline void sans_comptes_noms(Sqlite& b, bool table = false) {
+  b.exec(
+      "DROP TRIGGER IF EXISTS comptes_noms_ajout; DROP TRIGGER IF EXISTS comptes_noms_retrait; "
+      "DROP TRIGGER IF EXISTS comptes_noms_change");
+  if (table) b.exec("DROP TABLE IF EXISTS comptes_noms");
+}
+
 // The columns of the row `s` stands on, each made a string as the database layer makes it; the
 // number of characters read. What every baseline does with the rows it reads.
 qint64 lit_ligne(sqlite3_stmt* s);

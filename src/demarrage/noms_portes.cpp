@@ -29,18 +29,23 @@ void sans_comptes_noms(Database& base, const std::function<void()>& f) {
   tient_comptes_noms(base);
 }
 
-std::vector<TexteCompte> noms_groupes(Database& base) {
+std::vector<TexteCompte> noms_groupes(Database& base, const QString& nom) {
   // A base the program has not opened as its own (or older) is read from the persons' index.
   const bool comptes = base.hasTable(kTable);
+  const QString colonne = comptes ? QStringLiteral("valeur") : QStringLiteral("nom");
+  QString sql = comptes
+                    ? QStringLiteral("SELECT Min(valeur COLLATE BINARY), Sum(nombre) FROM comptes_noms WHERE 1")
+                    : QStringLiteral("SELECT Min(nom COLLATE BINARY), Count(*) FROM individus WHERE nom IS NOT NULL");
+  Params p;
+  if (!nom.isNull()) {
+    sql += QStringLiteral(" AND %1 = ? COLLATE NOCASE").arg(colonne);
+    p.push_back(Value(nom));
+  }
+  sql += QStringLiteral(" GROUP BY %1 COLLATE NOCASE").arg(colonne);
   std::vector<TexteCompte> groupes;
-  base.forEachRow(
-      comptes ? QStringLiteral("SELECT Min(valeur COLLATE BINARY), Sum(nombre) FROM comptes_noms GROUP BY valeur "
-                               "COLLATE NOCASE")
-              : QStringLiteral("SELECT Min(nom COLLATE BINARY), Count(*) FROM individus WHERE nom IS NOT NULL "
-                               "GROUP BY nom COLLATE NOCASE"),
-      {}, [&groupes](const std::vector<Value>& l) {
-        groupes.push_back({l[0].toString(), l[1].toLong()});
-      });
+  base.forEachRow(sql, p, [&groupes](const std::vector<Value>& l) {
+    groupes.push_back({l[0].toString(), l[1].toLong()});
+  });
   regroupeCommeGroupBy(groupes);
   return groupes;
 }

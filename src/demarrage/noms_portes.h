@@ -2,6 +2,7 @@
 // The surnames the persons bear and how many bear each, kept by the base itself in a table of
 // their own (`comptes_noms`), so that the lists of surnames read one row per spelling instead of
 // every person.
+#include <QString>
 #include <functional>
 #include <vector>
 
@@ -21,7 +22,7 @@ void sans_comptes_noms(Database& base, const std::function<void()>& f);
 
 // The surnames as "SELECT nom, Count(*) FROM individus GROUP BY nom ORDER BY nom" gives them: one
 // group a name without regard to capitals, shown in its first spelling in binary order, in French
-// order, the persons without a surname left out.
-std::vector<TexteCompte> noms_groupes(Database& base);
+// order, the persons without a surname left out. With `nom`, that name's group alone.
+std::vector<TexteCompte> noms_groupes(Database& base, const QString& nom = QString());
 
 }  // namespace demarrage

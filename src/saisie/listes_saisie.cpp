@@ -13,22 +13,6 @@ using namespace vb;
 
 namespace saisie {
 
-namespace {
-
-// The persons bearing one surname (without regard to capitals), read through the index on the
-// surname: the group's spelling and count as the full list gives them.
-std::vector<TexteCompte> groupe_du_nom(Database& base, const QString& nom) {
-  auto rs = base.openQuery(QStringLiteral("SELECT Min(nom COLLATE BINARY), Count(*) FROM individus WHERE nom = ? "
-                                          "GROUP BY nom COLLATE NOCASE"),
-                           {Value(nom)});
-  std::vector<TexteCompte> groupes;
-  for (; !rs->eof(); rs->moveNext()) groupes.push_back({rs->field(0).toString(), rs->field(1).toLong()});
-  regroupeCommeGroupBy(groupes);
-  return groupes;
-}
-
-}  // namespace
-
 void ListesSaisie::charge_noms() {
   noms_.clear();
   noms_minuscules_.clear();
@@ -108,7 +92,7 @@ ListesSaisie::Ajout ListesSaisie::range_noms(const QStringList& anciens, const Q
     const QByteArray cle = cleOrderBy(nom);
     const int i = position(cle);
     if (i < 0) continue;
-    const std::vector<TexteCompte> g = groupe_du_nom(*m_.base_en_cours, noms_[i]);
+    const std::vector<TexteCompte> g = demarrage::noms_groupes(*m_.base_en_cours, noms_[i]);
     if (g.size() != 1) return relit();
     if (g.front().texte != noms_[i]) {
       retire(i, a);

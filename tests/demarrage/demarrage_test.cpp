@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <map>
 
@@ -127,11 +126,8 @@ TEST(Demarrage, MiseANiveauDUneAncienneBase) {
     for (const char* i : {"codacte", "nom", "prenom"})
       base->dropIndex(QStringLiteral("individus"), QString::fromLatin1(i));
     // Nor counts of its surnames.
-    ASSERT_EQ(sqlite3_exec(base->handle(),
-                           "DROP TRIGGER comptes_noms_ajout; DROP TRIGGER comptes_noms_retrait; "
-                           "DROP TRIGGER comptes_noms_change; DROP TABLE comptes_noms",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    base->pauseValueCounts(QStringLiteral("comptes_noms"));
+    base->execute(QStringLiteral("DROP TABLE comptes_noms"));
     int ref = 0;
     for (const char* n : {"Martin", "MARTIN", "Martin"})
       base->execute(QStringLiteral("INSERT INTO individus (ref, nom) VALUES (?, ?)"),

@@ -3,8 +3,6 @@
 // damaged file is left as it is.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <QTemporaryDir>
 #include <functional>
 
@@ -175,11 +173,8 @@ TEST(FichiersAbimes, AncienneBaseAcceptee) {
     b->dropField(QStringLiteral("prenom"), QStringLiteral("sexe"));
     b->addField(QStringLiteral("individus"), FieldDef{QStringLiteral("paroisse"), FieldType::Text, 50});
     // Older bases have no counts of surnames.
-    ASSERT_EQ(sqlite3_exec(b->handle(),
-                           "DROP TRIGGER comptes_noms_ajout; DROP TRIGGER comptes_noms_retrait; "
-                           "DROP TRIGGER comptes_noms_change; DROP TABLE comptes_noms",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    b->pauseValueCounts(QStringLiteral("comptes_noms"));
+    b->execute(QStringLiteral("DROP TABLE comptes_noms"));
     b->close();
   }
   EXPECT_TRUE(demarrage::probleme_base(f).isEmpty()) << demarrage::probleme_base(f).toStdString();

@@ -121,16 +121,21 @@ TEST(ActeBoutEnBout, FermerGardeLActeEnCours) {
 // goes to the working tables and the next start resumes it. Windows unloaded by code keep
 // nothing; a save refused keeps the program open.
 TEST(ActeBoutEnBout, QuitterGardeLaPersonneALEcran) {
+  // A baptism whose child, Paul, is being typed.
+  const auto enfant_en_cours = [](BancSaisie& b) -> Fsaisie& {
+    Fsaisie& f = b.saisie(kAixe, QStringLiteral("Baptême"));
+    b.date(QStringLiteral("12051780"));
+    f.Pnouvne.userClick();
+    f.Enfant.userClick();
+    b.tape(f.Prenom, QStringLiteral("Paul"));
+    return f;
+  };
   enum class Sortie { menu, case_de_fermeture, code };
   for (const Sortie sortie : {Sortie::menu, Sortie::case_de_fermeture, Sortie::code}) {
     SCOPED_TRACE(static_cast<int>(sortie));
     BancSaisie b;
     {
-      Fsaisie& f = b.saisie(kAixe, QStringLiteral("Baptême"));
-      b.date(QStringLiteral("12051780"));
-      f.Pnouvne.userClick();
-      f.Enfant.userClick();
-      b.tape(f.Prenom, QStringLiteral("Paul"));
+      Fsaisie& f = enfant_en_cours(b);
       b.tape(f.nom, QStringLiteral("Vergne"));
       b.tape(f.sexe, QStringLiteral("M"));
       Fprinc& p = b.app.form<Fprinc>();
@@ -154,11 +159,7 @@ TEST(ActeBoutEnBout, QuitterGardeLaPersonneALEcran) {
   }
   for (const bool menu : {true, false}) {
     BancSaisie b;
-    Fsaisie& f = b.saisie(kAixe, QStringLiteral("Baptême"));
-    b.date(QStringLiteral("12051780"));
-    f.Pnouvne.userClick();
-    f.Enfant.userClick();
-    b.tape(f.Prenom, QStringLiteral("Paul"));
+    Fsaisie& f = enfant_en_cours(b);
     f.comindiv.setText(QString(300, QLatin1Char('x')));  // written by code past the column's 255
     b.dialogues.attend_message(QStringLiteral("Le champ comment contient 300 caractères"));
     if (menu)

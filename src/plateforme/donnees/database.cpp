@@ -849,6 +849,13 @@ void Database::createTable(const QString& table, const std::vector<FieldDef>& fi
   });
 }
 
+namespace {
+// The triggers that keep a table of counts.
+std::array<QString, 3> declencheursDesComptes(const QString& counts) {
+  return {counts + QStringLiteral("_ajout"), counts + QStringLiteral("_retrait"), counts + QStringLiteral("_change")};
+}
+}  // namespace
+
 bool Database::keepValueCounts(const QString& table, const QString& column, const QString& counts) {
   verifieNom(counts);
   auto t = d_->table(table);
@@ -858,8 +865,7 @@ bool Database::keepValueCounts(const QString& table, const QString& column, cons
                   QStringLiteral("Le champ « %1 » est introuvable dans la table « %2 ».").arg(column, t->nom));
   const QString c = quote(t->champs[p].name), tb = quote(t->nom), n = quote(counts);
   const QString groupes = counts + QStringLiteral("_groupes");
-  const QString declencheurs[3] = {counts + QStringLiteral("_ajout"), counts + QStringLiteral("_retrait"),
-                                   counts + QStringLiteral("_change")};
+  const std::array<QString, 3> declencheurs = declencheursDesComptes(counts);
   {
     Requete q = d_->prepare("SELECT count(*) FROM " + d_->prefixe +
                             "sqlite_master WHERE (type = 'table' AND name = ?1 COLLATE NOCASE) OR (type = 'trigger' "
@@ -914,8 +920,8 @@ bool Database::keepValueCounts(const QString& table, const QString& column, cons
 void Database::pauseValueCounts(const QString& counts) {
   const QString prefixe = QString::fromUtf8(d_->prefixe);
   etape(d_.get(), [&] {
-    for (const char* suffixe : {"_ajout", "_retrait", "_change"})
-      lance(d_.get(), QStringLiteral("DROP TRIGGER IF EXISTS ") + prefixe + quote(counts + QLatin1String(suffixe)));
+    for (const QString& d : declencheursDesComptes(counts))
+      lance(d_.get(), QStringLiteral("DROP TRIGGER IF EXISTS ") + prefixe + quote(d));
   });
 }
 
