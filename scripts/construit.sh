@@ -6,6 +6,8 @@ lanceur=()
 if command -v ccache > /dev/null; then
   # Paths relative to the checkout, so that several clones share the cache.
   export CCACHE_BASEDIR="$PWD"
+  # Debug info names the build folder; without this every clone misses the cache.
+  export CCACHE_NOHASHDIR=1
   lanceur=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${lanceur[@]}" > /dev/null
