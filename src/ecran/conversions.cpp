@@ -14,9 +14,11 @@ double pointsParPouce() {
   return dpi > 0 ? dpi : 96.0;
 }
 
-int pixels(double twips) { return static_cast<int>(std::lround(twips * pointsParPouce() / 1440.0)); }
+int pixels(double twips, double echelle) {
+  return static_cast<int>(std::lround(twips * echelle * pointsParPouce() / 1440.0));
+}
 
-int twips(int px) { return static_cast<int>(std::lround(px * 1440.0 / pointsParPouce())); }
+int twips(int px, double echelle) { return static_cast<int>(std::lround(px * 1440.0 / (pointsParPouce() * echelle))); }
 
 bool couleurSysteme(Color c) { return (c & 0x80000000u) != 0; }
 
@@ -61,9 +63,9 @@ void installeSubstitutions() {
                              {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
 }
 
-QFont police(const ::Font& f) {
+QFont police(const ::Font& f, double echelle) {
   QFont q(f.name.isEmpty() ? QStringLiteral("MS Sans Serif") : f.name);
-  q.setPointSizeF(f.size > 0 ? f.size : 8.25);
+  q.setPointSizeF((f.size > 0 ? f.size : 8.25) * echelle);
   q.setBold(f.bold);
   q.setItalic(f.italic);
   q.setUnderline(f.underline);

@@ -9,10 +9,11 @@
 
 namespace ecran {
 
-// Twips to pixels: 1440 twips an inch, at the screen's logical resolution (15 twips a pixel at 96 dpi).
+// Twips to pixels: 1440 twips an inch, at the screen's logical resolution (15 twips a pixel at 96 dpi),
+// times the scale a window is drawn at (below 1 when its design is larger than the screen).
 double pointsParPouce();
-int pixels(double twips);
-int twips(int pixels);
+int pixels(double twips, double echelle = 1.0);
+int twips(int pixels, double echelle = 1.0);
 
 // &H00BBGGRR&; the system colours (&H80000005& ...) take the palette's.
 QColor couleur(Color c);
@@ -27,8 +28,8 @@ QColor griseLisible(const QColor& fond);
 // over a light colour, lightened over a dark one, no more than needed.
 QColor lisible(const QColor& texte, const QColor& fond, double minimum = 3.0);
 
-// The model's font; missing faces fall back to installed look-alikes.
-QFont police(const ::Font& f);
+// The model's font, at a window's scale; missing faces fall back to installed look-alikes.
+QFont police(const ::Font& f, double echelle = 1.0);
 void installeSubstitutions();
 
 // The platform's alignment (0 left, 1 right, 2 centre).

@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QIcon>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -24,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -38,6 +40,7 @@
 #include <QUrl>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "ecran/conversions.h"
@@ -52,6 +55,16 @@ namespace {
 QMargins bord(QMdiSubWindow* sub) {
   sub->ensurePolished();
   return sub->contentsMargins();
+}
+
+// An icon that draws nothing.
+const QIcon& sansIcone() {
+  static const QIcon icone = [] {
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    return QIcon(p);
+  }();
+  return icone;
 }
 
 // Drops the user's input while the model lets the screen repaint in the middle of an action:
@@ -232,6 +245,8 @@ void Ecran::lance(Application& app) {
   QRect dispo(0, 0, 1024, 768);
   if (QScreen* s = QGuiApplication::primaryScreen()) dispo = s->availableGeometry();
   principale_->resize(std::min(dispo.width(), 1100), std::min(dispo.height(), 800));
+  // On a smaller screen the main window takes all of it that the task bar leaves, its frame included.
+  if (dispo.width() <= 1100 || dispo.height() <= 800) principale_->setWindowState(Qt::WindowMaximized);
 
   // Keep what was hooked before (tests may record too).
   avant_ = {app.onControlChanged, app.onFormChanged, app.onFormLoaded, app.onFormUnloaded, app.onFormShown,
@@ -347,8 +362,17 @@ Ecran::BoutonsTitre Ecran::boutonsTitre(const Form* f) const {
   QWidget* w = fenetre(f);
   if (!w) return {};
   const Qt::WindowFlags g = w->windowFlags();
+  bool icone = false;
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(w); sub && g.testFlag(Qt::WindowSystemMenuHint)) {
+    // The icon the title bar draws: the window's, else the style's.
+    const QIcon i = sub->windowIcon().isNull() ? sub->style()->standardIcon(QStyle::SP_TitleBarMenuButton, nullptr, sub)
+                                               : sub->windowIcon();
+    const QImage image = i.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height() && !icone; ++y)
+      for (int x = 0; x < image.width() && !icone; ++x) icone = qAlpha(image.pixel(x, y)) != 0;
+  }
   return {g.testFlag(Qt::WindowCloseButtonHint), g.testFlag(Qt::WindowMinimizeButtonHint),
-          g.testFlag(Qt::WindowMaximizeButtonHint)};
+          g.testFlag(Qt::WindowMaximizeButtonHint), icone};
 }
 
 double Ecran::contrasteTexte(const Control* c) const {
@@ -379,7 +403,10 @@ double Ecran::contrasteTexte(const Control* c) const {
 
 bool Ecran::montrePrincipale(int largeur, int hauteur) {
   if (!principale_) return false;
-  if (largeur > 0 && hauteur > 0) principale_->resize(largeur, hauteur);
+  if (largeur > 0 && hauteur > 0) {
+    principale_->setWindowState(Qt::WindowNoState);
+    principale_->resize(largeur, hauteur);
+  }
   principale_->show();
   // The window system exposes the window through queued events: a bounded number of passes,
   // no clock.
@@ -649,6 +676,8 @@ Ecran::Vue& Ecran::construit(Form* f) {
   d->setWidget(s);
   if (f->mdiChild) {
     auto* sub = new QMdiSubWindow(nullptr, Qt::SubWindow | boutons);
+    // The system menu of a window with a close box draws no icon (the style's would be Qt's own).
+    sub->setWindowIcon(sansIcone());
     sub->setWidget(d);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     if (!f->controlBox) sub->setSystemMenu(nullptr);
@@ -742,7 +771,8 @@ void Ecran::synchroniseForme(Vue& v) {
   }
   // The model's place is the window's, frame included; its size is the client area's, so that
   // the controls laid out over the design size all show.
-  const QRect r(pixels(f->left()), pixels(f->top()), std::max(1, pixels(f->width())), std::max(1, pixels(f->height())));
+  ajusteEchelle(v, false);
+  const QRect r = placeModele(v);
   if (v.surface->size() != r.size()) v.surface->resize(r.size());
   if (v.place != r) {
     v.place = r;
@@ -757,6 +787,58 @@ void Ecran::synchroniseForme(Vue& v) {
   }
   --synchro_;
   if (cache) suitFormeActive();
+}
+
+QRect Ecran::placeModele(const Vue& v) const {
+  const Form* f = v.form;
+  return QRect(pixels(f->left()), pixels(f->top()), std::max(1, pixels(f->width(), v.echelle)),
+               std::max(1, pixels(f->height(), v.echelle)));
+}
+
+double Ecran::echelle(const Form* f) const {
+  auto it = vues_.find(f);
+  return it == vues_.end() ? 1.0 : it->second.echelle;
+}
+
+double Ecran::echelleDe(const Control* c) const { return echelle(c->form()); }
+
+bool Ecran::ajusteEchelle(Vue& v, bool toujours) {
+  // A window whose design is larger than the working area (a small screen) is drawn smaller, controls
+  // and fonts alike, so that it shows whole; chosen when code sizes the form or the area changes,
+  // never while the user resizes it.
+  Form* f = v.form;
+  const QSize dessin(f->width(), f->height());
+  if (!toujours && dessin == v.dessin) return false;
+  v.dessin = dessin;
+  double e = 1.0;
+  const QSize zone = espaceFenetres();
+  if (zone.width() < QWIDGETSIZE_MAX && f->width() > 0 && f->height() > 0) {
+    QMargins m;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(v.fenetre.data())) {
+      m = bord(sub);
+    } else if (v.fenetre && v.fenetre->isVisible()) {
+      const QRect fr = v.fenetre->frameGeometry(), g = v.fenetre->geometry();
+      m = QMargins(g.left() - fr.left(), g.top() - fr.top(), fr.right() - g.right(), fr.bottom() - g.bottom());
+    }
+    const double large = (zone.width() - m.left() - m.right()) / static_cast<double>(pixels(f->width()));
+    const double haut = (zone.height() - m.top() - m.bottom()) / static_cast<double>(pixels(f->height()));
+    // In hundredths, so that a pixel more or less of the area does not redraw the window.
+    e = std::clamp(std::floor(std::min(large, haut) * 100.0) / 100.0, echelleMinimale, 1.0);
+  }
+  if (e == v.echelle) return false;
+  v.echelle = e;
+  ++synchro_;
+  for (Control* c : f->controls()) {
+    QWidget* w = widget(c);
+    if (!w) continue;
+    geometrie(c, w);
+    w->setFont(police(c->font(), e));
+    if (c->kind() == ControlKind::Grid) grille(c, w);
+    if (c->kind() == ControlKind::PrintArea) texte(c, w);
+    if (aLegende(c->kind())) ajusteLegende(c, w);
+  }
+  --synchro_;
+  return true;
 }
 
 QSize Ecran::espaceFenetres() const {
@@ -1040,7 +1122,7 @@ void Ecran::synchronise(Control* c, Prop p) {
   if (tout || p == Prop::Visible) w->setVisible(c->visible());
   if (tout || p == Prop::Enabled) w->setEnabled(c->enabled());
   if (tout || p == Prop::ToolTip) w->setToolTip(c->toolTipText());
-  if (tout || p == Prop::Font) w->setFont(police(c->font()));
+  if (tout || p == Prop::Font) w->setFont(police(c->font(), echelleDe(c)));
   if (tout || p == Prop::Colors || p == Prop::Font) couleurs(c, w);
   if (p == Prop::Lines)
     differe(c);  // printed line by line: shown in batches
@@ -1083,7 +1165,7 @@ void Ecran::ajusteLegende(Control* c, QWidget* w) {
   };
   if (c->kind() != ControlKind::Label) {
     // The same for a button or a box whose caption is wider than its room, on one line or two.
-    const QFont f = police(c->font());
+    const QFont f = police(c->font(), echelleDe(c));
     if (w->font() != f) w->setFont(f);
     if (lignesAffichees(w).join(QString()).isEmpty()) return;
     auto tient = [w](const QFont& p) {
@@ -1101,7 +1183,7 @@ void Ecran::ajusteLegende(Control* c, QWidget* w) {
   // A caption whose lines need more height than its label has is drawn a little smaller, rather
   // than losing its last line (fonts here are wider than the platform's).
   auto* l = static_cast<EtiquetteVue*>(w);
-  QFont f = police(c->font());
+  QFont f = police(c->font(), echelleDe(c));
   const QRect z = l->contentsRect();
   const QString t = l->text();
   auto tient = [&](const QFont& p) {
@@ -1117,7 +1199,8 @@ void Ecran::geometrie(Control* c, QWidget* w) {
     auto* l = static_cast<Line*>(c);
     auto* v = static_cast<LigneVue*>(w);
     const int e = std::max(1, l->borderWidth);
-    const QPoint a(pixels(l->x1), pixels(l->y1)), b(pixels(l->x2), pixels(l->y2));
+    const double k = echelleDe(c);
+    const QPoint a(pixels(l->x1, k), pixels(l->y1, k)), b(pixels(l->x2, k), pixels(l->y2, k));
     const QRect r = QRect(a, b).normalized().adjusted(-e, -e, e, e);
     v->a = a - r.topLeft();
     v->b = b - r.topLeft();
@@ -1125,8 +1208,9 @@ void Ecran::geometrie(Control* c, QWidget* w) {
     w->setGeometry(r);
     return;
   }
-  w->setGeometry(pixels(c->left()), pixels(c->top()), std::max(0, pixels(c->width())),
-                 std::max(0, pixels(c->height())));
+  const double k = echelleDe(c);
+  w->setGeometry(pixels(c->left(), k), pixels(c->top(), k), std::max(0, pixels(c->width(), k)),
+                 std::max(0, pixels(c->height(), k)));
 }
 
 void Ecran::couleurs(Control* c, QWidget* w) {
@@ -1254,7 +1338,7 @@ void Ecran::texte(Control* c, QWidget* w) {
       f.name = QStringLiteral("Courier New");
       f.size = k->fontSize();
       f.bold = k->fontBold();
-      e->setFont(police(f));
+      e->setFont(police(f, echelleDe(c)));
       const QString t = k->lines().join(QLatin1Char('\n'));
       if (e->toPlainText() != t) {
         e->setPlainText(t);
@@ -1405,7 +1489,7 @@ void Ecran::grille(Control* c, QWidget* w) {
   const bool plage = colonnes || r1 != r2 || c1 != c2;
   for (int j = 0; j < g->cols(); ++j) {
     const int l = g->colWidth(j);
-    const int px = l >= 0 ? pixels(l) : pixels(975);
+    const int px = pixels(l >= 0 ? l : 975, echelleDe(c));
     if (t->columnWidth(j) != px) t->setColumnWidth(j, px);
   }
   for (int i = 0; i < g->rows(); ++i) {
@@ -1681,8 +1765,14 @@ bool Ecran::eventFilter(QObject* o, QEvent* e) {
         // The working area changed size: the windows are kept within it again.
         if (e->type() == QEvent::Resize) {
           ++synchro_;
-          for (auto& [f, v] : vues_)
-            if (v.fenetre != principale_ && v.fenetre && v.fenetre->isVisible()) pose(v);
+          for (auto& [f, v] : vues_) {
+            if (v.fenetre == principale_ || !v.fenetre || !v.fenetre->isVisible()) continue;
+            if (ajusteEchelle(v, true)) {
+              v.place = placeModele(v);
+              v.surface->resize(v.place.size());
+            }
+            pose(v);
+          }
           --synchro_;
         }
         return false;
@@ -2192,11 +2282,12 @@ void Ecran::deplacement(QWidget* fen) {
   ++synchro_;
   if (f->left() != twips(g.x())) f->setLeft(twips(g.x()));
   if (f->top() != twips(g.y())) f->setTop(twips(g.y()));
-  if (f->width() != twips(g.width())) f->setWidth(twips(g.width()));
-  if (f->height() != twips(g.height())) f->setHeight(twips(g.height()));
+  const double e = v ? v->echelle : 1.0;
+  if (f->width() != twips(g.width(), e)) f->setWidth(twips(g.width(), e));
+  if (f->height() != twips(g.height(), e)) f->setHeight(twips(g.height(), e));
   if (v && v->surface) {
-    v->place =
-        QRect(pixels(f->left()), pixels(f->top()), std::max(1, pixels(f->width())), std::max(1, pixels(f->height())));
+    v->dessin = QSize(f->width(), f->height());  // the user's size: the scale stays
+    v->place = placeModele(*v);
     if (v->surface->size() != v->place.size()) v->surface->resize(v->place.size());
   }
   --synchro_;

@@ -74,15 +74,19 @@ class Ecran : public QObject {
   void fermeFenetre(const Form* f);
   // The size of the main window's working area (where the child windows go), in pixels.
   QSize zoneDeTravail() const;
-  // The buttons a form's window asks of its title bar.
+  // The buttons a form's window asks of its title bar, and whether a child window's bar draws an icon.
   struct BoutonsTitre {
-    bool fermer = false, reduire = false, agrandir = false;
+    bool fermer = false, reduire = false, agrandir = false, icone = false;
     bool operator==(const BoutonsTitre&) const = default;
   };
   BoutonsTitre boutonsTitre(const Form* f) const;
   // The contrast between a control's text and its background as drawn (1 to 21), in its present
   // state (enabled or greyed); 0 for a control without text or widget.
   double contrasteTexte(const Control* c) const;
+  // The scale a form is drawn at: 1, or less when its design does not fit the working area (never
+  // below what keeps its text readable; what still does not fit scrolls).
+  double echelle(const Form* f) const;
+  static constexpr double echelleMinimale = 0.85;
   // The client area of a form's window in pixels, and whether the window holds it whole.
   QSize client(const Form* f) const;
   bool clientEntier(const Form* f) const;
@@ -141,6 +145,8 @@ class Ecran : public QObject {
     // Between the window and the surface: a form larger than the working area scrolls in it.
     QPointer<QScrollArea> defilement;
     QRect place;  // the model's place and client size last shown, in pixels: only its changes move the window
+    double echelle = 1.0;
+    QSize dessin;  // the model's size (twips) the scale was chosen for
   };
 
   // Hooks of the model.
@@ -164,6 +170,9 @@ class Ecran : public QObject {
 
   // Model to screen.
   void synchroniseForme(Vue& v);
+  bool ajusteEchelle(Vue& v, bool toujours);
+  QRect placeModele(const Vue& v) const;
+  double echelleDe(const Control* c) const;
   void pose(Vue& v);
   QSize espaceFenetres() const;
   void synchronise(Control* c, Prop p);

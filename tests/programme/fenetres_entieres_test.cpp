@@ -1,7 +1,8 @@
 // Every registered window opened in main windows of the sizes users have, drawn offscreen: each
-// lies whole in the main window's working area (scrolling what it cannot show), no caption is
+// lies whole in the main window's working area (on a screen of 1024x768 or more without scrolling;
+// on a smaller one scrolling what it cannot show), no caption is
 // wider or taller than its control, text reads on its background, child windows have the same
-// title-bar buttons.
+// title-bar buttons and no icon.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -42,7 +43,7 @@ bool aLegende(const Control* c) {
 }
 
 // What is wrong with a shown window, one line a fault.
-QStringList defauts(ecran::Ecran& e, const Form* f) {
+QStringList defauts(ecran::Ecran& e, const Form* f, bool sansDefilement) {
   QStringList r;
   const QString nom = f->name();
   if (!e.fenetre(f)) return {nom + QStringLiteral(" not shown")};
@@ -59,8 +60,16 @@ QStringList defauts(ecran::Ecran& e, const Form* f) {
   // Child windows alike: none can be minimised or maximised.
   const ecran::Ecran::BoutonsTitre boutons = e.boutonsTitre(f);
   if (f->mdiChild && (boutons.reduire || boutons.agrandir)) r << nom + QStringLiteral(": minimise or maximise button");
-  // A window shown in part scrolls to every control.
+  if (boutons.icone) r << nom + QStringLiteral(": an icon in its title bar");
+  // A window shown in part scrolls to every control; where the screen is large enough, it is drawn
+  // smaller rather than scrolled.
   const bool entier = e.clientEntier(f);
+  if (sansDefilement && !entier)
+    r << QStringLiteral("%1: client %2x%3 scrolls at scale %4")
+             .arg(nom)
+             .arg(e.client(f).width())
+             .arg(e.client(f).height())
+             .arg(e.echelle(f));
   for (const Control* c : f->controls()) {
     if (!e.estVisible(c)) continue;
     const QString qui =
@@ -94,7 +103,10 @@ struct Ouverture {
 };
 
 TEST(FenetresEntieres, ChaqueFenetreDansLaZoneDeTravail) {
-  for (const QSize taille : {QSize(1100, 800), QSize()}) {
+  // The main window on a large screen; on a 1024x768 screen, less a task bar (40 px) and its
+  // title bar (28 px); and on the offscreen screen of 800x600, where windows scroll.
+  for (const QSize taille : {QSize(1100, 800), QSize(1024, 700), QSize()}) {
+    const bool sansDefilement = taille.isValid();
     SCOPED_TRACE(QStringLiteral("%1x%2").arg(taille.width()).arg(taille.height()).toStdString());
     Banc b;
     b.copie_modele(QStringLiteral("bdd-gen/Hvienne.mdb"));
@@ -132,7 +144,7 @@ TEST(FenetresEntieres, ChaqueFenetreDansLaZoneDeTravail) {
                               .arg(e.zoneDeTravail().width())
                               .arg(e.zoneDeTravail().height());
       EXPECT_GT(e.photographie(f, png), 0) << f->name().toStdString();
-      tous << defauts(e, f);
+      tous << defauts(e, f, sansDefilement);
       for (Form* autre : b.app.forms())
         if (autre != b.app.mainWindow() && autre != &b.menu()) b.app.action([autre] { autre->Unload(); });
       b.app.collect();
