@@ -1150,7 +1150,12 @@ void Ecran::synchronise(Control* c, Prop p) {
       if (k->container() == c && widget(k)) couleurs(k, widget(k));
   }
   if (p == Prop::ZOrder) empile(c);
-  if (p == Prop::Focus) focus(c->form());
+  if (p == Prop::Focus) {
+    // The box that had the focus loses its selection, the one that takes it shows its own.
+    for (Control* k : c->form()->controls())
+      if (estTexte(k) && widget(k)) selection(k, widget(k));
+    focus(c->form());
+  }
   --synchro_;
 }
 
@@ -1371,6 +1376,8 @@ void Ecran::selection(Control* c, QWidget* w) {
         longueur = k->selLength();
       }
       const QString t = texteModele(c);
+      // A box without the focus shows no selection; the model keeps it for when the focus comes back.
+      if (!c->hasFocus()) longueur = 0;
       const int a = positionAffichee(t, debut), z = positionAffichee(t, debut + longueur);
       if (QLineEdit* l = ligneDe(w)) {
         const int la = l->hasSelectedText() ? l->selectionStart() : l->cursorPosition();

@@ -197,6 +197,26 @@ TEST_F(Evenements, TabSuitLOrdreDuModele) {
   EXPECT_TRUE(vue(f.Memo)->hasFocus());
 }
 
+// A box shows its selection while it has the focus only, as the platform's do; the model keeps it.
+TEST_F(Evenements, SeuleLaBoiteQuiALeFocusMontreSaSelection) {
+  Fexemple& f = montre();
+  f.Texte.setText(QStringLiteral("Martin"));
+  f.Texte.setFocus();
+  QTest::keyClick(vue(f.Texte), Qt::Key_Tab);
+  QTest::keyClick(vue(f.Memo), Qt::Key_Backtab, Qt::ShiftModifier);
+  ASSERT_TRUE(f.Texte.hasFocus());
+  EXPECT_EQ(vue<QLineEdit>(f.Texte)->selectedText(), QStringLiteral("Martin"));
+  QTest::keyClick(vue(f.Texte), Qt::Key_Tab);
+  EXPECT_FALSE(vue<QLineEdit>(f.Texte)->hasSelectedText());
+  // Selected by code while another box has the focus: still not shown.
+  f.Texte.setSelStart(1);
+  f.Texte.setSelLength(3);
+  ecran.rafraichit();
+  EXPECT_FALSE(vue<QLineEdit>(f.Texte)->hasSelectedText());
+  f.Texte.setFocus();
+  EXPECT_EQ(vue<QLineEdit>(f.Texte)->selectedText(), QStringLiteral("art"));
+}
+
 TEST_F(Evenements, ChoisirUnElementDUneListeDeroulanteLanceClick) {
   Fexemple& f = montre();
   auto* cb = vue<QComboBox>(f.Combo);
