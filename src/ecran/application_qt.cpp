@@ -1,16 +1,64 @@
 #include "ecran/application_qt.h"
 
+#include <langinfo.h>
+#include <strings.h>
+
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <clocale>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace ecran {
 
-ApplicationQt::ApplicationQt(int& argc, char** argv)
-    : qapp_(std::make_unique<QApplication>(argc, argv)), traduction_(std::make_unique<QTranslator>()) {
-  // Qt's own dialogs (the file dialog of the PDF printer) speak French, whatever the system's
-  // language; without the catalogue installed they stay in English.
+namespace {
+
+// The variables Qt reads the system's locale from (dates and sizes of the file dialog among others),
+// set to French (France) while the application is made, then given back to the C library as they were.
+class LocaleFrancaise {
+ public:
+  LocaleFrancaise() {
+    for (Variable& v : variables_) {
+      if (const char* valeur = std::getenv(v.nom)) v.avant = valeur;
+      setenv(v.nom, v.francais, 1);
+    }
+  }
+  void rend() {
+    for (Variable& v : variables_) {
+      if (v.avant)
+        setenv(v.nom, v.avant->c_str(), 1);
+      else
+        unsetenv(v.nom);
+    }
+    std::setlocale(LC_ALL, "");
+    // Text is UTF-8 whatever the system's locale (as Qt itself ensures).
+    const char* jeu = nl_langinfo(CODESET);
+    if (strcasecmp(jeu, "UTF-8") != 0 && strcasecmp(jeu, "utf8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
+  }
+
+ private:
+  struct Variable {
+    const char* nom;
+    const char* francais;
+    std::optional<std::string> avant;
+  };
+  Variable variables_[2] = {{"LC_ALL", "fr_FR.UTF-8", {}}, {"LANGUAGE", "fr_FR:fr", {}}};
+};
+
+}  // namespace
+
+ApplicationQt::ApplicationQt(int& argc, char** argv) {
+  LocaleFrancaise francaise;
+  qapp_ = std::make_unique<QApplication>(argc, argv);
+  francaise.rend();
+  // Qt's own texts, dates and units in French (France), whatever the system's locale.
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+  // Qt's own dialogs (the file dialog of the PDF printer) speak French; without the catalogue
+  // installed they stay in English.
+  traduction_ = std::make_unique<QTranslator>();
   if (traduction_->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"), QStringLiteral("_"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QCoreApplication::installTranslator(traduction_.get());

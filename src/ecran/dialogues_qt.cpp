@@ -6,9 +6,14 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QInputDialog>
+#include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QTreeView>
+#include <algorithm>
 
 namespace ecran {
 
@@ -34,6 +39,27 @@ int largeurPourTitre(const QString& titre) {
   police.setBold(true);
   return QFontMetrics(police).horizontalAdvance(titre) + 160;
 }
+
+namespace {
+
+void metEnPage(QFileDialog& d) {
+  QRect ecran(0, 0, 1024, 728);
+  if (QScreen* s = d.screen()) ecran = s->availableGeometry();
+  d.resize(std::min(ecran.width() - 40, 960), std::min(ecran.height() - 60, 560));
+  if (auto* cotes = d.findChild<QListView*>(QStringLiteral("sidebar"))) {
+    // The places on the left with their names whole.
+    cotes->setMinimumWidth(cotes->sizeHintForColumn(0) + 2 * cotes->frameWidth() + 8);
+  }
+  if (auto* arbre = d.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    // The name takes what the size, type and date columns leave, each of them whole.
+    QHeaderView* h = arbre->header();
+    h->setStretchLastSection(false);
+    h->setSectionResizeMode(QHeaderView::ResizeToContents);
+    h->setSectionResizeMode(0, QHeaderView::Stretch);
+  }
+}
+
+}  // namespace
 
 QWidget* parentDesBoites() {
   if (QWidget* w = QApplication::activeModalWidget()) return w;
@@ -143,9 +169,15 @@ std::optional<QString> DialoguesQt::saveFile(const QString& title, const QString
   QString filtre;
   if (!ext.isEmpty()) filtre = QStringLiteral("%1 (*.%2);;").arg(ext.toUpper(), ext);
   filtre += QStringLiteral("Tous les fichiers (*)");
-  const QString f = QFileDialog::getSaveFileName(parentDesBoites(), titre(title), proposition, filtre);
-  if (f.isEmpty()) return std::nullopt;
-  return f;
+  // Qt's own dialog, in French whatever the desktop's, as large as the screen allows so that its
+  // columns show whole.
+  QFileDialog d(parentDesBoites(), titre(title), proposition, filtre);
+  d.setOption(QFileDialog::DontUseNativeDialog);
+  d.setAcceptMode(QFileDialog::AcceptSave);
+  d.selectFile(proposition);
+  metEnPage(d);
+  if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
+  return d.selectedFiles().constFirst();
 }
 
 }  // namespace ecran

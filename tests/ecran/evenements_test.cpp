@@ -6,7 +6,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,8 +18,11 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTimer>
+#include <QTreeView>
+#include <cstdio>
 #include <functional>
 
 #include "banc_ecran.h"
@@ -500,6 +505,20 @@ TEST(Boites, DialogueDeFichierEnFrancais) {
   EXPECT_TRUE(tout.contains(QStringLiteral("Nom de fichier"))) << tout.toStdString();
 }
 
+// The program's Qt speaks French (France) whatever the system's locale (the tests run under C): the
+// file dialog's dates and sizes, which Qt takes from the system's locale, and every other.
+TEST(Boites, LocaleFrancaise) {
+  const QDateTime quand(QDate(2026, 12, 15), QTime(10, 41, 36));
+  for (const QLocale& l : {QLocale::system(), QLocale()}) {
+    EXPECT_EQ(l.toString(quand, QLocale::ShortFormat), QStringLiteral("15/12/2026 10:41"));
+    EXPECT_EQ(l.formattedDataSize(2048), QStringLiteral("2,00 Kio"));
+  }
+  // The C library keeps the system's conventions (a point in printed numbers).
+  char nombre[16];
+  std::snprintf(nombre, sizeof nombre, "%.1f", 1.5);
+  EXPECT_STREQ(nombre, "1.5");
+}
+
 // A box is at least as wide as its title: a short text does not leave the title elided.
 TEST(Boites, TitreEntier) {
   ecran::DialoguesQt d;
@@ -610,6 +629,12 @@ TEST(Boites, FichierAEnregistrer) {
     QTimer::singleShot(0, [chemin] {
       auto* f = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
       ASSERT_NE(f, nullptr);
+      // Within the screen, its columns' titles whole.
+      EXPECT_TRUE(f->screen()->availableGeometry().contains(f->frameGeometry()));
+      auto* arbre = f->findChild<QTreeView*>(QStringLiteral("treeView"));
+      ASSERT_NE(arbre, nullptr);
+      for (int i = 1; i < arbre->header()->count(); ++i)
+        EXPECT_GE(arbre->header()->sectionSize(i), arbre->header()->sectionSizeHint(i)) << i;
       if (chemin) {
         f->selectFile(*chemin);
         QMetaObject::invokeMethod(f, "accept");
