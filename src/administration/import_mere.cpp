@@ -289,6 +289,9 @@ bool LecteurTableMere::suivant() {
       // Inside the last value: its line breaks stay, as a bare CR.
       if (u == u'\n') {
         ++ligne_;
+      } else if (u == u';') {
+        // A ";" ends a field wherever it stands: the record has more fields than its table.
+        return trop_de_champs(dernier_ + 2);
       } else if (u == u'"') {
         guillemet_ = false;
         lignes_[col_] = ligne_;

@@ -130,6 +130,10 @@ TEST(LecteursMere, TableFormat) {
       {"a;b;\"c\"\r\na;\"b\"\r\nd;e;\"f\"\r\n", {{"a", "b", "c"}}, "2 champs au lieu de 3", 2},
       {"a;b;c;d\r\n", {}, "4 champs au lieu de 3", 1},
       {"a;b;\"c\";\"d\";e\r\nf;g;\"h\"\r\n", {{"a", "b", "c"}}, "5 champs au lieu de 3", 1},
+      // A ";" inside a quoted value, the last or another, is a field more.
+      {"a;b;\"c\"\r\nd;e;\"f;g\"\r\n", {{"a", "b", "c"}}, "4 champs au lieu de 3", 2},
+      {"\"a\";\"b;x\";\"c\"\r\n", {}, "4 champs au lieu de 3", 1},
+      {"a;b;\"c\r\nd;e;f\"\r\n", {}, "5 champs au lieu de 3", 2},
       {"a;b;\"c\"x\r\n", {{"a", "b", "c"}}, "texte après le dernier champ de l'enregistrement", 1},
       {"a;b;c\r\nd;e;\"f\"", {}, "le dernier champ n'est pas entre guillemets", 1},
       {"a;b;\"c\"\r\nd;e", {{"a", "b", "c"}}, "2 champs au lieu de 3", 2},
