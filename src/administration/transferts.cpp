@@ -203,6 +203,9 @@ QString premiere_collision(Database& source, Database& cible, const QString& whe
   return {};
 }
 
+// The last step of a whole-commune move: the surnames and the situation counted again.
+constexpr const char* kComptage = "comptage des actes pour affichage de la situation de la commune en cours!!!";
+
 QString extrait_commune(Database& local, Database& generale, const QString& code, const Etape& etape) {
   const QString motif = motif_de_commune(code);
   const auto dit = [&etape](const char* texte) {
@@ -218,6 +221,7 @@ QString extrait_commune(Database& local, Database& generale, const QString& code
         generale.copyRows(QStringLiteral("actes"), local, QStringLiteral("clef LIKE ?"), {Value(motif)});
         dit("Extraction des individus en cours!!!");
         generale.copyRows(QStringLiteral("individus"), local, QStringLiteral("ref LIKE ?"), {Value(motif)});
+        dit(kComptage);
       },
       [&] {
         return premiere_collision(generale, local, QStringLiteral("clef LIKE ?"), QStringLiteral("ref LIKE ?"),
@@ -236,6 +240,7 @@ QString ajoute_commune(Database& local, Database& generale, const Etape& etape) 
         local.moveRows(QStringLiteral("actes"), generale);
         dit("Ajout des individus en cours!!!");
         local.moveRows(QStringLiteral("individus"), generale);
+        dit(kComptage);
       },
       [&] { return premiere_collision(local, generale, QString(), QString(), {}); });
 }
@@ -255,6 +260,7 @@ QString remplace_commune(Database& local, Database& generale, const QString& cod
         local.moveRows(QStringLiteral("actes"), generale);
         dit("Remplacement des individus en cours!!!");
         local.moveRows(QStringLiteral("individus"), generale);
+        dit(kComptage);
       },
       // The commune's keys in the general base go first: only the others can collide.
       [&] { return premiere_collision(local, generale, QString(), QString(), {}, motif); });

@@ -195,19 +195,20 @@ TEST(Transferts, EtapesDansLaFenetreDAttente) {
   };
   f.Listecom.setText(t.item(QStringLiteral("87085")));
   t.clic(f.Btnextraire);
+  const QString comptage = S("comptage des actes pour affichage de la situation de la commune en cours!!!");
   EXPECT_EQ(etapes(), (QStringList{S("Extraction des releveurs en cours!!!"), S("Extraction des actes en cours!!!"),
-                                   S("Extraction des individus en cours!!!")}));
+                                   S("Extraction des individus en cours!!!"), comptage}));
   t.clic(f.Btnremplacer);
   // The transcriber records go first.
   EXPECT_EQ(etapes(),
-            (QStringList{S("Mise à jour en cours!!!"),
-                         S("Effacement des actes de la commune en cours dans la base générale!!!"),
-                         S("Remplacement des actes en cours!!!"), S("Remplacement des individus en cours!!!")}));
+            (QStringList{
+                S("Mise à jour en cours!!!"), S("Effacement des actes de la commune en cours dans la base générale!!!"),
+                S("Remplacement des actes en cours!!!"), S("Remplacement des individus en cours!!!"), comptage}));
   BancTransfert::acte(*t.b, "87002 B17500001");
   t.clic(f.Btnaff);
   t.clic(f.Btnajout);
   EXPECT_EQ(etapes(), (QStringList{S("Mise à jour en cours!!!"), S("Ajout des actes en cours!!!"),
-                                   S("Ajout des individus en cours!!!")}));
+                                   S("Ajout des individus en cours!!!"), comptage}));
   t.dialogues.verifie_tout_montre();
 }
 
