@@ -76,6 +76,7 @@ QString titre_rapport_coherence(ModulePartage& m) {
 
 const QString message_sans_document = QStringLiteral(
     "Vraisemblablement aucune anomalie!! félicitations!! Rien à imprimer : aucun document n'a été produit.");
+const QString message_impression_annulee = QStringLiteral("Impression annulée : aucun fichier n'a été écrit.");
 
 void controle_coherence(Application& app, ModulePartage& m, PrintSurface& sortie, const QString& mode) {
   const long long lignes = rapport_coherence(app, m, sortie, mode);
@@ -88,20 +89,32 @@ void controle_coherence(Application& app, ModulePartage& m, const QString& mode)
     m.etat<EtatSaisie>().mode_verification = QStringLiteral("Z");
     Fapercu& f = app.form<Fapercu>();
     f.Show();
+    demarrage::MessageAttente attente(app, QStringLiteral("Contrôles de cohérence"), QString());
     controle_coherence(app, m, f.Surface, mode);
     return;
   }
-  // On paper: a document named for the report, whole before its message.
+  // On paper: a document named for the report, whole before its message. The PDF printer asks for
+  // its file before the work begins, so that the wait window does not stand behind its dialog.
   Printer& p = app.service<Printers>().current();
   p.documentTitle = titre_rapport_coherence(m);
-  const long long lignes = rapport_coherence(app, m, p, mode);
-  const bool ecrit = p.endDoc();
+  if (!p.startDoc()) {
+    // A file that could not be written has been told by the printer.
+    const bool echec = p.failed();
+    p.endDoc();
+    if (!echec) app.MsgBox(message_impression_annulee, vbInformation);
+    return;
+  }
+  long long lignes = 0;
+  {
+    demarrage::MessageAttente attente(app, QStringLiteral("Contrôles de cohérence"), QString());
+    lignes = rapport_coherence(app, m, p, mode);
+  }
   if (lignes == 0) {
+    p.abortDoc();
     app.MsgBox(message_sans_document, vbInformation);
     return;
   }
-  // A file that could not be written has been told by the printer.
-  if (ecrit) app.MsgBox(ControleCoherence::message_anomalies, vbInformation);
+  if (p.endDoc()) app.MsgBox(ControleCoherence::message_anomalies, vbInformation);
 }
 
 void coherence_preparation(Application& app, ModulePartage& m) {
@@ -112,15 +125,10 @@ void coherence_preparation(Application& app, ModulePartage& m) {
   const QString reponse = UCase(app.InputBox(QStringLiteral(
       " ou impression? Tapez A pour affichage à l'écran ou I pour Impression papier. Pensez à vérifier votre "
       "imprimante. En service avec du papier et de l'encre. Logique non!!")));
-  demarrage::MessageAttente attente(app, QStringLiteral("Contrôles de cohérence"), QString());
-  if (reponse == QLatin1String("A")) {
+  if (reponse == QLatin1String("A") || reponse == QLatin1String("I"))
     controle_coherence(app, m, reponse);
-  } else if (reponse == QLatin1String("I")) {
-    controle_coherence(app, m, reponse);
-    app.service<Printers>().current().endDoc();
-  } else if (!reponse.isEmpty()) {
+  else if (!reponse.isEmpty())
     app.MsgBox(kReponseRefusee, vbInformation);
-  }
 }
 
 void integrite_preparation(Application& app, ModulePartage& m) {

@@ -11,12 +11,13 @@ class PrintSurface;
 namespace controles {
 
 // The coherence report on the check window (mode "A") or on the current printer (any other
-// mode: a document titled for the report, ended here, none when there is nothing to print), the
-// wait window being open; ends with its message box.
+// mode: a document titled for the report, its file asked first, ended here, none when there is
+// nothing to print or the file was not given), under its wait window; ends with its message box.
 void controle_coherence(Application& app, ModulePartage& m, const QString& mode);
 // The title of the report on paper, which names its PDF: the commune and "Contrôles de cohérence".
 QString titre_rapport_coherence(ModulePartage& m);
 extern const QString message_sans_document;
+extern const QString message_impression_annulee;
 // The same on a given surface (the printer of a test).
 void controle_coherence(Application& app, ModulePartage& m, PrintSurface& sortie, const QString& mode);
 

@@ -608,13 +608,10 @@ void Fmenu::coherence(bool depuis_menu) {
                         " Affichage ou impression? Tapez A pour affichage à l'écran ou I pour Impression papier. "
                         "Pensez à vérifier votre imprimante. En service avec du papier et de l'encre. Logique non!!");
   const std::optional<QString> reponse = app().InputBoxOrCancel(invite);
-  demarrage::MessageAttente attente(app(), QStringLiteral("Contrôles de cohérence"), QString());
   const QString r = UCase(reponse.value_or(QString()));
-  if (r == QLatin1String("A")) {
-    if (m_.liaisons.controle_coherence) m_.liaisons.controle_coherence(QStringLiteral("A"));
-  } else if (r == QLatin1String("I")) {
-    if (m_.liaisons.controle_coherence) m_.liaisons.controle_coherence(QStringLiteral("I"));
-    if (app().hasService<Printers>()) app().service<Printers>().current().endDoc();
+  // The report opens its wait window once its questions are answered.
+  if (r == QLatin1String("A") || r == QLatin1String("I")) {
+    if (m_.liaisons.controle_coherence) m_.liaisons.controle_coherence(r);
   } else if (!r.isEmpty() || depuis_menu) {
     app().MsgBox(QStringLiteral("N'avais-je pas précisé A ou I exclusivement?? C'est malheureux!!"), vbInformation);
   }

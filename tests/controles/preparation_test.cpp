@@ -66,7 +66,21 @@ TEST(Preparation, CoherenceSelonLaReponse) {
     b.dialogues.attend_saisie(kInvite, QStringLiteral("I"));
     b.dialogues.attend_message(controles::message_sans_document);
     b.lance();
-    EXPECT_TRUE(b.items->empty());
+    for (const auto& item : *b.items) EXPECT_NE(item.kind, RecordingBackend::Item::EndDoc);
+  }
+  {
+    // The PDF printer's file asked before the wait window; cancelled, nothing is written and the
+    // message says so.
+    BancPreparation b;
+    Printers pdf(&b.dialogues, b.dossier(QStringLiteral("export")));
+    b.app.setService<Printers>(&pdf);
+    ASSERT_TRUE(pdf.select(QStringLiteral("PDFCreator")));
+    b.dialogues.attend_saisie(kInvite, QStringLiteral("I"));
+    b.dialogues.attend_fichier(QStringLiteral("Impression PDF"), std::nullopt);
+    b.dialogues.attend_message(controles::message_impression_annulee);
+    b.lance();
+    EXPECT_TRUE(QDir(b.dossier(QStringLiteral("export"))).entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(b.app.isLoaded<Fmess>());
   }
   for (const auto& reponse : {std::optional<QString>(), std::optional<QString>(QString())}) {
     BancPreparation b;
