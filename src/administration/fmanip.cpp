@@ -471,43 +471,41 @@ void Fmanip::Bntajoutcat_Click() {
 }
 
 void Fmanip::Btnrempart_Click() {
-  QString refus;
-  {
-    revision::ProgressionFenetre attente(app());
-    attente.ouvre(S("Suppression et intégration des actes et des individus en cours"), S("Opération en cours!!"));
-    refus = administration::refus_deux_communes(m_);
-    if (refus.isEmpty()) refus = administration::refus_acte_en_edition(m_);
-    if (refus.isEmpty()) {
-      Fpartiel.setVisible(true);
-      listecat.setLocked(true);
-      Bntajoutcat.setVisible(false);
-      const auto [de, a] = administration::etendue_enregistree(m_);
-      Adeb.setText(de);
-      Afin.setText(a);
-      Fbig.setVisible(false);
-      app().doEvents();
-      // A span that is not two years leaves the pane as it stands.
-      refus = administration::refus_etendue(de, a);
-      const bool confirme =
-          !refus.isEmpty() || confirme_perte(administration::perdus_au_remplacement_partiel(m_, Trim(de), Trim(a)),
-                                             S("la base générale"), S("le remplacement"));
-      if (!confirme) {
-        // "Non": the pane as it was before the click, nothing written.
-        Bntajoutcat.setVisible(true);
-        listecat.setLocked(false);
-        Fpartiel.setVisible(false);
-      }
-      if (refus.isEmpty() && confirme) {
-        refus = administration::remplacement_partiel(m_, Trim(de), Trim(a), etapes(attente), [this](const QString& c) {
-          listecat.setText(c);
-          app().doEvents();
-        });
-        Bntajoutcat.setVisible(true);
-        listecat.setLocked(false);
-        Fpartiel.setVisible(false);
-        affiche_situation();
-        if (refus.isEmpty()) commune_deposee();
-      }
+  QString refus = administration::refus_deux_communes(m_);
+  if (refus.isEmpty()) refus = administration::refus_acte_en_edition(m_);
+  if (refus.isEmpty()) {
+    Fpartiel.setVisible(true);
+    listecat.setLocked(true);
+    Bntajoutcat.setVisible(false);
+    const auto [de, a] = administration::etendue_enregistree(m_);
+    Adeb.setText(de);
+    Afin.setText(a);
+    Fbig.setVisible(false);
+    app().doEvents();
+    // A span that is not two years leaves the pane as it stands.
+    refus = administration::refus_etendue(de, a);
+    const bool confirme =
+        !refus.isEmpty() || confirme_perte(administration::perdus_au_remplacement_partiel(m_, Trim(de), Trim(a)),
+                                           S("la base générale"), S("le remplacement"));
+    if (!confirme) {
+      // "Non": the pane as it was before the click, nothing written.
+      Bntajoutcat.setVisible(true);
+      listecat.setLocked(false);
+      Fpartiel.setVisible(false);
+    }
+    if (refus.isEmpty() && confirme) {
+      // The wait window once the question is answered, for the work alone.
+      revision::ProgressionFenetre attente(app());
+      attente.ouvre(S("Suppression et intégration des actes et des individus en cours"), S("Opération en cours!!"));
+      refus = administration::remplacement_partiel(m_, Trim(de), Trim(a), etapes(attente), [this](const QString& c) {
+        listecat.setText(c);
+        app().doEvents();
+      });
+      Bntajoutcat.setVisible(true);
+      listecat.setLocked(false);
+      Fpartiel.setVisible(false);
+      affiche_situation();
+      if (refus.isEmpty()) commune_deposee();
     }
   }
   message(refus);

@@ -126,18 +126,15 @@ revision::Bilan veuvages_deces(ModulePartage& m, revision::Progression& p,
                                const std::function<std::optional<QString>(const QString& invite)>& demande) {
   revision::Bilan b;
   Database& base = *m.base_en_cours;
-  p.ouvre(QStringLiteral("Extraction des veuvages"), QStringLiteral("Extraction en cours"));
   // An empty text would take every person without a comment.
   const std::optional<QString> texte = demande(QStringLiteral("Quel texte"));
   if (!texte || texte->isEmpty()) {
     b.fait = false;
-    p.ferme();
     return b;
   }
   const std::optional<QString> reponse = demande(QStringLiteral("Remplacé par dans veuvage défunt"));
   if (!reponse) {
     b.fait = false;
-    p.ferme();
     return b;
   }
   const QString veuvage = UCase(Trim(*reponse));
@@ -147,10 +144,11 @@ revision::Bilan veuvages_deces(ModulePartage& m, revision::Progression& p,
                QStringLiteral(
                    " » n'est pas un code de veuvage (V, V1, V2, V3, VD, E, E1, E2, E3 ou ED). "
                    "Aucune modification n'a été faite.");
-    p.ferme();
     p.information(b.erreur);
     return b;
   }
+  // The wait window once both questions are answered.
+  p.ouvre(QStringLiteral("Extraction des veuvages"), QStringLiteral("Extraction en cours"));
   en_une_etape(m, b, QStringLiteral("L'extraction des veuvages n'a pas été faite"), [&] {
     auto q = base.openQuery(QStringLiteral("SELECT ref, codacte, comment FROM individus WHERE comment = ?"),
                             {Value(*texte)});

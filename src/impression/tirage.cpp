@@ -113,9 +113,6 @@ Issue TiragePublication::lance(const Choix& choix) {
                 vbOKOnly | vbInformation);
     return Issue::Refuse;
   }
-  demarrage::affiche_message(app_, QStringLiteral("Impression des actes"),
-                             QStringLiteral("Impression des actes en cours"));
-
   // 3. Selection.
   const Categorie cat = categorie(choix.categorie);
   QString sql;
@@ -208,6 +205,9 @@ Issue TiragePublication::lance(const Choix& choix) {
       demarrage::ferme_message(app_);
       return echec ? Issue::Echec : Issue::Annule;
     }
+    // The wait window once every question (the communes, the file) is answered.
+    demarrage::affiche_message(app_, QStringLiteral("Impression des actes"),
+                               QStringLiteral("Impression des actes en cours"));
     libelle::ComposeurLibelle composeur(m_, &app_.dialogs());
     const bool totale = x.option(Option::Totale);
     if (totale) imprime_pages_de_titre(x);

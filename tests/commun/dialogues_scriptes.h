@@ -2,7 +2,8 @@
 // The dialog service of tests: a script of the boxes expected, in order, with their answers.
 // Every box shown is recorded; a box nobody scripted fails the test (and is answered OK,
 // No or Cancel); at the end every scripted box must have been shown. A Yes/No question that
-// speaks of deleting or overwriting must have "Non" as its default button.
+// speaks of deleting or overwriting must have "Non" as its default button; no question is asked while
+// the wait window is up.
 //
 //   DialoguesScriptes d;  app.setDialogs(&d);
 //   d.attend_message("existe déjà", vbNo);      // text equal to, or containing, the given text
@@ -63,6 +64,10 @@ class DialoguesScriptes : public DialogService {
   }
   int restants() const { return static_cast<int>(attendus_.size()); }
 
+  // Whether the wait window is up: a question (a choice, a text, a file) asked then fails the test,
+  // since the user must answer before the work begins.
+  std::function<bool()> attente_ouverte;
+
   // Fails for each scripted box not shown; the destructor runs it when the test did not.
   void verifie_tout_montre() {
     verifie_ = true;
@@ -73,6 +78,7 @@ class DialoguesScriptes : public DialogService {
   int message(const MessageBox& box) override {
     boites_.push_back({Genre::Message, box.title, box.text, box.buttons, box.icon, {}, box.defaultButton});
     const int b = box.buttons & 7;
+    if (b != vbOKOnly) verifie_sans_attente(box.text);
     static const QRegularExpression destructeur(QStringLiteral("suppr|supri|effac|écras|remplac"),
                                                 QRegularExpression::CaseInsensitiveOption);
     if ((b == vbYesNo || b == vbYesNoCancel) && box.defaultButton != 2 && box.text.contains(destructeur))
@@ -83,12 +89,14 @@ class DialoguesScriptes : public DialogService {
 
   std::optional<QString> input(const InputBox& box) override {
     boites_.push_back({Genre::Saisie, box.title, box.prompt, vbOKCancel, 0, box.defaut});
+    verifie_sans_attente(box.prompt);
     if (auto a = suivant(Genre::Saisie, box.prompt)) return a->saisie;
     return std::nullopt;
   }
 
   std::optional<QString> saveFile(const QString& title, const QString& proposition) override {
     boites_.push_back({Genre::Fichier, title, title, vbOKCancel, 0, proposition});
+    verifie_sans_attente(title);
     if (auto a = suivant(Genre::Fichier, title)) return a->saisie;
     return std::nullopt;
   }
@@ -111,6 +119,11 @@ class DialoguesScriptes : public DialogService {
       default:
         return "fichier";
     }
+  }
+
+  void verifie_sans_attente(const QString& question) {
+    if (attente_ouverte && attente_ouverte())
+      ADD_FAILURE() << "question posée derrière la fenêtre d'attente : " << question.toStdString();
   }
 
   // Takes the next scripted box when it matches the one shown (and runs its `pendant`);

@@ -12,6 +12,7 @@
 #include "commun/modele.h"
 #include "demarrage/enregistrement.h"
 #include "demarrage/fmenu.h"
+#include "demarrage/fmess.h"
 #include "demarrage/fprinc.h"
 #include "demarrage/modele_base.h"
 #include "demarrage/module.h"
@@ -33,6 +34,7 @@ class Banc {
       EXPECT_TRUE(demarrage::prepare_dossier_programme(dossier.programme(), &erreur)) << erreur.toStdString();
     }
     app.setDialogs(&dialogues);
+    dialogues.attente_ouverte = [this] { return app.isLoaded<Fmess>() && app.form<Fmess>().visible(); };
     demarrage::relie_unites_de_travail(app);
   }
   ~Banc() {

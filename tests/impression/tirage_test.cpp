@@ -248,7 +248,8 @@ TEST(Tirage, RefusAvantToutImpression) {
     BancImpression b;
     base_unions(b);
     b.lance_programme();
-    b.dialogues.attend_message(S(c.message), vbOK, [&b] { EXPECT_TRUE(b.app.isLoaded<Fmess>()); });
+    // Refused before the work begins: no wait window behind the message.
+    b.dialogues.attend_message(S(c.message), vbOK, [&b] { EXPECT_FALSE(b.app.isLoaded<Fmess>()); });
     EXPECT_EQ(b.imprime(c.choix), impression::Issue::Refuse);
     EXPECT_TRUE(b.items->empty());
     EXPECT_FALSE(b.app.isLoaded<Fmess>());
