@@ -9,8 +9,10 @@
 #include <QTranslator>
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace ecran {
 
@@ -48,6 +50,20 @@ class LocaleFrancaise {
   Variable variables_[2] = {{"LC_ALL", "fr_FR.UTF-8", {}}, {"LANGUAGE", "fr_FR:fr", {}}};
 };
 
+// What Qt's French catalogue lacks of the file dialog's texts (the type column).
+class ComplementFrancais : public QTranslator {
+ public:
+  bool isEmpty() const override { return false; }
+  QString translate(const char* contexte, const char* texte, const char*, int) const override {
+    if (std::strcmp(contexte, "QAbstractFileIconProvider") != 0) return {};
+    static const std::pair<const char*, const char*> textes[] = {
+        {"Folder", "Dossier"}, {"Drive", "Lecteur"}, {"Shortcut", "Raccourci"}, {"Unknown", "Inconnu"}};
+    for (const auto& [anglais, francais] : textes)
+      if (std::strcmp(texte, anglais) == 0) return QString::fromUtf8(francais);
+    return {};
+  }
+};
+
 }  // namespace
 
 ApplicationQt::ApplicationQt(int& argc, char** argv) {
@@ -62,9 +78,14 @@ ApplicationQt::ApplicationQt(int& argc, char** argv) {
   if (traduction_->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qtbase"), QStringLiteral("_"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QCoreApplication::installTranslator(traduction_.get());
+  complement_ = std::make_unique<ComplementFrancais>();
+  QCoreApplication::installTranslator(complement_.get());
 }
 
-ApplicationQt::~ApplicationQt() { QCoreApplication::removeTranslator(traduction_.get()); }
+ApplicationQt::~ApplicationQt() {
+  QCoreApplication::removeTranslator(complement_.get());
+  QCoreApplication::removeTranslator(traduction_.get());
+}
 
 bool ApplicationQt::francais() const { return !traduction_->isEmpty(); }
 

@@ -20,7 +20,7 @@ class ApplicationQt {
 
  private:
   std::unique_ptr<QApplication> qapp_;
-  std::unique_ptr<QTranslator> traduction_;
+  std::unique_ptr<QTranslator> traduction_, complement_;
 };
 
 }  // namespace ecran

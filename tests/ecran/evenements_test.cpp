@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractFileIconProvider>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
@@ -513,6 +515,8 @@ TEST(Boites, LocaleFrancaise) {
     EXPECT_EQ(l.toString(quand, QLocale::ShortFormat), QStringLiteral("15/12/2026 10:41"));
     EXPECT_EQ(l.formattedDataSize(2048), QStringLiteral("2,00 Kio"));
   }
+  // The file dialog's type column too, where Qt's catalogue lacks it.
+  EXPECT_EQ(QAbstractFileIconProvider().type(QFileInfo(QDir::tempPath())), QStringLiteral("Dossier"));
   // The C library keeps the system's conventions (a point in printed numbers).
   char nombre[16];
   std::snprintf(nombre, sizeof nombre, "%.1f", 1.5);
