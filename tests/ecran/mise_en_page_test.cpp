@@ -90,6 +90,37 @@ TEST_F(MiseEnPage, LaZoneClienteALaTailleDeConception) {
             QPoint(ecran::pixels(3555), ecran::pixels(2460)) + ecran.zoneMdi()->mapToGlobal(QPoint(0, 0)));
 }
 
+// A window larger than the working area is drawn smaller, whole, down to a readable scale; past it,
+// it scrolls. The user resizing it does not change its scale; a larger area gives the design back.
+TEST_F(MiseEnPage, UneFenetreTropGrandeEstDessineePlusPetite) {
+  auto* sub = qobject_cast<QMdiSubWindow*>(ecran.fenetre(f));
+  ASSERT_NE(sub, nullptr);
+  ASSERT_TRUE(ecran.montrePrincipale(480, 340));
+  const double e = ecran.echelle(f);
+  EXPECT_LT(e, 1.0);
+  EXPECT_GE(e, ecran::Ecran::echelleMinimale);
+  EXPECT_TRUE(ecran.clientEntier(f));
+  EXPECT_EQ(ecran.client(f), QSize(ecran::pixels(7500, e), ecran::pixels(4200, e)));
+  EXPECT_LT(ecran.widget(&f->Nom)->font().pointSizeF(), ecran::police(f->Nom.font()).pointSizeF());
+  // The model keeps its design size, in twips.
+  EXPECT_EQ(f->width(), 7500);
+  sub->resize(sub->width() + 40, sub->height());
+  QCoreApplication::processEvents();
+  // Another change of the model's window keeps it too.
+  f->setCaption(f->caption() + QStringLiteral(" (modifiée)"));
+  EXPECT_EQ(ecran.echelle(f), e);
+  ASSERT_TRUE(ecran.montrePrincipale(1000, 700));
+  EXPECT_EQ(ecran.echelle(f), 1.0);
+  // The width the user gave it, at the design's scale.
+  EXPECT_EQ(ecran.client(f), QSize(ecran::pixels(f->width()), 280));
+  EXPECT_GT(f->width(), 7500);
+  ASSERT_TRUE(ecran.montrePrincipale(300, 200));
+  EXPECT_EQ(ecran.echelle(f), ecran::Ecran::echelleMinimale);
+  EXPECT_FALSE(ecran.clientEntier(f));
+  for (Control* c : std::initializer_list<Control*>{&f->Nom, &f->Lieu, &f->Bouton})
+    EXPECT_TRUE(ecran.montreControle(c)) << c->name().toStdString();
+}
+
 TEST_F(MiseEnPage, ChaqueTitreAuDessusDeSaBoite) {
   Control* boites[] = {&f->Nom, &f->Prenom, &f->Age, &f->Lieu};
   const QStringList textes = {"Nom", "Prénom", "Age", "Lieu de naissance"};
