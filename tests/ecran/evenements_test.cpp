@@ -1,6 +1,8 @@
 // Real Qt events on the screen reach the model with the same semantics as in the model's tests:
 // the model alone changes a text, a click moves the focus first, choosing an item runs Click.
 #include <gtest/gtest.h>
+#include <langinfo.h>
+#include <locale.h>
 
 #include <QAbstractButton>
 #include <QAbstractFileIconProvider>
@@ -24,8 +26,9 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeView>
-#include <cstdio>
+#include <clocale>
 #include <functional>
+#include <string>
 
 #include "banc_ecran.h"
 #include "ecran/dialogues_qt.h"
@@ -517,10 +520,11 @@ TEST(Boites, LocaleFrancaise) {
   }
   // The file dialog's type column too, where Qt's catalogue lacks it.
   EXPECT_EQ(QAbstractFileIconProvider().type(QFileInfo(QDir::tempPath())), QStringLiteral("Dossier"));
-  // The C library keeps the system's conventions (a point in printed numbers).
-  char nombre[16];
-  std::snprintf(nombre, sizeof nombre, "%.1f", 1.5);
-  EXPECT_STREQ(nombre, "1.5");
+  // The C library keeps the system's conventions (the decimal point of printed numbers).
+  const locale_t systeme = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(nullptr));
+  const std::string attendu = systeme ? nl_langinfo_l(RADIXCHAR, systeme) : ".";
+  if (systeme) freelocale(systeme);
+  EXPECT_EQ(std::string(nl_langinfo(RADIXCHAR)), attendu);
 }
 
 // A box is at least as wide as its title: a short text does not leave the title elided.
