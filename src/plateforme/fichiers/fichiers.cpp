@@ -181,6 +181,8 @@ QString raison_systeme(int e) {
     case ENOENT:
     case ENOTDIR:
       return QStringLiteral("le dossier n'existe pas");
+    case EFBIG:
+      return QStringLiteral("le fichier dépasse la taille que le disque accepte");
     case EIO:
       return QStringLiteral("le disque ne répond pas (erreur d'entrée-sortie)");
     default:
@@ -334,6 +336,56 @@ bool renomme_sur(const QString& temporaire, const QString& destination) {
   // Makes the new name durable as well as the contents.
   synchronise(QFileInfo(dst).absolutePath());
   return true;
+}
+
+FichierAtomique::FichierAtomique(const QString& p) : nom_(QFileInfo(p).absoluteFilePath()) {
+  QDir().mkpath(QFileInfo(nom_).absolutePath());
+  temporaire_ = temporaire_a_cote(nom_);
+  fd_ = ::open(QFile::encodeName(temporaire_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd_ < 0) raison_ = raison_systeme(errno);
+}
+
+FichierAtomique::~FichierAtomique() { abandonne(); }
+
+bool FichierAtomique::echoue(int e) {
+  raison_ = raison_systeme(e);
+  abandonne();
+  return false;
+}
+
+bool FichierAtomique::ecrit(const char* donnees, qint64 n) {
+  if (fd_ < 0) return false;
+  while (n > 0) {
+    const ssize_t w = ::write(fd_, donnees, static_cast<size_t>(n));
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return echoue(w == 0 ? ENOSPC : errno);
+    donnees += w;
+    n -= w;
+  }
+  return true;
+}
+
+bool FichierAtomique::termine() {
+  if (fd_ < 0) return false;
+  if (::fsync(fd_) != 0) return echoue(errno);
+  const int fd = fd_;
+  fd_ = -1;
+  // A delayed write may be refused at the close.
+  if (::close(fd) != 0 ||
+      ::rename(QFile::encodeName(temporaire_).constData(), QFile::encodeName(nom_).constData()) != 0) {
+    raison_ = raison_systeme(errno);
+    ::unlink(QFile::encodeName(temporaire_).constData());
+    return false;
+  }
+  synchronise(QFileInfo(nom_).absolutePath());
+  return true;
+}
+
+void FichierAtomique::abandonne() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  fd_ = -1;
+  ::unlink(QFile::encodeName(temporaire_).constData());
 }
 
 namespace {

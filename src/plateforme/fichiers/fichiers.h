@@ -62,6 +62,29 @@ bool remplace_atomique(const QString& p, F&& ecrire);
 // A free temporary name in the same folder: ".<name>.<process id>.<random>.tmp".
 QString temporaire_a_cote(const QString& p);
 bool renomme_sur(const QString& temporaire, const QString& destination);  // atomic rename
+
+// A file written in pieces beside its name and renamed onto it when whole: a file cut short (a
+// failure, a kill) never replaces the former one. Each failure keeps why, in the user's words.
+class FichierAtomique {
+ public:
+  explicit FichierAtomique(const QString& p);  // an absolute path; ouvert() says whether it began
+  ~FichierAtomique();                          // the file not ended is dropped
+  FichierAtomique(const FichierAtomique&) = delete;
+  FichierAtomique& operator=(const FichierAtomique&) = delete;
+  bool ouvert() const { return fd_ >= 0; }
+  bool ecrit(const char* donnees, qint64 n);
+  bool ecrit(const QByteArray& b) { return ecrit(b.constData(), b.size()); }
+  // Made durable and renamed onto its name.
+  bool termine();
+  void abandonne();  // the temporary removed, the former file kept
+  const QString& nom() const { return nom_; }
+  const QString& raison() const { return raison_; }  // why the last step failed
+
+ private:
+  bool echoue(int e);
+  QString nom_, temporaire_, raison_;
+  int fd_ = -1;
+};
 // Removes, in `dossier` and its folders one level down, the temporary files of temporaire_a_cote
 // whose process is gone (a copy, a compaction or a first start cut short), with the journal
 // the engine may have left beside them. Returns the paths removed.
