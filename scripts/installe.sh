@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages needed to build, run and test Lorvane (skips what is present).
 set -euo pipefail
+# The PDF tests read every file with poppler, qpdf, Ghostscript and MuPDF, and print with a face of
+# each kind: TrueType (Liberation, DejaVu for the characters Liberation lacks), CFF and Type 1 (URW).
 paquets=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-translations-l10n libsqlite3-dev sqlite3 libzip-dev
-         libgtest-dev googletest libbenchmark-dev fonts-liberation poppler-utils clang-format)
+         zlib1g-dev libgtest-dev googletest libbenchmark-dev fonts-liberation fonts-dejavu-core fonts-urw-base35
+         poppler-utils qpdf ghostscript mupdf-tools clang-format)
 manquants=()
 for p in "${paquets[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || manquants+=("$p")

@@ -189,6 +189,7 @@ Issue TiragePublication::lance(const Choix& choix) {
   e.ligne_impression = 1;
   e.marge_impression = 2;
   p.documentTitle = titre_document(choix);
+  p.documentHeading = e.titre_edition;  // the file's Title: the title of its pages
 
   auto vide_brouillons = [&] {
     m_.base_en_cours->execute(QStringLiteral("DELETE FROM transindividus"));

@@ -1,11 +1,8 @@
 // Acts composed in printing mode: page decision, fonts and positions; one page through the PDF printer.
 #include <gtest/gtest.h>
 
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
-
 #include "base_essai.h"
+#include "commun/lecteurs_pdf.h"
 #include "libelle/page_imprimee.h"
 #include "plateforme/imprimante/printer.h"
 
@@ -126,8 +123,6 @@ TEST(ActeImprime, PagesSuivantesEtPolices) {
 }
 
 TEST(ActeImprime, PageDePublicationEnPdf) {
-  const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-  if (pdftotext.isEmpty()) GTEST_SKIP() << "pdftotext absent";
   BaseEssai b;
   const QString clef = QStringLiteral("19272 M18500001");
   union_simple(b, clef, true);
@@ -146,10 +141,8 @@ TEST(ActeImprime, PageDePublicationEnPdf) {
     imprime_pied_page(imp, p);
     imp.endDoc();
   }
-  QProcess proc;
-  proc.start(pdftotext, {QStringLiteral("-layout"), fichier, QStringLiteral("-")});
-  ASSERT_TRUE(proc.waitForFinished(30000));
-  const QString texte = QString::fromUtf8(proc.readAllStandardOutput());
+  EXPECT_EQ(defauts_pdf(fichier), QStringList());
+  const QString texte = texte_pdf(fichier, {QStringLiteral("-layout")});
   QStringList lignes;
   for (const QString& l : texte.split(QLatin1Char('\n'))) {
     const QString s = l.simplified();

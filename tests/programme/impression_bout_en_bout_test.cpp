@@ -1,6 +1,6 @@
 // A small commune typed through the entry window, printed through the print window to a real
-// PDF file, read back with pdftotext and pdffonts; pictures of the window and of the first index
-// page under the build folder.
+// PDF file, read back with pdftotext and pdffonts and checked by every reader; pictures of the
+// window and of the first index page under the build folder.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include "commun/lecteurs_pdf.h"
 #include "ecran/ecran.h"
 #include "impression/fimprime.h"
 #include "impression/index_alphabetique.h"
@@ -86,8 +87,20 @@ TEST(BoutEnBout, CommuneTapeeImprimeeEnPdf) {
   EXPECT_TRUE(propose.startsWith(b.dossier(QStringLiteral("export/")) + aixe + QStringLiteral(" Unions_")))
       << propose.toStdString();
   ASSERT_TRUE(QFileInfo::exists(pdf));
+  // Every reader takes it, blank pages included; it says what it is and in which language.
+  EXPECT_EQ(defauts_pdf(pdf), QStringList());
+  const QString infos = lance("pdfinfo", {pdf});
+  EXPECT_TRUE(infos.contains(QRegularExpression(
+      QStringLiteral("^Title: +") + QRegularExpression::escape(f.Titredition.text()) + QStringLiteral("$"),
+      QRegularExpression::MultilineOption)))
+      << infos.toStdString();
+  EXPECT_TRUE(
+      infos.contains(QRegularExpression(QStringLiteral("^Producer: +Lorvane$"), QRegularExpression::MultilineOption)));
+  EXPECT_TRUE(
+      infos.contains(QRegularExpression(QStringLiteral("^CreationDate: +\\S"), QRegularExpression::MultilineOption)));
+  EXPECT_EQ(lance("mutool", {"show", pdf, "trailer/Root/Lang"}).trimmed(), "(fr-FR)");
 
-  const QStringList pages = lance("pdftotext", {"-layout", pdf, "-"}).split(QChar('\f'));
+  const QStringList pages = texte_pdf(pdf, {"-layout"}).split(QChar('\f'));
   ASSERT_GE(pages.size(), 8);
   const QString tout = pages.join("\n");
   // Title pages and acts.
@@ -190,7 +203,8 @@ TEST(BoutEnBout, FichierImpossibleAEcrire) {
   Fimprime& f = b.imprime();
   f.Cverif.userClick();
   b.dialogues.attend_fichier(QStringLiteral("Impression PDF"), pdf);
-  b.dialogues.attend_message(QString::fromUtf8("n'a pas pu être écrit"));
+  b.dialogues.attend_message(QStringLiteral("Le fichier ") + QDir::toNativeSeparators(pdf) +
+                             QStringLiteral(" n'a pas pu être écrit : le dossier n'existe pas."));
   f.Btnimprime.userClick();
   EXPECT_EQ(f.derniere_issue, impression::Issue::Echec);
   EXPECT_EQ(b.compte("actes", "actif = 'P'"), 1);

@@ -1,20 +1,25 @@
 // The PDF printer writes its file itself: one content stream a page, written and forgotten when
 // the page ends, and the fonts embedded at the end with only the glyphs used. A publication of
 // tens of thousands of pages costs little more than its text, in time and in memory.
+#include <zlib.h>
+
+#include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
+#include <QGlyphRun>
 #include <QRawFont>
-#include <QtEndian>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <stdexcept>
 
+#include "plateforme/fichiers/fichiers.h"
+#include "plateforme/imprimante/fonte_pdf.h"
 #include "plateforme/imprimante/peinture.h"
 
 namespace {
 
-// A4 portrait in points.
-constexpr double kLargeurPt = 595.2756;
+// The height of A4 portrait in points.
 constexpr double kHauteurPt = 841.8898;
 
 // Numbers as PDF reads them, two decimals at most, without the cost of a general formatter.
@@ -42,115 +47,124 @@ void nombre(QByteArray& o, double v) {
 
 void entier(QByteArray& o, long long v) { o += QByteArray::number(v); }
 
-quint16 u16(const QByteArray& t, int i) {
-  return i + 2 <= t.size() ? qFromBigEndian<quint16>(reinterpret_cast<const uchar*>(t.constData()) + i) : 0;
-}
-qint16 s16(const QByteArray& t, int i) { return static_cast<qint16>(u16(t, i)); }
-quint32 u32(const QByteArray& t, int i) {
-  return i + 4 <= t.size() ? qFromBigEndian<quint32>(reinterpret_cast<const uchar*>(t.constData()) + i) : 0;
-}
-void met16(QByteArray& t, int i, quint16 v) { qToBigEndian<quint16>(v, reinterpret_cast<uchar*>(t.data()) + i); }
-void ajoute16(QByteArray& t, quint16 v) {
-  t += static_cast<char>(v >> 8);
-  t += static_cast<char>(v & 0xff);
-}
-void ajoute32(QByteArray& t, quint32 v) {
-  ajoute16(t, static_cast<quint16>(v >> 16));
-  ajoute16(t, static_cast<quint16>(v & 0xffff));
+const char kHex[] = "0123456789ABCDEF";
+
+void hex16(QByteArray& o, quint16 v) {
+  o += kHex[v >> 12];
+  o += kHex[(v >> 8) & 15];
+  o += kHex[(v >> 4) & 15];
+  o += kHex[v & 15];
 }
 
-// A text string of the document's dictionary: UTF-16BE with its mark, in hexadecimal.
+// A text string: UTF-16BE with its mark, in hexadecimal.
 QByteArray texte_pdf(const QString& s) {
   QByteArray o = "<FEFF";
-  for (QChar c : s) o += QByteArray::number(c.unicode() + 0x10000, 16).mid(1).toUpper();
+  for (QChar c : s) hex16(o, c.unicode());
   o += '>';
   return o;
 }
 
-const char kHex[] = "0123456789ABCDEF";
+// "D:20261214051502+01'00'".
+QByteArray date_pdf(const QDateTime& t) {
+  const int decalage = t.offsetFromUtc() / 60;
+  const int a = std::abs(decalage);
+  return "D:" + t.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1() + (decalage < 0 ? '-' : '+') +
+         QByteArray::number(a / 60).rightJustified(2, '0') + '\'' + QByteArray::number(a % 60).rightJustified(2, '0') +
+         '\'';
+}
+
+QString echec_ecriture(const QString& chemin, const QString& raison) {
+  return QStringLiteral("Le fichier ") + QDir::toNativeSeparators(chemin) +
+         QStringLiteral(" n'a pas pu être écrit : ") + raison + QLatin1Char('.');
+}
+
+// Objects 1 to 3: the catalogue, the page tree, the resources every page shares.
+constexpr int kCatalogue = 1, kPages = 2, kRessources = 3;
 
 }  // namespace
 
-// One font of the document: its glyphs by character, those used, and what it embeds at the end.
-struct PdfBackend::Fonte {
-  QRawFont brute;
-  int numero = 0;  // /F<numero>
-  int objet = 0;   // its Type0 object, reserved when first used
-  double unites = 1000;
-  QByteArray hmtx;
-  int metriques = 0;                 // numberOfHMetrics
-  std::vector<qint32> glyphes;       // by UTF-16 unit: glyph + 1, 0 not looked up yet
-  std::vector<char32_t> caracteres;  // by glyph: the character it was used for, 0 unused
-
-  quint16 glyphe(const QString& s, qsizetype& i) {
-    const QChar c = s.at(i);
-    if (c.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) {
-      const QList<quint32> g = brute.glyphIndexesForString(s.mid(i, 2));
-      const char32_t u = QChar::surrogateToUcs4(c, s.at(i + 1));
-      ++i;
-      return marque(g.isEmpty() ? 0 : static_cast<quint16>(g.front()), u);
-    }
-    qint32& g = glyphes[c.unicode()];
-    if (g == 0) {
-      quint32 gid = 0;
-      int n = 1;
-      if (!brute.glyphIndexesForChars(&c, 1, &gid, &n) || n != 1) gid = 0;
-      g = static_cast<qint32>(gid) + 1;
-    }
-    return marque(static_cast<quint16>(g - 1), c.unicode());
-  }
-  quint16 marque(quint16 g, char32_t u) {
-    if (g >= caracteres.size()) caracteres.resize(g + 1, 0);
-    if (caracteres[g] == 0) caracteres[g] = u ? u : 0xFFFD;
-    return g;
-  }
-  double largeur(quint16 g) const {
-    if (metriques <= 0) return 0;
-    const int i = std::min<int>(g, metriques - 1);
-    return u16(hmtx, 4 * i) * 1000.0 / unites;
-  }
+// A character, or a character with its marks, drawn through Qt's layout: the glyphs of the faces
+// Qt takes them from, placed from the start of the cluster in points.
+struct PdfBackend::Grappe {
+  struct Glyphe {
+    FontePdf* fonte;
+    quint16 glyphe;
+    double x, y;
+  };
+  std::vector<Glyphe> glyphes;
+  QString texte_a_part;  // what a reader gets as marked content, when the Unicode map does not give it
 };
 
 struct PdfBackend::Document {
-  std::unique_ptr<QSaveFile> fichier;
+  std::unique_ptr<fichiers::FichierAtomique> fichier;
   qint64 position = 0;
   std::vector<qint64> objets{0};  // offset of each object by number; 0 is the free head
   std::vector<int> pages;         // page objects
   QByteArray page;                // the content of the page being drawn
   bool en_texte = false;
-  const Fonte* fonte_posee = nullptr;
+  const FontePdf* fonte_posee = nullptr;
   double taille_posee = -1;
-  bool erreur = false;
+  // One deflate state for every stream of the document: its window is made once.
+  z_stream z{};
+  QByteArray comprime;
+  // The fonts: one a face, found from the fonts asked and from the faces Qt falls back on.
+  std::vector<std::unique_ptr<FontePdf>> fontes;
+  QHash<QString, FontePdf*> fonte_de_face;
+  QHash<const Police*, FontePdf*> fonte_de_police;
+  QHash<const Police*, QHash<QString, Grappe>> grappes;
+
+  explicit Document(const QString& chemin) : fichier(std::make_unique<fichiers::FichierAtomique>(chemin)) {
+    if (deflateInit(&z, Z_BEST_SPEED) != Z_OK) throw std::bad_alloc();
+  }
+  ~Document() { deflateEnd(&z); }
+
+  // Out of the text object: a drawing, the end of the page.
+  void hors_texte() {
+    if (en_texte) page += "ET\n";
+    en_texte = false;
+  }
+  // A rectangle in points from the bottom left, stroked ("S") or filled ("f").
+  void rectangle(double x, double y, double largeur, double hauteur, const char* trace) {
+    hors_texte();
+    for (double v : {x, y, largeur, hauteur}) {
+      nombre(page, v);
+      page += ' ';
+    }
+    page += "re ";
+    page += trace;
+    page += '\n';
+  }
 
   int reserve() {
     objets.push_back(0);
     return static_cast<int>(objets.size() - 1);
   }
-  void ecrit(const QByteArray& b) {
-    if (erreur) return;
-    if (fichier->write(b) != b.size()) erreur = true;
-    position += b.size();
+  // False from the first failure on; the file says why.
+  bool ecrit(const char* b, qsizetype n) {
+    position += n;
+    return fichier->ecrit(b, n);
   }
+  bool ecrit(const QByteArray& b) { return ecrit(b.constData(), b.size()); }
   void objet(int n, const QByteArray& corps) {
     objets[static_cast<size_t>(n)] = position;
     ecrit(QByteArray::number(n) + " 0 obj\n" + corps + "\nendobj\n");
   }
-  void flux(int n, const QByteArray& dict, const QByteArray& donnees, bool comprime) {
+  void flux(int n, const QByteArray& dict, const QByteArray& donnees) {
+    deflateReset(&z);
+    comprime.resize(static_cast<qsizetype>(deflateBound(&z, static_cast<uLong>(donnees.size()))));
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(donnees.constData()));
+    z.avail_in = static_cast<uInt>(donnees.size());
+    z.next_out = reinterpret_cast<Bytef*>(comprime.data());
+    z.avail_out = static_cast<uInt>(comprime.size());
+    if (deflate(&z, Z_FINISH) != Z_STREAM_END) throw std::logic_error("deflate: output shorter than its bound");
+    const qsizetype longueur = comprime.size() - z.avail_out;
     objets[static_cast<size_t>(n)] = position;
-    QByteArray z;
-    if (comprime) z = qCompress(donnees, 1).mid(4);  // the zlib stream without Qt's length
-    const QByteArray& d = comprime ? z : donnees;
-    ecrit(QByteArray::number(n) + " 0 obj\n<<" + dict + (comprime ? " /Filter /FlateDecode" : "") + " /Length " +
-          QByteArray::number(d.size()) + ">>\nstream\n");
-    ecrit(d);
+    ecrit(QByteArray::number(n) + " 0 obj\n<<" + dict + " /Filter /FlateDecode /Length " +
+          QByteArray::number(longueur) + ">>\nstream\n");
+    ecrit(comprime.constData(), longueur);
     ecrit("\nendstream\nendobj\n");
   }
 };
-
-// Objects 1 to 3: the catalogue, the page tree, the resources every page shares.
-namespace {
-constexpr int kCatalogue = 1, kPages = 2, kRessources = 3;
-}
 
 PdfBackend::PdfBackend(std::function<std::optional<QString>(const QString&)> chooseFile,
                        std::function<void(const QString&)> error)
@@ -169,137 +183,247 @@ void PdfBackend::layOut(QPdfWriter& w) {
 
 bool PdfBackend::startDoc(const QString& title) {
   failed_ = false;
-  doc_.reset();
+  oublie();
   const std::optional<QString> chemin = chooseFile_ ? chooseFile_(title) : std::nullopt;
   if (!chemin || chemin->isEmpty()) return false;
-  QDir().mkpath(QFileInfo(*chemin).absolutePath());
-  auto d = std::make_unique<Document>();
   // Written beside and renamed at the end: a document cut short never replaces a good file.
-  d->fichier = std::make_unique<QSaveFile>(*chemin);
-  if (!d->fichier->open(QIODevice::WriteOnly)) {
+  auto d = std::make_unique<Document>(*chemin);
+  if (!d->fichier->ouvert()) {
     failed_ = true;
-    if (error_) error_(*chemin);
+    if (error_) error_(echec_ecriture(*chemin, d->fichier->raison()));
     return false;
   }
-  titre_ = title;
+  titre_ = heading_.isEmpty() ? title : heading_;
   for (int i = 0; i < 3; ++i) d->reserve();
-  d->ecrit("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
-  oublie();
+  d->ecrit("%PDF-1.5\n%\xE2\xE3\xCF\xD3\n");
   doc_ = std::move(d);
   return true;
 }
 
-PdfBackend::Fonte& PdfBackend::fonte(const Police& p) {
-  if (derniere_police_ == &p) return *derniere_fonte_;
-  auto it = fonte_de_.find(&p);
-  if (it == fonte_de_.end()) {
-    // One PDF font a face: the sizes share it.
-    const QFont& q = p.font;
-    const QString clef = q.family() + QLatin1Char('|') + QString::number(q.weight()) + QLatin1Char('|') +
-                         QLatin1Char(q.italic() ? '1' : '0');
-    Fonte* f = nullptr;
-    for (const auto& x : fontes_)
-      if (x.first == clef) f = x.second.get();
-    if (!f) {
-      auto n = std::make_unique<Fonte>();
-      QFont taille(q);
-      taille.setPixelSize(1000);
-      n->brute = QRawFont::fromFont(taille);
-      n->numero = static_cast<int>(fontes_.size()) + 1;
-      n->objet = doc_->reserve();
-      const QByteArray head = n->brute.fontTable("head");
-      n->unites = u16(head, 18) > 0 ? u16(head, 18) : 1000;
-      n->metriques = u16(n->brute.fontTable("hhea"), 34);
-      n->hmtx = n->brute.fontTable("hmtx");
-      n->glyphes.assign(65536, 0);
-      f = n.get();
-      fontes_.emplace_back(clef, std::move(n));
-    }
-    it = fonte_de_.insert(&p, f);
-  }
-  derniere_police_ = &p;
-  derniere_fonte_ = *it;
-  return **it;
+FontePdf& PdfBackend::fonte(const QRawFont& face) {
+  Document& d = *doc_;
+  const QString clef = FontePdf::clef(face);
+  if (FontePdf* f = d.fonte_de_face.value(clef)) return *f;
+  auto f = std::make_unique<FontePdf>(face, static_cast<int>(d.fontes.size()) + 1);
+  f->objet = d.reserve();
+  d.fonte_de_face.insert(clef, f.get());
+  d.fontes.push_back(std::move(f));
+  return *d.fontes.back();
 }
 
-void PdfBackend::text(int, double x, double y, const PrinterFont& f, const QString& s) {
-  if (!doc_) return;
-  const Police& p = police(f);
-  Fonte& fo = fonte(p);
+FontePdf& PdfBackend::fonte(const Police& p) {
+  if (derniere_police_ == &p) return *derniere_fonte_;
+  FontePdf*& f = doc_->fonte_de_police[&p];
+  if (!f) {
+    // The face that serves the font, as Qt picks it; the sizes share its PDF font.
+    QFont taille(p.font);
+    taille.setPixelSize(1000);
+    f = &fonte(QRawFont::fromFont(taille));
+  }
+  derniere_police_ = &p;
+  derniere_fonte_ = f;
+  return *f;
+}
+
+void PdfBackend::pose(FontePdf& f, double taille) {
   QByteArray& o = doc_->page;
   if (!doc_->en_texte) {
     o += "BT\n";
     doc_->en_texte = true;
     doc_->fonte_posee = nullptr;
   }
-  if (doc_->fonte_posee != &fo || doc_->taille_posee != p.font.pointSizeF()) {
-    o += "/F";
-    entier(o, fo.numero);
-    o += ' ';
-    nombre(o, p.font.pointSizeF());
-    o += " Tf\n";
-    doc_->fonte_posee = &fo;
-    doc_->taille_posee = p.font.pointSizeF();
+  if (doc_->fonte_posee == &f && doc_->taille_posee == taille) return;
+  o += "/F";
+  entier(o, f.numero);
+  o += ' ';
+  nombre(o, taille);
+  o += " Tf\n";
+  doc_->fonte_posee = &f;
+  doc_->taille_posee = taille;
+}
+
+// Characters [debut, fin) of s, each drawn by its own glyph, from (x, y) on the baseline, in points.
+void PdfBackend::glyphes(FontePdf& f, double taille, double x, double y, const QString& s, qsizetype debut,
+                         qsizetype fin) {
+  pose(f, taille);
+  QByteArray& o = doc_->page;
+  o += "1 0 0 1 ";
+  nombre(o, x);
+  o += ' ';
+  nombre(o, y);
+  o += " Tm <";
+  for (qsizetype i = debut; i < fin; ++i) hex16(o, static_cast<quint16>(f.direct(s.at(i))));
+  o += "> Tj\n";
+}
+
+// A text of characters the face draws alone takes the advances of their glyphs, as it is drawn:
+// no layout to make. Any other goes through Qt's layout.
+double PdfBackend::textWidth(const PrinterFont& f, const QString& s) {
+  if (!doc_) return PaintBackend::textWidth(f, s);
+  const Police& p = police(f);
+  FontePdf& fo = fonte(p);
+  double milliemes = 0;
+  for (QChar c : s) {
+    const int g = fo.direct(c);
+    if (g < 0) return PaintBackend::textWidth(f, s);
+    milliemes += fo.avance(static_cast<quint16>(g));
   }
+  return milliemes * p.font.pointSizeF() / 50;  // an em is 20 twips a point
+}
+
+void PdfBackend::text(int, double x, double y, const PrinterFont& f, const QString& s) {
+  if (!doc_) return;
+  const Police& p = police(f);
+  FontePdf& fo = fonte(p);
   // Twips from the top left to points from the bottom left, on the baseline.
   const double xp = x / 20.0;
   const double yp = kHauteurPt - (y + p.metrics.ascent()) / 20.0;
-  o += "1 0 0 1 ";
-  nombre(o, xp);
-  o += ' ';
-  nombre(o, yp);
-  o += " Tm <";
-  for (qsizetype i = 0; i < s.size(); ++i) {
-    const quint16 g = fo.glyphe(s, i);
-    o += kHex[g >> 12];
-    o += kHex[(g >> 8) & 15];
-    o += kHex[(g >> 4) & 15];
-    o += kHex[g & 15];
-  }
-  o += "> Tj\n";
+  bool direct = true;
+  for (QChar c : s)
+    if (fo.direct(c) < 0) {
+      direct = false;
+      break;
+    }
+  if (direct)
+    glyphes(fo, p.font.pointSizeF(), xp, yp, s, 0, s.size());
+  else
+    compose(p, fo, xp, yp, s);
   if (f.underline) {
-    o += "ET\n";
-    doc_->en_texte = false;
-    const double largeur = p.metrics.horizontalAdvance(s) / 20.0;
     const double haut = yp - p.metrics.underlinePos() / 20.0;
     const double epaisseur = std::max(0.5, p.metrics.lineWidth() / 20.0);
-    nombre(o, xp);
-    o += ' ';
-    nombre(o, haut - epaisseur / 2);
-    o += ' ';
-    nombre(o, largeur);
-    o += ' ';
-    nombre(o, epaisseur);
-    o += " re f\n";
+    doc_->rectangle(xp, haut - epaisseur / 2, textWidth(f, s) / 20.0, epaisseur, "f");
   }
+}
+
+namespace {
+
+// One line of text laid out by Qt as it measures it, in twips.
+struct Ligne {
+  QTextLayout mise_en_page;
+  QTextLine ligne;
+  Ligne(const QString& s, const QFont& f, QPaintDevice* appareil) : mise_en_page(s, f, appareil) {
+    QTextOption o;
+    o.setWrapMode(QTextOption::NoWrap);
+    mise_en_page.setTextOption(o);
+    mise_en_page.beginLayout();
+    ligne = mise_en_page.createLine();
+    mise_en_page.endLayout();
+  }
+};
+
+}  // namespace
+
+// A text with characters the face cannot draw alone: each cluster of characters goes where Qt's
+// layout puts it, so that the text takes the room it was measured for. The characters the face
+// draws alone keep their glyphs; the others (a mark, a character of another face, a control or
+// format character) are drawn as Qt draws them: from the face it falls back on, or not at all.
+void PdfBackend::compose(const Police& p, FontePdf& f, double x, double y, const QString& s) {
+  const Ligne l(s, p.font, metrics_.get());
+  QTextBoundaryFinder grappes(QTextBoundaryFinder::Grapheme, s);
+  qsizetype directs = -1;  // start of the characters drawn alone not drawn yet
+  auto dessine_directs = [&](qsizetype fin) {
+    if (directs < 0) return;
+    glyphes(f, p.font.pointSizeF(), x + l.ligne.cursorToX(static_cast<int>(directs)) / 20.0, y, s, directs, fin);
+    directs = -1;
+  };
+  for (qsizetype a = 0; a < s.size();) {
+    qsizetype b = grappes.toNextBoundary();
+    if (b < 0) b = s.size();
+    if (b == a + 1 && f.direct(s.at(a)) >= 0) {
+      if (directs < 0) directs = a;
+      a = b;
+      continue;
+    }
+    dessine_directs(a);
+    const QString texte = s.mid(a, b - a);
+    // A control or format character (a tab, a soft hyphen) is drawn as measured: room, no glyph.
+    const bool invisible = std::all_of(texte.begin(), texte.end(), [](QChar c) {
+      return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
+    });
+    const Grappe* g = invisible ? nullptr : &grappe(p, texte);
+    if (g && !g->glyphes.empty()) {
+      QByteArray& o = doc_->page;
+      const double x0 = x + l.ligne.cursorToX(static_cast<int>(a)) / 20.0;
+      pose(*g->glyphes.front().fonte, p.font.pointSizeF());
+      if (!g->texte_a_part.isEmpty()) o += "/Span <</ActualText " + texte_pdf(g->texte_a_part) + ">> BDC\n";
+      for (const Grappe::Glyphe& gl : g->glyphes) {
+        pose(*gl.fonte, p.font.pointSizeF());
+        o += "1 0 0 1 ";
+        nombre(o, x0 + gl.x);
+        o += ' ';
+        nombre(o, y - gl.y);
+        o += " Tm <";
+        hex16(o, gl.glyphe);
+        o += "> Tj\n";
+      }
+      if (!g->texte_a_part.isEmpty()) o += "EMC\n";
+    }
+    a = b;
+  }
+  dessine_directs(s.size());
+}
+
+const PdfBackend::Grappe& PdfBackend::grappe(const Police& p, const QString& texte) {
+  QHash<QString, Grappe>& grappes = doc_->grappes[&p];
+  auto it = grappes.find(texte);
+  if (it != grappes.end()) return *it;
+  Grappe g;
+  const Ligne l(texte, p.font, metrics_.get());
+  const double base = l.ligne.y() + l.ligne.ascent();
+  for (const QGlyphRun& run : l.mise_en_page.glyphRuns()) {
+    FontePdf& f = fonte(run.rawFont());
+    const QList<quint32> indices = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    for (qsizetype i = 0; i < indices.size(); ++i) {
+      g.glyphes.push_back(
+          {&f, static_cast<quint16>(indices[i]), positions[i].x() / 20.0, (base - positions[i].y()) / 20.0});
+    }
+  }
+  // Drawn from left to right: a reader puts the text where its glyphs begin.
+  std::stable_sort(g.glyphes.begin(), g.glyphes.end(),
+                   [](const Grappe::Glyphe& a, const Grappe::Glyphe& b) { return a.x < b.x; });
+  // What a reader gets back. Each glyph stands for the character of the cluster that its face draws
+  // with it, or for the whole cluster when it is its only glyph; a character that no face has (glyph
+  // 0, never in the Unicode map) reads as the replacement character. When the glyphs do not give
+  // that back (a glyph taken by another character, a composed glyph, a character missing), it goes
+  // as marked content.
+  QList<char32_t> points;
+  for (uint u : texte.toUcs4()) points.push_back(u);
+  std::vector<char> trouves(static_cast<size_t>(points.size()), 0);
+  bool manque = false;
+  QString lu;
+  for (const Grappe::Glyphe& gl : g.glyphes) {
+    QString sien = g.glyphes.size() == 1 ? texte : QString();
+    for (qsizetype k = 0; k < points.size() && gl.glyphe != 0; ++k)
+      if (gl.fonte->glyphe(points[k]) == gl.glyphe) {
+        trouves[static_cast<size_t>(k)] = 1;
+        sien = QString::fromUcs4(&points[k], 1);
+        break;
+      }
+    gl.fonte->utilise(gl.glyphe, sien);
+    lu += gl.fonte->texte(gl.glyphe);
+    manque = manque || gl.glyphe == 0;
+  }
+  QString attendu;
+  for (qsizetype k = 0; k < points.size(); ++k)
+    attendu += trouves[static_cast<size_t>(k)] || !manque ? QString::fromUcs4(&points[k], 1) : QString(QChar(0xFFFD));
+  if (lu != attendu) g.texte_a_part = attendu;
+  return *grappes.insert(texte, std::move(g));
 }
 
 void PdfBackend::box(int, double x1, double y1, double x2, double y2) {
   if (!doc_) return;
-  QByteArray& o = doc_->page;
-  if (doc_->en_texte) {
-    o += "ET\n";
-    doc_->en_texte = false;
-  }
-  // Half a point wide, as drawn on the screen.
-  o += "0.5 w ";
-  nombre(o, x1 / 20.0);
-  o += ' ';
-  nombre(o, kHauteurPt - y2 / 20.0);
-  o += ' ';
-  nombre(o, (x2 - x1) / 20.0);
-  o += ' ';
-  nombre(o, (y2 - y1) / 20.0);
-  o += " re S\n";
+  doc_->hors_texte();
+  doc_->page += "0.5 w ";  // half a point wide, as drawn on the screen
+  doc_->rectangle(x1 / 20.0, kHauteurPt - y2 / 20.0, (x2 - x1) / 20.0, (y2 - y1) / 20.0, "S");
 }
 
 void PdfBackend::finPage() {
   Document& d = *doc_;
-  if (d.en_texte) d.page += "ET\n";
-  d.en_texte = false;
+  d.hors_texte();
   const int contenu = d.reserve();
   const int page = d.reserve();
-  d.flux(contenu, QByteArray(), d.page, true);
+  d.flux(contenu, QByteArray(), d.page);
   d.page.clear();
   d.objet(page, "<</Type /Page /Parent 2 0 R /Resources 3 0 R /MediaBox [0 0 595.2756 841.8898] /Contents " +
                     QByteArray::number(contenu) + " 0 R>>");
@@ -307,143 +431,50 @@ void PdfBackend::finPage() {
 }
 
 void PdfBackend::newPage(int) {
-  if (doc_) finPage();
+  if (!doc_) return;
+  finPage();
+  if (doc_->fichier->ouvert()) return;
+  // The disk refused the page: the document stops here, and the former file stays.
+  const QString message = echec_ecriture(doc_->fichier->nom(), doc_->fichier->raison());
+  failed_ = true;
+  oublie();
+  throw std::runtime_error(message.toStdString());
 }
 
-void PdfBackend::ecritFonte(Fonte& f) {
+void PdfBackend::ecritFonte(FontePdf& f) {
   Document& d = *doc_;
-  // The glyphs used, with the parts of the composite ones.
-  const QByteArray head0 = f.brute.fontTable("head");
-  const QByteArray loca0 = f.brute.fontTable("loca");
-  const QByteArray glyf0 = f.brute.fontTable("glyf");
-  const bool longue = s16(head0, 50) == 1;
-  const int nombre_glyphes = u16(f.brute.fontTable("maxp"), 4);
-  auto debut = [&](int g) -> quint32 { return longue ? u32(loca0, 4 * g) : 2u * u16(loca0, 2 * g); };
-  std::vector<char> garde(static_cast<size_t>(nombre_glyphes) + 1, 0);
-  std::vector<int> a_voir;
-  auto prend = [&](int g) {
-    if (g < 0 || g >= nombre_glyphes || garde[static_cast<size_t>(g)]) return;
-    garde[static_cast<size_t>(g)] = 1;
-    a_voir.push_back(g);
-  };
-  prend(0);
-  for (size_t g = 0; g < f.caracteres.size(); ++g)
-    if (f.caracteres[g]) prend(static_cast<int>(g));
-  while (!a_voir.empty()) {
-    const int g = a_voir.back();
-    a_voir.pop_back();
-    const quint32 a = debut(g), b = debut(g + 1);
-    if (b <= a + 10 || s16(glyf0, static_cast<int>(a)) >= 0) continue;
-    int i = static_cast<int>(a) + 10;
-    for (;;) {
-      const quint16 drapeaux = u16(glyf0, i);
-      prend(u16(glyf0, i + 2));
-      i += 4 + ((drapeaux & 0x0001) ? 4 : 2);
-      if (drapeaux & 0x0008)
-        i += 2;
-      else if (drapeaux & 0x0040)
-        i += 4;
-      else if (drapeaux & 0x0080)
-        i += 8;
-      if (!(drapeaux & 0x0020) || i >= static_cast<int>(b)) break;
-    }
-  }
-  QByteArray glyf, loca;
-  for (int g = 0; g < nombre_glyphes; ++g) {
-    ajoute32(loca, static_cast<quint32>(glyf.size()));
-    if (!garde[static_cast<size_t>(g)]) continue;
-    const quint32 a = debut(g), b = debut(g + 1);
-    if (b > a && b <= static_cast<quint32>(glyf0.size())) glyf += glyf0.mid(a, b - a);
-    while (glyf.size() % 4) glyf += '\0';
-  }
-  ajoute32(loca, static_cast<quint32>(glyf.size()));
-  QByteArray head = head0;
-  if (head.size() >= 52) met16(head, 50, 1);  // long offsets
-
-  // The font file: the tables a PDF reader needs, in tag order.
-  struct Table {
-    const char* tag;
-    QByteArray donnees;
-  };
-  std::vector<Table> tables;
-  for (const char* tag : {"cvt ", "fpgm", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "prep"}) {
-    QByteArray t = !std::strcmp(tag, "glyf")   ? glyf
-                   : !std::strcmp(tag, "loca") ? loca
-                   : !std::strcmp(tag, "head") ? head
-                                               : f.brute.fontTable(tag);
-    if (!t.isEmpty()) tables.push_back({tag, t});
-  }
-  const quint16 n = static_cast<quint16>(tables.size());
-  quint16 puissance = 1, log = 0;
-  while (puissance * 2 <= n) {
-    puissance *= 2;
-    ++log;
-  }
-  QByteArray fichier;
-  ajoute32(fichier, 0x00010000);
-  ajoute16(fichier, n);
-  ajoute16(fichier, static_cast<quint16>(puissance * 16));
-  ajoute16(fichier, log);
-  ajoute16(fichier, static_cast<quint16>(n * 16 - puissance * 16));
-  quint32 decalage = 12 + 16u * n;
-  QByteArray corps;
-  for (const Table& t : tables) {
-    QByteArray d4 = t.donnees;
-    while (d4.size() % 4) d4 += '\0';
-    quint32 somme = 0;
-    for (int i = 0; i < d4.size(); i += 4) somme += u32(d4, i);
-    fichier.append(t.tag, 4);
-    ajoute32(fichier, somme);
-    ajoute32(fichier, decalage + static_cast<quint32>(corps.size()));
-    ajoute32(fichier, static_cast<quint32>(t.donnees.size()));
-    corps += d4;
-  }
-  fichier += corps;
-
-  // Its PostScript name, from the name table.
-  QByteArray nom;
-  const QByteArray noms = f.brute.fontTable("name");
-  const int nb = u16(noms, 2), chaines = u16(noms, 4);
-  for (int i = 0; i < nb && nom.isEmpty(); ++i) {
-    const int r = 6 + 12 * i;
-    if (u16(noms, r + 6) != 6) continue;
-    const int plateforme = u16(noms, r), longueur = u16(noms, r + 8), depart = chaines + u16(noms, r + 10);
-    const QByteArray brut = noms.mid(depart, longueur);
-    if (plateforme == 3 || plateforme == 0) {
-      for (int k = 0; k + 1 < brut.size(); k += 2) nom += brut[k + 1];
-    } else {
-      nom = brut;
-    }
-  }
-  QByteArray propre;
-  for (char c : nom)
-    if (c > 32 && c < 127 && !std::strchr("()<>[]{}/%#", c)) propre += c;
-  if (propre.isEmpty()) propre = "Police";
   QByteArray etiquette = "LRVAA";
   etiquette += static_cast<char>('A' + (f.numero % 26));
-  const QByteArray base = etiquette + '+' + propre;
+  const QByteArray base = etiquette + '+' + f.nom();
 
-  const int descendante = d.reserve(), descripteur = d.reserve(), police = d.reserve(), unicode = d.reserve();
-  d.flux(police, " /Length1 " + QByteArray::number(fichier.size()), fichier, true);
+  const int descendante = d.reserve(), descripteur = d.reserve(), programme = d.reserve(), unicode = d.reserve();
+  const QByteArray fichier = f.programme();
+  d.flux(programme, " /Length1 " + QByteArray::number(fichier.size()), fichier);
 
-  const QByteArray hhea = f.brute.fontTable("hhea");
-  const QByteArray post = f.brute.fontTable("post");
-  const QByteArray os2 = f.brute.fontTable("OS/2");
-  auto mille = [&](double v) { return QByteArray::number(std::lround(v * 1000.0 / f.unites)); };
-  const double angle = static_cast<qint32>(u32(post, 4)) / 65536.0;
-  const int hauteur_capitales = (os2.size() >= 90 && u16(os2, 0) >= 2) ? s16(os2, 88) : s16(hhea, 4);
-  d.objet(descripteur, "<</Type /FontDescriptor /FontName /" + base + " /Flags " +
-                           QByteArray::number(angle != 0 ? 32 + 64 : 32) + " /FontBBox [" + mille(s16(head0, 36)) +
-                           ' ' + mille(s16(head0, 38)) + ' ' + mille(s16(head0, 40)) + ' ' + mille(s16(head0, 42)) +
-                           "] /ItalicAngle " + QByteArray::number(angle, 'f', 2) + " /Ascent " + mille(s16(hhea, 4)) +
-                           " /Descent " + mille(s16(hhea, 6)) + " /CapHeight " + mille(hauteur_capitales) +
-                           " /StemV 80 /FontFile2 " + QByteArray::number(police) + " 0 R>>");
+  const QRectF b = f.boite();
+  QByteArray desc = "<</Type /FontDescriptor /FontName /" + base + " /Flags ";
+  entier(desc, f.angle() != 0 ? 32 + 64 : 32);
+  desc += " /FontBBox [";
+  for (double v : {b.left(), b.top(), b.right(), b.bottom()}) {
+    entier(desc, std::lround(v));
+    desc += ' ';
+  }
+  desc += "] /ItalicAngle ";
+  nombre(desc, f.angle());
+  for (const auto& [nom, v] :
+       {std::pair{" /Ascent ", f.ascendante()}, {" /Descent ", f.descendante()}, {" /CapHeight ", f.capitales()}}) {
+    desc += nom;
+    entier(desc, std::lround(v));
+  }
+  desc += " /StemV 80 /FontFile2 " + QByteArray::number(programme) + " 0 R>>";
+  d.objet(descripteur, desc);
+
   QByteArray largeurs = "[";
-  for (size_t g = 0; g < f.caracteres.size(); ++g)
-    if (f.caracteres[g]) {
-      entier(largeurs, static_cast<long long>(g));
+  for (quint16 g = 0; g < f.glyphes(); ++g)
+    if (f.utilise(g)) {
+      entier(largeurs, g);
       largeurs += " [";
-      nombre(largeurs, f.largeur(static_cast<quint16>(g)));
+      nombre(largeurs, f.avance(g));
       largeurs += "] ";
     }
   largeurs += ']';
@@ -456,36 +487,24 @@ void PdfBackend::ecritFonte(Fonte& f) {
       "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n/CIDSystemInfo <</Registry (Adobe) /Ordering "
       "(UCS) /Supplement 0>> def\n/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n1 begincodespacerange\n"
       "<0000> <FFFF>\nendcodespacerange\n";
-  std::vector<std::pair<quint16, char32_t>> paires;
-  for (size_t g = 0; g < f.caracteres.size(); ++g)
-    if (f.caracteres[g]) paires.emplace_back(static_cast<quint16>(g), f.caracteres[g]);
-  auto hex16 = [](QByteArray& o, quint16 v) {
-    o += kHex[v >> 12];
-    o += kHex[(v >> 8) & 15];
-    o += kHex[(v >> 4) & 15];
-    o += kHex[v & 15];
-  };
-  for (size_t i = 0; i < paires.size(); i += 100) {
-    const size_t fin = std::min(paires.size(), i + 100);
+  std::vector<quint16> lus;
+  for (quint16 g = 0; g < f.glyphes(); ++g)
+    if (f.utilise(g) && !f.texte(g).isEmpty()) lus.push_back(g);
+  for (size_t i = 0; i < lus.size(); i += 100) {
+    const size_t fin = std::min(lus.size(), i + 100);
     entier(cmap, static_cast<long long>(fin - i));
     cmap += " beginbfchar\n";
     for (size_t k = i; k < fin; ++k) {
       cmap += '<';
-      hex16(cmap, paires[k].first);
+      hex16(cmap, lus[k]);
       cmap += "> <";
-      const char32_t u = paires[k].second;
-      if (u > 0xFFFF) {
-        hex16(cmap, QChar::highSurrogate(u));
-        hex16(cmap, QChar::lowSurrogate(u));
-      } else {
-        hex16(cmap, static_cast<quint16>(u));
-      }
+      for (QChar c : f.texte(lus[k])) hex16(cmap, c.unicode());
       cmap += ">\n";
     }
     cmap += "endbfchar\n";
   }
   cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-  d.flux(unicode, QByteArray(), cmap, true);
+  d.flux(unicode, QByteArray(), cmap);
   d.objet(f.objet, "<</Type /Font /Subtype /Type0 /BaseFont /" + base + " /Encoding /Identity-H /DescendantFonts [" +
                        QByteArray::number(descendante) + " 0 R] /ToUnicode " + QByteArray::number(unicode) + " 0 R>>");
 }
@@ -495,7 +514,7 @@ void PdfBackend::endDoc() {
   Document& x = *doc_;
   finPage();
   QByteArray polices;
-  for (auto& [clef, f] : fontes_) {
+  for (const auto& f : x.fontes) {
     ecritFonte(*f);
     polices += " /F" + QByteArray::number(f->numero) + ' ' + QByteArray::number(f->objet) + " 0 R";
   }
@@ -504,9 +523,11 @@ void PdfBackend::endDoc() {
   for (int p : x.pages) kids += QByteArray::number(p) + " 0 R ";
   x.objet(kPages, "<</Type /Pages /Count " + QByteArray::number(static_cast<qint64>(x.pages.size())) + " /Kids [" +
                       kids + "]>>");
-  x.objet(kCatalogue, "<</Type /Catalog /Pages 2 0 R>>");
+  x.objet(kCatalogue, "<</Type /Catalog /Pages 2 0 R /Lang (fr-FR)>>");
   const int info = x.reserve();
-  x.objet(info, "<</Title " + texte_pdf(titre_) + " /Creator " + texte_pdf(QStringLiteral("Lorvane")) + ">>");
+  const QByteArray lorvane = texte_pdf(QStringLiteral("Lorvane"));
+  x.objet(info, "<</Title " + texte_pdf(titre_) + " /Producer " + lorvane + " /Creator " + lorvane +
+                    " /CreationDate (" + date_pdf(QDateTime::currentDateTime()) + ")>>");
   const qint64 xref = x.position;
   QByteArray table = "xref\n0 " + QByteArray::number(static_cast<qint64>(x.objets.size())) + "\n0000000000 65535 f \n";
   for (size_t i = 1; i < x.objets.size(); ++i)
@@ -514,25 +535,19 @@ void PdfBackend::endDoc() {
   table += "trailer\n<</Size " + QByteArray::number(static_cast<qint64>(x.objets.size())) + " /Root 1 0 R /Info " +
            QByteArray::number(info) + " 0 R>>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
   x.ecrit(table);
-  const QString chemin = x.fichier->fileName();
-  const bool ecrit = !x.erreur && x.fichier->commit();
+  const bool ecrit = x.fichier->termine();
+  const QString message = echec_ecriture(x.fichier->nom(), x.fichier->raison());
   oublie();
   if (!ecrit) {
     failed_ = true;
-    if (error_) error_(chemin);
+    if (error_) error_(message);
   }
 }
 
-void PdfBackend::abortDoc() {
-  if (!doc_) return;
-  doc_->fichier->cancelWriting();
-  oublie();
-}
+void PdfBackend::abortDoc() { oublie(); }
 
 void PdfBackend::oublie() {
-  doc_.reset();
-  fontes_.clear();
-  fonte_de_.clear();
+  doc_.reset();  // a file not ended is dropped with it
   derniere_police_ = nullptr;
   derniere_fonte_ = nullptr;
 }

@@ -167,6 +167,7 @@ QPagedPaintDevice* SystemPrinterBackend::open(const QString& title) {
   return printer_.get();
 }
 
-std::unique_ptr<PrinterBackend> makePdfBackend(const QString& fileName) {
-  return std::make_unique<PdfBackend>([fileName](const QString&) { return std::optional<QString>(fileName); });
+std::unique_ptr<PrinterBackend> makePdfBackend(const QString& fileName, std::function<void(const QString&)> error) {
+  return std::make_unique<PdfBackend>([fileName](const QString&) { return std::optional<QString>(fileName); },
+                                      std::move(error));
 }

@@ -18,6 +18,9 @@
 
 #include "plateforme/imprimante/printer.h"
 
+class FontePdf;
+class QRawFont;
+
 // The family that serves a font name: the usual Windows families go to their metric-compatible
 // Liberation counterparts when these are installed.
 QString familleServie(const QString& nom);
@@ -69,20 +72,24 @@ class PaintBackend : public PrinterBackend {
 };
 
 // The built-in PDF printer: it measures as the painted back ends do, and writes its file itself
-// (pdf.cpp), a page at a time, with its fonts embedded.
+// (pdf.cpp), a page at a time, with its fonts embedded. A character the font lacks is drawn from
+// the face Qt falls back on, where Qt's layout puts it.
 class PdfBackend : public PaintBackend {
  public:
   // `chooseFile` gives the file of a document from its title, nullopt to print nothing;
-  // `error` hears of a file that could not be written.
+  // `error` hears why a file could not be made or completed (a message naming it). A page that
+  // cannot be written stops the document at once: newPage throws with that message.
   PdfBackend(std::function<std::optional<QString>(const QString&)> chooseFile,
              std::function<void(const QString&)> error = {});
   ~PdfBackend() override;
   bool startDoc(const QString& title) override;
+  void setHeading(const QString& heading) override { heading_ = heading; }
   void text(int page, double x, double y, const PrinterFont& f, const QString& s) override;
   void box(int page, double x1, double y1, double x2, double y2) override;
   void newPage(int page) override;
   void endDoc() override;
   void abortDoc() override;
+  double textWidth(const PrinterFont& f, const QString& s) override;
 
  protected:
   QPagedPaintDevice* open(const QString&) override { return nullptr; }
@@ -90,23 +97,26 @@ class PdfBackend : public PaintBackend {
   QPagedPaintDevice* metrics() const override { return metrics_.get(); }
 
  private:
-  struct Fonte;
   struct Document;
-  Fonte& fonte(const Police& p);
+  struct Grappe;
+  FontePdf& fonte(const Police& p);
+  FontePdf& fonte(const QRawFont& face);
+  void pose(FontePdf& f, double taille);
+  void glyphes(FontePdf& f, double taille, double x, double y, const QString& s, qsizetype debut, qsizetype fin);
+  void compose(const Police& p, FontePdf& f, double x, double y, const QString& s);
+  const Grappe& grappe(const Police& p, const QString& texte);
   void finPage();
-  void ecritFonte(Fonte& f);
+  void ecritFonte(FontePdf& f);
   void oublie();
   static void layOut(QPdfWriter& w);
   std::function<std::optional<QString>(const QString&)> chooseFile_;
   std::function<void(const QString&)> error_;
   QBuffer sink_;  // the measuring writer never paints, so never writes
   std::unique_ptr<QPdfWriter> metrics_;
-  QString titre_;
+  QString titre_, heading_;
   std::unique_ptr<Document> doc_;
-  std::vector<std::pair<QString, std::unique_ptr<Fonte>>> fontes_;
-  QHash<const Police*, Fonte*> fonte_de_;
   const Police* derniere_police_ = nullptr;
-  Fonte* derniere_fonte_ = nullptr;
+  FontePdf* derniere_fonte_ = nullptr;
 };
 
 class SystemPrinterBackend : public PaintBackend {

@@ -26,7 +26,19 @@ Printer::~Printer() {
 void Printer::ensureStarted() {
   if (started_) return;
   started_ = true;
+  backend_->setHeading(documentHeading);
   cancelled_ = !backend_->startDoc(documentTitle);
+}
+
+template <class F>
+void Printer::draw(F&& f) {
+  if (cancelled_) return;
+  try {
+    f();
+  } catch (...) {
+    abortDoc();
+    throw;
+  }
 }
 
 void Printer::print(const QString& item, bool stay) {
@@ -44,7 +56,7 @@ void Printer::print(const QString& item, bool stay) {
     if (y_ > 0 && y_ + backend_->lineHeight(font_) > backend_->pageHeight()) {
       newPage();
     }
-    if (!cancelled_) backend_->text(page_, x_, y_, font_, s);
+    draw([&] { backend_->text(page_, x_, y_, font_, s); });
     x_ += backend_->textWidth(font_, s);
   }
   if (!stay) endLine();
@@ -64,9 +76,7 @@ void Printer::tab(int n) {
 
 void Printer::box(double x1, double y1, double x2, double y2) {
   ensureStarted();
-  if (!cancelled_) {
-    backend_->box(page_, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
-  }
+  draw([&] { backend_->box(page_, std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)); });
   // As the platform's Line does: the position ends on the second corner.
   x_ = x2;
   y_ = y2;
@@ -85,7 +95,7 @@ double Printer::textHeight(const QString& s) {
 void Printer::newPage() {
   ensureStarted();
   ++page_;
-  if (!cancelled_) backend_->newPage(page_);
+  draw([&] { backend_->newPage(page_); });
   x_ = 0;
   y_ = 0;
 }
@@ -98,21 +108,22 @@ bool Printer::startDoc() {
 bool Printer::endDoc() {
   const bool imprime = started_ && !cancelled_;
   if (imprime) backend_->endDoc();
-  started_ = false;
-  cancelled_ = false;
-  page_ = 1;
-  x_ = 0;
-  y_ = 0;
+  closed();
   return !imprime || !backend_->failed();
 }
 
 void Printer::abortDoc() {
   if (started_ && !cancelled_) backend_->abortDoc();
+  closed();
+}
+
+void Printer::closed() {
   started_ = false;
   cancelled_ = false;
   page_ = 1;
   x_ = 0;
   y_ = 0;
+  documentHeading.clear();
 }
 
 double Printer::scaleHeight() const { return backend_->pageHeight(); }

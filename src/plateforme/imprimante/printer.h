@@ -24,6 +24,8 @@ class PrinterBackend {
  public:
   virtual ~PrinterBackend() = default;
   virtual bool startDoc(const QString& title) = 0;  // false when the user cancelled
+  // The title the next document bears in its properties (a PDF file's Title), when not its title.
+  virtual void setHeading(const QString&) {}
   virtual void text(int page, double x, double y, const PrinterFont& f, const QString& s) = 0;
   virtual void box(int page, double x1, double y1, double x2, double y2) = 0;
   virtual void newPage(int page) = 0;
@@ -87,9 +89,16 @@ class Printer : public PrintSurface {
   double scaleWidth() const;
   // Title of the document, used by the PDF printer to propose a file name.
   QString documentTitle;
+  // The title the next document bears in its properties (a PDF file's Title), documentTitle when
+  // empty; cleared when the document ends.
+  QString documentHeading;
 
  private:
   void ensureStarted();
+  void closed();  // the document ended or dropped: the next one starts afresh
+  // A back end that throws has dropped its document: so does the printer, before the throw goes on.
+  template <class F>
+  void draw(F&& f);
   QString device_;
   std::unique_ptr<PrinterBackend> backend_;
   PrinterFont font_;
@@ -152,5 +161,6 @@ class RecordingBackend : public PrinterBackend {
   double pageWidth() const override;   // 21 cm
 };
 
-// Back end writing a PDF file (A4 portrait, origin top left, fonts embedded).
-std::unique_ptr<PrinterBackend> makePdfBackend(const QString& fileName);
+// Back end writing a PDF file (A4 portrait, origin top left, fonts embedded); `error` hears why
+// the file could not be made or completed.
+std::unique_ptr<PrinterBackend> makePdfBackend(const QString& fileName, std::function<void(const QString&)> error = {});

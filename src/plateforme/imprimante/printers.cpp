@@ -45,12 +45,8 @@ Printers::Printers(DialogService* dialogs, const QString& pdfFolder) : dialogs_(
       if (!dialogs) return proposition;
       return dialogs->saveFile(QStringLiteral("Impression PDF"), proposition);
     };
-    auto erreur = [dialogs](const QString& chemin) {
-      if (dialogs) {
-        dialogs->message({QStringLiteral("Le fichier ") + QDir::toNativeSeparators(chemin) +
-                              QStringLiteral(" n'a pas pu être écrit."),
-                          vbOKOnly, vbExclamation, QStringLiteral("Impression PDF")});
-      }
+    auto erreur = [dialogs](const QString& message) {
+      if (dialogs) dialogs->message({message, vbOKOnly, vbExclamation, QStringLiteral("Impression PDF")});
     };
     return std::make_unique<PdfBackend>(choisir, erreur);
   });

@@ -1,12 +1,21 @@
-// A page of the publication frame through the PDF back end, read back with poppler's tools.
+// Pages through the PDF back end, read back with poppler's tools and checked by every reader.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
+#include <QImage>
 #include <QProcess>
-#include <QStandardPaths>
+#include <QRawFont>
+#include <QRegularExpression>
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <map>
 
 #include "commun/dossier_temp.h"
+#include "commun/lecteurs_pdf.h"
 #include "plateforme/imprimante/printer.h"
 
 namespace {
@@ -19,10 +28,6 @@ QString lance(const QString& outil, const QStringList& args) {
 }
 
 TEST(ImprimantePdf, PageEnFrancaisAvecCadres) {
-  if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() ||
-      QStandardPaths::findExecutable(QStringLiteral("pdffonts")).isEmpty()) {
-    GTEST_SKIP() << "pdftotext / pdffonts absents";
-  }
   DossierTemporaire dossier;
   const QString fichier = dossier(QStringLiteral("page.pdf"));
   Printer p(QStringLiteral("PDFCreator"), makePdfBackend(fichier));
@@ -85,11 +90,8 @@ TEST(ImprimantePdf, PageEnFrancaisAvecCadres) {
   EXPECT_EQ(p.page(), 1);  // the footer line fits above the bottom
   p.endDoc();
 
-  QFile f(fichier);
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(f.read(5) == "%PDF-");
-
-  const QString texte = lance(QStringLiteral("pdftotext"), {fichier, QStringLiteral("-")});
+  EXPECT_EQ(defauts_pdf(fichier), QStringList());
+  const QString texte = texte_pdf(fichier);
   EXPECT_EQ(texte.count(QLatin1Char('\f')), 1) << qPrintable(texte);
   const QStringList ordre = {
       QStringLiteral("T.A.V.O.R.N."),       titre,
@@ -117,46 +119,43 @@ TEST(ImprimantePdf, PageEnFrancaisAvecCadres) {
   EXPECT_TRUE(serif) << qPrintable(polices.join('\n'));
 }
 
-// Pages written as they end, a font used in three sizes and styles, accents of composite glyphs: all
-// read back in order; a document dropped halfway leaves the former file as it was.
+// Pages written as they end, a blank one among them, a font used in three sizes and styles,
+// accents of composite glyphs: all read back in order; a document dropped halfway leaves the former
+// file as it was.
 TEST(ImprimantePdf, PagesEcritesAuFilEtDocumentAbandonne) {
-  if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "pdftotext absent";
   DossierTemporaire dossier;
   const QString fichier = dossier(QStringLiteral("pages.pdf"));
   {
     Printer p(QStringLiteral("PDFCreator"), makePdfBackend(fichier));
     p.setFontName(QStringLiteral("Times new roman"));
-    const QStringList lignes = {QStringLiteral("Œuvre de Noël, l'aïeul d'Ysaÿe : 12 € à Ängelholm"),
+    const QStringList lignes = {QStringLiteral("Œuvre de Noël, l'aïeul d'Ysaÿe : 12 € à Ängelholm"), QString(),
                                 QStringLiteral("ÇÀ ÉTÉ ÔTÉ, Ï Û ŸÉ"), QStringLiteral("dernière page")};
     for (qsizetype i = 0; i < lignes.size(); ++i) {
       if (i > 0) p.newPage();
       p.setFontSize(10 + 2 * i);
-      p.setFontBold(i == 1);
-      p.setFontUnderline(i == 2);
-      p.print(lignes[i]);
+      p.setFontBold(i == 2);
+      p.setFontUnderline(i == 3);
+      if (!lignes[i].isEmpty()) p.print(lignes[i]);
     }
     ASSERT_TRUE(p.endDoc());
   }
-  const QString texte = lance(QStringLiteral("pdftotext"), {fichier, QStringLiteral("-")});
-  const QStringList pages = texte.split(QLatin1Char('\f'), Qt::SkipEmptyParts);
-  ASSERT_EQ(pages.size(), 3) << qPrintable(texte);
+  EXPECT_EQ(defauts_pdf(fichier), QStringList());
+  const QStringList pages = texte_pdf(fichier).split(QLatin1Char('\f'));
+  ASSERT_EQ(pages.size(), 5) << qPrintable(pages.join('|'));
   EXPECT_EQ(pages[0].trimmed(), QStringLiteral("Œuvre de Noël, l'aïeul d'Ysaÿe : 12 € à Ängelholm"));
-  EXPECT_EQ(pages[1].trimmed(), QStringLiteral("ÇÀ ÉTÉ ÔTÉ, Ï Û ŸÉ"));
-  EXPECT_EQ(pages[2].trimmed(), QStringLiteral("dernière page"));
+  EXPECT_EQ(pages[1].trimmed(), QString());
+  EXPECT_EQ(pages[2].trimmed(), QStringLiteral("ÇÀ ÉTÉ ÔTÉ, Ï Û ŸÉ"));
+  EXPECT_EQ(pages[3].trimmed(), QStringLiteral("dernière page"));
 
-  QFile f(fichier);
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  const QByteArray avant = f.readAll();
-  f.close();
+  const QByteArray avant = contenu_fichier(fichier);
   {
     Printer p(QStringLiteral("PDFCreator"), makePdfBackend(fichier));
     p.print(QStringLiteral("à moitié"));
     p.newPage();
     p.abortDoc();
   }
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_EQ(f.readAll(), avant);
-  EXPECT_EQ(QDir(dossier(QString())).entryList(QDir::Files), QStringList{QStringLiteral("pages.pdf")});
+  EXPECT_EQ(contenu_fichier(fichier), avant);
+  EXPECT_EQ(QDir(dossier(QString())).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("pages.pdf")});
 }
 
 TEST(ImprimantePdf, MesuresDeLaPoliceServie) {
@@ -172,6 +171,233 @@ TEST(ImprimantePdf, MesuresDeLaPoliceServie) {
   EXPECT_NEAR(p.textHeight(), 230, 5);
   EXPECT_NEAR(p.scaleHeight(), 29.7 * 567, 5);
   EXPECT_NEAR(p.scaleWidth(), 21.0 * 567, 5);
+}
+
+// A face of each kind the system serves, told by its tables: TrueType outlines, CFF outlines, and
+// neither (Type 1). fonts-liberation and fonts-urw-base35 give the three.
+std::map<QString, QString> faces_de_chaque_sorte() {
+  std::map<QString, QString> faces;
+  for (const QString& famille : QFontDatabase::families()) {
+    QFont q(famille);
+    q.setPixelSize(100);
+    const QRawFont f = QRawFont::fromFont(q);
+    if (!f.supportsCharacter(QChar(u'é')) || !f.supportsCharacter(QChar(u'Œ'))) continue;
+    const QString sorte = !f.fontTable("glyf").isEmpty()   ? QStringLiteral("TrueType")
+                          : !f.fontTable("CFF ").isEmpty() ? QStringLiteral("CFF")
+                                                           : QStringLiteral("Type 1");
+    faces.emplace(sorte, famille);
+  }
+  return faces;
+}
+
+// Some installed face has the character.
+bool quelque_face(char32_t u) {
+  static std::vector<QRawFont> faces = [] {
+    std::vector<QRawFont> r;
+    for (const QString& famille : QFontDatabase::families()) {
+      QFont q(famille);
+      q.setPixelSize(100);
+      r.push_back(QRawFont::fromFont(q));
+    }
+    return r;
+  }();
+  return std::any_of(faces.begin(), faces.end(), [u](const QRawFont& f) { return f.supportsCharacter(u); });
+}
+
+// What a reader gets back of a text: what it shows, blanks as blanks (the readers make every blank
+// a plain space), a character no face has as the replacement character.
+QString lu(const QString& texte) {
+  QString r;
+  for (char32_t u : texte.toUcs4()) {
+    const QChar::Category c = QChar::category(u);
+    if (u == U'\t' || c == QChar::Separator_Space)
+      r += QLatin1Char(' ');
+    else if (c == QChar::Other_Control || c == QChar::Other_Format)
+      continue;
+    else
+      r += quelque_face(u) ? QString::fromUcs4(&u, 1) : QString(QChar(0xFFFD));
+  }
+  return r.simplified();
+}
+
+struct Mot {
+  double debut, fin;
+  QString texte;
+};
+
+// The words of each page, as pdftotext places them (points).
+std::vector<std::vector<Mot>> mots(const QString& fichier) {
+  std::vector<std::vector<Mot>> pages;
+  static const QRegularExpression mot(
+      QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+  for (const QString& page : texte_pdf(fichier, {QStringLiteral("-bbox")}).split(QStringLiteral("<page")).mid(1)) {
+    pages.emplace_back();
+    for (auto it = mot.globalMatch(page); it.hasNext();) {
+      const auto m = it.next();
+      pages.back().push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3)});
+    }
+  }
+  return pages;
+}
+
+// Dark pixels of one page drawn small.
+int encre(const QString& fichier, int page, const QString& image) {
+  lance(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-gray"), QStringLiteral("-singlefile"),
+         QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), fichier, image});
+  const QImage i(image + QStringLiteral(".pgm"));
+  int n = 0;
+  for (int y = 0; y < i.height(); ++y)
+    for (int x = 0; x < i.width(); ++x) n += qGray(i.pixel(x, y)) < 128;
+  return n;
+}
+
+// Every kind of face with every kind of character: each page holds one sample and a word after it,
+// where the sample was measured to end. The sample reads back as written (a character no face has
+// as U+FFFD, never as another), it ends where it was measured (no overlap, no gap), the pages are
+// drawn, and every reader reads the file cleanly.
+TEST(ImprimantePdf, ToutesSortesDePolicesEtDeCaracteres) {
+  const std::map<QString, QString> faces = faces_de_chaque_sorte();
+  for (const char* sorte : {"TrueType", "CFF", "Type 1"})
+    EXPECT_EQ(faces.count(QString::fromLatin1(sorte)), 1u) << "aucune police " << sorte;
+  const QStringList echantillons = {
+      QStringLiteral("Œuvre de Noël"),
+      QStringLiteral("1\u202F234,5 m"),              // narrow no-break space
+      QStringLiteral("4\u2009km, n\u00A0°"),         // thin space, no-break space
+      QStringLiteral("Ve\u0301rite\u0301 q\u0301"),  // decomposed accents, one with no composed form
+      QStringLiteral("le 3\u1D50\u1D49 jour"),       // modifier letters
+      QStringLiteral("Jean \u26AD Marie"),           // a symbol
+      QStringLiteral("村\u5C0F"),                    // CJK
+      QStringLiteral("né \U0001F600 !"),             // emoji
+      QStringLiteral("Mar\u00ADtin"),                // soft hyphen
+      QStringLiteral("Jean\tPierre"),                // tab
+      QStringLiteral("a\U0010FFFDb"),                // a character no face has
+  };
+  const double ecart = 10;  // points between a sample and the word after it
+  DossierTemporaire dossier;
+  for (const auto& [sorte, famille] : faces) {
+    SCOPED_TRACE(qPrintable(sorte + QStringLiteral(" : ") + famille));
+    const QString fichier = dossier(sorte + QStringLiteral(".pdf"));
+    {
+      Printer p(QStringLiteral("PDFCreator"), makePdfBackend(fichier));
+      p.setFontName(famille);
+      for (qsizetype i = 0; i < echantillons.size(); ++i) {
+        if (i > 0) p.newPage();
+        p.setCurrentX(567);
+        p.setCurrentY(567);
+        p.print(echantillons[i], true);
+        p.setCurrentX(p.currentX() + ecart * 20);
+        p.print(QStringLiteral("FIN"));
+      }
+      ASSERT_TRUE(p.endDoc());
+    }
+    EXPECT_EQ(defauts_pdf(fichier), QStringList());
+    const QStringList textes = texte_pdf(fichier).split(QLatin1Char('\f'));
+    const auto places = mots(fichier);
+    ASSERT_EQ(places.size(), static_cast<size_t>(echantillons.size()));
+    for (qsizetype i = 0; i < echantillons.size(); ++i) {
+      SCOPED_TRACE(qPrintable(echantillons[i]));
+      EXPECT_EQ(textes.value(i).simplified(), lu(echantillons[i]) + QStringLiteral(" FIN"));
+      std::vector<Mot> m = places[static_cast<size_t>(i)];
+      ASSERT_GE(m.size(), 2u);
+      std::sort(m.begin(), m.end(), [](const Mot& a, const Mot& b) { return a.debut < b.debut; });
+      ASSERT_EQ(m.back().texte, QStringLiteral("FIN"));
+      for (size_t k = 0; k + 2 < m.size(); ++k)
+        EXPECT_LE(m[k].fin, m[k + 1].debut + 0.05) << qPrintable(m[k].texte) << " / " << qPrintable(m[k + 1].texte);
+      EXPECT_NEAR(m[m.size() - 2].fin, m.back().debut - ecart, 0.3) << qPrintable(m[m.size() - 2].texte);
+    }
+    // Glyph 0, drawn for what no face has, stands for no character in any Unicode map.
+    const QString clair = dossier(sorte + QStringLiteral("-clair.pdf"));
+    lance(QStringLiteral("qpdf"),
+          {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), fichier, clair});
+    static const QRegularExpression cartes(QStringLiteral("beginbfchar\n(.*?)endbfchar"),
+                                           QRegularExpression::DotMatchesEverythingOption);
+    int n = 0;
+    for (auto it = cartes.globalMatch(QString::fromLatin1(contenu_fichier(clair))); it.hasNext(); ++n)
+      EXPECT_FALSE(it.next().captured(1).startsWith(QStringLiteral("<0000>")));
+    EXPECT_GT(n, 0);
+    // The face's own glyphs are drawn: a page of it is not blank.
+    EXPECT_GT(encre(fichier, 1, dossier(sorte)), 20);
+    for (const QString& l : lance(QStringLiteral("pdffonts"), {fichier}).split(QLatin1Char('\n')).mid(2)) {
+      const QStringList champs = l.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+      if (!champs.isEmpty()) {
+        EXPECT_EQ(champs.value(champs.size() - 5), "yes") << qPrintable(l);  // embedded
+      }
+    }
+  }
+}
+
+// A file that cannot be written stops its document at once and says why, naming it; the former
+// file stays, nothing is left beside it, and the printer's next document is whole.
+TEST(ImprimantePdf, EcritureImpossible) {
+  DossierTemporaire dossier;
+  QStringList messages;
+  QString chemin;
+  auto imprimante = [&] {
+    return Printer(QStringLiteral("PDFCreator"), makePdfBackend(chemin, [&](const QString& m) { messages << m; }));
+  };
+  auto echec = [&](const QString& raison) {
+    return QStringLiteral("Le fichier ") + QDir::toNativeSeparators(chemin) +
+           QStringLiteral(" n'a pas pu être écrit : ") + raison + QLatin1Char('.');
+  };
+
+  // Its folder is a plain file: nothing begins.
+  {
+    QFile f(dossier(QStringLiteral("fichier")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  chemin = dossier(QStringLiteral("fichier/publication.pdf"));
+  {
+    Printer p = imprimante();
+    EXPECT_FALSE(p.startDoc());
+    EXPECT_TRUE(p.failed());
+  }
+  EXPECT_EQ(messages, QStringList{echec(QStringLiteral("le dossier n'existe pas"))});
+
+  // The disk takes no more after a few pages: the page that does not fit stops the document.
+  chemin = dossier(QStringLiteral("publication.pdf"));
+  {
+    QFile f(chemin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("ancien");
+  }
+  Printer p = imprimante();
+  std::string raison;
+  int pages = 0;
+  {
+    rlimit avant{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &avant), 0);
+    rlimit limite = avant;
+    limite.rlim_cur = 8192;
+    struct sigaction ignore {
+    }, signal_avant{};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &signal_avant);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+    try {
+      for (; pages < 200; ++pages) {
+        for (int l = 0; l < 40; ++l)
+          p.print(QStringLiteral("Ligne %1 de la page %2 : %3").arg(l).arg(pages).arg(l * pages * 7919));
+        p.newPage();
+      }
+    } catch (const std::runtime_error& e) {
+      raison = e.what();
+    }
+    setrlimit(RLIMIT_FSIZE, &avant);
+    sigaction(SIGXFSZ, &signal_avant, nullptr);
+  }
+  EXPECT_LT(pages, 200);
+  EXPECT_EQ(QString::fromStdString(raison),
+            echec(QStringLiteral("le fichier dépasse la taille que le disque accepte")));
+  EXPECT_TRUE(p.failed());
+  EXPECT_EQ(contenu_fichier(chemin), "ancien");
+  EXPECT_EQ(QDir(dossier(QString())).entryList(QDir::Files | QDir::Hidden),
+            (QStringList{QStringLiteral("fichier"), QStringLiteral("publication.pdf")}));
+
+  p.print(QStringLiteral("Une autre fois"));
+  EXPECT_TRUE(p.endDoc());
+  EXPECT_EQ(texte_pdf(chemin).trimmed(), QStringLiteral("Une autre fois"));
+  EXPECT_EQ(messages.size(), 1);
 }
 
 }  // namespace

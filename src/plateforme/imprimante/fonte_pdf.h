@@ -1,0 +1,64 @@
+#pragma once
+// One face of a PDF document: the glyphs its pages use, what each stands for, and the TrueType
+// program embedded with only those glyphs. A face without TrueType outlines (CFF, Type 1) gets
+// its program made from its outlines: every face the system serves prints.
+#include <QByteArray>
+#include <QRawFont>
+#include <QRectF>
+#include <QString>
+#include <vector>
+
+class FontePdf {
+ public:
+  // `face` at any size; `numero` names it in the pages (/F<numero>).
+  FontePdf(const QRawFont& face, int numero);
+  // The same key for every size of a face: one PDF font a face.
+  static QString clef(const QRawFont& face);
+
+  const int numero;
+  int objet = 0;  // its Type0 object
+
+  // The glyph that draws the UTF-16 unit `c` on its own, without Qt's layout, and that the Unicode
+  // map gives back as `c`: a character that the face has, of a script drawn without shaping, that no
+  // other character took the glyph of. Negative when `c` needs the layout.
+  int direct(QChar c) {
+    qint32& d = directs_[c.unicode()];
+    if (d == 0) d = cherche(c);
+    return d - 1;
+  }
+  // Marks glyph `g` used, to draw `texte` (empty: a part of a text); true when the Unicode map
+  // gives `texte` back for it. The first text a glyph is used for is the one the map keeps; glyph
+  // 0, which draws what no face has, stands for nothing.
+  bool utilise(quint16 g, const QString& texte);
+  // The glyph of character `u` in the face, 0 when it has none.
+  quint32 glyphe(char32_t u) const;
+
+  // What the document embeds at its end. Sizes in thousandths of an em, y upwards.
+  QByteArray programme() const;  // the TrueType font file
+  QByteArray nom() const;        // PostScript name
+  QRectF boite() const;          // of the glyphs used
+  double avance(quint16 g) const {
+    if (g >= avances_.size()) avances_.resize(g + 1, -1);
+    if (avances_[g] < 0) avances_[g] = cherche_avance(g);
+    return avances_[g];
+  }
+  double angle() const;  // italic angle, degrees
+  double ascendante() const { return brute_.ascent(); }
+  double descendante() const { return -brute_.descent(); }
+  double capitales() const { return brute_.capHeight(); }
+  // Glyphs used, and what the Unicode map gives for each (empty: nothing of its own).
+  quint16 glyphes() const { return static_cast<quint16>(utilises_.size()); }
+  bool utilise(quint16 g) const { return utilises_[g] != 0; }
+  const QString& texte(quint16 g) const { return textes_[g]; }
+
+ private:
+  qint32 cherche(QChar c);
+  double cherche_avance(quint16 g) const;
+  QByteArray sous_ensemble() const;
+  QByteArray depuis_contours() const;
+  QRawFont brute_;                       // at 1000 pixels an em: thousandths of an em
+  std::vector<qint32> directs_;          // by UTF-16 unit: glyph + 1, -1 none, 0 not looked up yet
+  std::vector<char> utilises_;           // by glyph
+  std::vector<QString> textes_;          // by glyph: what the Unicode map gives back
+  mutable std::vector<double> avances_;  // by glyph, -1 not looked up yet
+};
