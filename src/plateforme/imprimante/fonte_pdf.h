@@ -16,7 +16,7 @@ class FontePdf {
   static QString clef(const QRawFont& face);
 
   const int numero;
-  int objet = 0;  // its Type0 object
+  int objet = 0;  // its Type0 object, from its first use on a page
 
   // The glyph that draws the UTF-16 unit `c` on its own, without Qt's layout, and that the Unicode
   // map gives back as `c`: a character that the face has, of a script drawn without shaping, that no

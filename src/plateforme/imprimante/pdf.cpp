@@ -205,7 +205,6 @@ FontePdf& PdfBackend::fonte(const QRawFont& face) {
   const QString clef = FontePdf::clef(face);
   if (FontePdf* f = d.fonte_de_face.value(clef)) return *f;
   auto f = std::make_unique<FontePdf>(face, static_cast<int>(d.fontes.size()) + 1);
-  f->objet = d.reserve();
   d.fonte_de_face.insert(clef, f.get());
   d.fontes.push_back(std::move(f));
   return *d.fontes.back();
@@ -233,6 +232,7 @@ void PdfBackend::pose(FontePdf& f, double taille) {
     doc_->fonte_posee = nullptr;
   }
   if (doc_->fonte_posee == &f && doc_->taille_posee == taille) return;
+  if (f.objet == 0) f.objet = doc_->reserve();  // a font only measured is not in the file
   o += "/F";
   entier(o, f.numero);
   o += ' ';
@@ -515,6 +515,7 @@ void PdfBackend::endDoc() {
   finPage();
   QByteArray polices;
   for (const auto& f : x.fontes) {
+    if (f->objet == 0) continue;
     ecritFonte(*f);
     polices += " /F" + QByteArray::number(f->numero) + ' ' + QByteArray::number(f->objet) + " 0 R";
   }

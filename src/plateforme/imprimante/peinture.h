@@ -71,9 +71,10 @@ class PaintBackend : public PrinterBackend {
   QPagedPaintDevice* device_ = nullptr;
 };
 
-// The built-in PDF printer: it measures as the painted back ends do, and writes its file itself
-// (pdf.cpp), a page at a time, with its fonts embedded. A character the font lacks is drawn from
-// the face Qt falls back on, where Qt's layout puts it.
+// The built-in PDF printer: it measures as the painted back ends do (a text of the characters
+// its face draws alone from the advances of their glyphs, as Qt sums them), and writes its file
+// itself (pdf.cpp), a page at a time, with its fonts embedded. A character the face lacks is drawn
+// from the face Qt falls back on, where Qt's layout puts it.
 class PdfBackend : public PaintBackend {
  public:
   // `chooseFile` gives the file of a document from its title, nullopt to print nothing;
