@@ -103,16 +103,21 @@ const std::vector<QString> commentaires = {
 // surnames are composed of French-like syllables; first names are the reference ones, now and then
 // joined in pairs or spelled as the priest heard them.
 
-// Ranks 0 .. n-1 drawn with the weight 1 / (rank + 1 + decalage)^exposant.
+// Ranks 0 .. n-1 drawn with the weight 1 / (rank + 1 + decalage)^exposant; with `part_tete`,
+// rank 0 alone takes that share of the draws (the parish that holds most of a commune).
 class LoiZipf {
  public:
-  LoiZipf(size_t n, double exposant, double decalage) {
+  LoiZipf(size_t n, double exposant, double decalage, double part_tete = 0) {
+    std::vector<double> poids(n);
+    for (size_t r = 0; r < n; ++r) poids[r] = std::pow(static_cast<double>(r + 1) + decalage, -exposant);
+    if (part_tete > 0 && n > 1) {
+      double queue = 0;
+      for (size_t r = 1; r < n; ++r) queue += poids[r];
+      poids[0] = queue * part_tete / (1 - part_tete);
+    }
     cumul_.reserve(n);
     double s = 0;
-    for (size_t r = 0; r < n; ++r) {
-      s += std::pow(static_cast<double>(r + 1) + decalage, -exposant);
-      cumul_.push_back(s);
-    }
+    for (double w : poids) cumul_.push_back(s += w);
   }
   size_t tire(Hasard& h) const {
     const double x = (h.brut() + 0.5) / 4294967296.0 * cumul_.back();
@@ -607,6 +612,8 @@ class Generateur {
     charge_prenoms();
     charge_qualites();
     charge_lieux();
+    charge_voisines();
+    charge_notaires();
     ecrit_releveurs();
   }
 
@@ -648,35 +655,96 @@ class Generateur {
       for (const QStringList& l : b_.lignes("SELECT libelle FROM qualite ORDER BY code"))
         if (!l[0].trimmed().isEmpty()) qualites_.push_back(l[0]);
     if (qualites_.empty()) qualites_ = qualites_defaut;
+    // The first titles of the table are the common ones ("Sieur", "Dame").
+    loi_qualites_.emplace(qualites_.size(), 1.3, 0.5);
   }
 
-  // Places of each commune used; a commune the template gives no place gets a bourg and hamlets.
+  // Places of each commune used: the template's, then hamlets up to the few dozen places of a rural
+  // commune. The bourg (or the town) comes first: it holds most of the commune's persons.
   void charge_lieux() {
     lieux_.assign(communes_.size(), {});
     if (!b_.a_table("lieux")) return;
     QHash<QString, int> indice;
     for (int i = 0; i < static_cast<int>(communes_.size()); ++i) indice.insert(communes_[i].code, i);
     qint64 max_code = 0;
+    std::vector<QSet<QString>> pris(communes_.size());
     for (const QStringList& l : b_.lignes("SELECT code, libelle, codeCom FROM lieux ORDER BY code")) {
       max_code = std::max(max_code, l[0].toLongLong());
       const auto it = indice.constFind(l[2].trimmed());
-      if (it != indice.constEnd() && l[1].trimmed().toLower() != QLatin1String("libre"))
-        lieux_[*it].push_back(l[0].toLongLong());
+      const QString nom = l[1].trimmed().toLower();
+      if (it == indice.constEnd() || nom == QLatin1String("libre")) continue;
+      std::vector<qint64>& v = lieux_[*it];
+      const bool centre = nom == QLatin1String("le bourg") || nom == QLatin1String("la ville");
+      v.insert(centre ? v.begin() : v.end(), l[0].toLongLong());
+      pris[*it].insert(nom);
     }
     sqlite3_stmt* st = b_.prepare("INSERT INTO lieux (code, libelle, codeCom) VALUES (?,?,?)");
     for (size_t i = 0; i < communes_.size(); ++i) {
-      if (lieux_[i].size() >= 4) continue;
-      const int n = h_.entre(6, 12);
-      QSet<QString> pris;
-      for (int k = 0; k < n; ++k) {
-        const QString& nom = k == 0 ? hameaux[0] : h_.un(hameaux);
-        if (pris.contains(nom)) continue;
-        pris.insert(nom);
+      const size_t voulus = static_cast<size_t>(h_.entre(30, 50));
+      auto ajoute = [&](const QString& nom) {
+        if (pris[i].contains(nom.toLower())) return;
+        pris[i].insert(nom.toLower());
         insere(b_, st, {++max_code, nom, communes_[i].code}, {{}, {}, {}});
         lieux_[i].push_back(max_code);
+      };
+      if (lieux_[i].empty()) ajoute(hameaux[0]);
+      for (size_t k = 1; k < hameaux.size() && lieux_[i].size() < voulus; ++k)
+        ajoute(hameaux[h_.brut() % hameaux.size()]);
+      while (lieux_[i].size() < voulus) {
+        const QString& nom = noms_[h_.brut() % 400];
+        ajoute((h_.proba(0.5) ? QStringLiteral("Chez ") : QStringLiteral("Le Mas ")) + nom);
       }
+      lois_lieux_.emplace_back(lieux_[i].size(), 1.0, 1.0, 0.6);
     }
     sqlite3_finalize(st);
+  }
+
+  // A place of the commune: the bourg six times in ten, a hamlet otherwise, the large ones more often.
+  qint64 lieu(Hasard& h, int commune) const { return lieux_[commune][lois_lieux_[commune].tire(h)]; }
+
+  // The communes of each commune's département, the others, in an order of their own for each: the
+  // places outside the commune that its registers name, a few neighbours often and the rest rarely.
+  void charge_voisines() {
+    QHash<QString, std::vector<Commune>> par_departement;
+    if (b_.a_table("commune")) {
+      for (const QStringList& l : b_.lignes("SELECT code, libelle FROM commune ORDER BY code")) {
+        const QString code = l[0].trimmed();
+        if (code.size() == 5) par_departement[code.left(2)].push_back({code, l[1]});
+      }
+    }
+    for (const Commune& c : communes_) {
+      std::vector<Commune> v;
+      for (const Commune& x : par_departement.value(c.code.left(2)))
+        if (x.code != c.code) v.push_back(x);
+      for (const Commune& x : communes_)
+        if (x.code != c.code && x.code.left(2) != c.code.left(2)) v.push_back(x);
+      if (v.empty()) v.push_back(c);
+      for (size_t i = v.size(); i > 1; --i) std::swap(v[i - 1], v[h_.brut() % i]);
+      lois_voisines_.emplace_back(v.size(), 1.2, 0.0);
+      voisines_.push_back(std::move(v));
+    }
+  }
+
+  // The notaries of each commune: two or three at a time, each for about thirty years.
+  void charge_notaires() {
+    for (size_t i = 0; i < communes_.size(); ++i) {
+      std::vector<Notaire> v;
+      for (int debut = p_.annee_debut - 30; debut <= p_.annee_fin; debut += 12) {
+        const int fin = debut + h_.entre(20, 40);
+        v.push_back({debut, fin, nom_de_famille(h_)});
+      }
+      notaires_.push_back(std::move(v));
+    }
+  }
+
+  QString notaire(Hasard& h, int commune, const QDate& d) const {
+    std::vector<const Notaire*> actifs;
+    for (const Notaire& n : notaires_[commune])
+      if (n.debut <= d.year() && d.year() <= n.fin) actifs.push_back(&n);
+    // The oldest in office keeps most of the custom.
+    const Notaire& n = actifs.empty() ? notaires_[commune].back() : *actifs[LoiZipf(actifs.size(), 1.0, 0.0).tire(h)];
+    return "Maître " + n.nom + (d < debut_republique ? ", notaire royal à " : ", notaire à ") +
+           communes_[commune].libelle;
   }
 
   static QString partie_commune(const QString& code) { return code.size() == 5 ? code + QLatin1Char(' ') : code; }
@@ -786,7 +854,7 @@ class Generateur {
   }
 
   QString ailleurs(Hasard& h, const QDate& d, int commune) {
-    const Commune& c = communes_[(commune + 1 + h.brut() % std::max<size_t>(1, communes_.size())) % communes_.size()];
+    const Commune& c = voisines_[commune][lois_voisines_[commune].tire(h)];
     if (h.proba(0.3)) return c.libelle;
     return (d < debut_republique ? QStringLiteral("paroisse de ") : QStringLiteral("commune de ")) + c.libelle;
   }
@@ -891,7 +959,7 @@ class Generateur {
     if (adulte && defunt == QLatin1String("N")) {
       const int x = h.entre(0, 99);
       if (x < 65 && !lieux_[a.commune].empty())
-        domicile = h.un(lieux_[a.commune]);
+        domicile = lieu(h, a.commune);
       else if (x < 85)
         libredom = ailleurs(h, a.date, a.commune);
     }
@@ -910,7 +978,7 @@ class Generateur {
         datenais = date_evenement(h, n);
       if (h.proba(0.5)) {
         if (h.proba(0.5) && !lieux_[a.commune].empty())
-          lieunais = h.un(lieux_[a.commune]);
+          lieunais = lieu(h, a.commune);
         else
           librenais = ailleurs(h, n, a.commune);
       }
@@ -922,7 +990,7 @@ class Generateur {
     }
     if ((role == 5 || role == 6) && h.proba(0.3)) {
       if (h.proba(0.4) && !lieux_[a.commune].empty())
-        origine = h.un(lieux_[a.commune]);
+        origine = lieu(h, a.commune);
       else
         libreori = ailleurs(h, a.date, a.commune);
     }
@@ -952,7 +1020,7 @@ class Generateur {
       signe = "O";
 
     QString qualite;
-    if (adulte && h.proba(0.04)) qualite = h.un(qualites_);
+    if (adulte && h.proba(0.04)) qualite = qualites_[loi_qualites_->tire(h)];
     QString surnom;
     if (adulte && h.proba(0.03)) surnom = h.un(surnoms);
     QString pr = prenom(h, sexe == 'F' ? 'F' : 'M');
@@ -1015,8 +1083,7 @@ class Generateur {
     if (f == Famille::AU) lieueven.clear();
     QString notaire;
     if (e.type == 'T')
-      notaire = "Maître " + nom_de_famille(h) + (a.date < debut_republique ? ", notaire royal à " : ", notaire à ") +
-                communes_[e.commune].libelle;
+      notaire = this->notaire(h, e.commune, a.date);
     else if (f == Famille::AU)
       notaire = QString::fromLatin1(categorie(static_cast<Famille>(h.entre(0, 2))));
     QString notes = h.proba(0.04) ? h.un(notes_actes) : QString();
@@ -1104,11 +1171,19 @@ class Generateur {
   std::vector<Colonne> cols_actes_, cols_indiv_;
   std::vector<Commune> communes_;
   std::vector<std::vector<qint64>> lieux_;
+  std::vector<LoiZipf> lois_lieux_;
+  std::vector<std::vector<Commune>> voisines_;
+  std::vector<LoiZipf> lois_voisines_;
+  struct Notaire {
+    int debut, fin;
+    QString nom;
+  };
+  std::vector<std::vector<Notaire>> notaires_;
   std::vector<qint64> metiers_, parentes_;
   std::vector<QString> prenoms_m_, prenoms_f_, qualites_;
   const std::vector<QString>& noms_ = vocabulaire_noms();
   const LoiZipf loi_noms_{vocabulaire_noms().size(), 1.1, 10.0};
-  std::optional<LoiZipf> loi_prenoms_m_, loi_prenoms_f_;
+  std::optional<LoiZipf> loi_prenoms_m_, loi_prenoms_f_, loi_qualites_;
 };
 
 }  // namespace

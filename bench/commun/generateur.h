@@ -1,7 +1,11 @@
 #pragma once
 // Generator of realistic records bases for tests and benchmarks: a copy of the empty template
 // filled with acts of every type and their persons (parents, godparents, spouses and their
-// parents, late spouses, witnesses), places, transcribers' records and republican dates.
+// parents, late spouses, witnesses), places, transcribers' records and republican dates. Values
+// are drawn as a real commune holds them: a long tail of surnames; the bourg holding most of the
+// persons and a few dozen hamlets the rest; places outside the commune among the communes of its
+// département, a few neighbours often; the common titles often and the rare ones rarely; two or
+// three notaries at a time, the oldest in office with most of the contracts.
 // The same parameters and seed always give the same base.
 #include <QDate>
 #include <QMap>
@@ -37,7 +41,7 @@ struct BilanBase {
 
 // Raised whenever the same parameters give another base, so that a kept base of an earlier
 // version is made again.
-constexpr int kVersion = 2;
+constexpr int kVersion = 3;
 
 // Copies the template to `fichier` (replacing it) and fills it. Throws std::runtime_error
 // with the reason when the template is missing or lacks the tables `actes` and `individus`.

@@ -306,6 +306,39 @@ TEST_F(Generateur, ValeursDansLeurColonneEtLieux) {
   EXPECT_EQ(un(f, "SELECT COUNT(*) FROM dertem"), "20");
 }
 
+// Places, titles and notaries drawn as a commune holds them: the bourg holds most of the persons
+// and a few dozen hamlets the rest; the places outside the commune, the titles and the notaries are
+// many, the first of each far more given than the last.
+TEST_F(Generateur, LieuxQualitesEtNotairesDUneCommune) {
+  const QString f = dossier_("c.mdb");
+  auto p = parametres(6000);
+  p.nb_communes = 1;
+  p.departements = {QStringLiteral("87")};
+  generateur::genere_base(f, p);
+  const double domiciles = un(f, "SELECT count(*) FROM individus WHERE domicile <> 0").toDouble();
+  const double bourg = un(f,
+                          "SELECT max(n) FROM (SELECT count(*) AS n FROM individus WHERE domicile <> 0 "
+                          "GROUP BY domicile)")
+                           .toDouble();
+  EXPECT_GT(bourg / domiciles, 0.5);
+  EXPECT_GE(un(f, "SELECT count(*) FROM lieux WHERE codeCom = (SELECT comacte FROM actes LIMIT 1)").toInt(), 30);
+  EXPECT_GT(un(f, "SELECT count(DISTINCT domicile) FROM individus").toInt(), 20);
+  // Column, then the smallest number of distinct values and the share of the most given one.
+  const std::tuple<const char*, int, double, double> colonnes[] = {
+      {"SELECT libredom AS v FROM individus WHERE libredom <> ''", 50, 0.05, 0.5},
+      {"SELECT qualite AS v FROM individus WHERE qualite <> ''", 10, 0.1, 0.5},
+      {"SELECT notaire AS v FROM actes WHERE typeacte = 'T'", 5, 0.05, 0.5}};
+  for (const auto& [requete, distincts, part_min, part_max] : colonnes) {
+    SCOPED_TRACE(requete);
+    const QString sous = QString::fromLatin1(requete);
+    EXPECT_GE(un(f, "SELECT count(DISTINCT v) FROM (" + sous + ")").toInt(), distincts);
+    const double tout = un(f, "SELECT count(*) FROM (" + sous + ")").toDouble();
+    const double tete = un(f, "SELECT max(n) FROM (SELECT count(*) AS n FROM (" + sous + ") GROUP BY v)").toDouble();
+    EXPECT_GT(tete / tout, part_min);
+    EXPECT_LT(tete / tout, part_max);
+  }
+}
+
 TEST_F(Generateur, LueParLaCoucheDeDonnees) {
   const QString f = dossier_("bdd/releves.mdb");
   QDir().mkpath(dossier_("bdd"));
