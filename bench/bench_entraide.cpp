@@ -3,9 +3,9 @@
 // département's mutual-help base, then acts of the mutual-help base taken into the local base. Both
 // bases are the one-commune base of the given number of persons (the mutual-help one keyed by the
 // pseudo-commune). The baseline is plain SQLite doing the same moves by key range, one transaction
-// per act, on copies of the same files: the next number read from the last key of the prefix, the
-// act copied and deleted by its key, its persons by the range of their keys. Time per act, best of
-// interleaved runs.
+// per act, on copies of the same files without the program's triggers: the next number read from
+// the last key of the prefix, the act copied and deleted by its key, its persons by the range of
+// their keys. Time per act, best of interleaved runs.
 // Usage: bench_entraide [persons, default 1000000 [acts moved each way a run, default 50]]
 #include <sqlite3.h>
 
@@ -126,6 +126,10 @@ int main(int argc, char** argv) {
     const QString ls = dossier.filePath(QStringLiteral("ls.mdb")), es = dossier.filePath(QStringLiteral("es.mdb"));
     banc::copie(source, ls);
     banc::copie(entraide, es);
+    for (const QString& f : {ls, es}) {
+      Sqlite b(f);
+      banc::sans_comptes_noms(b);
+    }
     pilote::Session s(source);
     banc::copie(entraide, s.chemin(QStringLiteral("bdd/87000.mdb")));
     s.demarre();

@@ -24,23 +24,6 @@
 
 namespace {
 
-class Muette : public revision::Progression {
- public:
-  void ouvre(const QString&, const QString&) override {}
-  void message(const QString&) override {}
-  void ferme() override {}
-  void information(const QString&) override {}
-};
-
-// The peak resident memory of this process since its program began (not the parent's before it).
-long pic_memoire_ko() {
-  QFile f(QStringLiteral("/proc/self/status"));
-  if (!f.open(QIODevice::ReadOnly)) return -1;
-  for (const QByteArray& l : f.readAll().split('\n'))
-    if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').value(0).toLong();
-  return -1;
-}
-
 // A value as the files can carry it: no ";" nor quote, and no line break where the format drops it.
 QString propre(QString v, bool sauts) {
   v.remove(QLatin1Char(';')).remove(QLatin1Char('"'));
@@ -119,7 +102,7 @@ int passe(int argc, char** argv) {
     b.exec("COMMIT");
     const double s = banc::secondes(t);
     const qint64 n = b.compte("SELECT (SELECT Count(*) FROM main.actes) + (SELECT Count(*) FROM main.individus)");
-    std::printf("%.4f %lld %ld\n", s, static_cast<long long>(n), pic_memoire_ko());
+    std::printf("%.4f %lld %ld\n", s, static_cast<long long>(n), banc::pic_memoire_ko());
     return 0;
   }
   const QString csv = QString::fromLocal8Bit(argv[4]);
@@ -128,7 +111,7 @@ int passe(int argc, char** argv) {
   banc::copie(modele, racine + QStringLiteral("bdd/releves.mdb"));
   ModulePartage m(racine);
   m.ouvre_base_releves();
-  Muette p;
+  revision::ProgressionMuette p;
   QElapsedTimer t;
   t.start();
   const auto bilan = administration::importe_base_mere(m, p);
@@ -137,7 +120,7 @@ int passe(int argc, char** argv) {
   qint64 n = 0;
   for (const auto& r : bilan.recus) n += r.lignes;
   m.ferme_base_releves();
-  std::printf("%.4f %lld %ld\n", s, static_cast<long long>(n), pic_memoire_ko());
+  std::printf("%.4f %lld %ld\n", s, static_cast<long long>(n), banc::pic_memoire_ko());
   return 0;
 }
 

@@ -16,8 +16,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 #include <exception>
 
@@ -61,12 +59,6 @@ class Compteur : public PrinterBackend {
   std::unique_ptr<PrinterBackend> b_;
   int* pages_;
 };
-
-long pic_memoire_ko() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss;
-}
 
 // The first and last act dates of the base.
 std::pair<QString, QString> bornes(Database& base) {
@@ -117,7 +109,7 @@ int passe(int argc, char** argv) {
     QElapsedTimer t;
     t.start();
     const qint64 n = lecture_sqlite(racine + QStringLiteral("bdd/releves.mdb"));
-    std::printf("%.4f %lld %ld\n", t.nsecsElapsed() / 1e9, static_cast<long long>(n), pic_memoire_ko());
+    std::printf("%.4f %lld %ld\n", t.nsecsElapsed() / 1e9, static_cast<long long>(n), banc::pic_memoire_ko());
     return 0;
   }
   ModulePartage m(racine);
@@ -174,7 +166,7 @@ int passe(int argc, char** argv) {
     m.base_en_cours->commit();
     pages = p.page();
   }
-  std::printf("%.4f %d %ld\n", t.nsecsElapsed() / 1e9, pages, pic_memoire_ko());
+  std::printf("%.4f %d %ld\n", t.nsecsElapsed() / 1e9, pages, banc::pic_memoire_ko());
   return 0;
 }
 

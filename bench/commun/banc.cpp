@@ -58,8 +58,8 @@ QString base_commune(qint64 personnes) {
 qint64 lit_ligne(sqlite3_stmt* s) {
   qint64 n = 0;
   for (int i = 0, c = sqlite3_column_count(s); i < c; ++i) {
-    const auto* x = static_cast<const QChar*>(sqlite3_column_text16(s, i));
-    if (x) n += QString(x, sqlite3_column_bytes16(s, i) / 2).size() + 1;
+    const auto* x = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
+    if (x) n += QString::fromUtf8(x, sqlite3_column_bytes(s, i)).size() + 1;
   }
   return n;
 }
@@ -68,6 +68,19 @@ qint64 lit_tout(sqlite3_stmt* s) {
   qint64 n = 0;
   while (sqlite3_step(s) == SQLITE_ROW) n += lit_ligne(s);
   return n;
+}
+
+long pic_memoire_ko() {
+  QFile f(QStringLiteral("/proc/self/status"));
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& l : f.readAll().split('\n'))
+    if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').value(0).toLong();
+  return -1;
+}
+
+bool remet_pic_memoire() {
+  QFile f(QStringLiteral("/proc/self/clear_refs"));
+  return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
 }
 
 int essais(int defaut) {

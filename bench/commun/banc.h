@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -20,21 +21,33 @@
 
 namespace banc {
 
-// Every message box answered at once with `reponse`, and counted; file boxes cancelled.
+// Every message box answered at once with `reponse` (kSansChoix: as a user who only looks, OK, Non
+// or Annuler), counted and its text kept; file boxes cancelled.
 class DialoguesMuets : public DialogService {
  public:
+  static constexpr int kSansChoix = -1;
   explicit DialoguesMuets(int reponse = vbOK) : reponse_(reponse) {}
   long long messages = 0;
-  int message(const MessageBox&) override {
+  QStringList textes;  // of the first boxes shown since the caller last cleared it
+  int message(const MessageBox& b) override {
     ++messages;
-    return reponse_;
+    garde(b.text);
+    return reponse_ == kSansChoix ? reponseSansChoix(b.buttons) : reponse_;
   }
   // The text typed into input boxes; none: they are cancelled.
   std::optional<QString> saisie;
-  std::optional<QString> input(const InputBox&) override { return saisie; }
+  std::optional<QString> input(const InputBox& b) override {
+    ++messages;
+    garde(b.prompt);
+    return saisie;
+  }
   std::optional<QString> saveFile(const QString&, const QString&) override { return std::nullopt; }
+  void repond(int reponse) { reponse_ = reponse; }
 
  private:
+  void garde(const QString& t) {
+    if (textes.size() < 8) textes << t;
+  }
   int reponse_;
 };
 
@@ -90,8 +103,9 @@ inline void sans_comptes_noms(Sqlite& b, bool table = false) {
   if (table) b.exec("DROP TABLE IF EXISTS comptes_noms");
 }
 
-// The columns of the row `s` stands on, each made a string as the database layer makes it; the
-// number of characters read. What every baseline does with the rows it reads.
+// The columns of the row `s` stands on, each read through the UTF-8 interface and made a string as
+// the database layer makes it; the number of characters read. What every baseline does with the
+// rows it reads.
 qint64 lit_ligne(sqlite3_stmt* s);
 // `s` stepped to its end, each row read so; the number of characters read.
 qint64 lit_tout(sqlite3_stmt* s);
@@ -103,6 +117,12 @@ inline void copie(const QString& de, const QString& vers) {
 }
 
 inline double secondes(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e9; }
+
+// The peak resident memory of this process, in kB, since it began or since remet_pic_memoire().
+long pic_memoire_ko();
+// Starts the peak again from the memory in use now (Linux: /proc/self/clear_refs); false where the
+// system cannot.
+bool remet_pic_memoire();
 
 // ---- What every benchmark shares: sizes, kept bases, runs in turns, the figures' lines ----
 

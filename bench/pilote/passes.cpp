@@ -20,8 +20,7 @@ Cellule lit(sqlite3_stmt* s, int i) {
   if (c.type == SQLITE_INTEGER) c.entier = sqlite3_column_int64(s, i);
   if (c.type == SQLITE_FLOAT) c.reel = sqlite3_column_double(s, i);
   if (c.type == SQLITE_TEXT || c.type == SQLITE_BLOB) {
-    const auto* t = static_cast<const QChar*>(sqlite3_column_text16(s, i));
-    c.texte = QString(t, sqlite3_column_bytes16(s, i) / 2);
+    c.texte = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i));
     c.type = SQLITE_TEXT;
   }
   return c;
@@ -36,7 +35,7 @@ void lie(sqlite3_stmt* s, int i, const Cellule& c) {
       sqlite3_bind_double(s, i, c.reel);
       break;
     case SQLITE_TEXT:
-      sqlite3_bind_text16(s, i, c.texte.utf16(), static_cast<int>(c.texte.size() * 2), SQLITE_TRANSIENT);
+      sqlite3_bind_text(s, i, c.texte.constData(), static_cast<int>(c.texte.size()), SQLITE_STATIC);
       break;
     default:
       sqlite3_bind_null(s, i);
@@ -206,6 +205,10 @@ banc::Meilleurs mesure_passe(const QString& source, qint64 personnes, const Pass
   };
   auto reference = [&] {
     banc::copie(source, temoin);
+    {
+      Sqlite b(temoin);
+      banc::sans_comptes_noms(b);
+    }
     return reference_passe(temoin, passe.tables, changements);
   };
   const banc::Meilleurs m = banc::en_alternance(programme, reference);

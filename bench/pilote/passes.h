@@ -1,8 +1,9 @@
 #pragma once
 // Whole-base passes set against plain SQLite. The pass runs, as the user starts it, on a copy of a
 // base; what it changed is found by comparing the base before and after it; the baseline, on
-// another copy, reads every row of the tables the pass walks, whole and in key order, and writes
-// the same row changes by rowid in one transaction.
+// another copy without the program's triggers, reads every row of the tables the pass walks, whole
+// and in key order through the UTF-8 interface, and writes the same row changes by rowid in one
+// transaction.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -18,7 +19,7 @@ struct Cellule {
   int type = 5;  // SQLITE_NULL
   qint64 entier = 0;
   double reel = 0;
-  QString texte;
+  QByteArray texte;  // UTF-8
   bool operator==(const Cellule&) const = default;
 };
 

@@ -1,12 +1,16 @@
 #include "pilote/session.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <stdexcept>
 
 #include "demarrage/enregistrement.h"
 #include "demarrage/fmenu.h"
+#include "demarrage/fmess.h"
 #include "demarrage/fprinc.h"
+#include "plateforme/fichiers/fichiers.h"
 #include "programme/enregistrement.h"
 
 namespace pilote {
@@ -41,6 +45,12 @@ double Session::demarre() {
   return action([this] { app.form<Fprinc>().Show(); });
 }
 
+void Session::marque_verifiee() {
+  if (!fichiers::ecrit_atomique(chemin(QStringLiteral("bdd/releves.verifiee")),
+                                QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8()))
+    throw std::runtime_error("cannot write the record of the last check");
+}
+
 Fmenu& Session::menu() { return app.form<Fmenu>(); }
 
 double Session::clic(CommandButton& bouton) {
@@ -52,6 +62,36 @@ double Session::action(const std::function<void()>& f) {
   t.start();
   app.action(f);
   return banc::secondes(t);
+}
+
+Etapes::Etapes(Application& app) : app_(app) {
+  t_.start();
+  app.onFormChanged = [this](Form* f, Prop p) {
+    // A window being made has its first caption before it shows: not a step.
+    if (p != Prop::Caption || !dynamic_cast<Fmess*>(f) || !f->loaded()) return;
+    if (!etapes_.empty()) etapes_.back().second = banc::secondes(t_);
+    etapes_.push_back({f->caption(), 0});
+    t_.restart();
+  };
+}
+
+Etapes::~Etapes() { app_.onFormChanged = nullptr; }
+
+std::vector<std::pair<QString, double>> Etapes::fin() {
+  if (!etapes_.empty() && etapes_.back().second == 0) etapes_.back().second = banc::secondes(t_);
+  return etapes_;
+}
+
+QString base_demarree(const QString& source, const QString& dossier) {
+  const QString f = QDir(dossier).filePath(QStringLiteral("demarree.mdb"));
+  if (QFile::exists(f)) return f;
+  Session s(source);
+  s.demarre();
+  for (Form* fenetre : s.app.forms()) fenetre->Unload();
+  s.app.collect();
+  s.m.ferme_base_releves();
+  banc::copie(s.base(), f);
+  return f;
 }
 
 }  // namespace pilote

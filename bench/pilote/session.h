@@ -2,9 +2,12 @@
 // The program driven headless as a user drives it: a program folder of its own whose local base is
 // a copy of a generated base, every window registered as main.cpp registers them, message boxes
 // answered at once. The benchmarks time the clicks the user waits for.
+#include <QElapsedTimer>
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "commun/banc.h"
 #include "demarrage/module.h"
@@ -26,6 +29,9 @@ class Session {
 
   // The start (main window, main menu and its sequence) as one user action; its seconds.
   double demarre();
+  // The record that the base was read whole within the day and the last run ended cleanly: the
+  // start that follows is the usual one, not the first of the day.
+  void marque_verifiee();
   Fmenu& menu();
   // One click made as the user makes it, inside one user action; its seconds.
   double clic(CommandButton& bouton);
@@ -41,5 +47,27 @@ class Session {
   Application app;
   ModulePartage m;
 };
+
+// The captions of the wait window during a run, each with its seconds until the next one (or the
+// end): where a long pass spends its time. Listens to the application while it lives.
+class Etapes {
+ public:
+  explicit Etapes(Application& app);
+  ~Etapes();
+  Etapes(const Etapes&) = delete;
+  Etapes& operator=(const Etapes&) = delete;
+  // The steps so far, the last one closed now.
+  std::vector<std::pair<QString, double>> fin();
+
+ private:
+  Application& app_;
+  std::vector<std::pair<QString, double>> etapes_;
+  QElapsedTimer t_;
+};
+
+// A copy in `dossier` of `source` as the program leaves it after its first start (settings rows,
+// what the start-up upgrade adds): what the benchmarks of later clicks, and their baselines, start
+// from. Made once per process and folder.
+QString base_demarree(const QString& source, const QString& dossier);
 
 }  // namespace pilote
