@@ -16,13 +16,7 @@
 #include "commun/generateur.h"
 #include "demarrage/modele_base.h"
 #include "demarrage/module.h"
-#include "libelle/composeur.h"
-
-namespace {
-
-const QString requete_actes = QStringLiteral("SELECT * FROM actes ORDER BY clef");
-
-}  // namespace
+#include "pilote/composition.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
@@ -104,47 +98,19 @@ int main(int argc, char** argv) {
     m.base_en_cours->commit();
 
     // The same through the database layer, read field by field, nothing composed.
-    m.base_en_cours->begin();
-    t.restart();
-    long long actes_lus = 0, personnes_lues = 0;
-    {
-      auto actes = m.base_en_cours->openQuery(requete_actes);
-      for (; !actes->eof(); actes->moveNext()) {
-        const libelle::Acte a = libelle::Acte::lit(*actes);
-        auto personnes = libelle::ouvre_personnes(*m.base_en_cours, QStringLiteral("individus"), a.clef);
-        for (; !personnes->eof(); personnes->moveNext()) {
-          const libelle::Personne pers = libelle::Personne::lit(*personnes);
-          personnes_lues += pers.Typindiv > 0;
-        }
-        ++actes_lus;
-      }
-    }
-    const double lecture = t.nsecsElapsed() / 1e9;
-    m.base_en_cours->commit();
+    const pilote::Lecture lu = pilote::lecture_couche(m);
+    const double lecture = lu.secondes;
+    const long long actes_lus = lu.actes, personnes_lues = lu.personnes;
 
     // Composition in string mode, as the export to the mother base does.
     // Ages over 120 would ask the user; the benchmark answers OK and counts them.
     banc::DialoguesMuets dialogues(vbOK);
-    libelle::ComposeurLibelle composeur(m, &dialogues);
-    composeur.etat().mode_libelle = libelle::mode_chaine;
-    m.base_en_cours->begin();
-    t.restart();
     long long actes_composes = 0, caracteres = 0;
-    {
-      auto actes = m.base_en_cours->openQuery(requete_actes);
-      for (; !actes->eof(); actes->moveNext()) {
-        // The export names the places of its commune as "présente"; here each act is its own commune's.
-        composeur.etat().code_commune_courante = actes->text(QStringLiteral("comacte"));
-        composeur.compose_libelle_acte(*actes);
-        caracteres += composeur.etat().libelle_internet.size();
-        if (actes_composes < a_montrer)
-          std::printf("%s\n\n", qPrintable(composeur.etat().libelle_internet.replace(QStringLiteral("\r\n"),
-                                                                                     QStringLiteral("\n"))));
-        ++actes_composes;
-      }
-    }
-    const double composition = t.nsecsElapsed() / 1e9;
-    m.base_en_cours->commit();
+    const double composition = pilote::composition(m, &dialogues, [&](const QString& texte) {
+      caracteres += texte.size();
+      if (actes_composes++ < a_montrer)
+        std::printf("%s\n\n", qPrintable(QString(texte).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
+    });
 
     std::printf("SQLite:   %lld acts, %lld persons in %.2f s (%.0f acts/s)\n", actes_sqlite, personnes_sqlite,
                 lecture_sqlite, actes_sqlite / lecture_sqlite);

@@ -1,0 +1,27 @@
+#pragma once
+// The acts' texts as the export composes them, and the reading of the same rows through the database
+// layer without composing: the two halves of composing, for the benchmarks that set them apart.
+// Each runs inside one unit of work on the open local base, as a user action does.
+#include <QString>
+#include <functional>
+
+class DialogService;
+class ModulePartage;
+
+namespace pilote {
+
+struct Lecture {
+  double secondes = 0;
+  qint64 actes = 0, personnes = 0;
+};
+
+// Every act of the local base in key order and its persons read through the layer, field by field,
+// as the composer reads them; nothing composed.
+Lecture lecture_couche(ModulePartage& m);
+
+// Every act of the local base in key order composed in string mode (each act its own commune's);
+// `chaque` sees each text. Boxes (ages over 120) go to `dialogues`. Its seconds.
+double composition(ModulePartage& m, DialogService* dialogues,
+                   const std::function<void(const QString&)>& chaque = nullptr);
+
+}  // namespace pilote
