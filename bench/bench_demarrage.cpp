@@ -4,10 +4,13 @@
 // in administrator mode, on the one-commune base of the given number of persons. The baseline is
 // plain SQLite on the same file doing what the menu's load needs: open it, read its schema and
 // settings, find the first act and the persons without a sex, write the version row.
+// Then the first start on an older base (an earlier version's: without the indexes of the persons
+// and of the places, without the counts of surnames, its version row older), which upgrades it;
+// whether the wait window showed and when. Its baseline is plain SQLite making the same indexes,
+// table of counts and triggers, in one transaction.
 // Usage: bench_demarrage [persons, default 1000000]
 #include <sqlite3.h>
 
-#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,9 +20,9 @@
 
 #include "commun/banc.h"
 #include "demarrage/fmenu.h"
+#include "demarrage/fmess.h"
 #include "ecran/application_qt.h"
 #include "pilote/session.h"
-#include "plateforme/fichiers/fichiers.h"
 
 namespace {
 
@@ -44,6 +47,44 @@ double reference(const QString& fichier) {
   return banc::secondes(t);
 }
 
+// An older base: what the start-up upgrade adds taken away.
+void vieillit(const QString& fichier) {
+  banc::Sqlite b(fichier);
+  banc::sans_comptes_noms(b, true);
+  b.exec("BEGIN");
+  QList<QByteArray> index;
+  sqlite3_stmt* s = b.prepare(
+      "SELECT name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL AND ((tbl_name = 'individus' AND name "
+      "<> 'individus.PrimaryKey') OR (tbl_name = 'lieux' AND name = 'codelib'))");
+  while (sqlite3_step(s) == SQLITE_ROW) index << reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+  sqlite3_finalize(s);
+  for (const QByteArray& i : index) b.exec("DROP INDEX \"" + i + "\"");
+  b.exec("UPDATE Technique SET libelle = '5.00' WHERE code = 'Version'");
+  b.exec("COMMIT");
+}
+
+// Plain SQLite: the upgrade's writes, in one transaction.
+double reference_mise_a_niveau(const QString& fichier) {
+  banc::Sqlite b(fichier);
+  QElapsedTimer t;
+  t.start();
+  b.exec("BEGIN");
+  for (const char* c : {"sexe", "codacte", "nom", "prenom"})
+    b.exec(QByteArray("CREATE INDEX \"individus.") + c + "\" ON individus (" + c + ")");
+  b.exec("CREATE INDEX codelib ON lieux (codecom, libelle)");
+  b.exec("CREATE TABLE comptes_noms (valeur VARCHAR(255) COLLATE BINARY NOT NULL PRIMARY KEY, nombre LONG NOT NULL)");
+  b.exec("CREATE INDEX comptes_noms_groupes ON comptes_noms (valeur COLLATE NOCASE, nombre)");
+  b.exec(
+      "INSERT INTO comptes_noms (valeur, nombre) SELECT nom COLLATE BINARY, count(*) FROM individus WHERE nom IS NOT "
+      "NULL GROUP BY nom COLLATE BINARY");
+  b.exec(
+      "CREATE TRIGGER comptes_noms_ajout AFTER INSERT ON individus BEGIN UPDATE comptes_noms SET nombre = nombre + 1 "
+      "WHERE valeur = new.nom; END");
+  b.exec("UPDATE Technique SET libelle = '6.00' WHERE code = 'Version'");
+  b.exec("COMMIT");
+  return banc::secondes(t);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,17 +96,7 @@ int main(int argc, char** argv) {
     // The first start of a generated base fills what it lacks (settings rows, the index of the
     // sexes); the starts measured are the following ones.
     QTemporaryDir dossier;
-    const QString demarree = dossier.filePath(QStringLiteral("demarree.mdb"));
-    double premier = 0;
-    {
-      pilote::Session s(source);
-      premier = s.demarre();
-      for (Form* f : s.app.forms()) f->Unload();
-      s.app.collect();
-      s.m.ferme_base_releves();
-      banc::copie(s.base(), demarree);
-    }
-    std::printf("first start of the generated base: %.3f s\n", premier);
+    const QString demarree = pilote::base_demarree(source, dossier.path());
 
     // The usual start: the last run ended cleanly and the base was read whole within the day (its
     // record in the program folder). The first start of a day, or one after an unclean end, reads
@@ -73,9 +104,7 @@ int main(int argc, char** argv) {
     const banc::Meilleurs demarrage = banc::en_alternance(
         [&] {
           pilote::Session s(demarree);
-          if (!fichiers::ecrit_atomique(s.chemin(QStringLiteral("bdd/releves.verifiee")),
-                                        QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8()))
-            throw std::runtime_error("cannot write the record of the last check");
+          s.marque_verifiee();
           return s.demarre();
         },
         [&] { return reference(demarree); });
@@ -100,6 +129,33 @@ int main(int argc, char** argv) {
         [&] { return reference(s.base()); });
     banc::resultat("retour_menu", personnes, retour.programme, retour.reference,
                    QStringLiteral("boites=%1").arg(s.dialogues.messages));
+
+    // ---- The first start on an older base ----
+    const QString ancienne = dossier.filePath(QStringLiteral("ancienne.mdb"));
+    banc::copie(demarree, ancienne);
+    vieillit(ancienne);
+    const QString temoin = dossier.filePath(QStringLiteral("temoin.mdb"));
+    double attente = -1;
+    const banc::Meilleurs mise_a_niveau = banc::en_alternance(
+        [&] {
+          pilote::Session a(ancienne);
+          a.marque_verifiee();
+          QElapsedTimer t;
+          double vue = -1;
+          a.app.onFormShown = [&](Form* f) {
+            if (vue < 0 && dynamic_cast<Fmess*>(f)) vue = banc::secondes(t);
+          };
+          t.start();
+          const double sec = a.demarre();
+          attente = vue;
+          return sec;
+        },
+        [&] {
+          banc::copie(ancienne, temoin);
+          return reference_mise_a_niveau(temoin);
+        });
+    banc::resultat("mise_a_niveau", personnes, mise_a_niveau.programme, mise_a_niveau.reference,
+                   QStringLiteral("attente=%1").arg(attente, 0, 'f', 3));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_demarrage: %s\n", e.what());
     return 1;

@@ -1,16 +1,21 @@
-// The review and check windows of the correction window, and the renumbering of the acts, on the
-// one-commune base of the given number of persons, in administrator mode:
-// - the review window on the field "nom" opened from the correction window (its list of surnames
-//   filled);
+// The correction window, the review and check windows opened from it, and the renumbering of the
+// acts, on the one-commune base of the given number of persons, in administrator mode:
+// - the correction window opened from the main menu ("Correction des bases");
+// - the review window on a surname ("nom"), a place outside the commune ("libredom"), a title
+//   ("qualite") and a notary ("notaire"): its opening with its list, the most given value of the
+//   list chosen (the first person that bears it shown, with their number), and "Valider" on that
+//   person; the peak memory of the choice and of "Valider";
 // - a bulk replacement of a surname in it ("Btnrplnom"), its list filled again after;
 // - the first-names check window opened from the correction window (the blanks around the names
 //   and first names taken away, then the first names the reference table lacks listed), on a base
 //   where one person in a thousand has a blank typed before a first name;
 // - the renumbering of the acts where half the acts are numbered out of place.
-// Baselines, plain SQLite on one connection, on a copy of the same base with an index on the
-// surname and one on the first name: the same lists read from those indexes, the replacement as
-// one UPDATE, the trims writing only the rows that change; the renumbering as every whole-base
-// pass (pilote/passes.h).
+// Baselines, plain SQLite on one connection on a copy of the same base without the program's
+// triggers, reading through the UTF-8 interface the rows the window shows: whether the base holds a
+// second commune (the first and last keys); the list of the values (the surnames from their counts);
+// the persons that bear the value counted and the first of them read; the person written, counted
+// and read again; the replacement as one UPDATE and the list read again; the trims writing only the
+// rows that change; the renumbering as every whole-base pass (pilote/passes.h).
 // Usage: bench_revision [persons, default 1000000]
 #include <sqlite3.h>
 
@@ -18,6 +23,7 @@
 #include <QHash>
 #include <QSet>
 #include <QTemporaryDir>
+#include <functional>
 
 #include <cstdio>
 #include <exception>
@@ -37,16 +43,38 @@ namespace {
 using banc::Sqlite;
 
 // Every row of a query read; the number of characters read.
-qint64 lit(Sqlite& b, const QByteArray& sql) {
+qint64 lit(Sqlite& b, const QByteArray& sql, const QByteArray& valeur = QByteArray()) {
   sqlite3_stmt* s = b.prepare(sql);
+  if (!valeur.isNull()) sqlite3_bind_text(s, 1, valeur.constData(), static_cast<int>(valeur.size()), SQLITE_STATIC);
   const qint64 n = banc::lit_tout(s);
   sqlite3_finalize(s);
   return n;
 }
 
-// What the review window reads when it opens or fills its list again.
-void lit_revue(Sqlite& b) {
-  lit(b, "SELECT nom FROM individus INDEXED BY banc_nom WHERE nom <> '' GROUP BY nom");
+// A field of the review window: its button in the correction window, the rows its list shows, and
+// the column the detail selects on.
+struct Champ {
+  const char* nom;
+  CommandButton Fcorrect::*bouton;
+  const char* liste;
+  const char* colonne;
+};
+
+const Champ kChamps[] = {
+    {"nom", &Fcorrect::Btnoms,
+     "SELECT min(valeur COLLATE BINARY), sum(nombre) FROM comptes_noms GROUP BY valeur COLLATE NOCASE",
+     "individus.nom"},
+    {"libredom", &Fcorrect::Btnlibredom,
+     "SELECT libredom FROM individus WHERE libredom <> '' GROUP BY libredom ORDER BY libredom", "individus.libredom"},
+    {"qualite", &Fcorrect::Btnqualite,
+     "SELECT qualite FROM individus WHERE qualite <> '' GROUP BY qualite ORDER BY qualite", "individus.qualite"},
+    {"notaire", &Fcorrect::Btnotaire, "SELECT notaire FROM actes WHERE notaire <> '' GROUP BY notaire ORDER BY notaire",
+     "actes.notaire"},
+};
+
+// What the review window reads besides its list when it opens.
+void lit_revue(Sqlite& b, const Champ& c) {
+  lit(b, c.liste);
   lit(b, "SELECT count(*) FROM actes");
   lit(b, "SELECT count(*) FROM individus");
   lit(b, "SELECT code, libelle FROM metier ORDER BY libelle");
@@ -54,26 +82,82 @@ void lit_revue(Sqlite& b) {
   lit(b, "SELECT code, util FROM Dep");
 }
 
-double reference_ouverture(const QString& fichier) {
-  Sqlite b(fichier);
+// The persons that bear the value counted, and the first of them by name read with its act.
+void lit_detail(Sqlite& b, const Champ& c, const QByteArray& valeur) {
+  const QByteArray ou =
+      QByteArray(" FROM individus INNER JOIN actes ON individus.codacte = actes.clef WHERE ") + c.colonne + " = ?1";
+  lit(b, "SELECT count(*)" + ou, valeur);
+  lit(b,
+      "SELECT individus.*, actes.dateacte, actes.comment, actes.jev, actes.notaire, actes.notes" + ou +
+          " ORDER BY individus.nom LIMIT 1",
+      valeur);
+}
+
+double reference_ouverture(Sqlite& b, const Champ& c) {
   QElapsedTimer t;
   t.start();
-  lit_revue(b);
+  lit_revue(b, c);
   return banc::secondes(t);
 }
 
-double reference_remplacement(const QString& fichier, const QString& ancien, const QString& nouveau) {
-  Sqlite b(fichier);
+double reference_choix(Sqlite& b, const Champ& c, const QByteArray& valeur) {
+  QElapsedTimer t;
+  t.start();
+  lit_detail(b, c, valeur);
+  return banc::secondes(t);
+}
+
+// The first person that bears the value written back as it is, then counted and read again.
+double reference_validation(Sqlite& b, const Champ& c, const QByteArray& valeur) {
+  const QByteArray ref = [&] {
+    sqlite3_stmt* s = b.prepare(QByteArray("SELECT individus.ref FROM individus INNER JOIN actes ON "
+                                           "individus.codacte = actes.clef WHERE ") +
+                                c.colonne + " = ?1 ORDER BY individus.nom LIMIT 1");
+    sqlite3_bind_text(s, 1, valeur.constData(), static_cast<int>(valeur.size()), SQLITE_STATIC);
+    sqlite3_step(s);
+    const QByteArray r = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    sqlite3_finalize(s);
+    return r;
+  }();
+  QElapsedTimer t;
+  t.start();
+  b.exec("BEGIN");
+  sqlite3_stmt* s = b.prepare(
+      "UPDATE individus SET qualite = qualite, nom = nom, prenom = prenom, libredom = libredom, comment = comment "
+      "WHERE ref = ?1");
+  sqlite3_bind_text(s, 1, ref.constData(), static_cast<int>(ref.size()), SQLITE_STATIC);
+  if (sqlite3_step(s) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(b.db));
+  sqlite3_finalize(s);
+  b.exec("UPDATE actes SET notaire = notaire WHERE clef = '" + ref.left(15) + "'");
+  b.exec("COMMIT");
+  lit_detail(b, c, valeur);
+  return banc::secondes(t);
+}
+
+// Plain SQLite: whether the base holds a second commune (its first and last keys), the working act,
+// and the commune's name.
+double reference_correction(Sqlite& b) {
+  QElapsedTimer t;
+  t.start();
+  lit(b, "SELECT substr(min(clef), 1, 6) <> substr(max(clef), 1, 6) FROM actes");
+  lit(b, "SELECT count(*) FROM transactes");
+  lit(b, "SELECT clef FROM actes ORDER BY clef LIMIT 1");
+  lit(b, "SELECT libelle FROM commune WHERE code = '87085'");
+  return banc::secondes(t);
+}
+
+double reference_remplacement(Sqlite& b, const QString& ancien, const QString& nouveau) {
   QElapsedTimer t;
   t.start();
   b.exec("BEGIN");
   sqlite3_stmt* s = b.prepare("UPDATE individus SET nom = ?1 WHERE nom = ?2 AND nom = ?2 COLLATE BINARY");
-  sqlite3_bind_text16(s, 1, nouveau.utf16(), static_cast<int>(nouveau.size() * 2), SQLITE_TRANSIENT);
-  sqlite3_bind_text16(s, 2, ancien.utf16(), static_cast<int>(ancien.size() * 2), SQLITE_TRANSIENT);
+  const QByteArray n = nouveau.toUtf8(), a = ancien.toUtf8();
+  sqlite3_bind_text(s, 1, n.constData(), static_cast<int>(n.size()), SQLITE_STATIC);
+  sqlite3_bind_text(s, 2, a.constData(), static_cast<int>(a.size()), SQLITE_STATIC);
   if (sqlite3_step(s) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(b.db));
   sqlite3_finalize(s);
   b.exec("COMMIT");
-  lit_revue(b);
+  lit_revue(b, kChamps[0]);
   return banc::secondes(t);
 }
 
@@ -81,8 +165,7 @@ double reference_remplacement(const QString& fichier, const QString& ancien, con
 // rows to change.
 constexpr const char* kBlancs = "UPDATE individus SET prenom = ' ' || prenom WHERE rowid % 1000 = 7 AND prenom <> ''";
 
-double reference_prenoms(const QString& fichier) {
-  Sqlite b(fichier);
+double reference_prenoms(Sqlite& b) {
   b.exec(kBlancs);
   QElapsedTimer t;
   t.start();
@@ -97,7 +180,7 @@ double reference_prenoms(const QString& fichier) {
     connus.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))).toLower());
   sqlite3_finalize(s);
   QStringList inconnus;
-  s = b.prepare("SELECT prenom FROM individus INDEXED BY banc_prenom GROUP BY prenom");
+  s = b.prepare("SELECT prenom FROM individus GROUP BY prenom");
   while (sqlite3_step(s) == SQLITE_ROW) {
     const QString p = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
     if (!connus.contains(p.toLower())) inconnus << p;
@@ -107,20 +190,22 @@ double reference_prenoms(const QString& fichier) {
   return banc::secondes(t);
 }
 
-// The surnames most borne, as the review window's list spells them.
-QStringList noms_frequents(const QString& fichier, ListBox& liste, int n) {
+// The values of a field most given first, as the review window's list spells them.
+QStringList plus_frequents(Sqlite& b, const Champ& c, ListBox& liste, int n) {
   QHash<QString, QString> listes;
   for (int i = 0; i < liste.listCount(); ++i) listes.insert(liste.list(i).toUpper(), liste.list(i));
-  Sqlite b(fichier);
-  sqlite3_stmt* s = b.prepare("SELECT nom FROM individus GROUP BY nom ORDER BY count(*) DESC");
+  const QByteArray colonne = QByteArray(c.colonne).mid(QByteArray(c.colonne).indexOf('.') + 1);
+  const QByteArray table = QByteArray(c.colonne).left(QByteArray(c.colonne).indexOf('.'));
+  sqlite3_stmt* s = b.prepare("SELECT " + colonne + " FROM " + table + " WHERE " + colonne + " <> '' GROUP BY " +
+                              colonne + " ORDER BY count(*) DESC");
   QStringList r;
   while (sqlite3_step(s) == SQLITE_ROW && r.size() < n) {
     const QString l =
         listes.value(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))).toUpper());
-    if (!l.isEmpty()) r << l;
+    if (!l.isEmpty() && !r.contains(l)) r << l;
   }
   sqlite3_finalize(s);
-  if (r.size() < n) throw std::runtime_error("too few surnames listed");
+  if (r.size() < n) throw std::runtime_error(std::string("too few values listed for ") + c.nom);
   return r;
 }
 
@@ -129,6 +214,19 @@ int indice(ListBox& l, const QString& valeur) {
     if (l.list(i) == valeur) return i;
   throw std::runtime_error("value not listed: " + valeur.toStdString());
 }
+
+// A gesture timed with its peak memory, in MB.
+struct Geste {
+  double secondes = 1e300, pic_mo = 0;
+  void ajoute(const std::function<void()>& f) {
+    banc::remet_pic_memoire();
+    QElapsedTimer t;
+    t.start();
+    f();
+    secondes = std::min(secondes, banc::secondes(t));
+    pic_mo = std::max(pic_mo, banc::pic_memoire_ko() / 1024.0);
+  }
+};
 
 }  // namespace
 
@@ -139,38 +237,74 @@ int main(int argc, char** argv) {
     const qint64 personnes = banc::personnes_demandees(argc, argv);
     const QString source = banc::base_commune(personnes);
     QTemporaryDir dossier;
+    const QString base = pilote::base_demarree(source, dossier.path());
     const QString temoin = dossier.filePath(QStringLiteral("temoin.mdb"));
-    banc::copie(source, temoin);
-    {
-      Sqlite b(temoin);
-      b.exec("CREATE INDEX IF NOT EXISTS banc_nom ON individus (nom)");
-      b.exec("CREATE INDEX IF NOT EXISTS banc_prenom ON individus (prenom)");
-    }
+    banc::copie(base, temoin);
+    Sqlite b(temoin);
+    banc::sans_comptes_noms(b);
+    const int tours = banc::essais();
 
     {
-      pilote::Session s(source);
+      pilote::Session s(base);
+      s.marque_verifiee();
       s.demarre();
-      s.clic(s.menu().Btnmajbase);
-      if (!s.app.isLoaded<Fcorrect>()) throw std::runtime_error("the correction window did not open");
-      Fcorrect& correction = s.app.form<Fcorrect>();
 
-      // ---- The review window on "nom", opened and closed ----
-      const banc::Meilleurs ouverture = banc::en_alternance(
+      // ---- The correction window, opened from the menu and closed ----
+      const banc::Meilleurs correction = banc::en_alternance(
           [&] {
-            const double t = s.clic(correction.Btnoms);
-            Fmisajou& f = s.app.form<Fmisajou>();
-            if (f.Listeverif.listCount() == 0) throw std::runtime_error("no surname listed");
-            s.clic(f.Btnfermer);
+            const double t = s.clic(s.menu().Btnmajbase);
+            if (!s.app.isLoaded<Fcorrect>()) throw std::runtime_error("the correction window did not open");
+            s.clic(s.app.form<Fcorrect>().Btnfermer);
+            if (!s.app.isLoaded<Fmenu>()) s.action([&s] { s.menu().Show(); });
             return t;
           },
-          [&] { return reference_ouverture(temoin); });
-      banc::resultat("ouverture_revue_nom", personnes, ouverture.programme, ouverture.reference);
+          [&] { return reference_correction(b); });
+      banc::resultat("ouverture_correction", personnes, correction.programme, correction.reference);
+
+      s.clic(s.menu().Btnmajbase);
+      if (!s.app.isLoaded<Fcorrect>()) throw std::runtime_error("the correction window did not open");
+      Fcorrect& fc = s.app.form<Fcorrect>();
+
+      // ---- The review window on each field: opened, its most given values chosen, "Valider" ----
+      for (const Champ& c : kChamps) {
+        const banc::Meilleurs ouverture = banc::en_alternance(
+            [&] {
+              const double t = s.clic(fc.*c.bouton);
+              Fmisajou& f = s.app.form<Fmisajou>();
+              if (f.Listeverif.listCount() == 0) throw std::runtime_error(std::string("nothing listed: ") + c.nom);
+              s.clic(f.Btnfermer);
+              return t;
+            },
+            [&] { return reference_ouverture(b, c); });
+        banc::resultat(qPrintable(QStringLiteral("ouverture_revue_%1").arg(QLatin1String(c.nom))), personnes,
+                       ouverture.programme, ouverture.reference);
+
+        s.clic(fc.*c.bouton);
+        Fmisajou& f = s.app.form<Fmisajou>();
+        const QString valeur = plus_frequents(b, c, f.Listeverif, 1).front();
+        const QByteArray v = valeur.toUtf8();
+        Geste choix, validation;
+        double ref_choix = 1e300, ref_validation = 1e300;
+        for (int i = 0; i < tours; ++i) {
+          choix.ajoute([&] { f.Listeverif.userChoose(indice(f.Listeverif, valeur)); });
+          if (f.Ref.text().isEmpty()) throw std::runtime_error(std::string("no person shown: ") + c.nom);
+          ref_choix = std::min(ref_choix, reference_choix(b, c, v));
+          validation.ajoute([&] { f.Btnvalider.userClick(); });
+          ref_validation = std::min(ref_validation, reference_validation(b, c, v));
+        }
+        banc::resultat(qPrintable(QStringLiteral("choix_revue_%1").arg(QLatin1String(c.nom))), personnes,
+                       choix.secondes, ref_choix, QStringLiteral("pic_mo=%1").arg(choix.pic_mo, 0, 'f', 1));
+        banc::resultat(qPrintable(QStringLiteral("valider_revue_%1").arg(QLatin1String(c.nom))), personnes,
+                       validation.secondes, ref_validation,
+                       QStringLiteral("pic_mo=%1").arg(validation.pic_mo, 0, 'f', 1));
+        s.clic(f.Btnfermer);
+      }
 
       // ---- Bulk replacements of frequent surnames, one a run ----
       int k = 0, kr = 0;
-      s.clic(correction.Btnoms);
+      s.clic(fc.Btnoms);
       Fmisajou& f = s.app.form<Fmisajou>();
-      const QStringList noms = noms_frequents(source, f.Listeverif, banc::essais());
+      const QStringList noms = plus_frequents(b, kChamps[0], f.Listeverif, tours);
       const banc::Meilleurs remplacement = banc::en_alternance(
           [&] {
             const QString& nom = noms[k++];
@@ -180,7 +314,7 @@ int main(int argc, char** argv) {
           },
           [&] {
             const QString& nom = noms[kr++];
-            return reference_remplacement(temoin, nom, nom + QStringLiteral("-Remplacé"));
+            return reference_remplacement(b, nom, nom + QStringLiteral("-Remplacé"));
           });
       banc::resultat("remplacement_revue_nom", personnes, remplacement.programme, remplacement.reference);
       s.clic(f.Btnfermer);
@@ -193,13 +327,13 @@ int main(int argc, char** argv) {
             banc::exec(db, kBlancs);
             a_rogner = sqlite3_changes(db);
             const qint64 avant = sqlite3_total_changes64(db);
-            const double t = s.clic(correction.Btnprenom);
+            const double t = s.clic(fc.Btnprenom);
             ecrites = sqlite3_total_changes64(db) - avant;
             if (!s.app.isLoaded<Fapercu>()) throw std::runtime_error("the check window did not open");
             s.app.form<Fapercu>().Unload();
             return t;
           },
-          [&] { return reference_prenoms(temoin); });
+          [&] { return reference_prenoms(b); });
       banc::resultat("verification_prenoms", personnes, prenoms.programme, prenoms.reference,
                      QStringLiteral("lignes_ecrites=%1 lignes_a_rogner=%2").arg(ecrites).arg(a_rogner));
     }
@@ -208,17 +342,17 @@ int main(int argc, char** argv) {
     const QString deplaces = dossier.filePath(QStringLiteral("deplaces.mdb"));
     banc::copie(source, deplaces);
     {
-      Sqlite b(deplaces);
-      b.exec("BEGIN");
-      b.exec("CREATE TEMP TABLE deplaces AS SELECT clef FROM actes WHERE rowid % 2 = 0");
-      b.exec(
+      Sqlite d(deplaces);
+      d.exec("BEGIN");
+      d.exec("CREATE TEMP TABLE deplaces AS SELECT clef FROM actes WHERE rowid % 2 = 0");
+      d.exec(
           "UPDATE individus SET codacte = substr(codacte, 1, 11) || printf('%04d', CAST(substr(codacte, 12, 4) "
           "AS INTEGER) + 5000), ref = substr(codacte, 1, 11) || printf('%04d', CAST(substr(codacte, 12, 4) AS "
           "INTEGER) + 5000) || substr(ref, 16) WHERE codacte IN (SELECT clef FROM deplaces)");
-      b.exec(
+      d.exec(
           "UPDATE actes SET numero = numero + 5000, clef = substr(clef, 1, 11) || printf('%04d', "
           "CAST(substr(clef, 12, 4) AS INTEGER) + 5000) WHERE clef IN (SELECT clef FROM deplaces)");
-      b.exec("COMMIT");
+      d.exec("COMMIT");
     }
     pilote::mesure_passe(
         deplaces, personnes,
