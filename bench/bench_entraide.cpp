@@ -112,14 +112,7 @@ int main(int argc, char** argv) {
           "BEGIN; UPDATE actes SET lieueven = comacte, clef = '87000 ' || substr(clef, 7), comacte = '87000';"
           "UPDATE individus SET codacte = '87000 ' || substr(codacte, 7), ref = '87000 ' || substr(ref, 7); COMMIT;");
     }
-    const QString commune = [&] {
-      Sqlite b(source);
-      sqlite3_stmt* s = b.prepare("SELECT comacte FROM actes LIMIT 1");
-      sqlite3_step(s);
-      const QString c = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
-      sqlite3_finalize(s);
-      return c;
-    }();
+    const QString commune = QString::fromUtf8(banc::Sqlite(source).texte("SELECT comacte FROM actes LIMIT 1"));
     if (commune != QLatin1String("87085")) throw std::runtime_error("the base is not of commune 87085");
 
     // Runs in turns on copies: each run moves other acts, so that no run finds its acts gone.

@@ -56,14 +56,7 @@ int main(int argc, char** argv) {
     const QString source = banc::base_commune(personnes);
     QTemporaryDir dossier;
     const QString modele = banc::prepare_dossier(dossier.path() + QLatin1Char('/'));
-    const QString commune = [&] {
-      banc::Sqlite b(source);
-      sqlite3_stmt* s = b.prepare("SELECT comacte FROM actes LIMIT 1");
-      sqlite3_step(s);
-      const QString c = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
-      sqlite3_finalize(s);
-      return c;
-    }();
+    const QString commune = QString::fromUtf8(banc::Sqlite(source).texte("SELECT comacte FROM actes LIMIT 1"));
 
     double export_ = 1e300, copie = 1e300, composition = 1e300, lecture = 1e300;
     qint64 taille = 0, actes = 0;

@@ -109,16 +109,10 @@ double reference_choix(Sqlite& b, const Champ& c, const QByteArray& valeur) {
 
 // The first person that bears the value written back as it is, then counted and read again.
 double reference_validation(Sqlite& b, const Champ& c, const QByteArray& valeur) {
-  const QByteArray ref = [&] {
-    sqlite3_stmt* s = b.prepare(QByteArray("SELECT individus.ref FROM individus INNER JOIN actes ON "
-                                           "individus.codacte = actes.clef WHERE ") +
-                                c.colonne + " = ?1 ORDER BY individus.nom LIMIT 1");
-    sqlite3_bind_text(s, 1, valeur.constData(), static_cast<int>(valeur.size()), SQLITE_STATIC);
-    sqlite3_step(s);
-    const QByteArray r = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-    sqlite3_finalize(s);
-    return r;
-  }();
+  const QByteArray ref = b.texte(QByteArray("SELECT individus.ref FROM individus INNER JOIN actes ON "
+                                            "individus.codacte = actes.clef WHERE ") +
+                                     c.colonne + " = ?1 ORDER BY individus.nom LIMIT 1",
+                                 valeur);
   QElapsedTimer t;
   t.start();
   b.exec("BEGIN");

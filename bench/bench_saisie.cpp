@@ -173,13 +173,7 @@ double reference_recherche(banc::Sqlite& b) {
 
 // Plain SQLite: the last baptism of the base deleted with its persons, in one transaction.
 double reference_suppression(banc::Sqlite& b) {
-  const QByteArray clef = [&] {
-    sqlite3_stmt* s = b.prepare("SELECT clef FROM actes WHERE clef < '87085 C' ORDER BY clef DESC LIMIT 1");
-    sqlite3_step(s);
-    const QByteArray c = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-    sqlite3_finalize(s);
-    return c;
-  }();
+  const QByteArray clef = b.texte("SELECT clef FROM actes WHERE clef < '87085 C' ORDER BY clef DESC LIMIT 1");
   QElapsedTimer t;
   t.start();
   b.exec("BEGIN");

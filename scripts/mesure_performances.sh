@@ -1,41 +1,63 @@
 #!/usr/bin/env bash
-# Runs the benchmarks of what the user waits for at 10^4, 10^5 and 10^6 persons and writes their
-# figures into the README's Performance table (between its two markers), with the date.
+# Runs the benchmarks of what the user waits for at 10^4, 10^5 and 10^6 persons and the sweep of the
+# windows at the smallest and largest of these sizes, and writes their figures into the README's
+# Performance section (between its markers) and the sweep's whole table into bench/balayage.md.
 # Usage: scripts/mesure_performances.sh [--sans-construction] [persons ...]
+#        scripts/mesure_performances.sh --depuis build/mesures/<date-time> [persons ...]: the tables
+#        written again from the figures of that run, nothing run
 #   LORVANE_BENCH_ESSAIS  runs of each side a figure is the best of (default 3, 2 at 10^6)
-#   LORVANE_BENCH_LISTE   the benchmarks to run (default: all of them)
-# Generated bases are kept in build/bases-banc/, named after their size and the generator's
-# version; each run's output goes to build/mesures/<date-time>/.
+#   LORVANE_BENCH_LISTE   the benchmarks to run (default: all of them, the sweep included)
+#   LORVANE_BENCH_BASES   where generated bases are kept (default build/bases-banc), named after
+#                         their size and the generator's version
+# Each run's output goes to build/mesures/<date-time>/, with the load average at its start and end.
+# A target is "met" only when this run and the last earlier quiet run (load average below 2 at
+# both ends) both meet it on a quiet machine; otherwise the verdict says what is missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 construire=1
+depuis=
 if [ "${1:-}" = "--sans-construction" ]; then
   construire=0
   shift
+elif [ "${1:-}" = "--depuis" ]; then
+  depuis=${2%/}
+  shift 2
 fi
 tailles=("$@")
 [ ${#tailles[@]} -gt 0 ] || tailles=(10000 100000 1000000)
 
-[ $construire = 1 ] && scripts/construit.sh > /dev/null
+[ $construire = 1 ] && [ -z "$depuis" ] && scripts/construit.sh > /dev/null
 
-export LORVANE_BENCH_BASES="$PWD/build/bases-banc"
+export LORVANE_BENCH_BASES="${LORVANE_BENCH_BASES:-$PWD/build/bases-banc}"
 export QT_QPA_PLATFORM=offscreen
-sortie="build/mesures/$(date +%Y%m%d-%H%M%S)"
+sortie=${depuis:-"build/mesures/$(date +%Y%m%d-%H%M%S)"}
 mkdir -p "$sortie" "$LORVANE_BENCH_BASES"
 resultats="$sortie/resultats.txt"
-: > "$resultats"
-charge=$(cut -d' ' -f1-3 /proc/loadavg)
-echo "figures in $sortie (load average at start: $charge)"
+charge() { cut -d' ' -f1-3 /proc/loadavg; }
 
 benchmarks=(bench_demarrage bench_saisie bench_revision bench_controles bench_corrections bench_export
-  bench_entraide bench_impression bench_import)
+  bench_entraide bench_impression bench_import bench_balayage)
 # LORVANE_BENCH_LISTE: some of them only (their names, separated by blanks)
 if [ -n "${LORVANE_BENCH_LISTE:-}" ]; then read -r -a benchmarks <<< "$LORVANE_BENCH_LISTE"; fi
-for taille in "${tailles[@]}"; do
+petite=$(printf '%s\n' "${tailles[@]}" | sort -n | head -1)
+grande=$(printf '%s\n' "${tailles[@]}" | sort -n | tail -1)
+if [ -n "$depuis" ]; then
+  charge_debut=$(awk '$1 == "debut" { print $2, $3, $4 }' "$sortie/charge.txt")
+  charge_fin=$(awk '$1 == "fin" { print $2, $3, $4 }' "$sortie/charge.txt")
+  tailles_lancees=()
+else
+  : > "$resultats"
+  charge_debut=$(charge)
+  echo "figures in $sortie (load average at start: $charge_debut)"
+  tailles_lancees=("${tailles[@]}")
+fi
+for taille in "${tailles_lancees[@]}"; do
   essais=${LORVANE_BENCH_ESSAIS:-$([ "$taille" -ge 1000000 ] && echo 2 || echo 3)}
   for b in "${benchmarks[@]}"; do
     [ -x "build/bench/$b" ] || continue
+    # The sweep sets the smallest base against the largest.
+    [ "$b" = bench_balayage ] && [ "$taille" != "$petite" ] && [ "$taille" != "$grande" ] && continue
     journal="$sortie/$b-$taille.txt"
     debut=$(date +%s)
     if LORVANE_BENCH_ESSAIS=$essais "build/bench/$b" "$taille" > "$journal" 2>&1; then
@@ -47,6 +69,28 @@ for taille in "${tailles[@]}"; do
     echo "$b $taille: $etat, $(($(date +%s) - debut)) s"
   done
 done
+if [ -z "$depuis" ]; then
+  charge_fin=$(charge)
+  printf 'debut %s\nfin %s\n' "$charge_debut" "$charge_fin" > "$sortie/charge.txt"
+  echo "load average at the end: $charge_fin"
+fi
+
+# Quiet: a load average over the last minute below 2 at both ends of the run.
+calme() { awk '{ if ($2 + 0 >= 2) bruit = 1 } END { exit bruit }' "$1"; }
+# The last earlier quiet run, whose figures confirm this one's.
+precedents="$sortie/precedents.txt"
+: > "$precedents"
+for d in $(ls -d build/mesures/*/ 2>/dev/null | sort -r); do
+  d=${d%/}
+  # only runs made before this one
+  [[ "$d" < "$sortie" ]] || continue
+  if [ -f "$d/charge.txt" ] && [ -s "$d/resultats.txt" ] && calme "$d/charge.txt"; then
+    cp "$d/resultats.txt" "$precedents"
+    echo "confirmed against the quiet run $d"
+    break
+  fi
+done
+calme_ici=$(calme "$sortie/charge.txt" && echo 1 || echo 0)
 
 # The table, from the figures of this run.
 tableau="$sortie/tableau.md"
@@ -54,8 +98,9 @@ tableau="$sortie/tableau.md"
 anciens="$sortie/anciens.md"
 awk '/<!-- mesures:debut -->/ { dedans = 1; next } /<!-- mesures:fin -->/ { dedans = 0 } dedans && /^\| .* \| `bench_/' \
   README.md > "$anciens"
-awk -v date="$(date +%Y-%m-%d)" -v charge="$charge" -v coeurs="$(nproc)" -v lances=" ${benchmarks[*]} " \
-  -v anciens="$anciens" -v tailles="${tailles[*]} " '
+awk -v date="$(date +%Y-%m-%d)" -v debut="$charge_debut" -v fin="$charge_fin" -v calme="$calme_ici" \
+  -v coeurs="$(nproc)" -v lances=" ${benchmarks[*]} " -v anciens="$anciens" -v tailles="${tailles[*]} " \
+  -v precedents="$precedents" '
 function champ(ligne, cle,   n, i, kv) {
   n = split(ligne, kv, " ")
   for (i = 2; i <= n; i++) if (index(kv[i], cle "=") == 1) return substr(kv[i], length(cle) + 2)
@@ -68,75 +113,131 @@ function duree(s) {
   if (s < 100) return sprintf("%.2f s", s)
   return sprintf("%.0f s", s)
 }
-function fig(op, p) { return ((op, p) in sec) ? sec[op, p] : "" }
+function fig(j, op, p) { return ((j, op, p) in sec) ? sec[j, op, p] : "" }
+function lit(j, ligne,   op, p, t) {
+  op = champ(ligne, "operation"); p = champ(ligne, "personnes") + 0
+  # the sizes asked are rounded to the nearest power of ten
+  t = (p < 30000) ? petit : (p < 300000) ? moyen : grand
+  sec[j, op, t] = champ(ligne, "secondes") + 0
+  ref[j, op, t] = champ(ligne, "reference") + 0
+  lignes[j, op, t] = ligne
+}
 BEGIN {
   petit = 10000; moyen = 100000; grand = 1000000
   while ((getline l < anciens) > 0) { split(l, cellules, " \\| "); ancien[substr(cellules[1], 3)] = l }
+  while ((getline l < precedents) > 0) lit("p", l)
 }
-{
-  op = champ($0, "operation"); p = champ($0, "personnes") + 0
-  # the sizes asked are rounded to the nearest power of ten
-  t = (p < 30000) ? petit : (p < 300000) ? moyen : grand
-  sec[op, t] = champ($0, "secondes") + 0
-  ref[op, t] = champ($0, "reference") + 0
-  ligne[op, t] = $0
-}
-# One row: the label, the benchmark, the kind of target, its words.
-function rang(op, libelle, banc, genre, cible,   a, b, c, r, verdict, x, ratio) {
-  if (index(lances, " " banc " ") == 0 && (libelle in ancien)) { print ancien[libelle]; gardes++; return }
-  a = fig(op, petit); b = fig(op, moyen); c = fig(op, grand)
-  ratio = ((op, grand) in ref && ref[op, grand] > 0) ? sprintf("%.2f", c / ref[op, grand]) : "—"
-  verdict = "not measured"
-  if (genre == "plat" && a != "" && c != "") {
-    x = c / a; verdict = (x <= 2 ? "met" : "not met") sprintf(" (%.2f)", x)
-  } else if (genre ~ /^ratio/ && c != "" && ref[op, grand] > 0) {
-    split(genre, r, ":"); x = c / ref[op, grand]
-    verdict = (x <= r[2] ? "met" : "not met") sprintf(" (%.2f)", x)
+{ lit("c", $0) }
+# Whether the figures of run `j` meet the target of the kind `genre`; the words of the measure in `mot`.
+function jugement(j, op, genre,   a, b, c, r, x, m, e, g, comp, lu, mo, pic, aw, ok) {
+  a = fig(j, op, petit); b = fig(j, op, moyen); c = fig(j, op, grand)
+  mot = ""
+  if (c == "") return -1
+  pic = champ(lignes[j, op, grand], "pic_mo")
+  if (genre == "plat" || genre == "plat50") {
+    if (a == "" || a <= 0) return -1
+    x = c / a; mot = sprintf("%.2f", x)
+    return x <= 2 || (genre == "plat50" && c < 0.05)
+  }
+  if (genre == "sans") return -1
+  if (ref[j, op, grand] <= 0) return -1
+  x = c / ref[j, op, grand]
+  if (genre ~ /^ratio/) {
+    split(genre, r, ":")
+    mot = sprintf("%.2f", x); ok = x <= r[2]
     if (r[3] == "lineaire" && b != "" && b > 0) {
-      verdict = verdict sprintf("; growth %.1f for 10× the persons", c / b)
-      if (c / b > 10) verdict = verdict " (not met)"
+      mot = mot sprintf("; growth %.1f for 10× the persons", c / b)
+      if (c / b > 10) ok = 0
     }
     if (r[3] == "ecrites") {
-      e = champ(ligne[op, grand], "lignes_ecrites"); g = champ(ligne[op, grand], "lignes_a_rogner")
-      verdict = verdict sprintf("; %s rows written for %s to trim", e, g)
-      if (e + 0 > g + 0) verdict = verdict " (not met)"
+      e = champ(lignes[j, op, grand], "lignes_ecrites"); g = champ(lignes[j, op, grand], "lignes_a_rogner")
+      mot = mot sprintf("; %s rows written for %s to trim", e, g)
+      if (e + 0 > g + 0) ok = 0
     }
-  } else if (genre == "export" && c != "") {
-    comp = champ(ligne[op, grand], "composition") + 0
-    x = c / (comp + ref[op, grand])
-    verdict = (x <= 2 ? "met" : "not met") sprintf(" (%.2f; composing alone %s)", x, duree(comp))
-  } else if (genre == "publication" && c != "") {
-    x = c / ref[op, grand]
-    m = (a != "") ? champ(ligne[op, grand], "pic_mo") / champ(ligne[op, petit], "pic_mo") : 0
-    # both halves of the target: the time and the memory
-    verdict = ((x <= 8 && m <= 1.5) ? "met" : "not met") sprintf(" (%.2f", x)
-    verdict = verdict sprintf("; %s pages, peak %s MB", champ(ligne[op, grand], "pages"), champ(ligne[op, grand], "pic_mo"))
-    if (a != "") verdict = verdict sprintf(", %.2f× the peak at 10^4", m) (m <= 1.5 ? "" : ", not flat")
-    verdict = verdict ")"
-  } else if (genre == "import" && c != "") {
-    x = c / ref[op, grand]; mo = champ(ligne[op, grand], "pic_mo")
-    verdict = ((x <= 2 && (mo == "" || mo + 0 <= 150)) ? "met" : "not met") sprintf(" (%.2f; peak %s MB)", x, mo == "" ? "?" : mo)
+    return ok
   }
+  if (genre == "fenetre") {
+    mot = sprintf("%.2f", x) (pic != "" ? sprintf("; peak %s MB", pic) : "")
+    return x <= 2 && c < 1 && (pic == "" || pic + 0 <= 150)
+  }
+  if (genre == "attente") {
+    aw = champ(lignes[j, op, grand], "attente") + 0
+    mot = sprintf("%.2f; ", x) (aw >= 0 ? sprintf("wait window after %s", duree(aw)) : "no wait window")
+    return x <= 2 && (c < 1 || (aw >= 0 && aw < 1))
+  }
+  if (genre == "export") {
+    comp = champ(lignes[j, op, grand], "composition") + 0
+    lu = champ(lignes[j, op, grand], "lecture_couche") + 0
+    x = (c - comp) / ref[j, op, grand]
+    mot = sprintf("%.2f; composing apart %s, %s µs an act, of which reading the rows through the layer %s", x,
+                  duree(comp), champ(lignes[j, op, grand], "composition_par_acte_us"), duree(lu))
+    return x <= 2
+  }
+  if (genre == "publication") {
+    m = (a != "") ? champ(lignes[j, op, grand], "pic_mo") / champ(lignes[j, op, petit], "pic_mo") : 0
+    mot = sprintf("%.2f; %s pages, peak %s MB", x, champ(lignes[j, op, grand], "pages"), pic)
+    if (a != "") mot = mot sprintf(", %.2f× the peak at 10^4", m)
+    return x <= 8 && m <= 1.5
+  }
+  if (genre == "import") {
+    mot = sprintf("%.2f; peak %s MB", x, pic == "" ? "?" : pic)
+    return x <= 2 && (pic == "" || pic + 0 <= 150)
+  }
+  return -1
+}
+# One row: the label, the benchmark, the kind of target, its words.
+function rang(op, libelle, banc, genre, cible,   a, b, c, ratio, v, vp, mc, verdict) {
+  if (index(lances, " " banc " ") == 0 && (libelle in ancien)) { print ancien[libelle]; gardes++; return }
+  a = fig("c", op, petit); b = fig("c", op, moyen); c = fig("c", op, grand)
+  ratio = (ref["c", op, grand] > 0 && c != "") ? sprintf("%.2f", c / ref["c", op, grand]) : "—"
+  v = jugement("c", op, genre); mc = mot
+  vp = jugement("p", op, genre)
   if (genre == "sans") verdict = "no target"
+  else if (v < 0) verdict = "not measured"
+  else if (!v) verdict = "not met (" mc ")"
+  else if (!calme) verdict = "met on a loaded machine (" mc "): to confirm on a quiet one"
+  else if (vp != 1) verdict = "met once (" mc "): to confirm in a second quiet run"
+  else verdict = "met (" mc ")"
   printf "| %s | `%s` | %s | %s | %s | %s | %s | %s |\n", libelle, banc, duree(a), duree(b), duree(c), ratio, cible, verdict
 }
 END {
-  printf "Figures of %s, written by `scripts/mesure_performances.sh` (%d cores, load average %s at the start:\n", date, coeurs, charge
-  print "other work shared the machine). Times are the best of interleaved runs of the program and of its"
-  print "baseline, plain SQLite doing the same reads and writes on the same data; the ratio is the program'\''s"
-  print "time over the baseline'\''s at 10^6 persons. The bases hold one commune of realistic names (at 10^6"
-  print "persons about 80,000 surnames, a fifth of the acts with surnames not in capitals)."
+  printf "Figures of %s, written by `scripts/mesure_performances.sh` on %d cores, load average %s at the start and %s at the end (%s).\n", date, coeurs, debut, fin, calme ? "a quiet machine" : "other work shared the machine: no figure is taken as met"
+  print "Times are the best of interleaved runs of the program and of its baseline, plain SQLite doing the"
+  print "same reads and writes on the same data through its UTF-8 interface, into files without the program'\''s"
+  print "triggers; the ratio is the program'\''s time over the baseline'\''s at 10^6 persons. A target is met when"
+  print "this run and the last earlier quiet run both meet it on a quiet machine (load average below 2)."
+  print "The bases hold one commune of realistic names (at 10^6 persons about 80,000 surnames, a fifth of"
+  print "the acts with surnames not in capitals; the bourg holds most persons)."
   print ""
   print "| what the user does | benchmark | 10^4 | 10^5 | 10^6 | ratio to SQLite | target | at 10^6 |"
   print "|---|---|---|---|---|---|---|---|"
-  rang("rangement_acte", "\"Ranger l'\''acte\", surnames typed in other capitals than the base holds them (per store)", "bench_saisie", "plat", "≤ 2× its time at 10^4")
-  rang("ouverture_saisie", "open the entry window (\"Saisie des actes\")", "bench_saisie", "plat", "≤ 2× its time at 10^4")
-  rang("changement_champ_saisie", "focus change in the act header to the act text composed", "bench_saisie", "plat", "≤ 2× its time at 10^4")
+  plat = "≤ 2× its time at 10^4, or under 50 ms"
+  fen = "≤ 2× plain SQLite reading the rows shown, under 1 s, ≤ 150 MB"
+  rang("ouverture_saisie", "open the entry window (\"Saisie des actes\")", "bench_saisie", "fenetre", fen)
+  rang("lecture_actes", "\"Lire les actes par défilement\"", "bench_saisie", "plat50", plat)
+  rang("acte_debut", "\"Début\" (the act stored back, the first one shown)", "bench_saisie", "plat50", plat)
+  rang("acte_suivant", "\"Suivant\"", "bench_saisie", "plat50", plat)
+  rang("acte_precedent", "\"Précédent\"", "bench_saisie", "plat50", plat)
+  rang("acte_fin", "\"Fin\"", "bench_saisie", "plat50", plat)
+  rang("recherche_acte", "\"Rechercher un acte\" (the list of the baptisms)", "bench_saisie", "plat50", plat)
+  rang("choix_acte_recherche", "an act chosen in that list", "bench_saisie", "plat50", plat)
+  rang("suppression_acte", "\"Supprimer l'\''acte\" answered \"Oui\"", "bench_saisie", "plat50", plat)
+  rang("frappe_date_acte", "an act date typed (the key and number found)", "bench_saisie", "plat50", plat)
+  rang("rangement_acte", "\"Ranger l'\''acte\", surnames typed in other capitals than the base holds them (per store)", "bench_saisie", "plat50", plat)
+  rang("changement_champ_saisie", "focus change in the act header to the act text composed", "bench_saisie", "plat50", plat)
   rang("demarrage", "start of the program", "bench_demarrage", "plat", "≤ 2× its time at 10^4")
   rang("demarrage_verification_complete", "start of the program, the first of the day or after an unclean end (every page of the base read)", "bench_demarrage", "sans", "none: the whole-file check reads the whole file")
   rang("retour_menu", "return to the main menu", "bench_demarrage", "plat", "≤ 2× its time at 10^4")
-  rang("ouverture_revue_nom", "review window, field \"nom\": opening with its list", "bench_revision", "ratio:2", "≤ 2× the list read from an index")
-  rang("remplacement_revue_nom", "review window, field \"nom\": a bulk replacement, the list filled again", "bench_revision", "ratio:2", "≤ 2× the update and the list read from an index")
+  rang("mise_a_niveau", "first start on an older base (its indexes and counts of surnames made)", "bench_demarrage", "attente", "≤ 2× plain SQLite making the same; the wait window over 1 s")
+  rang("ouverture_correction", "open the correction window (\"Correction des bases\")", "bench_revision", "fenetre", fen)
+  split("nom libredom qualite notaire", champs, " ")
+  split("a surname|a place outside the commune|a title|a notary", noms, "|")
+  for (k = 1; k <= 4; k++) {
+    rang("ouverture_revue_" champs[k], "review window on " noms[k] " (\"" champs[k] "\"): opening with its list", "bench_revision", "fenetre", fen)
+    rang("choix_revue_" champs[k], "review window on " noms[k] ": the most given value chosen", "bench_revision", "fenetre", fen)
+    rang("valider_revue_" champs[k], "review window on " noms[k] ": \"Valider\"", "bench_revision", "fenetre", fen)
+  }
+  rang("remplacement_revue_nom", "review window, field \"nom\": a bulk replacement, the list filled again", "bench_revision", "ratio:2", "≤ 2× the update and the list read")
   rang("verification_prenoms", "first-names check window (trims, then the unknown first names)", "bench_revision", "ratio:2:ecrites", "≤ 2×; only the rows that change written")
   rang("coherence", "coherence report on screen", "bench_controles", "ratio:2:lineaire", "≤ 2× a plain walk; growth at most linear")
   rang("integrite", "integrity checks", "bench_controles", "ratio:2:lineaire", "≤ 2× a plain walk; growth at most linear")
@@ -145,7 +246,7 @@ END {
   rang("retypage", "\"D <--> S et B <--> N\"", "bench_corrections", "ratio:2:lineaire", "≤ 2× a plain walk; growth at most linear")
   rang("renumerotation", "renumbering of the acts", "bench_revision", "ratio:2:lineaire", "≤ 2× a plain walk; growth at most linear")
   rang("publication", "publication of the commune to PDF", "bench_impression", "publication", "≤ 8× plain reading; memory flat (≤ 1.5× at 10^4)")
-  rang("export", "export for the mother base", "bench_export", "export", "≤ 2× (composing + plain copy)")
+  rang("export", "export for the mother base", "bench_export", "export", "without its composing, ≤ 2× a plain copy")
   rang("import", "import from the mother base", "bench_import", "import", "≤ 2× `INSERT … SELECT`; ≤ 150 MB")
   rang("entraide_depot", "\"--->\" one act into the mutual-help base", "bench_entraide", "ratio:1.5", "≤ 1.5× plain SQLite by key range")
   rang("entraide_reprise", "\"<---\" one act back from the mutual-help base", "bench_entraide", "ratio:1.5", "≤ 1.5× plain SQLite by key range")
@@ -155,10 +256,93 @@ END {
   }
 }' "$resultats" > "$tableau"
 
+# The sweep's tables: the whole one in bench/balayage.md, what needs attention in the README.
+balayage="$sortie/balayage.md"
+attention="$sortie/balayage-readme.md"
+if [ -s "$sortie/bench_balayage-$petite.txt" ] || [ -s "$sortie/bench_balayage-$grande.txt" ]; then
+  awk -F'\t' -v petite="$petite" -v grande="$grande" -v date="$(date +%Y-%m-%d)" -v debut="$charge_debut" \
+    -v fin="$charge_fin" -v complet="$balayage" -v calme="$calme_ici" '
+function duree(s) {
+  if (s == "") return "—"
+  if (s < 0.001) return sprintf("%.0f µs", s * 1e6)
+  if (s < 1) return sprintf("%.0f ms", s * 1000)
+  if (s < 100) return sprintf("%.2f s", s)
+  return sprintf("%.0f s", s)
+}
+function puissance(n) { return sprintf("10^%d", int(log(n) / log(10) + 0.5)) }
+function attente(c,   a) {
+  if (!((grande, c) in sec)) return "—"
+  a = wait[grande, c]
+  return a < 0 ? "none" : "after " duree(a)
+}
+function cellule(t) { gsub(/\|/, "\\|", t); return t }
+function ligne(c,   ratio, mo) {
+  ratio = "—"
+  if (((petite, c) in sec) && ((grande, c) in sec) && sec[petite, c] > 0) ratio = sprintf("%.1f", sec[grande, c] / sec[petite, c])
+  mo = ((grande, c) in pic) ? pic[grande, c] : "—"
+  return sprintf("| %s | %s | %s | %s | %s | %s | %s |", cellule(c), cellule(titre[c]), duree(sec[petite, c]), duree(sec[grande, c]), ratio, mo, attente(c))
+}
+$1 == "BALAYAGE" {
+  p = $2; c = $3
+  sec[p, c] = $4; pic[p, c] = $5; wait[p, c] = $6 + 0
+  if (!(c in vu)) { vu[c] = 1; ordre[++n] = c }
+  t = ($11 != "" ? $11 " › " : "") $12
+  if (p == grande || !(c in titre)) titre[c] = t
+  if (p == grande && $5 + 0 > picmax) { picmax = $5 + 0; picou = c }
+  ++gestes[p]
+}
+/^RESULTAT operation=balayage/ {
+  split($0, kv, " ")
+  for (i in kv) { split(kv[i], kx, "="); r[kx[1]] = kx[2] }
+  duree_balayage[r["personnes"]] = r["secondes"]; fenetres[r["personnes"]] = r["fenetres"]
+}
+END {
+  entete = "| gestures from the start (window.control, [item chosen], > next) | window › control | " puissance(petite) " | " puissance(grande) " | ratio | peak MB at " puissance(grande) " | wait window at " puissance(grande) " |"
+  print "# The sweep of the windows" > complet
+  print "" > complet
+  printf "Written by `scripts/mesure_performances.sh` on %s (load average %s at the start, %s at the end%s) from `bench_balayage` at %s and %s persons: every window reached from the menu and the main window (then every registered window not reached, shown directly), each control with a click handler clicked, the first, middle and last items of each list chosen, boxes answered as a user who only looks (OK, Non, Annuler). One gesture each, not the best of several: figures under a few milliseconds are noise.\n\n", date, debut, fin, calme ? "" : ": a loaded machine", petite, grande > complet
+  print entete > complet
+  print "|---|---|---|---|---|---|---|" > complet
+  for (i = 1; i <= n; i++) print ligne(ordre[i]) > complet
+
+  printf "Sweep of %s (load average %s at the start, %s at the end%s): %d windows and %d gestures at %s persons in %s, %d gestures at %s in %s; largest peak memory of a gesture at %s: %.1f MB (`%s`), target ≤ 150 MB: %s. The whole table: [bench/balayage.md](bench/balayage.md).\n\n", date, debut, fin, calme ? "" : ": a loaded machine", fenetres[grande], gestes[grande], grande, duree(duree_balayage[grande]), gestes[petite], petite, duree(duree_balayage[petite]), puissance(grande), picmax, picou, picmax <= 150 ? "met" : "not met"
+  print "Clicks over 1 s at " puissance(grande) " persons without the wait window (or with it only after 1 s):"
+  print ""
+  print entete
+  print "|---|---|---|---|---|---|---|"
+  k = 0
+  for (i = 1; i <= n; i++) {
+    c = ordre[i]
+    if ((grande, c) in sec && sec[grande, c] > 1 && (wait[grande, c] < 0 || wait[grande, c] > 1)) { print ligne(c); ++k }
+  }
+  if (k == 0) print "| none | | | | | | |"
+  print ""
+  print "Gestures not flat (over 50 ms at " puissance(grande) " and over twice their time at " puissance(petite) "), slowest first:"
+  print ""
+  print entete
+  print "|---|---|---|---|---|---|---|"
+  m = 0
+  for (i = 1; i <= n; i++) {
+    c = ordre[i]
+    if ((grande, c) in sec && (petite, c) in sec && sec[grande, c] > 0.05 && sec[grande, c] > 2 * sec[petite, c]) lent[++m] = c
+  }
+  # slowest first
+  for (i = 2; i <= m; i++) { y = lent[i]; for (j = i - 1; j >= 1 && sec[grande, lent[j]] < sec[grande, y]; j--) lent[j + 1] = lent[j]; lent[j + 1] = y }
+  for (i = 1; i <= m && i <= 40; i++) print ligne(lent[i])
+  if (m > 40) printf "\n… and %d more in bench/balayage.md.\n", m - 40
+  if (m == 0) print "| none | | | | | | |"
+}' "$sortie/bench_balayage-$petite.txt" "$sortie/bench_balayage-$grande.txt" > "$attention"
+  cp "$balayage" bench/balayage.md
+fi
+
 # Into the README, between the markers.
-awk -v tableau="$tableau" '
-/<!-- mesures:debut -->/ { print; while ((getline l < tableau) > 0) print l; saute = 1; next }
-/<!-- mesures:fin -->/ { saute = 0 }
+remplace() {
+  awk -v debut="<!-- $1:debut -->" -v fin="<!-- $1:fin -->" -v tableau="$2" '
+$0 == debut { print; while ((getline l < tableau) > 0) print l; saute = 1; next }
+$0 == fin { saute = 0 }
 !saute { print }' README.md > "$sortie/README.md"
-mv "$sortie/README.md" README.md
-echo "README.md: Performance table written from $resultats"
+  mv "$sortie/README.md" README.md
+}
+remplace mesures "$tableau"
+[ -s "$attention" ] && remplace balayage "$attention"
+echo "README.md: Performance tables written from $sortie"

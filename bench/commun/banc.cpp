@@ -1,5 +1,6 @@
 #include "commun/banc.h"
 
+#include <malloc.h>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -79,6 +80,8 @@ long pic_memoire_ko() {
 }
 
 bool remet_pic_memoire() {
+  // Freed memory the allocator still holds goes back first: the peak starts from what is in use.
+  malloc_trim(0);
   QFile f(QStringLiteral("/proc/self/clear_refs"));
   return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
 }

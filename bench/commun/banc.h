@@ -83,6 +83,16 @@ struct Sqlite {
     return s;
   }
   sqlite3_stmt* prepare(const QByteArray& sql) { return prepare(sql.constData()); }
+  // The first column of the first row of a query (with `valeur` bound to ?1 when given), as UTF-8
+  // text; empty without a row.
+  QByteArray texte(const QByteArray& sql, const QByteArray& valeur = QByteArray()) {
+    sqlite3_stmt* s = prepare(sql);
+    if (!valeur.isNull()) sqlite3_bind_text(s, 1, valeur.constData(), static_cast<int>(valeur.size()), SQLITE_STATIC);
+    QByteArray r;
+    if (sqlite3_step(s) == SQLITE_ROW) r = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    sqlite3_finalize(s);
+    return r;
+  }
   // The first column of the first row of a query, as a whole number.
   qint64 compte(const char* sql) {
     sqlite3_stmt* s = prepare(sql);
@@ -120,8 +130,8 @@ inline double secondes(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e9; 
 
 // The peak resident memory of this process, in kB, since it began or since remet_pic_memoire().
 long pic_memoire_ko();
-// Starts the peak again from the memory in use now (Linux: /proc/self/clear_refs); false where the
-// system cannot.
+// Starts the peak again from the memory in use now, freed memory given back to the system first
+// (Linux: /proc/self/clear_refs); false where the system cannot.
 bool remet_pic_memoire();
 
 // ---- What every benchmark shares: sizes, kept bases, runs in turns, the figures' lines ----
