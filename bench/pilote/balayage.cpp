@@ -347,6 +347,7 @@ class Balayeur {
       if (controle(p)) initiaux.insert(cle(p));
     }
     QSet<QString> faits;
+    std::vector<Element> choix;  // the last item chosen in each list, in the order chosen
     while (!a_faire.empty()) {
       const Element e = a_faire.front();
       a_faire.pop_front();
@@ -355,10 +356,22 @@ class Balayeur {
       if (e.prefixe.empty() && !initiaux.contains(cle(e.pas))) continue;
       const bool pret = !sale_ && ferme_autres(chaine) && controle(e.pas);
       if (!pret) {
-        std::vector<Pas> etat = ch.pas;
-        etat.insert(etat.end(), e.prefixe.begin(), e.prefixe.end());
-        if (!prepare(etat, false) || !controle(e.pas)) continue;
-        historique_ = e.prefixe;
+        // The window as the user left it (the items chosen in its lists), else as it opens; then
+        // what makes the gesture reachable.
+        std::vector<Pas> dedans;
+        for (const Element& c : choix) {
+          dedans.insert(dedans.end(), c.prefixe.begin(), c.prefixe.end());
+          dedans.push_back(c.pas);
+        }
+        bool ok = false;
+        for (int essai = dedans.empty() ? 1 : 0; essai < 2 && !ok; ++essai) {
+          historique_ = essai == 0 ? dedans : std::vector<Pas>();
+          historique_.insert(historique_.end(), e.prefixe.begin(), e.prefixe.end());
+          std::vector<Pas> etat = ch.pas;
+          etat.insert(etat.end(), historique_.begin(), historique_.end());
+          ok = prepare(etat, false) && controle(e.pas);
+        }
+        if (!ok) continue;
       }
       Form* forme = s_->app.loadedByType(ch.cible);
       QSet<QString> utilisables;
@@ -366,6 +379,11 @@ class Balayeur {
         if (!faits.contains(cle(p)) && controle(p)) utilisables.insert(cle(p));
       faits.insert(cle(e.pas));
       mesure(ch, e);
+      if (e.pas.geste == Pas::Choix) {
+        std::erase_if(
+            choix, [&e](const Element& c) { return c.pas.controle == e.pas.controle && c.pas.indice == e.pas.indice; });
+        choix.push_back(e);
+      }
       if (sale_ || s_->app.loadedByType(ch.cible) != forme || !forme->visible() || e.prefixe.size() >= 3) continue;
       // What this gesture made reachable comes next, in the table's order.
       std::vector<Pas> prefixe = e.prefixe;
