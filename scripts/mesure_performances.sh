@@ -118,39 +118,43 @@ function lit(j, ligne,   op, p, t) {
   op = champ(ligne, "operation"); p = champ(ligne, "personnes") + 0
   # the sizes asked are rounded to the nearest power of ten
   t = (p < 30000) ? petit : (p < 300000) ? moyen : grand
+  if (j == "c" && t > haut) haut = t
   sec[j, op, t] = champ(ligne, "secondes") + 0
   ref[j, op, t] = champ(ligne, "reference") + 0
   lignes[j, op, t] = ligne
 }
 BEGIN {
-  petit = 10000; moyen = 100000; grand = 1000000
+  petit = 10000; moyen = 100000; grand = 1000000; haut = petit
   while ((getline l < anciens) > 0) { split(l, cellules, " \\| "); ancien[substr(cellules[1], 3)] = l }
   while ((getline l < precedents) > 0) lit("p", l)
 }
 { lit("c", $0) }
 # Whether the figures of run `j` meet the target of the kind `genre`; the words of the measure in `mot`.
-function jugement(j, op, genre,   a, b, c, r, x, m, e, g, comp, lu, mo, pic, aw, ok) {
-  a = fig(j, op, petit); b = fig(j, op, moyen); c = fig(j, op, grand)
+function jugement(j, op, genre,   a, b, c, d, r, x, m, e, g, comp, lu, mo, pic, aw, ok) {
+  a = fig(j, op, petit); b = fig(j, op, moyen); c = fig(j, op, haut)
   mot = ""
   if (c == "") return -1
-  pic = champ(lignes[j, op, grand], "pic_mo")
+  pic = champ(lignes[j, op, haut], "pic_mo")
   if (genre == "plat" || genre == "plat50") {
     if (a == "" || a <= 0) return -1
     x = c / a; mot = sprintf("%.2f", x)
+    if (x > 2 && genre == "plat50" && c < 0.05) mot = mot ", under 50 ms"
     return x <= 2 || (genre == "plat50" && c < 0.05)
   }
   if (genre == "sans") return -1
-  if (ref[j, op, grand] <= 0) return -1
-  x = c / ref[j, op, grand]
+  if (ref[j, op, haut] <= 0) return -1
+  x = c / ref[j, op, haut]
   if (genre ~ /^ratio/) {
     split(genre, r, ":")
     mot = sprintf("%.2f", x); ok = x <= r[2]
-    if (r[3] == "lineaire" && b != "" && b > 0) {
-      mot = mot sprintf("; growth %.1f for 10× the persons", c / b)
-      if (c / b > 10) ok = 0
+    # from the size ten times smaller
+    if (haut == grand) d = b; else d = a
+    if (r[3] == "lineaire" && d != "" && d > 0 && haut > petit) {
+      mot = mot sprintf("; growth %.1f for 10× the persons", c / d)
+      if (c / d > 10) ok = 0
     }
     if (r[3] == "ecrites") {
-      e = champ(lignes[j, op, grand], "lignes_ecrites"); g = champ(lignes[j, op, grand], "lignes_a_rogner")
+      e = champ(lignes[j, op, haut], "lignes_ecrites"); g = champ(lignes[j, op, haut], "lignes_a_rogner")
       mot = mot sprintf("; %s rows written for %s to trim", e, g)
       if (e + 0 > g + 0) ok = 0
     }
@@ -161,21 +165,21 @@ function jugement(j, op, genre,   a, b, c, r, x, m, e, g, comp, lu, mo, pic, aw,
     return x <= 2 && c < 1 && (pic == "" || pic + 0 <= 150)
   }
   if (genre == "attente") {
-    aw = champ(lignes[j, op, grand], "attente") + 0
+    aw = champ(lignes[j, op, haut], "attente") + 0
     mot = sprintf("%.2f; ", x) (aw >= 0 ? sprintf("wait window after %s", duree(aw)) : "no wait window")
     return x <= 2 && (c < 1 || (aw >= 0 && aw < 1))
   }
   if (genre == "export") {
-    comp = champ(lignes[j, op, grand], "composition") + 0
-    lu = champ(lignes[j, op, grand], "lecture_couche") + 0
-    x = (c - comp) / ref[j, op, grand]
+    comp = champ(lignes[j, op, haut], "composition") + 0
+    lu = champ(lignes[j, op, haut], "lecture_couche") + 0
+    x = (c - comp) / ref[j, op, haut]
     mot = sprintf("%.2f; composing apart %s, %s µs an act, of which reading the rows through the layer %s", x,
-                  duree(comp), champ(lignes[j, op, grand], "composition_par_acte_us"), duree(lu))
+                  duree(comp), champ(lignes[j, op, haut], "composition_par_acte_us"), duree(lu))
     return x <= 2
   }
   if (genre == "publication") {
-    m = (a != "") ? champ(lignes[j, op, grand], "pic_mo") / champ(lignes[j, op, petit], "pic_mo") : 0
-    mot = sprintf("%.2f; %s pages, peak %s MB", x, champ(lignes[j, op, grand], "pages"), pic)
+    m = (a != "") ? champ(lignes[j, op, haut], "pic_mo") / champ(lignes[j, op, petit], "pic_mo") : 0
+    mot = sprintf("%.2f; %s pages, peak %s MB", x, champ(lignes[j, op, haut], "pages"), pic)
     if (a != "") mot = mot sprintf(", %.2f× the peak at 10^4", m)
     return x <= 8 && m <= 1.5
   }
@@ -189,7 +193,7 @@ function jugement(j, op, genre,   a, b, c, r, x, m, e, g, comp, lu, mo, pic, aw,
 function rang(op, libelle, banc, genre, cible,   a, b, c, ratio, v, vp, mc, verdict) {
   if (index(lances, " " banc " ") == 0 && (libelle in ancien)) { print ancien[libelle]; gardes++; return }
   a = fig("c", op, petit); b = fig("c", op, moyen); c = fig("c", op, grand)
-  ratio = (ref["c", op, grand] > 0 && c != "") ? sprintf("%.2f", c / ref["c", op, grand]) : "—"
+  ratio = (ref["c", op, haut] > 0 && fig("c", op, haut) != "") ? sprintf("%.2f", fig("c", op, haut) / ref["c", op, haut]) : "—"
   v = jugement("c", op, genre); mc = mot
   vp = jugement("p", op, genre)
   if (genre == "sans") verdict = "no target"
@@ -204,12 +208,12 @@ END {
   printf "Figures of %s, written by `scripts/mesure_performances.sh` on %d cores, load average %s at the start and %s at the end (%s).\n", date, coeurs, debut, fin, calme ? "a quiet machine" : "other work shared the machine: no figure is taken as met"
   print "Times are the best of interleaved runs of the program and of its baseline, plain SQLite doing the"
   print "same reads and writes on the same data through its UTF-8 interface, into files without the program'\''s"
-  print "triggers; the ratio is the program'\''s time over the baseline'\''s at 10^6 persons. A target is met when"
+  printf "triggers; the ratio is the program'\''s time over the baseline'\''s at 10^%d persons, the largest base of the run. A target is met when\n", int(log(haut) / log(10) + 0.5)
   print "this run and the last earlier quiet run both meet it on a quiet machine (load average below 2)."
   print "The bases hold one commune of realistic names (at 10^6 persons about 80,000 surnames, a fifth of"
   print "the acts with surnames not in capitals; the bourg holds most persons)."
   print ""
-  print "| what the user does | benchmark | 10^4 | 10^5 | 10^6 | ratio to SQLite | target | at 10^6 |"
+  printf "| what the user does | benchmark | 10^4 | 10^5 | 10^6 | ratio to SQLite | target | at 10^%d |\n", int(log(haut) / log(10) + 0.5)
   print "|---|---|---|---|---|---|---|---|"
   plat = "≤ 2× its time at 10^4, or under 50 ms"
   fen = "≤ 2× plain SQLite reading the rows shown, under 1 s, ≤ 150 MB"

@@ -4,7 +4,6 @@
 
 #include <QElapsedTimer>
 #include <QSet>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <deque>
 #include <map>
