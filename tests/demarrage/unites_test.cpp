@@ -1,4 +1,5 @@
 // A user action is one unit of work: the units inside it, and the files it attaches, are parts of it.
+#include <functional>
 #include <stdexcept>
 
 #include "banc.h"
@@ -57,21 +58,40 @@ TEST_F(Unites, UneActionQuiAttacheUneBaseEtEchoueNeLaisseRienDansLesDeux) {
   EXPECT_EQ(compte_generale(), 0);
 }
 
-TEST_F(Unites, UneBoiteAuMilieuEtLeMessageLeDit) {
-  b.dialogues.attend_message(QStringLiteral("Continuer ?"), vbYes);
-  b.dialogues.attend_message(Application::actionFailedAfterBoxText());
-  b.app.action(QStringLiteral("Btnok_Click"), [&] {
-    {
-      UnitOfWork u(QStringLiteral("interieure"), {b.m.base_en_cours});
-      ajoute_acte(locale(), QStringLiteral("87085 N17950001"));
-      b.app.MsgBox(QStringLiteral("Continuer ?"), vbYesNo);  // commits what precedes it
-      ajoute_acte(locale(), QStringLiteral("87085 N17950002"));
-      u.commit();
-    }
-    throw std::runtime_error("panne");
-  });
-  b.dialogues.verifie_tout_montre();
-  EXPECT_EQ(compte(locale()), 1);
+// What makes the action's writes durable before its end (a box, a whole-file copy, closing the base)
+// keeps what preceded it, and the failure after it says so.
+TEST(UnitesEngagees, LeMessageDitDepuisLeDernierMessage) {
+  const std::pair<const char*, std::function<void(Banc&)>> engagements[] = {
+      {"boîte", [](Banc& b) { b.app.MsgBox(QStringLiteral("Continuer ?"), vbYesNo); }},
+      {"copie", [](Banc& b) { b.m.base_en_cours->copyTo(b.dossier(QStringLiteral("sauve/copie.mdb"))); }},
+      {"compactage", [](Banc& b) { b.m.base_en_cours->compactTo(b.dossier(QStringLiteral("sauve/copie.mdb"))); }},
+      {"fermeture",
+       [](Banc& b) {
+         b.m.ferme_base_releves();
+         b.m.ouvre_base_releves();
+       }},
+  };
+  for (const auto& [nom, engage] : engagements) {
+    SCOPED_TRACE(nom);
+    Banc b;
+    b.base_locale();
+    demarrage::enregistre_fenetres(b.app, b.m);
+    b.m.ouvre_base_releves();
+    if (QLatin1String(nom) == QLatin1String("boîte")) b.dialogues.attend_message(QStringLiteral("Continuer ?"), vbYes);
+    b.dialogues.attend_message(Application::actionFailedAfterBoxText());
+    b.app.action(QStringLiteral("Btnok_Click"), [&] {
+      {
+        UnitOfWork u(QStringLiteral("interieure"), {b.m.base_en_cours});
+        ajoute_acte(*b.m.base_en_cours, QStringLiteral("87085 N17950001"));
+        engage(b);
+        ajoute_acte(*b.m.base_en_cours, QStringLiteral("87085 N17950002"));
+        u.commit();
+      }
+      throw std::runtime_error("panne");
+    });
+    b.dialogues.verifie_tout_montre();
+    EXPECT_EQ(b.m.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM actes")).toLong(), 1);
+  }
 }
 
 }  // namespace

@@ -562,6 +562,10 @@ void Database::close() {
   int rc = SQLITE_OK;
   QString message;
   if (!sqlite3_get_autocommit(d_->db)) {
+    // What the open levels wrote becomes durable here: for their units, an early commit as a box makes one.
+    if (d_->profondeur > 0 && sqlite3_txn_state(d_->db, nullptr) == SQLITE_TXN_WRITE)
+      for (const auto& w : d_->engagesALaFermeture)
+        if (auto e = w.lock()) *e = true;
     rc = sqlite3_exec(d_->db, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
       commitRate = true;

@@ -103,7 +103,9 @@ struct Database::Impl {
   // are refused until the outermost level ends. `perte` says why.
   bool perdue = false;
   QString perte;
-  bool partiel = false;         // writes made durable by commitSoFar since the outermost level began
+  bool partiel = false;  // writes made durable by commitSoFar since the outermost level began
+  // Told by close() when it commits what the open levels wrote: the units of work spanning the connection.
+  std::vector<std::weak_ptr<bool>> engagesALaFermeture;
   qint64 generationPropre = 0;  // data changes sqlite3_total_changes does not count (rollback)
   qint64 generationSchema = 0;
   struct Hache {

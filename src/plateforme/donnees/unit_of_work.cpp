@@ -101,6 +101,11 @@ void UnitOfWork::span(const std::shared_ptr<Database>& base) {
   auto r = racine(base);
   r->begin();
   bases_.push_back(r);
+  auto& engages = r->impl()->engagesALaFermeture;
+  engages.erase(
+      std::remove_if(engages.begin(), engages.end(), [](const std::weak_ptr<bool>& w) { return w.expired(); }),
+      engages.end());
+  engages.push_back(fermeture_);
 }
 
 void UnitOfWork::commit() {
@@ -148,7 +153,7 @@ bool UnitOfWork::commitSoFar() {
 }
 
 bool UnitOfWork::partlyCommitted() const {
-  if (partly_) return true;
+  if (partly_ || *fermeture_) return true;
   for (const auto& b : databases())
     if (b->partlyCommitted()) return true;
   return false;

@@ -74,7 +74,8 @@ class UnitOfWork {
   // new transaction with the same levels: before a modal box waits for the user, and before a message
   // says a change is done. True when something had been written since the last such point.
   bool commitSoFar();
-  // True when commitSoFar() made writes durable: a later rollback no longer undoes everything.
+  // True when commitSoFar(), a whole-file copy or the close of one of its bases made writes durable: a
+  // later rollback no longer undoes everything.
   bool partlyCommitted() const;
 
  private:
@@ -84,5 +85,7 @@ class UnitOfWork {
   UnitOfWork* outer_ = nullptr;  // the unit already running on the workspace when this one began
   bool done_ = false;
   bool partly_ = false;
+  // Set when one of its bases is closed with writes of its levels, which the close commits.
+  std::shared_ptr<bool> fermeture_ = std::make_shared<bool>(false);
   std::vector<std::weak_ptr<Database>> bases_;
 };
