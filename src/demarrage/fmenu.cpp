@@ -635,6 +635,9 @@ void Fmenu::Btnmajtext_Click() {
 
 void Fmenu::Btncompact_Click() {
   if (!demarrage::exige_base(app(), m_)) return;
+  // The program ends after the compaction: the act and the person on screen are kept first, as every
+  // way of quitting keeps them (a save refused keeps the program open, the base not compacted).
+  if (m_.liaisons.garde_saisie && !m_.liaisons.garde_saisie()) return;
   const QString cle = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
   const QString copie = m_.chemin(QStringLiteral("sauve/LO") + cle + QStringLiteral(".mdb"));
   if (!fichiers::existe(copie)) {

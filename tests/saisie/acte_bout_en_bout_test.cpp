@@ -117,9 +117,9 @@ TEST(ActeBoutEnBout, FermerGardeLActeEnCours) {
   EXPECT_FALSE(r.f().libacte.text().isEmpty());
 }
 
-// Quitting with a person on screen, by the menu or by the main window's close box: the person
-// goes to the working tables and the next start resumes it. Windows unloaded by code keep
-// nothing; a save refused keeps the program open.
+// Quitting with a person on screen, by the menu, by the main window's close box or by "Compacter la
+// base de données" (which ends the program): the person goes to the working tables and the next
+// start resumes it. Windows unloaded by code keep nothing; a save refused keeps the program open.
 TEST(ActeBoutEnBout, QuitterGardeLaPersonneALEcran) {
   // A baptism whose child, Paul, is being typed.
   const auto enfant_en_cours = [](BancSaisie& b) -> Fsaisie& {
@@ -130,8 +130,9 @@ TEST(ActeBoutEnBout, QuitterGardeLaPersonneALEcran) {
     b.tape(f.Prenom, QStringLiteral("Paul"));
     return f;
   };
-  enum class Sortie { menu, case_de_fermeture, code };
-  for (const Sortie sortie : {Sortie::menu, Sortie::case_de_fermeture, Sortie::code}) {
+  enum class Sortie { menu, case_de_fermeture, compactage, code };
+  const QString compactage = QStringLiteral("Cette opération va sauvegarder votre base sous ");
+  for (const Sortie sortie : {Sortie::menu, Sortie::case_de_fermeture, Sortie::compactage, Sortie::code}) {
     SCOPED_TRACE(static_cast<int>(sortie));
     BancSaisie b;
     {
@@ -139,12 +140,18 @@ TEST(ActeBoutEnBout, QuitterGardeLaPersonneALEcran) {
       b.tape(f.nom, QStringLiteral("Vergne"));
       b.tape(f.sexe, QStringLiteral("M"));
       Fprinc& p = b.app.form<Fprinc>();
-      if (sortie == Sortie::menu)
+      if (sortie == Sortie::menu) {
         p.Fappli.userClick();
-      else if (sortie == Sortie::case_de_fermeture)
+      } else if (sortie == Sortie::case_de_fermeture) {
         p.userClose();
-      else
+      } else if (sortie == Sortie::compactage) {
+        b.dialogues.attend_message(compactage);
+        b.menu().Btncompact.userClick();
+        b.dialogues.verifie_tout_montre();
+        EXPECT_TRUE(b.app.ended());
+      } else {
         p.Unload();
+      }
       EXPECT_FALSE(b.app.isLoaded<Fsaisie>());
       EXPECT_EQ(b.ouvre(QStringLiteral("bdd/releves.mdb"))
                     ->scalar(QStringLiteral("SELECT prenom FROM transindividus WHERE typindiv = 3"))
@@ -157,19 +164,22 @@ TEST(ActeBoutEnBout, QuitterGardeLaPersonneALEcran) {
     EXPECT_EQ(r.f().libacte.text().contains(QStringLiteral("Paul")), sortie != Sortie::code)
         << r.f().libacte.text().toStdString();
   }
-  for (const bool menu : {true, false}) {
+  for (const Sortie sortie : {Sortie::menu, Sortie::case_de_fermeture, Sortie::compactage}) {
     BancSaisie b;
     Fsaisie& f = enfant_en_cours(b);
     f.comindiv.setText(QString(300, QLatin1Char('x')));  // written by code past the column's 255
     b.dialogues.attend_message(QStringLiteral("Le champ comment contient 300 caractères"));
-    if (menu)
+    if (sortie == Sortie::menu)
       b.app.form<Fprinc>().Fappli.userClick();
-    else
+    else if (sortie == Sortie::case_de_fermeture)
       b.app.form<Fprinc>().userClose();
+    else
+      b.menu().Btncompact.userClick();
     b.dialogues.verifie_tout_montre();
     EXPECT_FALSE(b.app.ended());
     EXPECT_TRUE(b.app.isLoaded<Fsaisie>());
     EXPECT_EQ(f.comindiv.text().size(), 300);
+    EXPECT_TRUE(QDir(b.dossier(QStringLiteral("sauve"))).entryList(QDir::Files).isEmpty()) << "nothing compacted";
   }
 }
 
