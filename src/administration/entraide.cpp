@@ -284,12 +284,16 @@ Resultat reprend_acte(ModulePartage& m, const QString& commune, const QString& l
   return r;
 }
 
-Resultat supprime_acte_entraide(ModulePartage& m, const QString& commune, const QString& ligne) {
+Resultat supprime_acte_entraide(ModulePartage& m, const QString& commune, const QString& ligne,
+                                const std::function<bool(const Pertes&)>& confirme) {
   if (ligne.isEmpty()) return {false, S("Sélectionnez un lieu c'est mieux!!!")};
   auto o = ouvre_base_entraide(m, commune);
   if (!o.base) return {false, o.erreur};
+  const QString clef = prefixe_clef(o.quoi.pseudo_commune, Left(ligne, 9));
+  // The only copy of an act is not deleted without a question.
+  if (confirme && !confirme(pertes_hors_de(m, *o.base, clef, commune))) return {false, {}};
   return en_une_passe(m, QStringLiteral("Btnsupent_Click"), S("L'acte n'a pas été supprimé"), [&] {
-    supprime_acte(*o.base, prefixe_clef(o.quoi.pseudo_commune, Left(ligne, 9)));
+    supprime_acte(*o.base, clef);
     return true;
   });
 }

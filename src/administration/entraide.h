@@ -5,9 +5,11 @@
 // of its event commune. The mutual-help window and the correction window both move acts with it.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
+#include "administration/pertes.h"
 #include "plateforme/donnees/database.h"
 
 class ModulePartage;
@@ -78,7 +80,9 @@ struct Resultat {
 Resultat depose_acte(ModulePartage& m, const QString& commune, const QString& ligne);
 // "<---": the act of the mutual-help list's line taken into the local base under `commune`.
 Resultat reprend_acte(ModulePartage& m, const QString& commune, const QString& ligne);
-// "Sup --->": the act of the mutual-help list's line deleted from the mutual-help base.
-Resultat supprime_acte_entraide(ModulePartage& m, const QString& commune, const QString& ligne);
+// "Sup --->": the act of the mutual-help list's line deleted from the mutual-help base, once `confirme`
+// agrees to what it would lose (nothing when the local or the general base holds the same act).
+Resultat supprime_acte_entraide(ModulePartage& m, const QString& commune, const QString& ligne,
+                                const std::function<bool(const Pertes&)>& confirme = {});
 
 }  // namespace administration

@@ -1,6 +1,7 @@
 #include "administration/fentraide.h"
 
 #include "administration/entraide.h"
+#include "administration/pertes.h"
 #include "demarrage/commun.h"
 #include "demarrage/module.h"
 #include "plateforme/donnees/recordset.h"
@@ -149,7 +150,11 @@ void Fentraide::btnbebc_Click() {
 }
 
 void Fentraide::Btnsupent_Click() {
-  const auto r = administration::supprime_acte_entraide(m_, codecommune.text(), Listentraide.text());
+  const auto r = administration::supprime_acte_entraide(
+      m_, codecommune.text(), Listentraide.text(), [this](const administration::Pertes& p) {
+        return administration::confirme_perte(app(), m_, p, S("la base entraide"), S("la base générale"),
+                                              S("le bouton « Sup ---> »"));
+      });
   if (!r.message.isEmpty()) app().MsgBox(r.message, vbInformation);
   if (r.fait) btnchercher_Click();
   montre_boutons(false, false);

@@ -307,21 +307,14 @@ void Fmanip::Btnajout_Click() {
                  [this](revision::Progression& p) { return administration::ajout(m_, p); });
 }
 
-bool Fmanip::confirme_perte(const std::map<QString, qint64>& perdus, const QString& ou, const QString& action) {
-  if (perdus.empty()) return true;
-  qint64 n = 0;
-  for (const auto& [code, k] : perdus) n += k;
-  const QString texte = S("Attention : ") + administration::texte_actes_perdus(m_, perdus) +
-                        (n == 1 ? S(" n'existe que dans ") : S(" n'existent que dans ")) + ou + S(" : ") + action +
-                        (n == 1 ? S(" le supprimera définitivement.") : S(" les supprimera définitivement.")) +
-                        vbCrLf() + S("Voulez-vous continuer ?");
-  return app().MsgBox(texte, vbYesNo + vbQuestion + vbDefaultButton2) == vbYes;
+bool Fmanip::confirme_perte(const administration::Pertes& p, const QString& ou, const QString& action) {
+  return administration::confirme_perte(app(), m_, p, ou, S("la base générale"), action);
 }
 
 void Fmanip::Btnremplacer_Click() {
   // The general base's acts of the commune that the local base lacks go with the replacement.
   if (administration::refus_transfert(m_).isEmpty() &&
-      !confirme_perte(administration::perdus_au_remplacement(m_), S("la base générale"), S("le remplacement")))
+      !confirme_perte({administration::perdus_au_remplacement(m_), {}}, S("la base générale"), S("le remplacement")))
     return;
   depose_commune(S("Remplacement d'une commune"), S("Remplacement ") + m_.commune_choisie + S(" en cours"),
                  [this](revision::Progression& p) { return administration::remplacement(m_, p); });
@@ -364,7 +357,8 @@ void Fmanip::Btnvider_Click() {
     app().MsgBox(S("Vider quoi?? votre base transitoire est vide d'actes!!Pas possible de voir ça!!"), vbInformation);
     return;
   }
-  if (!confirme_perte(administration::perdus_au_vidage(m_), S("la base en cours"), S("le vidage de la base"))) return;
+  // Acts found nowhere else, and changes the general base lacks.
+  if (!confirme_perte(administration::pertes_au_vidage(m_), S("la base en cours"), S("le vidage de la base"))) return;
   administration::reinitialise_base_locale(m_);
   base_videe();
 }
@@ -382,7 +376,7 @@ void Fmanip::Btndecompresser_Click() {
 
 void Fmanip::Btnimportint_Click() {
   if (!demarrage::exige_base(app(), m_)) return;
-  if (!confirme_perte(administration::perdus_a_l_import(m_), S("la base en cours"), S("l'import"))) return;
+  if (!confirme_perte({administration::perdus_a_l_import(m_), {}}, S("la base en cours"), S("l'import"))) return;
   administration::BilanImport bilan;
   {
     revision::ProgressionFenetre attente(app());
@@ -485,7 +479,7 @@ void Fmanip::Btnrempart_Click() {
     // A span that is not two years leaves the pane as it stands.
     refus = administration::refus_etendue(de, a);
     const bool confirme =
-        !refus.isEmpty() || confirme_perte(administration::perdus_au_remplacement_partiel(m_, Trim(de), Trim(a)),
+        !refus.isEmpty() || confirme_perte({administration::perdus_au_remplacement_partiel(m_, Trim(de), Trim(a)), {}},
                                            S("la base générale"), S("le remplacement"));
     if (!confirme) {
       // "Non": the pane as it was before the click, nothing written.
@@ -528,7 +522,7 @@ void Fmanip::transfert_type(bool remplace) {
     return;
   }
   const QString type = liac.text().left(1), de = debut.text(), a = fin.text();
-  if (remplace && !confirme_perte(administration::perdus_au_remplacement_par_type(m_, type, de, a),
+  if (remplace && !confirme_perte({administration::perdus_au_remplacement_par_type(m_, type, de, a), {}},
                                   S("la base générale"), S("le remplacement")))
     return;
   QString refus;

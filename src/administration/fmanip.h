@@ -5,6 +5,7 @@
 #include <map>
 
 #include "administration/bigenet.h"
+#include "administration/pertes.h"
 #include "administration/releveurs.h"
 #include "plateforme/ihm/forms.h"
 
@@ -179,10 +180,9 @@ class Fmanip : public Form {
   // first commune, which may be another one.
   QString commune_partielle_;
   void message(const QString& refus);
-  // Before a button deletes acts that exist in no other base: a Oui/Non question, "Non" the default,
-  // naming how many acts of which commune `action` loses, and where they are. True to go on
-  // (nothing to lose, or "Oui").
-  bool confirme_perte(const std::map<QString, qint64>& perdus, const QString& ou, const QString& action);
+  // Before a button loses acts or changes found in `ou` only (the other base being the general base):
+  // the question, "Non" by default. True to go on (nothing to lose, or "Oui").
+  bool confirme_perte(const administration::Pertes& p, const QString& ou, const QString& action);
   ModulePartage& m_;
 };
 

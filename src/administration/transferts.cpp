@@ -426,21 +426,4 @@ ActesParCommune perdus_au_remplacement_par_type(ModulePartage& m, const QString&
                        {Value(m.commune_choisie), Value(type), Value(debut), Value(fin)});
 }
 
-ActesParCommune perdus_au_vidage(ModulePartage& m) {
-  return actes_absents(*m.base_en_cours, generale_ouverte(m) ? m.base_generale.get() : nullptr);
-}
-
-QString texte_actes_perdus(ModulePartage& m, const ActesParCommune& a) {
-  QStringList parties;
-  for (const auto& [code, n] : a) {
-    const Value nom =
-        m.base_en_cours->scalar(QStringLiteral("SELECT libelle FROM commune WHERE code = ?"), {Value(code)});
-    const QString commune = nom.isNull() || Trim(nom.toString()).isEmpty()
-                                ? code
-                                : Trim(nom.toString()) + QStringLiteral(" (") + code + QStringLiteral(")");
-    parties << QString::number(n) + (n == 1 ? S(" acte") : S(" actes")) + S(" de la commune ") + commune;
-  }
-  return parties.join(QStringLiteral(", "));
-}
-
 }  // namespace administration

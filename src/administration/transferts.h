@@ -87,11 +87,5 @@ ActesParCommune perdus_au_remplacement(ModulePartage& m);
 // The same for the replacement of one type of act over years (the selection of transfert_par_type).
 ActesParCommune perdus_au_remplacement_par_type(ModulePartage& m, const QString& type, const QString& debut,
                                                 const QString& fin);
-// What emptying the local base would delete for good: its acts absent from the open general base
-// (all of them when none is open).
-ActesParCommune perdus_au_vidage(ModulePartage& m);
-// "3 actes de la commune Saint-Léonard (87085), 1 acte de la commune 87086": the names from the
-// local base's communes.
-QString texte_actes_perdus(ModulePartage& m, const ActesParCommune& a);
 
 }  // namespace administration

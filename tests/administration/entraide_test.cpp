@@ -186,10 +186,11 @@ TEST(Entraide, DeposeEtReprendUnActeAvecToutesSesPersonnes) {
 
 TEST(Entraide, SupprimeDeLaBaseEntraideSeulementLaLigneCourante) {
   BancEntraide b;
-  for (const char* c : {"87000 B17890001", "87000 B17890002", "87000 B17890003"}) {
+  for (const auto& [c, prenom] : {std::pair{"87000 B17890001", "Jean"}, std::pair{"87000 B17890002", "Louis"},
+                                  std::pair{"87000 B17890003", "Marie"}}) {
     ajoute_acte(*b.entraide, QString::fromLatin1(c));
     lieu(*b.entraide, QString::fromLatin1(c), QStringLiteral("87085"));
-    personne(*b.entraide, QString::fromLatin1(c), 3, "Jean", "MARTIN");
+    personne(*b.entraide, QString::fromLatin1(c), 3, prenom, "MARTIN");
   }
   ajoute_acte(*b.local, kBapteme);
   Fentraide& f = b.fenetre();
@@ -197,7 +198,10 @@ TEST(Entraide, SupprimeDeLaBaseEntraideSeulementLaLigneCourante) {
   f.Listentraide.userToggle(0);
   f.Listentraide.userToggle(2);
   f.Listentraide.userToggle(1);  // clicked last
+  b.dialogues.attend_message(S("Attention : 1 acte de la commune Limoges (87085) n'existe que dans la base entraide"),
+                             vbYes);
   f.Btnsupent.userClick();
+  b.dialogues.verifie_tout_montre();
   EXPECT_EQ(colonne(*b.entraide, QStringLiteral("SELECT clef FROM actes ORDER BY clef")),
             (QStringList{"87000 B17890001", "87000 B17890003"}));
   EXPECT_EQ(colonne(*b.entraide, QStringLiteral("SELECT count(*) FROM individus")), QStringList{"2"});
@@ -205,6 +209,55 @@ TEST(Entraide, SupprimeDeLaBaseEntraideSeulementLaLigneCourante) {
   EXPECT_EQ(f.nbaeco.text(), QStringLiteral("1"));
   ajoute_acte(*b.entraide, QStringLiteral("87000 B17890004"));
   EXPECT_EQ(numero_suivant(*b.entraide, QStringLiteral("87000 B1789")), 5);
+}
+
+// "Sup --->" asks before it deletes an act that no other base holds, and "Non" leaves every file as it
+// was; an act that the general or the local base holds as it is, under its own key, goes without a
+// question.
+TEST(Entraide, SupprimerLaSeuleCopieDemande) {
+  BancEntraide b;
+  b.copie_modele(QStringLiteral("bdd-gen/Hvienne.mdb"));
+  auto generale = b.ouvre(QStringLiteral("bdd-gen/Hvienne.mdb"));
+  const auto acte = [](Database& base, const char* clef, int role, const char* prenom, const char* nom) {
+    ajoute_acte(base, QString::fromLatin1(clef));
+    lieu(base, QString::fromLatin1(clef), QStringLiteral("87085"));
+    personne(base, QString::fromLatin1(clef), role, prenom, nom);
+  };
+  // A marriage deposited from Aixe, which the general base still holds; a burial deposited from the local
+  // base, which still holds it; a burial found nowhere else.
+  acte(*b.entraide, "87000 M17890001", 5, "Jean", "MARTIN");
+  acte(*generale, "87001 M17890004", 5, "Jean", "MARTIN");
+  acte(*b.entraide, "87000 S17890001", 4, "Pierre", "FAURE");
+  acte(*b.entraide, "87000 S17890002", 4, "Paul", "VERGNE");
+  acte(*b.local, "87085 S17890005", 4, "Paul", "VERGNE");
+  b.m.base_generale = Database::open(b.dossier(QStringLiteral("bdd-gen/Hvienne.mdb")));
+  Fentraide& f = b.fenetre();
+  f.btnchercher.userClick();
+  ASSERT_EQ(f.Listentraide.listCount(), 3);
+  std::map<QString, QByteArray> avant;
+  for (const char* fichier : {"bdd/87000.mdb", "bdd/releves.mdb", "bdd-gen/Hvienne.mdb"})
+    avant[QString::fromLatin1(fichier)] = contenu_fichier(b.dossier(QString::fromLatin1(fichier)));
+  const QString question =
+      S("Attention : 1 acte de la commune Limoges (87085) n'existe que dans la base entraide : le bouton « Sup ---> "
+        "» le supprimera définitivement.\r\nVoulez-vous continuer ?");
+  for (const int reponse : {vbNo, vbYes}) {
+    f.Listentraide.userChoose(1);
+    b.dialogues.attend_message(question, reponse);
+    f.Btnsupent.userClick();
+    b.dialogues.verifie_tout_montre();
+    EXPECT_EQ(b.dialogues.boites().back().boutonDefaut, 2);
+    if (reponse == vbNo) {
+      for (const auto& [fichier, octets] : avant)
+        EXPECT_EQ(contenu_fichier(b.dossier(fichier)), octets) << fichier.toStdString();
+    }
+  }
+  for (int i = 0; i < 2; ++i) {
+    f.Listentraide.userChoose(0);
+    f.Btnsupent.userClick();
+  }
+  b.dialogues.verifie_tout_montre();
+  EXPECT_TRUE(colonne(*b.entraide, QStringLiteral("SELECT clef FROM actes")).isEmpty());
+  EXPECT_EQ(colonne(*b.local, QStringLiteral("SELECT clef FROM actes")), QStringList{"87085 S17890005"});
 }
 
 TEST(Entraide, RefusSansRienChanger) {

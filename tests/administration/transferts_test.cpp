@@ -306,6 +306,44 @@ TEST(Vider, BaseEnCours) {
   EXPECT_EQ(f.Situbase.text(), crlf + S("Aucun acte en base"));
 }
 
+// "Vider la base en cours" compares the local acts with the general base's, persons included: an act
+// corrected since its extraction (a surname MAZAUD made MAZEAUD) is named as such and "Non" keeps both
+// files as they were; acts the general base holds as they are ask nothing.
+TEST(Vider, QuestionSurLesModificationsAbsentesDeLaBaseGenerale) {
+  BancTransfert t;
+  for (Database* base : {t.b.get(), t.g.get()}) {
+    BancTransfert::acte(*base, "87085 B17000001");
+    BancTransfert::acte(*base, "87085 B17000002");
+  }
+  BancTransfert::acte(*t.b, "87085 B17000003");
+  t.b->execute(QStringLiteral("UPDATE individus SET nom = 'MAZEAUD' WHERE ref = '87085 B170000022'"));
+  t.g->execute(QStringLiteral("UPDATE individus SET nom = 'MAZAUD' WHERE ref = '87085 B170000022'"));
+  Fmanip& f = t.fenetre();
+  const QString modifie =
+      S("1 acte de la commune Limoges (87085) est aussi dans la base générale, mais ses modifications n'existent que "
+        "dans la base en cours : le vidage de la base les supprimera définitivement.\r\nVoulez-vous continuer ?");
+  for (const QString& question :
+       {S("Attention : 1 acte de la commune Limoges (87085) n'existe que dans la base en cours, et ") + modifie,
+        S("Attention : ") + modifie}) {
+    const QByteArray locale = octets(t.dossier(QStringLiteral("bdd/releves.mdb")));
+    const QByteArray generale = octets(t.dossier(QStringLiteral("bdd-gen/Hvienne.mdb")));
+    t.dialogues.attend_message(question, vbNo);
+    t.clic(f.Btnvider);
+    t.dialogues.verifie_tout_montre();
+    EXPECT_EQ(t.dialogues.boites().back().boutonDefaut, 2);
+    EXPECT_EQ(octets(t.dossier(QStringLiteral("bdd/releves.mdb"))), locale);
+    EXPECT_EQ(octets(t.dossier(QStringLiteral("bdd-gen/Hvienne.mdb"))), generale);
+    // Without the act found nowhere else, the change is still asked about.
+    t.b->execute(QStringLiteral("DELETE FROM actes WHERE clef = '87085 B17000003'"));
+    t.b->execute(QStringLiteral("DELETE FROM individus WHERE codacte = '87085 B17000003'"));
+  }
+  t.b->execute(QStringLiteral("UPDATE individus SET nom = 'MAZAUD' WHERE ref = '87085 B170000022'"));
+  t.clic(f.Btnvider);  // nothing lost: no question
+  t.dialogues.verifie_tout_montre();
+  EXPECT_TRUE(contenu(*t.ouvre(QStringLiteral("bdd/releves.mdb"))).isEmpty());
+  EXPECT_EQ(contenu(*t.g).size(), 6);
+}
+
 // The commune replaced is the one the local base holds, even when another window has changed the
 // shared commune since the window showed it.
 TEST(Transferts, RemplacerLaCommuneDeLaBaseLocale) {
