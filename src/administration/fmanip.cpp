@@ -376,15 +376,17 @@ void Fmanip::Btndecompresser_Click() {
 
 void Fmanip::Btnimportint_Click() {
   if (!demarrage::exige_base(app(), m_)) return;
-  if (!confirme_perte({administration::perdus_a_l_import(m_), {}}, S("la base en cours"), S("l'import"))) return;
   administration::BilanImport bilan;
   {
     revision::ProgressionFenetre attente(app());
     attente.ouvre(S("Import base-mère"), QString());
-    bilan = administration::importe_base_mere(m_, attente);
+    bilan = administration::importe_base_mere(m_, attente, [&](const administration::Pertes& p) {
+      attente.ferme();
+      return confirme_perte(p, S("la base en cours"), S("l'import"));
+    });
     affiche_situation();
   }
-  app().MsgBox(administration::message_import(bilan), vbInformation);
+  message(administration::message_import(bilan));
 }
 
 void Fmanip::Btnbasemere_Click() {

@@ -3,9 +3,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <QTemporaryDir>
 #include <functional>
 #include <map>
+#include <set>
 
+#include "administration/transferts.h"
 #include "demarrage/module.h"
 #include "demarrage/noms_portes.h"
 #include "plateforme/donnees/chargement.h"
@@ -413,19 +416,161 @@ QString clef_importee(const QString& comacte, const QString& typeacte, const QSt
 
 // ---------------------------------------------------------------------------------------------------------------
 
-BilanImport importe_base_mere(ModulePartage& m, revision::Progression& p) {
+namespace {
+
+// Every file present into its table of `base`, each table emptied first, the acts first; the persons'
+// acts are looked up in `actes` (the base itself, or the local base when the files are only read). An
+// empty table file leaves its table empty; an empty act file, or an empty persons' file beside acts,
+// is a copy cut short. A bad record throws the refusal.
+void charge_fichiers(Database& base, Database& actes, const std::vector<Present>& presents, revision::Progression& p,
+                     BilanImport& b) {
+  bool actes_importes = false;
+  for (const Present& pr : presents) actes_importes = actes_importes || pr.f->dernier < 0;
+  for (const Present& pr : presents) {
+    p.ouvre(pr.f->legende, QString());
+    base.execute(vidages().at(pr.f->table));
+    InsertionMassive ins(base, pr.f->table);
+    qint64 n = 0;
+    const Apres compte = [&] {
+      if (++n % 4096 == 0) p.message(Str(n) + S(" enregistrements récupérés"));
+    };
+    const auto colonnes = base.fields(pr.f->table);
+    const bool individus = pr.f->table == QLatin1String("individus");
+    if (pr.f->dernier < 0) {
+      charge_actes(pr.chemin, colonnes, ins, compte, b.reference);
+    } else if (individus) {
+      // A person belongs to an act the base holds once the import is done (the acts come first);
+      // the persons of one act follow each other.
+      PresenceCle connus(actes, QStringLiteral("actes"), QStringLiteral("clef"));
+      QString acte_vu;
+      const Avant verifie = [&](const std::vector<QString>& c, int ligne) {
+        if (c[1] == acte_vu) return;
+        if (!connus.contient(c[1]))
+          throw Refus{en_ligne(
+              pr.chemin, ligne,
+              S("l'acte ") + cite(c[1]) + S(" de la personne ") + cite(c[0]) + S(" n'est pas dans ") +
+                  (actes_importes ? affiche(QFileInfo(pr.chemin).absolutePath() + S("/actes.csv")) : S("la base")))};
+        acte_vu = c[1];
+      };
+      charge_table(*pr.f, pr.chemin, colonnes, ins, verifie, compte);
+    } else {
+      charge_table(*pr.f, pr.chemin, colonnes, ins, Avant(), compte);
+    }
+    if (n == 0 &&
+        (pr.f->dernier < 0 || (individus && actes.scalar(QStringLiteral("SELECT Count(*) FROM actes")).toLong() > 0)))
+      throw Refus{S("Le fichier ") + affiche(pr.chemin) + S(" ne contient aucun enregistrement.")};
+    b.recus.push_back({pr.f->table, n});
+  }
+}
+
+// The refusal the import would give, found by reading every file into tables of the same shape in a
+// scratch base outside the program folder: nothing there is written. Empty when every file would be
+// imported (or when the scratch base cannot be made: the import itself checks them then).
+QString verifie_fichiers(ModulePartage& m, const std::vector<Present>& presents, revision::Progression& p) {
+  QTemporaryDir dossier;
+  if (!dossier.isValid()) return {};
+  Database& locale = *m.base_en_cours;
+  bool actes = false;
+  try {
+    auto brouillon = Database::create(dossier.filePath(QStringLiteral("verification.mdb")));
+    for (const Present& pr : presents) {
+      actes = actes || pr.f->dernier < 0;
+      brouillon->createTable(pr.f->table, locale.fields(pr.f->table));
+      for (const IndexDef& i : locale.indexes(pr.f->table))
+        if (i.unique) brouillon->createIndex(pr.f->table, i);
+    }
+    BilanImport b;
+    brouillon->begin();
+    try {
+      charge_fichiers(*brouillon, actes ? *brouillon : locale, presents, p, b);
+    } catch (const Refus& r) {
+      brouillon->rollback();
+      brouillon->close();
+      return r.texte();
+    }
+    brouillon->rollback();
+    brouillon->close();
+  } catch (const DbError&) {
+  }
+  return {};
+}
+
+// The local acts that the import would lose: those whose key the act file lacks; without an act file,
+// those whose persons the persons' file would replace by none. Compared with the general base: an act
+// it holds as it is loses nothing. Nothing when the file cannot be read (the import says why).
+Pertes pertes_a_l_import(ModulePartage& m, const std::vector<Present>& presents) {
+  const Present* actes = nullptr;
+  const Present* individus = nullptr;
+  for (const Present& pr : presents) {
+    if (pr.f->dernier < 0) actes = &pr;
+    if (pr.f->table == QLatin1String("individus")) individus = &pr;
+  }
+  if (!actes && !individus) return {};
+  QSet<QString> cles;
+  fichiers::FichierEntrant texte(actes ? actes->chemin : individus->chemin);
+  if (!texte.ouvert()) return {};
+  if (actes) {
+    LecteurActesMere l(texte);
+    while (l.suivant()) {
+      const auto& c = l.champs();
+      bool ok = false;
+      const qint64 numero = QStringView(c[4]).trimmed().toLongLong(&ok);
+      if (ok) cles.insert(clef_importee(c[1], c[2], c[3], numero));
+    }
+    if (!l.faute().isEmpty() || cles.isEmpty()) return {};
+  } else {
+    LecteurTableMere l(texte, individus->f->dernier);
+    while (l.suivant()) cles.insert(l.champs()[1]);
+    if (!l.faute().isEmpty()) return {};
+  }
+  if (texte.en_erreur()) return {};
+  // The keys first: an import of the commune the local base holds loses nothing, and reads no content.
+  std::set<QString> retenues, communes;
+  m.base_en_cours->forEachRow(QStringLiteral("SELECT clef FROM actes"), {}, [&](const std::vector<Value>& l) {
+    if (!cles.contains(l[0].toString())) retenues.insert(l[0].toString());
+  });
+  if (!actes) {
+    std::set<QString> avec_personnes;
+    m.base_en_cours->forEachRow(QStringLiteral("SELECT DISTINCT codacte FROM individus"), {},
+                                [&](const std::vector<Value>& l) { avec_personnes.insert(l[0].toString()); });
+    std::erase_if(retenues, [&](const QString& clef) { return !avec_personnes.count(clef); });
+  }
+  if (retenues.empty()) return {};
+  for (const QString& clef : retenues) communes.insert(Left(clef, 6));
+  const QStringList prefixes(communes.begin(), communes.end());
+  const ContenusActes locales = contenus_actes(*m.base_en_cours, prefixes);
+  const auto retenu = [&](const QString& clef) { return retenues.count(clef) > 0; };
+  if (!generale_ouverte(m)) return pertes_face_a(locales, nullptr, retenu);
+  const ContenusActes generale = contenus_actes(*m.base_generale, prefixes);
+  return pertes_face_a(locales, &generale, retenu);
+}
+
+}  // namespace
+
+BilanImport importe_base_mere(ModulePartage& m, revision::Progression& p, const ConfirmePerte& confirme) {
   BilanImport b;
   b.dossier = QDir::cleanPath(m.dossier.chemin(QStringLiteral("import")));
   p.ouvre(S("Import base-mère"), QString());
   std::vector<Present> presents;
-  bool actes_importes = false;
   for (const FichierMere& f : fichiers_mere()) {
     const QString chemin = m.dossier.chemin(QStringLiteral("import/") + f.nom);
-    if (!fichiers::existe(chemin)) continue;
-    presents.push_back({&f, chemin});
-    actes_importes = actes_importes || f.dernier < 0;
+    if (fichiers::existe(chemin)) presents.push_back({&f, chemin});
   }
   if (presents.empty()) return b;
+
+  if (confirme) {
+    const Pertes pertes = pertes_a_l_import(m, presents);
+    if (!pertes.vide()) {
+      // Every file is checked before the question: it is asked only of files that would be imported.
+      b.refus = verifie_fichiers(m, presents, p);
+      if (!b.refus.isEmpty()) return b;
+      if (!confirme(pertes)) {
+        b.abandonne = true;
+        return b;
+      }
+      p.ouvre(S("Import base-mère"), QString());
+    }
+  }
 
   // Every file is read once, straight into its table: a refusal, the base's included (a key twice in a
   // file), undoes every table replaced before it. Durable before any file goes: a failed commit leaves
@@ -433,42 +578,7 @@ BilanImport importe_base_mere(ModulePartage& m, revision::Progression& p) {
   const revision::IssuePasse issue = revision::execute_passe(m, QStringLiteral("Btnimportint_Click"), [&] {
     Database& base = *m.base_en_cours;
     // The persons come by the hundred thousand: counted once they are all in.
-    demarrage::sans_comptes_noms(base, [&] {
-      for (const Present& pr : presents) {
-        p.ouvre(pr.f->legende, QString());
-        base.execute(vidages().at(pr.f->table));
-        InsertionMassive ins(base, pr.f->table);
-        qint64 n = 0;
-        const Apres compte = [&] {
-          if (++n % 4096 == 0) p.message(Str(n) + S(" enregistrements récupérés"));
-        };
-        const auto colonnes = base.fields(pr.f->table);
-        if (pr.f->dernier < 0) {
-          charge_actes(pr.chemin, colonnes, ins, compte, b.reference);
-        } else if (pr.f->table == QLatin1String("individus")) {
-          // A person belongs to an act the base holds once the import is done (the acts come first);
-          // the persons of one act follow each other.
-          PresenceCle actes(base, QStringLiteral("actes"), QStringLiteral("clef"));
-          QString acte_vu;
-          const Avant verifie = [&](const std::vector<QString>& c, int ligne) {
-            if (c[1] == acte_vu) return;
-            if (!actes.contient(c[1]))
-              throw Refus{en_ligne(pr.chemin, ligne,
-                                   S("l'acte ") + cite(c[1]) + S(" de la personne ") + cite(c[0]) +
-                                       S(" n'est pas dans ") +
-                                       (actes_importes ? affiche(QFileInfo(pr.chemin).absolutePath() + S("/actes.csv"))
-                                                       : S("la base")))};
-            acte_vu = c[1];
-          };
-          charge_table(*pr.f, pr.chemin, colonnes, ins, verifie, compte);
-        } else {
-          charge_table(*pr.f, pr.chemin, colonnes, ins, Avant(), compte);
-        }
-        // An empty file is a copy cut short, not a table emptied on purpose.
-        if (n == 0) throw Refus{S("Le fichier ") + affiche(pr.chemin) + S(" ne contient aucun enregistrement.")};
-        b.recus.push_back({pr.f->table, n});
-      }
-    });
+    demarrage::sans_comptes_noms(base, [&] { charge_fichiers(base, base, presents, p, b); });
   });
   if (!issue.faite()) b.refus = issue.message;
   if (!b.refus.isEmpty()) {
@@ -483,28 +593,8 @@ BilanImport importe_base_mere(ModulePartage& m, revision::Progression& p) {
   return b;
 }
 
-std::map<QString, qint64> perdus_a_l_import(ModulePartage& m) {
-  std::map<QString, qint64> r;
-  const QString chemin = m.dossier.chemin(QStringLiteral("import/actes.csv"));
-  if (!fichiers::existe(chemin)) return r;
-  fichiers::FichierEntrant texte(chemin);
-  if (!texte.ouvert()) return r;
-  QSet<QString> importees;
-  LecteurActesMere l(texte);
-  while (l.suivant()) {
-    const auto& c = l.champs();
-    bool ok = false;
-    const qint64 numero = QStringView(c[4]).trimmed().toLongLong(&ok);
-    if (ok) importees.insert(clef_importee(c[1], c[2], c[3], numero));
-  }
-  if (texte.en_erreur() || !l.faute().isEmpty() || importees.isEmpty()) return r;
-  auto rs = m.base_en_cours->openQuery(QStringLiteral("SELECT clef, comacte FROM actes"));
-  for (; !rs->eof(); rs->moveNext())
-    if (!importees.contains(rs->text(QStringLiteral("clef")))) ++r[Trim(rs->text(QStringLiteral("comacte")))];
-  return r;
-}
-
 QString message_import(const BilanImport& b) {
+  if (b.abandonne) return {};
   if (!b.refus.isEmpty()) return S("Import refusé : aucune table n'a été modifiée.") + vbCrLf() + b.refus;
   if (b.recus.empty())
     return S("Aucun fichier de la base mère dans le dossier ") + b.dossier + S(" : aucune table n'a été modifiée.");

@@ -4,10 +4,12 @@
 // the whole content of its table in the local base.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
+#include "administration/pertes.h"
 #include "plateforme/fichiers/texte_entrant.h"
 
 class ModulePartage;
@@ -124,16 +126,17 @@ struct BilanImport {
   QStringList restes;        // files imported but still in import\ (they could not be deleted)
   QString reference;         // the commune of the first imported act
   QString dossier;           // the import folder as it stands on disk, for the messages
+  bool abandonne = false;    // "Non" to the question: nothing read into the base
 };
 
+// Asked, once every file is read and checked and before anything is written, when the import would
+// lose local acts or changes that no other base holds: true to go on.
+using ConfirmePerte = std::function<bool(const Pertes&)>;
 // Reads and checks every file present, then replaces their tables in one unit of work, and
 // deletes the files once it is committed; the module's recordsets are opened anew.
-BilanImport importe_base_mere(ModulePartage& m, revision::Progression& p);
-// What the user is told at the end.
+BilanImport importe_base_mere(ModulePartage& m, revision::Progression& p, const ConfirmePerte& confirme = {});
+// What the user is told at the end (nothing when the user declined).
 QString message_import(const BilanImport& b);
-// The local acts that the act file in import\ would delete for good, by commune: those whose key it
-// does not hold. None without an act file, or when it cannot be read (the import then says why).
-std::map<QString, qint64> perdus_a_l_import(ModulePartage& m);
 
 struct BilanArchive {
   QString refus;         // why nothing was extracted

@@ -267,7 +267,6 @@ TEST(ImportMere, FichierFautifRienNeChange) {
       // What an interrupted copy leaves: no record at all.
       {"actes.csv", "", "Le fichier import\\actes.csv ne contient aucun enregistrement."},
       {"individus.csv", "", "Le fichier import\\individus.csv ne contient aucun enregistrement."},
-      {"commune.csv", "\r\n", "Le fichier import\\commune.csv ne contient aucun enregistrement."},
       // An act file cut at a line end: the persons of the acts lost are refused.
       {"individus.csv", kIndividus + "87085 S178210001;87085 S17821000;1;;N;P;;;;M;;;;;;;;;;;;;;;;;;\"\"\r\n",
        "Fichier import\\individus.csv, ligne 4 : l'acte « 87085 S17821000 » de la personne « 87085 S178210001 » "
@@ -294,24 +293,54 @@ TEST(ImportMere, FichierFautifRienNeChange) {
   }
 }
 
-// Through the window the import runs inside the click's own unit of work: a refusal undoes the
-// tables already replaced in it, and the click commits nothing.
-TEST(ImportMere, RefusParLaFenetre) {
+// Through the window every file is read and checked before the question about the local acts: a bad
+// record is refused without a question, and nothing changes.
+TEST(ImportMere, RefusParLaFenetreAvantLaQuestion) {
+  const std::pair<QByteArray, const char*> cas[] = {
+      {kIndividus + kIndividus, "Fichier import\\individus.csv, ligne 4 : "},
+      {kIndividus, "Fichier import\\actes.csv, ligne 3 : numéro d'acte absent ou non numérique : « xx »"},
+  };
+  for (const auto& [individus, refus] : cas) {
+    SCOPED_TRACE(refus);
+    BancImport t;
+    t.pose("actes.csv", individus == kIndividus
+                            ? kActes.left(kActes.indexOf("87085;M;")) + "87085;M;1781;xx;;;;;;;;;;;;;;"
+                            : kActes);
+    t.pose("individus.csv", individus);
+    auto b = t.base();
+    const QStringList avant = tout(*b);
+    Fmanip& f = t.fenetre();
+    t.dialogues.attend_message(t.reel("Import refusé : aucune table n'a été modifiée.\r\n") + t.reel(refus));
+    t.clic(f.Btnimportint);
+    t.dialogues.verifie_tout_montre();
+    EXPECT_EQ(t.dialogues.messages().size(), 1);
+    EXPECT_EQ(tout(*b), avant);
+    EXPECT_EQ(t.dossier_import(), QStringList({"actes.csv", "individus.csv"}));
+    EXPECT_EQ(t.m.compte_actes(), 1);
+    EXPECT_FALSE(t.app.isLoaded<Fmess>());
+  }
+}
+
+// An empty table file empties its table and goes with the others; an empty persons' file is refused only
+// beside acts (above).
+TEST(ImportMere, FichierVideVideSaTable) {
   BancImport t;
-  t.pose("actes.csv", kActes);
-  t.pose("individus.csv", kIndividus + kIndividus);
   auto b = t.base();
-  const QStringList avant = tout(*b);
-  Fmanip& f = t.fenetre();
-  t.dialogues.attend_message(S("Attention : "), vbYes);
-  t.dialogues.attend_message(
-      t.reel("Import refusé : aucune table n'a été modifiée.\r\nFichier import\\individus.csv, ligne 4 : "));
-  t.clic(f.Btnimportint);
-  t.dialogues.verifie_tout_montre();
-  EXPECT_EQ(tout(*b), avant);
-  EXPECT_EQ(t.dossier_import(), QStringList({"actes.csv", "individus.csv"}));
-  EXPECT_EQ(t.m.compte_actes(), 1);
-  EXPECT_FALSE(t.app.isLoaded<Fmess>());
+  b->execute(QStringLiteral("DELETE FROM actes"));
+  b->execute(QStringLiteral("DELETE FROM individus"));
+  b->execute(QStringLiteral("INSERT INTO aide (code, libelle) VALUES ('1', 'ancienne aide')"));
+  t.pose("aide.csv", "");
+  t.pose("suivi.csv", "\r\n");
+  t.pose("individus.csv", "");
+  t.pose("dep.csv", "87;Haute-Vienne;\"O\"\r\n");
+  t.m.ouvre_base_releves();
+  ProgressionMuette p;
+  const BilanImport r = importe_base_mere(t.m, p);
+  EXPECT_EQ(message_import(r), S("Import de la base mère terminé :\r\nindividus : 0 enregistrements\r\nsuivi : 0 "
+                                 "enregistrements\r\ndep : 1 enregistrements\r\naide : 0 enregistrements"));
+  for (const char* table : {"aide", "suivi", "individus"})
+    EXPECT_EQ(b->scalar(QStringLiteral("SELECT Count(*) FROM ") + QLatin1String(table)).toLong(), 0) << table;
+  EXPECT_TRUE(t.dossier_import().isEmpty());
 }
 
 TEST(ImportMere, SansFichier) {
@@ -484,4 +513,34 @@ TEST(ImportMere, QuestionAvantDeRemplacerLesActesLocaux) {
   t.clic(f.Btnimportint);
   t.dialogues.verifie_tout_montre();
   EXPECT_TRUE(t.dossier_import().isEmpty());
+}
+
+// The question names where an act it would lose exists: only in the local base (above), or also in the
+// general base without the changes made since; an act that the general base holds as it is asks nothing.
+TEST(ImportMere, QuestionNommeOuSontLesActes) {
+  const std::pair<const char*, const char*> cas[] = {
+      {"Antoine",
+       "Attention : 1 acte de la commune Affieux (19001) est aussi dans la base générale, mais ses modifications "
+       "n'existent que dans la base en cours : l'import les supprimera définitivement.\r\nVoulez-vous continuer ?"},
+      {"Ancien", nullptr},
+  };
+  for (const auto& [prenom, question] : cas) {
+    SCOPED_TRACE(prenom);
+    BancImport t;
+    t.copie_modele(QStringLiteral("bdd-gen/Correze.mdb"));
+    {
+      auto g = t.ouvre(QStringLiteral("bdd-gen/Correze.mdb"));
+      ajoute_acte(*g, QStringLiteral("19001 B17000001"));
+      ajoute_personne(*g, QStringLiteral("19001 B17000001"), 3, S(prenom), Value(QStringLiteral("M")));
+      g->close();
+    }
+    t.pose("actes.csv", kActes);
+    Fmanip& f = t.fenetre();
+    t.m.base_generale = Database::open(t.dossier(QStringLiteral("bdd-gen/Correze.mdb")));
+    if (question) t.dialogues.attend_message(S(question), vbYes);
+    t.dialogues.attend_message(S("Import de la base mère terminé :\r\nactes : 3 enregistrements"));
+    t.clic(f.Btnimportint);
+    t.dialogues.verifie_tout_montre();
+    EXPECT_EQ(t.dialogues.messages().size(), question ? 2 : 1);
+  }
 }
