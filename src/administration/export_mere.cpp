@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include "administration/transferts.h"
@@ -63,6 +64,24 @@ CommuneLocale commune_des_actes(ModulePartage& m) {
 }
 
 const QString kAbandon = S("L'export vers la base mère est abandonné : la base en cours n'a pas été modifiée.");
+
+// The acts of the export file `ancien` whose key the prepared file `nouveau` does not hold. Nothing when
+// the older file cannot be read as a base.
+Pertes pertes_du_fichier_remplace(const QString& ancien, const QString& nouveau) {
+  try {
+    auto a = Database::open(ancien);
+    auto n = Database::open(nouveau);
+    const ContenusActes actes = contenus_actes(*a);
+    QSet<QString> gardees;
+    n->forEachRow(QStringLiteral("SELECT clef FROM actes"), {},
+                  [&](const std::vector<Value>& l) { gardees.insert(l[0].toString()); });
+    a->close();
+    n->close();
+    return pertes_face_a(actes, nullptr, [&](const QString& clef) { return !gardees.contains(clef); });
+  } catch (const DbError&) {
+    return {};
+  }
+}
 
 }  // namespace
 
@@ -135,7 +154,7 @@ DestinationExport destination_export(const ModulePartage& m, bool c19, bool c23,
 }
 
 ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, DialogService* dialogues,
-                                 const DestinationExport& destination) {
+                                 const DestinationExport& destination, const ConfirmeRemplacement& confirme) {
   ResultatExport r;
   if (m.acte_en_cours()) {
     r.refus =
@@ -223,6 +242,15 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
   if (issue.genre == revision::IssuePasse::Genre::Echouee) {
     p.ferme();
     return echec(issue.message);
+  }
+  // An older file of the same name goes: its acts that the new one does not bring are asked about first
+  // (a commune exported before and not yet sent exists nowhere else).
+  if (confirme && fichiers::existe(fichier)) {
+    const Pertes pertes = pertes_du_fichier_remplace(fichier, copie);
+    if (!pertes.vide()) {
+      p.ferme();
+      if (!confirme(pertes, QDir::cleanPath(fichier))) return r;
+    }
   }
   if (!fichiers::renomme_sur(copie, fichier)) {
     p.ferme();

@@ -7,8 +7,10 @@
 // its name once complete: the local base is emptied only when the export file is in place, and a
 // refusal or a failure at any step leaves the local base and any older export file as they were.
 #include <QString>
+#include <functional>
 #include <vector>
 
+#include "administration/pertes.h"
 #include "plateforme/donnees/value.h"
 
 class DialogService;
@@ -58,10 +60,15 @@ struct ResultatExport {
   QString message;   // the closing message, when done
 };
 
+// Asked before an older export file is replaced when it holds acts that the new one does not bring
+// (`fichier` the file replaced): true to go on.
+using ConfirmeRemplacement = std::function<bool(const Pertes& pertes, const QString& fichier)>;
+
 // The whole export: refused, with nothing changed, when an act is in edition, when the local base
-// holds no act or acts of two communes, or when no destination can be named. On success the local
-// base is back to the empty template.
+// holds no act or acts of two communes, or when no destination can be named; given up, with nothing
+// changed and nothing to tell, when `confirme` says no. On success the local base is back to the empty
+// template.
 ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, DialogService* dialogues,
-                                 const DestinationExport& destination);
+                                 const DestinationExport& destination, const ConfirmeRemplacement& confirme = {});
 
 }  // namespace administration

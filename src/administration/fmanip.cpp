@@ -400,7 +400,10 @@ void Fmanip::Btnbasemere_Click() {
   }
   revision::ProgressionFenetre p(app());
   const auto r =
-      administration::exporte_base_mere(m_, p, &app().dialogs(), administration::destination_export(m_, c19, c23, c87));
+      administration::exporte_base_mere(m_, p, &app().dialogs(), administration::destination_export(m_, c19, c23, c87),
+                                        [this](const administration::Pertes& pertes, const QString& fichier) {
+                                          return confirme_perte(pertes, S("le fichier ") + fichier, S("l'export"));
+                                        });
   if (r.fait) base_videe();
   message(r.fait ? r.message : r.refus);
 }

@@ -289,6 +289,46 @@ TEST(ExportMere, ExportComplet) {
             QStringList{"releves87.mdb"});
 }
 
+// An older export file holding acts that the new one does not bring (a commune exported before, not yet
+// sent) is replaced only after a question; "Non" leaves every file as it was. Its acts of the commune
+// exported again are replaced by their new version without a question.
+TEST(ExportMere, RemplacerUnAncienExportDemande) {
+  BancExport t;
+  acte(*t.b, QStringLiteral("87085 B17800001"));
+  personne(*t.b, QStringLiteral("87085 B17800001"), 3, "Dupont");
+  t.copie_modele(QStringLiteral("export/releves87.mdb"));
+  {
+    auto ancien = t.ouvre(QStringLiteral("export/releves87.mdb"));
+    for (const char* clef : {"87085 B17800001", "87086 S17900001"}) {
+      acte(*ancien, QString::fromLatin1(clef));
+      personne(*ancien, QString::fromLatin1(clef), 3, "Ancien");
+    }
+    ancien->close();
+  }
+  Fmanip& f = t.fenetre();
+  std::map<QString, QByteArray> avant;
+  for (const char* fichier : {"bdd/releves.mdb", "export/releves87.mdb"})
+    avant[QString::fromLatin1(fichier)] = contenu_fichier(t.dossier(QString::fromLatin1(fichier)));
+  const QString question = S("Attention : 1 acte de la commune Linards (87086) n'existe que dans le fichier ") +
+                           t.dossier(QStringLiteral("export/releves87.mdb")) +
+                           S(" : l'export le supprimera définitivement.\r\nVoulez-vous continuer ?");
+  t.dialogues.attend_message(question, vbNo);
+  t.clic(f.Btnbasemere);
+  t.dialogues.verifie_tout_montre();
+  EXPECT_EQ(t.dialogues.boites().back().boutonDefaut, 2);
+  for (const auto& [fichier, octets] : avant)
+    EXPECT_EQ(contenu_fichier(t.dossier(fichier)), octets) << fichier.toStdString();
+  EXPECT_EQ(QDir(t.dossier(QStringLiteral("export"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList{"releves87.mdb"});
+
+  t.dialogues.attend_message(question, vbYes);
+  t.dialogues.attend_message(S("Export de cette commune terminée, 1 actes exportés."));
+  t.clic(f.Btnbasemere);
+  t.dialogues.verifie_tout_montre();
+  auto e = t.ouvre(QStringLiteral("export/releves87.mdb"));
+  EXPECT_EQ(lignes(*e, QStringLiteral("SELECT nom FROM individus")), QStringList{"Dupont"});
+}
+
 // Each refusal leaves the local base as it was and writes no export file.
 TEST(ExportMere, Refus) {
   BancExport t;
