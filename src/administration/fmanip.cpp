@@ -357,8 +357,13 @@ void Fmanip::Btnvider_Click() {
     app().MsgBox(S("Vider quoi?? votre base transitoire est vide d'actes!!Pas possible de voir ça!!"), vbInformation);
     return;
   }
-  // Acts found nowhere else, and changes the general base lacks.
-  if (!confirme_perte(administration::pertes_au_vidage(m_), S("la base en cours"), S("le vidage de la base"))) return;
+  // Acts found nowhere else, and changes the general base lacks: both bases read whole.
+  administration::Pertes pertes;
+  {
+    Hourglass sablier(app());
+    pertes = administration::pertes_au_vidage(m_);
+  }
+  if (!confirme_perte(pertes, S("la base en cours"), S("le vidage de la base"))) return;
   administration::reinitialise_base_locale(m_);
   base_videe();
 }
