@@ -7,6 +7,7 @@
 
 #include "administration/transferts.h"
 #include "demarrage/domaine.h"
+#include "demarrage/modele_base.h"
 #include "demarrage/module.h"
 #include "libelle/composeur.h"
 #include "plateforme/donnees/recordset.h"
@@ -226,6 +227,8 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
       w.base_en_cours->execute(QStringLiteral("DELETE * FROM commune WHERE code <> ?"), {Value(commune.code)});
       for (const char* sql : kApresCommune) w.base_en_cours->execute(QString::fromLatin1(sql));
       p.ouvre(S("Préparation du fichier de sortie"), S("Préparation en cours!!!"));
+      // The mother base loads the society's schema: nothing of this program's own goes with it.
+      demarrage::reduit_au_schema_commun(*w.base_en_cours);
     });
     if (issue.faite()) w.ferme_base_releves();
   } catch (const DbError& e) {

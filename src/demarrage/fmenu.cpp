@@ -7,6 +7,7 @@
 #include "demarrage/frestaur.h"
 #include "demarrage/fsauve.h"
 #include "demarrage/module.h"
+#include "demarrage/noms_portes.h"
 #include "demarrage/verification.h"
 #include "plateforme/fichiers/fichiers.h"
 #include "plateforme/imprimante/printer.h"
@@ -195,16 +196,17 @@ void Fmenu::Form_Load() {
   // A base that is not a sound Lorvane base, or that cannot be written, is left as it is:
   // nothing of the start-up may write into it.
   QString probleme;
+  bool complete = false;
   if (fichiers::existe(locale)) {
     // Every page is read where it protects (after an unclean end, once a day), not at every menu.
-    const bool complete = m_.verification_complete_due();
+    complete = m_.verification_complete_due();
     probleme = demarrage::probleme_base(locale, complete);
     if (complete) m_.note_verification_complete(probleme.isEmpty());
     if (probleme.isEmpty()) probleme = demarrage::probleme_ecriture(locale);
   }
   if (probleme.isEmpty()) {
     try {
-      sequence_demarrage();
+      sequence_demarrage(complete);
       return;
     } catch (const DbError& e) {
       probleme = e.message();
@@ -254,8 +256,9 @@ void Fmenu::sans_base(const QString& probleme) {
   app().MsgBox(probleme + QStringLiteral("\r\n") + demarrage::kSansBase, vbCritical);
 }
 
-void Fmenu::sequence_demarrage() {
+void Fmenu::sequence_demarrage(bool complete) {
   m_.ouvre_base_releves();
+  verifie_comptes_noms(complete);
   RecordsetPtr& tech = m_.table_technique;
 
   // Entry assistance.
@@ -347,6 +350,15 @@ void Fmenu::sequence_demarrage() {
   const bool vide = !m_.a_des_actes();
   Btnretoursib.setEnabled(vide && static_cast<bool>(m_.liaisons.retour_sib));
   Btnenvoisib.setEnabled(vide && static_cast<bool>(m_.liaisons.envoi_sib));
+}
+
+void Fmenu::verifie_comptes_noms(bool complete) {
+  Database& base = *m_.base_en_cours;
+  if (demarrage::comptes_noms_justes(base, complete)) return;
+  // Nothing the user did wrong: the lists of surnames are only made right again.
+  demarrage::MessageAttente attente(app(), QStringLiteral("Mise à jour de la liste des noms"),
+                                    QStringLiteral("Patience, je recompte les noms de famille!!!"));
+  demarrage::refait_comptes_noms(base);
 }
 
 void Fmenu::coche_premier_acte() {

@@ -10,8 +10,11 @@ class Fmenu : public Form {
   Fmenu(Application& app, ModulePartage& m);
   void Form_Load() override;
 
-  // Start-up steps.
-  void sequence_demarrage();
+  // Start-up steps; `complete` when the whole file is checked (once a day, after an unclean end).
+  void sequence_demarrage(bool complete);
+  // The counts of surnames made again, under the wait window, when they disagree with the persons
+  // (whatever program wrote the file): cheaply at every start, spelling by spelling with `complete`.
+  void verifie_comptes_noms(bool complete);
   // No usable local base: says why (the file named) and leaves the menu usable without it.
   void sans_base(const QString& probleme);
   void mise_a_niveau_schema();

@@ -273,6 +273,17 @@ void cree_schema(Database& base, const std::vector<TableSchema>& schema) {
   }
 }
 
+void reduit_au_schema_commun(Database& base) {
+  retire_comptes_noms(base);
+  for (const QString& table : base.tables())
+    for (const IndexDef& i : base.indexes(table)) {
+      const bool commun =
+          i.name.compare(QLatin1String("PrimaryKey"), Qt::CaseInsensitive) == 0 ||
+          (table.compare(QLatin1String("lieux"), Qt::CaseInsensitive) == 0 && i.name == QLatin1String("codelib"));
+      if (!commun) base.dropIndex(table, i.name);
+    }
+}
+
 QDate debut_calendrier_republicain() { return QDate(1792, 9, 22); }
 QDate fin_calendrier_republicain() { return QDate(1805, 12, 31); }
 

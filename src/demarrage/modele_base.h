@@ -27,6 +27,11 @@ std::vector<TableSchema> lit_schema(const QString& donnees = dossier_donnees());
 // Creates the tables and indexes of the schema in an open, empty database (no rows).
 void cree_schema(Database& base, const std::vector<TableSchema>& schema);
 
+// Leaves in `base` only what every base of the society shares, for a file that another system loads:
+// the counts of surnames and their triggers go, and every index but the tables' "PrimaryKey" and
+// "codelib" of lieux (the program's own indexes of persons among them).
+void reduit_au_schema_commun(Database& base);
+
 // --- Republican calendar ------------------------------------------------------------------
 
 struct DateRepublicaine {

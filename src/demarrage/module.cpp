@@ -2,7 +2,6 @@
 
 #include "plateforme/donnees/unit_of_work.h"
 
-#include "demarrage/noms_portes.h"
 #include "demarrage/verification.h"
 
 #include <QDateTime>
@@ -164,7 +163,6 @@ void ModulePartage::ouvre_base_releves() {
   // The index is made before any recordset stands on the base, so that none sees the schema change.
   cree_index_lieux();
   cree_index_individus();
-  demarrage::tient_comptes_noms(*base_en_cours);
   ouvre_recordsets();
   twips_cm = 567;
   fixe_messages();

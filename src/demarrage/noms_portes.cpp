@@ -6,10 +6,25 @@ namespace demarrage {
 
 namespace {
 const QString kTable = QStringLiteral("comptes_noms");
+const QString kIndividus = QStringLiteral("individus");
+const QString kNom = QStringLiteral("nom");
+}  // namespace
+
+bool tient_comptes_noms(Database& base) { return base.keepValueCounts(kIndividus, kNom, kTable); }
+
+bool comptes_noms_justes(Database& base, bool complete) {
+  return base.valueCountsRight(kIndividus, kNom, kTable,
+                               complete ? Database::CountsCheck::Rows : Database::CountsCheck::Totals);
 }
 
-bool tient_comptes_noms(Database& base) {
-  return base.keepValueCounts(QStringLiteral("individus"), QStringLiteral("nom"), kTable);
+void refait_comptes_noms(Database& base) { base.rebuildValueCounts(kIndividus, kNom, kTable); }
+
+void retire_comptes_noms(Database& base) {
+  if (!base.hasTable(kTable)) return;
+  base.runAtomically([&base] {
+    base.pauseValueCounts(kTable);
+    base.execute(QStringLiteral("DROP TABLE ") + kTable);
+  });
 }
 
 void sans_comptes_noms(Database& base, const std::function<void()>& f) {

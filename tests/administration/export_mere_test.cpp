@@ -1,6 +1,7 @@
 // The export of the local base for the mother base: the file written into `export`, its acts and
 // persons, its emptied tables, its name, the local base emptied after it, and each refusal.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QDir>
 #include <QProcess>
@@ -12,6 +13,7 @@
 #include "commun/rangees.h"
 #include "controles/lanceurs.h"
 #include "demarrage/banc.h"
+#include "demarrage/modele_base.h"
 #include "libelle/composeur.h"
 #include "revision/progression.h"
 
@@ -264,6 +266,32 @@ TEST(ExportMere, ExportComplet) {
   for (const QString& table : kTablesVidees) EXPECT_EQ(compte(*e, table), 0) << table.toStdString();
   EXPECT_EQ(lignes_nul(*e, QStringLiteral("SELECT code FROM commune")), QStringList{"87085"});
   EXPECT_EQ(compte(*e, QStringLiteral("transactes")), 0);
+  // The society's schema and nothing else: its tables with their columns in order, each table's key index
+  // ("codelib" besides for lieux), no table of counts, no trigger, no index of the program's own.
+  QStringList tables_attendues;
+  for (const demarrage::TableSchema& table : demarrage::lit_schema()) {
+    tables_attendues << table.nom;
+    QStringList colonnes, attendues;
+    for (const FieldDef& f : e->fields(table.nom)) colonnes << f.name;
+    for (const FieldDef& f : table.colonnes) attendues << f.name;
+    EXPECT_EQ(colonnes, attendues) << table.nom.toStdString();
+    QStringList index;
+    for (const IndexDef& i : e->indexes(table.nom)) index << i.name;
+    EXPECT_EQ(index,
+              table.nom == QLatin1String("lieux") ? QStringList({"PrimaryKey", "codelib"}) : QStringList{"PrimaryKey"})
+        << table.nom.toStdString();
+  }
+  EXPECT_EQ(e->tables(), tables_attendues);
+  sqlite3_stmt* s = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(e->handle(),
+                               "SELECT type || ' ' || name FROM sqlite_master WHERE type NOT IN ('table', 'index')", -1,
+                               &s, nullptr),
+            SQLITE_OK);
+  QStringList autres;
+  while (sqlite3_step(s) == SQLITE_ROW)
+    autres << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+  sqlite3_finalize(s);
+  EXPECT_EQ(autres, QStringList());
   e->close();
 
   // The sqlite3 shell reads it, the schema's columns in order.

@@ -1,6 +1,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <string>
 
@@ -854,33 +855,31 @@ void Database::createTable(const QString& table, const std::vector<FieldDef>& fi
 }
 
 namespace {
+
 // The triggers that keep a table of counts.
 std::array<QString, 3> declencheursDesComptes(const QString& counts) {
   return {counts + QStringLiteral("_ajout"), counts + QStringLiteral("_retrait"), counts + QStringLiteral("_change")};
 }
-}  // namespace
 
-bool Database::keepValueCounts(const QString& table, const QString& column, const QString& counts) {
-  verifieNom(counts);
-  auto t = d_->table(table);
-  const int p = t->position(column);
-  if (p < 0)
-    throw DbError(DbError::Kind::NotFound,
-                  QStringLiteral("Le champ « %1 » est introuvable dans la table « %2 ».").arg(column, t->nom));
-  const QString c = quote(t->champs[p].name), tb = quote(t->nom), n = quote(counts);
-  const QString groupes = counts + QStringLiteral("_groupes");
-  const std::array<QString, 3> declencheurs = declencheursDesComptes(counts);
-  {
-    Requete q = d_->prepare("SELECT count(*) FROM " + d_->prefixe +
-                            "sqlite_master WHERE (type = 'table' AND name = ?1 COLLATE NOCASE) OR (type = 'trigger' "
-                            "AND tbl_name = ?2 COLLATE NOCASE AND name IN (?3, ?4, ?5)) OR (type = 'index' AND "
-                            "tbl_name = ?1 COLLATE NOCASE AND name = ?6)");
-    q.lie(1, Value(counts));
-    q.lie(2, Value(t->nom));
-    for (int i = 0; i < 3; ++i) q.lie(3 + i, Value(declencheurs[i]));
-    q.lie(6, Value(groupes));
-    if (q.pas() && q.colonne(0).toLong() == 5) return false;
+// One object that keeps a table of counts, as the engine stores its statement: "CREATE <KIND> <name>" and
+// what follows, without the schema of an attached file.
+struct ObjetDesComptes {
+  const char* type;  // as sqlite_master names it
+  QString nom;
+  QString suite;
+  QString stocke() const {
+    return QStringLiteral("CREATE ") + QString::fromLatin1(type).toUpper() + QLatin1Char(' ') + quote(nom) + suite;
   }
+  QString cree(const QByteArray& prefixe) const {
+    return QStringLiteral("CREATE ") + QString::fromLatin1(type).toUpper() + QLatin1Char(' ') +
+           QString::fromUtf8(prefixe) + quote(nom) + suite;
+  }
+};
+
+// The table of counts, its index, then its triggers, for the column `colonne` of `table` (names as stored).
+std::array<ObjetDesComptes, 5> objetsDesComptes(const QString& table, const QString& colonne, const QString& counts) {
+  const QString c = quote(colonne), tb = quote(table), n = quote(counts);
+  const std::array<QString, 3> declencheurs = declencheursDesComptes(counts);
   // The counts follow every row written, whatever writes it; a value leaving its last row leaves
   // the table, so that it lists what the rows hold.
   // No upsert nor conflict clause: any version of the engine reads the file's schema, and the
@@ -894,30 +893,96 @@ bool Database::keepValueCounts(const QString& table, const QString& column, cons
                              "UPDATE %1 SET nombre = nombre - 1 WHERE valeur = old.%2; DELETE FROM %1 WHERE valeur = "
                              "old.%2 AND nombre <= 0;")
                              .arg(n, c);
+  return {
+      ObjetDesComptes{
+          "table", counts,
+          QStringLiteral(" (valeur VARCHAR(255) COLLATE BINARY NOT NULL PRIMARY KEY, nombre LONG NOT NULL)")},
+      // The values in the column's own order with their counts: grouping them as the column compares
+      // reads this index alone.
+      ObjetDesComptes{"index", counts + QStringLiteral("_groupes"),
+                      QStringLiteral(" ON %1 (valeur COLLATE NOCASE, nombre)").arg(n)},
+      ObjetDesComptes{"trigger", declencheurs[0], QStringLiteral(" AFTER INSERT ON %1 BEGIN %2 END").arg(tb, ajoute)},
+      ObjetDesComptes{"trigger", declencheurs[1], QStringLiteral(" AFTER DELETE ON %1 BEGIN %2 END").arg(tb, retire)},
+      // Compared in binary: a value changing only its capitals moves to another row of counts.
+      ObjetDesComptes{
+          "trigger", declencheurs[2],
+          QStringLiteral(" AFTER UPDATE OF %1 ON %2 WHEN old.%1 IS NOT new.%1 COLLATE BINARY BEGIN %3 %4 END")
+              .arg(c, tb, retire, ajoute)},
+  };
+}
+
+}  // namespace
+
+bool Database::valueCountsRight(const QString& table, const QString& column, const QString& counts, CountsCheck check) {
+  verifieNom(counts);
+  auto t = d_->table(table);
+  const int p = t->position(column);
+  if (p < 0)
+    throw DbError(DbError::Kind::NotFound,
+                  QStringLiteral("Le champ « %1 » est introuvable dans la table « %2 ».").arg(column, t->nom));
+  const QString colonne = t->champs[p].name;
+  for (const ObjetDesComptes& o : objetsDesComptes(t->nom, colonne, counts)) {
+    Requete q =
+        d_->prepare("SELECT sql FROM " + d_->prefixe + "sqlite_master WHERE type = ?1 AND name = ?2 COLLATE NOCASE");
+    q.lie(1, Value(QString::fromLatin1(o.type)));
+    q.lie(2, Value(o.nom));
+    if (!q.pas()) return false;
+    // Another text under the same name (a table of another shape, a trigger replaced) keeps nothing right.
+    if (check != CountsCheck::Present && q.colonne(0).toString() != o.stocke()) return false;
+  }
+  if (check == CountsCheck::Present) return true;
+  const QByteArray c = quote(colonne).toUtf8(), tb = t->sql, n = d_->nomSql(counts);
+  {
+    // The rows that bear a value, counted from the pages of the smallest index and the index of the
+    // column (its nulls), without reading the rows; against the counts' total.
+    Requete q = d_->prepare("SELECT (SELECT count(*) FROM " + tb + ") - (SELECT count(*) FROM " + tb + " WHERE " + c +
+                            " IS NULL), (SELECT coalesce(sum(nombre), 0) FROM " + n + "), (SELECT count(*) FROM " + n +
+                            " WHERE nombre <= 0)");
+    if (!q.pas() || q.colonne(0).toLong() != q.colonne(1).toLong() || q.colonne(2).toLong() != 0) return false;
+  }
+  if (check == CountsCheck::Totals) return true;
+  // Every value's count against the rows grouped: each group found with its count, and no other row.
+  Requete q =
+      d_->prepare("SELECT count(*), coalesce(sum(c.nombre IS g.n), 0), (SELECT count(*) FROM " + n + ") FROM (SELECT " +
+                  c + " COLLATE BINARY AS v, count(*) AS n FROM " + tb + " WHERE " + c + " IS NOT NULL GROUP BY " + c +
+                  " COLLATE BINARY) AS g LEFT JOIN " + n + " AS c ON c.valeur = g.v");
+  return q.pas() && q.colonne(0).toLong() == q.colonne(1).toLong() && q.colonne(1).toLong() == q.colonne(2).toLong();
+}
+
+void Database::rebuildValueCounts(const QString& table, const QString& column, const QString& counts) {
+  verifieNom(counts);
+  auto t = d_->table(table);
+  const int p = t->position(column);
+  if (p < 0)
+    throw DbError(DbError::Kind::NotFound,
+                  QStringLiteral("Le champ « %1 » est introuvable dans la table « %2 ».").arg(column, t->nom));
+  const std::array<ObjetDesComptes, 5> objets = objetsDesComptes(t->nom, t->champs[p].name, counts);
+  // Whatever stands under their names goes first: a table of another shape, an index or a trigger of
+  // another text.
+  std::vector<std::pair<QString, QString>> presents;
+  for (const ObjetDesComptes& o : objets) {
+    Requete q = d_->prepare("SELECT type, name FROM " + d_->prefixe +
+                            "sqlite_master WHERE name = ?1 COLLATE NOCASE AND type IN ('table', 'view', 'index', "
+                            "'trigger')");
+    q.lie(1, Value(o.nom));
+    while (q.pas()) presents.emplace_back(q.colonne(0).toString().toUpper(), q.colonne(1).toString());
+  }
   const QString prefixe = QString::fromUtf8(d_->prefixe);
   etape(d_.get(), [&] {
-    for (const QString& d : declencheurs)
-      lance(d_.get(), QStringLiteral("DROP TRIGGER IF EXISTS ") + prefixe + quote(d));
-    lance(d_.get(), QStringLiteral("CREATE TABLE IF NOT EXISTS %1%2 (valeur VARCHAR(255) COLLATE BINARY NOT NULL "
-                                   "PRIMARY KEY, nombre LONG NOT NULL)")
-                        .arg(prefixe, n));
-    // The values in the column's own order with their counts: grouping them as the column compares
-    // reads this index alone.
-    lance(d_.get(), QStringLiteral("CREATE INDEX IF NOT EXISTS %1%2 ON %3 (valeur COLLATE NOCASE, nombre)")
-                        .arg(prefixe, quote(groupes), n));
-    lance(d_.get(), QStringLiteral("DELETE FROM %1%2").arg(prefixe, n));
-    lance(d_.get(), QStringLiteral("INSERT INTO %1%2 (valeur, nombre) SELECT %3 COLLATE BINARY, count(*) FROM %1%4 "
+    for (const auto& [type, nom] : presents)
+      lance(d_.get(), QStringLiteral("DROP %1 IF EXISTS %2%3").arg(type, prefixe, quote(nom)));
+    lance(d_.get(), objets[0].cree(d_->prefixe));
+    lance(d_.get(), objets[1].cree(d_->prefixe));
+    lance(d_.get(), QStringLiteral("INSERT INTO %1%2 (valeur, nombre) SELECT %3 COLLATE BINARY, count(*) FROM %4 "
                                    "WHERE %3 IS NOT NULL GROUP BY %3 COLLATE BINARY")
-                        .arg(prefixe, n, c, tb));
-    lance(d_.get(), QStringLiteral("CREATE TRIGGER %1%2 AFTER INSERT ON %3 BEGIN %4 END")
-                        .arg(prefixe, quote(declencheurs[0]), tb, ajoute));
-    lance(d_.get(), QStringLiteral("CREATE TRIGGER %1%2 AFTER DELETE ON %3 BEGIN %4 END")
-                        .arg(prefixe, quote(declencheurs[1]), tb, retire));
-    // Compared in binary: a value changing only its capitals moves to another row of counts.
-    lance(d_.get(), QStringLiteral("CREATE TRIGGER %1%2 AFTER UPDATE OF %3 ON %4 WHEN old.%3 IS NOT new.%3 COLLATE "
-                                   "BINARY BEGIN %5 %6 END")
-                        .arg(prefixe, quote(declencheurs[2]), c, tb, retire, ajoute));
+                        .arg(prefixe, quote(counts), quote(t->champs[p].name), QString::fromUtf8(t->sql)));
+    for (size_t i = 2; i < objets.size(); ++i) lance(d_.get(), objets[i].cree(d_->prefixe));
   });
+}
+
+bool Database::keepValueCounts(const QString& table, const QString& column, const QString& counts) {
+  if (valueCountsRight(table, column, counts, CountsCheck::Present)) return false;
+  rebuildValueCounts(table, column, counts);
   return true;
 }
 

@@ -74,8 +74,17 @@ class Database : public std::enable_shared_from_this<Database> {
   // The table `counts` (valeur, nombre) holds how many rows of `table` bear each non-null value of
   // `column`, values told apart exactly (capitals included), kept by triggers of the file itself so
   // that every writer keeps it right, this program or another, with an index on (valeur COLLATE
-  // NOCASE, nombre) for grouping them as text columns compare. Made and filled from the rows, as
-  // one step, when it, its index or one of its triggers is missing; true when it had to be made.
+  // NOCASE, nombre) for grouping them as text columns compare.
+  // How far a check looks: the table, its index and its triggers are there (Present); they are as
+  // rebuildValueCounts makes them and their total is the number of rows bearing a value, counted from
+  // the pages of an index without reading the rows (Totals); every value's count is that of the rows
+  // grouped (Rows: reads every row).
+  enum class CountsCheck { Present, Totals, Rows };
+  bool valueCountsRight(const QString& table, const QString& column, const QString& counts, CountsCheck check);
+  // Makes them afresh from the rows, as one step; whatever stands under their names goes first (a table
+  // of another shape, a trigger of another text).
+  void rebuildValueCounts(const QString& table, const QString& column, const QString& counts);
+  // Rebuilds them when they are not Present; true when it had to.
   bool keepValueCounts(const QString& table, const QString& column, const QString& counts);
   // Stops keeping the counts (their triggers dropped, as one step), for writes of many rows: the
   // next keepValueCounts counts the rows again, at once.

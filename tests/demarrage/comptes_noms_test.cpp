@@ -1,0 +1,120 @@
+// The counts of surnames that the entry and review windows list stay right whatever program wrote the
+// file: every start checks them cheaply, the whole-file check of the day spelling by spelling, and a
+// difference makes them again under the wait window, without a word to the user.
+#include <sqlite3.h>
+
+#include <QDateTime>
+#include <map>
+
+#include "banc.h"
+#include "commun/qstring_gtest.h"
+#include "plateforme/fichiers/fichiers.h"
+
+namespace {
+
+using Comptes = std::map<QString, qint64>;
+
+Comptes comptes(Database& b) {
+  Comptes n;
+  b.forEachRow(QStringLiteral("SELECT valeur, nombre FROM comptes_noms"), {},
+               [&n](const std::vector<Value>& l) { n[l[0].toString()] = l[1].toLong(); });
+  return n;
+}
+
+Comptes personnes(Database& b) {
+  Comptes n;
+  b.forEachRow(QStringLiteral("SELECT nom FROM individus WHERE nom IS NOT NULL"), {},
+               [&n](const std::vector<Value>& l) { ++n[l[0].toString()]; });
+  return n;
+}
+
+// Another program's statements on the file, through the engine alone.
+void autre_programme(const QString& fichier, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(fichier).constData(), &db), SQLITE_OK);
+  char* erreur = nullptr;
+  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &erreur);
+  EXPECT_EQ(rc, SQLITE_OK) << (erreur ? erreur : "") << " : " << sql;
+  sqlite3_free(erreur);
+  sqlite3_close(db);
+}
+
+TEST(ComptesNoms, JustesAuDemarrageQuelQueSoitLEcrivain) {
+  struct Cas {
+    const char* ecrivain;
+    const char* sql;
+    // Wrong spelling by spelling only, the total kept: found by the whole-file check of the day.
+    bool du_jour;
+  };
+  const Cas cas[] = {
+      // The engine fires no delete trigger for the row a REPLACE removes.
+      {"REPLACE INTO",
+       "REPLACE INTO individus (ref, codacte, typindiv, nom) VALUES ('87085 N179500013', '87085 N17950001', 3, "
+       "'Vergne')",
+       false},
+      {"INSERT OR REPLACE",
+       "INSERT OR REPLACE INTO individus (ref, codacte, typindiv, nom) SELECT ref, codacte, typindiv, 'Durand' FROM "
+       "individus WHERE nom = 'Martin'",
+       false},
+      {"comptes effacés", "DELETE FROM comptes_noms", false},
+      {"compte changé", "UPDATE comptes_noms SET nombre = nombre + 5 WHERE valeur = 'MARTIN'", false},
+      {"déclencheur remplacé",
+       "DROP TRIGGER comptes_noms_ajout; CREATE TRIGGER comptes_noms_ajout AFTER INSERT ON individus BEGIN SELECT 1; "
+       "END; INSERT INTO individus (ref, nom) VALUES ('autre1', 'Leroux')",
+       false},
+      {"table d'une autre forme", "DROP TABLE comptes_noms; CREATE TABLE comptes_noms (nom TEXT, n INTEGER)", false},
+      {"table d'une autre forme, son index gardé",
+       "DROP TABLE comptes_noms; CREATE TABLE comptes_noms (nom TEXT, nombre INTEGER); CREATE INDEX "
+       "comptes_noms_groupes ON comptes_noms (nom)",
+       false},
+      {"graphies échangées", "UPDATE comptes_noms SET nombre = 3 - nombre WHERE valeur IN ('Martin', 'MARTIN')", true},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.ecrivain);
+    Banc b;
+    b.base_locale();
+    {
+      auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
+      const QString clef = QStringLiteral("87085 N17950001");
+      ajoute_acte(*base, clef);
+      int role = 0;
+      for (const char* nom : {"Martin", "MARTIN", "Martin", "Vergne"})
+        base->execute(
+            QStringLiteral("INSERT INTO individus (ref, codacte, typindiv, nom, sexe) VALUES (?, ?, ?, ?, 'M')"),
+            {Value(clef + QString::number(++role)), Value(clef), Value(role), Value(QString::fromLatin1(nom))});
+      ASSERT_EQ(comptes(*base), personnes(*base));
+      base->close();
+    }
+    autre_programme(b.dossier(QStringLiteral("bdd/releves.mdb")), c.sql);
+    // A usual start: the whole file was checked within the day and the last run ended cleanly.
+    ASSERT_TRUE(fichiers::ecrit_atomique(b.dossier(QStringLiteral("bdd/releves.verifiee")),
+                                         QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8()));
+    QStringList fenetres;
+    b.app.onFormShown = [&fenetres](Form* f) { fenetres << f->name(); };
+    b.demarre();
+    ASSERT_TRUE(b.m.base_ouverte());
+    Database& base = *b.m.base_en_cours;
+    if (c.du_jour) {
+      EXPECT_NE(comptes(base), personnes(base));
+      EXPECT_FALSE(fenetres.contains(QStringLiteral("Fmess")));
+      // The next start of another day reads every spelling.
+      b.app.action([&b] { b.menu().Unload(); });
+      QFile::remove(b.dossier(QStringLiteral("bdd/releves.verifiee")));
+      b.app.action([&b] { b.app.form<Fmenu>().Show(); });
+    }
+    EXPECT_EQ(comptes(*b.m.base_en_cours), personnes(*b.m.base_en_cours));
+    EXPECT_TRUE(fenetres.contains(QStringLiteral("Fmess"))) << fenetres.join(' ').toStdString();
+    EXPECT_TRUE(b.dialogues.boites().empty());
+    // Kept from then on, and not made again at the next start.
+    b.m.base_en_cours->execute(QStringLiteral("UPDATE individus SET nom = 'Leroux' WHERE nom = 'Vergne'"));
+    EXPECT_EQ(comptes(*b.m.base_en_cours), personnes(*b.m.base_en_cours));
+    fenetres.clear();
+    b.app.action([&b] {
+      b.menu().Unload();
+      b.app.form<Fmenu>().Show();
+    });
+    EXPECT_FALSE(fenetres.contains(QStringLiteral("Fmess")));
+  }
+}
+
+}  // namespace
