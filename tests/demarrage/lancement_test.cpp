@@ -177,8 +177,9 @@ TEST(Lancement, LesRestesDUnProgrammeTueSontEnlevesAuDebut) {
     return n;
   };
   // Dies at the n-th deletion: the first is the super-journal's (the commit point), the next the
-  // journals', which are then no longer hot.
-  for (int suppression : {1, 2, 0}) {
+  // journals', which are then no longer hot. -1: once the super-journal is written, before the journals
+  // name it (their headers still zero, never synced).
+  for (int suppression : {1, 2, 0, -1}) {
     const auto fin = panne_disque::dans_un_enfant(0, [&](const panne_disque::Annonce&) {
       int vues = 0;
       bool super = false;
@@ -188,7 +189,9 @@ TEST(Lancement, LesRestesDUnProgrammeTueSontEnlevesAuDebut) {
           if (op.genre == panne_disque::Genre::Ecriture && op.base) raise(SIGKILL);
           return;
         }
-        if (op.genre == panne_disque::Genre::Ecriture && QString::fromUtf8(op.fichier).contains("-mj")) super = true;
+        const QString fichier = QString::fromUtf8(op.fichier);
+        if (suppression < 0 && super && fichier.endsWith("-journal")) raise(SIGKILL);
+        if (op.genre == panne_disque::Genre::Ecriture && fichier.contains("-mj")) super = true;
         if (op.genre == panne_disque::Genre::Suppression && super && ++vues == suppression) raise(SIGKILL);
       });
       auto l = Database::open(locale);

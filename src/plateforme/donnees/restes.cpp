@@ -35,6 +35,15 @@ bool entete_nulle(const QString& journal) {
   return entete.count('\0') == entete.size();
 }
 
+// Has the engine play a journal back (or drop it); what it leaves is not hot when its header is zero (a
+// journal being written when the program died, before its first sync) or missing: removed. True when
+// the journal is gone.
+bool vide_journal(const QString& journal, QStringList& supprimes) {
+  lis_base(journal.chopped(int(qstrlen("-journal"))));
+  if (QFile::exists(journal) && entete_nulle(journal) && QFile::remove(journal)) supprimes << journal;
+  return !QFile::exists(journal);
+}
+
 }  // namespace
 
 QStringList removeJournalLitter(const QString& dossier) {
@@ -43,21 +52,13 @@ QStringList removeJournalLitter(const QString& dossier) {
   // Super-journals first: the journals they name are played back, wherever they are.
   for (const QString& nom : d.entryList({QStringLiteral("*-mj*")}, QDir::Files | QDir::Hidden)) {
     const QString super = d.filePath(nom);
-    QStringList restants;
-    for (const QString& j : journaux_nommes(super)) {
-      if (!QFile::exists(j)) continue;
-      lis_base(j.chopped(int(qstrlen("-journal"))));
-      if (QFile::exists(j)) restants << j;
-    }
+    bool restants = false;
+    for (const QString& j : journaux_nommes(super))
+      if (QFile::exists(j) && !vide_journal(j, supprimes)) restants = true;
     // A super-journal that still names a journal keeps it hot: it stays.
-    if (restants.isEmpty() && QFile::remove(super)) supprimes << super;
+    if (!restants && QFile::remove(super)) supprimes << super;
   }
-  for (const QString& nom : d.entryList({QStringLiteral("*-journal")}, QDir::Files | QDir::Hidden)) {
-    const QString journal = d.filePath(nom);
-    lis_base(journal.chopped(int(qstrlen("-journal"))));
-    // What the engine leaves is not hot when its header is zero (a journal being written when the program
-    // died, before its first sync) or missing.
-    if (QFile::exists(journal) && entete_nulle(journal) && QFile::remove(journal)) supprimes << journal;
-  }
+  for (const QString& nom : d.entryList({QStringLiteral("*-journal")}, QDir::Files | QDir::Hidden))
+    vide_journal(d.filePath(nom), supprimes);
   return supprimes;
 }
