@@ -225,6 +225,27 @@ bool deplace_acte(Database& source, Database& cible, const QString& clef_source,
 }
 
 namespace {
+
+// Why the act of a list's line is not in `b` (the file `fichier`) under the key the line makes: a key of
+// another length, written by another program (the line shows the nine characters after the commune, fewer
+// for a shorter key, the first nine of a longer one), or a list older than the base. Empty when it is there.
+QString acte_introuvable(Database& b, const QString& fichier, const QString& clef, const QString& ligne) {
+  if (!b.scalar(QStringLiteral("SELECT clef FROM actes WHERE clef = ?"), {Value(clef)}).isNull()) return QString();
+  QString autre;
+  b.forEachRow(QStringLiteral("SELECT clef FROM actes WHERE clef LIKE ?"),
+               {Value(Left(clef, 6) + ligne.section(QStringLiteral("---"), 0, 0) + QStringLiteral("*"))},
+               [&](const std::vector<Value>& l) {
+                 if (autre.isEmpty() && l[0].toString().size() != clef.size()) autre = l[0].toString();
+               });
+  if (!autre.isEmpty())
+    return S("L'acte n'a pas été déplacé : sa clé « ") + autre + S(" » dans la base ") + fichier + S(" a ") +
+           QString::number(autre.size()) +
+           S(" caractères au lieu de 15 (commune, type, année et numéro sur quatre chiffres), sans doute parce "
+             "qu'un autre programme l'a écrite. Corrigez cette clé pour pouvoir déplacer l'acte.");
+  return S("L'acte n'a pas été déplacé : la base ") + fichier + S(" n'a pas d'acte de clé « ") + clef +
+         S(" ». Cliquez sur « Voir la situation » pour relire les listes.");
+}
+
 // The move is the whole of the button's work, one pass over both files (attached: committed at once),
 // durable before the lists are read again, which attaches the mutual-help base anew.
 Resultat en_une_passe(ModulePartage& m, const QString& nom, const QString& echec, const std::function<bool()>& f) {
@@ -252,6 +273,9 @@ Resultat depose_acte(ModulePartage& m, const QString& commune, const QString& li
   auto o = ouvre_base_entraide(m, commune);
   if (!o.base) return {false, o.erreur};
   const QString clef_source = prefixe_clef(commune, Left(ligne, 9));
+  if (const QString absent = acte_introuvable(*m.base_en_cours, m.chemin_base_releves(), clef_source, ligne);
+      !absent.isEmpty())
+    return {false, absent};
   const QString lieu =
       Trim(m.base_en_cours->scalar(QStringLiteral("SELECT lieueven FROM actes WHERE clef = ?"), {Value(clef_source)})
                .toString());
@@ -274,6 +298,8 @@ Resultat reprend_acte(ModulePartage& m, const QString& commune, const QString& l
   auto o = ouvre_base_entraide(m, commune);
   if (!o.base) return {false, o.erreur};
   const QString clef_source = prefixe_clef(o.quoi.pseudo_commune, Left(ligne, 9));
+  if (const QString absent = acte_introuvable(*o.base, m.chemin(o.quoi.fichier), clef_source, ligne); !absent.isEmpty())
+    return {false, absent};
   const QString prefixe = prefixe_clef(commune, Left(ligne, 5));
   const int numero = numero_suivant(*m.base_en_cours, prefixe);
   if (numero > kNumeroMaximum)

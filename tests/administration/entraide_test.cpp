@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "administration/entraide.h"
 #include "administration/fentraide.h"
@@ -303,6 +304,58 @@ TEST(Entraide, RefusSansRienChanger) {
 
   EXPECT_EQ(colonne(*b.local, QStringLiteral("SELECT clef FROM actes")), QStringList{kBapteme});
   b.dialogues.verifie_tout_montre();
+}
+
+// An act whose key another program wrote with another length, or that left the base since the lists were
+// read, is not moved, and the box says why; neither base changes.
+TEST(Entraide, ActeIntrouvableDitPourquoi) {
+  BancEntraide b;
+  ajoute_acte(*b.local, kBapteme);
+  lieu(*b.local, kBapteme, QStringLiteral("87085"));
+  // Written by another program, which knows nothing of the columns' lengths.
+  ASSERT_EQ(sqlite3_exec(b.entraide->handle(),
+                         "INSERT INTO actes (clef, comacte, typeacte, annee, numero, lieueven) VALUES "
+                         "('87000 B1789012', '87000', 'B', '1789', 12, '87085'), "
+                         "('87000 B178900123', '87000', 'B', '1789', 123, '87085'), "
+                         "('87000 B17890005', '87000', 'B', '1789', 5, '87085'); "
+                         "INSERT INTO individus (ref, codacte, typindiv, prenom, nom) SELECT clef || '3', clef, 3, "
+                         "'Jean', 'MARTIN' FROM actes",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  const QString entraide = b.dossier(QStringLiteral("bdd/87000.mdb"));
+  Fentraide& f = b.fenetre();
+  f.btnchercher.userClick();
+  ASSERT_EQ(f.Listentraide.listCount(), 3);
+  const QString cause =
+      S(" caractères au lieu de 15 (commune, type, année et numéro sur quatre chiffres), sans doute parce qu'un autre "
+        "programme l'a écrite. Corrigez cette clé pour pouvoir déplacer l'acte.");
+  b.dialogues.attend_message(S("L'acte n'a pas été déplacé : sa clé « 87000 B1789012 » dans la base ") + entraide +
+                             S(" a 14") + cause);
+  f.Listentraide.userChoose(2);
+  f.btnbebc.userClick();
+  b.dialogues.attend_message(S("L'acte n'a pas été déplacé : sa clé « 87000 B178900123 » dans la base ") + entraide +
+                             S(" a 16") + cause);
+  f.Listentraide.userChoose(1);
+  f.btnbebc.userClick();
+  // Taken away by another administrator after the lists were read.
+  b.entraide->execute(QStringLiteral("DELETE FROM actes WHERE clef = '87000 B17890005'"));
+  b.dialogues.attend_message(S("L'acte n'a pas été déplacé : la base ") + entraide +
+                             S(" n'a pas d'acte de clé « 87000 B17890005 ». Cliquez sur « Voir la situation » pour "
+                               "relire les listes."));
+  f.Listentraide.userChoose(0);
+  f.btnbebc.userClick();
+  // The same in the other direction, on the local base.
+  b.local->execute(QStringLiteral("DELETE FROM actes"));
+  b.dialogues.attend_message(S("L'acte n'a pas été déplacé : la base ") + b.dossier(QStringLiteral("bdd/releves.mdb")) +
+                             S(" n'a pas d'acte de clé « 87085 B17890003 »"));
+  f.Listencours.userChoose(0);
+  f.btnbcbe.userClick();
+  b.dialogues.verifie_tout_montre();
+  // Nothing moved but what the test took away itself.
+  EXPECT_EQ(colonne(*b.entraide, QStringLiteral("SELECT clef FROM actes ORDER BY clef")),
+            (QStringList{"87000 B178900123", "87000 B1789012"}));
+  EXPECT_EQ(colonne(*b.entraide, QStringLiteral("SELECT count(*) FROM individus")), QStringList{"3"});
+  EXPECT_TRUE(colonne(*b.local, QStringLiteral("SELECT ref FROM individus")).isEmpty());
 }
 
 // A damaged or incomplete mutual-help base is named as itself, never as the local base.
