@@ -211,9 +211,11 @@ void Fmenu::Form_Load() {
     } catch (const DbError& e) {
       probleme = e.message();
     } catch (const std::exception& e) {
-      probleme = QStringLiteral("La base ") + locale + QStringLiteral(" n'a pas pu être ouverte : ") +
-                 QString::fromUtf8(e.what());
+      probleme = QString::fromUtf8(e.what());
     }
+    // The file is named, whatever failed.
+    if (!probleme.contains(fichiers::chemin(locale)))
+      probleme = QStringLiteral("La base ") + locale + QStringLiteral(" n'a pas pu être ouverte : ") + probleme;
     // Whatever the start-up wrote before it failed is undone, not kept half done.
     try {
       if (m_.base_en_cours && m_.base_en_cours->isOpen() && m_.base_en_cours->inTransaction())

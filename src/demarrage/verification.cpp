@@ -16,6 +16,7 @@ namespace {
 struct TableAttendue {
   QString nom;
   QStringList colonnes;
+  QStringList cle;  // the columns of its index "PrimaryKey", through which the program opens it
 };
 
 // Columns that the start-up upgrade adds to an older base: their absence does not make a
@@ -37,16 +38,17 @@ const std::vector<TableAttendue>& tables_attendues() {
     std::vector<TableAttendue> r;
     try {
       for (const TableSchema& t : lit_schema()) {
-        TableAttendue a{t.nom, {}};
+        TableAttendue a{t.nom, {}, {}};
         for (const FieldDef& f : t.colonnes)
           if (!ajoutee_par_mise_a_niveau(t.nom, f.name)) a.colonnes << f.name;
+        if (!t.index.empty() && t.index.front().name == QLatin1String("PrimaryKey")) a.cle = t.index.front().fields;
         r.push_back(a);
       }
     } catch (const std::exception&) {
       for (const char* t : {"actes",  "individus", "transactes", "transindividus", "lieux",     "Dep",      "commune",
                             "metier", "parente",   "calrep",     "qualite",        "typacte",   "typindiv", "Technique",
                             "prenom", "texteobs",  "dertem",     "suivi",          "releveurs", "aide"})
-        r.push_back(TableAttendue{QString::fromLatin1(t), {}});
+        r.push_back(TableAttendue{QString::fromLatin1(t), {}, {}});
     }
     return r;
   }();
@@ -78,6 +80,11 @@ QString probleme_base(const QString& fichier, bool complete) {
       if (!i.hasColumn(t.nom, c))
         return QStringLiteral("Le fichier %1 n'est pas une base Lorvane : la colonne %2 de la table %3 manque.")
             .arg(nom, c, t.nom);
+    if (!t.cle.isEmpty() && !i.hasIndex(t.nom, QStringLiteral("PrimaryKey")))
+      return QStringLiteral(
+                 "La base %1 ne peut pas servir : la table %2 n'a plus son index « PrimaryKey » (unique, sur %3), "
+                 "sans doute parce qu'un autre programme l'a refaite. Remettez-lui cet index avec ce programme.")
+          .arg(nom, t.nom, t.cle.join(QStringLiteral(", ")));
   }
   return QString();
 }

@@ -100,6 +100,17 @@ const std::vector<CasAbime>& cas_abimes() {
            b.execute(QStringLiteral("INSERT INTO clients (nom, adresse) VALUES ('Dupont', 'Limoges')"));
          });
        }},
+      // The persons' table rebuilt by a database tool, without its key index.
+      {"individus_sans_cle",
+       [] {
+         QTemporaryDir d;
+         const QString f = d.path() + QStringLiteral("/refaite.mdb");
+         pose(f, base_saine());
+         auto b = Database::open(f);
+         b->dropIndex(QStringLiteral("individus"), QStringLiteral("PrimaryKey"));
+         b->close();
+         return lit(f);
+       }},
       {"actes_et_individus_seuls",
        [] {
          return base_faite([](Database& b) {
@@ -187,6 +198,24 @@ TEST(FichiersAbimes, AncienneBaseAcceptee) {
   EXPECT_TRUE(
       demarrage::probleme_base(f).contains(QStringLiteral("colonne nom de la table individus"), Qt::CaseInsensitive))
       << demarrage::probleme_base(f).toStdString();
+}
+
+// A base whose persons' table lost its key index is refused at start with its name, what is wrong and
+// what to do, before anything reads or writes it.
+TEST(FichiersAbimes, TableSansCleRefuseeAuDemarrage) {
+  Banc b;
+  const QString locale = b.dossier(QStringLiteral("bdd/releves.mdb"));
+  for (const CasAbime& c : cas_abimes())
+    if (QByteArray(c.nom) == "individus_sans_cle") pose(locale, c.contenu());
+  b.dialogues.attend_message(
+      QStringLiteral("La base ") + locale +
+      QStringLiteral(
+          " ne peut pas servir : la table individus n'a plus son index « PrimaryKey » (unique, sur ref), "
+          "sans doute parce qu'un autre programme l'a refaite. Remettez-lui cet index avec ce programme.\r\n") +
+      demarrage::kSansBase);
+  b.demarre();
+  b.dialogues.verifie_tout_montre();
+  EXPECT_FALSE(b.m.base_ouverte());
 }
 
 // The entries that need the base, each refusing with the reason and the way out.

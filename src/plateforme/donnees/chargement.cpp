@@ -12,7 +12,7 @@ sqlite3_stmt* prepare(Database::Impl* d, const QByteArray& sql) {
   const int rc = sqlite3_prepare_v3(d->db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_finalize(s);
-    donnees::erreurSql(d->db, rc, QString::fromUtf8(sql));
+    donnees::erreurSql(d, rc, QString::fromUtf8(sql));
   }
   return s;
 }
@@ -103,7 +103,7 @@ void InsertionMassive::ajoute() {
   const int rc = sqlite3_step(s_);
   sqlite3_reset(s_);
   sqlite3_clear_bindings(s_);
-  if (rc != SQLITE_DONE) donnees::erreurSql(base_.impl()->db, sqlite3_extended_errcode(base_.impl()->db));
+  if (rc != SQLITE_DONE) donnees::erreurSql(base_.impl(), sqlite3_extended_errcode(base_.impl()->db));
 }
 
 PresenceCle::PresenceCle(Database& base, const QString& table, const QString& colonne) : base_(base) {
@@ -118,6 +118,6 @@ bool PresenceCle::contient(const QString& v) {
   lie_texte(s_, 1, v);
   const int rc = sqlite3_step(s_);
   sqlite3_reset(s_);
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE) donnees::erreurSql(base_.impl()->db, rc);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) donnees::erreurSql(base_.impl(), rc);
   return rc == SQLITE_ROW;
 }

@@ -30,18 +30,14 @@ QString quote(const QString& id) {
   return QLatin1Char('"') + v + QLatin1Char('"');
 }
 
-void erreurSql(sqlite3* db, int rc, const QString& contexte) {
-  const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+void erreurSql(Database::Impl* d, int rc, const QString& contexte) {
+  const QString msg = d->db ? QString::fromUtf8(sqlite3_errmsg(d->db)) : QString::fromUtf8(sqlite3_errstr(rc));
   if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
     throw DbError(DbError::Kind::DuplicateKey,
                   QStringLiteral("Les modifications n'ont pas été effectuées car elles créeraient des doublons dans "
                                  "l'index ou la clé primaire."));
-  const char* fichier = db ? sqlite3_db_filename(db, "main") : nullptr;
-  const QString nom = fichier && *fichier ? QString::fromUtf8(fichier) : QString();
-  if (!DbError::reason(rc).isEmpty()) throw DbError::fromEngine(rc, msg, nom);
-  QString t = QStringLiteral("Erreur de la base de données : ") + msg;
-  if (!contexte.isEmpty()) t += QStringLiteral(" (") + contexte + QLatin1Char(')');
-  throw DbError(DbError::Kind::Sql, t);
+  throw DbError::fromEngine(rc, contexte.isEmpty() ? msg : msg + QStringLiteral(" (") + contexte + QLatin1Char(')'),
+                            {d->chemin});
 }
 
 Value lisValeur(sqlite3_stmt* s, int i, bool booleen) {
@@ -252,7 +248,7 @@ bool Requete::pas() {
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
   try {
-    erreurSql(d_->db, rc);
+    erreurSql(d_, rc);
   } catch (const DbError& e) {
     sqlite3_reset(s_);
     d_->racine->apresEchec(rc, e.message());
@@ -280,7 +276,7 @@ Requete Database::Impl::prepare(const QByteArray& sql) {
   const int rc = sqlite3_prepare_v3(db, sql.constData(), sql.size(), SQLITE_PREPARE_PERSISTENT, &s, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_finalize(s);
-    erreurSql(db, rc, QString::fromUtf8(sql));
+    erreurSql(this, rc, QString::fromUtf8(sql));
   }
   if (racine->perdue && !sqlite3_stmt_readonly(s)) {
     sqlite3_finalize(s);
@@ -319,7 +315,7 @@ void Database::Impl::exec(const char* sql) {
   char* err = nullptr;
   const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
   sqlite3_free(err);
-  if (rc != SQLITE_OK) erreurSql(db, rc, QString::fromUtf8(sql));
+  if (rc != SQLITE_OK) erreurSql(this, rc, QString::fromUtf8(sql));
 }
 
 void Database::Impl::schemaChange() {
@@ -428,6 +424,10 @@ void Database::Impl::apresEchec(int rc, const QString& message) {
 }
 
 void Database::Impl::valide() {
+  // The files the transaction writes: a failed commit names them (the engine does not say which one).
+  QStringList ecrits;
+  for (Impl* i : connexion())
+    if (sqlite3_txn_state(db, i->schema.toUtf8().constData()) == SQLITE_TXN_WRITE) ecrits << i->chemin;
   char* err = nullptr;
   const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, &err);
   sqlite3_free(err);
@@ -436,7 +436,8 @@ void Database::Impl::valide() {
     return;
   }
   try {
-    erreurSql(db, rc, QStringLiteral("COMMIT"));
+    if (ecrits.isEmpty()) ecrits << chemin;
+    throw DbError::fromEngine(rc, QString::fromUtf8(sqlite3_errmsg(db)) + QStringLiteral(" (COMMIT)"), ecrits);
   } catch (const DbError& e) {
     annuleTout();
     if (profondeur > 0) {
@@ -508,7 +509,7 @@ std::shared_ptr<Database> connecte(std::shared_ptr<Database> base, const QString
     if (rc == SQLITE_OK) continue;
     // A file held by another program, or a damaged one, says so rather than "not a database".
     if ((rc & 0xff) == SQLITE_NOTADB) echec(pasUneBase);
-    const DbError e = DbError::fromEngine(rc, QString::fromUtf8(sqlite3_errmsg(d->db)), chemin);
+    const DbError e = DbError::fromEngine(rc, QString::fromUtf8(sqlite3_errmsg(d->db)), {chemin});
     sqlite3_close_v2(d->db);
     d->db = nullptr;
     throw e;
@@ -581,16 +582,11 @@ void Database::close() {
   d_->tables.clear();
   sqlite3_close_v2(d_->db);
   d_->db = nullptr;
-  if (commitRate) {
-    const QString raison = DbError::reason(rc);
-    if (!raison.isEmpty())
-      throw DbError(
-          DbError::kindFor(rc),
-          QStringLiteral("Les dernières modifications n'ont pas pu être enregistrées : ") + raison + QLatin1Char('.'),
-          message);
-    throw DbError(DbError::Kind::Sql,
-                  QStringLiteral("Les dernières modifications n'ont pas pu être enregistrées : ") + message);
-  }
+  if (commitRate)
+    throw DbError(DbError::kindFor(rc),
+                  QStringLiteral("Les dernières modifications de la base « %1 » n'ont pas pu être enregistrées : %2.")
+                      .arg(d_->chemin, DbError::reason(rc)),
+                  message);
 }
 
 bool Database::isOpen() const { return d_->db != nullptr; }
@@ -994,6 +990,34 @@ void Database::pauseValueCounts(const QString& counts) {
   });
 }
 
+namespace {
+
+// A whole-file copy that failed: a failure to write it names the folder of the copy (a full disk is the
+// folder's, not the base's), any other the base copied.
+[[noreturn]] void echecCopie(Database::Impl* d, int rc, const QString& moteur, const QString& cible) {
+  const int p = rc & 0xff;
+  const bool lecture = rc == SQLITE_IOERR_READ || rc == SQLITE_IOERR_SHORT_READ;
+  if (!lecture &&
+      (p == SQLITE_FULL || p == SQLITE_IOERR || p == SQLITE_CANTOPEN || p == SQLITE_READONLY || p == SQLITE_PERM)) {
+    const QFileInfo f(cible);
+    throw DbError(DbError::kindFor(rc),
+                  QStringLiteral("La copie de la base « %1 » n'a pas pu être écrite dans le dossier « %2 » (fichier "
+                                 "%3) : %4.")
+                      .arg(d->chemin, f.absolutePath(), f.fileName(), DbError::reason(rc)),
+                  moteur);
+  }
+  throw DbError::fromEngine(rc, moteur, {d->chemin});
+}
+
+void remplaceParCopie(const QString& copie, const QString& cible) {
+  if (fichiers::renomme_sur(copie, cible)) return;
+  QFile::remove(copie);
+  throw DbError(DbError::Kind::Sql,
+                QStringLiteral("La copie de la base n'a pas pu remplacer le fichier « %1 ».").arg(cible));
+}
+
+}  // namespace
+
 // Whole-file writes go to a temporary file beside the target, renamed into place once complete.
 void Database::copyTo(const QString& cible) {
   d_->commitAvantCopie();
@@ -1014,39 +1038,36 @@ void Database::copyTo(const QString& cible) {
       rc = sqlite3_errcode(dest);
     }
   }
-  const QString message = dest ? QString::fromUtf8(sqlite3_errmsg(dest)) : QString();
+  const QString message = dest ? QString::fromUtf8(sqlite3_errmsg(dest)) : QString::fromUtf8(sqlite3_errstr(rc));
   sqlite3_close_v2(dest);
   d_->repriseApresCopie();
-  if (rc != SQLITE_OK || !fichiers::renomme_sur(path, final)) {
+  if (rc != SQLITE_OK) {
     QFile::remove(path);
-    const QString raison = rc != SQLITE_OK ? DbError::reason(rc) : QString();
-    if (!raison.isEmpty())
-      throw DbError(DbError::kindFor(rc),
-                    QStringLiteral("La copie de la base vers « %1 » a échoué : %2.").arg(final, raison), message);
-    throw DbError(DbError::Kind::Sql,
-                  QStringLiteral("La copie de la base vers « %1 » a échoué : %2").arg(final, message));
+    echecCopie(d_.get(), rc, message, final);
   }
+  remplaceParCopie(path, final);
 }
 
 void Database::compactTo(const QString& cible) {
   d_->commitAvantCopie();
   const QString final = fichiers::chemin(cible);
   const QString path = fichiers::temporaire_a_cote(final);
-  try {
-    {
-      Requete q = d_->prepare("VACUUM " + quote(d_->schema).toUtf8() + " INTO ?1");
-      q.lie(1, Value(path));
-      while (q.pas()) {
-      }
-    }
-    if (!fichiers::renomme_sur(path, final))
-      throw DbError(DbError::Kind::Sql, QStringLiteral("Impossible de remplacer le fichier « %1 ».").arg(final));
-  } catch (...) {
-    QFile::remove(path);
-    d_->repriseApresCopie();
-    throw;
-  }
+  // The engine writes the copy alone: a failure leaves the base and its unit of work as they were.
+  sqlite3_stmt* s = nullptr;
+  const QByteArray sql = "VACUUM " + quote(d_->schema).toUtf8() + " INTO ?1";
+  const QByteArray fichier = path.toUtf8();
+  int rc = sqlite3_prepare_v2(d_->db, sql.constData(), int(sql.size()), &s, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_bind_text(s, 1, fichier.constData(), int(fichier.size()), SQLITE_TRANSIENT);
+  if (rc == SQLITE_OK) rc = sqlite3_step(s);
+  if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  const QString message = QString::fromUtf8(sqlite3_errmsg(d_->db));
+  sqlite3_finalize(s);
   d_->repriseApresCopie();
+  if (rc != SQLITE_OK) {
+    QFile::remove(path);
+    echecCopie(d_.get(), rc, message, final);
+  }
+  remplaceParCopie(path, final);
 }
 
 void Database::runAtomically(const std::function<void()>& f) {
@@ -1183,7 +1204,7 @@ std::shared_ptr<Database> Database::attach(const QString& chemin) {
       if ((rc & 0xff) == SQLITE_NOTADB)
         throw DbError(DbError::Kind::NotADatabase,
                       QStringLiteral("Le fichier « %1 » n'est pas une base de données.").arg(path));
-      throw DbError::fromEngine(rc, message, path);
+      throw DbError::fromEngine(rc, message, {path});
     }
   } catch (...) {
     reprise();
@@ -1232,7 +1253,8 @@ qint64 Database::copyRows(const QString& table, Database& target, const QString&
   verifieParametres(*tr, params);
   const QByteArray sql =
       "INSERT INTO " + target.d_->nomSql(target.d_->table(table)->nom) + " (" + colonnes + ") " + tr->pour(params);
-  Requete q = d_->prepare(sql);
+  // Run as the target's statement: a failure to write names the file written.
+  Requete q = target.d_->prepare(sql);
   q.lieTous(params);
   while (q.pas()) {
   }

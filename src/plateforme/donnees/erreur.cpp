@@ -14,8 +14,23 @@ QString DbError::reason(int engineCode) {
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
       return QStringLiteral("la base est endommagée");
+    case SQLITE_IOERR:
+      return QStringLiteral("la lecture ou l'écriture du fichier sur le disque a échoué");
+    case SQLITE_CANTOPEN:
+      return QStringLiteral("le fichier ne peut pas être ouvert");
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return QStringLiteral("l'accès au fichier est refusé");
+    case SQLITE_NOMEM:
+      return QStringLiteral("la mémoire manque");
+    case SQLITE_TOOBIG:
+      return QStringLiteral("une valeur est trop grande pour la base");
+    case SQLITE_CONSTRAINT:
+      return QStringLiteral("une règle de la base refuse la modification");
+    case SQLITE_SCHEMA:
+      return QStringLiteral("la structure de la base a changé pendant l'opération");
     default:
-      return QString();
+      return QStringLiteral("l'opération ne convient pas à la structure de cette base");
   }
 }
 
@@ -36,10 +51,16 @@ DbError::Kind DbError::kindFor(int engineCode) {
   }
 }
 
-DbError DbError::fromEngine(int engineCode, const QString& engineText, const QString& file) {
-  const QString raison = reason(engineCode);
-  QString debut = QStringLiteral("Erreur de la base de données");
-  if (!file.isEmpty()) debut += QStringLiteral(" « ") + file + QStringLiteral(" »");
-  if (raison.isEmpty()) return DbError(kindFor(engineCode), debut + QStringLiteral(" : ") + engineText);
-  return DbError(kindFor(engineCode), debut + QStringLiteral(" : ") + raison + QLatin1Char('.'), engineText);
+DbError DbError::fromEngine(int engineCode, const QString& engineText, const QStringList& files) {
+  QString debut =
+      files.size() > 1 ? QStringLiteral("Erreur des bases de données") : QStringLiteral("Erreur de la base de données");
+  QStringList noms;
+  for (const QString& f : files) noms << QStringLiteral("« ") + f + QStringLiteral(" »");
+  if (!noms.isEmpty()) {
+    const QString dernier = noms.takeLast();
+    debut += QLatin1Char(' ') +
+             (noms.isEmpty() ? dernier : noms.join(QStringLiteral(", ")) + QStringLiteral(" et ") + dernier);
+  }
+  return DbError(kindFor(engineCode), debut + QStringLiteral(" : ") + reason(engineCode) + QLatin1Char('.'),
+                 engineText);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <stdexcept>
 
 // Every failure of the database layer: a French message for the user and a kind for the caller.
@@ -33,12 +34,13 @@ class DbError : public std::runtime_error {
   const QString& detail() const { return detail_; }
 
   // The French words for an engine result code (primary or extended), e.g. "la base est occupée par un
-  // autre programme"; empty for codes that have none.
+  // autre programme"; a code without words of its own gets a general sentence.
   static QString reason(int engineCode);
   // The kind for an engine result code.
   static Kind kindFor(int engineCode);
-  // An error for a failure of the engine on `file` (may be empty): "<reason> (<file>)." then the detail.
-  static DbError fromEngine(int engineCode, const QString& engineText, const QString& file = QString());
+  // An error for a failure of the engine on `files` (the files the failed work was writing or reading):
+  // "Erreur de la base de données « <file> » : <reason>." then the engine's text as the detail.
+  static DbError fromEngine(int engineCode, const QString& engineText, const QStringList& files = {});
 
  private:
   static QString texte(const QString& message, const QString& detail) {

@@ -17,6 +17,17 @@ bool DatabaseInspection::hasColumn(const QString& table, const QString& column) 
   return false;
 }
 
+bool DatabaseInspection::hasIndex(const QString& table, const QString& index) const {
+  const auto it = indexes.find(table.toLower());
+  if (it == indexes.end()) return false;
+  const QString prefixe = table + QLatin1Char('.');
+  for (const QString& i : it->second)
+    if (i.compare(index, Qt::CaseInsensitive) == 0 ||
+        (i.startsWith(prefixe, Qt::CaseInsensitive) && i.mid(prefixe.size()).compare(index, Qt::CaseInsensitive) == 0))
+      return true;
+  return false;
+}
+
 namespace {
 
 // Runs one statement and hands every row's text columns to `row`; false with the engine's
@@ -113,12 +124,17 @@ DatabaseInspection inspectDatabaseFile(const QString& chemin, bool whole) {
                    [&](const QStringList& l) { colonnes << l.value(1); });
       r.columns[t.toLower()] = colonnes;
     }
+    ok = ok && eachRow(db, "SELECT tbl_name, name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL", &erreur,
+                       [&](const QStringList& l) { r.indexes[l.value(0).toLower()] << l.value(1); });
     if (ok)
       r.state = DatabaseInspection::State::Sound;
     else
       r.detail = erreur;
   }
   sqlite3_close_v2(db);
-  if (!r.sound()) r.columns.clear();
+  if (!r.sound()) {
+    r.columns.clear();
+    r.indexes.clear();
+  }
   return r;
 }

@@ -15,9 +15,12 @@ struct DatabaseInspection {
   State state = State::Missing;
   QString detail;                          // the engine's own words, when it gave any
   std::map<QString, QStringList> columns;  // table name in lower case -> column names in order
+  std::map<QString, QStringList> indexes;  // table name in lower case -> names of the indexes made on it
   bool sound() const { return state == State::Sound; }
   bool hasTable(const QString& table) const;
   bool hasColumn(const QString& table, const QString& column) const;  // case ignored
+  // An index as the database layer names it (the name stored may begin with the table's), case ignored.
+  bool hasIndex(const QString& table, const QString& index) const;
 };
 
 // `whole`: the engine's quick check reads every page. Without it only the header, the length the

@@ -70,7 +70,8 @@ QString nomFichier(const QString& chemin);
 // A statement run with as many values as it has `?`, or a DbError(Syntax).
 void verifieParametres(const Traduction& t, const Params& p);
 QString quote(const QString& id);
-[[noreturn]] void erreurSql(sqlite3* db, int rc, const QString& contexte = QString());
+// A failure of the engine on a statement of `d`, naming the file of `d` (an attached file names itself).
+[[noreturn]] void erreurSql(Database::Impl* d, int rc, const QString& contexte = QString());
 Value lisValeur(sqlite3_stmt* s, int i, bool booleen = false);
 void installeFonctions(sqlite3* db);
 // Converts a value for a column; throws TooLong or TypeMismatch.

@@ -1,7 +1,10 @@
 // A second file on the same connection: its tables as a base of their own, and writes to both files
 // committed together, even when the program is killed in the middle of the commit.
+#include <sqlite3.h>
+
 #include <QFile>
 #include <csignal>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -109,6 +112,47 @@ TEST_F(Attache, UneUniteDeTravailCouvreLesDeuxFichiers) {
     EXPECT_EQ(compte(*locale), 3);
   }
   EXPECT_EQ(compte(*locale), 1);
+}
+
+// A failure on the attached file names that file, not the one it is attached to: a statement of the
+// attached base, a copy of rows into it, and a commit of the two files.
+TEST_F(Attache, UneErreurDuFichierAttacheLeNomme) {
+  auto entraide = locale->attach(dossier("19000.mdb"));
+  sqlite3* autre = nullptr;
+  ASSERT_EQ(sqlite3_open(QFile::encodeName(dossier("19000.mdb")).constData(), &autre), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(autre, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_busy_timeout(locale->handle(), 0);  // no waiting in a test
+  const QString attendu =
+      "Erreur de la base de données « " + dossier("19000.mdb") + " » : la base est occupée par un autre programme.";
+  auto echec = [&](const std::function<void()>& f) {
+    try {
+      f();
+      ADD_FAILURE() << "no error";
+    } catch (const DbError& e) {
+      EXPECT_EQ(e.kind(), DbError::Kind::Busy);
+      EXPECT_TRUE(e.message().startsWith(attendu)) << e.message().toStdString();
+      EXPECT_FALSE(e.message().contains("releves.mdb")) << e.message().toStdString();
+    }
+  };
+  echec([&] { entraide->execute("INSERT INTO actes (Clef, numero) VALUES ('19000N0001', 1)"); });
+  echec([&] { locale->copyRows("actes", *entraide); });
+  // Held for reading only: the two files are written, the commit cannot take the second.
+  sqlite3_exec(autre, "ROLLBACK; BEGIN; SELECT count(*) FROM actes", nullptr, nullptr, nullptr);
+  ASSERT_EQ(sqlite3_exec(autre, "SELECT count(*) FROM actes", nullptr, nullptr, nullptr), SQLITE_OK);
+  try {
+    UnitOfWork u("deplace_acte", {locale});
+    locale->moveRows("actes", *entraide, "Clef = '23001N0001'");
+    u.commit();
+    ADD_FAILURE() << "no error";
+  } catch (const DbError& e) {
+    EXPECT_TRUE(e.message().startsWith("Erreur des bases de données « " + dossier("releves.mdb") + " » et « " +
+                                       dossier("19000.mdb") + " » : la base est occupée par un autre programme."))
+        << e.message().toStdString();
+  }
+  sqlite3_exec(autre, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(autre);
+  EXPECT_EQ(compte(*locale), 3);
+  EXPECT_EQ(compte(*entraide), 0);
 }
 
 TEST_F(Attache, UnFichierQuiNEstPasUneBaseNeSAttachePas) {

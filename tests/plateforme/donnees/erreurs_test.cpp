@@ -1,9 +1,12 @@
 // The engine's failures reach the user in French, the engine's own text kept as a detail line.
 #include <sqlite3.h>
 
+#include <QDir>
 #include <QFile>
+#include <functional>
 
 #include "base_test.h"
+#include "commun/panne_disque.h"
 
 using Erreurs = BaseTest;
 
@@ -24,16 +27,19 @@ TEST(ErreursMoteur, ChaqueCodeASonMessageFrancais) {
       {SQLITE_NOTADB, DbError::Kind::NotADatabase, "la base est endommagée"},
   };
   for (const Cas& c : cas) {
-    const DbError e = DbError::fromEngine(c.code, "engine text", "bdd/releves.mdb");
+    const DbError e = DbError::fromEngine(c.code, "engine text", {"bdd/releves.mdb"});
     EXPECT_EQ(e.kind(), c.genre) << c.code;
     EXPECT_EQ(e.message(),
               QString("Erreur de la base de données « bdd/releves.mdb » : ") + c.raison + ".\nDétail : engine text");
     EXPECT_EQ(e.detail(), "engine text");
   }
-  // Other failures keep the engine's text as their message.
-  const DbError autre = DbError::fromEngine(SQLITE_ERROR, "no such table: x");
+  // Other failures have French words too, the engine's text only as the detail; a failure of a commit
+  // over two files names both.
+  const DbError autre = DbError::fromEngine(SQLITE_ERROR, "no such table: x", {"bdd/releves.mdb", "bdd/87000.mdb"});
   EXPECT_EQ(autre.kind(), DbError::Kind::Sql);
-  EXPECT_EQ(autre.message(), "Erreur de la base de données : no such table: x");
+  EXPECT_EQ(autre.message(),
+            "Erreur des bases de données « bdd/releves.mdb » et « bdd/87000.mdb » : l'opération ne convient pas à la "
+            "structure de cette base.\nDétail : no such table: x");
 }
 
 TEST_F(Erreurs, BaseOccupeeParUnAutreProgramme) {
@@ -54,6 +60,39 @@ TEST_F(Erreurs, BaseOccupeeParUnAutreProgramme) {
   sqlite3_close(autre);
   personne("A", "a");
   EXPECT_EQ(compte(db->openTable("individus")), 1);
+}
+
+// A whole-file copy (a backup, the daily compaction) that finds the disk full names the folder it could
+// not write, not the base copied, and leaves the base usable and nothing in the folder.
+TEST_F(Erreurs, UneCopieSurUnDisquePleinNommeSonDossier) {
+  for (int i = 0; i < 300; ++i) personne(QString("R%1").arg(i), QString("nom %1").arg(i).repeated(5));
+  db->close();
+  panne_disque::installe();  // for the connections opened from now on
+  db = Database::open(dossier("test.mdb"));
+  QDir().mkpath(dossier("sauve"));
+  const std::pair<const char*, std::function<void(const QString&)>> copies[] = {
+      {"copyTo", [&](const QString& f) { db->copyTo(f); }},
+      {"compactTo", [&](const QString& f) { db->compactTo(f); }},
+  };
+  for (const auto& [nom, copie] : copies) {
+    panne_disque::remise_a_zero();
+    panne_disque::plein_a(1);
+    try {
+      copie(dossier("sauve/LO20261213.mdb"));
+      ADD_FAILURE() << nom;
+    } catch (const DbError& e) {
+      EXPECT_EQ(e.kind(), DbError::Kind::DiskFull) << nom;
+      EXPECT_TRUE(e.message().startsWith("La copie de la base « " + dossier("test.mdb") +
+                                         " » n'a pas pu être écrite dans le dossier « " + dossier("sauve") +
+                                         " » (fichier LO20261213.mdb) : le disque est plein.\nDétail : "))
+          << nom << " : " << e.message().toStdString();
+    }
+    panne_disque::retablit();
+    EXPECT_EQ(QDir(dossier("sauve")).entryList(QDir::Files | QDir::Hidden), QStringList()) << nom;
+    personne(QString("apres-%1").arg(nom), "a");
+  }
+  panne_disque::remise_a_zero();
+  EXPECT_EQ(compte(db->openTable("individus")), 302);
 }
 
 TEST_F(Erreurs, BaseEndommagee) {
