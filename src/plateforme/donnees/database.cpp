@@ -334,7 +334,8 @@ std::shared_ptr<const TableInfo> Database::Impl::table(const QString& nom) {
         prepare("SELECT name FROM " + prefixe + "sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
     q.lie(1, Value(nom));
     if (!q.pas())
-      throw DbError(DbError::Kind::NotFound, QStringLiteral("La table « %1 » est introuvable dans la base.").arg(nom));
+      throw DbError(DbError::Kind::NotFound,
+                    QStringLiteral("La table « %1 » est introuvable dans la base « %2 ».").arg(nom, chemin));
     info->nom = q.colonne(0).toString();
     info->sql = nomSql(info->nom);
   }

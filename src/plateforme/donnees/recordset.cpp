@@ -416,7 +416,8 @@ class TableRs : public RecordsetBase {
       return;
     }
     throw DbError(DbError::Kind::NotFound,
-                  QStringLiteral("L'index « %1 » n'existe pas sur la table « %2 ».").arg(nom, info_->nom));
+                  QStringLiteral("L'index « %1 » n'existe pas sur la table « %2 » de la base « %3 ».")
+                      .arg(nom, info_->nom, d_->chemin));
   }
 
   std::vector<Ligne> lis(const QByteArray& sql, const Params& p) {

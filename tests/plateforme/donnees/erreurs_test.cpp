@@ -42,6 +42,25 @@ TEST(ErreursMoteur, ChaqueCodeASonMessageFrancais) {
             "structure de cette base.\nDétail : no such table: x");
 }
 
+// What the layer finds missing names the file as well.
+TEST_F(Erreurs, CeQuiManqueNommeLeFichier) {
+  const std::pair<std::function<void()>, QString> cas[] = {
+      {[&] { db->openTable("absente"); },
+       "La table « absente » est introuvable dans la base « " + dossier("test.mdb") + " »."},
+      {[&] { db->openTable("individus", "codacte"); },
+       "L'index « codacte » n'existe pas sur la table « individus » de la base « " + dossier("test.mdb") + " »."},
+  };
+  for (const auto& [f, message] : cas) {
+    try {
+      f();
+      ADD_FAILURE() << message.toStdString();
+    } catch (const DbError& e) {
+      EXPECT_EQ(e.kind(), DbError::Kind::NotFound);
+      EXPECT_EQ(e.message(), message);
+    }
+  }
+}
+
 TEST_F(Erreurs, BaseOccupeeParUnAutreProgramme) {
   sqlite3* autre = nullptr;
   ASSERT_EQ(sqlite3_open(QFile::encodeName(dossier("test.mdb")).constData(), &autre), SQLITE_OK);
