@@ -908,16 +908,22 @@ std::array<ObjetDesComptes, 5> objetsDesComptes(const QString& table, const QStr
   };
 }
 
-}  // namespace
-
-bool Database::valueCountsRight(const QString& table, const QString& column, const QString& counts, CountsCheck check) {
+// The table and the stored name of the column whose values are counted.
+std::pair<std::shared_ptr<const TableInfo>, QString> colonneComptee(Database::Impl* d, const QString& table,
+                                                                    const QString& column, const QString& counts) {
   verifieNom(counts);
-  auto t = d_->table(table);
+  auto t = d->table(table);
   const int p = t->position(column);
   if (p < 0)
     throw DbError(DbError::Kind::NotFound,
                   QStringLiteral("Le champ « %1 » est introuvable dans la table « %2 ».").arg(column, t->nom));
-  const QString colonne = t->champs[p].name;
+  return {t, t->champs[p].name};
+}
+
+}  // namespace
+
+bool Database::valueCountsRight(const QString& table, const QString& column, const QString& counts, CountsCheck check) {
+  const auto [t, colonne] = colonneComptee(d_.get(), table, column, counts);
   for (const ObjetDesComptes& o : objetsDesComptes(t->nom, colonne, counts)) {
     Requete q =
         d_->prepare("SELECT sql FROM " + d_->prefixe + "sqlite_master WHERE type = ?1 AND name = ?2 COLLATE NOCASE");
@@ -947,13 +953,8 @@ bool Database::valueCountsRight(const QString& table, const QString& column, con
 }
 
 void Database::rebuildValueCounts(const QString& table, const QString& column, const QString& counts) {
-  verifieNom(counts);
-  auto t = d_->table(table);
-  const int p = t->position(column);
-  if (p < 0)
-    throw DbError(DbError::Kind::NotFound,
-                  QStringLiteral("Le champ « %1 » est introuvable dans la table « %2 ».").arg(column, t->nom));
-  const std::array<ObjetDesComptes, 5> objets = objetsDesComptes(t->nom, t->champs[p].name, counts);
+  const auto [t, colonne] = colonneComptee(d_.get(), table, column, counts);
+  const std::array<ObjetDesComptes, 5> objets = objetsDesComptes(t->nom, colonne, counts);
   // Whatever stands under their names goes first: a table of another shape, an index or a trigger of
   // another text.
   std::vector<std::pair<QString, QString>> presents;
@@ -972,7 +973,7 @@ void Database::rebuildValueCounts(const QString& table, const QString& column, c
     lance(d_.get(), objets[1].cree(d_->prefixe));
     lance(d_.get(), QStringLiteral("INSERT INTO %1%2 (valeur, nombre) SELECT %3 COLLATE BINARY, count(*) FROM %4 "
                                    "WHERE %3 IS NOT NULL GROUP BY %3 COLLATE BINARY")
-                        .arg(prefixe, quote(counts), quote(t->champs[p].name), QString::fromUtf8(t->sql)));
+                        .arg(prefixe, quote(counts), quote(colonne), QString::fromUtf8(t->sql)));
     for (size_t i = 2; i < objets.size(); ++i) lance(d_.get(), objets[i].cree(d_->prefixe));
   });
 }
