@@ -240,8 +240,12 @@ TEST_F(Recordsets, TaillesEtTypes) {
     std::optional<DbError::Kind> erreur;
     Value stocke;
   };
+  // A text column holds as many characters as its size (40 here), accented or not.
+  const QString plein(40, QChar(0xC9));
   const Cas cas[] = {{"sexe", "MM", DbError::Kind::TooLong, {}},
                      {"sexe", "M", {}, "M"},
+                     {"Nom", plein, {}, plein},
+                     {"Nom", plein + "E", DbError::Kind::TooLong, {}},
                      {"Typindiv", "12", {}, qint64(12)},
                      {"Typindiv", " 7 ", {}, qint64(7)},
                      {"Typindiv", "", DbError::Kind::TypeMismatch, {}},
@@ -261,7 +265,13 @@ TEST_F(Recordsets, TaillesEtTypes) {
         ADD_FAILURE() << c.champ;
       } catch (const DbError& e) {
         EXPECT_EQ(e.kind(), *c.erreur) << c.champ;
-        EXPECT_FALSE(e.message().isEmpty());
+        if (*c.erreur == DbError::Kind::TooLong)
+          EXPECT_EQ(e.message(), QString("Le champ « %1 » est trop petit pour accepter la quantité de données que "
+                                         "vous avez tenté d'ajouter (%2 caractères au plus).")
+                                     .arg(c.champ)
+                                     .arg(c.champ == QLatin1String("sexe") ? 1 : 40));
+        else
+          EXPECT_FALSE(e.message().isEmpty());
       }
       t->cancelUpdate();
       continue;
@@ -296,6 +306,8 @@ TEST_F(Recordsets, TaillesEtTypesParSqlAvecParametres) {
       {"INSERT INTO individus (ref, sexe) VALUES (?, ?)", {"A", "MM"}, DbError::Kind::TooLong},
       {"INSERT INTO individus (ref, Typindiv) VALUES (?, ?)", {"A", ""}, DbError::Kind::TypeMismatch},
       {"INSERT INTO individus (ref, Typindiv) VALUES (?, ?)", {"A", "12"}, {}},
+      {"UPDATE individus SET Nom = ? WHERE ref = ?", {QString(40, 'x'), "A"}, {}},
+      {"UPDATE individus SET Nom = ? WHERE ref = ?", {QString(41, 'x'), "A"}, DbError::Kind::TooLong},
       {"UPDATE individus SET individus.sexe = ?, Nom = ? WHERE ref = ?", {"FF", "x", "A"}, DbError::Kind::TooLong},
       {"UPDATE individus SET Typindiv = ? WHERE ref = ?", {"abc", "A"}, DbError::Kind::TypeMismatch},
       {"UPDATE individus SET Typindiv = ? WHERE ref = ?", {" 7", "A"}, {}}};
