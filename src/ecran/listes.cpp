@@ -1,0 +1,235 @@
+// Lists, grids, printed lines and selections: the content the model fills row by row is shown
+// in batches, once the event that changed it is over.
+#include "ecran/ecran.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QTableWidget>
+#include <QTextBlock>
+#include <algorithm>
+
+#include "ecran/conversions.h"
+#include "ecran/interne.h"
+#include "ecran/widgets.h"
+
+namespace ecran {
+
+void Ecran::selection(Control* c, QWidget* w) {
+  switch (c->kind()) {
+    case ControlKind::TextBox:
+    case ControlKind::ComboBox: {
+      int debut = 0, longueur = 0;
+      if (c->kind() == ControlKind::TextBox) {
+        debut = static_cast<TextBox*>(c)->selStart();
+        longueur = static_cast<TextBox*>(c)->selLength();
+      } else {
+        auto* k = static_cast<ComboBox*>(c);
+        auto* b = static_cast<QComboBox*>(w);
+        if (b->currentIndex() != k->listIndex() && k->listIndex() < b->count()) {
+          b->setCurrentIndex(k->listIndex());
+          if (b->isEditable() && b->currentText() != k->text()) b->setEditText(k->text());
+        }
+        if (!b->isEditable()) return;
+        debut = k->selStart();
+        longueur = k->selLength();
+      }
+      const QString t = texteModele(c);
+      // A box without the focus shows no selection; the model keeps it for when the focus comes back.
+      if (!c->hasFocus()) longueur = 0;
+      const int a = positionAffichee(t, debut), z = positionAffichee(t, debut + longueur);
+      if (QLineEdit* l = ligneDe(w)) {
+        const int la = l->hasSelectedText() ? l->selectionStart() : l->cursorPosition();
+        const int lz = l->hasSelectedText() ? la + static_cast<int>(l->selectedText().size()) : la;
+        if (la == a && lz == z) return;  // the same selection, whichever way it was made
+        if (z > a)
+          l->setSelection(a, z - a);
+        else
+          l->setCursorPosition(a);
+      } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
+        QTextCursor cur = e->textCursor();
+        if (cur.selectionStart() == a && cur.selectionEnd() == z) return;
+        cur.setPosition(std::min(a, static_cast<int>(e->document()->characterCount()) - 1));
+        cur.setPosition(std::min(z, static_cast<int>(e->document()->characterCount()) - 1), QTextCursor::KeepAnchor);
+        e->setTextCursor(cur);
+      }
+      break;
+    }
+    case ControlKind::ListBox: {
+      auto* k = static_cast<ListBox*>(c);
+      auto* l = static_cast<QListWidget*>(w);
+      if (l->count() != k->listCount()) return;
+      for (int i = 0; i < l->count(); ++i) {
+        const bool s = k->multiSelect() != ListBox::None ? k->selected(i) : i == k->listIndex();
+        if (l->item(i)->isSelected() != s) l->item(i)->setSelected(s);
+      }
+      if (k->listIndex() >= 0 && k->listIndex() < l->count()) {
+        l->setCurrentRow(k->listIndex(), QItemSelectionModel::NoUpdate);
+        l->scrollToItem(l->item(k->listIndex()));
+      }
+      break;
+    }
+    case ControlKind::FileListBox: {
+      auto* k = static_cast<FileListBox*>(c);
+      auto* l = static_cast<QListWidget*>(w);
+      l->clearSelection();
+      if (k->listIndex() >= 0 && k->listIndex() < l->count()) {
+        l->item(k->listIndex())->setSelected(true);
+        l->setCurrentRow(k->listIndex(), QItemSelectionModel::NoUpdate);
+      }
+      break;
+    }
+    case ControlKind::Grid:
+      grille(c, w);
+      break;
+    default:
+      break;
+  }
+}
+
+void Ecran::liste(Control* c, QWidget* w) {
+  QStringList items;
+  switch (c->kind()) {
+    case ControlKind::ListBox:
+    case ControlKind::ComboBox: {
+      auto* k = static_cast<ListControl*>(c);
+      items.reserve(k->listCount());
+      for (int i = 0; i < k->listCount(); ++i) items << k->list(i);
+      break;
+    }
+    case ControlKind::DirListBox: {
+      auto* k = static_cast<DirListBox*>(c);
+      items << k->path();
+      for (const QString& d : k->folders()) items << QStringLiteral("    ") + d;
+      break;
+    }
+    case ControlKind::FileListBox:
+      items = static_cast<FileListBox*>(c)->files();
+      break;
+    default:
+      return;
+  }
+  if (auto* b = qobject_cast<QComboBox*>(w)) {
+    QStringList avant;
+    for (int i = 0; i < b->count(); ++i) avant << b->itemText(i);
+    if (avant != items) {
+      const QString t = b->currentText();
+      b->clear();
+      b->addItems(items);
+      b->setCurrentIndex(-1);
+      if (b->isEditable()) b->setEditText(t);
+      // The dropped list as wide as its longest line: a long category is read whole there.
+      const QFontMetrics fm(b->view()->font());
+      int large = 0;
+      for (const QString& i : items) large = std::max(large, fm.horizontalAdvance(i));
+      b->view()->setMinimumWidth(large + 2 * fm.averageCharWidth() +
+                                 b->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, b));
+    }
+    texte(c, w);
+  } else if (auto* l = qobject_cast<QListWidget*>(w)) {
+    QStringList avant;
+    for (int i = 0; i < l->count(); ++i) avant << l->item(i)->text();
+    if (avant != items) {
+      l->clear();
+      l->addItems(items);
+    }
+    selection(c, w);
+  }
+}
+
+void Ecran::grille(Control* c, QWidget* w) {
+  auto* g = static_cast<Grid*>(c);
+  auto* t = static_cast<QTableWidget*>(w);
+  t->setUpdatesEnabled(false);
+  if (t->rowCount() != g->rows()) t->setRowCount(g->rows());
+  if (t->columnCount() != g->cols()) t->setColumnCount(g->cols());
+  const QPalette pal = t->palette();
+  const QColor fixe = QGuiApplication::palette().color(QPalette::Button);
+  const QColor base = pal.color(QPalette::Base), sel = pal.color(QPalette::Highlight);
+  const QColor texteBase = pal.color(QPalette::Text), texteSel = pal.color(QPalette::HighlightedText);
+  // Columns picked on the fixed row show whole; otherwise the range of cells.
+  const bool colonnes = parColonnes_.count(c) != 0;
+  const int r1 = colonnes ? g->fixedRows() : std::min(g->row(), g->rowSel());
+  const int r2 = colonnes ? g->rows() - 1 : std::max(g->row(), g->rowSel());
+  const int c1 = std::min(g->col(), g->colSel()), c2 = std::max(g->col(), g->colSel());
+  const bool plage = colonnes || r1 != r2 || c1 != c2;
+  for (int j = 0; j < g->cols(); ++j) {
+    const int l = g->colWidth(j);
+    const int px = pixels(l >= 0 ? l : 975, echelleDe(c));
+    if (t->columnWidth(j) != px) t->setColumnWidth(j, px);
+  }
+  for (int i = 0; i < g->rows(); ++i) {
+    for (int j = 0; j < g->cols(); ++j) {
+      QTableWidgetItem* it = t->item(i, j);
+      if (!it) {
+        it = new QTableWidgetItem;
+        t->setItem(i, j, it);
+      }
+      const QString s = g->textMatrix(i, j);
+      if (it->text() != s) it->setText(s);
+      const bool fixee = i < g->fixedRows() || j < g->fixedCols();
+      // A selected range is highlighted; a single current cell shows by its focus frame only.
+      const bool choisie = plage && !fixee && i >= r1 && i <= r2 && j >= c1 && j <= c2;
+      const QColor fond = fixee ? fixe : choisie ? sel : base;
+      if (it->background().color() != fond) it->setBackground(fond);
+      const QColor enc = choisie ? texteSel : texteBase;
+      if (it->foreground().color() != enc) it->setForeground(enc);
+    }
+  }
+  if (g->row() < t->rowCount() && g->col() < t->columnCount()) {
+    t->setCurrentCell(g->row(), g->col(), QItemSelectionModel::NoUpdate);
+  }
+  t->setUpdatesEnabled(true);
+}
+
+void Ecran::differe(Control* c) {
+  enAttente_.insert(c);
+  if (flushPrevu_) return;
+  flushPrevu_ = true;
+  QTimer::singleShot(0, this, [this] {
+    flushPrevu_ = false;
+    rafraichitBientot();
+  });
+}
+
+void Ecran::rafraichitBientot() {
+  // Inside a long pass that lets the screen repaint after every row, rebuilding a big list each
+  // time would cost more than the pass: ten times a second is enough to show progress.
+  if (app_ && (pompe_ || app_->inAction()) && dernierRafraichissement_.isValid() &&
+      dernierRafraichissement_.elapsed() < 100) {
+    if (!flushPrevu_ && !enAttente_.empty()) {
+      flushPrevu_ = true;
+      QTimer::singleShot(100, this, [this] {
+        flushPrevu_ = false;
+        rafraichitBientot();
+      });
+    }
+    return;
+  }
+  rafraichit();
+}
+
+void Ecran::rafraichit() {
+  dernierRafraichissement_.start();
+  while (!enAttente_.empty()) {
+    std::set<Control*> lot;
+    lot.swap(enAttente_);
+    for (Control* c : lot) {
+      QWidget* w = widget(c);
+      if (!w) continue;
+      ++synchro_;
+      if (c->kind() == ControlKind::Grid)
+        grille(c, w);
+      else if (c->kind() == ControlKind::PrintArea)
+        texte(c, w);
+      else
+        liste(c, w);
+      --synchro_;
+    }
+  }
+}
+
+}  // namespace ecran
