@@ -34,3 +34,8 @@ inline void remplace(Colonnes& c, const Colonnes& autres) {
     if (!trouve) c.push_back(a);
   }
 }
+// `c` with the columns of `autres` replacing or added.
+inline Colonnes fusion(Colonnes c, const Colonnes& autres) {
+  remplace(c, autres);
+  return c;
+}
