@@ -34,7 +34,8 @@ class BancPartiel : public BancDeuxBases {
     const QString k = QString::fromLatin1(clef);
     ajoute_acte(base, k);
     if (k.mid(6, 1) == QLatin1String("Z")) return;
-    for (int p = 1; p <= 2; ++p) ajoute_personne(base, k, p, QStringLiteral("Jean"), Value(QStringLiteral("M")));
+    for (int role : {domaine::pere_enfant, domaine::mere_enfant})
+      ajoute_personne(base, k, role, QStringLiteral("Jean"), Value(QStringLiteral("M")));
   }
   static void actes(Database& base, std::initializer_list<const char*> cles) {
     for (const char* k : cles) acte(base, k);
@@ -225,7 +226,7 @@ TEST(ExtractionPartielle, RefusAvantLeVolet) {
     BancPartiel::acte(*t.g, "87085 B17600001");
     for (const char* k : c.locaux) BancPartiel::acte(*t.b, k);
     if (c.edition)
-      ajoute_acte(*t.b, QStringLiteral("87085 B17990001"), QStringLiteral("01/01/1799"), QStringLiteral("transactes"));
+      ajoute_acte(*t.b, QStringLiteral("87085 B17990001"), QStringLiteral("01/01/1799"), ActeEssai::de_travail);
     Fmanip& f = t.fenetre();
     const QStringList avant = contenu(*t.b);
     t.clic(f.Btnautre);  // the list is hidden while the local base holds a commune
@@ -323,7 +324,7 @@ TEST(RemplacementPartiel, Refus) {
     for (const char* k : c.locaux) BancPartiel::acte(*t.b, k);
     t.fixe_verifacte(QString::fromLatin1(c.verifacte));
     if (c.edition)
-      ajoute_acte(*t.b, QStringLiteral("87085 B17990001"), QStringLiteral("01/01/1799"), QStringLiteral("transactes"));
+      ajoute_acte(*t.b, QStringLiteral("87085 B17990001"), QStringLiteral("01/01/1799"), ActeEssai::de_travail);
     Fmanip& f = t.fenetre();
     const QStringList b_avant = contenu(*t.b), g_avant = contenu(*t.g);
     t.dialogues.attend_message(S(c.message));
@@ -377,7 +378,8 @@ TEST(TransfertParType, AjouterPuisRemplacer) {
   BancPartiel::actes(*t.b, {"87085 B17890001", "87085 B17900001", "87085 B17990001", "87085 B18000001",
                             "87085 S17950001", "87085 Z17950001"});
   // A person whose act the local base lacks: it goes with no act, so it stays.
-  ajoute_personne(*t.b, QStringLiteral("87085 B17950009"), 1, QStringLiteral("Luc"), Value(QStringLiteral("M")));
+  ajoute_personne(*t.b, QStringLiteral("87085 B17950009"), domaine::pere_enfant, QStringLiteral("Luc"),
+                  Value(QStringLiteral("M")));
   BancPartiel::acte(*t.g, "87085 B17800001");
   Fmanip& f = t.fenetre();
   ASSERT_EQ(f.liac.listCount(), 3);

@@ -7,9 +7,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "commun/actes_essai.h"
 #include "commun/dialogues_scriptes.h"
 #include "commun/dossier_temp.h"
 #include "commun/modele.h"
+#include "demarrage/domaine.h"
 #include "demarrage/enregistrement.h"
 #include "demarrage/fmenu.h"
 #include "demarrage/fmess.h"
@@ -70,13 +72,10 @@ class Banc {
   ModulePartage m;
 };
 
-// An act and its persons written straight into a base.
+// An act dated `date` written straight into a base (the working table for the act being typed).
 inline void ajoute_acte(Database& b, const QString& clef, const QString& date = QStringLiteral("12/05/1780"),
-                        const QString& table = QStringLiteral("actes")) {
-  b.execute(QStringLiteral("INSERT INTO ") + table +
-                QStringLiteral(" (clef, comacte, typeacte, annee, numero, dateacte) VALUES (?, ?, ?, ?, ?, ?)"),
-            {Value(clef), Value(clef.left(6).trimmed()), Value(clef.mid(6, 1)), Value(clef.mid(7, 4)),
-             Value(clef.mid(11, 4).toInt()), Value(date)});
+                        ActeEssai::Tables tables = ActeEssai::stockees) {
+  ActeEssai(clef, {{"dateacte", Value(date)}}).ecris(b, tables);
 }
 // Acts written into the local base (made from the template when missing) before the start.
 inline void actes_locaux(Banc& b, std::initializer_list<const char*> clefs) {
@@ -85,9 +84,9 @@ inline void actes_locaux(Banc& b, std::initializer_list<const char*> clefs) {
   for (const char* clef : clefs) ajoute_acte(*base, QString::fromLatin1(clef));
   base->close();
 }
+// A person named D'Aubigné of an act already written.
 inline void ajoute_personne(Database& b, const QString& clef, int role, const QString& prenom, const Value& sexe) {
-  b.execute(
-      QStringLiteral("INSERT INTO individus (ref, codacte, typindiv, nom, prenom, sexe) VALUES (?, ?, ?, ?, ?, ?)"),
-      {Value(clef + QString::number(role)), Value(clef), Value(role), Value(QStringLiteral("D'Aubigné")), Value(prenom),
-       sexe});
+  ActeEssai(clef)
+      .personne(role, {{"nom", Value(QStringLiteral("D'Aubigné"))}, {"prenom", Value(prenom)}, {"sexe", sexe}})
+      .ecris_personnes(b);
 }

@@ -94,7 +94,7 @@ TEST(Dates, DateCompleteRepublicaineEtCalendrier) {
 
   // Not in the calendar: the working act's date.
   ajoute_acte(*b.m.base_en_cours, QStringLiteral("23001 N17900001"), QStringLiteral("12/05/1790"),
-              QStringLiteral("transactes"));
+              ActeEssai::de_travail);
   b.m.tables_ecrites({"transactes"});
   EXPECT_EQ(dates::compose_date_complete(b.m, QString()), QStringLiteral("12/05/1790"));
 }

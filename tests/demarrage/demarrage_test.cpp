@@ -59,10 +59,10 @@ TEST(Demarrage, Version600RecrireCategoriesEtSexes) {
     base->execute(QStringLiteral("INSERT INTO prenom (prenom, sexe) VALUES ('Xéniade', 'F')"));
     const QString c = QStringLiteral("87085 N17950001");
     ajoute_acte(*base, c);
-    ajoute_personne(*base, c, 1, QStringLiteral("Xéniade"), Value());
-    ajoute_personne(*base, c, 2, QStringLiteral("...inconnu"), Value(QStringLiteral("")));
-    ajoute_personne(*base, c, 3, QStringLiteral("Xavier"), Value());
-    ajoute_personne(*base, c, 36, QStringLiteral("Xéniade"), Value(QStringLiteral("M")));
+    ajoute_personne(*base, c, domaine::pere_enfant, QStringLiteral("Xéniade"), Value());
+    ajoute_personne(*base, c, domaine::mere_enfant, QStringLiteral("...inconnu"), Value(QStringLiteral("")));
+    ajoute_personne(*base, c, domaine::enfant, QStringLiteral("Xavier"), Value());
+    ajoute_personne(*base, c, domaine::parrain, QStringLiteral("Xéniade"), Value(QStringLiteral("M")));
     base->close();
   }
   b.demarre();
@@ -376,7 +376,7 @@ TEST(Departement, ActeEnCoursProtege) {
   b.copie_modele(QStringLiteral("bdd-gen/Creuse.mdb"));
   b.demarre();
   ajoute_acte(*b.m.base_en_cours, QStringLiteral("23001 N17950001"), QStringLiteral("01/01/1795"),
-              QStringLiteral("transactes"));
+              ActeEssai::de_travail);
   b.dialogues.attend_message(
       QStringLiteral("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir déverser vos actes dans la "
                      "base totale!!!"));

@@ -46,8 +46,8 @@ const QByteArray& base_saine() {
         ajoute_acte(*b, clef);
         b->execute(QStringLiteral("UPDATE actes SET comment = ? WHERE clef = ?"),
                    {Value(QString(300, QLatin1Char('a' + i % 26))), Value(clef)});
-        ajoute_personne(*b, clef, 1, QStringLiteral("Jean"), Value(QStringLiteral("M")));
-        ajoute_personne(*b, clef, 2, QStringLiteral("Marie"), Value(QStringLiteral("F")));
+        ajoute_personne(*b, clef, domaine::pere_enfant, QStringLiteral("Jean"), Value(QStringLiteral("M")));
+        ajoute_personne(*b, clef, domaine::mere_enfant, QStringLiteral("Marie"), Value(QStringLiteral("F")));
       }
       b->commit();
       b->compactTo(d.path() + QStringLiteral("/compacte.mdb"));

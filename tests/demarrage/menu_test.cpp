@@ -130,7 +130,7 @@ TEST(Menu, ManipulationDesReleves) {
   Database& base = *b.m.base_en_cours;
   marque_verification(base);
   // An act being typed: refused before the marks are asked about.
-  ajoute_acte(base, QStringLiteral("23001 N17950001"), QStringLiteral("01/01/1795"), QStringLiteral("transactes"));
+  ajoute_acte(base, QStringLiteral("23001 N17950001"), QStringLiteral("01/01/1795"), ActeEssai::de_travail);
   b.dialogues.attend_message(kActeEnCours);
   b.menu().Btnlecture.userClick();
   base.execute(QStringLiteral("DELETE * FROM transactes"));
@@ -162,7 +162,7 @@ TEST(Menu, CorrectionDesBases) {
   // Two communes come first, even with an act being typed.
   ajoute_acte(base, QStringLiteral("23001 N17950001"));
   ajoute_acte(base, QStringLiteral("23002 N17950001"));
-  ajoute_acte(base, QStringLiteral("23001 N17950002"), QStringLiteral("01/01/1795"), QStringLiteral("transactes"));
+  ajoute_acte(base, QStringLiteral("23001 N17950002"), QStringLiteral("01/01/1795"), ActeEssai::de_travail);
   b.dialogues.attend_message(QStringLiteral("Votre base en cours contient deux communes"));
   b.menu().Btnmajbase.userClick();
   base.execute(QStringLiteral("DELETE * FROM actes WHERE comacte = '23002'"));
