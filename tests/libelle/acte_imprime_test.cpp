@@ -15,11 +15,11 @@ constexpr double cm = 567;
 
 void union_simple(BaseEssai& b, const QString& clef, bool epouse) {
   b.acte(clef, {{"dateacte", "12/05/1850"}, {"datecomp", "Dimanche 12 Mai 1850"}, {"photo", "00042"}});
-  b.personne(clef, 5, {{"prenom", "Jean"}, {"nom", "X"}, {"sexe", "M"}});
+  b.personne(clef, domaine::epoux, {{"prenom", "Jean"}, {"nom", "X"}, {"sexe", "M"}});
   if (!epouse) return;
-  b.personne(clef, 6, {{"prenom", "Anne"}, {"nom", "Y"}, {"sexe", "F"}});
-  b.personne(clef, 12, {{"prenom", "Paul"}, {"nom", "Z"}, {"metier", 1}});
-  b.personne(clef, 13, {{"prenom", "Louis"}, {"nom", "W"}, {"metier", 1}});
+  b.personne(clef, domaine::epouse, {{"prenom", "Anne"}, {"nom", "Y"}, {"sexe", "F"}});
+  b.personne(clef, domaine::role_temoin(1), {{"prenom", "Paul"}, {"nom", "Z"}, {"metier", 1}});
+  b.personne(clef, domaine::role_temoin(2), {{"prenom", "Louis"}, {"nom", "W"}, {"metier", 1}});
 }
 
 QStringList suite(const std::vector<Item>& items) {

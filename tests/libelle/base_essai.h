@@ -10,17 +10,17 @@
 #include <utility>
 #include <vector>
 
+#include "commun/actes_essai.h"
 #include "commun/dialogues_scriptes.h"
 #include "commun/dossier_temp.h"
 #include "commun/modele.h"
+#include "demarrage/domaine.h"
 #include "demarrage/modele_base.h"
 #include "demarrage/module.h"
 #include "libelle/composeur.h"
 #include "plateforme/donnees/database.h"
 #include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
-
-using Champs = std::vector<std::pair<QString, Value>>;
 
 class BaseEssai {
  public:
@@ -35,40 +35,19 @@ class BaseEssai {
     composeur = std::make_unique<libelle::ComposeurLibelle>(*m, &dialogues);
   }
 
-  void insere(const QString& table, const Champs& champs) {
-    QStringList noms, marques;
-    Params valeurs;
-    for (const auto& [nom, valeur] : champs) {
-      noms << nom;
-      marques << QStringLiteral("?");
-      valeurs.push_back(valeur);
-    }
-    m->base_en_cours->execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + noms.join(',') +
-                                  QStringLiteral(") VALUES (") + marques.join(',') + QStringLiteral(")"),
-                              valeurs);
+  // Any row of another table.
+  void insere(const QString& table, const Colonnes& colonnes) {
+    ligne(*m->base_en_cours, table, colonnes);
     a_rouvrir_ = true;
   }
-
-  // An act whose commune, type, year and number come from its key.
-  void acte(const QString& clef, Champs champs) {
-    const Champs defauts = {{QStringLiteral("clef"), clef},
-                            {QStringLiteral("comacte"), vb::Trim(vb::Left(clef, 6))},
-                            {QStringLiteral("typeacte"), vb::Mid(clef, 7, 1)},
-                            {QStringLiteral("annee"), vb::Mid(clef, 8, 4)},
-                            {QStringLiteral("numero"), static_cast<qint64>(vb::Val(vb::Mid(clef, 12, 4)))}};
-    for (const auto& d : defauts) {
-      bool donne = false;
-      for (const auto& c : champs) donne = donne || c.first == d.first;
-      if (!donne) champs.push_back(d);
-    }
-    insere(QStringLiteral("actes"), champs);
+  // An act, and a person of an act already written.
+  void acte(const QString& clef, const Colonnes& colonnes) {
+    ActeEssai(clef, colonnes).ecris(*m->base_en_cours);
+    a_rouvrir_ = true;
   }
-
-  void personne(const QString& clef, int role, Champs champs) {
-    champs.insert(champs.begin(), {{QStringLiteral("ref"), clef + QString::number(role)},
-                                   {QStringLiteral("codacte"), clef},
-                                   {QStringLiteral("typindiv"), role}});
-    insere(QStringLiteral("individus"), champs);
+  void personne(const QString& clef, int role, const Colonnes& colonnes) {
+    ActeEssai(clef).personne(role, colonnes).ecris_personnes(*m->base_en_cours);
+    a_rouvrir_ = true;
   }
 
   // Copies a stored act and its persons into the working tables, as the entry window holds it.

@@ -22,13 +22,17 @@ void bapteme(BaseEssai& b) {
              {"jev", 1},
              {"cejour", "N"},
              {"photo", "12345"}});
-  b.personne(c, 3, {{"prenom", "Jean"}, {"nom", "MARTIN"}, {"sexe", "M"}, {"majeur", "L"}});
-  b.personne(c, 1, {{"prenom", "Antoine"}, {"nom", "MARTIN"}, {"sexe", "M"}, {"metier", 1}, {"domicile", 28}});
-  b.personne(c, 2, {{"prenom", "Marie"}, {"nom", "ROUX"}, {"sexe", "F"}});
-  b.personne(c, 36, {{"prenom", "Pierre"}, {"nom", "ROUX"}, {"sexe", "M"}, {"parente", 35}, {"domicile", 33}});
-  b.personne(c, 37, {{"qualite", "demoiselle"}, {"prenom", "Anne"}, {"nom", "FAURE"}, {"sexe", "F"}, {"origine", 33}});
-  b.personne(c, 12, {{"prenom", "Paul"}, {"nom", "FAURE"}, {"sexe", "M"}, {"metier", 1}, {"signatures", "O"}});
-  b.personne(c, 13, {{"prenom", "Louis"}, {"nom", "BRUN"}, {"sexe", "M"}});
+  b.personne(c, domaine::enfant, {{"prenom", "Jean"}, {"nom", "MARTIN"}, {"sexe", "M"}, {"majeur", "L"}});
+  b.personne(c, domaine::pere_enfant,
+             {{"prenom", "Antoine"}, {"nom", "MARTIN"}, {"sexe", "M"}, {"metier", 1}, {"domicile", 28}});
+  b.personne(c, domaine::mere_enfant, {{"prenom", "Marie"}, {"nom", "ROUX"}, {"sexe", "F"}});
+  b.personne(c, domaine::parrain,
+             {{"prenom", "Pierre"}, {"nom", "ROUX"}, {"sexe", "M"}, {"parente", 35}, {"domicile", 33}});
+  b.personne(c, domaine::marraine,
+             {{"qualite", "demoiselle"}, {"prenom", "Anne"}, {"nom", "FAURE"}, {"sexe", "F"}, {"origine", 33}});
+  b.personne(c, domaine::role_temoin(1),
+             {{"prenom", "Paul"}, {"nom", "FAURE"}, {"sexe", "M"}, {"metier", 1}, {"signatures", "O"}});
+  b.personne(c, domaine::role_temoin(2), {{"prenom", "Louis"}, {"nom", "BRUN"}, {"sexe", "M"}});
 }
 
 void naissance_republicaine(BaseEssai& b) {
@@ -39,14 +43,14 @@ void naissance_republicaine(BaseEssai& b) {
              {"jev", 0},
              {"cejour", "O"},
              {"heureven", "24"}});
-  b.personne(c, 3, {{"prenom", "Marie"}, {"prenom1", "Anne"}, {"nom", "DUPUY"}, {"sexe", "F"}});
+  b.personne(c, domaine::enfant, {{"prenom", "Marie"}, {"prenom1", "Anne"}, {"nom", "DUPUY"}, {"sexe", "F"}});
   b.personne(
-      c, 1,
+      c, domaine::pere_enfant,
       {{"prenom", S("Étienne")}, {"nom", "DUPUY"}, {"sexe", "M"}, {"metier", 4}, {"age", "30"}, {"domicile", 32}});
-  b.personne(c, 2, {{"prenom", "Jeanne"}, {"nom", "FAURE"}, {"sexe", "F"}, {"age", "25"}});
-  b.personne(c, 12,
+  b.personne(c, domaine::mere_enfant, {{"prenom", "Jeanne"}, {"nom", "FAURE"}, {"sexe", "F"}, {"age", "25"}});
+  b.personne(c, domaine::role_temoin(1),
              {{"prenom", "Jean"}, {"nom", "BRUN"}, {"sexe", "M"}, {"metier", 4}, {"age", "40"}, {"domicile", 29}});
-  b.personne(c, 13,
+  b.personne(c, domaine::role_temoin(2),
              {{"prenom", "Pierre"}, {"nom", "MAS"}, {"sexe", "M"}, {"datenais", "12/VD/AN01"}, {"lieunais", 21}});
 }
 
@@ -58,7 +62,7 @@ void mariage(BaseEssai& b) {
              {"lieueven", "19118"},
              {"notes", "Acte en marge"},
              {"comment", "voir registre"}});
-  b.personne(c, 5,
+  b.personne(c, domaine::epoux,
              {{"prenom", "Jean"},
               {"nom", "MARTIN"},
               {"sexe", "M"},
@@ -66,19 +70,21 @@ void mariage(BaseEssai& b) {
               {"age", "35"},
               {"metier", 2},
               {"origine", 15}});
-  b.personne(c, 38, {{"prenom", "Antoine"}, {"nom", "MARTIN"}, {"sexe", "M"}, {"defunt", "O"}});
-  b.personne(c, 39, {{"prenom", "Marie"}, {"nom", "ROUX"}, {"sexe", "F"}});
-  b.personne(c, 32, {{"prenom", "Marguerite"}, {"nom", "BRUN"}, {"sexe", "F"}});
-  b.personne(c, 33, {{"prenom", "Anne"}, {"nom", "FAURE"}, {"sexe", "F"}});
+  b.personne(c, domaine::pere_epoux, {{"prenom", "Antoine"}, {"nom", "MARTIN"}, {"sexe", "M"}, {"defunt", "O"}});
+  b.personne(c, domaine::mere_epoux, {{"prenom", "Marie"}, {"nom", "ROUX"}, {"sexe", "F"}});
+  b.personne(c, domaine::veuf, {{"prenom", "Marguerite"}, {"nom", "BRUN"}, {"sexe", "F"}});
+  b.personne(c, domaine::veuf1, {{"prenom", "Anne"}, {"nom", "FAURE"}, {"sexe", "F"}});
   b.personne(
-      c, 6,
+      c, domaine::epouse,
       {{"prenom", S("Élise")}, {"nom", "DUPUY"}, {"sexe", "F"}, {"majeur", "N"}, {"age", "20"}, {"domicile", 25}});
-  b.personne(c, 40, {{"prenom", "Henri"}, {"nom", "DUPUY"}, {"sexe", "M"}, {"metier", 1}, {"domicile", 25}});
-  b.personne(c, 41, {{"prenom", "Catherine"}, {"nom", "MAS"}, {"sexe", "F"}});
-  b.personne(c, 7, {{"prenom", "Louis"}, {"nom", "BRUN"}, {"sexe", "M"}, {"defunt", "O"}});
-  b.personne(c, 12, {{"prenom", "Pierre"}, {"nom", "MARTIN"}, {"sexe", "M"}, {"metier", 2}});
-  b.personne(c, 13, {{"prenom", "Jacques"}, {"nom", "ROUX"}, {"sexe", "M"}});
-  b.personne(c, 14, {{"prenom", "Paul"}, {"nom", "MAS"}, {"sexe", "M"}, {"libredom", "tous les trois au bourg"}});
+  b.personne(c, domaine::pere_epouse,
+             {{"prenom", "Henri"}, {"nom", "DUPUY"}, {"sexe", "M"}, {"metier", 1}, {"domicile", 25}});
+  b.personne(c, domaine::mere_epouse, {{"prenom", "Catherine"}, {"nom", "MAS"}, {"sexe", "F"}});
+  b.personne(c, domaine::veuve, {{"prenom", "Louis"}, {"nom", "BRUN"}, {"sexe", "M"}, {"defunt", "O"}});
+  b.personne(c, domaine::role_temoin(1), {{"prenom", "Pierre"}, {"nom", "MARTIN"}, {"sexe", "M"}, {"metier", 2}});
+  b.personne(c, domaine::role_temoin(2), {{"prenom", "Jacques"}, {"nom", "ROUX"}, {"sexe", "M"}});
+  b.personne(c, domaine::role_temoin(3),
+             {{"prenom", "Paul"}, {"nom", "MAS"}, {"sexe", "M"}, {"libredom", "tous les trois au bourg"}});
 }
 
 void sepultures(BaseEssai& b) {
@@ -88,10 +94,10 @@ void sepultures(BaseEssai& b) {
              {"jev", 1},
              {"cejour", "N"},
              {"lieueven", "19272"}});
-  b.personne(c, 4, {{"prenom", "Jean"}, {"nom", "FAURE"}, {"sexe", "M"}, {"age", "70"}, {"metier", 1}});
-  b.personne(c, 45, {{"prenom", "Anne"}, {"nom", "ROUX"}, {"sexe", "F"}});
-  b.personne(c, 12, {{"prenom", "Pierre"}, {"nom", "ROUX"}, {"sexe", "M"}, {"parente", 3}});
-  b.personne(c, 13, {{"prenom", "Louis"}, {"nom", "MAS"}, {"sexe", "M"}, {"age", "50"}});
+  b.personne(c, domaine::decede, {{"prenom", "Jean"}, {"nom", "FAURE"}, {"sexe", "M"}, {"age", "70"}, {"metier", 1}});
+  b.personne(c, domaine::conjoint_decede, {{"prenom", "Anne"}, {"nom", "ROUX"}, {"sexe", "F"}});
+  b.personne(c, domaine::role_temoin(1), {{"prenom", "Pierre"}, {"nom", "ROUX"}, {"sexe", "M"}, {"parente", 3}});
+  b.personne(c, domaine::role_temoin(2), {{"prenom", "Louis"}, {"nom", "MAS"}, {"sexe", "M"}, {"age", "50"}});
 
   c = QStringLiteral("19272 S17850002");  // a widow whose dead husband is named
   b.acte(c, {{"dateacte", "16/03/1785"},
@@ -99,18 +105,18 @@ void sepultures(BaseEssai& b) {
              {"jev", 0},
              {"cejour", "O"},
              {"dateven", "16/03/1785"}});
-  b.personne(c, 4, {{"prenom", "Marie"}, {"nom", "BRUN"}, {"sexe", "F"}, {"age", "1"}});
-  b.personne(c, 43, {{"prenom", "Jacques"}, {"nom", "BRUN"}, {"sexe", "M"}, {"defunt", "O"}});
-  b.personne(c, 45, {{"prenom", "Jean"}, {"nom", "MAS"}, {"sexe", "M"}, {"defunt", "O"}});
+  b.personne(c, domaine::decede, {{"prenom", "Marie"}, {"nom", "BRUN"}, {"sexe", "F"}, {"age", "1"}});
+  b.personne(c, domaine::pere_decede, {{"prenom", "Jacques"}, {"nom", "BRUN"}, {"sexe", "M"}, {"defunt", "O"}});
+  b.personne(c, domaine::conjoint_decede, {{"prenom", "Jean"}, {"nom", "MAS"}, {"sexe", "M"}, {"defunt", "O"}});
 
   c = QStringLiteral("19272 D17950001");  // a widower: his widowhood words take the spouse
   b.acte(c, {{"dateacte", "15/03/1795"}, {"jev", 999999}, {"dateven", "13/03/1795"}});
-  b.personne(c, 4, {{"prenom", "Paul"}, {"nom", "FAURE"}, {"sexe", "M"}, {"veuvage", "V"}});
-  b.personne(c, 45, {{"prenom", "Marie"}, {"nom", "ROUX"}, {"sexe", "F"}, {"defunt", "O"}});
+  b.personne(c, domaine::decede, {{"prenom", "Paul"}, {"nom", "FAURE"}, {"sexe", "M"}, {"veuvage", "V"}});
+  b.personne(c, domaine::conjoint_decede, {{"prenom", "Marie"}, {"nom", "ROUX"}, {"sexe", "F"}, {"defunt", "O"}});
 
   c = QStringLiteral("19272 D17950002");  // a spouse with no deceased in the act
   b.acte(c, {{"dateacte", "16/03/1795"}, {"jev", 2}, {"heureven", "1"}});
-  b.personne(c, 45, {{"prenom", "Anne"}, {"nom", "ROUX"}, {"sexe", "F"}});
+  b.personne(c, domaine::conjoint_decede, {{"prenom", "Anne"}, {"nom", "ROUX"}, {"sexe", "F"}});
 }
 
 void commentaire(BaseEssai& b) {
@@ -120,7 +126,7 @@ void commentaire(BaseEssai& b) {
              {"notes", S("Registre en mauvais état")},
              {"comment", S("pages 3 à 5 manquantes ")},
              {"photo", "AD19_00123.jpg, AD19_00124.JPG"}});
-  b.personne(c, 12, {{"prenom", "Jean"}, {"nom", "MARTIN"}});  // never read
+  b.personne(c, domaine::role_temoin(1), {{"prenom", "Jean"}, {"nom", "MARTIN"}});  // never read
 }
 
 struct CasActe {
@@ -194,7 +200,7 @@ TEST(ComposeurActe, AucuneMemoireDUnActeALAutre) {
   // A father named like the child of the act before, in an act without a child, keeps his surname.
   const QString c = QStringLiteral("19272 B17800002");
   b.acte(c, {{"dateacte", "02/01/1780"}, {"datecomp", "Dimanche 02 Janvier 1780"}});
-  b.personne(c, 1, {{"prenom", "Pierre"}, {"nom", "MARTIN"}, {"sexe", "M"}});
+  b.personne(c, domaine::pere_enfant, {{"prenom", "Pierre"}, {"nom", "MARTIN"}, {"sexe", "M"}});
   b.texte(QStringLiteral("19272 B17800001"));
   EXPECT_EQ(b.texte(c), S("        Tulle le Dimanche 02 Janvier 1780,") + crlf + S(" de Pierre MARTIN"));
 }
@@ -222,7 +228,7 @@ TEST(ComposeurActe, EnTetes) {
   const struct {
     const char* nom;
     const char* clef;
-    Champs champs;
+    Colonnes champs;
     const char* mode;
     const char* courante;
     QString texte;   // first line of the text, CR LF included
@@ -291,7 +297,7 @@ TEST(ComposeurActe, EnTetes) {
   };
   for (const auto& c : cas) {
     BaseEssai b;
-    Champs champs = c.champs;
+    Colonnes champs = c.champs;
     b.acte(S(c.clef), champs);
     if (S(c.mode) == mode_impression) {
       auto rb = std::make_unique<RecordingBackend>();
@@ -309,7 +315,7 @@ TEST(ComposeurActe, LieuDeLEvenementEtLignesDeFin) {
   const struct {
     const char* nom;
     const char* clef;
-    Champs champs;
+    Colonnes champs;
     const char* courante;
     QString texte;
   } cas[] = {
@@ -367,10 +373,10 @@ TEST(ComposeurActe, LieuDeLEvenementEtLignesDeFin) {
   };
   for (const auto& c : cas) {
     BaseEssai b;
-    Champs champs = c.champs;
-    champs.push_back({QStringLiteral("dateacte"), QStringLiteral("12/05/1850")});
+    Colonnes champs = c.champs;
+    champs.push_back({"dateacte", Value("12/05/1850")});
     b.acte(S(c.clef), champs);
-    b.personne(S(c.clef), 5, {{"prenom", "Jean"}, {"nom", "X"}, {"sexe", "M"}});
+    b.personne(S(c.clef), domaine::epoux, {{"prenom", "Jean"}, {"nom", "X"}, {"sexe", "M"}});
     const QString t = b.texte(S(c.clef), S(c.courante));
     EXPECT_EQ(t.mid(t.indexOf(crlf) + 2), c.texte) << c.nom;
   }
@@ -394,8 +400,8 @@ TEST(ComposeurActe, TitresDesUnions) {
   for (const auto& c : cas) {
     const QString clef = QStringLiteral("19272 ") + QLatin1Char(c.type) + QStringLiteral("18500001");
     b.acte(clef, {{"dateacte", "12/05/1850"}});
-    b.personne(clef, 5, {{"prenom", "Jean"}, {"nom", "X"}, {"sexe", "M"}});
-    b.personne(clef, 6, {{"prenom", "Anne"}, {"nom", "Y"}, {"sexe", "F"}});
+    b.personne(clef, domaine::epoux, {{"prenom", "Jean"}, {"nom", "X"}, {"sexe", "M"}});
+    b.personne(clef, domaine::epouse, {{"prenom", "Anne"}, {"nom", "Y"}, {"sexe", "F"}});
     const QString t = b.texte(clef);
     EXPECT_EQ(t.mid(t.indexOf(crlf) + 2), S(c.texte)) << c.type;
   }
@@ -405,7 +411,7 @@ TEST(ComposeurActe, AgeTropEleveAvertiDansChaqueMode) {
   BaseEssai b;
   const QString clef = QStringLiteral("19272 S17850009");
   b.acte(clef, {{"dateacte", "15/03/1785"}});
-  b.personne(clef, 4, {{"prenom", "Jean"}, {"nom", "X"}, {"sexe", "M"}, {"age", "121"}});
+  b.personne(clef, domaine::decede, {{"prenom", "Jean"}, {"nom", "X"}, {"sexe", "M"}, {"age", "121"}});
   b.dialogues.attend_message(S("19272 S178500094 âge trop élévé me semble t'il!!!"));
   b.dialogues.attend_message(S("19272 S178500094 âge trop élévé me semble t'il!!!"));
   EXPECT_EQ(b.texte(clef), S("        Tulle le ,") + crlf + S("Sépulture de Jean X, âgé de 121 ans"));
@@ -421,7 +427,7 @@ TEST(ComposeurActe, ValeursAvecApostrophes) {
   BaseEssai b;
   const QString clef = QStringLiteral("19272 M18500001");
   b.acte(clef, {{"dateacte", "12/05/1850"}, {"notes", "l'acte"}});
-  b.personne(clef, 5, {{"prenom", "Jean"}, {"nom", S("D'AUBIGNÉ")}, {"sexe", "M"}});
+  b.personne(clef, domaine::epoux, {{"prenom", "Jean"}, {"nom", S("D'AUBIGNÉ")}, {"sexe", "M"}});
   EXPECT_EQ(b.texte(clef), S("        Tulle le ,") + crlf + S("Mariage de Jean D'AUBIGNÉ") + crlf + S("l'acte"));
 }
 
@@ -429,14 +435,14 @@ TEST(ComposeurActe, RolesHorsDeLOrdreDeLaFamille) {
   BaseEssai b;
   QString clef = QStringLiteral("19272 N18500001");
   b.acte(clef, {{"dateacte", "12/05/1850"}});
-  b.personne(clef, 3, {{"prenom", "Jean"}, {"nom", "X"}, {"sexe", "M"}});
-  b.personne(clef, 36, {{"prenom", "Paul"}, {"nom", "Y"}, {"sexe", "M"}});  // no godparent in a birth
-  b.personne(clef, 4, {{"prenom", "Louis"}, {"nom", "Z"}, {"sexe", "M"}});
+  b.personne(clef, domaine::enfant, {{"prenom", "Jean"}, {"nom", "X"}, {"sexe", "M"}});
+  b.personne(clef, domaine::parrain, {{"prenom", "Paul"}, {"nom", "Y"}, {"sexe", "M"}});  // no godparent in a birth
+  b.personne(clef, domaine::decede, {{"prenom", "Louis"}, {"nom", "Z"}, {"sexe", "M"}});
   EXPECT_EQ(b.texte(clef), S("        Tulle le ,") + crlf + S("Déclaration de naissance de Jean X"));
   clef = QStringLiteral("19272 D18500001");
   b.acte(clef, {{"dateacte", "12/05/1850"}});
-  b.personne(clef, 4, {{"prenom", "Louis"}, {"nom", "Z"}, {"sexe", "M"}, {"age", "0"}});
-  b.personne(clef, 3, {{"prenom", "Jean"}, {"nom", "X"}, {"sexe", "M"}});
-  b.personne(clef, 37, {{"prenom", "Anne"}, {"nom", "Y"}, {"sexe", "F"}});
+  b.personne(clef, domaine::decede, {{"prenom", "Louis"}, {"nom", "Z"}, {"sexe", "M"}, {"age", "0"}});
+  b.personne(clef, domaine::enfant, {{"prenom", "Jean"}, {"nom", "X"}, {"sexe", "M"}});
+  b.personne(clef, domaine::marraine, {{"prenom", "Anne"}, {"nom", "Y"}, {"sexe", "F"}});
   EXPECT_EQ(b.texte(clef), S("        Tulle le ,") + crlf + S("Déclaration de décès de Louis Z"));
 }
