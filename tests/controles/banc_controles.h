@@ -12,8 +12,6 @@
 #include "plateforme/imprimante/printer.h"
 #include "saisie/banc_fenetre.h"
 
-using Colonnes = std::initializer_list<std::pair<const char*, Value>>;
-
 class BancControles : public Banc {
  public:
   BancControles() {
@@ -23,69 +21,20 @@ class BancControles : public Banc {
   Database& base() { return *m.base_en_cours; }
 
   // One row written into a table of the local base.
-  void ligne(const QString& table, Colonnes colonnes) {
-    QStringList noms, marques;
-    Params valeurs;
-    for (const auto& [nom, valeur] : colonnes) {
-      noms << QString::fromLatin1(nom);
-      marques << QStringLiteral("?");
-      valeurs.push_back(valeur);
-    }
-    base().execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + noms.join(QStringLiteral(", ")) +
-                       QStringLiteral(") VALUES (") + marques.join(QStringLiteral(", ")) + QStringLiteral(")"),
-                   valeurs);
-  }
-  // An act: the commune, type, year and number from its key; the event date and delay as given.
+  void ligne(const QString& table, const Colonnes& colonnes) { ::ligne(base(), table, colonnes); }
+  // An act: the event date and delay as given, the event in the act's commune.
   void acte(const QString& clef, const QString& date, const Value& jev = Value(0), const QString& dateven = QString(),
-            Colonnes autres = {}) {
-    QStringList noms = {"clef", "comacte", "typeacte", "annee", "numero", "dateacte", "jev", "dateven", "lieueven"};
-    Params valeurs = {Value(clef),
-                      Value(clef.left(6).trimmed()),
-                      Value(clef.mid(6, 1)),
-                      Value(clef.mid(7, 4)),
-                      Value(clef.mid(11, 4).toInt()),
-                      Value(date),
-                      jev,
-                      Value(dateven),
-                      Value(clef.left(6).trimmed())};
-    for (const auto& [nom, valeur] : autres) {
-      const int i = static_cast<int>(noms.indexOf(QString::fromLatin1(nom)));
-      if (i >= 0) {
-        valeurs[i] = valeur;
-      } else {
-        noms << QString::fromLatin1(nom);
-        valeurs.push_back(valeur);
-      }
-    }
-    QStringList marques;
-    for (int i = 0; i < noms.size(); ++i) marques << QStringLiteral("?");
-    base().execute(QStringLiteral("INSERT INTO actes (") + noms.join(QStringLiteral(", ")) +
-                       QStringLiteral(") VALUES (") + marques.join(QStringLiteral(", ")) + QStringLiteral(")"),
-                   valeurs);
+            const Colonnes& autres = {}) {
+    const Colonnes c = {{"dateacte", Value(date)},
+                        {"jev", jev},
+                        {"dateven", Value(dateven)},
+                        {"lieueven", Value(clef.left(6).trimmed())}};
+    ActeEssai(clef, fusion(c, autres)).ecris(base());
   }
-  // A person of an act: ref = act key + role unless given in `autres`.
-  void personne(const QString& codacte, int role, Colonnes autres = {}) {
-    QStringList noms = {"ref", "codacte", "typindiv", "nom", "prenom", "sexe"};
-    Params valeurs = {Value(codacte + QString::number(role)),
-                      Value(codacte),
-                      Value(role),
-                      Value("MARTIN"),
-                      Value("Jean"),
-                      Value("M")};
-    for (const auto& [nom, valeur] : autres) {
-      const int i = static_cast<int>(noms.indexOf(QString::fromLatin1(nom)));
-      if (i >= 0) {
-        valeurs[i] = valeur;
-      } else {
-        noms << QString::fromLatin1(nom);
-        valeurs.push_back(valeur);
-      }
-    }
-    QStringList marques;
-    for (int i = 0; i < noms.size(); ++i) marques << QStringLiteral("?");
-    base().execute(QStringLiteral("INSERT INTO individus (") + noms.join(QStringLiteral(", ")) +
-                       QStringLiteral(") VALUES (") + marques.join(QStringLiteral(", ")) + QStringLiteral(")"),
-                   valeurs);
+  // A person of an act, Jean MARTIN unless told otherwise.
+  void personne(const QString& codacte, int role, const Colonnes& autres = {}) {
+    const Colonnes c = {{"nom", Value("MARTIN")}, {"prenom", Value("Jean")}, {"sexe", Value("M")}};
+    ActeEssai(codacte).personne(role, fusion(c, autres)).ecris_personnes(base());
   }
   QString champ(const QString& sql, const Params& p = {}) { return base().scalar(sql, p).toString(); }
 };

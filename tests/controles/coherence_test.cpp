@@ -11,28 +11,28 @@ using controles::ControleCoherence;
 // Every anomaly of the report once, with acts and persons that give no line beside them.
 void base_a_anomalies(BancControles& b) {
   b.acte("87085 B20050001", "12/05/2005");
-  b.personne("87085 B20050001", 3);
+  b.personne("87085 B20050001", domaine::enfant);
   b.acte("87085 B20130001", "12/05/2013");
-  b.personne("87085 B20130001", 3);
+  b.personne("87085 B20130001", domaine::enfant);
   b.acte("87085 M17800001", "02/03/1780");  // no person
   b.acte("87085 M17800002", "02/03/1780");
-  b.personne("87085 M17800002", 5, {{"datenais", "02/03/1780"}});
-  b.personne("87085 M17800002", 6, {{"datenais", "31/04/1750"}});
-  b.personne("87085 M17800002", 12, {{"datenais", "12/05/1450"}});
+  b.personne("87085 M17800002", domaine::epoux, {{"datenais", "02/03/1780"}});
+  b.personne("87085 M17800002", domaine::epouse, {{"datenais", "31/04/1750"}});
+  b.personne("87085 M17800002", domaine::role_temoin(1), {{"datenais", "12/05/1450"}});
   b.acte("87085 M17800003", "02/03/1780");
-  b.personne("87085 M17800003", 5, {{"datedeces", "01/03/1780"}});
-  b.personne("87085 M17800003", 6, {{"datedeces", "02/03/1780"}});
+  b.personne("87085 M17800003", domaine::epoux, {{"datedeces", "01/03/1780"}});
+  b.personne("87085 M17800003", domaine::epouse, {{"datedeces", "02/03/1780"}});
   b.acte("87085 M17950001", "10/10/1795");
-  b.personne("87085 M17950001", 5, {{"datenais", "12/VD/AN05"}});
-  b.personne("87085 M17950001", 6, {{"datedeces", "01/VD/an04"}});
+  b.personne("87085 M17950001", domaine::epoux, {{"datenais", "12/VD/AN05"}});
+  b.personne("87085 M17950001", domaine::epouse, {{"datedeces", "01/VD/an04"}});
   b.acte("87085 N17500001", "12/05/1750", Value(101), "01/01/1750");
-  b.personne("87085 N17500001", 3);
+  b.personne("87085 N17500001", domaine::enfant);
   b.acte("87085 S17500002", "10/06/1750", Value(-3), "13/06/1750");
-  b.personne("87085 S17500002", 4, {{"datedeces", "12/05/2001"}});
+  b.personne("87085 S17500002", domaine::decede, {{"datedeces", "12/05/2001"}});
   b.acte("87085 T17800001", "02/03/1780");
-  b.personne("87085 T17800001", 5, {{"datenais", "02/03/1780"}});
+  b.personne("87085 T17800001", domaine::epoux, {{"datenais", "02/03/1780"}});
   b.acte("87085 Z17800001", "02/03/1780");  // comment act: never "sans individus"
-  b.personne("19001 M17500001", 5, {{"ref", "19001 M175000015"}});
+  b.personne("19001 M17500001", domaine::epoux, {{"ref", "19001 M175000015"}});
 }
 
 const QStringList lignes_attendues = {
@@ -81,12 +81,12 @@ TEST(Coherence, BaseSaineOuVide) {
     BancControles b;
     if (!vide) {
       b.acte("87085 M17800001", "02/03/1780", Value(999999));
-      b.personne("87085 M17800001", 5, {{"datenais", "01/03/1770"}, {"datedeces", "01/03/1790"}});
-      b.personne("87085 M17800001", 6, {{"datenais", "02/03/1770"}});
+      b.personne("87085 M17800001", domaine::epoux, {{"datenais", "01/03/1770"}, {"datedeces", "01/03/1790"}});
+      b.personne("87085 M17800001", domaine::epouse, {{"datenais", "02/03/1770"}});
       b.acte("87085 N17800001", "02/03/1780", Value(100), "21/11/1779");
-      b.personne("87085 N17800001", 3);
+      b.personne("87085 N17800001", domaine::enfant);
       b.acte("87085 S17800001", "02/03/1780", Value(0), "02/03/1780");
-      b.personne("87085 S17800001", 4, {{"datedeces", "01/03/1780"}});
+      b.personne("87085 S17800001", domaine::decede, {{"datedeces", "01/03/1780"}});
     }
     Form fenetre(b.app, QStringLiteral("F"));
     PrintArea zone(&fenetre, QStringLiteral("Zone"));
@@ -102,15 +102,15 @@ TEST(Coherence, BornesDesAgesEtDesDeces) {
   // Born 3653 days before the marriage: no line; one day less: the line.
   const QDate mariage(1780, 3, 2);
   b.acte("87085 M17800001", "02/03/1780");
-  b.personne("87085 M17800001", 5, {{"datenais", dates::ecrit_date(mariage.addDays(-3653))}});
-  b.personne("87085 M17800001", 6, {{"datenais", dates::ecrit_date(mariage.addDays(-3652))}});
+  b.personne("87085 M17800001", domaine::epoux, {{"datenais", dates::ecrit_date(mariage.addDays(-3653))}});
+  b.personne("87085 M17800001", domaine::epouse, {{"datenais", dates::ecrit_date(mariage.addDays(-3652))}});
   // A spouse with a death date and no birth date, nothing else wrong: no line.
   b.acte("87085 M17800002", "02/03/1780");
-  b.personne("87085 M17800002", 5, {{"datedeces", "02/03/1800"}});
-  b.personne("87085 M17800002", 6);
+  b.personne("87085 M17800002", domaine::epoux, {{"datedeces", "02/03/1800"}});
+  b.personne("87085 M17800002", domaine::epouse);
   // 29 February of a year that is not leap: reported by the date test, never counted.
   b.acte("87085 M17800003", "29/02/1700");
-  b.personne("87085 M17800003", 5, {{"datenais", "01/01/1680"}});
+  b.personne("87085 M17800003", domaine::epoux, {{"datenais", "01/01/1680"}});
   Form fenetre(b.app, QStringLiteral("F"));
   PrintArea zone(&fenetre, QStringLiteral("Zone"));
   ControleCoherence rapport(b.m, zone, QStringLiteral("A"));
@@ -127,7 +127,7 @@ TEST(Coherence, BornesDesAgesEtDesDeces) {
 TEST(Coherence, UnEpouxDecedeSansNaissanceFinitSansAnomalie) {
   BancControles b;
   b.acte("87085 M17800001", "02/03/1780");
-  b.personne("87085 M17800001", 5, {{"datedeces", "02/03/1800"}});
+  b.personne("87085 M17800001", domaine::epoux, {{"datedeces", "02/03/1800"}});
   Form fenetre(b.app, QStringLiteral("F"));
   PrintArea zone(&fenetre, QStringLiteral("Zone"));
   ControleCoherence rapport(b.m, zone, QStringLiteral("A"));
@@ -138,10 +138,10 @@ TEST(Coherence, UnEpouxDecedeSansNaissanceFinitSansAnomalie) {
 TEST(Coherence, TextesQuiNeSeComptentPasNeFontRienEchouer) {
   BancControles b;
   b.acte("87085 M17800001", "3x/02/1780", Value(), QString(), {{"dateven", Value()}});
-  b.personne("87085 M17800001", 5, {{"datenais", "29/02/1700"}});
-  b.personne("87085 M17800001", 6, {{"datenais", "29/02/1500"}, {"datedeces", "10/FT/AN99"}});
+  b.personne("87085 M17800001", domaine::epoux, {{"datenais", "29/02/1700"}});
+  b.personne("87085 M17800001", domaine::epouse, {{"datenais", "29/02/1500"}, {"datedeces", "10/FT/AN99"}});
   b.acte("87085 M17950001", "10/10/1795");
-  b.personne("87085 M17950001", 5, {{"datenais", "30/CO/AN13"}});  // no such day in calrep
+  b.personne("87085 M17950001", domaine::epoux, {{"datenais", "30/CO/AN13"}});  // no such day in calrep
   Form fenetre(b.app, QStringLiteral("F"));
   PrintArea zone(&fenetre, QStringLiteral("Zone"));
   ControleCoherence rapport(b.m, zone, QStringLiteral("A"));
@@ -162,7 +162,7 @@ TEST(Coherence, SurLImprimanteSansCadreA500Twips) {
   BancControles b;
   b.acte("87085 M17800001", "02/03/1780");
   b.acte("87085 M17800002", "02/03/2013");
-  b.personne("87085 M17800002", 5);
+  b.personne("87085 M17800002", domaine::epoux);
   Printers imprimantes;
   auto items = imprimante_enregistreuse(imprimantes);
   Printer& p = imprimantes.current();

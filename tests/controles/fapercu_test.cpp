@@ -214,9 +214,9 @@ TEST(FapercuPrenoms, ChoixEtRemplacement) {
   EXPECT_EQ(a.Nbons.text(), "Pierre");
   // A value without a match keeps the reference selection.
   b.app.action([&b] {
-    b.m.base_en_cours->execute(
-        QStringLiteral("INSERT INTO individus (ref, codacte, typindiv, prenom) VALUES (?, ?, ?, ?)"),
-        {Value("87085 B178100012"), Value("87085 B17810001"), Value(12), Value("Zoé")});
+    ActeEssai("87085 B17810001")
+        .personne(domaine::role_temoin(1), {{"prenom", Value("Zoé")}})
+        .ecris_personnes(*b.m.base_en_cours);
   });
   a.Btnp0.userClick();
   EXPECT_EQ(a.Nbons.text(), "Jacques");
@@ -306,10 +306,8 @@ TEST(FapercuPrenoms, VoirLActePendantUneSaisie) {
   BancPrenomsFenetre b;
   Fapercu& a = b.ouvre_prenoms();
   b.app.action([&b] {
-    b.m.base_en_cours->execute(
-        QStringLiteral("INSERT INTO transactes (clef, comacte, typeacte, annee, numero, dateacte) VALUES (?, ?, ?, ?, "
-                       "?, ?)"),
-        {Value("87085 B17820001"), Value("87085"), Value("B"), Value("1782"), Value(1), Value("01/01/1782")});
+    ajoute_acte(*b.m.base_en_cours, QStringLiteral("87085 B17820001"), QStringLiteral("01/01/1782"),
+                ActeEssai::de_travail);
   });
   a.Nverif.userChoose(BancApercu::entree(a.Nverif, "Mari"));
   b.dialogues.attend_message(

@@ -31,8 +31,9 @@ void base_a_anomalies(BancControles& b) {
   tables_de_reference(b);
   const QString n1 = QStringLiteral("87085 N17500001");
   b.acte(n1, "12/05/1750");
-  b.personne(n1, 1, {{"nom", "Dupont...(Martin)"}, {"domicile", 90001}, {"metier", 9001}, {"lieunais", 0}});
-  b.personne(n1, 2,
+  b.personne(n1, domaine::pere_enfant,
+             {{"nom", "Dupont...(Martin)"}, {"domicile", 90001}, {"metier", 9001}, {"lieunais", 0}});
+  b.personne(n1, domaine::mere_enfant,
              {{"nom", "DURAND"},
               {"prenom", "Marie"},
               {"lieunais", 99999999},
@@ -40,11 +41,11 @@ void base_a_anomalies(BancControles& b) {
               {"origine", 90002},
               {"parente", 77777},
               {"metier", -4}});
-  b.personne(n1, 3, {{"nom", "Dupont...Martin"}, {"sexe", ""}, {"domicile", 90005}});
-  b.personne(n1, 4, {{"nom", "Dupont (Martin)"}, {"sexe", " "}, {"parente", 9001}, {"origine", 90004}});
-  b.personne(n1, 12, {{"codacte", "87085 S17500009"}, {"sexe", Value()}, {"metier", 88888}});
+  b.personne(n1, domaine::enfant, {{"nom", "Dupont...Martin"}, {"sexe", ""}, {"domicile", 90005}});
+  b.personne(n1, domaine::decede, {{"nom", "Dupont (Martin)"}, {"sexe", " "}, {"parente", 9001}, {"origine", 90004}});
+  b.personne(n1, domaine::role_temoin(1), {{"codacte", "87085 S17500009"}, {"sexe", Value()}, {"metier", 88888}});
   b.acte("87085 N17500003", "12/05/1750", Value(0), QString(), {{"lieueven", ""}});
-  b.personne("87085 N17500003", 3, {{"sexe", Value()}, {"nom", Value()}, {"prenom", Value()}});
+  b.personne("87085 N17500003", domaine::enfant, {{"sexe", Value()}, {"nom", Value()}, {"prenom", Value()}});
   b.acte("87085 Z17500002", "12/05/1750", Value(0), QString(), {{"lieueven", "0"}});
   b.acte("87085 Z17500004", "12/05/1750", Value(0), QString(), {{"notaire", "BN"}});
 }
@@ -100,7 +101,7 @@ TEST(Integrite, MessagesFinaux) {
 TEST(Integrite, UnePremierePartieLonguePasseALaLigne) {
   BancControles b;
   b.acte("87085 N17500001", "12/05/1750");
-  b.personne("87085 N17500001", 1,
+  b.personne("87085 N17500001", domaine::pere_enfant,
              {{"nom", "DE LA TOUR D'AUVERGNE DE BOUILLON DE TURENNE"}, {"prenom", "Henri"}, {"metier", 88888}});
   Form fenetre(b.app, QStringLiteral("F"));
   PrintArea zone(&fenetre, QStringLiteral("Zone"));
@@ -183,7 +184,7 @@ TEST(Integrite, GardesDeuxCommunesEtBaseVide) {
   }
   BancIntegrite b;
   b.acte("87085 N17500001", "12/05/1750");
-  b.personne("87085 N17500001", 1, {{"nom", "Dupont...(Martin)"}});
+  b.personne("87085 N17500001", domaine::pere_enfant, {{"nom", "Dupont...(Martin)"}});
   b.acte("87001 N17500001", "12/05/1750");
   b.dialogues.attend_message(controles::message_deux_communes);
   b.lance();
@@ -195,9 +196,9 @@ TEST(Integrite, GardesDeuxCommunesEtBaseVide) {
 TEST(Integrite, LesNomsRecasesToutOuRien) {
   BancIntegrite b;
   b.acte("87085 N17500001", "12/05/1750");
-  b.personne("87085 N17500001", 1, {{"nom", "Dupont...(Martin)"}});
-  b.personne("87085 N17500001", 2, {{"nom", "Durand...(Marie)"}});
-  b.personne("87085 N17500001", 3, {{"nom", "Petit...(Paul)"}});
+  b.personne("87085 N17500001", domaine::pere_enfant, {{"nom", "Dupont...(Martin)"}});
+  b.personne("87085 N17500001", domaine::mere_enfant, {{"nom", "Durand...(Marie)"}});
+  b.personne("87085 N17500001", domaine::enfant, {{"nom", "Petit...(Paul)"}});
   // The pass fails at the third person: the names already re-cased go back as they were.
   Form fenetre(b.app, QStringLiteral("F"));
   PrintArea zone(&fenetre, QStringLiteral("Zone"));

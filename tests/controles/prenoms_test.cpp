@@ -60,7 +60,7 @@ TEST(Prenoms, PorteurEtRemplacementDansToutesLesPersonnes) {
   b.p(2, "Jeam", Value(), Value(), "PETIT");
   b.p(3, "Jeamm");
   b.acte("87085 B17810001", "01/01/1781");
-  b.personne("87085 B17810001", 1, {{"prenom", "Jeam"}, {"nom", "LEGRAND"}});
+  b.personne("87085 B17810001", domaine::pere_enfant, {{"prenom", "Jeam"}, {"nom", "LEGRAND"}});
   VerificationPrenoms v(b.m);
   const auto porteur = v.porteur(QStringLiteral("0"), QStringLiteral("Jeam"));
   ASSERT_TRUE(porteur);
