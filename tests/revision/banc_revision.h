@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "commun/rangees.h"
+#include "commun/actes_essai.h"
 #include "demarrage/banc.h"
 #include "demarrage/fmess.h"
 #include "plateforme/texte/litteral.h"
@@ -39,27 +39,15 @@ class ProgressionJournal : public revision::Progression {
 };
 
 // An act dated in the year of its key, unless told otherwise.
-inline void acte(Database& b, const QString& clef, Colonnes autres = {}) {
-  Colonnes c = {{"clef", Value(clef)},
-                {"comacte", Value(clef.left(6).trimmed())},
-                {"typeacte", Value(clef.mid(6, 1))},
-                {"annee", Value(clef.mid(7, 4))},
-                {"numero", Value(clef.mid(11, 4).toInt())},
-                {"dateacte", Value(QStringLiteral("12/05/") + clef.mid(7, 4))},
-                {"jev", Value(0)}};
-  remplace(c, autres);
-  ligne(b, QStringLiteral("actes"), c);
+inline void acte(Database& b, const QString& clef, const Colonnes& autres = {}) {
+  ActeEssai(clef, fusion({{"dateacte", Value(QStringLiteral("12/05/") + clef.mid(7, 4))}, {"jev", Value(0)}}, autres))
+      .ecris(b);
 }
 
-// A person of an act: its ref is the act's key and its role unless told otherwise.
-inline void personne(Database& b, const QString& codacte, int role, const QString& nom, Colonnes autres = {}) {
-  Colonnes c = {{"codacte", Value(codacte)}, {"typindiv", Value(role)}, {"nom", Value(nom)},
-                {"prenom", Value("Jean")},   {"sexe", Value("M")},      {"metier", Value(0)},
-                {"parente", Value(0)},       {"domicile", Value(0)},    {"lieunais", Value(0)},
-                {"lieudeces", Value(0)},     {"origine", Value(0)}};
-  c.push_back({"ref", Value(codacte + QString::number(role))});
-  remplace(c, autres);
-  ligne(b, QStringLiteral("individus"), c);
+// A person of an act, Jean unless told otherwise, its coded fields at 0.
+inline void personne(Database& b, const QString& codacte, int role, const QString& nom, const Colonnes& autres = {}) {
+  Colonnes c = fusion(ActeEssai::codes_nuls(), {{"nom", Value(nom)}, {"prenom", Value("Jean")}, {"sexe", Value("M")}});
+  ActeEssai(codacte).personne(role, fusion(c, autres)).ecris_personnes(b);
 }
 
 class BancRevision : public Banc {

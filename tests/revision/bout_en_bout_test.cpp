@@ -40,7 +40,7 @@ TEST(RevisionBoutEnBout, ActeSaisiRetrouveCorrigeEtRevuDansLaSaisie) {
   BancRevision b;
   // A name before "Martin" in the list, so that the reloads select it again.
   acte(*b.base(), QStringLiteral("87001 B17790001"));
-  personne(*b.base(), QStringLiteral("87001 B17790001"), 3, QStringLiteral("Aubert"));
+  personne(*b.base(), QStringLiteral("87001 B17790001"), domaine::enfant, QStringLiteral("Aubert"));
   b.revue(QStringLiteral("nom")).Btnfermer.userClick();
   tape_bapteme(b);
   const QString clef = QStringLiteral("87001 B17800001");

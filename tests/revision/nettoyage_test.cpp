@@ -26,10 +26,10 @@ TEST(SuppressionVirgules, UneVirguleDeFinParChampEtParPassage) {
   auto base = b.base();
   acte(*base, kActe);
   personne(
-      *base, kActe, 1, QStringLiteral("Martin,"),
+      *base, kActe, domaine::pere_enfant, QStringLiteral("Martin,"),
       {{"prenom", Value(" Jean , ")}, {"surnom", Value("   ")}, {"qualite", Value("")}, {"comment", Value("a,b")}});
-  personne(*base, kActe, 2, QStringLiteral("Durand,,"), {{"libreori", Value("de Limoges , ")}});
-  personne(*base, kActe, 3, QStringLiteral("Dupuy"));
+  personne(*base, kActe, domaine::mere_enfant, QStringLiteral("Durand,,"), {{"libreori", Value("de Limoges , ")}});
+  personne(*base, kActe, domaine::enfant, QStringLiteral("Dupuy"));
   b.ouvre_module();
   ProgressionJournal p;
   const revision::Bilan r = revision::suppression_virgules(b.m, p);
@@ -55,9 +55,9 @@ TEST(EliminationGuillemets, PersonnesPuisActesJusquaCeQuUnPassageNeChangeRien) {
   BancRevision b;
   auto base = b.base();
   acte(*base, kActe, {{"notes", Value("registre; abîmé")}, {"notaire", Value(S("curé \"ÉLOI\""))}});
-  personne(*base, kActe, 1, S("ÉVRARD-LÈGE"), {{"comment", Value("a;b;c")}});
-  personne(*base, kActe, 2, S("Bédé"), {{"libredom", Value("au bourg\r\nde Limoges")}});
-  personne(*base, kActe, 3, QStringLiteral("Dupuy"), {{"surnom", Value("dit \"le Grand\"")}});
+  personne(*base, kActe, domaine::pere_enfant, S("ÉVRARD-LÈGE"), {{"comment", Value("a;b;c")}});
+  personne(*base, kActe, domaine::mere_enfant, S("Bédé"), {{"libredom", Value("au bourg\r\nde Limoges")}});
+  personne(*base, kActe, domaine::enfant, QStringLiteral("Dupuy"), {{"surnom", Value("dit \"le Grand\"")}});
   b.ouvre_module();
   ProgressionJournal p;
   revision::Bilan r = revision::elimination_guillemets(b.m, p, *b.m.table_individus);
@@ -97,13 +97,13 @@ TEST(EliminationGuillemets, SurUneTableCommeSurChaqueLigne) {
     acte(base, kActe, {{"libacte", Value(S("le \"libellé\""))}});
     acte(base, QStringLiteral("87085 B18000002"), {{"notes", Value("a;b")}});
     acte(base, QStringLiteral("87085 B18000003"));
-    personne(base, kActe, 1, S("ÉLOI"));
-    personne(base, kActe, 2, QString(40, QChar(0x00C8)));  // more capitals than columns: two walks
-    personne(base, kActe, 3, QStringLiteral("Dupuy"), {{"comment", Value("fin\"")}});
-    personne(base, kActe, 4, QStringLiteral("Durand"), {{"ref", Value(kActe + QStringLiteral("4;"))}});
-    personne(base, kActe, 5, S("Bédé"), {{"prenom", Value(S("Élodie"))}});
-    personne(base, kActe, 7, QStringLiteral("Petit"), {{"libredom", Value("a\r\nb;c\"\"")}});
-    personne(base, kActe, 8, QStringLiteral("Blanc"));
+    personne(base, kActe, domaine::pere_enfant, S("ÉLOI"));
+    personne(base, kActe, domaine::mere_enfant, QString(40, QChar(0x00C8)));  // more capitals than columns: two walks
+    personne(base, kActe, domaine::enfant, QStringLiteral("Dupuy"), {{"comment", Value("fin\"")}});
+    personne(base, kActe, domaine::decede, QStringLiteral("Durand"), {{"ref", Value(kActe + QStringLiteral("4;"))}});
+    personne(base, kActe, domaine::epoux, S("Bédé"), {{"prenom", Value(S("Élodie"))}});
+    personne(base, kActe, domaine::veuve, QStringLiteral("Petit"), {{"libredom", Value("a\r\nb;c\"\"")}});
+    personne(base, kActe, domaine::veuve1, QStringLiteral("Blanc"));
   };
   struct Issue {
     QStringList individus, actes, titres, informations;
@@ -182,11 +182,12 @@ TEST(RemplaceTexte, ChaqueOccurrenceHorsClesEtCodes) {
   BancRevision b;
   auto base = b.base();
   acte(*base, QStringLiteral("19001 B17900001"));
-  personne(*base, QStringLiteral("19001 B17900001"), 3, QStringLiteral("Martin"),
+  personne(*base, QStringLiteral("19001 B17900001"), domaine::enfant, QStringLiteral("Martin"),
            {{"libredom", Value("au village de la croix")},
             {"comment", Value("village, village")},
             {"datenais", Value("01/02/1790")}});
-  personne(*base, QStringLiteral("19001 B17900001"), 1, QStringLiteral("Durand"), {{"comment", Value("rien")}});
+  personne(*base, QStringLiteral("19001 B17900001"), domaine::pere_enfant, QStringLiteral("Durand"),
+           {{"comment", Value("rien")}});
   b.ouvre_module();
   ProgressionJournal p;
   revision::Bilan r = revision::remplace_texte(b.m, p, QStringLiteral("village"), QStringLiteral("hameau"));
@@ -224,7 +225,8 @@ TEST(RemplaceTexte, PassagesBornesQuandLeTexteSeReformeTropLongtemps) {
   auto base = b.base();
   acte(*base, kActe);
   // "ab" -> "ba" on a^20 b^20 brings the text together again 400 times, one per pass.
-  personne(*base, kActe, 3, QStringLiteral("Martin"), {{"prenom", Value(QString(20, 'a') + QString(20, 'b'))}});
+  personne(*base, kActe, domaine::enfant, QStringLiteral("Martin"),
+           {{"prenom", Value(QString(20, 'a') + QString(20, 'b'))}});
   b.ouvre_module();
   ProgressionJournal p;
   const revision::Bilan r = revision::remplace_texte(b.m, p, QStringLiteral("ab"), QStringLiteral("ba"));
@@ -241,7 +243,8 @@ TEST(RemplaceTexte, TexteTropLongPourSaColonneRienNEstEcrit) {
   BancRevision b;
   auto base = b.base();
   acte(*base, kActe);
-  personne(*base, kActe, 3, QStringLiteral("Martin"), {{"surnom", Value("le x")}, {"libredom", Value("x")}});
+  personne(*base, kActe, domaine::enfant, QStringLiteral("Martin"),
+           {{"surnom", Value("le x")}, {"libredom", Value("x")}});
   b.ouvre_module();
   ProgressionJournal p;
   const revision::Bilan r = revision::remplace_texte(b.m, p, QStringLiteral("x"), QString(60, QLatin1Char('y')));

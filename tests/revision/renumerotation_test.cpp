@@ -20,11 +20,12 @@ TEST(Renumerotation, TrousTypesEtAnneesRenumerotesEtPersonnesSuivantLeurActe) {
                         "19001 M17900004", "19001 M17900007", "19001 X17900003"})
     acte(*base, QString::fromLatin1(c));
   acte(*base, QStringLiteral("19001 S17920006"), {{"dateacte", Value("03/01/1793")}});
-  personne(*base, QStringLiteral("19001 B17900009"), 12, QStringLiteral("Martin"));
-  personne(*base, QStringLiteral("19001 B17900009"), 3, QStringLiteral("Martin"));
-  personne(*base, QStringLiteral("19001 M17900007"), 5, QStringLiteral("Durand"));
+  personne(*base, QStringLiteral("19001 B17900009"), domaine::role_temoin(1), QStringLiteral("Martin"));
+  personne(*base, QStringLiteral("19001 B17900009"), domaine::enfant, QStringLiteral("Martin"));
+  personne(*base, QStringLiteral("19001 M17900007"), domaine::epoux, QStringLiteral("Durand"));
   // A person whose ref does not begin with its act's key takes it too.
-  personne(*base, QStringLiteral("19001 B17900005"), 1, QStringLiteral("Dupuy"), {{"ref", Value("19001 B179000991")}});
+  personne(*base, QStringLiteral("19001 B17900005"), domaine::pere_enfant, QStringLiteral("Dupuy"),
+           {{"ref", Value("19001 B179000991")}});
   b.ouvre_module();
 
   ProgressionJournal p;
@@ -57,7 +58,7 @@ TEST(Renumerotation, ActesDejaNumerotesGardentLeursCles) {
   BancRevision b;
   auto base = b.base();
   for (const char* c : {"87001 N18200001", "87001 N18200002", "87001 N18200003"}) acte(*base, QString::fromLatin1(c));
-  personne(*base, QStringLiteral("87001 N18200002"), 3, QStringLiteral("Martin"));
+  personne(*base, QStringLiteral("87001 N18200002"), domaine::enfant, QStringLiteral("Martin"));
   b.ouvre_module();
   ProgressionJournal p;
   const revision::Bilan r = revision::renumerotation_actes(b.m, p);
@@ -93,10 +94,10 @@ TEST(Renumerotation, DeuxIndividusALaMemeReferenceRefuseSansRienChanger) {
   auto base = b.base();
   acte(*base, QStringLiteral("19001 B17900001"));
   acte(*base, QStringLiteral("19001 B17900004"));
-  personne(*base, QStringLiteral("19001 B17900001"), 12, QStringLiteral("Martin"));
+  personne(*base, QStringLiteral("19001 B17900001"), domaine::role_temoin(1), QStringLiteral("Martin"));
   // Stored under act 0001 with the ref of an act 0009: renumbering would give it the ref of the
   // witness above.
-  personne(*base, QStringLiteral("19001 B17900001"), 12, QStringLiteral("Durand"),
+  personne(*base, QStringLiteral("19001 B17900001"), domaine::role_temoin(1), QStringLiteral("Durand"),
            {{"ref", Value("19001 B1790000912")}});
   b.ouvre_module();
   const Etat avant = etat(b);
@@ -118,7 +119,7 @@ TEST(Renumerotation, EchecAuMilieuDuPassageAnnuleToutIndexCompris) {
   auto base = b.base();
   acte(*base, QStringLiteral("19001 B17900003"));
   acte(*base, QStringLiteral("19001 B17900007"));
-  personne(*base, QStringLiteral("19001 B17900007"), 3, QStringLiteral("Martin"));
+  personne(*base, QStringLiteral("19001 B17900007"), domaine::enfant, QStringLiteral("Martin"));
   base->close();
   {
     // The engine refuses the person's new key: the pass fails once the acts are rewritten and the
@@ -152,8 +153,11 @@ TEST(RenumerotationTemoins, TrousFermesDansLOrdreDesRoles) {
   auto base = b.base();
   acte(*base, QStringLiteral("23176 M18000001"));
   acte(*base, QStringLiteral("23176 M18000002"));
-  for (int role : {19, 12, 14, 5}) personne(*base, QStringLiteral("23176 M18000001"), role, QString::number(role));
-  for (int role : {12, 13, 14}) personne(*base, QStringLiteral("23176 M18000002"), role, QString::number(role));
+  for (int role : std::initializer_list<int>{domaine::role_temoin(8), domaine::role_temoin(1), domaine::role_temoin(3),
+                                             domaine::epoux})
+    personne(*base, QStringLiteral("23176 M18000001"), role, QString::number(role));
+  for (int role : std::initializer_list<int>{domaine::role_temoin(1), domaine::role_temoin(2), domaine::role_temoin(3)})
+    personne(*base, QStringLiteral("23176 M18000002"), role, QString::number(role));
   b.ouvre_module();
   ProgressionJournal p;
   const revision::Bilan r = revision::renumerotation_temoins(b.m, p);

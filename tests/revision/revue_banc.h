@@ -15,7 +15,7 @@ inline void base_revue(Database& b) {
         {"comment", Value(S("acte abîmé"))},
         {"notaire", Value(S("Maître Lafon"))},
         {"notes", Value("registre 2")}});
-  personne(b, kActeA, 3, QStringLiteral("Bernard"),
+  personne(b, kActeA, domaine::enfant, QStringLiteral("Bernard"),
            {{"surnom", Value("le Petit")},
             {"age", Value("2 jours")},
             {"qualite", Value("sieur")},
@@ -26,24 +26,25 @@ inline void base_revue(Database& b) {
             {"metier", Value(1)},
             {"parente", Value(3)},
             {"lieunais", Value(5)}});
-  personne(b, kActeA, 1, QStringLiteral("Martin"),
+  personne(b, kActeA, domaine::pere_enfant, QStringLiteral("Martin"),
            {{"prenom", Value("Pierre")}, {"age", Value("30")}, {"qualite", Value("sieur")}});
-  personne(b, kActeA, 2, QStringLiteral("Durand"),
+  personne(b, kActeA, domaine::mere_enfant, QStringLiteral("Durand"),
            {{"prenom", Value("Marie")}, {"age", Value("0")}, {"sexe", Value("F")}});
-  personne(b, kActeA, 12, QStringLiteral("Martin"), {{"prenom", Value("Paul")}, {"age", Value(" ")}});
+  personne(b, kActeA, domaine::role_temoin(1), QStringLiteral("Martin"),
+           {{"prenom", Value("Paul")}, {"age", Value(" ")}});
   acte(b, kActeB,
        {{"dateacte", Value("03/02/1801")}, {"comment", Value(S("acte abîmé"))}, {"notaire", Value(S("Maître Lafon"))}});
   personne(
-      b, kActeB, 5, QStringLiteral("Dupont"),
+      b, kActeB, domaine::epoux, QStringLiteral("Dupont"),
       {{"prenom", Value("Louis")}, {"age", Value("25")}, {"libredom", Value("au village")}, {"metier", Value(999)}});
-  personne(b, kActeB, 6, QStringLiteral("Aubert"), {{"prenom", Value("Anne")}, {"sexe", Value("F")}});
-  personne(b, kActeB, 38, QStringLiteral("Dupont"), {{"prenom", Value("Jacques")}});
-  personne(b, kActeB, 13, QStringLiteral("Dupuy"), {{"prenom", Value("Marc")}});
+  personne(b, kActeB, domaine::epouse, QStringLiteral("Aubert"), {{"prenom", Value("Anne")}, {"sexe", Value("F")}});
+  personne(b, kActeB, domaine::pere_epoux, QStringLiteral("Dupont"), {{"prenom", Value("Jacques")}});
+  personne(b, kActeB, domaine::role_temoin(2), QStringLiteral("Dupuy"), {{"prenom", Value("Marc")}});
   acte(b, kActeC, {{"comment", Value("commentaire seul")}});
   acte(b, kActeD, {{"dateacte", Value("AN VI")}});
-  personne(b, kActeD, 4, QStringLiteral("Aubert"),
+  personne(b, kActeD, domaine::decede, QStringLiteral("Aubert"),
            {{"prenom", Value("Marc")}, {"libredcd", Value(S("à l'hôpital"))}, {"origine", Value(9999)}});
-  personne(b, kActeD, 43, QStringLiteral("DURAND"), {{"prenom", Value("Paul")}});
+  personne(b, kActeD, domaine::pere_decede, QStringLiteral("DURAND"), {{"prenom", Value("Paul")}});
 }
 
 class BancRevue : public BancRevision {
