@@ -38,53 +38,31 @@ class BancImpression : public Banc {
     });
   }
 
-  // Any row, straight into the base (before the start, or with the module's recordsets reopened).
-  void insere(const QString& table, const std::vector<std::pair<QString, Value>>& champs) {
-    QStringList noms, marques;
-    Params valeurs;
-    for (const auto& [nom, valeur] : champs) {
-      noms << nom;
-      marques << QStringLiteral("?");
-      valeurs.push_back(valeur);
-    }
-    Database& b = m.base_ouverte() ? *m.base_en_cours : *base;
-    b.execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + noms.join(',') +
-                  QStringLiteral(") VALUES (") + marques.join(',') + QStringLiteral(")"),
-              valeurs);
-  }
+  // Rows straight into the base (before the start, or with the module's recordsets reopened).
+  Database& ecrite() { return m.base_ouverte() ? *m.base_en_cours : *base; }
+  void insere(const QString& table, const Colonnes& colonnes) { ligne(ecrite(), table, colonnes); }
+  void ecris(const ActeEssai& acte, ActeEssai::Tables tables = ActeEssai::stockees) { acte.ecris(ecrite(), tables); }
   void acte(const QString& clef, const QString& date, const QString& notaire = QString(),
             const QString& actif = QString()) {
-    insere(QStringLiteral("actes"), {{"clef", clef},
-                                     {"comacte", clef.left(6).trimmed()},
-                                     {"typeacte", clef.mid(6, 1)},
-                                     {"annee", clef.mid(7, 4)},
-                                     {"numero", clef.mid(11, 4).toInt()},
-                                     {"dateacte", date},
-                                     {"jev", 0},
-                                     {"notaire", notaire.isNull() ? Value() : Value(notaire)},
-                                     {"actif", actif.isNull() ? Value() : Value(actif)}});
+    ecris(ActeEssai(clef, {{"dateacte", Value(date)},
+                           {"jev", Value(0)},
+                           {"notaire", notaire.isNull() ? Value() : Value(notaire)},
+                           {"actif", actif.isNull() ? Value() : Value(actif)}}));
   }
+  // A person of an act already written: a man in an odd role, a woman in an even one.
   void personne(const QString& clef, int role, const Value& nom, const Value& prenom, const Value& defunt = Value()) {
-    insere(QStringLiteral("individus"), {{"ref", clef + QString::number(role)},
-                                         {"codacte", clef},
-                                         {"typindiv", role},
-                                         {"nom", nom},
-                                         {"prenom", prenom},
-                                         {"sexe", role % 2 ? "M" : "F"},
-                                         {"defunt", defunt},
-                                         {"metier", 0},
-                                         {"domicile", 0},
-                                         {"lieunais", 0},
-                                         {"lieudeces", 0},
-                                         {"origine", 0},
-                                         {"parente", 0}});
+    ActeEssai(clef)
+        .personne(role,
+                  fusion(ActeEssai::codes_nuls(),
+                         {{"nom", nom}, {"prenom", prenom}, {"sexe", Value(role % 2 ? "M" : "F")}, {"defunt", defunt}}))
+        .ecris_personnes(ecrite());
   }
   // A marriage with its spouses.
   void mariage(const QString& clef, const QString& date, const QString& nom_epoux, const QString& prenom_epoux,
                const QString& nom_epouse, const QString& prenom_epouse) {
     acte(clef, date);
-    personne(clef, 5, nom_epoux, prenom_epoux);
-    personne(clef, 6, nom_epouse, prenom_epouse);
+    personne(clef, domaine::epoux, nom_epoux, prenom_epoux);
+    personne(clef, domaine::epouse, nom_epouse, prenom_epouse);
   }
 
   // The program started (module opened) and the rows written before seen by its recordsets.

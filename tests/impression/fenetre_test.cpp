@@ -69,13 +69,7 @@ TEST(Fenetre, DatesTitreEtOptions) {
   b.acte("87001 M17800001", "12/05/1780");
   b.acte("87001 M17800002", "12/05/1780");
   b.acte("87001 B17800001", "01/01/1779");
-  b.insere("actes", {{"clef", "87001 Z17800001"},
-                     {"comacte", "87001"},
-                     {"typeacte", "Z"},
-                     {"annee", "1780"},
-                     {"numero", 1},
-                     {"dateacte", "20/06/1782"},
-                     {"notaire", "UN BN"}});
+  b.ecris(ActeEssai("87001 Z17800001", {{"dateacte", "20/06/1782"}, {"notaire", "UN BN"}}));
   Fimprime& f = ouvre(b);
   // A date chosen before any category changes nothing.
   f.Titredition.setText("mon titre");

@@ -76,8 +76,8 @@ TEST(Index, LignesDesConjoints) {
   BancImpression b;
   b.mariage("87001 M17800001", "12/05/1780", "de la Tour", "Pierre", "du Puy", "Anne");
   b.acte("87001 M17800002", "13/05/1780");  // a bride without groom
-  b.personne("87001 M17800002", 6, "Blanc", "Rose");
-  b.personne("87001 M17800002", 12, "Témoin", "Jacques");  // a witness gives no row
+  b.personne("87001 M17800002", domaine::epouse, "Blanc", "Rose");
+  b.personne("87001 M17800002", domaine::role_temoin(1), "Témoin", "Jacques");  // a witness gives no row
   const auto l = construit(b, impression::kUnions);
   ASSERT_EQ(l.size(), 3u);
   EXPECT_EQ(l[0].ref, "87001 M178000015");
@@ -108,17 +108,17 @@ TEST(Index, NomPlusLongQueSaColonne) {
 TEST(Index, LignesDesNaissancesEtDesDeces) {
   BancImpression b;
   b.acte("87001 B17800001", "01/03/1780");
-  b.personne("87001 B17800001", 3, "Vidal", "Louis");
-  b.personne("87001 B17800001", 2, "Roux", Value());  // mother with a Null first name, no father
+  b.personne("87001 B17800001", domaine::enfant, "Vidal", "Louis");
+  b.personne("87001 B17800001", domaine::mere_enfant, "Roux", Value());  // mother with a Null first name, no father
   b.acte("87001 S17800001", "02/03/1780");
-  b.personne("87001 S17800001", 4, "de Lage", "Jean");
-  b.personne("87001 S17800001", 43, "de Lage", "Léonard");
-  b.personne("87001 S17800001", 45, "Martin", "Marie", "O");
+  b.personne("87001 S17800001", domaine::decede, "de Lage", "Jean");
+  b.personne("87001 S17800001", domaine::pere_decede, "de Lage", "Léonard");
+  b.personne("87001 S17800001", domaine::conjoint_decede, "Martin", "Marie", "O");
   b.acte("87001 S17800002", "03/03/1780");
-  b.personne("87001 S17800002", 4, "Blanc", "Paul");
-  b.personne("87001 S17800002", 45, "Noir", "Rose", "");
+  b.personne("87001 S17800002", domaine::decede, "Blanc", "Paul");
+  b.personne("87001 S17800002", domaine::conjoint_decede, "Noir", "Rose", "");
   b.acte("87001 S17800003", "04/03/1780");  // no spouse
-  b.personne("87001 S17800003", 4, "Gris", "Luc");
+  b.personne("87001 S17800003", domaine::decede, "Gris", "Luc");
   const auto l = construit(b, impression::kBaptemesSepultures);
   ASSERT_EQ(l.size(), 4u);
   const Ligne& n = l[0];
@@ -164,9 +164,8 @@ TEST(Index, PlusDActesQuUnLot) {
 
 namespace {
 // A scratch row read back as the printing reads it.
-impression::TexteIndex texte(BancImpression& b, const QString& ref,
-                             const std::vector<std::pair<QString, Value>>& champs) {
-  std::vector<std::pair<QString, Value>> c = {{"ref", ref}, {"codacte", ref.left(15)}};
+impression::TexteIndex texte(BancImpression& b, const QString& ref, const Colonnes& champs) {
+  Colonnes c = {{"ref", ref}, {"codacte", ref.left(15)}};
   c.insert(c.end(), champs.begin(), champs.end());
   b.insere("transindividus", c);
   auto q = b.base->openQuery("SELECT * FROM transindividus WHERE ref = ?", {ref});
@@ -179,7 +178,7 @@ TEST(Index, TextesDesLignes) {
   const QString longs = QString(30, 'X');
   const struct {
     const char* ref;
-    std::vector<std::pair<QString, Value>> champs;
+    Colonnes champs;
     const char *nom, *relations;
   } cas[] = {
       // Unions: whole, however long.

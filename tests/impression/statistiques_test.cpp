@@ -27,13 +27,7 @@ TEST(Statistiques, JoursEtMois) {
   b.mariage("87001 P17800003", "15/05/1780", "E", "Paul", "F", "Marie");
   b.mariage("19010 C17800001", "14/06/1780", "G", "Jean", "H", "Rose");  // every commune counts
   b.acte("87001 M17800009", "01/05/1780");                               // outside the range
-  b.insere("actes", {{"clef", "87001 Z17800001"},
-                     {"comacte", "87001"},
-                     {"typeacte", "Z"},
-                     {"annee", "1780"},
-                     {"numero", 1},
-                     {"dateacte", "14/05/1780"},
-                     {"notaire", "UN"}});
+  b.ecris(ActeEssai("87001 Z17800001", {{"dateacte", "14/05/1780"}, {"notaire", "UN"}}));
   b.lance_programme();
   b.dialogues.attend_message("plusieurs communes", vbNo);
   imprime_stats(b, "12/05/1780", "14/06/1780");
@@ -177,7 +171,7 @@ TEST(Statistiques, SansUnionDansLaPeriodeEtAutresCategories) {
     BancImpression b;
     b.mariage("87001 M17800001", "12/05/1780", "A", "Jean", "B", "Marie");
     b.acte("87001 B17800001", "12/05/1780");
-    b.personne("87001 B17800001", 3, "V", "L");
+    b.personne("87001 B17800001", domaine::enfant, "V", "L");
     ASSERT_EQ(b.imprime(BancImpression::choix(impression::kBaptemes, "12/05/1780", "12/05/1780", Option::Stats)),
               impression::Issue::Imprime);
     EXPECT_TRUE(b.textes().empty());

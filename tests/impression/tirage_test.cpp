@@ -18,15 +18,9 @@ void base_unions(BancImpression& b) {
   b.mariage(kA1, "12/05/1780", "Martin", "Jean", "Lagarde", "Marie");
   b.mariage(kA2, "03/02/1781", "de la Tour", "Pierre", "Dupuy", "Anne");
   b.acte("87001 B17800001", "01/03/1780");
-  b.personne("87001 B17800001", 3, "Vidal", "Louis");
-  b.insere("actes", {{"clef", "87001 Z17800001"},
-                     {"comacte", "87001"},
-                     {"typeacte", "Z"},
-                     {"annee", "1780"},
-                     {"numero", 1},
-                     {"dateacte", "20/06/1780"},
-                     {"notaire", "UN"},
-                     {"notes", "Registre des mariages"}});
+  b.personne("87001 B17800001", domaine::enfant, "Vidal", "Louis");
+  b.ecris(ActeEssai("87001 Z17800001",
+                    {{"dateacte", "20/06/1780"}, {"notaire", "UN"}, {"notes", "Registre des mariages"}}));
 }
 
 bool contient(const BancImpression& b, const QString& morceau) {
@@ -260,7 +254,7 @@ TEST(Tirage, RefusAvantToutImpression) {
 TEST(Tirage, ActeEnCoursDeSaisie) {
   BancImpression b;
   base_unions(b);
-  b.insere("transactes", {{"clef", "87001 M17900001"}, {"comacte", "87001"}, {"typeacte", "M"}});
+  b.ecris(ActeEssai("87001 M17900001"), ActeEssai::de_travail);
   b.lance_programme();
   b.dialogues.attend_message(
       S("Vous avez un acte en cours d'édition. terminez l'opération avant d'imprimer. Logique non!!!"));
