@@ -62,22 +62,22 @@ class BancSaisie : public BancFenetre {
 inline void acte_stocke(Database& b, const QString& clef, const QString& date,
                         const std::vector<std::pair<int, QString>>& personnes = {}, const QString& actif = QString(),
                         const QString& nom = QStringLiteral("D'Aubigné")) {
-  b.execute(QStringLiteral("INSERT INTO actes (clef, comacte, typeacte, annee, numero, dateacte, jev, dateven, "
-                           "lieueven, actif) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?)"),
-            {Value(clef), Value(clef.left(6).trimmed()), Value(clef.mid(6, 1)), Value(clef.mid(7, 4)),
-             Value(clef.mid(11, 4).toInt()), Value(date), Value(date), Value(clef.left(6).trimmed()),
-             actif.isNull() ? Value() : Value(actif)});
+  ActeEssai acte(clef, {{"dateacte", Value(date)},
+                        {"jev", Value(0)},
+                        {"dateven", Value(date)},
+                        {"lieueven", Value(clef.left(6).trimmed())},
+                        {"actif", actif.isNull() ? Value() : Value(actif)}});
   for (const auto& [role, prenom] : personnes)
-    b.execute(
-        QStringLiteral("INSERT INTO individus (ref, codacte, typindiv, nom, prenom, sexe) VALUES (?, ?, ?, ?, ?, ?)"),
-        {Value(clef + QString::number(role)), Value(clef), Value(role), Value(nom), Value(prenom), Value("M")});
+    acte.personne(role, {{"nom", Value(nom)}, {"prenom", Value(prenom)}, {"sexe", Value("M")}});
+  acte.ecris(b);
 }
 // A person row in the working table of the act being typed.
 inline void personne_travail(Database& b, const QString& clef, int role, const QString& nom, const QString& prenom,
                              const QString& sexe = QStringLiteral("M")) {
-  b.execute(QStringLiteral("INSERT INTO transindividus (ref, codacte, typindiv, nom, prenom, sexe, metier, domicile, "
-                           "lieunais, lieudeces, origine, parente) VALUES (?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0)"),
-            {Value(clef + QString::number(role)), Value(clef), Value(role), Value(nom), Value(prenom), Value(sexe)});
+  ActeEssai(clef)
+      .personne(role, fusion(ActeEssai::codes_nuls(),
+                             {{"nom", Value(nom)}, {"prenom", Value(prenom)}, {"sexe", Value(sexe)}}))
+      .ecris_personnes(b, ActeEssai::de_travail);
 }
 
 // Opens the person of a role in the person frame, as the role buttons will, and types its names.

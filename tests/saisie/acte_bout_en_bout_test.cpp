@@ -203,7 +203,8 @@ TEST(ActeBoutEnBout, FermerVersLaFenetreDeControleRangeSansMessage) {
 TEST(ActeBoutEnBout, EcranDeSaisieEnImage) {
   BancSaisie b;
   auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
-  acte_stocke(*base, "87001 M17800001", "12/05/1780", {{5, "Jean"}, {6, "Marie"}, {12, "Pierre"}});
+  acte_stocke(*base, "87001 M17800001", "12/05/1780",
+              {{domaine::epoux, "Jean"}, {domaine::epouse, "Marie"}, {domaine::role_temoin(1), "Pierre"}});
   base->execute(
       QStringLiteral("UPDATE actes SET notaire = 'curé Lafon', notes = 'registre abîmé', photo = '12-13', datecomp = "
                      "'Vendredi 12 Mai 1780'"));

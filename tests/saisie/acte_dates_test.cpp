@@ -168,7 +168,7 @@ TEST(ActeNumero, NumeroZeroReparé) {
   auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
   for (int n = 0; n <= 5; ++n)
     acte_stocke(*base, QStringLiteral("87001 M1790%1").arg(n, 4, 10, QLatin1Char('0')), "01/01/1790",
-                n == 0 ? std::vector<std::pair<int, QString>>{{5, "Jean"}, {6, "Marie"}}
+                n == 0 ? std::vector<std::pair<int, QString>>{{domaine::epoux, "Jean"}, {domaine::epouse, "Marie"}}
                        : std::vector<std::pair<int, QString>>{});
   base->close();
   Fsaisie& f = b.saisie();
@@ -188,9 +188,7 @@ TEST(ActeNumero, PlusDeNumeroLibre) {
   auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
   base->begin();
   for (int n = 1; n <= 9999; ++n)
-    base->execute(QStringLiteral("INSERT INTO actes (clef, comacte, typeacte, annee, numero, dateacte) VALUES (?, "
-                                 "'87001', 'M', '1790', ?, '01/01/1790')"),
-                  {Value(QStringLiteral("87001 M1790%1").arg(n, 4, 10, QLatin1Char('0'))), Value(n)});
+    ajoute_acte(*base, QStringLiteral("87001 M1790%1").arg(n, 4, 10, QLatin1Char('0')), QStringLiteral("01/01/1790"));
   base->commit();
   base->close();
   Fsaisie& f = b.saisie();

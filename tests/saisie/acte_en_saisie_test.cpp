@@ -104,7 +104,8 @@ TEST(ActeEnSaisie, NumeroSelonLAnnee) {
   Database& base = *b.m.base_en_cours;
   for (const char* c : {"87001 B17800001", "87001 B17800002", "87001 B17810001"})
     ajoute_acte(base, QString::fromLatin1(c));
-  ajoute_personne(base, QStringLiteral("87001 B17800002"), 3, QStringLiteral("Jean"), Value(QStringLiteral("M")));
+  ajoute_personne(base, QStringLiteral("87001 B17800002"), domaine::enfant, QStringLiteral("Jean"),
+                  Value(QStringLiteral("M")));
   ActeEnSaisie a(b.m);
   entete(a);
   const QString clef2 = QStringLiteral("87001 B17800002");

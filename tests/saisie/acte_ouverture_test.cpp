@@ -77,10 +77,13 @@ TEST(ActeOuverture, EntreesDuMenu) {
 TEST(ActeOuverture, ActeReprisRangeAvantChangementDeType) {
   BancSaisie b;
   auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
-  base->execute(QStringLiteral(
-      "INSERT INTO transactes (clef, comacte, typeacte, annee, numero, dateacte, jev, dateven, lieueven, notaire) "
-      "VALUES ('87001 M17800001', '87001', 'M', '1780', 1, '12/05/1780', 0, '12/05/1780', '87001', 'repris')"));
-  personne_travail(*base, "87001 M17800001", 5, "D'AUBIGNÉ", "Jean");
+  ActeEssai("87001 M17800001", {{"dateacte", Value("12/05/1780")},
+                                {"jev", Value(0)},
+                                {"dateven", Value("12/05/1780")},
+                                {"lieueven", Value("87001")},
+                                {"notaire", Value("repris")}})
+      .ecris(*base, ActeEssai::de_travail);
+  personne_travail(*base, "87001 M17800001", domaine::epoux, "D'AUBIGNÉ", "Jean");
   base->close();
   Fsaisie& f = b.saisie();
   EXPECT_EQ(f.Notaire.text(), "repris");

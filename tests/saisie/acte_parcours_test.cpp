@@ -5,12 +5,13 @@ namespace {
 // Baptisms of two communes and one marriage; dates out of key order; one act marked "D".
 std::shared_ptr<Database> base_de_parcours(BancSaisie& b) {
   auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
-  acte_stocke(*base, "87001 B17800001", "12/05/1780", {{3, "Jean"}, {1, "Pierre"}, {2, "Marie"}});
-  acte_stocke(*base, "87001 B17790001", "01/02/1779", {{3, "Paul"}});
-  acte_stocke(*base, "87085 B17800001", "12/05/1780", {{3, "Luc"}});
-  acte_stocke(*base, "87001 B17800002", "20/01/1780", {{3, "Marc"}});
-  acte_stocke(*base, "87001 B17810001", "03/03/1781", {{3, "Exclu"}}, QStringLiteral("D"));
-  acte_stocke(*base, "87001 M17800001", "03/03/1780", {{5, "Epoux"}, {6, "Epouse"}});
+  acte_stocke(*base, "87001 B17800001", "12/05/1780",
+              {{domaine::enfant, "Jean"}, {domaine::pere_enfant, "Pierre"}, {domaine::mere_enfant, "Marie"}});
+  acte_stocke(*base, "87001 B17790001", "01/02/1779", {{domaine::enfant, "Paul"}});
+  acte_stocke(*base, "87085 B17800001", "12/05/1780", {{domaine::enfant, "Luc"}});
+  acte_stocke(*base, "87001 B17800002", "20/01/1780", {{domaine::enfant, "Marc"}});
+  acte_stocke(*base, "87001 B17810001", "03/03/1781", {{domaine::enfant, "Exclu"}}, QStringLiteral("D"));
+  acte_stocke(*base, "87001 M17800001", "03/03/1780", {{domaine::epoux, "Epoux"}, {domaine::epouse, "Epouse"}});
   return base;
 }
 
@@ -223,7 +224,7 @@ TEST(ActeParcours, DateEvenementConserveeAuChargement) {
     SCOPED_TRACE(c.dateven);
     BancSaisie b;
     auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
-    acte_stocke(*base, "87001 M17900001", "12/03/1790", {{5, "Jean"}});
+    acte_stocke(*base, "87001 M17900001", "12/03/1790", {{domaine::epoux, "Jean"}});
     base->execute(QStringLiteral("UPDATE actes SET dateven = ?"), {Value(QString::fromUtf8(c.dateven))});
     base->close();
     Fsaisie& f = b.saisie();

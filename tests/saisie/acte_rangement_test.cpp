@@ -7,9 +7,9 @@ void tape_bapteme(BancSaisie& b, const QString& date = QStringLiteral("12051780"
   Fsaisie& f = b.f();
   b.date(date);
   b.tape(f.heureacte, QStringLiteral("10"));
-  personne(f, 3, QStringLiteral("D'Aubigné"), QStringLiteral("Jean"));
+  personne(f, domaine::enfant, QStringLiteral("D'Aubigné"), QStringLiteral("Jean"));
   f.Notaire.userFocus();
-  personne(f, 1, QStringLiteral("D'Aubigné"), QStringLiteral("Pierre"));
+  personne(f, domaine::pere_enfant, QStringLiteral("D'Aubigné"), QStringLiteral("Pierre"));
   f.Notes.userFocus();
   f.heureacte.userFocus();
 }
@@ -59,7 +59,7 @@ TEST(ActeRangement, SauvegardeRefuseeRienNEstRange) {
   BancSaisie b;
   Fsaisie& f = b.saisie(kAixe, QStringLiteral("Baptême"));
   tape_bapteme(b);
-  personne(f, 3, QStringLiteral("D'Aubigné"), QStringLiteral("Jean"));
+  personne(f, domaine::enfant, QStringLiteral("D'Aubigné"), QStringLiteral("Jean"));
   f.comindiv.setText(QString(300, QLatin1Char('x')));  // written by code past the column's 255
   // Leaving the hour saves (refused), then the store saves again (refused).
   b.dialogues.attend_message(
@@ -77,8 +77,8 @@ TEST(ActeRangement, SauvegardeRefuseeRienNEstRange) {
 TEST(ActeRangement, SuppressionAvecConfirmation) {
   BancSaisie b;
   auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
-  acte_stocke(*base, "87001 B17800001", "12/05/1780", {{3, "Jean"}, {1, "Pierre"}});
-  acte_stocke(*base, "87001 B17800002", "13/05/1780", {{3, "Paul"}});
+  acte_stocke(*base, "87001 B17800001", "12/05/1780", {{domaine::enfant, "Jean"}, {domaine::pere_enfant, "Pierre"}});
+  acte_stocke(*base, "87001 B17800002", "13/05/1780", {{domaine::enfant, "Paul"}});
   base->close();
   Fsaisie& f = b.saisie();
   f.Btnmodif.userClick();
@@ -134,17 +134,17 @@ TEST(ActeRangement, VingtDerniersTemoins) {
   }
   EXPECT_EQ(b.compte("dertem"), 20);
   // The same names again: unchanged; another case: a new witness.
-  personne(f, 31, QStringLiteral("Temoin"), QStringLiteral("T5"));
+  personne(f, domaine::role_temoin(20), QStringLiteral("Temoin"), QStringLiteral("T5"));
   f.heureacte.userFocus();
   EXPECT_EQ(b.champ("SELECT prenom FROM dertem ORDER BY code"), "T0");
-  personne(f, 31, QStringLiteral("Autre"), QStringLiteral("T5"));
+  personne(f, domaine::role_temoin(20), QStringLiteral("Autre"), QStringLiteral("T5"));
   f.Notes.userFocus();
   EXPECT_EQ(b.compte("dertem"), 20);
   EXPECT_EQ(b.champ("SELECT prenom FROM dertem ORDER BY code"), "T1");
   EXPECT_EQ(b.champ("SELECT nom FROM dertem ORDER BY code DESC"), "AUTRE");  // surnames in capitals
   EXPECT_EQ(b.champ("SELECT reft FROM dertem ORDER BY code DESC"), "87001 M1780000131");
   // A godparent never enters the list.
-  personne(f, 36, QStringLiteral("Parrain"), QStringLiteral("Jacques"));
+  personne(f, domaine::parrain, QStringLiteral("Parrain"), QStringLiteral("Jacques"));
   f.heureacte.userFocus();
   EXPECT_EQ(b.compte("dertem", "nom = 'Parrain'"), 0);
 }
@@ -153,7 +153,7 @@ TEST(ActeRangement, PrenomVideEffacePersonne) {
   BancSaisie b;
   Fsaisie& f = b.saisie(kAixe, QStringLiteral("Baptême"));
   tape_bapteme(b);
-  personne(f, 1, QStringLiteral("D'Aubigné"), QString());
+  personne(f, domaine::pere_enfant, QStringLiteral("D'Aubigné"), QString());
   b.dialogues.attend_message(QStringLiteral("Attention cet individu va être effacé!!!. Voulez vous continuer ?"), vbNo);
   f.Notes.userFocus();
   EXPECT_EQ(b.compte("transindividus"), 2);
@@ -168,7 +168,7 @@ TEST(ActeRangement, LieuLibreLEmporteSurLeCode) {
   BancSaisie b;
   Fsaisie& f = b.saisie(kAixe, QStringLiteral("Baptême"));
   b.date(QStringLiteral("12051780"));
-  personne(f, 3, QStringLiteral("D'Aubigné"), QStringLiteral("Jean"));
+  personne(f, domaine::enfant, QStringLiteral("D'Aubigné"), QStringLiteral("Jean"));
   f.codelieunais.setText(QStringLiteral("42"));
   f.librenais.setText(QStringLiteral("au moulin"));
   f.codemetier.setText(QString());

@@ -23,7 +23,11 @@ TEST(ActeChangeType, BaptemeDevientNaissance) {
   BancSaisie b;
   auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
   acte_stocke(*base, "87001 B17930012", "12/05/1793",
-              {{3, "Jean"}, {36, "Parrain"}, {37, "Marraine"}, {12, "T1"}, {13, "T2"}});
+              {{domaine::enfant, "Jean"},
+               {domaine::parrain, "Parrain"},
+               {domaine::marraine, "Marraine"},
+               {domaine::role_temoin(1), "T1"},
+               {domaine::role_temoin(2), "T2"}});
   acte_stocke(*base, "87001 N17930001", "01/01/1793");
   base->close();
   Fsaisie& f = b.saisie();
@@ -59,8 +63,8 @@ TEST(ActeChangeType, BaptemeDevientNaissance) {
 TEST(ActeChangeType, RefusSansActeRangeOuAvecTemoins19Et20) {
   BancSaisie b;
   auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
-  acte_stocke(*base, "87001 B17800001", "12/05/1780", {{3, "Jean"}, {30, "T19"}});
-  acte_stocke(*base, "87001 M17800001", "12/05/1780", {{5, "Jean"}});
+  acte_stocke(*base, "87001 B17800001", "12/05/1780", {{domaine::enfant, "Jean"}, {domaine::role_temoin(19), "T19"}});
+  acte_stocke(*base, "87001 M17800001", "12/05/1780", {{domaine::epoux, "Jean"}});
   base->close();
   Fsaisie& f = b.saisie(kAixe, QStringLiteral("Baptême"));
   b.date(QStringLiteral("13051780"));
@@ -86,7 +90,8 @@ TEST(ActeChangeType, RefusSansActeRangeOuAvecTemoins19Et20) {
 TEST(ActeChangeType, UnionVersLeTypeChoisi) {
   BancSaisie b;
   auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
-  acte_stocke(*base, "87001 M17800004", "12/05/1780", {{5, "Jean"}, {6, "Marie"}, {12, "Temoin"}});
+  acte_stocke(*base, "87001 M17800004", "12/05/1780",
+              {{domaine::epoux, "Jean"}, {domaine::epouse, "Marie"}, {domaine::role_temoin(1), "Temoin"}});
   base->close();
   Fsaisie& f = b.saisie();
   montre(b, QStringLiteral("Mariage"));
@@ -115,16 +120,17 @@ namespace {
 
 void base_de_liste(BancSaisie& b) {
   auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
-  acte_stocke(*base, "87001 B17800001", "05/01/1781", {{3, "Jean"}});  // no parents
-  acte_stocke(*base, "87001 N17950001", "02/03/1795", {{3, "Zoé"}});
-  base->execute(
-      QStringLiteral("INSERT INTO individus (ref, codacte, typindiv, nom, prenom) VALUES ('87001 N179500011', '87001 "
-                     "N17950001', 1, '', 'Pierre')"));
+  acte_stocke(*base, "87001 B17800001", "05/01/1781", {{domaine::enfant, "Jean"}});  // no parents
+  acte_stocke(*base, "87001 N17950001", "02/03/1795", {{domaine::enfant, "Zoé"}});
+  ActeEssai("87001 N17950001")
+      .personne(domaine::pere_enfant, {{"nom", Value("")}, {"prenom", Value("Pierre")}})
+      .ecris_personnes(*base);
   base->execute(QStringLiteral("UPDATE individus SET nom = 'Martin' WHERE ref = '87001 N179500013'"));
-  acte_stocke(*base, "87085 M17790001", "20/12/1779", {{5, "Paul"}, {6, "Anne"}});
-  acte_stocke(*base, "87001 S17800001", "01/02/1780", {{4, "Defunt"}, {45, "Veuve"}}, QString(),
+  acte_stocke(*base, "87085 M17790001", "20/12/1779", {{domaine::epoux, "Paul"}, {domaine::epouse, "Anne"}});
+  acte_stocke(*base, "87001 S17800001", "01/02/1780",
+              {{domaine::decede, "Defunt"}, {domaine::conjoint_decede, "Veuve"}}, QString(), QStringLiteral("Blanc"));
+  acte_stocke(*base, "87001 S17800002", "03/02/1780", {{domaine::decede, "Albert"}}, QString(),
               QStringLiteral("Blanc"));
-  acte_stocke(*base, "87001 S17800002", "03/02/1780", {{4, "Albert"}}, QString(), QStringLiteral("Blanc"));
   base->close();
 }
 
@@ -183,7 +189,7 @@ TEST(ActeListe, TousLesActesEtChaqueTri) {
 TEST(ActeListe, CategorieSansActe) {
   BancSaisie b;
   auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
-  acte_stocke(*base, "87001 B17800001", "05/01/1781", {{3, "Jean"}});
+  acte_stocke(*base, "87001 B17800001", "05/01/1781", {{domaine::enfant, "Jean"}});
   base->close();
   Fsaisie& f = b.saisie();
   f.Btnvoir.userClick();

@@ -23,11 +23,11 @@ struct Ecran {
 
   Ecran() {
     b.acte_ancien(QStringLiteral("23176 M17790001"), QStringLiteral("10/11/1779"),
-                  {{5, QStringLiteral("DUBOIS"), QStringLiteral("Jean")},
-                   {6, QStringLiteral("LAGRANGE"), QStringLiteral("Anne")}});
+                  {{domaine::epoux, QStringLiteral("DUBOIS"), QStringLiteral("Jean")},
+                   {domaine::epouse, QStringLiteral("LAGRANGE"), QStringLiteral("Anne")}});
     b.acte_ancien(QStringLiteral("23176 B17800001"), QStringLiteral("02/03/1780"),
-                  {{3, QStringLiteral("MARTIN"), QStringLiteral("Pierre")},
-                   {1, QStringLiteral("MARTIN"), QStringLiteral("Jean")}});
+                  {{domaine::enfant, QStringLiteral("MARTIN"), QStringLiteral("Pierre")},
+                   {domaine::pere_enfant, QStringLiteral("MARTIN"), QStringLiteral("Jean")}});
     e->lance(b.app);
     b.app.setDialogs(&b.dialogues);
     f = &b.saisie();

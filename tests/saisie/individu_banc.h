@@ -16,15 +16,11 @@ class BancIndividu : public BancFenetre {
   void acte_ancien(const QString& clef, const QString& date,
                    const std::vector<std::tuple<int, QString, QString>>& personnes) {
     auto b = ouvre(QStringLiteral("bdd/releves.mdb"));
-    b->execute(
-        QStringLiteral(
-            "INSERT INTO actes (clef, comacte, typeacte, annee, numero, dateacte, jev) VALUES (?, ?, ?, ?, ?, ?, 0)"),
-        {Value(clef), Value(clef.left(6).trimmed()), Value(clef.mid(6, 1)), Value(clef.mid(7, 4)),
-         Value(clef.mid(11, 4).toInt()), Value(date)});
+    ActeEssai acte(clef, {{"dateacte", Value(date)}, {"jev", Value(0)}});
     for (const auto& [role, nom, prenom] : personnes)
-      b->execute(QStringLiteral("INSERT INTO individus (ref, codacte, typindiv, nom, prenom, sexe, metier, domicile, "
-                                "lieunais, lieudeces, origine, parente) VALUES (?, ?, ?, ?, ?, 'M', 0, 0, 0, 0, 0, 0)"),
-                 {Value(clef + QString::number(role)), Value(clef), Value(role), Value(nom), Value(prenom)});
+      acte.personne(role, fusion(ActeEssai::codes_nuls(),
+                                 {{"nom", Value(nom)}, {"prenom", Value(prenom)}, {"sexe", Value("M")}}));
+    acte.ecris(*b);
     b->close();
   }
 

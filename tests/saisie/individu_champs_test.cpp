@@ -10,9 +10,9 @@ struct Groom {
   Fsaisie* f = nullptr;
   explicit Groom(const QString& assistance = QStringLiteral("O")) {
     b.acte_ancien(QStringLiteral("23176 M17790001"), QStringLiteral("10/11/1779"),
-                  {{5, QStringLiteral("DUPONT"), QStringLiteral("Jean")},
-                   {6, QStringLiteral("DUBOIS"), QStringLiteral("Anne")},
-                   {12, QStringLiteral("D'AUBIGNÉ"), QStringLiteral("Léonard")}});
+                  {{domaine::epoux, QStringLiteral("DUPONT"), QStringLiteral("Jean")},
+                   {domaine::epouse, QStringLiteral("DUBOIS"), QStringLiteral("Anne")},
+                   {domaine::role_temoin(1), QStringLiteral("D'AUBIGNÉ"), QStringLiteral("Léonard")}});
     auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
     base->execute(QStringLiteral("UPDATE Technique SET libelle = ? WHERE code = 'assistance'"), {Value(assistance)});
     base->close();

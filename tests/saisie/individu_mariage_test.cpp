@@ -45,9 +45,9 @@ TEST(IndividuMariage, MariageCompletTapeRangeEtCompose) {
   Mariage t;
   BancIndividu& b = t.b;
   // An earlier act, so that the window opens with its name lists.
-  b.acte_ancien(
-      QStringLiteral("23176 M17790001"), QStringLiteral("10/11/1779"),
-      {{5, QStringLiteral("DUBOIS"), QStringLiteral("Jean")}, {6, QStringLiteral("LAGRANGE"), QStringLiteral("Anne")}});
+  b.acte_ancien(QStringLiteral("23176 M17790001"), QStringLiteral("10/11/1779"),
+                {{domaine::epoux, QStringLiteral("DUBOIS"), QStringLiteral("Jean")},
+                 {domaine::epouse, QStringLiteral("LAGRANGE"), QStringLiteral("Anne")}});
   t.ecran->lance(b.app);
   b.app.setDialogs(&b.dialogues);
   Fsaisie& f = b.saisie();

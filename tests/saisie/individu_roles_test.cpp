@@ -293,7 +293,7 @@ namespace {
 // field being left when CTRL+S moves on.
 TEST(IndividuRoles, CtrlSNeRecopiePasLaSuggestionDansLeNom) {
   BancIndividu b;
-  b.acte_ancien(QStringLiteral("23176 M17790001"), QStringLiteral("10/11/1779"), {{5, "FAURE", "Jean"}});
+  b.acte_ancien(QStringLiteral("23176 M17790001"), QStringLiteral("10/11/1779"), {{domaine::epoux, "FAURE", "Jean"}});
   Fsaisie& f = b.saisie(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
   f.Ptemoins.userClick();
   f.Tem2.userClick();

@@ -4,20 +4,38 @@
 
 namespace {
 
-// A full person row (28 columns) written into a table.
-void personne(Database& b, const QString& table, const QString& clef, int role, const QString& nom,
+// A full person row (28 columns) written into the stored or the working table.
+void personne(Database& b, ActeEssai::Tables table, const QString& clef, int role, const QString& nom,
               const QString& prenom, const Value& sexe, qint64 metier = 0, qint64 domicile = 0,
               const QString& libredom = QString(), qint64 parente = 0, const QString& datenais = QString(),
               qint64 origine = 0, const QString& comment = QString()) {
-  b.execute(
-      QStringLiteral("INSERT INTO ") + table +
-          QStringLiteral(" (ref, codacte, typindiv, qualite, nom, prenom, prenom1, prenom2, surnom, sexe, age, "
-                         "majeur, defunt, metier, domicile, libredom, datenais, lieunais, librenais, datedeces, "
-                         "lieudeces, libredcd, origine, libreori, parente, veuvage, signatures, comment) VALUES "
-                         "(?, ?, ?, 'Sieur', ?, ?, '', '', '', ?, '30', '', 'N', ?, ?, ?, ?, 0, '', '', 0, '', ?, '', "
-                         "?, '', 'O', ?)"),
-      {Value(clef + QString::number(role)), Value(clef), Value(role), Value(nom), Value(prenom), sexe, Value(metier),
-       Value(domicile), Value(libredom), Value(datenais), Value(origine), Value(parente), Value(comment)});
+  ActeEssai(clef)
+      .personne(role, {{"qualite", Value("Sieur")},
+                       {"nom", Value(nom)},
+                       {"prenom", Value(prenom)},
+                       {"prenom1", Value("")},
+                       {"prenom2", Value("")},
+                       {"surnom", Value("")},
+                       {"sexe", sexe},
+                       {"age", Value("30")},
+                       {"majeur", Value("")},
+                       {"defunt", Value("N")},
+                       {"metier", Value(metier)},
+                       {"domicile", Value(domicile)},
+                       {"libredom", Value(libredom)},
+                       {"datenais", Value(datenais)},
+                       {"lieunais", Value(0)},
+                       {"librenais", Value("")},
+                       {"datedeces", Value("")},
+                       {"lieudeces", Value(0)},
+                       {"libredcd", Value("")},
+                       {"origine", Value(origine)},
+                       {"libreori", Value("")},
+                       {"parente", Value(parente)},
+                       {"veuvage", Value("")},
+                       {"signatures", Value("O")},
+                       {"comment", Value(comment)}})
+      .ecris_personnes(b, table);
 }
 
 TEST(IndividuTemoins, ChargementDUnePersonneDuTravail) {
@@ -27,12 +45,12 @@ TEST(IndividuTemoins, ChargementDUnePersonneDuTravail) {
   Database& base = *b.m.base_en_cours;
   // A witness with a blank sex, a republican birth date, a trade and a kinship that no longer
   // exist, a domicile in Limoges and a stale place of origin.
-  personne(base, QStringLiteral("transindividus"), clef, 12, QStringLiteral("FAURE"), QStringLiteral("Léonard"),
-           Value(" "), 999, 21, QString(), 999, QStringLiteral("12/VD/AN03"), 9999);
-  personne(base, QStringLiteral("transindividus"), clef, 13, QStringLiteral("ROUX"), QStringLiteral("...ne"), Value(""),
-           0, 0, QStringLiteral("au moulin"), 0, QStringLiteral("12/../1760"));
-  personne(base, QStringLiteral("transindividus"), clef, 14, QStringLiteral("ROUX"), QStringLiteral("Zéphirin"),
-           Value(), 0, 0, QString(), 0, QStringLiteral("1790"));
+  personne(base, ActeEssai::de_travail, clef, domaine::role_temoin(1), QStringLiteral("FAURE"),
+           QStringLiteral("Léonard"), Value(" "), 999, 21, QString(), 999, QStringLiteral("12/VD/AN03"), 9999);
+  personne(base, ActeEssai::de_travail, clef, domaine::role_temoin(2), QStringLiteral("ROUX"), QStringLiteral("...ne"),
+           Value(""), 0, 0, QStringLiteral("au moulin"), 0, QStringLiteral("12/../1760"));
+  personne(base, ActeEssai::de_travail, clef, domaine::role_temoin(3), QStringLiteral("ROUX"),
+           QStringLiteral("Zéphirin"), Value(), 0, 0, QString(), 0, QStringLiteral("1790"));
   b.m.tables_ecrites({"transindividus"});
   // stale trade and kinship leave their field empty with code 0, after the warnings.
   b.dialogues.attend_message(S("Métier inexistant dans la liste des métiers!! A vérifier sinon j'efface!!"));
@@ -79,11 +97,11 @@ TEST(IndividuTemoins, VingtDerniersTemoinsRepris) {
   b.acte_ancien(QStringLiteral("23176 M17790001"), QStringLiteral("10/11/1779"), {});
   {
     auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
-    personne(*base, QStringLiteral("individus"), QStringLiteral("23176 M17790001"), 12, QStringLiteral("FAURE"),
-             QStringLiteral("Léonard"), Value("M"), 2, 21, QStringLiteral("au bourg"), 1, QStringLiteral("01/01/1740"),
-             5, QStringLiteral("cousin"));
-    personne(*base, QStringLiteral("individus"), QStringLiteral("23176 M17790001"), 13, QStringLiteral("ROUX"),
-             QStringLiteral("Pierre"), Value("M"), 777, 8888);
+    personne(*base, ActeEssai::stockees, QStringLiteral("23176 M17790001"), domaine::role_temoin(1),
+             QStringLiteral("FAURE"), QStringLiteral("Léonard"), Value("M"), 2, 21, QStringLiteral("au bourg"), 1,
+             QStringLiteral("01/01/1740"), 5, QStringLiteral("cousin"));
+    personne(*base, ActeEssai::stockees, QStringLiteral("23176 M17790001"), domaine::role_temoin(2),
+             QStringLiteral("ROUX"), QStringLiteral("Pierre"), Value("M"), 777, 8888);
     base->execute(QStringLiteral("UPDATE individus SET prenom1 = 'Pierre' WHERE typindiv = 12"));
     base->execute(QStringLiteral("UPDATE dertem SET reft = ?, nom = ?, prenom = ? WHERE code = 18"),
                   {Value("23176 M1779000113"), Value("ROUX"), Value("Pierre")});
@@ -160,8 +178,10 @@ TEST(IndividuTemoins, TemoinsDUnAutreActe) {
   BancIndividu b;
   const QString avant = QStringLiteral("23176 M17800001"), apres = QStringLiteral("87085 M17800001");
   b.acte_ancien(avant, QStringLiteral("10/03/1780"),
-                {{12, "FAURE", "Jean"}, {14, "ROUX", "Pierre"}, {17, "VERGNE", "Paul"}});
-  b.acte_ancien(apres, QStringLiteral("10/08/1780"), {{12, "MOREAU", "Jacques"}});
+                {{domaine::role_temoin(1), "FAURE", "Jean"},
+                 {domaine::role_temoin(3), "ROUX", "Pierre"},
+                 {domaine::role_temoin(6), "VERGNE", "Paul"}});
+  b.acte_ancien(apres, QStringLiteral("10/08/1780"), {{domaine::role_temoin(1), "MOREAU", "Jacques"}});
   {
     auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
     base->execute(QStringLiteral("UPDATE individus SET comment = ?, datenais = ?, signatures = 'O' WHERE ref = ?"),

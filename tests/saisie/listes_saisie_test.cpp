@@ -48,9 +48,9 @@ TEST(ListesSaisie, PrenomsDesLePremierActeDUneBaseNeuve) {
 TEST(ListesSaisie, NomsApresRangementCommeUneLectureComplete) {
   BancIndividu b;
   b.acte_ancien(QStringLiteral("23176 M17790001"), QStringLiteral("10/11/1779"),
-                {{5, QStringLiteral("Dupont"), QStringLiteral("Jean")},
-                 {6, QStringLiteral("ÉLIE"), QStringLiteral("Anne")},
-                 {12, QStringLiteral("D'AUBIGNÉ"), QStringLiteral("Léonard")}});
+                {{domaine::epoux, QStringLiteral("Dupont"), QStringLiteral("Jean")},
+                 {domaine::epouse, QStringLiteral("ÉLIE"), QStringLiteral("Anne")},
+                 {domaine::role_temoin(1), QStringLiteral("D'AUBIGNÉ"), QStringLiteral("Léonard")}});
   Fsaisie& f = b.saisie(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
   b.m.assistance_saisie = QStringLiteral("N");  // the names as typed, no completion
   EXPECT_EQ(noms_du_combo(f.nom), lecture_complete(b.m));

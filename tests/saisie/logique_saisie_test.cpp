@@ -48,7 +48,8 @@ TEST(LogiqueSaisie, NumeroLibre) {
   EXPECT_EQ(n.numero_libre(QStringLiteral("87001 B1780")), 3);  // the first gap
   // An act numbered 0 takes the number after the highest, with its persons.
   ajoute_acte(base, QStringLiteral("87001 B17800000"));
-  ajoute_personne(base, QStringLiteral("87001 B17800000"), 3, QStringLiteral("Jean"), Value(QStringLiteral("M")));
+  ajoute_personne(base, QStringLiteral("87001 B17800000"), domaine::enfant, QStringLiteral("Jean"),
+                  Value(QStringLiteral("M")));
   QString nf;
   EXPECT_EQ(n.numero_libre(QStringLiteral("87001 B1780"), &nf), 3);
   EXPECT_EQ(nf, QStringLiteral("0005"));

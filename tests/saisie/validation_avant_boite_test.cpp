@@ -28,7 +28,7 @@ TEST(ValidationAvantBoite, ActeRangeVuDAilleursQuandLeMessageSAffiche) {
   BancSaisie b;
   Fsaisie& f = b.saisie(kAixe, QStringLiteral("Baptême"));
   b.date(QStringLiteral("12051780"));
-  personne(f, 1, QStringLiteral("D'Aubigné"), QStringLiteral("Pierre"));
+  personne(f, domaine::pere_enfant, QStringLiteral("D'Aubigné"), QStringLiteral("Pierre"));
   f.Notes.userFocus();
   const QString fichier = b.m.chemin_base_releves();
   bool vu = false;
@@ -46,8 +46,8 @@ TEST(ValidationAvantBoite, ActeRangeVuDAilleursQuandLeMessageSAffiche) {
 TEST(ValidationAvantBoite, LaQuestionPrecedeLaSuppressionQuiEstVueAvantSonMessage) {
   BancSaisie b;
   auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
-  acte_stocke(*base, "87001 B17800001", "12/05/1780", {{3, "Jean"}, {1, "Pierre"}});
-  acte_stocke(*base, "87001 B17800002", "13/05/1780", {{3, "Paul"}});
+  acte_stocke(*base, "87001 B17800001", "12/05/1780", {{domaine::enfant, "Jean"}, {domaine::pere_enfant, "Pierre"}});
+  acte_stocke(*base, "87001 B17800002", "13/05/1780", {{domaine::enfant, "Paul"}});
   base->close();
   Fsaisie& f = b.saisie();
   f.Btnmodif.userClick();
