@@ -12,8 +12,7 @@ using namespace administration;
 namespace {
 
 void personne(Database& b, const QString& clef, int role, const char* prenom, const char* nom) {
-  b.execute(QStringLiteral("INSERT INTO individus (ref, codacte, typindiv, prenom, nom) VALUES (?, ?, ?, ?, ?)"),
-            {Value(clef + QString::number(role)), Value(clef), Value(role), Value(S(prenom)), Value(S(nom))});
+  ActeEssai(clef).personne(role, {{"prenom", Value(S(prenom))}, {"nom", Value(S(nom))}}).ecris_personnes(b);
 }
 
 void lieu(Database& b, const QString& clef, const QString& lieueven) {
@@ -81,19 +80,29 @@ TEST(Entraide, LigneDeSituationParRole) {
   };
   const std::vector<Cas> cas = {
       {"87085 B17890003",
-       {{3, "Jean", "MARTIN"}, {1, "Pierre", "MARTIN"}, {2, "Anne", "ROUX"}, {36, "Paul", "PARRAIN"}},
+       {{domaine::enfant, "Jean", "MARTIN"},
+        {domaine::pere_enfant, "Pierre", "MARTIN"},
+        {domaine::mere_enfant, "Anne", "ROUX"},
+        {domaine::parrain, "Paul", "PARRAIN"}},
        "B17890003---12/05/1780 Pierre MARTIN et Anne ROUX parents de Jean MARTIN"},
       {"87085 B17890004",
-       {{2, "Anne", "ROUX"}, {3, "Jean", "ROUX"}},
+       {{domaine::mere_enfant, "Anne", "ROUX"}, {domaine::enfant, "Jean", "ROUX"}},
        "B17890004---12/05/1780  et Anne ROUX parents de Jean ROUX"},
       {"87085 M17890012",
-       {{6, "Marie", "ROUX"}, {5, "Jean", "MARTIN"}, {12, "Luc", "TEMOIN"}},
+       {{domaine::epouse, "Marie", "ROUX"},
+        {domaine::epoux, "Jean", "MARTIN"},
+        {domaine::role_temoin(1), "Luc", "TEMOIN"}},
        "M17890012---12/05/1780 Jean MARTIN--Marie ROUX"},
       {"87085 S17890007",
-       {{4, "Jean", "MARTIN"}, {43, "Pierre", "MARTIN"}, {44, "Anne", "ROUX"}, {45, "Rose", "VIDAL"}},
+       {{domaine::decede, "Jean", "MARTIN"},
+        {domaine::pere_decede, "Pierre", "MARTIN"},
+        {domaine::mere_decede, "Anne", "ROUX"},
+        {domaine::conjoint_decede, "Rose", "VIDAL"}},
        "S17890007---12/05/1780 Jean MARTIN Parents Pierre MARTIN--Anne ROUX Conjoint Rose VIDAL"},
       {"87085 Z17890001", {}, "Z17890001---12/05/1780 "},
-      {"87085 M17890013", {{12, "Luc", "TEMOIN"}, {38, "Paul", "PERE"}}, "M17890013---12/05/1780 "},
+      {"87085 M17890013",
+       {{domaine::role_temoin(1), "Luc", "TEMOIN"}, {domaine::pere_epoux, "Paul", "PERE"}},
+       "M17890013---12/05/1780 "},
   };
   for (const auto& c : cas) {
     const QString clef = QString::fromLatin1(c.clef);
@@ -149,7 +158,9 @@ TEST(Entraide, DeposeEtReprendUnActeAvecToutesSesPersonnes) {
     lieu(*b.local, QString::fromLatin1(c), QStringLiteral("87085"));
   }
   const QString clef = QStringLiteral("87085 B17890002");
-  for (int role : {1, 2, 3, 12, 36, 37}) personne(*b.local, clef, role, "Jean", "D'AUBIGNÉ");
+  for (int role : std::initializer_list<int>{domaine::pere_enfant, domaine::mere_enfant, domaine::enfant,
+                                             domaine::role_temoin(1), domaine::parrain, domaine::marraine})
+    personne(*b.local, clef, role, "Jean", "D'AUBIGNÉ");
   b.local->execute(QStringLiteral("UPDATE actes SET notes = ?, actif = 'B' WHERE clef = ?"),
                    {Value(S("note d'origine")), Value(clef)});
   Fentraide& f = b.fenetre();
@@ -191,7 +202,7 @@ TEST(Entraide, SupprimeDeLaBaseEntraideSeulementLaLigneCourante) {
                                   std::pair{"87000 B17890003", "Marie"}}) {
     ajoute_acte(*b.entraide, QString::fromLatin1(c));
     lieu(*b.entraide, QString::fromLatin1(c), QStringLiteral("87085"));
-    personne(*b.entraide, QString::fromLatin1(c), 3, prenom, "MARTIN");
+    personne(*b.entraide, QString::fromLatin1(c), domaine::enfant, prenom, "MARTIN");
   }
   ajoute_acte(*b.local, kBapteme);
   Fentraide& f = b.fenetre();

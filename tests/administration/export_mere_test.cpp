@@ -25,27 +25,16 @@ inline void PrintTo(const QStringList& l, std::ostream* os) {
 
 namespace {
 
-void acte(Database& b, const QString& clef, Colonnes autres = {}) {
-  Colonnes c = {{"clef", Value(clef)},
-                {"comacte", Value(clef.left(6).trimmed())},
-                {"typeacte", Value(clef.mid(6, 1))},
-                {"annee", Value(clef.mid(7, 4))},
-                {"numero", Value(clef.mid(11, 4).toInt())},
-                {"dateacte", Value(QStringLiteral("12/05/") + clef.mid(7, 4))},
-                {"jev", Value(0)}};
-  for (auto& a : autres) c.push_back(a);
-  ligne(b, QStringLiteral("actes"), c);
+// An act dated in the year of its key; a person of it, Jean unless told otherwise.
+void acte(Database& b, const QString& clef, const Colonnes& autres = {}) {
+  ActeEssai(clef, fusion({{"dateacte", Value(QStringLiteral("12/05/") + clef.mid(7, 4))}, {"jev", Value(0)}}, autres))
+      .ecris(b);
 }
 
-void personne(Database& b, const QString& clef, int role, const char* nom, Colonnes autres = {}) {
-  Colonnes c = {{"ref", Value(clef + QString::number(role))},
-                {"codacte", Value(clef)},
-                {"typindiv", Value(role)},
-                {"nom", Value(S(nom))},
-                {"prenom", Value(QStringLiteral("Jean"))},
-                {"sexe", Value(QStringLiteral("M"))}};
-  remplace(c, autres);
-  ligne(b, QStringLiteral("individus"), c);
+void personne(Database& b, const QString& clef, int role, const char* nom, const Colonnes& autres = {}) {
+  ActeEssai(clef)
+      .personne(role, fusion({{"nom", Value(S(nom))}, {"prenom", Value("Jean")}, {"sexe", Value("M")}}, autres))
+      .ecris_personnes(b);
 }
 
 double compte(Database& b, const QString& table) {
@@ -190,16 +179,17 @@ TEST(ExportMere, ExportComplet) {
   // Numbers with gaps, renumbered within type and year.
   acte(b, QStringLiteral("87085 B17800005"),
        {{"notes", Value(S("note; \"citée\"\r\nsuite"))}, {"actif", Value(QStringLiteral("P"))}});
-  personne(b, QStringLiteral("87085 B17800005"), 1, "Dupont;", {{"comment", Value(S("parrain\nabsent"))}});
-  personne(b, QStringLiteral("87085 B17800005"), 2, "Émile", {{"prenom", Value(S("Marie,"))}});
-  personne(b, QStringLiteral("87085 B17800005"), 3, "Dupont", {{"age", Value(S(" 3 jours, "))}});
-  for (int r = 12; r <= 14; ++r) personne(b, QStringLiteral("87085 B17800005"), r, "Martin");
+  personne(b, QStringLiteral("87085 B17800005"), domaine::pere_enfant, "Dupont;",
+           {{"comment", Value(S("parrain\nabsent"))}});
+  personne(b, QStringLiteral("87085 B17800005"), domaine::mere_enfant, "Émile", {{"prenom", Value(S("Marie,"))}});
+  personne(b, QStringLiteral("87085 B17800005"), domaine::enfant, "Dupont", {{"age", Value(S(" 3 jours, "))}});
+  for (int n = 1; n <= 3; ++n) personne(b, QStringLiteral("87085 B17800005"), domaine::role_temoin(n), "Martin");
   acte(b, QStringLiteral("87085 B17800009"), {{"actif", Value(QStringLiteral("B"))}});
-  personne(b, QStringLiteral("87085 B17800009"), 3, "Bernard");
+  personne(b, QStringLiteral("87085 B17800009"), domaine::enfant, "Bernard");
   acte(b, QStringLiteral("87085 S17810003"), {{"actif", Value(QString())}});
-  personne(b, QStringLiteral("87085 S17810003"), 4, "Leroux");
+  personne(b, QStringLiteral("87085 S17810003"), domaine::decede, "Leroux");
   acte(b, QStringLiteral("87085 S17810007"));  // actif missing
-  personne(b, QStringLiteral("87085 S17810007"), 4, "Leroux");
+  personne(b, QStringLiteral("87085 S17810007"), domaine::decede, "Leroux");
   // A comment act without persons keeps its weight, text and mark.
   acte(b, QStringLiteral("87085 Z17820004"),
        {{"valeuradh", Value(QStringLiteral("x"))},
@@ -323,13 +313,13 @@ TEST(ExportMere, ExportComplet) {
 TEST(ExportMere, RemplacerUnAncienExportDemande) {
   BancExport t;
   acte(*t.b, QStringLiteral("87085 B17800001"));
-  personne(*t.b, QStringLiteral("87085 B17800001"), 3, "Dupont");
+  personne(*t.b, QStringLiteral("87085 B17800001"), domaine::enfant, "Dupont");
   t.copie_modele(QStringLiteral("export/releves87.mdb"));
   {
     auto ancien = t.ouvre(QStringLiteral("export/releves87.mdb"));
     for (const char* clef : {"87085 B17800001", "87086 S17900001"}) {
       acte(*ancien, QString::fromLatin1(clef));
-      personne(*ancien, QString::fromLatin1(clef), 3, "Ancien");
+      personne(*ancien, QString::fromLatin1(clef), domaine::enfant, "Ancien");
     }
     ancien->close();
   }
@@ -370,7 +360,7 @@ TEST(ExportMere, Refus) {
 
   Database& l = *t.m.base_en_cours;
   acte(l, QStringLiteral("87085 B17800005"));
-  personne(l, QStringLiteral("87085 B17800005"), 3, "Dupont");
+  personne(l, QStringLiteral("87085 B17800005"), domaine::enfant, "Dupont");
   // No département box ticked while the three general bases are not all there.
   t.dialogues.attend_message(
       S("Vous devez sélectionner une base départementale pour utiliser cette option du menu!! "
@@ -385,7 +375,7 @@ TEST(ExportMere, RefusAvantToutChangement) {
   ModulePartage& m = t.m;
   Database& l = t.base_du_module();
   acte(l, QStringLiteral("87085 B17800005"));
-  personne(l, QStringLiteral("87085 B17800005"), 3, "Dupont");
+  personne(l, QStringLiteral("87085 B17800005"), domaine::enfant, "Dupont");
   const DestinationExport d{QStringLiteral("export\\releves87.mdb"), QStringLiteral("87")};
   Journal j;
   auto exporte = [&] { return exporte_base_mere(m, j, &t.dialogues, d); };
@@ -450,8 +440,8 @@ TEST(ExportMere, ActeCommentaireAvecPersonnes) {
   ModulePartage& m = t.m;
   acte(t.base_du_module(), QStringLiteral("87085 Z17820004"),
        {{"notes", Value(QString(60, QLatin1Char('n')))}, {"libacte", Value(S("ancien"))}, {"actif", Value(QString())}});
-  personne(*m.base_en_cours, QStringLiteral("87085 Z17820004"), 12, "Martin");
-  personne(*m.base_en_cours, QStringLiteral("87085 Z17820004"), 13, "Martin");
+  personne(*m.base_en_cours, QStringLiteral("87085 Z17820004"), domaine::role_temoin(1), "Martin");
+  personne(*m.base_en_cours, QStringLiteral("87085 Z17820004"), domaine::role_temoin(2), "Martin");
   Journal j;
   const ResultatExport r =
       exporte_base_mere(m, j, &t.dialogues, {QStringLiteral("export\\releves87.mdb"), QStringLiteral("87")});
@@ -469,10 +459,12 @@ TEST(ExportMere, PasseRefusee) {
   ModulePartage& m = t.m;
   Database& l = t.base_du_module();
   acte(l, QStringLiteral("87085 B17800005"));
-  personne(l, QStringLiteral("87085 B17800005"), 3, "Dupont");
+  personne(l, QStringLiteral("87085 B17800005"), domaine::enfant, "Dupont");
   // A person of no act already holds the key the renumbered child would take.
   ligne(l, QStringLiteral("individus"),
-        {{"ref", Value(S("87085 B178000013"))}, {"codacte", Value(S("87085 B17800099"))}, {"typindiv", Value(3)}});
+        {{"ref", Value(S("87085 B178000013"))},
+         {"codacte", Value(S("87085 B17800099"))},
+         {"typindiv", Value(domaine::enfant)}});
   // The leftover of an export that a crash stopped is cleared.
   QDir().mkpath(t.dossier(QStringLiteral("export/.basemere-ancien/bdd")));
   const QStringList avant = t.contenu();

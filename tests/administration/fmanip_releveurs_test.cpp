@@ -22,10 +22,9 @@ class BancManip : public Banc {
     b = ouvre(QStringLiteral("bdd/releves.mdb"));
   }
   void acte(const char* clef, const char* notaire = nullptr) {
-    ajoute_acte(*b, QString::fromLatin1(clef));
-    if (notaire)
-      b->execute(QStringLiteral("UPDATE actes SET notaire = ? WHERE clef = ?"),
-                 {Value(S(notaire)), Value(QString::fromLatin1(clef))});
+    ActeEssai(QString::fromLatin1(clef),
+              {{"dateacte", Value("12/05/1780")}, {"notaire", notaire ? Value(S(notaire)) : Value()}})
+        .ecris(*b);
   }
   Fmanip& fenetre() {
     demarrage::enregistre_fenetres(app, m);

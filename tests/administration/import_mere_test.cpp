@@ -38,7 +38,8 @@ class BancImport : public Banc {
     QDir().mkpath(dossier(QStringLiteral("import")));
     auto b = ouvre(QStringLiteral("bdd/releves.mdb"));
     ajoute_acte(*b, QStringLiteral("19001 B17000001"));
-    ajoute_personne(*b, QStringLiteral("19001 B17000001"), 3, QStringLiteral("Ancien"), Value(QStringLiteral("M")));
+    ajoute_personne(*b, QStringLiteral("19001 B17000001"), domaine::enfant, QStringLiteral("Ancien"),
+                    Value(QStringLiteral("M")));
     b->close();
   }
   // Bytes as the mother base writes them (windows-1252).
@@ -531,7 +532,7 @@ TEST(ImportMere, QuestionNommeOuSontLesActes) {
     {
       auto g = t.ouvre(QStringLiteral("bdd-gen/Correze.mdb"));
       ajoute_acte(*g, QStringLiteral("19001 B17000001"));
-      ajoute_personne(*g, QStringLiteral("19001 B17000001"), 3, S(prenom), Value(QStringLiteral("M")));
+      ajoute_personne(*g, QStringLiteral("19001 B17000001"), domaine::enfant, S(prenom), Value(QStringLiteral("M")));
       g->close();
     }
     t.pose("actes.csv", kActes);

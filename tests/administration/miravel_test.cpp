@@ -15,22 +15,17 @@ class BancMiravel : public Banc {
     b = ouvre(QStringLiteral("bdd/releves.mdb"));
   }
   void acte(const char* clef, const char* notes = nullptr, const char* comment = nullptr, const char* lieu = nullptr) {
-    ajoute_acte(*b, QString::fromLatin1(clef));
-    b->execute(
-        QStringLiteral("UPDATE actes SET notes = ?, comment = ?, lieueven = ?, datecomp = 'douze mai' WHERE clef = ?"),
-        {notes ? Value(S(notes)) : Value(), comment ? Value(S(comment)) : Value(), lieu ? Value(S(lieu)) : Value(),
-         Value(QString::fromLatin1(clef))});
+    ActeEssai(QString::fromLatin1(clef), {{"dateacte", Value("12/05/1780")},
+                                          {"notes", notes ? Value(S(notes)) : Value()},
+                                          {"comment", comment ? Value(S(comment)) : Value()},
+                                          {"lieueven", lieu ? Value(S(lieu)) : Value()},
+                                          {"datecomp", Value("douze mai")}})
+        .ecris(*b);
   }
-  void epoux(const char* clef, int role, const char* nom, const char* prenom, const Params& autres = {},
-             const QString& colonnes = {}) {
-    const QString c = QString::fromLatin1(clef);
-    b->execute(QStringLiteral("INSERT INTO individus (ref, codacte, Typindiv, Nom, Prenom) VALUES (?, ?, ?, ?, ?)"),
-               {Value(c + QString::number(role)), Value(c), Value(role), Value(S(nom)), Value(S(prenom))});
-    if (!colonnes.isEmpty()) {
-      Params p = autres;
-      p.push_back(Value(c + QString::number(role)));
-      b->execute(QStringLiteral("UPDATE individus SET ") + colonnes + QStringLiteral(" WHERE ref = ?"), p);
-    }
+  void epoux(const char* clef, int role, const char* nom, const char* prenom, const Colonnes& autres = {}) {
+    ActeEssai(QString::fromLatin1(clef))
+        .personne(role, fusion({{"nom", Value(S(nom))}, {"prenom", Value(S(prenom))}}, autres))
+        .ecris_personnes(*b);
   }
   void exporte(int reponse = vbYes, const QString& ensuite = {}) {
     dialogues.attend_message(S("Bon soyons clair"), reponse);
@@ -52,15 +47,14 @@ TEST(Miravel, ActesRemarquesEtEpoux) {
       QStringLiteral("INSERT INTO lieux (code, libelle, codeCom) VALUES (9001, 'la', '87113'), (9002, 'la', '87085')"));
   t.acte("87085 B17890001");
   t.acte("87085 M17890001", "", "mariage en secondes noces", "87085");
-  t.epoux("87085 M17890001", 6, "MARTIN", "Marie",
-          {Value(QStringLiteral("environ 30 ans")), Value(S("veuve")), Value(9002)},
-          QStringLiteral("age = ?, comment = ?, domicile = ?"));
-  t.epoux("87085 M17890001", 5, "DUPONTELLIERS", "Jean", {Value(QStringLiteral("25")), Value(9001), Value(3)},
-          QStringLiteral("age = ?, domicile = ?, metier = ?"));
+  t.epoux("87085 M17890001", domaine::epouse, "MARTIN", "Marie",
+          {{"age", Value("environ 30 ans")}, {"comment", Value(S("veuve"))}, {"domicile", Value(9002)}});
+  t.epoux("87085 M17890001", domaine::epoux, "DUPONTELLIERS", "Jean",
+          {{"age", Value("25")}, {"domicile", Value(9001)}, {"metier", Value(3)}});
   t.acte("87085 P17890002", "note", nullptr, "87113");
-  t.epoux("87085 P17890002", 6, "ROUX", "Anne", {Value(QStringLiteral("chez elle"))}, QStringLiteral("libredom = ?"));
+  t.epoux("87085 P17890002", domaine::epouse, "ROUX", "Anne", {{"libredom", Value("chez elle")}});
   t.acte("87085 Z17890001", nullptr, "acte de commentaire");
-  t.epoux("87085 Z17890001", 5, "NUL", "Paul");
+  t.epoux("87085 Z17890001", domaine::epoux, "NUL", "Paul");
   t.exporte();
 
   EXPECT_EQ(
@@ -94,7 +88,7 @@ TEST(Miravel, NonNeChangeRienEtLeRetourNeFaitRien) {
 TEST(Miravel, MetierInconnuSignaleEtContinue) {
   BancMiravel t;
   t.acte("87085 M17890001");
-  t.epoux("87085 M17890001", 5, "DUPONT", "Jean", {Value(987654)}, QStringLiteral("metier = ?"));
+  t.epoux("87085 M17890001", domaine::epoux, "DUPONT", "Jean", {{"metier", Value(987654)}});
   t.exporte(vbYes, S("Pas de métier pour ce code 987654"));
   EXPECT_EQ(lignes_nul(*t.b, QStringLiteral("SELECT type_indi, metier FROM cmpt")), QStringList{"1A|<nul>"});
   t.dialogues.verifie_tout_montre();

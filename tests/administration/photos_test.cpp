@@ -21,8 +21,7 @@ class BancPhotos : public Banc {
     b = ouvre(QStringLiteral("bdd/releves.mdb"));
   }
   void acte(const char* clef, const Value& photo) {
-    ajoute_acte(*b, QString::fromLatin1(clef));
-    b->execute(QStringLiteral("UPDATE actes SET photo = ? WHERE clef = ?"), {photo, Value(QString::fromLatin1(clef))});
+    ActeEssai(QString::fromLatin1(clef), {{"dateacte", Value("12/05/1780")}, {"photo", photo}}).ecris(*b);
   }
   QString photo(const char* clef) {
     return b->scalar(QStringLiteral("SELECT photo FROM actes WHERE clef = ?"), {Value(QString::fromLatin1(clef))})

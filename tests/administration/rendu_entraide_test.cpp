@@ -17,10 +17,11 @@ TEST(RenduEntraide, LesDeuxListesRemplies) {
     for (int i = 1; i <= 12; ++i) {
       const QString n = QString::number(i).rightJustified(4, QLatin1Char('0'));
       ajoute_acte(*local, QStringLiteral("87085 B1789") + n);
-      ajoute_personne(*local, QStringLiteral("87085 B1789") + n, 3, QStringLiteral("Jean"), Value(QStringLiteral("M")));
+      ajoute_personne(*local, QStringLiteral("87085 B1789") + n, domaine::enfant, QStringLiteral("Jean"),
+                      Value(QStringLiteral("M")));
       ajoute_acte(*entraide, QStringLiteral("87000 M1790") + n);
       entraide->execute(QStringLiteral("UPDATE actes SET lieueven = '87085'"));
-      ajoute_personne(*entraide, QStringLiteral("87000 M1790") + n, 5, QStringLiteral("Pierre"),
+      ajoute_personne(*entraide, QStringLiteral("87000 M1790") + n, domaine::epoux, QStringLiteral("Pierre"),
                       Value(QStringLiteral("M")));
     }
   }

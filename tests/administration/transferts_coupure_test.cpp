@@ -161,7 +161,7 @@ TEST_P(TransfertsCoupure, UnTransfertTueLaisseLesDeuxBasesAvantOuApres) {
     for (int i = 1; i <= 3; ++i) {
       const QString clef = kAutre + QStringLiteral(" M178000") + QString::number(i);
       ajoute_acte(*g, clef);
-      ajoute_personne(*g, clef, 5, QStringLiteral("Pierre"), Value(QStringLiteral("M")));
+      ajoute_personne(*g, clef, domaine::epoux, QStringLiteral("Pierre"), Value(QStringLiteral("M")));
     }
     for (const char* ref : {"87085 BN1700-1800", "87085 UN1700-1800", "87001 UN1700-1800"})
       g->execute(

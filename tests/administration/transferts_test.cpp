@@ -28,8 +28,9 @@ class BancTransfert : public BancDeuxBases {
  public:
   static void acte(Database& base, const char* clef, const char* date = "12/05/1780", int personnes = 2) {
     ajoute_acte(base, QString::fromLatin1(clef), QString::fromLatin1(date));
-    for (int p = 1; p <= personnes; ++p)
-      ajoute_personne(base, QString::fromLatin1(clef), p, QStringLiteral("Jean"), Value(QStringLiteral("M")));
+    // The first roles in their order: father, mother, child…
+    for (int role = domaine::pere_enfant; role <= personnes; ++role)
+      ajoute_personne(base, QString::fromLatin1(clef), role, QStringLiteral("Jean"), Value(QStringLiteral("M")));
   }
   QString libelle_type(const char* t) {
     return b->scalar(QStringLiteral("SELECT libelle FROM typacte WHERE code = ?"), {Value(QString::fromLatin1(t))})
