@@ -20,11 +20,12 @@ void remplit(Database& base) {
     acte(base, s, {{"dateacte", Value("12/05/1800")}, {"lieueven", Value()}, {"notes", Value("vu; \"le curé\"")}});
     acte(base, bap, {{"dateacte", Value("02/03/1795")}, {"lieueven", Value("87001")}});
     for (const QString& c : {s, bap}) {
-      personne(base, c, 1, QStringLiteral(" dupont "),
+      personne(base, c, domaine::pere_enfant, QStringLiteral(" dupont "),
                {{"prenom", Value("Sr jean")}, {"qualite", Value()}, {"comment", Value(", fils du sgr de Laval ")}});
-      personne(base, c, 14, QStringLiteral("MARTIN"), {{"prenom", Value("mme")}, {"prenom1", Value("marie")}});
-      personne(base, c, 17, QStringLiteral("DURAND"), {{"prenom", Value("pierre,")}});
-      personne(base, c, 18, QStringLiteral("durand...(paul)"), {{"prenom", Value(" Paul ")}});
+      personne(base, c, domaine::role_temoin(3), QStringLiteral("MARTIN"),
+               {{"prenom", Value("mme")}, {"prenom1", Value("marie")}});
+      personne(base, c, domaine::role_temoin(6), QStringLiteral("DURAND"), {{"prenom", Value("pierre,")}});
+      personne(base, c, domaine::role_temoin(7), QStringLiteral("durand...(paul)"), {{"prenom", Value(" Paul ")}});
     }
   }
 }

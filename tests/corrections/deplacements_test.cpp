@@ -53,14 +53,15 @@ TEST(ActesVersEntraide, LesActesMarquesPartentAvecLeursPersonnes) {
   auto base = b.base();
   acte(*base, kBapteme,
        {{"actif", Value("P")}, {"lieueven", Value("87113")}, {"notes", Value("D'Aubigné")}, {"libacte", Value("x")}});
-  for (int role : {1, 2, 3, 12, 36})
+  for (int role : std::initializer_list<int>{domaine::pere_enfant, domaine::mere_enfant, domaine::enfant,
+                                             domaine::role_temoin(1), domaine::parrain})
     personne(*base, kBapteme, role, QStringLiteral("D'Aubigné"), {{"age", Value("3 j")}});
   acte(*base, kBapteme2, kMarque);  // without persons
   acte(*base, kSepulture, kMarque);
-  personne(*base, kSepulture, 4, QStringLiteral("Martin"));
+  personne(*base, kSepulture, domaine::decede, QStringLiteral("Martin"));
   // Not selected for verification: neither copied nor deleted.
   acte(*base, kGarde, {{"actif", Value("B")}});
-  personne(*base, kGarde, 1, QStringLiteral("Roux"));
+  personne(*base, kGarde, domaine::pere_enfant, QStringLiteral("Roux"));
   acte(*base, QStringLiteral("87085 M17890001"));
   note_verification(*base, QStringLiteral("O"));
   b.ouvre_module();
@@ -134,7 +135,7 @@ TEST(ActesVersEntraide, Refus) {
        "87",
        [](BancDeplacement&, Database& l) {
          acte(l, QStringLiteral("19031 B17890001"), kMarque);
-         personne(l, QStringLiteral("19031 B17890001"), 3, QStringLiteral("Vidal"));
+         personne(l, QStringLiteral("19031 B17890001"), domaine::enfant, QStringLiteral("Vidal"));
        },
        2,
        {QStringLiteral("19031 B17890001")},
@@ -176,7 +177,7 @@ TEST(ActesVersEntraide, Refus) {
       {"erreur de la base en cours de route",
        "87",
        [](BancDeplacement& b, Database&) {
-         personne(*b.entraide(), QStringLiteral("87000 B17890001"), 3, QStringLiteral("Orphelin"));
+         personne(*b.entraide(), QStringLiteral("87000 B17890001"), domaine::enfant, QStringLiteral("Orphelin"));
        },
        0,
        {kBapteme, kSepulture},
@@ -188,9 +189,9 @@ TEST(ActesVersEntraide, Refus) {
     BancDeplacement b;
     auto base = b.base();
     acte(*base, kBapteme, kMarque);
-    personne(*base, kBapteme, 3, QStringLiteral("Martin"));
+    personne(*base, kBapteme, domaine::enfant, QStringLiteral("Martin"));
     acte(*base, kSepulture, kMarque);
-    personne(*base, kSepulture, 4, QStringLiteral("Martin"));
+    personne(*base, kSepulture, domaine::decede, QStringLiteral("Martin"));
     note_verification(*base, QStringLiteral("O"));
     c.prepare(b, *base);
     b.ouvre_module();

@@ -220,12 +220,13 @@ class ExtractionsBase : public ::testing::Test {
   void SetUp() override {
     auto base = b.base();
     acte(*base, kBapteme);
-    personne(*base, kBapteme, 1, QStringLiteral("MARTIN dit LAFLEUR"), {{"comment", Value("fils")}});
-    personne(*base, kBapteme, 2, QStringLiteral("DUPONT"), {{"comment", Value(S("écuyer, seigneur de Lavaud,"))}});
-    personne(*base, kBapteme, 3, S("Mère inconnue"), {{"comment", Value(S("Jean, qui a signé"))}});
-    personne(*base, kBapteme, 12, QStringLiteral("ROUX"), {{"comment", Value("  Laboureur ")}});
-    personne(*base, kBapteme, 13, QStringLiteral("NOIR"), {{"comment", Value("et de Marie")}});
-    personne(*base, kBapteme, 14, QStringLiteral("BLANC"), {{"prenom", Value("Jean le jeune,")}});
+    personne(*base, kBapteme, domaine::pere_enfant, QStringLiteral("MARTIN dit LAFLEUR"), {{"comment", Value("fils")}});
+    personne(*base, kBapteme, domaine::mere_enfant, QStringLiteral("DUPONT"),
+             {{"comment", Value(S("écuyer, seigneur de Lavaud,"))}});
+    personne(*base, kBapteme, domaine::enfant, S("Mère inconnue"), {{"comment", Value(S("Jean, qui a signé"))}});
+    personne(*base, kBapteme, domaine::role_temoin(1), QStringLiteral("ROUX"), {{"comment", Value("  Laboureur ")}});
+    personne(*base, kBapteme, domaine::role_temoin(2), QStringLiteral("NOIR"), {{"comment", Value("et de Marie")}});
+    personne(*base, kBapteme, domaine::role_temoin(3), QStringLiteral("BLANC"), {{"prenom", Value("Jean le jeune,")}});
     // A trade of the same words as a kinship: the kinship takes the comment first.
     ligne(*base, QStringLiteral("metier"), {{"code", Value(200)}, {"libelle", Value("fils")}});
   }

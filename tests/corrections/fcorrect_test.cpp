@@ -40,8 +40,8 @@ class BancCorrect : public BancRevision {
   BancCorrect() {
     auto b = base();
     acte(*b, kActe);
-    personne(*b, kActe, 4, QStringLiteral("Dupont"), {{"age", Value("3 j")}});
-    personne(*b, kActe, 5, QStringLiteral("Martin"), {{"comment", Value("son mari")}});
+    personne(*b, kActe, domaine::decede, QStringLiteral("Dupont"), {{"age", Value("3 j")}});
+    personne(*b, kActe, domaine::epoux, QStringLiteral("Martin"), {{"comment", Value("son mari")}});
     b->close();
     base_.reset();
     saisie::enregistre_fenetres(app, m);

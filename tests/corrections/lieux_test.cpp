@@ -59,14 +59,15 @@ class Vericom : public ::testing::Test {
 TEST_F(Vericom, TextesDesIndividusEtDesActes) {
   const QString avant = acte_du("21/09/1792", 1), apres = acte_du("22/09/1792", 2), faux = acte_du("31/02/1792", 3);
   auto& base = *b.base();
-  personne(base, avant, 5, QStringLiteral("A"),
+  personne(base, avant, domaine::epoux, QStringLiteral("A"),
            {{"libredom", Value("Paroisse de X")}, {"libreori", Value("commune de Y")}, {"comment", Value()}});
-  personne(base, apres, 5, QStringLiteral("B"),
+  personne(base, apres, domaine::epoux, QStringLiteral("B"),
            {{"libredom", Value("Paroisse de X")}, {"libreori", Value("commune de Y")}, {"comment", Value("")}});
   // The act date is not a date: nothing of that act's person changes.
-  personne(base, faux, 5, QStringLiteral("C"), {{"libredom", Value("commune de X")}});
+  personne(base, faux, domaine::epoux, QStringLiteral("C"), {{"libredom", Value("commune de X")}});
   // A person whose act is missing.
-  personne(base, QStringLiteral("87085 M17920099"), 5, QStringLiteral("D"), {{"libredom", Value("commune de X")}});
+  personne(base, QStringLiteral("87085 M17920099"), domaine::epoux, QStringLiteral("D"),
+           {{"libredom", Value("commune de X")}});
   b.base()->execute(QStringLiteral("UPDATE actes SET notes = ?, comment = ? WHERE clef = ?"),
                     {Value("commune de Z"), Value("paroisse de Z"), Value(avant)});
   b.base()->execute(QStringLiteral("UPDATE actes SET notes = ?, comment = ? WHERE clef = ?"),
@@ -102,20 +103,20 @@ TEST_F(Vericom, DatesDeNaissanceEtDeDecesRepublicaines) {
   const QString jour_an2 =
       base.scalar(QStringLiteral("SELECT datgreg FROM calrep WHERE datrep = ?"), {Value("05BRAN02")}).toString();
   // Republican, found in calrep: the date becomes Gregorian and judges the place.
-  personne(base, a, 5, QStringLiteral("A"),
+  personne(base, a, domaine::epoux, QStringLiteral("A"),
            {{"datenais", Value("01/VD/AN01")},
             {"librenais", Value("paroisse de X")},
             {"datedeces", Value("05/BR/AN02")},
             {"libredcd", Value("paroisse de Y")}});
   // Gregorian around the boundary.
-  personne(base, a, 6, QStringLiteral("B"),
+  personne(base, a, domaine::epouse, QStringLiteral("B"),
            {{"datenais", Value("21/09/1792")},
             {"librenais", Value("commune de X")},
             {"datedeces", Value("20/09/1792")},
             {"libredcd", Value("commune de Y")}});
   // No date, or a partial one: the place stays whatever the act date.
   personne(
-      base, a, 38, QStringLiteral("C"),
+      base, a, domaine::pere_epoux, QStringLiteral("C"),
       {{"datenais", Value("../09/1780")}, {"librenais", Value("commune de X")}, {"libredcd", Value("commune de Y")}});
   passe();
   ASSERT_FALSE(jour_an2.isEmpty());
@@ -132,7 +133,7 @@ TEST_F(Vericom, DatesDeNaissanceEtDeDecesRepublicaines) {
 
 TEST_F(Vericom, DeuxPassagesPourDeuxOccurrences) {
   const QString a = acte_du("02/10/1792", 1);
-  personne(*b.base(), a, 5, QStringLiteral("A"), {{"libredom", Value("paroisse de A et paroisse de B")}});
+  personne(*b.base(), a, domaine::epoux, QStringLiteral("A"), {{"libredom", Value("paroisse de A et paroisse de B")}});
   passe();
   EXPECT_EQ(b.champ_personne("libredom", a + "5"), QStringLiteral("commune de A et paroisse de B"));
   corrections::vericom(b.m, p);
@@ -143,7 +144,8 @@ TEST_F(Vericom, DeuxPassagesPourDeuxOccurrences) {
 TEST_F(Vericom, TexteTropLongResteEntier) {
   const QString a = acte_du("01/01/1790", 1);
   const QString plein = QStringLiteral("commune ") + QString(92, QLatin1Char('x'));  // 100 characters
-  personne(*b.base(), a, 5, QStringLiteral("A"), {{"libredom", Value(plein)}, {"libreori", Value("commune de B")}});
+  personne(*b.base(), a, domaine::epoux, QStringLiteral("A"),
+           {{"libredom", Value(plein)}, {"libreori", Value("commune de B")}});
   passe();
   EXPECT_TRUE(bilan.fait);
   EXPECT_EQ(b.champ_personne("libredom", a + "5"), plein);

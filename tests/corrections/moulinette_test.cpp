@@ -170,11 +170,11 @@ TEST(Moulinette, SequenceComplete) {
   const QString a1 = QStringLiteral("87085 B17800005"), a2 = QStringLiteral("87085 N17930009");
   acte(*base, a1, {{"lieueven", Value()}, {"notes", Value("Paroisse de Limoges; \"vu\"")}});
   acte(*base, a2, {{"dateacte", Value("12/05/1793")}, {"lieueven", Value("87001")}});
-  personne(*base, a1, 3, QStringLiteral("  DUPONT "),
+  personne(*base, a1, domaine::enfant, QStringLiteral("  DUPONT "),
            {{"prenom", Value("Sr jean")}, {"qualite", Value()}, {"comment", Value(", fils du sgr de Laval ")}});
-  personne(*base, a1, 1, QStringLiteral("DUPONT"),
+  personne(*base, a1, domaine::pere_enfant, QStringLiteral("DUPONT"),
            {{"prenom", Value()}, {"libredom", Value("commune de Aixe")}, {"domicile", Value(7)}});
-  personne(*base, a2, 5, QStringLiteral("MARTIN"),
+  personne(*base, a2, domaine::epoux, QStringLiteral("MARTIN"),
            {{"prenom", Value("Mme")},
             {"prenom1", Value("marie")},
             {"lieunais", Value(3)},
@@ -230,7 +230,7 @@ TEST(Moulinette, BaseVideOuSansActe) {
   }
   {
     BancRevision b;
-    personne(*b.base(), kBapteme, 1, QStringLiteral("DUPONT"), {{"prenom", Value("jean")}});
+    personne(*b.base(), kBapteme, domaine::pere_enfant, QStringLiteral("DUPONT"), {{"prenom", Value("jean")}});
     b.ouvre_module();
     ProgressionJournal p;
     corrections::moulinettes_diverses(b.m, p);
@@ -248,8 +248,8 @@ TEST(Moulinette, TexteTropLongPourSonChamp) {
   acte(*base, kBapteme);
   const QString long_ = QStringLiteral("sr ") + QString(250, QLatin1Char('x'));  // 253 characters
   const QString juste = QStringLiteral("sr ") + QString(249, QLatin1Char('x'));  // 255 once written out
-  personne(*base, kBapteme, 1, QStringLiteral("DUPONT"), {{"comment", Value(long_)}});
-  personne(*base, kBapteme, 2, QStringLiteral("DUPONT"), {{"comment", Value(juste)}});
+  personne(*base, kBapteme, domaine::pere_enfant, QStringLiteral("DUPONT"), {{"comment", Value(long_)}});
+  personne(*base, kBapteme, domaine::mere_enfant, QStringLiteral("DUPONT"), {{"comment", Value(juste)}});
   base->close();
   b.ouvre_module();
   ProgressionJournal p;
@@ -270,8 +270,8 @@ TEST(Moulinette, TexteTropLongApresLaFormulation) {
   auto base = b.base();
   acte(*base, kBapteme);  // 1780: "commune" becomes "paroisse", one letter longer
   const QString plein = QStringLiteral("sr commune ") + QString(244, QLatin1Char('x'));  // 255 characters
-  personne(*base, kBapteme, 1, QStringLiteral("DUPONT"), {{"comment", Value(plein)}});
-  personne(*base, kBapteme, 2, QStringLiteral("DUPONT"), {{"comment", Value("sr de la commune")}});
+  personne(*base, kBapteme, domaine::pere_enfant, QStringLiteral("DUPONT"), {{"comment", Value(plein)}});
+  personne(*base, kBapteme, domaine::mere_enfant, QStringLiteral("DUPONT"), {{"comment", Value("sr de la commune")}});
   base->close();
   b.ouvre_module();
   ProgressionJournal p;

@@ -46,13 +46,13 @@ TEST(FormatageAges, SurLaBaseLocale) {
   BancRevision b;
   auto base = b.base();
   acte(*base, kBapteme);
-  personne(*base, kBapteme, 1, QStringLiteral("Martin"), {{"age", Value("3 j")}});
-  personne(*base, kBapteme, 2, QStringLiteral("Martin"), {{"age", Value("25 ans")}});
-  personne(*base, kBapteme, 3, QStringLiteral("Martin"), {{"age", Value("3 semaines")}});
-  personne(*base, kBapteme, 4, QStringLiteral("Martin"), {{"age", Value("")}});
-  personne(*base, kBapteme, 5, QStringLiteral("Martin"));
+  personne(*base, kBapteme, domaine::pere_enfant, QStringLiteral("Martin"), {{"age", Value("3 j")}});
+  personne(*base, kBapteme, domaine::mere_enfant, QStringLiteral("Martin"), {{"age", Value("25 ans")}});
+  personne(*base, kBapteme, domaine::enfant, QStringLiteral("Martin"), {{"age", Value("3 semaines")}});
+  personne(*base, kBapteme, domaine::decede, QStringLiteral("Martin"), {{"age", Value("")}});
+  personne(*base, kBapteme, domaine::epoux, QStringLiteral("Martin"));
   // Written out, it would not hold in its twenty characters.
-  personne(*base, kBapteme, 6, QStringLiteral("Martin"), {{"age", Value("12345678901234 h")}});
+  personne(*base, kBapteme, domaine::epouse, QStringLiteral("Martin"), {{"age", Value("12345678901234 h")}});
   b.ouvre_module();
   ProgressionJournal p;
   const revision::Bilan r = corrections::formatage_ages(b.m, p);
@@ -125,13 +125,14 @@ class Veuvages : public ::testing::Test {
   void SetUp() override {
     auto base = b.base();
     acte(*base, kSepulture);
-    personne(*base, kSepulture, 4, QStringLiteral("Dupont"), {{"sexe", Value("F")}});
-    personne(*base, kSepulture, 5, QStringLiteral("Martin"), {{"comment", Value("son mari")}});
-    personne(*base, kSepulture, 12, QStringLiteral("Durand"), {{"comment", Value("Son Mari")}});
-    personne(*base, kSepulture, 13, QStringLiteral("Dupuy"), {{"comment", Value("son mari, absent")}});
+    personne(*base, kSepulture, domaine::decede, QStringLiteral("Dupont"), {{"sexe", Value("F")}});
+    personne(*base, kSepulture, domaine::epoux, QStringLiteral("Martin"), {{"comment", Value("son mari")}});
+    personne(*base, kSepulture, domaine::role_temoin(1), QStringLiteral("Durand"), {{"comment", Value("Son Mari")}});
+    personne(*base, kSepulture, domaine::role_temoin(2), QStringLiteral("Dupuy"),
+             {{"comment", Value("son mari, absent")}});
     acte(*base, kBapteme);
-    personne(*base, kBapteme, 1, QStringLiteral("Roux"), {{"comment", Value("son mari")}});
-    personne(*base, kBapteme, 2, QStringLiteral("Roux"), {{"comment", Value("")}});
+    personne(*base, kBapteme, domaine::pere_enfant, QStringLiteral("Roux"), {{"comment", Value("son mari")}});
+    personne(*base, kBapteme, domaine::mere_enfant, QStringLiteral("Roux"), {{"comment", Value("")}});
     b.ouvre_module();
   }
   revision::Bilan lance(std::vector<std::optional<QString>> r) {

@@ -65,8 +65,8 @@ TEST(RetypageParDate, ActesEtPersonnesSurLaBase) {
   acte(*base, QStringLiteral("87085 D17950001"));
   acte(*base, QStringLiteral("87085 D17950004"));
   acte(*base, QStringLiteral("87085 S17950003"));
-  personne(*base, QStringLiteral("87085 S17950003"), 4, QStringLiteral("Martin"));
-  personne(*base, QStringLiteral("87085 S17950003"), 12, QStringLiteral("Roux"));
+  personne(*base, QStringLiteral("87085 S17950003"), domaine::decede, QStringLiteral("Martin"));
+  personne(*base, QStringLiteral("87085 S17950003"), domaine::role_temoin(1), QStringLiteral("Roux"));
   acte(*base, QStringLiteral("87085 S17950007"));
   // On each side of the boundary.
   acte(*base, QStringLiteral("87085 D17920002"), date("22/09/1792"));
@@ -75,26 +75,26 @@ TEST(RetypageParDate, ActesEtPersonnesSurLaBase) {
   // A birth of 1780: its first two witnesses become godfather and godmother.
   const QString naissance = QStringLiteral("87085 N17800002");
   acte(*base, naissance);
-  personne(*base, naissance, 3, QStringLiteral("Enfant"));
-  personne(*base, naissance, 12, QStringLiteral("T1"));
-  personne(*base, naissance, 13, QStringLiteral("T2"));
-  personne(*base, naissance, 14, QStringLiteral("T3"));
+  personne(*base, naissance, domaine::enfant, QStringLiteral("Enfant"));
+  personne(*base, naissance, domaine::role_temoin(1), QStringLiteral("T1"));
+  personne(*base, naissance, domaine::role_temoin(2), QStringLiteral("T2"));
+  personne(*base, naissance, domaine::role_temoin(3), QStringLiteral("T3"));
   // A baptism of 1800: its godparents become its last witnesses.
   const QString bapteme = QStringLiteral("87085 B18000005");
   acte(*base, bapteme);
-  personne(*base, bapteme, 1, QStringLiteral("Pere"));
-  personne(*base, bapteme, 12, QStringLiteral("T1"));
-  personne(*base, bapteme, 13, QStringLiteral("T2"));
-  personne(*base, bapteme, 36, QStringLiteral("Parrain"));
-  personne(*base, bapteme, 37, QStringLiteral("Marraine"));
+  personne(*base, bapteme, domaine::pere_enfant, QStringLiteral("Pere"));
+  personne(*base, bapteme, domaine::role_temoin(1), QStringLiteral("T1"));
+  personne(*base, bapteme, domaine::role_temoin(2), QStringLiteral("T2"));
+  personne(*base, bapteme, domaine::parrain, QStringLiteral("Parrain"));
+  personne(*base, bapteme, domaine::marraine, QStringLiteral("Marraine"));
   // Never retyped.
   acte(*base, QStringLiteral("87085 M18000001"));
   acte(*base, QStringLiteral("87085 B17900001"), date(""));
   acte(*base, QStringLiteral("87085 S17900002"), date("31/02/1790"));
   // Witnesses with a gap, in an act that is not retyped: numbered again all the same.
   acte(*base, QStringLiteral("87085 M17800001"));
-  personne(*base, QStringLiteral("87085 M17800001"), 12, QStringLiteral("T1"));
-  personne(*base, QStringLiteral("87085 M17800001"), 15, QStringLiteral("T2"));
+  personne(*base, QStringLiteral("87085 M17800001"), domaine::role_temoin(1), QStringLiteral("T1"));
+  personne(*base, QStringLiteral("87085 M17800001"), domaine::role_temoin(4), QStringLiteral("T2"));
   b.ouvre_module();
 
   ProgressionJournal p;
