@@ -101,14 +101,15 @@ QStringList perdus(const Contenus& avant, const Contenus& apres) {
 
 void acte(Database& b, const QString& clef, const QString& date, const QString& lieu,
           std::initializer_list<std::tuple<int, const char*, const char*>> personnes, const char* notes = "") {
-  ajoute_acte(b, clef, date);
-  b.execute(QStringLiteral("UPDATE actes SET lieueven = ?, notes = ?, actif = 'O' WHERE clef = ?"),
-            {Value(lieu), Value(QString::fromUtf8(notes)), Value(clef)});
+  ActeEssai a(clef, {{"dateacte", Value(date)},
+                     {"lieueven", Value(lieu)},
+                     {"notes", Value(QString::fromUtf8(notes))},
+                     {"actif", Value("O")}});
   for (const auto& [role, prenom, nom] : personnes)
-    b.execute(QStringLiteral("INSERT INTO individus (ref, codacte, typindiv, nom, prenom, sexe) VALUES (?, ?, ?, ?, ?, "
-                             "?)"),
-              {Value(clef + QString::number(role)), Value(clef), Value(role), Value(QString::fromUtf8(nom)),
-               Value(QString::fromUtf8(prenom)), Value(role == 2 || role == 6 ? "F" : "M")});
+    a.personne(role, {{"nom", Value(QString::fromUtf8(nom))},
+                      {"prenom", Value(QString::fromUtf8(prenom))},
+                      {"sexe", Value(role == domaine::mere_enfant || role == domaine::epouse ? "F" : "M")}});
+  a.ecris(b);
 }
 
 const QString kFichiers[] = {
@@ -140,44 +141,48 @@ const DossierTemporaire& fixture() {
     // child's surname was corrected since.
     auto l = base(QStringLiteral("bdd/releves.mdb"));
     acte(*l, QStringLiteral("87085 A17800001"), QStringLiteral("05/01/1780"), QStringLiteral("87085"),
-         {{5, "Jean", "FAURE"}, {6, "Marie", "LAGE"}}, "publiés trois fois");
+         {{domaine::epoux, "Jean", "FAURE"}, {domaine::epouse, "Marie", "LAGE"}}, "publiés trois fois");
     acte(*l, QStringLiteral("87085 B17800001"), QStringLiteral("12/05/1780"), QStringLiteral("87085"),
-         {{1, "Pierre", "MARTIN"}, {2, "Anne", "ROUX"}, {3, "Jean", "MARTIN"}});
+         {{domaine::pere_enfant, "Pierre", "MARTIN"},
+          {domaine::mere_enfant, "Anne", "ROUX"},
+          {domaine::enfant, "Jean", "MARTIN"}});
     acte(*l, QStringLiteral("87085 B17800002"), QStringLiteral("20/06/1780"), QStringLiteral("87085"),
-         {{1, "Léonard", "MAZEAUD"}, {3, "Louis", "MAZEAUD"}});
+         {{domaine::pere_enfant, "Léonard", "MAZEAUD"}, {domaine::enfant, "Louis", "MAZEAUD"}});
     l->close();
     // The general base: the banns and the two baptisms as they were extracted, a death of the commune that the
     // local base lacks, and another commune.
     auto g = base(QStringLiteral("bdd-gen/Hvienne.mdb"));
     acte(*g, QStringLiteral("87085 A17800001"), QStringLiteral("05/01/1780"), QStringLiteral("87085"),
-         {{5, "Jean", "FAURE"}, {6, "Marie", "LAGE"}});
+         {{domaine::epoux, "Jean", "FAURE"}, {domaine::epouse, "Marie", "LAGE"}});
     acte(*g, QStringLiteral("87085 B17800001"), QStringLiteral("12/05/1780"), QStringLiteral("87085"),
-         {{1, "Pierre", "MARTIN"}, {2, "Anne", "ROUX"}, {3, "Jean", "MARTIN"}});
+         {{domaine::pere_enfant, "Pierre", "MARTIN"},
+          {domaine::mere_enfant, "Anne", "ROUX"},
+          {domaine::enfant, "Jean", "MARTIN"}});
     acte(*g, QStringLiteral("87085 B17800002"), QStringLiteral("20/06/1780"), QStringLiteral("87085"),
-         {{1, "Léonard", "MAZEAUD"}, {3, "Louis", "MAZAUD"}});
+         {{domaine::pere_enfant, "Léonard", "MAZEAUD"}, {domaine::enfant, "Louis", "MAZAUD"}});
     acte(*g, QStringLiteral("87085 D18000001"), QStringLiteral("07/01/1800"), QStringLiteral("87085"),
-         {{4, "Paul", "VERGNE"}});
+         {{domaine::decede, "Paul", "VERGNE"}});
     acte(*g, QStringLiteral("87086 B17800001"), QStringLiteral("02/02/1780"), QStringLiteral("87086"),
-         {{3, "Jacques", "BONNET"}});
+         {{domaine::enfant, "Jacques", "BONNET"}});
     g->close();
     // The mutual-help bases: a marriage held in the commune, deposited from another one.
     auto e = base(QStringLiteral("bdd/87000.mdb"));
     acte(*e, QStringLiteral("87000 M17900001"), QStringLiteral("15/02/1790"), QStringLiteral("87085"),
-         {{5, "Jean", "FAURE"}, {6, "Marie", "LAGE"}});
+         {{domaine::epoux, "Jean", "FAURE"}, {domaine::epouse, "Marie", "LAGE"}});
     e->close();
     auto c = base(QStringLiteral("bdd/19000.mdb"));
     acte(*c, QStringLiteral("19000 B17800001"), QStringLiteral("01/04/1780"), QStringLiteral("19031"),
-         {{3, "Antoine", "SOULIER"}});
+         {{domaine::enfant, "Antoine", "SOULIER"}});
     c->close();
     base(QStringLiteral("bdd/23000.mdb"))->close();
     // The file for the mother base, of a commune exported before, and a backup of another commune.
     auto x = base(QStringLiteral("export/releves87.mdb"));
     acte(*x, QStringLiteral("87087 B17800001"), QStringLiteral("09/09/1780"), QStringLiteral("87087"),
-         {{3, "Pierre", "CHAUD"}});
+         {{domaine::enfant, "Pierre", "CHAUD"}});
     x->close();
     auto s = base(QStringLiteral("sauve/LO87086.mdb"));
     acte(*s, QStringLiteral("87086 B17800001"), QStringLiteral("02/02/1780"), QStringLiteral("87086"),
-         {{3, "Jacques", "BONNET"}});
+         {{domaine::enfant, "Jacques", "BONNET"}});
     s->close();
     // What the mother base sends back: its version of the first baptism only.
     QDir().mkpath(f(QStringLiteral("import")));
