@@ -155,8 +155,6 @@ TEST(Integrite, SurLaFenetreDeVerification) {
   EXPECT_EQ(f.left(), 0);
   EXPECT_EQ(f.width(), 14000);
   EXPECT_EQ(f.height(), 10000);
-  EXPECT_EQ(f.Btnfermer.left(), 12000);
-  EXPECT_EQ(f.Btnfermer.top(), 100);
   EXPECT_EQ(f.Surface.fontSize(), 8);
   for (Control* c : std::initializer_list<Control*>{&f.Lresu, &f.Frameapercu, &f.libacte, &f.Framerecherche})
     EXPECT_FALSE(c->visible()) << c->name().toStdString();

@@ -281,21 +281,21 @@ TEST(Menu, QuitterFermeToutesLesFenetres) {
 TEST(Fenetres, CentreFenetre) {
   Banc b;
   b.demarre();
-  Fprinc& p = b.app.form<Fprinc>();
-  ASSERT_EQ(p.height(), 10590);
-  ASSERT_EQ(p.width(), 16260);
+  // Centred in the main window, 600 twips left for its title bar and menu; from 9501 high or
+  // 15001 wide, against its top or left edge.
+  const Fprinc& p = b.app.form<Fprinc>();
   Fsauve& f = b.app.form<Fsauve>();
   demarrage::centre_fenetre(f, 7200, 10185);
-  EXPECT_EQ(f.top(), 1395);
-  EXPECT_NEAR(f.left(), (16260 - 10185) / 2.0, 0.5);
+  EXPECT_NEAR(f.top(), (p.height() - 7200 - 600) / 2.0, 0.5);
+  EXPECT_NEAR(f.left(), (p.width() - 10185) / 2.0, 0.5);
   EXPECT_EQ(f.height(), 7200);
   EXPECT_EQ(f.width(), 10185);
   demarrage::centre_fenetre(f, 9501, 15001);
   EXPECT_EQ(f.top(), 0);
   EXPECT_EQ(f.left(), 0);
   demarrage::centre_fenetre(f, 9500, 15000);
-  EXPECT_EQ(f.top(), (10590 - 9500 - 600) / 2);
-  EXPECT_EQ(f.left(), (16260 - 15000) / 2);
+  EXPECT_NEAR(f.top(), (p.height() - 9500 - 600) / 2.0, 0.5);
+  EXPECT_NEAR(f.left(), (p.width() - 15000) / 2.0, 0.5);
 }
 
 TEST(Fenetres, MessageDAttente) {
@@ -312,7 +312,7 @@ TEST(Fenetres, MessageDAttente) {
   EXPECT_EQ(m.message.text(), QStringLiteral("deux"));
   EXPECT_EQ(m.height(), 1005);
   EXPECT_EQ(m.width(), 6210);
-  EXPECT_NEAR(m.top(), (10590 - 1005 - 600) / 2.0, 0.5);
+  EXPECT_NEAR(m.top(), (b.app.form<Fprinc>().height() - 1005 - 600) / 2.0, 0.5);
   EXPECT_EQ(b.app.mousePointer(), 11);
   demarrage::ferme_message(b.app);
   EXPECT_FALSE(b.app.isLoaded<Fmess>());

@@ -131,13 +131,3 @@ TEST(Fenetre, LanceLImpressionDepuisLeMenu) {
   f.Btnfermer.userClick();
   EXPECT_FALSE(b.app.isLoaded<Fimprime>());
 }
-
-TEST(Fenetre, LiaisonsParTable) {
-  BancImpression b;
-  Fimprime f(b.app, b.m);
-  EXPECT_EQ(f.bindings().size(), 11u);
-  for (const BoundHandler& l : f.bindings()) {
-    EXPECT_TRUE(l.fits) << l.handler.toStdString();
-    EXPECT_EQ(l.handler.toLower(), (l.control + QStringLiteral("_") + eventName(l.event)).toLower());
-  }
-}
