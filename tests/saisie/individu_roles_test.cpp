@@ -82,15 +82,15 @@ TEST(IndividuRoles, ChaqueBoutonDeRoleOuvreSonRoleAvecSonSexe) {
   EXPECT_FALSE(f.Fraparticipants.visible());
   EXPECT_EQ(f.Fraepoux.top(), 2280);
   const Role epoux[] = {
-      {&Fsaisie::Eepoux, 5, "M", "Saisie de l'époux"},
-      {&Fsaisie::Eperepoux, 38, "M", "Saisie du père de l'époux"},
-      {&Fsaisie::Emerepoux, 39, "F", "Saisie de la mère de l'époux"},
-      {&Fsaisie::Vf, 32, "F", "Saisie du veuf"},
-      {&Fsaisie::Vf1, 33, "F", "Saisie du veuf en premières noces"},
-      {&Fsaisie::Vf2, 34, "F", "Saisie du veuf en secondes noces"},
-      {&Fsaisie::Vf3, 35, "F", "Saisie du veuf en troisièmes noces"},
-      {&Fsaisie::Vfd, 46, "F", "Saisie du veuf en dernières noces"},
-      {&Fsaisie::Edivepoux, 11, "F", "Saisie de la divorcée"},
+      {&Fsaisie::Eepoux, domaine::epoux, "M", "Saisie de l'époux"},
+      {&Fsaisie::Eperepoux, domaine::pere_epoux, "M", "Saisie du père de l'époux"},
+      {&Fsaisie::Emerepoux, domaine::mere_epoux, "F", "Saisie de la mère de l'époux"},
+      {&Fsaisie::Vf, domaine::veuf, "F", "Saisie du veuf"},
+      {&Fsaisie::Vf1, domaine::veuf1, "F", "Saisie du veuf en premières noces"},
+      {&Fsaisie::Vf2, domaine::veuf2, "F", "Saisie du veuf en secondes noces"},
+      {&Fsaisie::Vf3, domaine::veuf3, "F", "Saisie du veuf en troisièmes noces"},
+      {&Fsaisie::Vfd, domaine::veuf_dernieres, "F", "Saisie du veuf en dernières noces"},
+      {&Fsaisie::Edivepoux, domaine::divorcee, "F", "Saisie de la divorcée"},
   };
   auto verifie = [&](const Role& r) {
     ouvre_role(f, r);
@@ -104,15 +104,15 @@ TEST(IndividuRoles, ChaqueBoutonDeRoleOuvreSonRoleAvecSonSexe) {
   EXPECT_FALSE(f.Fraindiv.visible());
   f.Pepouse.userClick();
   const Role epouse[] = {
-      {&Fsaisie::Eepouse, 6, "F", "Saisie de l'épouse"},
-      {&Fsaisie::Eperepouse, 40, "M", "Saisie du père de l'épouse"},
-      {&Fsaisie::Emerepouse, 41, "F", "Saisie de la mère de l'épouse"},
-      {&Fsaisie::Vve, 7, "M", "Saisie de la veuve"},
-      {&Fsaisie::Vve1, 8, "M", "Saisie de la veuve en premières noces"},
-      {&Fsaisie::Vve2, 9, "M", "Saisie de la veuve en secondes noces"},
-      {&Fsaisie::Vve3, 10, "M", "Saisie de la veuve en troisièmes noces"},
-      {&Fsaisie::Vved, 47, "M", "Saisie de la veuve en dernières noces"},
-      {&Fsaisie::Edivepouse, 42, "M", "Saisie du divorcé"},
+      {&Fsaisie::Eepouse, domaine::epouse, "F", "Saisie de l'épouse"},
+      {&Fsaisie::Eperepouse, domaine::pere_epouse, "M", "Saisie du père de l'épouse"},
+      {&Fsaisie::Emerepouse, domaine::mere_epouse, "F", "Saisie de la mère de l'épouse"},
+      {&Fsaisie::Vve, domaine::veuve, "M", "Saisie de la veuve"},
+      {&Fsaisie::Vve1, domaine::veuve1, "M", "Saisie de la veuve en premières noces"},
+      {&Fsaisie::Vve2, domaine::veuve2, "M", "Saisie de la veuve en secondes noces"},
+      {&Fsaisie::Vve3, domaine::veuve3, "M", "Saisie de la veuve en troisièmes noces"},
+      {&Fsaisie::Vved, domaine::veuve_dernieres, "M", "Saisie de la veuve en dernières noces"},
+      {&Fsaisie::Edivepouse, domaine::divorce, "M", "Saisie du divorcé"},
   };
   for (const Role& r : epouse) verifie(r);
   f.Vautres.userClick();
@@ -129,10 +129,10 @@ TEST(IndividuRoles, BoutonsDesDecesEtDesBaptemes) {
     f.Pdecede.userClick();
     ASSERT_TRUE(f.Fradeces.visible());
     const Role deces[] = {
-        {&Fsaisie::Decede, 4, "", "Saisie du décédé"},
-        {&Fsaisie::Dconjoint, 45, "", "Saisie du conjoint du décédé"},
-        {&Fsaisie::Dpere, 43, "M", "Saisie du père du décédé"},
-        {&Fsaisie::Dmere, 44, "F", "Saisie de la mère du décédé"},
+        {&Fsaisie::Decede, domaine::decede, "", "Saisie du décédé"},
+        {&Fsaisie::Dconjoint, domaine::conjoint_decede, "", "Saisie du conjoint du décédé"},
+        {&Fsaisie::Dpere, domaine::pere_decede, "M", "Saisie du père du décédé"},
+        {&Fsaisie::Dmere, domaine::mere_decede, "F", "Saisie de la mère du décédé"},
     };
     for (const Role& r : deces) ouvre_role(f, r);
     f.Decede.userClick();
@@ -151,11 +151,11 @@ TEST(IndividuRoles, BoutonsDesDecesEtDesBaptemes) {
   EXPECT_TRUE(f.Enfpar.visible() && f.Enfmar.visible());
   EXPECT_EQ(f.Enfautres.top(), 2040);
   const Role enfant[] = {
-      {&Fsaisie::Enfant, 3, "", "Saisie de l'enfant"},
-      {&Fsaisie::Enfpere, 1, "M", "Saisie du père de l'enfant"},
-      {&Fsaisie::Enfmere, 2, "F", "Saisie de la mère de l'enfant"},
-      {&Fsaisie::Enfpar, 36, "M", "Saisie du parrain de l'enfant"},
-      {&Fsaisie::Enfmar, 37, "F", "Saisie de la marraine de l'enfant"},
+      {&Fsaisie::Enfant, domaine::enfant, "", "Saisie de l'enfant"},
+      {&Fsaisie::Enfpere, domaine::pere_enfant, "M", "Saisie du père de l'enfant"},
+      {&Fsaisie::Enfmere, domaine::mere_enfant, "F", "Saisie de la mère de l'enfant"},
+      {&Fsaisie::Enfpar, domaine::parrain, "M", "Saisie du parrain de l'enfant"},
+      {&Fsaisie::Enfmar, domaine::marraine, "F", "Saisie de la marraine de l'enfant"},
   };
   for (const Role& r : enfant) ouvre_role(f, r);
   f.Enfautres.userClick();
