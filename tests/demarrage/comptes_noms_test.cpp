@@ -77,11 +77,11 @@ TEST(ComptesNoms, JustesAuDemarrageQuelQueSoitLEcrivain) {
       auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
       const QString clef = QStringLiteral("87085 N17950001");
       ajoute_acte(*base, clef);
-      int role = 0;
+      ActeEssai acte(clef);
+      int role = domaine::pere_enfant;  // one person in each of the first roles
       for (const char* nom : {"Martin", "MARTIN", "Martin", "Vergne"})
-        base->execute(
-            QStringLiteral("INSERT INTO individus (ref, codacte, typindiv, nom, sexe) VALUES (?, ?, ?, ?, 'M')"),
-            {Value(clef + QString::number(++role)), Value(clef), Value(role), Value(QString::fromLatin1(nom))});
+        acte.personne(role++, {{"nom", Value(QString::fromLatin1(nom))}, {"sexe", Value("M")}});
+      acte.ecris_personnes(*base);
       ASSERT_EQ(comptes(*base), personnes(*base));
       base->close();
     }
