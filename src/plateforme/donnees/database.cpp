@@ -633,13 +633,9 @@ Value Database::scalar(const QString& jetSql, const Params& params) {
   return q.colonne(0);
 }
 
-void Database::forEachRow(const QString& jetSql, const Params& params,
-                          const std::function<void(const std::vector<Value>& ligne)>& f) {
-  d_->verifieOuvert();
-  auto tr = d_->traduction(jetSql);
-  verifieParametres(*tr, params);
-  Requete q = d_->prepare(tr->pour(params));
-  q.lieTous(params);
+namespace {
+// The rows of a statement bound, one at a time.
+void rendsLignes(Requete& q, const std::function<void(const std::vector<Value>& ligne)>& f) {
   const int n = sqlite3_column_count(q.get());
   std::vector<Value> ligne;
   ligne.reserve(n);
@@ -648,6 +644,17 @@ void Database::forEachRow(const QString& jetSql, const Params& params,
     for (int i = 0; i < n; ++i) ligne.push_back(q.colonne(i));
     f(ligne);
   }
+}
+}  // namespace
+
+void Database::forEachRow(const QString& jetSql, const Params& params,
+                          const std::function<void(const std::vector<Value>& ligne)>& f) {
+  d_->verifieOuvert();
+  auto tr = d_->traduction(jetSql);
+  verifieParametres(*tr, params);
+  Requete q = d_->prepare(tr->pour(params));
+  q.lieTous(params);
+  rendsLignes(q, f);
 }
 
 std::shared_ptr<Recordset> Database::openTable(const QString& table, const QString& index) {
@@ -982,6 +989,54 @@ bool Database::keepValueCounts(const QString& table, const QString& column, cons
   if (valueCountsRight(table, column, counts, CountsCheck::Present)) return false;
   rebuildValueCounts(table, column, counts);
   return true;
+}
+
+bool Database::keepIndex(const QString& table, const QString& name, const QString& terms, const QString& where) {
+  verifieNom(name);
+  auto t = d_->table(table);
+  const QString nom = quote(t->nom + QLatin1Char('.') + name);
+  const QString sql = QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(nom, quote(t->nom), terms) +
+                      (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where);
+  bool present = false;
+  {
+    Requete q = d_->prepare("SELECT sql FROM " + d_->prefixe + "sqlite_master WHERE type = 'index' AND name = ?1");
+    q.lie(1, Value(t->nom + QLatin1Char('.') + name));
+    if (q.pas()) {
+      if (q.colonne(0).toString() == sql) return false;
+      present = true;
+    }
+  }
+  const QString prefixe = QString::fromUtf8(d_->prefixe);
+  etape(d_.get(), [&] {
+    if (present) lance(d_.get(), QStringLiteral("DROP INDEX ") + prefixe + nom);
+    lance(d_.get(), QStringLiteral("CREATE INDEX %1%2 ON %3 (%4)").arg(prefixe, nom, quote(t->nom), terms) +
+                        (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
+  });
+  return true;
+}
+
+namespace {
+void refuseAttachee(const Database& base) {
+  if (base.isAttached())
+    throw std::logic_error("SQL of the engine's own names the tables of the main file: not on an attached base");
+}
+}  // namespace
+
+void Database::forEachRowNative(const QString& sql, const Params& params,
+                                const std::function<void(const std::vector<Value>& ligne)>& f) {
+  refuseAttachee(*this);
+  Requete q = d_->prepare(sql.toUtf8());
+  q.lieTous(params);
+  rendsLignes(q, f);
+}
+
+qint64 Database::executeNative(const QString& sql, const Params& params) {
+  refuseAttachee(*this);
+  Requete q = d_->prepare(sql.toUtf8());
+  q.lieTous(params);
+  while (q.pas()) {
+  }
+  return sqlite3_stmt_readonly(q.get()) ? 0 : sqlite3_changes64(d_->db);
 }
 
 void Database::pauseValueCounts(const QString& counts) {

@@ -89,6 +89,17 @@ class Database : public std::enable_shared_from_this<Database> {
   // Stops keeping the counts (their triggers dropped, as one step), for writes of many rows: the
   // next keepValueCounts counts the rows again, at once.
   void pauseValueCounts(const QString& counts);
+  // The index `name` of `table` as `terms` (and `where`, for a partial index) define it, in the engine's own
+  // SQL: columns and expressions of its built-in functions only, so that every program that writes the file
+  // keeps it right. Made as one step when the file lacks it or holds it defined otherwise; true when made.
+  bool keepIndex(const QString& table, const QString& name, const QString& terms, const QString& where = QString());
+
+  // Statements in the engine's own SQL, run as written (no Jet translation): for the reads and writes that
+  // must go through an index of keepIndex, whose terms only the engine's own SQL names. Values bound as
+  // parameters. On a base of its own only (not one attached to another's connection).
+  void forEachRowNative(const QString& sql, const Params& params,
+                        const std::function<void(const std::vector<Value>& ligne)>& f);
+  qint64 executeNative(const QString& sql, const Params& params = {});  // rows changed
 
   // Whole-file copies while open (commits first).
   void copyTo(const QString& path);     // backup API

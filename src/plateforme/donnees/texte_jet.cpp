@@ -81,13 +81,6 @@ void cles(const char* s, int n, Cles& primaire, Cles& secondaire) {
   }
 }
 
-int compare(const Cles& a, const Cles& b) {
-  const qsizetype n = std::min(a.size(), b.size());
-  for (qsizetype i = 0; i < n; ++i)
-    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
-  return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
 }  // namespace
 
 char32_t plie(char32_t c) {
@@ -121,12 +114,61 @@ int compareSansCasse(const char* a, int na, const char* b, int nb) {
   return 0;
 }
 
+namespace {
+
+// The primary letters of a text (those of cles), one at a time: a sort compares texts that differ in their
+// first letters far more often than not, and stops there.
+class Primaires {
+ public:
+  Primaires(const char* s, int n) : p_(reinterpret_cast<const unsigned char*>(s)), fin_(p_ + n), t_(tables()) {}
+  bool suivante(char32_t& x) {
+    if (suite_) {
+      x = suite_;
+      suite_ = 0;
+      return true;
+    }
+    if (p_ >= fin_) return false;
+    const char32_t c = lis(p_, fin_);
+    if (c >= kTable) {
+      x = plie(c);
+      return true;
+    }
+    x = t_.base[c];
+    if (x) return true;
+    if (c == U'ß') {
+      x = U's';
+      suite_ = U's';
+    } else if (c == U'Œ' || c == U'œ') {
+      x = U'o';
+      suite_ = U'e';
+    } else {
+      x = U'a';
+      suite_ = U'e';
+    }
+    return true;
+  }
+
+ private:
+  const unsigned char *p_, *fin_;
+  const Tables& t_;
+  char32_t suite_ = 0;
+};
+
+}  // namespace
+
 int compareFrancais(const char* a, int na, const char* b, int nb) {
-  Cles pa, sa, pb, sb;
-  cles(a, na, pa, sa);
-  cles(b, nb, pb, sb);
-  const int r = compare(pa, pb);
-  return r != 0 ? r : compare(sa, sb);
+  Primaires pa(a, na), pb(b, nb);
+  for (;;) {
+    char32_t x, y;
+    const bool ha = pa.suivante(x), hb = pb.suivante(y);
+    if (!ha || !hb) {
+      if (ha != hb) return ha ? 1 : -1;  // a prefix first
+      break;
+    }
+    if (x != y) return x < y ? -1 : 1;
+  }
+  // The same letters: the folded texts decide, accents included.
+  return compareSansCasse(a, na, b, nb);
 }
 
 bool horsAscii(const QString& s) {

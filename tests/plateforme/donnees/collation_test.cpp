@@ -152,3 +152,18 @@ TEST_F(Collation, LikeMotifParLigne) {
   personne("R5", "a;b", "a;");
   EXPECT_EQ(colonne("SELECT ref FROM individus WHERE Nom LIKE Prenom ORDER BY ref"), QStringList({"R2", "R3", "R4"}));
 }
+
+TEST_F(Collation, ComparaisonFrancaiseCommeSesCles) {
+  // Letters that expand, accents, capitals, prefixes, a NUL, characters beyond the tables.
+  const QStringList textes = {"",     "a",     "A",     "ae",        "æ",         "Æble",     "aeble",
+                              "ss",   "ß",     "ßa",    "sta",       "oe",        "œ",        "Œuf",
+                              "oeuf", "oeufs", "é",     "e",         "É",         "ef",       "Éric",
+                              "eric", "ERIC",  "érica", "d'Aubigné", "D'AUBIGNE", "daubigne", QString(QChar(0)) + "x",
+                              "aex",  "ǅa",    "Ωmega", "ωmega",     "中",        "z"};
+  for (const QString& a : textes)
+    for (const QString& b : textes) {
+      const int c = compareOrderBy(a, b), k = cleOrderBy(a).compare(cleOrderBy(b));
+      EXPECT_EQ(c < 0, k < 0) << a.toStdString() << " / " << b.toStdString();
+      EXPECT_EQ(c == 0, k == 0) << a.toStdString() << " / " << b.toStdString();
+    }
+}
