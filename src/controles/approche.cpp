@@ -3,8 +3,9 @@
 #include "controles/controle_date.h"
 #include "demarrage/dates.h"
 #include "demarrage/module.h"
-#include "plateforme/donnees/recordset.h"
+#include "plateforme/donnees/dates_triables.h"
 #include "plateforme/texte/vb.h"
+#include "saisie/defilement.h"
 
 using namespace vb;
 
@@ -24,18 +25,18 @@ QString date_demandee(ModulePartage& m, const QString& entree, QString* message)
   return QString();
 }
 
-QString acte_a_la_date(Recordset& actes, const QDate& jour, QString* message) {
-  for (actes.moveFirst(); !actes.eof(); actes.moveNext()) {
-    const auto d = jour_calendrier(actes.text(QStringLiteral("dateacte")));
+QString acte_a_la_date(saisie::DefilementActes& actes, const QDate& jour, QString* message) {
+  // The acts of the set from the first, those dated usually and earlier left out: they would be passed.
+  for (const saisie::DefilementActes::Acte& a : actes.jusqu_a(dateTriable(dates::ecrit_date(jour)))) {
+    const auto d = jour_calendrier(a.dateacte);
     if (!d) {
       if (message) *message = message_date_inexistante;
       return QString();
     }
-    if (*d >= jour) return actes.text(QStringLiteral("clef"));
+    if (*d >= jour) return a.clef;
   }
-  if (actes.bof() && actes.eof()) return QString();
-  actes.moveLast();
-  return actes.text(QStringLiteral("clef"));
+  const auto dernier = actes.dernier();
+  return dernier ? dernier->clef : QString();
 }
 
 }  // namespace controles

@@ -5,7 +5,10 @@
 #include <QString>
 
 class ModulePartage;
-class Recordset;
+
+namespace saisie {
+class DefilementActes;
+}
 
 namespace controles {
 
@@ -19,6 +22,6 @@ QString date_demandee(ModulePartage& m, const QString& entree, QString* message)
 
 // The key of the first act of the set dated on or after `jour`, else of the last act. Empty,
 // with `message` set, when an act met before has a date that is no calendar day.
-QString acte_a_la_date(Recordset& actes, const QDate& jour, QString* message);
+QString acte_a_la_date(saisie::DefilementActes& actes, const QDate& jour, QString* message);
 
 }  // namespace controles

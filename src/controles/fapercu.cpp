@@ -8,6 +8,7 @@
 #include "demarrage/module.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/texte/vb.h"
+#include "saisie/defilement.h"
 #include "saisie/etat_saisie.h"
 #include "saisie/fsaisie.h"
 
@@ -319,12 +320,13 @@ void Fapercu::Datedemande_Change() {
     refuse();
     return;
   }
-  if (!m_.actes_defilement || !m_.actes_defilement->isOpen()) {
+  if (!s_.type_defilement) {
     refuse();
     return;
   }
   message.clear();
-  const QString cle = controles::acte_a_la_date(*m_.actes_defilement, *jour, &message);
+  saisie::DefilementActes actes(*m_.base_en_cours, *s_.type_defilement);
+  const QString cle = controles::acte_a_la_date(actes, *jour, &message);
   if (cle.isEmpty()) {
     if (!message.isEmpty()) app().MsgBox(message, vbInformation);
     refuse();

@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "demarrage/index_base.h"
 #include "demarrage/module.h"
 #include "plateforme/donnees/ordre_textes.h"
 #include "plateforme/donnees/recordset.h"
@@ -134,11 +135,11 @@ demarrage::IssuePasse dedouble_prenoms(ModulePartage& m) {
 }
 
 QStringList VerificationPrenoms::retire_blancs() {
-  // Only the rows that change are written.
-  m_.base_en_cours->execute(
-      QStringLiteral("UPDATE individus SET nom = Trim(nom), prenom = Trim(prenom), prenom1 = Trim(prenom1), "
-                     "prenom2 = Trim(prenom2) WHERE nom <> Trim(nom) OR prenom <> Trim(prenom) OR "
-                     "prenom1 <> Trim(prenom1) OR prenom2 <> Trim(prenom2)"));
+  // Only the rows that change are written, found in the base's index of them rather than among every person.
+  m_.base_en_cours->executeNative(
+      QStringLiteral("UPDATE individus SET nom = trim(nom), prenom = trim(prenom), prenom1 = trim(prenom1), "
+                     "prenom2 = trim(prenom2) WHERE ") +
+      demarrage::personnes_a_rogner);
   // A reference name whose trimmed form is already there keeps its blanks: two rows cannot share a key.
   Recordset& p = *(m_.table_prenom = m_.base_en_cours->openTable(QStringLiteral("prenom")));
   QStringList a_rogner, gardes;

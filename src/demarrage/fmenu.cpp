@@ -6,6 +6,7 @@
 #include "demarrage/domaine.h"
 #include "demarrage/frestaur.h"
 #include "demarrage/fsauve.h"
+#include "demarrage/index_base.h"
 #include "demarrage/module.h"
 #include "demarrage/noms_portes.h"
 #include "demarrage/verification.h"
@@ -436,6 +437,8 @@ void Fmenu::mise_a_niveau_schema() {
     ajoute(QStringLiteral("typacte"), QStringLiteral("categorie"), FieldType::Text, 2);
   }
   ajoute(QStringLiteral("prenom"), QStringLiteral("sexe"), FieldType::Text, 1);
+  // The indexes that waited for the columns added.
+  demarrage::tient_index_base(base);
 
   // Reopen everything on the upgraded schema.
   m_.ouvre_recordsets();
@@ -740,16 +743,7 @@ void Fmenu::Btnmajbase_Click() {
   if (!demarrage::exige_base(app(), m_)) return;
   const bool n = m_.a_des_actes();
   if (n) {
-    auto rs = m_.base_en_cours->openQuery(QStringLiteral("SELECT comacte FROM actes ORDER BY clef"));
-    const QString premiere = rs->text(QStringLiteral("comacte"));
-    bool deux = false;
-    for (; !rs->eof(); rs->moveNext())
-      if (rs->text(QStringLiteral("comacte")) != premiere) {
-        deux = true;
-        break;
-      }
-    rs->close();
-    if (deux) {
+    if (demarrage::communes_multiples(*m_.base_en_cours)) {
       app().MsgBox(
           QStringLiteral("Votre base en cours contient deux communes, sans doute parce que vous avez voulu les "
                          "imprimer ensemble. Vous ne pouvez donc pas faire autre chose que le l'impression. "

@@ -2,6 +2,7 @@
 
 #include "plateforme/donnees/unit_of_work.h"
 
+#include "demarrage/index_base.h"
 #include "demarrage/verification.h"
 
 #include <QDateTime>
@@ -163,6 +164,7 @@ void ModulePartage::ouvre_base_releves() {
   // The index is made before any recordset stands on the base, so that none sees the schema change.
   cree_index_lieux();
   cree_index_individus();
+  demarrage::tient_index_base(*base_en_cours);
   ouvre_recordsets();
   twips_cm = 567;
   fixe_messages();
@@ -174,8 +176,7 @@ void ModulePartage::ouvre_recordsets() {
 
 void ModulePartage::ferme_recordsets() {
   for (const auto& o : ouvertures) ferme(this->*o.membre);
-  for (RecordsetPtr* rs :
-       {&requete_travail, &requete_selection, &requete_liste, &requete_detail, &individus_acte, &actes_defilement})
+  for (RecordsetPtr* rs : {&requete_travail, &requete_selection, &requete_liste, &requete_detail, &individus_acte})
     ferme(*rs);
 }
 

@@ -62,8 +62,8 @@ class ModulePartage {
 
   // Scratch recordsets: each user opens its own query; nothing is kept from one use to another.
   RecordsetPtr requete_travail, requete_selection, requete_liste, requete_detail;
-  // Owned by other windows (the persons of the act being composed, the entry window's browse set).
-  RecordsetPtr individus_acte, actes_defilement;
+  // Owned by another window (the persons of the act being composed).
+  RecordsetPtr individus_acte;
 
   // ---- Module variables ----
   fichiers::DossierProgramme dossier;        // the program folder, as the program made it

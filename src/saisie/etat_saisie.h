@@ -3,6 +3,7 @@
 // module: m.etat<EtatSaisie>().
 #include <QString>
 #include <functional>
+#include <optional>
 
 struct EtatSaisie {
   QString clef_acte;       // key of the act in the window (construction_cle_acte, loading)
@@ -13,7 +14,7 @@ struct EtatSaisie {
   QString ancienne_date;
   QString date_gregorienne;
   QString mode_verification = QStringLiteral("N");  // "P": the check window opens on its date approach
-  QString texte_requete;                            // query of the browse set
+  std::optional<QString> type_defilement;           // act type of the browse set, once opened
   // Comment zoom.
   QString zoom_acte, zoom_individu, mode_zoom;
   QString sexe_courant;

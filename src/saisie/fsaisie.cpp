@@ -8,6 +8,7 @@
 #include "libelle/etat_composition.h"
 #include "plateforme/texte/vb.h"
 #include "saisie/copie_travail.h"
+#include "saisie/defilement.h"
 
 using namespace vb;
 using domaine::Role;
@@ -1065,12 +1066,7 @@ void Fsaisie::Psauver_Click() {
 // ---------------------------------------------------------------------------------------------
 // Browsing.
 
-void Fsaisie::ouvre_defilement() {
-  s_.texte_requete = QStringLiteral(
-      "SELECT * FROM actes WHERE typeacte = ? AND (actif Is Null OR actif <> 'D') "
-      "ORDER BY CDate([dateacte]) Is Null, CDate([dateacte]), numero");
-  m_.actes_defilement = m_.base_en_cours->openQuery(s_.texte_requete, {Value(Typeacte.text())});
-}
+void Fsaisie::ouvre_defilement() { s_.type_defilement = Typeacte.text(); }
 
 void Fsaisie::Btnlect_Click() {
   if (!libacte.text().isEmpty()) {
@@ -1085,7 +1081,7 @@ void Fsaisie::Btnlect_Click() {
     return;
   }
   ouvre_defilement();
-  if (m_.actes_defilement->eof()) {
+  if (!saisie::DefilementActes(*m_.base_en_cours, *s_.type_defilement).premier()) {
     app().MsgBox(
         QStringLiteral("Aucun acte pour ce type d'actes!!! Choisissez un autre type d'actes!!!! logique non!!!"),
         vbInformation);
@@ -1118,19 +1114,17 @@ void Fsaisie::montre_acte_choisi(const QString& clef, CommandButton& bouton) {
 // Moves to the first or the last act of the set.
 void Fsaisie::va_au_bout(CommandButton& bouton, bool debut) {
   bouton.setEnabled(false);
-  if (!choisit_acte_defilement(0) || !m_.actes_defilement) {
+  if (!choisit_acte_defilement(0) || !s_.type_defilement) {
     bouton.setEnabled(true);
     return;
   }
-  if (debut)
-    m_.actes_defilement->moveFirst();
-  else
-    m_.actes_defilement->moveLast();
-  if (m_.actes_defilement->eof()) {
+  saisie::DefilementActes d(*m_.base_en_cours, *s_.type_defilement);
+  const auto acte = debut ? d.premier() : d.dernier();
+  if (!acte) {
     bouton.setEnabled(true);
     return;
   }
-  montre_acte_choisi(m_.actes_defilement->text(QStringLiteral("clef")), bouton);
+  montre_acte_choisi(acte->clef, bouton);
 }
 
 void Fsaisie::Pdebut_Click() { va_au_bout(Pdebut, true); }
@@ -1140,32 +1134,20 @@ void Fsaisie::Pfin_Click() { va_au_bout(Pfin, false); }
 // Moves one act back (sens -1) or on (sens 1) from the act shown; the ends of the set hold.
 void Fsaisie::va_au_voisin(CommandButton& bouton, int sens, const QString& sans_acte) {
   bouton.setEnabled(false);
-  if (!choisit_acte_defilement(sens) || !m_.actes_defilement) {
+  if (!choisit_acte_defilement(sens) || !s_.type_defilement) {
     bouton.setEnabled(true);
     return;
   }
-  Recordset& r = *m_.actes_defilement;
-  bool trouve = false;
+  std::optional<saisie::DefilementActes::Acte> acte;
   if (!s_.clef_affichee.isEmpty())
-    for (r.moveFirst(); !r.eof(); r.moveNext())
-      if (r.text(QStringLiteral("clef")) == s_.clef_affichee) {
-        trouve = true;
-        break;
-      }
-  if (!trouve) {
+    acte = saisie::DefilementActes(*m_.base_en_cours, *s_.type_defilement).voisin(s_.clef_affichee, sens);
+  if (!acte) {
     // No act of the set is at hand to move from.
     app().MsgBox(sans_acte, vbInformation);
     bouton.setEnabled(true);
     return;
   }
-  if (sens < 0) {
-    r.movePrevious();
-    if (r.bof()) r.moveFirst();
-  } else {
-    r.moveNext();
-    if (r.eof()) r.moveLast();
-  }
-  montre_acte_choisi(r.text(QStringLiteral("clef")), bouton);
+  montre_acte_choisi(acte->clef, bouton);
 }
 
 namespace {
@@ -1263,45 +1245,45 @@ void Fsaisie::affiche_recherche() {
   bool par_date = Cdat.value() == 1;
   if (Cepouse.value() == 1 && union_) role = Role::epouse;
   if (role != 0) {
+    // The persons joined to the entry, found by key in the same read: the other spouse, or the parents
+    // (and the deceased's spouse), each with the words that put it in the entry.
+    struct Joint {
+      int role;
+      const char* avant;
+    };
+    const std::vector<Joint> joints =
+        role == Role::epoux    ? std::vector<Joint>{{Role::epouse, " avec "}}
+        : role == Role::epouse ? std::vector<Joint>{{Role::epoux, " et "}}
+        : role == Role::enfant ? std::vector<Joint>{{Role::pere_enfant, " - Parents: "}, {Role::mere_enfant, " et "}}
+                               : std::vector<Joint>{{Role::pere_decede, " - Parents: "},
+                                                    {Role::mere_decede, " et "},
+                                                    {Role::conjoint_decede, " - Conjoint: "}};
+    QString colonnes, jointures = QStringLiteral("individus INNER JOIN actes ON individus.codacte = actes.Clef");
+    for (size_t k = 0; k < joints.size(); ++k) {
+      const QString j = QStringLiteral("j%1").arg(k);
+      colonnes += QStringLiteral(", %1.ref, %1.nom, %1.prenom").arg(j);
+      jointures = QStringLiteral("(%1) LEFT JOIN individus AS %2 ON %2.ref = individus.codacte & '%3'")
+                      .arg(jointures, j)
+                      .arg(joints[k].role);
+    }
     const QString requete =
-        QStringLiteral(
-            "SELECT CDate([dateacte]) AS dateact, individus.Nom, individus.Prenom, individus.Typindiv, "
-            "individus.codacte, "
-            "actes.[Actif] FROM individus INNER JOIN actes ON individus.codacte = actes.Clef "
-            "Where (((individus.Typindiv) = ?) And ((actes.[Actif]) Is Null)) Or (((individus.Typindiv) = ?) And "
-            "((actes.[Actif]) <> 'D')) ") +
+        QStringLiteral("SELECT CDate([dateacte]) AS dateact, individus.Nom, individus.Prenom, individus.codacte") +
+        colonnes + QStringLiteral(" FROM ") + jointures +
+        // The role first: the engine then joins the acts of that role's persons alone.
+        QStringLiteral(" WHERE individus.Typindiv = ? AND (actes.[Actif] Is Null Or actes.[Actif] <> 'D') ") +
         (par_date ? QStringLiteral("ORDER BY CDate([dateacte]) Is Null, CDate([dateacte])")
                   : QStringLiteral("ORDER BY individus.Nom, individus.Prenom"));
-    auto rs = m_.base_en_cours->openQuery(requete, {Value(role), Value(role)});
-    auto personne = [this](const QString& codacte, int r, QString* texte) {
-      Recordset& t = *m_.table_individus;
-      t.seek(QStringLiteral("="), {Value(codacte + QString::number(r))});
-      if (t.noMatch()) return false;
-      *texte = t.text(QStringLiteral("nom")) + QStringLiteral(" ") + t.text(QStringLiteral("prenom"));
-      return true;
-    };
-    for (; !rs->eof(); rs->moveNext()) {
-      const QString codacte = rs->text(QStringLiteral("codacte"));
-      const QString date = rs->text(QStringLiteral("dateact"));
-      const QString principal =
-          rs->text(QStringLiteral("Nom")) + QStringLiteral(" ") + rs->text(QStringLiteral("Prenom"));
-      QString suite, x;
-      if (role == Role::epoux) {
-        if (personne(codacte, Role::epouse, &x)) suite += QStringLiteral(" avec ") + x;
-      } else if (role == Role::epouse) {
-        if (personne(codacte, Role::epoux, &x)) suite += QStringLiteral(" et ") + x;
-      } else if (role == Role::enfant) {
-        if (personne(codacte, Role::pere_enfant, &x)) suite += QStringLiteral(" - Parents: ") + x;
-        if (personne(codacte, Role::mere_enfant, &x)) suite += QStringLiteral(" et ") + x;
-      } else {
-        if (personne(codacte, Role::pere_decede, &x)) suite += QStringLiteral(" - Parents: ") + x;
-        if (personne(codacte, Role::mere_decede, &x)) suite += QStringLiteral(" et ") + x;
-        if (personne(codacte, Role::conjoint_decede, &x)) suite += QStringLiteral(" - Conjoint: ") + x;
-      }
+    m_.base_en_cours->forEachRow(requete, {Value(role)}, [&](const std::vector<Value>& l) {
+      const QString date = l[0].toString();
+      const QString principal = l[1].toString() + QStringLiteral(" ") + l[2].toString();
+      QString suite;
+      for (size_t k = 0; k < joints.size(); ++k)
+        if (const size_t c = 4 + 3 * k; !l[c].isNull())
+          suite += QString::fromUtf8(joints[k].avant) + l[c + 1].toString() + QStringLiteral(" ") + l[c + 2].toString();
       listemodif.addItem(par_date ? date + QStringLiteral(" - ") + principal + suite
                                   : principal + suite + QStringLiteral(" - ") + date);
-      listeclef.addItem(codacte);
-    }
+      listeclef.addItem(l[3].toString());
+    });
   }
   btnchanger.setVisible(false);
   app().doEvents();

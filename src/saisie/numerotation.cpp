@@ -25,17 +25,37 @@ QString prefixe_cle(const QString& commune, const QString& type, const QString& 
   return (Len(commune) == 5 ? commune + QStringLiteral(" ") : commune) + type + annee;
 }
 
+namespace {
+
+// The acts of a key prefix: the pattern decides, the range of keys around it lets the engine seek them in
+// the key's index instead of reading every act. Keys compare without regard to ASCII case: the range
+// ends at the prefix in lower case with its last character moved on by one.
+struct ActesDuPrefixe {
+  QString condition;
+  Params params;
+};
+ActesDuPrefixe actes_du_prefixe(const QString& prefixe) {
+  const Value motif(prefixe + QStringLiteral("*"));
+  if (prefixe.isEmpty()) return {QStringLiteral("clef LIKE ?"), {motif}};
+  QString fin = prefixe.toLower();
+  fin.back() = QChar(fin.back().unicode() + 1);
+  return {QStringLiteral("clef >= ? AND clef < ? AND clef LIKE ?"), {Value(prefixe), Value(fin), motif}};
+}
+
+}  // namespace
+
 int NumerotationActes::numero_libre(const QString& prefixe, QString* numero_formate) {
   Database& base = *m_.base_en_cours;
-  auto rs = base.openQuery(QStringLiteral("SELECT * FROM actes WHERE clef LIKE ? ORDER BY numero"),
-                           {Value(prefixe + QStringLiteral("*"))});
+  const ActesDuPrefixe actes = actes_du_prefixe(prefixe);
+  const QString numeros =
+      QStringLiteral("SELECT clef, numero FROM actes WHERE ") + actes.condition + QStringLiteral(" ORDER BY numero");
+  auto rs = base.openQuery(numeros, actes.params);
   if (rs->eof()) return 1;
   if (rs->field(QStringLiteral("numero")).toLong() == 0) {
     // An act numbered 0 takes the number after the highest.
     const QString ancienne = rs->text(QStringLiteral("clef"));
-    const qint64 haut = base.scalar(QStringLiteral("SELECT Max(numero) FROM actes WHERE clef LIKE ?"),
-                                    {Value(prefixe + QStringLiteral("*"))})
-                            .toLong();
+    const qint64 haut =
+        base.scalar(QStringLiteral("SELECT Max(numero) FROM actes WHERE ") + actes.condition, actes.params).toLong();
     if (haut < 9999) {
       const QString nf = QStringLiteral("%1").arg(haut + 1, 4, 10, QLatin1Char('0'));
       if (numero_formate) *numero_formate = nf;
@@ -52,8 +72,7 @@ int NumerotationActes::numero_libre(const QString& prefixe, QString* numero_form
       }
       m_.table_actes = base.openTable(QStringLiteral("actes"));
       m_.table_individus = base.openTable(QStringLiteral("individus"));
-      rs = base.openQuery(QStringLiteral("SELECT * FROM actes WHERE clef LIKE ? ORDER BY numero"),
-                          {Value(prefixe + QStringLiteral("*"))});
+      rs = base.openQuery(numeros, actes.params);
     }
   }
   qint64 attendu = 1;

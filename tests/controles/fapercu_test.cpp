@@ -1,7 +1,10 @@
 // The check window: its layout in each mode, the first-name check with its corrections, "Voir
 // l'acte" and the return from the entry window, and the approach of an act by its date.
 #include "banc_fenetre_controles.h"
+#include "controles/approche.h"
+#include "controles/controle_date.h"
 #include "demarrage/fmess.h"
+#include "saisie/actes_atypiques.h"
 
 namespace {
 
@@ -321,3 +324,36 @@ TEST(FapercuPrenoms, VoirLActePendantUneSaisie) {
 }
 
 }  // namespace
+
+// The approach of a date on a set whose dates are not all written usually: it stops where a walk of
+// the sorted set from its first act would, on the act found or on an act met that is no date.
+TEST(Fapercu, ApprocheCommeUnParcoursDepuisLePremierActe) {
+  Banc b;
+  b.m.ouvre_base_releves();
+  Database& base = *b.m.base_en_cours;
+  actes_atypiques(base);
+  saisie::DefilementActes d(base, QStringLiteral("B"));
+  auto parcours = [&](const QDate& jour) {
+    const QStringList ordre = ordre_de_la_requete(base);
+    for (const QString& clef : ordre) {
+      const auto date = controles::jour_calendrier(
+          base.scalar(QStringLiteral("SELECT dateacte FROM actes WHERE clef = ?"), {Value(clef)}).toString());
+      if (!date) return QStringLiteral("inexistante");
+      if (*date >= jour) return clef;
+    }
+    return ordre.last();
+  };
+  for (const QDate& jour : {QDate(1700, 1, 1), QDate(1779, 2, 1), QDate(1779, 2, 2), QDate(1780, 1, 20),
+                            QDate(1780, 5, 12), QDate(1781, 3, 3), QDate(1781, 3, 4), QDate(1800, 1, 1)}) {
+    QString message;
+    const QString clef = controles::acte_a_la_date(d, jour, &message);
+    EXPECT_EQ(clef.isEmpty() ? QStringLiteral("inexistante") : clef, parcours(jour)) << jour.toString().toStdString();
+    EXPECT_EQ(message.isEmpty(), !clef.isEmpty());
+  }
+  // Written otherwise, one act makes the walk stop before a later date.
+  base.executeNative(QStringLiteral("UPDATE actes SET dateacte = '1/02/1779' WHERE clef = '87001 B17790002'"));
+  QString message;
+  EXPECT_EQ(controles::acte_a_la_date(d, QDate(1790, 1, 1), &message), QString());
+  EXPECT_EQ(message, controles::message_date_inexistante);
+  EXPECT_EQ(parcours(QDate(1790, 1, 1)), QStringLiteral("inexistante"));
+}

@@ -3,10 +3,18 @@
 #include <map>
 
 #include "banc.h"
+#include "demarrage/index_base.h"
 #include "demarrage/noms_portes.h"
 #include "plateforme/texte/vb.h"
 
 namespace {
+
+// The indexes the program keeps in the local base besides the schema's, by table.
+const std::pair<const char*, const char*> index_du_programme[] = {{"actes", "ordre_dates"},
+                                                                  {"actes", "dates_atypiques"},
+                                                                  {"actes", "typeacte"},
+                                                                  {"actes", "comacte"},
+                                                                  {"individus", "blancs_a_rogner"}};
 
 QString technique(Database& b, const QString& code) {
   return b.scalar(QStringLiteral("SELECT libelle FROM Technique WHERE code = ?"), {Value(code)}).toString();
@@ -170,15 +178,21 @@ TEST(Demarrage, MiseANiveauDUneAncienneBase) {
   EXPECT_GT(compte(base, QStringLiteral("SELECT Count(*) FROM prenom WHERE sexe = 'F'")), 0);
   EXPECT_EQ(technique(base, QStringLiteral("Version")), QStringLiteral("6.00"));
 
-  // The indexes of persons, one on each column.
+  // The indexes of persons, one on each column (the program's partial ones aside).
   auto index_individus = [&b] {
     std::map<QString, int> n;
     for (const IndexDef& i : b.m.base_en_cours->indexes(QStringLiteral("individus")))
-      if (i.fields.size() == 1 && !i.unique) ++n[i.fields.front().toLower()];
+      if (i.fields.size() == 1 && !i.unique && i.name != QLatin1String("blancs_a_rogner"))
+        ++n[i.fields.front().toLower()];
     return n;
   };
   const std::map<QString, int> attendus{{"codacte", 1}, {"nom", 1}, {"prenom", 1}, {"sexe", 1}};
   EXPECT_EQ(index_individus(), attendus);
+  for (const auto& [t, i] : index_du_programme) {
+    bool present = false;
+    for (const IndexDef& d : base.indexes(QString::fromLatin1(t))) present = present || d.name == QLatin1String(i);
+    EXPECT_TRUE(present) << i;
+  }
   // The counts of surnames, made from the persons and kept from then on.
   auto comptes_noms = [&b] {
     std::map<QString, qint64> n;
@@ -199,6 +213,7 @@ TEST(Demarrage, MiseANiveauDUneAncienneBase) {
   EXPECT_EQ(index_individus(), attendus);
   EXPECT_EQ(comptes_noms(), comptes);
   EXPECT_FALSE(demarrage::tient_comptes_noms(*b.m.base_en_cours));
+  EXPECT_FALSE(demarrage::tient_index_base(*b.m.base_en_cours));
 }
 
 // Without its "Version" row a base counts as old: upgraded, and the row made with "6.00".

@@ -136,6 +136,12 @@ const Fragment fragments[] = {
     {"controles/prenoms.cpp", "SELECT nom, codacte FROM individus WHERE ", "the first-name column checked"},
     {"controles/prenoms.cpp", "UPDATE individus SET ", "the first-name column checked"},
     {"controles/prenoms.cpp", "SELECT Min(", "the first-name column checked"},
+    {"saisie/numerotation.cpp", "SELECT clef, numero FROM actes WHERE ", "a key prefix: a range and a pattern"},
+    {"saisie/numerotation.cpp", "SELECT Max(numero) FROM actes WHERE ", "a key prefix: a range and a pattern"},
+    {"saisie/fsaisie.cpp", "SELECT CDate([dateacte]) AS dateact, individus.Nom, individus.Prenom, individus.codacte",
+     "the persons joined to each entry of the search list, by role"},
+    // The engine's own SQL, not Jet's: it goes through the index of the acts' order.
+    {"saisie/defilement.cpp", "SELECT clef, dateacte, ", "the browse set, a seek at a time"},
 };
 
 bool fragmentConnu(const Instruction& i) {

@@ -43,9 +43,13 @@ TEST(LogiqueSaisie, NumeroLibre) {
   Database& base = *b.m.base_en_cours;
   saisie::NumerotationActes n(b.m);
   EXPECT_EQ(n.numero_libre(QStringLiteral("87001 B1780")), 1);
-  for (const char* c : {"87001 B17800001", "87001 B17800002", "87001 B17800004", "87001 M17800003"})
+  for (const char* c : {"87001 B17800001", "87001 B17800002", "87001 B17800004", "87001 M17800003", "87001 B17790003",
+                        "87001 B17810003", "87001 C17800003", "87001 b17800003"})
     ajoute_acte(base, QString::fromLatin1(c));
+  EXPECT_EQ(n.numero_libre(QStringLiteral("87001 B1780")), 5);  // keys compare without regard to case
+  base.execute(QStringLiteral("DELETE FROM actes WHERE clef = '87001 b17800003'"));
   EXPECT_EQ(n.numero_libre(QStringLiteral("87001 B1780")), 3);  // the first gap
+  EXPECT_EQ(n.numero_libre(QStringLiteral("87001 B")), 5);      // no year: the numbers of every year
   // An act numbered 0 takes the number after the highest, with its persons.
   ajoute_acte(base, QStringLiteral("87001 B17800000"));
   ajoute_personne(base, QStringLiteral("87001 B17800000"), domaine::enfant, QStringLiteral("Jean"),

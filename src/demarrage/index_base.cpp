@@ -1,0 +1,63 @@
+#include "demarrage/index_base.h"
+
+#include <QStringList>
+
+#include "plateforme/donnees/database.h"
+#include "plateforme/donnees/dates_triables.h"
+
+namespace demarrage {
+
+const QString OrdreActes::cle_date = dateTriableSql(QStringLiteral("dateacte"));
+const QString OrdreActes::usuel =
+    QStringLiteral("%1 AND typeof(numero) = 'integer'").arg(dateUsuelleSql(QStringLiteral("dateacte")));
+const QString OrdreActes::atypique =
+    QStringLiteral("NOT ifnull(%1 AND typeof(numero) = 'integer', 0)").arg(dateUsuelleSql(QStringLiteral("dateacte")));
+const QString OrdreActes::parcouru = QStringLiteral("(actif IS NULL OR actif <> 'D')");
+
+// The engine's trim takes off blanks only, as Trim does.
+const QString personnes_a_rogner = QStringLiteral(
+    "(nom <> trim(nom) OR prenom <> trim(prenom) OR prenom1 <> trim(prenom1) OR prenom2 <> trim(prenom2))");
+
+namespace {
+
+// An older base may lack a column until the start-up upgrade adds it: its index waits for it.
+bool a_les_colonnes(Database& base, const QString& table, std::initializer_list<const char*> colonnes) {
+  QStringList presentes;
+  for (const FieldDef& f : base.fields(table)) presentes << f.name.toLower();
+  for (const char* c : colonnes)
+    if (!presentes.contains(QLatin1String(c))) return false;
+  return true;
+}
+
+}  // namespace
+
+bool communes_multiples(Database& base) {
+  const bool sans = base.scalar(QStringLiteral("SELECT Count(*) FROM actes WHERE comacte IS NULL")).toLong() > 0;
+  const Value basse = base.scalar(QStringLiteral("SELECT Min(comacte COLLATE BINARY) FROM actes"));
+  const Value haute = base.scalar(QStringLiteral("SELECT Max(comacte COLLATE BINARY) FROM actes"));
+  return (sans ? QString() : basse.toString()) != haute.toString();
+}
+
+bool tient_index_base(Database& base) {
+  bool fait = false;
+  const QString actes = QStringLiteral("actes"), individus = QStringLiteral("individus");
+  if (a_les_colonnes(base, actes, {"clef", "comacte", "typeacte", "dateacte", "numero", "actif"})) {
+    fait = base.keepIndex(actes, QStringLiteral("ordre_dates"),
+                          QStringLiteral("typeacte, %1, numero").arg(OrdreActes::cle_date),
+                          OrdreActes::usuel + QStringLiteral(" AND ") + OrdreActes::parcouru) ||
+           fait;
+    fait = base.keepIndex(actes, QStringLiteral("dates_atypiques"), QStringLiteral("typeacte"),
+                          OrdreActes::atypique + QStringLiteral(" AND ") + OrdreActes::parcouru) ||
+           fait;
+    // The entry window's title counts the acts of the type at every act shown.
+    fait = base.keepIndex(actes, QStringLiteral("typeacte"), QStringLiteral("typeacte, clef")) || fait;
+    // The lowest and the highest commune of the acts, as written, tell whether there are two.
+    fait = base.keepIndex(actes, QStringLiteral("comacte"), QStringLiteral("comacte COLLATE BINARY")) || fait;
+  }
+  if (a_les_colonnes(base, individus, {"ref", "nom", "prenom", "prenom1", "prenom2"}))
+    fait =
+        base.keepIndex(individus, QStringLiteral("blancs_a_rogner"), QStringLiteral("ref"), personnes_a_rogner) || fait;
+  return fait;
+}
+
+}  // namespace demarrage
