@@ -259,11 +259,17 @@ saisie::LigneLieu Fmisajou::ligne(int i) {
 // ---------------------------------------------------------------------------------------------
 // Load, list fills, coming back, closing.
 
-void Fmisajou::Form_Load() {
+void Fmisajou::Form_Load() { charge(true); }
+
+void Fmisajou::charge(bool relire) {
   demarrage::centre_fenetre(*this, 9630, 16080);
   m_.retour_saisie = QStringLiteral("N");
   for (const revision::ModeRevue& mode : revision::modes_revue())
     if (mode.champ == m_.champ_misajou) {
+      if (!relire && champ_liste_ == mode.champ) {
+        montre_liste();
+        break;
+      }
       // A field without index is read whole and sorted: seconds on a big base.
       revision::ProgressionFenetre p(app());
       p.ouvre(QStringLiteral("Mise à jour diverses"), QStringLiteral("Lecture de la liste en cours"));
@@ -296,11 +302,16 @@ void Fmisajou::Form_Load() {
 void Fmisajou::remplit_liste(const QString& champ, revision::Progression* p) {
   const revision::ModeRevue* mode = revision::mode_revue(champ);
   if (!mode) return;
-  const QStringList valeurs = revision::valeurs_liste(*m_.base_en_cours, *mode, p);
-  const int n = static_cast<int>(valeurs.size());
+  valeurs_ = revision::valeurs_liste(*m_.base_en_cours, *mode, p);
+  champ_liste_ = champ;
+  montre_liste();
+}
+
+void Fmisajou::montre_liste() {
+  const int n = static_cast<int>(valeurs_.size());
   Listeverif.clear();
   if (n > 0) {
-    for (const QString& v : valeurs) Listeverif.addItem(v);
+    for (const QString& v : valeurs_) Listeverif.addItem(v);
     nbindiv.setText(Str(static_cast<qint64>(n)));
     if (m_.position_liste >= n) m_.position_liste = static_cast<qint16>(n - 1);
   } else {
@@ -360,6 +371,7 @@ void Fmisajou::Btnaffiche_Click() {
 // Showing the persons of a value.
 
 void Fmisajou::Listeverif_Click() {
+  ++affichages_;
   for (int i = 0; i < 4; ++i) ligne(i).lieu.setText(QString());
   const revision::ModeRevue* mode = revision::mode_revue(m_.champ_misajou);
   if (mode) {
@@ -484,17 +496,41 @@ revision::PersonneSaisie Fmisajou::personne_saisie() const {
 }
 
 void Fmisajou::Btnvalider_Click() {
+  const std::optional<Value> avant = valeur_montree(m_.champ_misajou);
   const QString refus = revision::enregistre_personne(m_, personne_saisie());
   if (!refus.isEmpty()) {
     app().MsgBox(refus, vbInformation);
     return;
   }
-  recharge_et_montre();
+  // One person was written: only the values of the field it changed are read again.
+  suit_changement(m_.champ_misajou, avant);
+  recharge_et_montre(false);
 }
 
-void Fmisajou::recharge_et_montre() {
-  Form_Load();
-  Listeverif_Click();
+std::optional<Value> Fmisajou::valeur_montree(const QString& champ) {
+  const revision::ModeRevue* mode = revision::mode_revue(champ);
+  if (!mode || champ_liste_ != champ) return std::nullopt;
+  return revision::valeur_revue(*m_.base_en_cours, *mode, Ref.text());
+}
+
+void Fmisajou::suit_changement(const QString& champ, const std::optional<Value>& avant) {
+  const revision::ModeRevue* mode = revision::mode_revue(champ);
+  if (!mode || champ_liste_ != champ) return;
+  const std::optional<Value> apres = revision::valeur_revue(*m_.base_en_cours, *mode, Ref.text());
+  // The person gone, or not read before: the list is read again whole.
+  if (!avant || !apres) {
+    champ_liste_.clear();
+    return;
+  }
+  if (*apres == *avant && apres->type() == avant->type()) return;
+  valeurs_ = revision::valeurs_apres_changement(*m_.base_en_cours, *mode, valeurs_, *avant, *apres);
+}
+
+void Fmisajou::recharge_et_montre(bool relire) {
+  // The load shows the person of the position kept: shown once, not twice.
+  const int avant = affichages_;
+  charge(relire);
+  if (affichages_ == avant) Listeverif_Click();
   Listeverif.setFocus();
 }
 
@@ -563,23 +599,30 @@ void Fmisajou::remplace(ColonneRemplacee colonne, TextBox& source, const char* c
   // No value chosen is no value to replace: the empty value is never replaced in bulk.
   const int i = Listeverif.listIndex();
   if (source.text().isEmpty() || i < 0) return;
-  const QString valeur = Listeverif.list(i);
+  const QString valeur = Listeverif.list(i), nouvelle = source.text();
   // On a big base the walk and the list read again take seconds: the wait window counts them.
   revision::ProgressionFenetre p(app());
-  p.ouvre(QStringLiteral("Remplacement de ") + valeur + QStringLiteral(" par ") + source.text(),
+  p.ouvre(QStringLiteral("Remplacement de ") + valeur + QStringLiteral(" par ") + nouvelle,
           QStringLiteral("Mise à jour en cours"));
   // Whole or nothing; a failure is told once the wait window has gone.
   const revision::IssuePasse issue = revision::execute_passe(m_, QStringLiteral("remplace_valeur"), [&] {
-    revision::remplace_valeur(m_, colonne, valeur, source.text(),
-                              colonne == ColonneRemplacee::Nom && Crech.value() == 1, &p);
+    revision::remplace_valeur(m_, colonne, valeur, nouvelle, colonne == ColonneRemplacee::Nom && Crech.value() == 1,
+                              &p);
   });
   if (!issue.faite()) {
     p.ferme();
     p.information(revision::message_echec(QStringLiteral("Le remplacement n'a pas été fait"), issue));
     return;
   }
+  // The list of that field already shown: only the two values' groups are read again.
+  const QString c = QString::fromLatin1(champ);
+  if (const revision::ModeRevue* mode = revision::mode_revue(c); mode && champ_liste_ == c) {
+    valeurs_ = revision::valeurs_apres_changement(*m_.base_en_cours, *mode, valeurs_, Value(valeur), Value(nouvelle));
+    montre_liste();
+    return;
+  }
   p.message(QStringLiteral("Lecture de la liste en cours"));
-  remplit_liste(QString::fromLatin1(champ), &p);
+  remplit_liste(c, &p);
 }
 
 void Fmisajou::Btnrplcom_Click() { remplace(ColonneRemplacee::Comment, Copycomment, "comind"); }

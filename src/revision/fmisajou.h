@@ -4,7 +4,9 @@
 // replacements of a value, the replacement of a text everywhere, and the act of the person
 // opened in the act-entry window. The work is done by revue.h and maintenance.h.
 #include <QString>
+#include <optional>
 
+#include "plateforme/donnees/value.h"
 #include "plateforme/ihm/forms.h"
 #include "saisie/ligne_lieu.h"
 
@@ -232,6 +234,14 @@ class Fmisajou : public Form {
   void conception();
   void relie();
   void remplit_liste(const QString& champ, revision::Progression* p = nullptr);
+  // The list shown again from valeurs_, as a fill leaves it.
+  void montre_liste();
+  // The load, the list read again only when it holds another field than the one reviewed.
+  void charge(bool relire);
+  // The value of the field of a list held by the person shown (or its act), before a write.
+  std::optional<Value> valeur_montree(const QString& champ);
+  // The list after that value became the one now stored.
+  void suit_changement(const QString& champ, const std::optional<Value>& avant);
   void montre_personne(const revision::PersonneRevue& p);
   void montre_lieu(int i, const revision::PersonneRevue& p);
   revision::PersonneSaisie personne_saisie() const;
@@ -239,6 +249,9 @@ class Fmisajou : public Form {
   void remplace(revision::ColonneRemplacee colonne, TextBox& source, const char* champ);
   void code_vers_libelle(TextBox& code, ComboBox& combo, Recordset& table);
   void libelle_vers_code(ComboBox& combo, TextBox& code, Recordset& par_libelle);
-  void recharge_et_montre();
+  void recharge_et_montre(bool relire = true);
   ModulePartage& m_;
+  QStringList valeurs_;  // the list's items, as the last fill read them
+  QString champ_liste_;  // the field they are the values of
+  int affichages_ = 0;   // persons shown so far, by the list's click
 };

@@ -1,6 +1,7 @@
 #include "revision/revue.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "demarrage/domaine.h"
 #include "demarrage/module.h"
@@ -19,69 +20,64 @@ namespace {
 
 // The detail query: 33 columns, the person's and its act's; columns 29, 30 and 33 (0-based 28,
 // 29, 32) are read by position since two share the name "comment". Each mode adds its condition.
-const char* const detail =
-    "SELECT individus.ref, individus.codacte, individus.Typindiv, CDate(actes.dateacte) AS Expr1, individus.qualite, "
+const char* const colonnes_detail =
+    "individus.ref, individus.codacte, individus.Typindiv, CDate(actes.dateacte) AS Expr1, individus.qualite, "
     "individus.Nom, individus.Prenom, individus.Prenom1, individus.Prenom2, individus.surnom, individus.Sexe, "
     "individus.age, individus.defunt, individus.majeur, individus.metier, individus.domicile, individus.libredom, "
     "individus.datenais, individus.lieunais, individus.librenais, individus.datedeces, individus.lieudeces, "
     "individus.libredcd, individus.origine, individus.libreori, individus.parente, individus.veuvage, "
-    "individus.signatures, individus.comment, actes.comment, actes.jev, actes.notaire, actes.notes FROM individus "
-    "INNER JOIN actes ON individus.codacte = actes.clef";
-
-QString detail_ou(const char* colonne) {
-  return QString::fromLatin1(detail) + QStringLiteral(" WHERE ") + QString::fromLatin1(colonne) +
-         QStringLiteral(" = ? ORDER BY individus.Nom");
-}
+    "individus.signatures, individus.comment, actes.comment, actes.jev, actes.notaire, actes.notes";
+const char* const jointure_detail = " FROM individus INNER JOIN actes ON individus.codacte = actes.clef WHERE ";
 
 const std::vector<ModeRevue> modes = {
     {QStringLiteral("nom"),
      QStringLiteral("SELECT individus.Nom From individus GROUP BY individus.Nom HAVING individus.nom <> '' ORDER BY "
                     "individus.Nom"),
-     0, detail_ou("individus.Nom")},
+     0, QStringLiteral("individus.Nom")},
     {QStringLiteral("libredom"),
      QStringLiteral("SELECT individus.libredom From individus GROUP BY individus.libredom HAVING individus.libredom <> "
                     "'' ORDER BY individus.libredom"),
-     0, detail_ou("individus.libredom")},
+     0, QStringLiteral("individus.libredom")},
     {QStringLiteral("librenais"),
      QStringLiteral("SELECT individus.librenais From individus GROUP BY individus.librenais HAVING "
                     "individus.librenais <> '' ORDER BY individus.librenais"),
-     0, detail_ou("individus.librenais")},
+     0, QStringLiteral("individus.librenais")},
     {QStringLiteral("libredcd"),
      QStringLiteral("SELECT individus.libredcd From individus GROUP BY individus.libredcd HAVING individus.libredcd <> "
                     "'' ORDER BY individus.libredcd"),
-     0, detail_ou("individus.libredcd")},
+     0, QStringLiteral("individus.libredcd")},
     {QStringLiteral("libreori"),
      QStringLiteral("SELECT individus.libreori From individus GROUP BY individus.libreori HAVING individus.libreori <> "
                     "'' ORDER BY individus.libreori"),
-     0, detail_ou("individus.libreori")},
+     0, QStringLiteral("individus.libreori")},
     {QStringLiteral("age"),
      QStringLiteral("SELECT individus.age From individus GROUP BY individus.age HAVING individus.age <> ' ' and "
                     "individus.age <> '0' ORDER BY individus.age"),
-     0, detail_ou("individus.age")},
+     0, QStringLiteral("individus.age")},
     {QStringLiteral("surnom"),
      QStringLiteral("SELECT individus.surnom From individus GROUP BY individus.surnom HAVING individus.surnom <> '' "
                     "ORDER BY individus.surnom"),
-     0, detail_ou("individus.surnom")},
+     0, QStringLiteral("individus.surnom")},
     {QStringLiteral("comind"),
      QStringLiteral("SELECT individus.comment From individus GROUP BY individus.comment HAVING individus.comment <> '' "
                     "ORDER BY individus.comment"),
-     0, detail_ou("individus.comment")},
+     0, QStringLiteral("individus.comment")},
     {QStringLiteral("comact"),
      QStringLiteral("SELECT individus.ref, actes.comment FROM individus INNER JOIN actes ON individus.codacte = "
                     "actes.Clef Where actes.comment <>'' ORDER BY individus.ref"),
-     1, detail_ou("actes.comment")},
+     1, QStringLiteral("actes.comment")},
     {QStringLiteral("qualite"),
      QStringLiteral("SELECT individus.qualite From individus GROUP BY individus.qualite HAVING individus.qualite <> '' "
                     "ORDER BY individus.qualite"),
-     0, detail_ou("individus.qualite")},
+     0, QStringLiteral("individus.qualite")},
     {QStringLiteral("notaire"),
      QStringLiteral("SELECT individus.ref, actes.notaire FROM individus INNER JOIN actes ON individus.codacte = "
                     "actes.Clef Where actes.notaire <>'' ORDER BY actes.notaire"),
-     1, detail_ou("actes.notaire")},
+     1, QStringLiteral("actes.notaire")},
     {QStringLiteral("notes"),
      QStringLiteral("SELECT individus.ref, actes.notes FROM individus INNER JOIN actes ON individus.codacte = "
                     "actes.Clef Where actes.notes <>'' ORDER BY actes.notes"),
-     1, detail_ou("actes.notes")},
+     1, QStringLiteral("actes.notes")},
 };
 
 void decode_lieu(ModulePartage& m, qint64 code, LieuRevu& l) {
@@ -139,12 +135,57 @@ QStringList valeurs_liste(Database& base, const ModeRevue& mode, Progression* p)
   return r;
 }
 
+namespace {
+// The lists of the act's texts hold one item a person of an act, not one a value.
+bool liste_par_personne(const ModeRevue& mode) { return mode.colonne_comparee.startsWith(QLatin1String("actes.")); }
+}  // namespace
+
+std::optional<Value> valeur_revue(Database& base, const ModeRevue& mode, const QString& ref) {
+  std::optional<Value> v;
+  base.forEachRow(QStringLiteral("SELECT ") + mode.colonne_comparee + QString::fromLatin1(jointure_detail) +
+                      QStringLiteral("individus.ref = ?"),
+                  {Value(ref)}, [&v](const std::vector<Value>& l) { v = l[0]; });
+  return v;
+}
+
+QStringList valeurs_apres_changement(Database& base, const ModeRevue& mode, QStringList valeurs, const Value& avant,
+                                     const Value& apres) {
+  if (liste_par_personne(mode)) return valeurs_liste(base, mode);
+  const QString& c = mode.colonne_comparee;
+  for (const Value& v : {avant, apres}) {
+    if (v.isNull()) continue;  // the persons without value are never listed
+    // The group of the value as the list's grouping makes it: its first spelling, none when it is gone.
+    const Value premiere =
+        base.scalar(QStringLiteral("SELECT Min(%1 COLLATE BINARY) FROM individus WHERE %1 = ?").arg(c), {v});
+    const QString t = v.toString();
+    const auto it = std::lower_bound(valeurs.begin(), valeurs.end(), t,
+                                     [](const QString& a, const QString& b) { return compareOrderBy(a, b) < 0; });
+    const bool listee = it != valeurs.end() && compareOrderBy(*it, t) == 0;
+    // What the list's query leaves out: the empty value, and for the ages one blank and "0".
+    const QString p = premiere.toString();
+    const bool gardee = !premiere.isNull() && !p.isEmpty() &&
+                        !(mode.champ == QLatin1String("age") && (p == QLatin1String(" ") || p == QLatin1String("0")));
+    if (listee && gardee)
+      *it = p;
+    else if (listee)
+      valeurs.erase(it);
+    else if (gardee)
+      valeurs.insert(it, p);
+  }
+  return valeurs;
+}
+
 DetailRevue lit_detail(ModulePartage& m, const ModeRevue& mode, const QString& valeur) {
   DetailRevue d;
-  m.requete_detail = m.base_en_cours->openQuery(mode.requete_detail, {Value(valeur)});
-  Recordset& q = *m.requete_detail;
-  d.nombre = static_cast<qint64>(m.compte_enregistrements(q));
+  // Counted by the engine, and the first by name read alone: a value may be borne by a whole parish.
+  const QString condition = QString::fromLatin1(jointure_detail) + mode.colonne_comparee + QStringLiteral(" = ?");
+  d.nombre = m.base_en_cours->scalar(QStringLiteral("SELECT Count(*)") + condition, {Value(valeur)}).toLong();
   if (d.nombre == 0) return d;
+  m.requete_detail = m.base_en_cours->openQuery(QStringLiteral("SELECT TOP 1 ") + QString::fromLatin1(colonnes_detail) +
+                                                    condition + QStringLiteral(" ORDER BY individus.Nom"),
+                                                {Value(valeur)});
+  Recordset& q = *m.requete_detail;
+  if (q.eof()) return DetailRevue{};  // gone between the two reads
   PersonneRevue p;
   auto t = [&q](const char* nom) { return q.text(QString::fromLatin1(nom)); };
   p.ref = t("ref");

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "plateforme/donnees/value.h"
+
 class Database;
 class ModulePartage;
 class Recordset;
@@ -17,10 +19,10 @@ class Progression;
 
 // One of the twelve fields of the review window (`champ_misajou`).
 struct ModeRevue {
-  QString champ;           // "nom", "libredom" ... "notes"
-  QString requete_liste;   // the list fill's fixed query
-  int colonne_listee;      // position of the listed column in its rows
-  QString requete_detail;  // the persons of one value (the value as its one parameter), by name
+  QString champ;             // "nom", "libredom" ... "notes"
+  QString requete_liste;     // the list fill's fixed query
+  int colonne_listee;        // position of the listed column in its rows
+  QString colonne_comparee;  // the column the persons of a value are found by (the value compared as the engine does)
 };
 
 // The twelve modes, in the order in which the load compares them.
@@ -31,6 +33,15 @@ const ModeRevue* mode_revue(const QString& champ);
 // The list fill's items: the listed column of each row, an empty text for a row without value.
 // With `p`, the wait window counts the values read.
 QStringList valeurs_liste(Database& base, const ModeRevue& mode, Progression* p = nullptr);
+
+// The value of the field reviewed that the person `ref` holds (or its act, for the act's texts); none
+// when the person or its act is gone.
+std::optional<Value> valeur_revue(Database& base, const ModeRevue& mode, const QString& ref);
+// The list fill's items once some persons' value `avant` of the field became `apres`, from the items
+// before: the groups of the two values read again (their first spelling, or their absence), every
+// other item kept; the lists of the act's texts, one item a person, read again whole.
+QStringList valeurs_apres_changement(Database& base, const ModeRevue& mode, QStringList valeurs, const Value& avant,
+                                     const Value& apres);
 
 // One place of a person decoded down to its commune and département.
 struct LieuRevu {

@@ -140,6 +140,8 @@ const Fragment fragments[] = {
     {"saisie/numerotation.cpp", "SELECT Max(numero) FROM actes WHERE ", "a key prefix: a range and a pattern"},
     {"saisie/fsaisie.cpp", "SELECT CDate([dateacte]) AS dateact, individus.Nom, individus.Prenom, individus.codacte",
      "the persons joined to each entry of the search list, by role"},
+    {"revision/revue.cpp", "SELECT TOP 1 ", "the first person of a value: the columns and the mode's condition"},
+    {"revision/revue.cpp", "SELECT Min(%1 COLLATE BINARY) FROM individus WHERE %1 = ?", "the column reviewed"},
     // The engine's own SQL, not Jet's: it goes through the index of the acts' order.
     {"saisie/defilement.cpp", "SELECT clef, dateacte, ", "the browse set, a seek at a time"},
 };

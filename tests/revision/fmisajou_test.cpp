@@ -376,4 +376,45 @@ TEST(Fmisajou, PositionGardeeEtRameneeAuDernierItem) {
   EXPECT_EQ(f.nbindiv.text(), QStringLiteral(" 0"));
 }
 
+// After "Valider" and a replacement the list reads again only the values that changed: it is the
+// list a whole fill reads, whatever the value becomes (new, another spelling of a value listed,
+// empty, a value the list leaves out).
+TEST(Fmisajou, LaListeSuitLesValeursChangees) {
+  struct Cas {
+    const char* champ;
+    TextBox Fmisajou::*boite;
+    const char* choisie;
+    std::vector<const char*> valeurs;
+  };
+  const Cas cas[] = {
+      {"nom", &Fmisajou::Nom, "Dupuy", {"dupont", "Zébulon", "", "DUPUY", "Dupuy"}},
+      {"libredom", &Fmisajou::Libredom, "au bourg", {"AU VILLAGE", "au bourg", "", "aux Granges"}},
+      {"age", &Fmisajou::Age, "30", {"0", " ", "25", "30 ans"}},
+      {"qualite", &Fmisajou::Qualite, "sieur", {"Sieur", "", "maître"}},
+      {"notaire", &Fmisajou::Notaire, "Maître Lafon", {"Maître Dubois", ""}},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.champ);
+    BancRevue b;
+    Fmisajou& f = b.revue(QString::fromLatin1(c.champ));
+    const revision::ModeRevue& mode = *revision::mode_revue(QString::fromLatin1(c.champ));
+    b.choisit(S(c.choisie));
+    for (const char* v : c.valeurs) {
+      SCOPED_TRACE(v);
+      (f.*c.boite).setText(S(v));
+      f.Btnvalider.userClick();
+      EXPECT_EQ(BancRevision::items(f.Listeverif), revision::valeurs_liste(*b.m.base_en_cours, mode));
+      EXPECT_EQ(f.nbindiv.text(), QStringLiteral(" ") + QString::number(f.Listeverif.listCount()));
+    }
+  }
+  // A bulk replacement into another spelling of a listed name.
+  BancRevue b;
+  Fmisajou& f = b.revue(QStringLiteral("nom"));
+  b.choisit(QStringLiteral("Martin"));
+  f.Rplnom.setText(QStringLiteral("DURAND"));
+  f.Btnrplnom.userClick();
+  EXPECT_EQ(BancRevision::items(f.Listeverif),
+            revision::valeurs_liste(*b.m.base_en_cours, *revision::mode_revue("nom")));
+}
+
 }  // namespace
