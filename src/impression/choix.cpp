@@ -32,25 +32,29 @@ QStringList categories_presentes(ModulePartage& m) {
   return entrees;
 }
 
-QStringList dates_categorie(ModulePartage& m, const QString& texte, bool descendant) {
+DatesCategorie dates_categorie(ModulePartage& m, const QString& texte) {
   const Categorie c = categorie(texte);
   Params p;
-  QString sql = QStringLiteral("SELECT dateacte, typeacte, notaire FROM actes");
+  QString sql = QStringLiteral("SELECT dateacte, typeacte, notaire, CDate(dateacte) AS jour FROM actes");
   if (c != Categorie::Toutes) sql += QStringLiteral(" WHERE ") + condition_types(c, true, p);
   sql += QStringLiteral(" ORDER BY CDate(dateacte)");
-  if (descendant) sql += QStringLiteral(" DESC");
-  m.requete_selection = m.base_en_cours->openQuery(sql, p);
-  Recordset& q = *m.requete_selection;
-  QStringList dates;
-  if (m.compte_enregistrements(q) > 0) {
-    for (; !q.eof(); q.moveNext()) {
-      if (q.text(QStringLiteral("typeacte")) == QLatin1String("Z") &&
-          !commentaire_retenu(q.text(QStringLiteral("notaire")), c))
-        continue;
-      dates << q.text(QStringLiteral("dateacte"));
-    }
-  }
-  return dates;
+  DatesCategorie d;
+  // The acts of one date, and those whose date is none (last): as the list in ascending order has them.
+  std::vector<std::pair<Value, QStringList>> jours;
+  m.base_en_cours->forEachRow(sql, p, [&](const std::vector<Value>& l) {
+    if (l[1].toString() == QLatin1String("Z") && !commentaire_retenu(l[2].toString(), c)) return;
+    const QString date = l[0].toString();
+    d.croissantes << date;
+    if (jours.empty() || !(jours.back().first == l[3]) || jours.back().first.isNull() != l[3].isNull())
+      jours.push_back({l[3], {}});
+    jours.back().second << date;
+  });
+  // In descending order the days come the other way, the acts of a day and the texts that are no date as
+  // they were: one read for both lists.
+  for (auto j = jours.rbegin(); j != jours.rend(); ++j)
+    if (!j->first.isNull()) d.decroissantes << j->second;
+  if (!jours.empty() && jours.back().first.isNull()) d.decroissantes << jours.back().second;
+  return d;
 }
 
 std::optional<TitrePropose> titre_propose(ModulePartage& m, const QString& categorie, const QString& debut,

@@ -12,9 +12,13 @@ namespace impression {
 // Entries of the category list, in the order the grouped act types give them.
 QStringList categories_presentes(ModulePartage& m);
 
-// Dates of the acts of a category (comment acts of that category included), one per act,
-// ascending or descending by date.
-QStringList dates_categorie(ModulePartage& m, const QString& categorie, bool descendant);
+// Dates of the acts of a category (comment acts of that category included), one per act, by date
+// ascending and descending (acts of one date in the order they were written, texts that are no
+// date last, in both).
+struct DatesCategorie {
+  QStringList croissantes, decroissantes;
+};
+DatesCategorie dates_categorie(ModulePartage& m, const QString& categorie);
 
 struct TitrePropose {
   QString titre;    // for Titredition

@@ -151,10 +151,11 @@ void Fimprime::Cmanu_Click() { options_exclusives(Cmanu); }
 
 void Fimprime::Listetypeactes_Click() {
   const QString c = Listetypeactes.text();
+  const impression::DatesCategorie dates = impression::dates_categorie(m_, c);
   listedebut.clearList();
-  for (const QString& d : impression::dates_categorie(m_, c, false)) listedebut.addItem(d);
+  for (const QString& d : dates.croissantes) listedebut.addItem(d);
   listefin.clearList();
-  for (const QString& d : impression::dates_categorie(m_, c, true)) listefin.addItem(d);
+  for (const QString& d : dates.decroissantes) listefin.addItem(d);
 }
 
 void Fimprime::date_choisie() {

@@ -2,6 +2,8 @@
 // started from its button.
 #include "banc_impression.h"
 #include "demarrage/fmenu.h"
+#include "impression/categories.h"
+#include "impression/choix.h"
 
 namespace {
 
@@ -130,4 +132,37 @@ TEST(Fenetre, LanceLImpressionDepuisLeMenu) {
   EXPECT_TRUE(f.Btnimprime.enabled());
   f.Btnfermer.userClick();
   EXPECT_FALSE(b.app.isLoaded<Fimprime>());
+}
+
+// Both date lists come from one read: the order of two sorted reads, one each way, whatever the dates.
+TEST(Fenetre, DatesDansLesDeuxSensDUneSeuleLecture) {
+  BancImpression b;
+  const char* dates[] = {"12/05/1780", "vers 1700", "1/2/1779",   "12/05/1780", "01/02/1779",
+                         "31/02/1780", "",          "03/03/1781", "12/05/1780", "1779-02-01"};
+  int i = 0;
+  for (const char* d : dates) b.acte(QStringLiteral("87001 B1780%1").arg(++i, 4, 10, QLatin1Char('0')), S(d));
+  b.acte("87001 Z17800001", "02/02/1780", "BN");
+  b.acte("87001 M17800001", "02/02/1780");
+  b.lance_programme();
+  for (const QString& categorie : impression::categories_presentes(b.m)) {
+    SCOPED_TRACE(categorie.toStdString());
+    auto lecture = [&](bool descendant) {
+      QStringList r;
+      Params p;
+      const impression::Categorie c = impression::categorie(categorie);
+      QString sql = QStringLiteral("SELECT dateacte, typeacte, notaire FROM actes");
+      if (c != impression::Categorie::Toutes)
+        sql += QStringLiteral(" WHERE ") + impression::condition_types(c, true, p);
+      sql +=
+          descendant ? QStringLiteral(" ORDER BY CDate(dateacte) DESC") : QStringLiteral(" ORDER BY CDate(dateacte)");
+      auto q = b.m.base_en_cours->openQuery(sql, p);
+      for (; !q->eof(); q->moveNext())
+        if (q->text("typeacte") != "Z" || impression::commentaire_retenu(q->text("notaire"), c))
+          r << q->text("dateacte");
+      return r;
+    };
+    const impression::DatesCategorie d = impression::dates_categorie(b.m, categorie);
+    EXPECT_EQ(d.croissantes, lecture(false));
+    EXPECT_EQ(d.decroissantes, lecture(true));
+  }
 }
