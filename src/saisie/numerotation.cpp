@@ -2,6 +2,7 @@
 
 #include "demarrage/module.h"
 #include "plateforme/donnees/database.h"
+#include "plateforme/donnees/like_indexe.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/texte/vb.h"
 
@@ -25,37 +26,21 @@ QString prefixe_cle(const QString& commune, const QString& type, const QString& 
   return (Len(commune) == 5 ? commune + QStringLiteral(" ") : commune) + type + annee;
 }
 
-namespace {
-
-// The acts of a key prefix: the pattern decides, the range of keys around it lets the engine seek them in
-// the key's index instead of reading every act. Keys compare without regard to ASCII case: the range
-// ends at the prefix in lower case with its last character moved on by one.
-struct ActesDuPrefixe {
-  QString condition;
-  Params params;
-};
-ActesDuPrefixe actes_du_prefixe(const QString& prefixe) {
-  const Value motif(prefixe + QStringLiteral("*"));
-  if (prefixe.isEmpty()) return {QStringLiteral("clef LIKE ?"), {motif}};
-  QString fin = prefixe.toLower();
-  fin.back() = QChar(fin.back().unicode() + 1);
-  return {QStringLiteral("clef >= ? AND clef < ? AND clef LIKE ?"), {Value(prefixe), Value(fin), motif}};
-}
-
-}  // namespace
-
 int NumerotationActes::numero_libre(const QString& prefixe, QString* numero_formate) {
   Database& base = *m_.base_en_cours;
-  const ActesDuPrefixe actes = actes_du_prefixe(prefixe);
-  const QString numeros =
-      QStringLiteral("SELECT clef, numero FROM actes WHERE ") + actes.condition + QStringLiteral(" ORDER BY numero");
-  auto rs = base.openQuery(numeros, actes.params);
+  // The acts of the prefix sought in the key's index, not among every act.
+  const QString motif = prefixe + QStringLiteral("*");
+  const RequeteLike numeros =
+      likeIndexe(QStringLiteral("SELECT clef, numero FROM actes WHERE clef LIKE ? ORDER BY numero"),
+                 QStringLiteral("clef"), motif);
+  auto rs = base.openQuery(numeros.sql, numeros.params);
   if (rs->eof()) return 1;
   if (rs->field(QStringLiteral("numero")).toLong() == 0) {
     // An act numbered 0 takes the number after the highest.
     const QString ancienne = rs->text(QStringLiteral("clef"));
-    const qint64 haut =
-        base.scalar(QStringLiteral("SELECT Max(numero) FROM actes WHERE ") + actes.condition, actes.params).toLong();
+    const RequeteLike plus_haut =
+        likeIndexe(QStringLiteral("SELECT Max(numero) FROM actes WHERE clef LIKE ?"), QStringLiteral("clef"), motif);
+    const qint64 haut = base.scalar(plus_haut.sql, plus_haut.params).toLong();
     if (haut < 9999) {
       const QString nf = QStringLiteral("%1").arg(haut + 1, 4, 10, QLatin1Char('0'));
       if (numero_formate) *numero_formate = nf;
@@ -72,7 +57,7 @@ int NumerotationActes::numero_libre(const QString& prefixe, QString* numero_form
       }
       m_.table_actes = base.openTable(QStringLiteral("actes"));
       m_.table_individus = base.openTable(QStringLiteral("individus"));
-      rs = base.openQuery(numeros, actes.params);
+      rs = base.openQuery(numeros.sql, numeros.params);
     }
   }
   qint64 attendu = 1;

@@ -136,8 +136,6 @@ const Fragment fragments[] = {
     {"controles/prenoms.cpp", "SELECT nom, codacte FROM individus WHERE ", "the first-name column checked"},
     {"controles/prenoms.cpp", "UPDATE individus SET ", "the first-name column checked"},
     {"controles/prenoms.cpp", "SELECT Min(", "the first-name column checked"},
-    {"saisie/numerotation.cpp", "SELECT clef, numero FROM actes WHERE ", "a key prefix: a range and a pattern"},
-    {"saisie/numerotation.cpp", "SELECT Max(numero) FROM actes WHERE ", "a key prefix: a range and a pattern"},
     {"saisie/fsaisie.cpp", "SELECT CDate([dateacte]) AS dateact, individus.Nom, individus.Prenom, individus.codacte",
      "the persons joined to each entry of the search list, by role"},
     {"revision/revue.cpp", "SELECT TOP 1 ", "the first person of a value: the columns and the mode's condition"},

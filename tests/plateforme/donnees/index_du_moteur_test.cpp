@@ -5,6 +5,7 @@
 
 #include "base_test.h"
 #include "plateforme/donnees/dates_triables.h"
+#include "plateforme/donnees/like_indexe.h"
 
 using IndexDuMoteur = BaseTest;
 
@@ -95,4 +96,23 @@ TEST_F(IndexDuMoteur, FaitUneFoisRefaitAutrementEtTenuParUnAutreProgramme) {
   autreBase->close();
   auto attachee = db->attach(dossier("autre.mdb"));
   EXPECT_THROW(attachee->executeNative("DELETE FROM actes"), std::logic_error);
+}
+
+// LIKE with the range of its fixed beginning: the same rows as LIKE alone, sought in the index.
+TEST_F(IndexDuMoteur, LikeBorneParSonDebut) {
+  const char* clefs[] = {"87085 B17800001", "87085 b17800002", "87085 M17800001", "87086 B17800001", "8708",
+                         "87085 É1780001",  "87085 é1780001",  "87085 B1780zz",   "87085 C",         "8708Z"};
+  for (const char* c : clefs) acte(QString::fromUtf8(c), "B", "01/01/1780", 1);
+  for (const char* motif : {"87085 B1780*", "87085 *", "87085 b*", "8708*", "87085 É*", "87085 é1*", "*B1780*",
+                            "87085 [BM]*", "8708#*", "87085 B1780", "8708Z*", "87085 ?1780*", ""}) {
+    SCOPED_TRACE(motif);
+    const QString lecture = "SELECT Clef FROM actes WHERE Clef LIKE ? ORDER BY Clef";
+    const RequeteLike q = likeIndexe(lecture, "Clef", QString::fromUtf8(motif));
+    EXPECT_EQ(colonne(q.sql, q.params), colonne(lecture, {QString::fromUtf8(motif)}));
+  }
+  QStringList plan;
+  const RequeteLike q = likeIndexe("SELECT count(*) FROM actes WHERE Clef LIKE ?", "Clef", "87085 B*");
+  db->forEachRowNative("EXPLAIN QUERY PLAN " + q.sql, q.params,
+                       [&](const std::vector<Value>& l) { plan << l[3].toString(); });
+  EXPECT_EQ(plan, QStringList{"SEARCH actes USING COVERING INDEX actes.PrimaryKey (Clef>? AND Clef<?)"});
 }
