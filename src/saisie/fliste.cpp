@@ -1,10 +1,14 @@
 #include "saisie/fliste.h"
 
+#include <algorithm>
+
 #include "demarrage/commun.h"
 #include "demarrage/domaine.h"
 #include "demarrage/fmess.h"
 #include "demarrage/module.h"
+#include "plateforme/donnees/dates_triables.h"
 #include "plateforme/texte/vb.h"
+#include "saisie/personnes_jointes.h"
 
 using namespace vb;
 using domaine::Role;
@@ -120,55 +124,65 @@ void Fliste::affiche_liste() {
   else
     clause = QStringLiteral("Where ") + role_est(Role::epoux) + QStringLiteral(" OR ") + role_est(Role::enfant) +
              QStringLiteral(" OR ") + role_est(Role::decede);
-  auto rs = m_.base_en_cours->openQuery(
-      QStringLiteral("SELECT actes.dateacte, individus.Nom, individus.Prenom, individus.Typindiv, individus.codacte, "
-                     "actes.photo, actes.typeacte, actes.lieueven FROM individus INNER JOIN actes ON "
-                     "individus.codacte = actes.Clef ") +
-      clause + QStringLiteral(" ORDER BY CDate([dateacte]) Is Null, CDate([dateacte])"));
-  if (rs->eof()) {
-    app().MsgBox(QStringLiteral("Pas d'enregistrements pour cette catégorie dans la base en cours!! désolé"),
-                 vbInformation);
-  }
-  Recordset& t = *m_.table_individus;
-  auto cherche = [&t](const QString& codacte, int role, QString& nom, QString& prenom) {
-    t.seek(QStringLiteral("="), {Value(codacte + QString::number(role))});
-    if (t.noMatch()) return;
-    nom = t.text(QStringLiteral("nom"));
-    prenom = t.text(QStringLiteral("prenom"));
+  // The persons joined to each act found by key in the same read; the act's type says which it names.
+  static const std::vector<int> joints = {Role::epouse,      Role::pere_enfant, Role::mere_enfant,
+                                          Role::pere_decede, Role::mere_decede, Role::conjoint_decede};
+  const saisie::PersonnesJointes p = saisie::personnes_jointes(joints);
+  const QString requete =
+      QStringLiteral(
+          "SELECT actes.dateacte, individus.Nom, individus.Prenom, individus.Typindiv, individus.codacte, "
+          "actes.photo, actes.typeacte, actes.lieueven") +
+      p.colonnes + QStringLiteral(" FROM ") + p.jointures + QStringLiteral(" ") + clause;
+  // The joined person of a role, when the act has it.
+  auto cherche = [](const std::vector<Value>& l, int role, QString& nom, QString& prenom) {
+    const size_t k = std::find(joints.begin(), joints.end(), role) - joints.begin();
+    if (l[8 + 3 * k].isNull()) return;
+    nom = l[9 + 3 * k].toString();
+    prenom = l[10 + 3 * k].toString();
   };
-  for (; !rs->eof(); rs->moveNext()) {
-    QString c[13];
-    const QString type = rs->text(QStringLiteral("typeacte"));
-    const QString codacte = rs->text(QStringLiteral("codacte"));
+  // Rows put in date order here, texts that are no date last, as "ORDER BY CDate([dateacte]) Is Null,
+  // CDate([dateacte])" would, without the engine sorting every column of every row.
+  std::vector<std::vector<QString>> rangees;
+  std::vector<std::pair<QString, size_t>> ordre;
+  m_.base_en_cours->forEachRow(requete, {}, [&](const std::vector<Value>& l) {
+    std::vector<QString> c(13);
+    const QString type = l[6].toString();
     c[0] = type;
-    c[1] = rs->text(QStringLiteral("lieueven"));
-    c[2] = rs->text(QStringLiteral("dateacte"));
-    c[12] = rs->text(QStringLiteral("photo"));
-    const QString nom = rs->text(QStringLiteral("Nom")), prenom = rs->text(QStringLiteral("Prenom"));
+    c[1] = l[7].toString();
+    c[2] = l[0].toString();
+    c[12] = l[5].toString();
+    const QString nom = l[1].toString(), prenom = l[2].toString();
     if (domaine::est_union(type)) {
       c[3] = nom;
       c[4] = prenom;
-      cherche(codacte, Role::epouse, c[5], c[6]);
+      cherche(l, Role::epouse, c[5], c[6]);
     } else if (type == QLatin1String("B") || type == QLatin1String("N")) {
-      cherche(codacte, Role::pere_enfant, c[3], c[4]);
-      cherche(codacte, Role::mere_enfant, c[5], c[6]);
+      cherche(l, Role::pere_enfant, c[3], c[4]);
+      cherche(l, Role::mere_enfant, c[5], c[6]);
       c[7] = prenom;
       if (!c[4].isEmpty() && c[3].isEmpty()) c[3] = nom;
     } else if (type == QLatin1String("D") || type == QLatin1String("S")) {
-      cherche(codacte, Role::pere_decede, c[3], c[4]);
-      cherche(codacte, Role::mere_decede, c[5], c[6]);
-      cherche(codacte, Role::conjoint_decede, c[10], c[11]);
+      cherche(l, Role::pere_decede, c[3], c[4]);
+      cherche(l, Role::mere_decede, c[5], c[6]);
+      cherche(l, Role::conjoint_decede, c[10], c[11]);
       c[8] = nom;
       c[9] = prenom;
       if (!c[4].isEmpty() && c[3].isEmpty()) c[3] = nom;
     }
-    QStringList l;
-    for (const QString& s : c) l << QString(s).replace(QLatin1Char('\t'), QLatin1Char(' '));
-    listactes.addItem(l.join(QLatin1Char('\t')));
-    ++lignes;
-  }
+    for (QString& x : c) x.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    ordre.emplace_back(dateTriable(c[2]), rangees.size());
+    rangees.push_back(std::move(c));
+  });
+  std::stable_sort(ordre.begin(), ordre.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::vector<QString>> triees;
+  triees.reserve(rangees.size());
+  for (const auto& [date, i] : ordre) triees.push_back(std::move(rangees[i]));
+  lignes = static_cast<int>(triees.size());
+  listactes.addRows(std::move(triees));
+  if (lignes == 0)
+    app().MsgBox(QStringLiteral("Pas d'enregistrements pour cette catégorie dans la base en cours!! désolé"),
+                 vbInformation);
   setCaption(titre_conception + QStringLiteral(" (") + QString::number(lignes) + QStringLiteral(" actes)"));
-  rs->close();
   app().form<Fmess>().Unload();
   SetFocus();
 }

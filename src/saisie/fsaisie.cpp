@@ -9,6 +9,7 @@
 #include "plateforme/texte/vb.h"
 #include "saisie/copie_travail.h"
 #include "saisie/defilement.h"
+#include "saisie/personnes_jointes.h"
 
 using namespace vb;
 using domaine::Role;
@@ -1258,17 +1259,12 @@ void Fsaisie::affiche_recherche() {
                                : std::vector<Joint>{{Role::pere_decede, " - Parents: "},
                                                     {Role::mere_decede, " et "},
                                                     {Role::conjoint_decede, " - Conjoint: "}};
-    QString colonnes, jointures = QStringLiteral("individus INNER JOIN actes ON individus.codacte = actes.Clef");
-    for (size_t k = 0; k < joints.size(); ++k) {
-      const QString j = QStringLiteral("j%1").arg(k);
-      colonnes += QStringLiteral(", %1.ref, %1.nom, %1.prenom").arg(j);
-      jointures = QStringLiteral("(%1) LEFT JOIN individus AS %2 ON %2.ref = individus.codacte & '%3'")
-                      .arg(jointures, j)
-                      .arg(joints[k].role);
-    }
+    std::vector<int> roles;
+    for (const Joint& j : joints) roles.push_back(j.role);
+    const saisie::PersonnesJointes p = saisie::personnes_jointes(roles);
     const QString requete =
         QStringLiteral("SELECT CDate([dateacte]) AS dateact, individus.Nom, individus.Prenom, individus.codacte") +
-        colonnes + QStringLiteral(" FROM ") + jointures +
+        p.colonnes + QStringLiteral(" FROM ") + p.jointures +
         // The role first: the engine then joins the acts of that role's persons alone.
         QStringLiteral(" WHERE individus.Typindiv = ? AND (actes.[Actif] Is Null Or actes.[Actif] <> 'D') ") +
         (par_date ? QStringLiteral("ORDER BY CDate([dateacte]) Is Null, CDate([dateacte])")

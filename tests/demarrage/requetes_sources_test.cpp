@@ -138,6 +138,8 @@ const Fragment fragments[] = {
     {"controles/prenoms.cpp", "SELECT Min(", "the first-name column checked"},
     {"saisie/fsaisie.cpp", "SELECT CDate([dateacte]) AS dateact, individus.Nom, individus.Prenom, individus.codacte",
      "the persons joined to each entry of the search list, by role"},
+    {"saisie/fliste.cpp", "SELECT actes.dateacte, individus.Nom, individus.Prenom, individus.Typindiv",
+     "the persons joined to each act of the list, by role"},
     {"revision/revue.cpp", "SELECT TOP 1 ", "the first person of a value: the columns and the mode's condition"},
     {"revision/revue.cpp", "SELECT Min(%1 COLLATE BINARY) FROM individus WHERE %1 = ?", "the column reviewed"},
     // The engine's own SQL, not Jet's: it goes through the index of the acts' order.

@@ -1,4 +1,5 @@
 #include "acte_banc.h"
+#include "actes_atypiques.h"
 
 namespace {
 
@@ -184,6 +185,32 @@ TEST(ActeListe, TousLesActesEtChaqueTri) {
   l.Btnfermer.userClick();
   EXPECT_FALSE(b.app.isLoaded<Fliste>());
   EXPECT_TRUE(f.visible());
+}
+
+// Dates written otherwise by another program: the list follows them as dates, texts that are no date last.
+TEST(ActeListe, DatesEcritesAutrement) {
+  BancSaisie b;
+  auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
+  actes_atypiques(*base);
+  base->executeNative(
+      QStringLiteral("INSERT INTO individus (ref, codacte, typindiv, nom, prenom) SELECT clef || '3', "
+                     "clef, 3, '', '' FROM actes"));
+  QStringList attendu;
+  QHash<QString, QString> date_lue;
+  base->forEachRow(QStringLiteral("SELECT dateacte, CDate([dateacte]) FROM actes ORDER BY CDate([dateacte]) Is Null, "
+                                  "CDate([dateacte])"),
+                   {}, [&](const std::vector<Value>& l) {
+                     attendu << l[1].toString();
+                     date_lue.insert(l[0].toString(), l[1].toString());
+                   });
+  base->close();
+  b.saisie().Btnvoir.userClick();
+  Fliste& l = b.app.form<Fliste>();
+  l.Opt1[1].userClick();
+  l.Btnafficher.userClick();
+  QStringList lu;
+  for (const QString& d : colonne(l.listactes, 2)) lu << date_lue.value(d);
+  EXPECT_EQ(lu, attendu);
 }
 
 TEST(ActeListe, CategorieSansActe) {

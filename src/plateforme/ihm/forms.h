@@ -487,6 +487,8 @@ class Grid : public Control {
   int colWidth(int c) const;
   void setColWidth(int c, int twips);
   void addItem(const QString& tabSeparated, int at = -1);
+  // Rows of cells (as many as the grid has columns, or fewer) added at the end at once.
+  void addRows(std::vector<std::vector<QString>>&& lignes);
   void clear();  // texts emptied, size kept
   int row() const { return row_; }
   void setRow(int r);

@@ -84,6 +84,16 @@ void Grid::addItem(const QString& tabSeparated, int at) {
   changed(Prop::Grid);
 }
 
+void Grid::addRows(std::vector<std::vector<QString>>&& lignes) {
+  cells_.reserve(cells_.size() + lignes.size());
+  for (std::vector<QString>& l : lignes) {
+    l.resize(cols_);
+    cells_.push_back(std::move(l));
+  }
+  rows_ += static_cast<int>(lignes.size());
+  changed(Prop::Grid);
+}
+
 void Grid::clear() {
   for (auto& r : cells_)
     for (auto& c : r) c.clear();
