@@ -485,6 +485,17 @@ Database::~Database() {
 
 namespace {
 
+// The connections of the program that own their file (an attached base shares another's): a file attached
+// to one of them may be open on another.
+std::vector<Database::Impl*>& connexionsPropres() {
+  static std::vector<Database::Impl*> c;
+  return c;
+}
+
+bool memeFichier(const QString& a, const QString& b) {
+  return a == b || QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
+}
+
 std::shared_ptr<Database> connecte(std::shared_ptr<Database> base, const QString& chemin, bool creer) {
   Database::Impl* d = base->impl();
   d->chemin = chemin;
@@ -517,6 +528,7 @@ std::shared_ptr<Database> connecte(std::shared_ptr<Database> base, const QString
   }
   if (creer) sqlite3_exec(d->db, "PRAGMA user_version = 0", nullptr, nullptr, nullptr);  // writes the header
   installeFonctions(d->db);
+  connexionsPropres().push_back(d);
   return base;
 }
 
@@ -561,6 +573,7 @@ void Database::close() {
     }
   d_->attachees.clear();
   d_->aDetacher.clear();
+  std::erase(connexionsPropres(), d_.get());
   bool commitRate = false;
   int rc = SQLITE_OK;
   QString message;
@@ -1232,6 +1245,16 @@ std::shared_ptr<Database> Database::attach(const QString& chemin) {
   if (!enteteSqlite(path))
     throw DbError(DbError::Kind::NotADatabase,
                   QStringLiteral("Le fichier « %1 » n'est pas une base de données.").arg(path));
+  // Another connection of the program that has only read the file in its unit of work holds the file's
+  // shared lock until that unit ends: every write of this connection to the file that cannot wait for the
+  // commit (a spill of the page cache) would wait out the busy timeout for it. That read keeps nothing:
+  // it ends, its levels go on.
+  for (Impl* autre : connexionsPropres())
+    if (autre != r && autre->profondeur > 0 && !autre->premierEnPoint &&
+        sqlite3_txn_state(autre->db, nullptr) == SQLITE_TXN_READ && memeFichier(autre->chemin, path)) {
+      autre->valide();
+      autre->rouvreNiveaux();
+    }
   // The engine attaches outside a transaction only: a unit that has not written yet ends its transaction
   // (nothing to make durable) and begins it again with the file; after a write, that would commit behind
   // the action's back.

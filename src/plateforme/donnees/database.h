@@ -114,8 +114,10 @@ class Database : public std::enable_shared_from_this<Database> {
   // with this base's, atomically across both files. The engine attaches outside a transaction only: an
   // action attaches the files it will write before its first write (a unit that has only read goes on,
   // the file joining it); attaching after a write is a programming error (std::logic_error), never a
-  // commit behind the action's back. Closing the base returned detaches the file (once no transaction
-  // runs); closing this base closes it too.
+  // commit behind the action's back. Another connection of the program on the same file that has only
+  // read it in its unit of work ends that read (its levels go on): the writes through the attach wait for
+  // no lock of the program's own. Closing the base returned detaches the file (once no transaction runs);
+  // closing this base closes it too.
   std::shared_ptr<Database> attach(const QString& path);
   bool isAttached() const;
   // Copies the rows of `table` selected by a Jet condition (empty: every row) into the table of the same

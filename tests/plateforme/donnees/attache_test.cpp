@@ -236,6 +236,45 @@ TEST_F(Attache, AttacherApresUneEcritureEstRefuse) {
   EXPECT_EQ(compte(*e), 0);
 }
 
+// Another connection of the program on the attached file: one that has only read it in the action lets
+// go of the file (the writes through the attach wait for no lock of the program's own); one that has
+// written keeps its unit, never committed behind its back.
+TEST_F(Attache, UneAutreConnexionQuiALuLeFichierLeLacheCelleQuiAEcritLeGarde) {
+  auto ecrivain = Database::open(dossier("releves.mdb"));
+  {
+    UnitOfWork u("ecriture", {ecrivain});
+    ecrivain->execute("UPDATE actes SET nom = 'écrit' WHERE numero = 3");
+    auto autre = Database::open(dossier("19000.mdb"));
+    autre->attach(dossier("releves.mdb"));
+    EXPECT_EQ(sqlite3_txn_state(ecrivain->handle(), nullptr), SQLITE_TXN_WRITE);
+    autre->close();
+  }  // not committed
+  EXPECT_EQ(compte(*locale, "nom = 'écrit'"), 0);
+  ecrivain->close();
+
+  auto generale = Database::open(dossier("19000.mdb"));
+  generale->execute("INSERT INTO actes (Clef, numero, nom) VALUES (?, ?, ?)", {"19000N0009", 9, "général"});
+  Workspace ws;
+  ws.add(locale);
+  ws.add(generale);
+  {
+    UnitOfWork action(ws, "Btnremplacer_Click");
+    EXPECT_EQ(compte(*generale), 1);  // its shared lock on the file
+    auto attachee = locale->attach(dossier("19000.mdb"));
+    EXPECT_EQ(sqlite3_txn_state(generale->handle(), nullptr), SQLITE_TXN_NONE);
+    EXPECT_TRUE(generale->inTransaction()) << "its unit goes on";
+    sqlite3* tiers = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(dossier("19000.mdb")).constData(), &tiers), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(tiers, "BEGIN EXCLUSIVE; ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK)
+        << "no lock left on the file";
+    sqlite3_close(tiers);
+    locale->moveRows("actes", *attachee, "numero = 1");
+  }  // not committed: neither file changed
+  EXPECT_EQ(compte(*generale), 1);
+  EXPECT_EQ(compte(*locale), 3);
+  generale->close();
+}
+
 TEST_F(Attache, UnBoxAuMilieuRendDurableCeQuiPrecedeEtGardeLesNiveaux) {
   Workspace ws;
   ws.add(locale);
