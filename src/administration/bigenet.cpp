@@ -40,6 +40,7 @@ void CadreBigenet::Btnbigenet_Click() {
 
 void CadreBigenet::Btnvalidbig_Click() {
   revision::ProgressionFenetre fenetre(app_);
+  fenetre.ouvre(S("Gérer Bigenet"), S("Patience!! Traitement en cours!!!"));
   const revision::IssuePasse issue =
       revision::passe(m_, fenetre, S("Le marquage Bigenet"), [&](revision::Progression& p) {
         qint64 n = 0;
@@ -62,6 +63,7 @@ void CadreBigenet::Btnvalidbig_Click() {
 
 void CadreBigenet::Btneffacerbig_Click() {
   revision::ProgressionFenetre fenetre(app_);
+  fenetre.ouvre(S("Gérer Bigenet"), S("Patience!! Traitement en cours!!!"));
   revision::passe(m_, fenetre, S("L'effacement des marquages Bigenet"), [&](revision::Progression& p) {
     const qint64 n = m_.base_en_cours->execute(QStringLiteral("UPDATE actes SET actif = ''"));
     p.information(S("Désolé j'ai effacé ") + Str(n) +

@@ -195,6 +195,9 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
   const QString copie = travail.filePath(QStringLiteral("bdd/releves.mdb"));
 
   revision::IssuePasse issue;
+  // The copy of a big base takes seconds: the wait window comes first.
+  p.ouvre(S("Extraction de la commune"),
+          S("Patience j'isole la commune sélectionnée vers Internet!!! et c'est du boulot!!"));
   try {
     m.base_en_cours->copyTo(copie);
     ModulePartage w(travail.path());

@@ -268,7 +268,11 @@ void Fmanip::liac_Click() {
   fin.setText(a);
 }
 
-void Fmanip::Btnaff_Click() { affiche_situation(); }
+void Fmanip::Btnaff_Click() {
+  // Both bases counted: seconds on a big base.
+  demarrage::MessageAttente attente(app(), S("Afficher"), S("Patience!! Chargement en cours!!!"));
+  affiche_situation();
+}
 
 void Fmanip::affiche_situation() {
   const auto s = administration::situation_bases(m_, Andebut.text(), Anfin.text());

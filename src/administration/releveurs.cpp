@@ -2,6 +2,7 @@
 
 #include "controles/fapercu.h"
 #include "controles/integrite.h"
+#include "demarrage/commun.h"
 #include "demarrage/module.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/texte/litteral.h"
@@ -78,6 +79,8 @@ void PanneauReleveurs::Btnreleveurs_Click() {
     app_.MsgBox(refus, vbInformation);
     return;
   }
+  // The commune's categories read every act: seconds on a big base.
+  demarrage::MessageAttente attente(app_, S("Gérer releveurs"), S("Patience!! Chargement en cours!!!"));
   efface_saisie();
   c_.Framereleveurs.setVisible(true);
   motif_commune_ = motif_commune(m_);
@@ -186,6 +189,8 @@ void PanneauReleveurs::enregistre_actes_releveurs() {
 void PanneauReleveurs::Btncreer_Click() {
   if (!tests_de_validite()) return;
   construction_cle_releveurs();
+  // Every act of the category is written: seconds on a big base.
+  demarrage::MessageAttente attente(app_, S("Mise à jour des releveurs"), S("Patience!! Traitement en cours!!!"));
   Database& b = *m_.base_en_cours;
   const Params valeurs{Value(c_.Communerel.text()),
                        Value(c_.actesrel.text()),
@@ -208,6 +213,7 @@ void PanneauReleveurs::Btncreer_Click() {
       {Value(m_.commune_choisie)});
   m_.tables_ecrites({"releveurs", "actes"});
   remplit_creleve();
+  attente.ferme();
   app_.MsgBox(S("Terminé!!!"), vbInformation);
 }
 

@@ -177,17 +177,26 @@ void Fapercu::dispose_surface_integrite() {
 // ---------------------------------------------------------------------------------------------
 // First-name check.
 
-void Fapercu::charge_prenom() {
-  Nverif.clear();
-  while (Nverif.listCount() > 0) Nverif.removeItem(0);
+// Each change and each reading of the lists reads every person: seconds on a big base, under the wait
+// window.
+void Fapercu::charge_prenom(const std::function<void()>& change) {
   controles::VerificationPrenoms v(m_);
   bool aucun = false;
-  const QStringList valeurs = v.valeurs_a_verifier(c_.colonne_verifiee, &aucun);
+  QStringList valeurs, reference;
+  {
+    demarrage::MessageAttente attente(app(), QStringLiteral("Vérification des prénoms"),
+                                      QStringLiteral("Patience!! Chargement en cours!!!"));
+    if (change) change();
+    valeurs = v.valeurs_a_verifier(c_.colonne_verifiee, &aucun);
+    reference = v.noms_de_reference();
+  }
+  Nverif.clear();
+  while (Nverif.listCount() > 0) Nverif.removeItem(0);
   if (aucun) app().MsgBox(QStringLiteral("Aucun prénom à vérifier!!"), vbInformation);
   for (const QString& s : valeurs) Nverif.addItem(s);
   Nbons.clear();
   while (Nbons.listCount() > 0) Nbons.removeItem(0);
-  for (const QString& s : v.noms_de_reference()) Nbons.addItem(s);
+  for (const QString& s : reference) Nbons.addItem(s);
   if (c_.position_liste >= 0 && c_.position_liste < Nbons.listCount()) Nbons.setListIndex(c_.position_liste);
   const int avant = c_.position_verif - 1;
   if (avant >= 0 && avant < Nverif.listCount()) Nverif.setListIndex(avant);
@@ -207,7 +216,13 @@ void Fapercu::Btnp2_Click() { choisit_colonne(QStringLiteral("2")); }
 void Fapercu::Nverif_Click() {
   if (Nverif.listIndex() < 0) return;
   const QString valeur = Nverif.text();
-  if (const auto p = controles::VerificationPrenoms(m_).porteur(c_.colonne_verifiee, valeur)) {
+  std::optional<controles::VerificationPrenoms::Porteur> porteur;
+  {
+    demarrage::MessageAttente attente(app(), QStringLiteral("Vérification des prénoms"),
+                                      QStringLiteral("Patience!! Chargement en cours!!!"));
+    porteur = controles::VerificationPrenoms(m_).porteur(c_.colonne_verifiee, valeur);
+  }
+  if (const auto& p = porteur) {
     Nom.setText(p->nom);
     clef.setText(p->codacte);
   }
@@ -229,25 +244,32 @@ void Fapercu::Btnmodifier_Click() {
   if (Nverif.listIndex() < 0 || Nbons.listIndex() < 0) return;
   c_.position_liste = Nbons.listIndex();
   c_.position_verif = Nverif.listIndex();
-  controles::VerificationPrenoms(m_).remplace(c_.colonne_verifiee, Nverif.text(), Nbons.text());
-  Nbons.setListIndex(c_.position_liste);
-  charge_prenom();
+  const QString ancien = Nverif.text(), nouveau = Nbons.text();
+  charge_prenom([&] {
+    controles::VerificationPrenoms(m_).remplace(c_.colonne_verifiee, ancien, nouveau);
+    Nbons.setListIndex(c_.position_liste);
+  });
 }
 
 void Fapercu::btninvalides_Click() {
-  controles::VerificationPrenoms(m_).renomme_reference(prenomold.text(), prenom.text());
-  charge_prenom();
+  charge_prenom([this] { controles::VerificationPrenoms(m_).renomme_reference(prenomold.text(), prenom.text()); });
 }
 
 void Fapercu::Btnvalides_Click() {
-  if (Nverif.listIndex() >= 0) controles::VerificationPrenoms(m_).ajoute_reference(Nverif.text());
-  charge_prenom();
+  charge_prenom([this] {
+    if (Nverif.listIndex() >= 0) controles::VerificationPrenoms(m_).ajoute_reference(Nverif.text());
+  });
 }
 
 void Fapercu::Nverif_DblClick() { Btnvalides_Click(); }
 
 void Fapercu::Btndedoubler_Click() {
-  const demarrage::IssuePasse issue = controles::dedouble_prenoms(m_);
+  demarrage::IssuePasse issue;
+  {
+    demarrage::MessageAttente attente(app(), QStringLiteral("Dédoubler les prénoms"),
+                                      QStringLiteral("Patience!! Traitement en cours!!!"));
+    issue = controles::dedouble_prenoms(m_);
+  }
   if (!issue.faite())
     app().MsgBox(demarrage::message_echec(QStringLiteral("Dédoubler les prénoms"), issue), vbInformation);
 }

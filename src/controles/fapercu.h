@@ -2,6 +2,8 @@
 // The check window "Faperçu": the first-name check (mode "O"), the approach of an act by its date
 // (mode "P"), the screen of the coherence report (mode "Z") and a plain print surface (any other
 // mode). The mode is the entry window's `mode_verification`, set before the window is shown.
+#include <functional>
+
 #include "plateforme/ihm/forms.h"
 
 class ModulePartage;
@@ -13,7 +15,7 @@ class Fapercu : public Form {
   Fapercu(Application& app, ModulePartage& m);
   void Form_Load() override;
 
-  void charge_prenom();
+  void charge_prenom(const std::function<void()>& change = {});
   void charge_retour();
   // The plain surface of the integrity checks: 14000 × 10000 at the left edge, font size 8.
   void dispose_surface_integrite();

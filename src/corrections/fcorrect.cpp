@@ -167,7 +167,12 @@ void Fcorrect::Btnotaire_Click() { revue("notaire"); }
 void Fcorrect::Btnprenom_Click() { controles::verification_prenoms(app(), m_); }
 
 void Fcorrect::Btnmajuscules_Click() {
-  const revision::Bilan b = corrections::majuscules_noms(m_);
+  revision::Bilan b;
+  {
+    demarrage::MessageAttente attente(app(), QStringLiteral("Mise en majuscule des noms"),
+                                      QStringLiteral("Patience!! Traitement en cours!!!"));
+    b = corrections::majuscules_noms(m_);
+  }
   if (!b.fait) app().MsgBox(b.erreur, vbInformation);
 }
 

@@ -207,6 +207,8 @@ TEST(Transferts, EtapesDansLaFenetreDAttente) {
                 S("Remplacement des actes en cours!!!"), S("Remplacement des individus en cours!!!"), comptage}));
   BancTransfert::acte(*t.b, "87002 B17500001");
   t.clic(f.Btnaff);
+  EXPECT_EQ(etapes(), QStringList{S("Patience!! Chargement en cours!!!")})
+      << "both bases counted under the wait window";
   t.clic(f.Btnajout);
   EXPECT_EQ(etapes(), (QStringList{S("Mise à jour en cours!!!"), S("Ajout des actes en cours!!!"),
                                    S("Ajout des individus en cours!!!"), comptage}));
