@@ -5,6 +5,7 @@
 
 #include "demarrage/domaine.h"
 #include "demarrage/module.h"
+#include "plateforme/donnees/database.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/ihm/surface.h"
 #include "plateforme/texte/vb.h"
@@ -38,10 +39,9 @@ std::optional<double> annee_de(const QString& date) {
 
 }  // namespace
 
-int colonne(const Recordset& rs, const QString& nom) {
-  for (int i = 0; i < rs.fieldCount(); ++i)
-    if (rs.fieldName(i).compare(nom, Qt::CaseInsensitive) == 0) return i;
-  return -1;
+void laisse_apres_la_fin(Recordset& rs) {
+  rs.moveLast();
+  if (!rs.eof()) rs.moveNext();
 }
 
 bool ControleCoherence::progres_du(bool dernier) const {
@@ -78,58 +78,66 @@ QString ControleCoherence::execute() {
 }
 
 void ControleCoherence::passe_actes() {
-  // Acts that have persons, gathered in one reading of the persons: the act pass then asks no
-  // query per act.
+  Database& base = *m_.base_en_cours;
+  // Acts that have persons, from the index of the persons' act keys (each key once): the act pass
+  // then asks no query per act.
   QSet<QString> avec_individus;
   {
-    auto rs = m_.base_en_cours->openQuery(QStringLiteral("SELECT codacte FROM individus"));
-    for (; !rs->eof(); rs->moveNext()) avec_individus.insert(rs->field(0).toString());
-    rs->close();
+    QString precedente;
+    bool premiere = true;
+    base.forEachRow(QStringLiteral("SELECT codacte FROM individus ORDER BY codacte COLLATE NOCASE"), {},
+                    [&](const std::vector<Value>& l) {
+                      const QString c = l[0].toString();
+                      if (!premiere && c == precedente) return;
+                      premiere = false;
+                      precedente = c;
+                      avec_individus.insert(c);
+                    });
   }
-  Recordset& actes = *m_.table_actes;
   // Counted by the engine: the same number as a walk, without reading every row twice.
   const double total = m_.compte_actes();
   if (total <= 0) return;
   const QString sur = QStringLiteral(" actes controlés sur ") + Str(total);
   qint64 compteur = 0;
-  // Fields by position: a name looked up at every row costs more than the checks.
-  const int c_clef = colonne(actes, QStringLiteral("clef")), c_type = colonne(actes, QStringLiteral("typeacte")),
-            c_date = colonne(actes, QStringLiteral("dateacte")), c_jev = colonne(actes, QStringLiteral("jev")),
-            c_dateven = colonne(actes, QStringLiteral("dateven"));
-  for (actes.moveFirst(); !actes.eof(); actes.moveNext()) {
-    const QString clef = actes.field(c_clef).toString();
-    const ActeNomme acte{actes.field(c_type).toString(), actes.field(c_date).toString()};
-    actes_.insert(clef, acte);
+  // In the order of the key's index, the columns the checks read.
+  base.forEachRow(
+      QStringLiteral("SELECT clef, typeacte, dateacte, jev, dateven FROM actes ORDER BY clef COLLATE NOCASE"), {},
+      [&](const std::vector<Value>& l) {
+        const QString clef = l[0].toString();
+        const ActeNomme acte{l[1].toString(), l[2].toString()};
+        actes_.insert(clef, acte);
 
-    const Value jev = actes.field(c_jev);
-    if (!jev.isNull() && jev.isNumeric()) {
-      const double j = jev.toDouble();
-      QString fin;
-      if (j < 0)
-        fin = QStringLiteral(" jours après l'enregistrement de l'acte  ");
-      else if (j > 100 && j != 999999)
-        fin = QStringLiteral(" jours avant l'enregistrement de l'acte  ");
-      if (!fin.isEmpty())
-        ecrit(debut_ligne(acte) + phrase_evenement(acte.typeacte) + Str(std::fabs(j)) + fin +
-              actes.field(c_dateven).toString());
-    }
+        const Value& jev = l[3];
+        if (!jev.isNull() && jev.isNumeric()) {
+          const double j = jev.toDouble();
+          QString fin;
+          if (j < 0)
+            fin = QStringLiteral(" jours après l'enregistrement de l'acte  ");
+          else if (j > 100 && j != 999999)
+            fin = QStringLiteral(" jours avant l'enregistrement de l'acte  ");
+          if (!fin.isEmpty())
+            ecrit(debut_ligne(acte) + phrase_evenement(acte.typeacte) + Str(std::fabs(j)) + fin + l[4].toString());
+        }
 
-    date(acte.dateacte, QStringLiteral("acte"), acte);
+        date(acte.dateacte, QStringLiteral("acte"), acte);
 
-    if (const auto annee = annee_de(acte.dateacte)) {
-      if (*annee < 1500)
-        ecrit(debut_ligne(acte) + QStringLiteral(":    La date de l'acte est inférieure à 1500   ") + acte.dateacte);
-      else if (*annee > 2012)
-        ecrit(debut_ligne(acte) + QStringLiteral(":    La date de l'acte est supérieure à 2000   ") + acte.dateacte);
-    }
+        if (const auto annee = annee_de(acte.dateacte)) {
+          if (*annee < 1500)
+            ecrit(debut_ligne(acte) + QStringLiteral(":    La date de l'acte est inférieure à 1500   ") +
+                  acte.dateacte);
+          else if (*annee > 2012)
+            ecrit(debut_ligne(acte) + QStringLiteral(":    La date de l'acte est supérieure à 2000   ") +
+                  acte.dateacte);
+        }
 
-    // Comment acts have no persons.
-    if (domaine::famille_type_acte(acte.typeacte) != domaine::famille_au && !avec_individus.contains(clef))
-      ecrit(debut_ligne(acte) + QStringLiteral(":    Acte sans individus"));
+        // Comment acts have no persons.
+        if (domaine::famille_type_acte(acte.typeacte) != domaine::famille_au && !avec_individus.contains(clef))
+          ecrit(debut_ligne(acte) + QStringLiteral(":    Acte sans individus"));
 
-    ++compteur;
-    if (progres_du(compteur >= total)) progres(Str(compteur) + sur);
-  }
+        ++compteur;
+        if (progres_du(compteur >= total)) progres(Str(compteur) + sur);
+      });
+  laisse_apres_la_fin(*m_.table_actes);
 }
 
 void ControleCoherence::charge_calendrier() {
@@ -152,78 +160,83 @@ std::optional<QDate> ControleCoherence::jour_epoux(const QString& texte) {
 }
 
 void ControleCoherence::passe_individus() {
-  Recordset& ind = *m_.table_individus;
   const double total = m_.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM individus")).toDouble();
   if (total <= 0) return;
   const QString sur = QStringLiteral(" individus controlés sur ") + Str(total);
-  const int c_codacte = colonne(ind, QStringLiteral("codacte")), c_nais = colonne(ind, QStringLiteral("datenais")),
-            c_deces = colonne(ind, QStringLiteral("datedeces")), c_role = colonne(ind, QStringLiteral("Typindiv"));
-  for (ind.moveFirst(); !ind.eof(); ind.moveNext()) {
-    const QString codacte = ind.field(c_codacte).toString();
-    const QString datenais = ind.field(c_nais).toString();
-    const QString datedeces = ind.field(c_deces).toString();
-    const qint64 role = ind.field(c_role).toLong();
-    const auto it = actes_.constFind(codacte);
-    const bool trouve = it != actes_.constEnd();
-    // A person without act names its key's type letter and no date.
-    const ActeNomme acte = trouve ? *it : ActeNomme{Mid(codacte, 7, 1), QString()};
-    const bool mariage = codacte.size() >= 7 && codacte.at(6) == QLatin1Char('M');
+  // In the order of the key's index, the columns the checks read.
+  m_.base_en_cours->forEachRow(
+      QStringLiteral("SELECT codacte, datenais, datedeces, Typindiv, Prenom, Nom, ref FROM individus ORDER BY ref "
+                     "COLLATE NOCASE"),
+      {}, [&](const std::vector<Value>& l) {
+        const QString codacte = l[0].toString();
+        const QString datenais = l[1].toString();
+        const QString datedeces = l[2].toString();
+        const qint64 role = l[3].toLong();
+        const auto it = actes_.constFind(codacte);
+        const bool trouve = it != actes_.constEnd();
+        // A person without act names its key's type letter and no date.
+        const ActeNomme acte = trouve ? *it : ActeNomme{Mid(codacte, 7, 1), QString()};
+        const bool mariage = codacte.size() >= 7 && codacte.at(6) == QLatin1Char('M');
 
-    // The verdict of the last date tested gates the range checks below.
-    bool valide = true;
-    if ((role == domaine::epoux || role == domaine::epouse) && (!datenais.isEmpty() || !datedeces.isEmpty())) {
-      valide = date(datenais, QStringLiteral("naissance"), acte).valide;
-      if (mariage && valide && !datenais.isEmpty() && trouve) {
-        // Days that cannot be counted (an impossible act date, 29/02/1700) give no comparison.
-        const auto naissance = jour_epoux(datenais);
-        const auto jour_acte = jour_calendrier(acte.dateacte);
-        if (naissance && jour_acte) {
-          const qint64 age = naissance->daysTo(*jour_acte);
-          if (age < 0)
-            ecrit(debut_ligne(acte) +
-                  QStringLiteral(":    L'âge d'un des époux est négatif. Il est né après son mariage ") + datenais);
-          else if (age < 3653)
-            ecrit(debut_ligne(acte) + QStringLiteral(":    L'âge d'un des époux est inférieur à 10 ans ") + datenais);
+        // The verdict of the last date tested gates the range checks below.
+        bool valide = true;
+        if ((role == domaine::epoux || role == domaine::epouse) && (!datenais.isEmpty() || !datedeces.isEmpty())) {
+          valide = date(datenais, QStringLiteral("naissance"), acte).valide;
+          if (mariage && valide && !datenais.isEmpty() && trouve) {
+            // Days that cannot be counted (an impossible act date, 29/02/1700) give no comparison.
+            const auto naissance = jour_epoux(datenais);
+            const auto jour_acte = jour_calendrier(acte.dateacte);
+            if (naissance && jour_acte) {
+              const qint64 age = naissance->daysTo(*jour_acte);
+              if (age < 0)
+                ecrit(debut_ligne(acte) +
+                      QStringLiteral(":    L'âge d'un des époux est négatif. Il est né après son mariage ") + datenais);
+              else if (age < 3653)
+                ecrit(debut_ligne(acte) + QStringLiteral(":    L'âge d'un des époux est inférieur à 10 ans ") +
+                      datenais);
+            }
+          }
+          valide = date(datedeces, QStringLiteral("décès"), acte).valide;
+          if (mariage && valide && !datedeces.isEmpty() && trouve) {
+            const bool gregorien = IsNumeric(Mid(datedeces, 4, 2));
+            const auto deces = jour_epoux(datedeces);
+            const auto jour_acte = jour_calendrier(acte.dateacte);
+            if (deces && jour_acte && jour_acte->daysTo(*deces) < 0)
+              ecrit(debut_ligne(acte) +
+                    (gregorien
+                         ? QStringLiteral(":    L'âge d'un des époux est négatif. Il est décédé avant son mariage ")
+                         : QStringLiteral(":    L'âge d'un individu est négatif. Il est décédé avant son mariage ")) +
+                    datedeces);
+          }
         }
-      }
-      valide = date(datedeces, QStringLiteral("décès"), acte).valide;
-      if (mariage && valide && !datedeces.isEmpty() && trouve) {
-        const bool gregorien = IsNumeric(Mid(datedeces, 4, 2));
-        const auto deces = jour_epoux(datedeces);
-        const auto jour_acte = jour_calendrier(acte.dateacte);
-        if (deces && jour_acte && jour_acte->daysTo(*deces) < 0)
-          ecrit(debut_ligne(acte) +
-                (gregorien ? QStringLiteral(":    L'âge d'un des époux est négatif. Il est décédé avant son mariage ")
-                           : QStringLiteral(":    L'âge d'un individu est négatif. Il est décédé avant son mariage ")) +
-                datedeces);
-      }
-    }
 
-    if (!datenais.isEmpty() && valide) {
-      if (const auto annee = annee_de(datenais)) {
-        if (*annee < 1500)
-          ecrit(debut_ligne(acte) + QStringLiteral(":    La date de naissance est inférieure à 1500   ") + datenais);
-        else if (*annee > 2000)
-          ecrit(debut_ligne(acte) + QStringLiteral(":    La date de naissance est supérieure à 2000   ") + datenais);
-      }
-    }
-    if (!datedeces.isEmpty() && valide) {
-      if (const auto annee = annee_de(datedeces)) {
-        if (*annee < 1500)
-          ecrit(debut_ligne(acte) + QStringLiteral(":    La date de décès est inférieure à 1502   ") + datedeces);
-        else if (*annee > 2000)
-          ecrit(debut_ligne(acte) + QStringLiteral(":    La date de décès est supérieure à 2000   ") + datedeces);
-      }
-    }
+        if (!datenais.isEmpty() && valide) {
+          if (const auto annee = annee_de(datenais)) {
+            if (*annee < 1500)
+              ecrit(debut_ligne(acte) + QStringLiteral(":    La date de naissance est inférieure à 1500   ") +
+                    datenais);
+            else if (*annee > 2000)
+              ecrit(debut_ligne(acte) + QStringLiteral(":    La date de naissance est supérieure à 2000   ") +
+                    datenais);
+          }
+        }
+        if (!datedeces.isEmpty() && valide) {
+          if (const auto annee = annee_de(datedeces)) {
+            if (*annee < 1500)
+              ecrit(debut_ligne(acte) + QStringLiteral(":    La date de décès est inférieure à 1502   ") + datedeces);
+            else if (*annee > 2000)
+              ecrit(debut_ligne(acte) + QStringLiteral(":    La date de décès est supérieure à 2000   ") + datedeces);
+          }
+        }
 
-    if (!trouve)
-      ecrit(QStringLiteral("         L'individu ") + ind.text(QStringLiteral("Prenom")) + QStringLiteral(" ") +
-            ind.text(QStringLiteral("Nom")) + ind.text(QStringLiteral("ref")) +
-            QStringLiteral(" n'est rattaché à aucun acte."));
+        if (!trouve)
+          ecrit(QStringLiteral("         L'individu ") + l[4].toString() + QStringLiteral(" ") + l[5].toString() +
+                l[6].toString() + QStringLiteral(" n'est rattaché à aucun acte."));
 
-    ++individus_;
-    if (progres_du(individus_ >= total)) progres(Str(individus_) + sur);
-  }
+        ++individus_;
+        if (progres_du(individus_ >= total)) progres(Str(individus_) + sur);
+      });
+  laisse_apres_la_fin(*m_.table_individus);
 }
 
 }  // namespace controles

@@ -14,8 +14,9 @@ class Recordset;
 
 namespace controles {
 
-// The position of a column of a recordset (name without regard to case), -1 when absent.
-int colonne(const Recordset& rs, const QString& nom);
+// A walk over a table leaves the shared recordset on it past its last row, as walks through it
+// always did.
+void laisse_apres_la_fin(Recordset& rs);
 
 class ControleCoherence {
  public:

@@ -6,6 +6,7 @@
 #include "controles/coherence.h"
 #include "demarrage/domaine.h"
 #include "demarrage/module.h"
+#include "plateforme/donnees/database.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/ihm/surface.h"
 #include "plateforme/texte/vb.h"
@@ -112,85 +113,85 @@ long long ControleIntegrite::execute() {
   const QHash<qint64, QString> metiers = libelles(*m_.table_metier);
   const QHash<qint64, QString> parentes = libelles(*m_.table_parente);
 
-  Recordset& ind = *m_.table_individus;
-  // Fields by position: a name looked up at every row costs more than the checks.
-  const int c_ref = colonne(ind, QStringLiteral("ref")), c_nom = colonne(ind, QStringLiteral("Nom")),
-            c_prenom = colonne(ind, QStringLiteral("Prenom")), c_metier = colonne(ind, QStringLiteral("metier")),
-            c_parente = colonne(ind, QStringLiteral("parente")), c_codacte = colonne(ind, QStringLiteral("codacte")),
-            c_role = colonne(ind, QStringLiteral("Typindiv")), c_sexe = colonne(ind, QStringLiteral("Sexe"));
-  int c_lieux[4];
-  for (int i = 0; i < 4; ++i) c_lieux[i] = colonne(ind, QString::fromLatin1(textes_lieux[i].champ));
-  const double total = m_.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM individus")).toDouble();
-  for (ind.moveFirst(); !ind.eof(); ind.moveNext()) {
-    const QString ref = ind.field(c_ref).toString();
-    QString nom = ind.field(c_nom).toString();
-    const int p = nom.contains(QLatin1String("...(")) ? InStr(nom, QStringLiteral("...(")) : 0;
-    if (p >= 1) {
-      nom = UCase(Left(nom, p)) + LCase(Mid(nom, p + 1));
-      ind.edit();
-      ind.setField(c_nom, Value(nom));
-      ind.update();
-    }
-    const QString prenom = ind.field(c_prenom).toString();
-    // The first part of a line, made only when a line is written.
-    auto premiere = [&] { return ref + QStringLiteral("  ") + nom + QStringLiteral(" ") + prenom; };
+  Database& base = *m_.base_en_cours;
+  const double total = base.scalar(QStringLiteral("SELECT Count(*) FROM individus")).toDouble();
+  // In the order of the key's index, the columns the checks read.
+  enum : int { ROWID, REF, NOM, PRENOM, METIER, PARENTE, CODACTE, ROLE, SEXE, LIEUX };
+  base.forEachRow(
+      QStringLiteral("SELECT rowid, ref, Nom, Prenom, metier, parente, codacte, Typindiv, Sexe, domicile, lieunais, "
+                     "lieudeces, origine FROM individus ORDER BY ref COLLATE NOCASE"),
+      {}, [&](const std::vector<Value>& l) {
+        const QString ref = l[REF].toString();
+        QString nom = l[NOM].toString();
+        const int p = nom.contains(QLatin1String("...(")) ? InStr(nom, QStringLiteral("...(")) : 0;
+        if (p >= 1) {
+          nom = UCase(Left(nom, p)) + LCase(Mid(nom, p + 1));
+          if (nom != l[NOM].toString())
+            base.execute(QStringLiteral("UPDATE individus SET Nom = ? WHERE rowid = ?"), {Value(nom), l[ROWID]});
+        }
+        const QString prenom = l[PRENOM].toString();
+        // The first part of a line, made only when a line is written.
+        auto premiere = [&] { return ref + QStringLiteral("  ") + nom + QStringLiteral(" ") + prenom; };
 
-    for (int i = 0; i < 4; ++i) {
-      const TextesLieu& t = textes_lieux[i];
-      const auto code = code_de(ind.field(c_lieux[i]));
-      if (!code) continue;
-      const auto it = lieux.constFind(*code);
-      if (it == lieux.constEnd()) {
-        ligne(premiere(), QString::number(*code) + t.inexistant);
-        continue;
-      }
-      if (LCase(it->libelle) == QLatin1String("libre"))
-        ligne(premiere(), QString::number(*code) + t.libre + it->libelle);
-      if (!it->commune_connue) ligne(premiere(), QString::number(*code) + t.commune);
-    }
-    if (const auto code = code_de(ind.field(c_metier))) {
-      const auto it = metiers.constFind(*code);
-      if (it == metiers.constEnd())
-        ligne(premiere(), QString::number(*code) + QStringLiteral(" code metier inexistant dans la table metier"));
-      else if (LCase(Left(*it, 5)) == QLatin1String("libre"))
-        ligne(premiere(), QString::number(*code) + QStringLiteral(" libelle metier = ") + *it);
-    }
-    if (const auto code = code_de(ind.field(c_parente))) {
-      const auto it = parentes.constFind(*code);
-      if (it == parentes.constEnd())
-        ligne(premiere(), QString::number(*code) + QStringLiteral(" code parenté inexistant dans la table parenté"));
-      else if (LCase(Left(*it, 5)) == QLatin1String("libre"))
-        ligne(premiere(), QString::number(*code) + QStringLiteral(" libelle parenté = ") + *it);
-    }
-    const Value codacte = ind.field(c_codacte);
-    auto debut_cle = [&] { return ref + QStringLiteral("  ") + codacte.toString() + QStringLiteral(" ") + prenom; };
-    if (!codacte.isNull() && codacte.toString() != Left(ref, 15))
-      ligne(debut_cle(), QStringLiteral(" Référence de l'acte différente de celle des individus"));
-    const Value role = ind.field(c_role);
-    if (!role.isNull() && (role.toLong() == domaine::enfant || role.toLong() == domaine::decede) &&
-        ind.field(c_sexe).isEmpty())
-      ligne(debut_cle(), QStringLiteral(" Pas de sexe pour cet individu!!"));
+        for (int i = 0; i < 4; ++i) {
+          const TextesLieu& t = textes_lieux[i];
+          const auto code = code_de(l[LIEUX + i]);
+          if (!code) continue;
+          const auto it = lieux.constFind(*code);
+          if (it == lieux.constEnd()) {
+            ligne(premiere(), QString::number(*code) + t.inexistant);
+            continue;
+          }
+          if (LCase(it->libelle) == QLatin1String("libre"))
+            ligne(premiere(), QString::number(*code) + t.libre + it->libelle);
+          if (!it->commune_connue) ligne(premiere(), QString::number(*code) + t.commune);
+        }
+        if (const auto code = code_de(l[METIER])) {
+          const auto it = metiers.constFind(*code);
+          if (it == metiers.constEnd())
+            ligne(premiere(), QString::number(*code) + QStringLiteral(" code metier inexistant dans la table metier"));
+          else if (LCase(Left(*it, 5)) == QLatin1String("libre"))
+            ligne(premiere(), QString::number(*code) + QStringLiteral(" libelle metier = ") + *it);
+        }
+        if (const auto code = code_de(l[PARENTE])) {
+          const auto it = parentes.constFind(*code);
+          if (it == parentes.constEnd())
+            ligne(premiere(),
+                  QString::number(*code) + QStringLiteral(" code parenté inexistant dans la table parenté"));
+          else if (LCase(Left(*it, 5)) == QLatin1String("libre"))
+            ligne(premiere(), QString::number(*code) + QStringLiteral(" libelle parenté = ") + *it);
+        }
+        const Value& codacte = l[CODACTE];
+        auto debut_cle = [&] { return ref + QStringLiteral("  ") + codacte.toString() + QStringLiteral(" ") + prenom; };
+        if (!codacte.isNull() && codacte.toString() != Left(ref, 15))
+          ligne(debut_cle(), QStringLiteral(" Référence de l'acte différente de celle des individus"));
+        const Value& role = l[ROLE];
+        if (!role.isNull() && (role.toLong() == domaine::enfant || role.toLong() == domaine::decede) &&
+            l[SEXE].isEmpty())
+          ligne(debut_cle(), QStringLiteral(" Pas de sexe pour cet individu!!"));
 
-    ++compteur;
-    if (progres && (compteur >= total || !progres_voulu || progres_voulu()))
-      progres(Str(compteur) + QStringLiteral(" Enregistrements vérifiés!! dont ") +
-              Str(static_cast<qint64>(anomalies_)) + QStringLiteral(" anomalies contatée(s)"));
-  }
+        ++compteur;
+        if (progres && (compteur >= total || !progres_voulu || progres_voulu()))
+          progres(Str(compteur) + QStringLiteral(" Enregistrements vérifiés!! dont ") +
+                  Str(static_cast<qint64>(anomalies_)) + QStringLiteral(" anomalies contatée(s)"));
+      });
+  laisse_apres_la_fin(*m_.table_individus);
 
-  Recordset& actes = *m_.table_actes;
-  for (actes.moveFirst(); !actes.eof(); actes.moveNext()) {
-    const QString clef = actes.text(QStringLiteral("clef"));
-    const Value comacte = actes.field(QStringLiteral("comacte"));
-    if (!comacte.isNull() && !communes.contains(comacte.toString()) && comacte.toString() != QLatin1String("0"))
-      ligne(clef, comacte.toString() + QStringLiteral(" code commune acte non repris dans la table des communes"));
-    const Value lieueven = actes.field(QStringLiteral("lieueven"));
-    if (!lieueven.isNull() && !communes.contains(lieueven.toString()) && lieueven.toString() != QLatin1String("0"))
-      ligne(clef,
-            lieueven.toString() + QStringLiteral(" code commune evenement non repris dans la table des communes"));
-    if (actes.text(QStringLiteral("typeacte")) == QLatin1String("Z") &&
-        actes.field(QStringLiteral("notaire")).isEmpty())
-      ligne(clef, QStringLiteral(" le champ notaire d'un acte commentaire n'est pas complété"));
-  }
+  base.forEachRow(
+      QStringLiteral("SELECT clef, comacte, lieueven, typeacte, notaire FROM actes ORDER BY clef COLLATE NOCASE"), {},
+      [&](const std::vector<Value>& l) {
+        const QString clef = l[0].toString();
+        const Value& comacte = l[1];
+        if (!comacte.isNull() && !communes.contains(comacte.toString()) && comacte.toString() != QLatin1String("0"))
+          ligne(clef, comacte.toString() + QStringLiteral(" code commune acte non repris dans la table des communes"));
+        const Value& lieueven = l[2];
+        if (!lieueven.isNull() && !communes.contains(lieueven.toString()) && lieueven.toString() != QLatin1String("0"))
+          ligne(clef,
+                lieueven.toString() + QStringLiteral(" code commune evenement non repris dans la table des communes"));
+        if (l[3].toString() == QLatin1String("Z") && l[4].isEmpty())
+          ligne(clef, QStringLiteral(" le champ notaire d'un acte commentaire n'est pas complété"));
+      });
+  laisse_apres_la_fin(*m_.table_actes);
   return anomalies_;
 }
 
