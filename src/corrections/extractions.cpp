@@ -220,6 +220,7 @@ class ProgressionDifferee : public revision::Progression {
   explicit ProgressionDifferee(revision::Progression& p) : p_(p) {}
   void ouvre(const QString& titre, const QString& message) override { p_.ouvre(titre, message); }
   void message(const QString& texte) override { p_.message(texte); }
+  bool message_voulu() const override { return p_.message_voulu(); }
   void ferme() override { p_.ferme(); }
   void information(const QString&) override {}
 

@@ -1,15 +1,32 @@
 #include "demarrage/issue_passe.h"
 
 #include "demarrage/module.h"
+#include "plateforme/donnees/database.h"
 #include "plateforme/donnees/unit_of_work.h"
 
 namespace demarrage {
+
+namespace {
+constexpr int kCachePasse = 64 * 1024;  // kibibytes
+}
+
+CachePasse::CachePasse(Database& base) : base_(base), avant_(base.cacheSize()) {
+  if (avant_ < kCachePasse) base_.setCacheSize(kCachePasse);
+}
+
+CachePasse::~CachePasse() {
+  try {
+    if (avant_ < kCachePasse && base_.isOpen()) base_.setCacheSize(avant_);
+  } catch (const DbError&) {
+  }
+}
 
 QString base_telle_quelle() { return QStringLiteral("La base est restée telle qu'elle était."); }
 
 IssuePasse execute_passe(ModulePartage& m, const QString& nom, const std::function<void()>& f) {
   IssuePasse r;
   try {
+    const CachePasse cache(*m.base_en_cours);
     UnitOfWork u(nom, {m.base_en_cours});
     f();
     u.commit();

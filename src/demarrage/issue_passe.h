@@ -10,6 +10,7 @@
 #include <functional>
 #include <stdexcept>
 
+class Database;
 class ModulePartage;
 
 namespace demarrage {
@@ -29,6 +30,21 @@ struct IssuePasse {
   Genre genre = Genre::Faite;
   QString message;  // the refusal's or the error's text (the box, once the frame has composed it)
   bool faite() const { return genre == Genre::Faite; }
+};
+
+// For the length of a pass, a larger page cache on the base it writes (Database::setCacheSize): a pass
+// that writes rows all over a large file then goes at the speed of its writes, not of the journal's
+// syncs. The base's cache is as it was once it goes.
+class CachePasse {
+ public:
+  explicit CachePasse(Database& base);
+  ~CachePasse();
+  CachePasse(const CachePasse&) = delete;
+  CachePasse& operator=(const CachePasse&) = delete;
+
+ private:
+  Database& base_;
+  int avant_;
 };
 
 // The closing words of a refused or failed pass.

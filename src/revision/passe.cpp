@@ -1,6 +1,7 @@
 #include "revision/passe.h"
 
 #include "demarrage/module.h"
+#include "plateforme/donnees/database.h"
 #include "plateforme/donnees/unit_of_work.h"
 
 namespace revision {
@@ -13,6 +14,7 @@ class Differee : public Progression {
   explicit Differee(Progression& p) : p_(p) {}
   void ouvre(const QString& titre, const QString& message) override { p_.ouvre(titre, message); }
   void message(const QString& texte) override { p_.message(texte); }
+  bool message_voulu() const override { return p_.message_voulu(); }
   void etape(const QString& texte) override { p_.etape(texte); }
   void ferme() override { p_.ferme(); }
   void information(const QString& texte) override { boites_ << texte; }
@@ -39,6 +41,7 @@ IssuePasse passe(ModulePartage& m, Progression& p, const QString& nom, const std
 }
 
 void en_une_etape(ModulePartage& m, Bilan& b, const QString& refus, const std::function<void()>& f) {
+  const demarrage::CachePasse cache(*m.base_en_cours);
   try {
     m.base_en_cours->runAtomically(f);
   } catch (const Refus& r) {
@@ -49,6 +52,21 @@ void en_une_etape(ModulePartage& m, Bilan& b, const QString& refus, const std::f
     b.erreur = refus + QStringLiteral(" : ") + e.message() + QLatin1Char(' ') + base_telle_quelle();
   }
   if (!b.fait) b.modifications = 0;
+}
+
+void ecrit_colonnes(Database& base, const QString& table, const Value& rowid, const Colonnes& colonnes) {
+  if (colonnes.empty()) return;
+  QString sql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ");
+  Params valeurs;
+  valeurs.reserve(colonnes.size() + 1);
+  for (const auto& [nom, valeur] : colonnes) {
+    if (!valeurs.empty()) sql += QStringLiteral(", ");
+    sql += QLatin1Char('[') + nom + QStringLiteral("] = ?");
+    valeurs.push_back(valeur);
+  }
+  sql += QStringLiteral(" WHERE rowid = ?");
+  valeurs.push_back(rowid);
+  base.execute(sql, valeurs);
 }
 
 }  // namespace revision

@@ -16,11 +16,15 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "demarrage/issue_passe.h"
+#include "plateforme/donnees/value.h"
 #include "revision/maintenance.h"
 #include "revision/progression.h"
 
+class Database;
 class ModulePartage;
 
 namespace revision {
@@ -41,5 +45,11 @@ IssuePasse passe(ModulePartage& m, Progression& p, const QString& nom, const std
 // DbError nothing it wrote stays, and `b` says so ("<refus> : <why> La base est restée telle qu'elle
 // était.").
 void en_une_etape(ModulePartage& m, Bilan& b, const QString& refus, const std::function<void()>& f);
+
+// The columns of one row of `table` that a pass changed, written by the row's rowid: each value
+// checked and converted for its column as a recordset's update does it (a text too long for its
+// column is refused with the same error). Nothing is written without a column.
+using Colonnes = std::vector<std::pair<QString, Value>>;
+void ecrit_colonnes(Database& base, const QString& table, const Value& rowid, const Colonnes& colonnes);
 
 }  // namespace revision

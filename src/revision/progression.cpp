@@ -10,8 +10,10 @@ void ProgressionFenetre::ouvre(const QString& titre, const QString& message) {
   depuis_.start();
 }
 
+bool ProgressionFenetre::message_voulu() const { return !depuis_.isValid() || depuis_.elapsed() >= 100; }
+
 void ProgressionFenetre::message(const QString& texte) {
-  if (depuis_.isValid() && depuis_.elapsed() < 100) return;
+  if (!message_voulu()) return;
   depuis_.start();
   fenetre_.message(texte);
 }

@@ -17,6 +17,9 @@ class Progression {
   virtual void ouvre(const QString& titre, const QString& message) = 0;
   // Rewrites the wait window's message (a count: the window may skip some).
   virtual void message(const QString& texte) = 0;
+  // Whether a count given now would be shown: a walk composes its count only then, and always at
+  // its last row.
+  virtual bool message_voulu() const { return true; }
   // A new step of the pass: its text is shown, and painted, every time.
   virtual void etape(const QString& texte) { message(texte); }
   virtual void ferme() = 0;
@@ -32,6 +35,7 @@ class ProgressionFenetre : public Progression {
   explicit ProgressionFenetre(Application& app) : fenetre_(app) {}
   void ouvre(const QString& titre, const QString& message) override;
   void message(const QString& texte) override;
+  bool message_voulu() const override;
   void etape(const QString& texte) override;
   void ferme() override { fenetre_.ferme(); }
   void information(const QString& texte) override;
@@ -46,6 +50,7 @@ class ProgressionMuette : public Progression {
  public:
   void ouvre(const QString&, const QString&) override {}
   void message(const QString&) override {}
+  bool message_voulu() const override { return false; }
   void ferme() override {}
   void information(const QString&) override {}
 };

@@ -607,6 +607,21 @@ bool Database::isOpen() const { return d_->db != nullptr; }
 QString Database::path() const { return d_->chemin; }
 sqlite3* Database::handle() const { return d_->db; }
 
+int Database::cacheSize() {
+  d_->verifieOuvert();
+  auto pragma = [this](const char* nom) {
+    Requete q = d_->prepare("PRAGMA " + d_->prefixe + nom);
+    return q.pas() ? sqlite3_column_int64(q.get(), 0) : 0;
+  };
+  const qint64 n = pragma("cache_size");
+  // Negative: kibibytes; positive: pages.
+  return static_cast<int>(n < 0 ? -n : n * pragma("page_size") / 1024);
+}
+
+void Database::setCacheSize(int kibibytes) {
+  d_->exec(QByteArray("PRAGMA " + d_->prefixe + "cache_size = -" + QByteArray::number(kibibytes)).constData());
+}
+
 qint64 Database::execute(const QString& jetSql, const Params& params) {
   auto tr = d_->traduction(jetSql);
   verifieParametres(*tr, params);

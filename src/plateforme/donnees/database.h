@@ -149,6 +149,12 @@ class Database : public std::enable_shared_from_this<Database> {
   // level is undone already, writes are refused until the outermost level ends (its commit throws).
   bool transactionLost() const;
 
+  // The pages of this file the engine keeps in memory, in kibibytes. A pass that writes rows all over a
+  // large file takes a larger cache for its length: the engine then writes pages out, and syncs its
+  // journal first, every few thousand pages instead of every few hundred.
+  int cacheSize();
+  void setCacheSize(int kibibytes);
+
   sqlite3* handle() const;
 
   struct Impl;
