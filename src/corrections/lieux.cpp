@@ -11,6 +11,7 @@
 #include "plateforme/donnees/database.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/texte/vb.h"
+#include "revision/passe.h"
 #include "revision/progression.h"
 
 using namespace vb;
@@ -22,33 +23,32 @@ namespace {
 // Keys are compared by the engine without regard to case.
 QString pli(const QString& cle) { return UCase(cle); }
 
-// The changes of one row, written in one edit; a text too long for its column stays as it was.
+// The changes of one row, written together by its rowid; a text too long for its column stays as it was.
 class Ecriture {
  public:
-  Ecriture(Recordset& rs, QStringList& trop_longs, qint64& modifications)
-      : rs_(rs), trop_longs_(trop_longs), modifications_(modifications) {}
+  Ecriture(Database& base, const QString& table, QStringList& trop_longs, qint64& modifications)
+      : base_(base), table_(table), trop_longs_(trop_longs), modifications_(modifications) {}
   // False when the text would not fit.
-  bool change(int position, const char* nom, int taille, const QString& cle, const QString& texte) {
+  bool change(const char* nom, int taille, const QString& cle, const QString& texte) {
     if (taille > 0 && texte.size() > taille) {
       trop_longs_ << cle + QStringLiteral(" ") + QString::fromLatin1(nom) + QStringLiteral(" : ") + texte;
       return false;
     }
-    if (!ouverte_) rs_.edit();
-    ouverte_ = true;
-    rs_.setField(position, Value(texte));
+    colonnes_.emplace_back(QString::fromLatin1(nom), Value(texte));
     ++modifications_;
     return true;
   }
-  void termine() {
-    if (ouverte_) rs_.update();
-    ouverte_ = false;
+  void termine(const Value& rowid) {
+    revision::ecrit_colonnes(base_, table_, rowid, colonnes_);
+    colonnes_.clear();
   }
 
  private:
-  Recordset& rs_;
+  Database& base_;
+  QString table_;
   QStringList& trop_longs_;
   qint64& modifications_;
-  bool ouverte_ = false;
+  revision::Colonnes colonnes_;
 };
 
 // A place name with its article: "à l'Isle", "au Mas", "aux Bordes", "à La Roche" where one is,
@@ -77,15 +77,13 @@ QString termes_selon_date(const QString& texte, const Jour& jour, Borne borne) {
 }
 
 DatesBase::DatesBase(Database& base) {
-  {
-    auto q = base.openQuery(QStringLiteral("SELECT clef, dateacte FROM actes"));
-    for (; !q->eof(); q->moveNext()) jours_actes_.insert(pli(q->field(0).toString()), lit_jour(q->field(1).toString()));
-  }
-  auto q = base.openQuery(QStringLiteral("SELECT datrep, datgreg FROM calrep"));
-  for (; !q->eof(); q->moveNext()) {
-    const QString code = pli(q->field(0).toString());
-    if (!republicain_.contains(code)) republicain_.insert(code, q->field(1).toString());
-  }
+  base.forEachRow(QStringLiteral("SELECT clef, dateacte FROM actes"), {}, [this](const std::vector<Value>& l) {
+    jours_actes_.insert(pli(l[0].toString()), lit_jour(l[1].toString()));
+  });
+  base.forEachRow(QStringLiteral("SELECT datrep, datgreg FROM calrep"), {}, [this](const std::vector<Value>& l) {
+    const QString code = pli(l[0].toString());
+    if (!republicain_.contains(code)) republicain_.insert(code, l[1].toString());
+  });
 }
 
 std::optional<Jour> DatesBase::jour_acte(const QString& codacte) const {
@@ -138,56 +136,56 @@ BilanTermes vericom(ModulePartage& m, revision::Progression& p, bool individus) 
       for (int i = 0; i <= COMMENT; ++i) tailles[i] = taille_colonne(ci, noms[i]);
       const qint64 total = base.scalar(QStringLiteral("SELECT Count(*) FROM individus")).toLong();
       const QString sur = QStringLiteral(" enregistrements vérifiés sur ") + Str(total);
-      auto q = base.openQuery(
-          QStringLiteral("SELECT ref, codacte, libredom, datenais, librenais, datedeces, libredcd, libreori, comment "
-                         "FROM individus"));
+      Ecriture e(base, QStringLiteral("individus"), trop_longs, b.modifications);
       qint64 compteur = 0;
-      for (; !q->eof(); q->moveNext()) {
-        const auto lu = [&](int i) { return texte_lu(q->field(i)); };
-        const TextesDates avant{lu(LIBREDOM), lu(DATENAIS), lu(LIBRENAIS), lu(DATEDECES),
-                                lu(LIBREDCD), lu(LIBREORI), lu(COMMENT)};
-        TextesDates apres = avant;
-        termes_personne(apres, dates_base.jour_acte(q->field(CODACTE).toString()), dates_base);
-        const std::pair<int, const Texte TextesDates::*> champs[] = {
-            {LIBREDOM, &TextesDates::libredom},   {DATENAIS, &TextesDates::datenais},
-            {LIBRENAIS, &TextesDates::librenais}, {DATEDECES, &TextesDates::datedeces},
-            {LIBREDCD, &TextesDates::libredcd},   {LIBREORI, &TextesDates::libreori},
-            {COMMENT, &TextesDates::comment}};
-        Ecriture e(*q, trop_longs, b.modifications);
-        const QString ref = q->field(REF).toString();
-        for (const auto& [i, champ] : champs)
-          if (apres.*champ != avant.*champ) e.change(i, noms[i], tailles[i], ref, *(apres.*champ));
-        e.termine();
-        ++compteur;
-        p.message(Str(compteur) + sur);
-      }
+      base.forEachRow(
+          QStringLiteral("SELECT ref, codacte, libredom, datenais, librenais, datedeces, libredcd, libreori, comment, "
+                         "rowid FROM individus"),
+          {}, [&](const std::vector<Value>& q) {
+            const auto lu = [&](int i) { return texte_lu(q[i]); };
+            const TextesDates avant{lu(LIBREDOM), lu(DATENAIS), lu(LIBRENAIS), lu(DATEDECES),
+                                    lu(LIBREDCD), lu(LIBREORI), lu(COMMENT)};
+            TextesDates apres = avant;
+            termes_personne(apres, dates_base.jour_acte(q[CODACTE].toString()), dates_base);
+            const std::pair<int, const Texte TextesDates::*> champs[] = {
+                {LIBREDOM, &TextesDates::libredom},   {DATENAIS, &TextesDates::datenais},
+                {LIBRENAIS, &TextesDates::librenais}, {DATEDECES, &TextesDates::datedeces},
+                {LIBREDCD, &TextesDates::libredcd},   {LIBREORI, &TextesDates::libreori},
+                {COMMENT, &TextesDates::comment}};
+            const QString ref = q[REF].toString();
+            for (const auto& [i, champ] : champs)
+              if (apres.*champ != avant.*champ) e.change(noms[i], tailles[i], ref, *(apres.*champ));
+            e.termine(q[COMMENT + 1]);
+            ++compteur;
+            if (compteur == total || p.message_voulu()) p.message(Str(compteur) + sur);
+          });
     }
 
     p.ouvre(QStringLiteral("Vérification des termes paroisse et commune en fonction des dates dans les actes"),
             QString());
     const qint64 total_actes = base.scalar(QStringLiteral("SELECT Count(*) FROM actes")).toLong();
     const QString sur_actes = QStringLiteral(" enregistrements vérifiés sur ") + Str(total_actes);
-    auto r = base.openQuery(QStringLiteral("SELECT clef, dateacte, notes, comment FROM actes"));
     const int t_notes = taille_colonne(ca, "notes"), t_comment_acte = taille_colonne(ca, "comment");
+    Ecriture e(base, QStringLiteral("actes"), trop_longs, b.modifications);
     qint64 compteur = 0;
-    for (; !r->eof(); r->moveNext()) {
-      const std::optional<Jour> jour = lit_jour(r->field(1).toString());
-      if (jour) {
-        const QString clef = r->field(0).toString();
-        Ecriture e(*r, trop_longs, b.modifications);
-        for (const auto& [position, nom, t] :
-             {std::tuple{2, "notes", t_notes}, std::tuple{3, "comment", t_comment_acte}}) {
-          const Value v = r->field(position);
-          if (v.isNull()) continue;
-          const QString avant = v.toString();
-          const QString apres = termes_selon_date(avant, *jour, Borne::date_acte);
-          if (apres != avant) e.change(position, nom, t, clef, apres);
-        }
-        e.termine();
-      }
-      ++compteur;
-      p.message(Str(compteur) + sur_actes);
-    }
+    base.forEachRow(QStringLiteral("SELECT clef, dateacte, notes, comment, rowid FROM actes"), {},
+                    [&](const std::vector<Value>& r) {
+                      const std::optional<Jour> jour = lit_jour(r[1].toString());
+                      if (jour) {
+                        const QString clef = r[0].toString();
+                        for (const auto& [position, nom, t] :
+                             {std::tuple{2, "notes", t_notes}, std::tuple{3, "comment", t_comment_acte}}) {
+                          const Value& v = r[position];
+                          if (v.isNull()) continue;
+                          const QString avant = v.toString();
+                          const QString apres = termes_selon_date(avant, *jour, Borne::date_acte);
+                          if (apres != avant) e.change(nom, t, clef, apres);
+                        }
+                        e.termine(r[4]);
+                      }
+                      ++compteur;
+                      if (compteur == total_actes || p.message_voulu()) p.message(Str(compteur) + sur_actes);
+                    });
   });
   if (b.fait) b.trop_longs = trop_longs;
   m.tables_ecrites({"individus", "actes"});

@@ -294,100 +294,104 @@ BilanNettoyage nettoyage_individus(ModulePartage& m, revision::Progression& p, b
     std::optional<Jour> jour;
     bool jour_lu = false;
     const qint64 total = base.scalar(QStringLiteral("SELECT Count(*) FROM individus")).toLong();
-    auto q = base.openQuery(
-        QStringLiteral("SELECT ref, codacte, qualite, Nom, Prenom, Prenom1, Prenom2, comment, domicile, libredom, "
-                       "lieunais, librenais, lieudeces, libredcd, origine, libreori, datenais, datedeces FROM "
-                       "individus"));
     const QString sur = QStringLiteral(" Enregistrements parcourus sur ") + Str(total);
     Value nouvelles[NB];
     bool changees[NB];
-    for (; !q->eof(); q->moveNext()) {
-      std::fill(std::begin(changees), std::end(changees), false);
-      auto change = [&](int i, const Texte& avant, const Texte& apres) {
-        if (avant == apres) return;
-        nouvelles[i] = valeur_ecrite(apres);
-        changees[i] = true;
-      };
-      // Titles in the first names, then their capitals.
-      const Prenoms avant{texte_lu(q->field(QUALITE)), texte_lu(q->field(PRENOM)), texte_lu(q->field(PRENOM1)),
-                          texte_lu(q->field(PRENOM2))};
-      Prenoms pr = avant;
-      regles_titres_prenom(pr);
-      forme_prenoms(pr);
-      // The qualité written out.
-      if (pr.qualite)
-        if (std::optional<QString> t = qualite_ecrite(*pr.qualite)) pr.qualite = *t;
-      change(QUALITE, avant.qualite, pr.qualite);
-      change(PRENOM, avant.prenom, pr.prenom);
-      change(PRENOM1, avant.prenom1, pr.prenom1);
-      change(PRENOM2, avant.prenom2, pr.prenom2);
-      const QString ref = q->field(REF).toString();
-      // A rewritten text too long for its column: reported, and the text before it kept.
-      auto trop_long = [&](int i, const QString& t) {
-        if (tailles[i] <= 0 || t.size() <= tailles[i]) return false;
-        longs.push_back(
-            {pli(ref), ref + QStringLiteral(" ") + QString::fromLatin1(noms[i]) + QStringLiteral(" : ") + t});
-        return true;
-      };
-      // Titles in the comment, then the trims.
-      const Texte commentaire_lu = texte_lu(q->field(COMMENT));
-      Texte commentaire = commentaire_lu;
-      if (commentaire) {
-        const QString c = commentaire_rogne(titres_commentaire(*commentaire));
-        if (!trop_long(COMMENT, c)) commentaire = c;
-      }
-      const Texte nom = texte_lu(q->field(NOM));
-      if (nom) change(NOM, nom, Trim(*nom));
-      // "paroisse" and "commune" by the dates, as the wording pass would do after the renumbering
-      // (which changes no text and no date).
-      if (dates_base) {
-        const TextesDates lus{texte_lu(q->field(LIBREDOM)),
-                              texte_lu(q->field(DATENAIS)),
-                              texte_lu(q->field(LIBRENAIS)),
-                              texte_lu(q->field(DATEDECES)),
-                              texte_lu(q->field(LIBREDCD)),
-                              texte_lu(q->field(LIBREORI)),
-                              commentaire};
-        TextesDates t = lus;
-        const QString codacte = q->field(CODACTE).toString();
-        if (!jour_lu || codacte != codacte_jour) {
-          jour = dates_base->jour_acte(codacte);
-          codacte_jour = codacte;
-          jour_lu = true;
-        }
-        termes_personne(t, jour, *dates_base);
-        if (t.comment != lus.comment && !trop_long(COMMENT, *t.comment)) commentaire = t.comment;
-        change(LIBREDOM, lus.libredom, t.libredom);
-        change(DATENAIS, lus.datenais, t.datenais);
-        change(LIBRENAIS, lus.librenais, t.librenais);
-        change(DATEDECES, lus.datedeces, t.datedeces);
-        change(LIBREDCD, lus.libredcd, t.libredcd);
-        change(LIBREORI, lus.libreori, t.libreori);
-      }
-      change(COMMENT, commentaire_lu, commentaire);
+    revision::Colonnes ecrites;
+    // One walk in the order the rows are stored; a row that changes is written as it is met.
+    base.forEachRow(
+        QStringLiteral("SELECT ref, codacte, qualite, Nom, Prenom, Prenom1, Prenom2, comment, domicile, libredom, "
+                       "lieunais, librenais, lieudeces, libredcd, origine, libreori, datenais, datedeces, rowid FROM "
+                       "individus"),
+        {}, [&](const std::vector<Value>& q) {
+          std::fill(std::begin(changees), std::end(changees), false);
+          auto change = [&](int i, const Texte& avant, const Texte& apres) {
+            if (avant == apres) return;
+            nouvelles[i] = valeur_ecrite(apres);
+            changees[i] = true;
+          };
+          // Titles in the first names, then their capitals.
+          const Prenoms avant{texte_lu(q[QUALITE]), texte_lu(q[PRENOM]), texte_lu(q[PRENOM1]), texte_lu(q[PRENOM2])};
+          Prenoms pr = avant;
+          regles_titres_prenom(pr);
+          forme_prenoms(pr);
+          // The qualité written out.
+          if (pr.qualite)
+            if (std::optional<QString> t = qualite_ecrite(*pr.qualite)) pr.qualite = *t;
+          change(QUALITE, avant.qualite, pr.qualite);
+          change(PRENOM, avant.prenom, pr.prenom);
+          change(PRENOM1, avant.prenom1, pr.prenom1);
+          change(PRENOM2, avant.prenom2, pr.prenom2);
+          const QString ref = q[REF].toString();
+          // A rewritten text too long for its column: reported, and the text before it kept.
+          auto trop_long = [&](int i, const QString& t) {
+            if (tailles[i] <= 0 || t.size() <= tailles[i]) return false;
+            longs.push_back(
+                {pli(ref), ref + QStringLiteral(" ") + QString::fromLatin1(noms[i]) + QStringLiteral(" : ") + t});
+            return true;
+          };
+          // Titles in the comment, then the trims.
+          const Texte commentaire_lu = texte_lu(q[COMMENT]);
+          Texte commentaire = commentaire_lu;
+          if (commentaire) {
+            const QString c = commentaire_rogne(titres_commentaire(*commentaire));
+            if (!trop_long(COMMENT, c)) commentaire = c;
+          }
+          const Texte nom = texte_lu(q[NOM]);
+          if (nom) change(NOM, nom, Trim(*nom));
+          // "paroisse" and "commune" by the dates, as the wording pass would do after the renumbering
+          // (which changes no text and no date).
+          if (dates_base) {
+            const TextesDates lus{texte_lu(q[LIBREDOM]),
+                                  texte_lu(q[DATENAIS]),
+                                  texte_lu(q[LIBRENAIS]),
+                                  texte_lu(q[DATEDECES]),
+                                  texte_lu(q[LIBREDCD]),
+                                  texte_lu(q[LIBREORI]),
+                                  commentaire};
+            TextesDates t = lus;
+            const QString codacte = q[CODACTE].toString();
+            if (!jour_lu || codacte != codacte_jour) {
+              jour = dates_base->jour_acte(codacte);
+              codacte_jour = codacte;
+              jour_lu = true;
+            }
+            termes_personne(t, jour, *dates_base);
+            if (t.comment != lus.comment && !trop_long(COMMENT, *t.comment)) commentaire = t.comment;
+            change(LIBREDOM, lus.libredom, t.libredom);
+            change(DATENAIS, lus.datenais, t.datenais);
+            change(LIBRENAIS, lus.librenais, t.librenais);
+            change(DATEDECES, lus.datedeces, t.datedeces);
+            change(LIBREDCD, lus.libredcd, t.libredcd);
+            change(LIBREORI, lus.libreori, t.libreori);
+          }
+          change(COMMENT, commentaire_lu, commentaire);
 
-      bool ecrit = false;
-      for (int i = 0; i < NB; ++i) {
-        if (!changees[i]) continue;
-        if (nouvelles[i].type() == Value::Type::Text && trop_long(i, nouvelles[i].toString())) continue;
-        if (!ecrit) q->edit();
-        ecrit = true;
-        q->setField(i, nouvelles[i]);
-        ++b.modifications;
-      }
-      if (ecrit) q->update();
+          // The row as it stands once written: the values written, the others as read.
+          auto final = [&](int i) -> const Value& { return changees[i] ? nouvelles[i] : q[i]; };
+          ecrites.clear();
+          for (int i = 0; i < NB; ++i) {
+            if (!changees[i]) continue;
+            if (nouvelles[i].type() == Value::Type::Text && trop_long(i, nouvelles[i].toString())) {
+              changees[i] = false;
+              continue;
+            }
+            ecrites.emplace_back(QString::fromLatin1(noms[i]), nouvelles[i]);
+            ++b.modifications;
+          }
+          revision::ecrit_colonnes(base, QStringLiteral("individus"), q[NB], ecrites);
 
-      // Places given twice are only reported.
-      const Lieux l{q->field(DOMICILE).toLong(),  q->field(LIEUNAIS).toLong(),  q->field(LIEUDECES).toLong(),
-                    q->field(ORIGINE).toLong(),   texte_lu(q->field(LIBREDOM)), texte_lu(q->field(LIBRENAIS)),
-                    texte_lu(q->field(LIBREDCD)), texte_lu(q->field(LIBREORI))};
-      if (l.domicile > 0 || l.lieunais > 0 || l.lieudeces > 0 || l.origine > 0) {
-        const QStringList c = conflits_lieux(l, q->field(CODACTE).toString());
-        for (const QString& x : c) conflits.push_back({pli(ref), x});
-      }
-      ++b.personnes;
-      p.message(Str(b.personnes) + sur);
-    }
+          // Places given twice are only reported.
+          const Lieux l{final(DOMICILE).toLong(),  final(LIEUNAIS).toLong(),  final(LIEUDECES).toLong(),
+                        final(ORIGINE).toLong(),   texte_lu(final(LIBREDOM)), texte_lu(final(LIBRENAIS)),
+                        texte_lu(final(LIBREDCD)), texte_lu(final(LIBREORI))};
+          if (l.domicile > 0 || l.lieunais > 0 || l.lieudeces > 0 || l.origine > 0) {
+            const QStringList c = conflits_lieux(l, q[CODACTE].toString());
+            for (const QString& x : c) conflits.push_back({pli(ref), x});
+          }
+          ++b.personnes;
+          if (b.personnes == total || p.message_voulu()) p.message(Str(b.personnes) + sur);
+        });
   });
   if (!b.fait) return b;
   trie(conflits, b.conflits);

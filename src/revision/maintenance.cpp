@@ -96,18 +96,13 @@ Bilan renumerotation_actes(ModulePartage& m, Progression& p) {
     // The acts in key order within their prefix, and the key each one receives.
     struct Acte {
       QString clef, cle_pliee;
-      Value numero;
+      Value numero, rowid;
     };
     std::vector<Acte> actes;
-    {
-      auto q = base.openQuery(QStringLiteral("SELECT clef, numero FROM actes"));
-      for (; !q->eof(); q->moveNext()) {
-        const QString c = q->text(QStringLiteral("clef"));
-        actes.push_back({c, pli(c), q->field(QStringLiteral("numero"))});
-      }
-    }
-    // Nothing to write: the base keeps its rows and its key indexes as they are.
-    bool change = false;
+    base.forEachRow(QStringLiteral("SELECT clef, numero, rowid FROM actes"), {}, [&](const std::vector<Value>& l) {
+      const QString c = l[0].toString();
+      actes.push_back({c, pli(c), l[1], l[2]});
+    });
     std::vector<size_t> ordre(actes.size());
     std::iota(ordre.begin(), ordre.end(), size_t{0});
     std::sort(ordre.begin(), ordre.end(), [&](size_t x, size_t y) {
@@ -120,6 +115,12 @@ Bilan renumerotation_actes(ModulePartage& m, Progression& p) {
     });
     QHash<QString, QString> nouvelles;  // folded old key -> new key
     nouvelles.reserve(static_cast<qsizetype>(actes.size()));
+    struct Changement {
+      Value rowid;
+      QString clef;
+      qint64 numero;
+    };
+    std::vector<Changement> actes_changes;
     QHash<QString, qint64> par_type;
     qint64 numero = 0;
     QString prefixe;
@@ -136,89 +137,68 @@ Bilan renumerotation_actes(ModulePartage& m, Progression& p) {
         throw Refus(QStringLiteral("la clé « ") + Left(a.clef, 11) +
                     QStringLiteral(" » compte plus de 9999 actes, qui ne tiennent pas sur quatre chiffres."));
       const QString nouvelle = Left(a.clef, 11) + numero_sur_4(CStr(numero));
-      if (nouvelle != a.clef || !a.numero.equalsNumber(static_cast<double>(numero))) change = true;
+      if (nouvelle != a.clef || !a.numero.equalsNumber(static_cast<double>(numero)))
+        actes_changes.push_back({a.rowid, nouvelle, numero});
       nouvelles.insert(a.cle_pliee, nouvelle);
       const QString type = Mid(a.clef, 7, 1);
       const qint64 n = ++par_type[type];
-      p.message(Str(n) + QStringLiteral("  ") + libelles.value(type, type) + QStringLiteral(" traités"));
+      if (k + 1 == ordre.size() || p.message_voulu())
+        p.message(Str(n) + QStringLiteral("  ") + libelles.value(type, type) + QStringLiteral(" traités"));
     }
 
-    // The persons' new keys, each checked against every other before anything is written.
+    // A person takes its act's new key in codacte and in the first 15 characters of its ref. The
+    // persons of one act follow each other: its key is looked up once for them.
+    QString codacte_vu, nouvelle_vue;
+    bool vu = false, trouvee = false;
     auto cle_personne = [&](const QString& codacte, const QString& ref, QString& nouveau_codacte,
                             QString& nouvelle_ref) {
-      auto it = nouvelles.constFind(pli(codacte));
-      if (it == nouvelles.constEnd()) return false;
-      nouveau_codacte = *it;
-      nouvelle_ref = *it + Mid(ref, 16);
+      if (!vu || codacte != codacte_vu) {
+        vu = true;
+        codacte_vu = codacte;
+        const auto it = nouvelles.constFind(pli(codacte));
+        trouvee = it != nouvelles.constEnd();
+        if (trouvee) nouvelle_vue = *it;
+      }
+      if (!trouvee) return false;
+      nouveau_codacte = nouvelle_vue;
+      nouvelle_ref = nouvelle_vue + Mid(ref, 16);
       return nouveau_codacte != codacte || nouvelle_ref != ref;
     };
-    // Most bases are numbered already: one look at the persons tells, the persons of one act
-    // sharing the look-up of its key.
+    const QString personnes = QStringLiteral("SELECT codacte, ref, rowid FROM individus");
+    // Most bases are numbered already: one look at the persons tells.
+    bool change = !actes_changes.empty();
     if (!change) {
-      auto q = base.openQuery(QStringLiteral("SELECT codacte, ref FROM individus"));
-      QString precedent;
-      bool premier = true, trouve = false;
-      for (; !change && !q->eof(); q->moveNext()) {
-        const QString codacte = q->field(0).toString();
-        const QString ref = q->field(1).toString();
-        if (premier || codacte != precedent) {
-          premier = false;
-          precedent = codacte;
-          trouve = nouvelles.contains(pli(codacte));
-          QString nc, nr;
-          change = cle_personne(codacte, ref, nc, nr);
-        } else {
-          // codacte + Mid(ref, 16) differs from ref exactly when ref does not begin with codacte
-          // over its first 15 characters.
-          change = trouve && QStringView(ref).left(15) != codacte;
-        }
-      }
-    }
-    if (!change && index_cle_present(base, QStringLiteral("actes"), QStringLiteral("clef")) &&
-        index_cle_present(base, QStringLiteral("individus"), QStringLiteral("ref")))
-      return;
-    {
-      std::unordered_set<QString, HacheTexte> refs;
-      auto q = base.openQuery(QStringLiteral("SELECT codacte, ref FROM individus"));
-      for (; !q->eof(); q->moveNext()) {
-        const QString codacte = q->text(QStringLiteral("codacte"));
-        const QString ref = q->text(QStringLiteral("ref"));
+      base.forEachRow(personnes, {}, [&](const std::vector<Value>& l) {
         QString nc, nr;
-        const QString finale = cle_personne(codacte, ref, nc, nr) ? nr : ref;
-        if (!refs.insert(pli(finale)).second)
-          throw Refus(QStringLiteral("deux individus auraient la même référence « ") + finale + QStringLiteral(" »."));
-      }
+        change = change || cle_personne(l[0].toString(), l[1].toString(), nc, nr);
+      });
+      if (!change && index_cle_present(base, QStringLiteral("actes"), QStringLiteral("clef")) &&
+          index_cle_present(base, QStringLiteral("individus"), QStringLiteral("ref")))
+        return;
     }
 
-    // Keys are rewritten while no uniqueness is enforced, then the key indexes are built again.
+    // Keys are rewritten while no uniqueness is enforced, then the key indexes are built again. Each
+    // person's new key is checked against every other as it is written: a refusal undoes the step.
     supprime_index_cle(base, QStringLiteral("actes"));
     supprime_index_cle(base, QStringLiteral("individus"));
-    {
-      auto q = base.openQuery(QStringLiteral("SELECT clef, numero FROM actes"));
-      for (; !q->eof(); q->moveNext()) {
-        const QString clef = q->text(QStringLiteral("clef"));
-        const QString nouvelle = nouvelles.value(pli(clef));
-        const qint64 n = Right(nouvelle, 4).toLongLong();
-        if (nouvelle == clef && q->field(QStringLiteral("numero")).equalsNumber(static_cast<double>(n))) continue;
-        q->edit();
-        q->setField(QStringLiteral("numero"), Value(n));
-        q->setField(QStringLiteral("clef"), Value(nouvelle));
-        q->update();
-        ++b.modifications;
-      }
+    for (const Changement& c : actes_changes) {
+      ecrit_colonnes(base, QStringLiteral("actes"), c.rowid,
+                     {{QStringLiteral("numero"), Value(c.numero)}, {QStringLiteral("clef"), Value(c.clef)}});
+      ++b.modifications;
     }
-    {
-      p.message(QStringLiteral("Renumérotation des individus en cours !!!"));
-      auto q = base.openQuery(QStringLiteral("SELECT codacte, ref FROM individus"));
-      for (; !q->eof(); q->moveNext()) {
-        QString nc, nr;
-        if (!cle_personne(q->text(QStringLiteral("codacte")), q->text(QStringLiteral("ref")), nc, nr)) continue;
-        q->edit();
-        q->setField(QStringLiteral("codacte"), Value(nc));
-        q->setField(QStringLiteral("ref"), Value(nr));
-        q->update();
-      }
-    }
+    p.message(QStringLiteral("Renumérotation des individus en cours !!!"));
+    std::unordered_set<QString, HacheTexte> refs;
+    base.forEachRow(personnes, {}, [&](const std::vector<Value>& l) {
+      const QString ref = l[1].toString();
+      QString nc, nr;
+      const bool changee = cle_personne(l[0].toString(), ref, nc, nr);
+      const QString& finale = changee ? nr : ref;
+      if (!refs.insert(pli(finale)).second)
+        throw Refus(QStringLiteral("deux individus auraient la même référence « ") + finale + QStringLiteral(" »."));
+      if (changee)
+        ecrit_colonnes(base, QStringLiteral("individus"), l[2],
+                       {{QStringLiteral("codacte"), Value(nc)}, {QStringLiteral("ref"), Value(nr)}});
+    });
     cree_index_cle(base, QStringLiteral("actes"), QStringLiteral("clef"));
     cree_index_cle(base, QStringLiteral("individus"), QStringLiteral("ref"));
   });
@@ -359,15 +339,51 @@ bool remplace_premier(QString& t, QChar quoi, const QString& par) {
 const QString titre_guillemets =
     QStringLiteral("Elimination des guillemets, des points-virgule et majuscules accentuées");
 
-// The walks of the pass over `rs`, from its first row. `total` rows are counted in the progress;
-// with `choisies`, `rs` holds only those of them that may change, the others counting as gone over.
-void elimine(ModulePartage& m, Progression& p, Recordset& rs, qint64 total, bool choisies, Bilan& b) {
+// One walk over one row's values: in each text value not `figee`, the first semicolon becomes a comma,
+// the first line feed and carriage return a blank each, the first double quote goes; and, looked at once
+// for every field, the first É and È of the surname (at `nom`, -1 for none) become E. The values changed
+// are marked in `change`; the number of characters changed.
+qint64 un_passage(std::vector<Value>& v, int nom, std::vector<bool>& change, const std::vector<bool>& figee) {
+  static const QString virgule = QStringLiteral(","), blanc = QStringLiteral(" "), rien, e = QStringLiteral("E");
+  qint64 changements = 0;
+  for (size_t i = 0; i < v.size(); ++i) {
+    if (v[i].type() == Value::Type::Text && !figee[i]) {
+      QString t = v[i].toString();
+      int k = 0;
+      k += remplace_premier(t, QLatin1Char(';'), virgule);
+      k += remplace_premier(t, QChar(10), blanc);
+      k += remplace_premier(t, QChar(13), blanc);
+      k += remplace_premier(t, QLatin1Char('"'), rien);
+      if (k) {
+        v[i] = Value(t);
+        change[i] = true;
+        changements += k;
+      }
+    }
+    if (nom >= 0 && v[nom].type() == Value::Type::Text) {
+      QString t = v[nom].toString();
+      int k = 0;
+      k += remplace_premier(t, QChar(0x00C9), e);
+      k += remplace_premier(t, QChar(0x00C8), e);
+      if (k) {
+        v[nom] = Value(t);
+        change[nom] = true;
+        changements += k;
+      }
+    }
+  }
+  return changements;
+}
+
+// The walks of the pass over every row of `rs`, from its first row; `total` rows are counted in the
+// progress.
+void elimine(ModulePartage& m, Progression& p, Recordset& rs, qint64 total, Bilan& b) {
   en_une_etape(m, b, QStringLiteral("L'élimination des guillemets n'a pas été faite"), [&] {
     const int n = rs.fieldCount();
     int pos_nom = -1;
     for (int i = 0; i < n; ++i)
       if (rs.fieldName(i).compare(QLatin1String("Nom"), Qt::CaseInsensitive) == 0) pos_nom = i;
-    const QString virgule = QStringLiteral(","), blanc = QStringLiteral(" "), rien, e = QStringLiteral("E");
+    const std::vector<bool> aucune(static_cast<size_t>(n), false);
     // Walks while one changes something; a row left unchanged by a walk has nothing more to change,
     // so each later walk goes over the rows the walk before it changed.
     std::vector<QByteArray> a_revoir;
@@ -380,34 +396,7 @@ void elimine(ModulePartage& m, Progression& p, Recordset& rs, qint64 total, bool
       auto traite = [&] {
         std::vector<bool> change(static_cast<size_t>(n), false);
         for (int i = 0; i < n; ++i) valeurs[i] = rs.field(i);
-        for (int i = 0; i < n; ++i) {
-          Value& v = valeurs[i];
-          if (v.type() == Value::Type::Text) {
-            QString t = v.toString();
-            int k = 0;
-            k += remplace_premier(t, QLatin1Char(';'), virgule);
-            k += remplace_premier(t, QChar(10), blanc);
-            k += remplace_premier(t, QChar(13), blanc);
-            k += remplace_premier(t, QLatin1Char('"'), rien);
-            if (k) {
-              v = Value(t);
-              change[i] = true;
-              changements += k;
-            }
-          }
-          // The surname's capitals are looked at once for every field.
-          if (pos_nom >= 0 && valeurs[pos_nom].type() == Value::Type::Text) {
-            QString nom = valeurs[pos_nom].toString();
-            int k = 0;
-            k += remplace_premier(nom, QChar(0x00C9), e);
-            k += remplace_premier(nom, QChar(0x00C8), e);
-            if (k) {
-              valeurs[pos_nom] = Value(nom);
-              change[pos_nom] = true;
-              changements += k;
-            }
-          }
-        }
+        changements += un_passage(valeurs, pos_nom, change, aucune);
         if (std::find(change.begin(), change.end(), true) != change.end()) {
           rs.edit();
           for (int i = 0; i < n; ++i)
@@ -420,7 +409,6 @@ void elimine(ModulePartage& m, Progression& p, Recordset& rs, qint64 total, bool
       };
       if (premier) {
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) traite();
-        if (choisies) p.message(ligne_progression(total, " enregistrements traités sur ", total, changements));
       } else {
         for (const QByteArray& s : a_revoir) {
           rs.setBookmark(s);
@@ -446,7 +434,7 @@ Bilan elimination_guillemets(ModulePartage& m, Progression& p, Recordset& rs) {
     p.ferme();
     return b;
   }
-  elimine(m, p, rs, total, false, b);
+  elimine(m, p, rs, total, b);
   // Left past its last row.
   if (!(rs.bof() && rs.eof())) {
     rs.moveLast();
@@ -471,35 +459,75 @@ Bilan elimination_guillemets(ModulePartage& m, Progression& p, TableNettoyee tab
     p.ferme();
     return b;
   }
+  const std::vector<FieldDef> champs = base.fields(nom_table);
+  const int n = static_cast<int>(champs.size());
   // Only the rows where a column read as a text holds one of the characters removed (numbers are
   // never read as texts), or where Nom holds an accented capital, can change: the engine picks them.
   // The text columns are joined (a Null as an empty text) and matched once a row.
   const QString signes = QStringLiteral("*[;\"\n\r]*");
-  QStringList conditions, textes;
+  QStringList conditions, textes, colonnes;
   Params motifs;
-  for (const FieldDef& f : base.fields(nom_table)) {
+  std::vector<bool> texte(static_cast<size_t>(n));
+  int pos_nom = -1;
+  for (int i = 0; i < n; ++i) {
+    const FieldDef& f = champs[i];
     const QString c = QLatin1Char('[') + f.name + QLatin1Char(']');
-    if (f.type == FieldType::Text || f.type == FieldType::Memo) {
+    colonnes << c;
+    texte[i] = f.type == FieldType::Text || f.type == FieldType::Memo;
+    if (texte[i]) {
       textes << c;
     } else {
       conditions << QLatin1Char('(') + c + QStringLiteral(" >= '' AND ") + c + QStringLiteral(" LIKE ?)");
       motifs.push_back(Value(signes));
     }
-    if (f.name.compare(QLatin1String("Nom"), Qt::CaseInsensitive) == 0)
+    if (f.name.compare(QLatin1String("Nom"), Qt::CaseInsensitive) == 0) {
+      pos_nom = i;
       for (QChar capitale : {QChar(0x00C9), QChar(0x00C8)}) {
         conditions << QStringLiteral("InStr(") + c + QStringLiteral(", ?) > 0");
         motifs.push_back(Value(QString(capitale)));
       }
+    }
   }
   if (!textes.isEmpty()) {
     conditions.prepend(QLatin1Char('(') + textes.join(QStringLiteral(" & ")) + QStringLiteral(") LIKE ?"));
     motifs.insert(motifs.begin(), Value(signes));
   }
-  RecordsetPtr rs =
-      base.openQuery((individus ? QStringLiteral("SELECT * FROM individus") : QStringLiteral("SELECT * FROM actes")) +
-                         QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" OR ")),
-                     motifs);
-  elimine(m, p, *rs, total, true, b);
+  en_une_etape(m, b, QStringLiteral("L'élimination des guillemets n'a pas été faite"), [&] {
+    // The walks are played on each row that may change as the walk over every row plays them: a value
+    // that a walk changes is written, and a number column then holds a number (or the write fails), so
+    // that the later walks change text columns only. Each row is written once, as the last walk leaves it.
+    std::vector<qint64> changements, lignes_changees;  // per walk
+    Colonnes ecrites;
+    base.forEachRow(QStringLiteral("SELECT ") + colonnes.join(QStringLiteral(", ")) + QStringLiteral(", rowid FROM ") +
+                        nom_table + QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" OR ")),
+                    motifs, [&](const std::vector<Value>& lue) {
+                      std::vector<Value> v(lue.begin(), lue.begin() + n);
+                      std::vector<bool> ecrite(static_cast<size_t>(n), false), figee(static_cast<size_t>(n), false);
+                      for (size_t passage = 0;; ++passage) {
+                        if (passage == changements.size()) {
+                          changements.push_back(0);
+                          lignes_changees.push_back(0);
+                        }
+                        const qint64 k = un_passage(v, pos_nom, ecrite, figee);
+                        if (k == 0) break;
+                        changements[passage] += k;
+                        ++lignes_changees[passage];
+                        for (int i = 0; i < n; ++i) figee[i] = ecrite[i] && !texte[i];
+                      }
+                      ecrites.clear();
+                      for (int i = 0; i < n; ++i)
+                        if (ecrite[i]) ecrites.emplace_back(champs[i].name, v[i]);
+                      ecrit_colonnes(base, nom_table, lue[n], ecrites);
+                    });
+    // The last walk changes nothing. The words each walk ends on, as the walk over every row shows them.
+    if (changements.empty()) changements.push_back(0);
+    p.message(ligne_progression(total, " enregistrements traités sur ", total, changements[0]));
+    for (size_t passage = 1; passage < changements.size(); ++passage)
+      p.message(ligne_progression(lignes_changees[passage - 1], " enregistrements traités sur ", total,
+                                  changements[passage]));
+    b.passages = static_cast<int>(changements.size());
+    for (qint64 c : changements) b.modifications += c;
+  });
   p.ferme();
   if (!b.fait) p.information(b.erreur);
   return b;
