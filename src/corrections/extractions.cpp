@@ -100,12 +100,11 @@ Taille taille_de(Champ c) {
 using Ecritures = std::vector<std::pair<Champ, QString>>;
 
 // What the rule writes when it applies on the person as it stands; nothing when it does not.
-std::optional<Ecritures> applique(const Regle& r, const NomsPersonne& p) {
+// `bas` is the field's text in lower case, `marqueur` the rule's marker.
+std::optional<Ecritures> applique(const Regle& r, const QString& marqueur, const NomsPersonne& p, const QString& bas) {
   const std::optional<QString>& v = p.*r.champ;
   if (!v) return std::nullopt;
-  const QString texte = *v;
-  const QString bas = LCase(texte);
-  const QString marqueur = r.marqueur ? QString::fromUtf8(r.marqueur) : QString();
+  const QString& texte = *v;
   const QString oui = QStringLiteral("O");
   switch (r.sorte) {
     case Sorte::Coupe: {
@@ -147,12 +146,43 @@ std::optional<Ecritures> applique(const Regle& r, const NomsPersonne& p) {
   return std::nullopt;
 }
 
+// The markers of the rules, in their order.
+const std::vector<QString>& marqueurs() {
+  static const std::vector<QString> m = [] {
+    std::vector<QString> r;
+    for (const Regle& x : kRegles) r.push_back(x.marqueur ? QString::fromUtf8(x.marqueur) : QString());
+    return r;
+  }();
+  return m;
+}
+
 }  // namespace
 
 IssueNoms extrait_noms(NomsPersonne& p, const TaillesNoms& tailles) {
   IssueNoms issue;
-  for (const Regle& r : kRegles) {
-    const std::optional<Ecritures> e = applique(r, p);
+  // The lower case of the fields the rules read, made when a rule first needs it and again once one
+  // writes the field.
+  struct Bas {
+    Champ champ;
+    QString texte;
+    bool a_jour;
+  };
+  Bas bas[] = {
+      {kNom, {}, false}, {kPrenom, {}, false}, {kPrenom1, {}, false}, {kPrenom2, {}, false}, {kComment, {}, false}};
+  auto minuscules = [&](Champ c) -> const QString& {
+    for (Bas& b : bas)
+      if (b.champ == c) {
+        if (!b.a_jour && p.*c) b.texte = LCase(*(p.*c));
+        b.a_jour = true;
+        return b.texte;
+      }
+    static const QString rien;
+    return rien;
+  };
+  for (size_t i = 0; i < std::size(kRegles); ++i) {
+    const Regle& r = kRegles[i];
+    if (!(p.*r.champ)) continue;
+    const std::optional<Ecritures> e = applique(r, marqueurs()[i], p, minuscules(r.champ));
     if (!e) continue;
     bool tient = true;
     for (const auto& [champ, valeur] : *e) {
@@ -163,7 +193,11 @@ IssueNoms extrait_noms(NomsPersonne& p, const TaillesNoms& tailles) {
       issue.refusees.push_back(r.numero);
       continue;
     }
-    for (const auto& [champ, valeur] : *e) p.*champ = valeur;
+    for (const auto& [champ, valeur] : *e) {
+      p.*champ = valeur;
+      for (Bas& b : bas)
+        if (b.champ == champ) b.a_jour = false;
+    }
     issue.regles.push_back(r.numero);
     if (r.comptee) ++issue.modifications;
   }
@@ -172,15 +206,24 @@ IssueNoms extrait_noms(NomsPersonne& p, const TaillesNoms& tailles) {
 
 QString cle_commentaire(const QString& comment) { return LCase(Trim(comment)); }
 
-std::optional<int> code_du_commentaire(const QString& comment, const std::vector<std::pair<int, QString>>& libelles) {
-  const QString cle = cle_commentaire(comment);
-  for (const auto& [code, libelle] : libelles)
-    if (cle_commentaire(libelle) == cle) return code;
-  return std::nullopt;
+LibellesCommentaire::LibellesCommentaire(const std::vector<std::pair<int, QString>>& libelles) {
+  for (const auto& [code, libelle] : libelles) {
+    const QString cle = cle_commentaire(libelle);
+    if (!codes_.contains(cle)) codes_.insert(cle, code);
+  }
 }
 
-std::optional<IssueMetier> metier_du_commentaire(const QString& comment,
-                                                 const std::vector<std::pair<int, QString>>& libelles) {
+std::optional<int> LibellesCommentaire::code(const QString& comment) const {
+  const auto it = codes_.constFind(cle_commentaire(comment));
+  if (it == codes_.constEnd()) return std::nullopt;
+  return *it;
+}
+
+std::optional<int> code_du_commentaire(const QString& comment, const LibellesCommentaire& libelles) {
+  return libelles.code(comment);
+}
+
+std::optional<IssueMetier> metier_du_commentaire(const QString& comment, const LibellesCommentaire& libelles) {
   const QString cle = cle_commentaire(comment);
   std::optional<IssueMetier> r;
   // The beginning is cut from the comment without its outer blanks, as the key was taken. The codes are
@@ -196,8 +239,7 @@ std::optional<IssueMetier> metier_du_commentaire(const QString& comment,
     r = IssueMetier{t.code, Mid(Trim(comment), Len(debut) + 1), 1};
     break;
   }
-  if (const std::optional<int> code = code_du_commentaire(comment, libelles))
-    r = IssueMetier{*code, QString(), r ? 2 : 1};
+  if (const std::optional<int> code = libelles.code(comment)) r = IssueMetier{*code, QString(), r ? 2 : 1};
   return r;
 }
 
@@ -264,55 +306,57 @@ qint64 passe_noms(ModulePartage& m, revision::Progression& p, BilanExtractions& 
       {"Nom", kNom},         {"Prenom", kPrenom}, {"Prenom1", kPrenom1}, {"Prenom2", kPrenom2},
       {"comment", kComment}, {"surnom", kSurnom}, {"qualite", kQualite}, {"signatures", &NomsPersonne::signatures},
   };
-  auto q =
-      base.openQuery(QStringLiteral("SELECT ref, Nom, Prenom, Prenom1, Prenom2, comment, surnom, qualite, "
-                                    "signatures FROM individus"));
-  const qint64 total = static_cast<qint64>(m.compte_enregistrements(*q));
+  const qint64 total = base.scalar(QStringLiteral("SELECT Count(*) FROM individus")).toLong();
   qint64 compteur = 0, modifications = 0;
-  for (; !q->eof(); q->moveNext()) {
-    NomsPersonne avant;
-    for (const Colonne& c : colonnes) avant.*c.champ = texte_lu(q->field(QString::fromLatin1(c.nom)));
-    NomsPersonne apres = avant;
-    const IssueNoms issue = extrait_noms(apres, t);
-    if (!issue.regles.empty()) {
-      q->edit();
-      for (const Colonne& c : colonnes)
-        if (apres.*c.champ != avant.*c.champ) q->setField(QString::fromLatin1(c.nom), valeur_ecrite(apres.*c.champ));
-      q->update();
-      modifications += issue.modifications;
-    }
-    for (int r : issue.refusees) b.trop_longs << refus_de_longueur(q->text(QStringLiteral("ref")), r, avant);
-    ++compteur;
-    p.message(revision::enregistrements_parcourus(compteur, total, modifications));
-  }
+  revision::Colonnes ecrites;
+  base.forEachRow(QStringLiteral("SELECT ref, Nom, Prenom, Prenom1, Prenom2, comment, surnom, qualite, signatures, "
+                                 "rowid FROM individus"),
+                  {}, [&](const std::vector<Value>& q) {
+                    NomsPersonne avant;
+                    for (size_t c = 0; c < std::size(colonnes); ++c) avant.*colonnes[c].champ = texte_lu(q[c + 1]);
+                    NomsPersonne apres = avant;
+                    const IssueNoms issue = extrait_noms(apres, t);
+                    if (!issue.regles.empty()) {
+                      ecrites.clear();
+                      for (const Colonne& c : colonnes)
+                        if (apres.*c.champ != avant.*c.champ)
+                          ecrites.emplace_back(QString::fromLatin1(c.nom), valeur_ecrite(apres.*c.champ));
+                      revision::ecrit_colonnes(base, QStringLiteral("individus"), q.back(), ecrites);
+                      modifications += issue.modifications;
+                    }
+                    for (int r : issue.refusees) b.trop_longs << refus_de_longueur(q[0].toString(), r, avant);
+                    ++compteur;
+                    if (compteur == total || p.message_voulu())
+                      p.message(revision::enregistrements_parcourus(compteur, total, modifications));
+                  });
   p.ferme();
   return modifications;
 }
 
-using Libelles = std::vector<std::pair<int, QString>>;
-
 // One walk over the persons with a comment, against a look-up table: `lit` says what the comment
 // names (the code for `champ`, what is left of the comment, the changes counted).
 qint64 passe_commentaires(ModulePartage& m, revision::Progression& p, const QString& titre, const QString& sql_table,
-                          const QString& sql_personnes, const QString& champ,
-                          std::optional<IssueMetier> (*lit)(const QString&, const Libelles&)) {
+                          const QString& champ,
+                          std::optional<IssueMetier> (*lit)(const QString&, const LibellesCommentaire&)) {
   Database& base = *m.base_en_cours;
   p.ouvre(titre, QStringLiteral("Extraction en cours"));
-  const Libelles table = libelles(base, sql_table);
-  auto q = base.openQuery(sql_personnes, {Value(QString())});
-  const qint64 total = static_cast<qint64>(m.compte_enregistrements(*q));
+  const LibellesCommentaire table = libelles(base, sql_table);
+  const Params sans_vide{Value(QString())};
+  const qint64 total =
+      base.scalar(QStringLiteral("SELECT Count(*) FROM individus WHERE comment <> ?"), sans_vide).toLong();
   qint64 compteur = 0, modifications = 0;
-  for (; !q->eof(); q->moveNext()) {
-    if (const std::optional<IssueMetier> r = lit(q->text(QStringLiteral("comment")), table)) {
-      q->edit();
-      q->setField(champ, Value(r->metier));
-      q->setField(QStringLiteral("comment"), Value(r->comment));
-      q->update();
-      modifications += r->modifications;
-    }
-    ++compteur;
-    p.message(revision::enregistrements_parcourus(compteur, total, modifications));
-  }
+  base.forEachRow(QStringLiteral("SELECT comment, rowid FROM individus WHERE comment <> ?"), sans_vide,
+                  [&](const std::vector<Value>& q) {
+                    if (const std::optional<IssueMetier> r = lit(q[0].toString(), table)) {
+                      revision::ecrit_colonnes(
+                          base, QStringLiteral("individus"), q[1],
+                          {{champ, Value(r->metier)}, {QStringLiteral("comment"), Value(r->comment)}});
+                      modifications += r->modifications;
+                    }
+                    ++compteur;
+                    if (compteur == total || p.message_voulu())
+                      p.message(revision::enregistrements_parcourus(compteur, total, modifications));
+                  });
   p.ferme();
   return modifications;
 }
@@ -320,10 +364,9 @@ qint64 passe_commentaires(ModulePartage& m, revision::Progression& p, const QStr
 qint64 passe_parentes(ModulePartage& m, revision::Progression& p) {
   return passe_commentaires(m, p, QStringLiteral("Extraction des parentés"),
                             QStringLiteral("SELECT code, libelle FROM parente ORDER BY code"),
-                            QStringLiteral("SELECT ref, comment, parente FROM individus WHERE comment <> ?"),
                             QStringLiteral("parente"),
-                            [](const QString& comment, const Libelles& table) -> std::optional<IssueMetier> {
-                              if (const std::optional<int> code = code_du_commentaire(comment, table))
+                            [](const QString& comment, const LibellesCommentaire& table) -> std::optional<IssueMetier> {
+                              if (const std::optional<int> code = table.code(comment))
                                 return IssueMetier{*code, QString(), 1};
                               return std::nullopt;
                             });
@@ -331,9 +374,8 @@ qint64 passe_parentes(ModulePartage& m, revision::Progression& p) {
 
 qint64 passe_metiers(ModulePartage& m, revision::Progression& p) {
   return passe_commentaires(m, p, QStringLiteral("Extraction des métiers"),
-                            QStringLiteral("SELECT code, libelle FROM metier ORDER BY code"),
-                            QStringLiteral("SELECT ref, comment, metier FROM individus WHERE comment <> ?"),
-                            QStringLiteral("metier"), metier_du_commentaire);
+                            QStringLiteral("SELECT code, libelle FROM metier ORDER BY code"), QStringLiteral("metier"),
+                            metier_du_commentaire);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // persons moved into the fields that hold them (nickname, qualifier, unknown parent, signature,
 // kinship and trade codes), then one trailing comma taken from the texts. The whole run is one
 // step on the local base: whole, or nothing of it when the base refuses a write.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -47,11 +48,23 @@ IssueNoms extrait_noms(NomsPersonne& p, const TaillesNoms& tailles = {});
 // The comment as the kinship and trade passes compare it: lower case, without outer blanks.
 QString cle_commentaire(const QString& comment);
 
+// The libellés of a look-up table (kinships, trades) as the comment passes compare a comment with
+// them: by their keys (cle_commentaire), the first libellé of a key in the order given winning.
+class LibellesCommentaire {
+ public:
+  // `libelles`: codes and libellés in code order (a table is read into it once for a whole pass).
+  LibellesCommentaire(const std::vector<std::pair<int, QString>>& libelles);
+  // The code of the libellé that the comment equals, capitals and outer blanks aside; nothing when none.
+  std::optional<int> code(const QString& comment) const;
+
+ private:
+  QHash<QString, int> codes_;
+};
+
 // What one person's comment gives in the trade pass: the trade code written and the comment left.
 // A comment beginning "écuyer, " or "chevalier, " (capitals aside) takes that trade's fixed code and
 // loses that beginning. A comment that is a trade's libellé takes
-// that trade and is emptied (`libelles`: the trades' codes and libellés in code order, the first
-// match winning). Nothing when neither.
+// that trade and is emptied (the first match in code order winning). Nothing when neither.
 inline constexpr int kMetierEcuyer = 154;
 inline constexpr int kMetierChevalier = 77;
 struct IssueMetier {
@@ -59,12 +72,11 @@ struct IssueMetier {
   QString comment;
   int modifications = 0;  // 2 when a prefix is cut and the whole comment is also a libellé
 };
-std::optional<IssueMetier> metier_du_commentaire(const QString& comment,
-                                                 const std::vector<std::pair<int, QString>>& libelles);
+std::optional<IssueMetier> metier_du_commentaire(const QString& comment, const LibellesCommentaire& libelles);
 
 // The code of the first libellé (in the order given) that the comment equals, capitals and outer
 // blanks aside; nothing when none.
-std::optional<int> code_du_commentaire(const QString& comment, const std::vector<std::pair<int, QString>>& libelles);
+std::optional<int> code_du_commentaire(const QString& comment, const LibellesCommentaire& libelles);
 
 struct BilanExtractions {
   bool fait = true;  // false: refused, the base as it was

@@ -6,6 +6,7 @@
 #include "corrections/lieux.h"
 #include "corrections/outils.h"
 #include "demarrage/module.h"
+#include "demarrage/noms_portes.h"
 #include "plateforme/donnees/database.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/texte/vb.h"
@@ -426,32 +427,36 @@ revision::Bilan moulinettes_diverses(ModulePartage& m, revision::Progression& fe
           p.information(QStringLiteral("Terminé!!!"));
           return;
         }
-        // The persons' wording goes with their walk: one read of them fewer.
-        BilanNettoyage n = nettoyage_individus(m, p, true);
-        reussie(n);
-        for (const QString& c : n.conflits) p.information(c);
-        QStringList trop_longs = n.trop_longs;
-        b.modifications += n.modifications;
+        // Many surnames may change: counted again once done rather than one by one.
+        QStringList trop_longs;
+        demarrage::sans_comptes_noms(*m.base_en_cours, [&] {
+          // The persons' wording goes with their walk: one read of them fewer.
+          BilanNettoyage n = nettoyage_individus(m, p, true);
+          reussie(n);
+          for (const QString& c : n.conflits) p.information(c);
+          trop_longs = n.trop_longs;
+          b.modifications += n.modifications;
 
-        // The acts without an event commune take the act's commune.
-        const qint64 actes = m.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM actes")).toLong();
-        if (actes == 0) {
-          p.information(QStringLiteral("Pas d'actes en base!!! Alors on fait quoi!!Hein!!"));
-        } else {
-          const qint64 remplis = remplit_lieux_evenements(m);
-          p.message(revision::enregistrements_parcourus(actes, actes, remplis));
-          b.modifications += remplis;
-        }
+          // The acts without an event commune take the act's commune.
+          const qint64 actes = m.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM actes")).toLong();
+          if (actes == 0) {
+            p.information(QStringLiteral("Pas d'actes en base!!! Alors on fait quoi!!Hein!!"));
+          } else {
+            const qint64 remplis = remplit_lieux_evenements(m);
+            p.message(revision::enregistrements_parcourus(actes, actes, remplis));
+            b.modifications += remplis;
+          }
 
-        p.ouvre(QStringLiteral("Renumérotation des actes"), QStringLiteral("en cours"));
-        reussie(revision::renumerotation_actes(m, p));
-        p.ouvre(QStringLiteral("Vérification des termes paroisse et communes"), QStringLiteral("en cours"));
-        const BilanTermes t = vericom(m, p, false);
-        reussie(t);
-        b.modifications += t.modifications;
-        trop_longs << t.trop_longs;
-        for (revision::TableNettoyee table : {revision::TableNettoyee::individus, revision::TableNettoyee::actes})
-          reussie(revision::elimination_guillemets(m, p, table));
+          p.ouvre(QStringLiteral("Renumérotation des actes"), QStringLiteral("en cours"));
+          reussie(revision::renumerotation_actes(m, p));
+          p.ouvre(QStringLiteral("Vérification des termes paroisse et communes"), QStringLiteral("en cours"));
+          const BilanTermes t = vericom(m, p, false);
+          reussie(t);
+          b.modifications += t.modifications;
+          trop_longs << t.trop_longs;
+          for (revision::TableNettoyee table : {revision::TableNettoyee::individus, revision::TableNettoyee::actes})
+            reussie(revision::elimination_guillemets(m, p, table));
+        });
         if (!trop_longs.isEmpty()) p.information(rapport_trop_longs(trop_longs));
         p.information(QStringLiteral("Terminé!!!"));
       });

@@ -1,9 +1,6 @@
 #include "corrections/retypage.h"
 
-#include <QHash>
 #include <QSet>
-#include <algorithm>
-#include <set>
 #include <vector>
 
 #include "administration/entraide.h"
@@ -11,7 +8,6 @@
 #include "demarrage/domaine.h"
 #include "demarrage/module.h"
 #include "plateforme/donnees/database.h"
-#include "plateforme/donnees/recordset.h"
 #include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
 #include "revision/maintenance.h"
@@ -36,56 +32,26 @@ struct Personne {
   int nouveau = 0;
 };
 
-// What a walk needs of the base, read once when it begins and kept up to date as acts move: the
-// numbers of each key prefix, the act keys and the person keys held (keys compared without regard
-// to case, as the engine does), the persons of each act.
+// What a walk asks of the base as it goes, acts moving under it: the next number of a key prefix,
+// whether a key is held (keys compared without regard to case, as the engine does), the persons of
+// an act in role order.
 struct Etat {
-  std::vector<ActeLu> actes;  // in key order
-  QHash<QString, std::multiset<qint64>> numeros;
-  QSet<QString> clefs, refs;
-  QHash<QString, std::vector<Personne>> personnes;
+  Database& base;
 
-  explicit Etat(Database& b) {
-    auto q = b.openQuery(QStringLiteral("SELECT clef, typeacte, dateacte, numero FROM actes ORDER BY clef"));
-    for (; !q->eof(); q->moveNext()) {
-      ActeLu a{q->text(QStringLiteral("clef")), q->text(QStringLiteral("typeacte")),
-               q->text(QStringLiteral("dateacte")), q->field(QStringLiteral("numero")).toLong()};
-      numeros[UCase(Left(a.clef, 11))].insert(a.numero);
-      clefs.insert(UCase(a.clef));
-      actes.push_back(std::move(a));
-    }
-    auto p = b.openQuery(QStringLiteral("SELECT ref, codacte, Typindiv FROM individus"));
-    for (; !p->eof(); p->moveNext()) {
-      const QString ref = p->text(QStringLiteral("ref"));
-      refs.insert(UCase(ref));
-      personnes[UCase(p->text(QStringLiteral("codacte")))].push_back(
-          {ref, static_cast<int>(p->field(QStringLiteral("Typindiv")).toLong()), 0});
-    }
-    for (auto& v : personnes)
-      std::stable_sort(v.begin(), v.end(), [](const Personne& x, const Personne& y) { return x.role < y.role; });
+  qint64 numero_suivant(const QString& prefixe) const { return administration::numero_suivant(base, prefixe); }
+  bool clef_prise(const QString& clef) const {
+    return base.scalar(QStringLiteral("SELECT Count(*) FROM actes WHERE clef = ?"), {Value(clef)}).toLong() > 0;
   }
-
-  // The highest number of the acts whose key begins with the prefix, plus one; 1 when there is none.
-  qint64 numero_suivant(const QString& prefixe) const {
-    const auto it = numeros.constFind(UCase(prefixe));
-    return it == numeros.constEnd() || it->empty() ? 1 : *it->rbegin() + 1;
+  bool ref_prise(const QString& ref) const {
+    return base.scalar(QStringLiteral("SELECT Count(*) FROM individus WHERE ref = ?"), {Value(ref)}).toLong() > 0;
   }
-
-  void deplace(const ActeLu& a, const QString& clef, qint64 numero, std::vector<Personne> p) {
-    auto& anciens = numeros[UCase(Left(a.clef, 11))];
-    if (const auto it = anciens.find(a.numero); it != anciens.end()) anciens.erase(it);
-    numeros[UCase(Left(clef, 11))].insert(numero);
-    clefs.remove(UCase(a.clef));
-    clefs.insert(UCase(clef));
-    personnes.remove(UCase(a.clef));
-    for (Personne& x : p) {
-      refs.remove(UCase(x.ref));
-      x.ref = clef + CStr(static_cast<qint64>(x.nouveau));
-      x.role = x.nouveau;
-      refs.insert(UCase(x.ref));
-    }
-    auto& v = personnes[UCase(clef)];
-    v.insert(v.end(), p.begin(), p.end());
+  std::vector<Personne> personnes(const QString& clef) const {
+    std::vector<Personne> r;
+    base.forEachRow(QStringLiteral("SELECT ref, Typindiv FROM individus WHERE codacte = ? ORDER BY Typindiv"),
+                    {Value(clef)}, [&r](const std::vector<Value>& l) {
+                      r.push_back({l[0].toString(), static_cast<int>(l[1].toLong()), 0});
+                    });
+    return r;
   }
 };
 
@@ -105,7 +71,7 @@ int temoin_libre(int depart, F pris) {
 bool attribue_roles(const Etat& e, const QString& clef, const QString& avant, const QString& apres,
                     std::vector<Personne>& personnes) {
   QSet<int> roles;
-  auto pris = [&](int role) { return roles.contains(role) || e.refs.contains(UCase(clef + CStr(role))); };
+  auto pris = [&](int role) { return roles.contains(role) || e.ref_prise(clef + CStr(role)); };
   for (Personne& p : personnes) p.nouveau = role_retype(avant, apres, p.role);
   for (int tour = 0; tour < 2; ++tour) {
     for (Personne& p : personnes) {
@@ -131,8 +97,13 @@ struct Passe {
 // One walk over the acts as they stand when it begins.
 void passe(ModulePartage& m, revision::Progression& p, const Passe& passe, BilanRetypage& b) {
   Database& base = *m.base_en_cours;
-  Etat e(base);
-  for (const ActeLu& a : e.actes) {
+  const Etat e{base};
+  std::vector<ActeLu> actes;
+  base.forEachRow(QStringLiteral("SELECT clef, typeacte, dateacte, numero FROM actes ORDER BY clef"), {},
+                  [&actes](const std::vector<Value>& l) {
+                    actes.push_back({l[0].toString(), l[1].toString(), l[2].toString(), l[3].toLong()});
+                  });
+  for (const ActeLu& a : actes) {
     ++b.parcourus;
     QString apres;
     for (const auto& t : passe.types)
@@ -146,11 +117,11 @@ void passe(ModulePartage& m, revision::Progression& p, const Passe& passe, Bilan
       const QString prefixe = Left(a.clef, 6) + apres + Mid(a.clef, 8, 4);
       const qint64 numero = e.numero_suivant(prefixe);
       const QString clef = prefixe + administration::numero_clef(static_cast<int>(numero));
-      std::vector<Personne> personnes = e.personnes.value(UCase(a.clef));
+      std::vector<Personne> personnes = e.personnes(a.clef);
       const QString vers = a.clef + S(" → ") + apres;
       if (numero > administration::kNumeroMaximum) {
         b.ecartes << vers + S(" : plus aucun numéro libre pour ") + prefixe;
-      } else if (e.clefs.contains(UCase(clef))) {
+      } else if (e.clef_prise(clef)) {
         b.ecartes << vers + S(" : la clé ") + clef + S(" est déjà celle d'un autre acte");
       } else if (!attribue_roles(e, clef, a.typeacte, apres, personnes)) {
         b.ecartes << vers + S(" : aucune place de témoin libre pour une des personnes");
@@ -161,11 +132,11 @@ void passe(ModulePartage& m, revision::Progression& p, const Passe& passe, Bilan
           base.execute(
               QStringLiteral("UPDATE individus SET ref = ?, codacte = ?, Typindiv = ? WHERE ref = ?"),
               {Value(clef + CStr(static_cast<qint64>(x.nouveau))), Value(clef), Value(x.nouveau), Value(x.ref)});
-        e.deplace(a, clef, numero, std::move(personnes));
         ++b.modifies;
       }
     }
-    p.message(Str(b.parcourus) + S(" actes parcourus dont ") + Str(b.modifies) + S(" modifiés"));
+    if (&a == &actes.back() || p.message_voulu())
+      p.message(Str(b.parcourus) + S(" actes parcourus dont ") + Str(b.modifies) + S(" modifiés"));
   }
 }
 

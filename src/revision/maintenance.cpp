@@ -221,23 +221,20 @@ Bilan renumerotation_temoins(ModulePartage& m, Progression& p) {
   Database& base = *m.base_en_cours;
   p.ouvre(QStringLiteral("renumérotation des témoins"), QStringLiteral("renumérotation en cours"));
   en_une_etape(m, b, QStringLiteral("La renumérotation des témoins n'a pas été faite"), [&] {
-    auto q = base.openQuery(
-        QStringLiteral("SELECT codacte, Typindiv, ref FROM individus WHERE Typindiv >= ? AND Typindiv <= ?"),
-        {Value(domaine::premier_temoin), Value(domaine::dernier_temoin)});
     struct Temoin {
       qint64 role;
-      QString ref;
-      QByteArray signet;
+      QString codacte, ref;
+      Value rowid;
     };
     QHash<QString, std::vector<Temoin>> par_acte;
-    QHash<QString, QString> codactes;
     qint64 total = 0;
-    for (; !q->eof(); q->moveNext()) {
-      const QString codacte = q->text(QStringLiteral("codacte"));
-      par_acte[pli(codacte)].push_back(
-          {q->field(QStringLiteral("Typindiv")).toLong(), q->text(QStringLiteral("ref")), q->bookmark()});
-      ++total;
-    }
+    base.forEachRow(
+        QStringLiteral("SELECT codacte, Typindiv, ref, rowid FROM individus WHERE Typindiv >= ? AND Typindiv <= ?"),
+        {Value(domaine::premier_temoin), Value(domaine::dernier_temoin)}, [&](const std::vector<Value>& l) {
+          const QString codacte = l[0].toString();
+          par_acte[pli(codacte)].push_back({l[1].toLong(), codacte, l[2].toString(), l[3]});
+          ++total;
+        });
     qint64 faits = 0;
     for (auto it = par_acte.begin(); it != par_acte.end(); ++it) {
       std::vector<Temoin>& t = it.value();
@@ -245,18 +242,16 @@ Bilan renumerotation_temoins(ModulePartage& m, Progression& p) {
       qint64 role = domaine::premier_temoin;
       // In role order each new role is at most the old one, so each new ref is free when written.
       for (const Temoin& w : t) {
-        q->setBookmark(w.signet);
-        const QString nouvelle = q->text(QStringLiteral("codacte")) + CStr(role);
+        const QString nouvelle = w.codacte + CStr(role);
         if (w.role != role || w.ref != nouvelle) {
-          q->edit();
-          q->setField(QStringLiteral("ref"), Value(nouvelle));
-          q->setField(QStringLiteral("Typindiv"), Value(role));
-          q->update();
+          ecrit_colonnes(base, QStringLiteral("individus"), w.rowid,
+                         {{QStringLiteral("ref"), Value(nouvelle)}, {QStringLiteral("Typindiv"), Value(role)}});
           ++b.modifications;
         }
         ++role;
         ++faits;
-        p.message(Str(faits) + QStringLiteral(" témoins modifiés sur ") + Str(total));
+        if (faits == total || p.message_voulu())
+          p.message(Str(faits) + QStringLiteral(" témoins modifiés sur ") + Str(total));
       }
     }
   });
@@ -284,31 +279,31 @@ Bilan suppression_virgules(ModulePartage& m, Progression& p) {
     const qint64 total = base.scalar(QStringLiteral("SELECT Count(*) FROM individus")).toLong();
     // Only the persons with a comma somewhere can change: the engine picks them, the others count
     // as gone over.
-    auto q = base.openQuery(
-        QStringLiteral("SELECT ref, qualite, Nom, Prenom, Prenom1, Prenom2, surnom, age, libredom, librenais, "
-                       "libredcd, libreori, comment FROM individus WHERE InStr(qualite, ',') > 0 OR "
-                       "InStr(Nom, ',') > 0 OR InStr(Prenom, ',') > 0 OR InStr(Prenom1, ',') > 0 OR "
-                       "InStr(Prenom2, ',') > 0 OR InStr(surnom, ',') > 0 OR InStr(age, ',') > 0 OR "
-                       "InStr(libredom, ',') > 0 OR InStr(librenais, ',') > 0 OR InStr(libredcd, ',') > 0 OR "
-                       "InStr(libreori, ',') > 0 OR InStr(comment, ',') > 0"));
+    QString colonnes;
+    for (const char* c : champs) colonnes += QString::fromLatin1(c) + QStringLiteral(", ");
     qint64 compteur = 0;
-    for (; !q->eof(); q->moveNext()) {
-      bool edite = false;
-      for (const char* c : champs) {
-        const QString nom = QString::fromLatin1(c);
-        const Value v = q->field(nom);
-        if (v.isNull()) continue;
-        const QString t = Trim(v.toString());
-        if (t.isEmpty() || !t.endsWith(QLatin1Char(','))) continue;
-        if (!edite) q->edit();
-        edite = true;
-        q->setField(nom, Value(t.chopped(1)));
-        ++b.modifications;
-      }
-      if (edite) q->update();
-      ++compteur;
-      p.message(enregistrements_parcourus(compteur, total, b.modifications));
-    }
+    Colonnes ecrites;
+    base.forEachRow(
+        QStringLiteral("SELECT ") + colonnes +
+            QStringLiteral("rowid FROM individus WHERE InStr(qualite, ',') > 0 OR "
+                           "InStr(Nom, ',') > 0 OR InStr(Prenom, ',') > 0 OR InStr(Prenom1, ',') > 0 OR "
+                           "InStr(Prenom2, ',') > 0 OR InStr(surnom, ',') > 0 OR InStr(age, ',') > 0 OR "
+                           "InStr(libredom, ',') > 0 OR InStr(librenais, ',') > 0 OR InStr(libredcd, ',') > 0 OR "
+                           "InStr(libreori, ',') > 0 OR InStr(comment, ',') > 0"),
+        {}, [&](const std::vector<Value>& q) {
+          ecrites.clear();
+          for (size_t i = 0; i < std::size(champs); ++i) {
+            const Value& v = q[i];
+            if (v.isNull()) continue;
+            const QString t = Trim(v.toString());
+            if (t.isEmpty() || !t.endsWith(QLatin1Char(','))) continue;
+            ecrites.emplace_back(QString::fromLatin1(champs[i]), Value(t.chopped(1)));
+            ++b.modifications;
+          }
+          ecrit_colonnes(base, QStringLiteral("individus"), q.back(), ecrites);
+          ++compteur;
+          if (p.message_voulu()) p.message(enregistrements_parcourus(compteur, total, b.modifications));
+        });
     p.message(enregistrements_parcourus(total, total, b.modifications));
     b.passages = 1;
   });
