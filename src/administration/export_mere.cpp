@@ -9,6 +9,7 @@
 #include "demarrage/domaine.h"
 #include "demarrage/modele_base.h"
 #include "demarrage/module.h"
+#include "demarrage/noms_portes.h"
 #include "libelle/composeur.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/donnees/unit_of_work.h"
@@ -103,38 +104,31 @@ int valeur_acte(const Value& notes, const Value& comment, const std::vector<Pers
 
 QString texte_valeur(int valeur) { return Str(valeur); }
 
-bool prepare_acte_internet(ModulePartage& m, libelle::ComposeurLibelle& composeur, const QString& clef_acte) {
-  Recordset& acte = *m.table_actes;
+bool prepare_acte_internet(Database& base, libelle::ComposeurLibelle& composeur, const libelle::Acte& acte,
+                           const Value& actif, const Value& rowid) {
   composeur.etat().mode_libelle = libelle::mode_chaine;
   std::vector<PersonnePesee> personnes;
-  auto lit = [&](Recordset& rs) {
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-      personnes.push_back({rs.field(QStringLiteral("typindiv")).toLong(), rs.field(QStringLiteral("comment"))});
+  auto pese = [&](const std::vector<libelle::Personne>& lues) {
+    for (const libelle::Personne& p : lues) personnes.push_back({p.Typindiv, Value(p.comment)});
   };
-  if (acte.text(QStringLiteral("typeacte")) != QLatin1String("Z")) {
-    // The composer reads the act's persons in role order and leaves them in individus_acte: the
-    // weight is counted from the same rows. An act without persons is then left as it was.
+  if (acte.typeacte != QLatin1String("Z")) {
+    // The composer reads the act's persons in role order: the weight is counted from the same rows.
+    // An act without persons is then left as it was.
     composeur.compose_libelle_acte(acte);
-    if (m.individus_acte && m.individus_acte->isOpen() && !(m.individus_acte->bof() && m.individus_acte->eof()))
-      lit(*m.individus_acte);
+    pese(composeur.personnes());
   } else {
     // A comment act's text names no person: its persons are read here, and the text composed only
     // when it has some.
-    auto rs = m.base_en_cours->openQuery(
-        QStringLiteral(
-            "SELECT typindiv, comment FROM individus WHERE codacte = ? AND ref BETWEEN ? AND ? ORDER BY typindiv"),
-        {Value(clef_acte), Value(clef_acte + QStringLiteral("0")), Value(clef_acte + QStringLiteral("99"))});
-    lit(*rs);
+    pese(libelle::lit_personnes(base, QStringLiteral("individus"), Left(acte.clef, 15)));
     if (!personnes.empty()) composeur.compose_libelle_acte(acte);
   }
   if (personnes.empty()) return false;
-  const int valeur = valeur_acte(acte.field(QStringLiteral("notes")), acte.field(QStringLiteral("comment")), personnes);
-  const Value actif = acte.field(QStringLiteral("actif"));
-  acte.edit();
-  acte.setField(QStringLiteral("valeuradh"), Value(texte_valeur(valeur)));
-  acte.setField(QStringLiteral("libacte"), Value(composeur.etat().libelle_internet));
-  if (!actif.isNull() && actif.toString() != QLatin1String("B")) acte.setField(QStringLiteral("actif"), Value("O"));
-  acte.update();
+  const int valeur = valeur_acte(Value(acte.notes), Value(acte.comment), personnes);
+  revision::Colonnes colonnes = {{QStringLiteral("valeuradh"), Value(texte_valeur(valeur))},
+                                 {QStringLiteral("libacte"), Value(composeur.etat().libelle_internet)}};
+  if (!actif.isNull() && actif.toString() != QLatin1String("B"))
+    colonnes.emplace_back(QStringLiteral("actif"), Value(QStringLiteral("O")));
+  revision::ecrit_colonnes(base, QStringLiteral("actes"), rowid, colonnes);
   return true;
 }
 
@@ -205,24 +199,34 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
     // The copy's passes in one unit of work: a refusal or an error leaves the copy as it was, and it is
     // not used.
     issue = revision::execute_passe(w, QStringLiteral("Btnbasemere_Click"), [&] {
-      // Each pass below has told its refusal itself.
-      if (!revision::renumerotation_actes(w, p).fait) throw revision::Refus(kAbandon);
-      p.ouvre(S("Elimination des guillements, des points virgules et des lettres accentuées dans le nom"),
-              S("en cours"));
-      // The engine picks the rows that hold something to remove: the others are not read.
-      for (revision::TableNettoyee t : {revision::TableNettoyee::individus, revision::TableNettoyee::actes})
-        if (!revision::elimination_guillemets(w, p, t).fait) throw revision::Refus(kAbandon);
-      if (!revision::suppression_virgules(w, p).fait) throw revision::Refus(kAbandon);
+      // Each pass below has told its refusal itself. Many surnames may change: counted again once
+      // done rather than one by one.
+      demarrage::sans_comptes_noms(*w.base_en_cours, [&] {
+        if (!revision::renumerotation_actes(w, p).fait) throw revision::Refus(kAbandon);
+        p.ouvre(S("Elimination des guillements, des points virgules et des lettres accentuées dans le nom"),
+                S("en cours"));
+        // The engine picks the rows that hold something to remove: the others are not read.
+        for (revision::TableNettoyee t : {revision::TableNettoyee::individus, revision::TableNettoyee::actes})
+          if (!revision::elimination_guillemets(w, p, t).fait) throw revision::Refus(kAbandon);
+        if (!revision::suppression_virgules(w, p).fait) throw revision::Refus(kAbandon);
+      });
 
       p.ouvre(S("Extraction de la commune"),
               S("Patience j'isole la commune sélectionnée vers Internet!!! et c'est du boulot!!"));
       libelle::ComposeurLibelle composeur(w, dialogues);
       composeur.etat().code_commune_courante = commune.code;
-      for (w.table_actes->moveFirst(); !w.table_actes->eof(); w.table_actes->moveNext()) {
-        prepare_acte_internet(w, composeur, Left(w.table_actes->text(QStringLiteral("clef")), 15));
-        ++r.actes;
-        p.message(Str(r.actes) + S(" actes exportés vers Internet"));
-      }
+      // The acts in the order of their key's index, each written as it is met.
+      const qint64 total = w.compte_actes();
+      Database& base = *w.base_en_cours;
+      base.forEachRow(QStringLiteral("SELECT ") + libelle::Acte::colonnes() +
+                          QStringLiteral(", actif, rowid FROM actes ORDER BY clef COLLATE NOCASE"),
+                      {}, [&](const std::vector<Value>& l) {
+                        const size_t n = l.size();
+                        prepare_acte_internet(base, composeur, libelle::Acte::de(l), l[n - 2], l[n - 1]);
+                        ++r.actes;
+                        if (r.actes == total || p.message_voulu())
+                          p.message(Str(r.actes) + S(" actes exportés vers Internet"));
+                      });
 
       p.ouvre(S("Suppression du contenu des tables inutiles"), S("Patience, suppression en cours!!!"));
       w.ferme_recordsets();

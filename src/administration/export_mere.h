@@ -13,12 +13,14 @@
 #include "administration/pertes.h"
 #include "plateforme/donnees/value.h"
 
+class Database;
 class DialogService;
 class ModulePartage;
 
 namespace libelle {
 class ComposeurLibelle;
-}
+struct Acte;
+}  // namespace libelle
 namespace revision {
 class Progression;
 }
@@ -39,10 +41,12 @@ int valeur_acte(const Value& notes, const Value& comment, const std::vector<Pers
 // The weight as it is stored in `valeuradh`: one blank, then the digits.
 QString texte_valeur(int valeur);
 
-// Prepares the act on which `m.table_actes` stands, whose key is `clef_acte`: `valeuradh`, `libacte`
-// (the act's text composed for the web site by `composeur`) and `actif` ("O" unless "B"; a missing
-// mark stays missing). An act without persons is left as it was (false).
-bool prepare_acte_internet(ModulePartage& m, libelle::ComposeurLibelle& composeur, const QString& clef_acte);
+// Prepares one act of `base` (read with libelle::Acte::colonnes(), then its mark `actif` and its
+// rowid): `valeuradh`, `libacte` (the act's text composed for the web site by `composeur`) and
+// `actif` ("O" unless "B"; a missing mark stays missing). An act without persons is left as it was
+// (false).
+bool prepare_acte_internet(Database& base, libelle::ComposeurLibelle& composeur, const libelle::Acte& acte,
+                           const Value& actif, const Value& rowid);
 
 // The export file: "export\releves.mdb" when the three département general bases exist, else
 // "export\releves" and the first ticked département box ("19", "23", "87") and ".mdb"; an empty

@@ -100,64 +100,101 @@ const AncienConjoint anciens_conjoints[] = {
 
 }  // namespace
 
-RecordsetPtr ouvre_personnes(Database& base, const QString& table, const QString& codacte) {
-  // A person's key is its act's key followed by its role number: the range on the key finds the
-  // act's persons through the key index instead of reading the whole table.
-  return base.openQuery(QStringLiteral("SELECT * FROM ") + table +
-                            QStringLiteral(" WHERE codacte = ? AND ref BETWEEN ? AND ? ORDER BY typindiv"),
-                        {Value(codacte), Value(codacte + QStringLiteral("0")), Value(codacte + QStringLiteral("99"))});
+namespace {
+
+// The columns of an act and of a person that the composer reads, in the order of their rows.
+const char* const kColonnesActe[] = {"clef",     "comacte", "typeacte", "dateacte", "heureacte",
+                                     "jev",      "cejour",  "dateven",  "heureven", "datecomp",
+                                     "lieueven", "notaire", "notes",    "comment",  "photo"};
+const char* const kColonnesPersonne[] = {
+    "ref",       "typindiv",  "qualite",  "nom",     "prenom",   "prenom1",  "prenom2",  "surnom",     "sexe",
+    "age",       "majeur",    "defunt",   "metier",  "domicile", "libredom", "datenais", "lieunais",   "librenais",
+    "datedeces", "lieudeces", "libredcd", "origine", "libreori", "parente",  "veuvage",  "signatures", "comment"};
+
+QString liste(const char* const* colonnes, size_t n) {
+  QStringList l;
+  for (size_t i = 0; i < n; ++i) l << QString::fromLatin1(colonnes[i]);
+  return l.join(QStringLiteral(", "));
 }
 
-Acte Acte::lit(const Recordset& rs) {
+// An act from its columns as `champ(i)` gives the i-th of kColonnesActe.
+template <class Champ>
+Acte acte_de(const Champ& champ) {
   Acte a;
-  a.clef = rs.text(QStringLiteral("clef"));
-  a.comacte = rs.text(QStringLiteral("comacte"));
-  a.typeacte = rs.text(QStringLiteral("typeacte"));
-  a.dateacte = rs.text(QStringLiteral("dateacte"));
-  a.heureacte = rs.text(QStringLiteral("heureacte"));
-  a.jev = rs.field(QStringLiteral("jev"));
-  a.cejour = rs.text(QStringLiteral("cejour"));
-  a.dateven = rs.text(QStringLiteral("dateven"));
-  a.heureven = rs.text(QStringLiteral("heureven"));
-  a.datecomp = rs.text(QStringLiteral("datecomp"));
-  a.lieueven = rs.text(QStringLiteral("lieueven"));
-  a.notaire = rs.text(QStringLiteral("notaire"));
-  a.notes = rs.text(QStringLiteral("notes"));
-  a.comment = rs.text(QStringLiteral("comment"));
-  a.photo = rs.text(QStringLiteral("photo"));
+  QString* textes[] = {&a.clef,     &a.comacte, &a.typeacte, &a.dateacte, &a.heureacte,
+                       nullptr,     &a.cejour,  &a.dateven,  &a.heureven, &a.datecomp,
+                       &a.lieueven, &a.notaire, &a.notes,    &a.comment,  &a.photo};
+  for (size_t i = 0; i < std::size(textes); ++i)
+    if (textes[i]) *textes[i] = champ(i).toString();
+  a.jev = champ(5);
   return a;
 }
 
-Personne Personne::lit(const Recordset& rs) {
+// A person from its columns as `champ(i)` gives the i-th of kColonnesPersonne.
+template <class Champ>
+Personne personne_de(const Champ& champ) {
   Personne p;
-  p.ref = rs.text(QStringLiteral("ref"));
-  p.Typindiv = rs.field(QStringLiteral("typindiv")).toLong();
-  p.qualite = rs.text(QStringLiteral("qualite"));
-  p.Nom = rs.field(QStringLiteral("nom"));
-  p.Prenom = rs.text(QStringLiteral("prenom"));
-  p.Prenom1 = rs.text(QStringLiteral("prenom1"));
-  p.Prenom2 = rs.text(QStringLiteral("prenom2"));
-  p.surnom = rs.text(QStringLiteral("surnom"));
-  p.Sexe = rs.text(QStringLiteral("sexe"));
-  p.age = rs.text(QStringLiteral("age"));
-  p.majeur = rs.text(QStringLiteral("majeur"));
-  p.defunt = rs.text(QStringLiteral("defunt"));
-  p.metier = rs.field(QStringLiteral("metier")).toLong();
-  p.domicile = rs.field(QStringLiteral("domicile")).toLong();
-  p.libredom = rs.text(QStringLiteral("libredom"));
-  p.datenais = rs.text(QStringLiteral("datenais"));
-  p.lieunais = rs.field(QStringLiteral("lieunais")).toLong();
-  p.librenais = rs.text(QStringLiteral("librenais"));
-  p.datedeces = rs.text(QStringLiteral("datedeces"));
-  p.lieudeces = rs.field(QStringLiteral("lieudeces")).toLong();
-  p.libredcd = rs.text(QStringLiteral("libredcd"));
-  p.origine = rs.field(QStringLiteral("origine")).toLong();
-  p.libreori = rs.text(QStringLiteral("libreori"));
-  p.parente = rs.field(QStringLiteral("parente")).toLong();
-  p.veuvage = rs.text(QStringLiteral("veuvage"));
-  p.signatures = rs.text(QStringLiteral("signatures"));
-  p.comment = rs.text(QStringLiteral("comment"));
+  p.ref = champ(0).toString();
+  p.Typindiv = champ(1).toLong();
+  p.qualite = champ(2).toString();
+  p.Nom = champ(3);
+  QString* textes[] = {&p.Prenom, &p.Prenom1, &p.Prenom2, &p.surnom, &p.Sexe, &p.age, &p.majeur, &p.defunt};
+  for (size_t i = 0; i < std::size(textes); ++i) *textes[i] = champ(4 + i).toString();
+  p.metier = champ(12).toLong();
+  p.domicile = champ(13).toLong();
+  p.libredom = champ(14).toString();
+  p.datenais = champ(15).toString();
+  p.lieunais = champ(16).toLong();
+  p.librenais = champ(17).toString();
+  p.datedeces = champ(18).toString();
+  p.lieudeces = champ(19).toLong();
+  p.libredcd = champ(20).toString();
+  p.origine = champ(21).toLong();
+  p.libreori = champ(22).toString();
+  p.parente = champ(23).toLong();
+  p.veuvage = champ(24).toString();
+  p.signatures = champ(25).toString();
+  p.comment = champ(26).toString();
   return p;
+}
+
+// A person's key is its act's key followed by its role number: the range on the key finds the
+// act's persons through the key index instead of reading the whole table.
+const QString kPersonnesActe = QStringLiteral(" WHERE codacte = ? AND ref BETWEEN ? AND ? ORDER BY typindiv");
+Params cle_personnes(const QString& codacte) {
+  return {Value(codacte), Value(codacte + QStringLiteral("0")), Value(codacte + QStringLiteral("99"))};
+}
+
+}  // namespace
+
+RecordsetPtr ouvre_personnes(Database& base, const QString& table, const QString& codacte) {
+  return base.openQuery(QStringLiteral("SELECT * FROM ") + table + kPersonnesActe, cle_personnes(codacte));
+}
+
+std::vector<Personne> lit_personnes(Database& base, const QString& table, const QString& codacte) {
+  static const QString colonnes = liste(kColonnesPersonne, std::size(kColonnesPersonne));
+  std::vector<Personne> r;
+  base.forEachRow(
+      QStringLiteral("SELECT ") + colonnes + QStringLiteral(" FROM ") + table + kPersonnesActe, cle_personnes(codacte),
+      [&r](const std::vector<Value>& l) { r.push_back(personne_de([&l](size_t i) -> const Value& { return l[i]; })); });
+  return r;
+}
+
+Acte Acte::lit(const Recordset& rs) {
+  return acte_de([&rs](size_t i) { return rs.field(QString::fromLatin1(kColonnesActe[i])); });
+}
+
+const QString& Acte::colonnes() {
+  static const QString c = liste(kColonnesActe, std::size(kColonnesActe));
+  return c;
+}
+
+Acte Acte::de(const std::vector<Value>& ligne) {
+  return acte_de([&ligne](size_t i) -> const Value& { return ligne[i]; });
+}
+
+Personne Personne::lit(const Recordset& rs) {
+  return personne_de([&rs](size_t i) { return rs.field(QString::fromLatin1(kColonnesPersonne[i])); });
 }
 
 ComposeurLibelle::ComposeurLibelle(ModulePartage& m, DialogService* dialogues, SortieLibelle* sortie)
@@ -894,8 +931,11 @@ void ComposeurLibelle::place_personne(const Acte& a, const Personne& p, const QS
 // The act.
 
 void ComposeurLibelle::compose_libelle_acte(Recordset& rs, Printer* imprimante) {
+  compose_libelle_acte(Acte::lit(rs), imprimante);
+}
+
+void ComposeurLibelle::compose_libelle_acte(const Acte& a, Printer* imprimante) {
   EtatComposition& e = etat_;
-  const Acte a = Acte::lit(rs);
   e.reinitialise();
   const bool saisie = e.mode_libelle == mode_saisie;
   const bool chaine = e.mode_libelle == mode_chaine;
@@ -907,13 +947,11 @@ void ComposeurLibelle::compose_libelle_acte(Recordset& rs, Printer* imprimante) 
   const bool clef_pseudo = domaine::est_pseudo_commune(debut_clef) || debut_clef == domaine::commune_evenement_nommee;
 
   // The act's persons, in role order; the principal roles come from the same rows.
-  std::vector<Personne> personnes;
-  if (type != QLatin1String("Z") && m_.base_en_cours) {
-    const QString table = saisie ? QStringLiteral("transindividus") : QStringLiteral("individus");
-    auto rp = ouvre_personnes(*m_.base_en_cours, table, Left(a.clef, 15));
-    for (; !rp->eof(); rp->moveNext()) personnes.push_back(Personne::lit(*rp));
-    m_.individus_acte = rp;
-  }
+  std::vector<Personne>& personnes = personnes_;
+  personnes.clear();
+  if (type != QLatin1String("Z") && m_.base_en_cours)
+    personnes = lit_personnes(
+        *m_.base_en_cours, saisie ? QStringLiteral("transindividus") : QStringLiteral("individus"), Left(a.clef, 15));
   int slot = 0;
   for (const Personne& p : personnes)
     if (slot < 8 && domaine::est_parent(static_cast<int>(p.Typindiv)))

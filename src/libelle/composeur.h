@@ -27,6 +27,10 @@ struct Acte {
   QString notaire, notes, comment, photo;
   Value jev;
   static Acte lit(const Recordset& rs);
+  // The columns it is read from, as a select list ("clef, comacte, ..."), and an act from a row that
+  // begins with them in that order.
+  static const QString& colonnes();
+  static Acte de(const std::vector<Value>& ligne);
 };
 
 // One person row.
@@ -40,6 +44,8 @@ struct Personne {
 
 // The persons of an act (`individus` or `transindividus`), in role order.
 RecordsetPtr ouvre_personnes(Database& base, const QString& table, const QString& codacte);
+// The same rows read as the composer reads them, in one statement.
+std::vector<Personne> lit_personnes(Database& base, const QString& table, const QString& codacte);
 
 // A light object made where an act is composed; the composition and print states live in the
 // module (m.etat<EtatComposition>(), m.etat<EtatImpression>()) and outlast it.
@@ -57,6 +63,9 @@ class ComposeurLibelle {
   // Composes the act on which `acte` stands, by etat().mode_libelle; `imprimante` is used in
   // printing mode only.
   void compose_libelle_acte(Recordset& acte, Printer* imprimante = nullptr);
+  void compose_libelle_acte(const Acte& acte, Printer* imprimante = nullptr);
+  // The persons of the act composed last, in role order (none for a comment act).
+  const std::vector<Personne>& personnes() const { return personnes_; }
 
   // Place phrase of a person's place (code of lieux, or free text when the code is 0) into
   // etat().phrase_lieu, for the kinds "N" birth, "S" death, "D" residence, "O" origin.
@@ -111,6 +120,7 @@ class ComposeurLibelle {
   QHash<qint64, Lieu> lieux_;
   QHash<qint64, std::optional<QString>> metiers_, parentes_;
   QHash<QString, std::optional<dates::JourRepublicain>> jours_gregoriens_, jours_calendrier_;
+  std::vector<Personne> personnes_;
 };
 
 }  // namespace libelle
