@@ -1,6 +1,7 @@
 #include "administration/entraide.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "demarrage/module.h"
 #include "demarrage/verification.h"
@@ -113,6 +114,42 @@ QStringList lignes_situation(Database& b, const QString& colonne, const QString&
   return lignes;
 }
 
+namespace {
+
+// What tells that a file changed since it was last looked at: its length, the time of its last
+// write and the change counter of its header (a commit by any program changes one of them).
+struct Empreinte {
+  qint64 taille = -1, ecrit = 0;
+  QByteArray compteur;
+  bool operator==(const Empreinte&) const = default;
+};
+
+Empreinte empreinte(const QString& chemin) {
+  Empreinte e;
+  const QFileInfo f(chemin);
+  e.taille = f.size();
+  e.ecrit = f.lastModified().toMSecsSinceEpoch();
+  QFile fichier(chemin);
+  if (fichier.open(QIODevice::ReadOnly)) e.compteur = fichier.read(28).mid(24);
+  return e;
+}
+
+// The mutual-help base last found sound (its header, its tables and the index of its persons), as
+// it stood then: other administrators write the same file, so it is looked at again once it
+// changes, and only then.
+struct EntraideVerifiee {
+  QString chemin;
+  Empreinte empreinte;
+};
+
+// After a move of this program has written the file, it is as sound as before.
+void verifiee_apres_ecriture(ModulePartage& m, const QString& chemin) {
+  EntraideVerifiee& v = m.etat<EntraideVerifiee>();
+  if (v.chemin == chemin) v.empreinte = empreinte(chemin);
+}
+
+}  // namespace
+
 OuvertureEntraide ouvre_base_entraide(ModulePartage& m, const QString& code_commune) {
   OuvertureEntraide o;
   const auto quoi = base_entraide_de(code_commune);
@@ -127,27 +164,32 @@ OuvertureEntraide ouvre_base_entraide(ModulePartage& m, const QString& code_comm
     o.erreur = QStringLiteral("La base entraide ") + chemin + QStringLiteral(" est introuvable.");
     return o;
   }
-  // A damaged or foreign file is named as itself, before the engine meets it on the local base's connection.
-  // Its header, length and schema: reading every page at each move of one act would cost more than the move.
-  const QString probleme = demarrage::probleme_base(chemin, false);
-  if (!probleme.isEmpty()) {
-    o.erreur = QStringLiteral("La base entraide ne peut pas être ouverte : ") + probleme;
-    return o;
-  }
-  // An older file finds the persons of an act by reading them all: its index is made once, on a
-  // connection of its own, before the file joins the action's unit of work.
-  try {
-    auto propre = Database::open(chemin);
-    bool index = false;
-    for (const IndexDef& i : propre->indexes(QStringLiteral("individus")))
-      index = index ||
-              (i.fields.size() == 1 && i.fields.front().compare(QLatin1String("codacte"), Qt::CaseInsensitive) == 0);
-    if (!index)
-      propre->createIndex(QStringLiteral("individus"),
-                          IndexDef{QStringLiteral("codacte"), {QStringLiteral("codacte")}, false});
-    propre->close();
-  } catch (const DbError&) {
-    // A file that cannot be written (or is in use) is read as it stands.
+  EntraideVerifiee& verifiee = m.etat<EntraideVerifiee>();
+  if (verifiee.chemin != chemin || verifiee.empreinte != empreinte(chemin)) {
+    verifiee = {};
+    // A damaged or foreign file is named as itself, before the engine meets it on the local base's
+    // connection. Its header, length and schema: reading every page would cost more than a move.
+    const QString probleme = demarrage::probleme_base(chemin, false);
+    if (!probleme.isEmpty()) {
+      o.erreur = QStringLiteral("La base entraide ne peut pas être ouverte : ") + probleme;
+      return o;
+    }
+    // An older file finds the persons of an act by reading them all: its index is made, on a
+    // connection of its own, before the file joins the action's unit of work.
+    try {
+      auto propre = Database::open(chemin);
+      bool index = false;
+      for (const IndexDef& i : propre->indexes(QStringLiteral("individus")))
+        index = index ||
+                (i.fields.size() == 1 && i.fields.front().compare(QLatin1String("codacte"), Qt::CaseInsensitive) == 0);
+      if (!index)
+        propre->createIndex(QStringLiteral("individus"),
+                            IndexDef{QStringLiteral("codacte"), {QStringLiteral("codacte")}, false});
+      propre->close();
+    } catch (const DbError&) {
+      // A file that cannot be written (or is in use) is read as it stands.
+    }
+    verifiee = {chemin, empreinte(chemin)};
   }
   try {
     // On the local base's connection: a move commits both files at once.
@@ -289,7 +331,10 @@ Resultat depose_acte(ModulePartage& m, const QString& commune, const QString& li
     return {false,
             QStringLiteral("Plus aucun numéro libre pour ") + prefixe + QStringLiteral(" dans la base entraide.")};
   const Resultat r = transfere(m, *o.base, true, clef_source, Destination{prefixe + numero_clef(numero), {}});
-  if (r.fait) m.tables_ecrites({"actes", "individus"});
+  if (r.fait) {
+    verifiee_apres_ecriture(m, m.chemin(o.quoi.fichier));
+    m.tables_ecrites({"actes", "individus"});
+  }
   return r;
 }
 
@@ -306,7 +351,10 @@ Resultat reprend_acte(ModulePartage& m, const QString& commune, const QString& l
     return {false,
             QStringLiteral("Plus aucun numéro libre pour ") + prefixe + QStringLiteral(" dans la base en cours.")};
   const Resultat r = transfere(m, *o.base, false, clef_source, Destination{prefixe + numero_clef(numero), {}});
-  if (r.fait) m.tables_ecrites({"actes", "individus"});
+  if (r.fait) {
+    verifiee_apres_ecriture(m, m.chemin(o.quoi.fichier));
+    m.tables_ecrites({"actes", "individus"});
+  }
   return r;
 }
 
@@ -318,10 +366,12 @@ Resultat supprime_acte_entraide(ModulePartage& m, const QString& commune, const 
   const QString clef = prefixe_clef(o.quoi.pseudo_commune, Left(ligne, 9));
   // The only copy of an act is not deleted without a question.
   if (confirme && !confirme(pertes_hors_de(m, *o.base, clef, commune))) return {false, {}};
-  return en_une_passe(m, QStringLiteral("Btnsupent_Click"), S("L'acte n'a pas été supprimé"), [&] {
+  const Resultat r = en_une_passe(m, QStringLiteral("Btnsupent_Click"), S("L'acte n'a pas été supprimé"), [&] {
     supprime_acte(*o.base, clef);
     return true;
   });
+  if (r.fait) verifiee_apres_ecriture(m, m.chemin(o.quoi.fichier));
+  return r;
 }
 
 }  // namespace administration
