@@ -391,18 +391,24 @@ TEST(Entraide, BaseAbimeeNommee) {
        },
        "la colonne numero de la table actes manque"},
   };
-  for (const Cas& c : cas) {
-    SCOPED_TRACE(c.nom);
-    BancEntraide b;
-    c.abime(b);
-    b.m.ouvre_base_releves();
-    const OuvertureEntraide o = ouvre_base_entraide(b.m, QStringLiteral("87085"));
-    EXPECT_FALSE(o.base);
-    EXPECT_TRUE(o.erreur.startsWith(S("La base entraide ne peut pas être ouverte : "))) << o.erreur.toStdString();
-    EXPECT_TRUE(o.erreur.contains(QStringLiteral("bdd/87000.mdb"))) << o.erreur.toStdString();
-    EXPECT_TRUE(o.erreur.contains(S(c.pourquoi))) << o.erreur.toStdString();
-    EXPECT_FALSE(o.erreur.contains(QStringLiteral("releves.mdb"))) << o.erreur.toStdString();
-  }
+  // Found sound at a first opening, the file is looked at again once another program changed it.
+  for (const Cas& c : cas)
+    for (bool deja_ouverte : {false, true}) {
+      SCOPED_TRACE(c.nom);
+      SCOPED_TRACE(deja_ouverte);
+      BancEntraide b;
+      b.m.ouvre_base_releves();
+      if (deja_ouverte) {
+        ASSERT_TRUE(ouvre_base_entraide(b.m, QStringLiteral("87085")).base);
+      }
+      c.abime(b);
+      const OuvertureEntraide o = ouvre_base_entraide(b.m, QStringLiteral("87085"));
+      EXPECT_FALSE(o.base);
+      EXPECT_TRUE(o.erreur.startsWith(S("La base entraide ne peut pas être ouverte : "))) << o.erreur.toStdString();
+      EXPECT_TRUE(o.erreur.contains(QStringLiteral("bdd/87000.mdb"))) << o.erreur.toStdString();
+      EXPECT_TRUE(o.erreur.contains(S(c.pourquoi))) << o.erreur.toStdString();
+      EXPECT_FALSE(o.erreur.contains(QStringLiteral("releves.mdb"))) << o.erreur.toStdString();
+    }
 }
 
 // An older mutual-help base without the index of the persons' act gets it once, and its acts

@@ -162,6 +162,39 @@ TEST(EliminationGuillemets, SurUneTableCommeSurChaqueLigne) {
     EXPECT_TRUE(tout.contains(S(reste))) << reste;
 }
 
+// A number column that holds a text (written by another program) holds a number once a walk has
+// written it, or the pass is refused and the rows stay as they were: the form on a whole table does
+// as the walk over every row.
+TEST(EliminationGuillemets, ColonneDeNombreTenantUnTexte) {
+  struct Cas {
+    const char* metier;
+    bool fait;
+  };
+  for (const Cas& c : {Cas{"12\"", true}, Cas{"\"1\"2", false}, Cas{"a;b", false}}) {
+    auto lance = [&c](bool par_table) {
+      BancRevision b;
+      auto base = b.base();
+      acte(*base, kActe);
+      personne(*base, kActe, 1, S("ÉLOI\"x\"y"), {{"comment", Value("a;b;c")}});
+      base->execute(QStringLiteral("UPDATE individus SET metier = '") +
+                    QString::fromLatin1(c.metier).replace("'", "''") + QStringLiteral("'"));
+      b.ouvre_module();
+      ProgressionJournal p;
+      const revision::Bilan r = par_table ? revision::elimination_guillemets(b.m, p, revision::TableNettoyee::individus)
+                                          : revision::elimination_guillemets(b.m, p, *b.m.table_individus);
+      QString ligne;
+      for (auto q = b.m.base_en_cours->openQuery(QStringLiteral("SELECT nom, metier, comment FROM individus"));
+           !q->eof(); q->moveNext())
+        for (int i = 0; i < 3; ++i)
+          ligne += QString::number(static_cast<int>(q->field(i).type())) + q->field(i).toString() + QLatin1Char('|');
+      return std::tuple{r.fait, r.modifications, ligne, p.messages.last()};
+    };
+    const auto chaque = lance(false), table = lance(true);
+    EXPECT_EQ(table, chaque) << c.metier;
+    EXPECT_EQ(std::get<0>(table), c.fait) << c.metier;
+  }
+}
+
 TEST(RazVerification, SeulLeP_MajusculeEstEfface) {
   BancRevision b;
   auto base = b.base();
