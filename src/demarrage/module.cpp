@@ -176,8 +176,7 @@ void ModulePartage::ouvre_recordsets() {
 
 void ModulePartage::ferme_recordsets() {
   for (const auto& o : ouvertures) ferme(this->*o.membre);
-  for (RecordsetPtr* rs : {&requete_travail, &requete_selection, &requete_liste, &requete_detail, &individus_acte})
-    ferme(*rs);
+  for (RecordsetPtr* rs : {&requete_travail, &requete_selection, &requete_liste, &requete_detail}) ferme(*rs);
 }
 
 void ModulePartage::ferme_base_releves() {

@@ -62,8 +62,6 @@ class ModulePartage {
 
   // Scratch recordsets: each user opens its own query; nothing is kept from one use to another.
   RecordsetPtr requete_travail, requete_selection, requete_liste, requete_detail;
-  // Owned by another window (the persons of the act being composed).
-  RecordsetPtr individus_acte;
 
   // ---- Module variables ----
   fichiers::DossierProgramme dossier;        // the program folder, as the program made it
