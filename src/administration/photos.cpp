@@ -58,8 +58,8 @@ Recuperation recupere_photos(ModulePartage& m, QString* erreur) {
   }
   // Only a five-digit name and ".jpg": no stored text can name a file elsewhere.
   static const QRegularExpression nom(QStringLiteral("^[0-9]{5}\\.jpg$"), QRegularExpression::CaseInsensitiveOption);
-  m.requete_travail = m.base_en_cours->openQuery(QStringLiteral("SELECT photo From actes GROUP BY photo"));
-  Recordset& rs = *m.requete_travail;
+  const RecordsetPtr photos = m.base_en_cours->openQuery(QStringLiteral("SELECT photo From actes GROUP BY photo"));
+  Recordset& rs = *photos;
   // One count per photo file, however many acts name it.
   QSet<QString> vues;
   if (m.compte_enregistrements(rs) > 0) {
@@ -82,7 +82,6 @@ Recuperation recupere_photos(ModulePartage& m, QString* erreur) {
       }
     }
   }
-  m.requete_travail->close();
   return r;
 }
 
@@ -111,8 +110,7 @@ void Btnphotos(Application& app, ModulePartage& m) {
   if (app.MsgBox(S("vous devriez faire une sauvegarde de votre base avant de vous lancer dans un truc pareil. Voulez "
                    "vous sauvegarder!!"),
                  vbYesNo) == vbYes) {
-    m.mode_restaur = QStringLiteral("Sauvegarde");
-    app.form<Frestaur>().Show();
+    Frestaur::montre(app, ModeRestaur::Sauvegarde);
     return;
   }
   const QString prefixe =

@@ -273,8 +273,7 @@ void PanneauReleveurs::Btnvoir_Click() {
   auto rs = b.openQuery(QStringLiteral("SELECT releveurs FROM actes WHERE clef LIKE ? GROUP BY releveurs"),
                         {Value(motif_commune_)});
   if (rs->eof()) return;
-  Fapercu& f = app_.form<Fapercu>();
-  f.Show();
+  Fapercu& f = Fapercu::montre(app_, ModeVerification::Surface);
   f.Frameapercu.setVisible(false);
   f.libacte.setVisible(false);
   f.Surface.print(QStringLiteral("     LISTE des RELEVEURS (ayant travaillés sur cette commune)"));

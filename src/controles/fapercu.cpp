@@ -29,7 +29,7 @@ Font times(double taille, bool gras = false) {
 }  // namespace
 
 Fapercu::Fapercu(Application& app, ModulePartage& m)
-    : Form(app, QStringLiteral("Fapercu")), m_(m), s_(m.etat<EtatSaisie>()), c_(m.etat<EtatControles>()) {
+    : Form(app, QStringLiteral("Fapercu")), m_(m), c_(m.etat<EtatControles>()) {
   setCaption(kCaption);
   controlBox = false;
   setWidth(10170);
@@ -113,18 +113,23 @@ Fapercu::Fapercu(Application& app, ModulePartage& m)
 
 void Fapercu::ajuste_surface() { Surface.move(0, 0, width(), height()); }
 
+Fapercu& Fapercu::montre(Application& app, ModeVerification mode) {
+  Fapercu& f = app.form<Fapercu>([mode](Fapercu& n) { n.mode_ = mode; });
+  f.Show();
+  return f;
+}
+
 void Fapercu::Form_Load() {
   demarrage::centre_fenetre(*this, 10000, 14000);
   c_.colonne_verifiee = QStringLiteral("0");
-  const QString& mode = s_.mode_verification;
-  if (mode == QLatin1String("O")) {
+  if (mode_ == ModeVerification::Prenoms) {
     Lresu.setVisible(false);
     // The act text box is not used here: it must not cover the lists.
     libacte.setVisible(false);
     setCaption(QStringLiteral("vérification des prénoms"));
     ajuste_surface();
     charge_prenom();
-  } else if (mode == QLatin1String("P")) {
+  } else if (mode_ == ModeVerification::Approche) {
     setCaption(QStringLiteral("Approche d'un acte par sa date"));
     Lresu.setVisible(false);
     Ltitre.setVisible(false);
@@ -141,7 +146,7 @@ void Fapercu::Form_Load() {
     ajuste_surface();
     Show();
     Datedemande.setFocus();
-  } else if (mode == QLatin1String("Z")) {
+  } else if (mode_ == ModeVerification::Incoherences) {
     Framerecherche.setVisible(false);
     Frameapercu.setVisible(false);
     libacte.setVisible(false);
@@ -157,7 +162,6 @@ void Fapercu::Form_Load() {
                        "après l'enterrement...etc...)"));
     ajuste_surface();
   } else {
-    s_.mode_verification = QStringLiteral("N");
     ajuste_surface();
   }
 }
@@ -197,14 +201,14 @@ void Fapercu::charge_prenom(const std::function<void()>& change) {
   Nbons.clear();
   while (Nbons.listCount() > 0) Nbons.removeItem(0);
   for (const QString& s : reference) Nbons.addItem(s);
-  if (c_.position_liste >= 0 && c_.position_liste < Nbons.listCount()) Nbons.setListIndex(c_.position_liste);
+  if (position_liste_ >= 0 && position_liste_ < Nbons.listCount()) Nbons.setListIndex(position_liste_);
   const int avant = c_.position_verif - 1;
   if (avant >= 0 && avant < Nverif.listCount()) Nverif.setListIndex(avant);
 }
 
 void Fapercu::choisit_colonne(const QString& colonne) {
   c_.colonne_verifiee = colonne;
-  c_.position_liste = 0;
+  position_liste_ = 0;
   c_.position_verif = 0;
   charge_prenom();
 }
@@ -242,12 +246,12 @@ void Fapercu::Nbons_Click() {
 
 void Fapercu::Btnmodifier_Click() {
   if (Nverif.listIndex() < 0 || Nbons.listIndex() < 0) return;
-  c_.position_liste = Nbons.listIndex();
+  position_liste_ = Nbons.listIndex();
   c_.position_verif = Nverif.listIndex();
   const QString ancien = Nverif.text(), nouveau = Nbons.text();
   charge_prenom([&] {
     controles::VerificationPrenoms(m_).remplace(c_.colonne_verifiee, ancien, nouveau);
-    Nbons.setListIndex(c_.position_liste);
+    Nbons.setListIndex(position_liste_);
   });
 }
 
@@ -291,29 +295,27 @@ void Fapercu::Btnvoiracte_Click() {
     Fsaisie& saisie = app().form<Fsaisie>();
     saisie.Show();
     if (saisie.charge_acte_trans(clef.text())) {
-      m_.retour_saisie = QStringLiteral("P");
+      Application* pa = &app();
+      saisie.montre([pa] {
+        if (pa->isLoaded<Fapercu>()) pa->form<Fapercu>().charge_retour();
+      });
       saisie.compose_acte();
       saisie.Btnsupprimer.setVisible(true);
     }
   }
 }
 
-void Fapercu::charge_retour() {
-  m_.retour_saisie = QStringLiteral("N");
-  Form_Load();
-}
+void Fapercu::charge_retour() { Form_Load(); }
 
 void Fapercu::ferme_approche() {
   Framerecherche.setVisible(false);
   Frameapercu.setVisible(true);
   Lresu.setVisible(false);
-  s_.mode_verification = QStringLiteral("N");
   Unload();
 }
 
 void Fapercu::Btnfermer_Click() {
-  if (s_.mode_verification == QLatin1String("P") && app().isLoaded<Fsaisie>())
-    app().form<Fsaisie>().Paller.setEnabled(true);
+  if (mode_ == ModeVerification::Approche && app().isLoaded<Fsaisie>()) app().form<Fsaisie>().Paller.setEnabled(true);
   ferme_approche();
 }
 
@@ -342,12 +344,14 @@ void Fapercu::Datedemande_Change() {
     refuse();
     return;
   }
-  if (!s_.type_defilement) {
+  // The acts of the entry window's browse set, once it has opened one.
+  const std::optional<QString>& type = m_.etat<EtatSaisie>().type_defilement;
+  if (!type) {
     refuse();
     return;
   }
   message.clear();
-  saisie::DefilementActes actes(*m_.base_en_cours, *s_.type_defilement);
+  saisie::DefilementActes actes(*m_.base_en_cours, *type);
   const QString cle = controles::acte_a_la_date(actes, *jour, &message);
   if (cle.isEmpty()) {
     if (!message.isEmpty()) app().MsgBox(message, vbInformation);

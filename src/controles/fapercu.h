@@ -1,18 +1,26 @@
 #pragma once
-// The check window "Faperçu": the first-name check (mode "O"), the approach of an act by its date
-// (mode "P"), the screen of the coherence report (mode "Z") and a plain print surface (any other
-// mode). The mode is the entry window's `mode_verification`, set before the window is shown.
+// The check window "Faperçu": the first-name check, the approach of an act by its date, the screen
+// of the coherence report and a plain print surface, as its opener asks.
 #include <functional>
 
 #include "plateforme/ihm/forms.h"
 
 class ModulePartage;
 struct EtatControles;
-struct EtatSaisie;
+
+// What the check window is opened for.
+enum class ModeVerification {
+  Surface,       // a plain print surface (integrity checks, transcribers of a commune)
+  Prenoms,       // the first-name check
+  Approche,      // the approach of an act by its date, for the entry window
+  Incoherences,  // the screen of the coherence report
+};
 
 class Fapercu : public Form {
  public:
   Fapercu(Application& app, ModulePartage& m);
+  // Opens the window for `mode` (an open window keeps its own and comes to the front).
+  static Fapercu& montre(Application& app, ModeVerification mode);
   void Form_Load() override;
 
   void charge_prenom(const std::function<void()>& change = {});
@@ -69,6 +77,8 @@ class Fapercu : public Form {
   void choisit_colonne(const QString& colonne);
   void ferme_approche();
   ModulePartage& m_;
-  EtatSaisie& s_;
   EtatControles& c_;
+  ModeVerification mode_ = ModeVerification::Surface;
+  // Reference name selected after a reload of the first-name lists.
+  int position_liste_ = 0;
 };

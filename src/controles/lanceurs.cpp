@@ -4,7 +4,6 @@
 
 #include "controles/coherence.h"
 #include "controles/commentaires.h"
-#include "controles/etat_controles.h"
 #include "controles/fapercu.h"
 #include "controles/integrite.h"
 #include "controles/prenoms.h"
@@ -48,7 +47,6 @@ namespace {
 
 // The report written on `sortie`; returns its number of lines.
 long long rapport_coherence(Application& app, ModulePartage& m, PrintSurface& sortie, const QString& mode) {
-  m.etat<EtatSaisie>().mode_verification = QStringLiteral("Z");
   Fmess& attente = app.form<Fmess>();
   attente.SetFocus();
   attente.setTop(8750);
@@ -86,9 +84,7 @@ void controle_coherence(Application& app, ModulePartage& m, PrintSurface& sortie
 
 void controle_coherence(Application& app, ModulePartage& m, const QString& mode) {
   if (mode == QLatin1String("A")) {
-    m.etat<EtatSaisie>().mode_verification = QStringLiteral("Z");
-    Fapercu& f = app.form<Fapercu>();
-    f.Show();
+    Fapercu& f = Fapercu::montre(app, ModeVerification::Incoherences);
     demarrage::MessageAttente attente(app, QStringLiteral("Contrôles de cohérence"), QString());
     controle_coherence(app, m, f.Surface, mode);
     return;
@@ -141,8 +137,7 @@ void integrite_preparation(Application& app, ModulePartage& m) {
                vbInformation);
     return;
   }
-  Fapercu& f = app.form<Fapercu>();
-  f.Show();
+  Fapercu& f = Fapercu::montre(app, ModeVerification::Surface);
   f.dispose_surface_integrite();
   demarrage::MessageAttente attente(app, QStringLiteral("Controles d'intégrité de la commune en cours!!"),
                                     QStringLiteral("Controle des lieux en cours!!"));
@@ -160,18 +155,16 @@ void integrite_preparation(Application& app, ModulePartage& m) {
 }
 
 void commentaires_preparation(Application& app, ModulePartage& m) {
-  m.etat<EtatSaisie>().mode_verification = QStringLiteral("Z");
-  m.requete_travail = m.base_en_cours->openQuery(requete_commentaires, {Value(QStringLiteral("Z"))});
-  if (m.compte_enregistrements(m.requete_travail) > 0) {
+  const RecordsetPtr actes = m.base_en_cours->openQuery(requete_commentaires, {Value(QStringLiteral("Z"))});
+  if (m.compte_enregistrements(actes) > 0) {
     const QString reponse = UCase(app.InputBox(QStringLiteral("Avec Date = O, Sans date = N")));
-    const QString liste = liste_commentaires(*m.requete_travail, reponse != QLatin1String("N"));
+    const QString liste = liste_commentaires(*actes, reponse != QLatin1String("N"));
     Fmess& f = app.form<Fmess>();
     f.message.setText(liste);
     f.Show();
     f.setHeight(4530);
     f.message.setHeight(3300);
   }
-  m.requete_travail->close();
 }
 
 void verification_prenoms(Application& app, ModulePartage& m) {
@@ -195,9 +188,7 @@ void verification_prenoms(Application& app, ModulePartage& m) {
                    noms.join(QLatin1Char('\n')),
                vbInformation);
   }
-  m.etat<EtatControles>().position_liste = 0;
-  m.etat<EtatSaisie>().mode_verification = QStringLiteral("O");
-  app.form<Fapercu>().Show();
+  Fapercu::montre(app, ModeVerification::Prenoms);
 }
 
 void enregistre_fenetres(Application& app, ModulePartage& m) {
@@ -206,16 +197,7 @@ void enregistre_fenetres(Application& app, ModulePartage& m) {
   app.registerForm<Fapercu>([pa, pm] { return std::make_unique<Fapercu>(*pa, *pm); });
   m.liaisons.controle_coherence = [pa, pm](const QString& mode) { controle_coherence(*pa, *pm, mode); };
   EtatSaisie& s = m.etat<EtatSaisie>();
-  s.montre_approche = [pa] { pa->form<Fapercu>().Show(); };
-  // The entry window goes back to the check window ("P"); other returns keep their own way.
-  auto precedent = s.retour;
-  s.retour = [pa, precedent](const QString& r) {
-    if (r == QLatin1String("P")) {
-      if (pa->isLoaded<Fapercu>()) pa->form<Fapercu>().charge_retour();
-    } else if (precedent) {
-      precedent(r);
-    }
-  };
+  s.montre_approche = [pa] { Fapercu::montre(*pa, ModeVerification::Approche); };
 }
 
 }  // namespace controles

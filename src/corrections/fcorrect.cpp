@@ -146,23 +146,20 @@ void Fcorrect::Form_Load() {
   Ltitre.setCaption(corrections::titre_commune(libelle_commune, code_commune_courante));
 }
 
-void Fcorrect::revue(const char* champ) {
-  m_.champ_misajou = QString::fromLatin1(champ);
-  app().form<Fmisajou>().Show();
-}
+using revision::ChampRevue;
 
-void Fcorrect::Btnqualite_Click() { revue("qualite"); }
-void Fcorrect::Btnoms_Click() { revue("nom"); }
-void Fcorrect::Btnsurnom_Click() { revue("surnom"); }
-void Fcorrect::Btnages_Click() { revue("age"); }
-void Fcorrect::Btnlibredom_Click() { revue("libredom"); }
-void Fcorrect::Btnlibrenais_Click() { revue("librenais"); }
-void Fcorrect::Btnlibredcd_Click() { revue("libredcd"); }
-void Fcorrect::Btnlibreori_Click() { revue("libreori"); }
-void Fcorrect::Btncomind_Click() { revue("comind"); }
-void Fcorrect::Btnotes_Click() { revue("notes"); }
-void Fcorrect::Btncomact_Click() { revue("comact"); }
-void Fcorrect::Btnotaire_Click() { revue("notaire"); }
+void Fcorrect::Btnqualite_Click() { Fmisajou::montre(app(), ChampRevue::Qualite); }
+void Fcorrect::Btnoms_Click() { Fmisajou::montre(app(), ChampRevue::Nom); }
+void Fcorrect::Btnsurnom_Click() { Fmisajou::montre(app(), ChampRevue::Surnom); }
+void Fcorrect::Btnages_Click() { Fmisajou::montre(app(), ChampRevue::Age); }
+void Fcorrect::Btnlibredom_Click() { Fmisajou::montre(app(), ChampRevue::Libredom); }
+void Fcorrect::Btnlibrenais_Click() { Fmisajou::montre(app(), ChampRevue::Librenais); }
+void Fcorrect::Btnlibredcd_Click() { Fmisajou::montre(app(), ChampRevue::Libredcd); }
+void Fcorrect::Btnlibreori_Click() { Fmisajou::montre(app(), ChampRevue::Libreori); }
+void Fcorrect::Btncomind_Click() { Fmisajou::montre(app(), ChampRevue::Comind); }
+void Fcorrect::Btnotes_Click() { Fmisajou::montre(app(), ChampRevue::Notes); }
+void Fcorrect::Btncomact_Click() { Fmisajou::montre(app(), ChampRevue::Comact); }
+void Fcorrect::Btnotaire_Click() { Fmisajou::montre(app(), ChampRevue::Notaire); }
 
 void Fcorrect::Btnprenom_Click() { controles::verification_prenoms(app(), m_); }
 
@@ -194,10 +191,7 @@ void Fcorrect::deplace_vers(const char* departement) {
 void Fcorrect::Btn87000_Click() { deplace_vers("87"); }
 void Fcorrect::Btn19000_Click() { deplace_vers("19"); }
 
-void Fcorrect::Btntemauto_Click() {
-  m_.mode_restaur = QStringLiteral("Sauvegarde");
-  app().form<Frestaur>().Show();
-}
+void Fcorrect::Btntemauto_Click() { Frestaur::montre(app(), ModeRestaur::Sauvegarde); }
 
 void Fcorrect::Btnveuvage_Click() {
   revision::ProgressionFenetre p(app());

@@ -94,7 +94,6 @@ class Fcorrect : public Form {
   QString code_commune_courante, libelle_commune;
 
  private:
-  void revue(const char* champ);
   void deplace_vers(const char* departement);
   ModulePartage& m_;
 };

@@ -445,9 +445,8 @@ void Fmenu::mise_a_niveau_schema() {
 }
 
 void Fmenu::remplit_sexes() {
-  m_.requete_travail =
+  const RecordsetPtr rs =
       m_.base_en_cours->openQuery(QStringLiteral("SELECT prenom, sexe FROM individus WHERE sexe = '' or sexe is null"));
-  RecordsetPtr rs = m_.requete_travail;
   if (m_.compte_enregistrements(*rs) > 0) {
     for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
       const QString prenom = rs->text(QStringLiteral("prenom"));
@@ -463,7 +462,6 @@ void Fmenu::remplit_sexes() {
     }
   }
   rs->close();
-  m_.requete_travail.reset();
 }
 
 void Fmenu::maj_categories_typacte() {
@@ -634,16 +632,15 @@ void Fmenu::coherence(bool depuis_menu) {
   }
 }
 
-void Fmenu::montre_restaur(const QString& mode) {
+void Fmenu::montre_restaur(ModeRestaur mode) {
   // A restore is how a user recovers from a base that cannot be used.
-  if (mode != QLatin1String("Restauration") && !demarrage::exige_base(app(), m_)) return;
-  m_.mode_restaur = mode;
-  app().form<Frestaur>().Show();
+  if (mode != ModeRestaur::Restauration && !demarrage::exige_base(app(), m_)) return;
+  Frestaur::montre(app(), mode);
 }
 
-void Fmenu::Btnsauve_Click() { montre_restaur(QStringLiteral("Sauvegarde")); }
-void Fmenu::btnchcom_Click() { montre_restaur(QStringLiteral("Changer")); }
-void Fmenu::Btnrestaure_Click() { montre_restaur(QStringLiteral("Restauration")); }
+void Fmenu::Btnsauve_Click() { montre_restaur(ModeRestaur::Sauvegarde); }
+void Fmenu::btnchcom_Click() { montre_restaur(ModeRestaur::Changer); }
+void Fmenu::Btnrestaure_Click() { montre_restaur(ModeRestaur::Restauration); }
 
 void Fmenu::Btnmajtext_Click() {
   if (!demarrage::exige_base(app(), m_)) return;
@@ -762,7 +759,6 @@ void Fmenu::Btnmajbase_Click() {
     return;
   }
   if (!verif_base_departementale()) return;
-  m_.retour_saisie = QStringLiteral("N");
   if (m_.liaisons.montre_correct) m_.liaisons.montre_correct();
 }
 

@@ -4,6 +4,7 @@
 #include "plateforme/ihm/forms.h"
 
 class ModulePartage;
+enum class ModeRestaur;
 
 class Fmenu : public Form {
  public:
@@ -53,7 +54,7 @@ class Fmenu : public Form {
 
   // Shared with the main window's menu.
   void coherence(bool depuis_menu);
-  void montre_restaur(const QString& mode);
+  void montre_restaur(ModeRestaur mode);
   void quitte();
   // Quitting at the user's request: the entry window's screen is kept first.
   void quitte_a_la_demande();

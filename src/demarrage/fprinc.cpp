@@ -2,6 +2,7 @@
 
 #include "demarrage/commun.h"
 #include "demarrage/fmenu.h"
+#include "demarrage/frestaur.h"
 #include "demarrage/fsauve.h"
 #include "demarrage/module.h"
 
@@ -52,11 +53,11 @@ void Fprinc::Form_QueryUnload(int& cancel, int unloadMode) {
   if (unloadMode == kCaseDeFermeture && m_.liaisons.garde_saisie && !m_.liaisons.garde_saisie()) cancel = 1;
 }
 
-void Fprinc::rest_Click() { app().form<Fmenu>().montre_restaur(QStringLiteral("Restauration")); }
+void Fprinc::rest_Click() { app().form<Fmenu>().montre_restaur(ModeRestaur::Restauration); }
 
-void Fprinc::sauv_Click() { app().form<Fmenu>().montre_restaur(QStringLiteral("Sauvegarde")); }
+void Fprinc::sauv_Click() { app().form<Fmenu>().montre_restaur(ModeRestaur::Sauvegarde); }
 
-void Fprinc::chcom_Click() { app().form<Fmenu>().montre_restaur(QStringLiteral("Changer")); }
+void Fprinc::chcom_Click() { app().form<Fmenu>().montre_restaur(ModeRestaur::Changer); }
 
 void Fprinc::coh_Click() { app().form<Fmenu>().coherence(true); }
 

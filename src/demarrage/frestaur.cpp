@@ -81,36 +81,55 @@ QString Frestaur::dossier_liste() const {
   return d;
 }
 
+void Frestaur::montre(Application& app, ModeRestaur mode) {
+  app.form<Frestaur>([mode](Frestaur& f) { f.mode_ = mode; }).Show();
+}
+
+QString Frestaur::texte(ModeRestaur mode) {
+  switch (mode) {
+    case ModeRestaur::Sauvegarde:
+      return QStringLiteral("Sauvegarde");
+    case ModeRestaur::Restauration:
+      return QStringLiteral("Restauration");
+    case ModeRestaur::Changer:
+      return QStringLiteral("Changer");
+  }
+  return QString();
+}
+
 void Frestaur::Form_Load() {
   demarrage::centre_fenetre(*this, 7200, 10185);
   typfic.addItem(QStringLiteral("*.mdb"));
   typfic.setText(QStringLiteral("*.mdb"));
   Drigene.setDrive(Left(m_.dossier_programme, 1));
-  const QString mode = m_.mode_restaur;
   const QString sauve = m_.chemin(QStringLiteral("sauve"));
-  if (mode == QLatin1String("Sauvegarde")) {
-    if (!m_.a_des_actes()) {
-      app().MsgBox(QStringLiteral("Il est inutile de sauvegarder une base vide??  C'est logique non!!!"),
-                   vbInformation);
-      return;  // the dialog stays without its mode: Btnouvrir does nothing
-    }
-    Dirgene.setPath(sauve);
-    setCaption(QStringLiteral("Recherche du dossier de sauvegarde"));
-    ficsel.setText(QStringLiteral("LO") +
-                   Replace(Left(m_.table_actes->text(QStringLiteral("clef")), 6), QStringLiteral(" "), QString()) +
-                   QStringLiteral(".mdb"));
-  } else if (mode == QLatin1String("Restauration")) {
-    Dirgene.setPath(sauve);
-    setCaption(QStringLiteral("Recherche du fichier à restaurer"));
-    ficsel.setText(QString());
-  } else if (mode == QLatin1String("Changer")) {
-    Dirgene.setPath(sauve);
-    setCaption(QStringLiteral("Recherche du fichier de remplacement"));
-    ficsel.setText(QString());
+  switch (mode_) {
+    case ModeRestaur::Sauvegarde:
+      if (!m_.a_des_actes()) {
+        app().MsgBox(QStringLiteral("Il est inutile de sauvegarder une base vide??  C'est logique non!!!"),
+                     vbInformation);
+        return;  // the dialog stays without its mode: Btnouvrir does nothing
+      }
+      Dirgene.setPath(sauve);
+      setCaption(QStringLiteral("Recherche du dossier de sauvegarde"));
+      ficsel.setText(QStringLiteral("LO") +
+                     Replace(Left(m_.table_actes->text(QStringLiteral("clef")), 6), QStringLiteral(" "), QString()) +
+                     QStringLiteral(".mdb"));
+      break;
+    case ModeRestaur::Restauration:
+      Dirgene.setPath(sauve);
+      setCaption(QStringLiteral("Recherche du fichier à restaurer"));
+      ficsel.setText(QString());
+      break;
+    case ModeRestaur::Changer:
+      Dirgene.setPath(sauve);
+      setCaption(QStringLiteral("Recherche du fichier de remplacement"));
+      ficsel.setText(QString());
+      break;
   }
   Filgene.setPath(Dirgene.path());
   Filgene.setPattern(QStringLiteral("*.mdb"));
-  Btnouvrir.setCaption(mode);
+  Btnouvrir.setCaption(texte(mode_));
   Filgene.refresh();
 }
 

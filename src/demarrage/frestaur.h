@@ -7,9 +7,15 @@
 
 class ModulePartage;
 
+// What the dialog is opened for; its text is the caption of the button that runs it.
+enum class ModeRestaur { Sauvegarde, Restauration, Changer };
+
 class Frestaur : public Form {
  public:
   Frestaur(Application& app, ModulePartage& m);
+  // Opens the dialog for `mode` (an open dialog keeps its own and comes to the front).
+  static void montre(Application& app, ModeRestaur mode);
+  static QString texte(ModeRestaur mode);
   void Form_Load() override;
   void Form_Unload(int& cancel) override;
 
@@ -53,6 +59,7 @@ class Frestaur : public Form {
   void rouvre();
   QString dossier_liste() const;
   ModulePartage& m_;
+  ModeRestaur mode_ = ModeRestaur::Sauvegarde;
   // The wait window while a copy's estimated time runs out.
   std::unique_ptr<demarrage::MessageAttente> attente_;
 };

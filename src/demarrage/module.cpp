@@ -176,7 +176,6 @@ void ModulePartage::ouvre_recordsets() {
 
 void ModulePartage::ferme_recordsets() {
   for (const auto& o : ouvertures) ferme(this->*o.membre);
-  for (RecordsetPtr* rs : {&requete_travail, &requete_selection, &requete_liste, &requete_detail}) ferme(*rs);
 }
 
 void ModulePartage::ferme_base_releves() {
@@ -314,21 +313,6 @@ QString ModulePartage::charge_table_prenom() {
   return QStringLiteral("%1 ligne(s) du fichier des prénoms %2 n'ont pas pu être lues et ont été ignorées.")
       .arg(illisibles)
       .arg(fichiers::chemin(fichier));
-}
-
-void ModulePartage::copie_champ(const QString& source, const QString& cible) {
-  if (!requete_travail) return;
-  if (!(requete_travail->bof() && requete_travail->eof())) {
-    requete_travail->moveFirst();
-    while (!requete_travail->eof()) {
-      requete_travail->edit();
-      requete_travail->setField(cible, requete_travail->field(source));
-      requete_travail->setField(source, Value(QStringLiteral(" ")));
-      requete_travail->update();
-      requete_travail->moveNext();
-    }
-  }
-  ferme(requete_travail);
 }
 
 void ModulePartage::fixe_messages() {

@@ -60,25 +60,15 @@ class ModulePartage {
   RecordsetPtr table_releveurs;       // table releveurs
   RecordsetPtr table_aide;            // table aide
 
-  // Scratch recordsets: each user opens its own query; nothing is kept from one use to another.
-  RecordsetPtr requete_travail, requete_selection, requete_liste, requete_detail;
-
   // ---- Module variables ----
   fichiers::DossierProgramme dossier;        // the program folder, as the program made it
   QString dossier_programme;                 // program folder, closing separator included
   QString mode_admin = QStringLiteral("U");  // "A" administrator, "U" user
   QString assistance_saisie = QStringLiteral("O");
-  QString mode_restaur;  // "Sauvegarde", "Restauration" or "Changer"
   double twips_cm = 567;
-  QString retour_saisie;    // window to go back to when the entry window closes
   QString commune_choisie;  // code of the local base's first commune (statistics)
   // Why the local base could not be opened at the last start-up (file named); empty when it is open.
   QString probleme_base;
-  // Field under review in the review window ("nom", "libredom" ... "notes"), set by its opener.
-  QString champ_misajou;
-  // Index of the review list's item whose persons were last shown (-1: none selected); the
-  // first-name check window uses it for its own list.
-  qint16 position_liste = 0;
   // Address of the society's web site; the three web pages of the menu are built from it.
   QString adresse_site = QStringLiteral("https://tavorn.example.org");
   // The windows of the later subsystems that the main menu opens.
@@ -134,8 +124,6 @@ class ModulePartage {
   // default). Returns what the user must be told, or nothing: a file that is not text changes
   // nothing; lines that cannot be read are skipped and counted.
   QString charge_table_prenom();
-  // For every row of requete_travail: target = source, source = " "; then closes it.
-  void copie_champ(const QString& source, const QString& cible);
 
   // A write to these tables of the local base, by SQL or through a recordset of its own: the shared
   // query recordsets that read them are opened again, as they hold the rows of their first read.

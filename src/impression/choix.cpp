@@ -9,8 +9,8 @@ namespace impression {
 
 QStringList categories_presentes(ModulePartage& m) {
   QStringList entrees;
-  m.requete_selection = m.base_en_cours->openQuery(QStringLiteral("SELECT typeacte FROM actes GROUP BY typeacte"));
-  Recordset& q = *m.requete_selection;
+  const RecordsetPtr types = m.base_en_cours->openQuery(QStringLiteral("SELECT typeacte FROM actes GROUP BY typeacte"));
+  Recordset& q = *types;
   if (m.compte_enregistrements(q) > 0) {
     bool unions = false, baptemes = false, sepultures = false;
     for (; !q.eof(); q.moveNext()) {

@@ -156,8 +156,9 @@ void prepare_index(Contexte& x) {
 
   // 2. Commune abbreviations, when the base holds several communes.
   if (x.c.code_commune_courante.isEmpty()) {
-    x.m.requete_detail = x.m.base_en_cours->openQuery(QStringLiteral("SELECT comacte FROM actes GROUP BY comacte"));
-    Recordset& q = *x.m.requete_detail;
+    const RecordsetPtr communes_actes =
+        x.m.base_en_cours->openQuery(QStringLiteral("SELECT comacte FROM actes GROUP BY comacte"));
+    Recordset& q = *communes_actes;
     QString bloc, courante;
     if (x.m.compte_enregistrements(q) > 1) {
       Recordset& communes = *x.m.table_commune;

@@ -259,23 +259,25 @@ saisie::LigneLieu Fmisajou::ligne(int i) {
 // ---------------------------------------------------------------------------------------------
 // Load, list fills, coming back, closing.
 
+Fmisajou& Fmisajou::montre(Application& app, revision::ChampRevue champ) {
+  Fmisajou& f = app.form<Fmisajou>([champ](Fmisajou& n) { n.champ_ = champ; });
+  f.Show();
+  return f;
+}
+
 void Fmisajou::Form_Load() { charge(true); }
 
 void Fmisajou::charge(bool relire) {
   demarrage::centre_fenetre(*this, 9630, 16080);
-  m_.retour_saisie = QStringLiteral("N");
-  for (const revision::ModeRevue& mode : revision::modes_revue())
-    if (mode.champ == m_.champ_misajou) {
-      if (!relire && champ_liste_ == mode.champ) {
-        montre_liste();
-        break;
-      }
-      // A field without index is read whole and sorted: seconds on a big base.
-      revision::ProgressionFenetre p(app());
-      p.ouvre(QStringLiteral("Mise à jour diverses"), QStringLiteral("Lecture de la liste en cours"));
-      remplit_liste(mode.champ, &p);
-      break;
-    }
+  const QString& champ = revision::mode_revue(champ_).champ;
+  if (!relire && champ_liste_ == champ) {
+    montre_liste();
+  } else {
+    // A field without index is read whole and sorted: seconds on a big base.
+    revision::ProgressionFenetre p(app());
+    p.ouvre(QStringLiteral("Mise à jour diverses"), QStringLiteral("Lecture de la liste en cours"));
+    remplit_liste(champ, &p);
+  }
   // Counted by the engine: the same figures as a walk of the tables, without reading them.
   nbtotactes.setText(Str(m_.compte_actes()));
   nbtotindiv.setText(Str(m_.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM individus")).toLong()));
@@ -313,13 +315,13 @@ void Fmisajou::montre_liste() {
   if (n > 0) {
     for (const QString& v : valeurs_) Listeverif.addItem(v);
     nbindiv.setText(Str(static_cast<qint64>(n)));
-    if (m_.position_liste >= n) m_.position_liste = static_cast<qint16>(n - 1);
+    if (position_liste >= n) position_liste = static_cast<qint16>(n - 1);
   } else {
     // Nothing left of the field: the list says so rather than keep values that are gone.
     nbindiv.setText(Str(qint64{0}));
-    m_.position_liste = 0;
+    position_liste = 0;
   }
-  if (m_.position_liste > 0) Listeverif.setListIndex(m_.position_liste);
+  if (position_liste > 0) Listeverif.setListIndex(position_liste);
 }
 
 void Fmisajou::charge_nom() { remplit_liste(QStringLiteral("nom")); }
@@ -335,13 +337,10 @@ void Fmisajou::charge_qualite() { remplit_liste(QStringLiteral("qualite")); }
 void Fmisajou::charge_notaire() { remplit_liste(QStringLiteral("notaire")); }
 void Fmisajou::charge_notes() { remplit_liste(QStringLiteral("notes")); }
 
-void Fmisajou::charge_retour() {
-  m_.retour_saisie = QStringLiteral("N");
-  Form_Load();
-}
+void Fmisajou::charge_retour() { Form_Load(); }
 
 void Fmisajou::Btnfermer_Click() {
-  m_.position_liste = 0;
+  position_liste = 0;
   Unload();
 }
 
@@ -351,7 +350,6 @@ void Fmisajou::Btnaffiche_Click() {
     app().MsgBox(QStringLiteral("Aucun individu n'est affiché : pas d'acte à voir!!"), vbInformation);
     return;
   }
-  m_.retour_saisie = QStringLiteral("M");
   demarrage::MessageAttente attente(app(), QStringLiteral("Affichage de l'acte"),
                                     QStringLiteral("Affichage de l'acte en cours!!!"));
   if (m_.compte_enregistrements(m_.table_transactes) > 0) {
@@ -364,7 +362,18 @@ void Fmisajou::Btnaffiche_Click() {
   // The entry window is loaded first: its load must not find the act already in its working tables.
   Fsaisie& f = app().form<Fsaisie>();
   if (f.charge_acte_trans(Left(Ref.text(), 15))) f.compose_acte();
-  f.Show();
+  // Closing the entry window brings this window back, loaded again on its field and at its
+  // position when it was closed meanwhile.
+  Application* pa = &app();
+  f.montre([pa, champ = champ_, position = position_liste] {
+    Fmisajou& r = pa->form<Fmisajou>([champ, position](Fmisajou& n) {
+      n.champ_ = champ;
+      n.position_liste = position;
+    });
+    r.charge_retour();
+    r.Show();
+    r.SetFocus();
+  });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -373,18 +382,15 @@ void Fmisajou::Btnaffiche_Click() {
 void Fmisajou::Listeverif_Click() {
   ++affichages_;
   for (int i = 0; i < 4; ++i) ligne(i).lieu.setText(QString());
-  const revision::ModeRevue* mode = revision::mode_revue(m_.champ_misajou);
-  if (mode) {
-    const int i = Listeverif.listIndex();
-    const QString valeur = i >= 0 ? Listeverif.list(i) : QString();
-    const revision::DetailRevue d = revision::lit_detail(m_, *mode, valeur);
-    if (d.nombre > 0) {
-      Nbenr.setCaption(CStr(d.nombre));
-      montre_personne(*d.premier);
-    }
+  const int i = Listeverif.listIndex();
+  const QString valeur = i >= 0 ? Listeverif.list(i) : QString();
+  const revision::DetailRevue d = revision::lit_detail(m_, revision::mode_revue(champ_), valeur);
+  if (d.nombre > 0) {
+    Nbenr.setCaption(CStr(d.nombre));
+    montre_personne(*d.premier);
   }
   Btnaffiche.setVisible(true);
-  m_.position_liste = static_cast<qint16>(Listeverif.listIndex());
+  position_liste = static_cast<qint16>(Listeverif.listIndex());
 }
 
 void Fmisajou::montre_personne(const revision::PersonneRevue& p) {
@@ -496,14 +502,14 @@ revision::PersonneSaisie Fmisajou::personne_saisie() const {
 }
 
 void Fmisajou::Btnvalider_Click() {
-  const std::optional<Value> avant = valeur_montree(m_.champ_misajou);
+  const std::optional<Value> avant = valeur_montree(revision::mode_revue(champ_).champ);
   const QString refus = revision::enregistre_personne(m_, personne_saisie());
   if (!refus.isEmpty()) {
     app().MsgBox(refus, vbInformation);
     return;
   }
   // One person was written: only the values of the field it changed are read again.
-  suit_changement(m_.champ_misajou, avant);
+  suit_changement(revision::mode_revue(champ_).champ, avant);
   recharge_et_montre(false);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The review window "Mise à jour diverses": the values of one field of the whole base
-// (`champ_misajou`), the first person that carries the value chosen, its correction, the bulk
+// The review window "Mise à jour diverses": the values of one field of the whole base (given
+// by its opener), the first person that carries the value chosen, its correction, the bulk
 // replacements of a value, the replacement of a text everywhere, and the act of the person
 // opened in the act-entry window. The work is done by revue.h and maintenance.h.
 #include <QString>
@@ -8,6 +8,7 @@
 
 #include "plateforme/donnees/value.h"
 #include "plateforme/ihm/forms.h"
+#include "revision/revue.h"
 #include "saisie/ligne_lieu.h"
 
 class ModulePartage;
@@ -23,6 +24,12 @@ enum class ColonneRemplacee;
 class Fmisajou : public Form {
  public:
   Fmisajou(Application& app, ModulePartage& m);
+  // Opens the window on `champ` (an open window keeps its own field and comes to the front).
+  static Fmisajou& montre(Application& app, revision::ChampRevue champ);
+  revision::ChampRevue champ() const { return champ_; }
+  // Index of the list item whose persons were last shown (-1: none selected), selected again when
+  // the list is filled anew.
+  qint16 position_liste = 0;
 
   void Form_Load() override;
 
@@ -254,4 +261,5 @@ class Fmisajou : public Form {
   QStringList valeurs_;  // the list's items, as the last fill read them
   QString champ_liste_;  // the field they are the values of
   int affichages_ = 0;   // persons shown so far, by the list's click
+  revision::ChampRevue champ_ = revision::ChampRevue::Nom;
 };

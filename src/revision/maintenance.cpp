@@ -29,8 +29,7 @@ QString pli(const QString& cle) { return UCase(cle); }
 
 // Closes and opens again the module's recordsets on actes and individus.
 void ferme_recordsets_actes_individus(ModulePartage& m) {
-  for (RecordsetPtr* rs : {&m.table_actes, &m.table_individus, &m.requete_travail, &m.requete_selection,
-                           &m.requete_liste, &m.requete_detail}) {
+  for (RecordsetPtr* rs : {&m.table_actes, &m.table_individus}) {
     if (*rs && (*rs)->isOpen()) (*rs)->close();
     rs->reset();
   }

@@ -108,6 +108,8 @@ QString libelle_de(Recordset& table, const Value& cle) {
 
 const std::vector<ModeRevue>& modes_revue() { return modes; }
 
+const ModeRevue& mode_revue(ChampRevue champ) { return modes.at(static_cast<std::size_t>(champ)); }
+
 const ModeRevue* mode_revue(const QString& champ) {
   for (const ModeRevue& m : modes)
     if (m.champ == champ) return &m;
@@ -181,10 +183,11 @@ DetailRevue lit_detail(ModulePartage& m, const ModeRevue& mode, const QString& v
   const QString condition = QString::fromLatin1(jointure_detail) + mode.colonne_comparee + QStringLiteral(" = ?");
   d.nombre = m.base_en_cours->scalar(QStringLiteral("SELECT Count(*)") + condition, {Value(valeur)}).toLong();
   if (d.nombre == 0) return d;
-  m.requete_detail = m.base_en_cours->openQuery(QStringLiteral("SELECT TOP 1 ") + QString::fromLatin1(colonnes_detail) +
-                                                    condition + QStringLiteral(" ORDER BY individus.Nom"),
-                                                {Value(valeur)});
-  Recordset& q = *m.requete_detail;
+  const RecordsetPtr premier =
+      m.base_en_cours->openQuery(QStringLiteral("SELECT TOP 1 ") + QString::fromLatin1(colonnes_detail) + condition +
+                                     QStringLiteral(" ORDER BY individus.Nom"),
+                                 {Value(valeur)});
+  Recordset& q = *premier;
   if (q.eof()) return DetailRevue{};  // gone between the two reads
   PersonneRevue p;
   auto t = [&q](const char* nom) { return q.text(QString::fromLatin1(nom)); };

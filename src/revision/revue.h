@@ -17,7 +17,23 @@ namespace revision {
 
 class Progression;
 
-// One of the twelve fields of the review window (`champ_misajou`).
+// The twelve fields of the review window, in the order of modes_revue().
+enum class ChampRevue {
+  Nom,
+  Libredom,
+  Librenais,
+  Libredcd,
+  Libreori,
+  Age,
+  Surnom,
+  Comind,
+  Comact,
+  Qualite,
+  Notaire,
+  Notes
+};
+
+// How the review window lists and details one of its fields.
 struct ModeRevue {
   QString champ;             // "nom", "libredom" ... "notes"
   QString requete_liste;     // the list fill's fixed query
@@ -29,6 +45,7 @@ struct ModeRevue {
 const std::vector<ModeRevue>& modes_revue();
 // The mode named exactly by `champ`, or none.
 const ModeRevue* mode_revue(const QString& champ);
+const ModeRevue& mode_revue(ChampRevue champ);
 
 // The list fill's items: the listed column of each row, an empty text for a row without value.
 // With `p`, the wait window counts the values read.

@@ -5,6 +5,9 @@
 #include <functional>
 #include <optional>
 
+// The comment the zoom window is opened for.
+enum class Zoom { Acte, Individu };
+
 struct EtatSaisie {
   QString clef_acte;       // key of the act in the window (construction_cle_acte, loading)
   QString numero_formate;  // act number on four digits, left by the key builder
@@ -13,15 +16,14 @@ struct EtatSaisie {
   QString date_modifiable = QStringLiteral("O");
   QString ancienne_date;
   QString date_gregorienne;
-  QString mode_verification = QStringLiteral("N");  // "P": the check window opens on its date approach
-  std::optional<QString> type_defilement;           // act type of the browse set, once opened
-  // Comment zoom.
-  QString zoom_acte, zoom_individu, mode_zoom;
+  std::optional<QString> type_defilement;  // act type of the browse set, once opened
   QString sexe_courant;
-  // Back to the check ("P") or review ("M") window when the entry window closes towards it.
-  std::function<void(const QString&)> retour;
-  // Opens the comment zoom (set when the windows are registered).
-  std::function<void()> montre_zoom;
+  // Set for the rest of the run once the correction tools or another window than the menu have
+  // opened the entry window: closing it then stores the act shown instead of keeping it in the
+  // working tables.
+  bool range_en_fermant = false;
+  // Opens the comment zoom on the act's or the person's comment (set when the windows are registered).
+  std::function<void(Zoom, const QString&)> montre_zoom;
   // Opens the check window on its date approach ("Aller à").
   std::function<void()> montre_approche;
 };

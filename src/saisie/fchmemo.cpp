@@ -7,7 +7,7 @@ using namespace vb;
 #include "saisie/etat_saisie.h"
 #include "saisie/fsaisie.h"
 
-Fchmemo::Fchmemo(Application& app, ModulePartage& m) : Form(app, QStringLiteral("Fchmemo")), m_(m) {
+Fchmemo::Fchmemo(Application& app, ModulePartage&) : Form(app, QStringLiteral("Fchmemo")) {
   mdiChild = false;
   setWidth(13785);
   setHeight(9435);
@@ -39,24 +39,26 @@ Fchmemo::Fchmemo(Application& app, ModulePartage& m) : Form(app, QStringLiteral(
   bind(liaisons);
 }
 
+void Fchmemo::montre(Application& app, Zoom zoom, const QString& texte) {
+  app.form<Fchmemo>([zoom, &texte](Fchmemo& f) {
+       f.zoom_ = zoom;
+       f.texte_ = texte;
+     })
+      .Show();
+}
+
 void Fchmemo::Form_Load() {
   setTop(950);
   setLeft(1330);
-  const EtatSaisie& s = m_.etat<EtatSaisie>();
-  mode_ = s.mode_zoom;
-  if (s.mode_zoom == QLatin1String("A")) {
-    Ltitre.setCaption(QStringLiteral("Zoom des commentaires acte"));
-    contenu.setText(s.zoom_acte);
-  } else if (s.mode_zoom == QLatin1String("I")) {
-    Ltitre.setCaption(QStringLiteral("Zoom des commentaires individu"));
-    contenu.setText(s.zoom_individu);
-  }
+  if (!zoom_) return;
+  Ltitre.setCaption(*zoom_ == Zoom::Acte ? QStringLiteral("Zoom des commentaires acte")
+                                         : QStringLiteral("Zoom des commentaires individu"));
+  contenu.setText(texte_);
 }
 
 void Fchmemo::Btnfermer_Click() {
-  EtatSaisie& s = m_.etat<EtatSaisie>();
   const QString texte = Trim(contenu.text());
-  if (mode_ == QLatin1String("I") && Len(texte) > 255) {
+  if (zoom_ == Zoom::Individu && Len(texte) > 255) {
     // The person comment holds 255 characters: the text stays here to be shortened.
     app().MsgBox(QStringLiteral("Le commentaire de l'individu ne peut dépasser 255 caractères, il en compte %1!!! "
                                 "Raccourcissez-le avant de fermer le zoom!!")
@@ -64,10 +66,9 @@ void Fchmemo::Btnfermer_Click() {
                  vbInformation);
     return;
   }
-  if (mode_ == QLatin1String("A"))
+  if (zoom_ == Zoom::Acte)
     app().form<Fsaisie>().Comment.setText(texte);
-  else if (mode_ == QLatin1String("I"))
+  else if (zoom_ == Zoom::Individu)
     app().form<Fsaisie>().comindiv.setText(texte);
-  s.mode_zoom.clear();
   Unload();
 }

@@ -1,12 +1,17 @@
 #pragma once
 // The comment zoom: a large window holding a copy of the act or person comment.
+#include <optional>
+
 #include "plateforme/ihm/forms.h"
+#include "saisie/etat_saisie.h"
 
 class ModulePartage;
 
 class Fchmemo : public Form {
  public:
   Fchmemo(Application& app, ModulePartage& m);
+  // Opens the zoom on `texte`, the comment of `zoom` (an open zoom keeps its own and comes to the front).
+  static void montre(Application& app, Zoom zoom, const QString& texte);
   void Form_Load() override;
   void Btnfermer_Click();
 
@@ -16,7 +21,8 @@ class Fchmemo : public Form {
   CommandButton Btnfermer{this, QStringLiteral("Btnfermer")};
 
  private:
-  ModulePartage& m_;
-  // The field the zoom was opened for: a second Enter elsewhere while it is open changes nothing.
-  QString mode_;
+  // The field the zoom was opened for, and its text: a second Enter elsewhere while it is open
+  // changes nothing.
+  std::optional<Zoom> zoom_;
+  QString texte_;
 };

@@ -560,9 +560,14 @@ bool Fsaisie::garde_avant_de_quitter() {
   return !sauve_acte_transit() || refus_incomplet_;
 }
 
+void Fsaisie::montre(std::function<void()> retour) {
+  retour_ = std::move(retour);
+  s_.range_en_fermant = true;
+  Show();
+}
+
 void Fsaisie::Btnfermer_Click() {
-  const QString& r = m_.retour_saisie;
-  if (r.isEmpty()) {
+  if (!retour_ && !s_.range_en_fermant) {
     // The act shown goes to the working tables whatever frame is on show; it is resumed next time.
     // A key still incomplete (the date being retyped) leaves the last complete state there.
     if (!libacte.text().isEmpty() && sauve_acte_transit() && !refus_incomplet_) return;
@@ -578,10 +583,11 @@ void Fsaisie::Btnfermer_Click() {
       if (app().isLoaded<Fmenu>()) app().form<Fmenu>().Unload();
       app().form<Fmenu>().Show();
     }
-  } else if (r == QLatin1String("P") || r == QLatin1String("M") || r == QLatin1String("N")) {
+  } else {
     if (!libacte.text().isEmpty() && !range_acte(true)) return;
+    const std::function<void()> retour = retour_;
     Unload();
-    if (r != QLatin1String("N") && s_.retour) s_.retour(r);
+    if (retour) retour();
   }
 }
 
@@ -742,9 +748,7 @@ void Fsaisie::dateacte_LostFocus() {
 
 void Fsaisie::Comment_KeyPress(int& keyAscii) {
   if (keyAscii != 13) return;
-  s_.zoom_acte = Trim(Comment.text());
-  s_.mode_zoom = QStringLiteral("A");
-  if (s_.montre_zoom) s_.montre_zoom();
+  if (s_.montre_zoom) s_.montre_zoom(Zoom::Acte, Trim(Comment.text()));
 }
 
 void Fsaisie::efface_acte() {
@@ -1170,7 +1174,6 @@ void Fsaisie::Paller_Click() {
     Paller.setEnabled(true);
     return;
   }
-  s_.mode_verification = QStringLiteral("P");
   if (s_.montre_approche)
     s_.montre_approche();
   else

@@ -22,6 +22,9 @@ class Fsaisie : public Form, public libelle::SortieLibelle {
   ~Fsaisie() override;
 
   void Form_Load() override;
+  // Shows the window for the window that put an act in it: closing then stores the act shown and
+  // runs `retour`, which gives that window back.
+  void montre(std::function<void()> retour);
 
   // ---- Commune, type, title, closing ----
   void Listecom_Click();
@@ -572,6 +575,8 @@ class Fsaisie : public Form, public libelle::SortieLibelle {
   void coche_classement(CheckBox& coche, CheckBox& autre1, CheckBox& autre2);
   ModulePartage& m_;
   EtatSaisie& s_;
+  // The way back to the window that put the act here; none when opened from the menu.
+  std::function<void()> retour_;
   saisie::ActeEnSaisie acte_;
   bool bloque_suppression_ = false;
   bool ecriture_date_ = false;

@@ -427,9 +427,7 @@ void Fsaisie::Comindiv_KeyPress(int& keyAscii) {
   } else if (keyAscii == 19) {
     temoin_suivant();
   } else if (keyAscii == 13) {
-    s_.zoom_individu = Trim(comindiv.text());
-    s_.mode_zoom = QStringLiteral("I");
-    if (s_.montre_zoom) s_.montre_zoom();
+    if (s_.montre_zoom) s_.montre_zoom(Zoom::Individu, Trim(comindiv.text()));
   }
 }
 

@@ -86,8 +86,8 @@ TEST(Photos, AssociationDeToutesLesPhotosTapees) {
   t.b->execute(QStringLiteral("UPDATE actes SET photo = '9' WHERE clef = '87085 B17890004'"));
   t.dialogues.attend_message(S("vous devriez faire une sauvegarde"), vbYes);
   t.app.action([&t] { Btnphotos(t.app, t.m); });
-  EXPECT_EQ(t.m.mode_restaur, QStringLiteral("Sauvegarde"));
-  EXPECT_TRUE(t.app.isLoaded<Frestaur>());
+  ASSERT_TRUE(t.app.isLoaded<Frestaur>());
+  EXPECT_EQ(t.app.form<Frestaur>().Btnouvrir.caption(), QStringLiteral("Sauvegarde"));
   EXPECT_EQ(t.photo("87085 B17890004"), QStringLiteral("9"));
 }
 

@@ -3,7 +3,6 @@
 #include "banc_controles.h"
 #include "demarrage/fmess.h"
 #include "saisie/enregistrement.h"
-#include "saisie/etat_saisie.h"
 
 namespace {
 
@@ -47,7 +46,6 @@ TEST(Commentaires, SansDatesLesPiecesVidesGardentLeurSeparateur) {
   EXPECT_EQ(f.height(), 4530);
   EXPECT_EQ(f.message.height(), 3300);
   EXPECT_EQ(f.caption(), "Message d'attente");
-  EXPECT_EQ(b.m.etat<EtatSaisie>().mode_verification, "Z");
   f.Btnfermer.userClick();
   EXPECT_FALSE(b.app.isLoaded<Fmess>());
 }
@@ -67,7 +65,6 @@ TEST(Commentaires, SansActeCommentaireRienNEstDemande) {
   b.acte("87085 B17800001", "01/01/1780");
   b.app.action([&b] { controles::commentaires_preparation(b.app, b.m); });
   EXPECT_FALSE(b.app.isLoaded<Fmess>());
-  EXPECT_EQ(b.m.etat<EtatSaisie>().mode_verification, "Z");
 }
 
 }  // namespace

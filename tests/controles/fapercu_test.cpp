@@ -54,7 +54,6 @@ TEST(Fapercu, DispositionEnApproche) {
   a.Btnfermer.userClick();
   EXPECT_FALSE(b.app.isLoaded<Fapercu>());
   EXPECT_TRUE(b.f().Paller.enabled());
-  EXPECT_EQ(b.etat().mode_verification, "N");
 }
 
 struct CasApproche {
@@ -92,7 +91,6 @@ TEST(Fapercu, ApprocheParLaDate) {
       EXPECT_EQ(f.Fraparticipants.left(), 120);
       EXPECT_EQ(f.Fraparticipants.top(), 2280);
       EXPECT_TRUE(f.Paller.enabled());
-      EXPECT_EQ(b.etat().mode_verification, "N");
       EXPECT_EQ(b.m.table_typacte->text(QStringLiteral("code")), "B");
       // The browse goes on from the act found.
       if (QString::fromLatin1(c.clef) != QLatin1String("87085 B17950001")) {
@@ -145,11 +143,9 @@ TEST(Fapercu, DispositionsRapportEtSurface) {
   for (Control* c : std::initializer_list<Control*>{&a.Frameapercu, &a.Framerecherche, &a.libacte})
     EXPECT_FALSE(c->shown()) << c->name().toStdString();
   EXPECT_EQ(a.Surface.lines(), (QStringList{QString(), QString()}));
-  EXPECT_EQ(b.etat().mode_verification, "Z");
   a.Btnfermer.userClick();
-  EXPECT_EQ(b.etat().mode_verification, "N");
-  // Any other mode: the plain surface, as designed.
-  b.app.action([&b] { b.apercu().Show(); });
+  // The plain surface, as designed.
+  b.app.action([&b] { Fapercu::montre(b.app, ModeVerification::Surface); });
   Fapercu& n = b.apercu();
   EXPECT_EQ(n.caption(), "Module de vérification et de correction des bases");
   EXPECT_EQ(n.width(), 14000);
@@ -157,7 +153,6 @@ TEST(Fapercu, DispositionsRapportEtSurface) {
   EXPECT_TRUE(n.Frameapercu.shown());
   EXPECT_FALSE(n.Framerecherche.shown());
   EXPECT_FALSE(n.Ltitre.shown());
-  EXPECT_EQ(b.etat().mode_verification, "N");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -281,13 +276,11 @@ TEST(FapercuPrenoms, VoirLActeEtRetour) {
                      "pas!!!"));
   a.Btnvoiracte.userClick();
   b.dialogues.verifie_tout_montre();
-  EXPECT_NE(b.m.retour_saisie, "P");
   EXPECT_FALSE(b.app.isLoaded<Fsaisie>());
   EXPECT_FALSE(b.app.isLoaded<Fmess>());
   a.Nverif.userChoose(BancApercu::entree(a.Nverif, "Mari"));
   a.Btnvoiracte.userClick();
   ASSERT_TRUE(b.app.isLoaded<Fsaisie>());
-  EXPECT_EQ(b.m.retour_saisie, "P");
   EXPECT_EQ(b.etat().clef_acte, "87085 B17800001");
   EXPECT_FALSE(b.f().libacte.text().isEmpty());
   EXPECT_FALSE(b.app.isLoaded<Fmess>());
@@ -299,7 +292,7 @@ TEST(FapercuPrenoms, VoirLActeEtRetour) {
   });
   b.f().Btnfermer.userClick();
   EXPECT_FALSE(b.app.isLoaded<Fsaisie>());
-  EXPECT_EQ(b.m.retour_saisie, "N");
+  EXPECT_TRUE(b.etat().range_en_fermant);
   ASSERT_TRUE(b.app.isLoaded<Fapercu>());
   EXPECT_EQ(BancApercu::entrees(b.apercu().Nverif), (QStringList{"Jeam", "Pierre Paul"}));
   EXPECT_EQ(b.compte("transactes"), 0);
@@ -318,7 +311,6 @@ TEST(FapercuPrenoms, VoirLActePendantUneSaisie) {
                      "faire autre chose!!!"));
   a.Btnvoiracte.userClick();
   b.dialogues.verifie_tout_montre();
-  EXPECT_NE(b.m.retour_saisie, "P");
   EXPECT_FALSE(b.app.isLoaded<Fsaisie>());
   EXPECT_FALSE(b.app.isLoaded<Fmess>());
 }

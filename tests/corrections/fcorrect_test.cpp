@@ -8,6 +8,7 @@
 #include "demarrage/fmenu.h"
 #include "demarrage/frestaur.h"
 #include "revision/banc_revision.h"
+#include "saisie/etat_saisie.h"
 
 namespace {
 
@@ -71,6 +72,8 @@ TEST(Fcorrect, OuverteDepuisLeMenu) {
   EXPECT_EQ(f.Ldep.caption(), QStringLiteral("Haute-Vienne"));
   EXPECT_EQ(f.Lcodep.caption(), QStringLiteral("87"));
   EXPECT_EQ(f.code_commune_courante, QStringLiteral("87085"));
+  // From now on the entry window stores the act shown when it closes.
+  EXPECT_TRUE(b.m.etat<EtatSaisie>().range_en_fermant);
   EXPECT_EQ(f.Btnfermer.caption(), QStringLiteral("Fermer"));
   b.app.action([&] { f.Btnfermer.userClick(); });
   EXPECT_FALSE(b.app.isLoaded<Fcorrect>());
@@ -89,8 +92,8 @@ TEST(Fcorrect, LesDouzeRevuesOuvrentFmisajou) {
   Fcorrect& f = b.ouvre();
   for (const auto& [bouton, champ] : lanceurs) {
     b.app.action([&] { (f.*bouton).userClick(); });
-    EXPECT_EQ(b.m.champ_misajou, QString::fromLatin1(champ));
     ASSERT_TRUE(b.app.isLoaded<Fmisajou>()) << champ;
+    EXPECT_EQ(revision::mode_revue(b.app.form<Fmisajou>().champ()).champ, QString::fromLatin1(champ));
     // Loaded anew each time, it reads the field it was given.
     b.app.action([&] { b.app.form<Fmisajou>().Unload(); });
   }
@@ -105,8 +108,8 @@ TEST(Fcorrect, PrenomsEtTemoinsAuto) {
   b.app.action([&] { f.Btnprenom.userClick(); });
   EXPECT_TRUE(b.app.isLoaded<Fapercu>());
   b.app.action([&] { f.Btntemauto.userClick(); });
-  EXPECT_EQ(b.m.mode_restaur, QStringLiteral("Sauvegarde"));
-  EXPECT_TRUE(b.app.isLoaded<Frestaur>());
+  ASSERT_TRUE(b.app.isLoaded<Frestaur>());
+  EXPECT_EQ(b.app.form<Frestaur>().Btnouvrir.caption(), QStringLiteral("Sauvegarde"));
 }
 
 TEST(Fcorrect, OutilsDesPersonnes) {

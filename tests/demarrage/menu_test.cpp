@@ -116,7 +116,6 @@ TEST(Menu, SaisieEtFenetresSimples) {
                                                             {&b.menu().btnchcom, "Changer"}};
   for (const auto& [bouton, mode] : boutons) {
     bouton->userClick();
-    EXPECT_EQ(b.m.mode_restaur, QString::fromLatin1(mode));
     ASSERT_TRUE(b.app.isLoaded<Frestaur>());
     EXPECT_EQ(b.app.form<Frestaur>().Btnouvrir.caption(), QString::fromLatin1(mode));
     b.app.form<Frestaur>().Btnfermer.userClick();
@@ -173,9 +172,7 @@ TEST(Menu, CorrectionDesBases) {
   b.menu().Btnmajbase.userClick();
   EXPECT_TRUE(j.appels.isEmpty());
   b.menu().C23.setValue(1);
-  b.m.retour_saisie.clear();
   b.menu().Btnmajbase.userClick();
-  EXPECT_EQ(b.m.retour_saisie, QStringLiteral("N"));
   EXPECT_EQ(j.appels, QStringList{"correct"});
 }
 

@@ -9,11 +9,10 @@
 #include <QFontMetrics>
 #include <optional>
 
-#include "controles/fapercu.h"
 #include "demarrage/banc.h"
 #include "ecran/ecran.h"
 #include "programme/enregistrement.h"
-#include "saisie/etat_saisie.h"
+#include "programme/ouvertures.h"
 
 namespace {
 
@@ -97,11 +96,6 @@ QStringList defauts(ecran::Ecran& e, const Form* f, bool sansDefilement) {
   return r;
 }
 
-struct Ouverture {
-  std::type_index type;
-  const char* mode;  // the check window's mode, or null
-};
-
 TEST(FenetresEntieres, ChaqueFenetreDansLaZoneDeTravail) {
   // The main window on a large screen; on a 1024x768 screen, less a task bar (40 px) and its
   // title bar (28 px); and on the offscreen screen of 800x600, where windows scroll.
@@ -119,19 +113,10 @@ TEST(FenetresEntieres, ChaqueFenetreDansLaZoneDeTravail) {
     ASSERT_TRUE(e.montrePrincipale(taille.width(), taille.height()));
     b.app.action([&b] { b.app.form<Fprinc>().Show(); });
     ASSERT_EQ(b.menu().C87.value(), 1);
-    std::vector<Ouverture> ouvertures;
-    for (const std::type_index& t : b.app.registeredForms()) {
-      if (t == typeid(Fprinc)) continue;
-      if (t == typeid(Fapercu)) {
-        for (const char* mode : {"N", "O", "Z", "P"}) ouvertures.push_back({t, mode});
-      } else {
-        ouvertures.push_back({t, nullptr});
-      }
-    }
     QStringList tous;
-    for (const Ouverture& o : ouvertures) {
-      if (o.mode) b.m.etat<EtatSaisie>().mode_verification = QString::fromLatin1(o.mode);
-      b.app.action([&b, &o] { b.app.formByType(o.type).Show(); });
+    for (const Ouverture& o : ouvertures(b.app)) {
+      if (o.type == typeid(Fprinc)) continue;
+      b.app.action([&b, &o] { o.ouvre(b.app); });
       e.rafraichit();
       QCoreApplication::processEvents();
       Form* f = b.app.loadedByType(o.type);
@@ -140,7 +125,7 @@ TEST(FenetresEntieres, ChaqueFenetreDansLaZoneDeTravail) {
         continue;
       }
       const QString png = QStringLiteral(LORVANE_BUILD "/programme/%1%2_%3x%4.png")
-                              .arg(f->name(), o.mode ? QStringLiteral("_") + QLatin1String(o.mode) : QString())
+                              .arg(f->name(), o.mode.isEmpty() ? QString() : QStringLiteral("_") + o.mode)
                               .arg(e.zoneDeTravail().width())
                               .arg(e.zoneDeTravail().height());
       EXPECT_GT(e.photographie(f, png), 0) << f->name().toStdString();

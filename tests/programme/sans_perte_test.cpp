@@ -12,11 +12,9 @@
 #include <functional>
 #include <set>
 
-#include "controles/fapercu.h"
 #include "demarrage/banc.h"
-#include "demarrage/frestaur.h"
 #include "programme/enregistrement.h"
-#include "saisie/etat_saisie.h"
+#include "programme/ouvertures.h"
 
 namespace {
 
@@ -241,11 +239,10 @@ bool question(const Repondeur::Vue& v) { return (v.boutons == vbYesNo || v.bouto
 // ---------------------------------------------------------------------------------------------------------------
 // The walk.
 
-// A window as the program opens it (with the state another window gives it first).
-struct Ouverture {
-  std::type_index type;
+// A window as the program opens it, named with its input.
+struct Parcours {
+  Ouverture ouverture;
   QString nom;
-  std::function<void(ModulePartage&)> etat;
 };
 
 // A control of the window and the event a user raises on it.
@@ -267,8 +264,7 @@ struct Session {
     b.app.setDialogs(&r);
     programme::enregistre_fenetres(b.app, b.m);
     b.app.action([this] { b.app.form<Fprinc>().Show(); });
-    if (o.etat) o.etat(b.m);
-    if (o.type != typeid(Fprinc)) b.app.action([this, &o] { b.app.formByType(o.type).Show(); });
+    if (o.type != typeid(Fprinc)) b.app.action([this, &o] { o.ouvre(b.app); });
   }
   Form* fenetre() const { return b.app.ended() ? nullptr : b.app.loadedByType(type); }
   Control* controle(const Cible& c) const {
@@ -367,11 +363,12 @@ struct Bilan {
 };
 
 // Every button of the window, "Non" then "Oui", each from the state the window had before the "Non".
-Bilan parcourt(const Ouverture& o) {
+Bilan parcourt(const Parcours& p) {
+  const Ouverture& o = p.ouverture;
   Bilan bilan;
   Repondeur r;
   auto session = std::make_unique<Session>(o, r);
-  if (!session->fenetre()) return {{o.nom + QStringLiteral(" not opened")}, 0};
+  if (!session->fenetre()) return {{p.nom + QStringLiteral(" not opened")}, 0};
   const std::vector<Cible> toutes = cibles(*session->fenetre());
   std::vector<Cible> preparations;
   std::set<QString> faites;
@@ -407,7 +404,7 @@ Bilan parcourt(const Ouverture& o) {
         declenche(*session, c);
         ++bilan.clics;
         const QString qui =
-            o.nom + QLatin1Char('.') + c.nom + (oui ? QStringLiteral(" (Oui)") : QStringLiteral(" (Non)"));
+            p.nom + QLatin1Char('.') + c.nom + (oui ? QStringLiteral(" (Oui)") : QStringLiteral(" (Non)"));
         bool demande = false;
         QString refusee;
         for (const Repondeur::Vue& v : r.vues) {
@@ -457,31 +454,20 @@ TEST(SansPerte, ChaqueBoutonDeChaqueFenetre) {
   // the disk.
   const QByteArray tmpdir = qgetenv("TMPDIR");
   if (QFileInfo(QStringLiteral("/dev/shm")).isWritable()) qputenv("TMPDIR", "/dev/shm");
-  std::vector<Ouverture> ouvertures;
+  std::vector<Parcours> parcours;
   {
     Banc b;
     programme::enregistre_fenetres(b.app, b.m);
-    for (const std::type_index& t : b.app.registeredForms()) {
-      const QString nom = b.app.makeForm(t)->name();
-      if (t == typeid(Fapercu)) {
-        for (const char* mode : {"N", "O", "Z", "P"})
-          ouvertures.push_back({t, nom + QLatin1Char('_') + QLatin1String(mode), [mode](ModulePartage& m) {
-                                  m.etat<EtatSaisie>().mode_verification = QLatin1String(mode);
-                                }});
-      } else if (t == typeid(Frestaur)) {
-        for (const char* mode : {"Sauvegarde", "Restauration", "Changer"})
-          ouvertures.push_back({t, nom + QLatin1Char('_') + QLatin1String(mode),
-                                [mode](ModulePartage& m) { m.mode_restaur = QLatin1String(mode); }});
-      } else {
-        ouvertures.push_back({t, nom, {}});
-      }
+    for (const Ouverture& o : ouvertures(b.app)) {
+      const QString nom = b.app.makeForm(o.type)->name();
+      parcours.push_back({o, o.mode.isEmpty() ? nom : nom + QLatin1Char('_') + o.mode});
     }
   }
   QStringList fautes;
   int clics = 0;
-  for (const Ouverture& o : ouvertures) {
-    const Bilan b = parcourt(o);
-    EXPECT_GT(b.clics, 0) << o.nom.toStdString();
+  for (const Parcours& p : parcours) {
+    const Bilan b = parcourt(p);
+    EXPECT_GT(b.clics, 0) << p.nom.toStdString();
     fautes << b.fautes;
     clics += b.clics;
   }

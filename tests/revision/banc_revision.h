@@ -79,13 +79,17 @@ class BancRevision : public Banc {
       demarre();
       demarre_ = true;
     }
-    app.action([this, champ] {
-      m.champ_misajou = champ;
-      app.form<Fmisajou>().Show();
-    });
+    app.action([this, champ] { Fmisajou::montre(app, champ_revue(champ)); });
     return f();
   }
   Fmisajou& f() { return app.form<Fmisajou>(); }
+  // The review field named `champ` ("nom" ... "notes").
+  static revision::ChampRevue champ_revue(const QString& champ) {
+    for (std::size_t i = 0; i < revision::modes_revue().size(); ++i)
+      if (revision::modes_revue()[i].champ == champ) return static_cast<revision::ChampRevue>(i);
+    ADD_FAILURE() << "no review field " << champ.toStdString();
+    return revision::ChampRevue::Nom;
+  }
 
   QString valeur(const QString& sql, const Params& p = {}) { return m.base_en_cours->scalar(sql, p).toString(); }
   // A column of the person `ref`, "<Null>" for Null.

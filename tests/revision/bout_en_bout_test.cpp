@@ -65,7 +65,6 @@ TEST(RevisionBoutEnBout, ActeSaisiRetrouveCorrigeEtRevuDansLaSaisie) {
   Fsaisie& s = b.app.form<Fsaisie>();
   EXPECT_TRUE(s.visible());
   EXPECT_FALSE(f.Btnaffiche.visible());
-  EXPECT_EQ(b.m.retour_saisie, QStringLiteral("M"));
   EXPECT_EQ(b.m.etat<EtatSaisie>().clef_acte, clef);
   EXPECT_EQ(b.valeur(QStringLiteral("SELECT clef FROM transactes")), clef);
   EXPECT_EQ(b.valeur(QStringLiteral("SELECT surnom FROM transindividus WHERE ref = ?"), {Value(ref)}),
@@ -83,7 +82,7 @@ TEST(RevisionBoutEnBout, ActeSaisiRetrouveCorrigeEtRevuDansLaSaisie) {
   EXPECT_EQ(b.nombre(QStringLiteral("SELECT Count(*) FROM transactes")), 0);
   EXPECT_EQ(b.valeur(QStringLiteral("SELECT notes FROM actes WHERE clef = ?"), {Value(clef)}), QStringLiteral("revu"));
   ASSERT_TRUE(b.app.isLoaded<Fmisajou>());
-  EXPECT_EQ(b.m.retour_saisie, QStringLiteral("N"));
+  EXPECT_TRUE(b.m.etat<EtatSaisie>().range_en_fermant);
   EXPECT_EQ(f.Listeverif.listIndex(), 1);
   EXPECT_EQ(f.Notes.text(), QStringLiteral("revu"));
   EXPECT_TRUE(f.Ref.text().startsWith(clef));
@@ -100,7 +99,6 @@ TEST(RevisionBoutEnBout, VoirLActeRefuseQuandUnActeEstEnCoursDEdition) {
   ASSERT_EQ(f.Ref.text(), QString());
   b.dialogues.attend_message(QStringLiteral("Aucun individu n'est affiché : pas d'acte à voir!!"));
   f.Btnaffiche.userClick();
-  EXPECT_EQ(b.m.retour_saisie, QStringLiteral("N"));
   b.choisit(QStringLiteral("Dupuy"));
   b.dialogues.attend_message(
       QStringLiteral("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir déverser vos actes dans la "
@@ -108,15 +106,14 @@ TEST(RevisionBoutEnBout, VoirLActeRefuseQuandUnActeEstEnCoursDEdition) {
   f.Btnaffiche.userClick();
   b.dialogues.verifie_tout_montre();
   EXPECT_TRUE(f.Btnaffiche.visible());
-  EXPECT_EQ(b.m.retour_saisie, QStringLiteral("M"));
   EXPECT_FALSE(b.app.isLoaded<Fmess>());
   EXPECT_FALSE(b.app.isLoaded<Fsaisie>());
 }
 
 TEST(RevisionBoutEnBout, RetourRouvreLaFenetreDeRevisionFermeeEntreTemps) {
   BancRevue b;
-  Fmisajou& f = b.revue(QStringLiteral("nom"));
-  b.choisit(QStringLiteral("Dupuy"));
+  Fmisajou& f = b.revue(QStringLiteral("surnom"));
+  b.choisit(QStringLiteral("le Petit"));
   f.Btnaffiche.userClick();
   ASSERT_TRUE(b.app.isLoaded<Fsaisie>());
   f.userClose();
@@ -124,8 +121,9 @@ TEST(RevisionBoutEnBout, RetourRouvreLaFenetreDeRevisionFermeeEntreTemps) {
   b.app.form<Fsaisie>().Btnfermer.userClick();
   ASSERT_TRUE(b.app.isLoaded<Fmisajou>());
   EXPECT_TRUE(b.f().visible());
-  // The position was kept by the close box: the value is shown again.
-  EXPECT_EQ(b.f().Nom.text(), QStringLiteral("Dupuy"));
+  // On its own field (the first value of a list is never selected again by a reload).
+  EXPECT_EQ(b.f().champ(), revision::ChampRevue::Surnom);
+  EXPECT_EQ(BancRevision::items(b.f().Listeverif).first(), QStringLiteral("le Petit"));
 }
 
 TEST(RevisionBoutEnBout, FenetreDeRevisionEnImage) {

@@ -42,10 +42,9 @@ TEST(Fmisajou, ChaqueChampOuvreSaListeEtMontreLePremierIndividu) {
     EXPECT_EQ(f.Nbenr.caption(), QString::number(c.personnes));
     EXPECT_EQ(f.Nom.text(), QString::fromLatin1(c.nom));
     EXPECT_TRUE(f.Btnaffiche.visible());
-    EXPECT_EQ(b.m.position_liste, f.Listeverif.listIndex());
+    EXPECT_EQ(f.position_liste, f.Listeverif.listIndex());
     f.Btnfermer.userClick();
     EXPECT_FALSE(b.app.isLoaded<Fmisajou>());
-    EXPECT_EQ(b.m.position_liste, 0);
   }
 }
 
@@ -107,15 +106,16 @@ TEST(Fmisajou, IndividuMontreAvecSesCodesEtSesLieux) {
   // Codes without their row show an empty label; a date that is no date shows nothing.
   b.choisit(QStringLiteral("Dupont"));
   EXPECT_EQ(f.Nbenr.caption(), QStringLiteral("2"));
-  b.m.champ_misajou = QStringLiteral("libredcd");
-  f.Listeverif.clear();
-  f.Listeverif.addItem(S("à l'hôpital"));
-  f.Listeverif.userChoose(0);
-  EXPECT_EQ(f.Nom.text(), QStringLiteral("Aubert"));
-  EXPECT_EQ(f.Codelieuori.text(), QStringLiteral("9999"));
-  EXPECT_EQ(f.Lori.text(), QString());
-  EXPECT_EQ(f.dateacte.text(), QString());
-  EXPECT_EQ(f.Ltypacte.caption(), S("Sépulture"));
+  f.Btnfermer.userClick();
+  Fmisajou& d = b.revue(QStringLiteral("libredcd"));
+  d.Listeverif.clear();
+  d.Listeverif.addItem(S("à l'hôpital"));
+  d.Listeverif.userChoose(0);
+  EXPECT_EQ(d.Nom.text(), QStringLiteral("Aubert"));
+  EXPECT_EQ(d.Codelieuori.text(), QStringLiteral("9999"));
+  EXPECT_EQ(d.Lori.text(), QString());
+  EXPECT_EQ(d.dateacte.text(), QString());
+  EXPECT_EQ(d.Ltypacte.caption(), S("Sépulture"));
 }
 
 TEST(Fmisajou, CorrectionDUnIndividuEtDeSonActe) {
@@ -274,7 +274,7 @@ TEST(Fmisajou, RemplacementsEnMasse) {
   f.copylibredom.setText(QStringLiteral("au Village"));
   // libredom is compared with the chosen name: nobody has it.
   f.Btnrplld.userClick();
-  EXPECT_EQ(b.m.champ_misajou, QStringLiteral("nom"));
+  EXPECT_EQ(f.champ(), revision::ChampRevue::Nom);
   EXPECT_EQ(BancRevision::items(f.Listeverif), (QStringList{"au bourg", "au village"}));
   f.Listeverif.userChoose(1);
   f.copylibredom.setText(QStringLiteral("au Village"));
@@ -347,11 +347,12 @@ TEST(Fmisajou, RemplacementDeTexteDansLaBase) {
 
 TEST(Fmisajou, PositionGardeeEtRameneeAuDernierItem) {
   BancRevue b;
-  b.m.position_liste = 5;
   Fmisajou& f = b.revue(QStringLiteral("age"));
-  // Three values: the third is selected and shown.
+  // Reloaded with a position past the end: three values, the third is selected and shown.
+  f.position_liste = 5;
+  b.app.action([&f] { f.charge_retour(); });
   EXPECT_EQ(f.Listeverif.listIndex(), 2);
-  EXPECT_EQ(b.m.position_liste, 2);
+  EXPECT_EQ(f.position_liste, 2);
   EXPECT_EQ(f.Age.text(), f.Listeverif.list(2));
   EXPECT_EQ(f.Nbenr.caption(), QStringLiteral("1"));
   // A value corrected away: the same position then holds the value that followed it.

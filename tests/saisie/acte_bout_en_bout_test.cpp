@@ -183,21 +183,39 @@ TEST(ActeBoutEnBout, QuitterGardeLaPersonneALEcran) {
   }
 }
 
-TEST(ActeBoutEnBout, FermerVersLaFenetreDeControleRangeSansMessage) {
-  BancSaisie b;
-  Fsaisie& f = b.saisie();
-  QStringList retours;
-  b.etat().retour = [&retours](const QString& r) { retours << r; };
-  b.commune(kAixe);
-  b.type(QStringLiteral("Mariage"));
-  b.date(QStringLiteral("12051780"));
-  b.m.retour_saisie = QStringLiteral("P");
-  f.Btnfermer.userClick();
-  EXPECT_EQ(b.compte("actes"), 1);
-  EXPECT_EQ(b.compte("transactes"), 0);
-  EXPECT_FALSE(b.app.isLoaded<Fsaisie>());
-  EXPECT_EQ(retours, QStringList{"P"});
-  b.dialogues.verifie_tout_montre();
+// Closing by who opened the window: from the menu the act stays in the working tables; once the
+// correction tools or another window have opened it, the act is stored without a message, and the
+// window that put an act there takes it back.
+TEST(ActeBoutEnBout, FermerSelonQuiAOuvert) {
+  struct Cas {
+    const char* nom;
+    bool range_en_fermant;
+    bool par_une_fenetre;
+    qint64 actes, transactes;
+  };
+  const Cas cas[] = {
+      {"menu", false, false, 0, 1},
+      {"menu after the correction tools", true, false, 1, 0},
+      {"another window", false, true, 1, 0},
+  };
+  for (const Cas& c : cas) {
+    BancSaisie b;
+    Fsaisie& f = b.saisie();
+    b.etat().range_en_fermant = c.range_en_fermant;
+    int retours = 0;
+    if (c.par_une_fenetre) f.montre([&retours] { ++retours; });
+    b.commune(kAixe);
+    b.type(QStringLiteral("Mariage"));
+    b.date(QStringLiteral("12051780"));
+    f.Btnfermer.userClick();
+    EXPECT_EQ(b.compte("actes"), c.actes) << c.nom;
+    EXPECT_EQ(b.compte("transactes"), c.transactes) << c.nom;
+    EXPECT_EQ(retours, c.par_une_fenetre ? 1 : 0) << c.nom;
+    if (c.actes == 1) {
+      EXPECT_FALSE(b.app.isLoaded<Fsaisie>()) << c.nom;
+    }
+    b.dialogues.verifie_tout_montre();
+  }
 }
 
 TEST(ActeBoutEnBout, EcranDeSaisieEnImage) {

@@ -253,7 +253,6 @@ TEST(ActeZoom, CommentaireActeAllerRetour) {
   z.Btnfermer.userClick();
   EXPECT_EQ(f.Comment.text(), QStringLiteral("vu le registre\r\nsecond folio"));
   EXPECT_TRUE(f.comindiv.text().startsWith(QStringLiteral("témoin absent")));
-  EXPECT_TRUE(b.etat().mode_zoom.isEmpty());
   EXPECT_FALSE(b.app.isLoaded<Fchmemo>());
 }
 
@@ -261,10 +260,8 @@ TEST(ActeZoom, CommentaireActeAllerRetour) {
 TEST(ActeZoom, CommentaireIndividuTropLong) {
   BancSaisie b;
   Fsaisie& f = b.saisie(kAixe, QStringLiteral("Mariage"));
-  b.etat().zoom_individu = QString();
-  b.etat().mode_zoom = QStringLiteral("I");
+  b.app.action([&b] { Fchmemo::montre(b.app, Zoom::Individu, QString()); });
   Fchmemo& z = b.app.form<Fchmemo>();
-  z.Show();
   EXPECT_EQ(z.Ltitre.caption(), QStringLiteral("Zoom des commentaires individu"));
   EXPECT_EQ(z.contenu.text(), "");
   z.contenu.setText(QString(256, QLatin1Char('c')));

@@ -1,6 +1,7 @@
 // The person fields as typed: names with completion, first-name capitals, attribute letters,
 // widowhood, dates, trades and kinships, comment and preset observations.
 #include "individu_banc.h"
+#include "saisie/fchmemo.h"
 
 namespace {
 
@@ -294,8 +295,9 @@ TEST(IndividuChamps, CommentaireEtObservations) {
   // Enter opens the zoom on the trimmed comment.
   f.comindiv.setText(QStringLiteral(" long "));
   f.comindiv.userType(QString(QChar(13)));
-  EXPECT_EQ(g.b.etat().zoom_individu, QStringLiteral("long"));
-  EXPECT_EQ(g.b.etat().mode_zoom, QStringLiteral("I"));
+  ASSERT_TRUE(g.b.app.isLoaded<Fchmemo>());
+  EXPECT_EQ(g.b.app.form<Fchmemo>().Ltitre.caption(), QStringLiteral("Zoom des commentaires individu"));
+  EXPECT_EQ(g.b.app.form<Fchmemo>().contenu.text(), QStringLiteral("long"));
   g.b.dialogues.verifie_tout_montre();
 }
 

@@ -229,12 +229,13 @@ Form* Application::loadedByType(std::type_index t) const {
   return nullptr;
 }
 
-Form& Application::formByType(std::type_index t) {
+Form& Application::formByType(std::type_index t, const std::function<void(Form&)>& entree) {
   if (Form* f = loadedByType(t)) return *f;
   const auto it = factories_.find(t);
   if (it == factories_.end()) throw std::logic_error(std::string("form not registered: ") + t.name());
   std::unique_ptr<Form> made = it->second();
   Form* f = made.get();
+  if (entree) entree(*f);
   loaded_.emplace_back(t, std::move(made));
   auto load = [this, f] {
     try {

@@ -785,6 +785,12 @@ class Application {
   F& form() {
     return static_cast<F&>(formByType(typeid(F)));
   }
+  // As form<F>(), a newly made F first taking its input from `entree`, before its Form_Load; an F
+  // already loaded keeps the input it was loaded with (it only comes to the front when shown).
+  template <class F>
+  F& form(const std::function<void(F&)>& entree) {
+    return static_cast<F&>(formByType(typeid(F), [&entree](Form& f) { entree(static_cast<F&>(f)); }));
+  }
   template <class F>
   bool isLoaded() const {
     return loadedByType(typeid(F)) != nullptr;
@@ -792,7 +798,7 @@ class Application {
   // The registered forms, and a new unloaded instance of one (to read its design and bindings).
   std::vector<std::type_index> registeredForms() const;
   std::unique_ptr<Form> makeForm(std::type_index t) const;
-  Form& formByType(std::type_index t);
+  Form& formByType(std::type_index t, const std::function<void(Form&)>& entree = {});
   Form* loadedByType(std::type_index t) const;
   // Loaded forms in load order.
   std::vector<Form*> forms() const;
