@@ -324,19 +324,6 @@ void Fmisajou::montre_liste() {
   if (position_liste > 0) Listeverif.setListIndex(position_liste);
 }
 
-void Fmisajou::charge_nom() { remplit_liste(QStringLiteral("nom")); }
-void Fmisajou::charge_libredom() { remplit_liste(QStringLiteral("libredom")); }
-void Fmisajou::charge_librenais() { remplit_liste(QStringLiteral("librenais")); }
-void Fmisajou::charge_libredcd() { remplit_liste(QStringLiteral("libredcd")); }
-void Fmisajou::charge_libreori() { remplit_liste(QStringLiteral("libreori")); }
-void Fmisajou::charge_age() { remplit_liste(QStringLiteral("age")); }
-void Fmisajou::charge_surnom() { remplit_liste(QStringLiteral("surnom")); }
-void Fmisajou::charge_comind() { remplit_liste(QStringLiteral("comind")); }
-void Fmisajou::charge_comact() { remplit_liste(QStringLiteral("comact")); }
-void Fmisajou::charge_qualite() { remplit_liste(QStringLiteral("qualite")); }
-void Fmisajou::charge_notaire() { remplit_liste(QStringLiteral("notaire")); }
-void Fmisajou::charge_notes() { remplit_liste(QStringLiteral("notes")); }
-
 void Fmisajou::charge_retour() { Form_Load(); }
 
 void Fmisajou::Btnfermer_Click() {

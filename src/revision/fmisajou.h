@@ -33,19 +33,6 @@ class Fmisajou : public Form {
 
   void Form_Load() override;
 
-  // ---- The twelve list fills ----
-  void charge_nom();
-  void charge_libredom();
-  void charge_librenais();
-  void charge_libredcd();
-  void charge_libreori();
-  void charge_age();
-  void charge_surnom();
-  void charge_comind();
-  void charge_comact();
-  void charge_qualite();
-  void charge_notaire();
-  void charge_notes();
   // Back from the act-entry window.
   void charge_retour();
 
