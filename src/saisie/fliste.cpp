@@ -4,7 +4,6 @@
 
 #include "demarrage/commun.h"
 #include "demarrage/domaine.h"
-#include "demarrage/fmess.h"
 #include "demarrage/module.h"
 #include "plateforme/donnees/dates_triables.h"
 #include "plateforme/texte/vb.h"
@@ -110,9 +109,9 @@ void Fliste::affiche_titre() {
 
 void Fliste::affiche_liste() {
   int lignes = 0;
-  app().form<Fmess>().Show();
-  app().form<Fmess>().message.setText(QStringLiteral("Patience!! Chargement en cours!!!"));
-  app().doEvents();
+  // Closed before the box that says the list is empty, and whatever a read throws.
+  demarrage::MessageAttente attente(app(), QStringLiteral("Message d'attente"),
+                                    QStringLiteral("Patience!! Chargement en cours!!!"));
   const auto role_est = [](int role) { return QStringLiteral("individus.Typindiv = %1").arg(role); };
   QString clause;
   if (Opt1[0].value())
@@ -179,11 +178,11 @@ void Fliste::affiche_liste() {
   for (const auto& [date, i] : ordre) triees.push_back(std::move(rangees[i]));
   lignes = static_cast<int>(triees.size());
   listactes.addRows(std::move(triees));
+  attente.ferme();
   if (lignes == 0)
     app().MsgBox(QStringLiteral("Pas d'enregistrements pour cette catégorie dans la base en cours!! désolé"),
                  vbInformation);
   setCaption(titre_conception + QStringLiteral(" (") + QString::number(lignes) + QStringLiteral(" actes)"));
-  app().form<Fmess>().Unload();
   SetFocus();
 }
 
