@@ -99,7 +99,8 @@ void Fentraide::Form_Load() {
   demarrage::centre_fenetre(*this, 9810, 15750);
   // With no act in the local base there is no commune to read: the code stays empty.
   Recordset& actes = *m_.table_actes;
-  codecommune.setText(actes.bof() || actes.eof() ? QString() : Trim(actes.text(QStringLiteral("comacte"))));
+  actes.moveFirst();
+  codecommune.setText(actes.eof() ? QString() : Trim(actes.text(QStringLiteral("comacte"))));
 }
 
 void Fentraide::montre_boutons(bool local, bool entraide) {

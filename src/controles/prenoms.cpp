@@ -32,7 +32,6 @@ QStringList VerificationPrenoms::valeurs_a_verifier(const QString& colonne_verif
   }
   valeurs->close();
   regroupeCommeGroupBy(groupes);
-  m_.table_prenom = m_.base_en_cours->openTable(QStringLiteral("prenom"));
   QSet<QString> connus;
   for (m_.table_prenom->moveFirst(); !m_.table_prenom->eof(); m_.table_prenom->moveNext())
     connus.insert(LCase(m_.table_prenom->text(QStringLiteral("prenom"))));
@@ -73,7 +72,6 @@ long long VerificationPrenoms::remplace(const QString& colonne_verifiee, const Q
 }
 
 bool VerificationPrenoms::renomme_reference(const QString& ancien, const QString& nouveau) {
-  m_.table_prenom = m_.base_en_cours->openTable(QStringLiteral("prenom"));
   Recordset& p = *m_.table_prenom;
   if (ancien.isEmpty() || nouveau.isEmpty()) return false;
   if (nouveau != ancien) {
@@ -86,11 +84,11 @@ bool VerificationPrenoms::renomme_reference(const QString& ancien, const QString
   p.edit();
   p.setField(QStringLiteral("prenom"), Value(nouveau));
   p.update();
+  m_.tables_ecrites({"prenom"});
   return true;
 }
 
 bool VerificationPrenoms::ajoute_reference(const QString& valeur) {
-  m_.table_prenom = m_.base_en_cours->openTable(QStringLiteral("prenom"));
   Recordset& p = *m_.table_prenom;
   if (valeur.isEmpty()) return false;
   p.seek(QStringLiteral("="), {Value(valeur)});
@@ -98,6 +96,7 @@ bool VerificationPrenoms::ajoute_reference(const QString& valeur) {
   p.addNew();
   p.setField(QStringLiteral("prenom"), Value(valeur));
   p.update();
+  m_.tables_ecrites({"prenom"});
   return true;
 }
 
@@ -141,7 +140,7 @@ QStringList VerificationPrenoms::retire_blancs() {
                      "prenom2 = trim(prenom2) WHERE ") +
       demarrage::personnes_a_rogner);
   // A reference name whose trimmed form is already there keeps its blanks: two rows cannot share a key.
-  Recordset& p = *(m_.table_prenom = m_.base_en_cours->openTable(QStringLiteral("prenom")));
+  Recordset& p = *m_.table_prenom;
   QStringList a_rogner, gardes;
   for (p.moveFirst(); !p.eof(); p.moveNext()) {
     const QString n = p.text(QStringLiteral("prenom"));

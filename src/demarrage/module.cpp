@@ -129,13 +129,11 @@ void ouvre(ModulePartage& m, const Ouverture& o) {
 }  // namespace
 
 void ModulePartage::tables_ecrites(std::initializer_list<const char*> tables) {
-  for (const auto& o : ouvertures)
-    if (o.sql && nomme(tables, o)) ouvre(*this, o);
-}
-
-void ModulePartage::rouvre_recordsets(std::initializer_list<const char*> tables) {
-  for (const auto& o : ouvertures)
-    if (nomme(tables, o)) ouvre(*this, o);
+  for (const auto& o : ouvertures) {
+    if (!nomme(tables, o)) continue;
+    const RecordsetPtr& rs = this->*o.membre;
+    if (o.sql || !rs || !rs->isOpen()) ouvre(*this, o);
+  }
 }
 
 void ModulePartage::ouvre_base_releves() {
@@ -254,10 +252,6 @@ bool ModulePartage::a_des_actes() {
   // recordset opened count too.
   if (base_en_cours->scalar(QStringLiteral("SELECT Min(clef) FROM actes")).isNull()) return false;
   table_actes->moveFirst();
-  if (table_actes->eof()) {
-    table_actes = base_en_cours->openTable(QStringLiteral("actes"));
-    table_actes->moveFirst();
-  }
   return true;
 }
 
@@ -305,7 +299,7 @@ QString ModulePartage::charge_table_prenom() {
     u.commit();
   } catch (...) {
     u.rollback();
-    rouvre_recordsets({"prenom"});
+    tables_ecrites({"prenom"});
     throw;
   }
   tables_ecrites({"prenom"});

@@ -125,13 +125,13 @@ class ModulePartage {
   // nothing; lines that cannot be read are skipped and counted.
   QString charge_table_prenom();
 
-  // A write to these tables of the local base, by SQL or through a recordset of its own: the shared
-  // query recordsets that read them are opened again, as they hold the rows of their first read.
-  // The table recordsets are live and see every write: none is reopened.
+  // The refresh rule. Only the module opens its recordsets: all of them with the base, and again
+  // here. A table recordset is live: it sees every write, by SQL or through another recordset, and
+  // follows a change of columns, so it is never reopened; whoever reads one places it first
+  // (moveFirst, seek), never trusting where another reader left it. A query recordset holds the rows
+  // of its first read: whoever writes to these tables calls this, and the query recordsets over them
+  // are opened again, as is any recordset over them that was closed (around a rebuild of indexes).
   void tables_ecrites(std::initializer_list<const char*> tables);
-  // Opens again every shared recordset over these tables, once closed while their indexes were
-  // built again.
-  void rouvre_recordsets(std::initializer_list<const char*> tables);
   // Full path of a file of the program folder ("bdd/releves.mdb" or "bdd\\releves.mdb").
   QString chemin(const QString& relatif) const;
   QString chemin_base_releves() const { return chemin(QStringLiteral("bdd/releves.mdb")); }

@@ -35,7 +35,7 @@ void ferme_recordsets_actes_individus(ModulePartage& m) {
   }
 }
 
-void rouvre_recordsets_actes_individus(ModulePartage& m) { m.rouvre_recordsets({"actes", "individus"}); }
+void rouvre_recordsets_actes_individus(ModulePartage& m) { m.tables_ecrites({"actes", "individus"}); }
 
 // Drops every index of the table named "PrimaryKey" (whatever the case of its name).
 void supprime_index_cle(Database& base, const QString& table) {

@@ -92,7 +92,6 @@ int ActeEnSaisie::role_apres_changement(int role, const QString& type) {
 
 std::optional<QString> ActeEnSaisie::change_type(const QString& clef, const QString& type, bool* numeros_pris) {
   if (numeros_pris) *numeros_pris = false;
-  m_.table_actes = m_.base_en_cours->openTable(QStringLiteral("actes"));
   m_.table_actes->seek(QStringLiteral("="), {Value(clef)});
   if (m_.table_actes->noMatch()) return std::nullopt;
   const QString prefixe = Left(clef, 6) + type + Mid(clef, 8, 4);
@@ -324,7 +323,6 @@ void ActeEnSaisie::suit_cle() {
 }
 
 std::optional<QString> ActeEnSaisie::supprime() {
-  m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
   m_.table_transactes->moveFirst();
   if (m_.table_transactes->eof()) return std::nullopt;
   const QString clef = m_.table_transactes->text(QStringLiteral("clef"));
@@ -338,7 +336,6 @@ std::optional<QString> ActeEnSaisie::supprime() {
 // Composing.
 
 bool ActeEnSaisie::compose(const QString& code_commune, DialogService* dialogues, libelle::SortieLibelle& sortie) {
-  m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
   m_.table_transactes->moveFirst();
   if (m_.table_transactes->eof()) return false;
   auto& e = m_.etat<libelle::EtatComposition>();

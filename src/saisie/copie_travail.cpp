@@ -48,7 +48,6 @@ void CopieTravail::ecrit_acte(const ActeTravail& x) {
   a.setField(QStringLiteral("photo"), Value(x.photo));
   if (x.actif == QLatin1String("P")) a.setField(QStringLiteral("actif"), Value(x.actif));
   a.update();
-  m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
 }
 
 bool CopieTravail::extraction_partielle() {
@@ -110,7 +109,6 @@ void CopieTravail::ecrit_personne(const PersonneTravail& x) {
   p.setField(QStringLiteral("signatures"), Value(x.signatures));
   p.setField(QStringLiteral("comment"), Value(x.comment));
   p.update();
-  m_.table_transindividus = m_.base_en_cours->openTable(QStringLiteral("transindividus"));
 }
 
 bool CopieTravail::personne_existe(const QString& ref) {
@@ -124,7 +122,6 @@ void CopieTravail::efface_personne(const QString& ref) {
 }
 
 std::optional<ActeTravail> CopieTravail::lit_acte() {
-  m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
   Recordset& t = *m_.table_transactes;
   if (t.bof() && t.eof()) return std::nullopt;
   t.moveFirst();
@@ -154,7 +151,6 @@ std::optional<ActeTravail> CopieTravail::lit_acte() {
         Mid(a.dateven, 1, 2) + QStringLiteral("/") + Mid(a.dateven, 3, 2) + QStringLiteral("/") + Mid(a.dateven, 5, 4);
     m_.base_en_cours->execute(QStringLiteral("UPDATE transactes SET dateven = ? WHERE clef = ?"),
                               {Value(a.dateven), Value(a.clef)});
-    m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
   }
   return a;
 }
@@ -181,8 +177,6 @@ void CopieTravail::charge(const QString& clef) {
                      "individus.libreori, individus.parente, individus.veuvage, individus.signatures, "
                      "individus.comment From individus WHERE individus.codacte= ?"),
       {Value(clef)});
-  m_.table_transactes = base.openTable(QStringLiteral("transactes"));
-  m_.table_transindividus = base.openTable(QStringLiteral("transindividus"));
 }
 
 bool CopieTravail::range(QStringList* anciens, QStringList* nouveaux, bool* nouvel_acte) {

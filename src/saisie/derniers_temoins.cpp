@@ -46,7 +46,6 @@ void DerniersTemoins::ajoute(const QString& ref, const QString& n, const QString
   t->setField(QStringLiteral("nom"), Value(n));
   t->setField(QStringLiteral("prenom"), Value(p));
   t->update();
-  m_.table_dertem = m_.base_en_cours->openTable(QStringLiteral("dertem"));
 }
 
 }  // namespace saisie

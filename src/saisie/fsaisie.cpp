@@ -436,8 +436,6 @@ void Fsaisie::Form_Load() {
   Ltitre.setVisible(false);
   verif.setVisible(m_.mode_admin == QLatin1String("A"));
   s_.date_modifiable = QStringLiteral("O");
-
-  m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
   if (m_.compte_enregistrements(m_.table_transactes) > 0) {
     restaure_acte_transit();
     compose_acte();
@@ -658,7 +656,6 @@ void Fsaisie::dateacte_Change() {
 }
 
 void Fsaisie::Annee_Change() {
-  m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
   const bool ligne = m_.compte_enregistrements(m_.table_transactes) > 0;
   std::optional<QString> clef_travail;
   if (ligne) clef_travail = m_.table_transactes->text(QStringLiteral("clef"));
@@ -739,7 +736,6 @@ void Fsaisie::dateacte_LostFocus() {
       construction_cle_acte();
       // The persons of the working copy follow the act to its new key.
       acte_.suit_cle();
-      m_.table_transindividus = m_.base_en_cours->openTable(QStringLiteral("transindividus"));
     }
     sauve_acte_transit();
   }
@@ -843,17 +839,10 @@ void Fsaisie::lit_controles() {
 
 bool Fsaisie::sauve_acte_transit() {
   refus_incomplet_ = false;
-  auto reouvre = [this] {
-    m_.table_prenom = m_.base_en_cours->openTable(QStringLiteral("prenom"));
-    m_.prenoms_par_prenom = m_.base_en_cours->openQuery(QStringLiteral("SELECT * FROM prenom order by prenom"));
-    m_.table_individus = m_.base_en_cours->openTable(QStringLiteral("individus"));
-    m_.table_transindividus = m_.base_en_cours->openTable(QStringLiteral("transindividus"));
-  };
   lit_controles();
   using Etat = saisie::Sauvegarde::Etat;
   if (const saisie::Sauvegarde refus = acte_.verifie(); refus.etat != Etat::faite) {
     app().MsgBox(refus.message, vbInformation);
-    reouvre();
     refus_incomplet_ = refus.etat == Etat::incomplete;
     return true;
   }
@@ -873,7 +862,6 @@ bool Fsaisie::sauve_acte_transit() {
   }
   compose_acte();
   Btnmodif.setVisible(false);
-  reouvre();
   return false;
 }
 
@@ -882,7 +870,6 @@ void Fsaisie::compose_acte() { acte_.compose(s_.code_commune_courante, &app().di
 void Fsaisie::ecrit_libelle(const QString& texte) { libacte.setText(texte); }
 
 bool Fsaisie::range_acte_en_cours() {
-  m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
   if (m_.compte_enregistrements(m_.table_transactes) == 0) return true;
   if (!range_acte(true)) return false;
   return !m_.acte_en_cours();
@@ -1003,10 +990,6 @@ bool Fsaisie::range_acte(bool silencieux) {
     Btnsupprimer.setVisible(false);
     btnchanger.setVisible(true);
     if (!silencieux) app().MsgBox(m_.mess_acte_range, vbInformation);
-    m_.table_actes = m_.base_en_cours->openTable(QStringLiteral("actes"));
-    m_.table_individus = m_.base_en_cours->openTable(QStringLiteral("individus"));
-    m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
-    m_.table_transindividus = m_.base_en_cours->openTable(QStringLiteral("transindividus"));
     ouvre_defilement();
     affiche_participants();
     Show();
@@ -1042,10 +1025,6 @@ void Fsaisie::Btnsupprimer_Click() {
     if (!acte_.supprime()) return;
     listes_.perime();
     actes_par_type_.clear();
-    m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
-    m_.table_transindividus = m_.base_en_cours->openTable(QStringLiteral("transindividus"));
-    m_.table_actes = m_.base_en_cours->openTable(QStringLiteral("actes"));
-    m_.table_individus = m_.base_en_cours->openTable(QStringLiteral("individus"));
     s_.ancienne_date.clear();
     s_.date_modifiable = QStringLiteral("O");
     efface_acte();
@@ -1101,7 +1080,6 @@ void Fsaisie::Btnlect_Click() {
 // Stores the act shown silently before a move; false when the store was refused.
 bool Fsaisie::choisit_acte_defilement(int) {
   if (libacte.text().isEmpty()) return true;
-  m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
   m_.table_transactes->moveFirst();
   if (!m_.table_transactes->eof() && !m_.table_transactes->field(QStringLiteral("clef")).isNull())
     s_.clef_affichee = m_.table_transactes->text(QStringLiteral("clef"));
@@ -1369,7 +1347,6 @@ void Fsaisie::Typeacte_KeyPress(int& keyAscii) {
     nouveau = reponse;
   }
   // The act retyped is the act of the working tables, and it must be stored.
-  m_.table_transactes = m_.base_en_cours->openTable(QStringLiteral("transactes"));
   m_.table_transactes->moveFirst();
   const QString clef = m_.table_transactes->eof() ? QString() : m_.table_transactes->text(QStringLiteral("clef"));
   const bool range =
@@ -1409,8 +1386,6 @@ bool Fsaisie::change_typeacte(const QString& type, QString& clef) {
   if (numeros_pris) app().MsgBox(saisie::ActeEnSaisie::message_numeros_pris(), vbInformation);
   if (!nouvelle) return false;
   actes_par_type_.clear();
-  m_.table_actes = m_.base_en_cours->openTable(QStringLiteral("actes"));
-  m_.table_individus = m_.base_en_cours->openTable(QStringLiteral("individus"));
   clef = *nouvelle;
   charge_acte_trans(*nouvelle);
   compose_acte();

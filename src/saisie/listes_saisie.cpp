@@ -111,8 +111,6 @@ int ListesSaisie::nom_commencant_par(const QString& debut) const {
 
 void ListesSaisie::charge_prenoms() {
   prenoms_.clear();
-  if (!m_.prenoms_par_prenom)
-    m_.prenoms_par_prenom = m_.base_en_cours->openQuery(QStringLiteral("SELECT * FROM prenom order by prenom"));
   Recordset& p = *m_.prenoms_par_prenom;
   if (m_.compte_enregistrements(p) == 0) return;
   for (; !p.eof(); p.moveNext()) {

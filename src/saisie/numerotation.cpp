@@ -55,8 +55,6 @@ int NumerotationActes::numero_libre(const QString& prefixe, QString* numero_form
         p->setField(QStringLiteral("ref"), Value(nouvelle + QString::number(role)));
         p->update();
       }
-      m_.table_actes = base.openTable(QStringLiteral("actes"));
-      m_.table_individus = base.openTable(QStringLiteral("individus"));
       rs = base.openQuery(numeros.sql, numeros.params);
     }
   }

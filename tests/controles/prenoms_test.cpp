@@ -90,6 +90,12 @@ TEST(Prenoms, RenommerEtAjouterUnPrenomDeReference) {
   EXPECT_FALSE(v.ajoute_reference(QString()));
   EXPECT_TRUE(b.base().scalar(QStringLiteral("SELECT sexe FROM prenom WHERE prenom = ?"), {Value("Jeam")}).isEmpty());
   EXPECT_TRUE(v.valeurs_a_verifier(QStringLiteral("0")).isEmpty());
+  // The list the entry window offers reads the names as they now stand.
+  QStringList offerts;
+  Recordset& liste = *b.m.prenoms_par_prenom;
+  for (liste.moveFirst(); !liste.eof(); liste.moveNext()) offerts << liste.text(QStringLiteral("prenom"));
+  offerts.sort();
+  EXPECT_EQ(offerts, (QStringList{"JEAN", "Jeam", "Jeanne", "Marie", "Paule", "Pierre"}));
 }
 
 TEST(Prenoms, DedoublerLesPrenomsComposes) {

@@ -183,13 +183,11 @@ TEST(ActeEnSaisie, CopieDeTravailSauveeEtRestauree) {
   // The verification mark: refused on a commune partly extracted, else set and noted.
   b.m.base_en_cours->execute(QStringLiteral("DELETE FROM Technique WHERE code = 'verifacte'"));
   b.m.base_en_cours->execute(QStringLiteral("INSERT INTO Technique (code, libelle) VALUES ('verifacte', '123456789')"));
-  b.m.table_technique = b.m.base_en_cours->openTable(QStringLiteral("Technique"));
   r = a.sauve(true);
   EXPECT_TRUE(r.verification_refusee);
   EXPECT_TRUE(b.m.base_en_cours->scalar(QStringLiteral("SELECT actif FROM transactes")).isNull() ||
               texte(b, QStringLiteral("SELECT actif FROM transactes")).isEmpty());
   b.m.base_en_cours->execute(QStringLiteral("UPDATE Technique SET libelle = 'N' WHERE code = 'verifacte'"));
-  b.m.table_technique = b.m.base_en_cours->openTable(QStringLiteral("Technique"));
   EXPECT_FALSE(a.sauve(true).verification_refusee);
   EXPECT_EQ(texte(b, QStringLiteral("SELECT actif FROM transactes")), QStringLiteral("P"));
   EXPECT_EQ(texte(b, QStringLiteral("SELECT libelle FROM Technique WHERE code = 'verifacte'")), QStringLiteral("O"));

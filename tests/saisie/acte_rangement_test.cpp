@@ -196,7 +196,6 @@ TEST(ActeRangement, MarqueDeVerification) {
   // A partially extracted commune forbids marking.
   b.m.base_en_cours->execute(QStringLiteral("UPDATE transactes SET actif = Null"));
   b.m.base_en_cours->execute(QStringLiteral("UPDATE Technique SET libelle = '1780-1790' WHERE code = 'verifacte'"));
-  b.m.table_technique = b.m.base_en_cours->openTable(QStringLiteral("Technique"));
   f.verif.userClick();
   b.dialogues.attend_message(
       QStringLiteral("Vous ne pouvez pas marquer un acte pour vérification sur une commune partiellement extraite."));

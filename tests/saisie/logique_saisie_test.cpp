@@ -124,7 +124,6 @@ TEST(LogiqueSaisie, CopieDeTravailEcriteRelueEtRangee) {
   // Stored: every column as the working row holds it, the act text left empty.
   b.m.base_en_cours->execute(QStringLiteral("INSERT INTO actes (clef, libacte) VALUES (?, 'ancien texte')"),
                              {Value(a.clef)});
-  b.m.table_actes = b.m.base_en_cours->openTable(QStringLiteral("actes"));
   EXPECT_TRUE(c.range());
   c.vide();
   EXPECT_EQ(compte(b, QStringLiteral("SELECT Count(*) FROM transactes")), 0);
