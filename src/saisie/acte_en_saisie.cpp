@@ -10,7 +10,6 @@
 #include "libelle/etat_composition.h"
 #include "plateforme/texte/vb.h"
 #include "saisie/derniers_temoins.h"
-#include "saisie/etat_saisie.h"
 
 using namespace vb;
 
@@ -30,8 +29,8 @@ struct Champ {
 
 CleActe ActeEnSaisie::cle() const { return construit_cle_acte(acte.comacte, acte.typeacte, acte.annee, acte.numero); }
 
-int ActeEnSaisie::numero_libre(QString* numero_formate) {
-  return NumerotationActes(m_).numero_libre(prefixe_cle(acte.comacte, acte.typeacte, acte.annee), numero_formate);
+int ActeEnSaisie::numero_libre() {
+  return NumerotationActes(*m_.base_en_cours).numero_libre(prefixe_cle(acte.comacte, acte.typeacte, acte.annee));
 }
 
 const QString& ActeEnSaisie::message_numeros_pris() {
@@ -41,22 +40,24 @@ const QString& ActeEnSaisie::message_numeros_pris() {
   return texte;
 }
 
-int ActeEnSaisie::numero_pour_annee(const QString& ancienne_date, const std::optional<QString>& clef_travail,
-                                    const QString& clef_acte, bool* cle_retiree) {
-  if (cle_retiree) *cle_retiree = false;
-  if (acte.annee.isEmpty()) return -1;
+ActeEnSaisie::NumeroAnnee ActeEnSaisie::numero_pour_annee(const std::optional<QString>& clef_travail) {
+  NumeroAnnee r;
+  if (acte.annee.isEmpty()) return r;
   if (!ancienne_date.isEmpty() && acte.annee == Mid(ancienne_date, 7, 4)) {
     // Same year: the act keeps its number.
     const QString& clef = clef_travail ? *clef_travail : clef_acte;
-    if (Len(clef) == 15) return Mid(clef, 12, 4).toInt();
+    if (Len(clef) == 15) {
+      r.numero = Mid(clef, 12, 4).toInt();
+      return r;
+    }
   } else if (!ancienne_date.isEmpty() && clef_travail) {
     const Value clef(*clef_travail);
     m_.base_en_cours->execute(QStringLiteral("DELETE * FROM actes WHERE clef = ?"), {clef});
     m_.base_en_cours->execute(QStringLiteral("DELETE * FROM individus WHERE codacte = ?"), {clef});
-    if (cle_retiree) *cle_retiree = true;
+    r.cle_retiree = true;
   }
-  // The number formatted for an act renumbered from 0 goes where the key builder leaves it.
-  return numero_libre(&m_.etat<EtatSaisie>().numero_formate);
+  r.numero = numero_libre();
+  return r;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -95,14 +96,12 @@ std::optional<QString> ActeEnSaisie::change_type(const QString& clef, const QStr
   m_.table_actes->seek(QStringLiteral("="), {Value(clef)});
   if (m_.table_actes->noMatch()) return std::nullopt;
   const QString prefixe = Left(clef, 6) + type + Mid(clef, 8, 4);
-  QString& numero_formate = m_.etat<EtatSaisie>().numero_formate;
-  const int n = NumerotationActes(m_).numero_libre(prefixe, &numero_formate);
+  const int n = NumerotationActes(*m_.base_en_cours).numero_libre(prefixe);
   if (n == 0) {
     if (numeros_pris) *numeros_pris = true;
     return std::nullopt;
   }
-  numero_formate = QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
-  const QString nouvelle = prefixe + numero_formate;
+  const QString nouvelle = prefixe + QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
   m_.base_en_cours->execute(QStringLiteral("UPDATE actes SET clef = ?, typeacte = ?, numero = ? WHERE clef = ?"),
                             {Value(nouvelle), Value(type), Value(n), Value(clef)});
   auto p = m_.base_en_cours->openQuery(
@@ -274,7 +273,7 @@ Sauvegarde ActeEnSaisie::sauve(bool verification) {
   }
   copie.ecrit_personne(p);
   r.personne_ecrite = true;
-  if (domaine::est_temoin(role.toInt())) DerniersTemoins(m_).ajoute(p.ref, p.nom, p.prenom);
+  if (domaine::est_temoin(role.toInt())) DerniersTemoins(*m_.base_en_cours).ajoute(p.ref, p.nom, p.prenom);
   return r;
 }
 

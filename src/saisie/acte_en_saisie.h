@@ -56,20 +56,38 @@ class ActeEnSaisie {
   // The header and the person on screen (a person frame open on a role).
   ActeTravail acte;
   std::optional<PersonneTravail> personne;
+  // The act's key, as last built from the header or loaded.
+  QString clef_acte;
+  // The act date as it stood when the user entered the date: another date then moves the act to
+  // a new key. Empty for an act not yet dated.
+  QString ancienne_date;
+  // False once the act date was derived from an event date: the window then keeps it locked.
+  bool date_modifiable = true;
+  // The Gregorian day of the republican date last read, in the header or for a person.
+  QString date_gregorienne;
+  // A new act, or the act stored, deleted or left: nothing of its dating is kept.
+  void oublie_date() {
+    ancienne_date.clear();
+    date_modifiable = true;
+  }
 
   // ---- Key and number ----
   // The key of the header (commune, type, year, number).
   CleActe cle() const;
   // First free number of the header's commune, type and year; 0 when 1 to 9999 are all taken.
-  // `numero_formate` receives the number of an act renumbered from 0.
-  int numero_libre(QString* numero_formate = nullptr);
+  int numero_libre();
   // The number when the year is written. A re-dating (`ancienne_date` set) in the same year keeps
   // the number of the act's key: that of the working row `clef_travail` when there is one, else
   // `clef_acte`. Into another year the stored act of the working row leaves its old key now, and
   // storing writes it under the new one (`cle_retiree`). Otherwise the first free number, 0 when
   // none. -1: no year, no number.
-  int numero_pour_annee(const QString& ancienne_date, const std::optional<QString>& clef_travail,
-                        const QString& clef_acte, bool* cle_retiree = nullptr);
+  struct NumeroAnnee {
+    int numero = -1;
+    bool cle_retiree = false;
+  };
+  NumeroAnnee numero_pour_annee(const std::optional<QString>& clef_travail);
+  // The header's key becomes the act's key.
+  void fixe_cle() { clef_acte = cle().clef; }
   static const QString& message_numeros_pris();
 
   // ---- Change of type ----

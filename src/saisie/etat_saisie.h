@@ -9,13 +9,8 @@
 enum class Zoom { Acte, Individu };
 
 struct EtatSaisie {
-  QString clef_acte;       // key of the act in the window (construction_cle_acte, loading)
-  QString numero_formate;  // act number on four digits, left by the key builder
-  QString clef_affichee;   // act last shown while browsing
+  QString clef_affichee;  // act last shown while browsing
   QString code_commune_courante, commune_choisie, libelle_type_acte;
-  QString date_modifiable = QStringLiteral("O");
-  QString ancienne_date;
-  QString date_gregorienne;
   std::optional<QString> type_defilement;  // act type of the browse set, once opened
   QString sexe_courant;
   // Set for the rest of the run once the correction tools or another window than the menu have

@@ -435,7 +435,7 @@ void Fsaisie::Form_Load() {
   btnchanger.setVisible(false);
   Ltitre.setVisible(false);
   verif.setVisible(m_.mode_admin == QLatin1String("A"));
-  s_.date_modifiable = QStringLiteral("O");
+  acte_.date_modifiable = true;
   if (m_.compte_enregistrements(m_.table_transactes) > 0) {
     restaure_acte_transit();
     compose_acte();
@@ -547,8 +547,7 @@ void Fsaisie::btnchanger_Click() {
   listeacte.setListIndex(-1);
   listeacte.setVisible(true);
   Ltitre.setVisible(false);
-  s_.ancienne_date.clear();
-  s_.date_modifiable = QStringLiteral("O");
+  acte_.oublie_date();
 }
 
 bool Fsaisie::garde_avant_de_quitter() {
@@ -621,7 +620,7 @@ void Fsaisie::dateacte_Change() {
       return;
     case Etat::calendrier_inconnu:
     case Etat::refusee:
-      s_.date_gregorienne = lue.gregorienne;
+      acte_.date_gregorienne = lue.gregorienne;
       app().MsgBox(lue.message, vbInformation);
       return;
     case Etat::a_confirmer:
@@ -631,13 +630,13 @@ void Fsaisie::dateacte_Change() {
       }
       [[fallthrough]];
     case Etat::acceptee:
-      if (lue.republicaine) s_.date_gregorienne = lue.gregorienne;
+      if (lue.republicaine) acte_.date_gregorienne = lue.gregorienne;
       ecriture_date_ = true;
       dateacte.setText(lue.date);
       ecriture_date_ = false;
       Annee.setText(lue.annee);
       jev.setText(QStringLiteral("0"));
-      s_.date_modifiable = QStringLiteral("N");
+      acte_.date_modifiable = false;
       break;
     case Etat::en_cours:
       if (Len(u) != 10 || ecriture_date_) return;
@@ -650,7 +649,7 @@ void Fsaisie::dateacte_Change() {
     const QString alerte = saisie::ActeEnSaisie::alerte_evenement(dateven.text());
     if (!alerte.isEmpty()) app().MsgBox(alerte, vbInformation);
   }
-  if (s_.date_modifiable == QLatin1String("N")) dateacte.setLocked(true);
+  if (!acte_.date_modifiable) dateacte.setLocked(true);
   btnchanger.setVisible(false);
   Btnmodif.setVisible(false);
 }
@@ -660,10 +659,9 @@ void Fsaisie::Annee_Change() {
   std::optional<QString> clef_travail;
   if (ligne) clef_travail = m_.table_transactes->text(QStringLiteral("clef"));
   lit_controles();
-  bool cle_retiree = false;
-  const int n = acte_.numero_pour_annee(s_.ancienne_date, clef_travail, s_.clef_acte, &cle_retiree);
-  if (cle_retiree) actes_par_type_.clear();
-  montre_numero(n);
+  const saisie::ActeEnSaisie::NumeroAnnee n = acte_.numero_pour_annee(clef_travail);
+  if (n.cle_retiree) actes_par_type_.clear();
+  montre_numero(n.numero);
 }
 
 void Fsaisie::jev_Change() {
@@ -718,8 +716,8 @@ void Fsaisie::liblieuacte_LostFocus() { liblieuacte.setVisible(false); }
 
 void Fsaisie::dateacte_DblClick() {
   dateacte.setLocked(false);
-  s_.date_modifiable = QStringLiteral("O");
-  if (!dateacte.text().isEmpty()) s_.ancienne_date = dateacte.text();
+  acte_.date_modifiable = true;
+  if (!dateacte.text().isEmpty()) acte_.ancienne_date = dateacte.text();
   dateacte.setText(QString());
 }
 
@@ -731,7 +729,7 @@ void Fsaisie::dateacte_GotFocus() {
 void Fsaisie::dateacte_LostFocus() {
   dateacte.setLocked(false);
   if (Len(dateacte.text()) == 10) {
-    if (!s_.ancienne_date.isEmpty() && s_.ancienne_date != dateacte.text() && !Annee.text().isEmpty() &&
+    if (!acte_.ancienne_date.isEmpty() && acte_.ancienne_date != dateacte.text() && !Annee.text().isEmpty() &&
         !Numero.text().isEmpty()) {
       construction_cle_acte();
       // The persons of the working copy follow the act to its new key.
@@ -763,14 +761,12 @@ void Fsaisie::efface_acte() {
 
 void Fsaisie::construction_cle_acte() {
   lit_controles();
-  const saisie::CleActe k = acte_.cle();
-  s_.numero_formate = k.numero_formate;
-  s_.clef_acte = k.clef;
+  acte_.fixe_cle();
 }
 
 bool Fsaisie::recherche_numero() {
   lit_controles();
-  return montre_numero(acte_.numero_libre(&s_.numero_formate));
+  return montre_numero(acte_.numero_libre());
 }
 
 bool Fsaisie::montre_numero(int n) {
@@ -888,8 +884,7 @@ bool Fsaisie::charge_acte_trans(const QString& clef) {
   saisie::CopieTravail(m_).charge(clef);
   m_.compte_enregistrements(m_.table_transactes);
   // A load never carries the re-dating of the act shown before.
-  s_.ancienne_date.clear();
-  s_.date_modifiable = QStringLiteral("O");
+  acte_.oublie_date();
   restaure_acte_transit();
   return true;
 }
@@ -904,7 +899,7 @@ void Fsaisie::restaure_acte_transit() {
   const saisie::ActeTravail& t = lu->acte;
   listecom.setVisible(false);
   listeacte.setVisible(false);
-  s_.clef_acte = s_.clef_affichee = t.clef;
+  acte_.clef_acte = s_.clef_affichee = t.clef;
   // The commune and type first: the rules of the header read them.
   s_.code_commune_courante = t.comacte;
   s_.commune_choisie = lu->commune;
@@ -919,7 +914,7 @@ void Fsaisie::restaure_acte_transit() {
   Numero.setText(t.numero);
 
   // Act date: a republican date left by older bases comes back Gregorian.
-  if (!lu->gregorienne.isEmpty() || lu->calendrier_inconnu) s_.date_gregorienne = lu->gregorienne;
+  if (!lu->gregorienne.isEmpty() || lu->calendrier_inconnu) acte_.date_gregorienne = lu->gregorienne;
   if (lu->calendrier_inconnu) app().MsgBox(m_.mess_date_calendrier, vbInformation);
   dateacte.setText(lu->dateacte);
   if (Annee.text() != t.annee) Annee.setText(t.annee);
@@ -999,8 +994,7 @@ bool Fsaisie::range_acte(bool silencieux) {
     suit_liste_noms(listes_.range_noms(anciens, nouveaux));
     range = true;
   }
-  s_.date_modifiable = QStringLiteral("O");
-  s_.ancienne_date.clear();
+  acte_.oublie_date();
   dateacte.setLocked(false);
   listeacte_Click();
   return range;
@@ -1025,8 +1019,7 @@ void Fsaisie::Btnsupprimer_Click() {
     if (!acte_.supprime()) return;
     listes_.perime();
     actes_par_type_.clear();
-    s_.ancienne_date.clear();
-    s_.date_modifiable = QStringLiteral("O");
+    acte_.oublie_date();
     efface_acte();
     efface_individu();
     dateacte.setLocked(false);

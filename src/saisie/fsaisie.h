@@ -513,7 +513,6 @@ class Fsaisie : public Form, public libelle::SortieLibelle {
   bool montre_lieu_code(Lieu l, qint64 code, bool listes);
   // A person row (individus or transindividus) by lower-case column name, read before any field
   // is filled: filling a field may move the table.
-  static std::map<QString, Value> lit_individu(Recordset& t);
   // Quality, name, first names and nickname of such a row.
   void montre_noms(std::map<QString, Value>& r);
   // A coded pick-list field (trade, kinship) from its code; a code missing from its table leaves the

@@ -11,7 +11,9 @@
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
+#include "saisie/derniers_temoins.h"
 #include "saisie/fsaisie.h"
+#include "saisie/temoins.h"
 
 #include <QDir>
 #include "saisie/listes_individu.h"
@@ -436,8 +438,7 @@ void Fsaisie::Temautre2_Click() {
 
 void Fsaisie::aff_typindiv(const QString& sexe_defaut, const QString& caption, int typindiv) {
   const QString sx = sexe.text();
-  if (Fraindiv.visible() && !Prenom.text().isEmpty() && sx != QLatin1String("M") && sx != QLatin1String("F") &&
-      sx != QLatin1String("?")) {
+  if (Fraindiv.visible() && !Prenom.text().isEmpty() && !saisie::sexe_accepte(sx)) {
     info(*this, S("Vous n'avez pas saisi le sexe de cet individu correctement. Seules les valeurs M, F et ? sont "
                   "acceptées!!! Un individu sans sexe vous en connaissez vous!!! Pas moi!!!"));
     return;
@@ -459,28 +460,9 @@ void Fsaisie::aff_typindiv(const QString& sexe_defaut, const QString& caption, i
   Recordset& ti = *m_.table_transindividus;
   const bool lignes = !(ti.bof() && ti.eof());
   if (domaine::est_temoin(typindiv)) Vtem.setVisible(true);
-  int source = 0;
-  switch (typindiv) {
-    case 38:
-      source = 5;
-      break;
-    case 40:
-      source = 6;
-      break;
-    case 1:
-      source = 3;
-      break;
-    case 3:
-      source = 1;
-      break;
-    case 43:
-      source = 4;
-      break;
-    default:
-      break;
-  }
+  const int source = saisie::role_donnant_le_nom(typindiv);
   if (source != 0 && nom.text().isEmpty() && lignes) {
-    ti.seek(QStringLiteral("="), {Value(s_.clef_acte + QString::number(source))});
+    ti.seek(QStringLiteral("="), {Value(acte_.clef_acte + QString::number(source))});
     if (!ti.noMatch()) nom.setText(ti.text(QStringLiteral("Nom")));
   }
   if (typindiv == domaine::enfant) {
@@ -514,18 +496,9 @@ void Fsaisie::temoin_suivant() {
 }
 
 void Fsaisie::Vtem_Click() {
-  const int n = role_courant();
-  if (n < 12 || n > 31) return;
+  if (!domaine::est_temoin(role_courant())) return;
   listemoins.clear();
-  Recordset& d = *m_.table_dertem;
-  if (!(d.bof() && d.eof())) {
-    d.moveLast();
-    while (!d.bof()) {
-      listemoins.addItem(d.text(QStringLiteral("prenom")) + QLatin1Char(' ') + d.text(QStringLiteral("nom")) +
-                         QLatin1Char(' ') + d.text(QStringLiteral("reft")));
-      d.movePrevious();
-    }
-  }
+  for (const QString& e : saisie::DerniersTemoins(*m_.base_en_cours).entrees()) listemoins.addItem(e);
   listemoins.setVisible(true);
 }
 
@@ -589,12 +562,6 @@ bool Fsaisie::montre_lieu_code(Lieu l, qint64 code, bool listes) {
   return true;
 }
 
-std::map<QString, Value> Fsaisie::lit_individu(Recordset& t) {
-  std::map<QString, Value> r;
-  for (int i = 0; i < t.fieldCount(); ++i) r[t.fieldName(i).toLower()] = t.field(i);
-  return r;
-}
-
 void Fsaisie::montre_noms(std::map<QString, Value>& r) {
   auto txt = [&r](const char* c) { return r[QString::fromLatin1(c).toLower()].toString(); };
   qualite.setText(txt("qualite"));
@@ -623,10 +590,10 @@ void Fsaisie::montre_code_liste(qint64 c, Recordset& table, ComboBox& champ, Tex
 
 void Fsaisie::charge_individu() {
   Recordset& ti = *m_.table_transindividus;
-  ti.seek(QStringLiteral("="), {Value(s_.clef_acte + Trim(codetypeindiv.text()))});
+  ti.seek(QStringLiteral("="), {Value(acte_.clef_acte + Trim(codetypeindiv.text()))});
   if (ti.noMatch()) return;
   // The row is read up front: loading a field may move the working table (the first-name check).
-  std::map<QString, Value> r = lit_individu(ti);
+  saisie::LignePersonne r = saisie::lit_personne(ti);
   auto txt = [&r](const char* c) { return r[QString::fromLatin1(c).toLower()].toString(); };
 
   montre_noms(r);
@@ -641,7 +608,7 @@ void Fsaisie::charge_individu() {
       sexe_lu = tp.text(QStringLiteral("sexe"));
     else
       sexe_lu = Left(p, 3) == QLatin1String("...") ? QStringLiteral("?") : QStringLiteral("M");
-    ti.seek(QStringLiteral("="), {Value(s_.clef_acte + Trim(codetypeindiv.text()))});
+    ti.seek(QStringLiteral("="), {Value(acte_.clef_acte + Trim(codetypeindiv.text()))});
     if (!ti.noMatch()) {
       ti.edit();
       ti.setField(QStringLiteral("Sexe"), Value(sexe_lu));
@@ -665,11 +632,11 @@ void Fsaisie::charge_individu() {
   auto date = [this](const QString& stockee, TextBox& champ) {
     // "12/../1790": the register does not give the month; nothing to look up.
     if (!stockee.isEmpty() && !IsNumeric(Mid(stockee, 4, 2)) && Mid(stockee, 4, 2) != QLatin1String("..")) {
-      s_.date_gregorienne.clear();
+      acte_.date_gregorienne.clear();
       const QString code = Mid(stockee, 1, 2) + Mid(stockee, 4, 2) + Mid(stockee, 7, 4);
-      if (auto j = dates::gregorien_de(m_, code)) s_.date_gregorienne = j->datgreg;
-      if (!s_.date_gregorienne.isEmpty()) {
-        champ.setText(s_.date_gregorienne);
+      if (auto j = dates::gregorien_de(m_, code)) acte_.date_gregorienne = j->datgreg;
+      if (!acte_.date_gregorienne.isEmpty()) {
+        champ.setText(acte_.date_gregorienne);
         return;
       }
       info(*this, m_.mess_date_calendrier);

@@ -12,8 +12,10 @@
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
+#include "saisie/derniers_temoins.h"
 #include "saisie/fsaisie.h"
 #include "saisie/listes_individu.h"
+#include "saisie/temoins.h"
 
 using namespace vb;
 
@@ -250,10 +252,10 @@ void Fsaisie::date_change(TextBox& champ) {
     return;
   }
   if (!IsNumeric(Mid(t, 3, 4))) {
-    s_.date_gregorienne.clear();
-    if (auto j = dates::gregorien_de(m_, t)) s_.date_gregorienne = j->datgreg;
-    if (!s_.date_gregorienne.isEmpty())
-      champ.setText(s_.date_gregorienne);
+    acte_.date_gregorienne.clear();
+    if (auto j = dates::gregorien_de(m_, t)) acte_.date_gregorienne = j->datgreg;
+    if (!acte_.date_gregorienne.isEmpty())
+      champ.setText(acte_.date_gregorienne);
     else
       info(*this, m_.mess_date_republicaine);
     return;
@@ -455,35 +457,12 @@ void Fsaisie::listexte_Click() {
 // The last twenty witnesses
 
 void Fsaisie::listemoins_Click() {
-  const QString choix = listemoins.text();
-  QString reference;
-  bool designe = false;
-  Recordset& d = *m_.table_dertem;
-  if (!(d.bof() && d.eof())) {
-    for (d.moveFirst(); !d.eof(); d.moveNext()) {
-      const QString entree = d.text(QStringLiteral("prenom")) + QLatin1Char(' ') + d.text(QStringLiteral("nom")) +
-                             QLatin1Char(' ') + d.text(QStringLiteral("reft"));
-      if (entree == choix) {
-        reference = d.text(QStringLiteral("reft"));
-        designe = true;
-      }
-    }
-  }
-  RecordsetPtr source;
-  if (designe && !reference.isEmpty()) {
-    for (const RecordsetPtr& t : {m_.table_individus, m_.table_transindividus}) {
-      t->seek(QStringLiteral("="), {Value(reference)});
-      if (!t->noMatch()) {
-        source = t;
-        break;
-      }
-    }
-  }
-  if (!source) {
+  std::optional<saisie::LignePersonne> temoin = saisie::DerniersTemoins(*m_.base_en_cours).personne(listemoins.text());
+  if (!temoin) {
     info(*this,
          S("Bizarre, ce témoins est introuvable dans la base, ne l'auriez vous pas effacé récemment par hasard!!!"));
   } else {
-    std::map<QString, Value> r = lit_individu(*source);
+    saisie::LignePersonne& r = *temoin;
     auto txt = [&r](const char* c) { return r[QString::fromLatin1(c).toLower()].toString(); };
     montre_noms(r);
     sexe.setText(txt("Sexe"));
@@ -525,16 +504,12 @@ void Fsaisie::listemoins_LostFocus() { listemoins.setVisible(false); }
 
 void Fsaisie::Temde_Click() {
   Recordset& ta = *m_.table_transactes;
-  if (ta.bof() && ta.eof()) return;  // no act in the working tables: nothing to copy into
   ta.moveFirst();
+  if (ta.eof()) return;  // no act in the working tables: nothing to copy into
   const QString clef = ta.text(QStringLiteral("clef"));
-  Database& base = *m_.base_en_cours;
-  const qint64 deja =
-      base.scalar(QStringLiteral("SELECT Count(*) FROM transindividus WHERE typindiv >= ? AND typindiv <= ?"),
-                  {Value(int(domaine::premier_temoin)), Value(int(domaine::dernier_temoin))})
-          .toLong();
-  QString source;
-  if (deja != 0) {
+  saisie::TemoinsDUnAutreActe temoins(*m_.base_en_cours);
+  std::optional<QString> source;
+  if (temoins.acte_a_des_temoins()) {
     info(*this, S("Opération impossible, votre acte contient déjà des témoins!!!"));
   } else {
     const QString reponse = app().InputBox(
@@ -543,71 +518,13 @@ void Fsaisie::Temde_Click() {
     if (reponse == QLatin1String("D")) {
       const qint64 numero = static_cast<qint64>(Val(app().InputBox(S("numero de l'acte"))));
       const QString annee = app().InputBox(S("année de l'acte"));
-      auto q = base.openQuery(
-          QStringLiteral("SELECT clef FROM actes WHERE annee = ? AND numero = ? AND typeacte = ? ORDER BY numero"),
-          {Value(annee), Value(numero), Value(Typeacte.text())});
-      QStringList clefs;
-      for (; !q->eof(); q->moveNext()) clefs << q->text(QStringLiteral("clef"));
-      if (clefs.size() == 1)
-        source = clefs.first();
-      else
-        info(*this, S("Pas d'acte pour cette date et ce numéro ou il y en aurait plusieurs!!!"));
+      source = temoins.par_numero(Typeacte.text(), annee, numero);
+      if (!source) info(*this, S("Pas d'acte pour cette date et ce numéro ou il y en aurait plusieurs!!!"));
     } else if (IsNumeric(Trim(reponse))) {
-      const qint64 decalage = Round(Val(Trim(reponse)));
-      struct Rang {
-        QDate date;
-        QString clef;
-      };
-      std::vector<Rang> actes;
-      auto q = base.openQuery(QStringLiteral("SELECT clef, dateacte FROM actes WHERE typeacte = ?"),
-                              {Value(Typeacte.text())});
-      for (; !q->eof(); q->moveNext())
-        actes.push_back({dates::lit_date(q->text(QStringLiteral("dateacte"))), q->text(QStringLiteral("clef"))});
-      // Date order; a date that cannot be read goes last.
-      std::stable_sort(actes.begin(), actes.end(), [](const Rang& a, const Rang& b) {
-        if (a.date.isValid() != b.date.isValid()) return a.date.isValid();
-        return a.date < b.date;
-      });
-      for (size_t i = 0; i < actes.size(); ++i) {
-        if (actes[i].clef != clef) continue;
-        const qint64 cible = static_cast<qint64>(i) + decalage;
-        if (cible >= 0 && cible < static_cast<qint64>(actes.size())) source = actes[static_cast<size_t>(cible)].clef;
-        break;
-      }
+      source = temoins.par_rang(Typeacte.text(), clef, Round(Val(Trim(reponse))));
     }
   }
-  if (!source.isEmpty()) {
-    auto q = base.openQuery(
-        QStringLiteral(
-            "SELECT * FROM individus WHERE codacte = ? AND typindiv >= ? AND typindiv <= ? ORDER BY typindiv"),
-        {Value(source), Value(int(domaine::premier_temoin)), Value(int(domaine::dernier_temoin))});
-    std::vector<std::map<QString, Value>> temoins;
-    for (; !q->eof(); q->moveNext()) {
-      std::map<QString, Value> r;
-      for (int i = 0; i < q->fieldCount(); ++i) r[q->fieldName(i).toLower()] = q->field(i);
-      temoins.push_back(std::move(r));
-    }
-    if (!temoins.empty() && temoins.size() <= 20) {
-      Recordset& ti = *m_.table_transindividus;
-      int n = 12;
-      for (auto& r : temoins) {
-        ti.addNew();
-        for (int i = 0; i < ti.fieldCount(); ++i) {
-          const QString c = ti.fieldName(i).toLower();
-          if (c == QLatin1String("ref"))
-            ti.setField(i, Value(clef + QString::number(n)));
-          else if (c == QLatin1String("codacte"))
-            ti.setField(i, Value(clef));
-          else if (c == QLatin1String("typindiv"))
-            ti.setField(i, Value(n));
-          else
-            ti.setField(i, r[c]);
-        }
-        ti.update();
-        ++n;
-      }
-    }
-  }
+  if (source) temoins.copie(*source, clef);
   m_.etat<libelle::EtatComposition>().mode_libelle = QStringLiteral("O");
   compose_acte();
 }

@@ -1,6 +1,5 @@
 #include "saisie/numerotation.h"
 
-#include "demarrage/module.h"
 #include "plateforme/donnees/database.h"
 #include "plateforme/donnees/like_indexe.h"
 #include "plateforme/donnees/recordset.h"
@@ -27,7 +26,7 @@ QString prefixe_cle(const QString& commune, const QString& type, const QString& 
 }
 
 int NumerotationActes::numero_libre(const QString& prefixe, QString* numero_formate) {
-  Database& base = *m_.base_en_cours;
+  Database& base = base_;
   // The acts of the prefix sought in the key's index, not among every act.
   const QString motif = prefixe + QStringLiteral("*");
   const RequeteLike numeros =

@@ -2,7 +2,7 @@
 // The key of an act and its automatic number, without the window.
 #include <QString>
 
-class ModulePartage;
+class Database;
 
 namespace saisie {
 
@@ -19,13 +19,13 @@ QString prefixe_cle(const QString& commune, const QString& type, const QString& 
 // The numbers of the stored acts of a key prefix.
 class NumerotationActes {
  public:
-  explicit NumerotationActes(ModulePartage& m) : m_(m) {}
+  explicit NumerotationActes(Database& base) : base_(base) {}
   // First free number of the prefix; 0 when 1 to 9999 are all taken. An act numbered 0 first
   // takes the number after the highest (with its persons); `numero_formate` then receives it.
   int numero_libre(const QString& prefixe, QString* numero_formate = nullptr);
 
  private:
-  ModulePartage& m_;
+  Database& base_;
 };
 
 }  // namespace saisie

@@ -109,25 +109,28 @@ TEST(ActeEnSaisie, NumeroSelonLAnnee) {
   ActeEnSaisie a(b.m);
   entete(a);
   const QString clef2 = QStringLiteral("87001 B17800002");
-  bool retiree = true;
+  using N = ActeEnSaisie::NumeroAnnee;
+  auto numero = [&](const char* ancienne, const std::optional<QString>& travail, const QString& clef_acte) {
+    a.ancienne_date = QString::fromLatin1(ancienne);
+    a.clef_acte = clef_acte;
+    const N n = a.numero_pour_annee(travail);
+    return std::pair{n.numero, n.cle_retiree};
+  };
 
   a.acte.annee.clear();
-  EXPECT_EQ(a.numero_pour_annee(QString(), std::nullopt, QString(), &retiree), -1);
+  EXPECT_EQ(numero("", std::nullopt, QString()), std::pair(-1, false));
   a.acte.annee = QStringLiteral("1780");
   // A new act: the first free number.
-  EXPECT_EQ(a.numero_pour_annee(QString(), std::nullopt, QString(), &retiree), 3);
-  EXPECT_FALSE(retiree);
+  EXPECT_EQ(numero("", std::nullopt, QString()), std::pair(3, false));
   // Re-dated in the same year: the key of the working row, else that of the window, keeps its number.
-  EXPECT_EQ(a.numero_pour_annee(QStringLiteral("10/05/1780"), clef2, QStringLiteral("87001 B17800009")), 2);
-  EXPECT_EQ(a.numero_pour_annee(QStringLiteral("10/05/1780"), std::nullopt, clef2), 2);
+  EXPECT_EQ(numero("10/05/1780", clef2, QStringLiteral("87001 B17800009")).first, 2);
+  EXPECT_EQ(numero("10/05/1780", std::nullopt, clef2).first, 2);
   // Re-dated into another year without a working row: nothing stored is touched.
   a.acte.annee = QStringLiteral("1781");
-  EXPECT_EQ(a.numero_pour_annee(QStringLiteral("10/05/1780"), std::nullopt, clef2, &retiree), 2);
-  EXPECT_FALSE(retiree);
+  EXPECT_EQ(numero("10/05/1780", std::nullopt, clef2), std::pair(2, false));
   EXPECT_EQ(compte(b, QStringLiteral("SELECT Count(*) FROM actes WHERE clef = '87001 B17800002'")), 1);
   // With the working row: the stored act and its persons leave the old key, to be stored under the new one.
-  EXPECT_EQ(a.numero_pour_annee(QStringLiteral("10/05/1780"), clef2, clef2, &retiree), 2);
-  EXPECT_TRUE(retiree);
+  EXPECT_EQ(numero("10/05/1780", clef2, clef2), std::pair(2, true));
   EXPECT_EQ(compte(b, QStringLiteral("SELECT Count(*) FROM actes WHERE clef = '87001 B17800002'")), 0);
   EXPECT_EQ(compte(b, QStringLiteral("SELECT Count(*) FROM individus WHERE codacte = '87001 B17800002'")), 0);
   EXPECT_EQ(compte(b, QStringLiteral("SELECT Count(*) FROM actes")), 2);

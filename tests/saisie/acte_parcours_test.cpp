@@ -42,10 +42,10 @@ TEST(ActeParcours, DefilementDansLOrdreDesDates) {
   // Début: the earliest date, across communes; acts marked "D" are left out.
   QStringList vus;
   f.Pdebut.userClick();
-  vus << b.etat().clef_acte;
+  vus << b.f().acte().clef_acte;
   for (int i = 0; i < 4; ++i) {
     f.Psuivant.userClick();
-    vus << b.etat().clef_acte;
+    vus << b.f().acte().clef_acte;
   }
   EXPECT_EQ(vus, (QStringList{"87001 B17790001", "87001 B17800002", "87001 B17800001", "87085 B17800001",
                               "87085 B17800001"}));
@@ -53,9 +53,9 @@ TEST(ActeParcours, DefilementDansLOrdreDesDates) {
   EXPECT_FALSE(f.libacte.text().isEmpty());
   EXPECT_EQ(f.codeCom.text(), kLimoges);  // the window takes the act's commune
   f.Pprecedent.userClick();
-  EXPECT_EQ(b.etat().clef_acte, "87001 B17800001");
+  EXPECT_EQ(b.f().acte().clef_acte, "87001 B17800001");
   f.Pfin.userClick();
-  EXPECT_EQ(b.etat().clef_acte, "87085 B17800001");
+  EXPECT_EQ(b.f().acte().clef_acte, "87085 B17800001");
   // Every move stored the act shown silently: one act in the working tables, nothing said.
   EXPECT_EQ(b.compte("transactes"), 1);
   f.Pterminer.userClick();
@@ -113,7 +113,7 @@ TEST(ActeParcours, ListeDeRecherche) {
   EXPECT_EQ(f.listemodif.list(0), QStringLiteral("01/02/1779 - D'Aubigné Paul"));
   EXPECT_EQ(f.listeclef.list(0), "87001 B17790001");
   f.listemodif.userChoose(1);
-  EXPECT_EQ(b.etat().clef_acte, "87001 B17800002");
+  EXPECT_EQ(b.f().acte().clef_acte, "87001 B17800002");
   EXPECT_EQ(f.dateacte.text(), "20/01/1780");
   EXPECT_TRUE(f.Btnsupprimer.visible());
   EXPECT_FALSE(f.listemodif.visible() || f.Cdat.visible() || f.btnchanger.visible());
@@ -179,15 +179,15 @@ TEST(ActeParcours, AncienneDateOublieeAuChargement) {
   f.Cdat.userClick();
   f.listemodif.userChoose(0);  // 01/02/1779
   f.dateacte.userDblClick();
-  EXPECT_EQ(b.etat().ancienne_date, "01/02/1779");
+  EXPECT_EQ(b.f().acte().ancienne_date, "01/02/1779");
   b.date(QStringLiteral("01021779"));
   b.dialogues.attend_message(QStringLiteral("Vous voulez vraiment supprimer cet acte???"), vbYes);
   b.dialogues.attend_message(QStringLiteral("acte supprimé!!"));
   f.Btnsupprimer.userClick();
-  EXPECT_TRUE(b.etat().ancienne_date.isEmpty());
+  EXPECT_TRUE(b.f().acte().ancienne_date.isEmpty());
   f.Btnmodif.userClick();
   f.listemodif.userChoose(1);  // 12/05/1780, another year
-  EXPECT_EQ(b.compte("actes", "clef = ?", {Value(b.etat().clef_acte)}), 1);
+  EXPECT_EQ(b.compte("actes", "clef = ?", {Value(b.f().acte().clef_acte)}), 1);
   EXPECT_EQ(b.compte("actes"), 5);
   b.dialogues.verifie_tout_montre();
 }

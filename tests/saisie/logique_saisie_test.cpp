@@ -41,7 +41,7 @@ TEST(LogiqueSaisie, NumeroLibre) {
   Banc b;
   b.m.ouvre_base_releves();
   Database& base = *b.m.base_en_cours;
-  saisie::NumerotationActes n(b.m);
+  saisie::NumerotationActes n(*b.m.base_en_cours);
   EXPECT_EQ(n.numero_libre(QStringLiteral("87001 B1780")), 1);
   for (const char* c : {"87001 B17800001", "87001 B17800002", "87001 B17800004", "87001 M17800003", "87001 B17790003",
                         "87001 B17810003", "87001 C17800003", "87001 b17800003"})
@@ -66,7 +66,7 @@ TEST(LogiqueSaisie, VingtDerniersTemoins) {
   Banc b;
   b.m.ouvre_base_releves();
   b.m.base_en_cours->execute(QStringLiteral("DELETE FROM dertem"));
-  saisie::DerniersTemoins d(b.m);
+  saisie::DerniersTemoins d(*b.m.base_en_cours);
   for (int i = 1; i <= 22; ++i)
     d.ajoute(QStringLiteral("87001 B1780000%1").arg(i), QStringLiteral("NOM%1").arg(i), QStringLiteral("Jean"));
   d.ajoute(QStringLiteral("autre"), QStringLiteral("NOM22"), QStringLiteral("Jean"));  // already there
