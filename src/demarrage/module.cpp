@@ -176,6 +176,11 @@ void ModulePartage::ferme_recordsets() {
   for (const auto& o : ouvertures) ferme(this->*o.membre);
 }
 
+void ModulePartage::ferme_recordsets(std::initializer_list<const char*> tables) {
+  for (const auto& o : ouvertures)
+    if (nomme(tables, o)) ferme(this->*o.membre);
+}
+
 void ModulePartage::ferme_base_releves() {
   chemin_base_en_cours.clear();
   ferme_recordsets();

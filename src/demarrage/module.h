@@ -91,6 +91,9 @@ class ModulePartage {
   void ferme_base_releves();
   // Closes the shared and scratch recordsets, the base staying open (before a change of columns).
   void ferme_recordsets();
+  // Closes the shared recordsets over these tables (before their indexes are built again);
+  // tables_ecrites opens them again.
+  void ferme_recordsets(std::initializer_list<const char*> tables);
   // Opens every shared recordset again on the open base.
   void ouvre_recordsets();
   bool base_ouverte() const { return base_en_cours && base_en_cours->isOpen(); }

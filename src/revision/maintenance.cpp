@@ -28,12 +28,7 @@ struct HacheTexte {
 QString pli(const QString& cle) { return UCase(cle); }
 
 // Closes and opens again the module's recordsets on actes and individus.
-void ferme_recordsets_actes_individus(ModulePartage& m) {
-  for (RecordsetPtr* rs : {&m.table_actes, &m.table_individus}) {
-    if (*rs && (*rs)->isOpen()) (*rs)->close();
-    rs->reset();
-  }
-}
+void ferme_recordsets_actes_individus(ModulePartage& m) { m.ferme_recordsets({"actes", "individus"}); }
 
 void rouvre_recordsets_actes_individus(ModulePartage& m) { m.tables_ecrites({"actes", "individus"}); }
 

@@ -58,10 +58,10 @@ class ActeEnSaisie {
   std::optional<PersonneTravail> personne;
   // The act's key, as last built from the header or loaded.
   QString clef_acte;
-  // The act date as it stood when the user entered the date: another date then moves the act to
-  // a new key. Empty for an act not yet dated.
+  // The act date a double-click cleared to be typed again: another date then moves the act to a
+  // new key. Empty otherwise.
   QString ancienne_date;
-  // False once the act date was derived from an event date: the window then keeps it locked.
+  // False once an act date was accepted: the window keeps it locked until a double-click frees it.
   bool date_modifiable = true;
   // The Gregorian day of the republican date last read, in the header or for a person.
   QString date_gregorienne;

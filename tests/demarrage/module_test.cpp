@@ -110,6 +110,14 @@ TEST(Module, UneEcritureDeclareeRelitLesListesDeSesTables) {
   // A table not named keeps its list as it was read.
   EXPECT_EQ(b.m.compte_enregistrements(*b.m.texteobs_par_libelle), textes);
   EXPECT_EQ(b.m.compte_enregistrements(*b.m.table_texteobs), textes + 1);
+  // An open table recordset is the same object after; one closed around an index rebuild is opened again.
+  const RecordsetPtr textes_table = b.m.table_texteobs;
+  b.m.ferme_recordsets({"actes", "individus"});
+  EXPECT_FALSE(b.m.table_actes || b.m.table_individus);
+  b.m.tables_ecrites({"texteobs", "actes", "individus"});
+  EXPECT_EQ(b.m.table_texteobs.get(), textes_table.get());
+  ASSERT_TRUE(b.m.table_actes && b.m.table_individus);
+  EXPECT_TRUE(b.m.table_actes->isOpen() && b.m.table_individus->isOpen());
 }
 
 TEST(Module, SansBaseNiModeleUnMessageEtPasDePlantage) {
