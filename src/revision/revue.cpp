@@ -1,7 +1,9 @@
 #include "revision/revue.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
+#include <functional>
 
 #include "demarrage/domaine.h"
 #include "demarrage/module.h"
@@ -116,19 +118,94 @@ const ModeRevue* mode_revue(const QString& champ) {
   return nullptr;
 }
 
-QStringList valeurs_liste(Database& base, const ModeRevue& mode, Progression* p) {
+namespace {
+
+// The lists of the act's texts hold one item a person of an act, not one a value.
+bool liste_par_personne(const ModeRevue& mode) { return mode.colonne_comparee.startsWith(QLatin1String("actes.")); }
+
+// The column a list reads, without its table.
+QString colonne_seule(const ModeRevue& mode) {
+  return mode.colonne_comparee.mid(mode.colonne_comparee.indexOf(QLatin1Char('.')) + 1);
+}
+
+// The grouped lists, as "GROUP BY col HAVING col <> '' ORDER BY col" gives them: the engine groups
+// the persons that bear a value with the column's own comparison (the rows without value left out
+// before the sort, no call into the program a comparison), and the groups the program's comparison
+// puts together are merged and put in French order here.
+QStringList valeurs_groupees(Database& base, const ModeRevue& mode, const std::function<void()>& compte) {
+  const QString c = colonne_seule(mode);
+  QString sql = QStringLiteral("SELECT Min(%1 COLLATE BINARY), Count(*) FROM individus WHERE %1 <> ''");
+  // The ages leave out one blank and "0" too.
+  if (mode.champ == QLatin1String("age")) sql += QStringLiteral(" AND %1 <> ' ' AND %1 <> '0'");
+  std::vector<TexteCompte> groupes;
+  base.forEachRow((sql + QStringLiteral(" GROUP BY %1 COLLATE NOCASE")).arg(c), {}, [&](const std::vector<Value>& l) {
+    compte();
+    groupes.push_back({l[0].toString(), l[1].toLong()});
+  });
+  regroupeCommeGroupBy(groupes);
   QStringList r;
+  r.reserve(static_cast<qsizetype>(groupes.size()));
+  for (const TexteCompte& g : groupes) r << g.texte;
+  return r;
+}
+
+// The lists of an act's text in the order of the text, as "... INNER JOIN actes ... ORDER BY
+// actes.col" gives them: the acts that bear a text read with the number of their persons (through
+// the persons' index of acts), each spelling put in French order once and listed once a person.
+// Spellings that the order does not tell apart follow each other in binary order.
+QStringList valeurs_par_personne(Database& base, const ModeRevue& mode, const std::function<void()>& compte) {
+  const QString c = colonne_seule(mode);
+  QHash<QString, qint64> personnes;
+  base.forEachRowNative(
+      QStringLiteral(
+          "SELECT %1, (SELECT count(*) FROM individus WHERE individus.codacte = actes.clef) FROM actes WHERE %1 <> ''")
+          .arg(c),
+      {}, [&](const std::vector<Value>& l) {
+        compte();
+        if (const qint64 n = l[1].toLong(); n > 0) personnes[l[0].toString()] += n;
+      });
+  struct Texte {
+    QByteArray cle, utf8;
+    QString texte;
+    qint64 nombre;
+  };
+  std::vector<Texte> textes;
+  textes.reserve(static_cast<std::size_t>(personnes.size()));
+  qint64 total = 0;
+  for (auto it = personnes.cbegin(); it != personnes.cend(); ++it) {
+    textes.push_back({cleOrderBy(it.key()), it.key().toUtf8(), it.key(), it.value()});
+    total += it.value();
+  }
+  std::sort(textes.begin(), textes.end(), [](const Texte& a, const Texte& b) {
+    if (const int k = a.cle.compare(b.cle); k != 0) return k < 0;
+    return a.utf8 < b.utf8;
+  });
+  QStringList r;
+  r.reserve(static_cast<qsizetype>(total));
+  for (const Texte& t : textes)
+    for (qint64 i = 0; i < t.nombre; ++i) r << t.texte;
+  return r;
+}
+
+}  // namespace
+
+QStringList valeurs_liste(Database& base, const ModeRevue& mode, Progression* p) {
   qint64 lues = 0;
-  auto compte = [&] {
+  const std::function<void()> compte = [&] {
     if (p && ++lues % 1024 == 0) p->message(vb::Str(lues) + QStringLiteral(" valeurs de la liste lues"));
   };
   if (mode.champ == QLatin1String("nom")) {
     // The surnames are counted by the base itself: their groups made into the fixed query's
     // groups and order (empty texts left out as its HAVING does).
+    QStringList r;
     for (const TexteCompte& g : demarrage::noms_groupes(base))
       if (!g.texte.isEmpty()) r << g.texte;
     return r;
   }
+  if (!liste_par_personne(mode)) return valeurs_groupees(base, mode, compte);
+  if (mode.champ != QLatin1String("comact")) return valeurs_par_personne(base, mode, compte);
+  // The acts' comments, in the order of their persons' refs: the fixed query.
+  QStringList r;
   auto q = base.openQuery(mode.requete_liste);
   for (; !q->eof(); q->moveNext()) {
     compte();
@@ -136,11 +213,6 @@ QStringList valeurs_liste(Database& base, const ModeRevue& mode, Progression* p)
   }
   return r;
 }
-
-namespace {
-// The lists of the act's texts hold one item a person of an act, not one a value.
-bool liste_par_personne(const ModeRevue& mode) { return mode.colonne_comparee.startsWith(QLatin1String("actes.")); }
-}  // namespace
 
 std::optional<Value> valeur_revue(Database& base, const ModeRevue& mode, const QString& ref) {
   std::optional<Value> v;

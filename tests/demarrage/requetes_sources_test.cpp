@@ -142,6 +142,10 @@ const Fragment fragments[] = {
      "the persons joined to each act of the list, by role"},
     {"revision/revue.cpp", "SELECT TOP 1 ", "the first person of a value: the columns and the mode's condition"},
     {"revision/revue.cpp", "SELECT Min(%1 COLLATE BINARY) FROM individus WHERE %1 = ?", "the column reviewed"},
+    {"revision/revue.cpp", "SELECT Min(%1 COLLATE BINARY), Count(*) FROM individus WHERE %1 <> ''",
+     "the column listed"},
+    // The engine's own SQL, not Jet's: each act's persons counted through the index of their act.
+    {"revision/revue.cpp", "SELECT %1, (SELECT count(*) FROM individus", "the act's text listed"},
     // The engine's own SQL, not Jet's: it goes through the index of the acts' order.
     {"saisie/defilement.cpp", "SELECT clef, dateacte, ", "the browse set, a seek at a time"},
 };

@@ -67,6 +67,34 @@ TEST(Fmisajou, ListesSansLesValeursVidesNiLesActesSansPersonne) {
   EXPECT_EQ(h.Nbenr.caption(), QStringLiteral("2"));
 }
 
+// Every list as its fixed query gives it, on values that differ by capitals (accented ones too),
+// whose French order is not their binary order, and that the lists leave out.
+TEST(Fmisajou, ListesCommeLeursRequetes) {
+  BancRevue b;
+  Database& base = *b.base();
+  const QString e = QStringLiteral("23176 B18040005"), f = QStringLiteral("23176 B18050006"),
+                g = QStringLiteral("23176 B18060007");
+  acte(base, e, {{"notaire", Value(S("Étienne Roux"))}, {"notes", Value("Registres")}, {"comment", Value("abc")}});
+  acte(base, f, {{"notaire", Value("eugene Roux")}, {"notes", Value(" ")}});
+  acte(base, g, {{"notaire", Value("Zorro")}});  // no person: never listed
+  const std::pair<const char*, const char*> valeurs[] = {{"SIEUR", "AU BOURG"}, {"Écuyer", "Au Bourg"}, {"écuyer", ""}};
+  int role = 1;
+  for (const auto& [qualite, libredom] : valeurs)
+    personne(base, e, domaine::role_temoin(role++), S("ÉLIE"),
+             {{"qualite", Value(S(qualite))}, {"libredom", Value(S(libredom))}, {"age", Value("30 ANS")}});
+  personne(base, f, domaine::role_temoin(1), QStringLiteral("élie"),
+           {{"surnom", Value(" ")}, {"age", Value("0")}, {"qualite", Value()}, {"comment", Value("Paroisse")}});
+  personne(base, f, domaine::role_temoin(2), QStringLiteral("Elie"), {{"age", Value(" ")}});
+  b.ouvre_module();
+  for (const revision::ModeRevue& mode : revision::modes_revue()) {
+    SCOPED_TRACE(mode.champ.toStdString());
+    QStringList attendus;
+    for (auto q = b.m.base_en_cours->openQuery(mode.requete_liste); !q->eof(); q->moveNext())
+      attendus << q->field(mode.colonne_listee).toString();
+    EXPECT_EQ(revision::valeurs_liste(*b.m.base_en_cours, mode), attendus);
+  }
+}
+
 TEST(Fmisajou, IndividuMontreAvecSesCodesEtSesLieux) {
   BancRevue b;
   Fmisajou& f = b.revue(QStringLiteral("nom"));
