@@ -260,8 +260,14 @@ void Fmenu::sans_base(const QString& probleme) {
 }
 
 void Fmenu::sequence_demarrage(bool complete) {
-  m_.ouvre_base_releves();
-  verifie_comptes_noms(complete);
+  // The upgrade of an older base takes seconds on a big one: the wait window says what it does from
+  // its first step on. A usual start has nothing to do and shows none.
+  demarrage::MessageAttente attente(app());
+  const demarrage::EtapeMiseANiveau etape = [&attente](const QString& message) {
+    attente.ouvre(QStringLiteral("Mise à niveau de votre base"), message);
+  };
+  m_.ouvre_base_releves(etape);
+  verifie_comptes_noms(complete, etape);
   RecordsetPtr& tech = m_.table_technique;
 
   // Entry assistance.
@@ -286,11 +292,15 @@ void Fmenu::sequence_demarrage(bool complete) {
 
   // Schema version: a base without the row counts as an old one.
   tech->seek(QStringLiteral("="), {Value(QStringLiteral("Version"))});
-  if (tech->noMatch() || tech->text(QStringLiteral("libelle")) != QLatin1String("6.00")) mise_a_niveau_schema();
+  if (tech->noMatch() || tech->text(QStringLiteral("libelle")) != QLatin1String("6.00")) mise_a_niveau_schema(etape);
 
   const QString prenoms = m_.charge_table_prenom();
-  if (!prenoms.isEmpty()) app().MsgBox(prenoms, vbInformation);
-  remplit_sexes();
+  if (!prenoms.isEmpty()) {
+    attente.ferme();
+    app().MsgBox(prenoms, vbInformation);
+  }
+  remplit_sexes(etape);
+  attente.ferme();
   m_.tables_ecrites({"individus"});
   maj_categories_typacte();
 
@@ -355,12 +365,11 @@ void Fmenu::sequence_demarrage(bool complete) {
   Btnenvoisib.setEnabled(vide && static_cast<bool>(m_.liaisons.envoi_sib));
 }
 
-void Fmenu::verifie_comptes_noms(bool complete) {
+void Fmenu::verifie_comptes_noms(bool complete, const demarrage::EtapeMiseANiveau& etape) {
   Database& base = *m_.base_en_cours;
   if (demarrage::comptes_noms_justes(base, complete)) return;
   // Nothing the user did wrong: the lists of surnames are only made right again.
-  demarrage::MessageAttente attente(app(), QStringLiteral("Mise à jour de la liste des noms"),
-                                    QStringLiteral("Patience, je recompte les noms de famille!!!"));
+  etape(QStringLiteral("Comptage des noms de famille en cours"));
   demarrage::refait_comptes_noms(base);
 }
 
@@ -386,7 +395,8 @@ void Fmenu::coche_premier_acte() {
     Lcomencours.setCaption(QStringLiteral("En cours: ") + m_.table_commune->text(QStringLiteral("libelle")));
 }
 
-void Fmenu::mise_a_niveau_schema() {
+void Fmenu::mise_a_niveau_schema(const demarrage::EtapeMiseANiveau& etape) {
+  etape(QStringLiteral("Ajout des colonnes des nouvelles versions en cours"));
   // Nothing may stay open on a table whose columns change; everything is reopened after.
   m_.ferme_recordsets();
   Database& base = *m_.base_en_cours;
@@ -438,16 +448,17 @@ void Fmenu::mise_a_niveau_schema() {
   }
   ajoute(QStringLiteral("prenom"), QStringLiteral("sexe"), FieldType::Text, 1);
   // The indexes that waited for the columns added.
-  demarrage::tient_index_base(base);
+  demarrage::tient_index_base(base, etape);
 
   // Reopen everything on the upgraded schema.
   m_.ouvre_recordsets();
 }
 
-void Fmenu::remplit_sexes() {
+void Fmenu::remplit_sexes(const demarrage::EtapeMiseANiveau& etape) {
   const RecordsetPtr rs =
       m_.base_en_cours->openQuery(QStringLiteral("SELECT prenom, sexe FROM individus WHERE sexe = '' or sexe is null"));
   if (m_.compte_enregistrements(*rs) > 0) {
+    etape(QStringLiteral("Sexe des individus qui n'en ont pas en cours"));
     for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
       const QString prenom = rs->text(QStringLiteral("prenom"));
       m_.table_prenom->seek(QStringLiteral("="), {Value(prenom)});

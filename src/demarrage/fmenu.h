@@ -1,6 +1,7 @@
 #pragma once
 // The main menu window: the start-up sequence at every load, the département choice and every
 // function of the program.
+#include "demarrage/index_base.h"
 #include "plateforme/ihm/forms.h"
 
 class ModulePartage;
@@ -13,14 +14,16 @@ class Fmenu : public Form {
 
   // Start-up steps; `complete` when the whole file is checked (once a day, after an unclean end).
   void sequence_demarrage(bool complete);
-  // The counts of surnames made again, under the wait window, when they disagree with the persons
-  // (whatever program wrote the file): cheaply at every start, spelling by spelling with `complete`.
-  void verifie_comptes_noms(bool complete);
+  // The counts of surnames made again when they disagree with the persons (whatever program wrote
+  // the file): cheaply at every start, spelling by spelling with `complete`. The recount is told to
+  // `etape` before it begins.
+  void verifie_comptes_noms(bool complete, const demarrage::EtapeMiseANiveau& etape);
   // No usable local base: says why (the file named) and leaves the menu usable without it.
   void sans_base(const QString& probleme);
-  void mise_a_niveau_schema();
+  // The steps of the upgrade and the sex fill tell `etape` what they do before they begin.
+  void mise_a_niveau_schema(const demarrage::EtapeMiseANiveau& etape);
   void maj_categories_typacte();
-  void remplit_sexes();
+  void remplit_sexes(const demarrage::EtapeMiseANiveau& etape);
   // Département choice.
   void C19_Click();
   void C23_Click();

@@ -38,25 +38,30 @@ bool communes_multiples(Database& base) {
   return (sans ? QString() : basse.toString()) != haute.toString();
 }
 
-bool tient_index_base(Database& base) {
+QString etape_index(const QString& table, const QString& index) {
+  return QStringLiteral("Index des %1 (%2) en cours").arg(table, index);
+}
+
+bool tient_index_base(Database& base, const EtapeMiseANiveau& etape) {
   bool fait = false;
+  auto tient = [&](const QString& table, const QString& nom, const QString& termes, const QString& ou = QString()) {
+    fait = base.keepIndex(table, nom, termes, ou, [&] {
+      if (etape) etape(etape_index(table, nom));
+    }) || fait;
+  };
   const QString actes = QStringLiteral("actes"), individus = QStringLiteral("individus");
   if (a_les_colonnes(base, actes, {"clef", "comacte", "typeacte", "dateacte", "numero", "actif"})) {
-    fait = base.keepIndex(actes, QStringLiteral("ordre_dates"),
-                          QStringLiteral("typeacte, %1, numero").arg(OrdreActes::cle_date),
-                          OrdreActes::usuel + QStringLiteral(" AND ") + OrdreActes::parcouru) ||
-           fait;
-    fait = base.keepIndex(actes, QStringLiteral("dates_atypiques"), QStringLiteral("typeacte"),
-                          OrdreActes::atypique + QStringLiteral(" AND ") + OrdreActes::parcouru) ||
-           fait;
+    tient(actes, QStringLiteral("ordre_dates"), QStringLiteral("typeacte, %1, numero").arg(OrdreActes::cle_date),
+          OrdreActes::usuel + QStringLiteral(" AND ") + OrdreActes::parcouru);
+    tient(actes, QStringLiteral("dates_atypiques"), QStringLiteral("typeacte"),
+          OrdreActes::atypique + QStringLiteral(" AND ") + OrdreActes::parcouru);
     // The entry window's title counts the acts of the type at every act shown.
-    fait = base.keepIndex(actes, QStringLiteral("typeacte"), QStringLiteral("typeacte, clef")) || fait;
+    tient(actes, QStringLiteral("typeacte"), QStringLiteral("typeacte, clef"));
     // The lowest and the highest commune of the acts, as written, tell whether there are two.
-    fait = base.keepIndex(actes, QStringLiteral("comacte"), QStringLiteral("comacte COLLATE BINARY")) || fait;
+    tient(actes, QStringLiteral("comacte"), QStringLiteral("comacte COLLATE BINARY"));
   }
   if (a_les_colonnes(base, individus, {"ref", "nom", "prenom", "prenom1", "prenom2"}))
-    fait =
-        base.keepIndex(individus, QStringLiteral("blancs_a_rogner"), QStringLiteral("ref"), personnes_a_rogner) || fait;
+    tient(individus, QStringLiteral("blancs_a_rogner"), QStringLiteral("ref"), personnes_a_rogner);
   return fait;
 }
 

@@ -4,14 +4,20 @@
 // functions: every program that writes the file keeps them right. They stay in the local base: the
 // files made for others carry the schema alone.
 #include <QString>
+#include <functional>
 
 class Database;
 
 namespace demarrage {
 
+// What a step of the start-up upgrade is doing, said before it begins (the wait window's message).
+using EtapeMiseANiveau = std::function<void(const QString& message)>;
+// The message of the step that makes an index ("Index des individus (nom) en cours").
+QString etape_index(const QString& table, const QString& index);
+
 // Makes those the base lacks or holds defined otherwise (an older base, a base written by another
-// program); true when one was made.
-bool tient_index_base(Database& base);
+// program), each told to `etape` before it is made; true when one was made.
+bool tient_index_base(Database& base, const EtapeMiseANiveau& etape = {});
 
 // The order in which the entry window reads the acts of a type: by their dates read as dates, texts
 // that are no date after every date, then by number, then in the order the acts were written. The

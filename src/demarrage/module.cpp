@@ -136,7 +136,7 @@ void ModulePartage::tables_ecrites(std::initializer_list<const char*> tables) {
   }
 }
 
-void ModulePartage::ouvre_base_releves() {
+void ModulePartage::ouvre_base_releves(const demarrage::EtapeMiseANiveau& etape) {
   const QString chemin_base = chemin_base_releves();
   if (!fichiers::existe(chemin_base)) {
     if (!fichiers::existe(chemin_base_vide()))
@@ -160,9 +160,9 @@ void ModulePartage::ouvre_base_releves() {
   chemin_base_en_cours = chemin_base;
   base_en_cours = espace_travail.open(fichiers::chemin(chemin_base));
   // The index is made before any recordset stands on the base, so that none sees the schema change.
-  cree_index_lieux();
-  cree_index_individus();
-  demarrage::tient_index_base(*base_en_cours);
+  cree_index_lieux(etape);
+  cree_index_individus(etape);
+  demarrage::tient_index_base(*base_en_cours, etape);
   ouvre_recordsets();
   twips_cm = 567;
   fixe_messages();
@@ -224,9 +224,10 @@ qint64 ModulePartage::copie_enregistrements(Recordset& source, Recordset& cible)
   return lignes;
 }
 
-void ModulePartage::cree_index_lieux() {
+void ModulePartage::cree_index_lieux(const demarrage::EtapeMiseANiveau& etape) {
   for (const IndexDef& i : base_en_cours->indexes(QStringLiteral("lieux")))
     if (i.name == QLatin1String("codelib")) return;
+  if (etape) etape(demarrage::etape_index(QStringLiteral("lieux"), QStringLiteral("codelib")));
   ferme(table_lieux);
   IndexDef idx;
   idx.name = QStringLiteral("codelib");
@@ -235,7 +236,7 @@ void ModulePartage::cree_index_lieux() {
   base_en_cours->createIndex(QStringLiteral("lieux"), idx);
 }
 
-void ModulePartage::cree_index_individus() {
+void ModulePartage::cree_index_individus(const demarrage::EtapeMiseANiveau& etape) {
   // An older base lacks them; an index changes nothing for other programs reading the file.
   const std::vector<IndexDef> presents = base_en_cours->indexes(QStringLiteral("individus"));
   for (const char* c : {"sexe", "codacte", "nom", "prenom"}) {
@@ -244,6 +245,7 @@ void ModulePartage::cree_index_individus() {
     for (const IndexDef& i : presents)
       present = present || (i.fields.size() == 1 && i.fields.front().compare(colonne, Qt::CaseInsensitive) == 0);
     if (present) continue;
+    if (etape) etape(demarrage::etape_index(QStringLiteral("individus"), colonne));
     IndexDef idx;
     idx.name = colonne;
     idx.fields = {colonne};

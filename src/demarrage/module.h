@@ -9,6 +9,7 @@
 #include <memory>
 #include <typeindex>
 
+#include "demarrage/index_base.h"
 #include "demarrage/liaisons.h"
 #include "plateforme/donnees/database.h"
 #include "plateforme/donnees/recordset.h"
@@ -85,8 +86,9 @@ class ModulePartage {
   // ---- Procedures ----
   // Opens bdd/releves.mdb (copied from basevide/releves.mdb when missing) and every shared
   // recordset; may be called while open: everything is replaced. Throws DbError when neither
-  // the base nor the template can be opened.
-  void ouvre_base_releves();
+  // the base nor the template can be opened. The indexes an older base lacks are made first, each
+  // told to `etape` before it is made.
+  void ouvre_base_releves(const demarrage::EtapeMiseANiveau& etape = {});
   // Closes every shared recordset and the local base (base_generale is not touched).
   void ferme_base_releves();
   // Closes the shared and scratch recordsets, the base staying open (before a change of columns).
@@ -115,11 +117,11 @@ class ModulePartage {
   // Appends every row of `source` to `cible`, column i into column i; the rows appended.
   qint64 copie_enregistrements(Recordset& source, Recordset& cible);
   // Makes the index "codelib" (codecom, libelle) on lieux when missing.
-  void cree_index_lieux();
+  void cree_index_lieux(const demarrage::EtapeMiseANiveau& etape = {});
   // Makes the indexes of individus that an older base lacks (on sexe, codacte, nom, prenom): the
   // sex fill of every start, the persons of one act and the lists of distinct surnames and first
   // names then read no more than they need.
-  void cree_index_individus();
+  void cree_index_individus(const demarrage::EtapeMiseANiveau& etape = {});
   // True when the local base holds at least one act; table_actes then stands on the first.
   bool a_des_actes();
   // Reloads table prenom from bdd/Rprenom.csv when its first row has no sex (or it is empty).

@@ -9,6 +9,7 @@
 #include "banc.h"
 #include "commun/qstring_gtest.h"
 #include "plateforme/fichiers/fichiers.h"
+#include "plateforme/texte/litteral.h"
 
 namespace {
 
@@ -89,21 +90,26 @@ TEST(ComptesNoms, JustesAuDemarrageQuelQueSoitLEcrivain) {
     // A usual start: the whole file was checked within the day and the last run ended cleanly.
     ASSERT_TRUE(fichiers::ecrit_atomique(b.dossier(QStringLiteral("bdd/releves.verifiee")),
                                          QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8()));
-    QStringList fenetres;
+    // The windows shown, and the steps the wait window told.
+    QStringList fenetres, etapes;
     b.app.onFormShown = [&fenetres](Form* f) { fenetres << f->name(); };
+    b.app.onControlChanged = [&etapes](Control* c, Prop p) {
+      if (p == Prop::Text && c->form()->name() == QLatin1String("Fmess")) etapes << static_cast<TextBox*>(c)->text();
+    };
+    const QString comptage = S("Comptage des noms de famille en cours");
     b.demarre();
     ASSERT_TRUE(b.m.base_ouverte());
     Database& base = *b.m.base_en_cours;
     if (c.du_jour) {
       EXPECT_NE(comptes(base), personnes(base));
-      EXPECT_FALSE(fenetres.contains(QStringLiteral("Fmess")));
+      EXPECT_FALSE(etapes.contains(comptage));
       // The next start of another day reads every spelling.
       b.app.action([&b] { b.menu().Unload(); });
       QFile::remove(b.dossier(QStringLiteral("bdd/releves.verifiee")));
       b.app.action([&b] { b.app.form<Fmenu>().Show(); });
     }
     EXPECT_EQ(comptes(*b.m.base_en_cours), personnes(*b.m.base_en_cours));
-    EXPECT_TRUE(fenetres.contains(QStringLiteral("Fmess"))) << fenetres.join(' ').toStdString();
+    EXPECT_TRUE(etapes.contains(comptage)) << etapes.join(' ').toStdString();
     EXPECT_TRUE(b.dialogues.boites().empty());
     // Kept from then on, and not made again at the next start.
     b.m.base_en_cours->execute(QStringLiteral("UPDATE individus SET nom = 'Leroux' WHERE nom = 'Vergne'"));

@@ -3,8 +3,10 @@
 #include <map>
 
 #include "banc.h"
+#include "commun/qstring_gtest.h"
 #include "demarrage/index_base.h"
 #include "demarrage/noms_portes.h"
+#include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
 
 namespace {
@@ -214,6 +216,48 @@ TEST(Demarrage, MiseANiveauDUneAncienneBase) {
   EXPECT_EQ(comptes_noms(), comptes);
   EXPECT_FALSE(demarrage::tient_comptes_noms(*b.m.base_en_cours));
   EXPECT_FALSE(demarrage::tient_index_base(*b.m.base_en_cours));
+}
+
+// The upgrade of an older base says each of its steps in the wait window, from the first on, and
+// closes it before the start goes on; a current base shows none. (The scripted dialogs fail any
+// question asked while it is up.)
+TEST(Demarrage, MiseANiveauSousLaFenetreDAttente) {
+  Banc b;
+  b.demarre();
+  // The base started once, then taken back to an older version's.
+  b.app.action([&b] { b.menu().Unload(); });
+  b.m.ferme_base_releves();
+  {
+    auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
+    for (const char* i : {"codacte", "nom"}) base->dropIndex(QStringLiteral("individus"), QString::fromLatin1(i));
+    base->pauseValueCounts(QStringLiteral("comptes_noms"));
+    base->execute(QStringLiteral("DROP TABLE comptes_noms"));
+    base->execute(QStringLiteral("INSERT INTO individus (ref, nom, prenom) VALUES ('ancien1', 'Martin', 'Jean')"));
+    base->execute(QStringLiteral("UPDATE Technique SET libelle = '5.00' WHERE code = 'Version'"));
+    base->close();
+  }
+  // Each message with the caption of the window that shows it.
+  QStringList titres, messages;
+  b.app.onControlChanged = [&](Control* c, Prop p) {
+    if (p != Prop::Text || c->form()->name() != QLatin1String("Fmess") || c->name() != QLatin1String("message")) return;
+    messages << static_cast<TextBox*>(c)->text();
+    titres << c->form()->caption();
+  };
+  b.app.action([&b] { b.app.form<Fmenu>().Show(); });
+  EXPECT_EQ(messages, (QStringList{S("Index des individus (codacte) en cours"), S("Index des individus (nom) en cours"),
+                                   S("Comptage des noms de famille en cours"),
+                                   S("Ajout des colonnes des nouvelles versions en cours"),
+                                   S("Sexe des individus qui n'en ont pas en cours")}));
+  EXPECT_EQ(titres.count(S("Mise à niveau de votre base")), messages.size()) << titres.join(' ').toStdString();
+  EXPECT_FALSE(b.app.isLoaded<Fmess>());
+  EXPECT_TRUE(b.dialogues.boites().empty());
+  // Upgraded, the next start has nothing to do.
+  messages.clear();
+  b.app.action([&b] {
+    b.menu().Unload();
+    b.app.form<Fmenu>().Show();
+  });
+  EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
 }
 
 // Without its "Version" row a base counts as old: upgraded, and the row made with "6.00".

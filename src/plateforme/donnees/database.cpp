@@ -1019,7 +1019,8 @@ bool Database::keepValueCounts(const QString& table, const QString& column, cons
   return true;
 }
 
-bool Database::keepIndex(const QString& table, const QString& name, const QString& terms, const QString& where) {
+bool Database::keepIndex(const QString& table, const QString& name, const QString& terms, const QString& where,
+                         const std::function<void()>& avant) {
   verifieNom(name);
   auto t = d_->table(table);
   const QString nom = quote(t->nom + QLatin1Char('.') + name);
@@ -1034,6 +1035,7 @@ bool Database::keepIndex(const QString& table, const QString& name, const QStrin
       present = true;
     }
   }
+  if (avant) avant();
   const QString prefixe = QString::fromUtf8(d_->prefixe);
   etape(d_.get(), [&] {
     if (present) lance(d_.get(), QStringLiteral("DROP INDEX ") + prefixe + nom);

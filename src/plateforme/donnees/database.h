@@ -92,7 +92,9 @@ class Database : public std::enable_shared_from_this<Database> {
   // The index `name` of `table` as `terms` (and `where`, for a partial index) define it, in the engine's own
   // SQL: columns and expressions of its built-in functions only, so that every program that writes the file
   // keeps it right. Made as one step when the file lacks it or holds it defined otherwise; true when made.
-  bool keepIndex(const QString& table, const QString& name, const QString& terms, const QString& where = QString());
+  // `avant`, when given, runs just before it is made (to tell the user what takes the time).
+  bool keepIndex(const QString& table, const QString& name, const QString& terms, const QString& where = QString(),
+                 const std::function<void()>& avant = {});
 
   // Statements in the engine's own SQL, run as written (no Jet translation): for the reads and writes that
   // must go through an index of keepIndex, whose terms only the engine's own SQL names. Values bound as
