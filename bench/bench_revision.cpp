@@ -2,7 +2,7 @@
 // acts, on the one-commune base of the given number of persons, in administrator mode:
 // - the correction window opened from the main menu ("Correction des bases");
 // - the review window on a surname ("nom"), a place outside the commune ("libredom"), a title
-//   ("qualite") and a notary ("notaire"): its opening with its list, the most given value of the
+//   ("qualite") and a notary ("notaire"): its opening with its list (and its peak memory), the most given value of the
 //   list chosen (the first person that bears it shown, with their number), and "Valider" on that
 //   person; the peak memory of the choice and of "Valider";
 // - a bulk replacement of a surname in it ("Btnrplnom"), its list filled again after;
@@ -12,7 +12,8 @@
 // - the renumbering of the acts where half the acts are numbered out of place.
 // Baselines, plain SQLite on one connection on a copy of the same base without the program's
 // triggers, reading through the UTF-8 interface the rows the window shows: whether the base holds a
-// second commune (the first and last keys); the list of the values (the surnames from their counts);
+// second commune (the first and last keys); the list of the values (the surnames from their counts;
+// the notaries once a person of their acts, in their order, the acts walked first);
 // the persons that bear the value counted and the first of them read; the person written, counted
 // and read again; the replacement as one UPDATE and the list read again; the trims writing only the
 // rows that change; the renumbering as every whole-base pass (pilote/passes.h).
@@ -68,7 +69,9 @@ const Champ kChamps[] = {
      "SELECT libredom FROM individus WHERE libredom <> '' GROUP BY libredom ORDER BY libredom", "individus.libredom"},
     {"qualite", &Fcorrect::Btnqualite,
      "SELECT qualite FROM individus WHERE qualite <> '' GROUP BY qualite ORDER BY qualite", "individus.qualite"},
-    {"notaire", &Fcorrect::Btnotaire, "SELECT notaire FROM actes WHERE notaire <> '' GROUP BY notaire ORDER BY notaire",
+    {"notaire", &Fcorrect::Btnotaire,
+     "SELECT actes.notaire FROM actes CROSS JOIN individus ON individus.codacte = actes.clef WHERE actes.notaire <> '' "
+     "ORDER BY actes.notaire",
      "actes.notaire"},
 };
 
@@ -261,9 +264,12 @@ int main(int argc, char** argv) {
 
       // ---- The review window on each field: opened, its most given values chosen, "Valider" ----
       for (const Champ& c : kChamps) {
+        double pic_ouverture = 0;
         const banc::Meilleurs ouverture = banc::en_alternance(
             [&] {
+              banc::remet_pic_memoire();
               const double t = s.clic(fc.*c.bouton);
+              pic_ouverture = std::max(pic_ouverture, banc::pic_memoire_ko() / 1024.0);
               Fmisajou& f = s.app.form<Fmisajou>();
               if (f.Listeverif.listCount() == 0) throw std::runtime_error(std::string("nothing listed: ") + c.nom);
               s.clic(f.Btnfermer);
@@ -271,7 +277,8 @@ int main(int argc, char** argv) {
             },
             [&] { return reference_ouverture(b, c); });
         banc::resultat(qPrintable(QStringLiteral("ouverture_revue_%1").arg(QLatin1String(c.nom))), personnes,
-                       ouverture.programme, ouverture.reference);
+                       ouverture.programme, ouverture.reference,
+                       QStringLiteral("pic_mo=%1").arg(pic_ouverture, 0, 'f', 1));
 
         s.clic(fc.*c.bouton);
         Fmisajou& f = s.app.form<Fmisajou>();

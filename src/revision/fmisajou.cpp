@@ -311,9 +311,9 @@ void Fmisajou::remplit_liste(const QString& champ, revision::Progression* p) {
 
 void Fmisajou::montre_liste() {
   const int n = static_cast<int>(valeurs_.size());
-  Listeverif.clear();
+  // Put in at once: the surnames of a big base are a hundred thousand items.
+  Listeverif.setItems(std::vector<QString>(valeurs_.cbegin(), valeurs_.cend()));
   if (n > 0) {
-    for (const QString& v : valeurs_) Listeverif.addItem(v);
     nbindiv.setText(Str(static_cast<qint64>(n)));
     if (position_liste >= n) position_liste = static_cast<qint16>(n - 1);
   } else {
