@@ -1,7 +1,5 @@
 #include "controles/lanceurs.h"
 
-#include <QElapsedTimer>
-
 #include "controles/coherence.h"
 #include "controles/commentaires.h"
 #include "controles/fapercu.h"
@@ -22,40 +20,23 @@ namespace controles {
 
 namespace {
 
-// The progress texts of a long pass go to the wait window; on a big base the screen is given a
-// turn a few times a second rather than at every row.
-class Progression {
- public:
-  explicit Progression(Application& app) : app_(app) {}
-  bool voulue() { return !horloge_.isValid() || horloge_.elapsed() >= 100; }
-  void montre(const QString& texte) {
-    app_.form<Fmess>().message.setText(texte);
-    app_.doEvents();
-    horloge_.start();
-  }
-
- private:
-  Application& app_;
-  QElapsedTimer horloge_;
-};
-
 const QString kReponseRefusee = QStringLiteral("N'avais-je pas précisé A ou I exclusivement?? C'est malheureux!!");
 
 }  // namespace
 
 namespace {
 
-// The report written on `sortie`; returns its number of lines.
-long long rapport_coherence(Application& app, ModulePartage& m, PrintSurface& sortie, const QString& mode) {
-  Fmess& attente = app.form<Fmess>();
-  attente.SetFocus();
-  attente.setTop(8750);
-  attente.setLeft(10650);
-  attente.setWidth(3000);
+// The report written on `sortie`, its counts in `attente`; returns its number of lines.
+long long rapport_coherence(Application& app, ModulePartage& m, demarrage::MessageAttente& attente,
+                            PrintSurface& sortie, const QString& mode) {
+  Fmess& fenetre = app.form<Fmess>();
+  fenetre.SetFocus();
+  fenetre.setTop(8750);
+  fenetre.setLeft(10650);
+  fenetre.setWidth(3000);
   ControleCoherence rapport(m, sortie, mode);
-  Progression progression(app);
-  rapport.progres = [&progression](const QString& t) { progression.montre(t); };
-  rapport.progres_voulu = [&progression] { return progression.voulue(); };
+  rapport.progres = [&attente](const QString& t) { attente.message(t); };
+  rapport.progres_voulu = [&attente] { return attente.compte_voulu(); };
   rapport.execute();
   return rapport.lignes();
 }
@@ -77,7 +58,8 @@ const QString message_sans_document = QStringLiteral(
 const QString message_impression_annulee = QStringLiteral("Impression annulée : aucun fichier n'a été écrit.");
 
 void controle_coherence(Application& app, ModulePartage& m, PrintSurface& sortie, const QString& mode) {
-  const long long lignes = rapport_coherence(app, m, sortie, mode);
+  demarrage::MessageAttente attente(app, QStringLiteral("Contrôles de cohérence"), QString());
+  const long long lignes = rapport_coherence(app, m, attente, sortie, mode);
   app.MsgBox(lignes > 0 ? ControleCoherence::message_anomalies : ControleCoherence::message_sans_anomalie,
              vbInformation);
 }
@@ -85,7 +67,6 @@ void controle_coherence(Application& app, ModulePartage& m, PrintSurface& sortie
 void controle_coherence(Application& app, ModulePartage& m, const QString& mode) {
   if (mode == QLatin1String("A")) {
     Fapercu& f = Fapercu::montre(app, ModeVerification::Incoherences);
-    demarrage::MessageAttente attente(app, QStringLiteral("Contrôles de cohérence"), QString());
     controle_coherence(app, m, f.Surface, mode);
     return;
   }
@@ -103,7 +84,7 @@ void controle_coherence(Application& app, ModulePartage& m, const QString& mode)
   long long lignes = 0;
   {
     demarrage::MessageAttente attente(app, QStringLiteral("Contrôles de cohérence"), QString());
-    lignes = rapport_coherence(app, m, p, mode);
+    lignes = rapport_coherence(app, m, attente, p, mode);
   }
   if (lignes == 0) {
     p.abortDoc();
@@ -142,9 +123,8 @@ void integrite_preparation(Application& app, ModulePartage& m) {
   demarrage::MessageAttente attente(app, QStringLiteral("Controles d'intégrité de la commune en cours!!"),
                                     QStringLiteral("Controle des lieux en cours!!"));
   ControleIntegrite controle(m, f.Surface);
-  Progression progression(app);
-  controle.progres = [&progression](const QString& t) { progression.montre(t); };
-  controle.progres_voulu = [&progression] { return progression.voulue(); };
+  controle.progres = [&attente](const QString& t) { attente.message(t); };
+  controle.progres_voulu = [&attente] { return attente.compte_voulu(); };
   long long n = 0;
   const demarrage::IssuePasse issue = controle.execute_en_une_passe(n);
   // Every shared recordset sees the names as they now stand; the base itself stays open.

@@ -38,12 +38,14 @@ MessageAttente::~MessageAttente() {
 void MessageAttente::ouvre(const QString& titre, const QString& message) {
   ouvert_ = true;
   affiche_message(app_, titre, message);
+  depuis_.start();
 }
 
 void MessageAttente::message(const QString& texte) {
   if (!ouvert_ || !app_.isLoaded<Fmess>()) return;
   app_.form<Fmess>().message.setText(texte);
   app_.doEvents();
+  depuis_.start();
 }
 
 void MessageAttente::ferme() {

@@ -1,5 +1,6 @@
 #pragma once
 // The wait window and the placing of child windows.
+#include <QElapsedTimer>
 #include <QString>
 
 class Application;
@@ -28,6 +29,10 @@ class MessageAttente {
   void ouvre(const QString& titre, const QString& message);
   // A new message, painted at once (nothing when the window is not shown).
   void message(const QString& texte);
+  // Whether a count given now would be shown: the message of a walk over many rows is rewritten, and the
+  // screen repaints, at most every tenth of a second after the last one, so that the walk is not slowed
+  // by its own progress. A walk composes its count only then, and always at its last row.
+  bool compte_voulu() const { return !depuis_.isValid() || depuis_.elapsed() >= 100; }
   // Closes it before the scope ends (a message box that follows the pass).
   void ferme();
   bool ouverte() const { return ouvert_; }
@@ -36,6 +41,7 @@ class MessageAttente {
  private:
   Application& app_;
   bool ouvert_ = false;
+  QElapsedTimer depuis_;
 };
 // Sizes a child window and centres it in the main window: a height of 9501 or more goes to
 // the top, a width of 15001 or more to the left.

@@ -1,10 +1,7 @@
 #include "impression/tirage.h"
 
-#include <QElapsedTimer>
-
 #include "demarrage/commun.h"
 #include "demarrage/dates.h"
-#include "demarrage/fmess.h"
 #include "demarrage/module.h"
 #include "impression/index_alphabetique.h"
 #include "impression/statistiques.h"
@@ -90,7 +87,6 @@ TiragePublication::TiragePublication(Application& app, ModulePartage& m, Printer
 
 Issue TiragePublication::arrete(const QString& message) {
   if (!message.isEmpty()) app_.MsgBox(message, vbOKOnly | vbInformation);
-  demarrage::ferme_message(app_);
   return Issue::Refuse;
 }
 
@@ -196,6 +192,8 @@ Issue TiragePublication::lance(const Choix& choix) {
     m_.base_en_cours->execute(QStringLiteral("DELETE FROM transactes"));
   };
 
+  // Shown once every question (the communes, the file) is answered; closed on every way out.
+  demarrage::MessageAttente attente(app_);
   try {
     x.actes = m_.base_en_cours->openQuery(sql, params);
     // The PDF printer asks for its file now, before anything is printed.
@@ -203,12 +201,9 @@ Issue TiragePublication::lance(const Choix& choix) {
       const bool echec = p.failed();
       p.endDoc();
       remet_imprimante();
-      demarrage::ferme_message(app_);
       return echec ? Issue::Echec : Issue::Annule;
     }
-    // The wait window once every question (the communes, the file) is answered.
-    demarrage::affiche_message(app_, QStringLiteral("Impression des actes"),
-                               QStringLiteral("Impression des actes en cours"));
+    attente.ouvre(QStringLiteral("Impression des actes"), QStringLiteral("Impression des actes en cours"));
     libelle::ComposeurLibelle composeur(m_, &app_.dialogs());
     const bool totale = x.option(Option::Totale);
     if (totale) imprime_pages_de_titre(x);
@@ -216,14 +211,10 @@ Issue TiragePublication::lance(const Choix& choix) {
       // The wait window counts the acts, a few times a second: a whole commune takes minutes.
       const qint64 total = x.actes->count();
       qint64 imprimes = 0;
-      QElapsedTimer horloge;
       imprime_actes(x, composeur, [&](const QString& date) {
         ++imprimes;
         if (date_en_cours) date_en_cours(date);
-        if ((horloge.isValid() && horloge.elapsed() < 100) || !app_.isLoaded<Fmess>()) return;
-        horloge.start();
-        app_.form<Fmess>().message.setText(vb::Str(imprimes) + S(" actes imprimés sur ") + vb::Str(total));
-        app_.doEvents();
+        if (attente.compte_voulu()) attente.message(vb::Str(imprimes) + S(" actes imprimés sur ") + vb::Str(total));
       });
     }
     if (totale) complete_page_impaire(x);
@@ -243,7 +234,6 @@ Issue TiragePublication::lance(const Choix& choix) {
       vide_brouillons();
       m_.ouvre_recordsets();
       remet_imprimante();
-      demarrage::ferme_message(app_);
       return Issue::Echec;
     }
   } catch (const std::exception& erreur) {
@@ -256,7 +246,7 @@ Issue TiragePublication::lance(const Choix& choix) {
     } catch (const std::exception&) {
     }
     remet_imprimante();
-    demarrage::ferme_message(app_);
+    attente.ferme();
     app_.MsgBox(S("L'impression n'a pas pu aller à son terme : ") + QString::fromUtf8(erreur.what()) +
                     S("\nAucun fichier PDF n'a été écrit et les actes marqués pour vérification le restent."),
                 vbOKOnly | vbExclamation);
@@ -290,7 +280,6 @@ Issue TiragePublication::lance(const Choix& choix) {
     }
   }
   m_.ouvre_recordsets();
-  demarrage::ferme_message(app_);
   return Issue::Imprime;
 }
 

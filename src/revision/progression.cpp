@@ -5,24 +5,6 @@
 
 namespace revision {
 
-void ProgressionFenetre::ouvre(const QString& titre, const QString& message) {
-  fenetre_.ouvre(titre, message);
-  depuis_.start();
-}
-
-bool ProgressionFenetre::message_voulu() const { return !depuis_.isValid() || depuis_.elapsed() >= 100; }
-
-void ProgressionFenetre::message(const QString& texte) {
-  if (!message_voulu()) return;
-  depuis_.start();
-  fenetre_.message(texte);
-}
-
-void ProgressionFenetre::etape(const QString& texte) {
-  depuis_.start();
-  fenetre_.message(texte);
-}
-
 void ProgressionFenetre::information(const QString& texte) { fenetre_.app().MsgBox(texte, vbInformation); }
 
 QString ligne_progression(qint64 faits, const char* milieu, qint64 total, qint64 modifies) {

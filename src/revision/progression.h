@@ -1,7 +1,6 @@
 #pragma once
 // Where the maintenance passes show their progress and their refusals: the program's wait
 // window and message boxes, or a journal kept by tests.
-#include <QElapsedTimer>
 #include <QString>
 
 #include "demarrage/commun.h"
@@ -27,22 +26,22 @@ class Progression {
   virtual void information(const QString& texte) = 0;
 };
 
-// The wait window Fmess for the length of a scope (demarrage::MessageAttente): its count is rewritten, and
-// the screen repaints, at most every tenth of a second, so that a pass over a million rows is not slowed by
-// its own progress; each step is shown at once.
+// The wait window Fmess for the length of a scope (demarrage::MessageAttente): its count is rewritten as
+// the window allows (MessageAttente::compte_voulu); each step is shown at once.
 class ProgressionFenetre : public Progression {
  public:
   explicit ProgressionFenetre(Application& app) : fenetre_(app) {}
-  void ouvre(const QString& titre, const QString& message) override;
-  void message(const QString& texte) override;
-  bool message_voulu() const override;
-  void etape(const QString& texte) override;
+  void ouvre(const QString& titre, const QString& message) override { fenetre_.ouvre(titre, message); }
+  void message(const QString& texte) override {
+    if (fenetre_.compte_voulu()) fenetre_.message(texte);
+  }
+  bool message_voulu() const override { return fenetre_.compte_voulu(); }
+  void etape(const QString& texte) override { fenetre_.message(texte); }
   void ferme() override { fenetre_.ferme(); }
   void information(const QString& texte) override;
 
  private:
   demarrage::MessageAttente fenetre_;
-  QElapsedTimer depuis_;
 };
 
 // No window: for a pass run without one (tools, benchmarks).
