@@ -38,6 +38,8 @@
 #include "pilote/session.h"
 #include "revision/fmisajou.h"
 #include "revision/maintenance.h"
+#include "revision/passe.h"
+#include "revision/progression.h"
 
 namespace {
 
@@ -359,7 +361,10 @@ int main(int argc, char** argv) {
         deplaces, personnes,
         {"renumerotation", {QStringLiteral("actes"), QStringLiteral("individus")}, [](pilote::Session& s) {
            return s.action([&s] {
-             if (!revision::renumerotation_actes(s.m, s.app).fait) throw std::runtime_error("renumbering refused");
+             revision::ProgressionFenetre p(s.app);
+             const auto issue = revision::execute_passe(s.m, QStringLiteral("renumerotation"),
+                                                        [&] { revision::renumerotation_actes(s.m, p); });
+             if (!issue.faite()) throw std::runtime_error("renumbering refused");
            });
          }});
   } catch (const std::exception& e) {

@@ -199,17 +199,23 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
     // The copy's passes in one unit of work: a refusal or an error leaves the copy as it was, and it is
     // not used.
     issue = revision::execute_passe(w, QStringLiteral("Btnbasemere_Click"), [&] {
-      // Each pass below has told its refusal itself. Many surnames may change: counted again once
-      // done rather than one by one.
-      demarrage::sans_comptes_noms(*w.base_en_cours, [&] {
-        if (!revision::renumerotation_actes(w, p).fait) throw revision::Refus(kAbandon);
-        p.ouvre(S("Elimination des guillements, des points virgules et des lettres accentuées dans le nom"),
-                S("en cours"));
-        // The engine picks the rows that hold something to remove: the others are not read.
-        for (revision::TableNettoyee t : {revision::TableNettoyee::individus, revision::TableNettoyee::actes})
-          if (!revision::elimination_guillemets(w, p, t).fait) throw revision::Refus(kAbandon);
-        if (!revision::suppression_virgules(w, p).fait) throw revision::Refus(kAbandon);
-      });
+      // Many surnames may change: counted again once done rather than one by one. A step that refuses
+      // tells why, then the export is given up.
+      try {
+        demarrage::sans_comptes_noms(*w.base_en_cours, [&] {
+          revision::renumerotation_actes(w, p);
+          p.ouvre(S("Elimination des guillements, des points virgules et des lettres accentuées dans le nom"),
+                  S("en cours"));
+          // The engine picks the rows that hold something to remove: the others are not read.
+          for (revision::TableNettoyee t : {revision::TableNettoyee::individus, revision::TableNettoyee::actes})
+            revision::elimination_guillemets(w, p, t);
+          revision::suppression_virgules(w, p);
+        });
+      } catch (const revision::Refus& e) {
+        p.ferme();
+        p.information(e.texte());
+        throw revision::Refus(kAbandon);
+      }
 
       p.ouvre(S("Extraction de la commune"),
               S("Patience j'isole la commune sélectionnée vers Internet!!! et c'est du boulot!!"));

@@ -256,20 +256,6 @@ std::vector<std::pair<int, QString>> libelles(Database& base, const QString& sql
   return r;
 }
 
-// The maintenance pass run inside the whole step: its refusal is told once the step is undone.
-class ProgressionDifferee : public revision::Progression {
- public:
-  explicit ProgressionDifferee(revision::Progression& p) : p_(p) {}
-  void ouvre(const QString& titre, const QString& message) override { p_.ouvre(titre, message); }
-  void message(const QString& texte) override { p_.message(texte); }
-  bool message_voulu() const override { return p_.message_voulu(); }
-  void ferme() override { p_.ferme(); }
-  void information(const QString&) override {}
-
- private:
-  revision::Progression& p_;
-};
-
 // One value left as it was: the person, the text searched and the field it would not hold in.
 QString refus_de_longueur(const QString& ref, int numero, const NomsPersonne& avant) {
   for (const Regle& r : kRegles) {
@@ -387,10 +373,7 @@ BilanExtractions extractions_diverses(ModulePartage& m, revision::Progression& p
     b.noms = passe_noms(m, q, b);
     b.parentes = passe_parentes(m, q);
     b.metiers = passe_metiers(m, q);
-    ProgressionDifferee differee(q);
-    const revision::Bilan v = revision::suppression_virgules(m, differee);
-    if (!v.fait) throw revision::Refus(refus + QStringLiteral(" : ") + v.erreur);
-    b.virgules = v.modifications;
+    revision::etape(*m.base_en_cours, refus, [&] { b.virgules = revision::suppression_virgules(m, q).modifications; });
     if (!b.trop_longs.isEmpty()) {
       b.erreur = QStringLiteral("Ces valeurs, trop longues pour leur champ, sont restées telles quelles :\n") +
                  b.trop_longs.join(QLatin1Char('\n'));
@@ -398,11 +381,10 @@ BilanExtractions extractions_diverses(ModulePartage& m, revision::Progression& p
     }
   });
   m.tables_ecrites({"individus"});
+  b.retient(issue);
   if (!issue.faite()) {
-    b.fait = false;
     b.noms = b.parentes = b.metiers = b.virgules = 0;
     b.trop_longs.clear();
-    b.erreur = issue.message;
   }
   return b;
 }

@@ -78,11 +78,10 @@ std::optional<IssueMetier> metier_du_commentaire(const QString& comment, const L
 // blanks aside; nothing when none.
 std::optional<int> code_du_commentaire(const QString& comment, const LibellesCommentaire& libelles);
 
-struct BilanExtractions {
-  bool fait = true;  // false: refused, the base as it was
+// The changes of each of its passes.
+struct BilanExtractions : revision::Bilan {
   qint64 noms = 0, parentes = 0, metiers = 0, virgules = 0;
   QStringList trop_longs;  // the persons' values left as they were, not to be cut
-  QString erreur;
 };
 
 // The four passes of the button, each in the wait window: the names of every person, the

@@ -14,6 +14,7 @@
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/texte/vb.h"
 #include "revision/fmisajou.h"
+#include "revision/passe.h"
 #include "revision/progression.h"
 
 using namespace vb;
@@ -164,13 +165,8 @@ void Fcorrect::Btnotaire_Click() { Fmisajou::montre(app(), ChampRevue::Notaire);
 void Fcorrect::Btnprenom_Click() { controles::verification_prenoms(app(), m_); }
 
 void Fcorrect::Btnmajuscules_Click() {
-  revision::Bilan b;
-  {
-    demarrage::MessageAttente attente(app(), QStringLiteral("Mise en majuscule des noms"),
-                                      QStringLiteral("Patience!! Traitement en cours!!!"));
-    b = corrections::majuscules_noms(m_);
-  }
-  if (!b.fait) app().MsgBox(b.erreur, vbInformation);
+  revision::ProgressionFenetre p(app());
+  corrections::majuscules_noms(m_, p);
 }
 
 void Fcorrect::Btnmajages_Click() {
@@ -222,11 +218,11 @@ void Fcorrect::Btndivers_Click() {
 
 void Fcorrect::vericom() {
   revision::ProgressionFenetre p(app());
-  const corrections::BilanTermes b = corrections::vericom(m_, p);
-  if (!b.fait)
-    app().MsgBox(b.erreur, vbInformation);
-  else if (!b.trop_longs.isEmpty())
-    app().MsgBox(corrections::rapport_trop_longs(b.trop_longs), vbInformation);
+  const QString nom = QStringLiteral("La vérification des termes paroisse et commune n'a pas été faite");
+  revision::passe(m_, p, nom, [&](revision::Progression& q) {
+    const corrections::BilanTermes b = corrections::vericom(m_, q);
+    if (!b.trop_longs.isEmpty()) q.information(corrections::rapport_trop_longs(b.trop_longs));
+  });
 }
 
 QString Fcorrect::misenforme_lieu(QString lieu, const QString& code_commune, const QString& clef) {

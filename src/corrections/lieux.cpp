@@ -126,68 +126,70 @@ BilanTermes vericom(ModulePartage& m, revision::Progression& p, bool individus) 
   const std::vector<FieldDef> ci = base.fields(QStringLiteral("individus"));
   const std::vector<FieldDef> ca = base.fields(QStringLiteral("actes"));
   QStringList trop_longs;
-  en_une_etape(m, b, QStringLiteral("La vérification des termes paroisse et commune n'a pas été faite"), [&] {
-    if (individus) {
-      const DatesBase dates_base(base);
-      enum : int { REF, CODACTE, LIBREDOM, DATENAIS, LIBRENAIS, DATEDECES, LIBREDCD, LIBREORI, COMMENT };
-      static const char* const noms[] = {"ref",       "codacte",  "libredom", "datenais", "librenais",
-                                         "datedeces", "libredcd", "libreori", "comment"};
-      int tailles[COMMENT + 1];
-      for (int i = 0; i <= COMMENT; ++i) tailles[i] = taille_colonne(ci, noms[i]);
-      const qint64 total = base.scalar(QStringLiteral("SELECT Count(*) FROM individus")).toLong();
-      const QString sur = QStringLiteral(" enregistrements vérifiés sur ") + Str(total);
-      Ecriture e(base, QStringLiteral("individus"), trop_longs, b.modifications);
-      qint64 compteur = 0;
-      base.forEachRow(
-          QStringLiteral("SELECT ref, codacte, libredom, datenais, librenais, datedeces, libredcd, libreori, comment, "
-                         "rowid FROM individus"),
-          {}, [&](const std::vector<Value>& q) {
-            const auto lu = [&](int i) { return texte_lu(q[i]); };
-            const TextesDates avant{lu(LIBREDOM), lu(DATENAIS), lu(LIBRENAIS), lu(DATEDECES),
-                                    lu(LIBREDCD), lu(LIBREORI), lu(COMMENT)};
-            TextesDates apres = avant;
-            termes_personne(apres, dates_base.jour_acte(q[CODACTE].toString()), dates_base);
-            const std::pair<int, const Texte TextesDates::*> champs[] = {
-                {LIBREDOM, &TextesDates::libredom},   {DATENAIS, &TextesDates::datenais},
-                {LIBRENAIS, &TextesDates::librenais}, {DATEDECES, &TextesDates::datedeces},
-                {LIBREDCD, &TextesDates::libredcd},   {LIBREORI, &TextesDates::libreori},
-                {COMMENT, &TextesDates::comment}};
-            const QString ref = q[REF].toString();
-            for (const auto& [i, champ] : champs)
-              if (apres.*champ != avant.*champ) e.change(noms[i], tailles[i], ref, *(apres.*champ));
-            e.termine(q[COMMENT + 1]);
-            ++compteur;
-            if (compteur == total || p.message_voulu()) p.message(Str(compteur) + sur);
-          });
-    }
+  revision::etape(
+      *m.base_en_cours, QStringLiteral("La vérification des termes paroisse et commune n'a pas été faite"), [&] {
+        if (individus) {
+          const DatesBase dates_base(base);
+          enum : int { REF, CODACTE, LIBREDOM, DATENAIS, LIBRENAIS, DATEDECES, LIBREDCD, LIBREORI, COMMENT };
+          static const char* const noms[] = {"ref",       "codacte",  "libredom", "datenais", "librenais",
+                                             "datedeces", "libredcd", "libreori", "comment"};
+          int tailles[COMMENT + 1];
+          for (int i = 0; i <= COMMENT; ++i) tailles[i] = taille_colonne(ci, noms[i]);
+          const qint64 total = base.scalar(QStringLiteral("SELECT Count(*) FROM individus")).toLong();
+          const QString sur = QStringLiteral(" enregistrements vérifiés sur ") + Str(total);
+          Ecriture e(base, QStringLiteral("individus"), trop_longs, b.modifications);
+          qint64 compteur = 0;
+          base.forEachRow(
+              QStringLiteral(
+                  "SELECT ref, codacte, libredom, datenais, librenais, datedeces, libredcd, libreori, comment, "
+                  "rowid FROM individus"),
+              {}, [&](const std::vector<Value>& q) {
+                const auto lu = [&](int i) { return texte_lu(q[i]); };
+                const TextesDates avant{lu(LIBREDOM), lu(DATENAIS), lu(LIBRENAIS), lu(DATEDECES),
+                                        lu(LIBREDCD), lu(LIBREORI), lu(COMMENT)};
+                TextesDates apres = avant;
+                termes_personne(apres, dates_base.jour_acte(q[CODACTE].toString()), dates_base);
+                const std::pair<int, const Texte TextesDates::*> champs[] = {
+                    {LIBREDOM, &TextesDates::libredom},   {DATENAIS, &TextesDates::datenais},
+                    {LIBRENAIS, &TextesDates::librenais}, {DATEDECES, &TextesDates::datedeces},
+                    {LIBREDCD, &TextesDates::libredcd},   {LIBREORI, &TextesDates::libreori},
+                    {COMMENT, &TextesDates::comment}};
+                const QString ref = q[REF].toString();
+                for (const auto& [i, champ] : champs)
+                  if (apres.*champ != avant.*champ) e.change(noms[i], tailles[i], ref, *(apres.*champ));
+                e.termine(q[COMMENT + 1]);
+                ++compteur;
+                if (compteur == total || p.message_voulu()) p.message(Str(compteur) + sur);
+              });
+        }
 
-    p.ouvre(QStringLiteral("Vérification des termes paroisse et commune en fonction des dates dans les actes"),
-            QString());
-    const qint64 total_actes = base.scalar(QStringLiteral("SELECT Count(*) FROM actes")).toLong();
-    const QString sur_actes = QStringLiteral(" enregistrements vérifiés sur ") + Str(total_actes);
-    const int t_notes = taille_colonne(ca, "notes"), t_comment_acte = taille_colonne(ca, "comment");
-    Ecriture e(base, QStringLiteral("actes"), trop_longs, b.modifications);
-    qint64 compteur = 0;
-    base.forEachRow(QStringLiteral("SELECT clef, dateacte, notes, comment, rowid FROM actes"), {},
-                    [&](const std::vector<Value>& r) {
-                      const std::optional<Jour> jour = lit_jour(r[1].toString());
-                      if (jour) {
-                        const QString clef = r[0].toString();
-                        for (const auto& [position, nom, t] :
-                             {std::tuple{2, "notes", t_notes}, std::tuple{3, "comment", t_comment_acte}}) {
-                          const Value& v = r[position];
-                          if (v.isNull()) continue;
-                          const QString avant = v.toString();
-                          const QString apres = termes_selon_date(avant, *jour, Borne::date_acte);
-                          if (apres != avant) e.change(nom, t, clef, apres);
-                        }
-                        e.termine(r[4]);
-                      }
-                      ++compteur;
-                      if (compteur == total_actes || p.message_voulu()) p.message(Str(compteur) + sur_actes);
-                    });
-  });
-  if (b.fait) b.trop_longs = trop_longs;
+        p.ouvre(QStringLiteral("Vérification des termes paroisse et commune en fonction des dates dans les actes"),
+                QString());
+        const qint64 total_actes = base.scalar(QStringLiteral("SELECT Count(*) FROM actes")).toLong();
+        const QString sur_actes = QStringLiteral(" enregistrements vérifiés sur ") + Str(total_actes);
+        const int t_notes = taille_colonne(ca, "notes"), t_comment_acte = taille_colonne(ca, "comment");
+        Ecriture e(base, QStringLiteral("actes"), trop_longs, b.modifications);
+        qint64 compteur = 0;
+        base.forEachRow(QStringLiteral("SELECT clef, dateacte, notes, comment, rowid FROM actes"), {},
+                        [&](const std::vector<Value>& r) {
+                          const std::optional<Jour> jour = lit_jour(r[1].toString());
+                          if (jour) {
+                            const QString clef = r[0].toString();
+                            for (const auto& [position, nom, t] :
+                                 {std::tuple{2, "notes", t_notes}, std::tuple{3, "comment", t_comment_acte}}) {
+                              const Value& v = r[position];
+                              if (v.isNull()) continue;
+                              const QString avant = v.toString();
+                              const QString apres = termes_selon_date(avant, *jour, Borne::date_acte);
+                              if (apres != avant) e.change(nom, t, clef, apres);
+                            }
+                            e.termine(r[4]);
+                          }
+                          ++compteur;
+                          if (compteur == total_actes || p.message_voulu()) p.message(Str(compteur) + sur_actes);
+                        });
+      });
+  b.trop_longs = trop_longs;
   m.tables_ecrites({"individus", "actes"});
   p.ferme();
   return b;

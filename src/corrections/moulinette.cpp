@@ -287,7 +287,7 @@ BilanNettoyage nettoyage_individus(ModulePartage& m, revision::Progression& p, b
   const std::vector<FieldDef> colonnes = base.fields(QStringLiteral("individus"));
   for (int i = 0; i < NB; ++i) tailles[i] = taille_colonne(colonnes, noms[i]);
   std::vector<Rapport> conflits, longs;
-  en_une_etape(m, b, QStringLiteral("La mise à jour des individus n'a pas été faite"), [&] {
+  revision::etape(*m.base_en_cours, QStringLiteral("La mise à jour des individus n'a pas été faite"), [&] {
     std::optional<DatesBase> dates_base;
     if (avec_termes) dates_base.emplace(base);
     // The persons of one act follow each other: its day is looked up once for them.
@@ -394,7 +394,6 @@ BilanNettoyage nettoyage_individus(ModulePartage& m, revision::Progression& p, b
           if (b.personnes == total || p.message_voulu()) p.message(Str(b.personnes) + sur);
         });
   });
-  if (!b.fait) return b;
   trie(conflits, b.conflits);
   trie(longs, b.trop_longs);
   m.tables_ecrites({"individus"});
@@ -414,9 +413,6 @@ qint64 remplit_lieux_evenements(ModulePartage& m) {
 revision::Bilan moulinettes_diverses(ModulePartage& m, revision::Progression& fenetre) {
   revision::Bilan b;
   // One step: a pass that fails undoes those before it.
-  auto reussie = [](const auto& bilan) {
-    if (!bilan.fait) throw revision::Refus(bilan.erreur);
-  };
   const revision::IssuePasse issue =
       revision::passe(m, fenetre, QStringLiteral("Moulinettes diverses"), [&](revision::Progression& p) {
         p.ouvre(QStringLiteral("Mises à jour diverses"), QStringLiteral("en cours"));
@@ -432,7 +428,6 @@ revision::Bilan moulinettes_diverses(ModulePartage& m, revision::Progression& fe
         demarrage::sans_comptes_noms(*m.base_en_cours, [&] {
           // The persons' wording goes with their walk: one read of them fewer.
           BilanNettoyage n = nettoyage_individus(m, p, true);
-          reussie(n);
           for (const QString& c : n.conflits) p.information(c);
           trop_longs = n.trop_longs;
           b.modifications += n.modifications;
@@ -448,23 +443,18 @@ revision::Bilan moulinettes_diverses(ModulePartage& m, revision::Progression& fe
           }
 
           p.ouvre(QStringLiteral("Renumérotation des actes"), QStringLiteral("en cours"));
-          reussie(revision::renumerotation_actes(m, p));
+          revision::renumerotation_actes(m, p);
           p.ouvre(QStringLiteral("Vérification des termes paroisse et communes"), QStringLiteral("en cours"));
           const BilanTermes t = vericom(m, p, false);
-          reussie(t);
           b.modifications += t.modifications;
           trop_longs << t.trop_longs;
           for (revision::TableNettoyee table : {revision::TableNettoyee::individus, revision::TableNettoyee::actes})
-            reussie(revision::elimination_guillemets(m, p, table));
+            revision::elimination_guillemets(m, p, table);
         });
         if (!trop_longs.isEmpty()) p.information(rapport_trop_longs(trop_longs));
         p.information(QStringLiteral("Terminé!!!"));
       });
-  if (!issue.faite()) {
-    b.fait = false;
-    b.modifications = 0;
-    b.erreur = issue.message;
-  }
+  b.retient(issue);
   m.tables_ecrites({"individus", "actes"});
   return b;
 }

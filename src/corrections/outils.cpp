@@ -58,60 +58,63 @@ int taille_colonne(const std::vector<FieldDef>& colonnes, const char* nom) {
 revision::Bilan formatage_ages(ModulePartage& m, revision::Progression& p) {
   revision::Bilan b;
   Database& base = *m.base_en_cours;
-  p.ouvre(QStringLiteral("Mise en forme des âges en cours"), QString());
-  const int taille = taille_colonne(base.fields(QStringLiteral("individus")), "age");
-  QStringList trop_longs;
-  en_une_etape(m, b, QStringLiteral("La mise en forme des âges n'a pas été faite"), [&] {
-    auto q = base.openQuery(QStringLiteral("SELECT ref, age FROM individus WHERE age <> ?"), {Value(QString())});
-    const qint64 total = static_cast<qint64>(m.compte_enregistrements(*q));
-    qint64 compteur = 0;
-    for (; !q->eof(); q->moveNext()) {
-      const QString age = q->text(QStringLiteral("age"));
-      const std::optional<QString> nouveau = age_en_toutes_lettres(age);
-      if (nouveau && *nouveau != age) {
-        if (taille > 0 && nouveau->size() > taille) {
-          trop_longs << q->text(QStringLiteral("ref")) + QStringLiteral(" : ") + age;
-        } else {
-          q->edit();
-          q->setField(QStringLiteral("age"), Value(*nouveau));
-          q->update();
-          ++b.modifications;
+  const revision::IssuePasse issue = revision::passe(
+      m, p, QStringLiteral("La mise en forme des âges n'a pas été faite"), [&](revision::Progression& avance) {
+        avance.ouvre(QStringLiteral("Mise en forme des âges en cours"), QString());
+        const int taille = taille_colonne(base.fields(QStringLiteral("individus")), "age");
+        QStringList trop_longs;
+        auto q = base.openQuery(QStringLiteral("SELECT ref, age FROM individus WHERE age <> ?"), {Value(QString())});
+        const qint64 total = static_cast<qint64>(m.compte_enregistrements(*q));
+        qint64 compteur = 0;
+        for (; !q->eof(); q->moveNext()) {
+          const QString age = q->text(QStringLiteral("age"));
+          const std::optional<QString> nouveau = age_en_toutes_lettres(age);
+          if (nouveau && *nouveau != age) {
+            if (taille > 0 && nouveau->size() > taille) {
+              trop_longs << q->text(QStringLiteral("ref")) + QStringLiteral(" : ") + age;
+            } else {
+              q->edit();
+              q->setField(QStringLiteral("age"), Value(*nouveau));
+              q->update();
+              ++b.modifications;
+            }
+          }
+          ++compteur;
+          avance.message(Str(compteur) + QStringLiteral(" Enregistrements mis en forme sur ") + Str(total));
         }
-      }
-      ++compteur;
-      p.message(Str(compteur) + QStringLiteral(" Enregistrements mis en forme sur ") + Str(total));
-    }
-  });
+        if (!trop_longs.isEmpty()) {
+          b.erreur =
+              QStringLiteral("Ces âges, trop longs une fois écrits en toutes lettres, sont restés tels quels :\n") +
+              trop_longs.join(QLatin1Char('\n'));
+          avance.information(b.erreur);
+        }
+      });
   rouvre_individus(m);
-  p.ferme();
-  if (!b.fait) {
-    p.information(b.erreur);
-  } else if (!trop_longs.isEmpty()) {
-    b.erreur = QStringLiteral("Ces âges, trop longs une fois écrits en toutes lettres, sont restés tels quels :\n") +
-               trop_longs.join(QLatin1Char('\n'));
-    p.information(b.erreur);
-  }
+  b.retient(issue);
   return b;
 }
 
-revision::Bilan majuscules_noms(ModulePartage& m) {
+revision::Bilan majuscules_noms(ModulePartage& m, revision::Progression& p) {
   revision::Bilan b;
   Database& base = *m.base_en_cours;
-  en_une_etape(m, b, QStringLiteral("La mise en majuscule des noms n'a pas été faite"), [&] {
-    // Most surnames may change: counted again once done rather than one by one.
-    demarrage::sans_comptes_noms(base, [&] {
-      auto q = base.openQuery(QStringLiteral("SELECT ref, Nom FROM individus"));
-      for (; !q->eof(); q->moveNext()) {
-        const std::optional<QString> nouveau = nom_en_majuscules(q->text(QStringLiteral("Nom")));
-        if (!nouveau) continue;
-        q->edit();
-        q->setField(QStringLiteral("Nom"), Value(*nouveau));
-        q->update();
-        ++b.modifications;
-      }
-    });
-  });
+  const revision::IssuePasse issue = revision::passe(
+      m, p, QStringLiteral("La mise en majuscule des noms n'a pas été faite"), [&](revision::Progression& avance) {
+        avance.ouvre(QStringLiteral("Mise en majuscule des noms"), QStringLiteral("Patience!! Traitement en cours!!!"));
+        // Most surnames may change: counted again once done rather than one by one.
+        demarrage::sans_comptes_noms(base, [&] {
+          auto q = base.openQuery(QStringLiteral("SELECT ref, Nom FROM individus"));
+          for (; !q->eof(); q->moveNext()) {
+            const std::optional<QString> nouveau = nom_en_majuscules(q->text(QStringLiteral("Nom")));
+            if (!nouveau) continue;
+            q->edit();
+            q->setField(QStringLiteral("Nom"), Value(*nouveau));
+            q->update();
+            ++b.modifications;
+          }
+        });
+      });
   rouvre_individus(m);
+  b.retient(issue);
   return b;
 }
 
@@ -147,29 +150,29 @@ revision::Bilan veuvages_deces(ModulePartage& m, revision::Progression& p,
     p.information(b.erreur);
     return b;
   }
-  // The wait window once both questions are answered.
-  p.ouvre(QStringLiteral("Extraction des veuvages"), QStringLiteral("Extraction en cours"));
-  en_une_etape(m, b, QStringLiteral("L'extraction des veuvages n'a pas été faite"), [&] {
-    auto q = base.openQuery(QStringLiteral("SELECT ref, codacte, comment FROM individus WHERE comment = ?"),
-                            {Value(*texte)});
-    const qint64 total = static_cast<qint64>(m.compte_enregistrements(*q));
-    qint64 compteur = 0;
-    for (; !q->eof(); q->moveNext()) {
-      const QString defunt = q->text(QStringLiteral("codacte")) + QStringLiteral("4");
-      if (base.execute(QStringLiteral("UPDATE individus SET veuvage = ? WHERE ref = ?"),
-                       {Value(veuvage), Value(defunt)}) > 0) {
-        q->edit();
-        q->setField(QStringLiteral("comment"), Value(QString()));
-        q->update();
-        ++b.modifications;
-      }
-      ++compteur;
-      p.message(revision::enregistrements_parcourus(compteur, total, b.modifications));
-    }
-  });
+  const revision::IssuePasse issue = revision::passe(
+      m, p, QStringLiteral("L'extraction des veuvages n'a pas été faite"), [&](revision::Progression& avance) {
+        // The wait window once both questions are answered.
+        avance.ouvre(QStringLiteral("Extraction des veuvages"), QStringLiteral("Extraction en cours"));
+        auto q = base.openQuery(QStringLiteral("SELECT ref, codacte, comment FROM individus WHERE comment = ?"),
+                                {Value(*texte)});
+        const qint64 total = static_cast<qint64>(m.compte_enregistrements(*q));
+        qint64 compteur = 0;
+        for (; !q->eof(); q->moveNext()) {
+          const QString defunt = q->text(QStringLiteral("codacte")) + QStringLiteral("4");
+          if (base.execute(QStringLiteral("UPDATE individus SET veuvage = ? WHERE ref = ?"),
+                           {Value(veuvage), Value(defunt)}) > 0) {
+            q->edit();
+            q->setField(QStringLiteral("comment"), Value(QString()));
+            q->update();
+            ++b.modifications;
+          }
+          ++compteur;
+          avance.message(revision::enregistrements_parcourus(compteur, total, b.modifications));
+        }
+      });
   rouvre_individus(m);
-  p.ferme();
-  if (!b.fait) p.information(b.erreur);
+  b.retient(issue);
   return b;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Whole-base tools of the correction window that work on the persons of the local base: the ages
 // written out, the capitals of the surnames that hold "...(", and the widowhood of the deceased
-// taken from a comment. Each run is one step on the local base: whole, or nothing of it when the
-// base refuses a write.
+// taken from a comment. Each run is a pass of its own (revision/passe.h): whole, or nothing of it when
+// the base refuses a write, its refusal told in a box.
 #include <QString>
 #include <functional>
 #include <optional>
@@ -20,9 +20,6 @@ class Progression;
 }
 
 namespace corrections {
-
-// One step of a pass (revision/passe.h).
-using revision::en_une_etape;
 
 // A text field as stored: nothing for Null.
 using Texte = std::optional<QString>;
@@ -48,7 +45,7 @@ std::optional<QString> nom_en_majuscules(const QString& nom);
 revision::Bilan formatage_ages(ModulePartage& m, revision::Progression& p);
 
 // Rewrites every surname that nom_en_majuscules changes.
-revision::Bilan majuscules_noms(ModulePartage& m);
+revision::Bilan majuscules_noms(ModulePartage& m, revision::Progression& p);
 
 // The widowhood codes a deceased may receive.
 bool code_veuvage(const QString& code);

@@ -132,11 +132,11 @@ void passe(ModulePartage& m, revision::Progression& p, const Passe& passe, Bilan
           base.execute(
               QStringLiteral("UPDATE individus SET ref = ?, codacte = ?, Typindiv = ? WHERE ref = ?"),
               {Value(clef + CStr(static_cast<qint64>(x.nouveau))), Value(clef), Value(x.nouveau), Value(x.ref)});
-        ++b.modifies;
+        ++b.modifications;
       }
     }
     if (&a == &actes.back() || p.message_voulu())
-      p.message(Str(b.parcourus) + S(" actes parcourus dont ") + Str(b.modifies) + S(" modifiés"));
+      p.message(Str(b.parcourus) + S(" actes parcourus dont ") + Str(b.modifications) + S(" modifiés"));
   }
 }
 
@@ -183,8 +183,7 @@ BilanRetypage retypage_par_date(ModulePartage& m, revision::Progression& p) {
         q.ouvre(S("Transformation des naissances en Baptêmes"), QString());
         passe(m, q, Passe{{{"N", "B"}, {"B", "N"}}}, b);
         q.ferme();
-        const revision::Bilan t = revision::renumerotation_temoins(m, q);
-        if (!t.fait) throw revision::Refus(t.erreur);
+        revision::renumerotation_temoins(m, q);
         if (!b.ecartes.isEmpty() || !b.dates_invalides.isEmpty()) {
           QString texte;
           if (!b.ecartes.isEmpty())
@@ -200,11 +199,7 @@ BilanRetypage retypage_par_date(ModulePartage& m, revision::Progression& p) {
         }
       });
   m.tables_ecrites({"actes", "individus"});
-  if (!issue.faite()) {
-    b.fait = false;
-    b.modifies = 0;
-    b.erreur = issue.message;
-  }
+  b.retient(issue);
   return b;
 }
 

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "revision/maintenance.h"
+
 class ModulePartage;
 
 namespace revision {
@@ -23,13 +25,11 @@ int role_retype(const QString& avant, const QString& apres, int role);
 // type, a type that fits its date, or a date that is not a day.
 QString type_selon_date(const QString& typeacte, const QString& dateacte);
 
-struct BilanRetypage {
-  bool fait = true;             // false: refused by the base, which stayed as it was
+// `modifications`: the acts retyped.
+struct BilanRetypage : revision::Bilan {
   qint64 parcourus = 0;         // acts examined by both walks (each act twice)
-  qint64 modifies = 0;          // acts retyped
   QStringList dates_invalides;  // keys of the acts of type B, N, S or D left for their date
   QStringList ecartes;          // acts left as they were, with the reason
-  QString erreur;
 };
 
 // Walks every act twice, burials and deaths first, then births and baptisms. A retyped act takes

@@ -57,6 +57,13 @@ void cree_index_cle(Database& base, const QString& table, const QString& champ) 
 
 }  // namespace
 
+void Bilan::retient(const IssuePasse& issue) {
+  if (issue.faite()) return;
+  fait = false;
+  modifications = 0;
+  erreur = issue.message;
+}
+
 QString numero_sur_4(const QString& nombre) {
   const QString t = CStr(static_cast<qint64>(Val(nombre)));
   switch (t.size()) {
@@ -84,127 +91,127 @@ Bilan renumerotation_actes(ModulePartage& m, Progression& p) {
     for (; !t->eof(); t->moveNext())
       libelles.insert(t->text(QStringLiteral("code")), t->text(QStringLiteral("libelle")));
   }
-  // No recordset may stand on the tables whose indexes are built again.
+  // No recordset may stand on the tables whose indexes are built again: they are opened again on every
+  // way out.
   ferme_recordsets_actes_individus(m);
-  en_une_etape(m, b, QStringLiteral("La renumérotation des actes n'a pas été faite"), [&] {
-    // The acts in key order within their prefix, and the key each one receives.
-    struct Acte {
-      QString clef, cle_pliee;
-      Value numero, rowid;
-    };
-    std::vector<Acte> actes;
-    base.forEachRow(QStringLiteral("SELECT clef, numero, rowid FROM actes"), {}, [&](const std::vector<Value>& l) {
-      const QString c = l[0].toString();
-      actes.push_back({c, pli(c), l[1], l[2]});
-    });
-    std::vector<size_t> ordre(actes.size());
-    std::iota(ordre.begin(), ordre.end(), size_t{0});
-    std::sort(ordre.begin(), ordre.end(), [&](size_t x, size_t y) {
-      const Acte& a = actes[x];
-      const Acte& c = actes[y];
-      const int k = QStringView(a.cle_pliee).left(11).compare(QStringView(c.cle_pliee).left(11));
-      if (k != 0) return k < 0;
-      if (a.cle_pliee != c.cle_pliee) return a.cle_pliee < c.cle_pliee;
-      return a.clef < c.clef;
-    });
-    QHash<QString, QString> nouvelles;  // folded old key -> new key
-    nouvelles.reserve(static_cast<qsizetype>(actes.size()));
-    struct Changement {
-      Value rowid;
-      QString clef;
-      qint64 numero;
-    };
-    std::vector<Changement> actes_changes;
-    QHash<QString, qint64> par_type;
-    qint64 numero = 0;
-    QString prefixe;
-    for (size_t k = 0; k < ordre.size(); ++k) {
-      const Acte& a = actes[ordre[k]];
-      const QString pre = Left(a.cle_pliee, 11);
-      if (k == 0 || pre != prefixe) {
-        prefixe = pre;
-        numero = 1;
-      } else {
-        ++numero;
-      }
-      if (numero > 9999)
-        throw Refus(QStringLiteral("la clé « ") + Left(a.clef, 11) +
-                    QStringLiteral(" » compte plus de 9999 actes, qui ne tiennent pas sur quatre chiffres."));
-      const QString nouvelle = Left(a.clef, 11) + numero_sur_4(CStr(numero));
-      if (nouvelle != a.clef || !a.numero.equalsNumber(static_cast<double>(numero)))
-        actes_changes.push_back({a.rowid, nouvelle, numero});
-      nouvelles.insert(a.cle_pliee, nouvelle);
-      const QString type = Mid(a.clef, 7, 1);
-      const qint64 n = ++par_type[type];
-      if (k + 1 == ordre.size() || p.message_voulu())
-        p.message(Str(n) + QStringLiteral("  ") + libelles.value(type, type) + QStringLiteral(" traités"));
-    }
-
-    // A person takes its act's new key in codacte and in the first 15 characters of its ref. The
-    // persons of one act follow each other: its key is looked up once for them.
-    QString codacte_vu, nouvelle_vue;
-    bool vu = false, trouvee = false;
-    auto cle_personne = [&](const QString& codacte, const QString& ref, QString& nouveau_codacte,
-                            QString& nouvelle_ref) {
-      if (!vu || codacte != codacte_vu) {
-        vu = true;
-        codacte_vu = codacte;
-        const auto it = nouvelles.constFind(pli(codacte));
-        trouvee = it != nouvelles.constEnd();
-        if (trouvee) nouvelle_vue = *it;
-      }
-      if (!trouvee) return false;
-      nouveau_codacte = nouvelle_vue;
-      nouvelle_ref = nouvelle_vue + Mid(ref, 16);
-      return nouveau_codacte != codacte || nouvelle_ref != ref;
-    };
-    const QString personnes = QStringLiteral("SELECT codacte, ref, rowid FROM individus");
-    // Most bases are numbered already: one look at the persons tells.
-    bool change = !actes_changes.empty();
-    if (!change) {
-      base.forEachRow(personnes, {}, [&](const std::vector<Value>& l) {
-        QString nc, nr;
-        change = change || cle_personne(l[0].toString(), l[1].toString(), nc, nr);
+  try {
+    etape(*m.base_en_cours, QStringLiteral("La renumérotation des actes n'a pas été faite"), [&] {
+      // The acts in key order within their prefix, and the key each one receives.
+      struct Acte {
+        QString clef, cle_pliee;
+        Value numero, rowid;
+      };
+      std::vector<Acte> actes;
+      base.forEachRow(QStringLiteral("SELECT clef, numero, rowid FROM actes"), {}, [&](const std::vector<Value>& l) {
+        const QString c = l[0].toString();
+        actes.push_back({c, pli(c), l[1], l[2]});
       });
-      if (!change && index_cle_present(base, QStringLiteral("actes"), QStringLiteral("clef")) &&
-          index_cle_present(base, QStringLiteral("individus"), QStringLiteral("ref")))
-        return;
-    }
+      std::vector<size_t> ordre(actes.size());
+      std::iota(ordre.begin(), ordre.end(), size_t{0});
+      std::sort(ordre.begin(), ordre.end(), [&](size_t x, size_t y) {
+        const Acte& a = actes[x];
+        const Acte& c = actes[y];
+        const int k = QStringView(a.cle_pliee).left(11).compare(QStringView(c.cle_pliee).left(11));
+        if (k != 0) return k < 0;
+        if (a.cle_pliee != c.cle_pliee) return a.cle_pliee < c.cle_pliee;
+        return a.clef < c.clef;
+      });
+      QHash<QString, QString> nouvelles;  // folded old key -> new key
+      nouvelles.reserve(static_cast<qsizetype>(actes.size()));
+      struct Changement {
+        Value rowid;
+        QString clef;
+        qint64 numero;
+      };
+      std::vector<Changement> actes_changes;
+      QHash<QString, qint64> par_type;
+      qint64 numero = 0;
+      QString prefixe;
+      for (size_t k = 0; k < ordre.size(); ++k) {
+        const Acte& a = actes[ordre[k]];
+        const QString pre = Left(a.cle_pliee, 11);
+        if (k == 0 || pre != prefixe) {
+          prefixe = pre;
+          numero = 1;
+        } else {
+          ++numero;
+        }
+        if (numero > 9999)
+          throw Refus(QStringLiteral("la clé « ") + Left(a.clef, 11) +
+                      QStringLiteral(" » compte plus de 9999 actes, qui ne tiennent pas sur quatre chiffres."));
+        const QString nouvelle = Left(a.clef, 11) + numero_sur_4(CStr(numero));
+        if (nouvelle != a.clef || !a.numero.equalsNumber(static_cast<double>(numero)))
+          actes_changes.push_back({a.rowid, nouvelle, numero});
+        nouvelles.insert(a.cle_pliee, nouvelle);
+        const QString type = Mid(a.clef, 7, 1);
+        const qint64 n = ++par_type[type];
+        if (k + 1 == ordre.size() || p.message_voulu())
+          p.message(Str(n) + QStringLiteral("  ") + libelles.value(type, type) + QStringLiteral(" traités"));
+      }
 
-    // Keys are rewritten while no uniqueness is enforced, then the key indexes are built again. Each
-    // person's new key is checked against every other as it is written: a refusal undoes the step.
-    supprime_index_cle(base, QStringLiteral("actes"));
-    supprime_index_cle(base, QStringLiteral("individus"));
-    for (const Changement& c : actes_changes) {
-      ecrit_colonnes(base, QStringLiteral("actes"), c.rowid,
-                     {{QStringLiteral("numero"), Value(c.numero)}, {QStringLiteral("clef"), Value(c.clef)}});
-      ++b.modifications;
-    }
-    p.message(QStringLiteral("Renumérotation des individus en cours !!!"));
-    std::unordered_set<QString, HacheTexte> refs;
-    base.forEachRow(personnes, {}, [&](const std::vector<Value>& l) {
-      const QString ref = l[1].toString();
-      QString nc, nr;
-      const bool changee = cle_personne(l[0].toString(), ref, nc, nr);
-      const QString& finale = changee ? nr : ref;
-      if (!refs.insert(pli(finale)).second)
-        throw Refus(QStringLiteral("deux individus auraient la même référence « ") + finale + QStringLiteral(" »."));
-      if (changee)
-        ecrit_colonnes(base, QStringLiteral("individus"), l[2],
-                       {{QStringLiteral("codacte"), Value(nc)}, {QStringLiteral("ref"), Value(nr)}});
+      // A person takes its act's new key in codacte and in the first 15 characters of its ref. The
+      // persons of one act follow each other: its key is looked up once for them.
+      QString codacte_vu, nouvelle_vue;
+      bool vu = false, trouvee = false;
+      auto cle_personne = [&](const QString& codacte, const QString& ref, QString& nouveau_codacte,
+                              QString& nouvelle_ref) {
+        if (!vu || codacte != codacte_vu) {
+          vu = true;
+          codacte_vu = codacte;
+          const auto it = nouvelles.constFind(pli(codacte));
+          trouvee = it != nouvelles.constEnd();
+          if (trouvee) nouvelle_vue = *it;
+        }
+        if (!trouvee) return false;
+        nouveau_codacte = nouvelle_vue;
+        nouvelle_ref = nouvelle_vue + Mid(ref, 16);
+        return nouveau_codacte != codacte || nouvelle_ref != ref;
+      };
+      const QString personnes = QStringLiteral("SELECT codacte, ref, rowid FROM individus");
+      // Most bases are numbered already: one look at the persons tells.
+      bool change = !actes_changes.empty();
+      if (!change) {
+        base.forEachRow(personnes, {}, [&](const std::vector<Value>& l) {
+          QString nc, nr;
+          change = change || cle_personne(l[0].toString(), l[1].toString(), nc, nr);
+        });
+        if (!change && index_cle_present(base, QStringLiteral("actes"), QStringLiteral("clef")) &&
+            index_cle_present(base, QStringLiteral("individus"), QStringLiteral("ref")))
+          return;
+      }
+
+      // Keys are rewritten while no uniqueness is enforced, then the key indexes are built again. Each
+      // person's new key is checked against every other as it is written: a refusal undoes the step.
+      supprime_index_cle(base, QStringLiteral("actes"));
+      supprime_index_cle(base, QStringLiteral("individus"));
+      for (const Changement& c : actes_changes) {
+        ecrit_colonnes(base, QStringLiteral("actes"), c.rowid,
+                       {{QStringLiteral("numero"), Value(c.numero)}, {QStringLiteral("clef"), Value(c.clef)}});
+        ++b.modifications;
+      }
+      p.message(QStringLiteral("Renumérotation des individus en cours !!!"));
+      std::unordered_set<QString, HacheTexte> refs;
+      base.forEachRow(personnes, {}, [&](const std::vector<Value>& l) {
+        const QString ref = l[1].toString();
+        QString nc, nr;
+        const bool changee = cle_personne(l[0].toString(), ref, nc, nr);
+        const QString& finale = changee ? nr : ref;
+        if (!refs.insert(pli(finale)).second)
+          throw Refus(QStringLiteral("deux individus auraient la même référence « ") + finale + QStringLiteral(" »."));
+        if (changee)
+          ecrit_colonnes(base, QStringLiteral("individus"), l[2],
+                         {{QStringLiteral("codacte"), Value(nc)}, {QStringLiteral("ref"), Value(nr)}});
+      });
+      cree_index_cle(base, QStringLiteral("actes"), QStringLiteral("clef"));
+      cree_index_cle(base, QStringLiteral("individus"), QStringLiteral("ref"));
     });
-    cree_index_cle(base, QStringLiteral("actes"), QStringLiteral("clef"));
-    cree_index_cle(base, QStringLiteral("individus"), QStringLiteral("ref"));
-  });
+  } catch (const Refus&) {
+    rouvre_recordsets_actes_individus(m);
+    throw;
+  }
   rouvre_recordsets_actes_individus(m);
   p.ferme();
-  if (!b.fait) p.information(b.erreur);
   return b;
-}
-
-Bilan renumerotation_actes(ModulePartage& m, Application& app) {
-  ProgressionFenetre p(app);
-  return renumerotation_actes(m, p);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -214,7 +221,7 @@ Bilan renumerotation_temoins(ModulePartage& m, Progression& p) {
   Bilan b;
   Database& base = *m.base_en_cours;
   p.ouvre(QStringLiteral("renumérotation des témoins"), QStringLiteral("renumérotation en cours"));
-  en_une_etape(m, b, QStringLiteral("La renumérotation des témoins n'a pas été faite"), [&] {
+  etape(*m.base_en_cours, QStringLiteral("La renumérotation des témoins n'a pas été faite"), [&] {
     struct Temoin {
       qint64 role;
       QString codacte, ref;
@@ -251,13 +258,7 @@ Bilan renumerotation_temoins(ModulePartage& m, Progression& p) {
   });
   m.tables_ecrites({"individus"});
   p.ferme();
-  if (!b.fait) p.information(b.erreur);
   return b;
-}
-
-Bilan renumerotation_temoins(ModulePartage& m, Application& app) {
-  ProgressionFenetre p(app);
-  return renumerotation_temoins(m, p);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -269,7 +270,7 @@ Bilan suppression_virgules(ModulePartage& m, Progression& p) {
   p.ouvre(QStringLiteral("Suppression des virgules en fin de champ"), QStringLiteral("Suppression en cours"));
   static const char* const champs[12] = {"Qualite", "Nom",      "Prenom",    "Prenom1",  "Prenom2",  "Surnom",
                                          "Age",     "Libredom", "Librenais", "libredcd", "libreori", "Comment"};
-  en_une_etape(m, b, QStringLiteral("La suppression des virgules n'a pas été faite"), [&] {
+  etape(*m.base_en_cours, QStringLiteral("La suppression des virgules n'a pas été faite"), [&] {
     const qint64 total = base.scalar(QStringLiteral("SELECT Count(*) FROM individus")).toLong();
     // Only the persons with a comma somewhere can change: the engine picks them, the others count
     // as gone over.
@@ -303,13 +304,7 @@ Bilan suppression_virgules(ModulePartage& m, Progression& p) {
   });
   m.tables_ecrites({"individus"});
   p.ferme();
-  if (!b.fait) p.information(b.erreur);
   return b;
-}
-
-Bilan suppression_virgules(ModulePartage& m, Application& app) {
-  ProgressionFenetre p(app);
-  return suppression_virgules(m, p);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -367,7 +362,7 @@ qint64 un_passage(std::vector<Value>& v, int nom, std::vector<bool>& change, con
 // The walks of the pass over every row of `rs`, from its first row; `total` rows are counted in the
 // progress.
 void elimine(ModulePartage& m, Progression& p, Recordset& rs, qint64 total, Bilan& b) {
-  en_une_etape(m, b, QStringLiteral("L'élimination des guillemets n'a pas été faite"), [&] {
+  etape(*m.base_en_cours, QStringLiteral("L'élimination des guillemets n'a pas été faite"), [&] {
     const int n = rs.fieldCount();
     int pos_nom = -1;
     for (int i = 0; i < n; ++i)
@@ -430,7 +425,6 @@ Bilan elimination_guillemets(ModulePartage& m, Progression& p, Recordset& rs) {
     rs.moveNext();
   }
   p.ferme();
-  if (!b.fait) p.information(b.erreur);
   return b;
 }
 
@@ -481,7 +475,7 @@ Bilan elimination_guillemets(ModulePartage& m, Progression& p, TableNettoyee tab
     conditions.prepend(QLatin1Char('(') + textes.join(QStringLiteral(" & ")) + QStringLiteral(") LIKE ?"));
     motifs.insert(motifs.begin(), Value(signes));
   }
-  en_une_etape(m, b, QStringLiteral("L'élimination des guillemets n'a pas été faite"), [&] {
+  etape(*m.base_en_cours, QStringLiteral("L'élimination des guillemets n'a pas été faite"), [&] {
     // The walks are played on each row that may change as the walk over every row plays them: a value
     // that a walk changes is written, and a number column then holds a number (or the write fails), so
     // that the later walks change text columns only. Each row is written once, as the last walk leaves it.
@@ -518,13 +512,7 @@ Bilan elimination_guillemets(ModulePartage& m, Progression& p, TableNettoyee tab
     for (qint64 c : changements) b.modifications += c;
   });
   p.ferme();
-  if (!b.fait) p.information(b.erreur);
   return b;
-}
-
-Bilan elimination_guillemets(ModulePartage& m, Application& app, Recordset& rs) {
-  ProgressionFenetre p(app);
-  return elimination_guillemets(m, p, rs);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -561,16 +549,15 @@ Bilan remplace_texte(ModulePartage& m, Progression& p, const QString& ancien, co
     return b;
   }
   Database& base = *m.base_en_cours;
-  p.ouvre(QStringLiteral("Modification de ") + ancien + QStringLiteral(" par ") + nouveau,
-          QStringLiteral("Mise à jour en cours"));
-  const qint64 total = base.scalar(QStringLiteral("SELECT Count(*) FROM individus")).toLong();
-  if (total == 0) {
-    p.information(QStringLiteral("Aucun enregistrement dans votre base!!"));
-    p.ferme();
-    return b;
-  }
-  int plafond = 0;
-  en_une_etape(m, b, QStringLiteral("Le remplacement n'a pas été fait"), [&] {
+  const IssuePasse issue = passe(m, p, QStringLiteral("Le remplacement n'a pas été fait"), [&](Progression& avance) {
+    avance.ouvre(QStringLiteral("Modification de ") + ancien + QStringLiteral(" par ") + nouveau,
+                 QStringLiteral("Mise à jour en cours"));
+    const qint64 total = base.scalar(QStringLiteral("SELECT Count(*) FROM individus")).toLong();
+    if (total == 0) {
+      avance.information(QStringLiteral("Aucun enregistrement dans votre base!!"));
+      return;
+    }
+    int plafond = 0;
     // Text columns only: the keys tie each person to its act, the numbers are codes.
     std::vector<int> colonnes;
     int longueur = 0;
@@ -610,7 +597,7 @@ Bilan remplace_texte(ModulePartage& m, Progression& p, const QString& ancien, co
           changees.push_back(q->bookmark());
         }
         ++compteur;
-        p.message(ligne_progression(compteur, " enregistrements traités sur ", total, changements));
+        avance.message(ligne_progression(compteur, " enregistrements traités sur ", total, changements));
       };
       if (premier) {
         for (; !q->eof(); q->moveNext()) traite();
@@ -631,15 +618,13 @@ Bilan remplace_texte(ModulePartage& m, Progression& p, const QString& ancien, co
       }
       a_revoir = std::move(changees);
     }
+    if (b.plafond)
+      avance.information(QStringLiteral("Remplacement arrêté après") + Str(static_cast<qint64>(b.passages)) +
+                         QStringLiteral(" passages : le texte « ") + ancien +
+                         QStringLiteral(" » se reforme à chaque passage. Les remplacements faits sont gardés."));
   });
   m.tables_ecrites({"individus"});
-  p.ferme();
-  if (!b.fait)
-    p.information(b.erreur);
-  else if (b.plafond)
-    p.information(QStringLiteral("Remplacement arrêté après") + Str(static_cast<qint64>(b.passages)) +
-                  QStringLiteral(" passages : le texte « ") + ancien +
-                  QStringLiteral(" » se reforme à chaque passage. Les remplacements faits sont gardés."));
+  b.retient(issue);
   return b;
 }
 

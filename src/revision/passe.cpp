@@ -40,18 +40,18 @@ IssuePasse passe(ModulePartage& m, Progression& p, const QString& nom, const std
   return r;
 }
 
-void en_une_etape(ModulePartage& m, Bilan& b, const QString& refus, const std::function<void()>& f) {
-  const demarrage::CachePasse cache(*m.base_en_cours);
+void etape(Database& base, const QString& refus, const std::function<void()>& f) {
+  // Told as a failure of the step: its name before the why.
+  const auto refuse = [&](const QString& pourquoi) {
+    throw Refus(message_echec(refus, IssuePasse{IssuePasse::Genre::Echouee, pourquoi}));
+  };
   try {
-    m.base_en_cours->runAtomically(f);
+    base.runAtomically(f);
   } catch (const Refus& r) {
-    b.fait = false;
-    b.erreur = refus + QStringLiteral(" : ") + r.texte() + QLatin1Char(' ') + base_telle_quelle();
+    refuse(r.texte());
   } catch (const DbError& e) {
-    b.fait = false;
-    b.erreur = refus + QStringLiteral(" : ") + e.message() + QLatin1Char(' ') + base_telle_quelle();
+    refuse(e.message());
   }
-  if (!b.fait) b.modifications = 0;
 }
 
 void ecrit_colonnes(Database& base, const QString& table, const Value& rowid, const Colonnes& colonnes) {

@@ -41,10 +41,11 @@ IssuePasse passe(ModulePartage& m, Progression& p, const QString& nom, const std
 // A pass that tells its outcome in words of its own (a transfer, an import) uses the unit alone:
 // execute_passe(m, nom, f) returns the outcome without a box, the wait window being the caller's.
 
-// One step of a pass, in the unit of work of the action or of the frame around it: on a Refus or a
-// DbError nothing it wrote stays, and `b` says so ("<refus> : <why> La base est restée telle qu'elle
-// était.").
-void en_une_etape(ModulePartage& m, Bilan& b, const QString& refus, const std::function<void()>& f);
+// One step of a pass, a part of the pass's unit of work on `base` (a step that other passes also run: the
+// renumbering of the acts in the clean-up and in the export): a Refus or a DbError inside it undoes its
+// part, then refuses the whole pass in the step's words, thrown as a Refus ("<refus> : <why> La base est
+// restée telle qu'elle était.", said once when the why is a step's own refusal).
+void etape(Database& base, const QString& refus, const std::function<void()>& f);
 
 // The columns of one row of `table` that a pass changed, written by the row's rowid: each value
 // checked and converted for its column as a recordset's update does it (a text too long for its

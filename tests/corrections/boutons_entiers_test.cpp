@@ -7,12 +7,13 @@
 #include "controles/prenoms.h"
 #include "corrections/extractions.h"
 #include "corrections/moulinette.h"
+#include "corrections/outils.h"
 #include "corrections/retypage.h"
 #include "revision/banc_revision.h"
 
 namespace {
 
-// Acts to retype and renumber, persons to clean: every pass of the three buttons has work.
+// Acts to retype and renumber, persons to clean: every pass of the buttons has work.
 void remplit(Database& base) {
   for (int i = 1; i <= 12; ++i) {
     const QString n = QStringLiteral("%1").arg(i * 3, 4, 10, QLatin1Char('0'));
@@ -23,7 +24,7 @@ void remplit(Database& base) {
       personne(base, c, domaine::pere_enfant, QStringLiteral(" dupont "),
                {{"prenom", Value("Sr jean")}, {"qualite", Value()}, {"comment", Value(", fils du sgr de Laval ")}});
       personne(base, c, domaine::role_temoin(3), QStringLiteral("MARTIN"),
-               {{"prenom", Value("mme")}, {"prenom1", Value("marie")}});
+               {{"prenom", Value("mme")}, {"prenom1", Value("marie")}, {"age", Value("5h")}});
       personne(base, c, domaine::role_temoin(6), QStringLiteral("DURAND"), {{"prenom", Value("pierre,")}});
       personne(base, c, domaine::role_temoin(7), QStringLiteral("durand...(paul)"), {{"prenom", Value(" Paul ")}});
     }
@@ -76,6 +77,18 @@ const Bouton boutons[] = {
     {"D <--> S et B <--> N",
      [](BancRevision& b, revision::Progression& p, QString* e) {
        const auto r = corrections::retypage_par_date(b.m, p);
+       *e = r.erreur;
+       return r.fait;
+     }},
+    {"Mise en majuscule des noms",
+     [](BancRevision& b, revision::Progression& p, QString* e) {
+       const auto r = corrections::majuscules_noms(b.m, p);
+       *e = r.erreur;
+       return r.fait;
+     }},
+    {"Mise en forme des âges",
+     [](BancRevision& b, revision::Progression& p, QString* e) {
+       const auto r = corrections::formatage_ages(b.m, p);
        *e = r.erreur;
        return r.fait;
      }},

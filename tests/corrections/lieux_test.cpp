@@ -49,7 +49,7 @@ class Vericom : public ::testing::Test {
   void passe() {
     b.base()->close();
     b.ouvre_module();
-    bilan = corrections::vericom(b.m, p);
+    bilan = en_passe(b.m, p, [&](auto& q) { return corrections::vericom(b.m, q); });
   }
   BancRevision b;
   ProgressionJournal p;
@@ -136,7 +136,7 @@ TEST_F(Vericom, DeuxPassagesPourDeuxOccurrences) {
   personne(*b.base(), a, domaine::epoux, QStringLiteral("A"), {{"libredom", Value("paroisse de A et paroisse de B")}});
   passe();
   EXPECT_EQ(b.champ_personne("libredom", a + "5"), QStringLiteral("commune de A et paroisse de B"));
-  corrections::vericom(b.m, p);
+  en_passe(b.m, p, [&](auto& q) { return corrections::vericom(b.m, q); });
   EXPECT_EQ(b.champ_personne("libredom", a + "5"), QStringLiteral("commune de A et commune de B"));
 }
 

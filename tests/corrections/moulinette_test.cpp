@@ -253,7 +253,8 @@ TEST(Moulinette, TexteTropLongPourSonChamp) {
   base->close();
   b.ouvre_module();
   ProgressionJournal p;
-  const corrections::BilanNettoyage r = corrections::nettoyage_individus(b.m, p);
+  const corrections::BilanNettoyage r =
+      en_passe(b.m, p, [&](auto& q) { return corrections::nettoyage_individus(b.m, q); });
   EXPECT_TRUE(r.fait);
   EXPECT_EQ(b.champ_personne("comment", kBapteme + "1"), long_);
   EXPECT_EQ(b.champ_personne("comment", kBapteme + "2"), QStringLiteral("Sieur ") + QString(249, QLatin1Char('x')));

@@ -88,7 +88,8 @@ TEST(MajusculesNoms, SeulementLesNomsMarques) {
   int role = 1;
   for (const auto& c : cas) personne(*base, kBapteme, role++, S(c.first));
   b.ouvre_module();
-  const revision::Bilan r = corrections::majuscules_noms(b.m);
+  ProgressionJournal p;
+  const revision::Bilan r = corrections::majuscules_noms(b.m, p);
   EXPECT_TRUE(r.fait);
   EXPECT_EQ(r.modifications, 3);
   role = 1;

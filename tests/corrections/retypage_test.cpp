@@ -101,7 +101,7 @@ TEST(RetypageParDate, ActesEtPersonnesSurLaBase) {
   const corrections::BilanRetypage r = corrections::retypage_par_date(b.m, p);
   EXPECT_TRUE(r.fait);
   EXPECT_EQ(r.parcourus, 2 * 13);
-  EXPECT_EQ(r.modifies, 5);
+  EXPECT_EQ(r.modifications, 5);
   EXPECT_EQ(cles(b),
             (QStringList{"87085 B17800001", "87085 B17900001", "87085 D17920003", "87085 D17950001", "87085 D17950004",
                          "87085 D17950005", "87085 D17950006", "87085 M17800001", "87085 M18000001", "87085 N18000001",

@@ -16,6 +16,7 @@
 #include "revision/enregistrement.h"
 #include "revision/fmisajou.h"
 #include "revision/maintenance.h"
+#include "revision/passe.h"
 #include "revision/progression.h"
 #include "revision/revue.h"
 #include "saisie/enregistrement.h"
@@ -37,6 +38,14 @@ class ProgressionJournal : public revision::Progression {
   QStringList titres, messages, informations;
   bool ouverte = false;
 };
+
+// A step of the passes run as a pass of its own: its result, with the pass's outcome.
+template <class Etape>
+auto en_passe(ModulePartage& m, revision::Progression& p, Etape etape) {
+  decltype(etape(p)) r;
+  r.retient(revision::passe(m, p, QStringLiteral("Essai"), [&](revision::Progression& q) { r = etape(q); }));
+  return r;
+}
 
 // An act dated in the year of its key, unless told otherwise.
 inline void acte(Database& b, const QString& clef, const Colonnes& autres = {}) {

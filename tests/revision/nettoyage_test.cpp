@@ -32,7 +32,7 @@ TEST(SuppressionVirgules, UneVirguleDeFinParChampEtParPassage) {
   personne(*base, kActe, domaine::enfant, QStringLiteral("Dupuy"));
   b.ouvre_module();
   ProgressionJournal p;
-  const revision::Bilan r = revision::suppression_virgules(b.m, p);
+  const revision::Bilan r = en_passe(b.m, p, [&](auto& q) { return revision::suppression_virgules(b.m, q); });
   EXPECT_TRUE(r.fait);
   const QString r1 = kActe + QStringLiteral("1"), r2 = kActe + QStringLiteral("2");
   EXPECT_EQ(champ(b, "nom", r1), QStringLiteral("Martin"));
@@ -47,7 +47,7 @@ TEST(SuppressionVirgules, UneVirguleDeFinParChampEtParPassage) {
   EXPECT_EQ(p.messages.last(), QStringLiteral(" 3 Enregistrements parcourus sur  3 dont  4 modifiés"));
 
   // The next run takes the next comma.
-  revision::suppression_virgules(b.m, p);
+  en_passe(b.m, p, [&](auto& q) { return revision::suppression_virgules(b.m, q); });
   EXPECT_EQ(champ(b, "nom", r2), QStringLiteral("Durand"));
 }
 
@@ -60,7 +60,8 @@ TEST(EliminationGuillemets, PersonnesPuisActesJusquaCeQuUnPassageNeChangeRien) {
   personne(*base, kActe, domaine::enfant, QStringLiteral("Dupuy"), {{"surnom", Value("dit \"le Grand\"")}});
   b.ouvre_module();
   ProgressionJournal p;
-  revision::Bilan r = revision::elimination_guillemets(b.m, p, *b.m.table_individus);
+  revision::Bilan r =
+      en_passe(b.m, p, [&](auto& q) { return revision::elimination_guillemets(b.m, q, *b.m.table_individus); });
   EXPECT_TRUE(r.fait);
   // "a;b;c" needs two walks that change it and a last one that changes nothing.
   EXPECT_EQ(r.passages, 3);
@@ -74,7 +75,7 @@ TEST(EliminationGuillemets, PersonnesPuisActesJusquaCeQuUnPassageNeChangeRien) {
   EXPECT_EQ(p.messages.last(), QStringLiteral(" 2 enregistrements traités sur  3 dont  0 modifiés"));
 
   // The acts have no surname: their accents stay.
-  r = revision::elimination_guillemets(b.m, p, *b.m.table_actes);
+  r = en_passe(b.m, p, [&](auto& q) { return revision::elimination_guillemets(b.m, q, *b.m.table_actes); });
   EXPECT_EQ(b.valeur(QStringLiteral("SELECT notes FROM actes")), QStringLiteral("registre, abîmé"));
   EXPECT_EQ(b.valeur(QStringLiteral("SELECT notaire FROM actes")), S("curé ÉLOI"));
   EXPECT_TRUE(p.informations.isEmpty());
@@ -84,7 +85,7 @@ TEST(EliminationGuillemets, TableVideDitQuIlNYARien) {
   BancRevision b;
   b.ouvre_module();
   ProgressionJournal p;
-  revision::elimination_guillemets(b.m, p, *b.m.table_individus);
+  en_passe(b.m, p, [&](auto& q) { return revision::elimination_guillemets(b.m, q, *b.m.table_individus); });
   EXPECT_EQ(p.informations, QStringList{"Aucun enregistrement dans votre base!!"});
   EXPECT_FALSE(p.ouverte);
 }
@@ -129,10 +130,11 @@ TEST(EliminationGuillemets, SurUneTableCommeSurChaqueLigne) {
     ProgressionJournal p;
     Issue i;
     for (int t = 0; t < 2; ++t) {
-      const revision::Bilan r =
-          par_table ? revision::elimination_guillemets(
-                          b.m, p, t == 0 ? revision::TableNettoyee::individus : revision::TableNettoyee::actes)
-                    : revision::elimination_guillemets(b.m, p, t == 0 ? *b.m.table_individus : *b.m.table_actes);
+      const revision::Bilan r = en_passe(b.m, p, [&](auto& q) {
+        return par_table ? revision::elimination_guillemets(
+                               b.m, q, t == 0 ? revision::TableNettoyee::individus : revision::TableNettoyee::actes)
+                         : revision::elimination_guillemets(b.m, q, t == 0 ? *b.m.table_individus : *b.m.table_actes);
+      });
       i.bilans.emplace_back(r.fait, r.modifications, r.passages);
       if (t == 0) i.dernier = p.messages.last();
     }
@@ -180,8 +182,13 @@ TEST(EliminationGuillemets, ColonneDeNombreTenantUnTexte) {
                     QString::fromLatin1(c.metier).replace("'", "''") + QStringLiteral("'"));
       b.ouvre_module();
       ProgressionJournal p;
-      const revision::Bilan r = par_table ? revision::elimination_guillemets(b.m, p, revision::TableNettoyee::individus)
-                                          : revision::elimination_guillemets(b.m, p, *b.m.table_individus);
+      const revision::Bilan r =
+          par_table ? en_passe(b.m, p,
+                               [&](auto& q) {
+                                 return revision::elimination_guillemets(b.m, q, revision::TableNettoyee::individus);
+                               })
+                    : en_passe(b.m, p,
+                               [&](auto& q) { return revision::elimination_guillemets(b.m, q, *b.m.table_individus); });
       QString ligne;
       for (auto q = b.m.base_en_cours->openQuery(QStringLiteral("SELECT nom, metier, comment FROM individus"));
            !q->eof(); q->moveNext())

@@ -29,7 +29,7 @@ TEST(Renumerotation, TrousTypesEtAnneesRenumerotesEtPersonnesSuivantLeurActe) {
   b.ouvre_module();
 
   ProgressionJournal p;
-  const revision::Bilan r = revision::renumerotation_actes(b.m, p);
+  const revision::Bilan r = en_passe(b.m, p, [&](auto& q) { return revision::renumerotation_actes(b.m, q); });
   EXPECT_TRUE(r.fait) << r.erreur.toStdString();
   EXPECT_EQ(cles(b),
             (QStringList{"19001 B17900001", "19001 B17900002", "19001 B17900003", "19001 B17910001", "19001 B17910002",
@@ -61,7 +61,7 @@ TEST(Renumerotation, ActesDejaNumerotesGardentLeursCles) {
   personne(*base, QStringLiteral("87001 N18200002"), domaine::enfant, QStringLiteral("Martin"));
   b.ouvre_module();
   ProgressionJournal p;
-  const revision::Bilan r = revision::renumerotation_actes(b.m, p);
+  const revision::Bilan r = en_passe(b.m, p, [&](auto& q) { return revision::renumerotation_actes(b.m, q); });
   EXPECT_TRUE(r.fait);
   EXPECT_EQ(r.modifications, 0);
   EXPECT_EQ(cles(b), (QStringList{"87001 N18200001", "87001 N18200002", "87001 N18200003"}));
@@ -105,7 +105,7 @@ TEST(Renumerotation, DeuxIndividusALaMemeReferenceRefuseSansRienChanger) {
   ASSERT_TRUE(avant.index_individus.contains(QStringLiteral("individus.PrimaryKey 1")));
 
   ProgressionJournal p;
-  const revision::Bilan r = revision::renumerotation_actes(b.m, p);
+  const revision::Bilan r = en_passe(b.m, p, [&](auto& q) { return revision::renumerotation_actes(b.m, q); });
   EXPECT_FALSE(r.fait);
   ASSERT_EQ(p.informations.size(), 1);
   EXPECT_TRUE(p.informations[0].contains(QStringLiteral("19001 B1790000112"))) << p.informations[0].toStdString();
@@ -136,7 +136,7 @@ TEST(Renumerotation, EchecAuMilieuDuPassageAnnuleToutIndexCompris) {
   b.ouvre_module();
   const Etat avant = etat(b);
   ProgressionJournal p;
-  const revision::Bilan r = revision::renumerotation_actes(b.m, p);
+  const revision::Bilan r = en_passe(b.m, p, [&](auto& q) { return revision::renumerotation_actes(b.m, q); });
   EXPECT_FALSE(r.fait);
   EXPECT_EQ(r.modifications, 0);
   ASSERT_EQ(p.informations.size(), 1);
@@ -160,7 +160,7 @@ TEST(RenumerotationTemoins, TrousFermesDansLOrdreDesRoles) {
     personne(*base, QStringLiteral("23176 M18000002"), role, QString::number(role));
   b.ouvre_module();
   ProgressionJournal p;
-  const revision::Bilan r = revision::renumerotation_temoins(b.m, p);
+  const revision::Bilan r = en_passe(b.m, p, [&](auto& q) { return revision::renumerotation_temoins(b.m, q); });
   EXPECT_TRUE(r.fait);
   EXPECT_EQ(r.modifications, 2);
   EXPECT_EQ(b.colonne(QStringLiteral("SELECT nom & ':' & typindiv & ':' & Mid(ref, 16) FROM individus WHERE codacte "
