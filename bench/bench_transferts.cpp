@@ -20,6 +20,7 @@
 #include "commun/generateur.h"
 #include "demarrage/module.h"
 #include "plateforme/donnees/database.h"
+#include "revision/progression.h"
 
 namespace {
 
@@ -40,7 +41,8 @@ Temps lorvane(const QString& racine, const QString& generale, const QString& cod
   Temps r;
   QElapsedTimer t;
   t.start();
-  QString refus = administration::ajout(m);
+  revision::ProgressionMuette sans_fenetre;
+  QString refus = administration::ajout(m, sans_fenetre);
   r.ajout = secondes(t);
   if (!refus.isEmpty()) throw std::runtime_error(refus.toStdString());
   m.table_commune->seek(QStringLiteral("="), {Value(code)});

@@ -326,11 +326,6 @@ QString extraction(ModulePartage& m, const QString& item_listecom, const Etape& 
   return refus;
 }
 
-QString ajout(ModulePartage& m) {
-  revision::ProgressionMuette p;
-  return ajout(m, p);
-}
-
 QString ajout(ModulePartage& m, revision::Progression& p) {
   const Etape etape = [&p](const QString& t) { p.etape(t); };
   QString refus = refus_transfert(m);
@@ -362,11 +357,6 @@ QString ajout(ModulePartage& m, revision::Progression& p) {
   m.ouvre_base_releves();
   m.commune_choisie.clear();
   return {};
-}
-
-QString remplacement(ModulePartage& m) {
-  revision::ProgressionMuette p;
-  return remplacement(m, p);
 }
 
 QString remplacement(ModulePartage& m, revision::Progression& p) {

@@ -69,9 +69,7 @@ QString sur_les_deux_bases(ModulePartage& m, const QString& nom,
 QString extraction(ModulePartage& m, const QString& item_listecom, const Etape& etape = {});
 // Adding and replacing tell their steps, and the copy of the transcriber records, to `p`.
 QString ajout(ModulePartage& m, revision::Progression& p);
-QString ajout(ModulePartage& m);
 QString remplacement(ModulePartage& m, revision::Progression& p);
-QString remplacement(ModulePartage& m);
 // "Vider la base en cours": the local base back to the template.
 void reinitialise_base_locale(ModulePartage& m);
 

@@ -16,6 +16,7 @@
 #include "administration/transferts.h"
 #include "commun/panne_disque.h"
 #include "demarrage/banc.h"
+#include "revision/progression.h"
 
 using namespace administration;
 
@@ -39,6 +40,7 @@ const char* const kNoms[] = {"extraction", "edit", "replacement", "extraction", 
 
 // The moves as the window's handlers make them; the edits in one unit of work each.
 QString fait(ModulePartage& m, int etape) {
+  revision::ProgressionMuette sans_fenetre;
   switch (etape) {
     case Extraire1:
     case Extraire2:
@@ -50,7 +52,7 @@ QString fait(ModulePartage& m, int etape) {
         return QString();
       });
     case Remplacer:
-      return remplacement(m);
+      return remplacement(m, sans_fenetre);
     case Retirer:
       // The commune leaves the general base so that it can be added again.
       return sur_les_deux_bases(m, QStringLiteral("retire"), [](Database& l, Database& g) {
@@ -61,7 +63,7 @@ QString fait(ModulePartage& m, int etape) {
         return QString();
       });
     case Ajouter:
-      return ajout(m);
+      return ajout(m, sans_fenetre);
   }
   return QStringLiteral("?");
 }
