@@ -412,7 +412,7 @@ qint64 remplit_lieux_evenements(ModulePartage& m) {
 
 revision::Bilan moulinettes_diverses(ModulePartage& m, revision::Progression& fenetre) {
   revision::Bilan b;
-  // One step: a pass that fails undoes those before it.
+  // One unit of work: a step that refuses undoes those before it.
   const revision::IssuePasse issue =
       revision::passe(m, fenetre, QStringLiteral("Moulinettes diverses"), [&](revision::Progression& p) {
         p.ouvre(QStringLiteral("Mises à jour diverses"), QStringLiteral("en cours"));

@@ -10,9 +10,9 @@
 //   });
 //
 // The pass is done when `f` returns and the commit went through: then its messages are shown, in order.
-// It is refused when `f` throws Refus, and fails when it throws a DbError (or a step it ran reports one):
-// then nothing it wrote stays, its other messages are dropped, and one box says why and that the base
-// is as it was. A kill at any moment leaves the base as before the pass.
+// It is refused when `f` throws Refus (a step it ran refuses so, in the step's words), and fails when it
+// throws a DbError: then nothing it wrote stays, its other messages are dropped, and one box says why and
+// that the base is as it was. A kill at any moment leaves the base as before the pass.
 #include <QString>
 #include <QStringList>
 #include <functional>
