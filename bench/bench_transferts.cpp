@@ -48,7 +48,7 @@ Temps lorvane(const QString& racine, const QString& generale, const QString& cod
   m.table_commune->seek(QStringLiteral("="), {Value(code)});
   const QString item = m.table_commune->text(QStringLiteral("libelle")) + QStringLiteral("  ") + code;
   t.restart();
-  refus = administration::extraction(m, item);
+  refus = administration::extraction(m, item, sans_fenetre);
   r.extraction = secondes(t);
   if (!refus.isEmpty()) throw std::runtime_error(refus.toStdString());
   m.ferme_base_releves();

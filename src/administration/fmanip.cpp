@@ -297,7 +297,7 @@ void Fmanip::Btnextraire_Click() {
   {
     revision::ProgressionFenetre attente(app());
     attente.ouvre(S("Extraction d'une commune"), S("Extraction ") + Listecom.text() + S(" en cours"));
-    refus = administration::extraction(m_, Listecom.text(), etapes(attente));
+    refus = administration::extraction(m_, Listecom.text(), attente);
     if (refus.isEmpty()) {
       affiche_situation();
       montre_extraction(false);
@@ -337,11 +337,6 @@ void Fmanip::depose_commune(const QString& titre, const QString& texte,
     if (refus.isEmpty()) commune_deposee();
   }
   message(refus);
-}
-
-administration::Etape Fmanip::etapes(revision::Progression& attente) {
-  // Each step of a transfer in the wait window, painted at once (a step may take a while).
-  return [&attente](const QString& texte) { attente.etape(texte); };
 }
 
 void Fmanip::vide_releveurs() {
@@ -469,7 +464,7 @@ void Fmanip::Bntajoutcat_Click() {
     revision::ProgressionFenetre attente(app());
     attente.ouvre(S("Extraction partielle d'une commune"), S("Extraction ") + Listecom.text() + S(" en cours"));
     refus = administration::extraction_partielle(m_, commune_partielle_, listecat.text(), Adeb.text(), Afin.text(),
-                                                 etapes(attente));
+                                                 attente);
     if (refus.isEmpty()) {
       attente.etape(S("comptage des actes pour affichage de la situation de la commune en cours!!!"));
       affiche_situation();
@@ -505,7 +500,7 @@ void Fmanip::Btnrempart_Click() {
       // The wait window once the question is answered, for the work alone.
       revision::ProgressionFenetre attente(app());
       attente.ouvre(S("Suppression et intégration des actes et des individus en cours"), S("Opération en cours!!"));
-      refus = administration::remplacement_partiel(m_, Trim(de), Trim(a), etapes(attente), [this](const QString& c) {
+      refus = administration::remplacement_partiel(m_, Trim(de), Trim(a), attente, [this](const QString& c) {
         listecat.setText(c);
         app().doEvents();
       });
@@ -546,7 +541,7 @@ void Fmanip::transfert_type(bool remplace) {
                       S(" dans la base générale access"),
                   remplace ? S("Effacement des actes et des individus dans la base générale access en cours")
                            : S("Ajout des actes en cours"));
-    refus = administration::transfert_par_type(m_, remplace, type, de, a, etapes(attente));
+    refus = administration::transfert_par_type(m_, remplace, type, de, a, attente);
     if (refus.isEmpty()) {
       attente.etape(remplace ? S("Affichage de la situation après ce remplacement")
                              : S("Affichage de la situation après cet ajout"));

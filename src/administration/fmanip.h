@@ -170,8 +170,6 @@ class Fmanip : public Form {
   // Adding or replacing a whole commune: the guards, the wait window, then the window after it.
   void depose_commune(const QString& titre, const QString& texte,
                       const std::function<QString(revision::Progression&)>& transfert);
-  // The wait window's text at each step of a transfer.
-  static std::function<void(const QString&)> etapes(revision::Progression& attente);
   // The fields of the transcriber pane emptied.
   void vide_releveurs();
   // The window once the local base's commune is in the general base.

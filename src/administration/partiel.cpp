@@ -6,16 +6,13 @@
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
+#include "revision/progression.h"
 
 using namespace vb;
 
 namespace administration {
 
 namespace {
-
-void dit(const Avance& avance, const QString& texte) {
-  if (avance) avance(texte);
-}
 
 // The keys of one act type between two years, bounds included.
 struct Plage {
@@ -113,7 +110,7 @@ QString refus_annee_fin(const QString& fin) {
 }
 
 QString extraction_partielle(ModulePartage& m, const QString& code, const QString& categorie, const QString& debut,
-                             const QString& fin, const Avance& avance) {
+                             const QString& fin, revision::Progression& avance) {
   const QString partie = partie_commune(code);
   std::vector<Plage> plages;
   {
@@ -149,8 +146,8 @@ QString extraction_partielle(ModulePartage& m, const QString& code, const QStrin
             // Comment acts have no persons.
             if (p.type == QLatin1String("Z")) continue;
             g.copyRows(QStringLiteral("individus"), l, QStringLiteral("codacte >= ? AND codacte <= ?"), bornes);
-            dit(avance, QStringLiteral(" Actes de type    ") + p.type +
-                            QStringLiteral("   et les individus correspondants mis en base locale !! "));
+            avance.etape(QStringLiteral(" Actes de type    ") + p.type +
+                         QStringLiteral("   et les individus correspondants mis en base locale !! "));
           }
           // The span marks the local base as a partial extraction.
           const Value etendue(debut + QStringLiteral("-") + fin);
@@ -207,8 +204,8 @@ ActesParCommune perdus_au_remplacement_partiel(ModulePartage& m, const QString& 
   return r;
 }
 
-QString remplacement_partiel(ModulePartage& m, const QString& debut, const QString& fin, const Avance& avance,
-                             const Avance& categorie) {
+QString remplacement_partiel(ModulePartage& m, const QString& debut, const QString& fin, revision::Progression& avance,
+                             const std::function<void(const QString&)>& categorie) {
   const std::vector<Plage> plages = plages_locales(m, debut, fin);
   // A key of the general base is deleted first when it lies in one of the ranges (persons: their act's
   // key, comment acts left out as they have no persons).
@@ -247,14 +244,14 @@ QString remplacement_partiel(ModulePartage& m, const QString& debut, const QStri
             g.execute(QStringLiteral("DELETE * FROM actes WHERE clef >= ? AND clef <= ?"), bornes);
             if (p.type == QLatin1String("Z")) continue;
             g.execute(QStringLiteral("DELETE * FROM individus WHERE codacte >= ? AND codacte <= ?"), bornes);
-            dit(avance,
-                QStringLiteral(" Actes de type    ") + p.type + S("   et les individus correspondants supprimés !! "));
+            avance.etape(QStringLiteral(" Actes de type    ") + p.type +
+                         S("   et les individus correspondants supprimés !! "));
           }
-          dit(avance, S("Intégration des actes modifiés dans la base générale"));
+          avance.etape(S("Intégration des actes modifiés dans la base générale"));
           l.copyRows(QStringLiteral("actes"), g);
-          dit(avance, S("Intégration des individus modifiés dans la base générale"));
+          avance.etape(S("Intégration des individus modifiés dans la base générale"));
           l.copyRows(QStringLiteral("individus"), g);
-          dit(avance, QStringLiteral("Remise à niveau des données et des compteurs"));
+          avance.etape(QStringLiteral("Remise à niveau des données et des compteurs"));
           l.execute(QStringLiteral("DELETE * FROM actes"));
           l.execute(QStringLiteral("DELETE * FROM individus"));
           // The local base is no longer a partial extraction.
@@ -283,7 +280,7 @@ QStringList controle_type_annees(const QString& liac, const QString& debut, cons
 namespace {
 // The selection of one type between two years of a commune: acts by their columns, persons by the key
 // of their act, so that acts and persons always move together.
-QString deplace_type(Database& l, Database& g, bool remplace, const Params& selection, const Avance& avance) {
+QString deplace_type(Database& l, Database& g, bool remplace, const Params& selection, revision::Progression& avance) {
   // A key of the general base counts unless the replacement deletes it first.
   auto present = [&](const QString& tous, const QString& effaces, const Value& k) {
     Params p{k};
@@ -334,13 +331,13 @@ QString deplace_type(Database& l, Database& g, bool remplace, const Params& sele
           g.execute(
               QStringLiteral("DELETE * FROM actes WHERE comacte = ? AND typeacte = ? AND annee >= ? AND annee <= ?"),
               selection);
-          dit(avance, QStringLiteral("Ajout des actes en cours"));
+          avance.etape(QStringLiteral("Ajout des actes en cours"));
         }
         l.copyRows(QStringLiteral("actes"), g, actes, selection);
-        dit(avance, QStringLiteral("Ajout des individus en cours"));
+        avance.etape(QStringLiteral("Ajout des individus en cours"));
         l.copyRows(QStringLiteral("individus"), g, individus, selection);
-        dit(avance, remplace ? S("Effacement des actes et des individus dans la base en cours, en cours")
-                             : QStringLiteral("Effacement des individus en cours"));
+        avance.etape(remplace ? S("Effacement des actes et des individus dans la base en cours, en cours")
+                              : QStringLiteral("Effacement des individus en cours"));
         l.execute(
             QStringLiteral("DELETE * FROM individus WHERE codacte IN (SELECT clef FROM actes WHERE comacte = ? AND "
                            "typeacte = ? AND annee >= ? AND annee <= ?)"),
@@ -354,7 +351,7 @@ QString deplace_type(Database& l, Database& g, bool remplace, const Params& sele
 }  // namespace
 
 QString transfert_par_type(ModulePartage& m, bool remplace, const QString& type, const QString& debut,
-                           const QString& fin, const Avance& avance) {
+                           const QString& fin, revision::Progression& avance) {
   const QString code = m.commune_choisie;
   if (Trim(code).isEmpty())
     return S("Aucune commune n'est en cours dans la base locale : aucun acte n'a été transféré.");

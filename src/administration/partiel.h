@@ -8,11 +8,11 @@
 #include <map>
 
 class ModulePartage;
+namespace revision {
+class Progression;
+}
 
 namespace administration {
-
-// What a long pass tells the wait window (its text) as it goes; may be empty.
-using Avance = std::function<void(const QString& texte)>;
 
 // A year as the panes take it: exactly four digits.
 bool annee_en_chiffres(const QString& t);
@@ -37,7 +37,7 @@ QString refus_annee_fin(const QString& fin);
 // Copies into the local base the acts (and their persons) of the category's types of the commune
 // between the two years, and records the span; one unit of work over both bases. A refusal, or empty.
 QString extraction_partielle(ModulePartage& m, const QString& code, const QString& categorie, const QString& debut,
-                             const QString& fin, const Avance& avance = {});
+                             const QString& fin, revision::Progression& p);
 
 // The span recorded by a partial extraction: first and last year as stored (characters 1-4, 6-9).
 std::pair<QString, QString> etendue_enregistree(ModulePartage& m);
@@ -45,12 +45,13 @@ std::pair<QString, QString> etendue_enregistree(ModulePartage& m);
 QString refus_etendue(const QString& debut, const QString& fin);
 // Deletes from the general base, for each act type of the local base, the commune's acts and persons
 // of the span; appends every local act and person; empties the local acts and persons and clears the
-// recorded span. `categorie` is told the category of each type as it goes. A refusal, or empty.
+// recorded span. `categorie` is told the category of each type as it goes, `p` each step. A refusal, or
+// empty.
 // What the partial replacement over the span would delete for good: the general base's acts in its
 // ranges that the local base lacks.
 std::map<QString, qint64> perdus_au_remplacement_partiel(ModulePartage& m, const QString& debut, const QString& fin);
-QString remplacement_partiel(ModulePartage& m, const QString& debut, const QString& fin, const Avance& avance = {},
-                             const Avance& categorie = {});
+QString remplacement_partiel(ModulePartage& m, const QString& debut, const QString& fin, revision::Progression& p,
+                             const std::function<void(const QString&)>& categorie = {});
 
 // ---- Transfers by act type and years ----
 
@@ -60,6 +61,6 @@ QStringList controle_type_annees(const QString& liac, const QString& debut, cons
 // acts, from the local base to the general base; `remplace` first deletes the same selection there.
 // A refusal (no current commune, a key the general base already holds), or empty once committed.
 QString transfert_par_type(ModulePartage& m, bool remplace, const QString& type, const QString& debut,
-                           const QString& fin, const Avance& avance = {});
+                           const QString& fin, revision::Progression& p);
 
 }  // namespace administration

@@ -206,11 +206,9 @@ QString premiere_collision(Database& source, Database& cible, const QString& whe
 // The last step of a whole-commune move: the surnames and the situation counted again.
 constexpr const char* kComptage = "comptage des actes pour affichage de la situation de la commune en cours!!!";
 
-QString extrait_commune(Database& local, Database& generale, const QString& code, const Etape& etape) {
+QString extrait_commune(Database& local, Database& generale, const QString& code, revision::Progression& p) {
   const QString motif = motif_de_commune(code);
-  const auto dit = [&etape](const char* texte) {
-    if (etape) etape(S(texte));
-  };
+  const auto dit = [&p](const char* texte) { p.etape(S(texte)); };
   return sans_collision(
       local,
       [&] {
@@ -229,10 +227,8 @@ QString extrait_commune(Database& local, Database& generale, const QString& code
       });
 }
 
-QString ajoute_commune(Database& local, Database& generale, const Etape& etape) {
-  const auto dit = [&etape](const char* texte) {
-    if (etape) etape(S(texte));
-  };
+QString ajoute_commune(Database& local, Database& generale, revision::Progression& p) {
+  const auto dit = [&p](const char* texte) { p.etape(S(texte)); };
   return sans_collision(
       local,
       [&] {
@@ -245,11 +241,9 @@ QString ajoute_commune(Database& local, Database& generale, const Etape& etape) 
       [&] { return premiere_collision(local, generale, QString(), QString(), {}); });
 }
 
-QString remplace_commune(Database& local, Database& generale, const QString& code, const Etape& etape) {
+QString remplace_commune(Database& local, Database& generale, const QString& code, revision::Progression& p) {
   const QString motif = motif_de_commune(code);
-  const auto dit = [&etape](const char* texte) {
-    if (etape) etape(S(texte));
-  };
+  const auto dit = [&p](const char* texte) { p.etape(S(texte)); };
   return sans_collision(
       local,
       [&] {
@@ -308,7 +302,7 @@ QString sur_les_deux_bases(ModulePartage& m, const QString& nom,
   return refus;
 }
 
-QString extraction(ModulePartage& m, const QString& item_listecom, const Etape& etape) {
+QString extraction(ModulePartage& m, const QString& item_listecom, revision::Progression& p) {
   QString code;
   if (!item_listecom.isEmpty())
     for (m.table_commune->moveFirst(); !m.table_commune->eof(); m.table_commune->moveNext())
@@ -319,15 +313,13 @@ QString extraction(ModulePartage& m, const QString& item_listecom, const Etape& 
         break;
       }
   if (code.isEmpty()) return S("Sélectionner une commune à extraire!!!");
-  const QString refus = sur_les_deux_bases(m, QStringLiteral("Btnextraire_Click"), [&](Database& l, Database& g) {
-    return extrait_commune(l, g, code, etape);
-  });
+  const QString refus = sur_les_deux_bases(m, QStringLiteral("Btnextraire_Click"),
+                                           [&](Database& l, Database& g) { return extrait_commune(l, g, code, p); });
   if (refus.isEmpty()) m.commune_choisie = code;
   return refus;
 }
 
 QString ajout(ModulePartage& m, revision::Progression& p) {
-  const Etape etape = [&p](const QString& t) { p.etape(t); };
   QString refus = refus_transfert(m);
   if (!refus.isEmpty()) return refus;
   if (!generale_ouverte(m)) return S("La base générale du département n'est pas ouverte.");
@@ -344,7 +336,7 @@ QString ajout(ModulePartage& m, revision::Progression& p) {
   }
   refus = sur_les_deux_bases(m, QStringLiteral("Btnajout_Click"), [&](Database& l, Database& g) {
     maj_lieux(l, g, p);
-    QString r = ajoute_commune(l, g, etape);
+    QString r = ajoute_commune(l, g, p);
     if (r.isEmpty()) remet_au_modele(l, *modele);
     return r;
   });
@@ -360,7 +352,6 @@ QString ajout(ModulePartage& m, revision::Progression& p) {
 }
 
 QString remplacement(ModulePartage& m, revision::Progression& p) {
-  const Etape etape = [&p](const QString& t) { p.etape(t); };
   QString refus = refus_transfert(m);
   if (!refus.isEmpty()) return refus;
   // The commune replaced is the one the local base holds, whatever another window has left in the
@@ -369,7 +360,7 @@ QString remplacement(ModulePartage& m, revision::Progression& p) {
   if (code.isEmpty()) return S("Votre base en cours ne contient aucun acte : il n'y a rien à remplacer.");
   refus = sur_les_deux_bases(m, QStringLiteral("Btnremplacer_Click"), [&](Database& l, Database& g) {
     maj_lieux(l, g, p);
-    return remplace_commune(l, g, code, etape);
+    return remplace_commune(l, g, code, p);
   });
   if (refus.isEmpty()) m.commune_choisie.clear();
   return refus;

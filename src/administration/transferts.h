@@ -46,16 +46,13 @@ QString message_collision(const QString& clef);
 QString sans_collision(Database& base, const std::function<void()>& ecritures,
                        const std::function<QString()>& collision);
 
-// Told the text of each step of a move as it begins ("Extraction des actes en cours!!!"), for the
-// wait window.
-using Etape = std::function<void(const QString&)>;
-
 // The whole-commune moves on a general base attached to the local one. Each runs inside the unit
-// of work of its caller and returns a refusal, or empty once everything is written. Adding and
+// of work of its caller, tells each of its steps as it begins to `p` ("Extraction des actes en cours!!!"),
+// and returns a refusal, or empty once everything is written. Adding and
 // replacing move the acts alone: their callers first copy the transcriber records (maj_lieux).
-QString extrait_commune(Database& local, Database& generale, const QString& code, const Etape& etape = {});
-QString ajoute_commune(Database& local, Database& generale, const Etape& etape = {});
-QString remplace_commune(Database& local, Database& generale, const QString& code, const Etape& etape = {});
+QString extrait_commune(Database& local, Database& generale, const QString& code, revision::Progression& p);
+QString ajoute_commune(Database& local, Database& generale, revision::Progression& p);
+QString remplace_commune(Database& local, Database& generale, const QString& code, revision::Progression& p);
 
 // The guards of adding and replacing (two communes, partial extraction): a refusal, or empty.
 QString refus_transfert(ModulePartage& m);
@@ -66,7 +63,7 @@ QString sur_les_deux_bases(ModulePartage& m, const QString& nom,
                            const std::function<QString(Database& local, Database& generale)>& f);
 
 // The whole-commune handlers' work: a refusal (to show), or empty when done.
-QString extraction(ModulePartage& m, const QString& item_listecom, const Etape& etape = {});
+QString extraction(ModulePartage& m, const QString& item_listecom, revision::Progression& p);
 // Adding and replacing tell their steps, and the copy of the transcriber records, to `p`.
 QString ajout(ModulePartage& m, revision::Progression& p);
 QString remplacement(ModulePartage& m, revision::Progression& p);

@@ -44,7 +44,7 @@ QString fait(ModulePartage& m, int etape) {
   switch (etape) {
     case Extraire1:
     case Extraire2:
-      return extraction(m, item(m, kCommune));
+      return extraction(m, item(m, kCommune), sans_fenetre);
     case Noter_b:
       return sur_les_deux_bases(m, QStringLiteral("note"), [](Database& l, Database&) {
         l.execute(QStringLiteral("UPDATE actes SET notes = 'b'"));
