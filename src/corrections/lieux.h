@@ -61,8 +61,8 @@ void termes_personne(TextesDates& t, const std::optional<Jour>& jour_acte, const
 // The pass over the free texts of the persons (domicile, birthplace, place of death, origin,
 // comment) and of the acts (notes, comment); the republican birth and death dates of the persons
 // become Gregorian through calrep on the way. A text whose deciding date is missing or not a date
-// stays as it is. One step on the local base; its progress in the wait window, no box. Without
-// `individus`, the acts only (the clean-up pass has done the persons in its own walk).
+// stays as it is. A step of the pass that runs it (revision::etape); its progress in the wait window,
+// no box. Without `individus`, the acts only (the clean-up pass has done the persons in its own walk).
 BilanTermes vericom(ModulePartage& m, revision::Progression& p, bool individus = true);
 
 // "au Mas, paroisse de Montvert": the place with its preposition, the word of the act's date and

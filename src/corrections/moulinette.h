@@ -61,10 +61,10 @@ struct BilanNettoyage : revision::Bilan {
   QStringList trop_longs;  // texts that would not fit their column, left as they were
 };
 
-// The person walk alone: every person in one pass, only the rows that change written, as one step
-// (nothing written when the base refuses a write). The place conflicts and the texts too long
-// for their column are returned, not shown. With `avec_termes`, the persons' part of the wording
-// pass (vericom) is done in the same walk.
+// The person walk alone: every person in one pass, only the rows that change written, a step of the
+// pass that runs it (revision::etape: a write the base refuses refuses that pass). The place conflicts and the texts
+// too long for their column are returned, not shown. With `avec_termes`, the persons' part of the wording pass
+// (vericom) is done in the same walk.
 BilanNettoyage nettoyage_individus(ModulePartage& m, revision::Progression& p, bool avec_termes = false);
 
 // The empty event communes of the acts filled with the act's commune; the acts filled.

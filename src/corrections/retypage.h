@@ -37,8 +37,8 @@ struct BilanRetypage : revision::Bilan {
 // follow it under new keys with their roles remapped by role_retype. A remapped person whose key
 // is already used takes the next free witness number; when there is none, or no act number is
 // left, the act stays as it was and is reported. The witnesses of every act are then numbered
-// again from 12. The walks are one step on the local base. Nothing is done while an act is being
-// typed.
+// again from 12. The walks and the renumbering are one pass on the local base. Nothing is done while
+// an act is being typed.
 BilanRetypage retypage_par_date(ModulePartage& m, revision::Progression& p);
 
 }  // namespace corrections
