@@ -18,7 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <algorithm>
 #include <functional>
 
@@ -214,7 +214,8 @@ QWidget* Ecran::creeWidget(Control* c, QWidget* parent) {
       break;
     }
     case ControlKind::Grid: {
-      auto* t = new QTableWidget(parent);
+      auto* t = new QTableView(parent);
+      t->setModel(new ModeleGrille(static_cast<const Grid*>(c), t));
       t->horizontalHeader()->hide();
       t->verticalHeader()->hide();
       t->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -16,7 +16,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QShortcutEvent>
-#include <QTableWidget>
+#include <QTableView>
 #include <algorithm>
 
 #include "ecran/conversions.h"
@@ -450,8 +450,8 @@ bool Ecran::toucheGrille(Control* c, QWidget* w, QKeyEvent* e) {
     parColonnes_.erase(c);
     utilisateur([g, r, k] { g->userClickCell(r, k); });
   }
-  if (auto* t = qobject_cast<QTableWidget*>(widget(c)); t && t->item(g->row(), g->col()))
-    t->scrollToItem(t->item(g->row(), g->col()));
+  if (auto* t = qobject_cast<QTableView*>(widget(c)); t && g->row() < g->rows() && g->col() < g->cols())
+    t->scrollTo(t->model()->index(g->row(), g->col()));
   return true;
 }
 

@@ -17,7 +17,7 @@
 #include <QPixmap>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
-#include <QTableWidget>
+#include <QTableView>
 #include <QWindow>
 #include <algorithm>
 
@@ -229,8 +229,8 @@ QImage Ecran::image(const Control* c) const {
 }
 
 QRect Ecran::cellule(const Control* grille, int ligne, int colonne) const {
-  auto* t = qobject_cast<QTableWidget*>(widget(grille));
-  if (!t || ligne >= t->rowCount() || colonne >= t->columnCount()) return {};
+  auto* t = qobject_cast<QTableView*>(widget(grille));
+  if (!t || ligne >= t->model()->rowCount() || colonne >= t->model()->columnCount()) return {};
   const QRect r = t->visualRect(t->model()->index(ligne, colonne));
   if (!t->viewport()->rect().contains(r)) return {};
   const QRect texte = r.adjusted(CelluleVue::marge, 0, -CelluleVue::marge, 0);
@@ -238,9 +238,9 @@ QRect Ecran::cellule(const Control* grille, int ligne, int colonne) const {
 }
 
 QString Ecran::texteCellule(const Control* grille, int ligne, int colonne) const {
-  auto* t = qobject_cast<QTableWidget*>(widget(grille));
-  if (!t || !t->item(ligne, colonne)) return {};
-  return t->item(ligne, colonne)->text();
+  auto* t = qobject_cast<QTableView*>(widget(grille));
+  if (!t) return {};
+  return t->model()->index(ligne, colonne).data().toString();
 }
 
 }  // namespace ecran

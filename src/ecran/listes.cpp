@@ -4,11 +4,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QStyle>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTextBlock>
 #include <algorithm>
 
@@ -140,49 +141,59 @@ void Ecran::liste(Control* c, QWidget* w) {
   }
 }
 
+QVariant ModeleGrille::data(const QModelIndex& index, int role) const {
+  const int i = index.row(), j = index.column();
+  if (!index.isValid() || i >= lignes_ || j >= colonnes_ || i >= g_->rows() || j >= g_->cols()) return {};
+  const bool fixee = i < g_->fixedRows() || j < g_->fixedCols();
+  // A picked range is highlighted; a single current cell shows by its focus frame only.
+  const bool choisie = plage_ && !fixee && i >= r1_ && i <= r2_ && j >= c1_ && j <= c2_;
+  switch (role) {
+    case Qt::DisplayRole:
+      return g_->textMatrix(i, j);
+    case Qt::BackgroundRole:
+      return fixee ? fixe_ : choisie ? choisi_ : fond_;
+    case Qt::ForegroundRole:
+      return choisie ? texteChoisi_ : texte_;
+    default:
+      return {};
+  }
+}
+
+void ModeleGrille::relit(bool parColonnes, const QColor& fixe, const QPalette& palette) {
+  fixe_ = fixe;
+  fond_ = palette.color(QPalette::Base);
+  choisi_ = palette.color(QPalette::Highlight);
+  texte_ = palette.color(QPalette::Text);
+  texteChoisi_ = palette.color(QPalette::HighlightedText);
+  // Columns picked on the fixed row show whole; otherwise the range of cells.
+  r1_ = parColonnes ? g_->fixedRows() : std::min(g_->row(), g_->rowSel());
+  r2_ = parColonnes ? g_->rows() - 1 : std::max(g_->row(), g_->rowSel());
+  c1_ = std::min(g_->col(), g_->colSel());
+  c2_ = std::max(g_->col(), g_->colSel());
+  plage_ = parColonnes || r1_ != r2_ || c1_ != c2_;
+  if (lignes_ != g_->rows() || colonnes_ != g_->cols()) {
+    beginResetModel();
+    lignes_ = g_->rows();
+    colonnes_ = g_->cols();
+    endResetModel();
+  } else if (lignes_ > 0 && colonnes_ > 0) {
+    // The view asks again for the cells it shows, not for every cell.
+    emit dataChanged(index(0, 0), index(lignes_ - 1, colonnes_ - 1));
+  }
+}
+
 void Ecran::grille(Control* c, QWidget* w) {
   auto* g = static_cast<Grid*>(c);
-  auto* t = static_cast<QTableWidget*>(w);
-  t->setUpdatesEnabled(false);
-  if (t->rowCount() != g->rows()) t->setRowCount(g->rows());
-  if (t->columnCount() != g->cols()) t->setColumnCount(g->cols());
-  const QPalette pal = t->palette();
-  const QColor fixe = QGuiApplication::palette().color(QPalette::Button);
-  const QColor base = pal.color(QPalette::Base), sel = pal.color(QPalette::Highlight);
-  const QColor texteBase = pal.color(QPalette::Text), texteSel = pal.color(QPalette::HighlightedText);
-  // Columns picked on the fixed row show whole; otherwise the range of cells.
-  const bool colonnes = parColonnes_.count(c) != 0;
-  const int r1 = colonnes ? g->fixedRows() : std::min(g->row(), g->rowSel());
-  const int r2 = colonnes ? g->rows() - 1 : std::max(g->row(), g->rowSel());
-  const int c1 = std::min(g->col(), g->colSel()), c2 = std::max(g->col(), g->colSel());
-  const bool plage = colonnes || r1 != r2 || c1 != c2;
+  auto* t = static_cast<QTableView*>(w);
+  auto* modele = static_cast<ModeleGrille*>(t->model());
+  modele->relit(parColonnes_.count(c) != 0, QGuiApplication::palette().color(QPalette::Button), t->palette());
   for (int j = 0; j < g->cols(); ++j) {
     const int l = g->colWidth(j);
     const int px = pixels(l >= 0 ? l : 975, echelleDe(c));
     if (t->columnWidth(j) != px) t->setColumnWidth(j, px);
   }
-  for (int i = 0; i < g->rows(); ++i) {
-    for (int j = 0; j < g->cols(); ++j) {
-      QTableWidgetItem* it = t->item(i, j);
-      if (!it) {
-        it = new QTableWidgetItem;
-        t->setItem(i, j, it);
-      }
-      const QString s = g->textMatrix(i, j);
-      if (it->text() != s) it->setText(s);
-      const bool fixee = i < g->fixedRows() || j < g->fixedCols();
-      // A selected range is highlighted; a single current cell shows by its focus frame only.
-      const bool choisie = plage && !fixee && i >= r1 && i <= r2 && j >= c1 && j <= c2;
-      const QColor fond = fixee ? fixe : choisie ? sel : base;
-      if (it->background().color() != fond) it->setBackground(fond);
-      const QColor enc = choisie ? texteSel : texteBase;
-      if (it->foreground().color() != enc) it->setForeground(enc);
-    }
-  }
-  if (g->row() < t->rowCount() && g->col() < t->columnCount()) {
-    t->setCurrentCell(g->row(), g->col(), QItemSelectionModel::NoUpdate);
-  }
-  t->setUpdatesEnabled(true);
+  if (g->row() < g->rows() && g->col() < g->cols())
+    t->selectionModel()->setCurrentIndex(modele->index(g->row(), g->col()), QItemSelectionModel::NoUpdate);
 }
 
 void Ecran::differe(Control* c) {

@@ -1,9 +1,11 @@
 #pragma once
 // The few widgets Qt lacks for the model's controls.
+#include <QAbstractTableModel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPainter>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStringList>
@@ -13,6 +15,8 @@
 #include <functional>
 #include <type_traits>
 #include <vector>
+
+class Grid;
 
 namespace ecran {
 
@@ -103,6 +107,25 @@ class CelluleVue : public QStyledItemDelegate {
   using QStyledItemDelegate::QStyledItemDelegate;
   static constexpr int marge = 2;
   void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
+// The cells of a model grid, read when the view paints them: a list of a whole category of acts
+// costs no widget item per cell. The fixed cells and the picked range are coloured here.
+class ModeleGrille : public QAbstractTableModel {
+ public:
+  explicit ModeleGrille(const Grid* g, QObject* parent) : QAbstractTableModel(parent), g_(g) {}
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : lignes_; }
+  int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : colonnes_; }
+  QVariant data(const QModelIndex& index, int role) const override;
+  // Takes the grid's size, texts and picked range again; only the size makes the view start over.
+  void relit(bool parColonnes, const QColor& fixe, const QPalette& palette);
+
+ private:
+  const Grid* g_;
+  int lignes_ = 0, colonnes_ = 0;
+  int r1_ = 0, r2_ = -1, c1_ = 0, c2_ = -1;
+  bool plage_ = false;
+  QColor fixe_, fond_, choisi_, texte_, texteChoisi_;
 };
 
 // A decoration line, drawn inside the widget's rectangle from (x1, y1) to (x2, y2) in pixels.

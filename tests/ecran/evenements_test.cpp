@@ -23,7 +23,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QTreeView>
 #include <clocale>
@@ -312,20 +312,20 @@ TEST_F(Evenements, ListesCasesOptionsEtGrille) {
   QTest::mouseClick(vue(f.Opt1_1), Qt::LeftButton);
   EXPECT_TRUE(vue<QAbstractButton>(f.Opt1_1)->isChecked());
 
-  auto* t = vue<QTableWidget>(f.Grille);
-  QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(t->item(2, 2)).center());
+  auto* t = vue<QTableView>(f.Grille);
+  QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(2, 2)).center());
   EXPECT_EQ(f.journal.last(), "Grille.Click 2 2");
   QTest::keyClick(t, Qt::Key_Up);
   EXPECT_EQ(f.journal.last(), "Grille.Click 1 2");
   // A click on the fixed row picks columns; shift extends.
-  QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(t->item(0, 1)).center());
-  QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::ShiftModifier, t->visualItemRect(t->item(0, 3)).center());
+  QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(0, 1)).center());
+  QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::ShiftModifier, t->visualRect(t->model()->index(0, 3)).center());
   EXPECT_EQ(f.Grille.col(), 1);
   EXPECT_EQ(f.Grille.colSel(), 3);
   const QColor choisie = t->palette().color(QPalette::Highlight);
-  EXPECT_EQ(t->item(1, 2)->background().color(), choisie);  // whole columns show picked
-  EXPECT_EQ(t->item(2, 3)->background().color(), choisie);
-  EXPECT_NE(t->item(2, 0)->background().color(), choisie);
+  EXPECT_EQ(t->model()->index(1, 2).data(Qt::BackgroundRole).value<QColor>(), choisie);  // whole columns show picked
+  EXPECT_EQ(t->model()->index(2, 3).data(Qt::BackgroundRole).value<QColor>(), choisie);
+  EXPECT_NE(t->model()->index(2, 0).data(Qt::BackgroundRole).value<QColor>(), choisie);
 }
 
 TEST_F(Evenements, MnemoniquesDuMenuEtDesBoutons) {
@@ -454,7 +454,7 @@ TEST_F(Evenements, SablierMinuterieEtPompe) {
 
 TEST_F(Evenements, UneLonguePasseMontreSonResultat) {
   Fexemple& f = montre();
-  auto* t = vue<QTableWidget>(f.Grille);
+  auto* t = vue<QTableView>(f.Grille);
   f.Btnok.Click = [&] {
     f.Sortie.cls();
     for (int i = 0; i < 3000; ++i) {
@@ -464,8 +464,8 @@ TEST_F(Evenements, UneLonguePasseMontreSonResultat) {
     }
   };
   QTest::mouseClick(vue(f.Btnok), Qt::LeftButton);
-  EXPECT_EQ(t->rowCount(), 3003);
-  EXPECT_EQ(t->item(3002, 2)->text(), QStringLiteral("Nom 2999"));
+  EXPECT_EQ(t->model()->rowCount(), 3003);
+  EXPECT_EQ(t->model()->index(3002, 2).data().toString(), QStringLiteral("Nom 2999"));
   EXPECT_EQ(vue<QPlainTextEdit>(f.Sortie)->document()->blockCount(), 3000);
 }
 

@@ -16,7 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QTableWidget>
+#include <QTableView>
 #include <QtTest/QTest>
 
 #include "banc_ecran.h"
@@ -71,7 +71,8 @@ TEST_F(Ecran, ChaqueControleASaPlaceSesCouleursEtSonConteneur) {
   EXPECT_EQ(qobject_cast<QGroupBox*>(ecran.widget(&f.Cadre1))->title(), QStringLiteral("Sexe"));
   EXPECT_EQ(qobject_cast<QListWidget*>(ecran.widget(&f.Liste))->count(), 4);
   EXPECT_EQ(qobject_cast<QListWidget*>(ecran.widget(&f.Fichiers))->count(), 2);
-  EXPECT_EQ(qobject_cast<QTableWidget*>(ecran.widget(&f.Grille))->item(2, 2)->text(), QStringLiteral("Martin"));
+  EXPECT_EQ(qobject_cast<QTableView*>(ecran.widget(&f.Grille))->model()->index(2, 2).data().toString(),
+            QStringLiteral("Martin"));
   EXPECT_TRUE(qobject_cast<QPlainTextEdit*>(ecran.widget(&f.Sortie))->toPlainText().contains("Dupont Jean"));
   EXPECT_EQ(ecran.widget(&f.Texte)->toolTip(), QStringLiteral("Le nom de famille"));
   EXPECT_TRUE(ecran.widget(&f.Etiq)->font().bold());
@@ -136,7 +137,7 @@ TEST_F(Ecran, LesProprietesEcritesParLeCodeSuiventALEcran) {
   EXPECT_EQ(qobject_cast<QComboBox*>(ecran.widget(&f.Combo))->currentText(), QStringLiteral("Autre"));
   f.Grille.addItem(QStringLiteral("\t01/01/1791\tDurand\tPaul"));
   ecran.rafraichit();
-  EXPECT_EQ(qobject_cast<QTableWidget*>(ecran.widget(&f.Grille))->rowCount(), 4);
+  EXPECT_EQ(qobject_cast<QTableView*>(ecran.widget(&f.Grille))->model()->rowCount(), 4);
   f.Sortie.cls();
   f.Sortie.print(QStringLiteral("Total : 3 actes"));
   ecran.rafraichit();
