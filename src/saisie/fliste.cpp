@@ -141,7 +141,7 @@ void Fliste::affiche_liste() {
   };
   // Rows put in date order here, texts that are no date last, as "ORDER BY CDate([dateacte]) Is Null,
   // CDate([dateacte])" would, without the engine sorting every column of every row.
-  std::vector<std::vector<QString>> rangees;
+  std::vector<Grid::Ligne> rangees;
   std::vector<std::pair<QString, size_t>> ordre;
   m_.base_en_cours->forEachRow(requete, {}, [&](const std::vector<Value>& l) {
     std::vector<QString> c(13);
@@ -170,10 +170,10 @@ void Fliste::affiche_liste() {
     }
     for (QString& x : c) x.replace(QLatin1Char('\t'), QLatin1Char(' '));
     ordre.emplace_back(dateTriable(c[2]), rangees.size());
-    rangees.push_back(std::move(c));
+    rangees.emplace_back(c);
   });
   std::stable_sort(ordre.begin(), ordre.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<std::vector<QString>> triees;
+  std::vector<Grid::Ligne> triees;
   triees.reserve(rangees.size());
   for (const auto& [date, i] : ordre) triees.push_back(std::move(rangees[i]));
   lignes = static_cast<int>(triees.size());

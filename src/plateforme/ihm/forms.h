@@ -472,6 +472,21 @@ class Grid : public Control {
     SortStringAscending = 7,
     SortStringDescending = 8,
   };
+  // One row held as one text and where each of its cells ends: a list of a whole category of acts
+  // costs one allocation a row rather than one a cell.
+  class Ligne {
+   public:
+    Ligne() = default;
+    explicit Ligne(const std::vector<QString>& cellules);
+    int size() const { return static_cast<int>(fins_.size()); }
+    QStringView cellule(int c) const;
+    void fixe(int c, const QString& s);
+    void redimensionne(int n);  // cells added empty, or the last ones dropped
+
+   private:
+    QString texte_;
+    std::vector<int> fins_;
+  };
   Grid(Form* f, const QString& name, Control* container = nullptr, int index = -1)
       : Control(f, ControlKind::Grid, name, container, index) {}
   int rows() const { return rows_; }
@@ -488,7 +503,7 @@ class Grid : public Control {
   void setColWidth(int c, int twips);
   void addItem(const QString& tabSeparated, int at = -1);
   // Rows of cells (as many as the grid has columns, or fewer) added at the end at once.
-  void addRows(std::vector<std::vector<QString>>&& lignes);
+  void addRows(std::vector<Ligne>&& lignes);
   void clear();  // texts emptied, size kept
   int row() const { return row_; }
   void setRow(int r);
@@ -509,7 +524,7 @@ class Grid : public Control {
  private:
   int rows_ = 2, cols_ = 2, fixedRows_ = 1, fixedCols_ = 1;
   int row_ = 1, col_ = 1, rowSel_ = 1, colSel_ = 1;
-  std::vector<std::vector<QString>> cells_ = {{"", ""}, {"", ""}};
+  std::vector<Ligne> cells_ = {Ligne(std::vector<QString>(2)), Ligne(std::vector<QString>(2))};
   std::vector<int> widths_ = {-1, -1};
 };
 

@@ -10,7 +10,7 @@ namespace {
 
 [[noreturn]] void outOfRange() { throw std::out_of_range("Indice hors limites de la grille"); }
 
-std::optional<double> number(const QString& s) {
+std::optional<double> number(QStringView s) {
   bool ok = false;
   const double d = s.trimmed().toDouble(&ok);
   if (ok) return d;
@@ -19,11 +19,42 @@ std::optional<double> number(const QString& s) {
 
 }  // namespace
 
+Grid::Ligne::Ligne(const std::vector<QString>& cellules) {
+  qsizetype n = 0;
+  for (const QString& c : cellules) n += c.size();
+  texte_.reserve(n);
+  fins_.reserve(cellules.size());
+  for (const QString& c : cellules) {
+    texte_ += c;
+    fins_.push_back(static_cast<int>(texte_.size()));
+  }
+}
+
+QStringView Grid::Ligne::cellule(int c) const {
+  if (c < 0 || c >= size()) return {};
+  const int debut = c == 0 ? 0 : fins_[c - 1];
+  return QStringView(texte_).mid(debut, fins_[c] - debut);
+}
+
+void Grid::Ligne::fixe(int c, const QString& s) {
+  if (c >= size()) redimensionne(c + 1);
+  const int debut = c == 0 ? 0 : fins_[c - 1];
+  const int ecart = static_cast<int>(s.size()) - (fins_[c] - debut);
+  texte_.replace(debut, fins_[c] - debut, s);
+  for (int i = c; i < size(); ++i) fins_[i] += ecart;
+}
+
+void Grid::Ligne::redimensionne(int n) {
+  n = std::max(0, n);
+  if (n < size()) texte_.truncate(n == 0 ? 0 : fins_[n - 1]);
+  fins_.resize(n, static_cast<int>(texte_.size()));
+}
+
 void Grid::setRows(int n) {
   n = std::max(0, n);
   if (n == rows_) return;
   rows_ = n;
-  cells_.resize(n, std::vector<QString>(cols_));
+  cells_.resize(n, Ligne(std::vector<QString>(cols_)));
   if (fixedRows_ > n) fixedRows_ = n;
   row_ = std::clamp(row_, 0, std::max(0, n - 1));
   rowSel_ = std::clamp(rowSel_, 0, std::max(0, n - 1));
@@ -34,7 +65,7 @@ void Grid::setCols(int n) {
   n = std::max(0, n);
   if (n == cols_) return;
   cols_ = n;
-  for (auto& r : cells_) r.resize(n);
+  for (auto& r : cells_) r.redimensionne(n);
   widths_.resize(n, -1);
   if (fixedCols_ > n) fixedCols_ = n;
   col_ = std::clamp(col_, 0, std::max(0, n - 1));
@@ -54,12 +85,12 @@ void Grid::setFixedCols(int n) {
 
 QString Grid::textMatrix(int r, int c) const {
   if (r < 0 || r >= rows_ || c < 0 || c >= cols_) outOfRange();
-  return cells_[r][c];
+  return cells_[r].cellule(c).toString();
 }
 
 void Grid::setTextMatrix(int r, int c, const QString& s) {
   if (r < 0 || r >= rows_ || c < 0 || c >= cols_) outOfRange();
-  cells_[r][c] = s;
+  cells_[r].fixe(c, s);
   changed(Prop::Grid);
 }
 
@@ -79,15 +110,15 @@ void Grid::addItem(const QString& tabSeparated, int at) {
   const QStringList parts = tabSeparated.split(QLatin1Char('\t'));
   for (int c = 0; c < cols_ && c < parts.size(); ++c) r[c] = parts[c];
   const int pos = (at >= 0 && at <= rows_) ? at : rows_;
-  cells_.insert(cells_.begin() + pos, std::move(r));
+  cells_.insert(cells_.begin() + pos, Ligne(r));
   ++rows_;
   changed(Prop::Grid);
 }
 
-void Grid::addRows(std::vector<std::vector<QString>>&& lignes) {
+void Grid::addRows(std::vector<Ligne>&& lignes) {
   cells_.reserve(cells_.size() + lignes.size());
-  for (std::vector<QString>& l : lignes) {
-    l.resize(cols_);
+  for (Ligne& l : lignes) {
+    l.redimensionne(cols_);
     cells_.push_back(std::move(l));
   }
   rows_ += static_cast<int>(lignes.size());
@@ -95,8 +126,7 @@ void Grid::addRows(std::vector<std::vector<QString>>&& lignes) {
 }
 
 void Grid::clear() {
-  for (auto& r : cells_)
-    for (auto& c : r) c.clear();
+  for (auto& r : cells_) r = Ligne(std::vector<QString>(cols_));
   changed(Prop::Grid);
 }
 
@@ -129,28 +159,31 @@ void Grid::setSort(int how) {
   if (how == SortNone || rows_ - fixedRows_ < 2 || cols_ == 0) return;
   const int c1 = std::clamp(std::min(col_, colSel_), 0, cols_ - 1);
   const int c2 = std::clamp(std::max(col_, colSel_), 0, cols_ - 1);
+  // The cells themselves are the keys; only a column's own key (a date as yyyymmdd) is made apart.
   struct Row {
-    std::vector<QString> cells;
+    Ligne cells;
     QStringList keys;
   };
   std::vector<Row> data;
   data.reserve(rows_ - fixedRows_);
   for (int r = fixedRows_; r < rows_; ++r) {
     Row row;
-    for (int c = c1; c <= c2; ++c) {
-      QString k = sortKey ? sortKey(r, c) : QString();
-      row.keys << (k.isEmpty() ? cells_[r][c] : k);
-    }
+    if (sortKey)
+      for (int c = c1; c <= c2; ++c) row.keys << sortKey(r, c);
+    row.cells = std::move(cells_[r]);
     data.push_back(std::move(row));
   }
-  for (int r = fixedRows_; r < rows_; ++r) data[r - fixedRows_].cells = std::move(cells_[r]);
+  auto key = [c1](const Row& row, int i) -> QStringView {
+    if (!row.keys.isEmpty() && !row.keys[i].isEmpty()) return row.keys[i];
+    return row.cells.cellule(c1 + i);
+  };
   QCollator coll{QLocale(QLocale::French, QLocale::France)};
   const bool noCase = how == SortStringNoCaseAscending || how == SortStringNoCaseDescending ||
                       how == SortGenericAscending || how == SortGenericDescending;
   coll.setCaseSensitivity(noCase ? Qt::CaseInsensitive : Qt::CaseSensitive);
   const bool descending = how == SortGenericDescending || how == SortNumericDescending ||
                           how == SortStringNoCaseDescending || how == SortStringDescending;
-  auto cmpKey = [&](const QString& a, const QString& b) -> int {
+  auto cmpKey = [&](QStringView a, QStringView b) -> int {
     const bool numericSort = how == SortNumericAscending || how == SortNumericDescending;
     if (numericSort || how == SortGenericAscending || how == SortGenericDescending) {
       const auto x = number(a), y = number(b);
@@ -163,8 +196,8 @@ void Grid::setSort(int how) {
     return coll.compare(a, b);
   };
   std::stable_sort(data.begin(), data.end(), [&](const Row& a, const Row& b) {
-    for (int i = 0; i < a.keys.size(); ++i) {
-      const int k = cmpKey(a.keys[i], b.keys[i]);
+    for (int i = 0; i <= c2 - c1; ++i) {
+      const int k = cmpKey(key(a, i), key(b, i));
       if (k != 0) return descending ? k > 0 : k < 0;
     }
     return false;

@@ -57,6 +57,20 @@ TEST_F(Grille, MiseEnPlaceLignesTabuleesEtLargeurs) {
   EXPECT_EQ(g.textMatrix(1, 3), "Martin");
   EXPECT_EQ(g.textMatrix(2, 2), "") << "missing cells are empty";
   EXPECT_EQ(g.textMatrix(3, 3), "") << "extra cells are dropped";
+  // A cell rewritten longer or shorter leaves its neighbours whole; columns removed and added again
+  // come back empty.
+  g.setTextMatrix(1, 1, "12345");
+  g.setTextMatrix(1, 2, "");
+  EXPECT_EQ(g.textMatrix(1, 0), "M");
+  EXPECT_EQ(g.textMatrix(1, 1), "12345");
+  EXPECT_EQ(g.textMatrix(1, 2), "");
+  EXPECT_EQ(g.textMatrix(1, 3), "Martin");
+  g.setCols(2);
+  g.setCols(4);
+  EXPECT_EQ(g.textMatrix(1, 1), "12345");
+  EXPECT_EQ(g.textMatrix(1, 3), "");
+  g.setTextMatrix(1, 3, "Durand");
+  EXPECT_EQ(g.textMatrix(1, 3), "Durand");
   g.setColWidth(2, 1000);
   EXPECT_EQ(g.colWidth(2), 1000);
   g.setRows(1);
