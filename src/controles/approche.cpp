@@ -20,7 +20,7 @@ QString date_demandee(ModulePartage& m, const QString& entree, QString* message)
   if (IsNumeric(Mid(entree, 3, 2)))
     return Mid(entree, 1, 2) + QStringLiteral("/") + Mid(entree, 3, 2) + QStringLiteral("/") + Mid(entree, 5, 4);
   // The code is a bound value of the calendar query.
-  if (const auto jour = dates::gregorien_de(m, UCase(entree))) return jour->datgreg;
+  if (const auto jour = dates::gregorien_de(m.base_en_cours.get(), UCase(entree))) return jour->datgreg;
   if (message) *message = message_date_republicaine;
   return QString();
 }

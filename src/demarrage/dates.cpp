@@ -114,7 +114,7 @@ QString code_republicain(const QString& republicaine) {
   return republicaine;
 }
 
-QString compose_date_complete(ModulePartage& m, const QString& date) {
+QString compose_date_complete(Database* base, const Recordset* acte_en_cours, const QString& date) {
   const QString jour = Mid(date, 1, 2), mois = Mid(date, 4, 2), annee = Mid(date, 7, 4);
   if (IsNumeric(jour + mois + annee)) {
     // A text that names no real day (31/02) gets no weekday word; everything else as typed.
@@ -124,17 +124,17 @@ QString compose_date_complete(ModulePartage& m, const QString& date) {
       d = QDate(static_cast<int>(a), static_cast<int>(mo), static_cast<int>(j));
     return jour_semaine(d) + jour + QStringLiteral(" ") + mois_en_lettres(mois) + annee;
   }
-  if (m.base_ouverte()) {
-    auto rs = m.base_en_cours->openQuery(QStringLiteral("SELECT * FROM calrep WHERE datrep = ?"), {Value(date)});
-    if (m.compte_enregistrements(*rs) > 0) {
+  if (base && base->isOpen()) {
+    auto rs = base->openQuery(QStringLiteral("SELECT * FROM calrep WHERE datrep = ?"), {Value(date)});
+    if (!rs->eof()) {
       const JourRepublicain r = lit_ligne(*rs);
       rs->close();
       return r.gregorien_en_lettres();
     }
     rs->close();
   }
-  const auto& ta = m.table_transactes;
-  if (ta && ta->isOpen() && !ta->bof() && !ta->eof()) return ta->text(QStringLiteral("dateacte"));
+  if (acte_en_cours && acte_en_cours->isOpen() && !acte_en_cours->bof() && !acte_en_cours->eof())
+    return acte_en_cours->text(QStringLiteral("dateacte"));
   return date;
 }
 
@@ -145,10 +145,10 @@ std::optional<JourRepublicain> republicain_de(ModulePartage& m, const QString& d
   return lit_ligne(*m.table_calrep);
 }
 
-std::optional<JourRepublicain> gregorien_de(ModulePartage& m, const QString& republicaine) {
-  if (!m.base_ouverte()) return std::nullopt;
-  auto rs = m.base_en_cours->openQuery(QStringLiteral("SELECT * FROM calrep WHERE datrep = ?"),
-                                       {Value(code_republicain(republicaine))});
+std::optional<JourRepublicain> gregorien_de(Database* base, const QString& republicaine) {
+  if (!base || !base->isOpen()) return std::nullopt;
+  auto rs =
+      base->openQuery(QStringLiteral("SELECT * FROM calrep WHERE datrep = ?"), {Value(code_republicain(republicaine))});
   std::optional<JourRepublicain> r;
   if (!rs->eof()) r = lit_ligne(*rs);
   rs->close();

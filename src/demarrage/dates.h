@@ -5,7 +5,9 @@
 #include <QString>
 #include <optional>
 
+class Database;
 class ModulePartage;
+class Recordset;
 
 namespace dates {
 
@@ -16,10 +18,11 @@ extern const char* const codes_mois_republicains[13];
 // with the Gregorian leap rule.
 bool date_valide(const QString& date);
 
-// The act date in words: "Lundi 05 Janvier 1750" for a
-// Gregorian text, the four Gregorian columns of calrep for a republican code of eight
-// characters; otherwise the dateacte of the current working act. Never fails.
-QString compose_date_complete(ModulePartage& m, const QString& date);
+// The act date in words: "Lundi 05 Janvier 1750" for a Gregorian text, the four Gregorian columns
+// of calrep in `base` for a republican code of eight characters; otherwise the dateacte of the row
+// that `acte_en_cours` (the working act's recordset, perhaps being edited) stands on. Never fails:
+// without a base or a row, the text as given.
+QString compose_date_complete(Database* base, const Recordset* acte_en_cours, const QString& date);
 
 // "Dimanche " .. "Samedi " (with the closing blank) for a Gregorian date.
 QString jour_semaine(const QDate& d);
@@ -41,8 +44,9 @@ struct JourRepublicain {
 // The calendar row of a Gregorian date (seek on table_calrep), none outside the calendar.
 std::optional<JourRepublicain> republicain_de(ModulePartage& m, const QString& datgreg);
 // The calendar row of a republican date, written "dd/MM/ANyy" or as the code "ddMMANyy"
-// (query on calrep with the code as a bound value), none when the calendar lacks it.
-std::optional<JourRepublicain> gregorien_de(ModulePartage& m, const QString& republicaine);
+// (query on calrep with the code as a bound value), none when the calendar lacks it or no base is
+// open.
+std::optional<JourRepublicain> gregorien_de(Database* base, const QString& republicaine);
 // "dd/MM/ANyy" -> "ddMMANyy" (other texts unchanged).
 QString code_republicain(const QString& republicaine);
 

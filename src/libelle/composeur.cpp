@@ -312,7 +312,7 @@ std::optional<dates::JourRepublicain> ComposeurLibelle::jour_calendrier(const QS
   auto it = jours_calendrier_.constFind(datrep);
   if (it != jours_calendrier_.constEnd()) return *it;
   if (jours_calendrier_.size() >= kJoursGardes) jours_calendrier_.clear();
-  return *jours_calendrier_.insert(datrep, dates::gregorien_de(m_, datrep));
+  return *jours_calendrier_.insert(datrep, dates::gregorien_de(m_.base_en_cours.get(), datrep));
 }
 
 const std::vector<int>& ComposeurLibelle::ordre_famille(QChar type) {

@@ -5,7 +5,6 @@
 
 #include "demarrage/dates.h"
 #include "demarrage/domaine.h"
-#include "demarrage/module.h"
 #include "libelle/composeur.h"
 #include "libelle/etat_composition.h"
 #include "plateforme/texte/vb.h"
@@ -30,7 +29,7 @@ struct Champ {
 CleActe ActeEnSaisie::cle() const { return construit_cle_acte(acte.comacte, acte.typeacte, acte.annee, acte.numero); }
 
 int ActeEnSaisie::numero_libre() {
-  return NumerotationActes(*m_.base_en_cours).numero_libre(prefixe_cle(acte.comacte, acte.typeacte, acte.annee));
+  return NumerotationActes(*s_.base).numero_libre(prefixe_cle(acte.comacte, acte.typeacte, acte.annee));
 }
 
 const QString& ActeEnSaisie::message_numeros_pris() {
@@ -52,8 +51,8 @@ ActeEnSaisie::NumeroAnnee ActeEnSaisie::numero_pour_annee(const std::optional<QS
     }
   } else if (!ancienne_date.isEmpty() && clef_travail) {
     const Value clef(*clef_travail);
-    m_.base_en_cours->execute(QStringLiteral("DELETE * FROM actes WHERE clef = ?"), {clef});
-    m_.base_en_cours->execute(QStringLiteral("DELETE * FROM individus WHERE codacte = ?"), {clef});
+    s_.base->execute(QStringLiteral("DELETE * FROM actes WHERE clef = ?"), {clef});
+    s_.base->execute(QStringLiteral("DELETE * FROM individus WHERE codacte = ?"), {clef});
     r.cle_retiree = true;
   }
   r.numero = numero_libre();
@@ -65,7 +64,7 @@ ActeEnSaisie::NumeroAnnee ActeEnSaisie::numero_pour_annee(const std::optional<QS
 
 bool ActeEnSaisie::temoins_sans_place(const QString& clef) {
   const Params p{Value(clef), Value(domaine::role_temoin(19)), Value(domaine::role_temoin(20))};
-  Database& base = *m_.base_en_cours;
+  Database& base = *s_.base;
   return base.scalar(QStringLiteral(
                          "SELECT Count(*) FROM transindividus WHERE codacte = ? AND (typindiv = ? OR typindiv = ?)"),
                      p)
@@ -93,19 +92,19 @@ int ActeEnSaisie::role_apres_changement(int role, const QString& type) {
 
 std::optional<QString> ActeEnSaisie::change_type(const QString& clef, const QString& type, bool* numeros_pris) {
   if (numeros_pris) *numeros_pris = false;
-  m_.table_actes->seek(QStringLiteral("="), {Value(clef)});
-  if (m_.table_actes->noMatch()) return std::nullopt;
+  s_.actes->seek(QStringLiteral("="), {Value(clef)});
+  if (s_.actes->noMatch()) return std::nullopt;
   const QString prefixe = Left(clef, 6) + type + Mid(clef, 8, 4);
-  const int n = NumerotationActes(*m_.base_en_cours).numero_libre(prefixe);
+  const int n = NumerotationActes(*s_.base).numero_libre(prefixe);
   if (n == 0) {
     if (numeros_pris) *numeros_pris = true;
     return std::nullopt;
   }
   const QString nouvelle = prefixe + QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
-  m_.base_en_cours->execute(QStringLiteral("UPDATE actes SET clef = ?, typeacte = ?, numero = ? WHERE clef = ?"),
-                            {Value(nouvelle), Value(type), Value(n), Value(clef)});
-  auto p = m_.base_en_cours->openQuery(
-      QStringLiteral("SELECT ref, typindiv FROM individus WHERE codacte = ? ORDER BY typindiv"), {Value(clef)});
+  s_.base->execute(QStringLiteral("UPDATE actes SET clef = ?, typeacte = ?, numero = ? WHERE clef = ?"),
+                   {Value(nouvelle), Value(type), Value(n), Value(clef)});
+  auto p = s_.base->openQuery(QStringLiteral("SELECT ref, typindiv FROM individus WHERE codacte = ? ORDER BY typindiv"),
+                              {Value(clef)});
   std::vector<std::pair<QString, int>> personnes;
   for (; !p->eof(); p->moveNext())
     personnes.emplace_back(p->text(QStringLiteral("ref")),
@@ -114,11 +113,11 @@ std::optional<QString> ActeEnSaisie::change_type(const QString& clef, const QStr
   for (const auto& [ref, role] : personnes) {
     const int nouveau = role_apres_changement(role, type);
     const QString nref = nouveau != role ? nouvelle + QString::number(nouveau) : nouvelle + Mid(ref, 16);
-    m_.base_en_cours->execute(QStringLiteral("UPDATE individus SET ref = ?, typindiv = ?, codacte = ? WHERE ref = ?"),
-                              {Value(nref), Value(nouveau), Value(nouvelle), Value(ref)});
+    s_.base->execute(QStringLiteral("UPDATE individus SET ref = ?, typindiv = ?, codacte = ? WHERE ref = ?"),
+                     {Value(nref), Value(nouveau), Value(nouvelle), Value(ref)});
   }
-  m_.base_en_cours->execute(QStringLiteral("DELETE * FROM transactes"));
-  m_.base_en_cours->execute(QStringLiteral("DELETE * FROM transindividus"));
+  s_.base->execute(QStringLiteral("DELETE * FROM transactes"));
+  s_.base->execute(QStringLiteral("DELETE * FROM transindividus"));
   return nouvelle;
 }
 
@@ -130,7 +129,7 @@ QString ActeEnSaisie::date_evenement(const QString& dateacte, qint64 jours) cons
   QDate base;
   if (AllDigits(Mid(dateacte, 4, 2))) {
     base = dates::lit_date(dateacte);
-  } else if (const auto jour = dates::gregorien_de(m_, dateacte)) {
+  } else if (const auto jour = dates::gregorien_de(s_.base.get(), dateacte)) {
     base = dates::lit_date(jour->datgreg);
   }
   if (!base.isValid()) return QString();
@@ -172,7 +171,7 @@ QString ActeEnSaisie::compte_jours(const QString& dateacte, const QString& ev) c
   QDate de;
   if (AllDigits(Mid(ev, 4, 2)))
     de = dates::lit_date(ev);
-  else if (const auto jour = dates::gregorien_de(m_, ev))
+  else if (const auto jour = dates::gregorien_de(s_.base.get(), ev))
     de = dates::lit_date(jour->datgreg);
   // An event after the act, or a republican date the calendar lacks, stays as typed.
   if (de.isValid() && de <= da) return QString::number(de.daysTo(da));
@@ -193,7 +192,7 @@ Sauvegarde ActeEnSaisie::verifie() const {
   }
   // A text longer than its column is refused before anything is written.
   auto trop_long = [&](const QString& table, const std::vector<Champ>& champs) {
-    const auto defs = m_.base_en_cours->fields(table);
+    const auto defs = s_.base->fields(table);
     for (const Champ& c : champs)
       for (const FieldDef& d : defs)
         if (d.name.compare(c.colonne, Qt::CaseInsensitive) == 0 && d.size > 0 && Len(c.texte) > d.size) {
@@ -243,7 +242,7 @@ Sauvegarde ActeEnSaisie::verifie() const {
 
 Sauvegarde ActeEnSaisie::sauve(bool verification) {
   Sauvegarde r;
-  CopieTravail copie(m_);
+  CopieTravail copie(s_);
   acte.clef = cle().clef;
   acte.actif.clear();
   if (verification) {
@@ -273,32 +272,32 @@ Sauvegarde ActeEnSaisie::sauve(bool verification) {
   }
   copie.ecrit_personne(p);
   r.personne_ecrite = true;
-  if (domaine::est_temoin(role.toInt())) DerniersTemoins(*m_.base_en_cours).ajoute(p.ref, p.nom, p.prenom);
+  if (domaine::est_temoin(role.toInt())) DerniersTemoins(*s_.base).ajoute(p.ref, p.nom, p.prenom);
   return r;
 }
 
 void ActeEnSaisie::efface_personne() {
-  if (personne) CopieTravail(m_).efface_personne(personne->ref);
+  if (personne) CopieTravail(s_).efface_personne(personne->ref);
 }
 
 std::optional<ActeRestaure> ActeEnSaisie::restaure() {
-  const std::optional<ActeTravail> lu = CopieTravail(m_).lit_acte();
+  const std::optional<ActeTravail> lu = CopieTravail(s_).lit_acte();
   if (!lu) return std::nullopt;
   ActeRestaure r;
   r.acte = *lu;
   acte = *lu;
   const QString& code = lu->comacte;
-  m_.table_commune->seek(QStringLiteral("="), {Value(code)});
-  r.commune_connue = !m_.table_commune->noMatch();
-  r.commune = r.commune_connue ? m_.table_commune->text(QStringLiteral("libelle")) : code;
-  if (r.commune_connue) r.departement = m_.table_commune->text(QStringLiteral("codedep"));
-  m_.table_typacte->seek(QStringLiteral("="), {Value(lu->typeacte)});
-  r.libelle_type = m_.table_typacte->noMatch() ? lu->typeacte : m_.table_typacte->text(QStringLiteral("libelle"));
+  s_.commune->seek(QStringLiteral("="), {Value(code)});
+  r.commune_connue = !s_.commune->noMatch();
+  r.commune = r.commune_connue ? s_.commune->text(QStringLiteral("libelle")) : code;
+  if (r.commune_connue) r.departement = s_.commune->text(QStringLiteral("codedep"));
+  s_.typacte->seek(QStringLiteral("="), {Value(lu->typeacte)});
+  r.libelle_type = s_.typacte->noMatch() ? lu->typeacte : s_.typacte->text(QStringLiteral("libelle"));
 
   // Act date: a republican date left by older bases comes back Gregorian.
   r.dateacte = lu->dateacte;
   if (!AllDigits(Mid(r.dateacte, 4, 2)) && !r.dateacte.isEmpty()) {
-    if (const auto jour = dates::gregorien_de(m_, r.dateacte)) {
+    if (const auto jour = dates::gregorien_de(s_.base.get(), r.dateacte)) {
       r.gregorienne = r.dateacte = jour->datgreg;
     } else {
       r.calendrier_inconnu = true;
@@ -311,7 +310,7 @@ std::optional<ActeRestaure> ActeEnSaisie::restaure() {
 
 void ActeEnSaisie::suit_cle() {
   const QString clef = cle().clef;
-  auto rs = m_.base_en_cours->openQuery(QStringLiteral("SELECT * FROM transindividus"));
+  auto rs = s_.base->openQuery(QStringLiteral("SELECT * FROM transindividus"));
   for (; !rs->eof(); rs->moveNext()) {
     const QString ancien = rs->text(QStringLiteral("ref"));
     rs->edit();
@@ -322,26 +321,24 @@ void ActeEnSaisie::suit_cle() {
 }
 
 std::optional<QString> ActeEnSaisie::supprime() {
-  m_.table_transactes->moveFirst();
-  if (m_.table_transactes->eof()) return std::nullopt;
-  const QString clef = m_.table_transactes->text(QStringLiteral("clef"));
-  CopieTravail(m_).vide();
-  m_.base_en_cours->execute(QStringLiteral("DELETE * FROM actes WHERE clef = ?"), {Value(clef)});
-  m_.base_en_cours->execute(QStringLiteral("DELETE * FROM individus WHERE codacte = ?"), {Value(clef)});
+  s_.transactes->moveFirst();
+  if (s_.transactes->eof()) return std::nullopt;
+  const QString clef = s_.transactes->text(QStringLiteral("clef"));
+  CopieTravail(s_).vide();
+  s_.base->execute(QStringLiteral("DELETE * FROM actes WHERE clef = ?"), {Value(clef)});
+  s_.base->execute(QStringLiteral("DELETE * FROM individus WHERE codacte = ?"), {Value(clef)});
   return clef;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Composing.
 
-bool ActeEnSaisie::compose(const QString& code_commune, DialogService* dialogues, libelle::SortieLibelle& sortie) {
-  m_.table_transactes->moveFirst();
-  if (m_.table_transactes->eof()) return false;
-  auto& e = m_.etat<libelle::EtatComposition>();
-  e.mode_libelle = libelle::mode_saisie;
-  e.code_commune_courante = code_commune;
-  libelle::ComposeurLibelle composeur(m_, dialogues, &sortie);
-  composeur.compose_libelle_acte(*m_.table_transactes);
+bool ActeEnSaisie::compose(libelle::ComposeurLibelle& composeur, const QString& code_commune) {
+  s_.transactes->moveFirst();
+  if (s_.transactes->eof()) return false;
+  composeur.etat().mode_libelle = libelle::mode_saisie;
+  composeur.etat().code_commune_courante = code_commune;
+  composeur.compose_libelle_acte(*s_.transactes);
   return true;
 }
 

@@ -10,11 +10,8 @@
 #include "saisie/date_acte.h"
 #include "saisie/numerotation.h"
 
-class DialogService;
-class ModulePartage;
-
 namespace libelle {
-class SortieLibelle;
+class ComposeurLibelle;
 }
 
 namespace saisie {
@@ -51,7 +48,7 @@ struct ActeRestaure {
 
 class ActeEnSaisie {
  public:
-  explicit ActeEnSaisie(ModulePartage& m) : m_(m) {}
+  explicit ActeEnSaisie(const SourcesSaisie& s) : s_(s) {}
 
   // The header and the person on screen (a person frame open on a role).
   ActeTravail acte;
@@ -103,7 +100,7 @@ class ActeEnSaisie {
   std::optional<QString> change_type(const QString& clef, const QString& type, bool* numeros_pris = nullptr);
 
   // ---- Dates ----
-  DateActeTapee lit_date(const QString& frappe) const { return lit_date_acte(m_, frappe, acte.typeacte); }
+  DateActeTapee lit_date(const QString& frappe) const { return lit_date_acte(s_, frappe, acte.typeacte); }
   // The event date `jours` days before the act date `dateacte` (Gregorian, or republican found in
   // the calendar); empty when the act date gives none.
   QString date_evenement(const QString& dateacte, qint64 jours) const;
@@ -118,6 +115,7 @@ class ActeEnSaisie {
   QString compte_jours(const QString& dateacte, const QString& dateven) const;
 
   // ---- Working copy ----
+  CopieTravail copie() const { return CopieTravail(s_); }
   // Checks the header (and the person, when there is one) before anything is written.
   Sauvegarde verifie() const;
   // Writes the header and the person into the working tables, after verifie(). `verification`:
@@ -134,12 +132,12 @@ class ActeEnSaisie {
   std::optional<QString> supprime();
 
   // ---- Composing ----
-  // Composes the act of the working tables in entry mode, for the commune `code_commune`, into
-  // `sortie`; `dialogues` shows the composer's warnings. False when the working tables hold no act.
-  bool compose(const QString& code_commune, DialogService* dialogues, libelle::SortieLibelle& sortie);
+  // Composes the act of the working tables in entry mode, for the commune `code_commune`, by
+  // `composeur` (which delivers the text to its output). False when the working tables hold no act.
+  bool compose(libelle::ComposeurLibelle& composeur, const QString& code_commune);
 
  private:
-  ModulePartage& m_;
+  SourcesSaisie s_;
 };
 
 }  // namespace saisie

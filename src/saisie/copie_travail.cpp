@@ -1,7 +1,6 @@
 #include "saisie/copie_travail.h"
 
 #include "demarrage/dates.h"
-#include "demarrage/module.h"
 #include "plateforme/donnees/database.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/texte/vb.h"
@@ -21,7 +20,7 @@ Value nombre(const QString& t) {
 }  // namespace
 
 void CopieTravail::ecrit_acte(const ActeTravail& x) {
-  Recordset& a = *m_.table_transactes;
+  Recordset& a = *s_.transactes;
   a.moveFirst();
   if (!a.eof())
     a.edit();
@@ -40,7 +39,7 @@ void CopieTravail::ecrit_acte(const ActeTravail& x) {
              Value(x.cejour && (j == 0 || j == 999999) ? QStringLiteral("O") : QStringLiteral("N")));
   a.setField(QStringLiteral("dateven"), Value(x.dateven));
   a.setField(QStringLiteral("heureven"), Value(x.heureven));
-  a.setField(QStringLiteral("datecomp"), Value(Left(dates::compose_date_complete(m_, x.dateacte), 100)));
+  a.setField(QStringLiteral("datecomp"), Value(Left(dates::compose_date_complete(s_.base.get(), &a, x.dateacte), 100)));
   a.setField(QStringLiteral("lieueven"), Value(x.lieueven));
   a.setField(QStringLiteral("notaire"), Value(x.notaire));
   a.setField(QStringLiteral("notes"), Value(x.notes));
@@ -51,25 +50,25 @@ void CopieTravail::ecrit_acte(const ActeTravail& x) {
 }
 
 bool CopieTravail::extraction_partielle() {
-  m_.table_technique->seek(QStringLiteral("="), {Value(QStringLiteral("verifacte"))});
-  return !m_.table_technique->noMatch() && Len(m_.table_technique->text(QStringLiteral("libelle"))) == 9;
+  s_.technique->seek(QStringLiteral("="), {Value(QStringLiteral("verifacte"))});
+  return !s_.technique->noMatch() && Len(s_.technique->text(QStringLiteral("libelle"))) == 9;
 }
 
 void CopieTravail::note_verification() {
-  m_.table_technique->seek(QStringLiteral("="), {Value(QStringLiteral("verifacte"))});
-  if (!m_.table_technique->noMatch()) {
-    m_.table_technique->edit();
-    m_.table_technique->setField(QStringLiteral("libelle"), Value(QStringLiteral("O")));
-    m_.table_technique->update();
+  s_.technique->seek(QStringLiteral("="), {Value(QStringLiteral("verifacte"))});
+  if (!s_.technique->noMatch()) {
+    s_.technique->edit();
+    s_.technique->setField(QStringLiteral("libelle"), Value(QStringLiteral("O")));
+    s_.technique->update();
   } else {
-    m_.base_en_cours->execute(QStringLiteral("INSERT INTO Technique (code, libelle, obs) VALUES (?, ?, ?)"),
-                              {Value(QStringLiteral("verifacte")), Value(QStringLiteral("O")),
-                               Value(QStringLiteral("O = Il existe des actes pointés pour vérification"))});
+    s_.base->execute(QStringLiteral("INSERT INTO Technique (code, libelle, obs) VALUES (?, ?, ?)"),
+                     {Value(QStringLiteral("verifacte")), Value(QStringLiteral("O")),
+                      Value(QStringLiteral("O = Il existe des actes pointés pour vérification"))});
   }
 }
 
 void CopieTravail::ecrit_personne(const PersonneTravail& x) {
-  Recordset& p = *m_.table_transindividus;
+  Recordset& p = *s_.transindividus;
   p.seek(QStringLiteral("="), {Value(x.ref)});
   if (p.noMatch())
     p.addNew();
@@ -112,17 +111,17 @@ void CopieTravail::ecrit_personne(const PersonneTravail& x) {
 }
 
 bool CopieTravail::personne_existe(const QString& ref) {
-  m_.table_transindividus->seek(QStringLiteral("="), {Value(ref)});
-  return !m_.table_transindividus->noMatch();
+  s_.transindividus->seek(QStringLiteral("="), {Value(ref)});
+  return !s_.transindividus->noMatch();
 }
 
 void CopieTravail::efface_personne(const QString& ref) {
-  m_.base_en_cours->execute(QStringLiteral("DELETE * FROM transindividus WHERE ref = ?"), {Value(ref)});
-  m_.base_en_cours->execute(QStringLiteral("DELETE * FROM individus WHERE ref = ?"), {Value(ref)});
+  s_.base->execute(QStringLiteral("DELETE * FROM transindividus WHERE ref = ?"), {Value(ref)});
+  s_.base->execute(QStringLiteral("DELETE * FROM individus WHERE ref = ?"), {Value(ref)});
 }
 
 std::optional<ActeTravail> CopieTravail::lit_acte() {
-  Recordset& t = *m_.table_transactes;
+  Recordset& t = *s_.transactes;
   if (t.bof() && t.eof()) return std::nullopt;
   t.moveFirst();
   if (t.eof()) return std::nullopt;
@@ -149,14 +148,14 @@ std::optional<ActeTravail> CopieTravail::lit_acte() {
   if (Len(a.dateven) == 8) {
     a.dateven =
         Mid(a.dateven, 1, 2) + QStringLiteral("/") + Mid(a.dateven, 3, 2) + QStringLiteral("/") + Mid(a.dateven, 5, 4);
-    m_.base_en_cours->execute(QStringLiteral("UPDATE transactes SET dateven = ? WHERE clef = ?"),
-                              {Value(a.dateven), Value(a.clef)});
+    s_.base->execute(QStringLiteral("UPDATE transactes SET dateven = ? WHERE clef = ?"),
+                     {Value(a.dateven), Value(a.clef)});
   }
   return a;
 }
 
 void CopieTravail::charge(const QString& clef) {
-  Database& base = *m_.base_en_cours;
+  Database& base = *s_.base;
   base.execute(
       QStringLiteral("INSERT INTO transactes ( Clef, comacte, typeacte, Annee, Numero, dateacte, heureacte, jev, "
                      "cejour, dateven, heureven, datecomp, lieueven, notaire, Notes, releveurs,comment,photo,Actif ) "
@@ -180,11 +179,11 @@ void CopieTravail::charge(const QString& clef) {
 }
 
 bool CopieTravail::range(QStringList* anciens, QStringList* nouveaux, bool* nouvel_acte) {
-  Recordset& t = *m_.table_transactes;
+  Recordset& t = *s_.transactes;
   t.moveFirst();
   if (t.eof()) return false;
   const QString clef = t.text(QStringLiteral("clef"));
-  Recordset& a = *m_.table_actes;
+  Recordset& a = *s_.actes;
   a.seek(QStringLiteral("="), {Value(clef)});
   if (nouvel_acte) *nouvel_acte = a.noMatch();
   if (a.noMatch())
@@ -195,8 +194,8 @@ bool CopieTravail::range(QStringList* anciens, QStringList* nouveaux, bool* nouv
   // base by its export, never stored from the window.
   for (int i = 0; i < t.fieldCount(); ++i) a.setField(i, t.field(i));
   a.update();
-  auto p = m_.base_en_cours->openQuery(QStringLiteral("SELECT * FROM transindividus"));
-  Recordset& i = *m_.table_individus;
+  auto p = s_.base->openQuery(QStringLiteral("SELECT * FROM transindividus"));
+  Recordset& i = *s_.individus;
   for (; !p->eof(); p->moveNext()) {
     i.seek(QStringLiteral("="), {p->field(QStringLiteral("ref"))});
     if (nouveaux) *nouveaux << p->text(QStringLiteral("nom"));
@@ -213,8 +212,8 @@ bool CopieTravail::range(QStringList* anciens, QStringList* nouveaux, bool* nouv
 }
 
 void CopieTravail::vide() {
-  m_.base_en_cours->execute(QStringLiteral("DELETE * FROM transactes"));
-  m_.base_en_cours->execute(QStringLiteral("DELETE * FROM transindividus"));
+  s_.base->execute(QStringLiteral("DELETE * FROM transactes"));
+  s_.base->execute(QStringLiteral("DELETE * FROM transindividus"));
 }
 
 }  // namespace saisie

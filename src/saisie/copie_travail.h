@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <optional>
 
-class ModulePartage;
+#include "saisie/sources_saisie.h"
 
 namespace saisie {
 
@@ -34,7 +34,7 @@ struct PersonneTravail {
 
 class CopieTravail {
  public:
-  explicit CopieTravail(ModulePartage& m) : m_(m) {}
+  explicit CopieTravail(const SourcesSaisie& s) : s_(s) {}
 
   // Writes the act row (the working tables hold one act).
   void ecrit_acte(const ActeTravail& a);
@@ -60,7 +60,7 @@ class CopieTravail {
   void vide();
 
  private:
-  ModulePartage& m_;
+  SourcesSaisie s_;
 };
 
 }  // namespace saisie

@@ -4,7 +4,6 @@
 
 #include "demarrage/dates.h"
 #include "demarrage/domaine.h"
-#include "demarrage/module.h"
 #include "plateforme/texte/vb.h"
 
 using namespace vb;
@@ -58,12 +57,12 @@ QString refus(domaine::AccordTypeDate accord) {
 
 }  // namespace
 
-DateActeTapee lit_date_acte(ModulePartage& m, const QString& frappe, const QString& type) {
+DateActeTapee lit_date_acte(const SourcesSaisie& s, const QString& frappe, const QString& type) {
   using Etat = DateActeTapee::Etat;
   DateActeTapee r;
   if (Len(frappe) > 1 && Right(frappe, 1) == QLatin1String("/")) {
     r.etat = Etat::barre_finale;
-    r.message = m.mess_format_date;
+    r.message = s.mess_format_date;
     r.date = Left(frappe, Len(frappe) - 1);
     return r;
   }
@@ -73,7 +72,7 @@ DateActeTapee lit_date_acte(ModulePartage& m, const QString& frappe, const QStri
     const QDate d = AllDigits(t) ? QDate(Mid(t, 5, 4).toInt(), Mid(t, 3, 2).toInt(), Mid(t, 1, 2).toInt()) : QDate();
     if (!d.isValid()) {
       r.etat = Etat::invalide;
-      r.message = m.mess_date_invalide;
+      r.message = s.mess_date_invalide;
       return r;
     }
     r.date = Mid(t, 1, 2) + QStringLiteral("/") + Mid(t, 3, 2) + QStringLiteral("/") + Mid(t, 5, 4);
@@ -83,10 +82,10 @@ DateActeTapee lit_date_acte(ModulePartage& m, const QString& frappe, const QStri
     return r;
   }
   r.republicaine = true;
-  const auto jour = dates::gregorien_de(m, t);
+  const auto jour = dates::gregorien_de(s.base.get(), t);
   if (!jour) {
     r.etat = Etat::calendrier_inconnu;
-    r.message = m.mess_date_calendrier;
+    r.message = s.mess_date_calendrier;
     return r;
   }
   r.date = r.gregorienne = jour->datgreg;

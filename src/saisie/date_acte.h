@@ -3,7 +3,7 @@
 // Gregorian ("12051780") or republican ("01VDAN03"), checked against the act type.
 #include <QString>
 
-class ModulePartage;
+#include "saisie/sources_saisie.h"
 
 namespace saisie {
 
@@ -26,6 +26,6 @@ struct DateActeTapee {
 };
 
 // `frappe`: the text of the date box, in capitals; `type`: the act type ("B", "N", "S", "D"…).
-DateActeTapee lit_date_acte(ModulePartage& m, const QString& frappe, const QString& type);
+DateActeTapee lit_date_acte(const SourcesSaisie& s, const QString& frappe, const QString& type);
 
 }  // namespace saisie

@@ -5,6 +5,7 @@
 #include "demarrage/domaine.h"
 #include "demarrage/fmenu.h"
 #include "demarrage/module.h"
+#include "libelle/composeur.h"
 #include "libelle/etat_composition.h"
 #include "plateforme/texte/vb.h"
 #include "saisie/copie_travail.h"
@@ -31,7 +32,11 @@ Font police(double taille, bool gras = true, bool italique = false) {
 }  // namespace
 
 Fsaisie::Fsaisie(Application& app, ModulePartage& m)
-    : Form(app, QStringLiteral("Fsaisie")), listes_(m), m_(m), s_(m.etat<EtatSaisie>()), acte_(m) {
+    : Form(app, QStringLiteral("Fsaisie")),
+      listes_(m),
+      m_(m),
+      s_(m.etat<EtatSaisie>()),
+      acte_(saisie::SourcesSaisie::du_module(m)) {
   conception();
   conception_individu();
   relie();
@@ -861,7 +866,10 @@ bool Fsaisie::sauve_acte_transit() {
   return false;
 }
 
-void Fsaisie::compose_acte() { acte_.compose(s_.code_commune_courante, &app().dialogs(), *this); }
+void Fsaisie::compose_acte() {
+  libelle::ComposeurLibelle composeur(m_, &app().dialogs(), this);
+  acte_.compose(composeur, s_.code_commune_courante);
+}
 
 void Fsaisie::ecrit_libelle(const QString& texte) { libacte.setText(texte); }
 
@@ -881,7 +889,7 @@ bool Fsaisie::charge_acte_trans(const QString& clef) {
         vbInformation);
     return false;
   }
-  saisie::CopieTravail(m_).charge(clef);
+  acte_.copie().charge(clef);
   m_.compte_enregistrements(m_.table_transactes);
   // A load never carries the re-dating of the act shown before.
   acte_.oublie_date();
@@ -974,10 +982,10 @@ bool Fsaisie::range_acte(bool silencieux) {
     bool nouvel_acte = false;
     m_.table_transactes->moveFirst();
     const QString type = m_.table_transactes->text(QStringLiteral("typeacte"));
-    saisie::CopieTravail(m_).range(&anciens, &nouveaux, &nouvel_acte);
+    acte_.copie().range(&anciens, &nouveaux, &nouvel_acte);
     // The title's count follows the act stored instead of counting the acts again.
     if (const auto it = actes_par_type_.find(type); it != actes_par_type_.end() && nouvel_acte) ++it->second;
-    saisie::CopieTravail(m_).vide();
+    acte_.copie().vide();
     efface_acte();
     efface_individu();
     Fraindiv.setVisible(false);
@@ -1000,7 +1008,7 @@ bool Fsaisie::range_acte(bool silencieux) {
   return range;
 }
 
-void Fsaisie::enregistre_acte_trans() { saisie::CopieTravail(m_).range(); }
+void Fsaisie::enregistre_acte_trans() { acte_.copie().range(); }
 
 void Fsaisie::Btnsupprimer_Click() {
   if (codeCom.text().isEmpty()) {

@@ -634,7 +634,7 @@ void Fsaisie::charge_individu() {
     if (!stockee.isEmpty() && !IsNumeric(Mid(stockee, 4, 2)) && Mid(stockee, 4, 2) != QLatin1String("..")) {
       acte_.date_gregorienne.clear();
       const QString code = Mid(stockee, 1, 2) + Mid(stockee, 4, 2) + Mid(stockee, 7, 4);
-      if (auto j = dates::gregorien_de(m_, code)) acte_.date_gregorienne = j->datgreg;
+      if (auto j = dates::gregorien_de(m_.base_en_cours.get(), code)) acte_.date_gregorienne = j->datgreg;
       if (!acte_.date_gregorienne.isEmpty()) {
         champ.setText(acte_.date_gregorienne);
         return;

@@ -253,7 +253,7 @@ void Fsaisie::date_change(TextBox& champ) {
   }
   if (!IsNumeric(Mid(t, 3, 4))) {
     acte_.date_gregorienne.clear();
-    if (auto j = dates::gregorien_de(m_, t)) acte_.date_gregorienne = j->datgreg;
+    if (auto j = dates::gregorien_de(m_.base_en_cours.get(), t)) acte_.date_gregorienne = j->datgreg;
     if (!acte_.date_gregorienne.isEmpty())
       champ.setText(acte_.date_gregorienne);
     else

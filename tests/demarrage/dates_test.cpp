@@ -29,25 +29,29 @@ TEST(Dates, ValideDateSuitLesRegles) {
 }
 
 TEST(Dates, DateCompleteGregorienne) {
-  ModulePartage m(QStringLiteral("/nulle/part/"));
-  EXPECT_EQ(dates::compose_date_complete(m, QStringLiteral("05/01/1750")), QStringLiteral("Lundi 05 Janvier 1750"));
+  EXPECT_EQ(dates::compose_date_complete(nullptr, nullptr, QStringLiteral("05/01/1750")),
+            QStringLiteral("Lundi 05 Janvier 1750"));
   // Before 1582 the weekday still follows the Gregorian calendar.
-  EXPECT_EQ(dates::compose_date_complete(m, QStringLiteral("01/01/1500")), QStringLiteral("Lundi 01 Janvier 1500"));
-  EXPECT_EQ(dates::compose_date_complete(m, QStringLiteral("14/07/1789")), QStringLiteral("Mardi 14 Juillet 1789"));
-  EXPECT_EQ(dates::compose_date_complete(m, QStringLiteral("29/02/2000")), QStringLiteral("Mardi 29 Février 2000"));
+  EXPECT_EQ(dates::compose_date_complete(nullptr, nullptr, QStringLiteral("01/01/1500")),
+            QStringLiteral("Lundi 01 Janvier 1500"));
+  EXPECT_EQ(dates::compose_date_complete(nullptr, nullptr, QStringLiteral("14/07/1789")),
+            QStringLiteral("Mardi 14 Juillet 1789"));
+  EXPECT_EQ(dates::compose_date_complete(nullptr, nullptr, QStringLiteral("29/02/2000")),
+            QStringLiteral("Mardi 29 Février 2000"));
   // No real day: no weekday, the rest as typed.
-  EXPECT_EQ(dates::compose_date_complete(m, QStringLiteral("31/02/1790")), QStringLiteral("31 Février 1790"));
-  EXPECT_EQ(dates::compose_date_complete(m, QStringLiteral("12/13/1790")), QStringLiteral("12 1790"));
+  EXPECT_EQ(dates::compose_date_complete(nullptr, nullptr, QStringLiteral("31/02/1790")),
+            QStringLiteral("31 Février 1790"));
+  EXPECT_EQ(dates::compose_date_complete(nullptr, nullptr, QStringLiteral("12/13/1790")), QStringLiteral("12 1790"));
 }
 
 // Whatever passes validation words with a weekday; nothing given to either procedure fails.
 TEST(Dates, AucuneDateValideSansJourEtAucunTexteNEchoue) {
-  ModulePartage m(QStringLiteral("/nulle/part/"));
   for (QDate d(1500, 1, 1); d <= QDate(2000, 12, 31); d = d.addDays(7)) {
     const QString t = d.toString(QStringLiteral("dd/MM/yyyy"));
     ASSERT_TRUE(dates::date_valide(t)) << t.toStdString();
     ASSERT_FALSE(dates::jour_semaine(dates::lit_date(t)).isEmpty());
-    ASSERT_TRUE(dates::compose_date_complete(m, t).startsWith(dates::jour_semaine(d))) << t.toStdString();
+    ASSERT_TRUE(dates::compose_date_complete(nullptr, nullptr, t).startsWith(dates::jour_semaine(d)))
+        << t.toStdString();
   }
   std::mt19937 gen(42);
   const QString alphabet = QStringLiteral("0123456789/.- +ANVDCOab'\"é");
@@ -56,7 +60,7 @@ TEST(Dates, AucuneDateValideSansJourEtAucunTexteNEchoue) {
     QString t;
     for (int n = longueur(gen); n > 0; --n) t += alphabet[lettre(gen)];
     const bool ok = dates::date_valide(t);
-    const QString mots = dates::compose_date_complete(m, t);
+    const QString mots = dates::compose_date_complete(nullptr, nullptr, t);
     if (ok && dates::lit_date(t).isValid()) {
       EXPECT_FALSE(mots.isEmpty()) << t.toStdString();
     }
@@ -73,7 +77,7 @@ TEST(Dates, DateCompleteRepublicaineEtCalendrier) {
   } fixes[] = {{"09/TH/AN02", "27/07/1794"}, {"18/BR/AN08", "09/11/1799"}, {"01/VD/AN12", "24/09/1803"},
                {"01/VD/AN01", "22/09/1792"}, {"06/CO/AN03", "22/09/1795"}, {"10/NI/AN14", "31/12/1805"}};
   for (const auto& f : fixes) {
-    const auto g = dates::gregorien_de(b.m, QString::fromLatin1(f.rep));
+    const auto g = dates::gregorien_de(b.m.base_en_cours.get(), QString::fromLatin1(f.rep));
     ASSERT_TRUE(g.has_value()) << f.rep;
     EXPECT_EQ(g->datgreg, QString::fromLatin1(f.greg)) << f.rep;
     const auto r = dates::republicain_de(b.m, QString::fromLatin1(f.greg));
@@ -81,22 +85,25 @@ TEST(Dates, DateCompleteRepublicaineEtCalendrier) {
     EXPECT_EQ(r->datrep, dates::code_republicain(QString::fromLatin1(f.rep)));
   }
   EXPECT_FALSE(dates::republicain_de(b.m, QStringLiteral("21/09/1792")).has_value());
-  EXPECT_FALSE(dates::gregorien_de(b.m, QStringLiteral("01/VD/AN15")).has_value());
+  EXPECT_FALSE(dates::gregorien_de(b.m.base_en_cours.get(), QStringLiteral("01/VD/AN15")).has_value());
 
+  auto en_mots = [&b](const QString& date) {
+    return dates::compose_date_complete(b.m.base_en_cours.get(), b.m.table_transactes.get(), date);
+  };
   // A code of the calendar: the Gregorian day in words, from the four columns.
-  const auto thermidor = dates::gregorien_de(b.m, QStringLiteral("09THAN02"));
+  const auto thermidor = dates::gregorien_de(b.m.base_en_cours.get(), QStringLiteral("09THAN02"));
   ASSERT_TRUE(thermidor.has_value());
-  EXPECT_EQ(dates::compose_date_complete(b.m, QStringLiteral("09THAN02")),
+  EXPECT_EQ(en_mots(QStringLiteral("09THAN02")),
             thermidor->ncal + " " + thermidor->jcal + " " + thermidor->mcal + " " + thermidor->acal);
-  EXPECT_TRUE(dates::compose_date_complete(b.m, QStringLiteral("09THAN02")).contains(QStringLiteral("1794")));
+  EXPECT_TRUE(en_mots(QStringLiteral("09THAN02")).contains(QStringLiteral("1794")));
   // A quote in the text is a value, never SQL.
-  EXPECT_NO_THROW(dates::compose_date_complete(b.m, QStringLiteral("0'VDAN02")));
+  EXPECT_NO_THROW(en_mots(QStringLiteral("0'VDAN02")));
 
   // Not in the calendar: the working act's date.
   ajoute_acte(*b.m.base_en_cours, QStringLiteral("23001 N17900001"), QStringLiteral("12/05/1790"),
               ActeEssai::de_travail);
   b.m.tables_ecrites({"transactes"});
-  EXPECT_EQ(dates::compose_date_complete(b.m, QString()), QStringLiteral("12/05/1790"));
+  EXPECT_EQ(en_mots(QString()), QStringLiteral("12/05/1790"));
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ TEST(ActeDates, TrenteEtUnFevrierRefuse) {
 TEST(ActeDates, DateRepublicaine) {
   BancSaisie b;
   Fsaisie& f = b.saisie();
-  const auto jour = dates::gregorien_de(b.m, QStringLiteral("01VDAN03"));
+  const auto jour = dates::gregorien_de(b.m.base_en_cours.get(), QStringLiteral("01VDAN03"));
   ASSERT_TRUE(jour.has_value());
   b.commune(kAixe);
   b.type(QStringLiteral("Naissance"));

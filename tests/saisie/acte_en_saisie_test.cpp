@@ -8,12 +8,14 @@
 #include "demarrage/dates.h"
 #include "demarrage/domaine.h"
 #include "demarrage/module.h"
+#include "libelle/composeur.h"
 #include "libelle/etat_composition.h"
 #include "libelle/sortie_essai.h"
 #include "libelle/sortie_libelle.h"
 #include "saisie/acte_en_saisie.h"
 
 using saisie::ActeEnSaisie;
+using saisie::SourcesSaisie;
 
 namespace {
 
@@ -43,8 +45,8 @@ saisie::PersonneTravail personne(int role, const QString& prenom) {
 TEST(ActeEnSaisie, ReglesDesDates) {
   Banc b;
   b.m.ouvre_base_releves();
-  ActeEnSaisie a(b.m);
-  const auto an3 = dates::gregorien_de(b.m, QStringLiteral("01VDAN03"));
+  ActeEnSaisie a(SourcesSaisie::du_module(b.m));
+  const auto an3 = dates::gregorien_de(b.m.base_en_cours.get(), QStringLiteral("01VDAN03"));
   ASSERT_TRUE(an3.has_value());
   const QDate jour_an3 = dates::lit_date(an3->datgreg);
 
@@ -106,7 +108,7 @@ TEST(ActeEnSaisie, NumeroSelonLAnnee) {
     ajoute_acte(base, QString::fromLatin1(c));
   ajoute_personne(base, QStringLiteral("87001 B17800002"), domaine::enfant, QStringLiteral("Jean"),
                   Value(QStringLiteral("M")));
-  ActeEnSaisie a(b.m);
+  ActeEnSaisie a(SourcesSaisie::du_module(b.m));
   entete(a);
   const QString clef2 = QStringLiteral("87001 B17800002");
   using N = ActeEnSaisie::NumeroAnnee;
@@ -140,7 +142,7 @@ TEST(ActeEnSaisie, NumeroSelonLAnnee) {
 TEST(ActeEnSaisie, CopieDeTravailSauveeEtRestauree) {
   Banc b;
   b.m.ouvre_base_releves();
-  ActeEnSaisie a(b.m);
+  ActeEnSaisie a(SourcesSaisie::du_module(b.m));
   using Etat = saisie::Sauvegarde::Etat;
 
   // Refused before anything is written: the key incomplete, a text longer than its column.
@@ -199,7 +201,7 @@ TEST(ActeEnSaisie, CopieDeTravailSauveeEtRestauree) {
   a.acte.dateven = QStringLiteral("11/05/1780");
   a.acte.jev = QStringLiteral("1");
   a.sauve(false);
-  ActeEnSaisie relu(b.m);
+  ActeEnSaisie relu(SourcesSaisie::du_module(b.m));
   std::optional<saisie::ActeRestaure> lu = relu.restaure();
   ASSERT_TRUE(lu);
   EXPECT_EQ(lu->acte.clef, QStringLiteral("87001 B17800001"));
@@ -213,7 +215,7 @@ TEST(ActeEnSaisie, CopieDeTravailSauveeEtRestauree) {
 
   // A republican act date of an older base comes back Gregorian; one the calendar lacks, as stored;
   // an unknown commune by its code.
-  const auto an3 = dates::gregorien_de(b.m, QStringLiteral("01VDAN03"));
+  const auto an3 = dates::gregorien_de(b.m.base_en_cours.get(), QStringLiteral("01VDAN03"));
   ASSERT_TRUE(an3.has_value());
   b.m.base_en_cours->execute(QStringLiteral("UPDATE transactes SET dateacte = '01VDAN03', jev = 0"));
   lu = relu.restaure();
@@ -236,16 +238,32 @@ TEST(ActeEnSaisie, CopieDeTravailSauveeEtRestauree) {
             QStringLiteral("87001 B17810001") + QString::number(domaine::role_temoin(1)));
   EXPECT_EQ(texte(b, QStringLiteral("SELECT codacte FROM transindividus")), QStringLiteral("87001 B17810001"));
 
-  saisie::CopieTravail(b.m).vide();
+  a.copie().vide();
   EXPECT_FALSE(relu.restaure());
+}
+
+// The window keeps its act while the module opens its base again (a restore, an import): the act
+// works on the recordsets opened then, never on those closed.
+TEST(ActeEnSaisie, SuitLaBaseRouverte) {
+  Banc b;
+  b.m.ouvre_base_releves();
+  ActeEnSaisie a(SourcesSaisie::du_module(b.m));
+  b.m.ouvre_base_releves();
+  entete(a);
+  EXPECT_EQ(a.sauve(false).etat, saisie::Sauvegarde::Etat::faite);
+  const auto lu = a.restaure();
+  ASSERT_TRUE(lu.has_value());
+  EXPECT_EQ(lu->acte.clef, QStringLiteral("87001 B17800001"));
+  EXPECT_EQ(lu->commune, QStringLiteral("Aixe-sur-Vienne"));
 }
 
 TEST(ActeEnSaisie, Composition) {
   Banc b;
   b.m.ouvre_base_releves();
-  ActeEnSaisie a(b.m);
+  ActeEnSaisie a(SourcesSaisie::du_module(b.m));
   SortieEssai sortie;
-  EXPECT_FALSE(a.compose(QStringLiteral("87001"), &b.dialogues, sortie));  // nothing typed
+  libelle::ComposeurLibelle composeur(b.m, &b.dialogues, &sortie);
+  EXPECT_FALSE(a.compose(composeur, QStringLiteral("87001")));  // nothing typed
   EXPECT_TRUE(sortie.textes.isEmpty());
 
   entete(a);
@@ -253,7 +271,7 @@ TEST(ActeEnSaisie, Composition) {
   a.personne->sexe = QStringLiteral("M");
   a.sauve(false);
   b.m.etat<libelle::EtatComposition>().mode_libelle = QStringLiteral("N");  // left by a printing
-  ASSERT_TRUE(a.compose(QStringLiteral("87001"), &b.dialogues, sortie));
+  ASSERT_TRUE(a.compose(composeur, QStringLiteral("87001")));
   ASSERT_EQ(sortie.textes.size(), 1);
   EXPECT_EQ(sortie.titres, 1);
   const QString& t = sortie.textes[0];
@@ -290,14 +308,14 @@ TEST(ActeEnSaisie, ChangementDeType) {
   ajoute_personne(base, bapteme, Role::enfant, QStringLiteral("Jean"), Value(QStringLiteral("M")));
   ajoute_personne(base, bapteme, Role::parrain, QStringLiteral("Pierre"), Value(QStringLiteral("M")));
   ajoute_personne(base, bapteme, role_temoin(1), QStringLiteral("Paul"), Value(QStringLiteral("M")));
-  ActeEnSaisie a(b.m);
+  ActeEnSaisie a(SourcesSaisie::du_module(b.m));
   EXPECT_FALSE(a.temoins_sans_place(bapteme));
   ajoute_personne(base, bapteme, role_temoin(19), QStringLiteral("Luc"), Value(QStringLiteral("M")));
   EXPECT_TRUE(a.temoins_sans_place(bapteme));
   base.execute(QStringLiteral("DELETE FROM individus WHERE typindiv = ?"), {Value(role_temoin(19))});
 
   // Retyped under the first free number of the new type, its persons with it, the working tables emptied.
-  saisie::CopieTravail(b.m).charge(bapteme);
+  a.copie().charge(bapteme);
   EXPECT_FALSE(a.change_type(QStringLiteral("87001 B17800009"), QStringLiteral("N")));  // not stored
   const std::optional<QString> nouvelle = a.change_type(bapteme, QStringLiteral("N"));
   ASSERT_TRUE(nouvelle);
@@ -322,14 +340,14 @@ TEST(ActeEnSaisie, Suppression) {
   Banc b;
   b.m.ouvre_base_releves();
   Database& base = *b.m.base_en_cours;
-  ActeEnSaisie a(b.m);
+  ActeEnSaisie a(SourcesSaisie::du_module(b.m));
   ajoute_acte(base, QStringLiteral("87001 B17800002"));
   EXPECT_FALSE(a.supprime());  // nothing typed: nothing deleted
   EXPECT_EQ(compte(b, QStringLiteral("SELECT Count(*) FROM actes")), 1);
   const QString clef = QStringLiteral("87001 B17800001");
   ajoute_acte(base, clef);
   ajoute_personne(base, clef, domaine::Role::enfant, QStringLiteral("Jean"), Value(QStringLiteral("M")));
-  saisie::CopieTravail(b.m).charge(clef);
+  a.copie().charge(clef);
   EXPECT_EQ(a.supprime(), clef);
   EXPECT_EQ(compte(b, QStringLiteral("SELECT Count(*) FROM actes")), 1);  // the other act stays
   EXPECT_EQ(compte(b, QStringLiteral("SELECT Count(*) FROM individus")), 0);

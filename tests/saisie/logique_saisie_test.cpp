@@ -83,7 +83,7 @@ TEST(LogiqueSaisie, VingtDerniersTemoins) {
 TEST(LogiqueSaisie, CopieDeTravailEcriteRelueEtRangee) {
   Banc b;
   b.m.ouvre_base_releves();
-  saisie::CopieTravail c(b.m);
+  saisie::CopieTravail c(saisie::SourcesSaisie::du_module(b.m));
   EXPECT_FALSE(c.lit_acte());
   EXPECT_FALSE(c.range());
   saisie::ActeTravail a;
@@ -147,7 +147,7 @@ TEST(LogiqueSaisie, DateActeTapee) {
   using Etat = saisie::DateActeTapee::Etat;
   Banc b;
   b.m.ouvre_base_releves();
-  const auto an3 = dates::gregorien_de(b.m, QStringLiteral("01VDAN03"));
+  const auto an3 = dates::gregorien_de(b.m.base_en_cours.get(), QStringLiteral("01VDAN03"));
   ASSERT_TRUE(an3.has_value());
   struct Cas {
     const char *type, *frappe;
@@ -173,7 +173,8 @@ TEST(LogiqueSaisie, DateActeTapee) {
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(std::string(c.type) + " " + c.frappe);
-    const saisie::DateActeTapee r = saisie::lit_date_acte(b.m, QString::fromUtf8(c.frappe), QString::fromUtf8(c.type));
+    const saisie::DateActeTapee r = saisie::lit_date_acte(saisie::SourcesSaisie::du_module(b.m),
+                                                          QString::fromUtf8(c.frappe), QString::fromUtf8(c.type));
     EXPECT_EQ(r.etat, c.etat);
     EXPECT_EQ(r.date, c.date);
     EXPECT_EQ(r.message, c.message);
