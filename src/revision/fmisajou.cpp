@@ -243,19 +243,6 @@ void Fmisajou::relie() {
   bind(liaisons);
 }
 
-saisie::LigneLieu Fmisajou::ligne(int i) {
-  switch (i) {
-    case revision::Domicile:
-      return {depdom, Comdom, Ldom, Libredom, codecomdom, codelieudom};
-    case revision::Naissance:
-      return {depnais, Comnais, Lnais, Librenais, Codecomnais, Codelieunais};
-    case revision::Deces:
-      return {depdcd, Comdcd, Ldcd, libredcd, Codecomdcd, codelieudcd};
-    default:
-      return {depori, Comori, Lori, libreori, Codecomori, Codelieuori};
-  }
-}
-
 // ---------------------------------------------------------------------------------------------
 // Load, list fills, coming back, closing.
 
@@ -455,33 +442,34 @@ void Fmisajou::montre_lieu(int i, const revision::PersonneRevue& p) {
 // Editing and saving one person.
 
 revision::PersonneSaisie Fmisajou::personne_saisie() const {
+  const saisie::PersonneTravail t = personne_.lit();
   revision::PersonneSaisie p;
   p.ref = Ref.text();
-  p.qualite = Qualite.text();
-  p.nom = Nom.text();
-  p.prenom = Prenom.text();
-  p.prenom1 = Prenom1.text();
-  p.prenom2 = Prenom2.text();
-  p.surnom = Surnom.text();
-  p.sexe = Sexe.text();
-  p.age = Age.text();
-  p.majeur = Majeur.text();
-  p.defunt = Defunt.text();
-  p.metier = codeMetier.text();
-  p.parente = codeParente.text();
-  p.domicile = codelieudom.text();
-  p.datenais = datenais.text();
-  p.datedeces = datedeces.text();
-  p.lieunais = Codelieunais.text();
-  p.lieudeces = codelieudcd.text();
-  p.origine = Codelieuori.text();
-  p.libredom = Libredom.text();
-  p.librenais = Librenais.text();
-  p.libredcd = libredcd.text();
-  p.libreori = libreori.text();
-  p.comment = Comindiv.text();
-  p.veuvage = Veuf.text();
-  p.signatures = Signe.text();
+  p.qualite = t.qualite;
+  p.nom = t.nom;
+  p.prenom = t.prenom;
+  p.prenom1 = t.prenom1;
+  p.prenom2 = t.prenom2;
+  p.surnom = t.surnom;
+  p.sexe = t.sexe;
+  p.age = t.age;
+  p.majeur = t.majeur;
+  p.defunt = t.defunt;
+  p.metier = t.metier;
+  p.parente = t.parente;
+  p.domicile = t.domicile.code;
+  p.datenais = t.datenais;
+  p.datedeces = t.datedeces;
+  p.lieunais = t.naissance.code;
+  p.lieudeces = t.deces.code;
+  p.origine = t.origine.code;
+  p.libredom = t.domicile.libre;
+  p.librenais = t.naissance.libre;
+  p.libredcd = t.deces.libre;
+  p.libreori = t.origine.libre;
+  p.comment = t.comment;
+  p.veuvage = t.veuvage;
+  p.signatures = t.signatures;
   p.comment_acte = Comment.text();
   p.notes = Notes.text();
   p.notaire = Notaire.text();
@@ -527,28 +515,21 @@ void Fmisajou::recharge_et_montre(bool relire) {
   Listeverif.setFocus();
 }
 
-void Fmisajou::code_vers_libelle(TextBox& code, ComboBox& combo, Recordset& table) {
-  const double n = Val(code.text());
-  if (n <= 0) return;
-  if (auto l = revision::libelle_par_code(table, static_cast<qint64>(n))) combo.setText(*l);
+void Fmisajou::code_vers_libelle(const saisie::ChampCode& champ, Recordset& table) {
+  const double n = Val(champ.code.text());
+  if (n > 0) personne_.montre_code(champ, static_cast<qint64>(n), table);
 }
 
-void Fmisajou::libelle_vers_code(ComboBox& combo, TextBox& code, Recordset& par_libelle) {
-  if (auto c = revision::code_par_libelle(par_libelle, combo.text())) code.setText(CStr(*c));
+void Fmisajou::libelle_vers_code(const saisie::ChampCode& champ, Recordset& par_libelle) {
+  personne_.libelle_choisi(champ, saisie::ListesSaisie::lit_codes(par_libelle), false);
 }
 
-void Fmisajou::codeMetier_LostFocus() { code_vers_libelle(codeMetier, metier, *m_.table_metier); }
-void Fmisajou::codeParente_LostFocus() { code_vers_libelle(codeParente, parente, *m_.table_parente); }
-void Fmisajou::metier_Click() { libelle_vers_code(metier, codeMetier, *m_.metiers_par_libelle); }
-void Fmisajou::parente_Click() { libelle_vers_code(parente, codeParente, *m_.parentes_par_libelle); }
-
-void Fmisajou::metier_LostFocus() {
-  if (metier.text().isEmpty()) codeMetier.setText(QStringLiteral("0"));
-}
-
-void Fmisajou::parente_LostFocus() {
-  if (parente.text().isEmpty()) codeParente.setText(QStringLiteral("0"));
-}
+void Fmisajou::codeMetier_LostFocus() { code_vers_libelle(personne_.c.metier, *m_.table_metier); }
+void Fmisajou::codeParente_LostFocus() { code_vers_libelle(personne_.c.parente, *m_.table_parente); }
+void Fmisajou::metier_Click() { libelle_vers_code(personne_.c.metier, *m_.metiers_par_libelle); }
+void Fmisajou::parente_Click() { libelle_vers_code(personne_.c.parente, *m_.parentes_par_libelle); }
+void Fmisajou::metier_LostFocus() { personne_.libelle_vide(personne_.c.metier); }
+void Fmisajou::parente_LostFocus() { personne_.libelle_vide(personne_.c.parente); }
 
 // The place rows run the entry window's rules.
 void Fmisajou::depdom_Click() { saisie::departement_choisi(m_, ligne(revision::Domicile)); }

@@ -9,7 +9,7 @@
 #include "plateforme/donnees/value.h"
 #include "plateforme/ihm/forms.h"
 #include "revision/revue.h"
-#include "saisie/ligne_lieu.h"
+#include "saisie/controles_personne.h"
 
 class ModulePartage;
 class Recordset;
@@ -224,7 +224,7 @@ class Fmisajou : public Form {
 
  private:
   // The controls of one place row (revision::Domicile ... Origine).
-  saisie::LigneLieu ligne(int i);
+  const saisie::LigneLieu& ligne(int i) const { return personne_.lieu(i); }
   void conception();
   void relie();
   void remplit_liste(const QString& champ, revision::Progression* p = nullptr);
@@ -241,9 +241,34 @@ class Fmisajou : public Form {
   revision::PersonneSaisie personne_saisie() const;
   void commentaire_vers(TextBox& libre, const QString& jonction);
   void remplace(revision::ColonneRemplacee colonne, TextBox& source, const char* champ);
-  void code_vers_libelle(TextBox& code, ComboBox& combo, Recordset& table);
-  void libelle_vers_code(ComboBox& combo, TextBox& code, Recordset& par_libelle);
+  // The label follows a code typed; the code follows a label picked.
+  void code_vers_libelle(const saisie::ChampCode& champ, Recordset& table);
+  void libelle_vers_code(const saisie::ChampCode& champ, Recordset& par_libelle);
   void recharge_et_montre(bool relire = true);
+  // The person's controls, as the entry window has them too; the code boxes stay as typed.
+  using Personne = saisie::ControlesPersonne;
+  Personne personne_{{Qualite,
+                      Nom,
+                      Prenom,
+                      Prenom1,
+                      Prenom2,
+                      Surnom,
+                      Sexe,
+                      Age,
+                      Majeur,
+                      Defunt,
+                      Veuf,
+                      Signe,
+                      datenais,
+                      datedeces,
+                      Comindiv,
+                      {metier, codeMetier},
+                      {parente, codeParente},
+                      {{{depdom, Comdom, Ldom, Libredom, codecomdom, codelieudom},
+                        {depnais, Comnais, Lnais, Librenais, Codecomnais, Codelieunais},
+                        {depdcd, Comdcd, Ldcd, libredcd, Codecomdcd, codelieudcd},
+                        {depori, Comori, Lori, libreori, Codecomori, Codelieuori}}}},
+                     Personne::Codes::tapes};
   ModulePartage& m_;
   QStringList valeurs_;  // the list's items, as the last fill read them
   QString champ_liste_;  // the field they are the values of

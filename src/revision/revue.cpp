@@ -447,19 +447,4 @@ QString minuscules_sauf_quatrieme(const QString& texte) {
   return LCase(Left(texte, 3)) + Mid(texte, 4, 1) + LCase(Mid(texte, 5));
 }
 
-std::optional<qint64> code_par_libelle(Recordset& par_libelle, const QString& libelle) {
-  std::optional<qint64> code;
-  if (par_libelle.bof() && par_libelle.eof()) return code;
-  for (par_libelle.moveFirst(); !par_libelle.eof(); par_libelle.moveNext())
-    if (par_libelle.text(QStringLiteral("libelle")) == libelle)
-      code = par_libelle.field(QStringLiteral("code")).toLong();
-  return code;
-}
-
-std::optional<QString> libelle_par_code(Recordset& table, qint64 code) {
-  table.seek(QStringLiteral("="), {Value(code)});
-  if (table.noMatch()) return std::nullopt;
-  return table.text(QStringLiteral("libelle"));
-}
-
 }  // namespace revision

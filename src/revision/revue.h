@@ -124,9 +124,4 @@ QString minuscules_sauf_quatrieme(const QString& texte);
 bool code_valide(const QString& texte);
 qint64 code_saisi(const QString& texte);
 
-// The code of the last row of `par_libelle` (walked whole) whose libelle is exactly `libelle`.
-std::optional<qint64> code_par_libelle(Recordset& par_libelle, const QString& libelle);
-// The libelle of the row of code `code` of a table recordset on its key, when found.
-std::optional<QString> libelle_par_code(Recordset& table, qint64 code);
-
 }  // namespace revision

@@ -812,29 +812,8 @@ void Fsaisie::lit_controles() {
     acte_.personne.reset();
     return;
   }
-  saisie::PersonneTravail p;
+  saisie::PersonneTravail p = personne_.lit();
   p.role = codetypeindiv.text();
-  p.qualite = qualite.text();
-  p.nom = nom.text();
-  p.prenom = Prenom.text();
-  p.prenom1 = prenom1.text();
-  p.prenom2 = prenom2.text();
-  p.surnom = surnom.text();
-  p.sexe = sexe.text();
-  p.age = age.text();
-  p.majeur = majeur.text();
-  p.defunt = defunt.text();
-  p.metier = codemetier.text();
-  p.domicile = {codelieudom.text(), libredom.text()};
-  p.datenais = nais.text();
-  p.naissance = {codelieunais.text(), librenais.text()};
-  p.datedeces = deces.text();
-  p.deces = {codelieudcd.text(), libredcd.text()};
-  p.origine = {codelieuori.text(), libreori.text()};
-  p.parente = codeparente.text();
-  p.veuvage = veuvage.text();
-  p.signatures = Signature.text();
-  p.comment = comindiv.text();
   acte_.personne = p;
 }
 

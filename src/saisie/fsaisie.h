@@ -8,6 +8,7 @@
 #include "libelle/sortie_libelle.h"
 #include "plateforme/ihm/forms.h"
 #include "saisie/acte_en_saisie.h"
+#include "saisie/controles_personne.h"
 #include "saisie/etat_saisie.h"
 #include "saisie/ligne_lieu.h"
 #include "saisie/listes_saisie.h"
@@ -135,6 +136,8 @@ class Fsaisie : public Form, public libelle::SortieLibelle {
   EtatSaisie& etat() { return s_; }
   // The act being typed, as the controls last gave it.
   saisie::ActeEnSaisie& acte() { return acte_; }
+  // The controls of the person frame.
+  const saisie::ControlesPersonne& personne() const { return personne_; }
 
   // ---- Choice line and title ----
   ComboBox listeacte{this, QStringLiteral("listeacte")};
@@ -432,10 +435,6 @@ class Fsaisie : public Form, public libelle::SortieLibelle {
   // ---- Places ----
   // The review window's place rows follow the same rules.
   using Lieu = saisie::LigneLieu;
-  Lieu lieu_domicile();
-  Lieu lieu_naissance();
-  Lieu lieu_deces();
-  Lieu lieu_origine();
   void departement_choisi(Lieu l);
   void commune_choisie(Lieu l);
   void lieu_tape(Lieu l);
@@ -499,10 +498,8 @@ class Fsaisie : public Form, public libelle::SortieLibelle {
   void Temde_Click();
 
  private:
-  using Libelle = saisie::LibelleCode;
   using PrenomConnu = saisie::PrenomConnu;
-  void metier_ou_parente_change(ComboBox& champ, TextBox& code, const std::vector<Libelle>& liste, bool remise_a_zero);
-  void metier_ou_parente_quitte(ComboBox& champ, TextBox& code, bool est_parente, const QString& question);
+  void metier_ou_parente_quitte(const saisie::ChampCode& champ, bool est_parente, const QString& question);
   void prenom_change(ComboBox& champ, int gauche, bool et_en_tete);
   void prenom_quitte(ComboBox& champ);
   void date_change(TextBox& champ);
@@ -515,12 +512,33 @@ class Fsaisie : public Form, public libelle::SortieLibelle {
   // is filled: filling a field may move the table.
   // Quality, name, first names and nickname of such a row.
   void montre_noms(std::map<QString, Value>& r);
-  // A coded pick-list field (trade, kinship) from its code; a code missing from its table leaves the
-  // field empty with code 0, after the warning when there is one.
-  void montre_code_liste(qint64 c, Recordset& table, ComboBox& champ, TextBox& code, const QString& alerte = {});
   // The composer's state (texte_majuscule, code_commune_courante ...).
   QString& texte_majuscule();
   saisie::ListesSaisie listes_;
+  // The person's controls, as the review window has them too; the hidden code boxes follow the labels.
+  using Personne = saisie::ControlesPersonne;
+  Personne personne_{{qualite,
+                      nom,
+                      Prenom,
+                      prenom1,
+                      prenom2,
+                      surnom,
+                      sexe,
+                      age,
+                      majeur,
+                      defunt,
+                      veuvage,
+                      Signature,
+                      nais,
+                      deces,
+                      comindiv,
+                      {metier, codemetier},
+                      {parente, codeparente},
+                      {{{depdom, Comdom, Lieudom, libredom, codecomdom, codelieudom},
+                        {depnais, Comnais, Lieunais, librenais, codecomnais, codelieunais},
+                        {depdcd, Comdcd, Lieudcd, libredcd, codecomdcd, codelieudcd},
+                        {depori, Comori, Lieuori, libreori, codecomori, codelieuori}}}},
+                     Personne::Codes::caches};
   int longueur_saisie_ = 0;
 
  public:

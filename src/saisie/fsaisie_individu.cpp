@@ -224,19 +224,19 @@ void Fsaisie::conception_individu() {
     l.codelieu.setVisible(false);
   };
   etiquette(Ldomicile, "Domicilié à", 120, 1460, 1700);
-  rangee(lieu_domicile(), 1440, 15, 5180);
+  rangee(personne_.lieu(Personne::domicile), 1440, 15, 5180);
   etiquette(Label19, "Né(e) le", 120, 1820, 600);
   boite(nais, 720, 1800, 1095, 285, vert);
   nais.setMaxLength(10);
   nais.setToolTipText(aide_date);
-  rangee(lieu_naissance(), 1800, 0, 5180);
+  rangee(personne_.lieu(Personne::naissance), 1800, 0, 5180);
   etiquette(Label18, "Dcd le", 120, 2180, 600);
   boite(deces, 720, 2160, 1095, 285, vert);
   deces.setMaxLength(10);
   deces.setToolTipText(aide_date);
-  rangee(lieu_deces(), 2160, 15, 5180);
+  rangee(personne_.lieu(Personne::deces), 2160, 15, 5180);
   etiquette(Lorigine, "Originaire de", 120, 2540, 1700);
-  rangee(lieu_origine(), 2520, 15, 5194);
+  rangee(personne_.lieu(Personne::origine), 2520, 15, 5194);
 
   etiquette(Label21, "Commentaires concernant l'individu (touche entrée pour agrandir)", 140, 2880, 4400);
   etiquette(Lobs, "Obs préenregistrées -->", 4560, 2880, 1700);
@@ -572,22 +572,6 @@ void Fsaisie::montre_noms(std::map<QString, Value>& r) {
   surnom.setText(txt("surnom"));
 }
 
-void Fsaisie::montre_code_liste(qint64 c, Recordset& table, ComboBox& champ, TextBox& code, const QString& alerte) {
-  if (c == 0) {
-    code.setText(QStringLiteral("0"));
-    return;
-  }
-  table.seek(QStringLiteral("="), {Value(c)});
-  if (!table.noMatch()) {
-    champ.setText(table.text(QStringLiteral("libelle")));
-    code.setText(table.field(QStringLiteral("code")).toString());
-  } else {
-    champ.setText(QString());
-    code.setText(QStringLiteral("0"));
-    if (!alerte.isEmpty()) info(*this, alerte);
-  }
-}
-
 void Fsaisie::charge_individu() {
   Recordset& ti = *m_.table_transindividus;
   ti.seek(QStringLiteral("="), {Value(acte_.clef_acte + Trim(codetypeindiv.text()))});
@@ -621,10 +605,10 @@ void Fsaisie::charge_individu() {
   defunt.setText(txt("defunt"));
 
   // A code missing from its table leaves the field empty with code 0, after the warning.
-  montre_code_liste(r[QStringLiteral("metier")].toLong(), *m_.table_metier, metier, codemetier,
-                    S("Métier inexistant dans la liste des métiers!! A vérifier sinon j'efface!!"));
-  montre_code_liste(r[QStringLiteral("parente")].toLong(), *m_.table_parente, parente, codeparente,
-                    S("Parenté inexistant dans la liste des parentés!! A vérifier sinon j'efface!!"));
+  if (!personne_.montre_code(personne_.c.metier, r[QStringLiteral("metier")].toLong(), *m_.table_metier))
+    info(*this, S("Métier inexistant dans la liste des métiers!! A vérifier sinon j'efface!!"));
+  if (!personne_.montre_code(personne_.c.parente, r[QStringLiteral("parente")].toLong(), *m_.table_parente))
+    info(*this, S("Parenté inexistant dans la liste des parentés!! A vérifier sinon j'efface!!"));
   veuvage.setText(txt("veuvage"));
   Signature.setText(txt("signatures"));
   comindiv.setText(txt("comment"));
@@ -656,10 +640,10 @@ void Fsaisie::charge_individu() {
     l.codelieu.setText(QStringLiteral("0"));
     l.lieu.setText(QString());
   };
-  lieu("domicile", lieu_domicile());
-  lieu("lieunais", lieu_naissance());
-  lieu("lieudeces", lieu_deces());
-  lieu("origine", lieu_origine());
+  lieu("domicile", personne_.lieu(Personne::domicile));
+  lieu("lieunais", personne_.lieu(Personne::naissance));
+  lieu("lieudeces", personne_.lieu(Personne::deces));
+  lieu("origine", personne_.lieu(Personne::origine));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -686,14 +670,14 @@ void Fsaisie::charge_communes_defaut() {
     for (; !q->eof(); q->moveNext())
       if (!est_libre(q->text(QStringLiteral("libelle")))) lieux << q->text(QStringLiteral("libelle"));
   }
-  for (Lieu l : {lieu_domicile(), lieu_naissance(), lieu_deces(), lieu_origine()}) l.dep.setText(codedep);
-  for (Lieu l : {lieu_domicile(), lieu_naissance(), lieu_deces(), lieu_origine()}) {
+  for (const Lieu& l : personne_.c.lieux) l.dep.setText(codedep);
+  for (const Lieu& l : personne_.c.lieux) {
     l.com.clear();
     for (const QString& c : communes) l.com.addItem(c);
     l.com.setText(libelle);
     l.codecom.setText(code);
   }
-  for (Lieu l : {lieu_domicile(), lieu_naissance(), lieu_deces(), lieu_origine()}) {
+  for (const Lieu& l : personne_.c.lieux) {
     l.lieu.clear();
     for (const QString& c : lieux) l.lieu.addItem(c);
   }
@@ -990,61 +974,53 @@ void Fsaisie::Signature_KeyPress(int& k) { touche_temoin(k); }
 
 void Fsaisie::veuvage_KeyPress(int& k) { touche_temoin(k); }
 
-Fsaisie::Lieu Fsaisie::lieu_domicile() { return {depdom, Comdom, Lieudom, libredom, codecomdom, codelieudom}; }
+void Fsaisie::depdom_Click() { departement_choisi(personne_.lieu(Personne::domicile)); }
 
-Fsaisie::Lieu Fsaisie::lieu_naissance() { return {depnais, Comnais, Lieunais, librenais, codecomnais, codelieunais}; }
+void Fsaisie::depnais_Click() { departement_choisi(personne_.lieu(Personne::naissance)); }
 
-Fsaisie::Lieu Fsaisie::lieu_deces() { return {depdcd, Comdcd, Lieudcd, libredcd, codecomdcd, codelieudcd}; }
+void Fsaisie::depdcd_Click() { departement_choisi(personne_.lieu(Personne::deces)); }
 
-Fsaisie::Lieu Fsaisie::lieu_origine() { return {depori, Comori, Lieuori, libreori, codecomori, codelieuori}; }
+void Fsaisie::depori_Click() { departement_choisi(personne_.lieu(Personne::origine)); }
 
-void Fsaisie::depdom_Click() { departement_choisi(lieu_domicile()); }
+void Fsaisie::Comdom_Click() { commune_choisie(personne_.lieu(Personne::domicile)); }
 
-void Fsaisie::depnais_Click() { departement_choisi(lieu_naissance()); }
+void Fsaisie::Comnais_Click() { commune_choisie(personne_.lieu(Personne::naissance)); }
 
-void Fsaisie::depdcd_Click() { departement_choisi(lieu_deces()); }
+void Fsaisie::Comdcd_Click() { commune_choisie(personne_.lieu(Personne::deces)); }
 
-void Fsaisie::depori_Click() { departement_choisi(lieu_origine()); }
+void Fsaisie::Comori_Click() { commune_choisie(personne_.lieu(Personne::origine)); }
 
-void Fsaisie::Comdom_Click() { commune_choisie(lieu_domicile()); }
+void Fsaisie::Lieudom_Change() { lieu_tape(personne_.lieu(Personne::domicile)); }
 
-void Fsaisie::Comnais_Click() { commune_choisie(lieu_naissance()); }
+void Fsaisie::Lieunais_Change() { lieu_tape(personne_.lieu(Personne::naissance)); }
 
-void Fsaisie::Comdcd_Click() { commune_choisie(lieu_deces()); }
+void Fsaisie::Lieudcd_Change() { lieu_tape(personne_.lieu(Personne::deces)); }
 
-void Fsaisie::Comori_Click() { commune_choisie(lieu_origine()); }
+void Fsaisie::Lieuori_Change() { lieu_tape(personne_.lieu(Personne::origine)); }
 
-void Fsaisie::Lieudom_Change() { lieu_tape(lieu_domicile()); }
+void Fsaisie::Lieudom_Click() { lieu_choisi(personne_.lieu(Personne::domicile)); }
 
-void Fsaisie::Lieunais_Change() { lieu_tape(lieu_naissance()); }
+void Fsaisie::Lieunais_Click() { lieu_choisi(personne_.lieu(Personne::naissance)); }
 
-void Fsaisie::Lieudcd_Change() { lieu_tape(lieu_deces()); }
+void Fsaisie::Lieudcd_Click() { lieu_choisi(personne_.lieu(Personne::deces)); }
 
-void Fsaisie::Lieuori_Change() { lieu_tape(lieu_origine()); }
+void Fsaisie::Lieuori_Click() { lieu_choisi(personne_.lieu(Personne::origine)); }
 
-void Fsaisie::Lieudom_Click() { lieu_choisi(lieu_domicile()); }
+void Fsaisie::Lieudom_LostFocus() { lieu_quitte(personne_.lieu(Personne::domicile)); }
 
-void Fsaisie::Lieunais_Click() { lieu_choisi(lieu_naissance()); }
+void Fsaisie::Lieunais_LostFocus() { lieu_quitte(personne_.lieu(Personne::naissance)); }
 
-void Fsaisie::Lieudcd_Click() { lieu_choisi(lieu_deces()); }
+void Fsaisie::Lieudcd_LostFocus() { lieu_quitte(personne_.lieu(Personne::deces)); }
 
-void Fsaisie::Lieuori_Click() { lieu_choisi(lieu_origine()); }
+void Fsaisie::Lieuori_LostFocus() { lieu_quitte(personne_.lieu(Personne::origine)); }
 
-void Fsaisie::Lieudom_LostFocus() { lieu_quitte(lieu_domicile()); }
+void Fsaisie::Libredom_Change() { libre_change(personne_.lieu(Personne::domicile)); }
 
-void Fsaisie::Lieunais_LostFocus() { lieu_quitte(lieu_naissance()); }
+void Fsaisie::Librenais_Change() { libre_change(personne_.lieu(Personne::naissance)); }
 
-void Fsaisie::Lieudcd_LostFocus() { lieu_quitte(lieu_deces()); }
+void Fsaisie::libredcd_Change() { libre_change(personne_.lieu(Personne::deces)); }
 
-void Fsaisie::Lieuori_LostFocus() { lieu_quitte(lieu_origine()); }
-
-void Fsaisie::Libredom_Change() { libre_change(lieu_domicile()); }
-
-void Fsaisie::Librenais_Change() { libre_change(lieu_naissance()); }
-
-void Fsaisie::libredcd_Change() { libre_change(lieu_deces()); }
-
-void Fsaisie::libreori_Change() { libre_change(lieu_origine()); }
+void Fsaisie::libreori_Change() { libre_change(personne_.lieu(Personne::origine)); }
 
 void Fsaisie::metier_KeyPress(int& k) { touche_temoin(k); }
 

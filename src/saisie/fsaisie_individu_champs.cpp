@@ -321,36 +321,24 @@ void Fsaisie::libre_change(Lieu l) {
 // ---------------------------------------------------------------------------------------------
 // Trade and kinship
 
-void Fsaisie::metier_ou_parente_change(ComboBox& champ, TextBox& code, const std::vector<Libelle>& liste,
-                                       bool remise_a_zero) {
-  const QString t = champ.text();
-  const Libelle* dernier = nullptr;
-  for (const Libelle& l : liste)
-    if (l.libelle == t) dernier = &l;
-  if (dernier) code.setText(dernier->code);
-  if (remise_a_zero && (t.isEmpty() || !dernier)) code.setText(QStringLiteral("0"));
-}
+void Fsaisie::metier_Change() { personne_.libelle_choisi(personne_.c.metier, listes_.metiers, true); }
+void Fsaisie::metier_Click() { personne_.libelle_choisi(personne_.c.metier, listes_.metiers, false); }
+void Fsaisie::parente_Change() { personne_.libelle_choisi(personne_.c.parente, listes_.parentes, true); }
+void Fsaisie::parente_Click() { personne_.libelle_choisi(personne_.c.parente, listes_.parentes, false); }
 
-void Fsaisie::metier_Change() { metier_ou_parente_change(metier, codemetier, listes_.metiers, true); }
-void Fsaisie::metier_Click() { metier_ou_parente_change(metier, codemetier, listes_.metiers, false); }
-void Fsaisie::parente_Change() { metier_ou_parente_change(parente, codeparente, listes_.parentes, true); }
-void Fsaisie::parente_Click() { metier_ou_parente_change(parente, codeparente, listes_.parentes, false); }
-
-void Fsaisie::metier_ou_parente_quitte(ComboBox& champ, TextBox& code, bool est_parente, const QString& question) {
+void Fsaisie::metier_ou_parente_quitte(const saisie::ChampCode& champ, bool est_parente, const QString& question) {
   Recordset& tb = est_parente ? *m_.table_parente : *m_.table_metier;
-  if (IsNumeric(Trim(champ.text()))) {
-    tb.seek(QStringLiteral("="), {Value(static_cast<qint64>(Val(Trim(champ.text()))))});
-    if (!tb.noMatch()) champ.setText(tb.text(QStringLiteral("libelle")));
+  // A code typed in place of the label brings its label.
+  if (IsNumeric(Trim(champ.libelle.text()))) {
+    tb.seek(QStringLiteral("="), {Value(static_cast<qint64>(Val(Trim(champ.libelle.text()))))});
+    if (!tb.noMatch()) champ.libelle.setText(tb.text(QStringLiteral("libelle")));
   }
-  const QString t = champ.text();
-  if (t.isEmpty()) {
-    code.setText(QStringLiteral("0"));
-    return;
-  }
+  if (personne_.libelle_vide(champ)) return;
+  const QString t = champ.libelle.text();
   if (!(tb.bof() && tb.eof())) {
     for (tb.moveFirst(); !tb.eof(); tb.moveNext())
       if (tb.text(QStringLiteral("libelle")) == t) {
-        code.setText(tb.field(QStringLiteral("code")).toString());
+        champ.code.setText(tb.field(QStringLiteral("code")).toString());
         return;
       }
   }
@@ -359,14 +347,14 @@ void Fsaisie::metier_ou_parente_quitte(ComboBox& champ, TextBox& code, bool est_
     const QString c = comindiv.text();
     comindiv.setText(c.isEmpty() || c.endsWith(QLatin1Char(' ')) ? c + t : c + QLatin1Char(' ') + t);
   }
-  champ.setText(QString());
-  code.setText(QStringLiteral("0"));
+  champ.libelle.setText(QString());
+  champ.code.setText(QStringLiteral("0"));
   parente.setFocus();
 }
 
 void Fsaisie::metier_LostFocus() {
   metier_ou_parente_quitte(
-      metier, codemetier, false,
+      personne_.c.metier, false,
       S("Vous avez saisi un nouveau métier, êtes vous certain qu'il n'existe pas déjà sous un autre libelle. 'Exemple "
         "propriètaire et laboureur existe peut-être sous la forme laboureur et propriétaire'. Vous ne pouvez pas créer "
         "de nouveau métier, votre saisie va être transférée dans les commentaires de l'individu. Voulez vous "
@@ -375,7 +363,7 @@ void Fsaisie::metier_LostFocus() {
 
 void Fsaisie::parente_LostFocus() {
   metier_ou_parente_quitte(
-      parente, codeparente, true,
+      personne_.c.parente, true,
       S("Vous avez saisi une nouvelle parenté, êtes vous certain qu'elle n'existe pas déjà ou sous un autre libelle. "
         "'Exemple oncle et tuteur existe peut-être sous la forme tuteur et oncle'. Vous ne pouvez pas créer de "
         "nouvelle parenté, votre saisie va être transférée dans les commentaires de l'individu. Voulez vous "
@@ -471,17 +459,17 @@ void Fsaisie::listemoins_Click() {
     defunt.setText(txt("defunt"));
     veuvage.setText(txt("veuvage"));
     // A code no longer in its table leaves the field empty with code 0, silently.
-    montre_code_liste(r[QStringLiteral("metier")].toLong(), *m_.table_metier, metier, codemetier);
-    montre_code_liste(r[QStringLiteral("parente")].toLong(), *m_.table_parente, parente, codeparente);
+    personne_.montre_code(personne_.c.metier, r[QStringLiteral("metier")].toLong(), *m_.table_metier);
+    personne_.montre_code(personne_.c.parente, r[QStringLiteral("parente")].toLong(), *m_.table_parente);
     auto lieu = [this, &r](const char* colonne, Lieu l) {
       const qint64 c = r[QString::fromLatin1(colonne)].toLong();
       if (c != 0 && montre_lieu_code(l, c, false)) return;
       l.codelieu.setText(QStringLiteral("0"));
       l.lieu.setText(QString());
     };
-    lieu("domicile", lieu_domicile());
-    lieu("lieunais", lieu_naissance());
-    lieu("origine", lieu_origine());
+    lieu("domicile", personne_.lieu(Personne::domicile));
+    lieu("lieunais", personne_.lieu(Personne::naissance));
+    lieu("origine", personne_.lieu(Personne::origine));
     libredom.setText(txt("libredom"));
     librenais.setText(txt("librenais"));
     libreori.setText(txt("libreori"));

@@ -18,7 +18,7 @@ TEST(IndividuLieux, ListesEnCascade) {
   Temoin t;
   Fsaisie& f = *t.f;
   // Every quartet starts on the act's commune, no place.
-  for (auto l : {f.lieu_domicile(), f.lieu_naissance(), f.lieu_deces(), f.lieu_origine()}) {
+  for (const auto& l : f.personne().c.lieux) {
     EXPECT_EQ(l.dep.text(), QStringLiteral("23"));
     EXPECT_EQ(l.com.text(), QStringLiteral("La Souterraine"));
     EXPECT_EQ(l.codecom.text(), kSouterraine);
