@@ -442,38 +442,7 @@ void Fmisajou::montre_lieu(int i, const revision::PersonneRevue& p) {
 // Editing and saving one person.
 
 revision::PersonneSaisie Fmisajou::personne_saisie() const {
-  const saisie::PersonneTravail t = personne_.lit();
-  revision::PersonneSaisie p;
-  p.ref = Ref.text();
-  p.qualite = t.qualite;
-  p.nom = t.nom;
-  p.prenom = t.prenom;
-  p.prenom1 = t.prenom1;
-  p.prenom2 = t.prenom2;
-  p.surnom = t.surnom;
-  p.sexe = t.sexe;
-  p.age = t.age;
-  p.majeur = t.majeur;
-  p.defunt = t.defunt;
-  p.metier = t.metier;
-  p.parente = t.parente;
-  p.domicile = t.domicile.code;
-  p.datenais = t.datenais;
-  p.datedeces = t.datedeces;
-  p.lieunais = t.naissance.code;
-  p.lieudeces = t.deces.code;
-  p.origine = t.origine.code;
-  p.libredom = t.domicile.libre;
-  p.librenais = t.naissance.libre;
-  p.libredcd = t.deces.libre;
-  p.libreori = t.origine.libre;
-  p.comment = t.comment;
-  p.veuvage = t.veuvage;
-  p.signatures = t.signatures;
-  p.comment_acte = Comment.text();
-  p.notes = Notes.text();
-  p.notaire = Notaire.text();
-  return p;
+  return {Ref.text(), personne_.lit(), Comment.text(), Notes.text(), Notaire.text()};
 }
 
 void Fmisajou::Btnvalider_Click() {

@@ -312,26 +312,28 @@ bool code_valide(const QString& texte) {
 
 qint64 code_saisi(const QString& texte) { return Trim(texte).isEmpty() ? 0 : Trim(texte).toLongLong(); }
 
-QString enregistre_personne(ModulePartage& m, const PersonneSaisie& p) {
+QString enregistre_personne(ModulePartage& m, const PersonneSaisie& lue) {
+  const saisie::PersonneTravail& p = lue.personne;
   const QString rien = QStringLiteral(" : rien n'a été enregistré!!");
-  if (Trim(p.ref).isEmpty()) return QStringLiteral("Aucun individu n'est affiché") + rien;
-  const std::pair<const QString*, const char*> codes[] = {{&p.metier, "Métier"}, {&p.parente, "Parenté"},
-                                                          {&p.domicile, "Dom"},  {&p.lieunais, "Nais"},
-                                                          {&p.lieudeces, "Dcd"}, {&p.origine, "Ori"}};
+  if (Trim(lue.ref).isEmpty()) return QStringLiteral("Aucun individu n'est affiché") + rien;
+  const std::pair<const QString*, const char*> codes[] = {{&p.metier, "Métier"},     {&p.parente, "Parenté"},
+                                                          {&p.domicile.code, "Dom"}, {&p.naissance.code, "Nais"},
+                                                          {&p.deces.code, "Dcd"},    {&p.origine.code, "Ori"}};
   for (const auto& [texte, libelle] : codes)
     if (!code_valide(*texte))
       return QStringLiteral("Le code « ") + *texte + QStringLiteral(" » de la case ") + QString::fromUtf8(libelle) +
              QStringLiteral(" n'est pas un nombre") + rien;
   Recordset& ti = *m.table_individus;
-  ti.seek(QStringLiteral("="), {Value(p.ref)});
-  if (ti.noMatch()) return QStringLiteral("L'individu ") + p.ref + QStringLiteral(" n'existe plus dans la base") + rien;
-  const QString clef = Left(p.ref, 15);
+  ti.seek(QStringLiteral("="), {Value(lue.ref)});
+  if (ti.noMatch())
+    return QStringLiteral("L'individu ") + lue.ref + QStringLiteral(" n'existe plus dans la base") + rien;
+  const QString clef = Left(lue.ref, 15);
   Recordset& ta = *m.table_actes;
   ta.seek(QStringLiteral("="), {Value(clef)});
   if (ta.noMatch()) return QStringLiteral("L'acte ") + clef + QStringLiteral(" n'existe plus dans la base") + rien;
   try {
     m.base_en_cours->runAtomically([&] {
-      ti.seek(QStringLiteral("="), {Value(p.ref)});
+      ti.seek(QStringLiteral("="), {Value(lue.ref)});
       ti.edit();
       const std::pair<const char*, Value> colonnes[] = {
           {"qualite", Value(p.qualite)},
@@ -346,16 +348,16 @@ QString enregistre_personne(ModulePartage& m, const PersonneSaisie& p) {
           {"defunt", Value(p.defunt.isEmpty() ? QStringLiteral("N") : p.defunt)},
           {"metier", Value(code_saisi(p.metier))},
           {"parente", Value(code_saisi(p.parente))},
-          {"domicile", Value(code_saisi(p.domicile))},
+          {"domicile", Value(code_saisi(p.domicile.code))},
           {"datenais", Value(p.datenais)},
           {"datedeces", Value(p.datedeces)},
-          {"lieunais", Value(code_saisi(p.lieunais))},
-          {"lieudeces", Value(code_saisi(p.lieudeces))},
-          {"origine", Value(code_saisi(p.origine))},
-          {"libredom", Value(p.libredom)},
-          {"librenais", Value(p.librenais)},
-          {"libredcd", Value(p.libredcd)},
-          {"libreori", Value(p.libreori)},
+          {"lieunais", Value(code_saisi(p.naissance.code))},
+          {"lieudeces", Value(code_saisi(p.deces.code))},
+          {"origine", Value(code_saisi(p.origine.code))},
+          {"libredom", Value(p.domicile.libre)},
+          {"librenais", Value(p.naissance.libre)},
+          {"libredcd", Value(p.deces.libre)},
+          {"libreori", Value(p.origine.libre)},
           {"comment", Value(p.comment)},
           {"veuvage", Value(p.veuvage)},
           {"signatures", Value(p.signatures)},
@@ -364,9 +366,9 @@ QString enregistre_personne(ModulePartage& m, const PersonneSaisie& p) {
       ti.update();
       ta.seek(QStringLiteral("="), {Value(clef)});
       ta.edit();
-      ta.setField(QStringLiteral("comment"), Value(p.comment_acte));
-      ta.setField(QStringLiteral("notes"), Value(p.notes));
-      ta.setField(QStringLiteral("notaire"), Value(p.notaire));
+      ta.setField(QStringLiteral("comment"), Value(lue.comment_acte));
+      ta.setField(QStringLiteral("notes"), Value(lue.notes));
+      ta.setField(QStringLiteral("notaire"), Value(lue.notaire));
       ta.update();
     });
   } catch (const DbError& e) {

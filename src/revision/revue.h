@@ -9,6 +9,8 @@
 
 #include "plateforme/donnees/value.h"
 
+#include "saisie/copie_travail.h"
+
 class Database;
 class ModulePartage;
 class Recordset;
@@ -91,13 +93,11 @@ struct DetailRevue {
 // counted, and the first of them by name read with its labels.
 DetailRevue lit_detail(ModulePartage& m, const ModeRevue& mode, const QString& valeur);
 
-// A person corrected in the window: texts as typed; the code boxes as typed too (an empty box
-// stands for 0).
+// A person corrected in the window, as its person controls read it: texts as typed; the code boxes
+// as typed too (an empty box stands for 0).
 struct PersonneSaisie {
   QString ref;
-  QString qualite, nom, prenom, prenom1, prenom2, surnom, sexe, age, majeur, defunt;
-  QString metier, parente, domicile, lieunais, lieudeces, origine;  // code boxes
-  QString datenais, datedeces, libredom, librenais, libredcd, libreori, comment, veuvage, signatures;
+  saisie::PersonneTravail personne;
   QString comment_acte, notes, notaire;
 };
 
