@@ -429,12 +429,8 @@ void Fmisajou::montre_lieu(int i, const revision::PersonneRevue& p) {
     return;
   }
   Transit.setText(lieu.code_commune);
-  l.dep.setText(lieu.codedep);
-  l.codecom.setText(lieu.code_commune);
-  saisie::charge_liste_communes(m_, l.com, l.dep.text());
-  saisie::charge_liste_lieux(m_, l.lieu, Transit.text());
-  l.lieu.setText(lieu.libelle_lieu);
-  l.com.setText(lieu.libelle_commune);
+  saisie::montre_lieu(
+      m_, l, {CStr(lieu.code), lieu.libelle_lieu, lieu.code_commune, lieu.libelle_commune, lieu.codedep}, true);
   Transit.setText(QStringLiteral("0"));
 }
 

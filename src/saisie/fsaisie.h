@@ -473,8 +473,6 @@ class Fsaisie : public Form, public libelle::SortieLibelle {
   void libredcd_KeyPress(int& k);
   void Lieuori_KeyPress(int& k);
   void libreori_KeyPress(int& k);
-  void charge_liste_communes(ComboBox& liste, const QString& departement);
-  void charge_liste_lieux(ComboBox& liste, const QString& code_commune);
 
   // ---- Trade and kinship ----
   void metier_Change();

@@ -533,32 +533,14 @@ bool Fsaisie::montre_lieu_code(Lieu l, qint64 code, bool listes) {
   Recordset& lx = *m_.table_lieux;
   lx.seek(QStringLiteral("="), {Value(code)});
   if (lx.noMatch()) return false;
-  const QString libelle_lieu = lx.text(QStringLiteral("libelle"));
-  const QString code_lieu = lx.field(QStringLiteral("code")).toString();
+  saisie::LieuConnu lieu{lx.field(QStringLiteral("code")).toString(), lx.text(QStringLiteral("libelle")), {}, {}, {}};
   Recordset& cm = *m_.table_commune;
   cm.seek(QStringLiteral("="), {Value(lx.text(QStringLiteral("codeCom")))});
   if (cm.noMatch()) return false;
-  const QString libelle_commune = cm.text(QStringLiteral("libelle"));
-  const QString codedep = cm.text(QStringLiteral("codedep"));
-  const QString code_commune = cm.text(QStringLiteral("code"));
-  if (listes) {
-    l.lieu.setText(libelle_lieu);
-    l.com.setText(libelle_commune);
-    l.dep.setText(codedep);
-    charge_liste_communes(l.com, codedep);
-    charge_liste_lieux(l.lieu, code_commune);
-    l.com.setText(libelle_commune);
-    l.dep.setText(codedep);
-    l.codecom.setText(code_commune);
-    l.lieu.setText(libelle_lieu);
-    l.codelieu.setText(code_lieu);
-  } else {
-    l.lieu.setText(libelle_lieu);
-    l.codelieu.setText(code_lieu);
-    l.com.setText(libelle_commune);
-    l.dep.setText(codedep);
-    l.codecom.setText(code_commune);
-  }
+  lieu.code_commune = cm.text(QStringLiteral("code"));
+  lieu.commune = cm.text(QStringLiteral("libelle"));
+  lieu.codedep = cm.text(QStringLiteral("codedep"));
+  saisie::montre_lieu(m_, l, lieu, listes);
   return true;
 }
 
@@ -681,14 +663,6 @@ void Fsaisie::charge_communes_defaut() {
     l.lieu.clear();
     for (const QString& c : lieux) l.lieu.addItem(c);
   }
-}
-
-void Fsaisie::charge_liste_communes(ComboBox& liste, const QString& departement) {
-  saisie::charge_liste_communes(m_, liste, departement);
-}
-
-void Fsaisie::charge_liste_lieux(ComboBox& liste, const QString& code_commune) {
-  saisie::charge_liste_lieux(m_, liste, code_commune);
 }
 
 namespace saisie {

@@ -52,4 +52,25 @@ bool lieu_vide(const LigneLieu& l) {
   return true;
 }
 
+void montre_lieu(ModulePartage& m, const LigneLieu& l, const LieuConnu& lieu, bool listes) {
+  if (listes) {
+    l.lieu.setText(lieu.libelle);
+    l.com.setText(lieu.commune);
+    l.dep.setText(lieu.codedep);
+    charge_liste_communes(m, l.com, lieu.codedep);
+    charge_liste_lieux(m, l.lieu, lieu.code_commune);
+    l.com.setText(lieu.commune);
+    l.dep.setText(lieu.codedep);
+    l.codecom.setText(lieu.code_commune);
+    l.lieu.setText(lieu.libelle);
+    l.codelieu.setText(lieu.code);
+  } else {
+    l.lieu.setText(lieu.libelle);
+    l.codelieu.setText(lieu.code);
+    l.com.setText(lieu.commune);
+    l.dep.setText(lieu.codedep);
+    l.codecom.setText(lieu.code_commune);
+  }
+}
+
 }  // namespace saisie
