@@ -12,6 +12,7 @@
 
 #include "administration/pertes.h"
 #include "plateforme/donnees/value.h"
+#include "revision/progression.h"
 
 class Database;
 class DialogService;
@@ -21,9 +22,6 @@ namespace libelle {
 class ComposeurLibelle;
 struct Acte;
 }  // namespace libelle
-namespace revision {
-class Progression;
-}
 
 namespace administration {
 

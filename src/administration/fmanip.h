@@ -8,11 +8,9 @@
 #include "administration/pertes.h"
 #include "administration/releveurs.h"
 #include "plateforme/ihm/forms.h"
+#include "revision/progression.h"
 
 class ModulePartage;
-namespace revision {
-class Progression;
-}
 
 class Fmanip : public Form {
  public:

@@ -432,7 +432,7 @@ void charge_fichiers(Database& base, Database& actes, const std::vector<Present>
     InsertionMassive ins(base, pr.f->table);
     qint64 n = 0;
     const Apres compte = [&] {
-      if (++n % 4096 == 0) p.message(Str(n) + S(" enregistrements récupérés"));
+      if (++n % 4096 == 0 && p.message_voulu()) p.message(Str(n) + S(" enregistrements récupérés"));
     };
     const auto colonnes = base.fields(pr.f->table);
     const bool individus = pr.f->table == QLatin1String("individus");

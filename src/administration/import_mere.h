@@ -11,12 +11,9 @@
 
 #include "administration/pertes.h"
 #include "plateforme/fichiers/texte_entrant.h"
+#include "revision/progression.h"
 
 class ModulePartage;
-
-namespace revision {
-class Progression;
-}
 
 namespace administration {
 

@@ -4,12 +4,10 @@
 #include <QString>
 
 #include "plateforme/donnees/recordset.h"
+#include "revision/progression.h"
 
 class Application;
 class ModulePartage;
-namespace revision {
-class Progression;
-}
 
 namespace administration {
 

@@ -7,10 +7,9 @@
 #include <functional>
 #include <map>
 
+#include "revision/progression.h"
+
 class ModulePartage;
-namespace revision {
-class Progression;
-}
 
 namespace administration {
 

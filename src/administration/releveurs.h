@@ -6,12 +6,10 @@
 #include <QStringList>
 
 #include "plateforme/ihm/forms.h"
+#include "revision/progression.h"
 
 class ModulePartage;
 class Database;
-namespace revision {
-class Progression;
-}
 
 namespace administration {
 

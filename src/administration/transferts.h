@@ -7,11 +7,9 @@
 #include <map>
 
 #include "plateforme/donnees/database.h"
+#include "revision/progression.h"
 
 class ModulePartage;
-namespace revision {
-class Progression;
-}
 
 namespace administration {
 

@@ -5,6 +5,7 @@
 
 #include "demarrage/domaine.h"
 #include "demarrage/module.h"
+#include "demarrage/progression.h"
 #include "plateforme/donnees/database.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/ihm/surface.h"
@@ -44,12 +45,9 @@ void laisse_apres_la_fin(Recordset& rs) {
   if (!rs.eof()) rs.moveNext();
 }
 
-bool ControleCoherence::progres_du(bool dernier) const {
-  return progres && (dernier || !progres_voulu || progres_voulu());
-}
-
-ControleCoherence::ControleCoherence(ModulePartage& m, PrintSurface& sortie, const QString& mode)
-    : m_(m), sortie_(sortie), mode_(mode) {}
+ControleCoherence::ControleCoherence(ModulePartage& m, PrintSurface& sortie, const QString& mode,
+                                     demarrage::Progression& p)
+    : m_(m), sortie_(sortie), mode_(mode), progres_(p) {}
 
 void ControleCoherence::ecrit(const QString& ligne) {
   sortie_.print(ligne);
@@ -135,7 +133,7 @@ void ControleCoherence::passe_actes() {
           ecrit(debut_ligne(acte) + QStringLiteral(":    Acte sans individus"));
 
         ++compteur;
-        if (progres_du(compteur >= total)) progres(Str(compteur) + sur);
+        if (compteur >= total || progres_.message_voulu()) progres_.message(Str(compteur) + sur);
       });
   laisse_apres_la_fin(*m_.table_actes);
 }
@@ -234,7 +232,7 @@ void ControleCoherence::passe_individus() {
                 l[6].toString() + QStringLiteral(" n'est rattaché à aucun acte."));
 
         ++individus_;
-        if (progres_du(individus_ >= total)) progres(Str(individus_) + sur);
+        if (individus_ >= total || progres_.message_voulu()) progres_.message(Str(individus_) + sur);
       });
   laisse_apres_la_fin(*m_.table_individus);
 }

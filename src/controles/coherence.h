@@ -4,11 +4,13 @@
 // act) on the check window's surface (mode "A") or the printer (any other mode). It changes no row.
 #include <QHash>
 #include <QString>
-#include <functional>
 
 #include "controles/controle_date.h"
 
 class ModulePartage;
+namespace demarrage {
+class Progression;
+}
 class PrintSurface;
 class Recordset;
 
@@ -20,14 +22,9 @@ void laisse_apres_la_fin(Recordset& rs);
 
 class ControleCoherence {
  public:
-  ControleCoherence(ModulePartage& m, PrintSurface& sortie, const QString& mode);
-
-  // Receives each progress text (" 12 actes controlés sur  40"); the caller shows it and lets
-  // the screen live.
-  std::function<void(const QString&)> progres;
-  // Whether a progress text is wanted now (the caller's clock); unset: after every row. The last
-  // row of each pass always gives its text.
-  std::function<bool()> progres_voulu;
+  // Its counts (" 12 actes controlés sur  40") go to `p` as it wants them, the last row of each pass
+  // always.
+  ControleCoherence(ModulePartage& m, PrintSurface& sortie, const QString& mode, demarrage::Progression& p);
 
   // Both passes; returns the final message.
   QString execute();
@@ -40,7 +37,6 @@ class ControleCoherence {
   static const QString message_anomalies;
 
  private:
-  bool progres_du(bool dernier) const;
   void passe_actes();
   void passe_individus();
   void ecrit(const QString& ligne);
@@ -52,6 +48,7 @@ class ControleCoherence {
   ModulePartage& m_;
   PrintSurface& sortie_;
   QString mode_;
+  demarrage::Progression& progres_;
   long long lignes_ = 0;
   qint64 individus_ = 0;
   QHash<QString, ActeNomme> actes_;     // clef -> type and date, kept from the act pass

@@ -6,6 +6,7 @@
 #include "controles/coherence.h"
 #include "demarrage/domaine.h"
 #include "demarrage/module.h"
+#include "demarrage/progression.h"
 #include "plateforme/donnees/database.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/ihm/surface.h"
@@ -71,7 +72,8 @@ QHash<qint64, QString> libelles(Recordset& rs) {
 
 }  // namespace
 
-ControleIntegrite::ControleIntegrite(ModulePartage& m, PrintSurface& sortie) : m_(m), sortie_(sortie) {}
+ControleIntegrite::ControleIntegrite(ModulePartage& m, PrintSurface& sortie, demarrage::Progression& p)
+    : m_(m), sortie_(sortie), progres_(p) {}
 
 void ControleIntegrite::ligne(const QString& premiere, const QString& seconde) {
   sortie_.print(premiere, true);
@@ -171,9 +173,9 @@ long long ControleIntegrite::execute() {
           ligne(debut_cle(), QStringLiteral(" Pas de sexe pour cet individu!!"));
 
         ++compteur;
-        if (progres && (compteur >= total || !progres_voulu || progres_voulu()))
-          progres(Str(compteur) + QStringLiteral(" Enregistrements vérifiés!! dont ") +
-                  Str(static_cast<qint64>(anomalies_)) + QStringLiteral(" anomalies contatée(s)"));
+        if (compteur >= total || progres_.message_voulu())
+          progres_.message(Str(compteur) + QStringLiteral(" Enregistrements vérifiés!! dont ") +
+                           Str(static_cast<qint64>(anomalies_)) + QStringLiteral(" anomalies contatée(s)"));
       });
   laisse_apres_la_fin(*m_.table_individus);
 

@@ -4,12 +4,14 @@
 // agreeing with their act's, a sex for every child and deceased, the communes of the acts, the
 // category codes of the comment acts. Family names holding "...(" are re-cased.
 #include <QString>
-#include <functional>
 
 #include "demarrage/issue_passe.h"
 
 class ModulePartage;
 class PrintSurface;
+namespace demarrage {
+class Progression;
+}
 
 namespace controles {
 
@@ -19,12 +21,8 @@ extern const QString message_deux_communes;
 
 class ControleIntegrite {
  public:
-  ControleIntegrite(ModulePartage& m, PrintSurface& sortie);
-  // Receives each progress text of the person pass.
-  std::function<void(const QString&)> progres;
-  // Whether a progress text is wanted now (the caller's clock); unset: after every person. The
-  // last person always gives its text.
-  std::function<bool()> progres_voulu;
+  // The counts of the person pass go to `p` as it wants them, the last person's always.
+  ControleIntegrite(ModulePartage& m, PrintSurface& sortie, demarrage::Progression& p);
   // Both passes; returns the number of anomalies (lines written).
   long long execute();
   // execute() in one unit of work: the names it re-cases are written whole or not at all; `anomalies`
@@ -37,6 +35,7 @@ class ControleIntegrite {
   void ligne(const QString& premiere, const QString& seconde);
   ModulePartage& m_;
   PrintSurface& sortie_;
+  demarrage::Progression& progres_;
   long long anomalies_ = 0;
 };
 

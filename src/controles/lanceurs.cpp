@@ -9,6 +9,7 @@
 #include "demarrage/fmess.h"
 #include "demarrage/issue_passe.h"
 #include "demarrage/module.h"
+#include "demarrage/progression.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/imprimante/printer.h"
 #include "plateforme/texte/vb.h"
@@ -27,16 +28,14 @@ const QString kReponseRefusee = QStringLiteral("N'avais-je pas précisé A ou I 
 namespace {
 
 // The report written on `sortie`, its counts in `attente`; returns its number of lines.
-long long rapport_coherence(Application& app, ModulePartage& m, demarrage::MessageAttente& attente,
-                            PrintSurface& sortie, const QString& mode) {
+long long rapport_coherence(Application& app, ModulePartage& m, demarrage::Progression& attente, PrintSurface& sortie,
+                            const QString& mode) {
   Fmess& fenetre = app.form<Fmess>();
   fenetre.SetFocus();
   fenetre.setTop(8750);
   fenetre.setLeft(10650);
   fenetre.setWidth(3000);
-  ControleCoherence rapport(m, sortie, mode);
-  rapport.progres = [&attente](const QString& t) { attente.message(t); };
-  rapport.progres_voulu = [&attente] { return attente.compte_voulu(); };
+  ControleCoherence rapport(m, sortie, mode, attente);
   rapport.execute();
   return rapport.lignes();
 }
@@ -58,7 +57,7 @@ const QString message_sans_document = QStringLiteral(
 const QString message_impression_annulee = QStringLiteral("Impression annulée : aucun fichier n'a été écrit.");
 
 void controle_coherence(Application& app, ModulePartage& m, PrintSurface& sortie, const QString& mode) {
-  demarrage::MessageAttente attente(app, QStringLiteral("Contrôles de cohérence"), QString());
+  demarrage::ProgressionFenetre attente(app, QStringLiteral("Contrôles de cohérence"), QString());
   const long long lignes = rapport_coherence(app, m, attente, sortie, mode);
   app.MsgBox(lignes > 0 ? ControleCoherence::message_anomalies : ControleCoherence::message_sans_anomalie,
              vbInformation);
@@ -83,7 +82,7 @@ void controle_coherence(Application& app, ModulePartage& m, const QString& mode)
   }
   long long lignes = 0;
   {
-    demarrage::MessageAttente attente(app, QStringLiteral("Contrôles de cohérence"), QString());
+    demarrage::ProgressionFenetre attente(app, QStringLiteral("Contrôles de cohérence"), QString());
     lignes = rapport_coherence(app, m, attente, p, mode);
   }
   if (lignes == 0) {
@@ -120,11 +119,9 @@ void integrite_preparation(Application& app, ModulePartage& m) {
   }
   Fapercu& f = Fapercu::montre(app, ModeVerification::Surface);
   f.dispose_surface_integrite();
-  demarrage::MessageAttente attente(app, QStringLiteral("Controles d'intégrité de la commune en cours!!"),
-                                    QStringLiteral("Controle des lieux en cours!!"));
-  ControleIntegrite controle(m, f.Surface);
-  controle.progres = [&attente](const QString& t) { attente.message(t); };
-  controle.progres_voulu = [&attente] { return attente.compte_voulu(); };
+  demarrage::ProgressionFenetre attente(app, QStringLiteral("Controles d'intégrité de la commune en cours!!"),
+                                        QStringLiteral("Controle des lieux en cours!!"));
+  ControleIntegrite controle(m, f.Surface, attente);
   long long n = 0;
   const demarrage::IssuePasse issue = controle.execute_en_une_passe(n);
   // Every shared recordset sees the names as they now stand; the base itself stays open.

@@ -10,12 +10,9 @@
 #include <vector>
 
 #include "revision/maintenance.h"
+#include "revision/progression.h"
 
 class ModulePartage;
-
-namespace revision {
-class Progression;
-}
 
 namespace corrections {
 

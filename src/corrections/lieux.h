@@ -10,13 +10,10 @@
 #include "corrections/dates.h"
 #include "corrections/outils.h"
 #include "revision/maintenance.h"
+#include "revision/progression.h"
 
 class Database;
 class ModulePartage;
-
-namespace revision {
-class Progression;
-}
 
 namespace corrections {
 

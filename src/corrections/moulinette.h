@@ -11,12 +11,9 @@
 
 #include "corrections/outils.h"
 #include "revision/maintenance.h"
+#include "revision/progression.h"
 
 class ModulePartage;
-
-namespace revision {
-class Progression;
-}
 
 namespace corrections {
 

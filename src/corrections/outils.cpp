@@ -80,7 +80,8 @@ revision::Bilan formatage_ages(ModulePartage& m, revision::Progression& p) {
             }
           }
           ++compteur;
-          avance.message(Str(compteur) + QStringLiteral(" Enregistrements mis en forme sur ") + Str(total));
+          if (compteur == total || avance.message_voulu())
+            avance.message(Str(compteur) + QStringLiteral(" Enregistrements mis en forme sur ") + Str(total));
         }
         if (!trop_longs.isEmpty()) {
           b.erreur =
@@ -168,7 +169,8 @@ revision::Bilan veuvages_deces(ModulePartage& m, revision::Progression& p,
             ++b.modifications;
           }
           ++compteur;
-          avance.message(revision::enregistrements_parcourus(compteur, total, b.modifications));
+          if (compteur == total || avance.message_voulu())
+            avance.message(revision::enregistrements_parcourus(compteur, total, b.modifications));
         }
       });
   rouvre_individus(m);

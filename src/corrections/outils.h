@@ -10,14 +10,11 @@
 
 #include "revision/maintenance.h"
 #include "revision/passe.h"
+#include "revision/progression.h"
 
 class ModulePartage;
 class Value;
 struct FieldDef;
-
-namespace revision {
-class Progression;
-}
 
 namespace corrections {
 

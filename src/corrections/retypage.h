@@ -6,12 +6,9 @@
 #include <QStringList>
 
 #include "revision/maintenance.h"
+#include "revision/progression.h"
 
 class ModulePartage;
-
-namespace revision {
-class Progression;
-}
 
 namespace corrections {
 

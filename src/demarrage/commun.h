@@ -16,7 +16,7 @@ void ferme_message(Application& app);
 
 // The wait window for the length of a scope, the one way a pass shows it: shown when made with its
 // caption (or at ouvre()), closed (arrow pointer, Fmess unloaded) when the scope ends, by its end, a
-// return or an error alike. The frame of the long passes (revision::ProgressionFenetre) holds one.
+// return or an error alike. The frame of the long passes (demarrage::ProgressionFenetre, progression.h) holds one.
 class MessageAttente {
  public:
   // Closed until ouvre().

@@ -1,8 +1,8 @@
 #include "impression/tirage.h"
 
-#include "demarrage/commun.h"
 #include "demarrage/dates.h"
 #include "demarrage/module.h"
+#include "demarrage/progression.h"
 #include "impression/index_alphabetique.h"
 #include "impression/statistiques.h"
 #include "libelle/composeur.h"
@@ -193,7 +193,7 @@ Issue TiragePublication::lance(const Choix& choix) {
   };
 
   // Shown once every question (the communes, the file) is answered; closed on every way out.
-  demarrage::MessageAttente attente(app_);
+  demarrage::ProgressionFenetre attente(app_);
   try {
     x.actes = m_.base_en_cours->openQuery(sql, params);
     // The PDF printer asks for its file now, before anything is printed.
@@ -214,7 +214,8 @@ Issue TiragePublication::lance(const Choix& choix) {
       imprime_actes(x, composeur, [&](const QString& date) {
         ++imprimes;
         if (date_en_cours) date_en_cours(date);
-        if (attente.compte_voulu()) attente.message(vb::Str(imprimes) + S(" actes imprimés sur ") + vb::Str(total));
+        if (imprimes == total || attente.message_voulu())
+          attente.message(vb::Str(imprimes) + S(" actes imprimés sur ") + vb::Str(total));
       });
     }
     if (totale) complete_page_impaire(x);

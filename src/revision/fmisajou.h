@@ -15,7 +15,6 @@ class ModulePartage;
 class Recordset;
 
 namespace revision {
-class Progression;
 struct PersonneRevue;
 struct PersonneSaisie;
 enum class ColonneRemplacee;

@@ -189,7 +189,7 @@ Bilan renumerotation_actes(ModulePartage& m, Progression& p) {
                        {{QStringLiteral("numero"), Value(c.numero)}, {QStringLiteral("clef"), Value(c.clef)}});
         ++b.modifications;
       }
-      p.message(QStringLiteral("Renumérotation des individus en cours !!!"));
+      p.etape(QStringLiteral("Renumérotation des individus en cours !!!"));
       std::unordered_set<QString, HacheTexte> refs;
       base.forEachRow(personnes, {}, [&](const std::vector<Value>& l) {
         const QString ref = l[1].toString();
@@ -389,7 +389,8 @@ void elimine(ModulePartage& m, Progression& p, Recordset& rs, qint64 total, Bila
           changees.push_back(rs.bookmark());
         }
         ++compteur;
-        p.message(ligne_progression(compteur, " enregistrements traités sur ", total, changements));
+        if (p.message_voulu())
+          p.message(ligne_progression(compteur, " enregistrements traités sur ", total, changements));
       };
       if (premier) {
         for (rs.moveFirst(); !rs.eof(); rs.moveNext()) traite();
@@ -597,7 +598,8 @@ Bilan remplace_texte(ModulePartage& m, Progression& p, const QString& ancien, co
           changees.push_back(q->bookmark());
         }
         ++compteur;
-        avance.message(ligne_progression(compteur, " enregistrements traités sur ", total, changements));
+        if (avance.message_voulu())
+          avance.message(ligne_progression(compteur, " enregistrements traités sur ", total, changements));
       };
       if (premier) {
         for (; !q->eof(); q->moveNext()) traite();

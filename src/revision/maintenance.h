@@ -10,13 +10,12 @@
 #include <QString>
 
 #include "demarrage/issue_passe.h"
+#include "revision/progression.h"
 
 class ModulePartage;
 class Recordset;
 
 namespace revision {
-
-class Progression;
 
 struct Bilan {
   bool fait = true;          // false: a pass refused, the base as it was before it

@@ -1,11 +1,8 @@
 #include "revision/progression.h"
 
-#include "plateforme/ihm/forms.h"
 #include "plateforme/texte/vb.h"
 
 namespace revision {
-
-void ProgressionFenetre::information(const QString& texte) { fenetre_.app().MsgBox(texte, vbInformation); }
 
 QString ligne_progression(qint64 faits, const char* milieu, qint64 total, qint64 modifies) {
   return vb::Str(faits) + QString::fromUtf8(milieu) + vb::Str(total) + QStringLiteral(" dont ") + vb::Str(modifies) +

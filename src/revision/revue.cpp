@@ -192,7 +192,8 @@ QStringList valeurs_par_personne(Database& base, const ModeRevue& mode, const st
 QStringList valeurs_liste(Database& base, const ModeRevue& mode, Progression* p) {
   qint64 lues = 0;
   const std::function<void()> compte = [&] {
-    if (p && ++lues % 1024 == 0) p->message(vb::Str(lues) + QStringLiteral(" valeurs de la liste lues"));
+    if (p && ++lues % 1024 == 0 && p->message_voulu())
+      p->message(vb::Str(lues) + QStringLiteral(" valeurs de la liste lues"));
   };
   if (mode.champ == QLatin1String("nom")) {
     // The surnames are counted by the base itself: their groups made into the fixed query's
@@ -419,7 +420,8 @@ qint64 remplace_valeur(ModulePartage& m, ColonneRemplacee colonne, const QString
     qint64 faits = 0;
     auto q = m.base_en_cours->openQuery(sql, params);
     for (; !q->eof(); q->moveNext()) {
-      if (p) p->message(ligne_progression(++faits, " enregistrements traités sur ", total, n));
+      ++faits;
+      if (p && p->message_voulu()) p->message(ligne_progression(faits, " enregistrements traités sur ", total, n));
       const Value v = q->field(nom);
       if (v.isNull() || v.toString() != valeur) continue;
       q->edit();

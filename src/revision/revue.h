@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "plateforme/donnees/value.h"
+#include "revision/progression.h"
 
 #include "saisie/copie_travail.h"
 
@@ -16,8 +17,6 @@ class ModulePartage;
 class Recordset;
 
 namespace revision {
-
-class Progression;
 
 // The twelve fields of the review window, in the order of modes_revue().
 enum class ChampRevue {

@@ -72,15 +72,6 @@ class BancImport : public Banc {
   std::shared_ptr<Database> base() { return ouvre(QStringLiteral("bdd/releves.mdb")); }
 };
 
-class ProgressionMuette : public revision::Progression {
- public:
-  void ouvre(const QString& titre, const QString&) override { legendes << titre; }
-  void message(const QString&) override {}
-  void ferme() override {}
-  void information(const QString&) override {}
-  QStringList legendes;
-};
-
 // Three acts of 87085: the first with an empty actif (its tail is the commune itself), the second
 // marked "O", the last one's actif running to the end of the file. Notes keep their line break.
 const QByteArray kActes =
@@ -284,7 +275,7 @@ TEST(ImportMere, FichierFautifRienNeChange) {
     const QStringList avant = tout(*b);
     const QStringList fichiers = t.dossier_import();
     t.m.ouvre_base_releves();
-    ProgressionMuette p;
+    revision::ProgressionMuette p;
     const BilanImport r = importe_base_mere(t.m, p);
     EXPECT_TRUE(r.refus.startsWith(t.reel(c.attendu))) << r.refus.toStdString();
     EXPECT_TRUE(message_import(r).startsWith(S("Import refusé : aucune table n'a été modifiée.\r\n")));
@@ -335,7 +326,7 @@ TEST(ImportMere, FichierVideVideSaTable) {
   t.pose("individus.csv", "");
   t.pose("dep.csv", "87;Haute-Vienne;\"O\"\r\n");
   t.m.ouvre_base_releves();
-  ProgressionMuette p;
+  revision::ProgressionMuette p;
   const BilanImport r = importe_base_mere(t.m, p);
   EXPECT_EQ(message_import(r), S("Import de la base mère terminé :\r\nindividus : 0 enregistrements\r\nsuivi : 0 "
                                  "enregistrements\r\ndep : 1 enregistrements\r\naide : 0 enregistrements"));
@@ -349,7 +340,7 @@ TEST(ImportMere, SansFichier) {
   auto b = t.base();
   const QStringList avant = tout(*b);
   t.m.ouvre_base_releves();
-  ProgressionMuette p;
+  revision::ProgressionMuette p;
   const BilanImport r = importe_base_mere(t.m, p);
   EXPECT_EQ(message_import(r),
             t.reel("Aucun fichier de la base mère dans le dossier import : aucune table n'a été modifiée."));
@@ -365,7 +356,7 @@ TEST(ImportMere, PersonnesDesActesDeLaBase) {
   auto b = t.base();
   const QStringList avant = tout(*b);
   t.m.ouvre_base_releves();
-  ProgressionMuette p;
+  revision::ProgressionMuette p;
   const BilanImport r = importe_base_mere(t.m, p);
   EXPECT_EQ(r.refus, t.reel("Fichier import\\individus.csv, ligne 2 : l'acte « 87085 B17800007 » de la personne « "
                             "87085 B178000073 » n'est pas dans la base"));
@@ -384,7 +375,7 @@ TEST(ImportMere, EncodageDesFichiers) {
     t.pose("actes.csv", kActes);
     t.pose("individus.csv", individus);
     t.m.ouvre_base_releves();
-    ProgressionMuette p;
+    revision::ProgressionMuette p;
     const BilanImport r = importe_base_mere(t.m, p);
     EXPECT_TRUE(r.refus.isEmpty()) << r.refus.toStdString();
     auto b = t.base();

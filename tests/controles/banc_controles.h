@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "controles/lanceurs.h"
+#include "demarrage/progression_journal.h"
 #include "plateforme/imprimante/printer.h"
 #include "saisie/banc_fenetre.h"
 
@@ -19,6 +20,8 @@ class BancControles : public Banc {
     m.ouvre_base_releves();
   }
   Database& base() { return *m.base_en_cours; }
+  // The counts of a check run on its own.
+  ProgressionJournal progres;
 
   // One row written into a table of the local base.
   void ligne(const QString& table, const Colonnes& colonnes) { ::ligne(base(), table, colonnes); }

@@ -61,14 +61,13 @@ TEST(Coherence, ChaqueAnomalieSaLigneALEcran) {
   base_a_anomalies(b);
   Form fenetre(b.app, QStringLiteral("F"));
   PrintArea zone(&fenetre, QStringLiteral("Zone"));
-  ControleCoherence rapport(b.m, zone, QStringLiteral("A"));
-  QStringList progres;
-  rapport.progres = [&progres](const QString& t) { progres << t; };
+  ControleCoherence rapport(b.m, zone, QStringLiteral("A"), b.progres);
   EXPECT_EQ(rapport.execute(), ControleCoherence::message_anomalies);
   // Two empty lines first, under the window's note.
   QStringList attendu = {QString(), QString()};
   attendu << lignes_attendues;
   EXPECT_EQ(lignes_ecrites(zone), attendu);
+  const QStringList& progres = b.progres.messages;
   ASSERT_FALSE(progres.isEmpty());
   EXPECT_EQ(progres.first(), QStringLiteral(" 1 actes controlés sur  10"));
   EXPECT_EQ(progres[9], QStringLiteral(" 10 actes controlés sur  10"));
@@ -90,7 +89,7 @@ TEST(Coherence, BaseSaineOuVide) {
     }
     Form fenetre(b.app, QStringLiteral("F"));
     PrintArea zone(&fenetre, QStringLiteral("Zone"));
-    ControleCoherence rapport(b.m, zone, QStringLiteral("A"));
+    ControleCoherence rapport(b.m, zone, QStringLiteral("A"), b.progres);
     EXPECT_EQ(rapport.execute(), ControleCoherence::message_sans_anomalie);
     EXPECT_TRUE(lignes_ecrites(zone).isEmpty());
     EXPECT_EQ(zone.lines(), (QStringList{QString(), QString()}));
@@ -113,7 +112,7 @@ TEST(Coherence, BornesDesAgesEtDesDeces) {
   b.personne("87085 M17800003", domaine::epoux, {{"datenais", "01/01/1680"}});
   Form fenetre(b.app, QStringLiteral("F"));
   PrintArea zone(&fenetre, QStringLiteral("Zone"));
-  ControleCoherence rapport(b.m, zone, QStringLiteral("A"));
+  ControleCoherence rapport(b.m, zone, QStringLiteral("A"), b.progres);
   rapport.execute();
   EXPECT_EQ(lignes_ecrites(zone),
             (QStringList{QString(), QString(),
@@ -130,7 +129,7 @@ TEST(Coherence, UnEpouxDecedeSansNaissanceFinitSansAnomalie) {
   b.personne("87085 M17800001", domaine::epoux, {{"datedeces", "02/03/1800"}});
   Form fenetre(b.app, QStringLiteral("F"));
   PrintArea zone(&fenetre, QStringLiteral("Zone"));
-  ControleCoherence rapport(b.m, zone, QStringLiteral("A"));
+  ControleCoherence rapport(b.m, zone, QStringLiteral("A"), b.progres);
   EXPECT_EQ(rapport.execute(), ControleCoherence::message_sans_anomalie);
   EXPECT_EQ(rapport.lignes(), 0);
 }
@@ -144,7 +143,7 @@ TEST(Coherence, TextesQuiNeSeComptentPasNeFontRienEchouer) {
   b.personne("87085 M17950001", domaine::epoux, {{"datenais", "30/CO/AN13"}});  // no such day in calrep
   Form fenetre(b.app, QStringLiteral("F"));
   PrintArea zone(&fenetre, QStringLiteral("Zone"));
-  ControleCoherence rapport(b.m, zone, QStringLiteral("A"));
+  ControleCoherence rapport(b.m, zone, QStringLiteral("A"), b.progres);
   EXPECT_NO_THROW(rapport.execute());
   EXPECT_EQ(lignes_ecrites(zone),
             (QStringList{QString(), QString(),
@@ -166,7 +165,7 @@ TEST(Coherence, SurLImprimanteSansCadreA500Twips) {
   Printers imprimantes;
   auto items = imprimante_enregistreuse(imprimantes);
   Printer& p = imprimantes.current();
-  ControleCoherence rapport(b.m, p, QStringLiteral("I"));
+  ControleCoherence rapport(b.m, p, QStringLiteral("I"), b.progres);
   EXPECT_EQ(rapport.execute(), ControleCoherence::message_anomalies);
   p.endDoc();
   QStringList textes;

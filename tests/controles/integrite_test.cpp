@@ -77,10 +77,9 @@ TEST(Integrite, ChaqueAnomalieSaLigneEnColonne60) {
   base_a_anomalies(b);
   Form fenetre(b.app, QStringLiteral("F"));
   PrintArea zone(&fenetre, QStringLiteral("Zone"));
-  ControleIntegrite controle(b.m, zone);
-  QStringList progres;
-  controle.progres = [&progres](const QString& t) { progres << t; };
+  ControleIntegrite controle(b.m, zone, b.progres);
   EXPECT_EQ(controle.execute(), 14);
+  const QStringList& progres = b.progres.messages;
   EXPECT_EQ(lignes_ecrites(zone), lignes_attendues());
   EXPECT_EQ(progres.last(), QStringLiteral(" 6 Enregistrements vérifiés!! dont  12 anomalies contatée(s)"));
   EXPECT_EQ(progres.first(), QStringLiteral(" 1 Enregistrements vérifiés!! dont  2 anomalies contatée(s)"));
@@ -105,7 +104,7 @@ TEST(Integrite, UnePremierePartieLonguePasseALaLigne) {
              {{"nom", "DE LA TOUR D'AUVERGNE DE BOUILLON DE TURENNE"}, {"prenom", "Henri"}, {"metier", 88888}});
   Form fenetre(b.app, QStringLiteral("F"));
   PrintArea zone(&fenetre, QStringLiteral("Zone"));
-  EXPECT_EQ(ControleIntegrite(b.m, zone).execute(), 1);
+  EXPECT_EQ(ControleIntegrite(b.m, zone, b.progres).execute(), 1);
   EXPECT_EQ(lignes_ecrites(zone), ligne("87085 N175000011  DE LA TOUR D'AUVERGNE DE BOUILLON DE TURENNE Henri",
                                         "88888 code metier inexistant dans la table metier"));
 }
@@ -115,7 +114,7 @@ TEST(Integrite, CommuneDeLActeInconnue) {
   b.acte("99999 N17500001", "12/05/1750", Value(0), QString(), {{"lieueven", "87085"}});
   Form fenetre(b.app, QStringLiteral("F"));
   PrintArea zone(&fenetre, QStringLiteral("Zone"));
-  EXPECT_EQ(ControleIntegrite(b.m, zone).execute(), 1);
+  EXPECT_EQ(ControleIntegrite(b.m, zone, b.progres).execute(), 1);
   EXPECT_EQ(lignes_ecrites(zone),
             ligne("99999 N17500001", "99999 code commune acte non repris dans la table des communes"));
 }
@@ -200,11 +199,13 @@ TEST(Integrite, LesNomsRecasesToutOuRien) {
   // The pass fails at the third person: the names already re-cased go back as they were.
   Form fenetre(b.app, QStringLiteral("F"));
   PrintArea zone(&fenetre, QStringLiteral("Zone"));
-  ControleIntegrite controle(b.m, zone);
-  int personnes = 0;
-  controle.progres = [&personnes](const QString&) {
-    if (++personnes == 2) throw DbError(DbError::Kind::Closed, QStringLiteral("disque plein"));
-  };
+  struct Panne : ProgressionJournal {
+    void message(const QString&) override {
+      if (++personnes == 2) throw DbError(DbError::Kind::Closed, QStringLiteral("disque plein"));
+    }
+    int personnes = 0;
+  } panne;
+  ControleIntegrite controle(b.m, zone, panne);
   b.dialogues.attend_message(QString());  // the failure told to the user
   b.app.action([&] { controle.execute(); });
   EXPECT_EQ(b.champ("SELECT nom FROM individus WHERE ref = ?", {Value("87085 N175000012")}), "Durand...(Marie)");

@@ -104,11 +104,11 @@ const Bouton boutons[] = {
 // The checks that write: the names re-cased by the integrity check, the first names trimmed and split.
 const Bouton controles_qui_ecrivent[] = {
     {"Contrôles d'intégrité (noms remis en capitales)",
-     [](BancRevision& b, revision::Progression&, QString* e) {
+     [](BancRevision& b, revision::Progression& p, QString* e) {
        Form fenetre(b.app, QStringLiteral("F"));
        PrintArea zone(&fenetre, QStringLiteral("Zone"));
        long long n = 0;
-       return issue(controles::ControleIntegrite(b.m, zone).execute_en_une_passe(n), "Contrôles d'intégrité", e);
+       return issue(controles::ControleIntegrite(b.m, zone, p).execute_en_une_passe(n), "Contrôles d'intégrité", e);
      }},
     {"Vérification des prénoms (blancs retirés)",
      [](BancRevision& b, revision::Progression&, QString* e) {

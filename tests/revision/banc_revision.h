@@ -12,6 +12,7 @@
 #include "commun/actes_essai.h"
 #include "demarrage/banc.h"
 #include "demarrage/fmess.h"
+#include "demarrage/progression_journal.h"
 #include "plateforme/texte/litteral.h"
 #include "revision/enregistrement.h"
 #include "revision/fmisajou.h"
@@ -23,21 +24,6 @@
 #include "saisie/fsaisie.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
-// What a pass showed in its wait window and its boxes.
-class ProgressionJournal : public revision::Progression {
- public:
-  void ouvre(const QString& titre, const QString& message) override {
-    titres << titre;
-    messages << message;
-    ouverte = true;
-  }
-  void message(const QString& texte) override { messages << texte; }
-  void ferme() override { ouverte = false; }
-  void information(const QString& texte) override { informations << texte; }
-  QStringList titres, messages, informations;
-  bool ouverte = false;
-};
 
 // A step of the passes run as a pass of its own: its result, with the pass's outcome.
 template <class Etape>
