@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
         s.action([&] {
           fait = (vers_entraide ? administration::depose_acte(s.m, commune, ligne)
                                 : administration::reprend_acte(s.m, commune, ligne))
-                     .fait;
+                     .faite();
         });
         if (!fait) throw std::runtime_error("act not moved: " + clef.toStdString());
       }

@@ -290,16 +290,20 @@ QString acte_introuvable(Database& b, const QString& fichier, const QString& cle
 
 // The move is the whole of the button's work, one pass over both files (attached: committed at once),
 // durable before the lists are read again, which attaches the mutual-help base anew.
-Resultat en_une_passe(ModulePartage& m, const QString& nom, const QString& echec, const std::function<bool()>& f) {
+revision::IssuePasse en_une_passe(ModulePartage& m, const QString& nom, const QString& echec,
+                                  const std::function<bool()>& f) {
   bool fait = false;
-  const revision::IssuePasse issue = revision::execute_passe(m, nom, [&] { fait = f(); });
-  if (!issue.faite()) return {false, echec + S(" : ") + issue.message + S(" ") + revision::base_telle_quelle()};
-  return {fait, {}};
+  revision::IssuePasse issue = revision::execute_passe(m, nom, [&] { fait = f(); });
+  if (!issue.faite()) {
+    issue.message = echec + S(" : ") + issue.message + S(" ") + revision::base_telle_quelle();
+    return issue;
+  }
+  return fait ? issue : revision::IssuePasse::refusee({});
 }
 
 // One act moved between the local base and a mutual-help base attached to it.
-Resultat transfere(ModulePartage& m, Database& entraide, bool vers_entraide, const QString& clef_source,
-                   const Destination& dest) {
+revision::IssuePasse transfere(ModulePartage& m, Database& entraide, bool vers_entraide, const QString& clef_source,
+                               const Destination& dest) {
   Database& local = *m.base_en_cours;
   return en_une_passe(m, QStringLiteral("deplace_acte"), S("L'acte n'a pas été déplacé"), [&] {
     return vers_entraide ? deplace_acte(local, entraide, clef_source, dest)
@@ -308,69 +312,74 @@ Resultat transfere(ModulePartage& m, Database& entraide, bool vers_entraide, con
 }
 }  // namespace
 
-Resultat depose_acte(ModulePartage& m, const QString& commune, const QString& ligne) {
-  if (ligne.isEmpty()) return {false, kSelection};
+revision::IssuePasse depose_acte(ModulePartage& m, const QString& commune, const QString& ligne) {
+  if (ligne.isEmpty()) return revision::IssuePasse::refusee(kSelection);
   if (m.acte_en_cours())
-    return {false, S("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir faire autre chose!!!")};
+    return revision::IssuePasse::refusee(
+        S("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir faire autre chose!!!"));
   auto o = ouvre_base_entraide(m, commune);
-  if (!o.base) return {false, o.erreur};
+  if (!o.base) return revision::IssuePasse::refusee(o.erreur);
   const QString clef_source = prefixe_clef(commune, Left(ligne, 9));
   if (const QString absent = acte_introuvable(*m.base_en_cours, m.chemin_base_releves(), clef_source, ligne);
       !absent.isEmpty())
-    return {false, absent};
+    return revision::IssuePasse::refusee(absent);
   const QString lieu =
       Trim(m.base_en_cours->scalar(QStringLiteral("SELECT lieueven FROM actes WHERE clef = ?"), {Value(clef_source)})
                .toString());
   // Listed by its event commune only: without one the act could never be found again.
   if (lieu.isEmpty() || lieu == QLatin1String("0"))
-    return {false, S("Cet acte n'a pas de lieu d'événement : il ne pourrait plus être retrouvé dans la base "
-                     "entraide. Indiquez le lieu de l'événement avant de le déposer.")};
+    return revision::IssuePasse::refusee(
+        S("Cet acte n'a pas de lieu d'événement : il ne pourrait plus être retrouvé dans la base "
+          "entraide. Indiquez le lieu de l'événement avant de le déposer."));
   const QString prefixe = prefixe_clef(o.quoi.pseudo_commune, Left(ligne, 5));
   const int numero = numero_suivant(*o.base, prefixe);
   if (numero > kNumeroMaximum)
-    return {false,
-            QStringLiteral("Plus aucun numéro libre pour ") + prefixe + QStringLiteral(" dans la base entraide.")};
-  const Resultat r = transfere(m, *o.base, true, clef_source, Destination{prefixe + numero_clef(numero), {}});
-  if (r.fait) {
+    return revision::IssuePasse::refusee(QStringLiteral("Plus aucun numéro libre pour ") + prefixe +
+                                         QStringLiteral(" dans la base entraide."));
+  const revision::IssuePasse r =
+      transfere(m, *o.base, true, clef_source, Destination{prefixe + numero_clef(numero), {}});
+  if (r.faite()) {
     verifiee_apres_ecriture(m, m.chemin(o.quoi.fichier));
     m.tables_ecrites({"actes", "individus"});
   }
   return r;
 }
 
-Resultat reprend_acte(ModulePartage& m, const QString& commune, const QString& ligne) {
-  if (ligne.isEmpty()) return {false, kSelection};
+revision::IssuePasse reprend_acte(ModulePartage& m, const QString& commune, const QString& ligne) {
+  if (ligne.isEmpty()) return revision::IssuePasse::refusee(kSelection);
   auto o = ouvre_base_entraide(m, commune);
-  if (!o.base) return {false, o.erreur};
+  if (!o.base) return revision::IssuePasse::refusee(o.erreur);
   const QString clef_source = prefixe_clef(o.quoi.pseudo_commune, Left(ligne, 9));
   if (const QString absent = acte_introuvable(*o.base, m.chemin(o.quoi.fichier), clef_source, ligne); !absent.isEmpty())
-    return {false, absent};
+    return revision::IssuePasse::refusee(absent);
   const QString prefixe = prefixe_clef(commune, Left(ligne, 5));
   const int numero = numero_suivant(*m.base_en_cours, prefixe);
   if (numero > kNumeroMaximum)
-    return {false,
-            QStringLiteral("Plus aucun numéro libre pour ") + prefixe + QStringLiteral(" dans la base en cours.")};
-  const Resultat r = transfere(m, *o.base, false, clef_source, Destination{prefixe + numero_clef(numero), {}});
-  if (r.fait) {
+    return revision::IssuePasse::refusee(QStringLiteral("Plus aucun numéro libre pour ") + prefixe +
+                                         QStringLiteral(" dans la base en cours."));
+  const revision::IssuePasse r =
+      transfere(m, *o.base, false, clef_source, Destination{prefixe + numero_clef(numero), {}});
+  if (r.faite()) {
     verifiee_apres_ecriture(m, m.chemin(o.quoi.fichier));
     m.tables_ecrites({"actes", "individus"});
   }
   return r;
 }
 
-Resultat supprime_acte_entraide(ModulePartage& m, const QString& commune, const QString& ligne,
-                                const std::function<bool(const Pertes&)>& confirme) {
-  if (ligne.isEmpty()) return {false, S("Sélectionnez un lieu c'est mieux!!!")};
+revision::IssuePasse supprime_acte_entraide(ModulePartage& m, const QString& commune, const QString& ligne,
+                                            const std::function<bool(const Pertes&)>& confirme) {
+  if (ligne.isEmpty()) return revision::IssuePasse::refusee(S("Sélectionnez un lieu c'est mieux!!!"));
   auto o = ouvre_base_entraide(m, commune);
-  if (!o.base) return {false, o.erreur};
+  if (!o.base) return revision::IssuePasse::refusee(o.erreur);
   const QString clef = prefixe_clef(o.quoi.pseudo_commune, Left(ligne, 9));
   // The only copy of an act is not deleted without a question.
-  if (confirme && !confirme(pertes_hors_de(m, *o.base, clef, commune))) return {false, {}};
-  const Resultat r = en_une_passe(m, QStringLiteral("Btnsupent_Click"), S("L'acte n'a pas été supprimé"), [&] {
-    supprime_acte(*o.base, clef);
-    return true;
-  });
-  if (r.fait) verifiee_apres_ecriture(m, m.chemin(o.quoi.fichier));
+  if (confirme && !confirme(pertes_hors_de(m, *o.base, clef, commune))) return revision::IssuePasse::refusee({});
+  const revision::IssuePasse r =
+      en_une_passe(m, QStringLiteral("Btnsupent_Click"), S("L'acte n'a pas été supprimé"), [&] {
+        supprime_acte(*o.base, clef);
+        return true;
+      });
+  if (r.faite()) verifiee_apres_ecriture(m, m.chemin(o.quoi.fichier));
   return r;
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "administration/pertes.h"
+#include "demarrage/issue_passe.h"
 #include "plateforme/donnees/database.h"
 
 class ModulePartage;
@@ -69,20 +70,16 @@ bool deplace_acte(Database& source, Database& cible, const QString& clef_source,
 // Deletes an act and its persons from `b`.
 void supprime_acte(Database& b, const QString& clef);
 
-// What a move or a deletion of the mutual-help window did, and the message to show (empty when
-// there is none).
-struct Resultat {
-  bool fait = false;
-  QString message;
-};
+// A move or a deletion of the mutual-help window returns its pass's outcome, its message the box to show
+// when not done (empty when there is none).
 // "--->": the act of the local list's line `ligne` of commune `commune` deposited in the
 // mutual-help base under the département's pseudo-commune.
-Resultat depose_acte(ModulePartage& m, const QString& commune, const QString& ligne);
+demarrage::IssuePasse depose_acte(ModulePartage& m, const QString& commune, const QString& ligne);
 // "<---": the act of the mutual-help list's line taken into the local base under `commune`.
-Resultat reprend_acte(ModulePartage& m, const QString& commune, const QString& ligne);
+demarrage::IssuePasse reprend_acte(ModulePartage& m, const QString& commune, const QString& ligne);
 // "Sup --->": the act of the mutual-help list's line deleted from the mutual-help base, once `confirme`
 // agrees to what it would lose (nothing when the local or the general base holds the same act).
-Resultat supprime_acte_entraide(ModulePartage& m, const QString& commune, const QString& ligne,
-                                const std::function<bool(const Pertes&)>& confirme = {});
+demarrage::IssuePasse supprime_acte_entraide(ModulePartage& m, const QString& commune, const QString& ligne,
+                                             const std::function<bool(const Pertes&)>& confirme = {});
 
 }  // namespace administration

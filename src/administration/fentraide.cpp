@@ -139,14 +139,14 @@ void Fentraide::btnchercher_Click() {
 void Fentraide::btnbcbe_Click() {
   const auto r = administration::depose_acte(m_, codecommune.text(), Listencours.text());
   if (!r.message.isEmpty()) app().MsgBox(r.message, vbInformation);
-  if (r.fait) btnchercher_Click();
+  if (r.faite()) btnchercher_Click();
   montre_boutons(false, false);
 }
 
 void Fentraide::btnbebc_Click() {
   const auto r = administration::reprend_acte(m_, codecommune.text(), Listentraide.text());
   if (!r.message.isEmpty()) app().MsgBox(r.message, vbInformation);
-  if (r.fait) btnchercher_Click();
+  if (r.faite()) btnchercher_Click();
   montre_boutons(false, false);
 }
 
@@ -157,7 +157,7 @@ void Fentraide::Btnsupent_Click() {
                                               S("le bouton « Sup ---> »"));
       });
   if (!r.message.isEmpty()) app().MsgBox(r.message, vbInformation);
-  if (r.fait) btnchercher_Click();
+  if (r.faite()) btnchercher_Click();
   montre_boutons(false, false);
 }
 

@@ -30,6 +30,8 @@ struct IssuePasse {
   Genre genre = Genre::Faite;
   QString message;  // the refusal's or the error's text (the box, once the frame has composed it)
   bool faite() const { return genre == Genre::Faite; }
+  // Refused before anything was written; an empty text tells nothing (the user said no).
+  static IssuePasse refusee(const QString& texte) { return {Genre::Refusee, texte}; }
 };
 
 // For the length of a pass, a larger page cache on the base it writes (Database::setCacheSize): a pass
