@@ -151,19 +151,20 @@ DestinationExport destination_export(const ModulePartage& m, bool c19, bool c23,
 ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, DialogService* dialogues,
                                  const DestinationExport& destination, const ConfirmeRemplacement& confirme) {
   ResultatExport r;
+  r.genre = ResultatExport::Genre::Refusee;  // until its end
   if (m.acte_en_cours()) {
-    r.refus =
+    r.message =
         S("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir déverser vos actes dans la base "
           "totale!!!");
     return r;
   }
   const CommuneLocale commune = commune_des_actes(m);
   if (!commune.refus.isEmpty()) {
-    r.refus = commune.refus;
+    r.message = commune.refus;
     return r;
   }
   if (destination.fichier.isEmpty()) {
-    r.refus =
+    r.message =
         S("Vous devez sélectionner une base départementale pour utiliser cette option du menu!! Sinon on manipule "
           "quoi!!");
     return r;
@@ -181,7 +182,8 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
     QDir(dossier_export + QLatin1Char('/') + reste).removeRecursively();
   QTemporaryDir travail(dossier_export + QStringLiteral("/.basemere-XXXXXX"));
   auto echec = [&](const QString& raison) {
-    r.refus = S("Le fichier ") + fichier + S(" n'a pas pu être écrit : ") + raison + QStringLiteral(" ") + kAbandon;
+    r.genre = ResultatExport::Genre::Echouee;
+    r.message = S("Le fichier ") + fichier + S(" n'a pas pu être écrit : ") + raison + QStringLiteral(" ") + kAbandon;
     return r;
   };
   if (!travail.isValid() || !QDir().mkpath(travail.filePath(QStringLiteral("bdd"))))
@@ -252,7 +254,7 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
     return echec(QString::fromUtf8(e.what()));
   }
   if (issue.genre == revision::IssuePasse::Genre::Refusee) {
-    r.refus = issue.message;
+    r.message = issue.message;
     return r;
   }
   if (issue.genre == revision::IssuePasse::Genre::Echouee) {
@@ -283,10 +285,11 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
   }
   p.ferme();
   if (!vidage.isEmpty()) {
-    r.refus = S("Le fichier ") + fichier + S(" est écrit, mais la base en cours n'a pas été vidée : ") + vidage;
+    r.genre = ResultatExport::Genre::Echouee;
+    r.message = S("Le fichier ") + fichier + S(" est écrit, mais la base en cours n'a pas été vidée : ") + vidage;
     return r;
   }
-  r.fait = true;
+  r.genre = ResultatExport::Genre::Faite;
   r.message = S("Export de cette commune terminée, ") + QString::number(r.actes) +
               S(" actes exportés. Le fichier de sortie se trouve sur ") + dossier_export + S(" et se nomme ") +
               QFileInfo(fichier).fileName();

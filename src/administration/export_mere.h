@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "administration/pertes.h"
+#include "demarrage/issue_passe.h"
 #include "plateforme/donnees/value.h"
 #include "revision/progression.h"
 
@@ -55,11 +56,10 @@ struct DestinationExport {
 };
 DestinationExport destination_export(const ModulePartage& m, bool c19, bool c23, bool c87);
 
-struct ResultatExport {
-  bool fait = false;
-  QString refus;     // to show, when not done (empty when a pass has already told why)
+// The export's outcome as a pass's: refused (its message empty when a step has already told why, or
+// the user said no), failed, or done with its closing message.
+struct ResultatExport : demarrage::IssuePasse {
   qint64 actes = 0;  // acts prepared
-  QString message;   // the closing message, when done
 };
 
 // Asked before an older export file is replaced when it holds acts that the new one does not bring

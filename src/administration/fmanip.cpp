@@ -408,8 +408,8 @@ void Fmanip::Btnbasemere_Click() {
                                         [this](const administration::Pertes& pertes, const QString& fichier) {
                                           return confirme_perte(pertes, S("le fichier ") + fichier, S("l'export"));
                                         });
-  if (r.fait) base_videe();
-  message(r.fait ? r.message : r.refus);
+  if (r.faite()) base_videe();
+  message(r.message);
 }
 
 void Fmanip::Btnfermer_Click() {

@@ -28,7 +28,9 @@ class Refus : public std::runtime_error {
 struct IssuePasse {
   enum class Genre { Faite, Refusee, Echouee };
   Genre genre = Genre::Faite;
-  QString message;  // the refusal's or the error's text (the box, once the frame has composed it)
+  // The refusal's or the error's text (the box, once the frame has composed it); a pass that tells its own
+  // end in words of its own (the export) puts them here when done.
+  QString message;
   bool faite() const { return genre == Genre::Faite; }
   // Refused before anything was written; an empty text tells nothing (the user said no).
   static IssuePasse refusee(const QString& texte) { return {Genre::Refusee, texte}; }

@@ -386,16 +386,17 @@ TEST(ExportMere, RefusAvantToutChangement) {
   l.execute(QStringLiteral("DELETE * FROM actes WHERE clef = '87085 B17800006'"));
   const QStringList avant = t.contenu();
   ResultatExport r = exporte();
-  EXPECT_FALSE(r.fait);
-  EXPECT_EQ(r.refus, S("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir déverser vos actes dans "
-                       "la base totale!!!"));
+  EXPECT_FALSE(r.faite());
+  EXPECT_EQ(r.message,
+            S("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir déverser vos actes dans "
+              "la base totale!!!"));
   t.verifie_rien_change(avant);
   l.execute(QStringLiteral("DELETE * FROM transactes"));
 
   // Two communes.
   acte(l, QStringLiteral("87001 B17800001"));
   r = exporte();
-  EXPECT_TRUE(r.refus.startsWith(S("Votre base en cours contient deux communes"))) << r.refus.toStdString();
+  EXPECT_TRUE(r.message.startsWith(S("Votre base en cours contient deux communes"))) << r.message.toStdString();
   t.verifie_rien_change(t.contenu());
   l.execute(QStringLiteral("DELETE * FROM actes WHERE comacte = '87001'"));
 
@@ -403,8 +404,8 @@ TEST(ExportMere, RefusAvantToutChangement) {
   const QStringList garde = t.contenu();
   QDir().mkpath(t.dossier(QStringLiteral("export/releves87.mdb/occupe")));
   r = exporte();
-  EXPECT_FALSE(r.fait);
-  EXPECT_TRUE(r.refus.contains(S("la base en cours n'a pas été modifiée"))) << r.refus.toStdString();
+  EXPECT_FALSE(r.faite());
+  EXPECT_TRUE(r.message.contains(S("la base en cours n'a pas été modifiée"))) << r.message.toStdString();
   EXPECT_EQ(t.contenu(), garde);
   EXPECT_EQ(QDir(t.dossier(QStringLiteral("export"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
             QStringList{"releves87.mdb"});
@@ -412,7 +413,7 @@ TEST(ExportMere, RefusAvantToutChangement) {
 
   // Then it goes through; the progress counts the acts with a leading blank.
   r = exporte();
-  EXPECT_TRUE(r.fait) << r.refus.toStdString();
+  EXPECT_TRUE(r.faite()) << r.message.toStdString();
   EXPECT_EQ(r.actes, 1);
   EXPECT_TRUE(j.messages.contains(S(" 1 actes exportés vers Internet")));
   EXPECT_TRUE(j.titres.contains(S("Extraction de la commune")));
@@ -428,7 +429,7 @@ TEST(ExportMere, SansPersonnes) {
   Journal j;
   const ResultatExport r =
       exporte_base_mere(m, j, &t.dialogues, {QStringLiteral("export\\releves87.mdb"), QStringLiteral("87")});
-  EXPECT_TRUE(r.fait) << r.refus.toStdString();
+  EXPECT_TRUE(r.faite()) << r.message.toStdString();
   EXPECT_EQ(j.informations, QStringList{S("Aucun enregistrement dans votre base!!")});
   auto e = t.ouvre(QStringLiteral("export/releves87.mdb"));
   EXPECT_EQ(lignes_nul(*e, QStringLiteral("SELECT clef, actif FROM actes")), QStringList{"87085 Z17820001|P"});
@@ -445,7 +446,7 @@ TEST(ExportMere, ActeCommentaireAvecPersonnes) {
   Journal j;
   const ResultatExport r =
       exporte_base_mere(m, j, &t.dialogues, {QStringLiteral("export\\releves87.mdb"), QStringLiteral("87")});
-  ASSERT_TRUE(r.fait) << r.refus.toStdString();
+  ASSERT_TRUE(r.faite()) << r.message.toStdString();
   auto e = t.ouvre(QStringLiteral("export/releves87.mdb"));
   EXPECT_EQ(
       lignes_nul(*e, QStringLiteral("SELECT clef, actif, valeuradh FROM actes")).join(QLatin1Char(';')).toStdString(),
@@ -471,8 +472,8 @@ TEST(ExportMere, PasseRefusee) {
   Journal j;
   const ResultatExport r =
       exporte_base_mere(m, j, &t.dialogues, {QStringLiteral("export\\releves87.mdb"), QStringLiteral("87")});
-  EXPECT_FALSE(r.fait);
-  EXPECT_EQ(r.refus, S("L'export vers la base mère est abandonné : la base en cours n'a pas été modifiée."));
+  EXPECT_FALSE(r.faite());
+  EXPECT_EQ(r.message, S("L'export vers la base mère est abandonné : la base en cours n'a pas été modifiée."));
   ASSERT_EQ(j.informations.size(), 1);
   EXPECT_TRUE(j.informations[0].startsWith(S("La renumérotation des actes n'a pas été faite")));
   t.verifie_rien_change(avant);
