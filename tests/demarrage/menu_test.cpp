@@ -7,6 +7,7 @@
 #include "demarrage/fmess.h"
 #include "demarrage/frestaur.h"
 #include "demarrage/fsauve.h"
+#include "demarrage/progression.h"
 
 namespace {
 
@@ -343,6 +344,14 @@ TEST(Fenetres, MessageDAttenteFermeEnFinDePortee) {
   }
   EXPECT_FALSE(b.app.isLoaded<Fmess>());
   EXPECT_EQ(b.app.mousePointer(), 1);
+  {
+    // A walk's last count, given at once after another, is shown: the window shows what it is given.
+    demarrage::ProgressionFenetre p(b.app, QStringLiteral("Titre"), QStringLiteral("texte"));
+    p.message(QStringLiteral("1 sur 2"));
+    p.message(QStringLiteral("2 sur 2"));
+    EXPECT_EQ(b.app.form<Fmess>().message.text(), QStringLiteral("2 sur 2"));
+  }
+  EXPECT_FALSE(b.app.isLoaded<Fmess>());
 }
 
 // A coherence check that fails: the user is told, and the wait window and hourglass are gone.
