@@ -301,14 +301,26 @@ revision::IssuePasse en_une_passe(ModulePartage& m, const QString& nom, const QS
   return fait ? issue : revision::IssuePasse::refusee({});
 }
 
-// One act moved between the local base and a mutual-help base attached to it.
-revision::IssuePasse transfere(ModulePartage& m, Database& entraide, bool vers_entraide, const QString& clef_source,
-                               const Destination& dest) {
+// One act moved between the local base and a mutual-help base attached to it, under the next free
+// number of `prefixe` in the base it goes to; the mutual-help file checked again once written.
+revision::IssuePasse transfere(ModulePartage& m, Database& entraide, const QString& fichier, bool vers_entraide,
+                               const QString& clef_source, const QString& prefixe) {
   Database& local = *m.base_en_cours;
-  return en_une_passe(m, QStringLiteral("deplace_acte"), S("L'acte n'a pas été déplacé"), [&] {
+  const int numero = numero_suivant(vers_entraide ? entraide : local, prefixe);
+  if (numero > kNumeroMaximum)
+    return revision::IssuePasse::refusee(
+        QStringLiteral("Plus aucun numéro libre pour ") + prefixe +
+        (vers_entraide ? QStringLiteral(" dans la base entraide.") : QStringLiteral(" dans la base en cours.")));
+  const Destination dest{prefixe + numero_clef(numero), {}};
+  const revision::IssuePasse r = en_une_passe(m, QStringLiteral("deplace_acte"), S("L'acte n'a pas été déplacé"), [&] {
     return vers_entraide ? deplace_acte(local, entraide, clef_source, dest)
                          : deplace_acte(entraide, local, clef_source, dest);
   });
+  if (r.faite()) {
+    verifiee_apres_ecriture(m, fichier);
+    m.tables_ecrites({"actes", "individus"});
+  }
+  return r;
 }
 }  // namespace
 
@@ -331,18 +343,8 @@ revision::IssuePasse depose_acte(ModulePartage& m, const QString& commune, const
     return revision::IssuePasse::refusee(
         S("Cet acte n'a pas de lieu d'événement : il ne pourrait plus être retrouvé dans la base "
           "entraide. Indiquez le lieu de l'événement avant de le déposer."));
-  const QString prefixe = prefixe_clef(o.quoi.pseudo_commune, Left(ligne, 5));
-  const int numero = numero_suivant(*o.base, prefixe);
-  if (numero > kNumeroMaximum)
-    return revision::IssuePasse::refusee(QStringLiteral("Plus aucun numéro libre pour ") + prefixe +
-                                         QStringLiteral(" dans la base entraide."));
-  const revision::IssuePasse r =
-      transfere(m, *o.base, true, clef_source, Destination{prefixe + numero_clef(numero), {}});
-  if (r.faite()) {
-    verifiee_apres_ecriture(m, m.chemin(o.quoi.fichier));
-    m.tables_ecrites({"actes", "individus"});
-  }
-  return r;
+  return transfere(m, *o.base, m.chemin(o.quoi.fichier), true, clef_source,
+                   prefixe_clef(o.quoi.pseudo_commune, Left(ligne, 5)));
 }
 
 revision::IssuePasse reprend_acte(ModulePartage& m, const QString& commune, const QString& ligne) {
@@ -352,18 +354,7 @@ revision::IssuePasse reprend_acte(ModulePartage& m, const QString& commune, cons
   const QString clef_source = prefixe_clef(o.quoi.pseudo_commune, Left(ligne, 9));
   if (const QString absent = acte_introuvable(*o.base, m.chemin(o.quoi.fichier), clef_source, ligne); !absent.isEmpty())
     return revision::IssuePasse::refusee(absent);
-  const QString prefixe = prefixe_clef(commune, Left(ligne, 5));
-  const int numero = numero_suivant(*m.base_en_cours, prefixe);
-  if (numero > kNumeroMaximum)
-    return revision::IssuePasse::refusee(QStringLiteral("Plus aucun numéro libre pour ") + prefixe +
-                                         QStringLiteral(" dans la base en cours."));
-  const revision::IssuePasse r =
-      transfere(m, *o.base, false, clef_source, Destination{prefixe + numero_clef(numero), {}});
-  if (r.faite()) {
-    verifiee_apres_ecriture(m, m.chemin(o.quoi.fichier));
-    m.tables_ecrites({"actes", "individus"});
-  }
-  return r;
+  return transfere(m, *o.base, m.chemin(o.quoi.fichier), false, clef_source, prefixe_clef(commune, Left(ligne, 5)));
 }
 
 revision::IssuePasse supprime_acte_entraide(ModulePartage& m, const QString& commune, const QString& ligne,
