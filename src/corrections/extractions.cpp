@@ -375,9 +375,9 @@ BilanExtractions extractions_diverses(ModulePartage& m, revision::Progression& p
     b.metiers = passe_metiers(m, q);
     revision::etape(*m.base_en_cours, refus, [&] { b.virgules = revision::suppression_virgules(m, q).modifications; });
     if (!b.trop_longs.isEmpty()) {
-      b.erreur = QStringLiteral("Ces valeurs, trop longues pour leur champ, sont restées telles quelles :\n") +
-                 b.trop_longs.join(QLatin1Char('\n'));
-      q.information(b.erreur);
+      b.message = QStringLiteral("Ces valeurs, trop longues pour leur champ, sont restées telles quelles :\n") +
+                  b.trop_longs.join(QLatin1Char('\n'));
+      q.information(b.message);
     }
   });
   m.tables_ecrites({"individus"});

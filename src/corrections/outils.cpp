@@ -84,10 +84,10 @@ revision::Bilan formatage_ages(ModulePartage& m, revision::Progression& p) {
             avance.message(Str(compteur) + QStringLiteral(" Enregistrements mis en forme sur ") + Str(total));
         }
         if (!trop_longs.isEmpty()) {
-          b.erreur =
+          b.message =
               QStringLiteral("Ces âges, trop longs une fois écrits en toutes lettres, sont restés tels quels :\n") +
               trop_longs.join(QLatin1Char('\n'));
-          avance.information(b.erreur);
+          avance.information(b.message);
         }
       });
   rouvre_individus(m);
@@ -133,22 +133,21 @@ revision::Bilan veuvages_deces(ModulePartage& m, revision::Progression& p,
   // An empty text would take every person without a comment.
   const std::optional<QString> texte = demande(QStringLiteral("Quel texte"));
   if (!texte || texte->isEmpty()) {
-    b.fait = false;
+    b.retient(revision::IssuePasse::refusee({}));
     return b;
   }
   const std::optional<QString> reponse = demande(QStringLiteral("Remplacé par dans veuvage défunt"));
   if (!reponse) {
-    b.fait = false;
+    b.retient(revision::IssuePasse::refusee({}));
     return b;
   }
   const QString veuvage = UCase(Trim(*reponse));
   if (!code_veuvage(veuvage)) {
-    b.fait = false;
-    b.erreur = QStringLiteral("« ") + *reponse +
-               QStringLiteral(
-                   " » n'est pas un code de veuvage (V, V1, V2, V3, VD, E, E1, E2, E3 ou ED). "
-                   "Aucune modification n'a été faite.");
-    p.information(b.erreur);
+    b.retient(revision::IssuePasse::refusee(
+        QStringLiteral("« ") + *reponse +
+        QStringLiteral(" » n'est pas un code de veuvage (V, V1, V2, V3, VD, E, E1, E2, E3 ou ED). "
+                       "Aucune modification n'a été faite.")));
+    p.information(b.message);
     return b;
   }
   const revision::IssuePasse issue = revision::passe(

@@ -170,9 +170,9 @@ BilanRetypage retypage_par_date(ModulePartage& m, revision::Progression& p) {
   BilanRetypage b;
   // The act being typed would be stored again under its former key beside its retyped self.
   if (m.acte_en_cours()) {
-    b.fait = false;
-    b.erreur = S("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir faire autre chose!!!");
-    p.information(b.erreur);
+    b.retient(revision::IssuePasse::refusee(
+        S("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir faire autre chose!!!")));
+    p.information(b.message);
     return b;
   }
   // The retyping and the renumbering of the witnesses it calls for are one step.

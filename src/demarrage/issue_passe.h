@@ -34,6 +34,14 @@ struct IssuePasse {
   bool faite() const { return genre == Genre::Faite; }
   // Refused before anything was written; an empty text tells nothing (the user said no).
   static IssuePasse refusee(const QString& texte) { return {Genre::Refusee, texte}; }
+  static IssuePasse echouee(const QString& texte) { return {Genre::Echouee, texte}; }
+  // An outcome that carries more (counts, lists) takes that of the pass that made it, or of a refusal
+  // before it, when it did not go through; done, it keeps its own closing words.
+  void retient(const IssuePasse& issue) {
+    if (issue.faite()) return;
+    genre = issue.genre;
+    message = issue.message;
+  }
 };
 
 // For the length of a pass, a larger page cache on the base it writes (Database::setCacheSize): a pass

@@ -58,10 +58,8 @@ void cree_index_cle(Database& base, const QString& table, const QString& champ) 
 }  // namespace
 
 void Bilan::retient(const IssuePasse& issue) {
-  if (issue.faite()) return;
-  fait = false;
-  modifications = 0;
-  erreur = issue.message;
+  IssuePasse::retient(issue);
+  if (!faite()) modifications = 0;
 }
 
 QString numero_sur_4(const QString& nombre) {
@@ -546,7 +544,7 @@ void raz_verification(ModulePartage& m) {
 Bilan remplace_texte(ModulePartage& m, Progression& p, const QString& ancien, const QString& nouveau) {
   Bilan b;
   if (ancien.isEmpty() || nouveau.isEmpty() || ancien.contains(nouveau) || nouveau.contains(ancien)) {
-    b.fait = false;
+    b.retient(IssuePasse::refusee({}));
     return b;
   }
   Database& base = *m.base_en_cours;

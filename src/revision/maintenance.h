@@ -17,13 +17,13 @@ class Recordset;
 
 namespace revision {
 
-struct Bilan {
-  bool fait = true;          // false: a pass refused, the base as it was before it
+// A pass's outcome (refused or failed: the base as it was before it, `message` the box shown; done:
+// `message` the pass's own closing words, if any) and what it wrote.
+struct Bilan : demarrage::IssuePasse {
   qint64 modifications = 0;  // rows (renumbering) or fields (clean-up, replacement) written
   int passages = 0;          // walks of the rows (clean-up, replacement)
   bool plafond = false;      // the replacement stopped at its bound of passes
-  QString erreur;            // the refusal shown, when not done
-  // The outcome of the pass that made it: nothing of it kept when the pass did not go through.
+  // IssuePasse::retient, the count of what was written dropped when the pass did not go through.
   void retient(const demarrage::IssuePasse& issue);
 };
 

@@ -43,7 +43,7 @@ IssuePasse passe(ModulePartage& m, Progression& p, const QString& nom, const std
 void etape(Database& base, const QString& refus, const std::function<void()>& f) {
   // Told as a failure of the step: its name before the why.
   const auto refuse = [&](const QString& pourquoi) {
-    throw Refus(message_echec(refus, IssuePasse{IssuePasse::Genre::Echouee, pourquoi}));
+    throw Refus(message_echec(refus, IssuePasse::echouee(pourquoi)));
   };
   try {
     base.runAtomically(f);

@@ -59,45 +59,27 @@ bool issue(const demarrage::IssuePasse& i, const char* nom, QString* e) {
   return i.faite();
 }
 
+// A pass of the frame: its box is already composed.
+bool bilan(const revision::Bilan& r, QString* e) {
+  *e = r.message;
+  return r.faite();
+}
+
 const Bouton boutons[] = {
-    {"Moulinettes diverses",
-     [](BancRevision& banc, revision::Progression& p, QString* e) {
-       ModulePartage& m = banc.m;
-       const auto b = corrections::moulinettes_diverses(m, p);
-       *e = b.erreur;
-       return b.fait;
-     }},
-    {"Extractions diverses",
-     [](BancRevision& banc, revision::Progression& p, QString* e) {
-       ModulePartage& m = banc.m;
-       const auto b = corrections::extractions_diverses(m, p);
-       *e = b.erreur;
-       return b.fait;
-     }},
-    {"D <--> S et B <--> N",
-     [](BancRevision& b, revision::Progression& p, QString* e) {
-       const auto r = corrections::retypage_par_date(b.m, p);
-       *e = r.erreur;
-       return r.fait;
-     }},
-    {"Mise en majuscule des noms",
-     [](BancRevision& b, revision::Progression& p, QString* e) {
-       const auto r = corrections::majuscules_noms(b.m, p);
-       *e = r.erreur;
-       return r.fait;
-     }},
-    {"Mise en forme des âges",
-     [](BancRevision& b, revision::Progression& p, QString* e) {
-       const auto r = corrections::formatage_ages(b.m, p);
-       *e = r.erreur;
-       return r.fait;
-     }},
+    {"Moulinettes diverses", [](BancRevision& b, revision::Progression& p,
+                                QString* e) { return bilan(corrections::moulinettes_diverses(b.m, p), e); }},
+    {"Extractions diverses", [](BancRevision& b, revision::Progression& p,
+                                QString* e) { return bilan(corrections::extractions_diverses(b.m, p), e); }},
+    {"D <--> S et B <--> N", [](BancRevision& b, revision::Progression& p,
+                                QString* e) { return bilan(corrections::retypage_par_date(b.m, p), e); }},
+    {"Mise en majuscule des noms", [](BancRevision& b, revision::Progression& p,
+                                      QString* e) { return bilan(corrections::majuscules_noms(b.m, p), e); }},
+    {"Mise en forme des âges", [](BancRevision& b, revision::Progression& p,
+                                  QString* e) { return bilan(corrections::formatage_ages(b.m, p), e); }},
     // The review window's replacement of a text everywhere: the path of the correction tools' passes.
     {"Remplacer un texte",
      [](BancRevision& b, revision::Progression& p, QString* e) {
-       const auto r = revision::remplace_texte(b.m, p, QStringLiteral("DURAND"), QStringLiteral("DURANT"));
-       *e = r.erreur;
-       return r.fait;
+       return bilan(revision::remplace_texte(b.m, p, QStringLiteral("DURAND"), QStringLiteral("DURANT")), e);
      }},
 };
 

@@ -237,7 +237,7 @@ TEST_F(ExtractionsBase, QuatrePassesSurLaBase) {
   b.ouvre_module();
   ProgressionJournal p;
   const corrections::BilanExtractions r = corrections::extractions_diverses(b.m, p);
-  ASSERT_TRUE(r.fait) << r.erreur.toStdString();
+  ASSERT_TRUE(r.faite()) << r.message.toStdString();
   EXPECT_EQ(champ(b, "nom", 1), QStringLiteral("MARTIN"));
   EXPECT_EQ(champ(b, "surnom", 1), QStringLiteral("LAFLEUR"));
   EXPECT_EQ(champ(b, "parente", 1), QStringLiteral("5"));
@@ -276,7 +276,7 @@ TEST_F(ExtractionsBase, ValeurTropLongueSignalee) {
   b.ouvre_module();
   ProgressionJournal p;
   const corrections::BilanExtractions r = corrections::extractions_diverses(b.m, p);
-  ASSERT_TRUE(r.fait);
+  ASSERT_TRUE(r.faite());
   EXPECT_EQ(champ(b, "nom", 15), QStringLiteral("MARTIN dit ") + QString(60, QLatin1Char('X')));
   EXPECT_EQ(champ(b, "surnom", 15), QString());
   EXPECT_EQ(champ(b, "surnom", 1), QStringLiteral("LAFLEUR"));
@@ -301,7 +301,7 @@ TEST_F(ExtractionsBase, RefusDeLaDernierePasseToutDefait) {
   b.ouvre_module();
   ProgressionJournal p;
   const corrections::BilanExtractions r = corrections::extractions_diverses(b.m, p);
-  EXPECT_FALSE(r.fait);
+  EXPECT_FALSE(r.faite());
   EXPECT_EQ(champ(b, "nom", 1), QStringLiteral("MARTIN dit LAFLEUR"));
   EXPECT_EQ(champ(b, "comment", 1), QStringLiteral("fils"));
   EXPECT_EQ(champ(b, "metier", 2), QStringLiteral("0"));
@@ -318,7 +318,7 @@ TEST(ExtractionsVide, SansPersonne) {
   b.ouvre_module();
   ProgressionJournal p;
   const corrections::BilanExtractions r = corrections::extractions_diverses(b.m, p);
-  EXPECT_TRUE(r.fait);
+  EXPECT_TRUE(r.faite());
   EXPECT_EQ(p.titres.size(), 4);
   EXPECT_TRUE(p.informations.isEmpty());
 }

@@ -73,7 +73,7 @@ TEST_F(Vericom, TextesDesIndividusEtDesActes) {
   b.base()->execute(QStringLiteral("UPDATE actes SET notes = ?, comment = ? WHERE clef = ?"),
                     {Value("commune de Z"), Value("paroisse de Z"), Value(faux)});
   passe();
-  EXPECT_TRUE(bilan.fait);
+  EXPECT_TRUE(bilan.faite());
   EXPECT_EQ(b.champ_personne("libredom", avant + "5"), QStringLiteral("Paroisse de X"));
   EXPECT_EQ(b.champ_personne("libreori", avant + "5"), QStringLiteral("paroisse de Y"));
   EXPECT_EQ(b.champ_personne("comment", avant + "5"), QStringLiteral("<Null>"));
@@ -147,7 +147,7 @@ TEST_F(Vericom, TexteTropLongResteEntier) {
   personne(*b.base(), a, domaine::epoux, QStringLiteral("A"),
            {{"libredom", Value(plein)}, {"libreori", Value("commune de B")}});
   passe();
-  EXPECT_TRUE(bilan.fait);
+  EXPECT_TRUE(bilan.faite());
   EXPECT_EQ(b.champ_personne("libredom", a + "5"), plein);
   EXPECT_EQ(b.champ_personne("libreori", a + "5"), QStringLiteral("paroisse de B"));
   ASSERT_EQ(bilan.trop_longs.size(), 1);

@@ -184,7 +184,7 @@ TEST(Moulinette, SequenceComplete) {
   b.ouvre_module();
   ProgressionJournal p;
   const revision::Bilan r = corrections::moulinettes_diverses(b.m, p);
-  EXPECT_TRUE(r.fait);
+  EXPECT_TRUE(r.faite());
 
   // Renumbered: the acts are now number 1 of their year.
   const QString n1 = QStringLiteral("87085 B17800001"), n2 = QStringLiteral("87085 N17930001");
@@ -255,7 +255,7 @@ TEST(Moulinette, TexteTropLongPourSonChamp) {
   ProgressionJournal p;
   const corrections::BilanNettoyage r =
       en_passe(b.m, p, [&](auto& q) { return corrections::nettoyage_individus(b.m, q); });
-  EXPECT_TRUE(r.fait);
+  EXPECT_TRUE(r.faite());
   EXPECT_EQ(b.champ_personne("comment", kBapteme + "1"), long_);
   EXPECT_EQ(b.champ_personne("comment", kBapteme + "2"), QStringLiteral("Sieur ") + QString(249, QLatin1Char('x')));
   ASSERT_EQ(r.trop_longs.size(), 1);

@@ -56,7 +56,7 @@ TEST(FormatageAges, SurLaBaseLocale) {
   b.ouvre_module();
   ProgressionJournal p;
   const revision::Bilan r = corrections::formatage_ages(b.m, p);
-  EXPECT_TRUE(r.fait);
+  EXPECT_TRUE(r.faite());
   EXPECT_EQ(r.modifications, 1);
   EXPECT_EQ(champ(b, "age", kBapteme + "1"), QStringLiteral("3 jours"));
   EXPECT_EQ(champ(b, "age", kBapteme + "2"), QStringLiteral("25 ans"));
@@ -90,7 +90,7 @@ TEST(MajusculesNoms, SeulementLesNomsMarques) {
   b.ouvre_module();
   ProgressionJournal p;
   const revision::Bilan r = corrections::majuscules_noms(b.m, p);
-  EXPECT_TRUE(r.fait);
+  EXPECT_TRUE(r.faite());
   EXPECT_EQ(r.modifications, 3);
   role = 1;
   for (const auto& c : cas) EXPECT_EQ(champ(b, "nom", kBapteme + QString::number(role++)), S(c.second)) << c.first;
@@ -152,7 +152,7 @@ class Veuvages : public ::testing::Test {
 
 TEST_F(Veuvages, CommentairesEntiersSansEgardAuxMajuscules) {
   const revision::Bilan r = lance({QStringLiteral("son mari"), QStringLiteral("V1")});
-  EXPECT_TRUE(r.fait);
+  EXPECT_TRUE(r.faite());
   EXPECT_EQ(invites, (QStringList{"Quel texte", S("Remplacé par dans veuvage défunt")}));
   EXPECT_EQ(champ(b, "veuvage", kSepulture + "4"), QStringLiteral("V1"));
   EXPECT_EQ(champ(b, "comment", kSepulture + "5"), QString());
@@ -176,19 +176,19 @@ TEST_F(Veuvages, LeDefuntLuiMeme) {
 
 TEST_F(Veuvages, ReponsesRefusees) {
   // Cancelled or empty first answer: the second is not asked.
-  EXPECT_FALSE(lance({std::nullopt}).fait);
+  EXPECT_FALSE(lance({std::nullopt}).faite());
   inchange();
-  EXPECT_FALSE(lance({QString()}).fait);
+  EXPECT_FALSE(lance({QString()}).faite());
   inchange();
   EXPECT_EQ(invites, (QStringList{"Quel texte", "Quel texte"}));
   // Cancelled second answer.
-  EXPECT_FALSE(lance({QStringLiteral("son mari"), std::nullopt}).fait);
+  EXPECT_FALSE(lance({QStringLiteral("son mari"), std::nullopt}).faite());
   inchange();
   EXPECT_TRUE(p.informations.isEmpty());
   // Empty or unknown widowhood: refused with a message.
-  EXPECT_FALSE(lance({QStringLiteral("son mari"), QString()}).fait);
+  EXPECT_FALSE(lance({QStringLiteral("son mari"), QString()}).faite());
   inchange();
-  EXPECT_FALSE(lance({QStringLiteral("son mari"), QStringLiteral("veuve")}).fait);
+  EXPECT_FALSE(lance({QStringLiteral("son mari"), QStringLiteral("veuve")}).faite());
   inchange();
   ASSERT_EQ(p.informations.size(), 2);
   EXPECT_TRUE(p.informations[1].contains(QStringLiteral("n'est pas un code de veuvage")));
@@ -196,7 +196,7 @@ TEST_F(Veuvages, ReponsesRefusees) {
 
 TEST_F(Veuvages, TexteAvecApostropheEtAucunePersonne) {
   const revision::Bilan r = lance({QStringLiteral("d'Aubigné ' OR 1=1 --"), QStringLiteral("E")});
-  EXPECT_TRUE(r.fait);
+  EXPECT_TRUE(r.faite());
   EXPECT_EQ(r.modifications, 0);
   inchange();
 }

@@ -99,7 +99,7 @@ TEST(RetypageParDate, ActesEtPersonnesSurLaBase) {
 
   ProgressionJournal p;
   const corrections::BilanRetypage r = corrections::retypage_par_date(b.m, p);
-  EXPECT_TRUE(r.fait);
+  EXPECT_TRUE(r.faite());
   EXPECT_EQ(r.parcourus, 2 * 13);
   EXPECT_EQ(r.modifications, 5);
   EXPECT_EQ(cles(b),
@@ -190,7 +190,7 @@ TEST(RetypageParDate, ClesDePersonnesDejaPrises) {
     b.ouvre_module();
     ProgressionJournal p;
     const corrections::BilanRetypage r = corrections::retypage_par_date(b.m, p);
-    EXPECT_TRUE(r.fait);
+    EXPECT_TRUE(r.faite());
     EXPECT_TRUE(cles(b).contains(QString::fromLatin1(c.attendue)));
     EXPECT_EQ(personnes(b, QString::fromLatin1(c.attendue)), c.apres);
     EXPECT_EQ(r.ecartes.size(), c.signale ? 1 : 0);
@@ -209,7 +209,7 @@ TEST(RetypageParDate, RienPendantLaSaisieDUnActe) {
   b.ouvre_module();
   ProgressionJournal p;
   const corrections::BilanRetypage r = corrections::retypage_par_date(b.m, p);
-  EXPECT_FALSE(r.fait);
+  EXPECT_FALSE(r.faite());
   EXPECT_EQ(cles(b), QStringList{"87085 S17950003"});
   ASSERT_EQ(p.informations.size(), 1);
   EXPECT_TRUE(p.informations[0].contains(S("en cours d'édition")));

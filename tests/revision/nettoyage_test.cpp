@@ -33,7 +33,7 @@ TEST(SuppressionVirgules, UneVirguleDeFinParChampEtParPassage) {
   b.ouvre_module();
   ProgressionJournal p;
   const revision::Bilan r = en_passe(b.m, p, [&](auto& q) { return revision::suppression_virgules(b.m, q); });
-  EXPECT_TRUE(r.fait);
+  EXPECT_TRUE(r.faite());
   const QString r1 = kActe + QStringLiteral("1"), r2 = kActe + QStringLiteral("2");
   EXPECT_EQ(champ(b, "nom", r1), QStringLiteral("Martin"));
   EXPECT_EQ(champ(b, "prenom", r1), QStringLiteral("Jean "));
@@ -62,7 +62,7 @@ TEST(EliminationGuillemets, PersonnesPuisActesJusquaCeQuUnPassageNeChangeRien) {
   ProgressionJournal p;
   revision::Bilan r =
       en_passe(b.m, p, [&](auto& q) { return revision::elimination_guillemets(b.m, q, *b.m.table_individus); });
-  EXPECT_TRUE(r.fait);
+  EXPECT_TRUE(r.faite());
   // "a;b;c" needs two walks that change it and a last one that changes nothing.
   EXPECT_EQ(r.passages, 3);
   EXPECT_EQ(champ(b, "comment", kActe + "1"), QStringLiteral("a,b,c"));
@@ -135,7 +135,7 @@ TEST(EliminationGuillemets, SurUneTableCommeSurChaqueLigne) {
                                b.m, q, t == 0 ? revision::TableNettoyee::individus : revision::TableNettoyee::actes)
                          : revision::elimination_guillemets(b.m, q, t == 0 ? *b.m.table_individus : *b.m.table_actes);
       });
-      i.bilans.emplace_back(r.fait, r.modifications, r.passages);
+      i.bilans.emplace_back(r.faite(), r.modifications, r.passages);
       if (t == 0) i.dernier = p.messages.last();
     }
     i.individus = lignes(b, QStringLiteral("SELECT * FROM individus"));
@@ -194,7 +194,7 @@ TEST(EliminationGuillemets, ColonneDeNombreTenantUnTexte) {
            !q->eof(); q->moveNext())
         for (int i = 0; i < 3; ++i)
           ligne += QString::number(static_cast<int>(q->field(i).type())) + q->field(i).toString() + QLatin1Char('|');
-      return std::tuple{r.fait, r.modifications, ligne, p.messages.last()};
+      return std::tuple{r.faite(), r.modifications, ligne, p.messages.last()};
     };
     const auto chaque = lance(false), table = lance(true);
     EXPECT_EQ(table, chaque) << c.metier;
@@ -231,7 +231,7 @@ TEST(RemplaceTexte, ChaqueOccurrenceHorsClesEtCodes) {
   b.ouvre_module();
   ProgressionJournal p;
   revision::Bilan r = revision::remplace_texte(b.m, p, QStringLiteral("village"), QStringLiteral("hameau"));
-  EXPECT_TRUE(r.fait);
+  EXPECT_TRUE(r.faite());
   EXPECT_EQ(r.passages, 3);  // two occurrences in one field: two passes, and one that finds nothing
   EXPECT_EQ(r.modifications, 3);
   const QString ref = QStringLiteral("19001 B179000013");
@@ -255,7 +255,7 @@ TEST(RemplaceTexte, ChaqueOccurrenceHorsClesEtCodes) {
   // Texts containing each other are refused without a word.
   for (auto [a, n] : {std::pair{"a", "ab"}, {"abc", "b"}, {"x", "x"}, {"", "x"}}) {
     r = revision::remplace_texte(b.m, p, QString::fromLatin1(a), QString::fromLatin1(n));
-    EXPECT_FALSE(r.fait) << a << " " << n;
+    EXPECT_FALSE(r.faite()) << a << " " << n;
   }
   EXPECT_TRUE(p.informations.isEmpty());
 }
@@ -270,7 +270,7 @@ TEST(RemplaceTexte, PassagesBornesQuandLeTexteSeReformeTropLongtemps) {
   b.ouvre_module();
   ProgressionJournal p;
   const revision::Bilan r = revision::remplace_texte(b.m, p, QStringLiteral("ab"), QStringLiteral("ba"));
-  EXPECT_TRUE(r.fait);
+  EXPECT_TRUE(r.faite());
   EXPECT_TRUE(r.plafond);
   EXPECT_EQ(r.passages, 256);  // one more than the longest column (255)
   EXPECT_EQ(r.modifications, 256);
@@ -288,7 +288,7 @@ TEST(RemplaceTexte, TexteTropLongPourSaColonneRienNEstEcrit) {
   b.ouvre_module();
   ProgressionJournal p;
   const revision::Bilan r = revision::remplace_texte(b.m, p, QStringLiteral("x"), QString(60, QLatin1Char('y')));
-  EXPECT_FALSE(r.fait);
+  EXPECT_FALSE(r.faite());
   ASSERT_EQ(p.informations.size(), 1);
   EXPECT_TRUE(p.informations[0].startsWith(QStringLiteral("Le remplacement n'a pas été fait :")));
   EXPECT_TRUE(p.informations[0].endsWith(QStringLiteral("La base est restée telle qu'elle était.")));

@@ -30,7 +30,7 @@ TEST(Renumerotation, TrousTypesEtAnneesRenumerotesEtPersonnesSuivantLeurActe) {
 
   ProgressionJournal p;
   const revision::Bilan r = en_passe(b.m, p, [&](auto& q) { return revision::renumerotation_actes(b.m, q); });
-  EXPECT_TRUE(r.fait) << r.erreur.toStdString();
+  EXPECT_TRUE(r.faite()) << r.message.toStdString();
   EXPECT_EQ(cles(b),
             (QStringList{"19001 B17900001", "19001 B17900002", "19001 B17900003", "19001 B17910001", "19001 B17910002",
                          "19001 M17900001", "19001 M17900002", "19001 S17920001", "19001 X17900001"}));
@@ -62,7 +62,7 @@ TEST(Renumerotation, ActesDejaNumerotesGardentLeursCles) {
   b.ouvre_module();
   ProgressionJournal p;
   const revision::Bilan r = en_passe(b.m, p, [&](auto& q) { return revision::renumerotation_actes(b.m, q); });
-  EXPECT_TRUE(r.fait);
+  EXPECT_TRUE(r.faite());
   EXPECT_EQ(r.modifications, 0);
   EXPECT_EQ(cles(b), (QStringList{"87001 N18200001", "87001 N18200002", "87001 N18200003"}));
   EXPECT_EQ(b.valeur(QStringLiteral("SELECT ref FROM individus")), QStringLiteral("87001 N182000023"));
@@ -106,7 +106,7 @@ TEST(Renumerotation, DeuxIndividusALaMemeReferenceRefuseSansRienChanger) {
 
   ProgressionJournal p;
   const revision::Bilan r = en_passe(b.m, p, [&](auto& q) { return revision::renumerotation_actes(b.m, q); });
-  EXPECT_FALSE(r.fait);
+  EXPECT_FALSE(r.faite());
   ASSERT_EQ(p.informations.size(), 1);
   EXPECT_TRUE(p.informations[0].contains(QStringLiteral("19001 B1790000112"))) << p.informations[0].toStdString();
   EXPECT_TRUE(p.informations[0].contains(QStringLiteral("telle qu'elle était")));
@@ -137,7 +137,7 @@ TEST(Renumerotation, EchecAuMilieuDuPassageAnnuleToutIndexCompris) {
   const Etat avant = etat(b);
   ProgressionJournal p;
   const revision::Bilan r = en_passe(b.m, p, [&](auto& q) { return revision::renumerotation_actes(b.m, q); });
-  EXPECT_FALSE(r.fait);
+  EXPECT_FALSE(r.faite());
   EXPECT_EQ(r.modifications, 0);
   ASSERT_EQ(p.informations.size(), 1);
   EXPECT_TRUE(p.informations[0].startsWith(QStringLiteral("La renumérotation des actes n'a pas été faite")));
@@ -161,7 +161,7 @@ TEST(RenumerotationTemoins, TrousFermesDansLOrdreDesRoles) {
   b.ouvre_module();
   ProgressionJournal p;
   const revision::Bilan r = en_passe(b.m, p, [&](auto& q) { return revision::renumerotation_temoins(b.m, q); });
-  EXPECT_TRUE(r.fait);
+  EXPECT_TRUE(r.faite());
   EXPECT_EQ(r.modifications, 2);
   EXPECT_EQ(b.colonne(QStringLiteral("SELECT nom & ':' & typindiv & ':' & Mid(ref, 16) FROM individus WHERE codacte "
                                      "= '23176 M18000001' ORDER BY typindiv")),
