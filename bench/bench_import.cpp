@@ -116,7 +116,7 @@ int passe(int argc, char** argv) {
   t.start();
   const auto bilan = administration::importe_base_mere(m, p);
   const double s = banc::secondes(t);
-  if (!bilan.refus.isEmpty()) throw std::runtime_error(bilan.refus.toStdString());
+  if (!bilan.faite()) throw std::runtime_error(bilan.message.toStdString());
   qint64 n = 0;
   for (const auto& r : bilan.recus) n += r.lignes;
   m.ferme_base_releves();

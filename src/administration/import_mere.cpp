@@ -562,10 +562,12 @@ BilanImport importe_base_mere(ModulePartage& m, revision::Progression& p, const 
     const Pertes pertes = pertes_a_l_import(m, presents);
     if (!pertes.vide()) {
       // Every file is checked before the question: it is asked only of files that would be imported.
-      b.refus = verifie_fichiers(m, presents, p);
-      if (!b.refus.isEmpty()) return b;
+      if (const QString refus = verifie_fichiers(m, presents, p); !refus.isEmpty()) {
+        b.retient(revision::IssuePasse::refusee(refus));
+        return b;
+      }
       if (!confirme(pertes)) {
-        b.abandonne = true;
+        b.retient(revision::IssuePasse::refusee({}));
         return b;
       }
       p.ouvre(S("Import base-mère"), QString());
@@ -580,22 +582,22 @@ BilanImport importe_base_mere(ModulePartage& m, revision::Progression& p, const 
     // The persons come by the hundred thousand: counted once they are all in.
     demarrage::sans_comptes_noms(base, [&] { charge_fichiers(base, base, presents, p, b); });
   });
-  if (!issue.faite()) b.refus = issue.message;
-  if (!b.refus.isEmpty()) {
+  b.retient(issue);
+  if (!b.faite()) {
     b.recus.clear();
     b.reference.clear();
-  }
-  if (b.refus.isEmpty())
+  } else {
     for (const Present& pr : presents)
       if (!fichiers::supprime(pr.chemin)) b.restes << affiche(pr.chemin);
+  }
   // The shared recordsets see the new rows.
   m.ouvre_base_releves();
   return b;
 }
 
 QString message_import(const BilanImport& b) {
-  if (b.abandonne) return {};
-  if (!b.refus.isEmpty()) return S("Import refusé : aucune table n'a été modifiée.") + vbCrLf() + b.refus;
+  if (!b.faite())
+    return b.message.isEmpty() ? QString() : S("Import refusé : aucune table n'a été modifiée.") + vbCrLf() + b.message;
   if (b.recus.empty())
     return S("Aucun fichier de la base mère dans le dossier ") + b.dossier + S(" : aucune table n'a été modifiée.");
   QString t = S("Import de la base mère terminé :");
@@ -613,12 +615,18 @@ BilanArchive decompresse_archive_mere(ModulePartage& m) {
   b.dossier = QDir::cleanPath(m.dossier.chemin(QStringLiteral("import")));
   const QString nom = QDir::cleanPath(m.dossier.chemin(QStringLiteral("import/archiveExport.zip")));
   const QString rien = S(" : aucun fichier n'a été extrait.");
+  // Nothing extracted: the archive refused, or a file that cannot be written failed.
+  using revision::IssuePasse;
+  const auto arrete = [&](const IssuePasse& issue) {
+    b.retient(issue);
+    return b;
+  };
   fichiers::ZipReader z(nom);
   if (!z.isOpen()) {
-    b.refus = z.status() == fichiers::ZipReader::Status::Missing
-                  ? S("Le fichier ") + nom + S(" est introuvable") + rien
-                  : S("L'archive ") + nom + S(" est endommagée ou n'est pas une archive zip") + rien;
-    return b;
+    return arrete(
+        IssuePasse::refusee(z.status() == fichiers::ZipReader::Status::Missing
+                                ? S("Le fichier ") + nom + S(" est introuvable") + rien
+                                : S("L'archive ") + nom + S(" est endommagée ou n'est pas une archive zip") + rien));
   }
   struct Choix {
     int entree;
@@ -629,26 +637,22 @@ BilanArchive decompresse_archive_mere(ModulePartage& m) {
   for (int i = 0; i < entrees.size(); ++i) {
     const QString& e = entrees[i];
     if (!fichiers::isPlainEntryName(e)) {
-      b.refus =
-          S("L'archive ") + nom + S(" contient ") + cite(e) + S(", qui n'est pas un simple nom de fichier") + rien;
-      return b;
+      return arrete(IssuePasse::refusee(S("L'archive ") + nom + S(" contient ") + cite(e) +
+                                        S(", qui n'est pas un simple nom de fichier") + rien));
     }
     for (const FichierMere& f : fichiers_mere()) {
       if (e.compare(f.nom, Qt::CaseInsensitive) != 0) continue;
       // An earlier file of another case is replaced, not doubled.
       const QString cible = m.dossier.chemin(QStringLiteral("import/") + f.nom);
       for (const Choix& c : choix)
-        if (c.cible == cible) {
-          b.refus = S("L'archive ") + nom + S(" contient deux fois le fichier ") + f.nom + rien;
-          return b;
-        }
+        if (c.cible == cible)
+          return arrete(
+              IssuePasse::refusee(S("L'archive ") + nom + S(" contient deux fois le fichier ") + f.nom + rien));
       choix.push_back({i, cible, QString()});
     }
   }
-  if (choix.empty()) {
-    b.refus = S("L'archive ") + nom + S(" ne contient aucun des fichiers attendus") + rien;
-    return b;
-  }
+  if (choix.empty())
+    return arrete(IssuePasse::refusee(S("L'archive ") + nom + S(" ne contient aucun des fichiers attendus") + rien));
   // What the archive declares is checked before anything is written: an entry that would inflate
   // past all reason, or files that would fill the disk.
   const QString dossier_import = m.dossier.chemin(QStringLiteral("import"));
@@ -663,16 +667,11 @@ BilanArchive decompresse_archive_mere(ModulePartage& m) {
   };
   qint64 besoin = 0;
   for (const Choix& c : choix) {
-    if (!z.withinRatio(c.entree)) {
-      b.refus = trop_grand(c.entree);
-      return b;
-    }
+    if (!z.withinRatio(c.entree)) return arrete(IssuePasse::refusee(trop_grand(c.entree)));
     besoin += z.sizes(c.entree).size;
   }
-  if (const qint64 libre = fichiers::freeSpace(dossier_import); libre >= 0 && besoin >= libre) {
-    b.refus = sans_place(besoin);
-    return b;
-  }
+  if (const qint64 libre = fichiers::freeSpace(dossier_import); libre >= 0 && besoin >= libre)
+    return arrete(IssuePasse::refusee(sans_place(besoin)));
   auto nettoie = [&] {
     for (const Choix& c : choix)
       if (!c.temporaire.isEmpty()) fichiers::supprime(c.temporaire);
@@ -684,27 +683,25 @@ BilanArchive decompresse_archive_mere(ModulePartage& m) {
       nettoie();
       switch (z.status()) {
         case fichiers::ZipReader::Status::WriteFailed:
-          b.refus = S("Le fichier ") + QFileInfo(c.cible).fileName() + S(" ne peut pas être écrit dans le dossier ") +
-                    QFileInfo(c.cible).absolutePath() + rien;
-          break;
+          return arrete(IssuePasse::echouee(S("Le fichier ") + QFileInfo(c.cible).fileName() +
+                                            S(" ne peut pas être écrit dans le dossier ") +
+                                            QFileInfo(c.cible).absolutePath() + rien));
         case fichiers::ZipReader::Status::TooLarge:
-          b.refus = trop_grand(c.entree);
-          break;
+          return arrete(IssuePasse::refusee(trop_grand(c.entree)));
         case fichiers::ZipReader::Status::NoRoom:
-          b.refus = sans_place(z.sizes(c.entree).size);
-          break;
+          return arrete(IssuePasse::echouee(sans_place(z.sizes(c.entree).size)));
         default:
-          b.refus = S("L'archive ") + nom + S(" est endommagée (fichier ") + entrees[c.entree] + S(")") + rien;
+          return arrete(IssuePasse::refusee(S("L'archive ") + nom + S(" est endommagée (fichier ") + entrees[c.entree] +
+                                            S(")") + rien));
       }
-      return b;
     }
   }
   for (Choix& c : choix) {
     if (!fichiers::renomme_sur(c.temporaire, c.cible)) {
       nettoie();
-      b.refus = S("Le fichier ") + QFileInfo(c.cible).fileName() + S(" ne peut pas être écrit dans le dossier ") +
-                QFileInfo(c.cible).absolutePath() + S(".");
-      return b;
+      return arrete(IssuePasse::echouee(S("Le fichier ") + QFileInfo(c.cible).fileName() +
+                                        S(" ne peut pas être écrit dans le dossier ") +
+                                        QFileInfo(c.cible).absolutePath() + S(".")));
     }
     c.temporaire.clear();
     b.fichiers << QFileInfo(c.cible).fileName();
@@ -713,7 +710,7 @@ BilanArchive decompresse_archive_mere(ModulePartage& m) {
 }
 
 QString message_archive(const BilanArchive& b) {
-  if (!b.refus.isEmpty()) return b.refus;
+  if (!b.faite()) return b.message;
   return S("Fichiers extraits dans le dossier ") + b.dossier + S(" :") + vbCrLf() +
          b.fichiers.join(QStringLiteral(", "));
 }

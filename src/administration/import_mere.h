@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "administration/pertes.h"
+#include "demarrage/issue_passe.h"
 #include "plateforme/fichiers/texte_entrant.h"
 #include "revision/progression.h"
 
@@ -113,8 +114,9 @@ class LecteurActesMere {
 // (five from 10000), a blank after a five-character commune.
 QString clef_importee(const QString& comacte, const QString& typeacte, const QString& annee, qint64 numero);
 
-struct BilanImport {
-  QString refus;  // the file and line of a bad record, or why a file cannot be read: nothing changed
+// Refused or failed, nothing changed: `message` the file and line of a bad record, or why a file cannot be
+// read or the base written; refused with no text: the user said "Non" to the question, nothing read.
+struct BilanImport : demarrage::IssuePasse {
   struct Table {
     QString table;
     qint64 lignes = 0;
@@ -123,7 +125,6 @@ struct BilanImport {
   QStringList restes;        // files imported but still in import\ (they could not be deleted)
   QString reference;         // the commune of the first imported act
   QString dossier;           // the import folder as it stands on disk, for the messages
-  bool abandonne = false;    // "Non" to the question: nothing read into the base
 };
 
 // Asked, once every file is read and checked and before anything is written, when the import would
@@ -135,8 +136,8 @@ BilanImport importe_base_mere(ModulePartage& m, revision::Progression& p, const 
 // What the user is told at the end (nothing when the user declined).
 QString message_import(const BilanImport& b);
 
-struct BilanArchive {
-  QString refus;         // why nothing was extracted
+// Refused (the archive) or failed (a file that cannot be written): `message` says why nothing was extracted.
+struct BilanArchive : demarrage::IssuePasse {
   QStringList fichiers;  // the files written into import\, in the archive's order
   QString dossier;       // the import folder as it stands on disk, for the messages
 };

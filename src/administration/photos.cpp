@@ -48,12 +48,13 @@ int associe_photos(ModulePartage& m, const QString& prefixe) {
   return changes;
 }
 
-Recuperation recupere_photos(ModulePartage& m, QString* erreur) {
+Recuperation recupere_photos(ModulePartage& m) {
   Recuperation r;
   const QString source = m.chemin(QStringLiteral("source/"));
   const QString destination = m.chemin(QStringLiteral("destination/"));
   if (!QDir().mkpath(destination)) {
-    if (erreur) *erreur = QStringLiteral("Le répertoire ") + destination + QStringLiteral(" ne peut pas être créé.");
+    r.retient(demarrage::IssuePasse::echouee(QStringLiteral("Le répertoire ") + destination +
+                                             QStringLiteral(" ne peut pas être créé.")));
     return r;
   }
   // Only a five-digit name and ".jpg": no stored text can name a file elsewhere.
@@ -133,15 +134,14 @@ void Btnrecon(Application& app, ModulePartage& m) {
                    "fois!!!"),
                  vbYesNo) != vbYes)
     return;
-  QString erreur;
   Recuperation r;
   {
     demarrage::MessageAttente attente(app, S("Je trie ce fatras de photos, mais j'y arriverais!!!"),
                                       S("trie en cours!!"));
-    r = recupere_photos(m, &erreur);
+    r = recupere_photos(m);
   }
-  if (!erreur.isEmpty()) {
-    app.MsgBox(erreur, vbExclamation);
+  if (!r.faite()) {
+    app.MsgBox(r.message, vbExclamation);
     return;
   }
   app.MsgBox(message_recuperation(r), vbInformation);

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "demarrage/issue_passe.h"
+
 class Application;
 class ModulePartage;
 
@@ -18,7 +20,8 @@ QString reference_photo(const QString& valeur, const QString& prefixe);
 // holding no number are left as they are. Returns the acts changed.
 int associe_photos(ModulePartage& m, const QString& prefixe);
 
-struct Recuperation {
+// Failed (`message` says why) when destination/ cannot be made: nothing copied.
+struct Recuperation : demarrage::IssuePasse {
   int photos = 0;  // distinct photo files named by the acts
   int copiees = 0;
   QStringList absentes;  // named by an act but missing from source/, in the order met
@@ -27,8 +30,8 @@ struct Recuperation {
 // The closing message: photos counted, copies, and the missing files named (the first ten).
 QString message_recuperation(const Recuperation& r);
 // Copies from source/ to destination/ the photos named by the acts and not yet there. Throws
-// nothing for a missing source/; a destination/ that cannot be made is reported by `erreur`.
-Recuperation recupere_photos(ModulePartage& m, QString* erreur);
+// nothing for a missing source/.
+Recuperation recupere_photos(ModulePartage& m);
 
 // The two buttons of the frame "Gèrer les photos", with their questions and messages.
 void Btnphotos(Application& app, ModulePartage& m);

@@ -49,15 +49,17 @@ BilanDeplacement deplace_actes_marques(ModulePartage& m, const QString& departem
   BilanDeplacement b;
   const QString pseudo = departement + QStringLiteral("000");
   if (m.acte_en_cours()) {
-    b.message = S("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir faire autre chose!!!");
+    b.retient(demarrage::IssuePasse::refusee(
+        S("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir faire autre chose!!!")));
     return b;
   }
   administration::OuvertureEntraide o = administration::ouvre_base_entraide(m, pseudo);
   if (!o.base) {
-    b.message = o.erreur + S(" Aucun acte n'a été transféré.");
+    b.retient(demarrage::IssuePasse::refusee(o.erreur + S(" Aucun acte n'a été transféré.")));
     return b;
   }
-  b.ouverte = true;
+  QString erreur;      // the error of a base that stopped the moves
+  bool aucun = false;  // it undid every move of the action
   Database& local = *m.base_en_cours;
   for (const ActeMarque& a : actes_marques(local)) {
     // The commune of the key: the act's own, whatever its comacte says.
@@ -80,10 +82,10 @@ BilanDeplacement deplace_actes_marques(ModulePartage& m, const QString& departem
     } catch (const DbError& e) {
       // This act stays whole in the local base; those moved before it stay moved, unless the failure
       // undid the whole action (disk full): then none is.
-      b.erreur = a.clef + S(" : ") + e.message();
+      erreur = a.clef + S(" : ") + e.message();
       if (local.transactionLost()) {
         b.transferes = 0;
-        b.aucun = true;
+        aucun = true;
       }
       break;
     }
@@ -95,21 +97,24 @@ BilanDeplacement deplace_actes_marques(ModulePartage& m, const QString& departem
       u.commit();
     }
   } catch (const DbError& e) {
-    if (b.erreur.isEmpty()) b.erreur = e.message();
+    if (erreur.isEmpty()) erreur = e.message();
   }
   o.base->close();
   m.tables_ecrites({"actes", "individus"});
 
-  b.message = S("Terminé!!!") + Str(b.transferes) + S(" actes transférés!!");
+  QString t = S("Terminé!!!") + Str(b.transferes) + S(" actes transférés!!");
   if (!b.refus.isEmpty())
-    b.message +=
-        S("\n\nCes actes restent dans votre base, toujours sélectionnés :\n") + b.refus.join(QLatin1Char('\n'));
-  if (!b.erreur.isEmpty())
-    b.message += (b.aucun ? S("\n\nLe transfert s'est arrêté sur une erreur de la base ; aucun acte n'a été "
-                              "transféré :\n")
-                          : S("\n\nLe transfert s'est arrêté sur une erreur de la base ; cet acte et les suivants "
-                              "restent dans votre base :\n")) +
-                 b.erreur;
+    t += S("\n\nCes actes restent dans votre base, toujours sélectionnés :\n") + b.refus.join(QLatin1Char('\n'));
+  if (!erreur.isEmpty())
+    t += (aucun ? S("\n\nLe transfert s'est arrêté sur une erreur de la base ; aucun acte n'a été "
+                    "transféré :\n")
+                : S("\n\nLe transfert s'est arrêté sur une erreur de la base ; cet acte et les suivants "
+                    "restent dans votre base :\n")) +
+         erreur;
+  if (erreur.isEmpty())
+    b.message = t;
+  else
+    b.retient(demarrage::IssuePasse::echouee(t));
   return b;
 }
 

@@ -5,18 +5,19 @@
 #include <QString>
 #include <QStringList>
 
+#include "demarrage/issue_passe.h"
+
 class ModulePartage;
 
 namespace corrections {
 
-struct BilanDeplacement {
-  bool ouverte = false;  // false: the mutual-help base could not be opened; nothing changed
+// Refused: nothing moved (an act being typed, the mutual-help base that cannot be opened). Failed: an
+// error of a base stopped the moves part-way (those before it stay moved unless it undid the whole action).
+// `message` is the box shown at the end in every case: "Terminé!!! 12 actes transférés!!", then what stayed
+// and why.
+struct BilanDeplacement : demarrage::IssuePasse {
   int transferes = 0;
-  QStringList refus;   // one line for each marked act that stays in the local base
-  QString erreur;      // the refusal of the base, when it stopped the moves part-way
-  bool aucun = false;  // the refusal undid every move of the action
-  // The box shown at the end: "Terminé!!! 12 actes transférés!!", then what stayed and why.
-  QString message;
+  QStringList refus;  // one line for each marked act that stays in the local base
 };
 
 // Moves every act marked "P" whose commune belongs to département `departement` ("19" or "87")

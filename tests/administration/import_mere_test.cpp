@@ -277,7 +277,7 @@ TEST(ImportMere, FichierFautifRienNeChange) {
     t.m.ouvre_base_releves();
     revision::ProgressionMuette p;
     const BilanImport r = importe_base_mere(t.m, p);
-    EXPECT_TRUE(r.refus.startsWith(t.reel(c.attendu))) << r.refus.toStdString();
+    EXPECT_TRUE(r.message.startsWith(t.reel(c.attendu))) << r.message.toStdString();
     EXPECT_TRUE(message_import(r).startsWith(S("Import refusé : aucune table n'a été modifiée.\r\n")));
     EXPECT_TRUE(r.recus.empty());
     EXPECT_EQ(tout(*b), avant);
@@ -358,11 +358,11 @@ TEST(ImportMere, PersonnesDesActesDeLaBase) {
   t.m.ouvre_base_releves();
   revision::ProgressionMuette p;
   const BilanImport r = importe_base_mere(t.m, p);
-  EXPECT_EQ(r.refus, t.reel("Fichier import\\individus.csv, ligne 2 : l'acte « 87085 B17800007 » de la personne « "
-                            "87085 B178000073 » n'est pas dans la base"));
+  EXPECT_EQ(r.message, t.reel("Fichier import\\individus.csv, ligne 2 : l'acte « 87085 B17800007 » de la personne « "
+                              "87085 B178000073 » n'est pas dans la base"));
   EXPECT_EQ(tout(*b), avant);
   t.pose("individus.csv", "19001 B170000012;19001 B17000001;1;;N;P;;;;M;;;;;;;;;;;;;;;;;;\"\"\r\n");
-  EXPECT_TRUE(importe_base_mere(t.m, p).refus.isEmpty());
+  EXPECT_TRUE(importe_base_mere(t.m, p).faite());
   EXPECT_EQ(lignes_nul(*b, QStringLiteral("SELECT ref FROM individus")), QStringList({"19001 B170000012"}));
 }
 
@@ -377,7 +377,7 @@ TEST(ImportMere, EncodageDesFichiers) {
     t.m.ouvre_base_releves();
     revision::ProgressionMuette p;
     const BilanImport r = importe_base_mere(t.m, p);
-    EXPECT_TRUE(r.refus.isEmpty()) << r.refus.toStdString();
+    EXPECT_TRUE(r.faite()) << r.message.toStdString();
     auto b = t.base();
     EXPECT_EQ(lignes_nul(*b, QStringLiteral("SELECT ref, nom FROM individus ORDER BY ref")),
               QStringList({S("87085 B178000071|D'AUBIGNÉ"), S("87085 B178000073|D'AUBIGNÉ")}));
@@ -471,8 +471,9 @@ TEST(ArchiveMere, RefusSansRienEcrire) {
     c.prepare(t.dossier("import/archiveExport.zip"));
     const QStringList avant = t.dossier_import();
     const BilanArchive b = decompresse_archive_mere(t.m);
-    EXPECT_TRUE(b.refus.startsWith(t.reel(c.attendu))) << b.refus.toStdString();
-    EXPECT_TRUE(b.refus.endsWith(S(" : aucun fichier n'a été extrait."))) << b.refus.toStdString();
+    EXPECT_FALSE(b.faite());
+    EXPECT_TRUE(b.message.startsWith(t.reel(c.attendu))) << b.message.toStdString();
+    EXPECT_TRUE(b.message.endsWith(S(" : aucun fichier n'a été extrait."))) << b.message.toStdString();
     EXPECT_EQ(t.dossier_import(), avant);
     QFile a(t.dossier("import/actes.csv"));
     ASSERT_TRUE(a.open(QIODevice::ReadOnly));

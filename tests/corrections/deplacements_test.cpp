@@ -106,7 +106,7 @@ TEST(ActesVersEntraide, AucunActeMarque) {
   note_verification(*base, QStringLiteral("N"));
   b.ouvre_module();
   const corrections::BilanDeplacement r = corrections::deplace_actes_marques(b.m, QStringLiteral("19"));
-  EXPECT_TRUE(r.ouverte);
+  EXPECT_TRUE(r.faite());
   EXPECT_EQ(r.message, S("Terminé!!! 0 actes transférés!!"));
   EXPECT_EQ(b.cles(*b.m.base_en_cours), QStringList{kGarde});
   EXPECT_EQ(b.verifacte(), QString());
@@ -122,7 +122,9 @@ TEST(ActesVersEntraide, Refus) {
     QStringList restent;    // marked acts left in the local base
     const char* message;    // contained in the box
     const char* verifacte;  // after the run
+    demarrage::IssuePasse::Genre genre = demarrage::IssuePasse::Genre::Faite;
   };
+  using Genre = demarrage::IssuePasse::Genre;
   const std::vector<Cas> cas = {
       {"commune d'un autre département",
        "19",
@@ -147,7 +149,8 @@ TEST(ActesVersEntraide, Refus) {
        0,
        {kBapteme, kSepulture},
        "introuvable",
-       "O"},
+       "O",
+       Genre::Refusee},
       {"plus de numéro après 9999",
        "87",
        [](BancDeplacement& b, Database&) { acte(*b.entraide(), QStringLiteral("87000 B17899999")); },
@@ -164,7 +167,8 @@ TEST(ActesVersEntraide, Refus) {
        0,
        {kBapteme, kSepulture},
        "acte en cours d'édition",
-       "O"},
+       "O",
+       Genre::Refusee},
       {"extraction partielle",
        "87",
        [](BancDeplacement&, Database& l) { note_verification(l, QStringLiteral("1780-1790")); },
@@ -182,7 +186,8 @@ TEST(ActesVersEntraide, Refus) {
        0,
        {kBapteme, kSepulture},
        "erreur de la base",
-       "O"},
+       "O",
+       Genre::Echouee},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -197,6 +202,7 @@ TEST(ActesVersEntraide, Refus) {
     b.ouvre_module();
     const corrections::BilanDeplacement r = corrections::deplace_actes_marques(b.m, QString::fromLatin1(c.bouton));
     EXPECT_EQ(r.transferes, c.transferes);
+    EXPECT_EQ(r.genre, c.genre);
     EXPECT_TRUE(r.message.contains(S(c.message))) << r.message.toStdString();
     EXPECT_EQ(b.colonne(QStringLiteral("SELECT clef FROM actes WHERE actif = 'P' ORDER BY clef")), c.restent);
     // Each act left has all its persons.
