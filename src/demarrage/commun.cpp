@@ -9,6 +9,9 @@
 
 namespace demarrage {
 
+namespace {
+
+// Shows Fmess with a caption and a message, lets the screen paint once, hourglass pointer.
 void affiche_message(Application& app, const QString& titre, const QString& message) {
   Fmess& f = app.form<Fmess>();
   f.Show();
@@ -18,10 +21,13 @@ void affiche_message(Application& app, const QString& titre, const QString& mess
   app.setMousePointer(11);
 }
 
+// Arrow pointer, Fmess unloaded (nothing more when it is not loaded: an inner wait window closed it).
 void ferme_message(Application& app) {
   app.setMousePointer(1);
   if (app.isLoaded<Fmess>()) app.form<Fmess>().Unload();
 }
+
+}  // namespace
 
 MessageAttente::MessageAttente(Application& app, const QString& titre, const QString& message) : app_(app) {
   ouvre(titre, message);

@@ -9,11 +9,6 @@ class ModulePartage;
 
 namespace demarrage {
 
-// Shows Fmess with a caption and a message, lets the screen paint once, hourglass pointer.
-void affiche_message(Application& app, const QString& titre, const QString& message);
-// Arrow pointer, Fmess unloaded (nothing more when it is not loaded).
-void ferme_message(Application& app);
-
 // The wait window for the length of a scope, the one way a pass shows it: shown when made with its
 // caption (or at ouvre()), closed (arrow pointer, Fmess unloaded) when the scope ends, by its end, a
 // return or an error alike. The frame of the long passes (demarrage::ProgressionFenetre, progression.h) holds one.

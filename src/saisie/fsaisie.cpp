@@ -769,11 +769,6 @@ void Fsaisie::construction_cle_acte() {
   acte_.fixe_cle();
 }
 
-bool Fsaisie::recherche_numero() {
-  lit_controles();
-  return montre_numero(acte_.numero_libre());
-}
-
 bool Fsaisie::montre_numero(int n) {
   if (n < 0) {
     Numero.setText(QString());
@@ -986,8 +981,6 @@ bool Fsaisie::range_acte(bool silencieux) {
   listeacte_Click();
   return range;
 }
-
-void Fsaisie::enregistre_acte_trans() { acte_.copie().range(); }
 
 void Fsaisie::Btnsupprimer_Click() {
   if (codeCom.text().isEmpty()) {

@@ -61,8 +61,6 @@ class Fsaisie : public Form, public libelle::SortieLibelle {
 
   // ---- Key and number ----
   void construction_cle_acte();
-  // Leaves the number in Numero; false (and a message) when 1 to 9999 are all taken.
-  bool recherche_numero();
 
   // ---- Working copy ----
   // Writes the act and the person shown into the working tables; true when it refused.
@@ -74,7 +72,6 @@ class Fsaisie : public Form, public libelle::SortieLibelle {
 
   // ---- Store, delete, save ----
   void Btnvalider_Click();
-  void enregistre_acte_trans();
   void Btnsupprimer_Click();
   void Psauver_Click();
   // Stores the act of the working tables silently before another act is loaded; true when done

@@ -300,8 +300,8 @@ TEST(Fenetres, MessageDAttente) {
   Banc b;
   b.demarre();
   b.app.setMousePointer(0);
-  demarrage::affiche_message(b.app, QStringLiteral("Premier"), QStringLiteral("un"));
-  demarrage::affiche_message(b.app, QStringLiteral("Second"), QStringLiteral("deux"));
+  demarrage::MessageAttente attente(b.app, QStringLiteral("Premier"), QStringLiteral("un"));
+  attente.ouvre(QStringLiteral("Second"), QStringLiteral("deux"));
   int ouvertes = 0;
   for (Form* f : b.app.forms()) ouvertes += f->name() == QLatin1String("Fmess");
   EXPECT_EQ(ouvertes, 1);
@@ -312,10 +312,16 @@ TEST(Fenetres, MessageDAttente) {
   EXPECT_EQ(m.width(), 6210);
   EXPECT_NEAR(m.top(), (b.app.form<Fprinc>().height() - 1005 - 600) / 2.0, 0.5);
   EXPECT_EQ(b.app.mousePointer(), 11);
-  demarrage::ferme_message(b.app);
+  attente.ferme();
   EXPECT_FALSE(b.app.isLoaded<Fmess>());
   EXPECT_EQ(b.app.mousePointer(), 1);
-  demarrage::ferme_message(b.app);  // not loaded: nothing more
+  // An inner wait window's end closes the one window: the outer one's end has nothing more to close.
+  {
+    demarrage::MessageAttente dehors(b.app, QStringLiteral("Premier"), QStringLiteral("un"));
+    { demarrage::MessageAttente dedans(b.app, QStringLiteral("Second"), QStringLiteral("deux")); }
+    EXPECT_FALSE(b.app.isLoaded<Fmess>());
+  }
+  EXPECT_FALSE(b.app.isLoaded<Fmess>());
   EXPECT_EQ(b.app.mousePointer(), 1);
 }
 
