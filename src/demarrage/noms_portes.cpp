@@ -57,9 +57,10 @@ std::vector<TexteCompte> noms_groupes(Database& base, const QString& nom) {
     p.push_back(Value(nom));
   }
   sql += QStringLiteral(" GROUP BY %1 COLLATE NOCASE").arg(colonne);
+  // Tens of thousands of spellings on a large base: read straight from the engine's UTF-8.
   std::vector<TexteCompte> groupes;
-  base.forEachRow(sql, p, [&groupes](const std::vector<Value>& l) {
-    groupes.push_back({l[0].toString(), l[1].toLong()});
+  base.forEachRawRow(sql, p, [&groupes](const Database::RawRow& l) {
+    groupes.push_back({QString::fromUtf8(l.utf8(0)), l.toLong(1)});
   });
   regroupeCommeGroupBy(groupes);
   return groupes;

@@ -1,5 +1,8 @@
 #include "saisie/fsaisie.h"
 
+#include <algorithm>
+#include <array>
+
 #include "demarrage/commun.h"
 #include "demarrage/dates.h"
 #include "demarrage/domaine.h"
@@ -7,6 +10,8 @@
 #include "demarrage/module.h"
 #include "libelle/composeur.h"
 #include "libelle/etat_composition.h"
+#include "plateforme/donnees/database.h"
+#include "plateforme/donnees/ordre_textes.h"
 #include "plateforme/texte/vb.h"
 #include "saisie/copie_travail.h"
 #include "saisie/defilement.h"
@@ -471,16 +476,26 @@ void Fsaisie::Form_Load() {
 }
 
 void Fsaisie::Listecom_Click() {
-  auto rs = m_.base_en_cours->openTable(QStringLiteral("commune"));
-  for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
-    const QString code = rs->text(QStringLiteral("code"));
-    if (rs->text(QStringLiteral("libelle")) + QStringLiteral("  ") + code != listecom.text()) continue;
+  // The item reads "name  code": the communes whose code ends it, found by their code (the
+  // table holds tens of thousands), in the table's order.
+  const QString item = listecom.text();
+  std::vector<std::array<QString, 3>> communes;
+  for (qsizetype i = item.indexOf(QStringLiteral("  ")); i >= 0; i = item.indexOf(QStringLiteral("  "), i + 1))
+    m_.base_en_cours->forEachRow(QStringLiteral("SELECT code, libelle, codedep FROM commune WHERE code = ?"),
+                                 {Value(item.mid(i + 2))}, [&](const std::vector<Value>& l) {
+                                   const QString code = l[0].toString(), nom_commune = l[1].toString();
+                                   if (nom_commune + QStringLiteral("  ") + code == item)
+                                     communes.push_back({code, nom_commune, l[2].toString()});
+                                 });
+  std::sort(communes.begin(), communes.end(),
+            [](const auto& a, const auto& b) { return compareNoCase(a[0], b[0]) < 0; });
+  for (const auto& [code, nom_commune, codedep] : communes) {
     s_.code_commune_courante = code;
     m_.etat<libelle::EtatComposition>().code_commune_courante = code;
     codeCom.setText(code);
     Lieueven.setText(code);
-    s_.commune_choisie = rs->text(QStringLiteral("libelle"));
-    for (ComboBox* d : {&depdom, &depnais, &depdcd, &depori}) d->setText(rs->text(QStringLiteral("codedep")));
+    s_.commune_choisie = nom_commune;
+    for (ComboBox* d : {&depdom, &depnais, &depdcd, &depori}) d->setText(codedep);
     listecom.setVisible(false);
     if (!Typeacte.text().isEmpty()) {
       Ltitre.setVisible(true);

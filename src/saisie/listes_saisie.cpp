@@ -16,35 +16,50 @@ namespace saisie {
 void ListesSaisie::charge_noms() {
   noms_.clear();
   noms_minuscules_.clear();
-  cles_.clear();
   comptes_.clear();
   perime_ = false;
-  for (TexteCompte& g : demarrage::noms_groupes(*m_.base_en_cours)) {
+  std::vector<TexteCompte> groupes = demarrage::noms_groupes(*m_.base_en_cours);
+  noms_.reserve(groupes.size());
+  comptes_.reserve(groupes.size());
+  for (TexteCompte& g : groupes) {
     if (g.texte.isNull() || Trim(g.texte).isEmpty()) continue;
-    cles_.push_back(std::move(g.cle));
-    noms_minuscules_.push_back(LCase(g.texte));
     noms_.push_back(std::move(g.texte));
     comptes_.push_back(g.nombre);
   }
 }
 
-int ListesSaisie::position(const QByteArray& cle) const {
-  const auto it = std::lower_bound(cles_.begin(), cles_.end(), cle);
-  return (it != cles_.end() && *it == cle) ? static_cast<int>(it - cles_.begin()) : -1;
+const std::vector<QString>& ListesSaisie::minuscules() const {
+  // Made at the first completion, not at each reading of the list.
+  if (noms_minuscules_.size() != noms_.size()) {
+    noms_minuscules_.clear();
+    noms_minuscules_.reserve(noms_.size());
+    for (const QString& n : noms_) noms_minuscules_.push_back(LCase(n));
+  }
+  return noms_minuscules_;
+}
+
+int ListesSaisie::place(const QString& nom) const {
+  return static_cast<int>(
+      std::lower_bound(noms_.begin(), noms_.end(), nom,
+                       [](const QString& a, const QString& b) { return compareOrderBy(a, b) < 0; }) -
+      noms_.begin());
+}
+
+int ListesSaisie::position(const QString& nom) const {
+  const int i = place(nom);
+  return (i < static_cast<int>(noms_.size()) && compareOrderBy(noms_[i], nom) == 0) ? i : -1;
 }
 
 void ListesSaisie::retire(int i, Ajout& a) {
   a.changements.push_back({false, i, noms_[i]});
+  if (noms_minuscules_.size() == noms_.size()) noms_minuscules_.erase(noms_minuscules_.begin() + i);
   noms_.erase(noms_.begin() + i);
-  noms_minuscules_.erase(noms_minuscules_.begin() + i);
-  cles_.erase(cles_.begin() + i);
   comptes_.erase(comptes_.begin() + i);
 }
 
-void ListesSaisie::insere(int i, const QString& nom, const QByteArray& cle, qint64 compte, Ajout& a) {
+void ListesSaisie::insere(int i, const QString& nom, qint64 compte, Ajout& a) {
+  if (noms_minuscules_.size() == noms_.size()) noms_minuscules_.insert(noms_minuscules_.begin() + i, LCase(nom));
   noms_.insert(noms_.begin() + i, nom);
-  noms_minuscules_.insert(noms_minuscules_.begin() + i, LCase(nom));
-  cles_.insert(cles_.begin() + i, cle);
   comptes_.insert(comptes_.begin() + i, compte);
   a.changements.push_back({true, i, nom});
 }
@@ -65,8 +80,7 @@ ListesSaisie::Ajout ListesSaisie::range_noms(const QStringList& anciens, const Q
   QStringList a_relire;
   for (const QString& nom : partis) {
     if (Trim(nom).isEmpty()) continue;
-    const QByteArray cle = cleOrderBy(nom);
-    const int i = position(cle);
+    const int i = position(nom);
     if (i < 0) return relit();  // a stored name the list lacks: the list is not the engine's
     if (--comptes_[i] == 0)
       retire(i, a);
@@ -75,28 +89,26 @@ ListesSaisie::Ajout ListesSaisie::range_noms(const QStringList& anciens, const Q
   }
   for (const QString& nom : venus) {
     if (Trim(nom).isEmpty()) continue;
-    const QByteArray cle = cleOrderBy(nom);
-    const int i = position(cle);
+    const int i = position(nom);
     if (i < 0) {
-      insere(static_cast<int>(std::lower_bound(cles_.begin(), cles_.end(), cle) - cles_.begin()), nom, cle, 1, a);
+      insere(place(nom), nom, 1, a);
       continue;
     }
     const qint64 n = ++comptes_[i];
     // The same name in other capitals: the group may show this spelling now.
     if (nom.toUtf8() < noms_[i].toUtf8()) {
       retire(i, a);
-      insere(i, nom, cle, n, a);
+      insere(i, nom, n, a);
     }
   }
   for (const QString& nom : a_relire) {
-    const QByteArray cle = cleOrderBy(nom);
-    const int i = position(cle);
+    const int i = position(nom);
     if (i < 0) continue;
     const std::vector<TexteCompte> g = demarrage::noms_groupes(*m_.base_en_cours, noms_[i]);
     if (g.size() != 1) return relit();
     if (g.front().texte != noms_[i]) {
       retire(i, a);
-      insere(i, g.front().texte, cle, g.front().nombre, a);
+      insere(i, g.front().texte, g.front().nombre, a);
     }
   }
   return a;
@@ -104,8 +116,9 @@ ListesSaisie::Ajout ListesSaisie::range_noms(const QStringList& anciens, const Q
 
 int ListesSaisie::nom_commencant_par(const QString& debut) const {
   const QString tape = LCase(debut);
-  for (size_t i = 0; i < noms_minuscules_.size(); ++i)
-    if (noms_minuscules_[i].startsWith(tape)) return static_cast<int>(i);
+  const std::vector<QString>& minuscules = this->minuscules();
+  for (size_t i = 0; i < minuscules.size(); ++i)
+    if (minuscules[i].startsWith(tape)) return static_cast<int>(i);
   return -1;
 }
 

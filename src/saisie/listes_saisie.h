@@ -66,12 +66,13 @@ class ListesSaisie {
  private:
   ModulePartage& m_;
   std::vector<QString> noms_;
-  std::vector<QString> noms_minuscules_;
-  std::vector<QByteArray> cles_;              // French-order keys: one per group
-  std::vector<qint64> comptes_;               // persons bearing each name
-  int position(const QByteArray& cle) const;  // of the group of that key; -1 when absent
+  mutable std::vector<QString> noms_minuscules_;  // noms_ in lower case, once a completion asks
+  const std::vector<QString>& minuscules() const;
+  std::vector<qint64> comptes_;            // persons bearing each name
+  int place(const QString& nom) const;     // where the group of that name stands or would stand
+  int position(const QString& nom) const;  // of the group of that name; -1 when absent
   void retire(int i, Ajout& a);
-  void insere(int i, const QString& nom, const QByteArray& cle, qint64 compte, Ajout& a);
+  void insere(int i, const QString& nom, qint64 compte, Ajout& a);
   bool perime_ = false;
   std::vector<PrenomConnu> prenoms_;
 };

@@ -685,6 +685,26 @@ void Database::forEachRow(const QString& jetSql, const Params& params,
   rendsLignes(q, f);
 }
 
+void Database::forEachRawRow(const QString& jetSql, const Params& params,
+                             const std::function<void(const RawRow& ligne)>& f) {
+  d_->verifieOuvert();
+  auto tr = d_->traduction(jetSql);
+  verifieParametres(*tr, params);
+  Requete q = d_->prepare(tr->pour(params));
+  q.lieTous(params);
+  const RawRow ligne(q.get());
+  while (q.pas()) f(ligne);
+}
+
+bool Database::RawRow::isNull(int i) const { return sqlite3_column_type(s_, i) == SQLITE_NULL; }
+
+QByteArrayView Database::RawRow::utf8(int i) const {
+  const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s_, i));
+  return t ? QByteArrayView(t, sqlite3_column_bytes(s_, i)) : QByteArrayView();
+}
+
+qint64 Database::RawRow::toLong(int i) const { return sqlite3_column_int64(s_, i); }
+
 std::shared_ptr<Recordset> Database::openTable(const QString& table, const QString& index) {
   d_->verifieOuvert();
   auto r = ouvreTable(shared_from_this(), table, index);

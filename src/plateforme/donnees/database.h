@@ -1,5 +1,6 @@
 #pragma once
 // A database file (SQLite 3 under the Jet names) with the semantics the program expects of Jet/DAO.
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -10,6 +11,7 @@
 #include "plateforme/donnees/value.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 class Recordset;
 
 using Params = std::vector<Value>;
@@ -53,6 +55,19 @@ class Database : public std::enable_shared_from_this<Database> {
   // (a long list read once through); `f` gets the row's values by column.
   void forEachRow(const QString& jetSql, const Params& params,
                   const std::function<void(const std::vector<Value>& ligne)>& f);
+  // A row as the engine holds it, nothing converted; valid only while `f` runs.
+  class RawRow {
+   public:
+    explicit RawRow(sqlite3_stmt* s) : s_(s) {}
+    bool isNull(int i) const;
+    QByteArrayView utf8(int i) const;  // the text in UTF-8 (empty for Null)
+    qint64 toLong(int i) const;
+
+   private:
+    sqlite3_stmt* s_;
+  };
+  // As forEachRow, for long lists where making a Value of every field costs more than the reading.
+  void forEachRawRow(const QString& jetSql, const Params& params, const std::function<void(const RawRow& ligne)>& f);
 
   // Table recordset on an index ("primarykey" by default, matched without regard to case;
   // an empty name gives physical order).

@@ -15,7 +15,6 @@ QByteArray cleOrderBy(const QString& s);
 struct TexteCompte {
   QString texte;  // null for the rows without one
   qint64 nombre = 0;
-  QByteArray cle = {};  // cleOrderBy(texte), once regrouped
 };
 // Groups read in an index's order, letter case folded for ASCII letters only (a column's NOCASE),
 // made into the groups of "GROUP BY col ORDER BY col": other letters' case folded too, the first

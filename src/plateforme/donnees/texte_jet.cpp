@@ -5,6 +5,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace donnees {
 
@@ -326,55 +327,96 @@ int compareNoCase(const QString& a, const QString& b) {
                                    static_cast<int>(y.size()));
 }
 
-QByteArray cleOrderBy(const QString& s) {
-  const QByteArray u = s.toUtf8();
+namespace {
+
+// Appends the key of a text to `k`.
+void ajouteCle(QByteArrayView utf8, QByteArray& k) {
   donnees::Cles primaire, secondaire;
-  donnees::cles(u.constData(), static_cast<int>(u.size()), primaire, secondaire);
-  // Each code point on three bytes, shifted by one so that the end of a part (three zeros) sorts
-  // before any letter: a prefix first, as the collation has it.
-  QByteArray k;
-  k.reserve(3 * (primaire.size() + secondaire.size() + 1));
-  auto ajoute = [&k](const donnees::Cles& c) {
+  donnees::cles(utf8.data(), static_cast<int>(utf8.size()), primaire, secondaire);
+  // Each code point shifted by one, on two bytes (0xFFFF then three bytes beyond them), so that the
+  // end of a part (two zeros) sorts before any letter: a prefix first, as the collation has it.
+  qsizetype n = 2;
+  for (const donnees::Cles* c : {&primaire, &secondaire})
+    for (char32_t x : *c) n += quint32(x) + 1 < 0xFFFF ? 2 : 5;
+  const qsizetype debut = k.size();
+  k.resize(debut + n);
+  char* o = k.data() + debut;
+  auto ajoute = [&o](const donnees::Cles& c) {
     for (char32_t x : c) {
       const quint32 v = quint32(x) + 1;
-      k.append(char(v >> 16));
-      k.append(char((v >> 8) & 0xff));
-      k.append(char(v & 0xff));
+      if (v >= 0xFFFF) {
+        *o++ = char(0xff);
+        *o++ = char(0xff);
+        *o++ = char(v >> 16);
+      }
+      *o++ = char((v >> 8) & 0xff);
+      *o++ = char(v & 0xff);
     }
   };
   ajoute(primaire);
-  k.append(3, '\0');
+  *o++ = '\0';
+  *o++ = '\0';
   ajoute(secondaire);
+}
+
+}  // namespace
+
+QByteArray cleOrderBy(const QString& s) {
+  QByteArray k;
+  ajouteCle(s.toUtf8(), k);
   return k;
 }
 
 void regroupeCommeGroupBy(std::vector<TexteCompte>& groupes) {
+  // The keys one after another in one buffer, and their first bytes in the ranks themselves: most
+  // comparisons end there. Sorted in place, as the lists run to tens of thousands of texts.
   struct Rang {
-    QByteArray cle;  // null for the null group
-    size_t i;
+    quint64 tete;
+    quint32 debut, fin;  // of the key in `cles`
+    quint32 i;
+    bool nul;
   };
+  QByteArray cles;
+  cles.reserve(static_cast<qsizetype>(groupes.size()) * 40);
   std::vector<Rang> rangs;
   rangs.reserve(groupes.size());
-  for (size_t i = 0; i < groupes.size(); ++i)
-    rangs.push_back({groupes[i].texte.isNull() ? QByteArray() : cleOrderBy(groupes[i].texte), i});
+  for (size_t i = 0; i < groupes.size(); ++i) {
+    const qsizetype debut = cles.size();
+    if (!groupes[i].texte.isNull()) ajouteCle(groupes[i].texte.toUtf8(), cles);
+    quint64 tete = 0;
+    for (qsizetype j = debut; j < debut + 8; ++j) tete = (tete << 8) | (j < cles.size() ? quint8(cles[j]) : 0);
+    rangs.push_back({tete, quint32(debut), quint32(cles.size()), quint32(i), groupes[i].texte.isNull()});
+  }
+  const auto cle = [&cles](const Rang& r) { return std::string_view(cles.constData() + r.debut, r.fin - r.debut); };
   // Nulls first, then French order; in a group (rare: letters other than ASCII in other capitals),
   // binary order.
   std::sort(rangs.begin(), rangs.end(), [&](const Rang& a, const Rang& b) {
-    const bool na = a.cle.isNull(), nb = b.cle.isNull();
-    if (na != nb) return na;
-    if (const int c = a.cle.compare(b.cle); c != 0) return c < 0;
+    if (a.nul || b.nul) return a.nul && !b.nul;
+    if (a.tete != b.tete) return a.tete < b.tete;
+    if (const int c = cle(a).compare(cle(b)); c != 0) return c < 0;
     return groupes[a.i].texte.toUtf8() < groupes[b.i].texte.toUtf8();
   });
-  std::vector<TexteCompte> r;
-  r.reserve(groupes.size());
+  // Each text moved to its place, one cycle of the order at a time.
   for (size_t k = 0; k < rangs.size(); ++k) {
-    TexteCompte& g = groupes[rangs[k].i];
-    if (!r.empty() && r.back().cle.isNull() == rangs[k].cle.isNull() && r.back().cle == rangs[k].cle)
-      r.back().nombre += g.nombre;
-    else {
-      g.cle = std::move(rangs[k].cle);
-      r.push_back(std::move(g));
+    if (rangs[k].i == k) continue;
+    TexteCompte premier = std::move(groupes[k]);
+    size_t j = k;
+    while (rangs[j].i != k) {
+      const size_t de = rangs[j].i;
+      groupes[j] = std::move(groupes[de]);
+      rangs[j].i = quint32(j);
+      j = de;
     }
+    groupes[j] = std::move(premier);
+    rangs[j].i = quint32(j);
   }
-  groupes.swap(r);
+  // Equal keys, one group: their counts added into the first.
+  size_t n = 0;
+  for (size_t k = 0; k < groupes.size(); ++k) {
+    if (n > 0 && rangs[k - 1].nul == rangs[k].nul && cle(rangs[k - 1]) == cle(rangs[k]))
+      groupes[n - 1].nombre += groupes[k].nombre;
+    else if (n++ != k)
+      groupes[n - 1] = std::move(groupes[k]);
+  }
+  groupes.erase(groupes.begin() + static_cast<std::ptrdiff_t>(n), groupes.end());
 }

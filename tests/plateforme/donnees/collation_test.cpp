@@ -154,12 +154,17 @@ TEST_F(Collation, LikeMotifParLigne) {
 }
 
 TEST_F(Collation, ComparaisonFrancaiseCommeSesCles) {
-  // Letters that expand, accents, capitals, prefixes, a NUL, characters beyond the tables.
-  const QStringList textes = {"",     "a",     "A",     "ae",        "æ",         "Æble",     "aeble",
-                              "ss",   "ß",     "ßa",    "sta",       "oe",        "œ",        "Œuf",
-                              "oeuf", "oeufs", "é",     "e",         "É",         "ef",       "Éric",
-                              "eric", "ERIC",  "érica", "d'Aubigné", "D'AUBIGNE", "daubigne", QString(QChar(0)) + "x",
-                              "aex",  "ǅa",    "Ωmega", "ωmega",     "中",        "z"};
+  // Letters that expand, accents, capitals, prefixes, a NUL, hyphens and blanks, characters beyond
+  // the tables and beyond two bytes.
+  QStringList textes = {
+      "",           "a",         "A",     "ae",        "æ",         "Æble",     "aeble",
+      "ss",         "ß",         "ßa",    "sta",       "oe",        "œ",        "Œuf",
+      "oeuf",       "oeufs",     "é",     "e",         "É",         "ef",       "Éric",
+      "eric",       "ERIC",      "érica", "d'Aubigné", "D'AUBIGNE", "daubigne", QString(QChar(0)) + "x",
+      "aex",        "ǅa",        "Ωmega", "ωmega",     "中",        "z",        "Jean-Marie",
+      "jean marie", "JEANMARIE", "Jean-", "-a",        "𝄞",         "𝄞a",       "𝒜",
+      "a𝄞"};
+  for (char16_t c : {u'\xFFFD', u'\xFFFE', u'\xFFFF'}) textes << QString(QChar(c)) << QString(QChar(c)) + "a";
   for (const QString& a : textes)
     for (const QString& b : textes) {
       const int c = compareOrderBy(a, b), k = cleOrderBy(a).compare(cleOrderBy(b));
