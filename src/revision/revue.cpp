@@ -256,9 +256,12 @@ DetailRevue lit_detail(ModulePartage& m, const ModeRevue& mode, const QString& v
   const QString condition = QString::fromLatin1(jointure_detail) + mode.colonne_comparee + QStringLiteral(" = ?");
   d.nombre = m.base_en_cours->scalar(QStringLiteral("SELECT Count(*)") + condition, {Value(valeur)}).toLong();
   if (d.nombre == 0) return d;
+  // The bearers of one surname all tie in the order by surname, and the engine keeps the first
+  // it meets among rows that tie: that row, without sorting every bearer of a common name.
+  const bool meme_ordre = mode.colonne_comparee.compare(QLatin1String("individus.nom"), Qt::CaseInsensitive) == 0;
   const RecordsetPtr premier =
       m.base_en_cours->openQuery(QStringLiteral("SELECT TOP 1 ") + QString::fromLatin1(colonnes_detail) + condition +
-                                     QStringLiteral(" ORDER BY individus.Nom"),
+                                     (meme_ordre ? QString() : QStringLiteral(" ORDER BY individus.Nom")),
                                  {Value(valeur)});
   Recordset& q = *premier;
   if (q.eof()) return DetailRevue{};  // gone between the two reads
