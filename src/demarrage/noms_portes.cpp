@@ -57,13 +57,16 @@ std::vector<TexteCompte> noms_groupes(Database& base, const QString& nom) {
     p.push_back(Value(nom));
   }
   sql += QStringLiteral(" GROUP BY %1 COLLATE NOCASE").arg(colonne);
-  // Tens of thousands of spellings on a large base: read straight from the engine's UTF-8.
-  std::vector<TexteCompte> groupes;
-  base.forEachRawRow(sql, p, [&groupes](const Database::RawRow& l) {
-    groupes.push_back({QString::fromUtf8(l.utf8(0)), l.toLong(1)});
+  // Tens of thousands of spellings on a large base: read straight from the engine's UTF-8, into
+  // room made once (fresh memory costs more than counting the rows).
+  TextesLus textes;
+  if (comptes && nom.isNull())
+    textes.reserve(static_cast<size_t>(base.scalar(QStringLiteral("SELECT Count(*) FROM comptes_noms")).toLong()));
+  base.forEachRawRow(sql, p, [&textes](const Database::RawRow& l) {
+    const QByteArrayView t = l.utf8(0);
+    textes.ajoute(t.isNull() ? QByteArrayView("") : t, l.toLong(1));
   });
-  regroupeCommeGroupBy(groupes);
-  return groupes;
+  return textes.regroupe();
 }
 
 }  // namespace demarrage

@@ -2,6 +2,7 @@
 // How queries compare texts, for lists kept in memory in the order a query gives them:
 // ORDER BY sorts in French order; GROUP BY and = compare without regard to letter case.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <vector>
 
@@ -16,6 +17,26 @@ struct TexteCompte {
   QString texte;  // null for the rows without one
   qint64 nombre = 0;
 };
+// Texts with the number of rows that bear each, gathered in UTF-8 as a query hands them (a null
+// view for the rows without one), then made into the groups of regroupeCommeGroupBy: the texts
+// and their keys one after another in two buffers, as such lists run to tens of thousands.
+class TextesLus {
+ public:
+  void reserve(size_t n);
+  void ajoute(QByteArrayView utf8, qint64 nombre);
+  std::vector<TexteCompte> regroupe();
+
+ private:
+  struct Texte {
+    quint64 tete;  // the key's first eight bytes
+    quint32 debut, fin, cle_debut, cle_fin;
+    qint64 nombre;
+    bool nul;
+  };
+  QByteArray textes_, cles_;
+  std::vector<Texte> liste_;
+};
+
 // Groups read in an index's order, letter case folded for ASCII letters only (a column's NOCASE),
 // made into the groups of "GROUP BY col ORDER BY col": other letters' case folded too, the first
 // spelling in binary order kept, the counts added, in French order (the null group first).

@@ -367,56 +367,60 @@ QByteArray cleOrderBy(const QString& s) {
   return k;
 }
 
-void regroupeCommeGroupBy(std::vector<TexteCompte>& groupes) {
-  // The keys one after another in one buffer, and their first bytes in the ranks themselves: most
-  // comparisons end there. Sorted in place, as the lists run to tens of thousands of texts.
-  struct Rang {
-    quint64 tete;
-    quint32 debut, fin;  // of the key in `cles`
-    quint32 i;
-    bool nul;
-  };
-  QByteArray cles;
-  cles.reserve(static_cast<qsizetype>(groupes.size()) * 40);
-  std::vector<Rang> rangs;
-  rangs.reserve(groupes.size());
-  for (size_t i = 0; i < groupes.size(); ++i) {
-    const qsizetype debut = cles.size();
-    if (!groupes[i].texte.isNull()) ajouteCle(groupes[i].texte.toUtf8(), cles);
-    quint64 tete = 0;
-    for (qsizetype j = debut; j < debut + 8; ++j) tete = (tete << 8) | (j < cles.size() ? quint8(cles[j]) : 0);
-    rangs.push_back({tete, quint32(debut), quint32(cles.size()), quint32(i), groupes[i].texte.isNull()});
+void TextesLus::reserve(size_t n) {
+  liste_.reserve(n);
+  textes_.reserve(static_cast<qsizetype>(n) * 12);
+  cles_.reserve(static_cast<qsizetype>(n) * 40);
+}
+
+void TextesLus::ajoute(QByteArrayView utf8, qint64 nombre) {
+  Texte t{0, quint32(textes_.size()), 0, quint32(cles_.size()), 0, nombre, utf8.isNull()};
+  if (!t.nul) {
+    textes_.append(utf8);
+    ajouteCle(utf8, cles_);
   }
-  const auto cle = [&cles](const Rang& r) { return std::string_view(cles.constData() + r.debut, r.fin - r.debut); };
+  t.fin = quint32(textes_.size());
+  t.cle_fin = quint32(cles_.size());
+  // The key's first bytes held in the entry itself: most comparisons end there.
+  for (quint32 j = t.cle_debut; j < t.cle_debut + 8; ++j)
+    t.tete = (t.tete << 8) | (j < t.cle_fin ? quint8(cles_[j]) : 0);
+  liste_.push_back(t);
+}
+
+std::vector<TexteCompte> TextesLus::regroupe() {
+  const auto cle = [this](const Texte& t) {
+    return std::string_view(cles_.constData() + t.cle_debut, t.cle_fin - t.cle_debut);
+  };
+  const auto texte = [this](const Texte& t) {
+    return std::string_view(textes_.constData() + t.debut, t.fin - t.debut);
+  };
   // Nulls first, then French order; in a group (rare: letters other than ASCII in other capitals),
   // binary order.
-  std::sort(rangs.begin(), rangs.end(), [&](const Rang& a, const Rang& b) {
+  std::sort(liste_.begin(), liste_.end(), [&](const Texte& a, const Texte& b) {
     if (a.nul || b.nul) return a.nul && !b.nul;
     if (a.tete != b.tete) return a.tete < b.tete;
     if (const int c = cle(a).compare(cle(b)); c != 0) return c < 0;
-    return groupes[a.i].texte.toUtf8() < groupes[b.i].texte.toUtf8();
+    return texte(a) < texte(b);
   });
-  // Each text moved to its place, one cycle of the order at a time.
-  for (size_t k = 0; k < rangs.size(); ++k) {
-    if (rangs[k].i == k) continue;
-    TexteCompte premier = std::move(groupes[k]);
-    size_t j = k;
-    while (rangs[j].i != k) {
-      const size_t de = rangs[j].i;
-      groupes[j] = std::move(groupes[de]);
-      rangs[j].i = quint32(j);
-      j = de;
-    }
-    groupes[j] = std::move(premier);
-    rangs[j].i = quint32(j);
+  // Equal keys, one group: shown in its first spelling, the counts added.
+  std::vector<TexteCompte> r;
+  r.reserve(liste_.size());
+  for (size_t k = 0; k < liste_.size(); ++k) {
+    const Texte& t = liste_[k];
+    if (k > 0 && liste_[k - 1].nul == t.nul && cle(liste_[k - 1]) == cle(t))
+      r.back().nombre += t.nombre;
+    else
+      r.push_back({t.nul ? QString() : QString::fromUtf8(texte(t).data(), t.fin - t.debut), t.nombre});
   }
-  // Equal keys, one group: their counts added into the first.
-  size_t n = 0;
-  for (size_t k = 0; k < groupes.size(); ++k) {
-    if (n > 0 && rangs[k - 1].nul == rangs[k].nul && cle(rangs[k - 1]) == cle(rangs[k]))
-      groupes[n - 1].nombre += groupes[k].nombre;
-    else if (n++ != k)
-      groupes[n - 1] = std::move(groupes[k]);
+  return r;
+}
+
+void regroupeCommeGroupBy(std::vector<TexteCompte>& groupes) {
+  TextesLus t;
+  t.reserve(groupes.size());
+  for (const TexteCompte& g : groupes) {
+    const QByteArray u = g.texte.toUtf8();
+    t.ajoute(g.texte.isNull() ? QByteArrayView() : QByteArrayView(u.isNull() ? "" : u.constData(), u.size()), g.nombre);
   }
-  groupes.erase(groupes.begin() + static_cast<std::ptrdiff_t>(n), groupes.end());
+  groupes = t.regroupe();
 }
