@@ -28,7 +28,7 @@ class TextesLus {
 
  private:
   struct Texte {
-    quint64 tete;  // the key's first eight bytes
+    quint64 tete;  // the first eight bytes of the key's first part
     quint32 debut, fin, cle_debut, cle_fin;
     qint64 nombre;
     bool nul;

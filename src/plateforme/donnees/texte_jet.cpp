@@ -329,13 +329,15 @@ int compareNoCase(const QString& a, const QString& b) {
 
 namespace {
 
-// Appends the key of a text to `k`.
-void ajouteCle(QByteArrayView utf8, QByteArray& k) {
+// Appends the key of a text to `k`; with `primaire` alone, its first part only (the order of the
+// letters without accents or case: texts whose parts differ compare as their whole keys do).
+void ajouteCle(QByteArrayView utf8, QByteArray& k, bool primaire_seule = false) {
   donnees::Cles primaire, secondaire;
   donnees::cles(utf8.data(), static_cast<int>(utf8.size()), primaire, secondaire);
   // Each code point shifted by one, on two bytes (0xFFFF then three bytes beyond them), so that the
   // end of a part (two zeros) sorts before any letter: a prefix first, as the collation has it.
   qsizetype n = 2;
+  if (primaire_seule) secondaire.clear();
   for (const donnees::Cles* c : {&primaire, &secondaire})
     for (char32_t x : *c) n += quint32(x) + 1 < 0xFFFF ? 2 : 5;
   const qsizetype debut = k.size();
@@ -370,14 +372,14 @@ QByteArray cleOrderBy(const QString& s) {
 void TextesLus::reserve(size_t n) {
   liste_.reserve(n);
   textes_.reserve(static_cast<qsizetype>(n) * 12);
-  cles_.reserve(static_cast<qsizetype>(n) * 40);
+  cles_.reserve(static_cast<qsizetype>(n) * 20);
 }
 
 void TextesLus::ajoute(QByteArrayView utf8, qint64 nombre) {
   Texte t{0, quint32(textes_.size()), 0, quint32(cles_.size()), 0, nombre, utf8.isNull()};
   if (!t.nul) {
     textes_.append(utf8);
-    ajouteCle(utf8, cles_);
+    ajouteCle(utf8, cles_, true);
   }
   t.fin = quint32(textes_.size());
   t.cle_fin = quint32(cles_.size());
@@ -394,12 +396,18 @@ std::vector<TexteCompte> TextesLus::regroupe() {
   const auto texte = [this](const Texte& t) {
     return std::string_view(textes_.constData() + t.debut, t.fin - t.debut);
   };
+  // The same letters: the collation decides (accents, then case), as the rest of the key would.
+  const auto francais = [&](const Texte& a, const Texte& b) {
+    const std::string_view x = texte(a), y = texte(b);
+    return donnees::compareFrancais(x.data(), int(x.size()), y.data(), int(y.size()));
+  };
   // Nulls first, then French order; in a group (rare: letters other than ASCII in other capitals),
   // binary order.
   std::sort(liste_.begin(), liste_.end(), [&](const Texte& a, const Texte& b) {
     if (a.nul || b.nul) return a.nul && !b.nul;
     if (a.tete != b.tete) return a.tete < b.tete;
     if (const int c = cle(a).compare(cle(b)); c != 0) return c < 0;
+    if (const int c = francais(a, b); c != 0) return c < 0;
     return texte(a) < texte(b);
   });
   // Equal keys, one group: shown in its first spelling, the counts added.
@@ -407,7 +415,7 @@ std::vector<TexteCompte> TextesLus::regroupe() {
   r.reserve(liste_.size());
   for (size_t k = 0; k < liste_.size(); ++k) {
     const Texte& t = liste_[k];
-    if (k > 0 && liste_[k - 1].nul == t.nul && cle(liste_[k - 1]) == cle(t))
+    if (k > 0 && liste_[k - 1].nul == t.nul && (t.nul || francais(liste_[k - 1], t) == 0))
       r.back().nombre += t.nombre;
     else
       r.push_back({t.nul ? QString() : QString::fromUtf8(texte(t).data(), t.fin - t.debut), t.nombre});

@@ -63,9 +63,11 @@ TEST_F(Collation, GroupBySansCasseEtTrie) {
 // The groups read through an index on the name (ASCII capitals folded only), made into the
 // engine's GROUP BY and ORDER BY: the same spellings, counts and order.
 TEST_F(Collation, GroupesDUnIndexCommeGroupBy) {
-  const QStringList noms = {"MARTIN", "Martin",    "émile",     "martin",   "Émile",   "emile",  "ÉMILE", "Bernard",
-                            "",       "D'AUBIGNÉ", "d'aubigné", "Daubigne", "Ève",     "eve",    "EVE",   "Œillet",
-                            "oeuf",   "Zoé",       "ZOÉ",       "zoe",      "Martine", "MARTINE"};
+  const QStringList noms = {"MARTIN",  "Martin",     "émile",      "martin",    "Émile",    "emile",   "ÉMILE",
+                            "Bernard", "",           "D'AUBIGNÉ",  "d'aubigné", "Daubigne", "Ève",     "eve",
+                            "EVE",     "Œillet",     "oeuf",       "Zoé",       "ZOÉ",      "zoe",     "Martine",
+                            "MARTINE", "Jean-Marie", "JEAN MARIE", "jeanmarie", "Jean-",    "Lefèvre", "LEFEVRE",
+                            "Lefevre", "LEFÈVRE",    "Æbelé",      "aebele"};
   for (int i = 0; i < noms.size(); ++i) personne(QString("R%1").arg(i), noms[i]);
   personne("RN", Value());
   db->createIndex("individus", {"nom", {"Nom"}, false});
