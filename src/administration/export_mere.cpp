@@ -105,31 +105,64 @@ int valeur_acte(const Value& notes, const Value& comment, const std::vector<Pers
 QString texte_valeur(int valeur) { return Str(valeur); }
 
 bool prepare_acte_internet(Database& base, libelle::ComposeurLibelle& composeur, const libelle::Acte& acte,
-                           const Value& actif, const Value& rowid) {
-  composeur.etat().mode_libelle = libelle::mode_chaine;
-  std::vector<PersonnePesee> personnes;
-  auto pese = [&](const std::vector<libelle::Personne>& lues) {
-    for (const libelle::Personne& p : lues) personnes.push_back({p.Typindiv, Value(p.comment)});
-  };
-  if (acte.typeacte != QLatin1String("Z")) {
-    // The composer reads the act's persons in role order: the weight is counted from the same rows.
-    // An act without persons is then left as it was.
-    composeur.compose_libelle_acte(acte);
-    pese(composeur.personnes());
-  } else {
-    // A comment act's text names no person: its persons are read here, and the text composed only
-    // when it has some.
-    pese(libelle::lit_personnes(base, QStringLiteral("individus"), Left(acte.clef, 15)));
-    if (!personnes.empty()) composeur.compose_libelle_acte(acte);
-  }
+                           std::vector<libelle::Personne> personnes, const Value& actif, const Value& rowid) {
+  // An act without persons is left as it was; a comment act's text names no person, and is composed only
+  // when it has some.
   if (personnes.empty()) return false;
-  const int valeur = valeur_acte(Value(acte.notes), Value(acte.comment), personnes);
-  revision::Colonnes colonnes = {{QStringLiteral("valeuradh"), Value(texte_valeur(valeur))},
-                                 {QStringLiteral("libacte"), Value(composeur.etat().libelle_internet)}};
+  std::vector<PersonnePesee> pesees;
+  pesees.reserve(personnes.size());
+  for (const libelle::Personne& p : personnes) pesees.push_back({p.Typindiv, Value(p.comment)});
+  composeur.etat().mode_libelle = libelle::mode_chaine;
+  composeur.compose_libelle_acte(acte, std::move(personnes));
+  const int valeur = valeur_acte(Value(acte.notes), Value(acte.comment), pesees);
+  // Statements prepared once for every act; the mark is written only where it changes.
+  const Value poids(texte_valeur(valeur)), texte(composeur.etat().libelle_internet);
   if (!actif.isNull() && actif.toString() != QLatin1String("B"))
-    colonnes.emplace_back(QStringLiteral("actif"), Value(QStringLiteral("O")));
-  revision::ecrit_colonnes(base, QStringLiteral("actes"), rowid, colonnes);
+    base.executeNative(QStringLiteral("UPDATE actes SET valeuradh = ?, libacte = ?, actif = ? WHERE rowid = ?"),
+                       {poids, texte, Value(QStringLiteral("O")), rowid});
+  else
+    base.executeNative(QStringLiteral("UPDATE actes SET valeuradh = ?, libacte = ? WHERE rowid = ?"),
+                       {poids, texte, rowid});
   return true;
+}
+
+void prepare_actes_internet(Database& base, libelle::ComposeurLibelle& composeur,
+                            const std::function<void()>& apres_acte) {
+  // The acts in the order of their key's index, each with its persons in role order, in one walk of one
+  // statement: the engine finds each act's persons on the key index, as the composer does. Rows of an act
+  // come together; an act without persons has one row whose person columns are Null.
+  const QString colonnes_acte =
+      QStringLiteral("a.") + libelle::Acte::colonnes().split(QStringLiteral(", ")).join(QStringLiteral(", a."));
+  const QString colonnes_personne =
+      QStringLiteral("i.") + libelle::Personne::colonnes().split(QStringLiteral(", ")).join(QStringLiteral(", i."));
+  const size_t n_acte = size_t(colonnes_acte.count(QLatin1Char(',')) + 1);
+  const QString sql = QStringLiteral("SELECT ") + colonnes_acte + QStringLiteral(", a.actif, a.rowid, ") +
+                      colonnes_personne +
+                      QStringLiteral(
+                          " FROM actes AS a LEFT JOIN individus AS i ON i.codacte = substr(a.clef, 1, 15) AND i.ref "
+                          "BETWEEN substr(a.clef, 1, 15) || '0' AND substr(a.clef, 1, 15) || '99' "
+                          "ORDER BY a.clef COLLATE NOCASE, a.rowid, i.typindiv, i.ref");
+  libelle::Acte acte;
+  Value actif, rowid;
+  std::vector<libelle::Personne> personnes;
+  bool en_cours = false;
+  auto termine = [&] {
+    if (!en_cours) return;
+    prepare_acte_internet(base, composeur, acte, std::move(personnes), actif, rowid);
+    personnes.clear();
+    apres_acte();
+  };
+  base.forEachRowNative(sql, {}, [&](const std::vector<Value>& l) {
+    if (!en_cours || l[n_acte + 1].toLong() != rowid.toLong()) {
+      termine();
+      acte = libelle::Acte::de(l);
+      actif = l[n_acte];
+      rowid = l[n_acte + 1];
+      en_cours = true;
+    }
+    if (!l[n_acte + 2].isNull()) personnes.push_back(libelle::Personne::de(l, n_acte + 2));
+  });
+  termine();
 }
 
 DestinationExport destination_export(const ModulePartage& m, bool c19, bool c23, bool c87) {
@@ -201,18 +234,18 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
     // The copy's passes in one unit of work: a refusal or an error leaves the copy as it was, and it is
     // not used.
     issue = revision::execute_passe(w, QStringLiteral("Btnbasemere_Click"), [&] {
-      // Many surnames may change: counted again once done rather than one by one. A step that refuses
-      // tells why, then the export is given up.
+      // The surnames' counts do not go to the mother base: dropped before the passes, they are not kept
+      // up to date row by row nor counted again only to be dropped. A step that refuses tells why, then
+      // the export is given up.
+      demarrage::retire_comptes_noms(*w.base_en_cours);
       try {
-        demarrage::sans_comptes_noms(*w.base_en_cours, [&] {
-          revision::renumerotation_actes(w, p);
-          p.ouvre(S("Elimination des guillements, des points virgules et des lettres accentuées dans le nom"),
-                  S("en cours"));
-          // The engine picks the rows that hold something to remove: the others are not read.
-          for (revision::TableNettoyee t : {revision::TableNettoyee::individus, revision::TableNettoyee::actes})
-            revision::elimination_guillemets(w, p, t);
-          revision::suppression_virgules(w, p);
-        });
+        revision::renumerotation_actes(w, p);
+        p.ouvre(S("Elimination des guillements, des points virgules et des lettres accentuées dans le nom"),
+                S("en cours"));
+        // The engine picks the rows that hold something to remove: the others are not read.
+        for (revision::TableNettoyee t : {revision::TableNettoyee::individus, revision::TableNettoyee::actes})
+          revision::elimination_guillemets(w, p, t);
+        revision::suppression_virgules(w, p);
       } catch (const revision::Refus& e) {
         p.ferme();
         p.information(e.texte());
@@ -223,18 +256,11 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
               S("Patience j'isole la commune sélectionnée vers Internet!!! et c'est du boulot!!"));
       libelle::ComposeurLibelle composeur(w, dialogues);
       composeur.etat().code_commune_courante = commune.code;
-      // The acts in the order of their key's index, each written as it is met.
       const qint64 total = w.compte_actes();
-      Database& base = *w.base_en_cours;
-      base.forEachRow(QStringLiteral("SELECT ") + libelle::Acte::colonnes() +
-                          QStringLiteral(", actif, rowid FROM actes ORDER BY clef COLLATE NOCASE"),
-                      {}, [&](const std::vector<Value>& l) {
-                        const size_t n = l.size();
-                        prepare_acte_internet(base, composeur, libelle::Acte::de(l), l[n - 2], l[n - 1]);
-                        ++r.actes;
-                        if (r.actes == total || p.message_voulu())
-                          p.message(Str(r.actes) + S(" actes exportés vers Internet"));
-                      });
+      prepare_actes_internet(*w.base_en_cours, composeur, [&] {
+        ++r.actes;
+        if (r.actes == total || p.message_voulu()) p.message(Str(r.actes) + S(" actes exportés vers Internet"));
+      });
 
       p.ouvre(S("Suppression du contenu des tables inutiles"), S("Patience, suppression en cours!!!"));
       w.ferme_recordsets();

@@ -22,6 +22,7 @@ class ModulePartage;
 namespace libelle {
 class ComposeurLibelle;
 struct Acte;
+struct Personne;
 }  // namespace libelle
 
 namespace administration {
@@ -40,12 +41,15 @@ int valeur_acte(const Value& notes, const Value& comment, const std::vector<Pers
 // The weight as it is stored in `valeuradh`: one blank, then the digits.
 QString texte_valeur(int valeur);
 
-// Prepares one act of `base` (read with libelle::Acte::colonnes(), then its mark `actif` and its
-// rowid): `valeuradh`, `libacte` (the act's text composed for the web site by `composeur`) and
-// `actif` ("O" unless "B"; a missing mark stays missing). An act without persons is left as it was
-// (false).
+// Prepares one act of `base` (its persons in role order, its mark `actif` and its rowid): `valeuradh`,
+// `libacte` (the act's text composed for the web site by `composeur`) and `actif` ("O" unless "B"; a
+// missing mark stays missing). An act without persons is left as it was (false).
 bool prepare_acte_internet(Database& base, libelle::ComposeurLibelle& composeur, const libelle::Acte& acte,
-                           const Value& actif, const Value& rowid);
+                           std::vector<libelle::Personne> personnes, const Value& actif, const Value& rowid);
+
+// Prepares every act of `base` in the order of its key; `apres_acte` is called after each.
+void prepare_actes_internet(Database& base, libelle::ComposeurLibelle& composeur,
+                            const std::function<void()>& apres_acte);
 
 // The export file: "export\releves.mdb" when the three département general bases exist, else
 // "export\releves" and the first ticked département box ("19", "23", "87") and ".mdb"; an empty

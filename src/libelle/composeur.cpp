@@ -172,11 +172,9 @@ RecordsetPtr ouvre_personnes(Database& base, const QString& table, const QString
 }
 
 std::vector<Personne> lit_personnes(Database& base, const QString& table, const QString& codacte) {
-  static const QString colonnes = liste(kColonnesPersonne, std::size(kColonnesPersonne));
   std::vector<Personne> r;
-  base.forEachRow(
-      QStringLiteral("SELECT ") + colonnes + QStringLiteral(" FROM ") + table + kPersonnesActe, cle_personnes(codacte),
-      [&r](const std::vector<Value>& l) { r.push_back(personne_de([&l](size_t i) -> const Value& { return l[i]; })); });
+  base.forEachRow(QStringLiteral("SELECT ") + Personne::colonnes() + QStringLiteral(" FROM ") + table + kPersonnesActe,
+                  cle_personnes(codacte), [&r](const std::vector<Value>& l) { r.push_back(Personne::de(l)); });
   return r;
 }
 
@@ -191,6 +189,15 @@ const QString& Acte::colonnes() {
 
 Acte Acte::de(const std::vector<Value>& ligne) {
   return acte_de([&ligne](size_t i) -> const Value& { return ligne[i]; });
+}
+
+const QString& Personne::colonnes() {
+  static const QString c = liste(kColonnesPersonne, std::size(kColonnesPersonne));
+  return c;
+}
+
+Personne Personne::de(const std::vector<Value>& ligne, size_t debut) {
+  return personne_de([&ligne, debut](size_t i) -> const Value& { return ligne[debut + i]; });
 }
 
 Personne Personne::lit(const Recordset& rs) {
@@ -935,6 +942,16 @@ void ComposeurLibelle::compose_libelle_acte(Recordset& rs, Printer* imprimante) 
 }
 
 void ComposeurLibelle::compose_libelle_acte(const Acte& a, Printer* imprimante) {
+  std::vector<Personne> personnes;
+  if (a.typeacte != QLatin1String("Z") && m_.base_en_cours)
+    personnes = lit_personnes(
+        *m_.base_en_cours,
+        etat_.mode_libelle == mode_saisie ? QStringLiteral("transindividus") : QStringLiteral("individus"),
+        Left(a.clef, 15));
+  compose_libelle_acte(a, std::move(personnes), imprimante);
+}
+
+void ComposeurLibelle::compose_libelle_acte(const Acte& a, std::vector<Personne> lues, Printer* imprimante) {
   EtatComposition& e = etat_;
   e.reinitialise();
   const bool saisie = e.mode_libelle == mode_saisie;
@@ -948,10 +965,8 @@ void ComposeurLibelle::compose_libelle_acte(const Acte& a, Printer* imprimante) 
 
   // The act's persons, in role order; the principal roles come from the same rows.
   std::vector<Personne>& personnes = personnes_;
-  personnes.clear();
-  if (type != QLatin1String("Z") && m_.base_en_cours)
-    personnes = lit_personnes(
-        *m_.base_en_cours, saisie ? QStringLiteral("transindividus") : QStringLiteral("individus"), Left(a.clef, 15));
+  personnes = std::move(lues);
+  if (type == QLatin1String("Z")) personnes.clear();
   int slot = 0;
   for (const Personne& p : personnes)
     if (slot < 8 && domaine::est_parent(static_cast<int>(p.Typindiv)))

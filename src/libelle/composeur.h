@@ -40,6 +40,10 @@ struct Personne {
   QString libredom, datenais, librenais, datedeces, libredcd, libreori, veuvage, signatures, comment;
   qint64 Typindiv = 0, metier = 0, domicile = 0, lieunais = 0, lieudeces = 0, origine = 0, parente = 0;
   static Personne lit(const Recordset& rs);
+  // The columns it is read from, as a select list, and a person from a row that holds them in that
+  // order from column `debut`.
+  static const QString& colonnes();
+  static Personne de(const std::vector<Value>& ligne, size_t debut = 0);
 };
 
 // The persons of an act (`individus` or `transindividus`), in role order.
@@ -64,6 +68,9 @@ class ComposeurLibelle {
   // printing mode only.
   void compose_libelle_acte(Recordset& acte, Printer* imprimante = nullptr);
   void compose_libelle_acte(const Acte& acte, Printer* imprimante = nullptr);
+  // The same with the act's persons already read, in role order as lit_personnes gives them (those of a
+  // comment act are not used).
+  void compose_libelle_acte(const Acte& acte, std::vector<Personne> personnes, Printer* imprimante = nullptr);
   // The persons of the act composed last, in role order (none for a comment act).
   const std::vector<Personne>& personnes() const { return personnes_; }
 

@@ -435,6 +435,58 @@ TEST(ExportMere, SansPersonnes) {
   EXPECT_EQ(lignes_nul(*e, QStringLiteral("SELECT clef, actif FROM actes")), QStringList{"87085 Z17820001|P"});
 }
 
+// The acts' texts written by the export, which reads every act and its persons in one walk, are those the
+// composer makes reading each act's persons itself: persons stored out of role order, quotes, accents,
+// missing values, a comment act with persons, an act without persons, and a key that only differs by case
+// from its persons' act key.
+TEST(ExportMere, TextesCommeLesLitLeComposeur) {
+  BancExport t;
+  ModulePartage& m = t.m;
+  Database& b = t.base_du_module();
+  const QString bapteme = S("87085 B17800005"), mariage = S("87085 M17810002"), deces = S("87085 S17820001"),
+                commentaire = S("87085 Z17830001"), seul = S("87085 N17840001");
+  acte(b, bapteme, {{"notes", Value(S("dit \"le Grand\"; né à l'Âge"))}, {"heureacte", Value(S("10"))}});
+  for (int n = 3; n >= 1; --n) personne(b, bapteme, domaine::role_temoin(n), "Martin");
+  personne(b, bapteme, domaine::enfant, "D'Aubigné", {{"prenom", Value()}, {"age", Value(S("3 jours"))}});
+  personne(b, bapteme, domaine::mere_enfant, "Émile", {{"comment", Value(S("« absente »"))}, {"sexe", Value(S("F"))}});
+  personne(b, bapteme, domaine::pere_enfant, "Dupont", {{"metier", Value()}, {"qualite", Value(S("sieur"))}});
+  acte(b, mariage);
+  for (int role : {domaine::mere_epouse, domaine::epouse, domaine::pere_epoux, domaine::epoux})
+    personne(b, mariage, role, "Leroux", {{"veuvage", Value(role == domaine::epoux ? S("V1") : QString())}});
+  acte(b, deces, {{"comment", Value(QString(60, QLatin1Char('c')))}});
+  personne(b, deces, domaine::decede, "Bernard", {{"age", Value(S("80 ans"))}, {"defunt", Value(S("O"))}});
+  acte(b, commentaire, {{"notes", Value(S("Registre abîmé"))}});
+  personne(b, commentaire, domaine::role_temoin(1), "Martin");
+  acte(b, seul);
+  b.execute(QStringLiteral("UPDATE actes SET clef = ? WHERE clef = ?"), {Value(S("87085 m17810002")), Value(mariage)});
+
+  libelle::ComposeurLibelle composeur(m, &t.dialogues);
+  composeur.etat().code_commune_courante = QStringLiteral("87085");
+  int preparees = 0;
+  b.begin();
+  prepare_actes_internet(b, composeur, [&] { ++preparees; });
+  b.commit();
+  EXPECT_EQ(preparees, 5);
+
+  libelle::ComposeurLibelle temoin(m, &t.dialogues);
+  temoin.etat().code_commune_courante = QStringLiteral("87085");
+  temoin.etat().mode_libelle = libelle::mode_chaine;
+  int comparees = 0;
+  b.forEachRow(QStringLiteral("SELECT ") + libelle::Acte::colonnes() + QStringLiteral(", libacte FROM actes"), {},
+               [&](const std::vector<Value>& l) {
+                 const libelle::Acte a = libelle::Acte::de(l);
+                 if (a.clef == seul) {
+                   EXPECT_TRUE(l.back().isNull());
+                   return;
+                 }
+                 temoin.compose_libelle_acte(a);
+                 EXPECT_FALSE(temoin.etat().libelle_internet.isEmpty()) << a.clef.toStdString();
+                 EXPECT_EQ(l.back().toString().toStdString(), temoin.etat().libelle_internet.toStdString());
+                 ++comparees;
+               });
+  EXPECT_EQ(comparees, 4);
+}
+
 // A comment act that has persons is weighed and marked like any other.
 TEST(ExportMere, ActeCommentaireAvecPersonnes) {
   BancExport t;
