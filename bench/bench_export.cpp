@@ -1,17 +1,18 @@
 // The export for the mother base ("Mise en forme pour envoi vers base-mère" of the administration
 // window: renumbering, clean-up, the text and weight of every act, the file written into export/,
 // the local base emptied) on the one-commune base of the given number of persons, in administrator
-// mode. Its baseline is plain SQLite copying the same acts and persons into a fresh copy of the
-// template without the program's triggers, in one transaction. The composing of the same acts'
-// texts (string mode, through the composer the export uses) is measured apart, with the reading of
-// their rows through the database layer that it holds: the target is set on the export without its
-// composing. The time of each step of the export (each caption of its wait window) is printed.
-// Best of interleaved runs.
+// mode. Its baseline is plain SQLite copying the acts and persons the export wrote (their texts
+// included) into a fresh copy of the template without the program's triggers, in one transaction.
+// The composing of the same acts' texts (string mode, through the composer the export uses) is
+// measured apart, on rows read beforehand: the target is set on the export without its composing,
+// its reading of the rows it composes from counted in it, as the baseline counts its reading. The time
+// of each step of the export (each caption of its wait window) is printed. Best of interleaved runs.
 // Usage: bench_export [persons, default 1000000]
 #include <sqlite3.h>
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -29,19 +30,25 @@
 namespace {
 
 // Plain SQLite: a fresh copy of the template without the program's triggers receives every act and
-// person and the commune's row, in one transaction.
+// person of `source` (the columns it has) and the commune's row, in one transaction.
 double copie_sqlite(const QString& modele, const QString& source, const QString& cible, const QString& commune) {
   banc::copie(modele, cible);
   banc::Sqlite b(cible);
   banc::sans_comptes_noms(b);
   b.exec("PRAGMA journal_mode = DELETE");
   b.exec("ATTACH DATABASE '" + source.toUtf8() + "' AS s");
+  QByteArray copies;
+  for (const char* table : {"actes", "individus"}) {
+    const QByteArray colonnes = b.texte(
+        QByteArray("SELECT group_concat('[' || name || ']', ', ') FROM pragma_table_info('") + table + "', 's')");
+    copies += QByteArray("INSERT INTO main.") + table + " (" + colonnes + ") SELECT " + colonnes + " FROM s." + table +
+              " ORDER BY 1;";
+  }
   QElapsedTimer t;
   t.start();
   b.exec("BEGIN");
   b.exec("DELETE FROM main.commune WHERE code <> '" + commune.toUtf8() + "'");
-  b.exec("INSERT INTO main.actes SELECT * FROM s.actes");
-  b.exec("INSERT INTO main.individus SELECT * FROM s.individus");
+  b.exec(copies);
   b.exec("COMMIT");
   return banc::secondes(t);
 }
@@ -58,6 +65,7 @@ int main(int argc, char** argv) {
     const QString modele = banc::prepare_dossier(dossier.path() + QLatin1Char('/'));
     const QString commune = QString::fromUtf8(banc::Sqlite(source).texte("SELECT comacte FROM actes LIMIT 1"));
 
+    const QString exporte = dossier.filePath(QStringLiteral("exporte.mdb"));
     double export_ = 1e300, copie = 1e300, composition = 1e300, lecture = 1e300;
     qint64 taille = 0, actes = 0;
     std::vector<std::pair<QString, double>> etapes;
@@ -75,15 +83,18 @@ int main(int argc, char** argv) {
           etapes = e.fin();
         }
         taille = 0;
-        for (const QFileInfo& f : QDir(s.chemin(QStringLiteral("export"))).entryInfoList(QDir::Files))
-          taille += f.size();
+        const QFileInfoList fichiers = QDir(s.chemin(QStringLiteral("export"))).entryInfoList(QDir::Files);
+        for (const QFileInfo& f : fichiers) taille += f.size();
         if (taille == 0 || s.m.compte_actes() != 0) throw std::runtime_error("the export did not take place");
+        QFile::remove(exporte);
+        if (!QFile::copy(fichiers.front().filePath(), exporte)) throw std::runtime_error("export file not copied");
       }
-      copie = std::min(copie, copie_sqlite(modele, source, dossier.filePath(QStringLiteral("copie.mdb")), commune));
+      copie = std::min(copie, copie_sqlite(modele, exporte, dossier.filePath(QStringLiteral("copie.mdb")), commune));
       pilote::Session s(source);
       s.m.ouvre_base_releves();
-      composition = std::min(composition, pilote::composition(s.m, &s.dialogues));
-      lecture = std::min(lecture, pilote::lecture_couche(s.m).secondes);
+      const pilote::Composition c = pilote::composition(s.m, &s.dialogues);
+      composition = std::min(composition, c.composer);
+      lecture = std::min(lecture, c.secondes - c.composer);
     }
     double etapes_total = 0;
     for (const auto& [etape, sec] : etapes) {
@@ -92,7 +103,7 @@ int main(int argc, char** argv) {
     }
     std::printf("ETAPE export %8.3f s  (before the wait window)\n", export_ - etapes_total);
     banc::resultat("export", personnes, export_, copie,
-                   QStringLiteral("composition=%1 lecture_couche=%2 composition_par_acte_us=%3 actes=%4 octets=%5")
+                   QStringLiteral("composition=%1 lecture_composition=%2 composition_par_acte_us=%3 actes=%4 octets=%5")
                        .arg(composition, 0, 'f', 6)
                        .arg(lecture, 0, 'f', 6)
                        .arg(actes > 0 ? composition / actes * 1e6 : 0, 0, 'f', 1)

@@ -106,11 +106,12 @@ int main(int argc, char** argv) {
     // Ages over 120 would ask the user; the benchmark answers OK and counts them.
     banc::DialoguesMuets dialogues(vbOK);
     long long actes_composes = 0, caracteres = 0;
-    const double composition = pilote::composition(m, &dialogues, [&](const QString& texte) {
-      caracteres += texte.size();
-      if (actes_composes++ < a_montrer)
-        std::printf("%s\n\n", qPrintable(QString(texte).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
-    });
+    const double composition =
+        pilote::composition(m, &dialogues, [&](const QString& texte) {
+          caracteres += texte.size();
+          if (actes_composes++ < a_montrer)
+            std::printf("%s\n\n", qPrintable(QString(texte).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
+        }).secondes;
 
     std::printf("SQLite:   %lld acts, %lld persons in %.2f s (%.0f acts/s)\n", actes_sqlite, personnes_sqlite,
                 lecture_sqlite, actes_sqlite / lecture_sqlite);

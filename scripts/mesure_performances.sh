@@ -171,9 +171,9 @@ function jugement(j, op, genre,   a, b, c, d, r, x, m, e, g, comp, lu, mo, pic, 
   }
   if (genre == "export") {
     comp = champ(lignes[j, op, haut], "composition") + 0
-    lu = champ(lignes[j, op, haut], "lecture_couche") + 0
+    lu = champ(lignes[j, op, haut], "lecture_composition") + 0
     x = (c - comp) / ref[j, op, haut]
-    mot = sprintf("%.2f; composing apart %s, %s µs an act, of which reading the rows through the layer %s", x,
+    mot = sprintf("%.2f; composing apart %s, %s µs an act (its rows read through the layer besides, %s)", x,
                   duree(comp), champ(lignes[j, op, haut], "composition_par_acte_us"), duree(lu))
     return x <= 2
   }

@@ -33,23 +33,33 @@ Lecture lecture_couche(ModulePartage& m) {
   return r;
 }
 
-double composition(ModulePartage& m, DialogService* dialogues, const std::function<void(const QString&)>& chaque) {
+Composition composition(ModulePartage& m, DialogService* dialogues, const std::function<void(const QString&)>& chaque) {
+  Composition r;
   libelle::ComposeurLibelle composeur(m, dialogues);
   composeur.etat().mode_libelle = libelle::mode_chaine;
   m.base_en_cours->begin();
-  QElapsedTimer t;
+  QElapsedTimer t, c;
+  qint64 composer = 0;
   t.start();
   {
     auto actes = m.base_en_cours->openQuery(kActes);
     for (; !actes->eof(); actes->moveNext()) {
-      composeur.etat().code_commune_courante = actes->text(QStringLiteral("comacte"));
-      composeur.compose_libelle_acte(*actes);
+      // The rows read as the composer reads them, then the text composed from them, timed alone.
+      const libelle::Acte a = libelle::Acte::lit(*actes);
+      std::vector<libelle::Personne> personnes;
+      if (a.typeacte != QLatin1String("Z"))
+        personnes = libelle::lit_personnes(*m.base_en_cours, QStringLiteral("individus"), a.clef.left(15));
+      c.start();
+      composeur.etat().code_commune_courante = a.comacte;
+      composeur.compose_libelle_acte(a, std::move(personnes));
+      composer += c.nsecsElapsed();
       if (chaque) chaque(composeur.etat().libelle_internet);
     }
   }
-  const double s = banc::secondes(t);
+  r.secondes = banc::secondes(t);
+  r.composer = composer / 1e9;
   m.base_en_cours->commit();
-  return s;
+  return r;
 }
 
 }  // namespace pilote
