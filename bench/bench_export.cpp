@@ -2,11 +2,13 @@
 // window: renumbering, clean-up, the text and weight of every act, the file written into export/,
 // the local base emptied) on the one-commune base of the given number of persons, in administrator
 // mode. Its baseline is plain SQLite copying the acts and persons the export wrote (their texts
-// included) into a fresh copy of the template without the program's triggers, in one transaction.
+// included), in the order of the file, into a fresh copy of the template without the program's triggers,
+// in one transaction.
 // The composing of the same acts' texts (string mode, through the composer the export uses) is
 // measured apart, on rows read beforehand: the target is set on the export without its composing,
 // its reading of the rows it composes from counted in it, as the baseline counts its reading. The time
-// of each step of the export (each caption of its wait window) is printed. Best of interleaved runs.
+// of each step of the export (each caption of its wait window) and the peak memory during it are printed.
+// Best of interleaved runs.
 // Usage: bench_export [persons, default 1000000]
 #include <sqlite3.h>
 
@@ -15,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <utility>
@@ -68,6 +71,7 @@ int main(int argc, char** argv) {
     const QString exporte = dossier.filePath(QStringLiteral("exporte.mdb"));
     double export_ = 1e300, copie = 1e300, composition = 1e300, lecture = 1e300;
     qint64 taille = 0, actes = 0;
+    double pic = 0;  // MB, the peak resident memory of the process during the export
     std::vector<std::pair<QString, double>> etapes;
     for (int i = 0; i < banc::essais(); ++i) {
       {
@@ -77,7 +81,9 @@ int main(int argc, char** argv) {
         if (!s.app.isLoaded<Fmanip>()) throw std::runtime_error("the administration window did not open");
         actes = s.m.compte_actes();
         pilote::Etapes e(s.app);
+        banc::remet_pic_memoire();
         const double t = s.clic(s.app.form<Fmanip>().Btnbasemere);
+        pic = std::max(pic, banc::pic_memoire_ko() / 1024.0);
         if (t < export_) {
           export_ = t;
           etapes = e.fin();
@@ -102,13 +108,15 @@ int main(int argc, char** argv) {
       etapes_total += sec;
     }
     std::printf("ETAPE export %8.3f s  (before the wait window)\n", export_ - etapes_total);
-    banc::resultat("export", personnes, export_, copie,
-                   QStringLiteral("composition=%1 lecture_composition=%2 composition_par_acte_us=%3 actes=%4 octets=%5")
-                       .arg(composition, 0, 'f', 6)
-                       .arg(lecture, 0, 'f', 6)
-                       .arg(actes > 0 ? composition / actes * 1e6 : 0, 0, 'f', 1)
-                       .arg(actes)
-                       .arg(taille));
+    banc::resultat(
+        "export", personnes, export_, copie,
+        QStringLiteral("composition=%1 lecture_composition=%2 composition_par_acte_us=%3 actes=%4 octets=%5 pic_mo=%6")
+            .arg(composition, 0, 'f', 6)
+            .arg(lecture, 0, 'f', 6)
+            .arg(actes > 0 ? composition / actes * 1e6 : 0, 0, 'f', 1)
+            .arg(actes)
+            .arg(taille)
+            .arg(pic, 0, 'f', 1));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_export: %s\n", e.what());
     return 1;

@@ -173,9 +173,10 @@ function jugement(j, op, genre,   a, b, c, d, r, x, m, e, g, comp, lu, mo, pic, 
     comp = champ(lignes[j, op, haut], "composition") + 0
     lu = champ(lignes[j, op, haut], "lecture_composition") + 0
     x = (c - comp) / ref[j, op, haut]
-    mot = sprintf("%.2f; composing apart %s, %s µs an act (its rows read through the layer besides, %s)", x,
-                  duree(comp), champ(lignes[j, op, haut], "composition_par_acte_us"), duree(lu))
-    return x <= 2
+    mot = sprintf("%.2f; composing apart %s, %s µs an act (its rows read through the layer besides, %s)%s", x,
+                  duree(comp), champ(lignes[j, op, haut], "composition_par_acte_us"), duree(lu),
+                  pic != "" ? sprintf("; peak %s MB", pic) : "")
+    return x <= 2 && (pic == "" || pic + 0 <= 150)
   }
   if (genre == "publication") {
     m = (a != "") ? champ(lignes[j, op, haut], "pic_mo") / champ(lignes[j, op, petit], "pic_mo") : 0
