@@ -39,6 +39,8 @@ double copie_sqlite(const QString& modele, const QString& source, const QString&
   banc::Sqlite b(cible);
   banc::sans_comptes_noms(b);
   b.exec("PRAGMA journal_mode = DELETE");
+  // The page cache the program's passes take on the base they write.
+  b.exec("PRAGMA cache_size = -65536");
   b.exec("ATTACH DATABASE '" + source.toUtf8() + "' AS s");
   QByteArray copies;
   for (const char* table : {"actes", "individus"}) {
