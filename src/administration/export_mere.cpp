@@ -128,41 +128,18 @@ bool prepare_acte_internet(Database& base, libelle::ComposeurLibelle& composeur,
 
 void prepare_actes_internet(Database& base, libelle::ComposeurLibelle& composeur,
                             const std::function<void()>& apres_acte) {
-  // The acts in the order of their key's index, each with its persons in role order, in one walk of one
-  // statement: the engine finds each act's persons on the key index, as the composer does. Rows of an act
-  // come together; an act without persons has one row whose person columns are Null.
-  const QString colonnes_acte =
-      QStringLiteral("a.") + libelle::Acte::colonnes().split(QStringLiteral(", ")).join(QStringLiteral(", a."));
-  const QString colonnes_personne =
-      QStringLiteral("i.") + libelle::Personne::colonnes().split(QStringLiteral(", ")).join(QStringLiteral(", i."));
-  const size_t n_acte = size_t(colonnes_acte.count(QLatin1Char(',')) + 1);
-  const QString sql = QStringLiteral("SELECT ") + colonnes_acte + QStringLiteral(", a.actif, a.rowid, ") +
-                      colonnes_personne +
-                      QStringLiteral(
-                          " FROM actes AS a LEFT JOIN individus AS i ON i.codacte = substr(a.clef, 1, 15) AND i.ref "
-                          "BETWEEN substr(a.clef, 1, 15) || '0' AND substr(a.clef, 1, 15) || '99' "
-                          "ORDER BY a.clef COLLATE NOCASE, a.rowid, i.typindiv, i.ref");
-  libelle::Acte acte;
-  Value actif, rowid;
-  std::vector<libelle::Personne> personnes;
-  bool en_cours = false;
-  auto termine = [&] {
-    if (!en_cours) return;
-    prepare_acte_internet(base, composeur, acte, std::move(personnes), actif, rowid);
-    personnes.clear();
-    apres_acte();
-  };
-  base.forEachRowNative(sql, {}, [&](const std::vector<Value>& l) {
-    if (!en_cours || l[n_acte + 1].toLong() != rowid.toLong()) {
-      termine();
-      acte = libelle::Acte::de(l);
-      actif = l[n_acte];
-      rowid = l[n_acte + 1];
-      en_cours = true;
-    }
-    if (!l[n_acte + 2].isNull()) personnes.push_back(libelle::Personne::de(l, n_acte + 2));
-  });
-  termine();
+  // The acts in the order of their key's index; each act's persons read once, for its weight and its text.
+  base.forEachRow(QStringLiteral("SELECT ") + libelle::Acte::colonnes() +
+                      QStringLiteral(", actif, rowid FROM actes ORDER BY clef COLLATE NOCASE"),
+                  {}, [&](const std::vector<Value>& l) {
+                    const libelle::Acte acte = libelle::Acte::de(l);
+                    const size_t n = l.size();
+                    prepare_acte_internet(
+                        base, composeur, acte,
+                        libelle::lit_personnes(base, QStringLiteral("individus"), Left(acte.clef, 15)), l[n - 2],
+                        l[n - 1]);
+                    apres_acte();
+                  });
 }
 
 DestinationExport destination_export(const ModulePartage& m, bool c19, bool c23, bool c87) {

@@ -435,8 +435,8 @@ TEST(ExportMere, SansPersonnes) {
   EXPECT_EQ(lignes_nul(*e, QStringLiteral("SELECT clef, actif FROM actes")), QStringList{"87085 Z17820001|P"});
 }
 
-// The acts' texts written by the export, which reads every act and its persons in one walk, are those the
-// composer makes reading each act's persons itself: persons stored out of role order, quotes, accents,
+// The acts' texts written by the export, which reads each act's persons once for its weight and its text,
+// are those the composer makes reading them itself: persons stored out of role order, quotes, accents,
 // missing values, a comment act with persons, an act without persons, and a key that only differs by case
 // from its persons' act key.
 TEST(ExportMere, TextesCommeLesLitLeComposeur) {
