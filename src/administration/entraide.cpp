@@ -135,11 +135,23 @@ Empreinte empreinte(const QString& chemin) {
 }
 
 // The mutual-help base last found sound (its header, its tables and the index of its persons), as
-// it stood then: other administrators write the same file, so it is looked at again once it
-// changes, and only then.
+// it stood then, and the file attached to the local base since: other administrators write the same
+// file, so it is looked at again, and attached anew, once it changes, and only then. The moves of one
+// window go through one attachment, its statements prepared once.
 struct EntraideVerifiee {
   QString chemin;
   Empreinte empreinte;
+  std::weak_ptr<Database> local;
+  std::shared_ptr<Database> base;
+  // The attachment, when still attached to the local base as it is open now.
+  std::shared_ptr<Database> attachee(const ModulePartage& m) const {
+    if (!base || !base->isOpen() || !m.base_en_cours || local.lock() != m.base_en_cours) return nullptr;
+    return base;
+  }
+  void oublie() {
+    if (base && base->isOpen()) base->close();
+    *this = {};
+  }
 };
 
 // After a move of this program has written the file, it is as sound as before.
@@ -165,31 +177,33 @@ OuvertureEntraide ouvre_base_entraide(ModulePartage& m, const QString& code_comm
     return o;
   }
   EntraideVerifiee& verifiee = m.etat<EntraideVerifiee>();
-  if (verifiee.chemin != chemin || verifiee.empreinte != empreinte(chemin)) {
-    verifiee = {};
-    // A damaged or foreign file is named as itself, before the engine meets it on the local base's
-    // connection. Its header, length and schema: reading every page would cost more than a move.
-    const QString probleme = demarrage::probleme_base(chemin, false);
-    if (!probleme.isEmpty()) {
-      o.erreur = QStringLiteral("La base entraide ne peut pas être ouverte : ") + probleme;
+  if (verifiee.chemin == chemin && verifiee.empreinte == empreinte(chemin))
+    if (auto base = verifiee.attachee(m)) {
+      o.base = std::move(base);
       return o;
     }
-    // An older file finds the persons of an act by reading them all: its index is made, on a
-    // connection of its own, before the file joins the action's unit of work.
-    try {
-      auto propre = Database::open(chemin);
-      bool index = false;
-      for (const IndexDef& i : propre->indexes(QStringLiteral("individus")))
-        index = index ||
-                (i.fields.size() == 1 && i.fields.front().compare(QLatin1String("codacte"), Qt::CaseInsensitive) == 0);
-      if (!index)
-        propre->createIndex(QStringLiteral("individus"),
-                            IndexDef{QStringLiteral("codacte"), {QStringLiteral("codacte")}, false});
-      propre->close();
-    } catch (const DbError&) {
-      // A file that cannot be written (or is in use) is read as it stands.
-    }
-    verifiee = {chemin, empreinte(chemin)};
+  verifiee.oublie();
+  // A damaged or foreign file is named as itself, before the engine meets it on the local base's
+  // connection. Its header, length and schema: reading every page would cost more than a move.
+  const QString probleme = demarrage::probleme_base(chemin, false);
+  if (!probleme.isEmpty()) {
+    o.erreur = QStringLiteral("La base entraide ne peut pas être ouverte : ") + probleme;
+    return o;
+  }
+  // An older file finds the persons of an act by reading them all: its index is made, on a
+  // connection of its own, before the file joins the action's unit of work.
+  try {
+    auto propre = Database::open(chemin);
+    bool index = false;
+    for (const IndexDef& i : propre->indexes(QStringLiteral("individus")))
+      index = index ||
+              (i.fields.size() == 1 && i.fields.front().compare(QLatin1String("codacte"), Qt::CaseInsensitive) == 0);
+    if (!index)
+      propre->createIndex(QStringLiteral("individus"),
+                          IndexDef{QStringLiteral("codacte"), {QStringLiteral("codacte")}, false});
+    propre->close();
+  } catch (const DbError&) {
+    // A file that cannot be written (or is in use) is read as it stands.
   }
   try {
     // On the local base's connection: a move commits both files at once.
@@ -198,14 +212,19 @@ OuvertureEntraide ouvre_base_entraide(ModulePartage& m, const QString& code_comm
       o.base->close();
       o.base.reset();
       o.erreur = QStringLiteral("La base entraide ") + chemin + QStringLiteral(" n'est pas une base lorvane.");
+      return o;
     }
   } catch (const DbError& e) {
     o.base.reset();
     o.erreur =
         QStringLiteral("La base entraide ") + chemin + QStringLiteral(" ne peut pas être ouverte : ") + e.message();
+    return o;
   }
+  verifiee = {chemin, empreinte(chemin), m.base_en_cours, o.base};
   return o;
 }
+
+void ferme_base_entraide(ModulePartage& m) { m.etat<EntraideVerifiee>().oublie(); }
 
 void supprime_acte(Database& b, const QString& clef) {
   b.execute(QStringLiteral("DELETE * FROM actes WHERE clef = ?"), {Value(clef)});
@@ -222,10 +241,9 @@ const QString kSelection = QStringLiteral("Sélectionnez un acte c'est mieux!!!"
 
 // The values of the act with the given key, in column order; empty when absent.
 std::vector<Value> acte_de(Database& b, const QString& clef) {
-  auto rs = b.openQuery(QStringLiteral("SELECT * FROM actes WHERE clef = ?"), {Value(clef)});
   std::vector<Value> v;
-  if (rs->eof()) return v;
-  for (int i = 0; i < rs->fieldCount(); ++i) v.push_back(rs->field(i));
+  b.forEachRow(QStringLiteral("SELECT * FROM actes WHERE clef = ?"), {Value(clef)},
+               [&](const std::vector<Value>& l) { v = l; });
   return v;
 }
 
@@ -250,16 +268,13 @@ bool deplace_acte(Database& source, Database& cible, const QString& clef_source,
   acte[4] = Value(static_cast<qint64>(Val(Mid(dest.clef, 12, 4))));
   if (dest.vider_actif && acte.size() > 18) acte[18] = Value(QString());
   std::vector<std::vector<Value>> personnes;
-  {
-    auto rs = source.openQuery(QStringLiteral("SELECT * FROM individus WHERE codacte = ?"), {Value(clef_source)});
-    for (; !rs->eof(); rs->moveNext()) {
-      std::vector<Value> p;
-      for (int i = 0; i < rs->fieldCount(); ++i) p.push_back(rs->field(i));
-      p[0] = Value(dest.clef + CStr(static_cast<qint64>(p[2].toDouble())));
-      p[1] = Value(dest.clef);
-      personnes.push_back(std::move(p));
-    }
-  }
+  source.forEachRow(QStringLiteral("SELECT * FROM individus WHERE codacte = ?"), {Value(clef_source)},
+                    [&](const std::vector<Value>& l) {
+                      std::vector<Value> p = l;
+                      p[0] = Value(dest.clef + CStr(static_cast<qint64>(p[2].toDouble())));
+                      p[1] = Value(dest.clef);
+                      personnes.push_back(std::move(p));
+                    });
   insere(cible, QStringLiteral("actes"), acte);
   for (const auto& p : personnes) insere(cible, QStringLiteral("individus"), p);
   supprime_acte(source, clef_source);

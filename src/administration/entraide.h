@@ -53,7 +53,11 @@ struct OuvertureEntraide {
   BaseEntraide quoi;
   QString erreur;  // empty when opened
 };
+// The file stays attached to the local base, and is not looked at again, until it changes, the local
+// base closes or ferme_base_entraide (the mutual-help window closing): the moves of one window go
+// through one attachment.
 OuvertureEntraide ouvre_base_entraide(ModulePartage& m, const QString& code_commune);
+void ferme_base_entraide(ModulePartage& m);
 
 // How the act's own fields are set when it enters the other base.
 struct Destination {

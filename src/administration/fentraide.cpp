@@ -103,6 +103,9 @@ void Fentraide::Form_Load() {
   codecommune.setText(actes.eof() ? QString() : Trim(actes.text(QStringLiteral("comacte"))));
 }
 
+// The mutual-help file is no longer held once the window is gone.
+void Fentraide::Form_Unload(int&) { administration::ferme_base_entraide(m_); }
+
 void Fentraide::montre_boutons(bool local, bool entraide) {
   btnbcbe.setVisible(local);
   btnsupenc.setVisible(local);

@@ -9,6 +9,7 @@ class Fentraide : public Form {
  public:
   Fentraide(Application& app, ModulePartage& m);
   void Form_Load() override;
+  void Form_Unload(int& cancel) override;
   void btnchercher_Click();
   void typacte_Change();
   void Listencours_Click();
@@ -42,8 +43,6 @@ class Fentraide : public Form {
  private:
   // "--->" and "Sup <---" for the local list, "<---" and "Sup --->" for the mutual-help list.
   void montre_boutons(bool local, bool entraide);
-  // The mutual-help base of the commune, or a message and nothing.
-  bool ouvre_entraide();
   ModulePartage& m_;
 };
 

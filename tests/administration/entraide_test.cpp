@@ -430,3 +430,28 @@ TEST(Entraide, IndexDesPersonnesFaitUneFois) {
     o.base->close();
   }
 }
+
+// The moves of one window go through one attachment of the file: kept while the file stays as this
+// program left it, made again once another program wrote it, let go when the window closes.
+TEST(Entraide, UneAttacheTantQueLeFichierNeChangePas) {
+  BancEntraide b;
+  ajoute_acte(*b.local, kBapteme);
+  lieu(*b.local, kBapteme, QStringLiteral("87085"));
+  Fentraide& f = b.fenetre();
+  const std::shared_ptr<Database> premiere = ouvre_base_entraide(b.m, QStringLiteral("87085")).base;
+  ASSERT_TRUE(premiere);
+  f.btnchercher.userClick();
+  f.Listencours.userChoose(0);
+  f.btnbcbe.userClick();  // written by this program: still the same attachment
+  EXPECT_EQ(f.nbaent.text(), QStringLiteral("1"));
+  EXPECT_EQ(ouvre_base_entraide(b.m, QStringLiteral("87085")).base, premiere);
+  ajoute_acte(*b.entraide, QStringLiteral("87000 M17890001"));
+  const std::shared_ptr<Database> seconde = ouvre_base_entraide(b.m, QStringLiteral("87085")).base;
+  ASSERT_TRUE(seconde);
+  EXPECT_NE(seconde, premiere);
+  EXPECT_FALSE(premiere->isOpen());
+  EXPECT_EQ(colonne(*seconde, QStringLiteral("SELECT clef FROM actes ORDER BY clef")),
+            (QStringList{"87000 B17890001", "87000 M17890001"}));
+  f.Btnfermer.userClick();
+  EXPECT_FALSE(seconde->isOpen());
+}
