@@ -356,10 +356,11 @@ void Fmanip::Btnvider_Click() {
     app().MsgBox(S("Vider quoi?? votre base transitoire est vide d'actes!!Pas possible de voir ça!!"), vbInformation);
     return;
   }
-  // Acts found nowhere else, and changes the general base lacks: both bases read whole.
+  // Acts found nowhere else, and changes the general base lacks: both bases read whole, seconds on a
+  // big base; the window is gone before the question.
   administration::Pertes pertes;
   {
-    Hourglass sablier(app());
+    demarrage::MessageAttente attente(app(), S("Vider la base en cours"), S("Patience!! Traitement en cours!!!"));
     pertes = administration::pertes_au_vidage(m_);
   }
   if (!confirme_perte(pertes, S("la base en cours"), S("le vidage de la base"))) return;

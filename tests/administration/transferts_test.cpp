@@ -290,9 +290,19 @@ TEST(Vider, BaseEnCours) {
       S("Attention : 1 acte de la commune Limoges (87085) n'existe que dans la base en cours : le vidage de la base le "
         "supprimera "
         "définitivement.\r\nVoulez-vous continuer ?");
+  // Both bases are compared under the wait window, closed before the question (the bench fails a question
+  // asked behind it).
+  QStringList attente;
+  t.app.onControlChanged = [&attente](Control* c, Prop p) {
+    if (p == Prop::Text && c->form()->name() == QLatin1String("Fmess") && c->name() == QLatin1String("message"))
+      attente << static_cast<TextBox*>(c)->text();
+  };
   t.dialogues.attend_message(question, vbNo);
   t.clic(f.Btnvider);
   t.dialogues.verifie_tout_montre();
+  t.app.onControlChanged = nullptr;
+  EXPECT_TRUE(attente.contains(S("Patience!! Traitement en cours!!!"))) << attente.join(u'|').toStdString();
+  EXPECT_FALSE(t.app.isLoaded<Fmess>());
   ASSERT_FALSE(t.dialogues.boites().empty());
   EXPECT_EQ(t.dialogues.boites().back().boutons, vbYesNo);
   EXPECT_EQ(t.dialogues.boites().back().boutonDefaut, 2);
