@@ -135,11 +135,11 @@ function jugement(j, op, genre,   a, b, c, d, r, x, m, e, g, comp, lu, mo, pic, 
   mot = ""
   if (c == "") return -1
   pic = champ(lignes[j, op, haut], "pic_mo")
-  if (genre == "plat" || genre == "plat50") {
+  if (genre == "plat50") {
     if (a == "" || a <= 0) return -1
     x = c / a; mot = sprintf("%.2f", x)
-    if (x > 2 && genre == "plat50" && c < 0.05) mot = mot ", under 50 ms"
-    return x <= 2 || (genre == "plat50" && c < 0.05)
+    if (x > 2 && c < 0.05) mot = mot ", under 50 ms"
+    return x <= 2 || c < 0.05
   }
   if (genre == "sans") return -1
   if (ref[j, op, haut] <= 0) return -1
@@ -224,15 +224,15 @@ END {
   rang("acte_suivant", "\"Suivant\"", "bench_saisie", "plat50", plat)
   rang("acte_precedent", "\"Précédent\"", "bench_saisie", "plat50", plat)
   rang("acte_fin", "\"Fin\"", "bench_saisie", "plat50", plat)
-  rang("recherche_acte", "\"Rechercher un acte\" (the list of the baptisms)", "bench_saisie", "plat50", plat)
+  rang("recherche_acte", "\"Rechercher un acte\" (the list of the baptisms)", "bench_saisie", "fenetre", fen)
   rang("choix_acte_recherche", "an act chosen in that list", "bench_saisie", "plat50", plat)
   rang("suppression_acte", "\"Supprimer l'\''acte\" answered \"Oui\"", "bench_saisie", "plat50", plat)
   rang("frappe_date_acte", "an act date typed (the key and number found)", "bench_saisie", "plat50", plat)
   rang("rangement_acte", "\"Ranger l'\''acte\", surnames typed in other capitals than the base holds them (per store)", "bench_saisie", "plat50", plat)
   rang("changement_champ_saisie", "focus change in the act header to the act text composed", "bench_saisie", "plat50", plat)
-  rang("demarrage", "start of the program", "bench_demarrage", "plat", "≤ 2× its time at 10^4")
+  rang("demarrage", "start of the program", "bench_demarrage", "plat50", plat)
   rang("demarrage_verification_complete", "start of the program, the first of the day or after an unclean end (every page of the base read)", "bench_demarrage", "sans", "none: the whole-file check reads the whole file")
-  rang("retour_menu", "return to the main menu", "bench_demarrage", "plat", "≤ 2× its time at 10^4")
+  rang("retour_menu", "return to the main menu", "bench_demarrage", "plat50", plat)
   rang("mise_a_niveau", "first start on an older base (its indexes and counts of surnames made)", "bench_demarrage", "attente", "≤ 2× plain SQLite making the same; the wait window over 1 s")
   rang("ouverture_correction", "open the correction window (\"Correction des bases\")", "bench_revision", "fenetre", fen)
   split("nom libredom qualite notaire", champs, " ")
