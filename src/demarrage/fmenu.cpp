@@ -367,10 +367,14 @@ void Fmenu::sequence_demarrage(bool complete) {
 
 void Fmenu::verifie_comptes_noms(bool complete, const demarrage::EtapeMiseANiveau& etape) {
   Database& base = *m_.base_en_cours;
-  if (demarrage::comptes_noms_justes(base, complete)) return;
-  // Nothing the user did wrong: the lists of surnames are only made right again.
-  etape(QStringLiteral("Comptage des noms de famille en cours"));
-  demarrage::refait_comptes_noms(base);
+  // Back to the menu on a file that only this program has written since: its counts are right still.
+  demarrage::ComptesNomsVus& vus = m_.etat<demarrage::ComptesNomsVus>();
+  if ((complete || !vus.inchanges(m_.chemin_base_releves())) && !demarrage::comptes_noms_justes(base, complete)) {
+    // Nothing the user did wrong: the lists of surnames are only made right again.
+    etape(QStringLiteral("Comptage des noms de famille en cours"));
+    demarrage::refait_comptes_noms(base);
+  }
+  vus.justes(base);
 }
 
 void Fmenu::coche_premier_acte() {

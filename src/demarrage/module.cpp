@@ -3,6 +3,7 @@
 #include "plateforme/donnees/unit_of_work.h"
 
 #include "demarrage/index_base.h"
+#include "demarrage/noms_portes.h"
 #include "demarrage/verification.h"
 
 #include <QDateTime>
@@ -182,10 +183,16 @@ void ModulePartage::ferme_recordsets(std::initializer_list<const char*> tables) 
 }
 
 void ModulePartage::ferme_base_releves() {
+  const QString chemin_base = chemin_base_en_cours;
   chemin_base_en_cours.clear();
   ferme_recordsets();
   if (base_en_cours) {
-    if (base_en_cours->isOpen()) base_en_cours->close();
+    if (base_en_cours->isOpen()) {
+      demarrage::ComptesNomsVus& comptes = etat<demarrage::ComptesNomsVus>();
+      comptes.avant_fermeture(*base_en_cours);
+      base_en_cours->close();
+      comptes.apres_fermeture(chemin_base);
+    }
     base_en_cours.reset();
   }
 }

@@ -1,5 +1,8 @@
 #include "demarrage/noms_portes.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include "plateforme/donnees/database.h"
 
 namespace demarrage {
@@ -11,6 +14,43 @@ const QString kNom = QStringLiteral("nom");
 }  // namespace
 
 bool tient_comptes_noms(Database& base) { return base.keepValueCounts(kIndividus, kNom, kTable); }
+
+namespace {
+
+qint64 version_donnees(Database& base) {
+  qint64 v = -1;
+  base.forEachRowNative(QStringLiteral("PRAGMA data_version"), {},
+                        [&v](const std::vector<Value>& l) { v = l[0].toLong(); });
+  return v;
+}
+
+QByteArray etat_fichier(const QString& fichier) {
+  QFile f(fichier);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  const QFileInfo i(fichier);
+  return QByteArray::number(i.size()) + ' ' + QByteArray::number(i.lastModified().toMSecsSinceEpoch()) + ' ' +
+         f.read(28).mid(24).toHex();
+}
+
+}  // namespace
+
+void ComptesNomsVus::justes(Database& base) {
+  version_ = version_donnees(base);
+  fichier_.clear();
+}
+
+void ComptesNomsVus::avant_fermeture(Database& base) {
+  if (version_ >= 0 && version_donnees(base) != version_) version_ = -1;
+}
+
+void ComptesNomsVus::apres_fermeture(const QString& fichier) {
+  fichier_ = version_ >= 0 ? etat_fichier(fichier) : QByteArray();
+  version_ = -1;
+}
+
+bool ComptesNomsVus::inchanges(const QString& fichier) const {
+  return !fichier_.isEmpty() && etat_fichier(fichier) == fichier_;
+}
 
 bool comptes_noms_justes(Database& base, bool complete) {
   return base.valueCountsRight(kIndividus, kNom, kTable,

@@ -2,6 +2,7 @@
 // The surnames the persons bear and how many bear each, kept by the base itself in a table of
 // their own (`comptes_noms`), so that the lists of surnames read one row per spelling instead of
 // every person.
+#include <QByteArray>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -19,6 +20,25 @@ bool tient_comptes_noms(Database& base);
 // them, and their total that of the persons bearing a surname (cheap at any size); with `complete`,
 // every spelling's count against the persons grouped (reads every person).
 bool comptes_noms_justes(Database& base, bool complete);
+// The counts of the local base last found right, so that the return to the main menu does not count
+// the persons again when no other program has written the file since: whether another connection
+// committed while this program held the base (the engine tells), then the file as it was left at its
+// closing (length, time of last write and change counter, which any commit changes).
+class ComptesNomsVus {
+ public:
+  // The counts were found right, or made again, on `base`.
+  void justes(Database& base);
+  // Just before `base` closes, then once it is closed.
+  void avant_fermeture(Database& base);
+  void apres_fermeture(const QString& fichier);
+  // Whether `fichier` is as this program left it, its counts right.
+  bool inchanges(const QString& fichier) const;
+
+ private:
+  qint64 version_ = -1;  // of the engine's count of other connections' commits; -1: not found right
+  QByteArray fichier_;   // as left at the closing; empty: unknown
+};
+
 // Counts the persons again into a table of counts made afresh, as one step.
 void refait_comptes_noms(Database& base);
 // Takes the counts and what keeps them out of the file.

@@ -1,6 +1,7 @@
 // The counts of surnames that the entry and review windows list stay right whatever program wrote the
-// file: every start checks them cheaply, the whole-file check of the day spelling by spelling, and a
-// difference makes them again under the wait window, without a word to the user.
+// file: every start checks them cheaply (the return to the menu only once another program wrote the
+// file), the whole-file check of the day spelling by spelling, and a difference makes them again under
+// the wait window, without a word to the user.
 #include <sqlite3.h>
 
 #include <QDateTime>
@@ -40,6 +41,26 @@ void autre_programme(const QString& fichier, const char* sql) {
   sqlite3_close(db);
 }
 
+// A local base of one act with its persons, the whole file checked within the day.
+void base_du_jour(Banc& b) {
+  b.base_locale();
+  {
+    auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
+    const QString clef = QStringLiteral("87085 N17950001");
+    ajoute_acte(*base, clef);
+    ActeEssai acte(clef);
+    int role = domaine::pere_enfant;  // one person in each of the first roles
+    for (const char* nom : {"Martin", "MARTIN", "Martin", "Vergne"})
+      acte.personne(role++, {{"nom", Value(QString::fromLatin1(nom))}, {"sexe", Value("M")}});
+    acte.ecris_personnes(*base);
+    ASSERT_EQ(comptes(*base), personnes(*base));
+    base->close();
+  }
+  // A usual start: the whole file was checked within the day and the last run ended cleanly.
+  ASSERT_TRUE(fichiers::ecrit_atomique(b.dossier(QStringLiteral("bdd/releves.verifiee")),
+                                       QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8()));
+}
+
 TEST(ComptesNoms, JustesAuDemarrageQuelQueSoitLEcrivain) {
   struct Cas {
     const char* ecrivain;
@@ -73,23 +94,8 @@ TEST(ComptesNoms, JustesAuDemarrageQuelQueSoitLEcrivain) {
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.ecrivain);
     Banc b;
-    b.base_locale();
-    {
-      auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
-      const QString clef = QStringLiteral("87085 N17950001");
-      ajoute_acte(*base, clef);
-      ActeEssai acte(clef);
-      int role = domaine::pere_enfant;  // one person in each of the first roles
-      for (const char* nom : {"Martin", "MARTIN", "Martin", "Vergne"})
-        acte.personne(role++, {{"nom", Value(QString::fromLatin1(nom))}, {"sexe", Value("M")}});
-      acte.ecris_personnes(*base);
-      ASSERT_EQ(comptes(*base), personnes(*base));
-      base->close();
-    }
+    base_du_jour(b);
     autre_programme(b.dossier(QStringLiteral("bdd/releves.mdb")), c.sql);
-    // A usual start: the whole file was checked within the day and the last run ended cleanly.
-    ASSERT_TRUE(fichiers::ecrit_atomique(b.dossier(QStringLiteral("bdd/releves.verifiee")),
-                                         QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8()));
     // The windows shown, and the steps the wait window told.
     QStringList fenetres, etapes;
     b.app.onFormShown = [&fenetres](Form* f) { fenetres << f->name(); };
@@ -121,6 +127,28 @@ TEST(ComptesNoms, JustesAuDemarrageQuelQueSoitLEcrivain) {
     });
     EXPECT_FALSE(fenetres.contains(QStringLiteral("Fmess")));
   }
+}
+
+// The return to the main menu counts the persons again only when another program has written the file
+// since this program found its counts right: a count changed while the program held the base is found.
+TEST(ComptesNoms, RetourAuMenuApresUnAutreProgramme) {
+  Banc b;
+  base_du_jour(b);
+  b.demarre();
+  ASSERT_TRUE(b.m.base_ouverte());
+  autre_programme(b.dossier(QStringLiteral("bdd/releves.mdb")),
+                  "UPDATE comptes_noms SET nombre = nombre + 5 WHERE valeur = 'MARTIN'");
+  QStringList etapes;
+  b.app.onControlChanged = [&etapes](Control* c, Prop p) {
+    if (p == Prop::Text && c->form()->name() == QLatin1String("Fmess")) etapes << static_cast<TextBox*>(c)->text();
+  };
+  b.app.action([&b] {
+    b.menu().Unload();
+    b.app.form<Fmenu>().Show();
+  });
+  EXPECT_EQ(comptes(*b.m.base_en_cours), personnes(*b.m.base_en_cours));
+  EXPECT_TRUE(etapes.contains(S("Comptage des noms de famille en cours"))) << etapes.join(' ').toStdString();
+  EXPECT_TRUE(b.dialogues.boites().empty());
 }
 
 }  // namespace
