@@ -98,20 +98,41 @@ QString ligne_situation(Database& b, const QString& clef, const QString& dateact
   return ligne;
 }
 
-QStringList lignes_situation(Database& b, const QString& colonne, const QString& commune, const QString& type) {
-  // An empty type lists every type.
-  const Params params{Value(commune), Value(type), Value(type)};
-  auto rs = colonne == QLatin1String("lieueven")
-                ? b.openQuery(QStringLiteral("SELECT clef, dateacte FROM actes WHERE lieueven = ? AND (? = '' OR "
-                                             "typeacte = ?) ORDER BY clef"),
-                              params)
-                : b.openQuery(QStringLiteral("SELECT clef, dateacte FROM actes WHERE comacte = ? AND (? = '' OR "
-                                             "typeacte = ?) ORDER BY clef"),
-                              params);
+namespace {
+
+// The acts of `b` that a list of the window shows ("comacte" or "lieueven" equal to `commune`, of type
+// `type` when it is not empty), in key order; with `clef`, that act alone.
+QStringList situation(Database& b, const QString& colonne, const QString& commune, const QString& type,
+                      const QString& clef) {
+  const bool lieu = colonne == QLatin1String("lieueven");
+  Params params{Value(commune), Value(type), Value(type)};
+  if (!clef.isEmpty()) params.insert(params.begin(), Value(clef));
+  const QString sql =
+      clef.isEmpty() ? (lieu ? QStringLiteral("SELECT clef, dateacte FROM actes WHERE lieueven = ? AND (? = '' OR "
+                                              "typeacte = ?) ORDER BY clef")
+                             : QStringLiteral("SELECT clef, dateacte FROM actes WHERE comacte = ? AND (? = '' OR "
+                                              "typeacte = ?) ORDER BY clef"))
+                     : (lieu ? QStringLiteral("SELECT clef, dateacte FROM actes WHERE clef = ? AND lieueven = ? AND "
+                                              "(? = '' OR typeacte = ?)")
+                             : QStringLiteral("SELECT clef, dateacte FROM actes WHERE clef = ? AND comacte = ? AND "
+                                              "(? = '' OR typeacte = ?)"));
+  auto rs = b.openQuery(sql, params);
   QStringList lignes;
   for (; !rs->eof(); rs->moveNext())
     lignes << ligne_situation(b, rs->text(QStringLiteral("clef")), rs->text(QStringLiteral("dateacte")));
   return lignes;
+}
+
+}  // namespace
+
+QStringList lignes_situation(Database& b, const QString& colonne, const QString& commune, const QString& type) {
+  // An empty type lists every type.
+  return situation(b, colonne, commune, type, QString());
+}
+
+QString ligne_situation_de(Database& b, const QString& colonne, const QString& commune, const QString& type,
+                           const QString& clef) {
+  return situation(b, colonne, commune, type, clef).value(0);
 }
 
 namespace {
@@ -319,7 +340,7 @@ revision::IssuePasse en_une_passe(ModulePartage& m, const QString& nom, const QS
 // One act moved between the local base and a mutual-help base attached to it, under the next free
 // number of `prefixe` in the base it goes to; the mutual-help file checked again once written.
 revision::IssuePasse transfere(ModulePartage& m, Database& entraide, const QString& fichier, bool vers_entraide,
-                               const QString& clef_source, const QString& prefixe) {
+                               const QString& clef_source, const QString& prefixe, QString* clef_deplacee) {
   Database& local = *m.base_en_cours;
   const int numero = numero_suivant(vers_entraide ? entraide : local, prefixe);
   if (numero > kNumeroMaximum)
@@ -334,12 +355,13 @@ revision::IssuePasse transfere(ModulePartage& m, Database& entraide, const QStri
   if (r.faite()) {
     verifiee_apres_ecriture(m, fichier);
     m.tables_ecrites({"actes", "individus"});
+    if (clef_deplacee) *clef_deplacee = dest.clef;
   }
   return r;
 }
 }  // namespace
 
-revision::IssuePasse depose_acte(ModulePartage& m, const QString& commune, const QString& ligne) {
+revision::IssuePasse depose_acte(ModulePartage& m, const QString& commune, const QString& ligne, QString* clef) {
   if (ligne.isEmpty()) return revision::IssuePasse::refusee(kSelection);
   if (m.acte_en_cours())
     return revision::IssuePasse::refusee(
@@ -359,17 +381,18 @@ revision::IssuePasse depose_acte(ModulePartage& m, const QString& commune, const
         S("Cet acte n'a pas de lieu d'événement : il ne pourrait plus être retrouvé dans la base "
           "entraide. Indiquez le lieu de l'événement avant de le déposer."));
   return transfere(m, *o.base, m.chemin(o.quoi.fichier), true, clef_source,
-                   prefixe_clef(o.quoi.pseudo_commune, Left(ligne, 5)));
+                   prefixe_clef(o.quoi.pseudo_commune, Left(ligne, 5)), clef);
 }
 
-revision::IssuePasse reprend_acte(ModulePartage& m, const QString& commune, const QString& ligne) {
+revision::IssuePasse reprend_acte(ModulePartage& m, const QString& commune, const QString& ligne, QString* clef) {
   if (ligne.isEmpty()) return revision::IssuePasse::refusee(kSelection);
   auto o = ouvre_base_entraide(m, commune);
   if (!o.base) return revision::IssuePasse::refusee(o.erreur);
   const QString clef_source = prefixe_clef(o.quoi.pseudo_commune, Left(ligne, 9));
   if (const QString absent = acte_introuvable(*o.base, m.chemin(o.quoi.fichier), clef_source, ligne); !absent.isEmpty())
     return revision::IssuePasse::refusee(absent);
-  return transfere(m, *o.base, m.chemin(o.quoi.fichier), false, clef_source, prefixe_clef(commune, Left(ligne, 5)));
+  return transfere(m, *o.base, m.chemin(o.quoi.fichier), false, clef_source, prefixe_clef(commune, Left(ligne, 5)),
+                   clef);
 }
 
 revision::IssuePasse supprime_acte_entraide(ModulePartage& m, const QString& commune, const QString& ligne,

@@ -46,6 +46,9 @@ QString ligne_situation(Database& b, const QString& clef, const QString& dateact
 // The lines of the acts of `b` chosen by `condition` ("comacte = ?" or "lieueven = ?") equal to
 // `commune`, of type `type` when it is not empty, in key order.
 QStringList lignes_situation(Database& b, const QString& colonne, const QString& commune, const QString& type);
+// The line of the act `clef` in that list; empty when the list does not show it.
+QString ligne_situation_de(Database& b, const QString& colonne, const QString& commune, const QString& type,
+                           const QString& clef);
 
 // A mutual-help base opened for one operation, with the French reason when it cannot be.
 struct OuvertureEntraide {
@@ -77,10 +80,12 @@ void supprime_acte(Database& b, const QString& clef);
 // A move or a deletion of the mutual-help window returns its pass's outcome, its message the box to show
 // when not done (empty when there is none).
 // "--->": the act of the local list's line `ligne` of commune `commune` deposited in the
-// mutual-help base under the département's pseudo-commune.
-demarrage::IssuePasse depose_acte(ModulePartage& m, const QString& commune, const QString& ligne);
+// mutual-help base under the département's pseudo-commune; its new key in `clef` once done.
+demarrage::IssuePasse depose_acte(ModulePartage& m, const QString& commune, const QString& ligne,
+                                  QString* clef = nullptr);
 // "<---": the act of the mutual-help list's line taken into the local base under `commune`.
-demarrage::IssuePasse reprend_acte(ModulePartage& m, const QString& commune, const QString& ligne);
+demarrage::IssuePasse reprend_acte(ModulePartage& m, const QString& commune, const QString& ligne,
+                                   QString* clef = nullptr);
 // "Sup --->": the act of the mutual-help list's line deleted from the mutual-help base, once `confirme`
 // agrees to what it would lose (nothing when the local or the general base holds the same act).
 demarrage::IssuePasse supprime_acte_entraide(ModulePartage& m, const QString& commune, const QString& ligne,

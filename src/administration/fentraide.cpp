@@ -130,6 +130,7 @@ void Fentraide::btnchercher_Click() {
     return;
   }
   const QString type = typacte.text();
+  type_liste_ = type;
   auto remplit = [&](ListBox& liste, TextBox& compte, Database& base, const QString& colonne) {
     liste.clear();
     for (const QString& l : administration::lignes_situation(base, colonne, codecommune.text(), type)) liste.addItem(l);
@@ -139,17 +140,44 @@ void Fentraide::btnchercher_Click() {
   remplit(Listencours, nbaeco, *m_.base_en_cours, QStringLiteral("comacte"));
 }
 
+void Fentraide::retire_ligne(ListBox& liste, TextBox& compte) {
+  liste.removeItem(liste.listIndex());
+  compte.setText(QString::number(liste.listCount()));
+}
+
+void Fentraide::ajoute_ligne(ListBox& liste, TextBox& compte, Database& base, const QString& colonne,
+                             const QString& clef) {
+  // Listed as "Voir la situation" lists it, or not at all (an event elsewhere, another type).
+  const QString ligne = administration::ligne_situation_de(base, colonne, codecommune.text(), type_liste_, clef);
+  if (ligne.isEmpty()) return;
+  // In key order: the lines begin with the type, year and number of their keys.
+  int i = 0;
+  while (i < liste.listCount() && liste.list(i).left(9) < ligne.left(9)) ++i;
+  liste.addItem(ligne, i);
+  compte.setText(QString::number(liste.listCount()));
+}
+
+// After a move, the lines of the moved act alone change: the lists are not read again.
 void Fentraide::btnbcbe_Click() {
-  const auto r = administration::depose_acte(m_, codecommune.text(), Listencours.text());
+  QString clef;
+  const auto r = administration::depose_acte(m_, codecommune.text(), Listencours.text(), &clef);
   if (!r.message.isEmpty()) app().MsgBox(r.message, vbInformation);
-  if (r.faite()) btnchercher_Click();
+  if (r.faite()) {
+    retire_ligne(Listencours, nbaeco);
+    if (const auto o = administration::ouvre_base_entraide(m_, codecommune.text()); o.base)
+      ajoute_ligne(Listentraide, nbaent, *o.base, QStringLiteral("lieueven"), clef);
+  }
   montre_boutons(false, false);
 }
 
 void Fentraide::btnbebc_Click() {
-  const auto r = administration::reprend_acte(m_, codecommune.text(), Listentraide.text());
+  QString clef;
+  const auto r = administration::reprend_acte(m_, codecommune.text(), Listentraide.text(), &clef);
   if (!r.message.isEmpty()) app().MsgBox(r.message, vbInformation);
-  if (r.faite()) btnchercher_Click();
+  if (r.faite()) {
+    retire_ligne(Listentraide, nbaent);
+    ajoute_ligne(Listencours, nbaeco, *m_.base_en_cours, QStringLiteral("comacte"), clef);
+  }
   montre_boutons(false, false);
 }
 
@@ -160,7 +188,7 @@ void Fentraide::Btnsupent_Click() {
                                               S("le bouton « Sup ---> »"));
       });
   if (!r.message.isEmpty()) app().MsgBox(r.message, vbInformation);
-  if (r.faite()) btnchercher_Click();
+  if (r.faite()) retire_ligne(Listentraide, nbaent);
   montre_boutons(false, false);
 }
 

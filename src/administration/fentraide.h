@@ -3,6 +3,7 @@
 // département's mutual-help base holds for it, and the moves of one act between them.
 #include "plateforme/ihm/forms.h"
 
+class Database;
 class ModulePartage;
 
 class Fentraide : public Form {
@@ -43,6 +44,10 @@ class Fentraide : public Form {
  private:
   // "--->" and "Sup <---" for the local list, "<---" and "Sup --->" for the mutual-help list.
   void montre_boutons(bool local, bool entraide);
+  // The current line of a list gone; the line of the act `clef` of `base` put in its place in a list.
+  void retire_ligne(ListBox& liste, TextBox& compte);
+  void ajoute_ligne(ListBox& liste, TextBox& compte, Database& base, const QString& colonne, const QString& clef);
+  QString type_liste_;  // the type the lists show
   ModulePartage& m_;
 };
 

@@ -164,14 +164,32 @@ TEST(Entraide, DeposeEtReprendUnActeAvecToutesSesPersonnes) {
   b.local->execute(QStringLiteral("UPDATE actes SET notes = ?, actif = 'B' WHERE clef = ?"),
                    {Value(S("note d'origine")), Value(clef)});
   Fentraide& f = b.fenetre();
+  // After a move the window shows what "Voir la situation" would read again.
+  auto comme_relues = [&f] {
+    auto lignes = [](const ListBox& l) {
+      QStringList r;
+      for (int i = 0; i < l.listCount(); ++i) r << l.list(i);
+      return r;
+    };
+    const QStringList avant[] = {lignes(f.Listencours), lignes(f.Listentraide), {f.nbaeco.text(), f.nbaent.text()}};
+    f.btnchercher.userClick();
+    EXPECT_EQ(avant[0], lignes(f.Listencours));
+    EXPECT_EQ(avant[1], lignes(f.Listentraide));
+    EXPECT_EQ(avant[2], (QStringList{f.nbaeco.text(), f.nbaent.text()}));
+  };
+  // Already there, and listed after the act deposited.
+  ajoute_acte(*b.entraide, QStringLiteral("87000 B17900001"));
+  lieu(*b.entraide, QStringLiteral("87000 B17900001"), QStringLiteral("87085"));
   f.btnchercher.userClick();
   f.Listencours.userChoose(1);
   f.btnbcbe.userClick();
+  comme_relues();
 
-  EXPECT_EQ(colonne(*b.entraide, QStringLiteral("SELECT clef FROM actes")), QStringList{"87000 B17890001"});
-  EXPECT_EQ(
-      colonne(*b.entraide, QStringLiteral("SELECT comacte & '|' & numero & '|' & notes & '|' & actif FROM actes")),
-      QStringList{S("87000|1|note d'origine|B")});
+  EXPECT_EQ(colonne(*b.entraide, QStringLiteral("SELECT clef FROM actes ORDER BY clef")),
+            (QStringList{"87000 B17890001", "87000 B17900001"}));
+  EXPECT_EQ(colonne(*b.entraide, QStringLiteral("SELECT comacte & '|' & numero & '|' & notes & '|' & actif FROM actes "
+                                                "WHERE clef = '87000 B17890001'")),
+            QStringList{S("87000|1|note d'origine|B")});
   EXPECT_EQ(colonne(*b.entraide, QStringLiteral("SELECT ref FROM individus WHERE codacte = ? ORDER BY typindiv"),
                     {Value(QStringLiteral("87000 B17890001"))}),
             (QStringList{"87000 B178900011", "87000 B178900012", "87000 B178900013", "87000 B1789000112",
@@ -179,12 +197,13 @@ TEST(Entraide, DeposeEtReprendUnActeAvecToutesSesPersonnes) {
   EXPECT_TRUE(colonne(*b.local, QStringLiteral("SELECT ref FROM individus")).isEmpty());
   EXPECT_EQ(colonne(*b.local, QStringLiteral("SELECT clef FROM actes ORDER BY clef")).size(), 2);
   EXPECT_EQ(f.nbaeco.text(), QStringLiteral("2"));
-  EXPECT_EQ(f.nbaent.text(), QStringLiteral("1"));
+  EXPECT_EQ(f.nbaent.text(), QStringLiteral("2"));
   EXPECT_FALSE(f.btnbcbe.visible());
 
   // Back again: it takes the number after the highest of its prefix.
   f.Listentraide.userChoose(0);
   f.btnbebc.userClick();
+  comme_relues();
   EXPECT_EQ(colonne(*b.local, QStringLiteral("SELECT clef FROM actes ORDER BY clef")),
             (QStringList{"87085 B17890001", "87085 B17890003", "87085 B17890004"}));
   EXPECT_EQ(colonne(*b.local, QStringLiteral("SELECT comacte & '|' & numero & '|' & lieueven FROM actes WHERE "
@@ -192,7 +211,7 @@ TEST(Entraide, DeposeEtReprendUnActeAvecToutesSesPersonnes) {
             QStringList{"87085|4|87085"});
   EXPECT_EQ(colonne(*b.local, QStringLiteral("SELECT count(*) FROM individus WHERE codacte = '87085 B17890004'")),
             QStringList{"6"});
-  EXPECT_TRUE(colonne(*b.entraide, QStringLiteral("SELECT clef FROM actes")).isEmpty());
+  EXPECT_EQ(colonne(*b.entraide, QStringLiteral("SELECT clef FROM actes")), QStringList{"87000 B17900001"});
   EXPECT_TRUE(colonne(*b.entraide, QStringLiteral("SELECT ref FROM individus")).isEmpty());
 }
 
