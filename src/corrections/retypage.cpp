@@ -20,10 +20,9 @@ namespace corrections {
 
 namespace {
 
-// An act of the walk, as it stood when the walk began.
+// An act of the walk that changes type: its key and type when the walk began, and its new type.
 struct ActeLu {
-  QString clef, typeacte, dateacte;
-  qint64 numero = 0;
+  QString clef, typeacte, apres;
 };
 
 struct Personne {
@@ -94,50 +93,53 @@ struct Passe {
   const char* types[2][2];  // {before, after}, tried in this order
 };
 
-// One walk over the acts as they stand when it begins.
+// One walk over the acts as they stand when it begins. An act's new type depends on its own row
+// alone: only the acts that change are kept for the writes, which move keys under the walk.
 void passe(ModulePartage& m, revision::Progression& p, const Passe& passe, BilanRetypage& b) {
   Database& base = *m.base_en_cours;
   const Etat e{base};
   std::vector<ActeLu> actes;
-  base.forEachRow(QStringLiteral("SELECT clef, typeacte, dateacte, numero FROM actes ORDER BY clef"), {},
-                  [&actes](const std::vector<Value>& l) {
-                    actes.push_back({l[0].toString(), l[1].toString(), l[2].toString(), l[3].toLong()});
+  auto avance = [&] {
+    p.message(Str(b.parcourus) + S(" actes parcourus dont ") + Str(b.modifications) + S(" modifiés"));
+  };
+  base.forEachRow(QStringLiteral("SELECT clef, typeacte, dateacte FROM actes ORDER BY clef"), {},
+                  [&](const std::vector<Value>& l) {
+                    ++b.parcourus;
+                    const QString typeacte = l[1].toString();
+                    for (const auto& t : passe.types) {
+                      if (typeacte != QLatin1String(t[0])) continue;
+                      const QString dateacte = l[2].toString();
+                      if (!lit_jour(dateacte))
+                        b.dates_invalides << l[0].toString() + S(" : date « ") + dateacte + S(" »");
+                      else if (type_selon_date(typeacte, dateacte) == QLatin1String(t[1]))
+                        actes.push_back({l[0].toString(), typeacte, QString::fromLatin1(t[1])});
+                    }
+                    if (p.message_voulu()) avance();
                   });
   for (const ActeLu& a : actes) {
-    ++b.parcourus;
-    QString apres;
-    for (const auto& t : passe.types)
-      if (a.typeacte == QLatin1String(t[0])) {
-        if (!lit_jour(a.dateacte))
-          b.dates_invalides << a.clef + S(" : date « ") + a.dateacte + S(" »");
-        else if (type_selon_date(a.typeacte, a.dateacte) == QLatin1String(t[1]))
-          apres = QString::fromLatin1(t[1]);
-      }
-    if (!apres.isEmpty()) {
-      const QString prefixe = Left(a.clef, 6) + apres + Mid(a.clef, 8, 4);
-      const qint64 numero = e.numero_suivant(prefixe);
-      const QString clef = prefixe + administration::numero_clef(static_cast<int>(numero));
-      std::vector<Personne> personnes = e.personnes(a.clef);
-      const QString vers = a.clef + S(" → ") + apres;
-      if (numero > administration::kNumeroMaximum) {
-        b.ecartes << vers + S(" : plus aucun numéro libre pour ") + prefixe;
-      } else if (e.clef_prise(clef)) {
-        b.ecartes << vers + S(" : la clé ") + clef + S(" est déjà celle d'un autre acte");
-      } else if (!attribue_roles(e, clef, a.typeacte, apres, personnes)) {
-        b.ecartes << vers + S(" : aucune place de témoin libre pour une des personnes");
-      } else {
-        base.execute(QStringLiteral("UPDATE actes SET clef = ?, numero = ?, typeacte = ? WHERE clef = ?"),
-                     {Value(clef), Value(numero), Value(apres), Value(a.clef)});
-        for (const Personne& x : personnes)
-          base.execute(
-              QStringLiteral("UPDATE individus SET ref = ?, codacte = ?, Typindiv = ? WHERE ref = ?"),
-              {Value(clef + CStr(static_cast<qint64>(x.nouveau))), Value(clef), Value(x.nouveau), Value(x.ref)});
-        ++b.modifications;
-      }
+    const QString& apres = a.apres;
+    const QString prefixe = Left(a.clef, 6) + apres + Mid(a.clef, 8, 4);
+    const qint64 numero = e.numero_suivant(prefixe);
+    const QString clef = prefixe + administration::numero_clef(static_cast<int>(numero));
+    std::vector<Personne> personnes = e.personnes(a.clef);
+    const QString vers = a.clef + S(" → ") + apres;
+    if (numero > administration::kNumeroMaximum) {
+      b.ecartes << vers + S(" : plus aucun numéro libre pour ") + prefixe;
+    } else if (e.clef_prise(clef)) {
+      b.ecartes << vers + S(" : la clé ") + clef + S(" est déjà celle d'un autre acte");
+    } else if (!attribue_roles(e, clef, a.typeacte, apres, personnes)) {
+      b.ecartes << vers + S(" : aucune place de témoin libre pour une des personnes");
+    } else {
+      base.execute(QStringLiteral("UPDATE actes SET clef = ?, numero = ?, typeacte = ? WHERE clef = ?"),
+                   {Value(clef), Value(numero), Value(apres), Value(a.clef)});
+      for (const Personne& x : personnes)
+        base.execute(QStringLiteral("UPDATE individus SET ref = ?, codacte = ?, Typindiv = ? WHERE ref = ?"),
+                     {Value(clef + CStr(static_cast<qint64>(x.nouveau))), Value(clef), Value(x.nouveau), Value(x.ref)});
+      ++b.modifications;
     }
-    if (&a == &actes.back() || p.message_voulu())
-      p.message(Str(b.parcourus) + S(" actes parcourus dont ") + Str(b.modifications) + S(" modifiés"));
+    if (p.message_voulu()) avance();
   }
+  avance();
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <QHash>
 #include <algorithm>
 #include <numeric>
-#include <unordered_set>
 #include <vector>
 
 #include "demarrage/domaine.h"
@@ -19,10 +18,6 @@ using namespace vb;
 namespace revision {
 
 namespace {
-
-struct HacheTexte {
-  size_t operator()(const QString& s) const { return qHash(s); }
-};
 
 // Keys are compared by the engine without regard to case.
 QString pli(const QString& cle) { return UCase(cle); }
@@ -188,20 +183,24 @@ Bilan renumerotation_actes(ModulePartage& m, Progression& p) {
         ++b.modifications;
       }
       p.etape(QStringLiteral("Renumérotation des individus en cours !!!"));
-      std::unordered_set<QString, HacheTexte> refs;
       base.forEachRow(personnes, {}, [&](const std::vector<Value>& l) {
-        const QString ref = l[1].toString();
         QString nc, nr;
-        const bool changee = cle_personne(l[0].toString(), ref, nc, nr);
-        const QString& finale = changee ? nr : ref;
-        if (!refs.insert(pli(finale)).second)
-          throw Refus(QStringLiteral("deux individus auraient la même référence « ") + finale + QStringLiteral(" »."));
-        if (changee)
+        if (cle_personne(l[0].toString(), l[1].toString(), nc, nr))
           ecrit_colonnes(base, QStringLiteral("individus"), l[2],
                          {{QStringLiteral("codacte"), Value(nc)}, {QStringLiteral("ref"), Value(nr)}});
       });
       cree_index_cle(base, QStringLiteral("actes"), QStringLiteral("clef"));
-      cree_index_cle(base, QStringLiteral("individus"), QStringLiteral("ref"));
+      // The unique index checks the persons' new keys as the engine compares them, without a set of
+      // every key in memory; a refusal names one key held twice.
+      try {
+        cree_index_cle(base, QStringLiteral("individus"), QStringLiteral("ref"));
+      } catch (const DbError& e) {
+        if (e.kind() != DbError::Kind::DuplicateKey) throw;
+        const QString double_ = base.scalar(QStringLiteral("SELECT Min(ref) FROM individus GROUP BY ref HAVING "
+                                                           "Count(*) > 1"))
+                                    .toString();
+        throw Refus(QStringLiteral("deux individus auraient la même référence « ") + double_ + QStringLiteral(" »."));
+      }
     });
   } catch (const Refus&) {
     rouvre_recordsets_actes_individus(m);
