@@ -1,5 +1,9 @@
 #include "demarrage/issue_passe.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "demarrage/module.h"
 #include "plateforme/donnees/database.h"
 #include "plateforme/donnees/unit_of_work.h"
@@ -7,7 +11,7 @@
 namespace demarrage {
 
 namespace {
-constexpr int kCachePasse = 64 * 1024;  // kibibytes
+constexpr int kCachePasse = 32 * 1024;  // kibibytes
 }
 
 CachePasse::CachePasse(Database& base) : base_(base), avant_(base.cacheSize()) {
@@ -19,6 +23,13 @@ CachePasse::~CachePasse() {
     if (avant_ < kCachePasse && base_.isOpen()) base_.setCacheSize(avant_);
   } catch (const DbError&) {
   }
+  rend_memoire_liberee();
+}
+
+void rend_memoire_liberee() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
 }
 
 QString base_telle_quelle() { return QStringLiteral("La base est restée telle qu'elle était."); }

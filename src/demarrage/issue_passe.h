@@ -59,6 +59,11 @@ class CachePasse {
   int avant_;
 };
 
+// The memory a pass's step freed goes back to the system, so that the next step (and the next
+// click) starts from what is in use: the allocator otherwise keeps the freed rows and sorts of a
+// whole-base walk.
+void rend_memoire_liberee();
+
 // The closing words of a refused or failed pass.
 QString base_telle_quelle();
 

@@ -2,7 +2,7 @@
 
 #include <QHash>
 #include <algorithm>
-#include <numeric>
+#include <optional>
 #include <vector>
 
 #include "demarrage/domaine.h"
@@ -89,58 +89,61 @@ Bilan renumerotation_actes(ModulePartage& m, Progression& p) {
   ferme_recordsets_actes_individus(m);
   try {
     etape(*m.base_en_cours, QStringLiteral("La renumérotation des actes n'a pas été faite"), [&] {
-      // The acts in key order within their prefix, and the key each one receives.
+      // The acts in key order within their prefix (the folded key decides, then the key as typed), and
+      // the number each one receives. Sorted in place, they are also what a person's act is looked up in.
       struct Acte {
-        QString clef, cle_pliee;
-        Value numero, rowid;
+        QString clef, cle_pliee;  // the folded key shares the key's text when they are the same
+        Value numero;
+        qint64 rowid = 0;
+        qint64 nouveau = 0;
+        QString nouvelle() const { return Left(clef, 11) + numero_sur_4(CStr(nouveau)); }
+        bool changee() const { return nouvelle() != clef || !numero.equalsNumber(static_cast<double>(nouveau)); }
       };
       std::vector<Acte> actes;
       base.forEachRow(QStringLiteral("SELECT clef, numero, rowid FROM actes"), {}, [&](const std::vector<Value>& l) {
         const QString c = l[0].toString();
-        actes.push_back({c, pli(c), l[1], l[2]});
+        QString pliee = pli(c);
+        actes.push_back({c, pliee == c ? c : std::move(pliee), l[1], l[2].toLong()});
       });
-      std::vector<size_t> ordre(actes.size());
-      std::iota(ordre.begin(), ordre.end(), size_t{0});
-      std::sort(ordre.begin(), ordre.end(), [&](size_t x, size_t y) {
-        const Acte& a = actes[x];
-        const Acte& c = actes[y];
+      std::sort(actes.begin(), actes.end(), [](const Acte& a, const Acte& c) {
         const int k = QStringView(a.cle_pliee).left(11).compare(QStringView(c.cle_pliee).left(11));
         if (k != 0) return k < 0;
         if (a.cle_pliee != c.cle_pliee) return a.cle_pliee < c.cle_pliee;
         return a.clef < c.clef;
       });
-      QHash<QString, QString> nouvelles;  // folded old key -> new key
-      nouvelles.reserve(static_cast<qsizetype>(actes.size()));
-      struct Changement {
-        Value rowid;
-        QString clef;
-        qint64 numero;
-      };
-      std::vector<Changement> actes_changes;
-      QHash<QString, qint64> par_type;
-      qint64 numero = 0;
-      QString prefixe;
-      for (size_t k = 0; k < ordre.size(); ++k) {
-        const Acte& a = actes[ordre[k]];
-        const QString pre = Left(a.cle_pliee, 11);
-        if (k == 0 || pre != prefixe) {
-          prefixe = pre;
-          numero = 1;
-        } else {
-          ++numero;
+      qint64 actes_changes = 0;
+      {
+        QHash<QString, qint64> par_type;
+        qint64 numero = 0;
+        QString prefixe;
+        for (size_t k = 0; k < actes.size(); ++k) {
+          Acte& a = actes[k];
+          const QString pre = Left(a.cle_pliee, 11);
+          if (k == 0 || pre != prefixe) {
+            prefixe = pre;
+            numero = 1;
+          } else {
+            ++numero;
+          }
+          if (numero > 9999)
+            throw Refus(QStringLiteral("la clé « ") + Left(a.clef, 11) +
+                        QStringLiteral(" » compte plus de 9999 actes, qui ne tiennent pas sur quatre chiffres."));
+          a.nouveau = numero;
+          if (a.changee()) ++actes_changes;
+          const QString type = Mid(a.clef, 7, 1);
+          const qint64 n = ++par_type[type];
+          if (k + 1 == actes.size() || p.message_voulu())
+            p.message(Str(n) + QStringLiteral("  ") + libelles.value(type, type) + QStringLiteral(" traités"));
         }
-        if (numero > 9999)
-          throw Refus(QStringLiteral("la clé « ") + Left(a.clef, 11) +
-                      QStringLiteral(" » compte plus de 9999 actes, qui ne tiennent pas sur quatre chiffres."));
-        const QString nouvelle = Left(a.clef, 11) + numero_sur_4(CStr(numero));
-        if (nouvelle != a.clef || !a.numero.equalsNumber(static_cast<double>(numero)))
-          actes_changes.push_back({a.rowid, nouvelle, numero});
-        nouvelles.insert(a.cle_pliee, nouvelle);
-        const QString type = Mid(a.clef, 7, 1);
-        const qint64 n = ++par_type[type];
-        if (k + 1 == ordre.size() || p.message_voulu())
-          p.message(Str(n) + QStringLiteral("  ") + libelles.value(type, type) + QStringLiteral(" traités"));
       }
+      // The new key of the act a folded key names: of several acts under one folded key, the last in
+      // the order above.
+      auto nouvelle_cle = [&](const QString& cle_pliee) -> std::optional<QString> {
+        const auto it = std::upper_bound(actes.begin(), actes.end(), cle_pliee,
+                                         [](const QString& c, const Acte& a) { return c < a.cle_pliee; });
+        if (it == actes.begin() || std::prev(it)->cle_pliee != cle_pliee) return std::nullopt;
+        return std::prev(it)->nouvelle();
+      };
 
       // A person takes its act's new key in codacte and in the first 15 characters of its ref. The
       // persons of one act follow each other: its key is looked up once for them.
@@ -151,9 +154,9 @@ Bilan renumerotation_actes(ModulePartage& m, Progression& p) {
         if (!vu || codacte != codacte_vu) {
           vu = true;
           codacte_vu = codacte;
-          const auto it = nouvelles.constFind(pli(codacte));
-          trouvee = it != nouvelles.constEnd();
-          if (trouvee) nouvelle_vue = *it;
+          const std::optional<QString> n = nouvelle_cle(pli(codacte));
+          trouvee = n.has_value();
+          if (trouvee) nouvelle_vue = *n;
         }
         if (!trouvee) return false;
         nouveau_codacte = nouvelle_vue;
@@ -162,7 +165,7 @@ Bilan renumerotation_actes(ModulePartage& m, Progression& p) {
       };
       const QString personnes = QStringLiteral("SELECT codacte, ref, rowid FROM individus");
       // Most bases are numbered already: one look at the persons tells.
-      bool change = !actes_changes.empty();
+      bool change = actes_changes > 0;
       if (!change) {
         base.forEachRow(personnes, {}, [&](const std::vector<Value>& l) {
           QString nc, nr;
@@ -177,9 +180,10 @@ Bilan renumerotation_actes(ModulePartage& m, Progression& p) {
       // person's new key is checked against every other as it is written: a refusal undoes the step.
       supprime_index_cle(base, QStringLiteral("actes"));
       supprime_index_cle(base, QStringLiteral("individus"));
-      for (const Changement& c : actes_changes) {
-        ecrit_colonnes(base, QStringLiteral("actes"), c.rowid,
-                       {{QStringLiteral("numero"), Value(c.numero)}, {QStringLiteral("clef"), Value(c.clef)}});
+      for (const Acte& a : actes) {
+        if (!a.changee()) continue;
+        ecrit_colonnes(base, QStringLiteral("actes"), Value(a.rowid),
+                       {{QStringLiteral("numero"), Value(a.nouveau)}, {QStringLiteral("clef"), Value(a.nouvelle())}});
         ++b.modifications;
       }
       p.etape(QStringLiteral("Renumérotation des individus en cours !!!"));
@@ -189,6 +193,8 @@ Bilan renumerotation_actes(ModulePartage& m, Progression& p) {
           ecrit_colonnes(base, QStringLiteral("individus"), l[2],
                          {{QStringLiteral("codacte"), Value(nc)}, {QStringLiteral("ref"), Value(nr)}});
       });
+      std::vector<Acte>().swap(actes);
+      demarrage::rend_memoire_liberee();
       cree_index_cle(base, QStringLiteral("actes"), QStringLiteral("clef"));
       // The unique index checks the persons' new keys as the engine compares them, without a set of
       // every key in memory; a refusal names one key held twice.
@@ -219,38 +225,61 @@ Bilan renumerotation_temoins(ModulePartage& m, Progression& p) {
   Database& base = *m.base_en_cours;
   p.ouvre(QStringLiteral("renumérotation des témoins"), QStringLiteral("renumérotation en cours"));
   etape(*m.base_en_cours, QStringLiteral("La renumérotation des témoins n'a pas été faite"), [&] {
+    // A witness as read, small: a whole base holds hundreds of thousands. Its act's key shares one text
+    // with the witnesses of the same act, which follow each other; of its ref, only the role it ends
+    // with when it is the act's key and a number (-1 otherwise).
     struct Temoin {
-      qint64 role;
-      QString codacte, ref;
-      Value rowid;
+      qint64 rowid;
+      QString codacte;
+      qint32 acte, role, role_ref;
     };
-    QHash<QString, std::vector<Temoin>> par_acte;
-    qint64 total = 0;
+    std::vector<Temoin> temoins;
+    QHash<QString, qint32> actes;  // folded act key -> its number, in the order first met
+    QString codacte_vu;
     base.forEachRow(
         QStringLiteral("SELECT codacte, Typindiv, ref, rowid FROM individus WHERE Typindiv >= ? AND Typindiv <= ?"),
         {Value(domaine::premier_temoin), Value(domaine::dernier_temoin)}, [&](const std::vector<Value>& l) {
-          const QString codacte = l[0].toString();
-          par_acte[pli(codacte)].push_back({l[1].toLong(), codacte, l[2].toString(), l[3]});
-          ++total;
+          QString codacte = l[0].toString();
+          if (codacte == codacte_vu)
+            codacte = codacte_vu;
+          else
+            codacte_vu = codacte;
+          QString pliee = pli(codacte);
+          if (pliee == codacte) pliee = codacte;
+          auto it = actes.constFind(pliee);
+          if (it == actes.constEnd()) it = actes.insert(pliee, static_cast<qint32>(actes.size()));
+          const qint32 acte = *it;
+          const QString ref = l[2].toString();
+          qint32 role_ref = -1;
+          if (ref.startsWith(codacte)) {
+            const QString fin = ref.mid(codacte.size());
+            const double n = Val(fin);
+            if (n >= 0 && n < 1e9 && CStr(static_cast<qint64>(n)) == fin) role_ref = static_cast<qint32>(n);
+          }
+          temoins.push_back({l[3].toLong(), codacte, acte, static_cast<qint32>(l[1].toLong()), role_ref});
         });
+    actes = {};
+    // By act, then by role; witnesses of one role stay in the order read.
+    std::stable_sort(temoins.begin(), temoins.end(), [](const Temoin& x, const Temoin& y) {
+      return x.acte != y.acte ? x.acte < y.acte : x.role < y.role;
+    });
+    const qint64 total = static_cast<qint64>(temoins.size());
     qint64 faits = 0;
-    for (auto it = par_acte.begin(); it != par_acte.end(); ++it) {
-      std::vector<Temoin>& t = it.value();
-      std::stable_sort(t.begin(), t.end(), [](const Temoin& x, const Temoin& y) { return x.role < y.role; });
-      qint64 role = domaine::premier_temoin;
+    qint64 role = 0;
+    for (size_t i = 0; i < temoins.size(); ++i) {
+      const Temoin& w = temoins[i];
+      if (i == 0 || w.acte != temoins[i - 1].acte) role = domaine::premier_temoin;
       // In role order each new role is at most the old one, so each new ref is free when written.
-      for (const Temoin& w : t) {
-        const QString nouvelle = w.codacte + CStr(role);
-        if (w.role != role || w.ref != nouvelle) {
-          ecrit_colonnes(base, QStringLiteral("individus"), w.rowid,
-                         {{QStringLiteral("ref"), Value(nouvelle)}, {QStringLiteral("Typindiv"), Value(role)}});
-          ++b.modifications;
-        }
-        ++role;
-        ++faits;
-        if (faits == total || p.message_voulu())
-          p.message(Str(faits) + QStringLiteral(" témoins modifiés sur ") + Str(total));
+      if (w.role != role || w.role_ref != role) {
+        ecrit_colonnes(
+            base, QStringLiteral("individus"), Value(w.rowid),
+            {{QStringLiteral("ref"), Value(w.codacte + CStr(role))}, {QStringLiteral("Typindiv"), Value(role)}});
+        ++b.modifications;
       }
+      ++role;
+      ++faits;
+      if (faits == total || p.message_voulu())
+        p.message(Str(faits) + QStringLiteral(" témoins modifiés sur ") + Str(total));
     }
   });
   m.tables_ecrites({"individus"});

@@ -47,6 +47,7 @@ void etape(Database& base, const QString& refus, const std::function<void()>& f)
   };
   try {
     base.runAtomically(f);
+    demarrage::rend_memoire_liberee();
   } catch (const Refus& r) {
     refuse(r.texte());
   } catch (const DbError& e) {
