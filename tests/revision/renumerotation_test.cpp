@@ -173,4 +173,24 @@ TEST(RenumerotationTemoins, TrousFermesDansLOrdreDesRoles) {
   EXPECT_EQ(p.messages.last(), QStringLiteral(" 6 témoins modifiés sur  6"));
 }
 
+TEST(RenumerotationTemoins, ActeAuxCapitalesDiversesEtReferencesDecalees) {
+  BancRevision b;
+  auto base = b.base();
+  acte(*base, QStringLiteral("23176 M18000003"));
+  // Two witnesses on one role, one of them under the act's key in small letters (the same act for
+  // the engine) and with the ref of another role; a third at its place with the ref of another act.
+  personne(*base, QStringLiteral("23176 M18000003"), domaine::role_temoin(1), QStringLiteral("A"));
+  personne(*base, QStringLiteral("23176 m18000003"), domaine::role_temoin(1), QStringLiteral("B"),
+           {{"ref", Value("23176 m1800000320")}});
+  personne(*base, QStringLiteral("23176 M18000003"), domaine::role_temoin(3), QStringLiteral("C"),
+           {{"ref", Value("23176 M1800000914")}});
+  b.ouvre_module();
+  ProgressionJournal p;
+  const revision::Bilan r = en_passe(b.m, p, [&](auto& q) { return revision::renumerotation_temoins(b.m, q); });
+  EXPECT_TRUE(r.faite()) << r.message.toStdString();
+  EXPECT_EQ(r.modifications, 2);
+  EXPECT_EQ(b.colonne(QStringLiteral("SELECT nom & ':' & typindiv & ':' & ref FROM individus ORDER BY typindiv")),
+            (QStringList{"A:12:23176 M1800000312", "B:13:23176 m1800000313", "C:14:23176 M1800000314"}));
+}
+
 }  // namespace
