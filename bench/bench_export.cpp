@@ -26,6 +26,7 @@
 #include "administration/fmanip.h"
 #include "commun/banc.h"
 #include "demarrage/fmenu.h"
+#include "demarrage/issue_passe.h"
 #include "ecran/application_qt.h"
 #include "pilote/composition.h"
 #include "pilote/session.h"
@@ -40,7 +41,7 @@ double copie_sqlite(const QString& modele, const QString& source, const QString&
   banc::sans_comptes_noms(b);
   b.exec("PRAGMA journal_mode = DELETE");
   // The page cache the program's passes take on the base they write.
-  b.exec("PRAGMA cache_size = -65536");
+  b.exec("PRAGMA cache_size = -" + QByteArray::number(demarrage::CachePasse::kKibioctets));
   b.exec("ATTACH DATABASE '" + source.toUtf8() + "' AS s");
   QByteArray copies;
   for (const char* table : {"actes", "individus"}) {

@@ -11,7 +11,7 @@
 namespace demarrage {
 
 namespace {
-constexpr int kCachePasse = 32 * 1024;  // kibibytes
+constexpr int kCachePasse = CachePasse::kKibioctets;
 }
 
 CachePasse::CachePasse(Database& base) : base_(base), avant_(base.cacheSize()) {

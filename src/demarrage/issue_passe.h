@@ -49,6 +49,7 @@ struct IssuePasse {
 // syncs. The base's cache is as it was once it goes.
 class CachePasse {
  public:
+  static constexpr int kKibioctets = 32 * 1024;  // the engine's sorts take as much again
   explicit CachePasse(Database& base);
   ~CachePasse();
   CachePasse(const CachePasse&) = delete;
