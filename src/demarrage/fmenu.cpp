@@ -383,12 +383,14 @@ void Fmenu::coche_premier_acte() {
   C19.setVisible(false);
   const QString clef = m_.table_actes->text(QStringLiteral("clef"));
   const QString dep = Left(clef, 2);
+  coche_par_le_menu_ = true;
   if (dep == QLatin1String("87"))
     C87.setValue(1);
   else if (dep == QLatin1String("23"))
     C23.setValue(1);
   else if (dep == QLatin1String("19"))
     C19.setValue(1);
+  coche_par_le_menu_ = false;
   // The département choice may have reopened the base: read the first act again.
   m_.a_des_actes();
   const QString code = Trim(Left(m_.table_actes->text(QStringLiteral("clef")), 6));
@@ -520,18 +522,30 @@ void Fmenu::C87_Click() {
   clic_departement(C87, QStringLiteral("bdd-gen/Hvienne.mdb"), QStringLiteral("Haute-Vienne"));
 }
 
+namespace {
+// The general bases whose every page was read in this run of the program.
+struct GeneralesLues {
+  QStringList chemins;
+};
+}  // namespace
+
 void Fmenu::clic_departement(CheckBox& box, const QString& fichier, const QString& nom) {
   if (box.value() != 1) return;
   // A general base that is missing or unreadable is told before anything is replaced.
   const QString chemin = m_.chemin(fichier);
+  // The user's click reads every page of the file; the menu's own tick at each return reads them
+  // once a run, since a département's base can be large and the return must stay quick.
+  QStringList& lues = m_.etat<GeneralesLues>().chemins;
+  const bool complete = !coche_par_le_menu_ || !lues.contains(chemin);
   std::shared_ptr<Database> generale;
   QString erreur;
   if (!fichiers::existe(chemin)) {
     erreur = QStringLiteral("La base départementale ") + chemin + QStringLiteral(" est introuvable!!");
-  } else if (const QString probleme = demarrage::probleme_base(chemin); !probleme.isEmpty()) {
+  } else if (const QString probleme = demarrage::probleme_base(chemin, complete); !probleme.isEmpty()) {
     // A damaged or foreign file is told as itself now, not when the administration window loads.
     erreur = QStringLiteral("La base départementale ne peut pas être ouverte : ") + probleme;
   } else {
+    if (complete && !lues.contains(chemin)) lues << chemin;
     try {
       generale = m_.espace_travail.open(fichiers::chemin(chemin));
     } catch (const DbError& e) {

@@ -112,4 +112,5 @@ class Fmenu : public Form {
   void clic_departement(CheckBox& box, const QString& fichier, const QString& nom);
   void coche_premier_acte();
   ModulePartage& m_;
+  bool coche_par_le_menu_ = false;
 };
