@@ -425,13 +425,23 @@ void Fsaisie::Form_Load() {
   demarrage::centre_fenetre(*this, 10155, 13900);
   listecom.clear();
   liblieuacte.clear();
-  auto communes = m_.base_en_cours->openQuery(QStringLiteral("SELECT * FROM commune ORDER BY libelle"));
-  for (; !communes->eof(); communes->moveNext()) {
-    const QString code = communes->text(QStringLiteral("code"));
-    const QString item = communes->text(QStringLiteral("libelle")) + QStringLiteral("  ") + code;
-    liblieuacte.addItem(item);
-    const QString dep = Left(code, 2);
-    if (dep == QLatin1String("19") || dep == QLatin1String("23") || dep == QLatin1String("87")) listecom.addItem(item);
+  {
+    // Tens of thousands of communes: only the two columns shown, read as the engine holds them, the
+    // lists filled once read.
+    std::vector<QString> toutes, limousin;
+    QByteArray ligne;
+    m_.base_en_cours->forEachRawRow(QStringLiteral("SELECT code, libelle FROM commune ORDER BY libelle"), {},
+                                    [&](const Database::RawRow& l) {
+                                      const QByteArrayView code = l.utf8(0);
+                                      ligne.resize(0);
+                                      ligne.append(l.utf8(1));
+                                      ligne.append("  ", 2).append(code);
+                                      toutes.push_back(QString::fromUtf8(ligne));
+                                      const QByteArrayView dep = code.first(std::min<qsizetype>(code.size(), 2));
+                                      if (dep == "19" || dep == "23" || dep == "87") limousin.push_back(toutes.back());
+                                    });
+    liblieuacte.setItems(toutes);
+    listecom.setItems(limousin);
   }
   listeacte.clear();
   auto types = m_.base_en_cours->openTable(QStringLiteral("typacte"));
