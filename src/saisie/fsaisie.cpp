@@ -440,8 +440,8 @@ void Fsaisie::Form_Load() {
                                       const QByteArrayView dep = code.first(std::min<qsizetype>(code.size(), 2));
                                       if (dep == "19" || dep == "23" || dep == "87") limousin.push_back(toutes.back());
                                     });
-    liblieuacte.setItems(toutes);
-    listecom.setItems(limousin);
+    liblieuacte.setItems(std::move(toutes));
+    listecom.setItems(std::move(limousin));
   }
   listeacte.clear();
   auto types = m_.base_en_cours->openTable(QStringLiteral("typacte"));

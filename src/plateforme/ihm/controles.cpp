@@ -561,7 +561,7 @@ void ListControl::addItem(const QString& s, int at) {
   changed(Prop::List);
 }
 
-void ListControl::setItems(const std::vector<QString>& items) {
+void ListControl::setItems(std::vector<QString> items) {
   if (sorted_) {
     clearItems();
     for (const QString& s : items) addItem(s);
@@ -569,7 +569,7 @@ void ListControl::setItems(const std::vector<QString>& items) {
   }
   items_.clear();
   items_.reserve(items.size());
-  for (const QString& s : items) items_.push_back(Item{s, 0, false});
+  for (QString& s : items) items_.push_back(Item{std::move(s), 0, false});
   listIndex_ = -1;
   newIndex_ = listCount() - 1;
   topIndex_ = 0;

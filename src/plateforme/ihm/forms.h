@@ -313,8 +313,9 @@ class ListControl : public Control {
   void setItemData(int i, qint64 d);
   int newIndex() const { return newIndex_; }
   void addItem(const QString& s, int at = -1);  // runs no event
-  // The list made of these items, as clearing it and adding each would make it, in one change.
-  void setItems(const std::vector<QString>& items);
+  // The list made of these items, as clearing it and adding each would make it, in one change (the
+  // texts moved in when handed over).
+  void setItems(std::vector<QString> items);
   void removeItem(int i);
   int listIndex() const { return listIndex_; }
   // Runs Click at once, also when the line is already current; -1 clears the current line (Click
