@@ -42,13 +42,13 @@ Temps lorvane(const QString& racine, const QString& generale, const QString& cod
   QElapsedTimer t;
   t.start();
   revision::ProgressionMuette sans_fenetre;
-  QString refus = administration::ajout(m, sans_fenetre);
+  QString refus = administration::ajout(m, sans_fenetre).echec();
   r.ajout = secondes(t);
   if (!refus.isEmpty()) throw std::runtime_error(refus.toStdString());
   m.table_commune->seek(QStringLiteral("="), {Value(code)});
   const QString item = m.table_commune->text(QStringLiteral("libelle")) + QStringLiteral("  ") + code;
   t.restart();
-  refus = administration::extraction(m, item, sans_fenetre);
+  refus = administration::extraction(m, item, sans_fenetre).echec();
   r.extraction = secondes(t);
   if (!refus.isEmpty()) throw std::runtime_error(refus.toStdString());
   m.ferme_base_releves();

@@ -297,7 +297,7 @@ void Fmanip::Btnextraire_Click() {
   {
     revision::ProgressionFenetre attente(app());
     attente.ouvre(S("Extraction d'une commune"), S("Extraction ") + Listecom.text() + S(" en cours"));
-    refus = administration::extraction(m_, Listecom.text(), attente);
+    refus = administration::extraction(m_, Listecom.text(), attente).echec();
     if (refus.isEmpty()) {
       affiche_situation();
       montre_extraction(false);
@@ -308,7 +308,7 @@ void Fmanip::Btnextraire_Click() {
 
 void Fmanip::Btnajout_Click() {
   depose_commune(S("Ajout à une commune"), S("ajout à une commune en cours"),
-                 [this](revision::Progression& p) { return administration::ajout(m_, p); });
+                 [this](revision::Progression& p) { return administration::ajout(m_, p).echec(); });
 }
 
 bool Fmanip::confirme_perte(const administration::Pertes& p, const QString& ou, const QString& action) {
@@ -321,7 +321,7 @@ void Fmanip::Btnremplacer_Click() {
       !confirme_perte({administration::perdus_au_remplacement(m_), {}}, S("la base générale"), S("le remplacement")))
     return;
   depose_commune(S("Remplacement d'une commune"), S("Remplacement ") + m_.commune_choisie + S(" en cours"),
-                 [this](revision::Progression& p) { return administration::remplacement(m_, p); });
+                 [this](revision::Progression& p) { return administration::remplacement(m_, p).echec(); });
 }
 
 void Fmanip::depose_commune(const QString& titre, const QString& texte,
@@ -464,8 +464,9 @@ void Fmanip::Bntajoutcat_Click() {
   if (refus.isEmpty()) {
     revision::ProgressionFenetre attente(app());
     attente.ouvre(S("Extraction partielle d'une commune"), S("Extraction ") + Listecom.text() + S(" en cours"));
-    refus = administration::extraction_partielle(m_, commune_partielle_, listecat.text(), Adeb.text(), Afin.text(),
-                                                 attente);
+    refus =
+        administration::extraction_partielle(m_, commune_partielle_, listecat.text(), Adeb.text(), Afin.text(), attente)
+            .echec();
     if (refus.isEmpty()) {
       attente.etape(S("comptage des actes pour affichage de la situation de la commune en cours!!!"));
       affiche_situation();
@@ -502,9 +503,9 @@ void Fmanip::Btnrempart_Click() {
       revision::ProgressionFenetre attente(app());
       attente.ouvre(S("Suppression et intégration des actes et des individus en cours"), S("Opération en cours!!"));
       refus = administration::remplacement_partiel(m_, Trim(de), Trim(a), attente, [this](const QString& c) {
-        listecat.setText(c);
-        app().doEvents();
-      });
+                listecat.setText(c);
+                app().doEvents();
+              }).echec();
       Bntajoutcat.setVisible(true);
       listecat.setLocked(false);
       Fpartiel.setVisible(false);
@@ -542,7 +543,7 @@ void Fmanip::transfert_type(bool remplace) {
                       S(" dans la base générale access"),
                   remplace ? S("Effacement des actes et des individus dans la base générale access en cours")
                            : S("Ajout des actes en cours"));
-    refus = administration::transfert_par_type(m_, remplace, type, de, a, attente);
+    refus = administration::transfert_par_type(m_, remplace, type, de, a, attente).echec();
     if (refus.isEmpty()) {
       attente.etape(remplace ? S("Affichage de la situation après ce remplacement")
                              : S("Affichage de la situation après cet ajout"));

@@ -12,6 +12,8 @@ using namespace vb;
 
 namespace administration {
 
+using demarrage::IssuePasse;
+
 namespace {
 
 // The keys of one act type between two years, bounds included.
@@ -109,8 +111,8 @@ QString refus_annee_fin(const QString& fin) {
       "ça!!!");
 }
 
-QString extraction_partielle(ModulePartage& m, const QString& code, const QString& categorie, const QString& debut,
-                             const QString& fin, revision::Progression& avance) {
+IssuePasse extraction_partielle(ModulePartage& m, const QString& code, const QString& categorie, const QString& debut,
+                                const QString& fin, revision::Progression& avance) {
   const QString partie = partie_commune(code);
   std::vector<Plage> plages;
   {
@@ -136,7 +138,7 @@ QString extraction_partielle(ModulePartage& m, const QString& code, const QStrin
     }
     return QString();
   };
-  const QString refus = sur_les_deux_bases(m, QStringLiteral("Bntajoutcat_Click"), [&](Database& l, Database& g) {
+  const IssuePasse issue = sur_les_deux_bases(m, QStringLiteral("Bntajoutcat_Click"), [&](Database& l, Database& g) {
     return sans_collision(
         l,
         [&] {
@@ -158,7 +160,7 @@ QString extraction_partielle(ModulePartage& m, const QString& code, const QStrin
         [&] { return collision(l, g); });
   });
   m.tables_ecrites({"actes", "individus", "Technique"});
-  return refus;
+  return issue;
 }
 
 std::pair<QString, QString> etendue_enregistree(ModulePartage& m) {
@@ -204,8 +206,8 @@ ActesParCommune perdus_au_remplacement_partiel(ModulePartage& m, const QString& 
   return r;
 }
 
-QString remplacement_partiel(ModulePartage& m, const QString& debut, const QString& fin, revision::Progression& avance,
-                             const std::function<void(const QString&)>& categorie) {
+IssuePasse remplacement_partiel(ModulePartage& m, const QString& debut, const QString& fin,
+                                revision::Progression& avance, const std::function<void(const QString&)>& categorie) {
   const std::vector<Plage> plages = plages_locales(m, debut, fin);
   // A key of the general base is deleted first when it lies in one of the ranges (persons: their act's
   // key, comment acts left out as they have no persons).
@@ -231,7 +233,7 @@ QString remplacement_partiel(ModulePartage& m, const QString& debut, const QStri
       return !rs->eof() && !personne_effacee(rs->text(QStringLiteral("codacte")));
     });
   };
-  const QString refus = sur_les_deux_bases(m, QStringLiteral("Btnrempart_Click"), [&](Database& l, Database& g) {
+  const IssuePasse issue = sur_les_deux_bases(m, QStringLiteral("Btnrempart_Click"), [&](Database& l, Database& g) {
     return sans_collision(
         l,
         [&] {
@@ -261,8 +263,8 @@ QString remplacement_partiel(ModulePartage& m, const QString& debut, const QStri
         [&] { return collision(l, g); });
   });
   m.tables_ecrites({"actes", "individus", "Technique"});
-  if (refus.isEmpty()) m.commune_choisie.clear();
-  return refus;
+  if (issue.faite()) m.commune_choisie.clear();
+  return issue;
 }
 
 QStringList controle_type_annees(const QString& liac, const QString& debut, const QString& fin) {
@@ -350,11 +352,11 @@ QString deplace_type(Database& l, Database& g, bool remplace, const Params& sele
 }
 }  // namespace
 
-QString transfert_par_type(ModulePartage& m, bool remplace, const QString& type, const QString& debut,
-                           const QString& fin, revision::Progression& avance) {
+IssuePasse transfert_par_type(ModulePartage& m, bool remplace, const QString& type, const QString& debut,
+                              const QString& fin, revision::Progression& avance) {
   const QString code = m.commune_choisie;
   if (Trim(code).isEmpty())
-    return S("Aucune commune n'est en cours dans la base locale : aucun acte n'a été transféré.");
+    return IssuePasse::refusee(S("Aucune commune n'est en cours dans la base locale : aucun acte n'a été transféré."));
   const Params selection{Value(code), Value(type), Value(debut), Value(fin)};
   return sur_les_deux_bases(m, remplace ? QStringLiteral("Btnremplactes_Click") : QStringLiteral("Btnajoutactes_Click"),
                             [&](Database& l, Database& g) { return deplace_type(l, g, remplace, selection, avance); });

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 
+#include "demarrage/issue_passe.h"
 #include "revision/progression.h"
 
 class ModulePartage;
@@ -34,9 +35,9 @@ QString refus_categorie(const QString& categorie);
 QString refus_annee_debut(const QString& debut);
 QString refus_annee_fin(const QString& fin);
 // Copies into the local base the acts (and their persons) of the category's types of the commune
-// between the two years, and records the span; one unit of work over both bases. A refusal, or empty.
-QString extraction_partielle(ModulePartage& m, const QString& code, const QString& categorie, const QString& debut,
-                             const QString& fin, revision::Progression& p);
+// between the two years, and records the span; one unit of work over both bases.
+demarrage::IssuePasse extraction_partielle(ModulePartage& m, const QString& code, const QString& categorie,
+                                           const QString& debut, const QString& fin, revision::Progression& p);
 
 // The span recorded by a partial extraction: first and last year as stored (characters 1-4, 6-9).
 std::pair<QString, QString> etendue_enregistree(ModulePartage& m);
@@ -44,13 +45,13 @@ std::pair<QString, QString> etendue_enregistree(ModulePartage& m);
 QString refus_etendue(const QString& debut, const QString& fin);
 // Deletes from the general base, for each act type of the local base, the commune's acts and persons
 // of the span; appends every local act and person; empties the local acts and persons and clears the
-// recorded span. `categorie` is told the category of each type as it goes, `p` each step. A refusal, or
-// empty.
+// recorded span. `categorie` is told the category of each type as it goes, `p` each step.
 // What the partial replacement over the span would delete for good: the general base's acts in its
 // ranges that the local base lacks.
 std::map<QString, qint64> perdus_au_remplacement_partiel(ModulePartage& m, const QString& debut, const QString& fin);
-QString remplacement_partiel(ModulePartage& m, const QString& debut, const QString& fin, revision::Progression& p,
-                             const std::function<void(const QString&)>& categorie = {});
+demarrage::IssuePasse remplacement_partiel(ModulePartage& m, const QString& debut, const QString& fin,
+                                           revision::Progression& p,
+                                           const std::function<void(const QString&)>& categorie = {});
 
 // ---- Transfers by act type and years ----
 
@@ -58,8 +59,8 @@ QString remplacement_partiel(ModulePartage& m, const QString& debut, const QStri
 QStringList controle_type_annees(const QString& liac, const QString& debut, const QString& fin);
 // Moves the current commune's acts of type `type` between the two years, with the persons of those
 // acts, from the local base to the general base; `remplace` first deletes the same selection there.
-// A refusal (no current commune, a key the general base already holds), or empty once committed.
-QString transfert_par_type(ModulePartage& m, bool remplace, const QString& type, const QString& debut,
-                           const QString& fin, revision::Progression& p);
+// Refused when no commune is current or the general base already holds a key; done once committed.
+demarrage::IssuePasse transfert_par_type(ModulePartage& m, bool remplace, const QString& type, const QString& debut,
+                                         const QString& fin, revision::Progression& p);
 
 }  // namespace administration

@@ -21,7 +21,14 @@ using namespace vb;
 
 namespace administration {
 
+using demarrage::IssuePasse;
+
 namespace {
+
+// A transfer stopped by an error: both bases as they were.
+IssuePasse echec_transfert(const QString& pourquoi) {
+  return IssuePasse::echouee(S("Le transfert a échoué, aucune base n'a été modifiée : ") + pourquoi);
+}
 
 // A date as CDate reads the stored dd/mm/yyyy; invalid when it cannot.
 QDate lit_date(const QString& t) {
@@ -274,35 +281,33 @@ QString refus_transfert(ModulePartage& m) {
   return {};
 }
 
-QString sur_les_deux_bases(ModulePartage& m, const QString& nom,
-                           const std::function<QString(Database& local, Database& generale)>& f) {
-  if (!generale_ouverte(m)) return S("La base générale du département n'est pas ouverte.");
+IssuePasse sur_les_deux_bases(ModulePartage& m, const QString& nom,
+                              const std::function<QString(Database& local, Database& generale)>& f) {
+  if (!generale_ouverte(m)) return IssuePasse::refusee(S("La base générale du département n'est pas ouverte."));
   std::shared_ptr<Database> generale;
-  QString refus;
+  IssuePasse issue;
   try {
     // Before the first write of the action (an attach never commits behind it).
     generale = m.base_en_cours->attach(m.base_generale->path());
   } catch (const std::runtime_error& e) {
-    refus = S("Le transfert a échoué, aucune base n'a été modifiée : ") + QString::fromUtf8(e.what());
+    issue = echec_transfert(QString::fromUtf8(e.what()));
   }
   if (generale) {
-    const revision::IssuePasse issue = revision::execute_passe(m, nom, [&] {
+    issue = revision::execute_passe(m, nom, [&] {
       // The local base's persons come or go by whole communes: counted again once moved.
       demarrage::sans_comptes_noms(*m.base_en_cours, [&] {
         const QString r = f(*m.base_en_cours, *generale);
         if (!r.isEmpty()) throw revision::Refus(r);
       });
     });
-    if (issue.genre == revision::IssuePasse::Genre::Refusee) refus = issue.message;
-    if (issue.genre == revision::IssuePasse::Genre::Echouee)
-      refus = S("Le transfert a échoué, aucune base n'a été modifiée : ") + issue.message;
+    if (issue.genre == IssuePasse::Genre::Echouee) issue = echec_transfert(issue.message);
     generale->close();
   }
   m.tables_ecrites({"actes", "individus", "releveurs"});
-  return refus;
+  return issue;
 }
 
-QString extraction(ModulePartage& m, const QString& item_listecom, revision::Progression& p) {
+IssuePasse extraction(ModulePartage& m, const QString& item_listecom, revision::Progression& p) {
   QString code;
   if (!item_listecom.isEmpty())
     for (m.table_commune->moveFirst(); !m.table_commune->eof(); m.table_commune->moveNext())
@@ -312,58 +317,58 @@ QString extraction(ModulePartage& m, const QString& item_listecom, revision::Pro
         code = m.table_commune->text(QStringLiteral("code"));
         break;
       }
-  if (code.isEmpty()) return S("Sélectionner une commune à extraire!!!");
-  const QString refus = sur_les_deux_bases(m, QStringLiteral("Btnextraire_Click"),
-                                           [&](Database& l, Database& g) { return extrait_commune(l, g, code, p); });
-  if (refus.isEmpty()) m.commune_choisie = code;
-  return refus;
+  if (code.isEmpty()) return IssuePasse::refusee(S("Sélectionner une commune à extraire!!!"));
+  const IssuePasse issue = sur_les_deux_bases(m, QStringLiteral("Btnextraire_Click"),
+                                              [&](Database& l, Database& g) { return extrait_commune(l, g, code, p); });
+  if (issue.faite()) m.commune_choisie = code;
+  return issue;
 }
 
-QString ajout(ModulePartage& m, revision::Progression& p) {
-  QString refus = refus_transfert(m);
-  if (!refus.isEmpty()) return refus;
-  if (!generale_ouverte(m)) return S("La base générale du département n'est pas ouverte.");
+IssuePasse ajout(ModulePartage& m, revision::Progression& p) {
+  if (const QString refus = refus_transfert(m); !refus.isEmpty()) return IssuePasse::refusee(refus);
+  if (!generale_ouverte(m)) return IssuePasse::refusee(S("La base générale du département n'est pas ouverte."));
   // The local base becomes the template: only a sound one.
   const QString probleme = demarrage::probleme_base(m.chemin_base_vide());
   if (!probleme.isEmpty())
-    return S("La base vide ne peut pas servir : ") + probleme + S("\r\nAucune base n'a été modifiée.");
+    return IssuePasse::refusee(S("La base vide ne peut pas servir : ") + probleme +
+                               S("\r\nAucune base n'a été modifiée."));
   // Attached before the unit of work begins (attaching ends a transaction).
   std::shared_ptr<Database> modele;
   try {
     modele = m.base_en_cours->attach(m.chemin_base_vide());
   } catch (const std::exception& e) {
-    return S("Le transfert a échoué, aucune base n'a été modifiée : ") + QString::fromUtf8(e.what());
+    return echec_transfert(QString::fromUtf8(e.what()));
   }
-  refus = sur_les_deux_bases(m, QStringLiteral("Btnajout_Click"), [&](Database& l, Database& g) {
+  const IssuePasse issue = sur_les_deux_bases(m, QStringLiteral("Btnajout_Click"), [&](Database& l, Database& g) {
     maj_lieux(l, g, p);
     QString r = ajoute_commune(l, g, p);
     if (r.isEmpty()) remet_au_modele(l, *modele);
     return r;
   });
   modele->close();
-  if (!refus.isEmpty()) return refus;
+  if (!issue.faite()) return issue;
   // The committed base already holds the template's rows; the file becomes the template itself, replaced
   // whole (a copy that fails leaves the base as committed).
   m.ferme_base_releves();
   fichiers::copie(m.chemin_base_vide(), m.chemin_base_releves());
   m.ouvre_base_releves();
   m.commune_choisie.clear();
-  return {};
+  return issue;
 }
 
-QString remplacement(ModulePartage& m, revision::Progression& p) {
-  QString refus = refus_transfert(m);
-  if (!refus.isEmpty()) return refus;
+IssuePasse remplacement(ModulePartage& m, revision::Progression& p) {
+  if (const QString refus = refus_transfert(m); !refus.isEmpty()) return IssuePasse::refusee(refus);
   // The commune replaced is the one the local base holds, whatever another window has left in the
   // shared variable: an empty or foreign code would delete other communes of the general base.
   const QString code = commune_locale(m);
-  if (code.isEmpty()) return S("Votre base en cours ne contient aucun acte : il n'y a rien à remplacer.");
-  refus = sur_les_deux_bases(m, QStringLiteral("Btnremplacer_Click"), [&](Database& l, Database& g) {
+  if (code.isEmpty())
+    return IssuePasse::refusee(S("Votre base en cours ne contient aucun acte : il n'y a rien à remplacer."));
+  const IssuePasse issue = sur_les_deux_bases(m, QStringLiteral("Btnremplacer_Click"), [&](Database& l, Database& g) {
     maj_lieux(l, g, p);
     return remplace_commune(l, g, code, p);
   });
-  if (refus.isEmpty()) m.commune_choisie.clear();
-  return refus;
+  if (issue.faite()) m.commune_choisie.clear();
+  return issue;
 }
 
 void reinitialise_base_locale(ModulePartage& m) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 
+#include "demarrage/issue_passe.h"
 #include "plateforme/donnees/database.h"
 #include "revision/progression.h"
 
@@ -57,14 +58,14 @@ QString refus_transfert(ModulePartage& m);
 
 // Runs `f` on the general base attached to the local one, in one unit of work over both files.
 // A refusal that `f` returns, or an error, leaves both unchanged.
-QString sur_les_deux_bases(ModulePartage& m, const QString& nom,
-                           const std::function<QString(Database& local, Database& generale)>& f);
+demarrage::IssuePasse sur_les_deux_bases(ModulePartage& m, const QString& nom,
+                                         const std::function<QString(Database& local, Database& generale)>& f);
 
-// The whole-commune handlers' work: a refusal (to show), or empty when done.
-QString extraction(ModulePartage& m, const QString& item_listecom, revision::Progression& p);
+// The whole-commune handlers' work: refused or failed with the text to show, or done.
+demarrage::IssuePasse extraction(ModulePartage& m, const QString& item_listecom, revision::Progression& p);
 // Adding and replacing tell their steps, and the copy of the transcriber records, to `p`.
-QString ajout(ModulePartage& m, revision::Progression& p);
-QString remplacement(ModulePartage& m, revision::Progression& p);
+demarrage::IssuePasse ajout(ModulePartage& m, revision::Progression& p);
+demarrage::IssuePasse remplacement(ModulePartage& m, revision::Progression& p);
 // "Vider la base en cours": the local base back to the template.
 void reinitialise_base_locale(ModulePartage& m);
 

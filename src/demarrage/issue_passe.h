@@ -1,6 +1,6 @@
 #pragma once
 // The unit of work of a long pass and its outcome, below every subsystem: the frame of the passes
-// (revision/passe.h) is built on it, and the checks that write (subsystem 5) use it directly.
+// (revision/passe.h) is built on it, and the checks that write (`controles/`) use it directly.
 //
 //   const demarrage::IssuePasse issue = demarrage::execute_passe(m, QStringLiteral("Btnintegrite_Click"), [&] {
 //     ...                                    // writes; throw demarrage::Refus(texte) to refuse
@@ -32,6 +32,8 @@ struct IssuePasse {
   // end in words of its own (the export) puts them here when done.
   QString message;
   bool faite() const { return genre == Genre::Faite; }
+  // What to tell when it did not go through; empty when done.
+  QString echec() const { return faite() ? QString() : message; }
   // Refused before anything was written; an empty text tells nothing (the user said no).
   static IssuePasse refusee(const QString& texte) { return {Genre::Refusee, texte}; }
   static IssuePasse echouee(const QString& texte) { return {Genre::Echouee, texte}; }

@@ -39,7 +39,7 @@ enum Etape { Extraire1, Noter_b, Remplacer, Extraire2, Retirer, Ajouter, kEtapes
 const char* const kNoms[] = {"extraction", "edit", "replacement", "extraction", "edit", "add"};
 
 // The moves as the window's handlers make them; the edits in one unit of work each.
-QString fait(ModulePartage& m, int etape) {
+demarrage::IssuePasse fait(ModulePartage& m, int etape) {
   revision::ProgressionMuette sans_fenetre;
   switch (etape) {
     case Extraire1:
@@ -65,7 +65,7 @@ QString fait(ModulePartage& m, int etape) {
     case Ajouter:
       return ajout(m, sans_fenetre);
   }
-  return QStringLiteral("?");
+  return demarrage::IssuePasse::refusee(QStringLiteral("?"));
 }
 
 // The bases as the window finds them when it opens.
@@ -81,7 +81,7 @@ void cycle(const QString& dossier, const QString& generale, const panne_disque::
   ouvre(m, generale);
   for (int e = 0; e < kEtapes; ++e) {
     annonce(e);
-    if (!fait(m, e).isEmpty()) throw std::runtime_error(kNoms[e]);
+    if (!fait(m, e).faite()) throw std::runtime_error(kNoms[e]);
   }
   m.ferme_base_releves();
   m.base_generale->close();
@@ -189,7 +189,7 @@ TEST_P(TransfertsCoupure, UnTransfertTueLaisseLesDeuxBasesAvantOuApres) {
     ModulePartage m(banc.dossier.chemin());
     ouvre(m, generale);
     for (int e = 0; e < kEtapes; ++e) {
-      ASSERT_EQ(fait(m, e), QString()) << kNoms[e];
+      ASSERT_EQ(fait(m, e).echec(), QString()) << kNoms[e];
       m.ferme_base_releves();
       m.base_generale->close();
       etats.push_back(etat());
