@@ -1,7 +1,6 @@
 #include "administration/entraide.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include "demarrage/module.h"
 #include "demarrage/verification.h"
@@ -107,6 +106,7 @@ QStringList situation(Database& b, const QString& colonne, const QString& commun
   const bool lieu = colonne == QLatin1String("lieueven");
   Params params{Value(commune), Value(type), Value(type)};
   if (!clef.isEmpty()) params.insert(params.begin(), Value(clef));
+  // Whole statements, each checked against the schema with the others of the sources.
   const QString sql =
       clef.isEmpty() ? (lieu ? QStringLiteral("SELECT clef, dateacte FROM actes WHERE lieueven = ? AND (? = '' OR "
                                               "typeacte = ?) ORDER BY clef")
@@ -137,31 +137,13 @@ QString ligne_situation_de(Database& b, const QString& colonne, const QString& c
 
 namespace {
 
-// What tells that a file changed since it was last looked at: its length, the time of its last
-// write and the change counter of its header (a commit by any program changes one of them).
-struct Empreinte {
-  qint64 taille = -1, ecrit = 0;
-  QByteArray compteur;
-  bool operator==(const Empreinte&) const = default;
-};
-
-Empreinte empreinte(const QString& chemin) {
-  Empreinte e;
-  const QFileInfo f(chemin);
-  e.taille = f.size();
-  e.ecrit = f.lastModified().toMSecsSinceEpoch();
-  QFile fichier(chemin);
-  if (fichier.open(QIODevice::ReadOnly)) e.compteur = fichier.read(28).mid(24);
-  return e;
-}
-
 // The mutual-help base last found sound (its header, its tables and the index of its persons), as
 // it stood then, and the file attached to the local base since: other administrators write the same
 // file, so it is looked at again, and attached anew, once it changes, and only then. The moves of one
 // window go through one attachment, its statements prepared once.
 struct EntraideVerifiee {
   QString chemin;
-  Empreinte empreinte;
+  FileStamp empreinte;
   std::weak_ptr<Database> local;
   std::shared_ptr<Database> base;
   // The attachment, when still attached to the local base as it is open now.
@@ -178,7 +160,7 @@ struct EntraideVerifiee {
 // After a move of this program has written the file, it is as sound as before.
 void verifiee_apres_ecriture(ModulePartage& m, const QString& chemin) {
   EntraideVerifiee& v = m.etat<EntraideVerifiee>();
-  if (v.chemin == chemin) v.empreinte = empreinte(chemin);
+  if (v.chemin == chemin) v.empreinte = Database::fileStamp(chemin);
 }
 
 }  // namespace
@@ -198,7 +180,7 @@ OuvertureEntraide ouvre_base_entraide(ModulePartage& m, const QString& code_comm
     return o;
   }
   EntraideVerifiee& verifiee = m.etat<EntraideVerifiee>();
-  if (verifiee.chemin == chemin && verifiee.empreinte == empreinte(chemin))
+  if (verifiee.chemin == chemin && verifiee.empreinte == Database::fileStamp(chemin))
     if (auto base = verifiee.attachee(m)) {
       o.base = std::move(base);
       return o;
@@ -241,7 +223,7 @@ OuvertureEntraide ouvre_base_entraide(ModulePartage& m, const QString& code_comm
         QStringLiteral("La base entraide ") + chemin + QStringLiteral(" ne peut pas être ouverte : ") + e.message();
     return o;
   }
-  verifiee = {chemin, empreinte(chemin), m.base_en_cours, o.base};
+  verifiee = {chemin, Database::fileStamp(chemin), m.base_en_cours, o.base};
   return o;
 }
 

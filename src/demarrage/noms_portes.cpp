@@ -1,8 +1,5 @@
 #include "demarrage/noms_portes.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 #include "plateforme/donnees/database.h"
 
 namespace demarrage {
@@ -24,19 +21,11 @@ qint64 version_donnees(Database& base) {
   return v;
 }
 
-QByteArray etat_fichier(const QString& fichier) {
-  QFile f(fichier);
-  if (!f.open(QIODevice::ReadOnly)) return {};
-  const QFileInfo i(fichier);
-  return QByteArray::number(i.size()) + ' ' + QByteArray::number(i.lastModified().toMSecsSinceEpoch()) + ' ' +
-         f.read(28).mid(24).toHex();
-}
-
 }  // namespace
 
 void ComptesNomsVus::justes(Database& base) {
   version_ = version_donnees(base);
-  fichier_.clear();
+  fichier_ = {};
 }
 
 void ComptesNomsVus::avant_fermeture(Database& base) {
@@ -44,12 +33,12 @@ void ComptesNomsVus::avant_fermeture(Database& base) {
 }
 
 void ComptesNomsVus::apres_fermeture(const QString& fichier) {
-  fichier_ = version_ >= 0 ? etat_fichier(fichier) : QByteArray();
+  fichier_ = version_ >= 0 ? Database::fileStamp(fichier) : FileStamp{};
   version_ = -1;
 }
 
 bool ComptesNomsVus::inchanges(const QString& fichier) const {
-  return !fichier_.isEmpty() && etat_fichier(fichier) == fichier_;
+  return fichier_.known() && Database::fileStamp(fichier) == fichier_;
 }
 
 bool comptes_noms_justes(Database& base, bool complete) {

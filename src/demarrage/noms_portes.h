@@ -7,9 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "plateforme/donnees/database.h"
 #include "plateforme/donnees/ordre_textes.h"
-
-class Database;
 
 namespace demarrage {
 
@@ -36,7 +35,7 @@ class ComptesNomsVus {
 
  private:
   qint64 version_ = -1;  // of the engine's count of other connections' commits; -1: not found right
-  QByteArray fichier_;   // as left at the closing; empty: unknown
+  FileStamp fichier_;    // as left at the closing; unknown: not found right
 };
 
 // Counts the persons again into a table of counts made afresh, as one step.

@@ -172,9 +172,11 @@ RecordsetPtr ouvre_personnes(Database& base, const QString& table, const QString
 }
 
 std::vector<Personne> lit_personnes(Database& base, const QString& table, const QString& codacte) {
+  static const QString colonnes = liste(kColonnesPersonne, std::size(kColonnesPersonne));
   std::vector<Personne> r;
-  base.forEachRow(QStringLiteral("SELECT ") + Personne::colonnes() + QStringLiteral(" FROM ") + table + kPersonnesActe,
-                  cle_personnes(codacte), [&r](const std::vector<Value>& l) { r.push_back(Personne::de(l)); });
+  base.forEachRow(
+      QStringLiteral("SELECT ") + colonnes + QStringLiteral(" FROM ") + table + kPersonnesActe, cle_personnes(codacte),
+      [&r](const std::vector<Value>& l) { r.push_back(personne_de([&l](size_t i) -> const Value& { return l[i]; })); });
   return r;
 }
 
@@ -189,15 +191,6 @@ const QString& Acte::colonnes() {
 
 Acte Acte::de(const std::vector<Value>& ligne) {
   return acte_de([&ligne](size_t i) -> const Value& { return ligne[i]; });
-}
-
-const QString& Personne::colonnes() {
-  static const QString c = liste(kColonnesPersonne, std::size(kColonnesPersonne));
-  return c;
-}
-
-Personne Personne::de(const std::vector<Value>& ligne, size_t debut) {
-  return personne_de([&ligne, debut](size_t i) -> const Value& { return ligne[debut + i]; });
 }
 
 Personne Personne::lit(const Recordset& rs) {

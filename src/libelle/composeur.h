@@ -40,10 +40,6 @@ struct Personne {
   QString libredom, datenais, librenais, datedeces, libredcd, libreori, veuvage, signatures, comment;
   qint64 Typindiv = 0, metier = 0, domicile = 0, lieunais = 0, lieudeces = 0, origine = 0, parente = 0;
   static Personne lit(const Recordset& rs);
-  // The columns it is read from, as a select list, and a person from a row that holds them in that
-  // order from column `debut`.
-  static const QString& colonnes();
-  static Personne de(const std::vector<Value>& ligne, size_t debut = 0);
 };
 
 // The persons of an act (`individus` or `transindividus`), in role order.

@@ -534,6 +534,17 @@ std::shared_ptr<Database> connecte(std::shared_ptr<Database> base, const QString
 
 }  // namespace
 
+FileStamp Database::fileStamp(const QString& path) {
+  FileStamp s;
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return s;
+  const QFileInfo i(path);
+  s.size = i.size();
+  s.written = i.lastModified().toMSecsSinceEpoch();
+  s.counter = f.read(28).mid(24);
+  return s;
+}
+
 std::shared_ptr<Database> Database::open(const QString& chemin) {
   const QString path = fichiers::chemin(chemin);  // "bdd\releves.mdb", names without regard to case
   if (!QFileInfo::exists(path))

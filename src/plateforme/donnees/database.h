@@ -30,8 +30,19 @@ struct IndexDef {
   bool unique = false;
 };
 
+// What tells that a database file changed since it was last looked at, whoever wrote it: its length, the
+// time of its last write and the change counter of its header (any commit changes one of them).
+struct FileStamp {
+  qint64 size = -1;  // -1: the file could not be read
+  qint64 written = 0;
+  QByteArray counter;
+  bool known() const { return size >= 0; }
+  bool operator==(const FileStamp&) const = default;
+};
+
 class Database : public std::enable_shared_from_this<Database> {
  public:
+  static FileStamp fileStamp(const QString& path);
   // Opens an existing file read and write; throws DbError(NotADatabase) with a French message
   // when the file is missing or is not a database.
   static std::shared_ptr<Database> open(const QString& path);
