@@ -2,10 +2,11 @@
 // on both files, as "--->" and "<---" make them: acts of the local base deposited into the
 // département's mutual-help base, then acts of the mutual-help base taken into the local base. Both
 // bases are the one-commune base of the given number of persons (the mutual-help one keyed by the
-// pseudo-commune). The baseline is plain SQLite doing the same moves by key range, one transaction
-// per act, on copies of the same files without the program's triggers: the next number read from
-// the last key of the prefix, the act copied and deleted by its key, its persons by the range of
-// their keys. Time per act, best of interleaved runs.
+// pseudo-commune and, as the society's files, without this program's counts of surnames). The
+// baseline is plain SQLite doing the same moves by key range, one transaction per act, on copies of
+// the two files as the started program holds them (the indexes its start keeps included), without
+// the program's triggers: the next number read from the last key of the prefix, the act copied and
+// deleted by its key, its persons by the range of their keys. Time per act, best of interleaved runs.
 // Usage: bench_entraide [persons, default 1000000 [acts moved each way a run, default 50]]
 #include <sqlite3.h>
 
@@ -111,21 +112,25 @@ int main(int argc, char** argv) {
       b.exec(
           "BEGIN; UPDATE actes SET lieueven = comacte, clef = '87000 ' || substr(clef, 7), comacte = '87000';"
           "UPDATE individus SET codacte = '87000 ' || substr(codacte, 7), ref = '87000 ' || substr(ref, 7); COMMIT;");
+      // A mutual-help base comes from the society, not from this program: without its counts.
+      banc::sans_comptes_noms(b, true);
     }
     const QString commune = QString::fromUtf8(banc::Sqlite(source).texte("SELECT comacte FROM actes LIMIT 1"));
     if (commune != QLatin1String("87085")) throw std::runtime_error("the base is not of commune 87085");
 
-    // Runs in turns on copies: each run moves other acts, so that no run finds its acts gone.
+    pilote::Session s(source);
+    banc::copie(entraide, s.chemin(QStringLiteral("bdd/87000.mdb")));
+    s.demarre();
+    // Runs in turns on copies: each run moves other acts, so that no run finds its acts gone. The
+    // copies are of the two files as the program holds them once started (the local base with the
+    // indexes its start keeps), without the program's triggers.
     const QString ls = dossier.filePath(QStringLiteral("ls.mdb")), es = dossier.filePath(QStringLiteral("es.mdb"));
-    banc::copie(source, ls);
-    banc::copie(entraide, es);
+    banc::copie(s.base(), ls);
+    banc::copie(s.chemin(QStringLiteral("bdd/87000.mdb")), es);
     for (const QString& f : {ls, es}) {
       Sqlite b(f);
       banc::sans_comptes_noms(b);
     }
-    pilote::Session s(source);
-    banc::copie(entraide, s.chemin(QStringLiteral("bdd/87000.mdb")));
-    s.demarre();
     int tour = 0, tour_ref = 0;
     auto par_acte = [&](bool vers_entraide, int t) {
       const QStringList clefs = clefs_reparties(vers_entraide ? source : entraide, n, 2 * t + (vers_entraide ? 0 : 1));
