@@ -167,9 +167,20 @@ Bilan renumerotation_actes(ModulePartage& m, Progression& p) {
       // Most bases are numbered already: one look at the persons tells.
       bool change = actes_changes > 0;
       if (!change) {
-        base.forEachRow(personnes, {}, [&](const std::vector<Value>& l) {
+        // A person whose act keeps its key of 15 characters, and whose ref begins with it, keeps both:
+        // its bytes tell, without making texts of them.
+        QByteArray codacte_lu, cle_lue;
+        bool garde = false;
+        base.forEachRawRow(personnes, {}, [&](const Database::RawRow& l) {
+          if (change) return;
+          if (garde && !l.isNull(0) && l.utf8(0) == codacte_lu && l.utf8(1).startsWith(cle_lue)) return;
           QString nc, nr;
-          change = change || cle_personne(l[0].toString(), l[1].toString(), nc, nr);
+          change = cle_personne(l.value(0).toString(), l.value(1).toString(), nc, nr);
+          garde = !l.isNull(0) && trouvee && nouvelle_vue == codacte_vu && nouvelle_vue.size() == 15;
+          if (garde) {
+            codacte_lu = l.utf8(0).toByteArray();
+            cle_lue = nouvelle_vue.toUtf8();
+          }
         });
         if (!change && index_cle_present(base, QStringLiteral("actes"), QStringLiteral("clef")) &&
             index_cle_present(base, QStringLiteral("individus"), QStringLiteral("ref")))
@@ -304,13 +315,10 @@ Bilan suppression_virgules(ModulePartage& m, Progression& p) {
     for (const char* c : champs) colonnes += QString::fromLatin1(c) + QStringLiteral(", ");
     qint64 compteur = 0;
     Colonnes ecrites;
-    base.forEachRow(
+    base.forEachRowNative(
         QStringLiteral("SELECT ") + colonnes +
-            QStringLiteral("rowid FROM individus WHERE InStr(qualite, ',') > 0 OR "
-                           "InStr(Nom, ',') > 0 OR InStr(Prenom, ',') > 0 OR InStr(Prenom1, ',') > 0 OR "
-                           "InStr(Prenom2, ',') > 0 OR InStr(surnom, ',') > 0 OR InStr(age, ',') > 0 OR "
-                           "InStr(libredom, ',') > 0 OR InStr(librenais, ',') > 0 OR InStr(libredcd, ',') > 0 OR "
-                           "InStr(libreori, ',') > 0 OR InStr(comment, ',') > 0"),
+            QStringLiteral("rowid FROM individus WHERE lv_un_de(',', qualite, Nom, Prenom, Prenom1, Prenom2, surnom, "
+                           "age, libredom, librenais, libredcd, libreori, comment)"),
         {}, [&](const std::vector<Value>& q) {
           ecrites.clear();
           for (size_t i = 0; i < std::size(champs); ++i) {
@@ -471,36 +479,23 @@ Bilan elimination_guillemets(ModulePartage& m, Progression& p, TableNettoyee tab
   }
   const std::vector<FieldDef> champs = base.fields(nom_table);
   const int n = static_cast<int>(champs.size());
-  // Only the rows where a column read as a text holds one of the characters removed (numbers are
-  // never read as texts), or where Nom holds an accented capital, can change: the engine picks them.
-  // The text columns are joined (a Null as an empty text) and matched once a row.
-  const QString signes = QStringLiteral("*[;\"\n\r]*");
-  QStringList conditions, textes, colonnes;
-  Params motifs;
+  // Only the rows where a value read as a text holds one of the characters removed (numbers are never
+  // read as texts), or where Nom holds an accented capital, can change: the engine picks them, scanning
+  // the values as it holds them.
+  QStringList colonnes;
   std::vector<bool> texte(static_cast<size_t>(n));
   int pos_nom = -1;
   for (int i = 0; i < n; ++i) {
     const FieldDef& f = champs[i];
-    const QString c = QLatin1Char('[') + f.name + QLatin1Char(']');
-    colonnes << c;
+    colonnes << QLatin1Char('[') + f.name + QLatin1Char(']');
     texte[i] = f.type == FieldType::Text || f.type == FieldType::Memo;
-    if (texte[i]) {
-      textes << c;
-    } else {
-      conditions << QLatin1Char('(') + c + QStringLiteral(" >= '' AND ") + c + QStringLiteral(" LIKE ?)");
-      motifs.push_back(Value(signes));
-    }
-    if (f.name.compare(QLatin1String("Nom"), Qt::CaseInsensitive) == 0) {
-      pos_nom = i;
-      for (QChar capitale : {QChar(0x00C9), QChar(0x00C8)}) {
-        conditions << QStringLiteral("InStr(") + c + QStringLiteral(", ?) > 0");
-        motifs.push_back(Value(QString(capitale)));
-      }
-    }
+    if (f.name.compare(QLatin1String("Nom"), Qt::CaseInsensitive) == 0) pos_nom = i;
   }
-  if (!textes.isEmpty()) {
-    conditions.prepend(QLatin1Char('(') + textes.join(QStringLiteral(" & ")) + QStringLiteral(") LIKE ?"));
-    motifs.insert(motifs.begin(), Value(signes));
+  QString condition = QStringLiteral("lv_un_de(?, ") + colonnes.join(QStringLiteral(", ")) + QLatin1Char(')');
+  Params motifs{Value(QStringLiteral(";\"\n\r"))};
+  if (pos_nom >= 0) {
+    condition += QStringLiteral(" OR lv_un_de(?, ") + colonnes[pos_nom] + QLatin1Char(')');
+    motifs.push_back(Value(QString(QChar(0x00C9)) + QChar(0x00C8)));
   }
   etape(*m.base_en_cours, QStringLiteral("L'élimination des guillemets n'a pas été faite"), [&] {
     // The walks are played on each row that may change as the walk over every row plays them: a value
@@ -508,27 +503,28 @@ Bilan elimination_guillemets(ModulePartage& m, Progression& p, TableNettoyee tab
     // that the later walks change text columns only. Each row is written once, as the last walk leaves it.
     std::vector<qint64> changements, lignes_changees;  // per walk
     Colonnes ecrites;
-    base.forEachRow(QStringLiteral("SELECT ") + colonnes.join(QStringLiteral(", ")) + QStringLiteral(", rowid FROM ") +
-                        nom_table + QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" OR ")),
-                    motifs, [&](const std::vector<Value>& lue) {
-                      std::vector<Value> v(lue.begin(), lue.begin() + n);
-                      std::vector<bool> ecrite(static_cast<size_t>(n), false), figee(static_cast<size_t>(n), false);
-                      for (size_t passage = 0;; ++passage) {
-                        if (passage == changements.size()) {
-                          changements.push_back(0);
-                          lignes_changees.push_back(0);
-                        }
-                        const qint64 k = un_passage(v, pos_nom, ecrite, figee);
-                        if (k == 0) break;
-                        changements[passage] += k;
-                        ++lignes_changees[passage];
-                        for (int i = 0; i < n; ++i) figee[i] = ecrite[i] && !texte[i];
-                      }
-                      ecrites.clear();
-                      for (int i = 0; i < n; ++i)
-                        if (ecrite[i]) ecrites.emplace_back(champs[i].name, v[i]);
-                      ecrit_colonnes(base, nom_table, lue[n], ecrites);
-                    });
+    base.forEachRowNative(QStringLiteral("SELECT ") + colonnes.join(QStringLiteral(", ")) +
+                              QStringLiteral(", rowid FROM ") + nom_table + QStringLiteral(" WHERE ") + condition,
+                          motifs, [&](const std::vector<Value>& lue) {
+                            std::vector<Value> v(lue.begin(), lue.begin() + n);
+                            std::vector<bool> ecrite(static_cast<size_t>(n), false),
+                                figee(static_cast<size_t>(n), false);
+                            for (size_t passage = 0;; ++passage) {
+                              if (passage == changements.size()) {
+                                changements.push_back(0);
+                                lignes_changees.push_back(0);
+                              }
+                              const qint64 k = un_passage(v, pos_nom, ecrite, figee);
+                              if (k == 0) break;
+                              changements[passage] += k;
+                              ++lignes_changees[passage];
+                              for (int i = 0; i < n; ++i) figee[i] = ecrite[i] && !texte[i];
+                            }
+                            ecrites.clear();
+                            for (int i = 0; i < n; ++i)
+                              if (ecrite[i]) ecrites.emplace_back(champs[i].name, v[i]);
+                            ecrit_colonnes(base, nom_table, lue[n], ecrites);
+                          });
     // The last walk changes nothing. The words each walk ends on, as the walk over every row shows them.
     if (changements.empty()) changements.push_back(0);
     p.message(ligne_progression(total, " enregistrements traités sur ", total, changements[0]));

@@ -716,6 +716,8 @@ QByteArrayView Database::RawRow::utf8(int i) const {
 
 qint64 Database::RawRow::toLong(int i) const { return sqlite3_column_int64(s_, i); }
 
+Value Database::RawRow::value(int i) const { return lisValeur(s_, i); }
+
 std::shared_ptr<Recordset> Database::openTable(const QString& table, const QString& index) {
   d_->verifieOuvert();
   auto r = ouvreTable(shared_from_this(), table, index);

@@ -73,6 +73,7 @@ class Database : public std::enable_shared_from_this<Database> {
     bool isNull(int i) const;
     QByteArrayView utf8(int i) const;  // the text in UTF-8 (empty for Null)
     qint64 toLong(int i) const;
+    Value value(int i) const;  // as forEachRow gives it
 
    private:
     sqlite3_stmt* s_;

@@ -1,5 +1,7 @@
 // The Jet functions and text rules, registered on each of our connections.
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "interne.h"
 #include "plateforme/texte/vb.h"
@@ -224,6 +226,56 @@ void fLike(sqlite3_context* c, int, sqlite3_value** a) {
   if (!garde) sqlite3_set_auxdata(c, 0, new MotifLike(p), [](void* x) { delete static_cast<MotifLike*>(x); });
 }
 
+// The characters looked for by lv_un_de, read once per statement: the ASCII ones as a table, the others
+// as their UTF-8 bytes.
+struct Caracteres {
+  bool ascii[128] = {};
+  std::vector<QByteArray> autres;
+};
+
+Caracteres analyseCaracteres(sqlite3_value* v) {
+  Caracteres r;
+  const QString t = texte(v);
+  for (qsizetype i = 0; i < t.size(); ++i) {
+    const char32_t u = t.at(i).isHighSurrogate() && i + 1 < t.size() ? QChar::surrogateToUcs4(t.at(i), t.at(i + 1))
+                                                                     : t.at(i).unicode();
+    if (u < 128) {
+      r.ascii[u] = true;
+      continue;
+    }
+    const qsizetype n = u > 0xFFFF ? 2 : 1;
+    r.autres.push_back(t.mid(i, n).toUtf8());
+    i += n - 1;
+  }
+  return r;
+}
+
+// lv_un_de(characters, a, b, ...): 1 when one of the texts a, b, ... holds one of the characters (Null
+// and numbers hold none), else 0. The values are scanned as the engine holds them, none converted: a
+// scan over a table's columns costs little more than reading them.
+void fUnDe(sqlite3_context* c, int n, sqlite3_value** a) {
+  const Caracteres* cherches = static_cast<const Caracteres*>(sqlite3_get_auxdata(c, 0));
+  std::unique_ptr<Caracteres> neuf;
+  if (!cherches) {
+    neuf = std::make_unique<Caracteres>(analyseCaracteres(a[0]));
+    cherches = neuf.get();
+  }
+  bool trouve = false;
+  for (int i = 1; i < n && !trouve; ++i) {
+    const int type = sqlite3_value_type(a[i]);
+    if (type != SQLITE_TEXT && type != SQLITE_BLOB) continue;
+    const auto* t =
+        static_cast<const unsigned char*>(type == SQLITE_TEXT ? sqlite3_value_text(a[i]) : sqlite3_value_blob(a[i]));
+    const int nt = sqlite3_value_bytes(a[i]);
+    for (int k = 0; k < nt && !trouve; ++k) trouve = t[k] < 128 && cherches->ascii[t[k]];
+    const QByteArrayView vue(t, nt);
+    for (const QByteArray& autre : cherches->autres) trouve = trouve || vue.contains(autre);
+  }
+  sqlite3_result_int(c, trouve ? 1 : 0);
+  // Last: SQLite may free it at once.
+  if (neuf) sqlite3_set_auxdata(c, 0, neuf.release(), [](void* x) { delete static_cast<Caracteres*>(x); });
+}
+
 void fonction(sqlite3* db, const char* nom, int n, void (*f)(sqlite3_context*, int, sqlite3_value**)) {
   sqlite3_create_function_v2(db, nom, n, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, f, nullptr, nullptr, nullptr);
 }
@@ -255,6 +307,7 @@ void installeFonctions(sqlite3* db) {
   fonction(db, "lv_nz", 1, fNz);
   fonction(db, "lv_nz", 2, fNz);
   fonction(db, "lv_concat", -1, fConcat);
+  fonction(db, "lv_un_de", -1, fUnDe);
   fonction(db, "like", 2, fLike);
   fonction(db, "like", 3, fLike);
 }

@@ -174,3 +174,39 @@ TEST_F(Collation, ComparaisonFrancaiseCommeSesCles) {
       EXPECT_EQ(c == 0, k == 0) << a.toStdString() << " / " << b.toStdString();
     }
 }
+
+// lv_un_de: one of the characters in one of the texts, exactly as written (no folding); Null and
+// numbers hold none; characters beyond ASCII and beyond two bytes are looked for as wholes.
+TEST_F(Collation, UnDesCaracteresDansUnDesTextes) {
+  struct Cas {
+    const char* quoi;
+    Params valeurs;
+    bool attendu;
+  };
+  const Cas cas[] = {
+      {";\"\n\r", {Value("abc"), Value(), Value(12)}, false},
+      {";\"\n\r", {Value("abc"), Value("a\"b")}, true},
+      {";\"\n\r", {Value(), Value("fin\r")}, true},
+      {".", {Value(3.5), Value(qint64(7))}, false},
+      {"ÉÈ", {Value("DELÈGUE")}, true},
+      {"ÉÈ", {Value("éloïse"), Value("E")}, false},
+      {"𝄞", {Value("a𝄞")}, true},
+      {"𝄞", {Value("a𝄠")}, false},
+  };
+  for (const Cas& c : cas) {
+    Params p{Value(QString::fromUtf8(c.quoi))};
+    QString marques;
+    for (const Value& v : c.valeurs) {
+      p.push_back(v);
+      marques += ", ?";
+    }
+    bool trouve = false;
+    db->forEachRowNative("SELECT lv_un_de(?" + marques + ")", p,
+                         [&](const std::vector<Value>& l) { trouve = l[0].toLong() == 1; });
+    EXPECT_EQ(trouve, c.attendu) << c.quoi << " / " << c.valeurs.front().toString().toStdString();
+  }
+  // A row's pick is the same when the characters come from each row.
+  personne("R1", "a;b", ";");
+  personne("R2", "a;b", ",");
+  EXPECT_EQ(colonne("SELECT ref FROM individus WHERE lv_un_de(Prenom, Nom) ORDER BY ref"), QStringList({"R1"}));
+}
