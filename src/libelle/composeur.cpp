@@ -171,12 +171,40 @@ RecordsetPtr ouvre_personnes(Database& base, const QString& table, const QString
   return base.openQuery(QStringLiteral("SELECT * FROM ") + table + kPersonnesActe, cle_personnes(codacte));
 }
 
+namespace {
+
+// The order of two ranks as the engine's ORDER BY gives it: Null first, then numbers by value, then texts.
+bool rang_avant(const Value& a, const Value& b) {
+  auto classe = [](const Value& v) { return v.isNull() ? 0 : v.type() == Value::Type::Text ? 2 : 1; };
+  const int ca = classe(a), cb = classe(b);
+  if (ca != cb) return ca < cb;
+  if (ca == 1) return a.toDouble() < b.toDouble();
+  return ca == 2 && a.toString() < b.toString();
+}
+
+}  // namespace
+
 std::vector<Personne> lit_personnes(Database& base, const QString& table, const QString& codacte) {
+  // A pass reads every act's persons: the statement's text is made once for each table, each row's values
+  // go into the person without a row of values between, and the few persons of the act are put in role
+  // order here rather than through the engine's sorter.
   static const QString colonnes = liste(kColonnesPersonne, std::size(kColonnesPersonne));
+  static const QString condition = QStringLiteral(" WHERE codacte = ? AND ref BETWEEN ? AND ?");
+  static const QString individus = QStringLiteral("SELECT ") + colonnes + QStringLiteral(" FROM individus") + condition;
+  static const QString transindividus =
+      QStringLiteral("SELECT ") + colonnes + QStringLiteral(" FROM transindividus") + condition;
+  const QString sql = table == QLatin1String("individus") ? individus
+                      : table == QLatin1String("transindividus")
+                          ? transindividus
+                          : QStringLiteral("SELECT ") + colonnes + QStringLiteral(" FROM ") + table + condition;
+  std::vector<std::pair<Value, Personne>> lues;
+  base.forEachRawRow(sql, cle_personnes(codacte), [&lues](const Database::RawRow& l) {
+    lues.emplace_back(l.value(1), personne_de([&l](size_t i) { return l.value(static_cast<int>(i)); }));
+  });
+  std::stable_sort(lues.begin(), lues.end(), [](const auto& a, const auto& b) { return rang_avant(a.first, b.first); });
   std::vector<Personne> r;
-  base.forEachRow(
-      QStringLiteral("SELECT ") + colonnes + QStringLiteral(" FROM ") + table + kPersonnesActe, cle_personnes(codacte),
-      [&r](const std::vector<Value>& l) { r.push_back(personne_de([&l](size_t i) -> const Value& { return l[i]; })); });
+  r.reserve(lues.size());
+  for (auto& [rang, p] : lues) r.push_back(std::move(p));
   return r;
 }
 
