@@ -211,10 +211,10 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
     // The copy's passes in one unit of work: a refusal or an error leaves the copy as it was, and it is
     // not used.
     issue = revision::execute_passe(w, QStringLiteral("Btnbasemere_Click"), [&] {
-      // The surnames' counts do not go to the mother base: dropped before the passes, they are not kept
-      // up to date row by row nor counted again only to be dropped. A step that refuses tells why, then
-      // the export is given up.
-      demarrage::retire_comptes_noms(*w.base_en_cours);
+      // The surnames' counts and this program's own indexes do not go to the mother base: dropped before
+      // the passes, they are not kept up to date row by row only to be dropped. A step that refuses tells
+      // why, then the export is given up.
+      demarrage::reduit_au_schema_commun(*w.base_en_cours);
       try {
         revision::renumerotation_actes(w, p);
         p.ouvre(S("Elimination des guillements, des points virgules et des lettres accentuées dans le nom"),
