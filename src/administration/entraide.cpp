@@ -311,7 +311,8 @@ QString acte_introuvable(Database& b, const QString& fichier, const QString& cle
 revision::IssuePasse en_une_passe(ModulePartage& m, const QString& nom, const QString& echec,
                                   const std::function<bool()>& f) {
   bool fait = false;
-  revision::IssuePasse issue = revision::execute_passe(m, nom, [&] { fait = f(); });
+  revision::IssuePasse issue = revision::execute_passe(
+      m, nom, [&] { fait = f(); }, demarrage::Etendue::acte);
   if (!issue.faite()) {
     issue.message = echec + S(" : ") + issue.message + S(" ") + revision::base_telle_quelle();
     return issue;

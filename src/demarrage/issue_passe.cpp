@@ -1,5 +1,7 @@
 #include "demarrage/issue_passe.h"
 
+#include <optional>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -34,10 +36,11 @@ void rend_memoire_liberee() {
 
 QString base_telle_quelle() { return QStringLiteral("La base est restée telle qu'elle était."); }
 
-IssuePasse execute_passe(ModulePartage& m, const QString& nom, const std::function<void()>& f) {
+IssuePasse execute_passe(ModulePartage& m, const QString& nom, const std::function<void()>& f, Etendue etendue) {
   IssuePasse r;
   try {
-    const CachePasse cache(*m.base_en_cours);
+    std::optional<CachePasse> cache;
+    if (etendue == Etendue::base) cache.emplace(*m.base_en_cours);
     UnitOfWork u(nom, {m.base_en_cours});
     f();
     u.commit();

@@ -73,7 +73,11 @@ QString base_telle_quelle();
 // `f` in one unit of work on the local base (the action's part; attached bases go with it), made durable
 // when it returns. A Refus, a DbError or another runtime error leaves nothing of it; the outcome holds the
 // refusal's text or the error's, as is. No box: the caller tells it.
-IssuePasse execute_passe(ModulePartage& m, const QString& nom, const std::function<void()>& f);
+// A pass over one act (a move, a deletion) takes neither the pass's page cache nor gives memory back
+// after it: both cost more than its few rows.
+enum class Etendue { base, acte };
+IssuePasse execute_passe(ModulePartage& m, const QString& nom, const std::function<void()>& f,
+                         Etendue etendue = Etendue::base);
 
 // The box of a pass that did not go through: the refusal as written, a failure after the pass's name
 // ("<nom> : <why>"), both ending "La base est restée telle qu'elle était."; empty when done.
