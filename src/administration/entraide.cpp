@@ -312,7 +312,7 @@ revision::IssuePasse en_une_passe(ModulePartage& m, const QString& nom, const QS
                                   const std::function<bool()>& f) {
   bool fait = false;
   revision::IssuePasse issue = revision::execute_passe(
-      m, nom, [&] { fait = f(); }, demarrage::Etendue::acte);
+      m, nom, [&] { fait = f(); }, revision::Etendue::acte);
   if (!issue.faite()) {
     issue.message = echec + S(" : ") + issue.message + S(" ") + revision::base_telle_quelle();
     return issue;

@@ -160,7 +160,8 @@ Personne personne_de(const Champ& champ) {
 
 // A person's key is its act's key followed by its role number: the range on the key finds the
 // act's persons through the key index instead of reading the whole table.
-const QString kPersonnesActe = QStringLiteral(" WHERE codacte = ? AND ref BETWEEN ? AND ? ORDER BY typindiv");
+const QString kPersonnesDeLActe = QStringLiteral(" WHERE codacte = ? AND ref BETWEEN ? AND ?");
+const QString kPersonnesActe = kPersonnesDeLActe + QStringLiteral(" ORDER BY typindiv");
 Params cle_personnes(const QString& codacte) {
   return {Value(codacte), Value(codacte + QStringLiteral("0")), Value(codacte + QStringLiteral("99"))};
 }
@@ -189,14 +190,9 @@ std::vector<Personne> lit_personnes(Database& base, const QString& table, const 
   // go into the person without a row of values between, and the few persons of the act are put in role
   // order here rather than through the engine's sorter.
   static const QString colonnes = liste(kColonnesPersonne, std::size(kColonnesPersonne));
-  static const QString condition = QStringLiteral(" WHERE codacte = ? AND ref BETWEEN ? AND ?");
-  static const QString individus = QStringLiteral("SELECT ") + colonnes + QStringLiteral(" FROM individus") + condition;
-  static const QString transindividus =
-      QStringLiteral("SELECT ") + colonnes + QStringLiteral(" FROM transindividus") + condition;
-  const QString sql = table == QLatin1String("individus") ? individus
-                      : table == QLatin1String("transindividus")
-                          ? transindividus
-                          : QStringLiteral("SELECT ") + colonnes + QStringLiteral(" FROM ") + table + condition;
+  static QHash<QString, QString> textes;  // the statement of each table read
+  QString& sql = textes[table];
+  if (sql.isEmpty()) sql = QStringLiteral("SELECT ") + colonnes + QStringLiteral(" FROM ") + table + kPersonnesDeLActe;
   std::vector<std::pair<Value, Personne>> lues;
   base.forEachRawRow(sql, cle_personnes(codacte), [&lues](const Database::RawRow& l) {
     lues.emplace_back(l.value(1), personne_de([&l](size_t i) { return l.value(static_cast<int>(i)); }));

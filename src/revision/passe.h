@@ -31,6 +31,7 @@ namespace revision {
 
 // The pass's unit of work and outcome (demarrage/issue_passe.h), under the frame's names.
 using demarrage::base_telle_quelle;
+using demarrage::Etendue;
 using demarrage::execute_passe;
 using demarrage::IssuePasse;
 using demarrage::message_echec;
