@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Configures and builds Lorvane in build/: the targets given (scripts/construit.sh lorvane), else all.
+# LORVANE_JOBS: how many compilers run at once (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 lanceur=()
@@ -11,4 +12,4 @@ if command -v ccache > /dev/null; then
   lanceur=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${lanceur[@]}" > /dev/null
-cmake --build build -j "$(nproc)" ${1:+--target "$@"}
+cmake --build build -j "${LORVANE_JOBS:-$(nproc)}" ${1:+--target "$@"}
