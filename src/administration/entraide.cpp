@@ -242,44 +242,33 @@ namespace {
 
 const QString kSelection = QStringLiteral("Sélectionnez un acte c'est mieux!!!");
 
-// The values of the act with the given key, in column order; empty when absent.
-std::vector<Value> acte_de(Database& b, const QString& clef) {
-  std::vector<Value> v;
-  b.forEachRow(QStringLiteral("SELECT * FROM actes WHERE clef = ?"), {Value(clef)},
-               [&](const std::vector<Value>& l) { v = l; });
-  return v;
-}
-
-void insere(Database& b, const QString& table, const std::vector<Value>& valeurs) {
-  QString marques;
-  for (size_t i = 0; i < valeurs.size(); ++i) marques += i ? QStringLiteral(", ?") : QStringLiteral("?");
-  b.execute(QStringLiteral("INSERT INTO ") + table + QStringLiteral(" VALUES (") + marques + QLatin1Char(')'),
-            Params(valeurs.begin(), valeurs.end()));
-}
-
 }  // namespace
 
+QString refus_deplacement(Database& source, Database& cible) {
+  QString r = demarrage::refus_copie(source, cible, QStringLiteral("actes"));
+  if (r.isEmpty()) r = demarrage::refus_copie(source, cible, QStringLiteral("individus"));
+  return r;
+}
+
 bool deplace_acte(Database& source, Database& cible, const QString& clef_source, const Destination& dest) {
-  std::vector<Value> acte = acte_de(source, clef_source);
-  if (acte.empty()) return false;
-  // The key decides the type, year and number; every other column goes over by position.
-  acte[0] = Value(dest.clef);
-  acte[1] = Value(Trim(Left(dest.clef, 6)));
-  if (!dest.comacte.isEmpty()) acte[1] = Value(dest.comacte);
-  acte[2] = Value(Mid(dest.clef, 7, 1));
-  acte[3] = Value(Mid(dest.clef, 8, 4));
-  acte[4] = Value(static_cast<qint64>(Val(Mid(dest.clef, 12, 4))));
-  if (dest.vider_actif && acte.size() > 18) acte[18] = Value(QString());
-  std::vector<std::vector<Value>> personnes;
-  source.forEachRow(QStringLiteral("SELECT * FROM individus WHERE codacte = ?"), {Value(clef_source)},
-                    [&](const std::vector<Value>& l) {
-                      std::vector<Value> p = l;
-                      p[0] = Value(dest.clef + CStr(static_cast<qint64>(p[2].toDouble())));
-                      p[1] = Value(dest.clef);
-                      personnes.push_back(std::move(p));
-                    });
-  insere(cible, QStringLiteral("actes"), acte);
-  for (const auto& p : personnes) insere(cible, QStringLiteral("individus"), p);
+  if (source.scalar(QStringLiteral("SELECT clef FROM actes WHERE clef = ?"), {Value(clef_source)}).isNull())
+    return false;
+  // The key decides the type, year and number; every other column goes over by its name, its value as
+  // stored.
+  const Value clef(dest.clef);
+  const QString commune = dest.comacte.isEmpty() ? Trim(Left(dest.clef, 6)) : dest.comacte;
+  std::vector<Database::ColumnValue> acte = {
+      {QStringLiteral("clef"), QStringLiteral("?"), {clef}},
+      {QStringLiteral("comacte"), QStringLiteral("?"), {Value(commune)}},
+      {QStringLiteral("typeacte"), QStringLiteral("?"), {Value(Mid(dest.clef, 7, 1))}},
+      {QStringLiteral("annee"), QStringLiteral("?"), {Value(Mid(dest.clef, 8, 4))}},
+      {QStringLiteral("numero"), QStringLiteral("?"), {Value(static_cast<qint64>(Val(Mid(dest.clef, 12, 4))))}},
+  };
+  if (dest.vider_actif) acte.push_back({QStringLiteral("actif"), QStringLiteral("?"), {Value(QString())}});
+  source.copyRows(QStringLiteral("actes"), cible, QStringLiteral("clef = ?"), {Value(clef_source)}, acte);
+  source.copyRows(QStringLiteral("individus"), cible, QStringLiteral("codacte = ?"), {Value(clef_source)},
+                  {{QStringLiteral("ref"), QStringLiteral("? & [typindiv]"), {clef}},
+                   {QStringLiteral("codacte"), QStringLiteral("?"), {clef}}});
   supprime_acte(source, clef_source);
   return true;
 }
@@ -330,6 +319,9 @@ revision::IssuePasse transfere(ModulePartage& m, Database& entraide, const QStri
     return revision::IssuePasse::refusee(
         QStringLiteral("Plus aucun numéro libre pour ") + prefixe +
         (vers_entraide ? QStringLiteral(" dans la base entraide.") : QStringLiteral(" dans la base en cours.")));
+  if (const QString r = vers_entraide ? refus_deplacement(local, entraide) : refus_deplacement(entraide, local);
+      !r.isEmpty())
+    return revision::IssuePasse::refusee(S("L'acte n'a pas été déplacé : ") + r);
   const Destination dest{prefixe + numero_clef(numero), {}};
   const revision::IssuePasse r = en_une_passe(m, QStringLiteral("deplace_acte"), S("L'acte n'a pas été déplacé"), [&] {
     return vers_entraide ? deplace_acte(local, entraide, clef_source, dest)

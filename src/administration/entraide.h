@@ -69,9 +69,15 @@ struct Destination {
   bool vider_actif = false;
 };
 
+// Why acts cannot go from `source` into `cible` with their persons, column by column by name, without a
+// value lost or refused (demarrage::refus_copie on actes, then on individus); empty when they can.
+QString refus_deplacement(Database& source, Database& cible);
+
 // Copies the act `clef_source` of `source` and all its persons into `cible` under `dest`, then
-// deletes them from `source`. Both bases are written in one commit: before and after, the act
-// stands in exactly one of them. False when the source act is missing (nothing is written).
+// deletes them from `source`: each column by its name, its value as stored (a column `cible` lacks is
+// left out, one `source` lacks takes its default: refus_deplacement says first whether that loses a
+// value). Both bases are written in one commit: before and after, the act stands in exactly one of
+// them. False when the source act is missing (nothing is written).
 bool deplace_acte(Database& source, Database& cible, const QString& clef_source, const Destination& dest);
 
 // Deletes an act and its persons from `b`.

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "administration/transferts.h"
+#include "demarrage/base_vide.h"
 #include "demarrage/domaine.h"
 #include "demarrage/modele_base.h"
 #include "demarrage/module.h"
@@ -71,8 +72,8 @@ const QString kAbandon = S("L'export vers la base mère est abandonné : la base
 // the older file cannot be read as a base.
 Pertes pertes_du_fichier_remplace(const QString& ancien, const QString& nouveau) {
   try {
-    auto a = Database::open(ancien);
-    auto n = Database::open(nouveau);
+    auto a = Database::open(ancien, Database::Access::ReadOnly);
+    auto n = Database::open(nouveau, Database::Access::ReadOnly);
     const ContenusActes actes = contenus_actes(*a);
     QSet<QString> gardees;
     n->forEachRow(QStringLiteral("SELECT clef FROM actes"), {},
@@ -273,7 +274,16 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
       if (!confirme(pertes, QDir::cleanPath(fichier))) return r;
     }
   }
+  // From the moment the file is in place until the local base is emptied, a mark beside the base says
+  // which file holds its acts: a stop in between is told at the next start (or export), and the acts are
+  // never left in both without a word.
+  if (!demarrage::note_export(m, fichier, Database::fileStamp(copie), commune.code, r.actes)) {
+    p.ferme();
+    return echec(S("la marque de l'export en cours n'a pas pu être écrite dans le dossier ") +
+                 QDir::cleanPath(m.chemin(QStringLiteral("bdd"))) + S("."));
+  }
   if (!fichiers::renomme_sur(copie, fichier)) {
+    demarrage::oublie_export(m);
     p.ferme();
     return echec(S("le fichier ne peut pas être remplacé."));
   }
@@ -287,6 +297,7 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
     vidage = e.message();
   }
   p.ferme();
+  if (vidage.isEmpty()) demarrage::oublie_export(m);
   if (!vidage.isEmpty()) {
     r.genre = ResultatExport::Genre::Echouee;
     r.message = S("Le fichier ") + fichier + S(" est écrit, mais la base en cours n'a pas été vidée : ") + vidage;

@@ -6,6 +6,7 @@
 #include "administration/photos.h"
 #include "administration/transferts.h"
 #include "controles/lanceurs.h"
+#include "demarrage/base_vide.h"
 #include "demarrage/commun.h"
 #include "demarrage/fmenu.h"
 #include "demarrage/fmess.h"
@@ -395,6 +396,11 @@ void Fmanip::Btnimportint_Click() {
 }
 
 void Fmanip::Btnbasemere_Click() {
+  // An earlier export that stopped before emptying the local base is finished, or let go, first.
+  if (demarrage::propose_fin_export(app(), m_)) {
+    base_videe();
+    return;
+  }
   vide_releveurs();
   bool c19 = false, c23 = false, c87 = false;
   if (app().isLoaded<Fmenu>()) {

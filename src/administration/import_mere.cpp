@@ -4,13 +4,16 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <set>
 
 #include "administration/transferts.h"
+#include "demarrage/modele_base.h"
 #include "demarrage/module.h"
 #include "demarrage/noms_portes.h"
+#include "demarrage/verification.h"
 #include "plateforme/donnees/chargement.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/donnees/unit_of_work.h"
@@ -106,7 +109,12 @@ void lie(InsertionMassive& ins, int i, const FieldDef& f, const QString& s) {
   }
 }
 
-QString mega_octets(qint64 n) { return QString::number(double(std::max<qint64>(n, 0)) / 1e6, 'f', 1) + S(" Mo"); }
+// A size in megabytes to the tenth, rounded up (a need) or down (what is free): a need larger than the room
+// never reads as the same figure.
+QString mega_octets(qint64 n, bool vers_le_haut) {
+  const double dixiemes = double(std::max<qint64>(n, 0)) / 1e5;
+  return QString::number((vers_le_haut ? std::ceil(dixiemes) : std::floor(dixiemes)) / 10, 'f', 1) + S(" Mo");
+}
 
 // The file as it stands on disk, under the program folder.
 QString affiche(const QString& chemin) { return QDir::cleanPath(chemin); }
@@ -136,8 +144,6 @@ void ajoute(InsertionMassive& ins, const QString& chemin, int ligne) {
 // Every record of a table file into its table, read a piece at a time; the records added.
 qint64 charge_table(const FichierMere& f, const QString& chemin, const std::vector<FieldDef>& colonnes,
                     InsertionMassive& ins, const Avant& avant, const Apres& apres) {
-  if (int(colonnes.size()) <= f.dernier)
-    throw Refus{S("La table ") + f.table + S(" de la base locale n'a pas les colonnes attendues.")};
   fichiers::FichierEntrant texte(chemin);
   verifie_lecture(texte, chemin);
   LecteurTableMere l(texte, f.dernier);
@@ -164,7 +170,6 @@ qint64 charge_table(const FichierMere& f, const QString& chemin, const std::vect
 // Every act of the act file into actes, its key built; the acts added.
 qint64 charge_actes(const QString& chemin, const std::vector<FieldDef>& colonnes, InsertionMassive& ins,
                     const Apres& apres, QString& reference) {
-  if (colonnes.size() < 21) throw Refus{S("La table actes de la base locale n'a pas les colonnes attendues.")};
   fichiers::FichierEntrant texte(chemin);
   verifie_lecture(texte, chemin);
   LecteurActesMere l(texte);
@@ -201,6 +206,38 @@ struct Present {
   const FichierMere* f;
   QString chemin;
 };
+
+// The columns a file fills, by their names in the society's schema: its fields, from the first, go to
+// these columns (the act file: the key, then its 18 fields).
+QStringList colonnes_du_fichier(const FichierMere& f) {
+  const demarrage::TableSchema* t = demarrage::table_du_schema(f.table);
+  const int dernier = f.dernier < 0 ? 18 : f.dernier;
+  if (!t || int(t->colonnes.size()) <= dernier)
+    throw Refus{S("Le schéma des bases de Lorvane (") + affiche(demarrage::dossier_donnees()) +
+                S("/schema.txt) ne décrit pas la table ") + f.table + S(".")};
+  QStringList noms;
+  for (int i = 0; i <= dernier; ++i) noms << t->colonnes[size_t(i)].name;
+  return noms;
+}
+
+// The columns of `base` named `noms`, in that order (each as the base defines it).
+std::vector<FieldDef> champs_nommes(Database& base, const QString& table, const QStringList& noms) {
+  const std::vector<FieldDef> tous = base.fields(table);
+  std::vector<FieldDef> r;
+  for (const QString& n : noms)
+    for (const FieldDef& f : tous)
+      if (f.name.compare(n, Qt::CaseInsensitive) == 0) r.push_back(f);
+  return r;
+}
+
+// Why the files' rows cannot go into the local base by column name (a column of the schema it lacks, one
+// another program added that demands a value): a refusal before anything is read or written.
+QString refus_colonnes(Database& base, const std::vector<Present>& presents) {
+  for (const Present& pr : presents)
+    if (const QString r = demarrage::refus_chargement(base, pr.f->table, colonnes_du_fichier(*pr.f)); !r.isEmpty())
+      return r;
+  return {};
+}
 
 }  // namespace
 
@@ -429,12 +466,15 @@ void charge_fichiers(Database& base, Database& actes, const std::vector<Present>
   for (const Present& pr : presents) {
     p.ouvre(pr.f->legende, QString());
     base.execute(vidages().at(pr.f->table));
-    InsertionMassive ins(base, pr.f->table);
+    // Each field into its column by name: a table another program rebuilt in another order, or with a
+    // column more, receives every value in its place.
+    const QStringList noms = colonnes_du_fichier(*pr.f);
+    InsertionMassive ins(base, pr.f->table, noms);
     qint64 n = 0;
     const Apres compte = [&] {
       if (++n % 4096 == 0 && p.message_voulu()) p.message(Str(n) + S(" enregistrements récupérés"));
     };
-    const auto colonnes = base.fields(pr.f->table);
+    const std::vector<FieldDef> colonnes = champs_nommes(base, pr.f->table, noms);
     const bool individus = pr.f->table == QLatin1String("individus");
     if (pr.f->dernier < 0) {
       charge_actes(pr.chemin, colonnes, ins, compte, b.reference);
@@ -557,6 +597,15 @@ BilanImport importe_base_mere(ModulePartage& m, revision::Progression& p, const 
     if (fichiers::existe(chemin)) presents.push_back({&f, chemin});
   }
   if (presents.empty()) return b;
+  try {
+    if (const QString r = refus_colonnes(*m.base_en_cours, presents); !r.isEmpty()) {
+      b.retient(revision::IssuePasse::refusee(r));
+      return b;
+    }
+  } catch (const Refus& r) {
+    b.retient(revision::IssuePasse::refusee(r.texte()));
+    return b;
+  }
 
   if (confirme) {
     const Pertes pertes = pertes_a_l_import(m, presents);
@@ -660,18 +709,17 @@ BilanArchive decompresse_archive_mere(ModulePartage& m) {
     return S("L'archive ") + nom + S(" contient ") + entrees[entree] + S(", qui se décompresserait en plus de") +
            Str(fichiers::ZipReader::kMaxRatio) + S(" fois sa taille compressée") + rien;
   };
-  auto sans_place = [&](qint64 besoin) {
-    const qint64 libre = fichiers::freeSpace(dossier_import);
-    return S("Le disque n'a pas la place de décompresser l'archive ") + nom + S(" (") + mega_octets(besoin) +
-           S(" nécessaires, ") + mega_octets(libre) + S(" libres)") + rien;
+  auto sans_place = [&](qint64 besoin, qint64 libre) {
+    return S("Le disque n'a pas la place de décompresser l'archive ") + nom + S(" ") + place_manquante(besoin, libre) +
+           rien;
   };
   qint64 besoin = 0;
   for (const Choix& c : choix) {
     if (!z.withinRatio(c.entree)) return arrete(IssuePasse::refusee(trop_grand(c.entree)));
     besoin += z.sizes(c.entree).size;
   }
-  if (const qint64 libre = fichiers::freeSpace(dossier_import); libre >= 0 && besoin >= libre)
-    return arrete(IssuePasse::refusee(sans_place(besoin)));
+  if (const qint64 libre = fichiers::freeSpace(dossier_import); libre >= 0 && besoin > libre)
+    return arrete(IssuePasse::refusee(sans_place(besoin, libre)));
   auto nettoie = [&] {
     for (const Choix& c : choix)
       if (!c.temporaire.isEmpty()) fichiers::supprime(c.temporaire);
@@ -689,7 +737,9 @@ BilanArchive decompresse_archive_mere(ModulePartage& m) {
         case fichiers::ZipReader::Status::TooLarge:
           return arrete(IssuePasse::refusee(trop_grand(c.entree)));
         case fichiers::ZipReader::Status::NoRoom:
-          return arrete(IssuePasse::echouee(sans_place(z.sizes(c.entree).size)));
+          return arrete(IssuePasse::echouee(S("Le fichier ") + QFileInfo(c.cible).fileName() +
+                                            S(" ne peut pas être écrit dans le dossier ") +
+                                            QFileInfo(c.cible).absolutePath() + S(" : le disque est plein") + rien));
         default:
           return arrete(IssuePasse::refusee(S("L'archive ") + nom + S(" est endommagée (fichier ") + entrees[c.entree] +
                                             S(")") + rien));
@@ -707,6 +757,10 @@ BilanArchive decompresse_archive_mere(ModulePartage& m) {
     b.fichiers << QFileInfo(c.cible).fileName();
   }
   return b;
+}
+
+QString place_manquante(qint64 besoin, qint64 libre) {
+  return S("(") + mega_octets(besoin, true) + S(" nécessaires, ") + mega_octets(libre, false) + S(" libres)");
 }
 
 QString message_archive(const BilanArchive& b) {

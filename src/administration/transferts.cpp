@@ -6,6 +6,7 @@
 
 #include "administration/partiel.h"
 #include "administration/releveurs.h"
+#include "demarrage/base_vide.h"
 #include "demarrage/module.h"
 #include "demarrage/noms_portes.h"
 #include "demarrage/verification.h"
@@ -335,7 +336,8 @@ IssuePasse ajout(ModulePartage& m, revision::Progression& p) {
   // Attached before the unit of work begins (attaching ends a transaction).
   std::shared_ptr<Database> modele;
   try {
-    modele = m.base_en_cours->attach(m.chemin_base_vide());
+    // Only read: the engine refuses any write to the template.
+    modele = m.base_en_cours->attach(m.chemin_base_vide(), Database::Access::ReadOnly);
   } catch (const std::exception& e) {
     return echec_transfert(QString::fromUtf8(e.what()));
   }
@@ -373,16 +375,7 @@ IssuePasse remplacement(ModulePartage& m, revision::Progression& p) {
 
 void reinitialise_base_locale(ModulePartage& m) {
   // Only a sound template replaces the base, and whole: a copy that fails leaves the base as it was.
-  const QString probleme = demarrage::probleme_base(m.chemin_base_vide());
-  if (!probleme.isEmpty())
-    throw DbError(DbError::Kind::NotADatabase,
-                  S("La base vide ne peut pas servir : ") + probleme + S("\r\nLa base en cours n'a pas été changée."));
-  m.ferme_base_releves();
-  const bool copie = fichiers::copie(m.chemin_base_vide(), m.chemin_base_releves());
-  m.ouvre_base_releves();
-  if (!copie)
-    throw DbError(DbError::Kind::NotADatabase, S("Impossible de copier la base vide ") + m.chemin_base_vide() +
-                                                   S(" sur la base en cours!! La base en cours n'a pas été changée."));
+  demarrage::remet_base_vide(m);
 }
 
 ActesParCommune actes_absents(Database& source, Database* autre, const QString& where, const Params& params) {

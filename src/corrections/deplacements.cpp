@@ -58,6 +58,10 @@ BilanDeplacement deplace_actes_marques(ModulePartage& m, const QString& departem
     b.retient(demarrage::IssuePasse::refusee(o.erreur + S(" Aucun acte n'a été transféré.")));
     return b;
   }
+  if (const QString r = administration::refus_deplacement(*m.base_en_cours, *o.base); !r.isEmpty()) {
+    b.retient(demarrage::IssuePasse::refusee(r + S(" Aucun acte n'a été transféré.")));
+    return b;
+  }
   QString erreur;      // the error of a base that stopped the moves
   bool aucun = false;  // it undid every move of the action
   Database& local = *m.base_en_cours;

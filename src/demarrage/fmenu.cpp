@@ -2,6 +2,7 @@
 
 #include <QDate>
 
+#include "demarrage/base_vide.h"
 #include "demarrage/commun.h"
 #include "demarrage/domaine.h"
 #include "demarrage/frestaur.h"
@@ -267,6 +268,11 @@ void Fmenu::sequence_demarrage(bool complete) {
     attente.ouvre(QStringLiteral("Mise à niveau de votre base"), message);
   };
   m_.ouvre_base_releves(etape);
+  // An export stopped after writing its file, the local base not emptied: told before anything else.
+  if (demarrage::export_interrompu(m_)) {
+    attente.ferme();
+    demarrage::propose_fin_export(app(), m_);
+  }
   verifie_comptes_noms(complete, etape);
   RecordsetPtr& tech = m_.table_technique;
 
@@ -547,7 +553,8 @@ void Fmenu::clic_departement(CheckBox& box, const QString& fichier, const QStrin
   } else {
     if (complete && !lues.contains(chemin)) lues << chemin;
     try {
-      generale = m_.espace_travail.open(fichiers::chemin(chemin));
+      // Only read on its own connection: the moves write it through the local base's.
+      generale = m_.espace_travail.open(fichiers::chemin(chemin), Database::Access::ReadOnly);
     } catch (const DbError& e) {
       erreur = e.message();
     }
@@ -694,13 +701,14 @@ void Fmenu::Btncompact_Click() {
     QString erreur;
     try {
       m_.ferme_base_releves();
-      auto base = Database::open(fichiers::chemin(m_.chemin_base_releves()));
+      auto base = Database::open(fichiers::chemin(m_.chemin_base_releves()), Database::Access::ReadOnly);
       base->compactTo(fichiers::chemin(copie));
       base->close();
       app().doEvents();
-      if (!fichiers::copie(copie, m_.chemin_base_releves()))
-        erreur =
-            QStringLiteral("La base compactée ") + copie + QStringLiteral(" n'a pas pu remplacer la base en cours!!");
+      QString raison;
+      if (!fichiers::copie(copie, m_.chemin_base_releves(), &raison))
+        erreur = QStringLiteral("La base compactée ") + copie +
+                 QStringLiteral(" n'a pas pu remplacer la base en cours : ") + raison + QStringLiteral("!!");
     } catch (const DbError& e) {
       erreur = e.message();
     } catch (const std::exception& e) {

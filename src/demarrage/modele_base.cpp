@@ -266,6 +266,13 @@ std::vector<TableSchema> lit_schema(const QString& donnees) {
   return schema;
 }
 
+const TableSchema* table_du_schema(const QString& nom) {
+  static const std::vector<TableSchema> schema = lit_schema();
+  for (const TableSchema& t : schema)
+    if (t.nom.compare(nom, Qt::CaseInsensitive) == 0) return &t;
+  return nullptr;
+}
+
 void cree_schema(Database& base, const std::vector<TableSchema>& schema) {
   for (const TableSchema& t : schema) {
     base.createTable(t.nom, t.colonnes);
@@ -273,8 +280,33 @@ void cree_schema(Database& base, const std::vector<TableSchema>& schema) {
   }
 }
 
+namespace {
+
+// Whether a table's columns are those of the schema, in its order, of its types.
+bool colonnes_du_schema(const std::vector<FieldDef>& champs, const TableSchema& t) {
+  if (champs.size() != t.colonnes.size()) return false;
+  for (size_t i = 0; i < champs.size(); ++i) {
+    const FieldDef &a = champs[i], &b = t.colonnes[i];
+    if (a.name.compare(b.name, Qt::CaseInsensitive) != 0 || a.type != b.type || a.required ||
+        (a.type == FieldType::Text && a.size != b.size))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 void reduit_au_schema_commun(Database& base) {
   retire_comptes_noms(base);
+  // Nothing that another program added: its tables go, and a table rebuilt with its columns in another
+  // order, or with one more, is made again as the schema has it, each value kept in its column.
+  for (const QString& table : base.tables()) {
+    const TableSchema* t = table_du_schema(table);
+    if (!t)
+      base.execute(QStringLiteral("DROP TABLE [") + table + QStringLiteral("]"));
+    else if (!colonnes_du_schema(base.fields(table), *t))
+      base.rebuildTable(table, t->colonnes);
+  }
   for (const QString& table : base.tables())
     for (const IndexDef& i : base.indexes(table)) {
       const bool commun =

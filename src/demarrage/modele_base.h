@@ -24,12 +24,18 @@ struct TableSchema {
 // Reads donnees/schema.txt. Throws std::runtime_error with a French message when unreadable.
 std::vector<TableSchema> lit_schema(const QString& donnees = dossier_donnees());
 
+// The table `nom` of the schema of donnees/schema.txt, read once (names compared without regard to case);
+// null when the schema has no such table. Throws std::runtime_error as lit_schema when unreadable.
+const TableSchema* table_du_schema(const QString& nom);
+
 // Creates the tables and indexes of the schema in an open, empty database (no rows).
 void cree_schema(Database& base, const std::vector<TableSchema>& schema);
 
 // Leaves in `base` only what every base of the society shares, for a file that another system loads:
-// the counts of surnames and their triggers go, and every index but the tables' "PrimaryKey" and
-// "codelib" of lieux (the program's own indexes of persons among them).
+// the counts of surnames and their triggers go, the tables the schema lacks, the columns it lacks (a table
+// whose columns are not the schema's, in its order, is made again as the schema has it, each value kept in
+// its column), and every index but the tables' "PrimaryKey" and "codelib" of lieux (the program's own
+// indexes of persons among them).
 void reduit_au_schema_commun(Database& base);
 
 // --- Republican calendar ------------------------------------------------------------------

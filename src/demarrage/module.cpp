@@ -223,7 +223,7 @@ qint64 ModulePartage::copie_enregistrements(Recordset& source, Recordset& cible)
     cible.addNew();
     for (int i = 0; i < n; ++i) {
       const Value v = source.field(i);
-      if (!v.isNull()) cible.setField(i, v);
+      if (const QString nom = source.fieldName(i); !v.isNull() && cible.hasField(nom)) cible.setField(nom, v);
     }
     cible.update();
     source.moveNext();

@@ -114,7 +114,8 @@ class ModulePartage {
   bool verification_complete_due();
   // What the whole-file check found: a pass is dated, a failure makes the next one due.
   void note_verification_complete(bool saine);
-  // Appends every row of `source` to `cible`, column i into column i; the rows appended.
+  // Appends every row of `source` to `cible`, each column into the column of its name (one `cible` lacks
+  // left out); the rows appended.
   qint64 copie_enregistrements(Recordset& source, Recordset& cible);
   // Makes the index "codelib" (codecom, libelle) on lieux when missing.
   void cree_index_lieux(const demarrage::EtapeMiseANiveau& etape = {});

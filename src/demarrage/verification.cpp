@@ -2,10 +2,12 @@
 
 #include <QFileInfo>
 #include <QStringList>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
 #include "demarrage/modele_base.h"
+#include "plateforme/donnees/database.h"
 #include "plateforme/donnees/inspection.h"
 #include "plateforme/fichiers/fichiers.h"
 
@@ -87,6 +89,59 @@ QString probleme_base(const QString& fichier, bool complete) {
           .arg(nom, t.nom, t.cle.join(QStringLiteral(", ")));
   }
   return QString();
+}
+
+namespace {
+
+bool parmi(const std::vector<FieldDef>& champs, const QString& nom) {
+  for (const FieldDef& f : champs)
+    if (f.name.compare(nom, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+// The first column of the schema's `table` that `base` lacks, told; empty when it has them all.
+QString colonne_absente(Database& base, const QString& table, const std::vector<FieldDef>& champs) {
+  const TableSchema* t = table_du_schema(table);
+  if (!t) return {};
+  for (const FieldDef& f : t->colonnes)
+    if (!parmi(champs, f.name))
+      return QStringLiteral(
+                 "La table %1 de la base %2 n'a pas la colonne %3, sans doute parce qu'un autre programme l'a refaite "
+                 "sans elle : ses valeurs seraient perdues. Remettez-lui cette colonne avec ce programme.")
+          .arg(t->nom, nom_lisible(base.path()), f.name);
+  return {};
+}
+
+// The first column of `cible` that demands a value (another program added it) and that `donnee` does not
+// give, told; empty when there is none.
+QString colonne_exigee(Database& cible, const QString& table, const std::vector<FieldDef>& champs,
+                       const std::function<bool(const QString&)>& donnee) {
+  for (const FieldDef& f : champs)
+    if (f.required && !donnee(f.name))
+      return QStringLiteral(
+                 "La colonne %1 de la table %2 de la base %3 n'est pas une colonne de Lorvane : un autre programme l'a "
+                 "ajoutée et elle exige une valeur, que Lorvane ne sait pas lui donner. Retirez cette colonne, ou "
+                 "donnez-lui une valeur par défaut, avec ce programme.")
+          .arg(f.name, table, nom_lisible(cible.path()));
+  return {};
+}
+
+}  // namespace
+
+QString refus_copie(Database& source, Database& cible, const QString& table) {
+  const std::vector<FieldDef> de = source.fields(table), vers = cible.fields(table);
+  QString r = colonne_absente(source, table, de);
+  if (r.isEmpty()) r = colonne_absente(cible, table, vers);
+  if (r.isEmpty()) r = colonne_exigee(cible, table, vers, [&](const QString& c) { return parmi(de, c); });
+  return r;
+}
+
+QString refus_chargement(Database& cible, const QString& table, const QStringList& colonnes) {
+  const std::vector<FieldDef> vers = cible.fields(table);
+  QString r = colonne_absente(cible, table, vers);
+  if (r.isEmpty())
+    r = colonne_exigee(cible, table, vers, [&](const QString& c) { return colonnes.contains(c, Qt::CaseInsensitive); });
+  return r;
 }
 
 QString probleme_ecriture(const QString& fichier) {

@@ -1,6 +1,9 @@
 #pragma once
 // Whether a file may serve as a Lorvane base, before it replaces or becomes the local base.
 #include <QString>
+#include <QStringList>
+
+class Database;
 
 namespace demarrage {
 
@@ -10,6 +13,15 @@ namespace demarrage {
 // `complete` false leaves out the quick check (every page read): the file opens and its schema
 // is a Lorvane base's.
 QString probleme_base(const QString& fichier, bool complete = true);
+
+// Why the rows of `table` cannot go from `source` into `cible` column by column, by name, without a
+// value lost or a row refused: a column of the schema that either base lacks (another program rebuilt
+// the table without it), or a column of `cible` that another program added and that demands a value
+// (NOT NULL without a default) `source` does not hold. One French sentence naming the file and the
+// column; empty when they can.
+QString refus_copie(Database& source, Database& cible, const QString& table);
+// The same for rows of `table` loaded into `cible` from a file that fills the columns `colonnes`.
+QString refus_chargement(Database& cible, const QString& table, const QStringList& colonnes);
 
 // Empty when the program may write `fichier` and the folder that holds it (the engine writes its
 // journal beside the base); otherwise a French sentence naming what is read-only.

@@ -178,6 +178,17 @@ void CopieTravail::charge(const QString& clef) {
       {Value(clef)});
 }
 
+namespace {
+
+// The current row of `de` into the row being written of `vers`, column by column by name; a column
+// `vers` lacks is left out.
+void copie_par_nom(const Recordset& de, Recordset& vers) {
+  for (int c = 0; c < de.fieldCount(); ++c)
+    if (const QString nom = de.fieldName(c); vers.hasField(nom)) vers.setField(nom, de.field(c));
+}
+
+}  // namespace
+
 bool CopieTravail::range(QStringList* anciens, QStringList* nouveaux, bool* nouvel_acte) {
   Recordset& t = *s_.transactes;
   t.moveFirst();
@@ -190,9 +201,10 @@ bool CopieTravail::range(QStringList* anciens, QStringList* nouveaux, bool* nouv
     a.addNew();
   else
     a.edit();
-  // Every column as the working row holds it: the text of the act is composed for the mother
-  // base by its export, never stored from the window.
-  for (int i = 0; i < t.fieldCount(); ++i) a.setField(i, t.field(i));
+  // Every column as the working row holds it, by its name (another program may have rebuilt either
+  // table in another order, or added a column): the text of the act is composed for the mother base by
+  // its export, never stored from the window.
+  copie_par_nom(t, a);
   a.update();
   auto p = s_.base->openQuery(QStringLiteral("SELECT * FROM transindividus"));
   Recordset& i = *s_.individus;
@@ -205,7 +217,7 @@ bool CopieTravail::range(QStringList* anciens, QStringList* nouveaux, bool* nouv
       if (anciens) *anciens << i.text(QStringLiteral("nom"));
       i.edit();
     }
-    for (int c = 0; c < p->fieldCount(); ++c) i.setField(c, p->field(c));
+    copie_par_nom(*p, i);
     i.update();
   }
   return true;

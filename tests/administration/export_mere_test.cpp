@@ -10,6 +10,7 @@
 #include "administration/enregistrement.h"
 #include "administration/export_mere.h"
 #include "administration/fmanip.h"
+#include "commun/ecrivains_etrangers.h"
 #include "commun/rangees.h"
 #include "controles/lanceurs.h"
 #include "demarrage/banc.h"
@@ -199,6 +200,15 @@ TEST(ExportMere, ExportComplet) {
   ligne(b, QStringLiteral("releveurs"), {{"Ref", Value(S("87085 BN1780-1790"))}, {"commune", Value(S("87085"))}});
   const double communes = compte(b, QStringLiteral("commune"));
   ASSERT_GT(communes, 1);
+  // What other programs did to the local base goes no further than it: the acts' table rebuilt with its
+  // columns in another order, a column added (one that demands a value among them), a table of their own.
+  b.close();
+  const QString locale = t.dossier(QStringLiteral("bdd/releves.mdb"));
+  etranger::refait(locale, QStringLiteral("actes"), true);
+  etranger::refait(locale, QStringLiteral("individus"), false, true);
+  etranger::execute(locale, QStringLiteral("ALTER TABLE actes ADD COLUMN note_perso TEXT; UPDATE actes SET "
+                                           "note_perso = 'à moi'; CREATE TABLE mes_notes (x TEXT);"));
+  t.b = t.ouvre(QStringLiteral("bdd/releves.mdb"));
   // An older export of the same name is replaced.
   QDir().mkpath(t.dossier(QStringLiteral("export")));
   {
@@ -271,7 +281,11 @@ TEST(ExportMere, ExportComplet) {
               table.nom == QLatin1String("lieux") ? QStringList({"PrimaryKey", "codelib"}) : QStringList{"PrimaryKey"})
         << table.nom.toStdString();
   }
-  EXPECT_EQ(e->tables(), tables_attendues);
+  // A table another program made again comes later in the file: the order of the tables is not the schema's.
+  QStringList tables = e->tables();
+  tables.sort();
+  tables_attendues.sort();
+  EXPECT_EQ(tables, tables_attendues);
   sqlite3_stmt* s = nullptr;
   ASSERT_EQ(sqlite3_prepare_v2(e->handle(),
                                "SELECT type || ' ' || name FROM sqlite_master WHERE type NOT IN ('table', 'index')", -1,

@@ -9,10 +9,13 @@
 #include "administration/enregistrement.h"
 #include "administration/fmanip.h"
 #include "administration/import_mere.h"
+#include "commun/ecrivains_etrangers.h"
+#include "commun/qstring_gtest.h"
 #include "commun/zip_essai.h"
 #include "controles/lanceurs.h"
 #include "demarrage/banc.h"
 #include "demarrage/fmess.h"
+#include "demarrage/modele_base.h"
 #include "revision/progression.h"
 
 using namespace administration;
@@ -28,6 +31,19 @@ QStringList tout(Database& b) {
   }
   r << QStringLiteral("== comptes_noms");
   r += lignes_nul(b, QStringLiteral("SELECT * FROM comptes_noms ORDER BY 1"));
+  return r;
+}
+
+// The same, each table's columns named as the schema names them, in its order, whatever the table's own.
+QStringList tout_par_nom(Database& b) {
+  QStringList r;
+  for (const FichierMere& f : fichiers_mere()) {
+    QStringList colonnes;
+    for (const FieldDef& c : demarrage::table_du_schema(f.table)->colonnes) colonnes << c.name;
+    r << QStringLiteral("== ") + f.table;
+    r += lignes_nul(b, QStringLiteral("SELECT ") + colonnes.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+                           f.table + QStringLiteral(" ORDER BY 1"));
+  }
   return r;
 }
 
@@ -231,6 +247,51 @@ TEST(ImportMere, DeuxFormatsParLaFenetre) {
   EXPECT_FALSE(t.app.isLoaded<Fmess>());
   // The shared recordsets see the new rows.
   EXPECT_EQ(t.m.compte_actes(), 3);
+}
+
+// Each field goes into its column by name: a local base whose tables another program rebuilt with their
+// columns in another order, or with a column more, receives each value in its place. A column added that
+// demands a value is refused before anything is read, naming it and the base; nothing changes.
+TEST(ImportMere, ColonnesParLeurNom) {
+  auto importe = [](BancImport& t) {
+    t.pose("actes.csv", kActes);
+    t.pose("individus.csv", kIndividus);
+    t.m.ouvre_base_releves();
+    revision::ProgressionMuette p;
+    const BilanImport b = importe_base_mere(t.m, p, [](const Pertes&) { return true; });
+    t.m.ferme_base_releves();
+    return b;
+  };
+  BancImport saine;
+  ASSERT_TRUE(importe(saine).faite());
+  const QStringList attendu = tout_par_nom(*saine.base());
+
+  BancImport t;
+  const QString locale = t.dossier(QStringLiteral("bdd/releves.mdb"));
+  etranger::refait(locale, QStringLiteral("actes"), true);
+  etranger::refait(locale, QStringLiteral("individus"), true);
+  etranger::execute(locale, QStringLiteral("ALTER TABLE individus ADD COLUMN note_perso TEXT"));
+  const BilanImport b = importe(t);
+  EXPECT_TRUE(b.faite()) << b.message.toStdString();
+  EXPECT_EQ(tout_par_nom(*t.base()), attendu);
+
+  BancImport exigee;
+  etranger::refait(exigee.dossier(QStringLiteral("bdd/releves.mdb")), QStringLiteral("individus"), false, true);
+  const QStringList avant = tout(*exigee.base());
+  const BilanImport refus = importe(exigee);
+  EXPECT_EQ(refus.genre, BilanImport::Genre::Refusee);
+  EXPECT_TRUE(refus.message.startsWith(S("La colonne ajout de la table individus de la base ") +
+                                       exigee.dossier(QStringLiteral("bdd/releves.mdb")) +
+                                       S(" n'est pas une colonne de Lorvane")))
+      << refus.message.toStdString();
+  EXPECT_EQ(tout(*exigee.base()), avant);
+}
+
+// What the unpacking needs and what the disk has left never read as the same figure.
+TEST(ArchiveMere, PlaceManquante) {
+  EXPECT_EQ(place_manquante(4'000'001, 4'000'000), S("(4.1 Mo nécessaires, 4.0 Mo libres)"));
+  EXPECT_EQ(place_manquante(4'099'999, 4'000'000), S("(4.1 Mo nécessaires, 4.0 Mo libres)"));
+  EXPECT_EQ(place_manquante(12'300'000, 1'250'000), S("(12.3 Mo nécessaires, 1.2 Mo libres)"));
 }
 
 TEST(ImportMere, FichierFautifRienNeChange) {

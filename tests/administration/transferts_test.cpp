@@ -319,6 +319,28 @@ TEST(Vider, BaseEnCours) {
   EXPECT_EQ(f.Situbase.text(), crlf + S("Aucun acte en base"));
 }
 
+// "Vider la base en cours" on a full disk says so; the local base and its folder stay as they were.
+TEST(Vider, DisquePleinLeDit) {
+  panne_disque::installe();
+  BancTransfert t;
+  for (Database* base : {t.b.get(), t.g.get()}) BancTransfert::acte(*base, "87085 B17000001");  // no question
+  Fmanip& f = t.fenetre();
+  const QString bdd = t.dossier(QStringLiteral("bdd"));
+  const QByteArray locale = octets(t.dossier(QStringLiteral("bdd/releves.mdb")));
+  const QStringList fichiers = QDir(bdd).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  t.dialogues.attend_message(S("le disque est plein"));
+  panne_disque::remise_a_zero();
+  panne_disque::plein_a(1);
+  t.clic(f.Btnvider);
+  panne_disque::remise_a_zero();
+  t.dialogues.verifie_tout_montre();
+  EXPECT_TRUE(t.dialogues.boites().back().texte.contains(S("La base en cours n'a pas été changée.")))
+      << t.dialogues.boites().back().texte.toStdString();
+  EXPECT_EQ(octets(t.dossier(QStringLiteral("bdd/releves.mdb"))), locale);
+  EXPECT_EQ(QDir(bdd).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), fichiers);
+  EXPECT_EQ(t.m.compte_actes(), 1);
+}
+
 // "Vider la base en cours" compares the local acts with the general base's, persons included: an act
 // corrected since its extraction (a surname MAZAUD made MAZEAUD) is named as such and "Non" keeps both
 // files as they were; acts the general base holds as they are ask nothing.

@@ -25,7 +25,7 @@ TEST(Module, CompteEnregistrements) {
   EXPECT_EQ(b.m.compte_actes(), 3);
 }
 
-TEST(Module, CopieEnregistrementsParPosition) {
+TEST(Module, CopieEnregistrementsParNom) {
   Banc b;
   b.m.ouvre_base_releves();
   Database& base = *b.m.base_en_cours;
@@ -33,10 +33,10 @@ TEST(Module, CopieEnregistrementsParPosition) {
   auto source = base.openQuery(QStringLiteral("SELECT * FROM actes"));
   EXPECT_EQ(b.m.copie_enregistrements(*source, *b.m.table_transactes), 0);
   EXPECT_EQ(base.scalar(QStringLiteral("SELECT Count(*) FROM transactes")).toLong(), 0);
-  // A narrower source fills only the first columns of the target.
+  // A narrower source fills only the columns it holds, by name.
   ajoute_acte(base, QStringLiteral("19031 B17800007"));
   ajoute_acte(base, QStringLiteral("19031 B17800008"));
-  auto etroite = base.openQuery(QStringLiteral("SELECT clef, comacte, typeacte FROM actes ORDER BY clef"));
+  auto etroite = base.openQuery(QStringLiteral("SELECT typeacte, comacte, clef FROM actes ORDER BY clef"));
   EXPECT_EQ(b.m.copie_enregistrements(*etroite, *b.m.table_transactes), 2);
   auto copie = base.openQuery(QStringLiteral("SELECT * FROM transactes ORDER BY clef"));
   ASSERT_FALSE(copie->eof());

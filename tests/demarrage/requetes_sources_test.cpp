@@ -5,6 +5,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 
 #include "commun/dossier_temp.h"
 #include "demarrage/modele_base.h"
@@ -156,7 +157,72 @@ bool fragmentConnu(const Instruction& i) {
   return false;
 }
 
+// The literals of every source of the program, by file, in the order written.
+std::vector<Instruction> tous_les_litteraux() {
+  const QString racine = QStringLiteral(LORVANE_SOURCES) + QLatin1Char('/');
+  std::vector<Instruction> r;
+  QDirIterator it(racine, {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.inc")}, QDir::Files,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString chemin = it.next();
+    QFile f(chemin);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << chemin.toStdString();
+    for (Instruction& i : litteraux(chemin.mid(racine.size()), QString::fromUtf8(f.readAll()))) r.push_back(i);
+  }
+  return r;
+}
+
+// The statements that copy rows by position: an INSERT (or REPLACE) without the list of the columns it
+// fills, whether its table is written in the literal or added at run time (the literal ends with INTO and
+// the next one of the same file goes on with VALUES or SELECT), or an INSERT that takes a SELECT *.
+std::vector<Instruction> copies_par_position(const std::vector<Instruction>& l) {
+  static const QRegularExpression sans_liste(
+      QStringLiteral(R"(\b(INSERT(\s+OR\s+\w+)?|REPLACE)\s+INTO\s+("[^"]*"|\[[^\]]*\]|[\w%.]+)\s*(VALUES|SELECT)\b)"),
+      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression table_a_venir(QStringLiteral(R"(\b(INSERT(\s+OR\s+\w+)?|REPLACE)\s+INTO\s*$)"),
+                                                QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression suite_sans_liste(QStringLiteral(R"(^\s*(VALUES|SELECT)\b)"),
+                                                   QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression selection_entiere(
+      QStringLiteral(R"(\bINSERT\b.*\bSELECT\s+(\w+\.)?\*)"),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+  std::vector<Instruction> r;
+  for (size_t k = 0; k < l.size(); ++k) {
+    const Instruction& i = l[k];
+    const bool suite = k + 1 < l.size() && l[k + 1].fichier == i.fichier;
+    if (i.texte.contains(sans_liste) || i.texte.contains(selection_entiere) ||
+        (i.texte.contains(table_a_venir) && suite && l[k + 1].texte.contains(suite_sans_liste)))
+      r.push_back(i);
+  }
+  return r;
+}
+
 }  // namespace
+
+// Rows go between tables and bases by the names of their columns, never by position: a table that another
+// program rebuilt with its columns in another order, or with one more, would receive values in the wrong
+// columns, or refuse them. The database layer's own statements are looked at too.
+TEST(RequetesDesSources, AucuneCopieDeLignesParPosition) {
+  const std::vector<Instruction> l = tous_les_litteraux();
+  ASSERT_GT(l.size(), 1000u) << "the sources hold many literals: the scan missed them";
+  for (const Instruction& i : copies_par_position(l))
+    ADD_FAILURE() << i.fichier.toStdString() << ":" << i.ligne << ": " << i.texte.toStdString();
+
+  // The shapes it finds, as the sources would write them.
+  const QString faux = QStringLiteral(
+      "b.execute(QStringLiteral(\"INSERT INTO \") + table + QStringLiteral(\" VALUES (\") + marques);\n"
+      "QByteArray sql = \"INSERT INTO \" + info->sql + \" VALUES (\";\n"
+      "x(\"INSERT INTO individus SELECT * FROM transindividus\");\n"
+      "x(\"INSERT INTO actes (clef) SELECT t.* FROM transactes AS t\");\n"
+      "x(\"INSERT OR REPLACE INTO [actes] VALUES (?, ?)\");\n"
+      "x(\"REPLACE INTO actes SELECT clef FROM transactes\");\n");
+  EXPECT_EQ(copies_par_position(litteraux(QStringLiteral("x.cpp"), faux)).size(), 6u);
+  const QString juste = QStringLiteral(
+      "x(\"INSERT INTO \" + t + \" (\" + colonnes + \") \" + selection);\n"
+      "x(\"INSERT INTO actes (clef, comacte) SELECT clef, comacte FROM transactes\");\n"
+      "x(\"INSERT INTO %1 (%2) VALUES (%3)\");\n");
+  EXPECT_TRUE(copies_par_position(litteraux(QStringLiteral("x.cpp"), juste)).empty());
+}
 
 TEST(RequetesDesSources, ChaqueInstructionJetSePrepareSurLeSchemaDuModele) {
   DossierTemporaire dossier;

@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "banc.h"
+#include "commun/panne_disque.h"
 #include "demarrage/fmess.h"
 #include "demarrage/frestaur.h"
 
@@ -263,6 +264,24 @@ TEST(Compactage, UneFoisParJourPuisFin) {
       QStringLiteral(".mdb. Cette opération n'est pas à répéter à loisir !!!"));
   b2.menu().Btncompact.userClick();
   EXPECT_TRUE(b2.app.ended());
+}
+
+// A compaction on a full disk says so and leaves nothing in sauve/: neither the copy begun nor the
+// journal the engine writes beside it; the local base stays as it was.
+TEST(Compactage, DisquePleinLeDitSansRienLaisser) {
+  panne_disque::installe();
+  BancSauvegarde b;
+  const QString sauve = b.dossier(QStringLiteral("sauve"));
+  const QByteArray locale = contenu_fichier(b.dossier(QStringLiteral("bdd/releves.mdb")));
+  b.dialogues.attend_message(QStringLiteral("Cette opération va sauvegarder votre base sous "));
+  b.dialogues.attend_message(QStringLiteral("le disque est plein"));
+  panne_disque::remise_a_zero();
+  panne_disque::plein_a(1);
+  b.menu().Btncompact.userClick();
+  panne_disque::remise_a_zero();
+  b.dialogues.verifie_tout_montre();
+  EXPECT_EQ(QDir(sauve).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+  EXPECT_TRUE(contenu_fichier(b.dossier(QStringLiteral("bdd/releves.mdb"))) == locale);
 }
 
 }  // namespace

@@ -59,14 +59,21 @@ void lie_texte(sqlite3_stmt* s, int i, const QString& v) {
 
 }  // namespace
 
-InsertionMassive::InsertionMassive(Database& base, const QString& table) : base_(base) {
+InsertionMassive::InsertionMassive(Database& base, const QString& table, const QStringList& columns) : base_(base) {
   Database::Impl* d = base.impl();
   auto info = d->table(table);
-  QByteArray sql = "INSERT INTO " + info->sql + " VALUES (";
-  for (size_t i = 0; i < info->champs.size(); ++i) sql += i ? ", ?" : "?";
-  sql += ")";
-  s_ = prepare(d, sql);
-  textes_.resize(info->champs.size());
+  QByteArray noms, marques;
+  for (const QString& c : columns) {
+    const int p = info->position(c);
+    if (p < 0)
+      throw DbError(
+          DbError::Kind::NotFound,
+          QStringLiteral("La colonne « %1 » de la table « %2 » manque dans la base %3.").arg(c, info->nom, d->chemin));
+    noms += (noms.isEmpty() ? "" : ", ") + donnees::quote(info->champs[p].name).toUtf8();
+    marques += marques.isEmpty() ? "?" : ", ?";
+  }
+  s_ = prepare(d, "INSERT INTO " + info->sql + " (" + noms + ") VALUES (" + marques + ")");
+  textes_.resize(size_t(columns.size()));
 }
 
 InsertionMassive::~InsertionMassive() { sqlite3_finalize(s_); }

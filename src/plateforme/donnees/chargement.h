@@ -3,6 +3,7 @@
 // caller's transaction, with values already of their column's type. For many rows at once (the
 // import of the mother base's files), where a statement per row would cost more than the rows.
 #include <QString>
+#include <QStringList>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,9 @@ struct sqlite3_stmt;
 
 class InsertionMassive {
  public:
-  // Every column of `table`, in the table's order.
-  InsertionMassive(Database& base, const QString& table);
+  // The columns of `table` named in `columns`, in that order (column `i` of a row is `columns[i]`);
+  // the table's other columns take their default. DbError(NotFound) for a column the table lacks.
+  InsertionMassive(Database& base, const QString& table, const QStringList& columns);
   ~InsertionMassive();
   InsertionMassive(const InsertionMassive&) = delete;
   InsertionMassive& operator=(const InsertionMassive&) = delete;

@@ -36,6 +36,17 @@ void erreurSql(Database::Impl* d, int rc, const QString& contexte) {
     throw DbError(DbError::Kind::DuplicateKey,
                   QStringLiteral("Les modifications n'ont pas été effectuées car elles créeraient des doublons dans "
                                  "l'index ou la clé primaire."));
+  if (rc == SQLITE_CONSTRAINT_NOTNULL) {
+    // None of this program's columns demands a value: the column is another program's ("…failed: t.c").
+    const QString colonne = msg.section(QLatin1Char(' '), -1);
+    throw DbError(
+        DbError::Kind::Sql,
+        QStringLiteral("La colonne %1 de la table %2 de la base %3 n'est pas une colonne de Lorvane : un autre "
+                       "programme l'a ajoutée et elle exige une valeur, que Lorvane ne sait pas lui donner. "
+                       "Retirez cette colonne, ou donnez-lui une valeur par défaut, avec ce programme.")
+            .arg(colonne.section(QLatin1Char('.'), -1), colonne.section(QLatin1Char('.'), -2, -2), d->chemin),
+        msg);
+  }
   throw DbError::fromEngine(rc, contexte.isEmpty() ? msg : msg + QStringLiteral(" (") + contexte + QLatin1Char(')'),
                             {d->chemin});
 }
@@ -340,13 +351,14 @@ std::shared_ptr<const TableInfo> Database::Impl::table(const QString& nom) {
     info->sql = nomSql(info->nom);
   }
   {
-    Requete q = prepare("SELECT name, type FROM pragma_table_info(?1, ?2)");
+    Requete q = prepare("SELECT name, type, \"notnull\" AND dflt_value IS NULL FROM pragma_table_info(?1, ?2)");
     q.lie(1, Value(info->nom));
     q.lie(2, Value(schema));
     while (q.pas()) {
       FieldDef f;
       f.name = q.colonne(0).toString();
       f.type = typeDeclare(q.colonne(1).toString(), f.size);
+      f.required = q.colonne(2).toLong() != 0;
       info->positions.insert(f.name.toLower(), int(info->champs.size()));
       info->champs.push_back(f);
     }
@@ -496,11 +508,16 @@ bool memeFichier(const QString& a, const QString& b) {
   return a == b || QFileInfo(a).canonicalFilePath() == QFileInfo(b).canonicalFilePath();
 }
 
-std::shared_ptr<Database> connecte(std::shared_ptr<Database> base, const QString& chemin, bool creer) {
+std::shared_ptr<Database> connecte(std::shared_ptr<Database> base, const QString& chemin, bool creer,
+                                   Database::Access acces = Database::Access::ReadWrite) {
   Database::Impl* d = base->impl();
   d->chemin = chemin;
   const QByteArray fichier = QFile::encodeName(chemin);
-  const int drapeaux = SQLITE_OPEN_READWRITE | (creer ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
+  const bool lecture = acces == Database::Access::ReadOnly;
+  // URIs for the files attached read-only ("file:…?mode=ro"); the paths of the program are absolute, never
+  // taken for one.
+  const int drapeaux = (lecture ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | (creer ? SQLITE_OPEN_CREATE : 0) |
+                       SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
   int rc = sqlite3_open_v2(fichier.constData(), &d->db, drapeaux, nullptr);
   auto echec = [&](const QString& message) {
     if (d->db) sqlite3_close_v2(d->db);
@@ -517,6 +534,7 @@ std::shared_ptr<Database> connecte(std::shared_ptr<Database> base, const QString
   sqlite3_busy_timeout(d->db, 5000);
   // The engine's own cache and temporary storage: a larger cache in memory makes its sorts slower.
   for (const char* p : {"PRAGMA journal_mode = DELETE", "SELECT count(*) FROM sqlite_master"}) {
+    if (lecture && p[0] == 'P') continue;  // the mode of a file only read stays as its writers left it
     rc = sqlite3_exec(d->db, p, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) continue;
     // A file held by another program, or a damaged one, says so rather than "not a database".
@@ -545,14 +563,14 @@ FileStamp Database::fileStamp(const QString& path) {
   return s;
 }
 
-std::shared_ptr<Database> Database::open(const QString& chemin) {
+std::shared_ptr<Database> Database::open(const QString& chemin, Access access) {
   const QString path = fichiers::chemin(chemin);  // "bdd\releves.mdb", names without regard to case
   if (!QFileInfo::exists(path))
     throw DbError(DbError::Kind::NotADatabase, QStringLiteral("Le fichier « %1 » est introuvable.").arg(path));
   if (!enteteSqlite(path))
     throw DbError(DbError::Kind::NotADatabase,
                   QStringLiteral("Le fichier « %1 » n'est pas une base de données.").arg(path));
-  return connecte(std::shared_ptr<Database>(new Database()), path, false);
+  return connecte(std::shared_ptr<Database>(new Database()), path, false, access);
 }
 
 std::shared_ptr<Database> Database::create(const QString& chemin) {
@@ -615,6 +633,9 @@ void Database::close() {
 }
 
 bool Database::isOpen() const { return d_->db != nullptr; }
+bool Database::isReadOnly() const {
+  return d_->db && sqlite3_db_readonly(d_->db, d_->schema.toUtf8().constData()) == 1;
+}
 QString Database::path() const { return d_->chemin; }
 sqlite3* Database::handle() const { return d_->db; }
 
@@ -815,6 +836,47 @@ void Database::dropField(const QString& table, const QString& field) {
   });
 }
 
+namespace {
+
+// The table made anew with `champs` (in that order, their types), as one step: its rows with their rowids,
+// each column by its name (a column `champs` lacks dropped, one the table lacks left Null), then the indexes
+// and triggers as they were (dropping the table drops them), those that name a column dropped left out.
+void reconstruit(Database::Impl* d, const TableInfo& t, const std::vector<FieldDef>& champs) {
+  std::vector<QString> indexSql;
+  {
+    Requete q = d->prepare("SELECT sql FROM " + d->prefixe +
+                           "sqlite_master WHERE type IN ('index', 'trigger') AND tbl_name = ?1 AND sql IS NOT NULL "
+                           "ORDER BY rowid");
+    q.lie(1, Value(t.nom));
+    while (q.pas()) indexSql.push_back(q.colonne(0).toString());
+  }
+  etape(d, [&] {
+    const QString tmp = t.nom + QStringLiteral("__lv_reconstruction");
+    QStringList defs, noms;
+    for (const FieldDef& f : champs) {
+      defs << quote(f.name) + QLatin1Char(' ') + sqlType(f);
+      if (t.position(f.name) >= 0) noms << quote(f.name);
+    }
+    lance(d, QStringLiteral("CREATE TABLE %1 (%2)").arg(quote(tmp), defs.join(QStringLiteral(", "))));
+    lance(d, QStringLiteral("INSERT INTO %1 (rowid%2) SELECT rowid%2 FROM %3")
+                 .arg(quote(tmp), noms.isEmpty() ? QString() : QStringLiteral(", ") + noms.join(QStringLiteral(", ")),
+                      quote(t.nom)));
+    lance(d, QStringLiteral("DROP TABLE %1").arg(QString::fromUtf8(d->qualifie()) + quote(t.nom)));
+    lance(d, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quote(tmp), quote(t.nom)));
+    for (const QString& s : indexSql) {
+      d->exec("SAVEPOINT lv_index");
+      try {
+        lance(d, s);
+      } catch (const DbError&) {
+        sqlite3_exec(d->db, "ROLLBACK TO lv_index", nullptr, nullptr, nullptr);
+      }
+      d->exec("RELEASE lv_index");
+    }
+  });
+}
+
+}  // namespace
+
 void Database::widenText(const QString& table, const QString& field, int size) {
   auto t = d_->table(table);
   const int p = t->position(field);
@@ -835,32 +897,17 @@ void Database::widenText(const QString& table, const QString& field, int size) {
           DbError::Kind::TooLong,
           QStringLiteral("Le champ « %1 » contient des textes de plus de %2 caractères.").arg(field).arg(size));
   }
-  // Rebuild: new table in the same column order, rows with their rowids, then the indexes and
-  // triggers as they were (dropping the table drops them).
-  std::vector<QString> indexSql;
-  {
-    Requete q = d_->prepare("SELECT sql FROM " + d_->prefixe +
-                            "sqlite_master WHERE type IN ('index', 'trigger') AND tbl_name = ?1 AND sql IS NOT NULL "
-                            "ORDER BY rowid");
-    q.lie(1, Value(t->nom));
-    while (q.pas()) indexSql.push_back(q.colonne(0).toString());
-  }
-  etape(d_.get(), [&] {
-    const QString tmp = t->nom + QStringLiteral("__lv_reconstruction");
-    QStringList defs, noms;
-    for (size_t i = 0; i < t->champs.size(); ++i) {
-      FieldDef f = t->champs[i];
-      if (int(i) == p) f.size = size;
-      defs << quote(f.name) + QLatin1Char(' ') + sqlType(f);
-      noms << quote(f.name);
-    }
-    lance(d_.get(), QStringLiteral("CREATE TABLE %1 (%2)").arg(quote(tmp), defs.join(QStringLiteral(", "))));
-    lance(d_.get(), QStringLiteral("INSERT INTO %1 (rowid, %2) SELECT rowid, %2 FROM %3")
-                        .arg(quote(tmp), noms.join(QStringLiteral(", ")), quote(t->nom)));
-    lance(d_.get(), QStringLiteral("DROP TABLE %1").arg(quote(t->nom)));
-    lance(d_.get(), QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quote(tmp), quote(t->nom)));
-    for (const QString& s : indexSql) lance(d_.get(), s);
-  });
+  std::vector<FieldDef> champs = t->champs;
+  champs[size_t(p)].size = size;
+  reconstruit(d_.get(), *t, champs);
+}
+
+void Database::rebuildTable(const QString& table, const std::vector<FieldDef>& fields) {
+  if (isAttached())
+    throw DbError(DbError::Kind::NotUpdatable,
+                  QStringLiteral("La table « %1 » ne se refait pas dans une base attachée.").arg(table));
+  for (const FieldDef& f : fields) verifieNom(f.name);
+  reconstruit(d_.get(), *d_->table(table), fields);
 }
 
 std::vector<IndexDef> Database::indexes(const QString& table) {
@@ -897,7 +944,7 @@ void Database::dropIndex(const QString& table, const QString& name) {
   for (const IndexInfo& ix : t->index)
     if (ix.def.name.compare(name, Qt::CaseInsensitive) == 0) {
       etape(d_.get(), [&] {
-        lance(d_.get(), QStringLiteral("DROP INDEX %1").arg(QString::fromUtf8(d_->prefixe) + quote(ix.nomStocke)));
+        lance(d_.get(), QStringLiteral("DROP INDEX %1").arg(QString::fromUtf8(d_->qualifie()) + quote(ix.nomStocke)));
       });
       return;
     }
@@ -1036,7 +1083,8 @@ void Database::rebuildValueCounts(const QString& table, const QString& column, c
   const QString prefixe = QString::fromUtf8(d_->prefixe);
   etape(d_.get(), [&] {
     for (const auto& [type, nom] : presents)
-      lance(d_.get(), QStringLiteral("DROP %1 IF EXISTS %2%3").arg(type, prefixe, quote(nom)));
+      lance(d_.get(),
+            QStringLiteral("DROP %1 IF EXISTS %2%3").arg(type, QString::fromUtf8(d_->qualifie()), quote(nom)));
     lance(d_.get(), objets[0].cree(d_->prefixe));
     lance(d_.get(), objets[1].cree(d_->prefixe));
     lance(d_.get(), QStringLiteral("INSERT INTO %1%2 (valeur, nombre) SELECT %3 COLLATE BINARY, count(*) FROM %4 "
@@ -1071,7 +1119,7 @@ bool Database::keepIndex(const QString& table, const QString& name, const QStrin
   if (avant) avant();
   const QString prefixe = QString::fromUtf8(d_->prefixe);
   etape(d_.get(), [&] {
-    if (present) lance(d_.get(), QStringLiteral("DROP INDEX ") + prefixe + nom);
+    if (present) lance(d_.get(), QStringLiteral("DROP INDEX ") + QString::fromUtf8(d_->qualifie()) + nom);
     lance(d_.get(), QStringLiteral("CREATE INDEX %1%2 ON %3 (%4)").arg(prefixe, nom, quote(t->nom), terms) +
                         (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where));
   });
@@ -1103,7 +1151,7 @@ qint64 Database::executeNative(const QString& sql, const Params& params) {
 }
 
 void Database::pauseValueCounts(const QString& counts) {
-  const QString prefixe = QString::fromUtf8(d_->prefixe);
+  const QString prefixe = QString::fromUtf8(d_->qualifie());
   etape(d_.get(), [&] {
     for (const QString& d : declencheursDesComptes(counts))
       lance(d_.get(), QStringLiteral("DROP TRIGGER IF EXISTS ") + prefixe + quote(d));
@@ -1129,9 +1177,15 @@ namespace {
   throw DbError::fromEngine(rc, moteur, {d->chemin});
 }
 
+// A copy given up, with the journal the engine may have left beside it.
+void retireCopie(const QString& copie) {
+  QFile::remove(copie);
+  QFile::remove(copie + QStringLiteral("-journal"));
+}
+
 void remplaceParCopie(const QString& copie, const QString& cible) {
   if (fichiers::renomme_sur(copie, cible)) return;
-  QFile::remove(copie);
+  retireCopie(copie);
   throw DbError(DbError::Kind::Sql,
                 QStringLiteral("La copie de la base n'a pas pu remplacer le fichier « %1 ».").arg(cible));
 }
@@ -1162,7 +1216,7 @@ void Database::copyTo(const QString& cible) {
   sqlite3_close_v2(dest);
   d_->repriseApresCopie();
   if (rc != SQLITE_OK) {
-    QFile::remove(path);
+    retireCopie(path);
     echecCopie(d_.get(), rc, message, final);
   }
   remplaceParCopie(path, final);
@@ -1184,7 +1238,7 @@ void Database::compactTo(const QString& cible) {
   sqlite3_finalize(s);
   d_->repriseApresCopie();
   if (rc != SQLITE_OK) {
-    QFile::remove(path);
+    retireCopie(path);
     echecCopie(d_.get(), rc, message, final);
   }
   remplaceParCopie(path, final);
@@ -1286,7 +1340,23 @@ bool Database::inTransaction() const { return d_->db && !sqlite3_get_autocommit(
 
 bool Database::isAttached() const { return d_->racine != d_.get(); }
 
-std::shared_ptr<Database> Database::attach(const QString& chemin) {
+namespace {
+
+// The file as the engine's URIs name it, to be opened read-only.
+QByteArray uriLectureSeule(const QString& path) {
+  QByteArray u = "file:";
+  for (const char c : QFile::encodeName(path)) {
+    if (c == '%' || c == '?' || c == '#')
+      u += '%' + QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0');
+    else
+      u += c;
+  }
+  return u + "?mode=ro";
+}
+
+}  // namespace
+
+std::shared_ptr<Database> Database::attach(const QString& chemin, Access access) {
   d_->verifieOuvert();
   Impl* r = d_->racine;
   const QString path = fichiers::chemin(chemin);
@@ -1320,13 +1390,14 @@ std::shared_ptr<Database> Database::attach(const QString& chemin) {
   try {
     {
       Requete q = r->prepare("ATTACH DATABASE ?1 AS ?2");
-      q.lie(1, Value(QString::fromUtf8(QFile::encodeName(path))));
+      q.lie(1, Value(QString::fromUtf8(access == Access::ReadOnly ? uriLectureSeule(path) : QFile::encodeName(path))));
       q.lie(2, Value(schema));
       q.pas();
     }
     const QByteArray verif[] = {"SELECT count(*) FROM " + prefixe + "sqlite_master",
                                 "PRAGMA " + prefixe + "journal_mode = DELETE"};
     for (const QByteArray& sql : verif) {
+      if (access == Access::ReadOnly && sql.startsWith("PRAGMA")) continue;
       const int rc = sqlite3_exec(r->db, sql.constData(), nullptr, nullptr, nullptr);
       if (rc == SQLITE_OK) continue;
       const QString message = QString::fromUtf8(sqlite3_errmsg(r->db));
@@ -1354,15 +1425,28 @@ std::shared_ptr<Database> Database::attach(const QString& chemin) {
 
 namespace {
 
-QString selection(Database::Impl* source, Database::Impl* cible, const QString& table, QByteArray* colonnes) {
+// The SELECT of a copy by column name: each column of the target that the source holds too (or that
+// `valeurs` gives another value), the names of the target's columns in `colonnes`, the values of the
+// expressions given in `params`, in the order of the columns.
+QString selection(Database::Impl* source, Database::Impl* cible, const QString& table,
+                  const std::vector<Database::ColumnValue>& valeurs, QByteArray* colonnes, Params* params) {
   auto de = source->table(table);
   auto vers = cible->table(table);
   QStringList jet;
-  for (const FieldDef& f : de->champs) {
-    if (vers->position(f.name) < 0) continue;
-    jet << QLatin1Char('[') + f.name + QLatin1Char(']');
+  for (const FieldDef& f : vers->champs) {
+    const Database::ColumnValue* donnee = nullptr;
+    for (const Database::ColumnValue& v : valeurs)
+      if (v.column.compare(f.name, Qt::CaseInsensitive) == 0) donnee = &v;
+    if (donnee) {
+      jet << donnee->expression;
+      params->insert(params->end(), donnee->params.begin(), donnee->params.end());
+    } else if (de->position(f.name) >= 0) {
+      jet << QLatin1Char('[') + de->champs[de->position(f.name)].name + QLatin1Char(']');
+    } else {
+      continue;  // left to its default
+    }
     if (!colonnes->isEmpty()) *colonnes += ", ";
-    *colonnes += quote(vers->champs[vers->position(f.name)].name).toUtf8();
+    *colonnes += quote(f.name).toUtf8();
   }
   return QStringLiteral("SELECT ") + jet.join(QStringLiteral(", ")) + QStringLiteral(" FROM [") + de->nom +
          QLatin1Char(']');
@@ -1371,21 +1455,28 @@ QString selection(Database::Impl* source, Database::Impl* cible, const QString& 
 }  // namespace
 
 qint64 Database::copyRows(const QString& table, Database& target, const QString& jetWhere, const Params& params) {
+  return copyRows(table, target, jetWhere, params, {});
+}
+
+qint64 Database::copyRows(const QString& table, Database& target, const QString& jetWhere, const Params& params,
+                          const std::vector<ColumnValue>& values) {
   d_->verifieOuvert();
   target.d_->verifieOuvert();
   if (target.d_->racine != d_->racine)
     throw DbError(DbError::Kind::Sql, QStringLiteral("La base « %1 » n'est pas attachée à la base « %2 ».")
                                           .arg(nomFichier(target.path()), nomFichier(path())));
   QByteArray colonnes;
-  QString jet = selection(d_.get(), target.d_.get(), table, &colonnes);
+  Params tous;
+  QString jet = selection(d_.get(), target.d_.get(), table, values, &colonnes, &tous);
   if (!jetWhere.trimmed().isEmpty()) jet += QStringLiteral(" WHERE ") + jetWhere;
+  tous.insert(tous.end(), params.begin(), params.end());
   auto tr = d_->traduction(jet);
-  verifieParametres(*tr, params);
+  verifieParametres(*tr, tous);
   const QByteArray sql =
-      "INSERT INTO " + target.d_->nomSql(target.d_->table(table)->nom) + " (" + colonnes + ") " + tr->pour(params);
+      "INSERT INTO " + target.d_->nomSql(target.d_->table(table)->nom) + " (" + colonnes + ") " + tr->pour(tous);
   // Run as the target's statement: a failure to write names the file written.
   Requete q = target.d_->prepare(sql);
-  q.lieTous(params);
+  q.lieTous(tous);
   while (q.pas()) {
   }
   return sqlite3_changes64(d_->db);

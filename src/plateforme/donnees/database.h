@@ -22,6 +22,9 @@ struct FieldDef {
   QString name;
   FieldType type = FieldType::Text;
   int size = 0;  // characters for Text; 0 otherwise
+  // NOT NULL without a default: a row written without a value for it is refused (a column another
+  // program added may be so; none of this program's is).
+  bool required = false;
 };
 
 struct IndexDef {
@@ -43,9 +46,12 @@ struct FileStamp {
 class Database : public std::enable_shared_from_this<Database> {
  public:
   static FileStamp fileStamp(const QString& path);
-  // Opens an existing file read and write; throws DbError(NotADatabase) with a French message
-  // when the file is missing or is not a database.
-  static std::shared_ptr<Database> open(const QString& path);
+  // How a file is opened. A base that an action only reads is opened read-only: the engine then refuses
+  // every write to it (DbError ReadOnly, naming the file), whatever pass would make one by mistake.
+  enum class Access { ReadWrite, ReadOnly };
+  // Opens an existing file; throws DbError(NotADatabase) with a French message when the file is missing
+  // or is not a database.
+  static std::shared_ptr<Database> open(const QString& path, Access access = Access::ReadWrite);
   // Creates a new empty database file (used to build the empty template).
   static std::shared_ptr<Database> create(const QString& path);
   ~Database();
@@ -53,6 +59,7 @@ class Database : public std::enable_shared_from_this<Database> {
   // Commits, closes every recordset opened on it (pending edits dropped) and the file.
   void close();
   bool isOpen() const;
+  bool isReadOnly() const;
   QString path() const;
 
   // Runs one Jet SQL statement (translated); values as bound parameters (`?`). Rows affected.
@@ -94,7 +101,11 @@ class Database : public std::enable_shared_from_this<Database> {
   void addField(const QString& table, const FieldDef& f);  // goes last
   void dropField(const QString& table, const QString& field);
   void widenText(const QString& table, const QString& field, int size);  // keeps its position
-  std::vector<IndexDef> indexes(const QString& table);                   // names exactly as stored
+  // Makes `table` anew with `fields`, in that order and of those types, as one step: its rows kept, each
+  // column by its name (a column `fields` lacks dropped, one the table lacks left Null), its indexes and
+  // triggers made again but those that name a column dropped. On a base of its own only.
+  void rebuildTable(const QString& table, const std::vector<FieldDef>& fields);
+  std::vector<IndexDef> indexes(const QString& table);  // names exactly as stored
   void createIndex(const QString& table, const IndexDef& idx);
   void dropIndex(const QString& table, const QString& name);
   void createTable(const QString& table, const std::vector<FieldDef>& fields);
@@ -146,8 +157,9 @@ class Database : public std::enable_shared_from_this<Database> {
   // commit behind the action's back. Another connection of the program on the same file that has only
   // read it in its unit of work ends that read (its levels go on): the writes through the attach wait for
   // no lock of the program's own. Closing the base returned detaches the file (once no transaction runs);
-  // closing this base closes it too.
-  std::shared_ptr<Database> attach(const QString& path);
+  // closing this base closes it too. A file attached read-only refuses every write (its rows are read,
+  // copied from).
+  std::shared_ptr<Database> attach(const QString& path, Access access = Access::ReadWrite);
   bool isAttached() const;
   // Copies the rows of `table` selected by a Jet condition (empty: every row) into the table of the same
   // name of `target`, a base attached to this one or the base this one is attached to (one connection),
@@ -155,6 +167,16 @@ class Database : public std::enable_shared_from_this<Database> {
   // transaction both files change together or not at all.
   qint64 copyRows(const QString& table, Database& target, const QString& jetWhere = QString(),
                   const Params& params = {});
+  // A column of the rows copied given another value than the source row's: a Jet expression over the
+  // source row, with its values bound (`?`, bound before the condition's). A column the target lacks is
+  // left out, as a column the source lacks that is given no value.
+  struct ColumnValue {
+    QString column;
+    QString expression;
+    Params params;
+  };
+  qint64 copyRows(const QString& table, Database& target, const QString& jetWhere, const Params& params,
+                  const std::vector<ColumnValue>& values);
   qint64 moveRows(const QString& table, Database& target, const QString& jetWhere = QString(),
                   const Params& params = {});
   // Deletes the rows of `table` selected by a Jet condition (empty: every row). Rows deleted.

@@ -95,9 +95,11 @@ DatabaseInspection inspectDatabaseFile(const QString& chemin, bool whole) {
   }
   r.state = DatabaseInspection::State::Damaged;
   sqlite3* db = nullptr;
-  // Read and write without create: nothing is written unless a journal left by a crash must be
-  // rolled back, which is the engine's own recovery; an unwritable file opens read-only.
-  int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  // Read-only, unless a journal left by a crash lies beside it: then read and write without create, so that
+  // the engine's own recovery rolls it back (an unwritable file opens read-only).
+  const bool journal = QFileInfo::exists(path + QStringLiteral("-journal"));
+  int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                           journal ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY, nullptr);
   if (rc != SQLITE_OK) {
     r.detail = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     sqlite3_close_v2(db);

@@ -121,6 +121,10 @@ struct Database::Impl {
   donnees::Requete prepare(const QByteArray& sql);
   qint64 generation() const { return sqlite3_total_changes64(db) + racine->generationPropre + generationSchema; }
   QByteArray nomSql(const QString& table) const { return prefixe + donnees::quote(table).toUtf8(); }
+  // The file's schema before an object's name, "main" included: the engine looks for an unqualified name
+  // in every file of the connection, so that a DROP of an object the main file lacks (IF EXISTS) would
+  // reach the object of that name in an attached file.
+  QByteArray qualifie() const { return prefixe.isEmpty() ? QByteArray("\"main\".") : prefixe; }
   // After a transaction ends: the files closed meanwhile are detached.
   void detacheEnAttente();
   // Every base on this connection (this one and those attached).

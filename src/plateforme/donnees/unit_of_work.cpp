@@ -30,8 +30,8 @@ Workspace::~Workspace() {
   if (unit_) unit_->ws_ = nullptr;
 }
 
-std::shared_ptr<Database> Workspace::open(const QString& path) {
-  auto base = Database::open(path);
+std::shared_ptr<Database> Workspace::open(const QString& path, Database::Access access) {
+  auto base = Database::open(path, access);
   add(base);
   return base;
 }

@@ -27,7 +27,7 @@ class Workspace {
   ~Workspace();
 
   // Database::open, then add.
-  std::shared_ptr<Database> open(const QString& path);
+  std::shared_ptr<Database> open(const QString& path, Database::Access access = Database::Access::ReadWrite);
   // A base opened elsewhere (or attached) becomes one of the workspace's.
   void add(const std::shared_ptr<Database>& base);
   // The bases still open, in the order they came.

@@ -76,7 +76,7 @@ bool ZipReader::extract(int index, const QString& destination) {
     return false;
   }
   const qint64 libre = freeSpace(QFileInfo(destination).absolutePath());
-  if (libre >= 0 && declared.size >= libre) {
+  if (libre >= 0 && declared.size > libre) {
     status_ = Status::NoRoom;
     return false;
   }

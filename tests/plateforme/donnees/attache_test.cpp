@@ -155,6 +155,56 @@ TEST_F(Attache, UneErreurDuFichierAttacheLeNomme) {
   EXPECT_EQ(compte(*entraide), 0);
 }
 
+// A base only read: the engine refuses every write to it, naming it, whether it is attached or open on its
+// own, and the file stays as it was to the byte; its rows are still read and copied from.
+TEST_F(Attache, UneBaseSeulementLueRefuseToutEcriture) {
+  const QByteArray avant = contenu_fichier(dossier("19000.mdb"));
+  auto refuse = [&](const std::function<void()>& f) {
+    try {
+      f();
+      ADD_FAILURE() << "no error";
+    } catch (const DbError& e) {
+      EXPECT_EQ(e.kind(), DbError::Kind::ReadOnly) << e.message().toStdString();
+      EXPECT_TRUE(e.message().contains(dossier("19000.mdb"))) << e.message().toStdString();
+    }
+  };
+  auto lue = locale->attach(dossier("19000.mdb"), Database::Access::ReadOnly);
+  EXPECT_TRUE(lue->isReadOnly());
+  EXPECT_FALSE(locale->isReadOnly());
+  refuse([&] { locale->copyRows("actes", *lue); });
+  refuse([&] { lue->execute("DELETE * FROM actes"); });
+  refuse([&] { lue->createIndex("actes", {"nom", {"nom"}, false}); });
+  locale->execute("DELETE * FROM actes");
+  lue->close();
+  auto seule = Database::open(dossier("19000.mdb"), Database::Access::ReadOnly);
+  EXPECT_TRUE(seule->isReadOnly());
+  refuse([&] { seule->execute("INSERT INTO actes (Clef, numero) VALUES ('19000N0001', 1)"); });
+  EXPECT_EQ(compte(*seule), 0);
+  seule->close();
+  EXPECT_EQ(contenu_fichier(dossier("19000.mdb")), avant);
+}
+
+// Dropping what the main file holds never reaches an object of the same name in an attached file: the
+// engine looks for an unqualified name in every file of the connection.
+TEST_F(Attache, CeQueLaBasePrincipaleRetireNeTouchePasLaBaseAttachee) {
+  for (const QString& nom : {dossier("releves.mdb"), dossier("19000.mdb")}) {
+    auto b = nom == dossier("releves.mdb") ? locale : Database::open(nom);
+    b->rebuildValueCounts("actes", "nom", "comptes");
+    b->keepIndex("actes", "par_nom", "nom COLLATE NOCASE");
+    if (b != locale) b->close();
+  }
+  const QByteArray avant = contenu_fichier(dossier("19000.mdb"));
+  auto autre = locale->attach(dossier("19000.mdb"));
+  locale->pauseValueCounts("comptes");
+  EXPECT_TRUE(locale->keepValueCounts("actes", "nom", "comptes"));  // the table, its index, its triggers again
+  locale->keepIndex("actes", "par_nom", "nom COLLATE BINARY");
+  locale->pauseValueCounts("comptes");
+  locale->dropIndex("actes", "par_nom");
+  EXPECT_TRUE(autre->valueCountsRight("actes", "nom", "comptes", Database::CountsCheck::Rows));
+  autre->close();
+  EXPECT_EQ(contenu_fichier(dossier("19000.mdb")), avant);
+}
+
 TEST_F(Attache, UnFichierQuiNEstPasUneBaseNeSAttachePas) {
   QFile f(dossier("texte.mdb"));
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -1,0 +1,42 @@
+#pragma once
+// The local base put back to the empty template ("Vider la base en cours", the end of an export), and an
+// export for the mother base that stopped between writing its file and emptying the local base.
+#include <QString>
+#include <optional>
+
+#include "plateforme/donnees/database.h"
+
+class Application;
+class ModulePartage;
+
+namespace demarrage {
+
+// The local base replaced, whole, by a copy of the empty template `basevide/releves.mdb` (only a sound
+// one), which is only read; the module's recordsets open on it. A failure leaves the local base as it was
+// and throws a DbError that says why (a full disk: "le disque est plein").
+void remet_base_vide(ModulePartage& m);
+
+// An export for the mother base that wrote its file and stopped before emptying the local base (a kill, a
+// failure): both then hold the acts. The export leaves a mark beside the local base (bdd/releves.exportee)
+// from just before its file is put in place until the local base is emptied.
+struct ExportInterrompu {
+  QString fichier;  // the export file, absolute
+  QString commune;
+  qint64 actes = 0;
+};
+
+// The mark: the file about to be put in place, as it is (its length and change counter, which the renaming
+// keeps, as a copy of the folder), and what it holds. False when the mark cannot be written.
+bool note_export(const ModulePartage& m, const QString& fichier, const FileStamp& empreinte, const QString& commune,
+                 qint64 actes);
+void oublie_export(const ModulePartage& m);
+// The export the mark tells of, when its file stands as written and the local base (open) still holds acts.
+// A mark that tells of nothing more (the file never put in place or replaced since, the base emptied) goes.
+std::optional<ExportInterrompu> export_interrompu(ModulePartage& m);
+
+// When an export stopped so (export_interrompu), asks whether to finish it, saying which file holds what:
+// "Oui" empties the local base as the export would have. Either answer forgets the mark: the user has been
+// told. True when the local base was emptied.
+bool propose_fin_export(Application& app, ModulePartage& m);
+
+}  // namespace demarrage
