@@ -377,7 +377,7 @@ revision::IssuePasse supprime_acte_entraide(ModulePartage& m, const QString& com
   if (!o.base) return revision::IssuePasse::refusee(o.erreur);
   const QString clef = prefixe_clef(o.quoi.pseudo_commune, Left(ligne, 9));
   // The only copy of an act is not deleted without a question.
-  if (confirme && !confirme(pertes_hors_de(m, *o.base, clef, commune))) return revision::IssuePasse::refusee({});
+  if (confirme && !confirme(pertes_hors_de(m, *o.base, clef))) return revision::IssuePasse::refusee({});
   const revision::IssuePasse r =
       en_une_passe(m, QStringLiteral("Btnsupent_Click"), S("L'acte n'a pas été supprimé"), [&] {
         supprime_acte(*o.base, clef);

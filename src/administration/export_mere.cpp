@@ -68,24 +68,6 @@ CommuneLocale commune_des_actes(ModulePartage& m) {
 
 const QString kAbandon = S("L'export vers la base mère est abandonné : la base en cours n'a pas été modifiée.");
 
-// The acts of the export file `ancien` whose key the prepared file `nouveau` does not hold. Nothing when
-// the older file cannot be read as a base.
-Pertes pertes_du_fichier_remplace(const QString& ancien, const QString& nouveau) {
-  try {
-    auto a = Database::open(ancien, Database::Access::ReadOnly);
-    auto n = Database::open(nouveau, Database::Access::ReadOnly);
-    const ContenusActes actes = contenus_actes(*a);
-    QSet<QString> gardees;
-    n->forEachRow(QStringLiteral("SELECT clef FROM actes"), {},
-                  [&](const std::vector<Value>& l) { gardees.insert(l[0].toString()); });
-    a->close();
-    n->close();
-    return pertes_face_a(actes, nullptr, [&](const QString& clef) { return !gardees.contains(clef); });
-  } catch (const DbError&) {
-    return {};
-  }
-}
-
 }  // namespace
 
 int valeur_acte(const Value& notes, const Value& comment, const std::vector<PersonnePesee>& personnes) {
@@ -268,7 +250,7 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
   // An older file of the same name goes: its acts that the new one does not bring are asked about first
   // (a commune exported before and not yet sent exists nowhere else).
   if (confirme && fichiers::existe(fichier)) {
-    const Pertes pertes = pertes_du_fichier_remplace(fichier, copie);
+    const Pertes pertes = pertes_du_fichier_remplace(m, fichier, copie);
     if (!pertes.vide()) {
       p.ferme();
       if (!confirme(pertes, QDir::cleanPath(fichier))) return r;

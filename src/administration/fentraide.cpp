@@ -184,9 +184,14 @@ void Fentraide::btnbebc_Click() {
 void Fentraide::Btnsupent_Click() {
   const auto r = administration::supprime_acte_entraide(
       m_, codecommune.text(), Listentraide.text(), [this](const administration::Pertes& p) {
-        return administration::confirme_perte(app(), m_, p, S("la base entraide"), S("la base générale"),
-                                              S("le bouton « Sup ---> »"));
+        // The base named by its file: each département has its own.
+        const auto quoi = administration::base_entraide_de(codecommune.text());
+        return administration::confirme_perte(app(), m_, p,
+                                              S("la base entraide ") + (quoi ? m_.chemin(quoi->fichier) : QString()),
+                                              S("la base générale"), S("le bouton « Sup ---> »"));
       });
+  // "Non" to the question: the window stays as it was, its line chosen and its buttons shown.
+  if (!r.faite() && r.message.isEmpty()) return;
   if (!r.message.isEmpty()) app().MsgBox(r.message, vbInformation);
   if (r.faite()) retire_ligne(Listentraide, nbaent);
   montre_boutons(false, false);

@@ -7,6 +7,7 @@
 #include "administration/transferts.h"
 #include "controles/lanceurs.h"
 #include "demarrage/base_vide.h"
+#include "demarrage/changement_base.h"
 #include "demarrage/commun.h"
 #include "demarrage/fmenu.h"
 #include "demarrage/fmess.h"
@@ -308,8 +309,11 @@ void Fmanip::Btnextraire_Click() {
 }
 
 void Fmanip::Btnajout_Click() {
-  depose_commune(S("Ajout à une commune"), S("ajout à une commune en cours"),
-                 [this](revision::Progression& p) { return administration::ajout(m_, p).echec(); });
+  // The local base is emptied once its commune is in the general base.
+  if (!demarrage::prepare_changement_base(app(), m_, demarrage::TablesDeTravail::perdues)) return;
+  depose_commune(
+      S("Ajout à une commune"), S("ajout à une commune en cours"),
+      [this](revision::Progression& p) { return administration::ajout(m_, p).echec(); }, true);
 }
 
 bool Fmanip::confirme_perte(const administration::Pertes& p, const QString& ou, const QString& action) {
@@ -321,12 +325,13 @@ void Fmanip::Btnremplacer_Click() {
   if (administration::refus_transfert(m_).isEmpty() &&
       !confirme_perte({administration::perdus_au_remplacement(m_), {}}, S("la base générale"), S("le remplacement")))
     return;
-  depose_commune(S("Remplacement d'une commune"), S("Remplacement ") + m_.commune_choisie + S(" en cours"),
-                 [this](revision::Progression& p) { return administration::remplacement(m_, p).echec(); });
+  depose_commune(
+      S("Remplacement d'une commune"), S("Remplacement ") + m_.commune_choisie + S(" en cours"),
+      [this](revision::Progression& p) { return administration::remplacement(m_, p).echec(); }, false);
 }
 
 void Fmanip::depose_commune(const QString& titre, const QString& texte,
-                            const std::function<QString(revision::Progression&)>& transfert) {
+                            const std::function<QString(revision::Progression&)>& transfert, bool vide) {
   QString refus = administration::refus_transfert(m_);
   if (refus.isEmpty()) {
     vide_releveurs();
@@ -334,6 +339,7 @@ void Fmanip::depose_commune(const QString& titre, const QString& texte,
     revision::ProgressionFenetre attente(app());
     attente.ouvre(titre, texte);
     refus = transfert(attente);
+    if (refus.isEmpty() && vide) demarrage::ferme_fenetres_sur_base(app(), this);
     affiche_situation();
     if (refus.isEmpty()) commune_deposee();
   }
@@ -353,6 +359,7 @@ void Fmanip::commune_deposee() {
 void Fmanip::Btnautre_Click() { montre_extraction(true); }
 
 void Fmanip::Btnvider_Click() {
+  if (!demarrage::prepare_changement_base(app(), m_, demarrage::TablesDeTravail::perdues)) return;
   if (m_.compte_actes() == 0) {
     app().MsgBox(S("Vider quoi?? votre base transitoire est vide d'actes!!Pas possible de voir ça!!"), vbInformation);
     return;
@@ -365,6 +372,7 @@ void Fmanip::Btnvider_Click() {
     pertes = administration::pertes_au_vidage(m_);
   }
   if (!confirme_perte(pertes, S("la base en cours"), S("le vidage de la base"))) return;
+  demarrage::ferme_fenetres_sur_base(app(), this);
   administration::reinitialise_base_locale(m_);
   base_videe();
 }
@@ -382,6 +390,8 @@ void Fmanip::Btndecompresser_Click() {
 
 void Fmanip::Btnimportint_Click() {
   if (!demarrage::exige_base(app(), m_)) return;
+  // Its tables are replaced: the act in the working tables stays, the windows that read them go.
+  if (!demarrage::prepare_changement_base(app(), m_, demarrage::TablesDeTravail::suivent)) return;
   administration::BilanImport bilan;
   {
     revision::ProgressionFenetre attente(app());
@@ -390,14 +400,17 @@ void Fmanip::Btnimportint_Click() {
       attente.ferme();
       return confirme_perte(p, S("la base en cours"), S("l'import"));
     });
+    if (bilan.faite()) demarrage::ferme_fenetres_sur_base(app(), this);
     affiche_situation();
   }
   message(administration::message_import(bilan));
 }
 
 void Fmanip::Btnbasemere_Click() {
+  if (!demarrage::prepare_changement_base(app(), m_, demarrage::TablesDeTravail::perdues)) return;
   // An earlier export that stopped before emptying the local base is finished, or let go, first.
   if (demarrage::propose_fin_export(app(), m_)) {
+    demarrage::ferme_fenetres_sur_base(app(), this);
     base_videe();
     return;
   }
@@ -415,7 +428,10 @@ void Fmanip::Btnbasemere_Click() {
                                         [this](const administration::Pertes& pertes, const QString& fichier) {
                                           return confirme_perte(pertes, S("le fichier ") + fichier, S("l'export"));
                                         });
-  if (r.faite()) base_videe();
+  if (r.faite()) {
+    demarrage::ferme_fenetres_sur_base(app(), this);
+    base_videe();
+  }
   message(r.message);
 }
 

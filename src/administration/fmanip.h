@@ -165,9 +165,10 @@ class Fmanip : public Form {
   // The window once the local base is back to the template.
   void base_videe();
   void transfert_type(bool remplace);
-  // Adding or replacing a whole commune: the guards, the wait window, then the window after it.
+  // Adding or replacing a whole commune: the guards, the wait window, then the window after it; `vide`
+  // when the local base is emptied by it.
   void depose_commune(const QString& titre, const QString& texte,
-                      const std::function<QString(revision::Progression&)>& transfert);
+                      const std::function<QString(revision::Progression&)>& transfert, bool vide);
   // The fields of the transcriber pane emptied.
   void vide_releveurs();
   // The window once the local base's commune is in the general base.

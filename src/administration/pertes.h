@@ -1,64 +1,29 @@
 #pragma once
-// What a button would lose for good, and the question it asks before. The content of an act is its
-// row and its persons' rows, without the columns that its key decides (key, commune, number, the
-// persons' references): an act moved under another key keeps its content, and a correction of one
-// surname is a change of content.
-#include <QString>
-#include <QStringList>
-#include <functional>
-#include <map>
-#include <optional>
-
-#include "plateforme/donnees/database.h"
-
-class Application;
-class ModulePartage;
+// What the administration's buttons would lose for good: the acts compared with those of the general base
+// (demarrage/pertes.h: the contents, the counts and the question).
+#include "demarrage/pertes.h"
 
 namespace administration {
 
-// An act's content as two digests (its row, its persons' rows), and its commune.
-struct ContenuActe {
-  QString commune;  // comacte
-  quint64 acte = 0, personnes = 0;
-  int nb_personnes = 0;
-  bool meme_contenu(const ContenuActe& o) const {
-    return acte == o.acte && personnes == o.personnes && nb_personnes == o.nb_personnes;
-  }
-};
-using ContenusActes = std::map<QString, ContenuActe>;  // by key
-
-// The acts of `b` whose key begins with one of `prefixes` (the first six characters of a key: "87085 ");
-// every act when there is none.
-ContenusActes contenus_actes(Database& b, const QStringList& prefixes = {});
-// One act of `b` by its key; nothing when absent.
-std::optional<ContenuActe> contenu_acte(Database& b, const QString& clef);
-
-// What a button would lose, by commune code: acts that no other base holds, and acts that another base
-// holds in another version (the changes made here go).
-struct Pertes {
-  std::map<QString, qint64> absents, modifies;
-  bool vide() const { return absents.empty() && modifies.empty(); }
-};
-// The acts of `source` (those `retenu` keeps, every one without it) compared by key with `autre`
-// (none: every act is lost).
-Pertes pertes_face_a(const ContenusActes& source, const ContenusActes* autre,
-                     const std::function<bool(const QString& clef)>& retenu = {});
+using demarrage::absents_de;
+using demarrage::confirme_perte;
+using demarrage::contenu_acte;
+using demarrage::ContenuActe;
+using demarrage::contenus_actes;
+using demarrage::ContenusActes;
+using demarrage::Pertes;
+using demarrage::pertes_face_a;
+using demarrage::question_perte;
 
 // "Vider la base en cours": the local acts compared with the general base's (every one lost when it is
 // not open).
 Pertes pertes_au_vidage(ModulePartage& m);
 // Deleting the act `clef` of `b` (a mutual-help base) loses it unless the local or the general base
-// holds the same content, under whatever key; counted under `commune`.
-Pertes pertes_hors_de(ModulePartage& m, Database& b, const QString& clef, const QString& commune);
-
-// "Attention : 1 acte de la commune Limoges (87085) n'existe que dans <ou>, et 2 actes de la commune
-// Limoges (87085) sont aussi dans <autre>, mais leurs modifications n'existent que dans <ou> : <action>
-// les supprimera définitivement." and the question; communes named from the local base.
-QString question_perte(ModulePartage& m, const Pertes& p, const QString& ou, const QString& autre,
-                       const QString& action);
-// Asks it (Oui/Non, "Non" by default) when something would be lost. True to go on: nothing to lose,
-// or "Oui".
-bool confirme_perte(Application& app, ModulePartage& m, const Pertes& p, const QString& ou, const QString& autre,
-                    const QString& action);
+// holds the same content, under whatever key; counted under its commune (that of its event).
+Pertes pertes_hors_de(ModulePartage& m, Database& b, const QString& clef);
+// The export file `ancien` replaced by the prepared file `nouveau`: its acts whose key the new file does
+// not bring, compared with the general base (an act it holds under the same key, in the same version, is
+// not lost). Nothing when the older file cannot be read as a base.
+Pertes pertes_du_fichier_remplace(ModulePartage& m, const QString& ancien, const QString& nouveau);
 
 }  // namespace administration

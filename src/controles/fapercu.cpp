@@ -114,7 +114,9 @@ Fapercu::Fapercu(Application& app, ModulePartage& m)
 void Fapercu::ajuste_surface() { Surface.move(0, 0, width(), height()); }
 
 Fapercu& Fapercu::montre(Application& app, ModeVerification mode) {
-  Fapercu& f = app.form<Fapercu>([mode](Fapercu& n) { n.mode_ = mode; });
+  // Open for another mode, it is made anew for this one (it keeps nothing to settle).
+  app.formFor<Fapercu>([mode](const Fapercu& f) { return f.mode_ != mode; }, [mode](Fapercu& n) { n.mode_ = mode; });
+  Fapercu& f = app.form<Fapercu>();
   f.Show();
   return f;
 }

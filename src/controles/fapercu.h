@@ -19,7 +19,8 @@ enum class ModeVerification {
 class Fapercu : public Form {
  public:
   Fapercu(Application& app, ModulePartage& m);
-  // Opens the window for `mode` (an open window keeps its own and comes to the front).
+  // Opens the window for `mode`: open for the same mode, it comes to the front; open for another, it is
+  // made anew for this one.
   static Fapercu& montre(Application& app, ModeVerification mode);
   void Form_Load() override;
 

@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "demarrage/base_vide.h"
+#include "demarrage/changement_base.h"
 #include "demarrage/commun.h"
 #include "demarrage/domaine.h"
 #include "demarrage/frestaur.h"
@@ -579,7 +580,9 @@ void Fmenu::clic_departement(CheckBox& box, const QString& fichier, const QStrin
 
 bool Fmenu::choix_departement() {
   if (!m_.a_des_actes()) {
-    // Emptying the base would throw away the act being typed.
+    // The template replaces the base: the windows settled first; emptying it would throw away the act
+    // being typed.
+    if (!app().settleForms()) return false;
     if (m_.acte_en_cours()) {
       app().MsgBox(kActeEnCours, vbInformation);
       return false;
@@ -592,6 +595,7 @@ bool Fmenu::choix_departement() {
                    vbInformation);
       return false;
     }
+    demarrage::ferme_fenetres_sur_base(app(), this);
     m_.ferme_base_releves();
     const bool copie = fichiers::copie(m_.chemin_base_vide(), m_.chemin_base_releves());
     try {
@@ -685,9 +689,9 @@ void Fmenu::Btnmajtext_Click() {
 
 void Fmenu::Btncompact_Click() {
   if (!demarrage::exige_base(app(), m_)) return;
-  // The program ends after the compaction: the act and the person on screen are kept first, as every
-  // way of quitting keeps them (a save refused keeps the program open, the base not compacted).
-  if (m_.liaisons.garde_saisie && !m_.liaisons.garde_saisie()) return;
+  // The program ends after the compaction: every window is settled first, as every way of quitting
+  // settles them (a save refused keeps the program open, the base not compacted).
+  if (!demarrage::prepare_changement_base(app(), m_, demarrage::TablesDeTravail::suivent)) return;
   const QString cle = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
   const QString copie = m_.chemin(QStringLiteral("sauve/LO") + cle + QStringLiteral(".mdb"));
   if (!fichiers::existe(copie)) {
@@ -731,7 +735,7 @@ void Fmenu::Btncompact_Click() {
 void Fmenu::Btnfermer_Click() { quitte_a_la_demande(); }
 
 void Fmenu::quitte_a_la_demande() {
-  if (m_.liaisons.garde_saisie && !m_.liaisons.garde_saisie()) return;
+  if (!app().settleForms()) return;
   quitte();
 }
 

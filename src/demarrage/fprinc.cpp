@@ -50,7 +50,7 @@ void Fprinc::Fappli_Click() { app().form<Fmenu>().quitte_a_la_demande(); }
 void Fprinc::Form_QueryUnload(int& cancel, int unloadMode) {
   // Closed by its close box: the user quits, as by the menu; code unloading it saves nothing.
   constexpr int kCaseDeFermeture = 0;
-  if (unloadMode == kCaseDeFermeture && m_.liaisons.garde_saisie && !m_.liaisons.garde_saisie()) cancel = 1;
+  if (unloadMode == kCaseDeFermeture && !app().settleForms()) cancel = 1;
 }
 
 void Fprinc::rest_Click() { app().form<Fmenu>().montre_restaur(ModeRestaur::Restauration); }

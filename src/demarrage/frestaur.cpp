@@ -2,9 +2,11 @@
 
 #include <QFileInfo>
 
+#include "demarrage/changement_base.h"
 #include "demarrage/commun.h"
 #include "demarrage/fmenu.h"
 #include "demarrage/module.h"
+#include "demarrage/pertes.h"
 #include "demarrage/verification.h"
 #include "plateforme/fichiers/fichiers.h"
 #include "plateforme/texte/vb.h"
@@ -82,7 +84,14 @@ QString Frestaur::dossier_liste() const {
 }
 
 void Frestaur::montre(Application& app, ModeRestaur mode) {
-  app.form<Frestaur>([mode](Frestaur& f) { f.mode_ = mode; }).Show();
+  // One operation at a time: a dialog waiting for its copy to end only comes to the front.
+  if (Form* f = app.loadedByType(typeid(Frestaur)); f && static_cast<Frestaur*>(f)->attente_en_cours()) {
+    f->Show();
+    return;
+  }
+  if (Frestaur* f = app.formFor<Frestaur>([mode](const Frestaur& f) { return f.mode_ != mode; },
+                                          [mode](Frestaur& f) { f.mode_ = mode; }))
+    f->Show();
 }
 
 QString Frestaur::texte(ModeRestaur mode) {
@@ -108,7 +117,9 @@ void Frestaur::Form_Load() {
       if (!m_.a_des_actes()) {
         app().MsgBox(QStringLiteral("Il est inutile de sauvegarder une base vide??  C'est logique non!!!"),
                      vbInformation);
-        return;  // the dialog stays without its mode: Btnouvrir does nothing
+        // Closed at once: a dialog without its mode would come back as it is for the next mode asked.
+        Unload();
+        return;
       }
       Dirgene.setPath(sauve);
       setCaption(QStringLiteral("Recherche du dossier de sauvegarde"));
@@ -167,6 +178,13 @@ void Frestaur::Btnouvrir_Click() {
                  vbInformation);
     return;
   }
+  // The base is replaced: every window settled first; an act in the working tables goes with the base
+  // a change of commune saves, but a restore would overwrite it.
+  if (mode != QLatin1String("Sauvegarde") &&
+      !demarrage::prepare_changement_base(
+          app(), m_,
+          mode == QLatin1String("Changer") ? demarrage::TablesDeTravail::suivent : demarrage::TablesDeTravail::perdues))
+    return;
   try {
     if (mode == QLatin1String("Sauvegarde"))
       sauvegarde(dossier_liste() + ficsel.text());
@@ -232,7 +250,12 @@ void Frestaur::restauration(const QString& fichier) {
     app().MsgBox(kPasLorvane, vbInformation);
     return;
   }
+  // The acts that only the base overwritten holds are named before they go.
+  if (!confirme_ecrasement(locale, fichier, QStringLiteral("la base en cours"),
+                           QStringLiteral("la sauvegarde ") + fichier, QStringLiteral("la restauration"), false))
+    return;
   const int secondes = estimation(fichiers::taille(fichier));
+  demarrage::ferme_fenetres_sur_base(app(), this);
   lance_attente(QStringLiteral("Restauration de la base de données "),
                 QStringLiteral("Restauration en cours en cours!!! Durée estimée en secondes: ") + CStr(secondes),
                 secondes);
@@ -265,6 +288,12 @@ void Frestaur::changement(const QString& nom) {
     return;
   }
   const QString ancienne = sauve + QStringLiteral("LO") + code + QStringLiteral(".mdb");
+  // The commune's backup is replaced by the base left: its acts that this base lacks are named first.
+  if (fichiers::existe(ancienne) &&
+      !confirme_ecrasement(ancienne, locale, QStringLiteral("la sauvegarde ") + ancienne,
+                           QStringLiteral("la base en cours"), QStringLiteral("le changement de commune"), true))
+    return;
+  demarrage::ferme_fenetres_sur_base(app(), this);
   m_.ferme_base_releves();
   const int secondes = estimation(fichiers::taille(locale));
   Dirgene.setPath(m_.chemin(QStringLiteral("sauve")));
@@ -277,6 +306,27 @@ void Frestaur::changement(const QString& nom) {
   rouvre();
   app().doEvents();
   termine_copie(ok, secondes, QStringLiteral("Le changement de commune a échoué!!"), raison);
+}
+
+bool Frestaur::confirme_ecrasement(const QString& ecrasee, const QString& remplacante, const QString& ou,
+                                   const QString& autre, const QString& action, bool cles_seules) {
+  demarrage::Pertes pertes;
+  try {
+    const auto lit = [this](const QString& fichier) {
+      if (meme_fichier(fichier, m_.chemin_base_releves()) && m_.base_ouverte())
+        return demarrage::contenus_actes(*m_.base_en_cours);
+      auto b = Database::open(fichiers::chemin(fichier), Database::Access::ReadOnly);
+      demarrage::ContenusActes c = demarrage::contenus_actes(*b);
+      b->close();
+      return c;
+    };
+    const demarrage::ContenusActes perdus = lit(ecrasee), gardes = lit(remplacante);
+    pertes = cles_seules ? demarrage::absents_de(perdus, gardes) : demarrage::pertes_face_a(perdus, &gardes);
+  } catch (const DbError&) {
+    // A file the engine cannot read has no act to read either (a damaged base being restored over).
+    return true;
+  }
+  return demarrage::confirme_perte(app(), m_, pertes, ou, autre, action);
 }
 
 void Frestaur::rouvre() {

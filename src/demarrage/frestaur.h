@@ -13,7 +13,8 @@ enum class ModeRestaur { Sauvegarde, Restauration, Changer };
 class Frestaur : public Form {
  public:
   Frestaur(Application& app, ModulePartage& m);
-  // Opens the dialog for `mode` (an open dialog keeps its own and comes to the front).
+  // Opens the dialog for `mode`: open for another mode it is made anew for this one, but a dialog waiting
+  // for its copy to end only comes to the front.
   static void montre(Application& app, ModeRestaur mode);
   static QString texte(ModeRestaur mode);
   void Form_Load() override;
@@ -56,6 +57,10 @@ class Frestaur : public Form {
   void fin_attente(bool avec_message, bool en_dechargement = false);
   // After the copy: a failure stops the wait with `echec`; a wait of no seconds ends at once.
   void termine_copie(bool ok, int secondes, const QString& echec, const QString& raison = QString());
+  // The acts of the base `ecrasee` that `remplacante` lacks (by key alone with `cles_seules`, else in the
+  // same version too), asked about when there are some; true to go on.
+  bool confirme_ecrasement(const QString& ecrasee, const QString& remplacante, const QString& ou, const QString& autre,
+                           const QString& action, bool cles_seules);
   void rouvre();
   QString dossier_liste() const;
   ModulePartage& m_;

@@ -18,7 +18,4 @@ struct LiaisonsMenu {
   std::function<void(const QString& mode)> controle_coherence;
   // Clears the verification marks of the acts.
   std::function<void()> raz_verification;
-  // The user quits the program: what the entry window shows goes to the working tables first, so
-  // that the next start resumes it; false when it could not and the program stays open.
-  std::function<bool()> garde_saisie;
 };

@@ -247,7 +247,11 @@ void Fmisajou::relie() {
 // Load, list fills, coming back, closing.
 
 Fmisajou& Fmisajou::montre(Application& app, revision::ChampRevue champ) {
-  Fmisajou& f = app.form<Fmisajou>([champ](Fmisajou& n) { n.champ_ = champ; });
+  // Open on another field, it is made anew on this one: what it showed was written by "Valider" or not at
+  // all, as when it closes.
+  app.formFor<Fmisajou>([champ](const Fmisajou& f) { return f.champ_ != champ; },
+                        [champ](Fmisajou& n) { n.champ_ = champ; });
+  Fmisajou& f = app.form<Fmisajou>();
   f.Show();
   return f;
 }

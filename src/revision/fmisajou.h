@@ -23,7 +23,8 @@ enum class ColonneRemplacee;
 class Fmisajou : public Form {
  public:
   Fmisajou(Application& app, ModulePartage& m);
-  // Opens the window on `champ` (an open window keeps its own field and comes to the front).
+  // Opens the window on `champ`: open on the same field, it comes to the front; on another, it is made
+  // anew on this one.
   static Fmisajou& montre(Application& app, revision::ChampRevue champ);
   revision::ChampRevue champ() const { return champ_; }
   // Index of the list item whose persons were last shown (-1: none selected), selected again when

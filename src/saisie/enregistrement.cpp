@@ -15,7 +15,6 @@ void enregistre_fenetres(Application& app, ModulePartage& m) {
   app.registerForm<Fliste>([pa, pm] { return std::make_unique<Fliste>(*pa, *pm); });
   app.registerForm<Fchmemo>([pa, pm] { return std::make_unique<Fchmemo>(*pa, *pm); });
   m.liaisons.montre_saisie = [pa] { pa->form<Fsaisie>().Show(); };
-  m.liaisons.garde_saisie = [pa] { return !pa->isLoaded<Fsaisie>() || pa->form<Fsaisie>().garde_avant_de_quitter(); };
   m.etat<EtatSaisie>().montre_zoom = [pa](Zoom zoom, const QString& texte) { Fchmemo::montre(*pa, zoom, texte); };
   saisie::enregistre_fmajtext(app, m);
 }

@@ -40,11 +40,12 @@ Fchmemo::Fchmemo(Application& app, ModulePartage&) : Form(app, QStringLiteral("F
 }
 
 void Fchmemo::montre(Application& app, Zoom zoom, const QString& texte) {
-  app.form<Fchmemo>([zoom, &texte](Fchmemo& f) {
-       f.zoom_ = zoom;
-       f.texte_ = texte;
-     })
-      .Show();
+  if (Fchmemo* f = app.formFor<Fchmemo>([zoom](const Fchmemo& f) { return f.zoom_ != zoom; },
+                                        [zoom, &texte](Fchmemo& f) {
+                                          f.zoom_ = zoom;
+                                          f.texte_ = texte;
+                                        }))
+    f->Show();
 }
 
 void Fchmemo::Form_Load() {
@@ -56,7 +57,7 @@ void Fchmemo::Form_Load() {
   contenu.setText(texte_);
 }
 
-void Fchmemo::Btnfermer_Click() {
+bool Fchmemo::rend_texte() {
   const QString texte = Trim(contenu.text());
   if (zoom_ == Zoom::Individu && Len(texte) > 255) {
     // The person comment holds 255 characters: the text stays here to be shortened.
@@ -64,11 +65,16 @@ void Fchmemo::Btnfermer_Click() {
                                 "Raccourcissez-le avant de fermer le zoom!!")
                      .arg(Len(texte)),
                  vbInformation);
-    return;
+    return false;
   }
+  if (!app().isLoaded<Fsaisie>()) return true;
   if (zoom_ == Zoom::Acte)
     app().form<Fsaisie>().Comment.setText(texte);
   else if (zoom_ == Zoom::Individu)
     app().form<Fsaisie>().comindiv.setText(texte);
-  Unload();
+  return true;
+}
+
+void Fchmemo::Btnfermer_Click() {
+  if (rend_texte()) Unload();
 }

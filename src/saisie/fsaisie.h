@@ -33,9 +33,11 @@ class Fsaisie : public Form, public libelle::SortieLibelle {
   void affiche_titre_saisie() override;
   void btnchanger_Click();
   void Btnfermer_Click();
-  // The user quits the program: the act and the person on screen go to the working tables, as
-  // moving to another role does. False when the save was refused (a box said why).
+  // The user quits the program, or the base is about to be replaced: the act and the person on screen go
+  // to the working tables, as moving to another role does. False when the save was refused (a box said
+  // why).
   bool garde_avant_de_quitter();
+  bool settle() override { return garde_avant_de_quitter(); }
 
   // ---- Header fields and dates ----
   void dateacte_Change();

@@ -268,9 +268,9 @@ TEST(Entraide, SupprimerLaSeuleCopieDemande) {
   std::map<QString, QByteArray> avant;
   for (const char* fichier : {"bdd/87000.mdb", "bdd/releves.mdb", "bdd-gen/Hvienne.mdb"})
     avant[QString::fromLatin1(fichier)] = contenu_fichier(b.dossier(QString::fromLatin1(fichier)));
-  const QString question =
-      S("Attention : 1 acte de la commune Limoges (87085) n'existe que dans la base entraide : le bouton « Sup ---> "
-        "» le supprimera définitivement.\r\nVoulez-vous continuer ?");
+  const QString question = S("Attention : 1 acte de la commune Limoges (87085) n'existe que dans la base entraide ") +
+                           b.dossier(QStringLiteral("bdd/87000.mdb")) +
+                           S(" : le bouton « Sup ---> » le supprimera définitivement.\r\nVoulez-vous continuer ?");
   for (const int reponse : {vbNo, vbYes}) {
     f.Listentraide.userChoose(1);
     b.dialogues.attend_message(question, reponse);
@@ -280,6 +280,11 @@ TEST(Entraide, SupprimerLaSeuleCopieDemande) {
     if (reponse == vbNo) {
       for (const auto& [fichier, octets] : avant)
         EXPECT_EQ(contenu_fichier(b.dossier(fichier)), octets) << fichier.toStdString();
+      // The window as it was: its line chosen, its buttons shown.
+      EXPECT_TRUE(b.app.isLoaded<Fentraide>());
+      EXPECT_EQ(f.Listentraide.listIndex(), 1);
+      EXPECT_EQ(f.Listentraide.listCount(), 3);
+      EXPECT_TRUE(f.Btnsupent.visible() && f.btnbebc.visible());
     }
   }
   for (int i = 0; i < 2; ++i) {

@@ -122,14 +122,33 @@ TEST(Sauvegarde, FermerPendantLAttente) {
 }
 
 TEST(Sauvegarde, BaseVide) {
+  // A new machine: an empty base, a backup to restore. The refused backup leaves no dialog behind, and the
+  // restore that follows shows its own.
   Banc b;
   b.demarre();
+  b.copie_modele(QStringLiteral("sauve/LO23002.mdb"));
   b.dialogues.attend_message(QStringLiteral("Il est inutile de sauvegarder une base vide??  C'est logique non!!!"));
   b.menu().Btnsauve.userClick();
-  Frestaur& f = b.app.form<Frestaur>();
-  EXPECT_EQ(f.Btnouvrir.caption(), QStringLiteral("Ouvrir"));
-  f.Btnouvrir.userClick();  // does nothing
+  EXPECT_FALSE(b.app.isLoaded<Frestaur>());
   EXPECT_TRUE(b.m.base_ouverte());
+  b.menu().Btnrestaure.userClick();
+  Frestaur& f = b.app.form<Frestaur>();
+  EXPECT_EQ(f.caption(), QStringLiteral("Recherche du fichier à restaurer"));
+  EXPECT_EQ(f.Btnouvrir.caption(), QStringLiteral("Restauration"));
+  EXPECT_TRUE(f.Filgene.files().contains(QStringLiteral("LO23002.mdb")));
+}
+
+TEST(Sauvegarde, ChaqueModePrendSonDialogue) {
+  // A dialog open for one mode is made anew for another, never shown with the first one's.
+  BancSauvegarde b;
+  b.menu().Btnsauve.userClick();
+  EXPECT_EQ(b.app.form<Frestaur>().Btnouvrir.caption(), QStringLiteral("Sauvegarde"));
+  b.menu().btnchcom.userClick();
+  EXPECT_EQ(b.app.form<Frestaur>().Btnouvrir.caption(), QStringLiteral("Changer"));
+  EXPECT_EQ(b.app.form<Frestaur>().caption(), QStringLiteral("Recherche du fichier de remplacement"));
+  b.menu().Btnrestaure.userClick();
+  EXPECT_EQ(b.app.form<Frestaur>().Btnouvrir.caption(), QStringLiteral("Restauration"));
+  EXPECT_TRUE(b.app.form<Frestaur>().ficsel.text().isEmpty());
 }
 
 TEST(Restauration, Refus) {
@@ -193,7 +212,13 @@ TEST(Restauration, RemplaceLaBaseEtRelanceLeMenu) {
   f.Filgene.userChoose(i);
   EXPECT_EQ(f.ficsel.text(), QStringLiteral("LO23002.mdb"));
   b.dialogues.attend_message(kConfirmeRestauration, vbYes);
+  // The act that only the base overwritten holds is named before it goes.
+  b.dialogues.attend_message(QStringLiteral("Attention : 1 acte de la commune Ahun (23001) n'existe que dans la base "
+                                            "en cours : la restauration le supprimera définitivement.\r\n"
+                                            "Voulez-vous continuer ?"),
+                             vbYes);
   f.Btnouvrir.userClick();
+  EXPECT_EQ(b.dialogues.boites().back().boutons, vbYesNo);
   b.dialogues.attend_message(kTerminee);
   b.fin_attente(65);
   EXPECT_FALSE(b.app.isLoaded<Frestaur>());
@@ -222,6 +247,53 @@ TEST(Changement, DeCommune) {
   EXPECT_EQ(b.m.base_en_cours->scalar(QStringLiteral("SELECT clef FROM actes")).toString(),
             QStringLiteral("23002 N17960001"));
   EXPECT_TRUE(b.app.isLoaded<Fmenu>());
+}
+
+TEST(Changement, SauvegardeEcraseeApresQuestion) {
+  // The base left holds an act of Ambazac typed into a base begun for another commune; Ambazac's backup
+  // holds four acts this base lacks. Replacing the backup asks first, naming the commune and the count.
+  Banc b;
+  actes_locaux(b, {"87002 B17610001"});
+  b.demarre();
+  b.copie_modele(QStringLiteral("sauve/LO87002.mdb"));
+  {
+    auto s = b.ouvre(QStringLiteral("sauve/LO87002.mdb"));
+    for (const char* c :
+         {"87002 B17600001", "87002 B17600002", "87002 M17600001", "87002 S17600001", "87002 B17610001"})
+      ajoute_acte(*s, QString::fromLatin1(c));
+    s->close();
+  }
+  const QString question =
+      QStringLiteral("Attention : 4 actes de la commune Ambazac (87002) n'existent que dans la sauvegarde ") +
+      b.dossier(QStringLiteral("sauve/LO87002.mdb")) +
+      QStringLiteral(
+          " : le changement de commune les supprimera définitivement.\r\n"
+          "Voulez-vous continuer ?");
+  const auto instantane = [&b] {
+    std::map<QString, QByteArray> r;
+    for (const char* f : {"bdd/releves.mdb", "sauve/LO87002.mdb"}) {
+      QFile x(b.dossier(QString::fromLatin1(f)));
+      x.open(QIODevice::ReadOnly);
+      r[QString::fromLatin1(f)] = x.readAll();
+    }
+    return r;
+  };
+  b.menu().btnchcom.userClick();
+  Frestaur& d = b.app.form<Frestaur>();
+  d.ficsel.setText(QStringLiteral("LO87002.mdb"));
+  const auto avant = instantane();
+  b.dialogues.attend_message(question, vbNo);
+  d.Btnouvrir.userClick();
+  EXPECT_EQ(b.dialogues.boites().back().boutons, vbYesNo);
+  EXPECT_EQ(b.dialogues.boites().back().boutonDefaut, 2);
+  EXPECT_EQ(instantane(), avant);
+  EXPECT_FALSE(d.attente_en_cours());
+  // "Oui": the backup becomes the base left.
+  b.dialogues.attend_message(question, vbYes);
+  b.dialogues.attend_message(kTerminee);
+  d.Btnouvrir.userClick();
+  b.app.advanceClock(65000);
+  EXPECT_EQ(actes(*b.ouvre(QStringLiteral("sauve/LO87002.mdb"))), 1);
 }
 
 TEST(Changement, Refus) {

@@ -244,15 +244,19 @@ TEST(ActeZoom, CommentaireActeAllerRetour) {
   EXPECT_EQ(z.Ltitre.caption(), QStringLiteral("Zoom des commentaires acte"));
   EXPECT_EQ(z.contenu.text(), QStringLiteral("vu le registre"));
   z.contenu.setText(QStringLiteral("vu le registre\r\nsecond folio "));
-  // Enter in the person comment meanwhile: the zoom keeps the field it was opened for.
+  // Enter in the person comment meanwhile: the act's zoom gives its text back, and the zoom opens on the
+  // person comment.
   f.Fraindiv.setVisible(true);
   f.comindiv.setText(QStringLiteral("témoin absent"));
   f.comindiv.userFocus();
   f.comindiv.userKey(vbKeyReturn);
-  EXPECT_EQ(z.Ltitre.caption(), QStringLiteral("Zoom des commentaires acte"));
-  z.Btnfermer.userClick();
   EXPECT_EQ(f.Comment.text(), QStringLiteral("vu le registre\r\nsecond folio"));
-  EXPECT_TRUE(f.comindiv.text().startsWith(QStringLiteral("témoin absent")));
+  Fchmemo& zi = b.app.form<Fchmemo>();
+  EXPECT_EQ(zi.Ltitre.caption(), QStringLiteral("Zoom des commentaires individu"));
+  EXPECT_TRUE(zi.contenu.text().startsWith(QStringLiteral("témoin absent")));
+  zi.contenu.setText(QStringLiteral("témoin absent ce jour"));
+  zi.Btnfermer.userClick();
+  EXPECT_EQ(f.comindiv.text(), QStringLiteral("témoin absent ce jour"));
   EXPECT_FALSE(b.app.isLoaded<Fchmemo>());
 }
 

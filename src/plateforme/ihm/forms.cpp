@@ -267,6 +267,28 @@ std::vector<Form*> Application::forms() const {
   return v;
 }
 
+bool Application::settleForms() {
+  const std::vector<Form*> v = forms();
+  for (auto it = v.rbegin(); it != v.rend(); ++it)
+    if ((*it)->loaded() && !(*it)->settle()) return false;
+  return true;
+}
+
+void Application::unloadFormsExcept(const std::vector<const Form*>& keep) {
+  const std::vector<Form*> v = forms();
+  for (auto it = v.rbegin(); it != v.rend(); ++it) {
+    Form* f = *it;
+    if (f == main_ || std::find(keep.begin(), keep.end(), f) != keep.end()) continue;
+    if (f->loaded()) f->Unload();
+  }
+}
+
+bool Application::replaceForm(Form& f) {
+  if (!f.settle()) return false;
+  f.Unload();
+  return !f.loaded();
+}
+
 void Application::formUnloaded(Form* f) {
   for (auto it = loaded_.begin(); it != loaded_.end(); ++it)
     if (it->second.get() == f) {

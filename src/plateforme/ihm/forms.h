@@ -702,6 +702,10 @@ class Form {
   void focusNext(bool backwards = false, bool byKey = false);
   // Closing from the window's close box (runs query unload with mode 0).
   void userClose();
+  // Before the program ends, or the data the window shows is replaced under it: what the window holds
+  // and would lose is put where it is kept. False when it could not (a box has said why): the caller
+  // stops. Nothing to keep by default.
+  virtual bool settle() { return true; }
 
   // Events.
   virtual void Form_Load() {}
@@ -807,6 +811,15 @@ class Application {
   F& form(const std::function<void(F&)>& entree) {
     return static_cast<F&>(formByType(typeid(F), [&entree](Form& f) { entree(static_cast<F&>(f)); }));
   }
+  // A form shown with an input takes it every time it is shown: an F loaded with another input (`autre`
+  // says so) is settled and unloaded first, then made anew from `entree`; one loaded with the same input
+  // is kept. Null when the loaded one refused to go, or when the new one unloaded itself at its load.
+  template <class F>
+  F* formFor(const std::function<bool(const F&)>& autre, const std::function<void(F&)>& entree) {
+    if (Form* f = loadedByType(typeid(F)); f && autre(static_cast<const F&>(*f)) && !replaceForm(*f)) return nullptr;
+    F& f = form<F>(entree);
+    return f.loaded() ? &f : nullptr;
+  }
   template <class F>
   bool isLoaded() const {
     return loadedByType(typeid(F)) != nullptr;
@@ -818,6 +831,11 @@ class Application {
   Form* loadedByType(std::type_index t) const;
   // Loaded forms in load order.
   std::vector<Form*> forms() const;
+  // Every loaded form settled (Form::settle), the last loaded first: a form opened from another gives
+  // its work back to it before that one settles. False at the first that refuses.
+  bool settleForms();
+  // Unloads every loaded form but the main window and those of `keep`, the last loaded first.
+  void unloadFormsExcept(const std::vector<const Form*>& keep);
   Form* mainWindow() const { return main_; }
   void setMainWindow(Form* f) { main_ = f; }
   Form* activeForm() const { return activeForm_; }
@@ -890,6 +908,8 @@ class Application {
   std::function<void(Form*)> onFormLoaded, onFormUnloaded, onFormShown;
 
   // Internal.
+  // Settles and unloads `f` so that it can be made anew with another input; false when it refused.
+  bool replaceForm(Form& f);
   void formUnloaded(Form* f);
   void formShown(Form* f);
   void collect();  // destroys older unloaded instances once no handler of theirs runs

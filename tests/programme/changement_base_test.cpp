@@ -1,0 +1,161 @@
+// A button that replaces, swaps or empties the local base settles every open window first and closes
+// those that read the base that left: the act typed in the entry window lands in the working tables of
+// its own commune's base, never in the next one.
+#include "administration/banc_administration.h"
+#include "administration/enregistrement.h"
+#include "administration/fentraide.h"
+#include "administration/fmanip.h"
+#include "controles/lanceurs.h"
+#include "demarrage/frestaur.h"
+#include "programme/commune_tapee.h"
+#include "revision/enregistrement.h"
+#include "revision/fmisajou.h"
+
+namespace {
+
+const QString kAmbazac = QStringLiteral("87002");
+const QString kTerminee = QStringLiteral("Opération terminée!! A bientôt!!");
+const QString kActeEnCours =
+    QStringLiteral("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir faire autre chose!!!");
+
+struct BancBases : BancCommuneTapee {
+  BancBases() {
+    controles::enregistre_fenetres(app, m);
+    revision::enregistre_fenetres(app, m);
+    administration::enregistre_fenetres(app, m);
+  }
+  // Four baptisms of Ambazac typed and stored, the entry window closed.
+  void quatre_actes() {
+    saisie(kAmbazac, QStringLiteral("Baptême"));
+    bapteme("02021760", "Jean", "Pierre", "Marie", "Faure");
+    bapteme("03031760", "Anne", "Louis", "Rose", "Blanc");
+    bapteme("04041760", "Paul", "Jacques", "Jeanne", "Roux");
+    bapteme("05051760", "Marc", "Léonard", "Catherine", "Lage");
+    f().Btnfermer.userClick();
+    ASSERT_EQ(compte("actes"), 4);
+  }
+  // A baptism begun in the entry window, not stored: its date and its child.
+  void acte_commence() {
+    menu().Btnsaisie.userClick();
+    date(QStringLiteral("01061761"));
+    f().Pnouvne.userClick();
+    f().Enfant.userClick();
+    tape(f().Prenom, QStringLiteral("Louis"));
+    f().nom.userFocus();
+    f().nom.setText(QStringLiteral("MARTIN"));
+  }
+  // The dialog of the menu's button, the file chosen, the operation run to its end.
+  void dialogue(CommandButton& bouton, const QString& fichier) {
+    bouton.userClick();
+    Frestaur& d = app.form<Frestaur>();
+    d.ficsel.setText(fichier);
+    d.Btnouvrir.userClick();
+    app.advanceClock(65000);
+  }
+  qint64 compte_dans(const QString& base, const QString& table) {
+    auto b = ouvre(base);
+    const qint64 n = b->scalar(QStringLiteral("SELECT Count(*) FROM ") + table).toLong();
+    b->close();
+    return n;
+  }
+};
+
+}  // namespace
+
+TEST(ChangementDeBase, ChangerDeCommuneSousLaSaisie) {
+  BancBases b;
+  b.quatre_actes();
+  b.dialogues.attend_message(kTerminee);
+  b.dialogue(b.menu().Btnsauve, QStringLiteral("LO87002.mdb"));
+  b.copie_modele(QStringLiteral("sauve/LO87003.mdb"));
+  b.acte_commence();
+
+  // The act on screen goes to the working tables of Ambazac's base, saved as its backup; the entry window
+  // is gone before the base is replaced.
+  b.dialogues.attend_message(kTerminee);
+  b.menu().btnchcom.userClick();
+  Frestaur& d = b.app.form<Frestaur>();
+  d.ficsel.setText(QStringLiteral("LO87003.mdb"));
+  d.Btnouvrir.userClick();
+  EXPECT_FALSE(b.app.isLoaded<Fsaisie>());
+  b.app.advanceClock(65000);
+  b.dialogues.verifie_tout_montre();
+  EXPECT_EQ(b.compte("actes"), 0);
+  EXPECT_EQ(b.compte("transactes"), 0);
+  EXPECT_EQ(b.compte_dans(QStringLiteral("sauve/LO87002.mdb"), QStringLiteral("actes")), 4);
+  EXPECT_EQ(b.compte_dans(QStringLiteral("sauve/LO87002.mdb"), QStringLiteral("transactes")), 1);
+  EXPECT_EQ(b.compte_dans(QStringLiteral("sauve/LO87002.mdb"), QStringLiteral("transindividus")), 1);
+
+  // Back to Ambazac: the act begun comes back in the entry window.
+  b.dialogues.attend_message(QStringLiteral("La restauration va irrémèdiablement écraser la base existante"), vbYes);
+  b.dialogues.attend_message(kTerminee);
+  b.dialogue(b.menu().Btnrestaure, QStringLiteral("LO87002.mdb"));
+  b.dialogues.verifie_tout_montre();
+  EXPECT_EQ(b.compte("actes"), 4);
+  b.menu().Btnsaisie.userClick();
+  EXPECT_EQ(b.f().dateacte.text(), QStringLiteral("01/06/1761"));
+  EXPECT_EQ(b.f().codeCom.text(), kAmbazac);
+  EXPECT_EQ(b.champ(QStringLiteral("SELECT nom FROM transindividus")), QStringLiteral("MARTIN"));
+}
+
+TEST(ChangementDeBase, RestaurationRefuseeAvecUnActeEnCours) {
+  BancBases b;
+  b.quatre_actes();
+  b.copie_modele(QStringLiteral("sauve/LO87003.mdb"));
+  b.acte_commence();
+  b.dialogues.attend_message(kActeEnCours);
+  b.dialogue(b.menu().Btnrestaure, QStringLiteral("LO87003.mdb"));
+  b.dialogues.verifie_tout_montre();
+  // Nothing replaced; the act is kept in the working tables, the entry window still shows it.
+  EXPECT_EQ(b.compte("actes"), 4);
+  EXPECT_EQ(b.compte("transactes"), 1);
+  EXPECT_TRUE(b.app.isLoaded<Fsaisie>());
+  EXPECT_EQ(b.f().Prenom.text(), QStringLiteral("Louis"));
+}
+
+TEST(ChangementDeBase, ViderFermeLesFenetresOuRefuseUnActeEnCours) {
+  BancBases b;
+  b.copie_modele(QStringLiteral("bdd-gen/Hvienne.mdb"));
+  b.quatre_actes();
+  // The administration window first, then the entry window with an act begun.
+  b.menu().C87.userClick();
+  b.menu().Btnlecture.userClick();
+  Fmanip& f = b.app.form<Fmanip>();
+  b.acte_commence();
+  b.dialogues.attend_message(kActeEnCours);
+  f.Btnvider.userClick();
+  b.dialogues.verifie_tout_montre();
+  EXPECT_EQ(b.compte("actes"), 4);
+  EXPECT_EQ(b.compte("transactes"), 1);
+  EXPECT_TRUE(b.app.isLoaded<Fsaisie>());
+
+  // The act stored, the review window opened too: emptying the base closes both.
+  b.dialogues.attend_message(QStringLiteral("acte rangé et sauvegardé!!"));
+  b.f().Btnvalider.userClick();
+  b.app.action([&b] { Fmisajou::montre(b.app, revision::ChampRevue::Nom); });
+  b.dialogues.attend_message(QStringLiteral("Attention : 5 actes de la commune Ambazac (87002) n'existent que dans la "
+                                            "base en cours : le vidage de la base les supprimera définitivement."),
+                             vbYes);
+  f.Btnvider.userClick();
+  b.dialogues.verifie_tout_montre();
+  EXPECT_EQ(b.compte("actes"), 0);
+  EXPECT_FALSE(b.app.isLoaded<Fsaisie>());
+  EXPECT_FALSE(b.app.isLoaded<Fmisajou>());
+  EXPECT_TRUE(b.app.isLoaded<Fmanip>());
+  EXPECT_TRUE(b.app.isLoaded<Fmenu>());
+}
+
+TEST(ChangementDeBase, LeZoomRendSonTexteEnQuittant) {
+  BancBases b;
+  b.saisie(kAmbazac, QStringLiteral("Baptême"));
+  b.date(QStringLiteral("02021760"));
+  b.f().Comment.userFocus();
+  b.f().Comment.userKey(vbKeyReturn);
+  Fchmemo& z = b.app.form<Fchmemo>();
+  z.contenu.setText(QStringLiteral("vu le registre, second folio"));
+  b.menu().Btnfermer.userClick();
+  EXPECT_TRUE(b.app.ended());
+  auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
+  EXPECT_EQ(base->scalar(QStringLiteral("SELECT comment FROM transactes")).toString(),
+            QStringLiteral("vu le registre, second folio"));
+}
