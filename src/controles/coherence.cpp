@@ -6,6 +6,7 @@
 #include "demarrage/domaine.h"
 #include "demarrage/module.h"
 #include "demarrage/progression.h"
+#include "libelle/page_imprimee.h"
 #include "plateforme/donnees/database.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/ihm/surface.h"
@@ -50,7 +51,9 @@ ControleCoherence::ControleCoherence(ModulePartage& m, PrintSurface& sortie, con
     : m_(m), sortie_(sortie), mode_(mode), progres_(p) {}
 
 void ControleCoherence::ecrit(const QString& ligne) {
-  sortie_.print(ligne);
+  // A name holding a line break stays on its report line; on paper a line too wide for the page
+  // goes on at the left edge of the next one.
+  sortie_.print(libelle::sur_une_ligne(ligne));
   ++lignes_;
 }
 

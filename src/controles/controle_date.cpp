@@ -2,6 +2,7 @@
 
 #include "demarrage/dates.h"
 #include "demarrage/module.h"
+#include "libelle/page_imprimee.h"
 #include "plateforme/ihm/surface.h"
 #include "plateforme/texte/vb.h"
 
@@ -79,7 +80,8 @@ VerdictDate controle_date(const QString& date, PrintSurface& sortie, const QStri
   const QString raison = raison_date(date, testable);
   if (!testable) return {false, false};
   if (raison.isEmpty()) return {true, false};
-  sortie.print(debut_ligne(acte) + QStringLiteral(":    Une date de ") + libelle + raison + date);
+  sortie.print(
+      ::libelle::sur_une_ligne(debut_ligne(acte) + QStringLiteral(":    Une date de ") + libelle + raison + date));
   return {false, true};
 }
 

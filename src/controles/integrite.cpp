@@ -7,6 +7,7 @@
 #include "demarrage/domaine.h"
 #include "demarrage/module.h"
 #include "demarrage/progression.h"
+#include "libelle/page_imprimee.h"
 #include "plateforme/donnees/database.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/ihm/surface.h"
@@ -76,9 +77,10 @@ ControleIntegrite::ControleIntegrite(ModulePartage& m, PrintSurface& sortie, dem
     : m_(m), sortie_(sortie), progres_(p) {}
 
 void ControleIntegrite::ligne(const QString& premiere, const QString& seconde) {
-  sortie_.print(premiere, true);
+  // A name holding a line break (written by another program) stays on its report line.
+  sortie_.print(libelle::sur_une_ligne(premiere), true);
   sortie_.tab(60);
-  sortie_.print(seconde);
+  sortie_.print(libelle::sur_une_ligne(seconde));
   ++anomalies_;
 }
 

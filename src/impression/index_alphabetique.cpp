@@ -68,20 +68,15 @@ Entetes entetes(Categorie c) {
 
 void imprime_entetes_colonnes(Contexte& x) {
   const Entetes t = entetes(x.cat);
-  x.p.tab(12);
-  x.p.print(t.un, true);
-  x.p.tab(68);
-  if (!x.c.code_commune_courante.isEmpty()) {
-    x.p.print(t.deux, true);
-    x.p.tab(123);
-    x.p.print(QStringLiteral("Date acte"), true);
-    x.p.tab(133);
-    x.p.print(QStringLiteral("Acte"));
-  } else {
-    x.p.print(t.deux, true);
-    x.p.tab(117);
-    x.p.print(QStringLiteral("Date acte-type-paroisse"));
-  }
+  const auto ligne_suivante = [&] { x.e.ligne_impression += 0.4; };
+  if (!x.c.code_commune_courante.isEmpty())
+    libelle::imprime_cellules(
+        x.p, x.e, {{12, t.un}, {68, t.deux}, {123, QStringLiteral("Date acte")}, {133, QStringLiteral("Acte")}},
+        ligne_suivante);
+  else
+    libelle::imprime_cellules(x.p, x.e, {{12, t.un}, {68, t.deux}, {117, QStringLiteral("Date acte-type-paroisse")}},
+                              ligne_suivante);
+  x.p.endLine();
 }
 
 // A text cut to the size of its column in transindividus, so that a long name never stops the run.
@@ -125,11 +120,15 @@ void prepare_index(Contexte& x) {
   e.marge_impression = 2;
   x.a_la_marge();
   p.setFontSize(48);
+  // A word too wide for the page in the font of the set-up goes on below and the lines after it
+  // move down with it.
+  double libre = 0;
   auto ligne = [&](double cm, int tab, const QString& t) {
-    e.ligne_impression = cm;
-    x.a_la_ligne();
-    p.tab(tab);
-    p.print(t);
+    e.ligne_impression = std::max(cm, libre);
+    x.a_la_marge();
+    libelle::imprime_cellules(p, e, {{tab, t}}, [&] { e.ligne_impression += 2; });
+    p.endLine();
+    libre = e.ligne_impression + 2;
   };
   ligne(11, 13, QStringLiteral("LISTE"));
   ligne(13, 7, QStringLiteral("ALPHABETIQUE"));
@@ -215,8 +214,8 @@ void prepare_index(Contexte& x) {
   };
   for (const QString& l : legende) {
     x.a_la_marge();
-    x.a_la_ligne();
-    p.print(l);
+    libelle::imprime_cellules(p, e, {{0, l}}, [&] { e.ligne_impression += 0.4; });
+    p.endLine();
     e.ligne_impression += 0.5;
   }
 
@@ -326,7 +325,7 @@ TexteIndex texte_index(const Recordset& l) {
     r.relations = surnom + QStringLiteral(" ") + libredom;
   } else if (est_naissance(r.type)) {
     r.imprime = true;
-    r.nom = Left(nom, 40);
+    r.nom = libelle::gauche_entiere(nom, 40);
     QString parents;
     if (libredcd.isEmpty())
       parents = libredom + QStringLiteral(" ") + librenais + QStringLiteral(" ") + libredcd;
@@ -334,10 +333,10 @@ TexteIndex texte_index(const Recordset& l) {
       parents = libredom + librenais + QStringLiteral(" ") + libredcd;
     else
       parents = libredom + QStringLiteral(" et ") + librenais + QStringLiteral(" ") + libredcd;
-    r.relations = Left(parents, 40);
+    r.relations = libelle::gauche_entiere(parents, 40);
   } else if (est_deces(r.type)) {
     r.imprime = true;
-    r.nom = Left(nom, 40);
+    r.nom = libelle::gauche_entiere(nom, 40);
     const QString conjoint = Trim(t("comment") + QStringLiteral(" ") + t("libreori"));
     const QString mere = Trim(libredcd + QStringLiteral(" ") + librenais);
     QString rel;
@@ -349,7 +348,7 @@ TexteIndex texte_index(const Recordset& l) {
                 : QStringLiteral("f. ") + libredcd + QStringLiteral(" ") + librenais;
     else if (!Trim(libredom).isEmpty())
       rel = QStringLiteral("f. ") + libredom;
-    r.relations = Len(rel) > 37 ? Left(rel, 37) + QStringLiteral("...") : rel;
+    r.relations = Len(rel) > 37 ? libelle::gauche_entiere(rel, 37) + QStringLiteral("...") : rel;
   }
   return r;
 }
@@ -362,36 +361,44 @@ void imprime_index(Contexte& x) {
   if (x.m.compte_enregistrements(l) == 0) return;
   const bool une_commune = !x.c.code_commune_courante.isEmpty();
   Recordset& communes = *x.m.table_commune;
+  auto nouvelle_page = [&] {
+    libelle::imprime_pied_page(p, e);
+    p.newPage();
+    libelle::imprime_entete_page(p, e, e.titre_edition, e.tabulation_titre);
+    x.a_la_ligne();
+    imprime_entetes_colonnes(x);
+    e.ligne_impression += 0.6;
+    x.a_la_ligne();
+  };
+  // The rows follow one another by the font's line, the counter by 0.4 cm: in a font taller than
+  // that, the page also changes before a row would reach the footer.
+  const auto au_pied = [&] { return p.currentY() + p.textHeight() > e.haut_page + 28.3 * e.twips_cm; };
   for (; !l.eof(); l.moveNext()) {
-    if (e.ligne_impression > 27) {
-      libelle::imprime_pied_page(p, e);
-      p.newPage();
-      libelle::imprime_entete_page(p, e, e.titre_edition, e.tabulation_titre);
-      x.a_la_ligne();
-      imprime_entetes_colonnes(x);
-      e.ligne_impression += 0.6;
-      x.a_la_ligne();
-    }
+    if (e.ligne_impression > 27 || au_pied()) nouvelle_page();
     const TexteIndex t = texte_index(l);
     if (t.imprime) {
-      p.tab(12);
-      p.print(t.nom, true);
-      p.tab(68);
-      p.print(t.relations, true);
       const QString date = texte(l.field(QStringLiteral("datenais")));
+      std::vector<libelle::Cellule> cellules{{12, t.nom}, {68, t.relations}};
       if (une_commune) {
-        p.tab(123);
-        p.print(date, true);
-        p.tab(136);
-        p.print(t.type);
+        cellules.push_back({123, date});
+        cellules.push_back({136, t.type});
       } else {
         // A commune missing from the table leaves its abbreviation empty.
         QString ajout;
         communes.seek(QStringLiteral("="), {Value(Trim(Left(texte(l.field(QStringLiteral("ref"))), 6)))});
         if (!communes.noMatch()) ajout = communes.text(QStringLiteral("ajout"));
-        p.tab(119);
-        p.print(date + QStringLiteral(" ") + t.type + QStringLiteral("-") + ajout);
+        cellules.push_back({119, date + QStringLiteral(" ") + t.type + QStringLiteral("-") + ajout});
       }
+      // A row too wide for its line (a long name, a wide font) goes on below, on this page or the next.
+      libelle::imprime_cellules(
+          p, e, cellules,
+          [&] {
+            e.ligne_impression += 0.4;
+            p.endLine();
+            if (e.ligne_impression >= 27.8 || au_pied()) nouvelle_page();
+          },
+          true);
+      p.endLine();
     }
     e.ligne_impression += 0.4;
   }

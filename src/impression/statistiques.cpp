@@ -34,12 +34,20 @@ void cadres(Contexte& x, std::initializer_list<double> bords, double haut, doubl
 }
 
 // A cell: an item at the nearest whole column, its count at the column + ecart.
-void cellule(Contexte& x, double colonne, double ecart, const QString& texte, qint64 nombre, bool fin) {
-  x.p.tab(static_cast<int>(vb::Round(colonne)));
-  x.p.print(texte, true);
-  x.p.tab(static_cast<int>(vb::Round(colonne + ecart)));
-  x.p.print(vb::Str(nombre), !fin);
+void cellule(std::vector<libelle::Cellule>& ligne, double colonne, double ecart, const QString& texte, qint64 nombre) {
+  ligne.push_back({static_cast<int>(vb::Round(colonne)), texte});
+  ligne.push_back({static_cast<int>(vb::Round(colonne + ecart)), vb::Str(nombre)});
 }
+
+// A line of cells from the margin; what does not fit goes on below.
+void imprime_ligne(Contexte& x, const std::vector<libelle::Cellule>& ligne) {
+  x.a_la_marge();
+  libelle::imprime_cellules(x.p, x.e, ligne, [&] { x.e.ligne_impression += 0.4; });
+  x.p.endLine();
+}
+
+// A heading alone on its line, at its column.
+void titre(Contexte& x, int colonne, const QString& texte) { imprime_ligne(x, {{colonne, texte}}); }
 
 }  // namespace
 
@@ -69,14 +77,10 @@ void imprime_statistiques_jours_mois(Contexte& x) {
   libelle::imprime_entete_page(p, e, e.titre_edition, e.tabulation_titre);
   x.a_la_marge();
   p.setFontSize(16);
-  x.a_la_ligne();
-  p.tab(30);
-  p.print(QStringLiteral("Quelques statistiques"));
+  titre(x, 30, QStringLiteral("Quelques statistiques"));
   p.setFontSize(12);
   e.ligne_impression += 0.8;
-  x.a_la_ligne();
-  p.tab(40);
-  p.print(QStringLiteral("Actes par jour de semaine"));
+  titre(x, 40, QStringLiteral("Actes par jour de semaine"));
   // 5-7. The weekday table.
   e.ligne_impression += 0.5;
   x.a_la_marge();
@@ -90,12 +94,12 @@ void imprime_statistiques_jours_mois(Contexte& x) {
     int tab, tab_nombre;
   } colonnes_jours[] = {{"Lundi", 12, 19},    {"Mardi", 28, 35},   {"Mercredi", 44, 54},  {"Jeudi", 63, 69},
                         {"Vendredi", 78, 88}, {"Samedi", 96, 105}, {"Dimanche", 113, 125}};
+  std::vector<libelle::Cellule> semaine;
   for (int i = 0; i < 7; ++i) {
-    p.tab(colonnes_jours[i].tab);
-    p.print(QString::fromLatin1(colonnes_jours[i].nom), true);
-    p.tab(colonnes_jours[i].tab_nombre);
-    p.print(vb::Str(jours[i]), i < 6);
+    semaine.push_back({colonnes_jours[i].tab, QString::fromLatin1(colonnes_jours[i].nom)});
+    semaine.push_back({colonnes_jours[i].tab_nombre, vb::Str(jours[i])});
   }
+  imprime_ligne(x, semaine);
   e.ligne_impression += 0.4;
 
   // 8-11. Months, only when some union act lies in the range.
@@ -114,9 +118,7 @@ void imprime_statistiques_jours_mois(Contexte& x) {
     q->close();
     p.setFontSize(12);
     e.ligne_impression += 0.8;
-    x.a_la_ligne();
-    p.tab(40);
-    p.print(QStringLiteral("Actes par mois"));
+    titre(x, 40, QStringLiteral("Actes par mois"));
     e.ligne_impression += 0.5;
     x.a_la_marge();
     p.setFontSize(10);
@@ -126,14 +128,12 @@ void imprime_statistiques_jours_mois(Contexte& x) {
                             "Juillet", "Août",    "Septembre", "Octobre", "Novembre", "Décembre"};
     const int tabs[6][2] = {{12, 20}, {30, 39}, {50, 62}, {72, 81}, {94, 105}, {115, 126}};
     for (int ligne = 0; ligne < 2; ++ligne) {
-      x.a_la_marge();
-      x.a_la_ligne();
+      std::vector<libelle::Cellule> cellules;
       for (int i = 0; i < 6; ++i) {
-        p.tab(tabs[i][0]);
-        p.print(S(noms[ligne * 6 + i]), true);
-        p.tab(tabs[i][1]);
-        p.print(vb::Str(mois[ligne * 6 + i]), i < 5);
+        cellules.push_back({tabs[i][0], S(noms[ligne * 6 + i])});
+        cellules.push_back({tabs[i][1], vb::Str(mois[ligne * 6 + i])});
       }
+      imprime_ligne(x, cellules);
       e.ligne_impression += 0.4;
     }
   } else {
@@ -142,9 +142,7 @@ void imprime_statistiques_jours_mois(Contexte& x) {
   // 12. Heading of the years.
   p.setFontSize(12);
   e.ligne_impression += 0.8;
-  x.a_la_ligne();
-  p.tab(40);
-  p.print(S("Actes par année"));
+  titre(x, 40, S("Actes par année"));
   e.ligne_impression += 0.8;
 }
 
@@ -195,22 +193,23 @@ void imprime_statistiques_annees_prenoms(Contexte& x) {
     relue = base.openQuery(QStringLiteral("SELECT * FROM transactes ORDER BY jev"));
     int rang = 1;  // of the cell in its line
     double colonne = 12;
+    std::vector<libelle::Cellule> ligne;
     for (; !relue->eof(); relue->moveNext()) {
       const QString an = QStringLiteral("  ") + vb::Trim(vb::CStr(relue->field(QStringLiteral("jev")).toLong()));
       const qint64 n = relue->field(QStringLiteral("numero")).toLong();
+      cellule(ligne, colonne, 8, an, n);
       if (rang < 7) {
-        cellule(x, colonne, 8, an, n, false);
         colonne += 17.6;
       } else {
-        cellule(x, colonne, 8, an, n, true);
-        x.a_la_marge();
+        imprime_ligne(x, ligne);
+        ligne.clear();
         e.ligne_impression += 0.4;
         colonne = 12;
-        x.a_la_ligne();
         rang = 0;
       }
       ++rang;
     }
+    if (!ligne.empty()) imprime_ligne(x, ligne);
     // 6. The year boxes.
     cadres(x, {1.5, 4, 6.5, 9, 11.5, 14, 16.5, 19}, 7.5, e.ligne_impression + 0.8);
   }
@@ -243,9 +242,7 @@ void imprime_statistiques_annees_prenoms(Contexte& x) {
     }
     p.setFontSize(12);
     e.ligne_impression += 0.8;
-    x.a_la_ligne();
-    p.tab(35);
-    p.print(S(tb.titre));
+    titre(x, 35, S(tb.titre));
     e.ligne_impression += 0.8;
     const double haut = e.ligne_impression + 0.3;
     x.a_la_marge();
@@ -254,23 +251,24 @@ void imprime_statistiques_annees_prenoms(Contexte& x) {
     if (n > 0) {
       int rang = 1;  // of the cell in its line
       double colonne = 12;
+      std::vector<libelle::Cellule> ligne;
       for (; !q->eof(); q->moveNext()) {
         // A group without first name prints an empty cell.
-        const QString prenom = vb::Left(q->text(QStringLiteral("Prenom")), 15);
+        const QString prenom = libelle::gauche_entiere(q->text(QStringLiteral("Prenom")), 15);
         const qint64 nb = q->field(QStringLiteral("CompteDeref")).toLong();
+        cellule(ligne, colonne, 18, prenom, nb);
         if (rang < 5) {
-          cellule(x, colonne, 18, prenom, nb, false);
           colonne += 24.7;
         } else {
-          cellule(x, colonne, 18, prenom, nb, true);
-          x.a_la_marge();
+          imprime_ligne(x, ligne);
+          ligne.clear();
           e.ligne_impression += 0.4;
           colonne = 12;
-          x.a_la_ligne();
           rang = 0;
         }
         ++rang;
       }
+      if (!ligne.empty()) imprime_ligne(x, ligne);
     }
     cadres(x, {1.5, 5, 8.5, 12, 15.5, 19}, haut, e.ligne_impression + 0.8);
     q->close();

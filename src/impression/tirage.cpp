@@ -34,11 +34,15 @@ void imprime_pages_de_titre(Contexte& x) {
     int tab;
     const char* texte;
   } lignes[] = {{11, 11, "RELEVE"}, {13, 6, "CHRONOLOGIQUE"}, {15, 10, "DES ACTES"}};
+  // A word too wide for the page in the font of the set-up goes on below and the lines after it
+  // move down with it.
+  double libre = 0;
   for (const auto& l : lignes) {
-    x.e.ligne_impression = l.ligne;
-    x.a_la_ligne();
-    x.p.tab(l.tab);
-    x.p.print(QString::fromLatin1(l.texte));
+    x.e.ligne_impression = std::max(l.ligne, libre);
+    x.a_la_marge();
+    libelle::imprime_cellules(x.p, x.e, {{l.tab, QString::fromLatin1(l.texte)}}, [&] { x.e.ligne_impression += 2; });
+    x.p.endLine();
+    libre = x.e.ligne_impression + 2;
   }
   // The title page and its blank back take two numbers, without header or footer.
   x.p.newPage();

@@ -1,5 +1,7 @@
 #include "libelle/impression_acte.h"
 
+#include <algorithm>
+
 #include "libelle/etat_composition.h"
 #include "libelle/page_imprimee.h"
 #include "plateforme/imprimante/printer.h"
@@ -17,15 +19,33 @@ void avance(Printer& imprimante, EtatImpression& etat) {
   if (etat.ligne_impression >= 27.8) change_page(imprimante, etat);
 }
 
-void imprime_ligne(Printer& imprimante, EtatImpression& etat, const QString& s, bool reste) {
+// Prints `s` from the current position and gives back what of it does not fit before the right
+// edge (the line then ended): a word wider than what is left of the line is broken at the edge.
+QString imprime_ligne(Printer& imprimante, EtatImpression& etat, const QString& s, bool reste) {
   imprimante.setCurrentY(etat.y());
-  imprimante.print(s, reste);
+  const double place = etat.x(etat.marge_droite) - imprimante.currentX();
+  const qsizetype n = imprimante.fit(s, place, imprimante.currentX() <= etat.x(etat.marge_impression) + 1);
+  if (n >= s.size()) {
+    imprimante.print(s, reste);
+    return QString();
+  }
+  imprimante.print(s.left(n), false);
+  return s.mid(n);
 }
 
 // Places the next piece at `marge` cm, which becomes the margin of its continuation lines.
 void place(Printer& imprimante, EtatImpression& etat, double marge) {
   etat.marge_impression = marge;
   imprimante.setCurrentX(etat.x(marge));
+}
+
+// The same after a piece left on the line: when it ran past that place (a wider font), the next
+// piece follows it after a blank.
+void place_apres(Printer& imprimante, EtatImpression& etat, double marge) {
+  const double avant = imprimante.currentX();
+  place(imprimante, etat, marge);
+  if (avant > etat.x(marge) - imprimante.textWidth(QStringLiteral(" ")))
+    imprimante.setCurrentX(avant + imprimante.textWidth(QStringLiteral(" ")));
 }
 
 void a_la_marge(Printer& imprimante, EtatImpression& etat) { imprimante.setCurrentX(etat.x(etat.marge_impression)); }
@@ -37,13 +57,25 @@ bool blanc(const QString& s) { return Trim(s).isEmpty(); }
 void imprime_texte(const QString& texte, Printer& imprimante, EtatImpression& etat, const QString& passage_ligne,
                    int& largeur) {
   if (texte.isEmpty()) return;
-  QString reste = texte;
+  QString reste = sur_une_ligne(texte);
+  // What a line could not hold before the right edge goes on at the margin of the next line.
+  auto deborde = [&](const QString& perdu, const QString& suite) {
+    reste = perdu + suite;
+    if (etat.marge_impression == 3.9) etat.marge_impression = 1.9;
+    avance(imprimante, etat);
+    a_la_marge(imprimante, etat);
+    largeur = 100;
+  };
   while (!reste.isEmpty()) {
     // Little room left on the line: finish the first word there.
     if (largeur <= 10) {
       const int b = InStr(reste, QStringLiteral(" "));
       if (b > 0 && b <= 11) {
-        imprime_ligne(imprimante, etat, Left(reste, b - 1), false);
+        const QString perdu = imprime_ligne(imprimante, etat, Left(reste, b - 1), false);
+        if (!perdu.isEmpty()) {
+          deborde(perdu, Mid(reste, b));
+          continue;
+        }
         avance(imprimante, etat);
         reste = Mid(reste, b + 1);
         largeur = 110;
@@ -59,11 +91,16 @@ void imprime_texte(const QString& texte, Printer& imprimante, EtatImpression& et
       }
       if (debut < 1) debut = 1;
       const int longueur = Len(reste);
-      bool coupe = false;
+      bool coupe = false, deborde_ici = false;
       for (int i = debut; i <= longueur; ++i) {
         if (Mid(reste, i, 1) != QLatin1String(" ")) continue;
-        imprime_ligne(imprimante, etat, Left(reste, i), false);
+        const QString perdu = imprime_ligne(imprimante, etat, Left(reste, i), false);
         coupe = true;
+        if (!perdu.isEmpty()) {
+          deborde(perdu, Mid(reste, i + 1));
+          deborde_ici = true;
+          break;
+        }
         reste = Mid(reste, i + 1);
         if (!blanc(reste)) {
           if (court && etat.marge_impression == 3.9) etat.marge_impression = 1.9;
@@ -71,12 +108,19 @@ void imprime_texte(const QString& texte, Printer& imprimante, EtatImpression& et
           break;
         }
         avance(imprimante, etat);
+        a_la_marge(imprimante, etat);
       }
+      if (deborde_ici) continue;
       if (!coupe) {
         // No blank to cut at: cut at the width, or go to the next line when none is left.
         if (largeur >= 1) {
-          imprime_ligne(imprimante, etat, Left(reste, largeur), false);
-          reste = Mid(reste, largeur + 1);
+          const QString ligne = gauche_entiere(reste, largeur);
+          const QString perdu = imprime_ligne(imprimante, etat, ligne, false);
+          if (!perdu.isEmpty()) {
+            deborde(perdu, reste.mid(ligne.size()));
+            continue;
+          }
+          reste = reste.mid(ligne.size());
         } else {
           imprime_ligne(imprimante, etat, QString(), false);
         }
@@ -84,12 +128,12 @@ void imprime_texte(const QString& texte, Printer& imprimante, EtatImpression& et
         avance(imprimante, etat);
       }
     } else {
-      if (passage_ligne == QLatin1String("N")) {
-        imprime_ligne(imprimante, etat, reste, true);
-      } else {
-        imprime_ligne(imprimante, etat, reste, false);
-        avance(imprimante, etat);
+      const QString perdu = imprime_ligne(imprimante, etat, reste, passage_ligne == QLatin1String("N"));
+      if (!perdu.isEmpty()) {
+        deborde(perdu, QString());
+        continue;
       }
+      if (passage_ligne != QLatin1String("N")) avance(imprimante, etat);
       reste.clear();
     }
     if (!blanc(reste)) {
@@ -148,7 +192,7 @@ void imprime_acte(Printer& imprimante, EtatImpression& etat, EtatComposition& ac
   if (typeacte == QLatin1String("D") || typeacte == QLatin1String("S")) {
     place(imprimante, etat, 1.5);
     imprime_texte(acte.ligne_parrains, imprimante, etat, N, 110);
-    place(imprimante, etat, 3.9);
+    place_apres(imprimante, etat, 3.9);
     imprime_texte(acte.lignes_temoins[0], imprimante, etat, O, 90);
   } else {
     a_la_marge(imprimante, etat);

@@ -1,5 +1,9 @@
 #include "libelle/page_imprimee.h"
 
+#include <QTextBoundaryFinder>
+#include <algorithm>
+#include <optional>
+
 #include "plateforme/imprimante/printer.h"
 #include "plateforme/texte/vb.h"
 
@@ -7,6 +11,79 @@ namespace libelle {
 
 namespace {
 const QString sigle = QStringLiteral("T.A.V.O.R.N.");
+}
+
+QString sur_une_ligne(const QString& texte) {
+  if (!texte.contains(QLatin1Char('\r')) && !texte.contains(QLatin1Char('\n'))) return texte;
+  QString r = texte;
+  r.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+  r.replace(QLatin1Char('\r'), QLatin1Char(' '));
+  r.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return r;
+}
+
+QString gauche_entiere(const QString& s, int n) {
+  if (n >= s.size()) return s;
+  QTextBoundaryFinder caracteres(QTextBoundaryFinder::Grapheme, s);
+  caracteres.setPosition(std::max(n, 0));
+  if (!caracteres.isAtBoundary()) caracteres.toPreviousBoundary();
+  if (caracteres.position() <= 0) caracteres.toNextBoundary();
+  return s.left(caracteres.position());
+}
+
+int imprime_cellules(Printer& imprimante, EtatImpression& etat, const std::vector<Cellule>& cellules,
+                     const std::function<void()>& ligne_suivante, bool a_la_position) {
+  const double droite = etat.x(etat.marge_droite);
+  const double espace = imprimante.textWidth(QStringLiteral(" "));
+  const double depart = imprimante.currentX();
+  int ajoutees = 0;
+  // A first column left of where the line starts (Tab(12) inside a 2 cm margin) is taken one line
+  // of the font lower, as the printer's tabulation does.
+  double plus_bas = 0;
+  if (!cellules.empty() && cellules.front().colonne > 0 && imprimante.columnX(cellules.front().colonne) < depart - 0.5)
+    plus_bas = imprimante.textHeight();
+  double y = a_la_position ? imprimante.currentY() : etat.y() + plus_bas;
+  imprimante.setCurrentY(y);
+  // Where the cells before end on this line; none yet at the start of a line.
+  std::optional<double> fin;
+  auto a_la_ligne = [&] {
+    const int page = imprimante.page();
+    ligne_suivante();
+    ++ajoutees;
+    y = a_la_position && imprimante.page() == page ? y + imprimante.textHeight() : etat.y() + plus_bas;
+    imprimante.setCurrentY(y);
+    fin.reset();
+  };
+  for (const Cellule& c : cellules) {
+    QString reste = sur_une_ligne(c.texte);
+    if (reste.isEmpty()) continue;
+    const double colonne = c.colonne > 0 ? imprimante.columnX(c.colonne) : depart;
+    double x = fin ? std::max(colonne, *fin + espace) : colonne;
+    const double largeur = imprimante.textWidth(reste);
+    if (x + largeur > droite + 0.5) {
+      const double recule = droite - largeur;
+      if (recule >= (fin ? *fin + espace : 0.0)) {
+        x = std::min(x, recule);
+      } else if (fin && largeur <= droite - depart) {
+        a_la_ligne();
+        x = std::max(depart, std::min(colonne, recule));
+      }
+    }
+    for (;;) {
+      imprimante.setCurrentX(x);
+      const qsizetype n = imprimante.fit(reste, droite - x, true);
+      if (n >= reste.size()) {
+        imprimante.print(reste, true);
+        fin = imprimante.currentX();
+        break;
+      }
+      imprimante.print(reste.left(n), true);
+      reste.remove(0, n);
+      a_la_ligne();
+      x = colonne;
+    }
+  }
+  return ajoutees;
 }
 
 void imprime_entete_page(Printer& imprimante, EtatImpression& etat, const QString& titre, double colonne) {
@@ -19,14 +96,14 @@ void imprime_entete_page(Printer& imprimante, EtatImpression& etat, const QStrin
   imprimante.setCurrentX(etat.marge_impression * etat.twips_cm);
   imprimante.setCurrentY(etat.twips_cm * etat.ligne_impression + etat.haut_page);
   imprimante.setFontItalic(true);
-  imprimante.print(sigle, true);
-  imprimante.tab(static_cast<int>(vb::CLng(colonne)));
-  imprimante.print(titre, true);
-  imprimante.tab(100);
-  imprimante.print(sigle);
+  const double pas = imprimante.textHeight() / etat.twips_cm;
+  const int ajoutees =
+      imprime_cellules(imprimante, etat, {{0, sigle}, {static_cast<int>(vb::CLng(colonne)), titre}, {100, sigle}},
+                       [&] { etat.ligne_impression += pas; });
+  imprimante.endLine();
   imprimante.setFontItalic(false);
   imprimante.setFontSize(10);
-  etat.ligne_impression = 2.0;
+  etat.ligne_impression = 2.0 + ajoutees * pas;
 }
 
 void imprime_pied_page(Printer& imprimante, EtatImpression& etat) {
@@ -38,12 +115,15 @@ void imprime_pied_page(Printer& imprimante, EtatImpression& etat) {
   imprimante.setCurrentX(etat.marge_impression * etat.twips_cm);
   imprimante.setCurrentY(etat.twips_cm * etat.ligne_impression + etat.haut_page);
   imprimante.setFontItalic(true);
-  imprimante.print(QStringLiteral("Reproduction"), true);
-  imprimante.tab(50);
-  imprimante.print(QStringLiteral("Page : ") + vb::CStr(etat.numero_page), true);
-  imprimante.tab(100);
-  imprimante.print(QStringLiteral("Interdite"));
+  const double pas = imprimante.textHeight() / etat.twips_cm;
+  imprime_cellules(imprimante, etat,
+                   {{0, QStringLiteral("Reproduction")},
+                    {50, QStringLiteral("Page : ") + vb::CStr(etat.numero_page)},
+                    {100, QStringLiteral("Interdite")}},
+                   [&] { etat.ligne_impression += pas; });
+  imprimante.endLine();
   imprimante.setFontItalic(false);
+  etat.ligne_impression = 28.5;
   etat.numero_page = etat.numero_page + 1;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // The printed page: print position in centimetres, the boxed header and footer, the page change.
 #include <QString>
+#include <functional>
+#include <vector>
 
 class Printer;
 
@@ -15,13 +17,43 @@ struct EtatImpression {
   double numero_page = 1;         // printed by the next footer
   QString titre_edition;
   double tabulation_titre = 0;  // column of the title in the header
+  // No text passes this line, 1 cm from the right edge of the page (cm from the left edge): the
+  // layout's columns all fall before it in the fonts of the set-up.
+  double marge_droite = 20.0;
 
   // Vertical position of the current line, and horizontal position of a margin, in twips.
   double y() const { return haut_page + ligne_impression * twips_cm; }
   double x(double marge_cm) const { return marge_cm * twips_cm; }
 };
 
-// Header of the current page; leaves the body at line 2.0.
+// A value as one printed line: a line break inside it (CR, LF or both, written by another
+// program or an import) is a blank.
+QString sur_une_ligne(const QString& texte);
+// The first `n` UTF-16 units of `s`, fewer when the n-th splits a character (an emoji, a letter and
+// its marks); one character at least.
+QString gauche_entiere(const QString& s, int n);
+
+// An item of a printed line, at a print column (0: where the print position stood).
+struct Cellule {
+  int colonne;
+  QString texte;
+};
+
+// Prints a line of cells at ligne_impression, from the current horizontal position: each cell at
+// its column, or a blank after the cell before when that one ran past the column; a cell that would
+// pass the right edge ends at the edge when it meets nothing there, else starts the next line (at
+// its column, or nearer the margin to end at the edge); one wider than a whole line is broken at the
+// edge and goes on at its column. A first column left of the start is taken one line of the font
+// lower, as the printer's tabulation does. `ligne_suivante` moves
+// ligne_impression down one line (and changes the page when needed). The print position stays after
+// the last cell. Returns the number of lines added. `a_la_position`: the first line at the printer's
+// vertical position (rows that follow one another by the font's line) rather than at
+// ligne_impression, the next ones a line of the font lower unless the page changed.
+int imprime_cellules(Printer& imprimante, EtatImpression& etat, const std::vector<Cellule>& cellules,
+                     const std::function<void()>& ligne_suivante, bool a_la_position = false);
+
+// Header of the current page; leaves the body at line 2.0 (lower when the title pushed the acronym
+// to a line of its own).
 void imprime_entete_page(Printer& imprimante, EtatImpression& etat, const QString& titre, double colonne);
 // Footer with the page number, which then goes up by one.
 void imprime_pied_page(Printer& imprimante, EtatImpression& etat);

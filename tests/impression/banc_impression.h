@@ -5,13 +5,12 @@
 
 #include <ostream>
 
+#include "commun/qstring_gtest.h"
 #include "demarrage/banc.h"
 #include "impression/fimprime.h"
 #include "impression/tirage.h"
 #include "plateforme/imprimante/printer.h"
 #include "plateforme/texte/litteral.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using Item = RecordingBackend::Item;
 constexpr double cm = 567;

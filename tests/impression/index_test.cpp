@@ -259,20 +259,20 @@ void mariages(BancImpression& b, int n, const QString& commune = "87001") {
 }
 }  // namespace
 
-// One commune: title page and legend, headings, rows by name, 62 rows a page.
+// One commune: title page and legend, headings, rows by name, as many a page as stay above the footer.
 TEST(Index, PagesDUneCommune) {
   BancImpression b;
-  mariages(b, 32);  // 64 rows: 62 on the first page, 2 on the second
+  mariages(b, 32);  // 64 rows: 61 on the first page, 3 on the second
   ASSERT_EQ(b.imprime(BancImpression::choix(impression::kUnions, "12/05/1780", "12/05/1780", Option::Alpha)),
             impression::Issue::Imprime);
   // Title page (page 1) at 48 points, legend at 8.
   const Item* liste = b.texte("LISTE");
   ASSERT_NE(liste, nullptr);
   EXPECT_EQ(liste->page, 1);
-  EXPECT_DOUBLE_EQ(liste->x, 12 * 480);
+  EXPECT_DOUBLE_EQ(liste->x, 12 * 384);
   EXPECT_DOUBLE_EQ(liste->y, 11 * cm);
-  EXPECT_DOUBLE_EQ(b.texte("ALPHABETIQUE")->x, 6 * 480);
-  EXPECT_DOUBLE_EQ(b.texte("DES CONJOINTS")->x, 6 * 480);
+  EXPECT_DOUBLE_EQ(b.texte("ALPHABETIQUE")->x, 6 * 384);
+  EXPECT_DOUBLE_EQ(b.texte("DES CONJOINTS")->x, 6 * 384);
   EXPECT_DOUBLE_EQ(b.texte("DES CONJOINTS")->y, 15 * cm);
   EXPECT_EQ(b.texte(S("   Abréviations des communes")), nullptr);
   const Item* types = b.texte(S("   Types d'actes"));
@@ -296,26 +296,27 @@ TEST(Index, PagesDUneCommune) {
   EXPECT_EQ(pieds[1], std::make_pair(4, QStringLiteral("4")));
   const Item* h1 = b.texte(S("Nom prénom époux/épouse"));
   ASSERT_NE(h1, nullptr);
-  EXPECT_DOUBLE_EQ(h1->x, 11 * 100);
+  EXPECT_DOUBLE_EQ(h1->x, 11 * 80);
   EXPECT_DOUBLE_EQ(h1->y, 2 * cm);
-  EXPECT_DOUBLE_EQ(b.texte(S("Nom prénom conjoint"))->x, 67 * 100);
-  EXPECT_DOUBLE_EQ(b.texte("Date acte")->x, 122 * 100);
-  EXPECT_DOUBLE_EQ(b.texte("Acte")->x, 132 * 100);
+  EXPECT_DOUBLE_EQ(b.texte(S("Nom prénom conjoint"))->x, 67 * 80);
+  EXPECT_DOUBLE_EQ(b.texte("Date acte")->x, 122 * 80);
+  EXPECT_DOUBLE_EQ(b.texte("Acte")->x, 132 * 80);
   // Rows sorted by name: brides B000.. then grooms G000..
   std::vector<Item> noms;
   for (const Item& i : b.textes())
-    if (i.x == 1100 && (i.text.startsWith('B') || i.text.startsWith('G'))) noms.push_back(i);
+    if (i.x == 880 && (i.text.startsWith('B') || i.text.startsWith('G'))) noms.push_back(i);
   ASSERT_EQ(noms.size(), 64u);
   EXPECT_EQ(noms[0].text, "B000 Anne");
   EXPECT_EQ(noms[31].text, "B031 Anne");
   EXPECT_EQ(noms[32].text, "G000 Jean");
-  for (int i = 0; i < 62; ++i) EXPECT_EQ(noms[i].page, 3) << i;
-  EXPECT_EQ(noms[62].page, 4);
-  EXPECT_EQ(noms[63].page, 4);
+  // The rows follow one another by the font's line (240 twips here, taller than the 0.4 cm the
+  // counter adds): the 62nd would reach the footer, so it opens the next page.
+  for (int i = 0; i < 61; ++i) EXPECT_EQ(noms[i].page, 3) << i;
+  for (int i = 61; i < 64; ++i) EXPECT_EQ(noms[i].page, 4) << i;
   // The first page's rows follow the headings line; a later page starts at 2.6 cm.
   EXPECT_DOUBLE_EQ(noms[0].y, 2 * cm + 240);
   EXPECT_DOUBLE_EQ(noms[1].y, 2 * cm + 480);
-  EXPECT_DOUBLE_EQ(noms[62].y, 2.6 * cm);
+  EXPECT_DOUBLE_EQ(noms[61].y, 2.6 * cm);
   EXPECT_EQ(b.textes_page(4).mid(3, 4),
             QStringList({S("Nom prénom époux/épouse"), S("Nom prénom conjoint"), "Date acte", "Acte"}));
   // Relatives, date and type of a row.
@@ -326,7 +327,7 @@ TEST(Index, PagesDUneCommune) {
   EXPECT_EQ(page3.mid(i, 4), QStringList({"B000 Anne", "G000 Jean", "12/05/1780", "M"}));
   for (const Item& it : b.textes())
     if (it.text == "12/05/1780") {
-      EXPECT_DOUBLE_EQ(it.x, 122 * 100);
+      EXPECT_DOUBLE_EQ(it.x, 122 * 80);
     }
 }
 
@@ -352,13 +353,13 @@ TEST(Index, PlusieursCommunes) {
   ASSERT_NE(bloc, nullptr);
   EXPECT_DOUBLE_EQ(bloc->y, 23.8 * cm);
   EXPECT_DOUBLE_EQ(bloc->font.size, 8);
-  EXPECT_NE(b.texte("Date acte-type-paroisse"), nullptr);
-  EXPECT_DOUBLE_EQ(b.texte("Date acte-type-paroisse")->x, 116 * 100);
+  ASSERT_NE(b.texte("Date acte-type-paroisse"), nullptr) << qPrintable(b.textes_page(3).join('|'));
+  EXPECT_DOUBLE_EQ(b.texte("Date acte-type-paroisse")->x, 116 * 80);
   EXPECT_NE(b.texte("12/05/1780 M-AIX"), nullptr);
   EXPECT_NE(b.texte("12/05/1780 M-ARG"), nullptr);
   const Item* sans = b.texte("12/05/1780 M-");
   ASSERT_NE(sans, nullptr);
-  EXPECT_DOUBLE_EQ(sans->x, 118 * 100);
+  EXPECT_DOUBLE_EQ(sans->x, 118 * 80);
 }
 
 TEST(Index, BlocDAbreviationsLong) {

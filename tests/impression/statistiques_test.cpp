@@ -40,7 +40,7 @@ TEST(Statistiques, JoursEtMois) {
                {"Vendredi", " 1", 78}, {"Samedi", " 0", 96}, {"Dimanche", " 1", 113}};
   for (const auto& j : jours) {
     EXPECT_EQ(apres(b, j.jour), j.nombre) << j.jour;
-    EXPECT_DOUBLE_EQ(b.texte(j.jour)->x, (j.tab - 1) * 100.0) << j.jour;
+    EXPECT_DOUBLE_EQ(b.texte(j.jour)->x, (j.tab - 1) * 80.0) << j.jour;
   }
   // Months.
   EXPECT_EQ(apres(b, "Mai"), " 3");
@@ -89,7 +89,7 @@ TEST(Statistiques, AnneesAvecAnneesVides) {
   for (int i = 0; i < 10; ++i) {
     const Item* an = b.texte(QStringLiteral("  %1").arg(1780 + i));
     ASSERT_NE(an, nullptr) << i;
-    EXPECT_DOUBLE_EQ(an->x, (tabs[i % 7] - 1) * 100.0) << i;
+    EXPECT_DOUBLE_EQ(an->x, (tabs[i % 7] - 1) * 80.0) << i;
     EXPECT_EQ(apres(b, an->text), QStringLiteral(" %1").arg(nombres[i])) << i;
   }
   const Item* premier = b.texte("  1780");
@@ -100,7 +100,7 @@ TEST(Statistiques, AnneesAvecAnneesVides) {
     const auto t = b.textes();
     for (size_t k = 0; k + 1 < t.size(); ++k)
       if (t[k].text == QStringLiteral("  %1").arg(1780 + i)) {
-        EXPECT_DOUBLE_EQ(t[k + 1].x, (tabs_nombre[i] - 1) * 100.0);
+        EXPECT_DOUBLE_EQ(t[k + 1].x, (tabs_nombre[i] - 1) * 80.0);
       }
   }
   // Year boxes from 7.5 cm to the last line + 0.8; the scratch rows are gone.
@@ -127,7 +127,7 @@ TEST(Statistiques, PrenomsDesEpouxEtEpouses) {
   const Item* epouses = b.texte(S("Répartition des prénoms des épouses"));
   ASSERT_NE(epoux, nullptr);
   ASSERT_NE(epouses, nullptr);
-  EXPECT_DOUBLE_EQ(epoux->x, 34 * 120.0);
+  EXPECT_DOUBLE_EQ(epoux->x, 34 * 96.0);
   EXPECT_DOUBLE_EQ(epoux->font.size, 12);
   // Most frequent first; cut at 15 characters; five a line.
   const auto t = b.textes();
@@ -141,7 +141,7 @@ TEST(Statistiques, PrenomsDesEpouxEtEpouses) {
   EXPECT_EQ(apres(b, "Anne"), " 4");
   for (const Item& i : t)
     if (i.text == "Jean") {
-      EXPECT_DOUBLE_EQ(i.x, 11 * 100.0);
+      EXPECT_DOUBLE_EQ(i.x, 11 * 80.0);
     }
   // Five first-name boxes under each heading.
   int boites = 0;

@@ -75,7 +75,7 @@ TEST(Tirage, PagesDeTitreEtNumerotation) {
   const struct {
     const char* texte;
     double x, y;
-  } titre[] = {{"RELEVE", 10 * 480, 11 * cm}, {"CHRONOLOGIQUE", 5 * 480, 13 * cm}, {"DES ACTES", 9 * 480, 15 * cm}};
+  } titre[] = {{"RELEVE", 10 * 384, 11 * cm}, {"CHRONOLOGIQUE", 5 * 384, 13 * cm}, {"DES ACTES", 9 * 384, 15 * cm}};
   for (const auto& t : titre) {
     const Item* i = b.texte(t.texte);
     ASSERT_NE(i, nullptr) << t.texte;
@@ -132,7 +132,7 @@ TEST(Tirage, ActesSeulsDepuisLaPageDouze) {
   // The header of the acts page carries the title at its column.
   const Item* t = b.texte("Aixe : Unions 1780-1790");
   ASSERT_NE(t, nullptr);
-  EXPECT_DOUBLE_EQ(t->x, (static_cast<int>((120 - 23) / 2) - 1) * 120.0);
+  EXPECT_DOUBLE_EQ(t->x, (static_cast<int>((120 - 23) / 2) - 1) * 96.0);
 }
 
 TEST(Tirage, SelectionVideUnePageCadree) {

@@ -101,11 +101,11 @@ TEST(ActeImprime, PagesSuivantesEtPolices) {
     bool gras, souligne;
   } attendu[] = {
       {S("Dimanche 12 Mai 1850"), 2.5 * cm, 2.0, false, true},
-      {QString(15, QLatin1Char(' ')) + S("Photo N° : 00042"), 2.5 * cm + 20 * 100, 2.0, false, false},
+      {QString(15, QLatin1Char(' ')) + S("Photo N° : 00042"), 2.5 * cm + 20 * 80, 2.0, false, false},
       {S("Mariage de "), 1.5 * cm, 2.5, false, false},
-      {S("Jean X"), 1.5 * cm + 11 * 100, 2.5, true, false},
+      {S("Jean X"), 1.5 * cm + 11 * 80, 2.5, true, false},
       {S("avec "), 1.5 * cm, 2.9, false, false},
-      {S("Anne Y"), 1.5 * cm + 5 * 100, 2.9, true, false},
+      {S("Anne Y"), 1.5 * cm + 5 * 80, 2.9, true, false},
       {S("En présence de:"), 1.5 * cm, 3.3, false, false},
       {S(" Paul Z, laboureur"), 1.9 * cm, 3.7, false, false},
       {S(" Louis W, laboureur"), 1.9 * cm, 4.1, false, false},

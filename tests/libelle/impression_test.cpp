@@ -83,15 +83,15 @@ TEST(PageImprimee, EnteteEtPied) {
   EXPECT_DOUBLE_EQ(cadres[1].x2, 11056.5);
   EXPECT_NEAR(cadres[1].y2, 16499.7, 1e-9);
 
-  // Columns lie (n - 1) average widths from the left: 120 twips at 12 points here.
+  // Columns lie (n - 1) average widths from the left: 96 twips at 12 points here.
   const auto t = imp.textes();
   ASSERT_EQ(t.size(), 6u);
   const struct {
     const char* texte;
     double x, y;
   } attendu[] = {
-      {"T.A.V.O.R.N.", 2.0 * cm, 567},       {"Tulle - Baptêmes", 51 * 120, 567}, {"T.A.V.O.R.N.", 99 * 120, 567},
-      {"Reproduction", 2.0 * cm, 28.5 * cm}, {"Page : 7", 49 * 120, 28.5 * cm},   {"Interdite", 99 * 120, 28.5 * cm},
+      {"T.A.V.O.R.N.", 2.0 * cm, 567},       {"Tulle - Baptêmes", 51 * 96, 567}, {"T.A.V.O.R.N.", 99 * 96, 567},
+      {"Reproduction", 2.0 * cm, 28.5 * cm}, {"Page : 7", 49 * 96, 28.5 * cm},   {"Interdite", 99 * 96, 28.5 * cm},
   };
   for (size_t i = 0; i < 6; ++i) {
     EXPECT_EQ(t[i].text, S(attendu[i].texte));
@@ -111,10 +111,15 @@ TEST(PageImprimee, TitreLongEtGrasEnCours) {
   const QString titre(110, QLatin1Char('t'));
   imprime_entete_page(*imp.p, e, titre, 30);  // past the first acronym
   const auto t = imp.textes();
-  ASSERT_EQ(t.size(), 3u);
-  EXPECT_DOUBLE_EQ(t[2].x, 99 * 120);
-  EXPECT_DOUBLE_EQ(t[2].y, 567 + 1.2 * 12 * 20);  // pushed to the next line
+  // The title is broken at the right edge of the frame, the acronym pushed to the next line.
+  ASSERT_EQ(t.size(), 4u);
+  EXPECT_EQ(t[1].text + t[2].text, titre);
+  EXPECT_DOUBLE_EQ(t[2].x, 29 * 96);
+  EXPECT_DOUBLE_EQ(t[3].x, 99 * 96);
+  EXPECT_DOUBLE_EQ(t[3].y, 567 + 1.2 * 12 * 20);
+  EXPECT_LE(t[1].x + t[1].text.size() * 96, 20.0 * cm);
   for (const Item& i : t) EXPECT_TRUE(i.font.bold && i.font.italic);
+  EXPECT_NEAR(e.ligne_impression, 2.0 + 1.2 * 12 * 20 / cm, 1e-9);  // the body below the acronym
 }
 
 TEST(ImprimeTexte, CoupuresDeLignes) {
@@ -262,10 +267,10 @@ TEST(ImprimeActe, PositionsEtPolices) {
     bool gras, souligne;
   } attendu[] = {
       {entete, 2.5 * cm, 2.0, false, true},
-      {a.photo_impression, 2.5 * cm + entete.size() * 100, 2.0, false, false},
+      {a.photo_impression, 2.5 * cm + entete.size() * 80, 2.0, false, false},
       {S("Baptême de "), 1.5 * cm, 2.5, false, false},
-      {QStringLiteral("Jean Martin"), 1.5 * cm + 11 * 100, 2.5, true, false},
-      {a.suite_premiere_partie, 1.5 * cm + 22 * 100, 2.5, false, false},
+      {QStringLiteral("Jean Martin"), 1.5 * cm + 11 * 80, 2.5, true, false},
+      {a.suite_premiere_partie, 1.5 * cm + 22 * 80, 2.5, false, false},
       {a.ligne_parrains, 1.5 * cm, 2.9, false, false},
       {S("Témoins :"), 1.5 * cm, 3.3, false, false},
       {QStringLiteral(" Paul Faure"), 1.9 * cm, 3.7, false, false},

@@ -183,6 +183,8 @@ QString raison_systeme(int e) {
       return QStringLiteral("le dossier n'existe pas");
     case EFBIG:
       return QStringLiteral("le fichier dépasse la taille que le disque accepte");
+    case EISDIR:
+      return QStringLiteral("c'est un dossier");
     case EIO:
       return QStringLiteral("le disque ne répond pas (erreur d'entrée-sortie)");
     default:

@@ -1,5 +1,6 @@
 #include "plateforme/imprimante/fonte_pdf.h"
 
+#include <QCryptographicHash>
 #include <QPainterPath>
 #include <QtEndian>
 #include <algorithm>
@@ -173,6 +174,21 @@ struct Contours {
 
 FontePdf::FontePdf(const QRawFont& face, int n) : numero(n), brute_(face), directs_(65536, 0) {
   brute_.setPixelSize(1000);
+  const QByteArray os2 = brute_.fontTable("OS/2"), head = brute_.fontTable("head");
+  if (!head.isEmpty()) {
+    contours_ = !brute_.fontTable("glyf").isEmpty() || !brute_.fontTable("CFF ").isEmpty() ||
+                !brute_.fontTable("CFF2").isEmpty();
+    gras_ = os2.size() >= 6 ? u16(os2, 4) >= 600 : (u16(head, 44) & 1) != 0;
+    italique_ = (u16(head, 44) & 2) != 0 || (os2.size() >= 64 && (u16(os2, 62) & 0x201) != 0);
+  } else {
+    // A Type 1 face has no tables: its outlines and its style are read from the face itself.
+    const QList<quint32> a = brute_.glyphIndexesForString(QStringLiteral("A"));
+    contours_ = !a.isEmpty() && !brute_.pathForGlyph(a.front()).isEmpty();
+    const QString style = brute_.styleName().toLower();
+    gras_ = style.contains(QLatin1String("bold")) || style.contains(QLatin1String("demi")) ||
+            style.contains(QLatin1String("black")) || style.contains(QLatin1String("heavy"));
+    italique_ = style.contains(QLatin1String("italic")) || style.contains(QLatin1String("oblique"));
+  }
   // A glyph shared by several characters (the blank and the no-break space) reads as the plain one.
   for (char16_t c = 0x20; c < 0x7f; ++c) {
     const QChar q(c);
@@ -188,8 +204,20 @@ FontePdf::FontePdf(const QRawFont& face, int n) : numero(n), brute_(face), direc
 }
 
 QString FontePdf::clef(const QRawFont& face) {
-  return face.familyName() + QLatin1Char('|') + face.styleName() + QLatin1Char('|') + QString::number(face.weight()) +
-         QLatin1Char('|') + QString::number(face.style());
+  // Its own tables tell a face's file apart; a Type 1 face, which has none, by its names.
+  const QByteArray head = face.fontTable("head");
+  if (!head.isEmpty())
+    return QString::fromLatin1(
+        QCryptographicHash::hash(head + face.fontTable("name") + face.fontTable("OS/2"), QCryptographicHash::Sha1)
+            .toHex());
+  return face.familyName() + QLatin1Char('|') + face.styleName();
+}
+
+bool FontePdf::dessinable(const QRawFont& face) {
+  if (!face.isValid()) return false;
+  // The boxes Qt draws with when no font is installed give every letter one glyph.
+  const QList<quint32> g = face.glyphIndexesForString(QStringLiteral("AB"));
+  return g.size() == 2 && g[0] != 0 && g[1] != 0 && g[0] != g[1] && !face.pathForGlyph(g[0]).isEmpty();
 }
 
 qint32 FontePdf::cherche(QChar c) {

@@ -12,8 +12,18 @@ class FontePdf {
  public:
   // `face` at any size; `numero` names it in the pages (/F<numero>).
   FontePdf(const QRawFont& face, int numero);
-  // The same key for every size of a face: one PDF font a face.
+  // The same key for every size of a face, whatever name or style Qt reached it under (the font
+  // served, a fallback): one PDF font a face.
   static QString clef(const QRawFont& face);
+  // The face draws text: a real face (not the boxes Qt measures with when no font is installed)
+  // with outlines (not a bitmap face).
+  static bool dessinable(const QRawFont& face);
+
+  // The face's glyphs have outlines to embed (a bitmap or colour bitmap face has none).
+  bool contours() const { return contours_; }
+  // The face itself is bold or italic: a bold or italic font it serves otherwise is synthesised.
+  bool gras() const { return gras_; }
+  bool italique() const { return italique_; }
 
   const int numero;
   int objet = 0;  // its Type0 object, from its first use on a page
@@ -56,7 +66,8 @@ class FontePdf {
   double cherche_avance(quint16 g) const;
   QByteArray sous_ensemble() const;
   QByteArray depuis_contours() const;
-  QRawFont brute_;                       // at 1000 pixels an em: thousandths of an em
+  QRawFont brute_;  // at 1000 pixels an em: thousandths of an em
+  bool contours_ = true, gras_ = false, italique_ = false;
   std::vector<qint32> directs_;          // by UTF-16 unit: glyph + 1, -1 none, 0 not looked up yet
   std::vector<char> utilises_;           // by glyph
   std::vector<QString> textes_;          // by glyph: what the Unicode map gives back

@@ -5,8 +5,10 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QGlyphRun>
 #include <QRawFont>
+#include <QScopeGuard>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
@@ -78,22 +80,18 @@ QString echec_ecriture(const QString& chemin, const QString& raison) {
          QStringLiteral(" n'a pas pu être écrit : ") + raison + QLatin1Char('.');
 }
 
+// The face that serves the printer's font draws it: with no font installed Qt measures with boxes
+// of its own, and a bitmap face has no outlines to embed.
+bool police_utilisable() {
+  QFont q(policeQt(PrinterFont()));
+  q.setPixelSize(1000);
+  return FontePdf::dessinable(QRawFont::fromFont(q));
+}
+
 // Objects 1 to 3: the catalogue, the page tree, the resources every page shares.
 constexpr int kCatalogue = 1, kPages = 2, kRessources = 3;
 
 }  // namespace
-
-// A character, or a character with its marks, drawn through Qt's layout: the glyphs of the faces
-// Qt takes them from, placed from the start of the cluster in points.
-struct PdfBackend::Grappe {
-  struct Glyphe {
-    FontePdf* fonte;
-    quint16 glyphe;
-    double x, y;
-  };
-  std::vector<Glyphe> glyphes;
-  QString texte_a_part;  // what a reader gets as marked content, when the Unicode map does not give it
-};
 
 struct PdfBackend::Document {
   std::unique_ptr<fichiers::FichierAtomique> fichier;
@@ -102,6 +100,7 @@ struct PdfBackend::Document {
   std::vector<int> pages;         // page objects
   QByteArray page;                // the content of the page being drawn
   bool en_texte = false;
+  bool dans_texte_a_part = false;  // inside marked content that says what its glyphs read as
   const FontePdf* fonte_posee = nullptr;
   double taille_posee = -1;
   // One deflate state for every stream of the document: its window is made once.
@@ -111,7 +110,6 @@ struct PdfBackend::Document {
   std::vector<std::unique_ptr<FontePdf>> fontes;
   QHash<QString, FontePdf*> fonte_de_face;
   QHash<const Police*, FontePdf*> fonte_de_police;
-  QHash<const Police*, QHash<QString, Grappe>> grappes;
 
   explicit Document(const QString& chemin) : fichier(std::make_unique<fichiers::FichierAtomique>(chemin)) {
     if (deflateInit(&z, Z_BEST_SPEED) != Z_OK) throw std::bad_alloc();
@@ -184,8 +182,20 @@ void PdfBackend::layOut(QPdfWriter& w) {
 bool PdfBackend::startDoc(const QString& title) {
   failed_ = false;
   oublie();
+  // Nothing can be drawn without a face that has outlines: said at once, before any file is made.
+  if (!police_utilisable()) {
+    failed_ = true;
+    if (error_) error_(noUsableFontMessage());
+    return false;
+  }
   const std::optional<QString> chemin = chooseFile_ ? chooseFile_(title) : std::nullopt;
   if (!chemin || chemin->isEmpty()) return false;
+  // A folder under that name could only be refused at the end, once every page was made.
+  if (QFileInfo(*chemin).isDir()) {
+    failed_ = true;
+    if (error_) error_(echec_ecriture(*chemin, QStringLiteral("c'est un dossier")));
+    return false;
+  }
   // Written beside and renamed at the end: a document cut short never replaces a good file.
   auto d = std::make_unique<Document>(*chemin);
   if (!d->fichier->ouvert()) {
@@ -217,7 +227,10 @@ FontePdf& PdfBackend::fonte(const Police& p) {
     // The face that serves the font, as Qt picks it; the sizes share its PDF font.
     QFont taille(p.font);
     taille.setPixelSize(1000);
-    f = &fonte(QRawFont::fromFont(taille));
+    const QRawFont face = QRawFont::fromFont(taille);
+    // A font name served by no face with outlines: the document stops rather than print blanks.
+    if (!FontePdf::dessinable(face)) throw std::runtime_error(noUsableFontMessage().toStdString());
+    f = &fonte(face);
   }
   derniere_police_ = &p;
   derniere_fonte_ = f;
@@ -242,18 +255,37 @@ void PdfBackend::pose(FontePdf& f, double taille) {
   doc_->taille_posee = taille;
 }
 
-// Characters [debut, fin) of s, each drawn by its own glyph, from (x, y) on the baseline, in points.
-void PdfBackend::glyphes(FontePdf& f, double taille, double x, double y, const QString& s, qsizetype debut,
-                         qsizetype fin) {
+// A glyph code drawn at (x, y) on the baseline, in points: slanted for an italic the face lacks,
+// drawn again a little to the left for a bold it lacks (that copy reads as nothing), as Qt's own
+// writer synthesises them.
+void PdfBackend::trace(FontePdf& f, double taille, const Synthese& sy, double x, double y, const QByteArray& codes) {
   pose(f, taille);
   QByteArray& o = doc_->page;
-  o += "1 0 0 1 ";
-  nombre(o, x);
-  o += ' ';
-  nombre(o, y);
-  o += " Tm <";
-  for (qsizetype i = debut; i < fin; ++i) hex16(o, static_cast<quint16>(f.direct(s.at(i))));
-  o += "> Tj\n";
+  // Inside marked content of its own the copy reads as what that content says.
+  const bool a_part = !doc_->dans_texte_a_part;
+  for (int fois = 0; fois < (sy.gras ? 2 : 1); ++fois) {
+    if (fois == 1 && a_part) o += "/Span <</ActualText ()>> BDC\n";
+    o += sy.italique ? "1 0 0.3 1 " : "1 0 0 1 ";
+    nombre(o, fois == 0 ? x : x - sy.decalage);
+    o += ' ';
+    nombre(o, y);
+    o += " Tm <";
+    o += codes;
+    o += "> Tj\n";
+    if (fois == 1 && a_part) o += "EMC\n";
+  }
+}
+
+PdfBackend::Synthese PdfBackend::synthese(const Police& p, const FontePdf& f) const {
+  return {p.font.bold() && !f.gras(), p.font.italic() && !f.italique(), p.metrics.lineWidth() / 40.0};
+}
+
+// Characters [debut, fin) of s, each drawn by its own glyph, from (x, y) on the baseline, in points.
+void PdfBackend::glyphes(const Police& p, FontePdf& f, double x, double y, const QString& s, qsizetype debut,
+                         qsizetype fin) {
+  QByteArray codes;
+  for (qsizetype i = debut; i < fin; ++i) hex16(codes, static_cast<quint16>(f.direct(s.at(i))));
+  trace(f, p.font.pointSizeF(), synthese(p, f), x, y, codes);
 }
 
 // A text of characters the face draws alone takes the advances of their glyphs, as it is drawn:
@@ -271,6 +303,28 @@ double PdfBackend::textWidth(const PrinterFont& f, const QString& s) {
   return milliemes * p.font.pointSizeF() / 50;  // an em is 20 twips a point
 }
 
+namespace {
+
+// A character of a script written from right to left, or a mark that makes a run so: the text is
+// then placed by the bidirectional order of Qt's layout.
+bool droite_a_gauche(const QString& s) {
+  for (char32_t u : s.toUcs4()) {
+    switch (QChar::direction(u)) {
+      case QChar::DirR:
+      case QChar::DirAL:
+      case QChar::DirRLE:
+      case QChar::DirRLO:
+      case QChar::DirRLI:
+        return true;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 void PdfBackend::text(int, double x, double y, const PrinterFont& f, const QString& s) {
   if (!doc_) return;
   const Police& p = police(f);
@@ -278,14 +332,10 @@ void PdfBackend::text(int, double x, double y, const PrinterFont& f, const QStri
   // Twips from the top left to points from the bottom left, on the baseline.
   const double xp = x / 20.0;
   const double yp = kHauteurPt - (y + p.metrics.ascent()) / 20.0;
-  bool direct = true;
-  for (QChar c : s)
-    if (fo.direct(c) < 0) {
-      direct = false;
-      break;
-    }
+  bool direct = !droite_a_gauche(s);
+  for (qsizetype i = 0; direct && i < s.size(); ++i) direct = fo.direct(s.at(i)) >= 0;
   if (direct)
-    glyphes(fo, p.font.pointSizeF(), xp, yp, s, 0, s.size());
+    glyphes(p, fo, xp, yp, s, 0, s.size());
   else
     compose(p, fo, xp, yp, s);
   if (f.underline) {
@@ -297,13 +347,15 @@ void PdfBackend::text(int, double x, double y, const PrinterFont& f, const QStri
 
 namespace {
 
-// One line of text laid out by Qt as it measures it, in twips.
+// One line of text laid out by Qt as it measures it, in twips, from left to right as a French line
+// is: a name written from right to left is one run inside it.
 struct Ligne {
   QTextLayout mise_en_page;
   QTextLine ligne;
   Ligne(const QString& s, const QFont& f, QPaintDevice* appareil) : mise_en_page(s, f, appareil) {
     QTextOption o;
     o.setWrapMode(QTextOption::NoWrap);
+    o.setTextDirection(Qt::LeftToRight);
     mise_en_page.setTextOption(o);
     mise_en_page.beginLayout();
     ligne = mise_en_page.createLine();
@@ -311,104 +363,177 @@ struct Ligne {
   }
 };
 
+qsizetype glyphes_de(const QList<QGlyphRun>& runs) {
+  qsizetype n = 0;
+  for (const QGlyphRun& r : runs) n += r.glyphIndexes().size();
+  return n;
+}
+
+// Characters kept in the text map even where no glyph shows them: joiners, variation selectors and
+// the other characters a reader never draws.
+bool ignorable(char32_t u) {
+  return u == 0x200C || u == 0x200D || u == 0x2060 || u == 0xFEFF || u == 0x034F || (u >= 0xFE00 && u <= 0xFE0F) ||
+         (u >= 0xE0100 && u <= 0xE01EF) || (u >= 0x180B && u <= 0x180D);
+}
+
 }  // namespace
 
-// A text with characters the face cannot draw alone: each cluster of characters goes where Qt's
-// layout puts it, so that the text takes the room it was measured for. The characters the face
-// draws alone keep their glyphs; the others (a mark, a character of another face, a control or
-// format character) are drawn as Qt draws them: from the face it falls back on, or not at all.
+// A text with characters the face cannot draw alone, or written in part from right to left: it is
+// laid out whole by Qt's layout, as measured (bidirectional order, joined and shaped forms), and
+// each cluster of characters is drawn, in the order of the text, with the glyphs the layout gave it
+// where the layout put them. The characters the face draws alone, in a text from left to right,
+// keep their glyphs. A control or format character is drawn as measured: room, no glyph.
 void PdfBackend::compose(const Police& p, FontePdf& f, double x, double y, const QString& s) {
   const Ligne l(s, p.font, metrics_.get());
+  const bool bidi = droite_a_gauche(s);
+  const double base = l.ligne.y() + l.ligne.ascent();
+  std::vector<qsizetype> bornes{0};
   QTextBoundaryFinder grappes(QTextBoundaryFinder::Grapheme, s);
+  for (qsizetype b = grappes.toNextBoundary(); b > 0 && b <= s.size(); b = grappes.toNextBoundary())
+    bornes.push_back(b);
+  if (bornes.back() != s.size()) bornes.push_back(s.size());
   qsizetype directs = -1;  // start of the characters drawn alone not drawn yet
   auto dessine_directs = [&](qsizetype fin) {
     if (directs < 0) return;
-    glyphes(f, p.font.pointSizeF(), x + l.ligne.cursorToX(static_cast<int>(directs)) / 20.0, y, s, directs, fin);
+    glyphes(p, f, x + l.ligne.cursorToX(static_cast<int>(directs)) / 20.0, y, s, directs, fin);
     directs = -1;
   };
-  for (qsizetype a = 0; a < s.size();) {
-    qsizetype b = grappes.toNextBoundary();
-    if (b < 0) b = s.size();
-    if (b == a + 1 && f.direct(s.at(a)) >= 0) {
+  struct Glyphe {
+    FontePdf* fonte;
+    quint16 glyphe;
+    double x, y;
+  };
+  std::vector<Glyphe> vus;
+  // In a text with a part from right to left the clusters are written in the order they are seen,
+  // from left to right, as readers expect to find a line's characters: each sets its own font.
+  std::vector<std::pair<double, QByteArray>> vus_de_gauche;
+  pose(f, p.font.pointSizeF());
+  for (size_t k = 0; k + 1 < bornes.size(); ++k) {
+    const qsizetype a = bornes[k];
+    qsizetype b = bornes[k + 1];
+    if (!bidi && b == a + 1 && f.direct(s.at(a)) >= 0) {
       if (directs < 0) directs = a;
-      a = b;
       continue;
     }
     dessine_directs(a);
-    const QString texte = s.mid(a, b - a);
-    // A control or format character (a tab, a soft hyphen) is drawn as measured: room, no glyph.
-    const bool invisible = std::all_of(texte.begin(), texte.end(), [](QChar c) {
-      return c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
-    });
-    const Grappe* g = invisible ? nullptr : &grappe(p, texte);
-    if (g && !g->glyphes.empty()) {
-      QByteArray& o = doc_->page;
-      const double x0 = x + l.ligne.cursorToX(static_cast<int>(a)) / 20.0;
-      pose(*g->glyphes.front().fonte, p.font.pointSizeF());
-      if (!g->texte_a_part.isEmpty()) o += "/Span <</ActualText " + texte_pdf(g->texte_a_part) + ">> BDC\n";
-      for (const Grappe::Glyphe& gl : g->glyphes) {
-        pose(*gl.fonte, p.font.pointSizeF());
-        o += "1 0 0 1 ";
-        nombre(o, x0 + gl.x);
-        o += ' ';
-        nombre(o, y - gl.y);
-        o += " Tm <";
-        hex16(o, gl.glyphe);
-        o += "> Tj\n";
-      }
-      if (!g->texte_a_part.isEmpty()) o += "EMC\n";
+    QByteArray page;
+    if (bidi) {
+      std::swap(page, doc_->page);
+      doc_->fonte_posee = nullptr;
     }
-    a = b;
+    const auto range = qScopeGuard([&] {
+      if (!bidi) return;
+      std::swap(page, doc_->page);
+      if (!page.isEmpty()) vus_de_gauche.push_back({vus.empty() ? x : vus.front().x, std::move(page)});
+      doc_->fonte_posee = nullptr;
+    });
+    // The glyphs of the cluster; the next clusters that add none (a ligature shared with it) join it.
+    QList<QGlyphRun> runs = l.ligne.glyphRuns(static_cast<int>(a), static_cast<int>(b - a));
+    const qsizetype n = glyphes_de(runs);
+    while (n > 0 && k + 2 < bornes.size()) {
+      QList<QGlyphRun> plus = l.ligne.glyphRuns(static_cast<int>(a), static_cast<int>(bornes[k + 2] - a));
+      if (glyphes_de(plus) != n) break;
+      runs = std::move(plus);
+      b = bornes[++k + 1];
+    }
+    const QString texte = s.mid(a, b - a);
+    vus.clear();
+    for (const QGlyphRun& run : runs) {
+      FontePdf& fr = fonte(run.rawFont());
+      const QList<quint32> indices = run.glyphIndexes();
+      const QList<QPointF> positions = run.positions();
+      for (qsizetype i = 0; i < indices.size(); ++i) {
+        // A face without outlines (a bitmap one) draws what no face has: the font's empty box.
+        const bool dessine = fr.contours();
+        vus.push_back({dessine ? &fr : &f, dessine ? static_cast<quint16>(indices[i]) : quint16(0),
+                       x + positions[i].x() / 20.0, y - (base - positions[i].y()) / 20.0});
+      }
+    }
+    // A joiner or a variation selector is laid out as a blank of no width: nothing to draw.
+    const QList<uint> points = texte.toUcs4();
+    if (std::any_of(points.begin(), points.end(), ignorable) && !texte.contains(QLatin1Char(' ')))
+      vus.erase(std::remove_if(vus.begin(), vus.end(),
+                               [](const Glyphe& g) { return g.glyphe != 0 && g.glyphe == g.fonte->glyphe(U' '); }),
+                vus.end());
+    if (vus.empty()) continue;
+    // Drawn from left to right: a reader puts the text where its glyphs begin.
+    std::stable_sort(vus.begin(), vus.end(), [](const Glyphe& g, const Glyphe& h) { return g.x < h.x; });
+    // What a reader gets back. Each glyph stands for the character of the cluster that its face
+    // draws with it, or for the whole cluster when it is its only glyph; a character that no face
+    // has reads as the replacement character. When the glyphs do not give that back (a glyph taken
+    // by another character, a shaped or composed glyph, a joiner) it goes as marked content.
+    std::vector<char> trouves(static_cast<size_t>(points.size()), 0);
+    QString lu;
+    for (const Glyphe& gl : vus) {
+      QString sien = vus.size() == 1 ? texte : QString();
+      for (qsizetype c = 0; c < points.size() && gl.glyphe != 0; ++c)
+        if (gl.fonte->glyphe(points[c]) == gl.glyphe) {
+          trouves[static_cast<size_t>(c)] = 1;
+          sien = QString::fromUcs4(reinterpret_cast<const char32_t*>(&points[c]), 1);
+          break;
+        }
+      gl.fonte->utilise(gl.glyphe, sien);
+      lu += gl.fonte->texte(gl.glyphe);
+    }
+    // A character drawn by a glyph of its own or composed with another (a mark some face lacks)
+    // reads as itself; only when a glyph is missing, one that no face has is the replacement.
+    const bool manque = std::any_of(vus.begin(), vus.end(), [](const Glyphe& g) { return g.glyphe == 0; });
+    QString attendu;
+    for (qsizetype c = 0; c < points.size(); ++c) {
+      const char32_t u = points[c];
+      bool a_une_face = !manque || trouves[static_cast<size_t>(c)] || ignorable(u) || f.glyphe(u) != 0;
+      for (size_t g = 0; !a_une_face && g < vus.size(); ++g) a_une_face = vus[g].fonte->glyphe(u) != 0;
+      attendu += a_une_face ? QString::fromUcs4(&u, 1) : QString(QChar(0xFFFD));
+    }
+    const bool a_part = lu != attendu;
+    // Several characters of a text written from right to left in one cluster (a letter with its
+    // vowel mark, a ligature): readers would turn their text around with the line. The glyphs read
+    // as nothing, and each character is an invisible glyph of its own, from right to left across the
+    // room they take.
+    const bool un_a_un = bidi && points.size() > 1 && droite_a_gauche(texte);
+    QByteArray& o = doc_->page;
+    pose(*vus.front().fonte, p.font.pointSizeF());
+    if (a_part || un_a_un) o += "/Span <</ActualText " + (un_a_un ? QByteArray("()") : texte_pdf(attendu)) + ">> BDC\n";
+    doc_->dans_texte_a_part = a_part || un_a_un;
+    double gauche = vus.front().x, droite = gauche;
+    for (const Glyphe& gl : vus) {
+      QByteArray code;
+      hex16(code, gl.glyphe);
+      trace(*gl.fonte, p.font.pointSizeF(), synthese(p, *gl.fonte), gl.x, gl.y, code);
+      droite = std::max(droite, gl.x + gl.fonte->avance(gl.glyphe) * p.font.pointSizeF() / 1000);
+    }
+    doc_->dans_texte_a_part = false;
+    if (a_part || un_a_un) o += "EMC\n";
+    if (un_a_un) caracteres_invisibles(p, f, attendu, gauche, droite, y);
   }
   dessine_directs(s.size());
+  std::stable_sort(vus_de_gauche.begin(), vus_de_gauche.end(),
+                   [](const auto& g, const auto& h) { return g.first < h.first; });
+  for (const auto& [gauche, contenu] : vus_de_gauche) doc_->page += contenu;
 }
 
-const PdfBackend::Grappe& PdfBackend::grappe(const Police& p, const QString& texte) {
-  QHash<QString, Grappe>& grappes = doc_->grappes[&p];
-  auto it = grappes.find(texte);
-  if (it != grappes.end()) return *it;
-  Grappe g;
-  const Ligne l(texte, p.font, metrics_.get());
-  const double base = l.ligne.y() + l.ligne.ascent();
-  for (const QGlyphRun& run : l.mise_en_page.glyphRuns()) {
-    FontePdf& f = fonte(run.rawFont());
-    const QList<quint32> indices = run.glyphIndexes();
-    const QList<QPointF> positions = run.positions();
-    for (qsizetype i = 0; i < indices.size(); ++i) {
-      g.glyphes.push_back(
-          {&f, static_cast<quint16>(indices[i]), positions[i].x() / 20.0, (base - positions[i].y()) / 20.0});
-    }
+// The characters of `texte` as invisible glyphs, the first at the right, sharing [gauche, droite]
+// (points), written from left to right: each reads as its character.
+void PdfBackend::caracteres_invisibles(const Police& p, FontePdf& f, const QString& texte, double gauche, double droite,
+                                       double y) {
+  const QList<uint> points = texte.toUcs4();
+  const double pas = (droite - gauche) / static_cast<double>(points.size());
+  QByteArray& o = doc_->page;
+  pose(f, p.font.pointSizeF());
+  o += "3 Tr\n";
+  for (qsizetype i = points.size() - 1; i >= 0; --i) {
+    const char32_t u = points[i];
+    const QString c = QString::fromUcs4(&u, 1);
+    const quint32 g = f.glyphe(u);
+    const bool sien = g != 0 && g <= 0xffff && f.utilise(static_cast<quint16>(g), c);
+    if (!sien) f.utilise(0, QString());
+    if (!sien) o += "/Span <</ActualText " + texte_pdf(c) + ">> BDC\n";
+    QByteArray code;
+    hex16(code, sien ? static_cast<quint16>(g) : quint16(0));
+    trace(f, p.font.pointSizeF(), Synthese{}, droite - (i + 1) * pas, y, code);
+    if (!sien) o += "EMC\n";
   }
-  // Drawn from left to right: a reader puts the text where its glyphs begin.
-  std::stable_sort(g.glyphes.begin(), g.glyphes.end(),
-                   [](const Grappe::Glyphe& a, const Grappe::Glyphe& b) { return a.x < b.x; });
-  // What a reader gets back. Each glyph stands for the character of the cluster that its face draws
-  // with it, or for the whole cluster when it is its only glyph; a character that no face has (glyph
-  // 0, never in the Unicode map) reads as the replacement character. When the glyphs do not give
-  // that back (a glyph taken by another character, a composed glyph, a character missing), it goes
-  // as marked content.
-  QList<char32_t> points;
-  for (uint u : texte.toUcs4()) points.push_back(u);
-  std::vector<char> trouves(static_cast<size_t>(points.size()), 0);
-  bool manque = false;
-  QString lu;
-  for (const Grappe::Glyphe& gl : g.glyphes) {
-    QString sien = g.glyphes.size() == 1 ? texte : QString();
-    for (qsizetype k = 0; k < points.size() && gl.glyphe != 0; ++k)
-      if (gl.fonte->glyphe(points[k]) == gl.glyphe) {
-        trouves[static_cast<size_t>(k)] = 1;
-        sien = QString::fromUcs4(&points[k], 1);
-        break;
-      }
-    gl.fonte->utilise(gl.glyphe, sien);
-    lu += gl.fonte->texte(gl.glyphe);
-    manque = manque || gl.glyphe == 0;
-  }
-  QString attendu;
-  for (qsizetype k = 0; k < points.size(); ++k)
-    attendu += trouves[static_cast<size_t>(k)] || !manque ? QString::fromUcs4(&points[k], 1) : QString(QChar(0xFFFD));
-  if (lu != attendu) g.texte_a_part = attendu;
-  return *grappes.insert(texte, std::move(g));
+  o += "0 Tr\n";
 }
 
 void PdfBackend::box(int, double x1, double y1, double x2, double y2) {
@@ -443,8 +568,9 @@ void PdfBackend::newPage(int) {
 
 void PdfBackend::ecritFonte(FontePdf& f) {
   Document& d = *doc_;
-  QByteArray etiquette = "LRVAA";
-  etiquette += static_cast<char>('A' + (f.numero % 26));
+  // Six capitals told apart by the font's number: a tag of its own for every font of the document.
+  QByteArray etiquette(6, 'A');
+  for (int i = 5, n = f.numero; i >= 0; --i, n /= 26) etiquette[i] = static_cast<char>('A' + n % 26);
   const QByteArray base = etiquette + '+' + f.nom();
 
   const int descendante = d.reserve(), descripteur = d.reserve(), programme = d.reserve(), unicode = d.reserve();

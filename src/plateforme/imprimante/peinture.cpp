@@ -38,6 +38,13 @@ QFont policeQt(const PrinterFont& f) {
   return q;
 }
 
+QString noUsableFontMessage() {
+  return QStringLiteral(
+      "Aucune police de caractères utilisable n'est installée (il n'y en a aucune, ou seulement des polices bitmap "
+      "sans contours) : rien n'a été imprimé. Installez les polices Liberation (paquet fonts-liberation), puis "
+      "recommencez l'impression.");
+}
+
 PaintBackend::~PaintBackend() = default;
 
 PaintBackend::Police& PaintBackend::police(const PrinterFont& f) {
@@ -170,4 +177,9 @@ QPagedPaintDevice* SystemPrinterBackend::open(const QString& title) {
 std::unique_ptr<PrinterBackend> makePdfBackend(const QString& fileName, std::function<void(const QString&)> error) {
   return std::make_unique<PdfBackend>([fileName](const QString&) { return std::optional<QString>(fileName); },
                                       std::move(error));
+}
+
+std::unique_ptr<PrinterBackend> makePdfBackend(std::function<std::optional<QString>(const QString&)> chooseFile,
+                                               std::function<void(const QString&)> error) {
+  return std::make_unique<PdfBackend>(std::move(chooseFile), std::move(error));
 }

@@ -99,13 +99,20 @@ class PdfBackend : public PaintBackend {
 
  private:
   struct Document;
-  struct Grappe;
+  // A bold or italic that the face drawing it lacks, and the offset of the bold's copy (points).
+  struct Synthese {
+    bool gras = false, italique = false;
+    double decalage = 0;
+  };
   FontePdf& fonte(const Police& p);
   FontePdf& fonte(const QRawFont& face);
+  Synthese synthese(const Police& p, const FontePdf& f) const;
   void pose(FontePdf& f, double taille);
-  void glyphes(FontePdf& f, double taille, double x, double y, const QString& s, qsizetype debut, qsizetype fin);
+  void trace(FontePdf& f, double taille, const Synthese& sy, double x, double y, const QByteArray& codes);
+  void glyphes(const Police& p, FontePdf& f, double x, double y, const QString& s, qsizetype debut, qsizetype fin);
   void compose(const Police& p, FontePdf& f, double x, double y, const QString& s);
-  const Grappe& grappe(const Police& p, const QString& texte);
+  void caracteres_invisibles(const Police& p, FontePdf& f, const QString& texte, double gauche, double droite,
+                             double y);
   void finPage();
   void ecritFonte(FontePdf& f);
   void oublie();

@@ -1,6 +1,7 @@
 #include "plateforme/imprimante/printer.h"
 
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -49,15 +50,27 @@ void Printer::print(const QString& item, bool stay) {
   const QStringList parts = lignes(item);
   for (qsizetype i = 0; i < parts.size(); ++i) {
     if (i > 0) endLine();
-    const QString& s = parts[i];
-    if (s.isEmpty()) continue;
-    ensureStarted();
-    // A line that would run past the bottom goes to the top of a new page.
-    if (y_ > 0 && y_ + backend_->lineHeight(font_) > backend_->pageHeight()) {
-      newPage();
+    QString s = parts[i];
+    while (!s.isEmpty()) {
+      ensureStarted();
+      // A line that would run past the bottom goes to the top of a new page.
+      if (y_ > 0 && y_ + backend_->lineHeight(font_) > backend_->pageHeight()) {
+        newPage();
+      }
+      // Nothing runs past the right edge of the page: what does not fit goes on at the left edge
+      // of the next line.
+      const double place = backend_->pageWidth() - x_;
+      double largeur = backend_->textWidth(font_, s);
+      const qsizetype n = largeur <= place + 0.5 ? s.size() : fit(s, place, x_ <= 0);
+      if (n > 0) {
+        const QString morceau = s.left(n);
+        if (n < s.size()) largeur = backend_->textWidth(font_, morceau);
+        draw([&] { backend_->text(page_, x_, y_, font_, morceau); });
+        x_ += largeur;
+      }
+      s.remove(0, n);
+      if (!s.isEmpty()) endLine();
     }
-    draw([&] { backend_->text(page_, x_, y_, font_, s); });
-    x_ += backend_->textWidth(font_, s);
   }
   if (!stay) endLine();
 }
@@ -86,6 +99,32 @@ double Printer::textWidth(const QString& s) {
   double w = 0;
   for (const QString& l : lignes(s)) w = std::max(w, backend_->textWidth(font_, l));
   return w;
+}
+
+double Printer::columnX(int n) { return (std::max(n, 1) - 1) * backend_->averageCharWidth(font_); }
+
+qsizetype Printer::fit(const QString& s, double room, bool wholeLine) {
+  room += 0.5;  // half a twip: the sums of widths are not exact
+  if (backend_->textWidth(font_, s) <= room) return s.size();
+  // The longest run of whole characters that fits, found by halves.
+  std::vector<qsizetype> bornes;
+  QTextBoundaryFinder caracteres(QTextBoundaryFinder::Grapheme, s);
+  for (qsizetype b = caracteres.toNextBoundary(); b > 0 && b < s.size(); b = caracteres.toNextBoundary())
+    bornes.push_back(b);
+  size_t dedans = 0, dehors = bornes.size();  // bornes[0 .. dedans) fit, bornes[dehors ..) do not
+  while (dedans < dehors) {
+    const size_t milieu = (dedans + dehors) / 2;
+    if (backend_->textWidth(font_, s.left(bornes[milieu])) <= room)
+      dedans = milieu + 1;
+    else
+      dehors = milieu;
+  }
+  const qsizetype tient = dedans > 0 ? bornes[dedans - 1] : 0;
+  const qsizetype blanc = s.lastIndexOf(QLatin1Char(' '), tient - 1);
+  if (tient > 0 && blanc >= 0) return blanc + 1;
+  if (!wholeLine) return 0;
+  if (tient > 0) return tient;
+  return bornes.empty() ? s.size() : bornes.front();
 }
 
 double Printer::textHeight(const QString& s) {

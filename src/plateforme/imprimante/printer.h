@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "plateforme/ihm/surface.h"
@@ -73,6 +74,12 @@ class Printer : public PrintSurface {
   // Line (x1,y1)-(x2,y2),,B
   void box(double x1, double y1, double x2, double y2);
   double textWidth(const QString& s);
+  // Where print column n lies: n - 1 average widths of the current font from the left edge, twips.
+  double columnX(int n);
+  // How much of `s` (UTF-16 units, whole characters) fits within `room` twips in the current font:
+  // all of it; else up to and with its last blank that fits; else, when `wholeLine` (nothing stands
+  // before it on the line), the characters that fit, a word broken, one at least; else none.
+  qsizetype fit(const QString& s, double room, bool wholeLine = true);
   double textHeight(const QString& s = QStringLiteral("X"));
   void newPage();
   // Starts the document now rather than at the first item (the PDF printer asks for its file
@@ -153,7 +160,8 @@ class RecordingBackend : public PrinterBackend {
   void newPage(int page) override;
   void endDoc() override;
   void abortDoc() override;
-  // Every character is 0.5 × size × 20 twips wide (bold alike), a line is 1.2 × size × 20 twips.
+  // Every character is 0.4 × size × 20 twips wide (bold alike), about the average width of Times at
+  // that size, so that the layouts fit the page as they do with it; a line is 1.2 × size × 20 twips.
   double textWidth(const PrinterFont& f, const QString& s) override;
   double lineHeight(const PrinterFont& f) override;
   double averageCharWidth(const PrinterFont& f) override;
@@ -164,3 +172,8 @@ class RecordingBackend : public PrinterBackend {
 // Back end writing a PDF file (A4 portrait, origin top left, fonts embedded); `error` hears why
 // the file could not be made or completed.
 std::unique_ptr<PrinterBackend> makePdfBackend(const QString& fileName, std::function<void(const QString&)> error = {});
+// The same, the file of each document given by `chooseFile` from its title (nullopt: nothing printed).
+std::unique_ptr<PrinterBackend> makePdfBackend(std::function<std::optional<QString>(const QString&)> chooseFile,
+                                               std::function<void(const QString&)> error);
+// Why the PDF printer begins no document when no installed face has outlines, and what to install.
+QString noUsableFontMessage();

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 
 #include "plateforme/ihm/dialogues.h"
 #include "plateforme/imprimante/peinture.h"
@@ -24,7 +25,16 @@ QString nomPropose(const QString& titre) {
   static const QRegularExpression interdits(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
   QString base = titre;
   base.replace(interdits, QStringLiteral("_"));
-  base = base.trimmed().left(80).trimmed();
+  base = base.trimmed();
+  // Eighty UTF-16 units at most, cut between two whole characters (an emoji sequence, a letter and
+  // its marks stay whole or go).
+  if (base.size() > 80) {
+    QTextBoundaryFinder caracteres(QTextBoundaryFinder::Grapheme, base);
+    caracteres.setPosition(80);
+    if (!caracteres.isAtBoundary()) caracteres.toPreviousBoundary();
+    base = base.left(std::max<qsizetype>(caracteres.position(), 0));
+  }
+  base = base.trimmed();
   if (base.isEmpty() || base.startsWith(QLatin1Char('.'))) base.prepend(QStringLiteral("impression"));
   return base + QLatin1Char('_') + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) +
          QStringLiteral(".pdf");

@@ -18,11 +18,11 @@ void RecordingBackend::endDoc() { items->push_back({Item::EndDoc, 0, 0, 0, 0, 0,
 
 void RecordingBackend::abortDoc() { items->push_back({Item::AbortDoc, 0, 0, 0, 0, 0, {}, {}}); }
 
-double RecordingBackend::textWidth(const PrinterFont& f, const QString& s) { return s.size() * 0.5 * f.size * 20; }
+double RecordingBackend::textWidth(const PrinterFont& f, const QString& s) { return s.size() * 0.4 * f.size * 20; }
 
 double RecordingBackend::lineHeight(const PrinterFont& f) { return 1.2 * f.size * 20; }
 
-double RecordingBackend::averageCharWidth(const PrinterFont& f) { return 0.5 * f.size * 20; }
+double RecordingBackend::averageCharWidth(const PrinterFont& f) { return 0.4 * f.size * 20; }
 
 double RecordingBackend::pageHeight() const { return 29.7 * 567; }
 

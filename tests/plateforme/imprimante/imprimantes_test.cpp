@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "commun/dialogues_scriptes.h"
 #include "commun/dossier_temp.h"
@@ -106,6 +107,28 @@ TEST(Imprimantes, ImprimantePdfDemandeOuEcrire) {
   p.endDoc();
   EXPECT_TRUE(QFile::exists(dossier(QStringLiteral("ailleurs/choisi.pdf"))));
   EXPECT_TRUE(dialogues.messages().isEmpty());
+}
+
+// A long title is cut at eighty UTF-16 units at most, between two whole characters: an emoji
+// sequence or a letter with its marks is never split.
+TEST(Imprimantes, NomProposeCoupeEntreDeuxCaracteres) {
+  DossierTemporaire dossier;
+  DialoguesScriptes dialogues;
+  Printers imprimantes(&dialogues, dossier(QStringLiteral("pdf")));
+  ASSERT_TRUE(imprimantes.select(QStringLiteral("PDFCreator")));
+  Printer& p = imprimantes.current();
+  const QString famille = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467");
+  for (int avant : {75, 76, 77, 78, 79}) {
+    dialogues.attend_fichier(QStringLiteral("Impression PDF"), std::nullopt);
+    p.documentTitle = QString(avant, QLatin1Char('a')) + famille + QStringLiteral("e\u0301");
+    p.print(QStringLiteral("x"));
+    p.endDoc();
+    const QString nom = QFileInfo(dialogues.boites().back().defaut).fileName();
+    const QString base = nom.left(nom.lastIndexOf(QLatin1Char('_'), nom.lastIndexOf(QLatin1Char('_')) - 1));
+    EXPECT_LE(base.size(), 80);
+    EXPECT_EQ(base, QString(avant, QLatin1Char('a'))) << qPrintable(nom);
+    EXPECT_EQ(QString::fromUtf8(nom.toUtf8()), nom);
+  }
 }
 
 TEST(Imprimantes, FichierImpossibleAEcrireEstSignale) {

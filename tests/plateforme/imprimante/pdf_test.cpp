@@ -16,6 +16,7 @@
 
 #include "commun/dossier_temp.h"
 #include "commun/lecteurs_pdf.h"
+#include "commun/polices_essai.h"
 #include "plateforme/imprimante/printer.h"
 
 namespace {
@@ -398,6 +399,105 @@ TEST(ImprimantePdf, EcritureImpossible) {
   EXPECT_TRUE(p.endDoc());
   EXPECT_EQ(texte_pdf(chemin).trimmed(), QStringLiteral("Une autre fois"));
   EXPECT_EQ(messages.size(), 1);
+}
+
+// Without a face that has outlines (no font at all, or a bitmap face alone) nothing begins: the
+// document is refused at once, before its file is asked for, saying what to install, and no file is
+// left, temporary or final. Each set-up runs in a child process, fonts being read once a process.
+TEST(ImprimantePdf, SansPoliceUtilisableRienNEstCommence) {
+  DossierTemporaire dossier;
+  for (const JeuDePolices& jeu : {aucune_police(), polices_bitmap(dossier(QStringLiteral("bitmap")))}) {
+    SCOPED_TRACE(qPrintable(jeu.nom));
+    const QString sortie = dossier(jeu.nom + QStringLiteral("-sortie"));
+    QDir().mkpath(sortie);
+    const Enfant e = lance_sous_polices(QStringLiteral("ImprimantePdf.DISABLED_RefuseSansPolice"), jeu,
+                                        dossier(jeu.nom), {QStringLiteral("LORVANE_ESSAI_SORTIE=") + sortie});
+    EXPECT_EQ(e.code, 0) << qPrintable(e.sortie);
+    EXPECT_TRUE(e.sortie.contains(QStringLiteral("[  PASSED  ] 1 test"))) << qPrintable(e.sortie);
+    EXPECT_EQ(QDir(sortie).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+  }
+}
+
+// Run by the test above under a font set-up of its own.
+TEST(ImprimantePdf, DISABLED_RefuseSansPolice) {
+  const QString sortie = qEnvironmentVariable("LORVANE_ESSAI_SORTIE");
+  ASSERT_FALSE(sortie.isEmpty());
+  QStringList messages;
+  bool demande = false;
+  Printer p(QStringLiteral("PDFCreator"), makePdfBackend(
+                                              [&](const QString&) {
+                                                demande = true;
+                                                return std::optional<QString>(sortie + QStringLiteral("/a.pdf"));
+                                              },
+                                              [&](const QString& m) { messages << m; }));
+  EXPECT_FALSE(p.startDoc());
+  EXPECT_TRUE(p.failed());
+  EXPECT_FALSE(demande);
+  EXPECT_EQ(messages, QStringList{noUsableFontMessage()});
+  EXPECT_TRUE(noUsableFontMessage().contains(QStringLiteral("fonts-liberation")));
+  p.print(QStringLiteral("Jean MARTIN"));
+  p.endDoc();
+  EXPECT_EQ(messages.size(), 1);
+}
+
+// A path that is a folder, or whose folder cannot be written, is refused when the document begins,
+// before anything is composed, in French; nothing is left in either folder.
+TEST(ImprimantePdf, CheminRefuseAvantLeDocument) {
+  DossierTemporaire dossier;
+  QDir().mkpath(dossier(QStringLiteral("publication.pdf")));
+  const QString illisible = QStringLiteral("/sys/lorvane-publication.pdf");  // sysfs takes no file
+  const struct {
+    QString chemin, raison;
+  } cas[] = {{dossier(QStringLiteral("publication.pdf")), QStringLiteral("c'est un dossier")},
+             {illisible, QStringLiteral("le dossier est en lecture seule ou son accès est refusé")}};
+  for (const auto& c : cas) {
+    SCOPED_TRACE(qPrintable(c.chemin));
+    QStringList messages;
+    Printer p(QStringLiteral("PDFCreator"), makePdfBackend(c.chemin, [&](const QString& m) { messages << m; }));
+    EXPECT_FALSE(p.startDoc());
+    EXPECT_TRUE(p.failed());
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Le fichier ") + c.chemin +
+                                    QStringLiteral(" n'a pas pu être écrit : ") + c.raison + QLatin1Char('.')});
+  }
+  EXPECT_EQ(QDir(dossier(QStringLiteral("publication.pdf")))
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList());
+  EXPECT_FALSE(QFileInfo::exists(illisible));
+}
+
+// One face reached both as the font served and as a fallback is embedded once; every font of a
+// document has a subset tag of its own, beyond the 26 letters of one place.
+TEST(ImprimantePdf, UneFaceUneFoisEtDesEtiquettesUniques) {
+  DossierTemporaire dossier;
+  const QString fichier = dossier(QStringLiteral("faces.pdf"));
+  const QStringList familles = QFontDatabase::families();
+  {
+    Printer p(QStringLiteral("PDFCreator"), makePdfBackend(fichier));
+    p.setFontName(QStringLiteral("DejaVu Sans"));
+    p.print(QStringLiteral("Abc"));
+    p.setFontName(QStringLiteral("Liberation Serif"));
+    p.print(QStringLiteral("Abc \u05DB\u05D4\u05DF"));  // Hebrew, from DejaVu Sans
+    for (const QString& f : familles)
+      for (int style = 0; style < 4; ++style) {
+        p.setFontName(f);
+        p.setFontBold(style & 1);
+        p.setFontItalic(style & 2);
+        p.print(f);
+      }
+    ASSERT_TRUE(p.endDoc());
+  }
+  EXPECT_EQ(defauts_pdf(fichier), QStringList());
+  QStringList noms, etiquettes;
+  for (const QString& l : lance(QStringLiteral("pdffonts"), {fichier}).split(QLatin1Char('\n')).mid(2)) {
+    const QString nom = l.section(QLatin1Char(' '), 0, 0);
+    if (nom.isEmpty()) continue;
+    EXPECT_FALSE(noms.contains(nom.section(QLatin1Char('+'), 1))) << qPrintable(nom);
+    EXPECT_FALSE(etiquettes.contains(nom.section(QLatin1Char('+'), 0, 0))) << qPrintable(nom);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Z]{6}\\+")).match(nom).hasMatch()) << qPrintable(nom);
+    noms << nom.section(QLatin1Char('+'), 1);
+    etiquettes << nom.section(QLatin1Char('+'), 0, 0);
+  }
+  EXPECT_GE(etiquettes.size(), 27);
 }
 
 }  // namespace

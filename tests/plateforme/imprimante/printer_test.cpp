@@ -1,5 +1,5 @@
 // The printer's layout rules, on the recording back end (10 pt: a character and a column are
-// 100 twips wide, a line is 240 twips high).
+// 80 twips wide, a line is 240 twips high).
 #include <gtest/gtest.h>
 
 #include "commun/dossier_temp.h"
@@ -38,7 +38,7 @@ TEST_F(Imprimante, ArticleResteSurLaLigneOuLaTermine) {
   p.setCurrentX(1134);
   p.setCurrentY(567);
   p.print(QStringLiteral("abc"), true);
-  EXPECT_DOUBLE_EQ(p.currentX(), 1434);
+  EXPECT_DOUBLE_EQ(p.currentX(), 1374);
   EXPECT_DOUBLE_EQ(p.currentY(), 567);
   p.print(QStringLiteral("de"));
   EXPECT_DOUBLE_EQ(p.currentX(), 0);
@@ -52,7 +52,7 @@ TEST_F(Imprimante, ArticleResteSurLaLigneOuLaTermine) {
   EXPECT_DOUBLE_EQ(t[0].x, 1134);
   EXPECT_DOUBLE_EQ(t[0].y, 567);
   EXPECT_EQ(t[1].text, "de");
-  EXPECT_DOUBLE_EQ(t[1].x, 1434);
+  EXPECT_DOUBLE_EQ(t[1].x, 1374);
   EXPECT_DOUBLE_EQ(t[1].y, 567);
   EXPECT_DOUBLE_EQ(t[2].x, 0);
   EXPECT_DOUBLE_EQ(t[2].y, 807);
@@ -67,12 +67,12 @@ TEST_F(Imprimante, ColonnesTab) {
     bool ligneSuivante;
   };
   const Cas cas[] = {
-      {0, 5, 400, false},                            // column 5: 4 widths from the edge
-      {400, 5, 400, false},                          // already on the column
-      {401, 5, 400, true},                           // passed: same column, next line
+      {0, 5, 320, false},                            // column 5: 4 widths from the edge
+      {320, 5, 320, false},                          // already on the column
+      {321, 5, 320, true},                           // passed: same column, next line
       {0, 1, 0, false},         {0, 0, 0, false},    // below 1 counts as 1
       {0, -5, 0, false},        {250, -5, 0, true},  // and column 1 is passed by anything on the line
-      {1134, 100, 9900, false},
+      {1134, 100, 7920, false},
   };
   for (const Cas& c : cas) {
     Enregistreuse neuve;  // a printer of its own for each case
@@ -88,8 +88,7 @@ TEST_F(Imprimante, ColonnesTab) {
 }
 
 TEST_F(Imprimante, TitreLongRepousseLaColonneALaLigneSuivante) {
-  // The header line: acronym, title at its column, acronym at column 100, in 12 pt.
-  p.setFontSize(12);
+  // The header line: acronym, title at its column, acronym at column 100.
   p.setCurrentX(2.0 * 567);
   p.setCurrentY(567);
   p.print(QStringLiteral("T.A.V.O.R.N."), true);
@@ -99,17 +98,43 @@ TEST_F(Imprimante, TitreLongRepousseLaColonneALaLigneSuivante) {
   p.print(QStringLiteral("T.A.V.O.R.N."));
   const auto t = e.textes();
   ASSERT_EQ(t.size(), 3u);
-  EXPECT_DOUBLE_EQ(t[1].x, 29 * 120);
+  EXPECT_DOUBLE_EQ(t[1].x, 29 * 80);
   EXPECT_DOUBLE_EQ(t[1].y, 567);
-  EXPECT_DOUBLE_EQ(t[2].x, 99 * 120);
-  EXPECT_DOUBLE_EQ(t[2].y, 567 + 288);
+  EXPECT_DOUBLE_EQ(t[2].x, 99 * 80);
+  EXPECT_DOUBLE_EQ(t[2].y, 567 + 240);
+}
+
+// Nothing runs past the right edge of the page (21 cm, 148 characters of 80 twips): an item goes on
+// at the left edge of the next line, cut after its last blank that fits, or inside a word that
+// fills a whole line; an item that starts too far right for its first word begins on the next line.
+TEST_F(Imprimante, RienAuDelaDuBordDeLaPage) {
+  p.setCurrentY(1000);
+  p.print(QString(130, QLatin1Char('a')) + QStringLiteral(" ") + QString(30, QLatin1Char('b')));
+  p.setCurrentX(0);
+  p.print(QString(310, QLatin1Char('c')));
+  p.setCurrentX(11300);
+  p.print(QStringLiteral("dddddddddd"));
+  const auto t = e.textes();
+  ASSERT_EQ(t.size(), 6u);
+  EXPECT_EQ(t[0].text, QString(130, QLatin1Char('a')) + QStringLiteral(" "));
+  EXPECT_EQ(t[1].text, QString(30, QLatin1Char('b')));
+  EXPECT_DOUBLE_EQ(t[1].x, 0);
+  EXPECT_DOUBLE_EQ(t[1].y, 1240);
+  EXPECT_EQ(t[2].text, QString(148, QLatin1Char('c')));
+  EXPECT_EQ(t[3].text, QString(148, QLatin1Char('c')));
+  EXPECT_EQ(t[4].text, QString(14, QLatin1Char('c')));
+  EXPECT_DOUBLE_EQ(t[4].y, 1480 + 2 * 240);
+  EXPECT_EQ(t[5].text, QStringLiteral("dddddddddd"));
+  EXPECT_DOUBLE_EQ(t[5].x, 0);
+  EXPECT_DOUBLE_EQ(t[5].y, 1480 + 4 * 240);
+  for (const auto& i : t) EXPECT_LE(i.x + i.text.size() * 80, 21.0 * 567) << qPrintable(i.text);
 }
 
 TEST_F(Imprimante, RetourALaLigneDansUnArticle) {
   p.setCurrentX(1134);
   p.setCurrentY(1000);
   p.print(QStringLiteral("ab\r\ncd\r\n\r\nef"), true);
-  EXPECT_DOUBLE_EQ(p.currentX(), 200);
+  EXPECT_DOUBLE_EQ(p.currentX(), 160);
   EXPECT_DOUBLE_EQ(p.currentY(), 1720);
   const auto t = e.textes();
   ASSERT_EQ(t.size(), 3u);
@@ -120,7 +145,7 @@ TEST_F(Imprimante, RetourALaLigneDansUnArticle) {
   EXPECT_DOUBLE_EQ(t[2].x, 0);
   EXPECT_DOUBLE_EQ(t[2].y, 1720);
   EXPECT_DOUBLE_EQ(p.textHeight(QStringLiteral("a\r\nb")), 480);
-  EXPECT_DOUBLE_EQ(p.textWidth(QStringLiteral("abcd\r\nef")), 400);
+  EXPECT_DOUBLE_EQ(p.textWidth(QStringLiteral("abcd\r\nef")), 320);
 }
 
 TEST_F(Imprimante, ChangementDePageAutomatique) {
@@ -200,8 +225,8 @@ TEST_F(Imprimante, PolicesChangeesEnCoursDeLigneEtGardeesAuChangementDePage) {
   EXPECT_FALSE(t[0].font.bold);
   EXPECT_FALSE(t[1].font.underline);
   EXPECT_TRUE(t[1].font.bold);
-  EXPECT_DOUBLE_EQ(t[1].x, 850.5 + 8 * 100);
-  EXPECT_DOUBLE_EQ(t[2].x, 850.5 + 12 * 100);
+  EXPECT_DOUBLE_EQ(t[1].x, 850.5 + 8 * 80);
+  EXPECT_DOUBLE_EQ(t[2].x, 850.5 + 12 * 80);
   EXPECT_EQ(t[2].font.size, 12);
   EXPECT_DOUBLE_EQ(t[2].y, 2000);
   for (int i : {3, 4}) {

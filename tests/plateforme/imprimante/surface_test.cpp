@@ -28,13 +28,13 @@ void rapport(PrintSurface& sortie) {
   sortie.print(QString());
 }
 
-// The printer's items laid back into lines of characters (10 pt: 100 twips a column, 240 a line).
+// The printer's items laid back into lines of characters (10 pt: 80 twips a column, 240 a line).
 QStringList enLignes(const std::vector<RecordingBackend::Item>& items) {
   QStringList lignes;
   for (const auto& i : items) {
     if (i.kind != RecordingBackend::Item::Text) continue;
     const int ligne = static_cast<int>(std::lround(i.y / 240));
-    const int colonne = static_cast<int>(std::lround(i.x / 100));
+    const int colonne = static_cast<int>(std::lround(i.x / 80));
     while (lignes.size() <= ligne) lignes.append(QString());
     QString& l = lignes[ligne];
     if (l.size() < colonne) l += QString(colonne - l.size(), QLatin1Char(' '));

@@ -1,0 +1,30 @@
+#pragma once
+// Font set-ups a society's machines meet, each a fontconfig of its own: a test runs one of this
+// binary's disabled tests in a child process under it (fonts are read once a process).
+#include <QString>
+#include <QStringList>
+
+// The fonts of a set-up. `dossiers`: the folders of the faces; empty, no font at all.
+struct JeuDePolices {
+  QString nom;
+  QStringList dossiers;
+  bool systeme = false;  // the machine's own fontconfig, whatever `dossiers` says
+};
+
+// The installed fonts; DejaVu alone; URW alone (CFF and Type 1 faces); none.
+JeuDePolices polices_installees();
+JeuDePolices polices_dejavu();
+JeuDePolices polices_urw();
+JeuDePolices aucune_police();
+// A folder holding one bitmap face without outlines (BDF, written there), and nothing else.
+JeuDePolices polices_bitmap(const QString& dossier);
+
+struct Enfant {
+  int code = -1;   // the child's exit code; -1 when it did not end normally
+  QString sortie;  // its output and its errors
+};
+
+// Runs the disabled test `test` ("Suite.DISABLED_Nom") of this binary under `jeu`, its fontconfig
+// and cache in `dossier`, with `environnement` added ("NOM=valeur").
+Enfant lance_sous_polices(const QString& test, const JeuDePolices& jeu, const QString& dossier,
+                          const QStringList& environnement = {});
