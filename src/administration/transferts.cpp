@@ -285,6 +285,13 @@ QString refus_transfert(ModulePartage& m) {
 IssuePasse sur_les_deux_bases(ModulePartage& m, const QString& nom,
                               const std::function<QString(Database& local, Database& generale)>& f) {
   if (!generale_ouverte(m)) return IssuePasse::refusee(S("La base générale du département n'est pas ouverte."));
+  // Rows go either way, column by column by name: a file that would lose a value, or refuse a row, is
+  // told before anything is written.
+  for (const QString& table : {QStringLiteral("actes"), QStringLiteral("individus"), QStringLiteral("releveurs")})
+    for (const auto& [de, vers] : {std::pair{m.base_en_cours.get(), m.base_generale.get()},
+                                   std::pair{m.base_generale.get(), m.base_en_cours.get()}})
+      if (const QString r = demarrage::refus_copie(*de, *vers, table); !r.isEmpty())
+        return IssuePasse::refusee(r + S(" Aucune base n'a été modifiée."));
   std::shared_ptr<Database> generale;
   IssuePasse issue;
   try {
