@@ -230,20 +230,11 @@ TEST(RequetesDesSources, ChaqueInstructionJetSePrepareSurLeSchemaDuModele) {
   demarrage::cree_schema(*base, demarrage::lit_schema());
   demarrage::tient_comptes_noms(*base);
 
-  const QString racine = QStringLiteral(LORVANE_SOURCES) + QLatin1Char('/');
   std::vector<Instruction> instructions;
-  QDirIterator it(racine, {QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.inc")}, QDir::Files,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString chemin = it.next();
-    const QString relatif = chemin.mid(racine.size());
+  for (Instruction& i : tous_les_litteraux())
     // The database layer writes SQLite's own statements, not Jet's.
-    if (relatif.startsWith(QLatin1String("plateforme/donnees/"))) continue;
-    QFile f(chemin);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << chemin.toStdString();
-    for (Instruction& i : litteraux(relatif, QString::fromUtf8(f.readAll())))
-      if (commenceUneInstruction(i.texte)) instructions.push_back(i);
-  }
+    if (!i.fichier.startsWith(QLatin1String("plateforme/donnees/")) && commenceUneInstruction(i.texte))
+      instructions.push_back(i);
   ASSERT_GT(instructions.size(), 20u) << "the sources hold many statements: the scan missed them";
 
   int preparees = 0;
