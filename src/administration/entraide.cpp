@@ -278,7 +278,9 @@ namespace {
 // Why the act of a list's line is not in `b` (the file `fichier`) under the key the line makes: a key of
 // another length, written by another program (the line shows the nine characters after the commune, fewer
 // for a shorter key, the first nine of a longer one), or a list older than the base. Empty when it is there.
-QString acte_introuvable(Database& b, const QString& fichier, const QString& clef, const QString& ligne) {
+QString acte_introuvable(Database& b, const QString& fichier, const QString& clef, const QString& ligne,
+                         bool suppression = false) {
+  const QString quoi = suppression ? S("L'acte n'a pas été supprimé") : S("L'acte n'a pas été déplacé");
   if (!b.scalar(QStringLiteral("SELECT clef FROM actes WHERE clef = ?"), {Value(clef)}).isNull()) return QString();
   QString autre;
   b.forEachRow(QStringLiteral("SELECT clef FROM actes WHERE clef LIKE ?"),
@@ -287,11 +289,12 @@ QString acte_introuvable(Database& b, const QString& fichier, const QString& cle
                  if (autre.isEmpty() && l[0].toString().size() != clef.size()) autre = l[0].toString();
                });
   if (!autre.isEmpty())
-    return S("L'acte n'a pas été déplacé : sa clé « ") + autre + S(" » dans la base ") + fichier + S(" a ") +
+    return quoi + S(" : sa clé « ") + autre + S(" » dans la base ") + fichier + S(" a ") +
            QString::number(autre.size()) +
            S(" caractères au lieu de 15 (commune, type, année et numéro sur quatre chiffres), sans doute parce "
-             "qu'un autre programme l'a écrite. Corrigez cette clé pour pouvoir déplacer l'acte.");
-  return S("L'acte n'a pas été déplacé : la base ") + fichier + S(" n'a pas d'acte de clé « ") + clef +
+             "qu'un autre programme l'a écrite. Corrigez cette clé pour pouvoir ") +
+           (suppression ? S("supprimer") : S("déplacer")) + S(" l'acte.");
+  return quoi + S(" : la base ") + fichier + S(" n'a pas d'acte de clé « ") + clef +
          S(" ». Cliquez sur « Voir la situation » pour relire les listes.");
 }
 
@@ -376,6 +379,9 @@ revision::IssuePasse supprime_acte_entraide(ModulePartage& m, const QString& com
   auto o = ouvre_base_entraide(m, commune);
   if (!o.base) return revision::IssuePasse::refusee(o.erreur);
   const QString clef = prefixe_clef(o.quoi.pseudo_commune, Left(ligne, 9));
+  // The act of the line, gone since the list was read, is said gone rather than deleted under another key.
+  if (const QString absent = acte_introuvable(*o.base, m.chemin(o.quoi.fichier), clef, ligne, true); !absent.isEmpty())
+    return revision::IssuePasse::refusee(absent);
   // The only copy of an act is not deleted without a question.
   if (confirme && !confirme(pertes_hors_de(m, *o.base, clef))) return revision::IssuePasse::refusee({});
   const revision::IssuePasse r =

@@ -251,14 +251,33 @@ void Fapercu::Btnmodifier_Click() {
   position_liste_ = Nbons.listIndex();
   c_.position_verif = Nverif.listIndex();
   const QString ancien = Nverif.text(), nouveau = Nbons.text();
+  long long faits = 0;
   charge_prenom([&] {
-    controles::VerificationPrenoms(m_).remplace(c_.colonne_verifiee, ancien, nouveau);
+    faits = controles::VerificationPrenoms(m_).remplace(c_.colonne_verifiee, ancien, nouveau);
     Nbons.setListIndex(position_liste_);
   });
+  // The first name listed, gone since: said so rather than done on nobody.
+  if (faits == 0)
+    app().MsgBox(QStringLiteral("Plus aucun individu ne porte le prénom « %1 » : il a été changé depuis la lecture "
+                                "de la liste. Rien n'a été modifié.")
+                     .arg(ancien),
+                 vbInformation);
 }
 
 void Fapercu::btninvalides_Click() {
-  charge_prenom([this] { controles::VerificationPrenoms(m_).renomme_reference(prenomold.text(), prenom.text()); });
+  const QString ancien = prenomold.text(), nouveau = prenom.text();
+  bool absent = false;
+  charge_prenom([&] {
+    if (!controles::VerificationPrenoms(m_).renomme_reference(ancien, nouveau) && !ancien.isEmpty() &&
+        !nouveau.isEmpty())
+      absent = m_.base_en_cours->scalar(QStringLiteral("SELECT prenom FROM prenom WHERE prenom = ?"), {Value(ancien)})
+                   .isNull();
+  });
+  if (absent)
+    app().MsgBox(QStringLiteral("Le prénom « %1 » n'est plus dans la table des prénoms : il a été changé depuis la "
+                                "lecture de la liste. Rien n'a été modifié.")
+                     .arg(ancien),
+                 vbInformation);
 }
 
 void Fapercu::Btnvalides_Click() {

@@ -302,6 +302,8 @@ void Fmisajou::remplit_liste(const QString& champ, revision::Progression* p) {
 
 void Fmisajou::montre_liste() {
   const int n = static_cast<int>(valeurs_.size());
+  if (const revision::ModeRevue* mode = revision::mode_revue(champ_liste_))
+    octets_ = revision::octets_illisibles(*m_.base_en_cours, *mode, valeurs_);
   // Put in at once: the surnames of a big base are a hundred thousand items.
   Listeverif.setItems(std::vector<QString>(valeurs_.cbegin(), valeurs_.cend()));
   if (n > 0) {
@@ -357,18 +359,50 @@ void Fmisajou::Btnaffiche_Click() {
 // ---------------------------------------------------------------------------------------------
 // Showing the persons of a value.
 
+QByteArray Fmisajou::octets_de(int item) const {
+  const auto it = octets_.find(item);
+  // Only for the item the list was filled with.
+  if (it == octets_.end() || item >= valeurs_.size() || Listeverif.list(item) != valeurs_[item]) return QByteArray();
+  return it->second;
+}
+
 void Fmisajou::Listeverif_Click() {
   ++affichages_;
   for (int i = 0; i < 4; ++i) ligne(i).lieu.setText(QString());
   const int i = Listeverif.listIndex();
   const QString valeur = i >= 0 ? Listeverif.list(i) : QString();
-  const revision::DetailRevue d = revision::lit_detail(m_, revision::mode_revue(champ_), valeur);
-  if (d.nombre > 0) {
+  // The persons of the value as the list holds it: after a replacement of another column, the values of that
+  // column (those of the window's field would find nobody for them).
+  const revision::ModeRevue* liste = revision::mode_revue(champ_liste_);
+  const revision::DetailRevue d =
+      revision::lit_detail(m_, liste ? *liste : revision::mode_revue(champ_), valeur, octets_de(i));
+  if (d.nombre > 0 && d.premier) {
     Nbenr.setCaption(CStr(d.nombre));
     montre_personne(*d.premier);
+    Btnaffiche.setVisible(true);
+  } else {
+    // Never the person of another value: what "Valider" would write is what the window shows.
+    vide_personne(i >= 0 ? valeur : QString());
   }
-  Btnaffiche.setVisible(true);
   position_liste = static_cast<qint16>(Listeverif.listIndex());
+}
+
+void Fmisajou::vide_personne(const QString& valeur) {
+  Nbenr.setCaption(QStringLiteral("0"));
+  montre_personne(revision::PersonneRevue{});
+  Ltypacte.setCaption(QString());
+  Ltypindiv.setCaption(QString());
+  Btnaffiche.setVisible(false);
+  if (valeur.isNull()) return;
+  app().MsgBox(
+      valeur.contains(QChar::ReplacementCharacter)
+          ? QStringLiteral("La valeur « %1 », écrite par un autre programme avec des caractères qui ne sont pas du "
+                           "texte, n'est plus portée par aucun individu. Rien n'est affiché, rien ne sera modifié.")
+                .arg(valeur)
+          : QStringLiteral("Plus aucun individu ne porte la valeur « %1 » : elle a été changée depuis la lecture de "
+                           "la liste. Rien n'est affiché, rien ne sera modifié.")
+                .arg(valeur),
+      vbInformation);
 }
 
 void Fmisajou::montre_personne(const revision::PersonneRevue& p) {
@@ -543,23 +577,32 @@ void Fmisajou::remplace(ColonneRemplacee colonne, TextBox& source, const char* c
   const int i = Listeverif.listIndex();
   if (source.text().isEmpty() || i < 0) return;
   const QString valeur = Listeverif.list(i), nouvelle = source.text();
+  const QByteArray octets = octets_de(i);
   // On a big base the walk and the list read again take seconds: the wait window counts them.
   revision::ProgressionFenetre p(app());
   p.ouvre(QStringLiteral("Remplacement de ") + valeur + QStringLiteral(" par ") + nouvelle,
           QStringLiteral("Mise à jour en cours"));
   // Whole or nothing; a failure is told once the wait window has gone.
+  qint64 faits = 0;
   const revision::IssuePasse issue = revision::execute_passe(m_, QStringLiteral("remplace_valeur"), [&] {
-    revision::remplace_valeur(m_, colonne, valeur, nouvelle, colonne == ColonneRemplacee::Nom && Crech.value() == 1,
-                              &p);
+    faits = revision::remplace_valeur(m_, colonne, valeur, nouvelle,
+                                      colonne == ColonneRemplacee::Nom && Crech.value() == 1, &p, octets);
   });
   if (!issue.faite()) {
     p.ferme();
     p.information(revision::message_echec(QStringLiteral("Le remplacement n'a pas été fait"), issue));
     return;
   }
-  // The list of that field already shown: only the two values' groups are read again.
+  if (faits == 0) {
+    // Nothing to replace is said, not done silently; the list of the button's column follows as ever.
+    p.ferme();
+    p.information(QStringLiteral("Aucun individu ne porte exactement « %1 » dans « %2 » : rien n'a été remplacé.")
+                      .arg(valeur, revision::nom_colonne(colonne)));
+  }
+  // The list of that field already shown: only the two values' groups are read again (a value that is
+  // not text: the whole list).
   const QString c = QString::fromLatin1(champ);
-  if (const revision::ModeRevue* mode = revision::mode_revue(c); mode && champ_liste_ == c) {
+  if (const revision::ModeRevue* mode = revision::mode_revue(c); mode && champ_liste_ == c && octets.isEmpty()) {
     valeurs_ = revision::valeurs_apres_changement(*m_.base_en_cours, *mode, valeurs_, Value(valeur), Value(nouvelle));
     montre_liste();
     return;

@@ -3,7 +3,9 @@
 // by its opener), the first person that carries the value chosen, its correction, the bulk
 // replacements of a value, the replacement of a text everywhere, and the act of the person
 // opened in the act-entry window. The work is done by revue.h and maintenance.h.
+#include <QByteArray>
 #include <QString>
+#include <map>
 #include <optional>
 
 #include "plateforme/donnees/value.h"
@@ -271,6 +273,11 @@ class Fmisajou : public Form {
                      Personne::Codes::tapes};
   ModulePartage& m_;
   QStringList valeurs_;  // the list's items, as the last fill read them
+  // The stored bytes of the items that are not text (revision::octets_illisibles), by item.
+  std::map<int, QByteArray> octets_;
+  QByteArray octets_de(int item) const;
+  // Nothing shown: every person field emptied, and why told when a value is picked.
+  void vide_personne(const QString& valeur);
   QString champ_liste_;  // the field they are the values of
   int affichages_ = 0;   // persons shown so far, by the list's click
   revision::ChampRevue champ_ = revision::ChampRevue::Nom;

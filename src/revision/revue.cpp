@@ -217,6 +217,31 @@ QStringList valeurs_liste(Database& base, const ModeRevue& mode, Progression* p)
   return r;
 }
 
+std::map<int, QByteArray> octets_illisibles(Database& base, const ModeRevue& mode, const QStringList& valeurs) {
+  std::map<int, QByteArray> r;
+  std::map<QString, std::vector<int>> items;  // by text, in list order
+  for (int i = 0; i < valeurs.size(); ++i)
+    if (valeurs[i].contains(QChar::ReplacementCharacter)) items[valeurs[i]].push_back(i);
+  if (items.empty()) return r;
+  // The stored values whose text reads otherwise than their bytes, by the text they show.
+  const QString c = colonne_seule(mode);
+  const QString table = liste_par_personne(mode) ? QStringLiteral("actes") : QStringLiteral("individus");
+  std::map<QString, std::vector<QByteArray>> illisibles;
+  base.forEachRawRow(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 <> ''").arg(c, table), {},
+                     [&](const Database::RawRow& l) {
+                       const QByteArrayView o = l.utf8(0);
+                       const QString t = QString::fromUtf8(o);
+                       if (items.count(t) && t.toUtf8() != o) illisibles[t].push_back(o.toByteArray());
+                     });
+  for (auto& [t, octets] : illisibles) {
+    std::sort(octets.begin(), octets.end());
+    octets.erase(std::unique(octets.begin(), octets.end()), octets.end());
+    const std::vector<int>& ou = items[t];
+    for (size_t k = 0; k < ou.size() && k < octets.size(); ++k) r[ou[k]] = octets[k];
+  }
+  return r;
+}
+
 std::optional<Value> valeur_revue(Database& base, const ModeRevue& mode, const QString& ref) {
   std::optional<Value> v;
   base.forEachRow(QStringLiteral("SELECT ") + mode.colonne_comparee + QString::fromLatin1(jointure_detail) +
@@ -252,19 +277,25 @@ QStringList valeurs_apres_changement(Database& base, const ModeRevue& mode, QStr
   return valeurs;
 }
 
-DetailRevue lit_detail(ModulePartage& m, const ModeRevue& mode, const QString& valeur) {
+DetailRevue lit_detail(ModulePartage& m, const ModeRevue& mode, const QString& valeur, const QByteArray& octets) {
   DetailRevue d;
-  // Counted by the engine, and the first by name read alone: a value may be borne by a whole parish.
-  const QString condition = QString::fromLatin1(jointure_detail) + mode.colonne_comparee + QStringLiteral(" = ?");
-  d.nombre = m.base_en_cours->scalar(QStringLiteral("SELECT Count(*)") + condition, {Value(valeur)}).toLong();
+  // Counted by the engine, and the first by name read alone: a value may be borne by a whole parish. A
+  // value that is not text is matched by its bytes, written in hexadecimal on both sides.
+  const bool brut = !octets.isEmpty();
+  const QString condition = QString::fromLatin1(jointure_detail) +
+                            (brut ? QStringLiteral("hex(") + mode.colonne_comparee + QStringLiteral(") = ?")
+                                  : mode.colonne_comparee + QStringLiteral(" = ?"));
+  const Params params = {brut ? Value(QString::fromLatin1(octets.toHex().toUpper())) : Value(valeur)};
+  d.nombre = m.base_en_cours->scalar(QStringLiteral("SELECT Count(*)") + condition, params).toLong();
   if (d.nombre == 0) return d;
   // The bearers of one surname all tie in the order by surname, and the engine keeps the first
   // it meets among rows that tie: that row, without sorting every bearer of a common name.
-  const bool meme_ordre = mode.colonne_comparee.compare(QLatin1String("individus.nom"), Qt::CaseInsensitive) == 0;
+  const bool meme_ordre =
+      !brut && mode.colonne_comparee.compare(QLatin1String("individus.nom"), Qt::CaseInsensitive) == 0;
   const RecordsetPtr premier =
       m.base_en_cours->openQuery(QStringLiteral("SELECT TOP 1 ") + QString::fromLatin1(colonnes_detail) + condition +
                                      (meme_ordre ? QString() : QStringLiteral(" ORDER BY individus.Nom")),
-                                 {Value(valeur)});
+                                 params);
   Recordset& q = *premier;
   if (q.eof()) return DetailRevue{};  // gone between the two reads
   PersonneRevue p;
@@ -388,8 +419,14 @@ QString enregistre_personne(ModulePartage& m, const PersonneSaisie& lue) {
 // ---------------------------------------------------------------------------------------------
 // Bulk replacement of one column's value.
 
+QString nom_colonne(ColonneRemplacee colonne) {
+  static const char* const noms[] = {"comment",  "libredom", "librenais", "libredcd",
+                                     "libreori", "qualité",  "surnom",    "nom"};
+  return QString::fromUtf8(noms[static_cast<int>(colonne)]);
+}
+
 qint64 remplace_valeur(ModulePartage& m, ColonneRemplacee colonne, const QString& valeur, const QString& nouvelle,
-                       bool principaux, Progression* p) {
+                       bool principaux, Progression* p, const QByteArray& octets) {
   struct Requete {
     const char* colonne;
     const char* sql;
@@ -409,14 +446,17 @@ qint64 remplace_valeur(ModulePartage& m, ColonneRemplacee colonne, const QString
   const Requete& r = seuls_principaux
                          ? Requete{"Nom", "SELECT Nom FROM individus WHERE Nom = ? AND Typindiv IN (?, ?, ?, ?)"}
                          : requetes[static_cast<int>(colonne)];
-  Params params = {Value(valeur)};
+  // A value that is not text: its bytes, in hexadecimal on both sides; those equal are exactly equal.
+  const bool brut = !octets.isEmpty();
+  const QString nom = QString::fromLatin1(r.colonne);
+  QString sql = QString::fromLatin1(r.sql);
+  if (brut) sql.replace(nom + QStringLiteral(" = ?"), QStringLiteral("hex(") + nom + QStringLiteral(") = ?"));
+  Params params = {brut ? Value(QString::fromLatin1(octets.toHex().toUpper())) : Value(valeur)};
   if (seuls_principaux)
     for (int role : {domaine::enfant, domaine::decede, domaine::epoux, domaine::epouse}) params.push_back(Value(role));
-  const QString nom = QString::fromLatin1(r.colonne);
   qint64 n = 0;
   m.base_en_cours->runAtomically([&] {
     // The engine's comparison ignores case; the replacement takes exact equals only.
-    const QString sql = QString::fromLatin1(r.sql);
     const qint64 total =
         p ? m.base_en_cours
                 ->scalar(QStringLiteral("SELECT Count(*)") + sql.mid(sql.indexOf(QStringLiteral(" FROM "))), params)
@@ -428,7 +468,7 @@ qint64 remplace_valeur(ModulePartage& m, ColonneRemplacee colonne, const QString
       ++faits;
       if (p && p->message_voulu()) p->message(ligne_progression(faits, " enregistrements traités sur ", total, n));
       const Value v = q->field(nom);
-      if (v.isNull() || v.toString() != valeur) continue;
+      if (v.isNull() || (!brut && v.toString() != valeur)) continue;
       q->edit();
       q->setField(nom, Value(nouvelle));
       q->update();

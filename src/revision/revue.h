@@ -4,6 +4,7 @@
 // the bulk replacement of one column's value, and the small text rules of its buttons.
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -52,6 +53,11 @@ const ModeRevue& mode_revue(ChampRevue champ);
 // With `p`, the wait window counts the values read.
 QStringList valeurs_liste(Database& base, const ModeRevue& mode, Progression* p = nullptr);
 
+// The stored values of the list items whose bytes are not UTF-8 text, by item: their text shows U+FFFD
+// where a byte could not be read, and matches none of them; the detail and the replacements match the
+// bytes themselves. Several stored values shown alike go to their items in binary order.
+std::map<int, QByteArray> octets_illisibles(Database& base, const ModeRevue& mode, const QStringList& valeurs);
+
 // The value of the field reviewed that the person `ref` holds (or its act, for the act's texts); none
 // when the person or its act is gone.
 std::optional<Value> valeur_revue(Database& base, const ModeRevue& mode, const QString& ref);
@@ -88,9 +94,11 @@ struct DetailRevue {
   std::optional<PersonneRevue> premier;
 };
 
-// The persons whose field (or whose act's field) equals `valeur` in the engine's comparison,
-// counted, and the first of them by name read with its labels.
-DetailRevue lit_detail(ModulePartage& m, const ModeRevue& mode, const QString& valeur);
+// The persons whose field (or whose act's field) equals `valeur` in the engine's comparison, or holds
+// exactly the bytes `octets` when they are given (a value that is not text), counted, and the first of
+// them by name read with its labels.
+DetailRevue lit_detail(ModulePartage& m, const ModeRevue& mode, const QString& valeur,
+                       const QByteArray& octets = QByteArray());
 
 // A person corrected in the window, as its person controls read it: texts as typed; the code boxes
 // as typed too (an empty box stands for 0).
@@ -113,7 +121,9 @@ enum class ColonneRemplacee { Comment, Libredom, Librenais, Libredcd, Libreori, 
 // the groom and the bride (roles 3 to 6). One step. The number of persons changed. With `p`, the
 // wait window counts the persons walked and changed.
 qint64 remplace_valeur(ModulePartage& m, ColonneRemplacee colonne, const QString& valeur, const QString& nouvelle,
-                       bool principaux = false, Progression* p = nullptr);
+                       bool principaux = false, Progression* p = nullptr, const QByteArray& octets = QByteArray());
+// The column of a replacement button as its caption names it ("libredom", "qualité", "nom").
+QString nom_colonne(ColonneRemplacee colonne);
 
 // What "comment->libredom" puts between the free domicile and the comment.
 QString jonction_libredom(const QString& commentaire);

@@ -888,11 +888,20 @@ bool Fsaisie::charge_acte_trans(const QString& clef) {
         vbInformation);
     return false;
   }
+  // An act deleted or moved since its key was listed is said gone, never shown empty.
+  if (m_.base_en_cours->scalar(QStringLiteral("SELECT clef FROM actes WHERE clef = ?"), {Value(clef)}).isNull()) {
+    app().MsgBox(QStringLiteral("L'acte ") + clef +
+                     QStringLiteral(" n'est plus dans la base : un autre programme ou une autre fenêtre l'a supprimé "
+                                    "ou déplacé depuis qu'il a été listé."),
+                 vbInformation);
+    return false;
+  }
   acte_.copie().charge(clef);
   m_.compte_enregistrements(m_.table_transactes);
   // A load never carries the re-dating of the act shown before.
   acte_.oublie_date();
   restaure_acte_transit();
+  clef_chargee_ = clef;
   return true;
 }
 
@@ -981,6 +990,17 @@ bool Fsaisie::range_acte(bool silencieux) {
     bool nouvel_acte = false;
     m_.table_transactes->moveFirst();
     const QString type = m_.table_transactes->text(QStringLiteral("typeacte"));
+    // The stored act shown, gone since it was loaded: said so, and stored again only when the user wants it.
+    if (const QString clef = m_.table_transactes->text(QStringLiteral("clef"));
+        !clef_chargee_.isEmpty() && clef == clef_chargee_ &&
+        m_.base_en_cours->scalar(QStringLiteral("SELECT clef FROM actes WHERE clef = ?"), {Value(clef)}).isNull() &&
+        app().MsgBox(QStringLiteral("L'acte ") + clef +
+                         QStringLiteral(" n'est plus dans la base : un autre programme ou une autre fenêtre l'a "
+                                        "supprimé ou déplacé depuis qu'il est affiché. Voulez-vous le ranger quand "
+                                        "même ?"),
+                     vbYesNo | vbQuestion | vbDefaultButton2) != vbYes)
+      return false;
+    clef_chargee_.clear();
     acte_.copie().range(&anciens, &nouveaux, &nouvel_acte);
     // The title's count follows the act stored instead of counting the acts again.
     if (const auto it = actes_par_type_.find(type); it != actes_par_type_.end() && nouvel_acte) ++it->second;
@@ -1022,6 +1042,7 @@ void Fsaisie::Btnsupprimer_Click() {
   if (app().MsgBox(m_.mess_confirme_suppression, vbYesNo | vbDefaultButton2) == vbYes) {
     // Nothing in the working tables: no key, nothing is deleted.
     if (!acte_.supprime()) return;
+    clef_chargee_.clear();
     listes_.perime();
     actes_par_type_.clear();
     acte_.oublie_date();

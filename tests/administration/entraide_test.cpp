@@ -479,3 +479,23 @@ TEST(Entraide, UneAttacheTantQueLeFichierNeChangePas) {
   f.Btnfermer.userClick();
   EXPECT_FALSE(seconde->isOpen());
 }
+
+// "Sup --->" on a line whose act another administrator moved since the list was read: said so, nothing
+// deleted, the line kept.
+TEST(Entraide, SupprimerUnActeDejaParti) {
+  BancEntraide b;
+  ajoute_acte(*b.local, kBapteme);
+  ajoute_acte(*b.entraide, QStringLiteral("87000 S17890002"));
+  lieu(*b.entraide, QStringLiteral("87000 S17890002"), QStringLiteral("87085"));
+  Fentraide& f = b.fenetre();
+  f.btnchercher.userClick();
+  ASSERT_EQ(f.Listentraide.listCount(), 1);
+  b.entraide->execute(QStringLiteral("DELETE FROM actes"));
+  f.Listentraide.userChoose(0);
+  b.dialogues.attend_message(S("L'acte n'a pas été supprimé : la base ") + b.dossier(QStringLiteral("bdd/87000.mdb")) +
+                             S(" n'a pas d'acte de clé « 87000 S17890002 ». Cliquez sur « Voir la situation » pour "
+                               "relire les listes."));
+  f.Btnsupent.userClick();
+  b.dialogues.verifie_tout_montre();
+  EXPECT_EQ(f.Listentraide.listCount(), 1);
+}

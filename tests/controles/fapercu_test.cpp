@@ -4,6 +4,7 @@
 #include "controles/approche.h"
 #include "controles/controle_date.h"
 #include "demarrage/fmess.h"
+#include "plateforme/texte/litteral.h"
 #include "saisie/actes_atypiques.h"
 
 namespace {
@@ -265,6 +266,31 @@ TEST(FapercuPrenoms, AjouterRenommerDedoubler) {
   a.Btnp0.userClick();
   EXPECT_EQ(BancApercu::entrees(a.Nverif), (QStringList{"Jeam"}));
   EXPECT_EQ(b.champ("SELECT prenom1 FROM individus WHERE ref = ?", {Value("87085 B178000011")}), "Paul");
+}
+
+// A first name listed that another program changed since: the window says so and writes nobody.
+TEST(FapercuPrenoms, PrenomDisparuDepuisLaLecture) {
+  BancPrenomsFenetre b;
+  Fapercu& a = b.ouvre_prenoms();
+  a.Nverif.userChoose(BancApercu::entree(a.Nverif, "Mari"));
+  a.Nbons.userChoose(BancApercu::entree(a.Nbons, "Marie"));
+  b.m.base_en_cours->execute(QStringLiteral("UPDATE individus SET prenom = 'Marion' WHERE prenom = 'Mari'"));
+  b.dialogues.attend_message(
+      S("Plus aucun individu ne porte le prénom « Mari » : il a été changé depuis la lecture "
+        "de la liste. Rien n'a été modifié."));
+  a.Btnmodifier.userClick();
+  b.dialogues.verifie_tout_montre();
+  EXPECT_EQ(b.compte("individus", "prenom = ?", {Value("Marie")}), 0);
+  // A reference name renamed elsewhere meanwhile.
+  a.Nbons.userChoose(BancApercu::entree(a.Nbons, "Pierre"));
+  b.m.base_en_cours->execute(QStringLiteral("UPDATE prenom SET prenom = 'Pierrot' WHERE prenom = 'Pierre'"));
+  a.prenom.setText(QStringLiteral("Petrus"));
+  b.dialogues.attend_message(
+      S("Le prénom « Pierre » n'est plus dans la table des prénoms : il a été changé depuis "
+        "la lecture de la liste. Rien n'a été modifié."));
+  a.btninvalides.userClick();
+  b.dialogues.verifie_tout_montre();
+  EXPECT_EQ(b.compte("prenom", "prenom = ?", {Value("Petrus")}), 0);
 }
 
 TEST(FapercuPrenoms, VoirLActeEtRetour) {

@@ -147,6 +147,7 @@ const Fragment fragments[] = {
      "the column listed"},
     // The engine's own SQL, not Jet's: each act's persons counted through the index of their act.
     {"revision/revue.cpp", "SELECT %1, (SELECT count(*) FROM individus", "the act's text listed"},
+    {"revision/revue.cpp", "SELECT DISTINCT %1 FROM %2 WHERE %1 <> ''", "the stored values of the column listed"},
     // The engine's own SQL, not Jet's: it goes through the index of the acts' order.
     {"saisie/defilement.cpp", "SELECT clef, dateacte, ", "the browse set, a seek at a time"},
 };

@@ -92,12 +92,14 @@ TEST(RevisionBoutEnBout, VoirLActeRefuseQuandUnActeEstEnCoursDEdition) {
   BancRevue b;
   ligne(*b.base(), QStringLiteral("transactes"), {{"clef", Value("87001 B17800009")}, {"jev", Value(0)}});
   Fmisajou& f = b.revue(QStringLiteral("nom"));
-  // A value that nobody carries any more: the button shows, with no person to open.
+  // A value that nobody carries any more: said so, and no person to open.
   f.Listeverif.addItem(QStringLiteral("Personne"));
+  b.dialogues.attend_message(QStringLiteral("Plus aucun individu ne porte la valeur « Personne »"));
   f.Listeverif.userChoose(f.Listeverif.listCount() - 1);
-  ASSERT_TRUE(f.Btnaffiche.visible());
+  ASSERT_FALSE(f.Btnaffiche.visible());
   ASSERT_EQ(f.Ref.text(), QString());
   b.dialogues.attend_message(QStringLiteral("Aucun individu n'est affiché : pas d'acte à voir!!"));
+  f.Btnaffiche.setVisible(true);
   f.Btnaffiche.userClick();
   b.choisit(QStringLiteral("Dupuy"));
   b.dialogues.attend_message(

@@ -300,8 +300,11 @@ TEST(Fmisajou, RemplacementsEnMasse) {
   f.Btnrplld.userClick();  // an empty source box does nothing
   EXPECT_EQ(b.nombre(QStringLiteral("SELECT Count(*) FROM individus WHERE libredom = ''")), 0);
   f.copylibredom.setText(QStringLiteral("au Village"));
-  // libredom is compared with the chosen name: nobody has it.
+  // libredom is compared with the chosen name: nobody has it, which is said.
+  b.dialogues.attend_message(
+      S("Aucun individu ne porte exactement « Aubert » dans « libredom » : rien n'a été remplacé."));
   f.Btnrplld.userClick();
+  b.dialogues.verifie_tout_montre();
   EXPECT_EQ(f.champ(), revision::ChampRevue::Nom);
   EXPECT_EQ(BancRevision::items(f.Listeverif), (QStringList{"au bourg", "au village"}));
   f.Listeverif.userChoose(1);
@@ -309,30 +312,31 @@ TEST(Fmisajou, RemplacementsEnMasse) {
   f.Btnrplld.userClick();
   EXPECT_EQ(b.individu("libredom", kActeB + "5"), QStringLiteral("au Village"));
 
-  // The other six buttons, each on its own column.
+  // The other six buttons, each on its own column, in the window opened on it.
   struct Bouton {
-    CommandButton* bouton;
-    TextBox* source;
+    CommandButton Fmisajou::*bouton;
+    TextBox Fmisajou::*source;
+    const char* champ;
     const char* colonne;
     const char* avant;
   };
-  const Bouton boutons[] = {{&f.Btnrplcom, &f.Copycomment, "comment", "paroisse de Saint-Martin"},
-                            {&f.Btnrplln, &f.copylibrenais, "librenais", "à la maison"},
-                            {&f.Btnrpldc, &f.copylibredcd, "libredcd", "à l'hôpital"},
-                            {&f.Btnrpllo, &f.copylibreori, "libreori", "de Guéret"},
-                            {&f.Btnrplqual, &f.copyqualite, "qualite", "sieur"},
-                            {&f.Btnrplsurn, &f.copysurnom, "surnom", "le Petit"}};
+  const Bouton boutons[] = {
+      {&Fmisajou::Btnrplcom, &Fmisajou::Copycomment, "comind", "comment", "paroisse de Saint-Martin"},
+      {&Fmisajou::Btnrplln, &Fmisajou::copylibrenais, "librenais", "librenais", "à la maison"},
+      {&Fmisajou::Btnrpldc, &Fmisajou::copylibredcd, "libredcd", "libredcd", "à l'hôpital"},
+      {&Fmisajou::Btnrpllo, &Fmisajou::copylibreori, "libreori", "libreori", "de Guéret"},
+      {&Fmisajou::Btnrplqual, &Fmisajou::copyqualite, "qualite", "qualite", "sieur"},
+      {&Fmisajou::Btnrplsurn, &Fmisajou::copysurnom, "surnom", "surnom", "le Petit"}};
   for (const Bouton& x : boutons) {
-    f.Listeverif.clear();
-    f.Listeverif.addItem(S(x.avant));
-    f.Listeverif.userChoose(0);
-    x.source->setText(QStringLiteral("nouveau"));
-    x.bouton->userClick();
+    Fmisajou& g = b.revue(QString::fromLatin1(x.champ));
+    b.choisit(S(x.avant));
+    (g.*x.source).setText(QStringLiteral("nouveau"));
+    (g.*x.bouton).userClick();
     EXPECT_EQ(b.nombre(QStringLiteral("SELECT Count(*) FROM individus WHERE ") + QString::fromLatin1(x.colonne) +
                        QStringLiteral(" = 'nouveau'")),
               QLatin1String(x.colonne) == QLatin1String("qualite") ? 2 : 1)
         << x.colonne;
-    EXPECT_TRUE(BancRevision::items(f.Listeverif).contains(QStringLiteral("nouveau"))) << x.colonne;
+    EXPECT_TRUE(BancRevision::items(g.Listeverif).contains(QStringLiteral("nouveau"))) << x.colonne;
   }
 }
 
@@ -430,6 +434,8 @@ TEST(Fmisajou, LaListeSuitLesValeursChangees) {
     b.choisit(S(c.choisie));
     for (const char* v : c.valeurs) {
       SCOPED_TRACE(v);
+      // A reload that picks no value shows nobody: the first value is picked again.
+      if (f.Ref.text().isEmpty()) f.Listeverif.userChoose(0);
       (f.*c.boite).setText(S(v));
       f.Btnvalider.userClick();
       EXPECT_EQ(BancRevision::items(f.Listeverif), revision::valeurs_liste(*b.m.base_en_cours, mode));
@@ -447,3 +453,61 @@ TEST(Fmisajou, LaListeSuitLesValeursChangees) {
 }
 
 }  // namespace
+
+// A value picked whose persons are gone: nothing of the person shown before stays, why is told, and
+// "Valider" writes nobody.
+TEST(Fmisajou, ValeurSansIndividuVideLaFiche) {
+  BancRevue b;
+  Fmisajou& f = b.revue(QStringLiteral("nom"));
+  b.choisit(QStringLiteral("Dupuy"));
+  ASSERT_EQ(f.Nom.text(), QStringLiteral("Dupuy"));
+  ASSERT_FALSE(f.Ref.text().isEmpty());
+  // Another program deletes the Auberts once the list is read.
+  b.m.base_en_cours->execute(QStringLiteral("DELETE FROM individus WHERE nom = 'Aubert'"));
+  b.dialogues.attend_message(
+      S("Plus aucun individu ne porte la valeur « Aubert » : elle a été changée depuis la "
+        "lecture de la liste. Rien n'est affiché, rien ne sera modifié."));
+  b.choisit(QStringLiteral("Aubert"));
+  b.dialogues.verifie_tout_montre();
+  for (const TextBox* t : {&f.Ref, &f.Nom, &f.Prenom, &f.Typacte, &f.Typindiv, &f.Rplnom, &f.Comment, &f.Notes})
+    EXPECT_TRUE(t->text().isEmpty()) << t->name().toStdString();
+  EXPECT_EQ(f.Nbenr.caption(), QStringLiteral("0"));
+  EXPECT_FALSE(f.Btnaffiche.visible());
+  f.Nom.setText(QStringLiteral("DAUBIGNE"));
+  b.dialogues.attend_message(QStringLiteral("Aucun individu n'est affiché : rien n'a été enregistré!!"));
+  f.Btnvalider.userClick();
+  b.dialogues.verifie_tout_montre();
+  EXPECT_EQ(b.nombre(QStringLiteral("SELECT Count(*) FROM individus WHERE nom = 'Dupuy'")), 1);
+  EXPECT_EQ(b.nombre(QStringLiteral("SELECT Count(*) FROM individus WHERE nom = 'DAUBIGNE'")), 0);
+}
+
+// A surname that another program stored as bytes that are not UTF-8 text: listed as it reads, its persons
+// found and replaced by their bytes, the others untouched.
+TEST(Fmisajou, ValeurEnOctetsQuiNeSontPasDuTexte) {
+  BancRevue b;
+  {
+    Database& base = *b.base();
+    for (int t : {3, 4}) personne(base, kActeB, domaine::role_temoin(t), QStringLiteral("x"));
+    // "D'AUBIGÉE ÉCOLE" in windows-1252.
+    ASSERT_EQ(sqlite3_exec(base.handle(),
+                           "UPDATE individus SET nom = CAST(X'442741554249474745C9204F4C45' AS TEXT) WHERE nom = 'x'",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+  }
+  const QString lu = QString::fromUtf8(QByteArray::fromHex("442741554249474745C9204F4C45"));
+  ASSERT_TRUE(lu.contains(QChar::ReplacementCharacter));
+  Fmisajou& f = b.revue(QStringLiteral("nom"));
+  ASSERT_TRUE(BancRevision::items(f.Listeverif).contains(lu));
+  b.choisit(QStringLiteral("Dupuy"));
+  f.Listeverif.userChoose(b.item(lu));
+  EXPECT_EQ(f.Nbenr.caption(), QStringLiteral("2"));
+  EXPECT_EQ(f.Nom.text(), lu);
+  EXPECT_TRUE(f.Ref.text().startsWith(kActeB));
+  f.Rplnom.setText(QStringLiteral("DAUBIGNE-ECOLE"));
+  f.Btnrplnom.userClick();
+  b.dialogues.verifie_tout_montre();
+  EXPECT_EQ(b.nombre(QStringLiteral("SELECT Count(*) FROM individus WHERE nom = 'DAUBIGNE-ECOLE'")), 2);
+  EXPECT_EQ(b.nombre(QStringLiteral("SELECT Count(*) FROM individus WHERE nom = 'Dupuy'")), 1);
+  EXPECT_FALSE(BancRevision::items(f.Listeverif).contains(lu));
+  EXPECT_TRUE(BancRevision::items(f.Listeverif).contains(QStringLiteral("DAUBIGNE-ECOLE")));
+}

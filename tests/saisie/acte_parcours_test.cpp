@@ -256,3 +256,40 @@ TEST(ActeParcours, DateIlliblePlaceeEnDernier) {
   f.Pfin.userClick();
   EXPECT_EQ(b.champ("SELECT clef FROM transactes"), "87001 B17790001");
 }
+
+// An act shown by the browse that another program deletes: storing it asks first, and "Non" leaves it in
+// the working tables only; an act of the search list gone since it was listed is said gone.
+TEST(ActeParcours, ActeDisparuDepuisSonAffichage) {
+  BancSaisie b;
+  base_de_parcours(b)->close();
+  Fsaisie& f = b.saisie();
+  b.type(QStringLiteral("Baptême"));
+  f.Btnlect.userClick();
+  f.Pdebut.userClick();
+  ASSERT_EQ(f.acte().clef_acte, QStringLiteral("87001 B17790001"));
+  b.m.base_en_cours->execute(QStringLiteral("DELETE FROM actes WHERE clef = '87001 B17790001'"));
+  const QString question = QStringLiteral(
+      "L'acte 87001 B17790001 n'est plus dans la base : un autre programme ou une autre fenêtre l'a supprimé ou "
+      "déplacé depuis qu'il est affiché. Voulez-vous le ranger quand même ?");
+  b.dialogues.attend_message(question, vbNo);
+  f.Psuivant.userClick();
+  b.dialogues.verifie_tout_montre();
+  EXPECT_EQ(b.dialogues.boites().back().boutonDefaut, 2);
+  EXPECT_EQ(b.compte("actes", "clef = '87001 B17790001'"), 0);
+  EXPECT_EQ(b.compte("transactes", "clef = '87001 B17790001'"), 1);
+  b.dialogues.attend_message(question, vbYes);
+  f.Psuivant.userClick();
+  b.dialogues.verifie_tout_montre();
+  EXPECT_EQ(b.compte("actes", "clef = '87001 B17790001'"), 1);
+  EXPECT_EQ(f.acte().clef_acte, QStringLiteral("87001 B17800002"));
+  // Loading an act whose key is gone shows nothing of it.
+  f.Pterminer.userClick();
+  b.app.action([&] {
+    b.dialogues.attend_message(
+        QStringLiteral("L'acte 87001 B17990009 n'est plus dans la base : un autre programme ou une autre fenêtre l'a "
+                       "supprimé ou déplacé depuis qu'il a été listé."));
+    EXPECT_FALSE(f.charge_acte_trans(QStringLiteral("87001 B17990009")));
+  });
+  b.dialogues.verifie_tout_montre();
+  EXPECT_EQ(b.compte("transactes"), 0);
+}
