@@ -341,6 +341,30 @@ TEST(Entraide, RefusSansRienChanger) {
   b.dialogues.verifie_tout_montre();
 }
 
+// A mutual-help base whose acts lack a column of the schema (an older file, or one another program made
+// again without it) would lose that column's values: the move is refused before any write, naming the file
+// and the column.
+TEST(Entraide, ColonneAbsenteRefuseeAvantToutEcriture) {
+  BancEntraide b;
+  ajoute_acte(*b.local, kBapteme);
+  lieu(*b.local, kBapteme, QStringLiteral("87085"));
+  b.entraide->execute(QStringLiteral("ALTER TABLE actes DROP COLUMN libacte"));
+  b.local->close();
+  b.entraide->close();
+  b.m.ouvre_base_releves();
+  const auto avant = instantane(b.dossier(QStringLiteral("bdd")));
+  const demarrage::IssuePasse r = depose_acte(b.m, QStringLiteral("87085"), QStringLiteral("B17890003---"));
+  EXPECT_EQ(r.genre, demarrage::IssuePasse::Genre::Refusee);
+  EXPECT_EQ(r.message, S("L'acte n'a pas été déplacé : La table actes de la base ") +
+                           b.dossier(QStringLiteral("bdd/87000.mdb")) +
+                           S(" n'a pas la colonne libacte, sans doute parce qu'un autre programme l'a refaite sans "
+                             "elle : ses valeurs seraient perdues. Remettez-lui cette colonne avec ce programme."));
+  ferme_base_entraide(b.m);
+  const auto apres = instantane(b.dossier(QStringLiteral("bdd")));
+  for (const auto& [fichier, octets] : avant) EXPECT_TRUE(apres.at(fichier) == octets) << fichier.toStdString();
+  EXPECT_EQ(apres.size(), avant.size());
+}
+
 // An act whose key another program wrote with another length, or that left the base since the lists were
 // read, is not moved, and the box says why; neither base changes.
 TEST(Entraide, ActeIntrouvableDitPourquoi) {
