@@ -609,6 +609,12 @@ void ListControl::userChoose(int i) {
   });
 }
 
+void ListControl::releaseContents() {
+  std::vector<Item>().swap(items_);
+  listIndex_ = newIndex_ = -1;
+  topIndex_ = 0;
+}
+
 void ListControl::clearItems() {
   items_.clear();
   listIndex_ = -1;

@@ -90,6 +90,7 @@ void Form::focusNext(bool backwards, bool byKey) {
 
 void Form::doLoad() {
   loaded_ = true;
+  contentsReleased_ = false;
   visible_ = false;
   active_ = nullptr;
   if (isMdiMain && app_.main_ == nullptr) app_.main_ = this;
@@ -311,11 +312,17 @@ void Application::formShown(Form* f) {
 }
 
 // Unloaded instances outlive the action that unloaded them: code (and tests) may still hold
-// them. The most recent few are kept; older ones go once no action runs.
+// them. The most recent few are kept, emptied of their contents (a list of every act of a big base
+// would otherwise stay for each window closed); older ones go once no action runs.
 void Application::collect() {
   constexpr std::size_t keep = 16;
-  if (actionDepth_ != 0 || holdCollect_ != 0 || discarded_.size() <= keep) return;
-  discarded_.erase(discarded_.begin(), discarded_.end() - keep);
+  if (actionDepth_ != 0 || holdCollect_ != 0) return;
+  if (discarded_.size() > keep) discarded_.erase(discarded_.begin(), discarded_.end() - keep);
+  for (std::unique_ptr<Form>& f : discarded_)
+    if (!f->loaded_ && !f->contentsReleased_) {
+      for (Control* c : f->controls()) c->releaseContents();
+      f->contentsReleased_ = true;
+    }
 }
 
 QString Application::actionFailedText() {

@@ -161,6 +161,9 @@ class Control {
   void setFocusByKey();
   virtual bool canFocus() const;
   bool hasFocus() const;
+  // Drops what it holds to show (list items, grid rows, printed lines, a text), without an event: an
+  // unloaded window keeps none of its contents while its instance waits to be destroyed.
+  virtual void releaseContents() {}
 
   // Events.
   std::function<void()> Click, DblClick, GotFocus, LostFocus;
@@ -243,6 +246,8 @@ class TextBox : public Control {
   void setSelLength(int n);
   QString selText() const;
   std::function<void()> Change;
+
+  void releaseContents() override { text_ = QString(); }
 
  protected:
   void insertChar(QChar c) override;
@@ -327,6 +332,7 @@ class ListControl : public Control {
   void setTopIndex(int i);
   // Chooses an item as the user does (Click, and Change when a combo's text changes).
   virtual void userChoose(int i);
+  void releaseContents() override;
 
  protected:
   struct Item {
@@ -521,6 +527,7 @@ class Grid : public Control {
   std::function<void()> SelChange;
   void userClickCell(int r, int c);
   void userSelectCols(int c1, int c2);
+  void releaseContents() override;
 
  private:
   int rows_ = 2, cols_ = 2, fixedRows_ = 1, fixedCols_ = 1;
@@ -570,6 +577,10 @@ class FileListBox : public Control {
   void setListIndex(int i);  // runs Click
   QString fileName() const;
   void userChoose(int i);
+  void releaseContents() override {
+    files_ = QStringList();
+    listIndex_ = -1;
+  }
 
  private:
   QString path_;
@@ -611,6 +622,10 @@ class PrintArea : public Control, public PrintSurface {
   const QStringList& lines() const { return lines_; }
   bool fontBold() const { return bold_; }
   bool canFocus() const override { return false; }
+  void releaseContents() override {
+    lines_ = QStringList();
+    row_ = col_ = 0;
+  }
 
  private:
   double lineHeight() const;
@@ -770,6 +785,7 @@ class Form {
   Color back_ = 0x00C0C0C0;
   bool visible_ = false;
   bool loaded_ = false;
+  bool contentsReleased_ = false;  // unloaded, its controls emptied by the application
   std::vector<Control*> controls_;
   Control* active_ = nullptr;
 };

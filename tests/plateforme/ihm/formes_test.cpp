@@ -169,6 +169,24 @@ TEST(Formes, LesFenetresDechargeesFinissentDetruites) {
   EXPECT_EQ(Fcomptee::vivantes, 0);
 }
 
+TEST(Formes, UneFenetreDechargeeNeGardePasSonContenu) {
+  AppliEssai a;
+  Fessai& f = a.f();
+  for (int i = 0; i < 1000; ++i) f.Liste.addItem(QStringLiteral("ligne %1").arg(i));
+  f.Combo.addItem("choix");
+  f.Memo.setText(QString(10000, QLatin1Char('x')));
+  f.Btnok.Click = [&] {
+    f.Unload();
+    EXPECT_EQ(f.Liste.listCount(), 1000) << "the handler that unloaded it still reads it";
+  };
+  f.Btnok.userClick();
+  ASSERT_FALSE(f.loaded());
+  EXPECT_EQ(f.Liste.listCount(), 0);
+  EXPECT_EQ(f.Combo.listCount(), 0);
+  EXPECT_TRUE(f.Memo.text().isEmpty());
+  EXPECT_EQ(a.f().Liste.listCount(), 0) << "loaded again, from nothing";
+}
+
 // --- 9. The application -----------------------------------------------------------------------
 
 TEST(Application, PointeurEvenementsFinEtAdresses) {
