@@ -774,6 +774,7 @@ class Form {
     std::function<void(int)> indexed;
   };
   void attach(const QString& control, Event e, const QString& handler, const Handlers& h);
+  void ran(std::size_t binding);  // tells the application that a bound handler runs
   std::vector<BoundHandler> bindings_;
   // Query unload (with its mode: 0 close box, 1 code, 4 the main window closing) and unload;
   // false when a handler cancelled.
@@ -917,6 +918,9 @@ class Application {
   // Timers: the clock advances by `ms`; each enabled timer with a non-zero interval fires
   // once per interval elapsed.
   void advanceClock(qint64 ms);
+
+  // Each bound handler as it starts to run (the benchmarks' sweep notes what a gesture reaches).
+  std::function<void(Form&, const BoundHandler&)> onHandler;
 
   // Property changes, for the screen.
   std::function<void(Control*, Prop)> onControlChanged;

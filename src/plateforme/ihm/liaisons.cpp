@@ -122,23 +122,37 @@ void Form::attach(const QString& control, Event e, const QString& handler, const
   const bool key = e == Event::KeyPress;
   const bool keyShift = e == Event::KeyDown || e == Event::KeyUp;
   bool fits = !b.targets.empty();
+  // Each handler tells the application it runs, then runs.
+  const std::size_t k = bindings_.size();
   for (Control* c : b.targets) {
     if (!raises(c->kind(), e)) {
       fits = false;
       continue;
     }
     if (key && h.key) {
-      c->KeyPress = h.key;
+      c->KeyPress = [this, k, f = h.key](int& code) {
+        ran(k);
+        f(code);
+      };
     } else if (keyShift && h.keyShift) {
-      (e == Event::KeyDown ? c->KeyDown : c->KeyUp) = h.keyShift;
+      (e == Event::KeyDown ? c->KeyDown : c->KeyUp) = [this, k, f = h.keyShift](int& code, int shift) {
+        ran(k);
+        f(code, shift);
+      };
     } else if (!key && !keyShift && (h.plain || (h.indexed && c->index() >= 0))) {
       std::function<void()>* slot = plainSlot(*c, e);
       if (slot == nullptr) {
         fits = false;
       } else if (h.plain) {
-        *slot = h.plain;
+        *slot = [this, k, f = h.plain] {
+          ran(k);
+          f();
+        };
       } else {
-        *slot = [f = h.indexed, i = c->index()] { f(i); };
+        *slot = [this, k, f = h.indexed, i = c->index()] {
+          ran(k);
+          f(i);
+        };
       }
     } else {
       fits = false;
@@ -149,6 +163,10 @@ void Form::attach(const QString& control, Event e, const QString& handler, const
     qWarning("%s: %s bound to no %s of %s", qUtf8Printable(name_), qUtf8Printable(handler),
              qUtf8Printable(eventName(e)), qUtf8Printable(control));
   bindings_.push_back(std::move(b));
+}
+
+void Form::ran(std::size_t binding) {
+  if (app_.onHandler) app_.onHandler(*this, bindings_[binding]);
 }
 
 std::vector<std::type_index> Application::registeredForms() const {
