@@ -1,9 +1,11 @@
 // The start of the program (main window, main menu and its whole sequence), usual and first of the
 // day, and the return to the main menu that every window makes when it closes (the menu unloaded
-// and shown again), headless,
-// in administrator mode, on the one-commune base of the given number of persons. The baseline is
-// plain SQLite on the same file doing what the menu's load needs: open it, read its schema and
-// settings, find the first act and the persons without a sex, write the version row.
+// and shown again), headless, in administrator mode, on the one-commune base of the given number of
+// persons. The baseline is plain SQLite on the same file doing what the menu's load needs: open it,
+// read its schema and settings, find the first act and the persons without a sex, write the version
+// row; for the first start of the day, besides, the engine's quick check of the whole file and the
+// counts of surnames set against the persons grouped by surname. The first start of the day tells
+// when the wait window showed.
 // Then the first start on an older base (an earlier version's: without the indexes of the persons
 // and of the places, without the counts of surnames, its version row older), which upgrades it;
 // whether the wait window showed and when. Its baseline is plain SQLite making the same indexes,
@@ -17,6 +19,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <utility>
 
 #include "commun/banc.h"
 #include "demarrage/fmenu.h"
@@ -45,6 +48,35 @@ double reference(const QString& fichier) {
   b.exec("COMMIT");
   if (n == 0) throw std::runtime_error("the baseline read nothing");
   return banc::secondes(t);
+}
+
+// Plain SQLite: the start of the day, the whole file read by the engine's quick check and the
+// counts of surnames set against the persons grouped by surname, then what the usual start does.
+double reference_du_jour(const QString& fichier) {
+  QElapsedTimer t;
+  t.start();
+  {
+    banc::Sqlite b(fichier);
+    if (b.texte("PRAGMA quick_check") != "ok") throw std::runtime_error("the base is damaged");
+    b.compte(
+        "SELECT count(*), coalesce(sum(c.nombre IS g.n), 0) FROM (SELECT nom COLLATE BINARY AS v, count(*) AS n FROM "
+        "individus WHERE nom IS NOT NULL GROUP BY nom COLLATE BINARY) AS g LEFT JOIN comptes_noms AS c ON c.valeur = "
+        "g.v");
+  }
+  return banc::secondes(t) + reference(fichier);
+}
+
+// The seconds from the start of `s` to the wait window (-1: none), and the start's own seconds.
+std::pair<double, double> demarre_en_guettant(pilote::Session& s) {
+  QElapsedTimer t;
+  double vue = -1;
+  s.app.onFormShown = [&](Form* f) {
+    if (vue < 0 && dynamic_cast<Fmess*>(f)) vue = banc::secondes(t);
+  };
+  t.start();
+  const double sec = s.demarre();
+  s.app.onFormShown = nullptr;
+  return {vue, sec};
 }
 
 // An older base: what the start-up upgrade adds taken away.
@@ -109,13 +141,17 @@ int main(int argc, char** argv) {
         },
         [&] { return reference(demarree); });
     banc::resultat("demarrage", personnes, demarrage.programme, demarrage.reference);
+    double attente_du_jour = -1;
     const banc::Meilleurs du_jour = banc::en_alternance(
         [&] {
           pilote::Session s(demarree);
-          return s.demarre();
+          const auto [vue, sec] = demarre_en_guettant(s);
+          attente_du_jour = vue;
+          return sec;
         },
-        [&] { return reference(demarree); });
-    banc::resultat("demarrage_verification_complete", personnes, du_jour.programme, du_jour.reference);
+        [&] { return reference_du_jour(demarree); });
+    banc::resultat("demarrage_verification_complete", personnes, du_jour.programme, du_jour.reference,
+                   QStringLiteral("attente=%1").arg(attente_du_jour, 0, 'f', 3));
 
     pilote::Session s(demarree);
     s.demarre();
@@ -140,13 +176,7 @@ int main(int argc, char** argv) {
         [&] {
           pilote::Session a(ancienne);
           a.marque_verifiee();
-          QElapsedTimer t;
-          double vue = -1;
-          a.app.onFormShown = [&](Form* f) {
-            if (vue < 0 && dynamic_cast<Fmess*>(f)) vue = banc::secondes(t);
-          };
-          t.start();
-          const double sec = a.demarre();
+          const auto [vue, sec] = demarre_en_guettant(a);
           attente = vue;
           return sec;
         },

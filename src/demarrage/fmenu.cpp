@@ -200,16 +200,23 @@ void Fmenu::Form_Load() {
   // nothing of the start-up may write into it.
   QString probleme;
   bool complete = false;
+  // The start-up's long steps show the wait window from their first one on; a usual start shows none.
+  demarrage::MessageAttente attente(app());
   if (fichiers::existe(locale)) {
-    // Every page is read where it protects (after an unclean end, once a day), not at every menu.
+    // Every page is read where it protects (after an unclean end, once a day), not at every menu:
+    // a second or more on a big base.
     complete = m_.verification_complete_due();
+    if (complete)
+      attente.ouvre(QStringLiteral("Vérification de votre base"),
+                    QStringLiteral("Patience!! Lecture de toute la base, au premier démarrage du jour ou après un "
+                                   "arrêt imprévu!!!"));
     probleme = demarrage::probleme_base(locale, complete);
     if (complete) m_.note_verification_complete(probleme.isEmpty());
     if (probleme.isEmpty()) probleme = demarrage::probleme_ecriture(locale);
   }
   if (probleme.isEmpty()) {
     try {
-      sequence_demarrage(complete);
+      sequence_demarrage(complete, attente);
       return;
     } catch (const DbError& e) {
       probleme = e.message();
@@ -226,6 +233,7 @@ void Fmenu::Form_Load() {
     } catch (...) {
     }
   }
+  attente.ferme();
   sans_base(probleme);
 }
 
@@ -261,10 +269,9 @@ void Fmenu::sans_base(const QString& probleme) {
   app().MsgBox(probleme + QStringLiteral("\r\n") + demarrage::kSansBase, vbCritical);
 }
 
-void Fmenu::sequence_demarrage(bool complete) {
+void Fmenu::sequence_demarrage(bool complete, demarrage::MessageAttente& attente) {
   // The upgrade of an older base takes seconds on a big one: the wait window says what it does from
   // its first step on. A usual start has nothing to do and shows none.
-  demarrage::MessageAttente attente(app());
   const demarrage::EtapeMiseANiveau etape = [&attente](const QString& message) {
     attente.ouvre(QStringLiteral("Mise à niveau de votre base"), message);
   };

@@ -6,6 +6,9 @@
 
 class ModulePartage;
 enum class ModeRestaur;
+namespace demarrage {
+class MessageAttente;
+}
 
 class Fmenu : public Form {
  public:
@@ -13,7 +16,7 @@ class Fmenu : public Form {
   void Form_Load() override;
 
   // Start-up steps; `complete` when the whole file is checked (once a day, after an unclean end).
-  void sequence_demarrage(bool complete);
+  void sequence_demarrage(bool complete, demarrage::MessageAttente& attente);
   // The counts of surnames made again when they disagree with the persons (whatever program wrote
   // the file): cheaply at every start, spelling by spelling with `complete`. The recount is told to
   // `etape` before it begins.

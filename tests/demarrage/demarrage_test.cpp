@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <map>
 
 #include "banc.h"
@@ -22,6 +23,9 @@ QString technique(Database& b, const QString& code) {
   return b.scalar(QStringLiteral("SELECT libelle FROM Technique WHERE code = ?"), {Value(code)}).toString();
 }
 qint64 compte(Database& b, const QString& sql, const Params& p = {}) { return b.scalar(sql, p).toLong(); }
+
+const QString kLectureComplete =
+    S("Patience!! Lecture de toute la base, au premier démarrage du jour ou après un arrêt imprévu!!!");
 
 // Starting on an empty folder lays it out, makes the local base and shows the menu in user mode.
 TEST(Demarrage, DossierVideModeUtilisateur) {
@@ -244,11 +248,13 @@ TEST(Demarrage, MiseANiveauSousLaFenetreDAttente) {
     titres << c->form()->caption();
   };
   b.app.action([&b] { b.app.form<Fmenu>().Show(); });
-  EXPECT_EQ(messages, (QStringList{S("Index des individus (codacte) en cours"), S("Index des individus (nom) en cours"),
-                                   S("Comptage des noms de famille en cours"),
+  // The last run did not end: the whole file is read first.
+  EXPECT_EQ(messages, (QStringList{kLectureComplete, S("Index des individus (codacte) en cours"),
+                                   S("Index des individus (nom) en cours"), S("Comptage des noms de famille en cours"),
                                    S("Ajout des colonnes des nouvelles versions en cours"),
                                    S("Sexe des individus qui n'en ont pas en cours")}));
-  EXPECT_EQ(titres.count(S("Mise à niveau de votre base")), messages.size()) << titres.join(' ').toStdString();
+  EXPECT_EQ(titres.value(0), S("Vérification de votre base"));
+  EXPECT_EQ(titres.count(S("Mise à niveau de votre base")), messages.size() - 1) << titres.join(' ').toStdString();
   EXPECT_FALSE(b.app.isLoaded<Fmess>());
   EXPECT_TRUE(b.dialogues.boites().empty());
   // Upgraded, the next start has nothing to do.
@@ -258,6 +264,32 @@ TEST(Demarrage, MiseANiveauSousLaFenetreDAttente) {
     b.app.form<Fmenu>().Show();
   });
   EXPECT_TRUE(messages.isEmpty()) << messages.join(' ').toStdString();
+}
+
+// The start that reads every page of the base (the first of the day, or after an unclean end) shows the
+// wait window before it reads; the usual start shows none.
+TEST(Demarrage, LectureCompleteSousLaFenetreDAttente) {
+  Banc b;
+  b.demarre();
+  const QString verifiee = b.dossier(QStringLiteral("bdd/releves.verifiee"));
+  for (const bool du_jour : {true, false}) {
+    b.app.action([&b] { b.menu().Unload(); });
+    QFile::remove(verifiee);
+    if (!du_jour) {
+      ASSERT_TRUE(fichiers::ecrit_atomique(verifiee, QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8()));
+    }
+    QStringList vues;
+    b.app.onControlChanged = [&](Control* c, Prop p) {
+      // The record of the check is written once the whole file is read: not yet.
+      if (p == Prop::Text && c->form()->name() == QLatin1String("Fmess") && c->name() == QLatin1String("message"))
+        vues << static_cast<TextBox*>(c)->text() + (QFile::exists(verifiee) ? " (après)" : " (avant)");
+    };
+    b.app.action([&b] { b.app.form<Fmenu>().Show(); });
+    b.app.onControlChanged = nullptr;
+    EXPECT_EQ(vues, du_jour ? QStringList{kLectureComplete + " (avant)"} : QStringList()) << du_jour;
+    EXPECT_FALSE(b.app.isLoaded<Fmess>());
+    EXPECT_TRUE(QFile::exists(verifiee));
+  }
 }
 
 // Without its "Version" row a base counts as old: upgraded, and the row made with "6.00".
