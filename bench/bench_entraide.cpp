@@ -1,12 +1,15 @@
-// The moves of the mutual-help window, one act at a time, each its own user action with one commit
-// on both files, as "--->" and "<---" make them: acts of the local base deposited into the
-// département's mutual-help base, then acts of the mutual-help base taken into the local base. Both
-// bases are the one-commune base of the given number of persons (the mutual-help one keyed by the
-// pseudo-commune and, as the society's files, without this program's counts of surnames). The
-// baseline is plain SQLite doing the same moves by key range, one transaction per act, on copies of
-// the two files as the started program holds them (the indexes its start keeps included), without
-// the program's triggers: the next number read from the last key of the prefix, the act copied and
-// deleted by its key, its persons by the range of their keys. Time per act, best of interleaved runs.
+// The mutual-help window ("Gestion des bases entraide") on the one-commune base of the given number
+// of persons and the département's mutual-help base, each click as the user makes it: "Voir la
+// situation" (both lists read and shown), then "--->" and "<---", one act at a time, each its own user
+// action with one commit on both files, the two lists updated. Both bases hold the commune's acts
+// (the mutual-help one keyed by the pseudo-commune and, as the society's files, without this
+// program's counts of surnames). The baselines are plain SQLite on copies of the two files as the
+// started program holds them (the indexes its start keeps included), without the program's triggers:
+// for the situation, the two lists' acts and persons read with the same statements; for a move, the
+// act's line read from the list it leaves, the act moved by key range in one transaction (the next
+// number read from the last key of the prefix, the act copied and deleted by its key, its persons by
+// the range of their keys), then its line read in the other base. Time per act, best of interleaved
+// runs; for the situation, when the wait window showed.
 // Usage: bench_entraide [persons, default 1000000 [acts moved each way a run, default 50]]
 #include <sqlite3.h>
 
@@ -15,8 +18,10 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "administration/entraide.h"
+#include "administration/fentraide.h"
 #include "commun/banc.h"
+#include "demarrage/fmenu.h"
+#include "demarrage/fmess.h"
 #include "ecran/application_qt.h"
 #include "pilote/session.h"
 
@@ -37,8 +42,34 @@ QStringList clefs_reparties(const QString& fichier, int n, int decalage) {
   return r;
 }
 
+// The statement of a list of the window on a base: its acts chosen by `colonne`, each with its
+// persons, as the engine finds them fastest.
+QByteArray lecture_liste(const char* colonne) {
+  return QByteArray(
+             "SELECT actes.clef, actes.dateacte, individus.typindiv, individus.prenom, individus.nom FROM actes "
+             "LEFT JOIN individus ON individus.codacte = actes.clef WHERE actes.") +
+         colonne + " = '87085' AND (?1 = '' OR actes.typeacte = ?1)";
+}
+
+// Plain SQLite: the rows of "Voir la situation", both lists.
+double situation_sqlite(const QString& local, const QString& entraide) {
+  QElapsedTimer t;
+  t.start();
+  qint64 n = 0;
+  for (const auto& [fichier, colonne] : {std::pair{local, "comacte"}, std::pair{entraide, "lieueven"}}) {
+    Sqlite b(fichier);
+    sqlite3_stmt* s = b.prepare(lecture_liste(colonne));
+    sqlite3_bind_text(s, 1, "", 0, SQLITE_STATIC);
+    n += banc::lit_tout(s);
+    sqlite3_finalize(s);
+  }
+  if (n == 0) throw std::runtime_error("the baseline read nothing");
+  return banc::secondes(t);
+}
+
 // Plain SQLite moving the acts `clefs` of `de` (attached as "de" to the connection of `local`)
-// into `vers` under `commune`, one transaction per act; seconds per act.
+// into `vers` under `commune`, one transaction per act, the act's line read in the list it leaves
+// and in the one it joins; seconds per act.
 double deplace_sqlite(const QString& local, const QString& entraide, const QStringList& clefs, bool vers_entraide) {
   Sqlite b(local);
   b.exec("ATTACH DATABASE '" + entraide.toUtf8() + "' AS e");
@@ -59,15 +90,28 @@ double deplace_sqlite(const QString& local, const QString& entraide, const QStri
                                       de + ".individus WHERE ref >= ?1 AND ref < ?1 || ':'");
   sqlite3_stmt* supprime_acte = b.prepare("DELETE FROM " + de + ".actes WHERE clef = ?1");
   sqlite3_stmt* supprime_personnes = b.prepare("DELETE FROM " + de + ".individus WHERE ref >= ?1 AND ref < ?1 || ':'");
+  const QByteArray ligne =
+      "SELECT actes.clef, actes.dateacte, individus.typindiv, individus.prenom, individus.nom "
+      "FROM %1.actes LEFT JOIN %1.individus ON individus.codacte = actes.clef WHERE actes.clef "
+      "= ?1";
+  sqlite3_stmt* ligne_de = b.prepare(QByteArray(ligne).replace("%1", de));
+  sqlite3_stmt* ligne_vers = b.prepare(QByteArray(ligne).replace("%1", vers));
   auto pas = [&b](sqlite3_stmt* s) {
     const int rc = sqlite3_step(s);
     if (rc != SQLITE_DONE && rc != SQLITE_ROW) throw std::runtime_error(sqlite3_errmsg(b.db));
+  };
+  auto lit = [](sqlite3_stmt* s, const QByteArray& clef) {
+    sqlite3_bind_text(s, 1, clef.constData(), -1, SQLITE_TRANSIENT);
+    const qint64 n = banc::lit_tout(s);
+    sqlite3_reset(s);
+    if (n == 0) throw std::runtime_error("no line read for " + clef.toStdString());
   };
   QElapsedTimer t;
   t.start();
   for (const QString& clef : clefs) {
     const QByteArray c = clef.toUtf8();
     const QByteArray prefixe = commune + (commune.size() == 5 ? " " : "") + c.mid(6, 5);
+    lit(ligne_de, c);
     b.exec("BEGIN");
     sqlite3_bind_text(dernier, 1, prefixe.constData(), -1, SQLITE_TRANSIENT);
     int n = 1;
@@ -88,10 +132,20 @@ double deplace_sqlite(const QString& local, const QString& entraide, const QStri
       sqlite3_reset(s);
     }
     b.exec("COMMIT");
+    lit(ligne_vers, nouvelle);
   }
   const double r = banc::secondes(t) / clefs.size();
-  for (sqlite3_stmt* s : {dernier, acte, personnes, supprime_acte, supprime_personnes}) sqlite3_finalize(s);
+  for (sqlite3_stmt* s : {dernier, acte, personnes, supprime_acte, supprime_personnes, ligne_de, ligne_vers})
+    sqlite3_finalize(s);
   return r;
+}
+
+// The line of `liste` that shows the act `clef`; -1 when none does.
+int ligne_de(const ListBox& liste, const QString& clef) {
+  const QString debut = clef.mid(6, 9) + QStringLiteral("---");
+  for (int i = 0; i < liste.listCount(); ++i)
+    if (liste.list(i).startsWith(debut)) return i;
+  return -1;
 }
 
 }  // namespace
@@ -106,20 +160,13 @@ int main(int argc, char** argv) {
     QTemporaryDir dossier;
     // The mutual-help base: the same acts under the pseudo-commune, their event commune kept.
     const QString entraide = dossier.filePath(QStringLiteral("entraide.mdb"));
-    banc::copie(source, entraide);
-    {
-      Sqlite b(entraide);
-      b.exec(
-          "BEGIN; UPDATE actes SET lieueven = comacte, clef = '87000 ' || substr(clef, 7), comacte = '87000';"
-          "UPDATE individus SET codacte = '87000 ' || substr(codacte, 7), ref = '87000 ' || substr(ref, 7); COMMIT;");
-      // A mutual-help base comes from the society, not from this program: without its counts.
-      banc::sans_comptes_noms(b, true);
-    }
+    pilote::fais_base_entraide(source, entraide);
     const QString commune = QString::fromUtf8(banc::Sqlite(source).texte("SELECT comacte FROM actes LIMIT 1"));
     if (commune != QLatin1String("87085")) throw std::runtime_error("the base is not of commune 87085");
 
     pilote::Session s(source);
     banc::copie(entraide, s.chemin(QStringLiteral("bdd/87000.mdb")));
+    s.marque_verifiee();
     s.demarre();
     // Runs in turns on copies: each run moves other acts, so that no run finds its acts gone. The
     // copies are of the two files as the program holds them once started (the local base with the
@@ -131,22 +178,47 @@ int main(int argc, char** argv) {
       Sqlite b(f);
       banc::sans_comptes_noms(b);
     }
+
+    s.clic(s.menu().Btnentraide);
+    if (!s.app.isLoaded<Fentraide>()) throw std::runtime_error("the mutual-help window did not open");
+    Fentraide& f = s.app.form<Fentraide>();
+    double attente = -1;
+    const banc::Meilleurs situation = banc::en_alternance(
+        [&] {
+          QElapsedTimer h;
+          double vue = -1;
+          s.app.onFormShown = [&](Form* x) {
+            if (vue < 0 && dynamic_cast<Fmess*>(x)) vue = banc::secondes(h);
+          };
+          h.start();
+          const double t = s.clic(f.btnchercher);
+          s.app.onFormShown = nullptr;
+          attente = vue;
+          if (f.Listencours.listCount() == 0 || f.Listentraide.listCount() == 0)
+            throw std::runtime_error("the lists are empty");
+          return t;
+        },
+        [&] { return situation_sqlite(ls, es); });
+    banc::resultat("entraide_situation", personnes, situation.programme, situation.reference,
+                   QStringLiteral("lignes=%1 attente=%2")
+                       .arg(f.Listencours.listCount() + f.Listentraide.listCount())
+                       .arg(attente, 0, 'f', 3));
+
     int tour = 0, tour_ref = 0;
     auto par_acte = [&](bool vers_entraide, int t) {
       const QStringList clefs = clefs_reparties(vers_entraide ? source : entraide, n, 2 * t + (vers_entraide ? 0 : 1));
-      QElapsedTimer chrono;
-      chrono.start();
+      ListBox& de = vers_entraide ? f.Listencours : f.Listentraide;
+      CommandButton& bouton = vers_entraide ? f.btnbcbe : f.btnbebc;
+      double total = 0;
       for (const QString& clef : clefs) {
-        const QString ligne = clef.mid(6, 9);
-        bool fait = false;
-        s.action([&] {
-          fait = (vers_entraide ? administration::depose_acte(s.m, commune, ligne)
-                                : administration::reprend_acte(s.m, commune, ligne))
-                     .faite();
-        });
-        if (!fait) throw std::runtime_error("act not moved: " + clef.toStdString());
+        const int i = ligne_de(de, clef);
+        if (i < 0) throw std::runtime_error("act not listed: " + clef.toStdString());
+        de.userChoose(i);
+        const int avant = de.listCount();
+        total += s.clic(bouton);
+        if (de.listCount() != avant - 1) throw std::runtime_error("act not moved: " + clef.toStdString());
       }
-      return banc::secondes(chrono) / clefs.size();
+      return total / clefs.size();
     };
     const banc::Meilleurs depot =
         banc::en_alternance([&] { return par_acte(true, tour++); },

@@ -30,6 +30,8 @@ Session::Session(const QString& base, bool administrateur) : racine(prepare(doss
     for (const char* g : {"Correze.mdb", "Creuse.mdb", "Hvienne.mdb"})
       banc::copie(modele, chemin(QStringLiteral("bdd-gen/") + QString::fromLatin1(g)));
   app.setDialogs(&dialogues);
+  imprimantes = std::make_unique<Printers>(&app.dialogs(), racine + QStringLiteral("export/"));
+  app.setService<Printers>(imprimantes.get());
   demarrage::relie_unites_de_travail(app);
   programme::enregistre_fenetres(app, m);
 }
@@ -92,6 +94,44 @@ QString base_demarree(const QString& source, const QString& dossier) {
   s.m.ferme_base_releves();
   banc::copie(s.base(), f);
   return f;
+}
+
+void fais_base_entraide(const QString& source, const QString& fichier, int une_sur) {
+  banc::copie(source, fichier);
+  QFile(fichier).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  banc::Sqlite b(fichier);
+  b.exec("BEGIN");
+  if (une_sur > 1) {
+    const QByteArray garde = " WHERE rowid % " + QByteArray::number(une_sur) + " <> 0";
+    b.exec("DELETE FROM individus WHERE codacte IN (SELECT clef FROM actes" + garde + ")");
+    b.exec("DELETE FROM actes" + garde);
+  }
+  b.exec(
+      "UPDATE actes SET lieueven = comacte, clef = '87000 ' || substr(clef, 7), comacte = '87000';"
+      "UPDATE individus SET codacte = '87000 ' || substr(codacte, 7), ref = '87000 ' || substr(ref, 7); COMMIT;");
+  banc::sans_comptes_noms(b, true);
+  if (une_sur > 1) b.exec("VACUUM");
+}
+
+void fais_base_generale(const QString& source, const QString& fichier, const QString& commune) {
+  banc::copie(source, fichier);
+  QFile(fichier).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  banc::Sqlite b(fichier);
+  sqlite3_stmt* s = b.prepare(
+      "UPDATE actes SET clef = ?1 || ' ' || substr(clef, 7), comacte = ?1, lieueven = ?1 WHERE comacte = '87085'");
+  const QByteArray c = commune.toUtf8();
+  sqlite3_bind_text(s, 1, c.constData(), -1, SQLITE_TRANSIENT);
+  b.exec("BEGIN");
+  if (sqlite3_step(s) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(b.db));
+  sqlite3_finalize(s);
+  s = b.prepare(
+      "UPDATE individus SET codacte = ?1 || ' ' || substr(codacte, 7), ref = ?1 || ' ' || substr(ref, 7) WHERE "
+      "codacte LIKE '87085 %'");
+  sqlite3_bind_text(s, 1, c.constData(), -1, SQLITE_TRANSIENT);
+  if (sqlite3_step(s) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(b.db));
+  sqlite3_finalize(s);
+  b.exec("COMMIT");
+  banc::sans_comptes_noms(b, true);
 }
 
 }  // namespace pilote

@@ -6,12 +6,14 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "commun/banc.h"
 #include "demarrage/module.h"
 #include "plateforme/ihm/forms.h"
+#include "plateforme/imprimante/printer.h"
 
 class Fmenu;
 
@@ -45,6 +47,8 @@ class Session {
   QString racine;  // with its closing separator
   banc::DialoguesMuets dialogues;
   Application app;
+  // The built-in PDF printer, as the program sets it, its files proposed in export/.
+  std::unique_ptr<Printers> imprimantes;
   ModulePartage m;
 };
 
@@ -69,5 +73,16 @@ class Etapes {
 // what the start-up upgrade adds): what the benchmarks of later clicks, and their baselines, start
 // from. Made once per process and folder.
 QString base_demarree(const QString& source, const QString& dossier);
+
+// Writes into `fichier` the département's mutual-help base made from the one-commune base `source`
+// (commune 87085): one of its acts in `une_sur`, with their persons, under the pseudo-commune's keys,
+// their event commune kept in `lieueven`; without this program's counts of surnames, as the
+// society's files come.
+void fais_base_entraide(const QString& source, const QString& fichier, int une_sur = 1);
+
+// Writes into `fichier` a département's general base made from the one-commune base `source`
+// (commune 87085): its acts and persons under the commune `commune`, without this program's counts of
+// surnames, as the département's bases keep none.
+void fais_base_generale(const QString& source, const QString& fichier, const QString& commune);
 
 }  // namespace pilote

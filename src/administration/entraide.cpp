@@ -1,9 +1,12 @@
 #include "administration/entraide.h"
 
 #include <QFile>
+#include <algorithm>
+#include <vector>
 
 #include "demarrage/module.h"
 #include "demarrage/verification.h"
+#include "plateforme/donnees/ordre_textes.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/donnees/unit_of_work.h"
 #include "plateforme/texte/litteral.h"
@@ -62,33 +65,43 @@ QString prefixe_clef(const QString& commune, const QString& type_et_annee) {
   return (Len(code) == 5 ? code + QLatin1Char(' ') : code) + type_et_annee;
 }
 
-QString ligne_situation(Database& b, const QString& clef, const QString& dateacte) {
+namespace {
+
+// A person of a line: its role and "first name surname".
+struct PersonneListee {
+  int role;
+  QString nom;
+};
+
+// One line of the lists: characters 7 to 15 of the key, "---", the date, one blank, then the main
+// persons in role order.
+QString compose_ligne(const QString& clef, const QString& dateacte, std::vector<PersonneListee>& personnes) {
+  // Few persons an act: put in order here rather than by the engine's sorter over the whole list.
+  std::stable_sort(personnes.begin(), personnes.end(),
+                   [](const PersonneListee& a, const PersonneListee& b) { return a.role < b.role; });
   QString ligne = Mid(clef, 7, 9) + QStringLiteral("---") + dateacte + QLatin1Char(' ');
-  auto p = b.openQuery(
-      QStringLiteral("SELECT Typindiv, Prenom, Nom FROM individus WHERE codacte = ? ORDER BY Typindiv"), {Value(clef)});
-  for (; !p->eof(); p->moveNext()) {
-    const QString nom = p->text(QStringLiteral("Prenom")) + QLatin1Char(' ') + p->text(QStringLiteral("Nom"));
-    switch (static_cast<int>(p->field(0).toDouble())) {
+  for (const PersonneListee& p : personnes) {
+    switch (p.role) {
       case 1:
       case 4:
       case 5:
-        ligne += nom;
+        ligne += p.nom;
         break;
       case 2:
-        ligne += QStringLiteral(" et ") + nom;
+        ligne += QStringLiteral(" et ") + p.nom;
         break;
       case 3:
-        ligne += QStringLiteral(" parents de ") + nom;
+        ligne += QStringLiteral(" parents de ") + p.nom;
         break;
       case 6:
       case 44:
-        ligne += QStringLiteral("--") + nom;
+        ligne += QStringLiteral("--") + p.nom;
         break;
       case 43:
-        ligne += QStringLiteral(" Parents ") + nom;
+        ligne += QStringLiteral(" Parents ") + p.nom;
         break;
       case 45:
-        ligne += QStringLiteral(" Conjoint ") + nom;
+        ligne += QStringLiteral(" Conjoint ") + p.nom;
         break;
       default:
         break;
@@ -97,30 +110,75 @@ QString ligne_situation(Database& b, const QString& clef, const QString& dateact
   return ligne;
 }
 
+// The lines of the acts `sql` reads in one statement: each row an act's key and date, then the role,
+// first name and surname of one of its persons (Null without any), the rows of an act together (the
+// acts the outer side of the join). In the order of their keys as ORDER BY puts them, sorted here: the
+// engine reads the acts as the table holds them rather than a row at a time through the key's index.
+QStringList lignes_lues(Database& b, const QString& sql, const Params& params) {
+  std::vector<std::pair<QByteArray, QString>> lues;  // the key's sort key, the line
+  QByteArray clef_lue;
+  QString clef, date;
+  std::vector<PersonneListee> personnes;
+  auto termine = [&] {
+    if (!clef.isNull()) lues.emplace_back(cleOrderBy(clef), compose_ligne(clef, date, personnes));
+  };
+  b.forEachRawRow(sql, params, [&](const Database::RawRow& r) {
+    if (clef.isNull() || r.utf8(0) != QByteArrayView(clef_lue)) {
+      termine();
+      clef_lue = r.utf8(0).toByteArray();
+      clef = QString::fromUtf8(clef_lue);
+      date = QString::fromUtf8(r.utf8(1));
+      personnes.clear();
+    }
+    if (!r.isNull(2))
+      personnes.push_back({static_cast<int>(r.value(2).toDouble()),
+                           QString::fromUtf8(r.utf8(3)) + QLatin1Char(' ') + QString::fromUtf8(r.utf8(4))});
+  });
+  termine();
+  std::stable_sort(lues.begin(), lues.end(), [](const auto& a, const auto& c) { return a.first < c.first; });
+  QStringList lignes;
+  lignes.reserve(static_cast<qsizetype>(lues.size()));
+  for (auto& l : lues) lignes << std::move(l.second);
+  return lignes;
+}
+
+}  // namespace
+
+QString ligne_situation(Database& b, const QString& clef, const QString& dateacte) {
+  // The act's own key and date as given, its persons read.
+  const QStringList l =
+      lignes_lues(b, QStringLiteral("SELECT ?, ?, Typindiv, Prenom, Nom FROM individus WHERE codacte = ?"),
+                  {Value(clef), Value(dateacte), Value(clef)});
+  return l.isEmpty() ? Mid(clef, 7, 9) + QStringLiteral("---") + dateacte + QLatin1Char(' ') : l.front();
+}
+
 namespace {
 
 // The acts of `b` that a list of the window shows ("comacte" or "lieueven" equal to `commune`, of type
-// `type` when it is not empty), in key order; with `clef`, that act alone.
+// `type` when it is not empty), in key order, each with its persons, in one statement; with `clef`,
+// that act alone.
 QStringList situation(Database& b, const QString& colonne, const QString& commune, const QString& type,
                       const QString& clef) {
   const bool lieu = colonne == QLatin1String("lieueven");
   Params params{Value(commune), Value(type), Value(type)};
   if (!clef.isEmpty()) params.insert(params.begin(), Value(clef));
-  // Whole statements, each checked against the schema with the others of the sources.
+  // Whole statements, each checked against the schema with the others of the sources. The acts the
+  // outer side of the join, each with its persons.
   const QString sql =
-      clef.isEmpty() ? (lieu ? QStringLiteral("SELECT clef, dateacte FROM actes WHERE lieueven = ? AND (? = '' OR "
-                                              "typeacte = ?) ORDER BY clef")
-                             : QStringLiteral("SELECT clef, dateacte FROM actes WHERE comacte = ? AND (? = '' OR "
-                                              "typeacte = ?) ORDER BY clef"))
-                     : (lieu ? QStringLiteral("SELECT clef, dateacte FROM actes WHERE clef = ? AND lieueven = ? AND "
-                                              "(? = '' OR typeacte = ?)")
-                             : QStringLiteral("SELECT clef, dateacte FROM actes WHERE clef = ? AND comacte = ? AND "
-                                              "(? = '' OR typeacte = ?)"));
-  auto rs = b.openQuery(sql, params);
-  QStringList lignes;
-  for (; !rs->eof(); rs->moveNext())
-    lignes << ligne_situation(b, rs->text(QStringLiteral("clef")), rs->text(QStringLiteral("dateacte")));
-  return lignes;
+      clef.isEmpty()
+          ? (lieu ? QStringLiteral("SELECT actes.clef, actes.dateacte, individus.Typindiv, individus.Prenom, "
+                                   "individus.Nom FROM actes LEFT JOIN individus ON individus.codacte = actes.clef "
+                                   "WHERE actes.lieueven = ? AND (? = '' OR actes.typeacte = ?)")
+                  : QStringLiteral("SELECT actes.clef, actes.dateacte, individus.Typindiv, individus.Prenom, "
+                                   "individus.Nom FROM actes LEFT JOIN individus ON individus.codacte = actes.clef "
+                                   "WHERE actes.comacte = ? AND (? = '' OR actes.typeacte = ?)"))
+          : (lieu ? QStringLiteral("SELECT actes.clef, actes.dateacte, individus.Typindiv, individus.Prenom, "
+                                   "individus.Nom FROM actes LEFT JOIN individus ON individus.codacte = actes.clef "
+                                   "WHERE actes.clef = ? AND actes.lieueven = ? AND (? = '' OR actes.typeacte = ?)")
+                  : QStringLiteral("SELECT actes.clef, actes.dateacte, individus.Typindiv, individus.Prenom, "
+                                   "individus.Nom FROM actes LEFT JOIN individus ON individus.codacte = actes.clef "
+                                   "WHERE actes.clef = ? AND actes.comacte = ? AND (? = '' OR actes.typeacte = ?)"));
+  return lignes_lues(b, sql, params);
 }
 
 }  // namespace

@@ -131,9 +131,14 @@ void Fentraide::btnchercher_Click() {
   }
   const QString type = typacte.text();
   type_liste_ = type;
+  // Both lists read whole: seconds on big bases.
+  demarrage::MessageAttente attente(app(), S("Message d'attente"), S("Patience!! Chargement en cours!!!"));
   auto remplit = [&](ListBox& liste, TextBox& compte, Database& base, const QString& colonne) {
-    liste.clear();
-    for (const QString& l : administration::lignes_situation(base, colonne, codecommune.text(), type)) liste.addItem(l);
+    QStringList lignes = administration::lignes_situation(base, colonne, codecommune.text(), type);
+    std::vector<QString> items;
+    items.reserve(lignes.size());
+    for (QString& l : lignes) items.push_back(std::move(l));
+    liste.setItems(std::move(items));
     compte.setText(QString::number(liste.listCount()));
   };
   remplit(Listentraide, nbaent, *o.base, QStringLiteral("lieueven"));
@@ -150,9 +155,18 @@ void Fentraide::ajoute_ligne(ListBox& liste, TextBox& compte, Database& base, co
   // Listed as "Voir la situation" lists it, or not at all (an event elsewhere, another type).
   const QString ligne = administration::ligne_situation_de(base, colonne, codecommune.text(), type_liste_, clef);
   if (ligne.isEmpty()) return;
-  // In key order: the lines begin with the type, year and number of their keys.
-  int i = 0;
-  while (i < liste.listCount() && liste.list(i).left(9) < ligne.left(9)) ++i;
+  // In key order: the lines begin with the type, year and number of their keys; the first line that
+  // does not come before it, found by halves in a list of the whole commune.
+  const QStringView debut = QStringView(ligne).left(9);
+  int i = 0, fin = liste.listCount();
+  while (i < fin) {
+    const int milieu = i + (fin - i) / 2;
+    const QString l = liste.list(milieu);
+    if (QStringView(l).left(9) < debut)
+      i = milieu + 1;
+    else
+      fin = milieu;
+  }
   liste.addItem(ligne, i);
   compte.setText(QString::number(liste.listCount()));
 }

@@ -37,6 +37,7 @@ class BancEntraide : public Banc {
   // The program started with the window registered; the local base and the mutual-help base stay
   // open on the side for the test to read.
   Fentraide& fenetre() {
+    demarrage::enregistre_fenetres(app, m);  // the wait window
     administration::enregistre_fentraide(app, m);
     m.ouvre_base_releves();
     app.action([this] { m.liaisons.montre_entraide(); });
