@@ -250,6 +250,9 @@ Fmanip::Fmanip(Application& app, ModulePartage& m)
 }
 
 void Fmanip::Form_Load() {
+  // Every act of the local base and the commune's in the general base counted, the communes of the
+  // general base listed: a moment on big bases.
+  Hourglass sablier(app());
   demarrage::centre_fenetre(*this, 9915, 13095);
   affiche_situation();
   liac.clear();

@@ -31,9 +31,22 @@ IssuePasse echec_transfert(const QString& pourquoi) {
   return IssuePasse::echouee(S("Le transfert a échoué, aucune base n'a été modifiée : ") + pourquoi);
 }
 
-// A date as CDate reads the stored dd/mm/yyyy; invalid when it cannot.
-QDate lit_date(const QString& t) {
-  const QString s = t.trimmed();
+// A date as CDate reads the stored dd/mm/yyyy; invalid when it cannot. The usual form is read by hand:
+// a base's every act goes through here when the administration window opens.
+QDate lit_date(QByteArrayView t) {
+  t = t.trimmed();
+  auto chiffres = [&t](qsizetype de, qsizetype n, int& v) {
+    v = 0;
+    for (qsizetype i = de; i < de + n; ++i) {
+      if (t[i] < '0' || t[i] > '9') return false;
+      v = v * 10 + (t[i] - '0');
+    }
+    return true;
+  };
+  int j = 0, mois = 0, an = 0;
+  if (t.size() == 10 && t[2] == '/' && t[5] == '/' && chiffres(0, 2, j) && chiffres(3, 2, mois) && chiffres(6, 4, an))
+    return QDate(an, mois, j);
+  const QString s = QString::fromUtf8(t);
   for (const char* f : {"dd/MM/yyyy", "d/M/yyyy"}) {
     const QDate d = QDate::fromString(s, QString::fromLatin1(f));
     if (d.isValid()) return d;
@@ -46,22 +59,25 @@ struct Groupe {
   QDate min, max;
 };
 
-// Group lines "libellé   n actes du d1 au d2" from rows (typeacte, dateacte) grouped by `cle`.
-QString lignes(ModulePartage& m, Recordset& rs, const QString& cle_groupe, const QString& vide, int de = 0, int a = 0) {
+// Group lines "libellé   n actes du d1 au d2" from the rows of `sql` (the group's commune, the type,
+// the date and the year of each act), grouped by commune when `par_commune`, and by type; with a span
+// (`de`, `a`), the acts of its years only. The rows as the engine holds them, read once.
+QString lignes(ModulePartage& m, Database& b, const QString& sql, const Params& params, bool par_commune,
+               const QString& vide, int de = 0, int a = 0) {
   std::map<std::pair<QString, QString>, Groupe> groupes;
-  for (; !rs.eof(); rs.moveNext()) {
+  b.forEachRawRow(sql, params, [&](const Database::RawRow& r) {
     if (de || a) {
-      const double an = Val(rs.text(QStringLiteral("annee")));
-      if (an < de || an > a) continue;
+      const double an = Val(QString::fromUtf8(r.utf8(3)));
+      if (an < de || an > a) return;
     }
-    Groupe& g = groupes[{cle_groupe.isEmpty() ? QString() : rs.text(cle_groupe), rs.text(QStringLiteral("typeacte"))}];
+    Groupe& g = groupes[{par_commune ? QString::fromUtf8(r.utf8(0)) : QString(), QString::fromUtf8(r.utf8(1))}];
     ++g.n;
     // A date that cannot be read is left out of the span.
-    const QDate d = lit_date(rs.text(QStringLiteral("dateacte")));
-    if (!d.isValid()) continue;
+    const QDate d = lit_date(r.utf8(2));
+    if (!d.isValid()) return;
     if (!g.min.isValid() || d < g.min) g.min = d;
     if (!g.max.isValid() || d > g.max) g.max = d;
-  }
+  });
   QString texte = vbCrLf();
   if (groupes.empty()) return texte + vide;
   for (const auto& [cle, g] : groupes) {
@@ -115,16 +131,13 @@ Situation situation_bases(ModulePartage& m, const QString& andebut, const QStrin
   m.commune_choisie = code_commune;
 
   const bool span = annee_en_chiffres(andebut) && annee_en_chiffres(anfin);
-  auto rs = m.base_en_cours->openQuery(QStringLiteral("SELECT comacte, typeacte, dateacte, annee FROM actes"));
-  s.situbase = lignes(m, *rs, QStringLiteral("comacte"), QStringLiteral("Aucun acte en base"),
-                      span ? andebut.toInt() : 0, span ? anfin.toInt() : 0);
-  rs->close();
+  s.situbase = lignes(m, *m.base_en_cours, QStringLiteral("SELECT comacte, typeacte, dateacte, annee FROM actes"), {},
+                      true, QStringLiteral("Aucun acte en base"), span ? andebut.toInt() : 0, span ? anfin.toInt() : 0);
 
   if (!generale_ouverte(m)) return s;
-  auto g = m.base_generale->openQuery(QStringLiteral("SELECT typeacte, dateacte FROM actes WHERE clef LIKE ?"),
-                                      {Value(motif_de_commune(m.commune_choisie))});
-  s.situtotal = lignes(m, *g, QString(), QStringLiteral("Aucun acte en base totale"));
-  g->close();
+  s.situtotal = lignes(
+      m, *m.base_generale, QStringLiteral("SELECT comacte, typeacte, dateacte, annee FROM actes WHERE clef LIKE ?"),
+      {Value(motif_de_commune(m.commune_choisie))}, false, QStringLiteral("Aucun acte en base totale"));
   return s;
 }
 
@@ -147,11 +160,13 @@ QStringList communes_generales(ModulePartage& m) {
 
 QStringList types_locaux(ModulePartage& m) {
   QStringList items;
-  auto rs = m.base_en_cours->openQuery(
-      QStringLiteral("SELECT actes.typeacte, typacte.libelle FROM actes INNER JOIN typacte ON actes.typeacte = "
-                     "typacte.code GROUP BY actes.typeacte, typacte.libelle"));
-  for (; !rs->eof(); rs->moveNext())
-    items << rs->text(QStringLiteral("typeacte")) + QStringLiteral("-") + rs->text(QStringLiteral("libelle"));
+  // Each type of the table looked for among the acts by the index of their types, not every act read.
+  m.base_en_cours->forEachRawRow(
+      QStringLiteral("SELECT typacte.code, typacte.libelle FROM typacte WHERE EXISTS (SELECT 1 FROM actes WHERE "
+                     "actes.typeacte = typacte.code) ORDER BY typacte.code, typacte.libelle"),
+      {}, [&items](const Database::RawRow& r) {
+        items << QString::fromUtf8(r.utf8(0)) + QStringLiteral("-") + QString::fromUtf8(r.utf8(1));
+      });
   return items;
 }
 

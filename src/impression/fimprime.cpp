@@ -150,6 +150,8 @@ void Fimprime::Cverif_Click() { options_exclusives(Cverif); }
 void Fimprime::Cmanu_Click() { options_exclusives(Cmanu); }
 
 void Fimprime::Listetypeactes_Click() {
+  // Every date of the category, both ways: a moment on a big base.
+  Hourglass sablier(app());
   const QString c = Listetypeactes.text();
   const impression::DatesCategorie dates = impression::dates_categorie(m_, c);
   listedebut.clearList();
