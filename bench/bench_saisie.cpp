@@ -12,7 +12,8 @@
 // Baselines, plain SQLite on one connection on a copy of the same base without the program's
 // triggers, reading through the UTF-8 interface: the opening reads the same lists (the surnames
 // from the counts the program reads); a move stores the act shown back and copies the next one by
-// key into the working tables, then reads it; the search reads the same persons and acts; the
+// key into the working tables, then reads it; the search reads the same persons and acts in one
+// statement with the same joins; the
 // deletion removes the act and its persons by key; the date reads the last number of the year by
 // key range and writes the working row; the store writes the act and its persons into the working
 // tables, copies them into the base and empties the working tables, in one transaction; the focus
@@ -145,30 +146,29 @@ class DefilementSqlite {
       *prend_personnes_, *lit_acte_, *lit_personnes_;
 };
 
-// Plain SQLite: the list of "Rechercher un acte" for the baptisms (the child, with the parents of
-// each), read whole.
+// Plain SQLite: the list of "Rechercher un acte" for the baptisms read whole, in one statement as
+// the program reads it: each child joined to its act and to its parents by their keys. The engine
+// either walks the index of the surnames in order or scans the persons and sorts them: the faster
+// of the two plans.
 double reference_recherche(banc::Sqlite& b) {
-  QElapsedTimer t;
-  t.start();
-  sqlite3_stmt* liste = b.prepare(
-      "SELECT actes.dateacte, individus.nom, individus.prenom, individus.codacte FROM individus INNER JOIN actes ON "
-      "individus.codacte = actes.clef WHERE individus.typindiv = 3 AND (actes.actif IS NULL OR actes.actif <> 'D') "
-      "ORDER BY individus.nom, individus.prenom");
-  sqlite3_stmt* parent = b.prepare("SELECT nom, prenom FROM individus WHERE ref = ?1");
-  qint64 n = 0;
-  while (sqlite3_step(liste) == SQLITE_ROW) {
-    n += banc::lit_ligne(liste);
-    for (const char* role : {"1", "2"}) {
-      const QByteArray ref = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(liste, 3))) + role;
-      sqlite3_bind_text(parent, 1, ref.constData(), static_cast<int>(ref.size()), SQLITE_TRANSIENT);
-      n += banc::lit_tout(parent);
-      sqlite3_reset(parent);
-    }
+  double meilleur = 1e300;
+  for (const char* personnes : {"individus", "individus NOT INDEXED"}) {
+    QElapsedTimer t;
+    t.start();
+    sqlite3_stmt* liste = b.prepare(
+        QByteArray("SELECT actes.dateacte, individus.nom, individus.prenom, individus.codacte, j0.ref, j0.nom, "
+                   "j0.prenom, j1.ref, j1.nom, j1.prenom FROM ((") +
+        personnes +
+        " INNER JOIN actes ON individus.codacte = actes.clef) LEFT JOIN individus AS j0 ON j0.ref = "
+        "individus.codacte || '1') LEFT JOIN individus AS j1 ON j1.ref = individus.codacte || '2' WHERE "
+        "individus.typindiv = 3 AND (actes.actif IS NULL OR actes.actif <> 'D') ORDER BY individus.nom, "
+        "individus.prenom");
+    const qint64 n = banc::lit_tout(liste);
+    sqlite3_finalize(liste);
+    if (n == 0) throw std::runtime_error("the baseline read nothing");
+    meilleur = std::min(meilleur, banc::secondes(t));
   }
-  sqlite3_finalize(liste);
-  sqlite3_finalize(parent);
-  if (n == 0) throw std::runtime_error("the baseline read nothing");
-  return banc::secondes(t);
+  return meilleur;
 }
 
 // Plain SQLite: the last baptism of the base deleted with its persons, in one transaction.

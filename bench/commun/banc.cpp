@@ -59,8 +59,9 @@ QString base_commune(qint64 personnes) {
 qint64 lit_ligne(sqlite3_stmt* s) {
   qint64 n = 0;
   for (int i = 0, c = sqlite3_column_count(s); i < c; ++i) {
+    // The text alone, its length found from its end: one call into the engine a column.
     const auto* x = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-    if (x) n += QString::fromUtf8(x, sqlite3_column_bytes(s, i)).size() + 1;
+    if (x) n += QString::fromUtf8(x).size() + 1;
   }
   return n;
 }
@@ -71,12 +72,22 @@ qint64 lit_tout(sqlite3_stmt* s) {
   return n;
 }
 
-long pic_memoire_ko() {
+namespace {
+// A figure of /proc/self/status, in kB ("VmHWM:", "VmRSS:").
+long statut_ko(const QByteArray& cle) {
   QFile f(QStringLiteral("/proc/self/status"));
   if (!f.open(QIODevice::ReadOnly)) return -1;
   for (const QByteArray& l : f.readAll().split('\n'))
-    if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').value(0).toLong();
+    if (l.startsWith(cle)) return l.mid(cle.size()).trimmed().split(' ').value(0).toLong();
   return -1;
+}
+}  // namespace
+
+long pic_memoire_ko() { return statut_ko("VmHWM:"); }
+
+long memoire_ko() {
+  malloc_trim(0);
+  return statut_ko("VmRSS:");
 }
 
 bool remet_pic_memoire() {

@@ -113,9 +113,9 @@ inline void sans_comptes_noms(Sqlite& b, bool table = false) {
   if (table) b.exec("DROP TABLE IF EXISTS comptes_noms");
 }
 
-// The columns of the row `s` stands on, each read through the UTF-8 interface and made a string as
-// the database layer makes it; the number of characters read. What every baseline does with the
-// rows it reads.
+// The columns of the row `s` stands on, each read through the UTF-8 interface (sqlite3_column_text
+// alone, the length found from the text's end) and made a string; the number of characters read.
+// What every baseline does with the rows it reads.
 qint64 lit_ligne(sqlite3_stmt* s);
 // `s` stepped to its end, each row read so; the number of characters read.
 qint64 lit_tout(sqlite3_stmt* s);
@@ -130,6 +130,8 @@ inline double secondes(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e9; 
 
 // The peak resident memory of this process, in kB, since it began or since remet_pic_memoire().
 long pic_memoire_ko();
+// The resident memory of this process in use now, in kB, freed memory given back to the system first.
+long memoire_ko();
 // Starts the peak again from the memory in use now, freed memory given back to the system first
 // (Linux: /proc/self/clear_refs); false where the system cannot.
 bool remet_pic_memoire();
