@@ -10,6 +10,8 @@
 #   LORVANE_BENCH_BASES   where generated bases are kept (default build/bases-banc), named after
 #                         their size and the generator's version
 # Each run's output goes to build/mesures/<date-time>/, with the load average at its start and end.
+# The run fails (status 1) when a benchmark fails, or when the sweep leaves a bound handler untimed
+# at either size that bench/balayage_hors_portee.txt does not name with its reason.
 # A target is "met" only when this run and the last earlier quiet run (load average below 2 at
 # both ends) both meet it on a quiet machine; otherwise the verdict says what is missing.
 set -euo pipefail
@@ -37,7 +39,7 @@ resultats="$sortie/resultats.txt"
 charge() { cut -d' ' -f1-3 /proc/loadavg; }
 
 benchmarks=(bench_demarrage bench_saisie bench_revision bench_controles bench_corrections bench_export
-  bench_entraide bench_impression bench_import bench_balayage)
+  bench_entraide bench_impression bench_import bench_memoire bench_balayage)
 # LORVANE_BENCH_LISTE: some of them only (their names, separated by blanks)
 if [ -n "${LORVANE_BENCH_LISTE:-}" ]; then read -r -a benchmarks <<< "$LORVANE_BENCH_LISTE"; fi
 petite=$(printf '%s\n' "${tailles[@]}" | sort -n | head -1)
@@ -48,6 +50,7 @@ if [ -n "$depuis" ]; then
   tailles_lancees=()
 else
   : > "$resultats"
+  rm -f "$sortie/echecs.txt"
   charge_debut=$(charge)
   echo "figures in $sortie (load average at start: $charge_debut)"
   tailles_lancees=("${tailles[@]}")
@@ -56,14 +59,16 @@ for taille in "${tailles_lancees[@]}"; do
   essais=${LORVANE_BENCH_ESSAIS:-$([ "$taille" -ge 1000000 ] && echo 2 || echo 3)}
   for b in "${benchmarks[@]}"; do
     [ -x "build/bench/$b" ] || continue
-    # The sweep sets the smallest base against the largest.
+    # The sweep sets the smallest base against the largest; a session's memory is that of the largest.
     [ "$b" = bench_balayage ] && [ "$taille" != "$petite" ] && [ "$taille" != "$grande" ] && continue
+    [ "$b" = bench_memoire ] && [ "$taille" != "$grande" ] && continue
     journal="$sortie/$b-$taille.txt"
     debut=$(date +%s)
     if LORVANE_BENCH_ESSAIS=$essais "build/bench/$b" "$taille" > "$journal" 2>&1; then
       etat=ok
     else
       etat="FAILED (see $journal)"
+      echo "$b $taille" >> "$sortie/echecs.txt"
     fi
     grep '^RESULTAT ' "$journal" >> "$resultats" || true
     echo "$b $taille: $etat, $(($(date +%s) - debut)) s"
@@ -142,6 +147,11 @@ function jugement(j, op, genre,   a, b, c, d, r, x, m, e, g, comp, lu, mo, pic, 
     return x <= 2 || c < 0.05
   }
   if (genre == "sans") return -1
+  if (genre == "memoire") {
+    e = champ(lignes[j, op, haut], "premier_mo"); g = champ(lignes[j, op, haut], "dernier_mo")
+    mot = sprintf("%s rounds, peak %s MB, in use %s MB after the first and %s MB after the last", champ(lignes[j, op, haut], "tours"), pic, e, g)
+    return pic != "" && pic + 0 <= 150 && g - e <= 10
+  }
   if (ref[j, op, haut] <= 0) return -1
   x = c / ref[j, op, haut]
   if (genre ~ /^ratio/) {
@@ -168,6 +178,16 @@ function jugement(j, op, genre,   a, b, c, d, r, x, m, e, g, comp, lu, mo, pic, 
     aw = champ(lignes[j, op, haut], "attente") + 0
     mot = sprintf("%.2f; ", x) (aw >= 0 ? sprintf("wait window after %s", duree(aw)) : "no wait window")
     return x <= 2 && (c < 1 || (aw >= 0 && aw < 1))
+  }
+  if (genre == "attente_debut") {
+    aw = champ(lignes[j, op, haut], "attente")
+    mot = sprintf("%.2f; ", x) (aw != "" && aw + 0 >= 0 ? sprintf("wait window after %s", duree(aw + 0)) : "no wait window")
+    return x <= 2 && aw != "" && aw + 0 >= 0 && aw + 0 < 0.1
+  }
+  if (genre == "fenetre_attente") {
+    aw = champ(lignes[j, op, haut], "attente")
+    mot = sprintf("%.2f", x) (aw != "" && aw + 0 >= 0 ? sprintf("; wait window after %s", duree(aw + 0)) : "")
+    return x <= 2 && (c < 1 || (aw != "" && aw + 0 >= 0 && aw + 0 < 0.1))
   }
   if (genre == "export") {
     comp = champ(lignes[j, op, haut], "composition") + 0
@@ -231,7 +251,7 @@ END {
   rang("rangement_acte", "\"Ranger l'\''acte\", surnames typed in other capitals than the base holds them (per store)", "bench_saisie", "plat50", plat)
   rang("changement_champ_saisie", "focus change in the act header to the act text composed", "bench_saisie", "plat50", plat)
   rang("demarrage", "start of the program", "bench_demarrage", "plat50", plat)
-  rang("demarrage_verification_complete", "start of the program, the first of the day or after an unclean end (every page of the base read)", "bench_demarrage", "sans", "none: the whole-file check reads the whole file")
+  rang("demarrage_verification_complete", "start of the program, the first of the day or after an unclean end (every page of the base read)", "bench_demarrage", "attente_debut", "≤ 2× plain SQLite'\''s quick check and counts; the wait window from its first step")
   rang("retour_menu", "return to the main menu", "bench_demarrage", "plat50", plat)
   rang("mise_a_niveau", "first start on an older base (its indexes and counts of surnames made)", "bench_demarrage", "attente", "≤ 2× plain SQLite making the same; the wait window over 1 s")
   rang("ouverture_correction", "open the correction window (\"Correction des bases\")", "bench_revision", "fenetre", fen)
@@ -253,20 +273,29 @@ END {
   rang("publication", "publication of the commune to PDF", "bench_impression", "publication", "≤ 8× plain reading; memory flat (≤ 1.5× at 10^4)")
   rang("export", "export for the mother base", "bench_export", "export", "without its composing, ≤ 2× a plain copy")
   rang("import", "import from the mother base", "bench_import", "import", "≤ 2× `INSERT … SELECT`; ≤ 150 MB")
-  rang("entraide_depot", "\"--->\" one act into the mutual-help base", "bench_entraide", "ratio:1.5", "≤ 1.5× plain SQLite by key range")
-  rang("entraide_reprise", "\"<---\" one act back from the mutual-help base", "bench_entraide", "ratio:1.5", "≤ 1.5× plain SQLite by key range")
+  rang("entraide_situation", "\"Voir la situation\" (both lists of the mutual-help window)", "bench_entraide", "fenetre_attente", "≤ 2× plain SQLite reading the same rows; under 1 s or the wait window")
+  rang("entraide_depot", "\"--->\" one act into the mutual-help base, both lists updated", "bench_entraide", "ratio:1.5", "≤ 1.5× plain SQLite by key range, the act'\''s two lines read")
+  rang("entraide_reprise", "\"<---\" one act back from the mutual-help base, both lists updated", "bench_entraide", "ratio:1.5", "≤ 1.5× plain SQLite by key range, the act'\''s two lines read")
+  rang("memoire_session", "a session: each window opened, used and closed again and again", "bench_memoire", "memoire", "peak ≤ 150 MB; in use after the last round within 10 MB of the first")
   if (gardes > 0) {
     print ""
     print "Run this time:" lances "at " tailles "persons; the other rows are those of the earlier run."
   }
 }' "$resultats" > "$tableau"
 
-# The sweep's tables: the whole one in bench/balayage.md, what needs attention in the README.
+# The sweep's tables: the whole one in bench/balayage.md, what needs attention in the README. Its
+# reach: every bound handler that a timed gesture ran at both sizes, or named with a reason in
+# bench/balayage_hors_portee.txt; any other fails this script. The gestures over 100 ms at the
+# largest size and over twice their time at the smallest take their reason from
+# bench/balayage_raisons.txt (a path, or its beginning, then the reason).
 balayage="$sortie/balayage.md"
 attention="$sortie/balayage-readme.md"
+portee="$sortie/balayage-portee.txt"
+: > "$portee"
 if [ -s "$sortie/bench_balayage-$petite.txt" ] || [ -s "$sortie/bench_balayage-$grande.txt" ]; then
   awk -F'\t' -v petite="$petite" -v grande="$grande" -v date="$(date +%Y-%m-%d)" -v debut="$charge_debut" \
-    -v fin="$charge_fin" -v complet="$balayage" -v calme="$calme_ici" '
+    -v fin="$charge_fin" -v complet="$balayage" -v calme="$calme_ici" -v portee="$portee" \
+    -v hors="bench/balayage_hors_portee.txt" -v raisons="bench/balayage_raisons.txt" '
 function duree(s) {
   if (s == "") return "—"
   if (s < 0.001) return sprintf("%.0f µs", s * 1e6)
@@ -287,6 +316,23 @@ function ligne(c,   ratio, mo) {
   mo = ((grande, c) in pic) ? pic[grande, c] : "—"
   return sprintf("| %s | %s | %s | %s | %s | %s | %s |", cellule(c), cellule(titre[c]), duree(sec[petite, c]), duree(sec[grande, c]), ratio, mo, attente(c))
 }
+# The reason written for a gesture: that of the longest path in the list that begins its own.
+function raison(c,   k, r, n) {
+  r = ""; n = 0
+  for (k in pourquoi) if (index(c, k) == 1 && length(k) > n) { r = pourquoi[k]; n = length(k) }
+  return r
+}
+BEGIN {
+  FS = "\t"
+  while ((getline l < hors) > 0) {
+    if (l ~ /^#/ || l !~ /\t/) continue
+    split(l, x, "\t"); if (x[2] != "") permis[x[1]] = x[2]
+  }
+  while ((getline l < raisons) > 0) {
+    if (l ~ /^#/ || l !~ /\t/) continue
+    split(l, x, "\t"); if (x[2] != "") pourquoi[x[1]] = x[2]
+  }
+}
 $1 == "BALAYAGE" {
   p = $2; c = $3
   sec[p, c] = $4; pic[p, c] = $5; wait[p, c] = $6 + 0
@@ -296,21 +342,35 @@ $1 == "BALAYAGE" {
   if (p == grande && $5 + 0 > picmax) { picmax = $5 + 0; picou = c }
   ++gestes[p]
 }
+$1 == "NON_ATTEINT" { if (!($3 in non_atteint)) { non_atteint[$3] = 1; ++nb_non } ; taille_non[$2, $3] = 1 }
 /^RESULTAT operation=balayage/ {
   split($0, kv, " ")
   for (i in kv) { split(kv[i], kx, "="); r[kx[1]] = kx[2] }
   duree_balayage[r["personnes"]] = r["secondes"]; fenetres[r["personnes"]] = r["fenetres"]
+  lies[r["personnes"]] = r["gestionnaires"]; fini[r["personnes"]] = 1
 }
 END {
+  # Reach: what a size did not time, or a size whose sweep did not end, fails the run.
+  for (h in non_atteint) {
+    if (h in permis) ++admis
+    else { print "not timed at both sizes, and not in " hors ": " h > portee; ++refus }
+  }
+  for (h in permis) if (!(h in non_atteint) && fini[petite] && fini[grande]) print "timed at both sizes now, to drop from " hors ": " h > portee
+  if (!fini[petite]) { print "the sweep at " petite " persons did not end" > portee; ++refus }
+  if (!fini[grande]) { print "the sweep at " grande " persons did not end" > portee; ++refus }
+  if (refus > 0) print "FAILED" > portee
+  une = 0
+  for (i = 1; i <= n; i++) if (((petite, ordre[i]) in sec) != ((grande, ordre[i]) in sec)) ++une
+
   entete = "| gestures from the start (window.control, [item chosen], > next) | window › control | " puissance(petite) " | " puissance(grande) " | ratio | peak MB at " puissance(grande) " | wait window at " puissance(grande) " |"
   print "# The sweep of the windows" > complet
   print "" > complet
-  printf "Written by `scripts/mesure_performances.sh` on %s (load average %s at the start, %s at the end%s) from `bench_balayage` at %s and %s persons: every window reached from the menu and the main window (then every registered window not reached, shown directly), each control with a click handler clicked, the first, middle and last items of each list chosen, boxes answered as a user who only looks (OK, Non, Annuler). One gesture each, not the best of several: figures under a few milliseconds are noise.\n\n", date, debut, fin, calme ? "" : ": a loaded machine", petite, grande > complet
+  printf "Written by `scripts/mesure_performances.sh` on %s (load average %s at the start, %s at the end%s) from `bench_balayage` at %s and %s persons: every window reached from the menu and the main window (the entry window again with each act type chosen, browsing and an act begun; then every window input and every registered window not reached, shown directly), each control with a click handler clicked, the first, middle and last items of each list chosen, each box with a change, key or focus handler typed into (its slowest keystroke) and left by the Tab key, boxes answered as a user who only looks (OK, Non, Annuler). One gesture each, not the best of several: figures under a few milliseconds are noise. %d of the %d bound handlers are run by no timed gesture at one size or both, each named with its reason in `bench/balayage_hors_portee.txt`; %d gestures are timed at one size only.\n\n", date, debut, fin, calme ? "" : ": a loaded machine", petite, grande, nb_non, lies[grande], une > complet
   print entete > complet
   print "|---|---|---|---|---|---|---|" > complet
   for (i = 1; i <= n; i++) print ligne(ordre[i]) > complet
 
-  printf "Sweep of %s (load average %s at the start, %s at the end%s): %d windows and %d gestures at %s persons in %s, %d gestures at %s in %s; largest peak memory of a gesture at %s: %.1f MB (`%s`), target ≤ 150 MB: %s. The whole table: [bench/balayage.md](bench/balayage.md).\n\n", date, debut, fin, calme ? "" : ": a loaded machine", fenetres[grande], gestes[grande], grande, duree(duree_balayage[grande]), gestes[petite], petite, duree(duree_balayage[petite]), puissance(grande), picmax, picou, picmax <= 150 ? "met" : "not met"
+  printf "Sweep of %s (load average %s at the start, %s at the end%s): %d windows and %d gestures at %s persons in %s, %d gestures at %s in %s; %d of the %d bound handlers timed at both sizes, the %d others named with their reason in [bench/balayage_hors_portee.txt](bench/balayage_hors_portee.txt)%s; largest peak memory of a gesture at %s: %.1f MB (`%s`), target ≤ 150 MB: %s. The whole table: [bench/balayage.md](bench/balayage.md).\n\n", date, debut, fin, calme ? "" : ": a loaded machine", fenetres[grande], gestes[grande], grande, duree(duree_balayage[grande]), gestes[petite], petite, duree(duree_balayage[petite]), lies[grande] - nb_non, lies[grande], admis, refus > 0 ? sprintf(" (%d not named: not met)", refus) : "", puissance(grande), picmax, picou, picmax <= 150 ? "met" : "not met"
   print "Clicks over 1 s at " puissance(grande) " persons without the wait window (or with it only after 1 s):"
   print ""
   print entete
@@ -322,20 +382,26 @@ END {
   }
   if (k == 0) print "| none | | | | | | |"
   print ""
-  print "Gestures not flat (over 50 ms at " puissance(grande) " and over twice their time at " puissance(petite) "), slowest first:"
+  print "Gestures under 1 s at " puissance(grande) " that grow past 100 ms and twice their time at " puissance(petite) ", those without a written reason first, then the slowest:"
   print ""
-  print entete
-  print "|---|---|---|---|---|---|---|"
-  m = 0
+  print "| gestures from the start (window.control, [item chosen], > next) | window › control | " puissance(petite) " | " puissance(grande) " | ratio | peak MB at " puissance(grande) " | wait window at " puissance(grande) " | why |"
+  print "|---|---|---|---|---|---|---|---|"
+  m = 0; sans = 0
   for (i = 1; i <= n; i++) {
     c = ordre[i]
-    if ((grande, c) in sec && (petite, c) in sec && sec[grande, c] > 0.05 && sec[grande, c] > 2 * sec[petite, c]) lent[++m] = c
+    if ((grande, c) in sec && (petite, c) in sec && sec[grande, c] > 0.1 && sec[grande, c] <= 1 && sec[grande, c] > 2 * sec[petite, c]) {
+      lent[++m] = c; ecrit[c] = raison(c); if (ecrit[c] == "") ++sans
+    }
   }
-  # slowest first
-  for (i = 2; i <= m; i++) { y = lent[i]; for (j = i - 1; j >= 1 && sec[grande, lent[j]] < sec[grande, y]; j--) lent[j + 1] = lent[j]; lent[j + 1] = y }
-  for (i = 1; i <= m && i <= 40; i++) print ligne(lent[i])
-  if (m > 40) printf "\n… and %d more in bench/balayage.md.\n", m - 40
-  if (m == 0) print "| none | | | | | | |"
+  # without a reason first, then the slowest
+  for (i = 2; i <= m; i++) {
+    y = lent[i]
+    for (j = i - 1; j >= 1 && ((ecrit[lent[j]] != "") > (ecrit[y] != "") || ((ecrit[lent[j]] != "") == (ecrit[y] != "") && sec[grande, lent[j]] < sec[grande, y])); j--) lent[j + 1] = lent[j]
+    lent[j + 1] = y
+  }
+  for (i = 1; i <= m; i++) print ligne(lent[i]) " " (ecrit[lent[i]] == "" ? "**no reason written**" : cellule(ecrit[lent[i]])) " |"
+  if (m == 0) print "| none | | | | | | | |"
+  if (sans > 0) printf "\n%d of them without a reason: not met.\n", sans
 }' "$sortie/bench_balayage-$petite.txt" "$sortie/bench_balayage-$grande.txt" > "$attention"
   cp "$balayage" bench/balayage.md
 fi
@@ -351,3 +417,17 @@ $0 == fin { saute = 0 }
 remplace mesures "$tableau"
 [ -s "$attention" ] && remplace balayage "$attention"
 echo "README.md: Performance tables written from $sortie"
+
+# A benchmark that failed, or a bound handler the sweep did not time at both sizes without a reason
+# written for it, fails the run.
+statut=0
+if [ -s "$sortie/echecs.txt" ]; then
+  echo "failed: $(tr '\n' ',' < "$sortie/echecs.txt" | sed 's/,$//')"
+  statut=1
+fi
+[ -s "$portee" ] && grep -v '^FAILED$' "$portee"
+if grep -qx FAILED "$portee" 2> /dev/null; then
+  echo "the sweep's reach: not met (bench/balayage_hors_portee.txt names what it may leave, with why)"
+  statut=1
+fi
+exit $statut

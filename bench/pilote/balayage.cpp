@@ -3,18 +3,29 @@
 #include <sqlite3.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSet>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <memory>
 #include <set>
 
+#include "administration/fentraide.h"
+#include "administration/fmanip.h"
+#include "controles/fapercu.h"
+#include "corrections/fcorrect.h"
 #include "demarrage/fmenu.h"
 #include "demarrage/fmess.h"
 #include "demarrage/fprinc.h"
+#include "demarrage/frestaur.h"
 #include "pilote/session.h"
 #include "plateforme/donnees/database.h"
+#include "programme/enregistrement.h"
+#include "revision/fmisajou.h"
+#include "saisie/fsaisie.h"
 
 namespace pilote {
 
@@ -45,7 +56,50 @@ QString legende(const Control* c) {
   }
 }
 
-bool est_liste(const Control* c) { return c->kind() == ControlKind::ComboBox || c->kind() == ControlKind::ListBox; }
+// The controls whose items a choice takes: lists, and the file and folder lists.
+bool est_liste(const Control* c) {
+  switch (c->kind()) {
+    case ControlKind::ComboBox:
+    case ControlKind::ListBox:
+    case ControlKind::FileListBox:
+    case ControlKind::DirListBox:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The items of a list as the user sees them (a folder list: the folder above, then those below).
+QStringList items(const Control* c) {
+  switch (c->kind()) {
+    case ControlKind::ComboBox:
+    case ControlKind::ListBox: {
+      const auto* l = static_cast<const ListControl*>(c);
+      QStringList r;
+      r.reserve(l->listCount());
+      for (int i = 0; i < l->listCount(); ++i) r << l->list(i);
+      return r;
+    }
+    case ControlKind::FileListBox:
+      return static_cast<const FileListBox*>(c)->files();
+    case ControlKind::DirListBox:
+      return QStringList{QStringLiteral("..")} + static_cast<const DirListBox*>(c)->folders();
+    default:
+      return {};
+  }
+}
+
+int nombre_items(const Control* c) {
+  if (c->kind() == ControlKind::ComboBox || c->kind() == ControlKind::ListBox)
+    return static_cast<const ListControl*>(c)->listCount();
+  return static_cast<int>(items(c).size());
+}
+
+// A box the user types into: a text box, a combo box that takes text.
+bool saisissable(const Control* c) {
+  return c->kind() == ControlKind::TextBox ||
+         (c->kind() == ControlKind::ComboBox && static_cast<const ComboBox*>(c)->style() != ComboBox::DropdownList);
+}
 
 // The item a choice of rank `rang` takes in a list of `n` items; -1 when it would repeat a lower rank.
 int item(int rang, int n) {
@@ -63,6 +117,44 @@ bool echec(const QString& texte) {
   return texte.startsWith(Application::actionFailedText()) || texte.startsWith(Application::actionFailedAfterBoxText());
 }
 
+// What the user types into a box, by the box's name: the same at every size of base. A date as the
+// user types it, without its slashes.
+QString texte_tape(const QString& controle) {
+  static const std::map<QString, QString> textes = {
+      {QStringLiteral("dateacte"), QStringLiteral("12061781")},
+      {QStringLiteral("dateven"), QStringLiteral("13061781")},
+      {QStringLiteral("nais"), QStringLiteral("01011750")},
+      {QStringLiteral("deces"), QStringLiteral("01011790")},
+      {QStringLiteral("datedemande"), QStringLiteral("12061781")},
+      {QStringLiteral("annee"), QStringLiteral("1781")},
+      {QStringLiteral("andebut"), QStringLiteral("1700")},
+      {QStringLiteral("anfin"), QStringLiteral("1800")},
+      {QStringLiteral("jev"), QStringLiteral("1")},
+      {QStringLiteral("heureacte"), QStringLiteral("10")},
+      {QStringLiteral("heureven"), QStringLiteral("10")},
+      {QStringLiteral("age"), QStringLiteral("30")},
+      {QStringLiteral("sexe"), QStringLiteral("M")},
+      {QStringLiteral("majeur"), QStringLiteral("M")},
+      {QStringLiteral("defunt"), QStringLiteral("N")},
+      {QStringLiteral("signature"), QStringLiteral("O")},
+      {QStringLiteral("veuvage"), QStringLiteral("V")},
+      {QStringLiteral("typeacte"), QStringLiteral("B")},
+      {QStringLiteral("typacte"), QStringLiteral("b")},
+      {QStringLiteral("prenom"), QStringLiteral("Jean")},
+      {QStringLiteral("prenom1"), QStringLiteral("Pierre")},
+      {QStringLiteral("prenom2"), QStringLiteral("Louis")},
+      {QStringLiteral("metier"), QStringLiteral("labou")},
+      {QStringLiteral("parente"), QStringLiteral("frère")},
+      {QStringLiteral("lieueven"), QStringLiteral("87085")},
+      {QStringLiteral("lieudom"), QStringLiteral("Lim")},
+      {QStringLiteral("lieunais"), QStringLiteral("Lim")},
+      {QStringLiteral("lieudcd"), QStringLiteral("Lim")},
+      {QStringLiteral("lieuori"), QStringLiteral("Lim")},
+  };
+  const auto t = textes.find(controle.toLower());
+  return t != textes.end() ? t->second : QStringLiteral("Martin");
+}
+
 // The gestures a window offers, in the order of its binding table.
 std::vector<Pas> gestes(Form& f) {
   std::vector<Pas> r;
@@ -73,16 +165,41 @@ std::vector<Pas> gestes(Form& f) {
       auto ajoute = [&](Pas::Geste g, int rangs) {
         if (!vus.insert({c->name(), c->index(), g}).second) return;
         p.geste = g;
+        if (g == Pas::Frappe) p.texte = texte_tape(c->name());
         for (p.rang = 0; p.rang < rangs; ++p.rang) r.push_back(p);
       };
-      if (est_liste(c) && (b.event == Event::Click || b.event == Event::Change))
+      const Event e = b.event;
+      if (c->kind() == ControlKind::Timer && e == Event::Timer)
+        ajoute(Pas::Minuterie, 1);
+      else if (est_liste(c) && (e == Event::Click || e == Event::Change))
         ajoute(Pas::Choix, 3);
-      else if (b.event == Event::Click && !est_liste(c))
+      else if (e == Event::Click)
         ajoute(Pas::Clic, c->kind() == ControlKind::CheckBox ? 2 : 1);
-      else if (b.event == Event::DblClick)
+      else if (e == Event::DblClick)
         ajoute(Pas::DoubleClic, 1);
+      const bool touche = e == Event::KeyPress || e == Event::KeyDown || e == Event::KeyUp || e == Event::GotFocus;
+      if ((touche && raises(c->kind(), e)) || (e == Event::Change && saisissable(c))) ajoute(Pas::Frappe, 1);
+      if (e == Event::LostFocus) ajoute(Pas::Sortie, 1);
     }
   }
+  return r;
+}
+
+// Every window input the program gives (the check window's four modes, the three of the backup
+// window): each shown directly once the clicks are swept.
+struct OuvertureDirecte {
+  std::type_index type;
+  QString mode;
+  std::function<void(Application&)> ouvre;
+};
+std::vector<OuvertureDirecte> ouvertures_directes() {
+  std::vector<OuvertureDirecte> r;
+  for (const auto& [mode, nom] :
+       {std::pair{ModeVerification::Surface, "N"}, std::pair{ModeVerification::Prenoms, "O"},
+        std::pair{ModeVerification::Incoherences, "Z"}, std::pair{ModeVerification::Approche, "P"}})
+    r.push_back({typeid(Fapercu), QString::fromLatin1(nom), [mode](Application& a) { Fapercu::montre(a, mode); }});
+  for (const ModeRestaur mode : {ModeRestaur::Sauvegarde, ModeRestaur::Restauration, ModeRestaur::Changer})
+    r.push_back({typeid(Frestaur), Frestaur::texte(mode), [mode](Application& a) { Frestaur::montre(a, mode); }});
   return r;
 }
 
@@ -90,27 +207,39 @@ QString cle(const Pas& p) { return p.nom(); }
 
 class Balayeur {
  public:
-  Balayeur(const QString& base, const QString& filtre, const std::function<void(const Mesure&)>& chaque)
-      : base_(base), filtre_(filtre), chaque_(chaque) {}
+  Balayeur(const Bases& bases, const QString& filtre, const std::function<void(const Mesure&)>& chaque)
+      : bases_(bases), filtre_(filtre), chaque_(chaque) {}
 
-  int lance() {
+  Bilan lance() {
     file_.push_back({{}, QString(), typeid(Fmenu)});
     file_.push_back({{}, QString(), typeid(Fprinc)});
-    int fenetres = 0;
+    file_.push_back({{}, QString::fromUtf8(kBaseVide), typeid(Fmenu), {}, true});
+    Bilan bilan;
     bool directes = false;
     while (!file_.empty()) {
       Chemin ch = file_.front();
       file_.pop_front();
-      if (balaye(ch)) ++fenetres;
-      // Then the registered windows no click reached, each shown directly.
+      if (balaye(ch)) ++bilan.fenetres;
+      // Then every window input, and the registered windows no click reached, each shown directly.
       if (file_.empty() && !directes && filtre_.isEmpty()) {
         directes = true;
+        std::set<std::type_index> avec_entrees;
+        for (const OuvertureDirecte& o : ouvertures_directes()) {
+          avec_entrees.insert(o.type);
+          file_.push_back({{Pas{o.type, QString(), QString(), -1, Pas::Ouvre, 0, o.mode}}, QString(), o.type});
+        }
         for (const std::type_index& t : enregistrees_)
-          if (!balayees_.count(t)) file_.push_back({{Pas{t, QString(), QString(), -1, Pas::Ouvre}}, QString(), t});
+          if (!balayees_.count(t) && !avec_entrees.count(t))
+            file_.push_back({{Pas{t, QString(), QString(), -1, Pas::Ouvre}}, QString(), t});
       }
     }
+    if (filtre_.isEmpty()) {
+      bilan.gestionnaires = static_cast<int>(lies_.size());
+      for (const QString& h : lies_)
+        if (!atteints_.contains(h)) bilan.non_atteints << h;
+    }
     s_.reset();
-    return fenetres;
+    return bilan;
   }
 
  private:
@@ -121,7 +250,10 @@ class Balayeur {
     // Every gesture made before the window opened, when `pas` alone does not open it (an earlier
     // gesture set what the opener needs).
     std::vector<Pas> secours = {};
+    bool vide = false;  // on an empty local base
   };
+  // The beginning of the paths swept on an empty local base.
+  static constexpr const char* kBaseVide = "(base vide)";
   struct Element {
     Pas pas;
     std::vector<Pas> prefixe;  // the gestures in the window that made it reachable
@@ -133,7 +265,17 @@ class Balayeur {
 
   void nouvelle_session() {
     s_.reset();
-    s_ = std::make_unique<Session>(base_);
+    s_ = std::make_unique<Session>(vide_ ? QString() : bases_.locale);
+    auto copie = [this](const QString& de, const char* vers) {
+      if (de.isEmpty()) return;
+      const QString f = s_->chemin(QString::fromLatin1(vers));
+      banc::copie(de, f);
+      QFile(f).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    };
+    copie(bases_.generale, "bdd-gen/Hvienne.mdb");
+    copie(bases_.sauvegarde, "sauve/LO87001.mdb");
+    // The windows that move acts to the département's mutual-help base find it beside the local one.
+    if (entraide_voulue_) copie(bases_.entraide, "bdd/87000.mdb");
     s_->dialogues.repond(banc::DialoguesMuets::kSansChoix);
     s_->marque_verifiee();
     s_->app.onFormShown = [this](Form* f) {
@@ -142,10 +284,25 @@ class Balayeur {
     s_->app.onMousePointer = [this](int p) {
       if (mesure_ && sablier_ < 0 && p == 11) sablier_ = banc::secondes(horloge_);
     };
+    s_->app.onHandler = [this](Form& f, const BoundHandler& b) {
+      if (mesure_) atteints_.insert(f.name() + QLatin1Char('.') + b.handler);
+    };
     s_->demarre();
     actes_ = compte_actes();
     sale_ = false;
-    if (enregistrees_.empty()) enregistrees_ = s_->app.registeredForms();
+    if (s_->m.base_ouverte())
+      dertype_ = s_->m.base_en_cours->scalar(QStringLiteral("SELECT libelle FROM Technique WHERE code = 'dertype'"));
+    if (enregistrees_.empty()) {
+      enregistrees_ = s_->app.registeredForms();
+      // Each window made apart, in a program of its own: a window's making may tie it to its program.
+      Application app;
+      ModulePartage m(s_->racine);
+      programme::enregistre_fenetres(app, m);
+      for (const std::type_index& t : app.registeredForms()) {
+        const std::unique_ptr<Form> f = app.makeForm(t);
+        for (const BoundHandler& b : f->bindings()) lies_.insert(f->name() + QLatin1Char('.') + b.handler);
+      }
+    }
   }
 
   qint64 compte_actes() {
@@ -158,9 +315,10 @@ class Balayeur {
     return n;
   }
 
-  // After a gesture: a program ended, a base closed or emptied stops the sweep of this session.
+  // After a gesture: a program ended, a base closed, emptied or filled with other acts (more than a
+  // few stored or deleted) stops the sweep of this session.
   void verifie_session() {
-    if (s_->app.ended() || !s_->m.base_ouverte() || compte_actes() < actes_ * 9 / 10) sale_ = true;
+    if (s_->app.ended() || !s_->m.base_ouverte() || std::abs(compte_actes() - actes_) > actes_ / 100 + 5) sale_ = true;
   }
 
   // Every window but those of `gardees`, the main window and the menu unloaded; false when one stays.
@@ -177,16 +335,33 @@ class Balayeur {
     return true;
   }
 
-  // The session brought to the end of `pas` from the menu: on the session as it is, unless `fraiche`
-  // or spoilt, or when the gestures fail on it.
+  // What the windows left in the base for the next time they open, as the session began with it: no
+  // act in the working tables, the last act type consulted. The acts stored or changed stay.
+  void remet_etat() {
+    Database& b = *s_->m.base_en_cours;
+    s_->app.action([&b, this] {
+      b.execute(QStringLiteral("DELETE FROM transactes"));
+      b.execute(QStringLiteral("DELETE FROM transindividus"));
+      b.execute(QStringLiteral("UPDATE Technique SET libelle = ? WHERE code = 'dertype'"), {dertype_});
+    });
+  }
+
+  // The session brought to the end of `pas` from the menu: on the session as it is (the windows
+  // closed, what they left for their next opening taken away), unless `fraiche` or spoilt, or when
+  // the gestures fail on it.
   bool prepare(const std::vector<Pas>& pas, bool fraiche) {
+    derangeants_.clear();
     for (int essai = 0; essai < 2; ++essai) {
-      if (fraiche || sale_ || essai > 0) nouvelle_session();
+      const bool neuve = fraiche || sale_ || essai > 0;
+      if (neuve) nouvelle_session();
       if (!ferme_autres({})) continue;
+      if (!neuve && s_->m.base_ouverte()) remet_etat();
+      // The menu as the program shows it again after each window.
+      if (!neuve) s_->app.action([this] { s_->menu().Unload(); });
       if (!s_->app.isLoaded<Fmenu>()) s_->app.action([this] { s_->menu().Show(); });
       bool ok = true;
       for (const Pas& p : pas) {
-        ok = fais(p);
+        ok = fais(p) >= 0;
         verifie_session();
         if (!ok || sale_) break;
       }
@@ -199,25 +374,59 @@ class Balayeur {
     Form* f = s_->app.loadedByType(p.fenetre);
     if (!f || !f->visible()) return nullptr;
     Control* c = f->find(p.controle, p.indice);
-    return c && c->usable() && item_de(p, c) != -2 ? c : nullptr;
+    if (!c) return nullptr;
+    if (p.geste == Pas::Minuterie) {
+      const auto* t = static_cast<const Timer*>(c);
+      return t->timerEnabled() && t->interval() > 0 ? c : nullptr;
+    }
+    return c->usable() && item_de(p, c) != -2 ? c : nullptr;
   }
 
-  // The item a choice takes; -1 for other gestures; -2 when the list has none for its rank.
+  // The item a choice takes; -1 for other gestures; -2 when the list has none for its rank or text.
   static int item_de(const Pas& p, Control* c) {
     if (p.geste != Pas::Choix) return -1;
-    const int i = item(p.rang, static_cast<ListControl*>(c)->listCount());
+    if (!p.texte.isEmpty()) {
+      const int i = static_cast<int>(items(c).indexOf(p.texte));
+      return i < 0 ? -2 : i;
+    }
+    const int i = item(p.rang, nombre_items(c));
     return i < 0 ? -2 : i;
   }
 
-  // One gesture as the user makes it; false when its control is not there to use.
-  bool fais(const Pas& p) {
+  static void choisis(Control* c, int i) {
+    switch (c->kind()) {
+      case ControlKind::FileListBox:
+        static_cast<FileListBox*>(c)->userChoose(i);
+        break;
+      case ControlKind::DirListBox:
+        static_cast<DirListBox*>(c)->userOpen(items(c).value(i));
+        break;
+      default:
+        static_cast<ListControl*>(c)->userChoose(i);
+    }
+  }
+
+  // One gesture as the user makes it; the seconds the user waited for it (a typing gesture: its
+  // slowest keystroke, the box entered as the Tab key enters it; leaving a box: the Tab key that
+  // leaves it), or -1 when its control is not there to use.
+  double fais(const Pas& p) {
     Application& app = s_->app;
+    QElapsedTimer t;
     if (p.geste == Pas::Ouvre) {
-      app.action([&app, &p] { app.formByType(p.fenetre).Show(); });
-      return app.loadedByType(p.fenetre) != nullptr;
+      t.start();
+      bool fait = false;
+      for (const OuvertureDirecte& o : ouvertures_directes())
+        if (o.type == p.fenetre && o.mode == p.texte) {
+          app.action([&app, &o] { o.ouvre(app); });
+          fait = true;
+        }
+      if (!fait) app.action([&app, &p] { app.formByType(p.fenetre).Show(); });
+      const double sec = banc::secondes(t);
+      return app.loadedByType(p.fenetre) != nullptr ? sec : -1;
     }
     Control* c = controle(p);
-    if (!c) return false;
+    if (!c) return -1;
+    t.start();
     switch (p.geste) {
       case Pas::Clic:
         c->userClick();
@@ -226,12 +435,50 @@ class Balayeur {
         c->userDblClick();
         break;
       case Pas::Choix:
-        static_cast<ListControl*>(c)->userChoose(item_de(p, c));
+        choisis(c, item_de(p, c));
+        break;
+      case Pas::Minuterie:
+        app.advanceClock(static_cast<Timer*>(c)->interval());
+        break;
+      case Pas::Frappe: {
+        app.action([c] { c->setFocusByKey(); });
+        double plus_lente = banc::secondes(t);
+        for (const QChar x : p.texte) {
+          if (!(c = controle(p))) break;
+          t.restart();
+          c->userType(QString(x));
+          plus_lente = std::max(plus_lente, banc::secondes(t));
+        }
+        return plus_lente;
+      }
+      case Pas::Sortie:
+        if (!c->hasFocus()) {
+          app.action([c] { c->setFocusByKey(); });
+          if (!(c = controle(p))) return -1;
+        }
+        t.restart();
+        c->userKey(vbKeyTab);
         break;
       case Pas::Ouvre:
         break;
     }
-    return true;
+    return banc::secondes(t);
+  }
+
+  // What a gesture may change in a window for the next ones: the controls usable, the lists' lengths,
+  // the texts typed.
+  QString aspect(const std::type_index& fenetre) const {
+    Form* f = s_->app.loadedByType(fenetre);
+    if (!f || !f->visible()) return {};
+    QString r;
+    for (const Control* c : f->controls()) {
+      r += c->usable() ? QLatin1Char('1') : QLatin1Char('0');
+      if (c->kind() == ControlKind::TextBox) r += static_cast<const TextBox*>(c)->text() + QLatin1Char('|');
+      if (c->kind() == ControlKind::ComboBox) r += static_cast<const ComboBox*>(c)->text() + QLatin1Char('|');
+      if (c->kind() == ControlKind::ComboBox || c->kind() == ControlKind::ListBox)
+        r += QString::number(static_cast<const ListControl*>(c)->listCount());
+    }
+    return r;
   }
 
   // The windows loaded, and whether each is shown.
@@ -242,6 +489,13 @@ class Balayeur {
     return r;
   }
 
+  // The caption of the control of a gesture, or the item it chooses, or the text it types.
+  static QString legende_de(const Pas& p, Control* c) {
+    if (p.geste == Pas::Choix) return items(c).value(item_de(p, c));
+    if (p.geste == Pas::Frappe) return p.texte;
+    return legende(c);
+  }
+
   // One gesture timed; the windows it opens are queued to be swept.
   void mesure(const Chemin& ch, const Element& e) {
     Pas p = e.pas;
@@ -249,7 +503,7 @@ class Balayeur {
     Control* c = p.geste == Pas::Ouvre ? nullptr : controle(p);
     if (c) {
       r.fenetre = c->form()->caption();
-      r.legende = p.geste == Pas::Choix ? static_cast<ListControl*>(c)->list(item_de(p, c)) : legende(c);
+      r.legende = legende_de(p, c);
     }
     const std::vector<Pas> avant_lui = historique_;
     const std::map<Form*, bool> avant = montrees();
@@ -259,8 +513,7 @@ class Balayeur {
     attente_ = sablier_ = -1;
     mesure_ = true;
     horloge_.start();
-    fais(p);
-    r.secondes = banc::secondes(horloge_);
+    r.secondes = std::max(0.0, fais(p));
     mesure_ = false;
     r.pic_mo = banc::pic_memoire_ko() / 1024.0;
     r.attente = attente_;
@@ -287,10 +540,13 @@ class Balayeur {
         r.ouvre += (r.ouvre.isEmpty() ? QString() : QStringLiteral(",")) + f->name();
         const std::type_index t(typeid(*f));
         if (p.geste == Pas::Ouvre || static_cast<int>(chaine.size()) >= kProfondeur || chaine.count(t)) continue;
-        const QString ouverture = f->name() + QLatin1Char('<') + p.nom_fenetre + QLatin1Char('.') + p.controle;
+        // On an empty base, only the entry window: the others show nothing that the full base hides.
+        if (ch.vide && t != typeid(Fsaisie)) continue;
+        const QString ouverture = (ch.vide ? QString::fromUtf8(kBaseVide) : QString()) + f->name() + QLatin1Char('<') +
+                                  p.nom_fenetre + QLatin1Char('.') + p.controle;
         if (ouvertures_.contains(ouverture)) continue;
         ouvertures_.insert(ouverture);
-        Chemin suivant{ch.pas, r.chemin, t, ch.pas};
+        Chemin suivant{ch.pas, r.chemin, t, ch.pas, ch.vide};
         suivant.pas.insert(suivant.pas.end(), e.prefixe.begin(), e.prefixe.end());
         suivant.pas.push_back(p);
         suivant.secours.insert(suivant.secours.end(), avant_lui.begin(), avant_lui.end());
@@ -310,8 +566,66 @@ class Balayeur {
     return c.startsWith(filtre_) || filtre_.startsWith(c);
   }
 
+  // Whether the sweep of the window `ch` leads to needs the mutual-help base: the mutual-help window,
+  // and the correction window that moves marked acts into it.
+  static bool veut_entraide(const Chemin& ch) { return ch.cible == typeid(Fentraide) || ch.cible == typeid(Fcorrect); }
+
+  // The gestures that bring a window into the states it offers besides the one it opens in, each swept
+  // as a window of its own. The entry window: browsing the baptisms; each family of acts chosen (a
+  // baptism, a marriage, a death, a comment), then an act of it begun (its date typed), whose persons'
+  // frames then open. The administration window: a commune of the general base chosen. The review
+  // window: the base's own commune chosen for a place of birth and of death.
+  std::vector<std::vector<Pas>> etats(Form& f) const {
+    std::vector<std::vector<Pas>> r;
+    if (dynamic_cast<Fmanip*>(&f)) {
+      // The administration window: a commune of the département's general base chosen, to extract.
+      r.push_back({Pas{typeid(f), f.name(), QStringLiteral("Btnautre"), -1, Pas::Clic},
+                   Pas{typeid(f), f.name(), QStringLiteral("Listecom"), -1, Pas::Choix, 0}});
+      return r;
+    }
+    if (dynamic_cast<Fmisajou*>(&f)) {
+      // The review window: the commune of the base chosen for a place of birth and of death, whose
+      // places then fill their lists (the other communes have none in the table of places).
+      const QString commune =
+          s_->m.base_en_cours
+              ->scalar(QStringLiteral("SELECT libelle FROM commune WHERE code = ?"), {Value(QStringLiteral("87085"))})
+              .toString();
+      for (const auto& [dep, com] : {std::pair{"depnais", "Comnais"}, std::pair{"depdcd", "Comdcd"}})
+        r.push_back({Pas{typeid(f), f.name(), QString::fromLatin1(dep), -1, Pas::Choix, 0, QStringLiteral("87")},
+                     Pas{typeid(f), f.name(), QString::fromLatin1(com), -1, Pas::Choix, 0, commune}});
+      return r;
+    }
+    if (!dynamic_cast<Fsaisie*>(&f)) return r;
+    Control* liste = f.find(QStringLiteral("listeacte"));
+    if (!liste) return r;
+    const QStringList types = items(liste);
+    auto pas = [&f](const char* controle, Pas::Geste g, const QString& texte = QString()) {
+      return Pas{typeid(f), f.name(), QString::fromLatin1(controle), -1, g, 0, texte};
+    };
+    auto type = [&](const QString& t) {
+      return std::vector<Pas>{pas("btnchanger", Pas::Clic), pas("listeacte", Pas::Choix, t)};
+    };
+    for (const char* t : {"Baptême", "Mariage", "Décès", "Commentaire"}) {
+      const QString nom = QString::fromUtf8(t);
+      if (!types.contains(nom)) continue;
+      if (r.empty()) {
+        std::vector<Pas> lecture = type(nom);
+        lecture.push_back(pas("Btnlect", Pas::Clic));
+        r.push_back(lecture);
+      }
+      r.push_back(type(nom));
+      std::vector<Pas> commence = type(nom);
+      commence.push_back(pas("dateacte", Pas::Frappe, texte_tape(QStringLiteral("dateacte"))));
+      commence.push_back(pas("dateacte", Pas::Sortie));
+      r.push_back(commence);
+    }
+    return r;
+  }
+
   // Every gesture of the window `ch` leads to; false when the window could not be reached.
   bool balaye(Chemin& ch) {
+    entraide_voulue_ = veut_entraide(ch);
+    vide_ = ch.vide;
     const bool directe = !ch.pas.empty() && ch.pas.back().geste == Pas::Ouvre;
     std::vector<Pas> vers = ch.pas;
     if (directe) vers.pop_back();
@@ -322,7 +636,7 @@ class Balayeur {
     }
     if (!atteinte) ch.pas = ch.secours;
     historique_.clear();
-    if (directe) mesure({vers, QString(), ch.cible}, {ch.pas.back(), {}});
+    if (directe) mesure({vers, QString(), ch.cible, {}, ch.vide}, {ch.pas.back(), {}});
     Form* f = s_->app.loadedByType(ch.cible);
     if (!f || sale_) {
       std::fprintf(stderr, "sweep: %s did not open\n", qPrintable(ch.nom));
@@ -333,10 +647,21 @@ class Balayeur {
       ch.nom = ch.pas.back().nom();
     }
     historique_.clear();
-    balayees_.insert(ch.cible);
+    const bool premiere = !ch.vide && !balayees_.count(ch.cible);
+    if (!ch.vide) balayees_.insert(ch.cible);
     std::set<std::type_index> chaine;
     for (const Pas& p : ch.pas) chaine.insert(p.fenetre);
     chaine.insert(ch.cible);
+
+    // The window's other states, each swept in its turn as a window of its own, from the first path
+    // that reached it.
+    if (premiere)
+      for (std::vector<Pas> etat : etats(*f)) {
+        Chemin dans{ch.pas, ch.nom, ch.cible};
+        for (const Pas& x : etat) dans.nom = suite(dans.nom, x.nom());
+        dans.pas.insert(dans.pas.end(), etat.begin(), etat.end());
+        file_.push_back(std::move(dans));
+      }
 
     const std::vector<Pas> tous = gestes(*f);
     std::deque<Element> a_faire;
@@ -353,7 +678,12 @@ class Balayeur {
       if (faits.contains(cle(e.pas)) || !retenu(ch, e)) continue;
       // A gesture out of reach as the window opens waits for one that makes it reachable.
       if (e.prefixe.empty() && !initiaux.contains(cle(e.pas))) continue;
-      const bool pret = !sale_ && ferme_autres(chaine) && controle(e.pas);
+      // The window as this gesture needs it: nothing changed in it since it was prepared but by the
+      // gestures that make this one reachable, or the items chosen in its lists.
+      const bool intacte = std::all_of(derangeants_.begin(), derangeants_.end(), [&e](const QString& k) {
+        return std::any_of(e.prefixe.begin(), e.prefixe.end(), [&k](const Pas& p) { return cle(p) == k; });
+      });
+      const bool pret = !sale_ && intacte && ferme_autres(chaine) && controle(e.pas);
       if (!pret) {
         // The window as the user left it (the items chosen in its lists), else as it opens; then
         // what makes the gesture reachable.
@@ -377,52 +707,70 @@ class Balayeur {
       for (const Pas& p : tous)
         if (!faits.contains(cle(p)) && controle(p)) utilisables.insert(cle(p));
       faits.insert(cle(e.pas));
+      const QString avant = aspect(ch.cible);
       mesure(ch, e);
-      if (e.pas.geste == Pas::Choix) {
+      if (e.pas.geste != Pas::Choix && aspect(ch.cible) != avant) derangeants_.insert(cle(e.pas));
+      // The items chosen in the lists the window offers as it opens stay chosen for the gestures after.
+      if (e.pas.geste == Pas::Choix && e.prefixe.empty()) {
         std::erase_if(
             choix, [&e](const Element& c) { return c.pas.controle == e.pas.controle && c.pas.indice == e.pas.indice; });
         choix.push_back(e);
       }
       if (sale_ || s_->app.loadedByType(ch.cible) != forme || !forme->visible() || e.prefixe.size() >= 3) continue;
-      // What this gesture made reachable comes next, in the table's order.
+      // What this gesture made reachable comes next, in the table's order; what the window offers as
+      // it opens waits for its own turn, from the window as it opens.
       std::vector<Pas> prefixe = e.prefixe;
       prefixe.push_back(e.pas);
       for (auto it = tous.rbegin(); it != tous.rend(); ++it)
-        if (!faits.contains(cle(*it)) && !utilisables.contains(cle(*it)) && controle(*it))
-          a_faire.push_front({*it, prefixe});
+        if (!faits.contains(cle(*it)) && !utilisables.contains(cle(*it)) && controle(*it)) {
+          if (initiaux.contains(cle(*it)))
+            a_faire.push_back({*it, prefixe});  // only when its own turn found it out of reach
+          else
+            a_faire.push_front({*it, prefixe});
+        }
     }
     return true;
   }
 
-  QString base_, filtre_;
+  Bases bases_;
+  QString filtre_;
   std::function<void(const Mesure&)> chaque_;
   std::unique_ptr<Session> s_;
   bool sale_ = true;
+  bool entraide_voulue_ = false, vide_ = false;
+  Value dertype_;  // the last act type consulted, as the session began
   qint64 actes_ = 0;
   QElapsedTimer horloge_;
   bool mesure_ = false;
   double attente_ = -1, sablier_ = -1;
-  std::vector<Pas> historique_;  // the gestures made in the window swept since it was brought to its state
+  std::vector<Pas> historique_;    // the gestures made in the window swept since it was brought to its state
+  std::set<QString> derangeants_;  // those of them, lists' choices apart, that changed the window
   std::deque<Chemin> file_;
   QSet<QString> ouvertures_;  // window < control that opened it
   std::set<std::type_index> balayees_;
   std::vector<std::type_index> enregistrees_;
+  QSet<QString> lies_, atteints_;  // "Fsaisie.Dpere_Click": every bound handler; those timed gestures ran
 };
 
 }  // namespace
 
 QString Pas::nom() const {
-  if (geste == Ouvre) return (nom_fenetre.isEmpty() ? QString::fromLatin1(fenetre.name()) : nom_fenetre) + " (ouverte)";
+  if (geste == Ouvre)
+    return (nom_fenetre.isEmpty() ? QString::fromLatin1(fenetre.name()) : nom_fenetre) +
+           (texte.isEmpty() ? QString() : QLatin1Char('[') + texte + QLatin1Char(']')) + " (ouverte)";
   QString n = nom_fenetre + QLatin1Char('.') + controle;
   if (indice >= 0) n += QStringLiteral("(%1)").arg(indice);
-  if (geste == Choix) n += QStringLiteral("[%1]").arg(QString::fromLatin1(kRangs[rang]));
+  if (geste == Choix) n += QStringLiteral("[%1]").arg(texte.isEmpty() ? QString::fromLatin1(kRangs[rang]) : texte);
   if (geste == DoubleClic) n += QStringLiteral("[double]");
   if (geste == Clic && rang == 1) n += QStringLiteral("[encore]");
+  if (geste == Frappe) n += QStringLiteral("[frappe]");
+  if (geste == Sortie) n += QStringLiteral("[sortie]");
+  if (geste == Minuterie) n += QStringLiteral("[minuterie]");
   return n;
 }
 
-int balaye(const QString& base, const QString& filtre, const std::function<void(const Mesure&)>& chaque) {
-  return Balayeur(base, filtre, chaque).lance();
+Bilan balaye(const Bases& bases, const QString& filtre, const std::function<void(const Mesure&)>& chaque) {
+  return Balayeur(bases, filtre, chaque).lance();
 }
 
 }  // namespace pilote

@@ -1,16 +1,23 @@
 #pragma once
-// The sweep of the windows: every window the user reaches from the main menu and the main window
-// (then every registered window not reached, shown directly), driven headless as a user who only
-// looks drives it. In each window every control that has a click handler is clicked once (a check
-// box twice, to leave it as it was), every list with a click or change handler has its first,
-// middle and last items chosen, every double-click handler is run; boxes are answered OK, Non or
-// Annuler, input and file boxes cancelled. A control the user can reach only after another click
-// (the browse buttons after "Lire les actes par défilement") is clicked right after it. A window a
-// click opens is swept in its turn, once for each control that opens it. Each gesture is timed
-// with its peak memory and whether the wait window showed. A gesture that ends the program, closes
-// the base or takes most of its acts away (the export, the transfers) sends the sweep on from a
-// fresh copy of the base; every window starts from one.
+// The sweep of the windows: every window the user reaches from the main menu and the main window,
+// then the menu and the entry window on an empty local base, then every window input and every
+// registered window not reached, shown directly; driven headless as a user who only looks drives it.
+// In each window every control that has a click handler is clicked once (a check box twice, to leave
+// it as it was), every list with a click or change handler has its first, middle and last items
+// chosen, every double-click handler is run, every box with a change, key or focus handler is typed
+// into (each keystroke timed, from the key to the window as it then stands) and every box with a
+// lost-focus handler is left by the Tab key, every running timer let tick; boxes are answered OK, Non
+// or Annuler, input and file boxes cancelled. A control the user can reach only after another gesture
+// (the browse buttons after "Lire les actes par défilement") is used right after it; a gesture that
+// changed the window is followed by a window brought back to its state. A window a click opens is
+// swept in its turn, once for each control that opens it; a window with states of its own (the entry
+// window: each family of acts chosen, browsing, an act begun) is swept again in each of them, as a
+// window of its own. Each gesture is timed with its peak memory and whether the wait window showed,
+// and the handlers it ran are noted: the sweep ends with every bound handler that no timed gesture
+// ran. A gesture that ends the program, closes the base or changes its acts wholesale (the export,
+// the transfers) sends the sweep on from a fresh copy of the base; every window starts from one.
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <typeindex>
 #include <vector>
@@ -19,23 +26,27 @@ namespace pilote {
 
 // One gesture of the user.
 struct Pas {
-  enum Geste { Ouvre, Clic, DoubleClic, Choix };
+  enum Geste { Ouvre, Clic, DoubleClic, Choix, Frappe, Sortie, Minuterie };
   std::type_index fenetre = typeid(void);
   QString nom_fenetre;
   QString controle;  // empty for Ouvre (the window shown directly)
   int indice = -1;   // the element of a control array
   Geste geste = Clic;
   int rang = 0;  // Choix: 0 the first item, 1 the middle one, 2 the last; Clic: 1 the second click of a check box
-  // "Fcorrect.Btnoms", "Fmisajou.Listeverif[milieu]", "Fmess (ouverte)".
+  // Choix: the item chosen by its text (rather than by rank); Frappe: the text typed; Ouvre: the
+  // window's input ("O", "Restauration"), empty when it takes none.
+  QString texte = {};
+  // "Fcorrect.Btnoms", "Fmisajou.Listeverif[milieu]", "Fsaisie.listeacte[Mariage]", "Fsaisie.nom[frappe]",
+  // "Fsaisie.nom[sortie]", "Fapercu[O] (ouverte)".
   QString nom() const;
 };
 
 // What one gesture cost.
 struct Mesure {
-  QString chemin;   // the gestures from the start to the one timed, by names, joined by " > "
-  QString fenetre;  // the caption of the window of the gesture
-  QString legende;  // the caption of the control, or the item chosen
-  double secondes = 0;
+  QString chemin;       // the gestures from the start to the one timed, by names, joined by " > "
+  QString fenetre;      // the caption of the window of the gesture
+  QString legende;      // the caption of the control, or the item chosen
+  double secondes = 0;  // a typing gesture: its slowest keystroke
   double pic_mo = 0;    // the peak resident memory of the process during the gesture
   double attente = -1;  // seconds from the gesture to the wait window; -1: not shown
   double sablier = -1;  // seconds to the hourglass pointer; -1: not shown
@@ -44,9 +55,25 @@ struct Mesure {
   QString ouvre;        // the windows it opened, by names
 };
 
-// Sweeps the program started on copies of `base`; `chaque` receives each gesture as it is measured.
-// With a `filtre` ("Fmenu.Btnmajbase > Fcorrect.Btnoms"), only the gestures of the paths that begin
-// so, and those on their way. Returns the number of windows swept.
-int balaye(const QString& base, const QString& filtre, const std::function<void(const Mesure&)>& chaque);
+struct Bilan {
+  int fenetres = 0;          // windows swept
+  int gestionnaires = 0;     // handlers bound by the registered windows
+  QStringList non_atteints;  // "Fsaisie.Dpere_Click": bound, and run by no timed gesture
+};
+
+// The files a session of the sweep starts from, each copied into its program folder.
+struct Bases {
+  QString locale;      // the local base
+  QString entraide;    // the département's mutual-help base, where a window needs it
+  QString generale;    // the département's general base (empty when none given)
+  QString sauvegarde;  // a backup of another commune, in sauve/
+};
+
+// Sweeps the program started on copies of `bases`, then the menu and the entry window on an empty
+// local base (whose département boxes and commune list show only then); `chaque` receives each
+// gesture as it is measured. With a `filtre` ("Fmenu.Btnmajbase > Fcorrect.Btnoms"), only the
+// gestures of the paths that begin so, and those on their way (the handlers not reached are then not
+// listed).
+Bilan balaye(const Bases& bases, const QString& filtre, const std::function<void(const Mesure&)>& chaque);
 
 }  // namespace pilote
