@@ -434,7 +434,7 @@ void Fmenu::mise_a_niveau_schema(const demarrage::EtapeMiseANiveau& etape) {
     f.size = taille;
     base.addField(table, f);
   };
-  // A photo column narrower than 250 is widened where it stands: columns are copied by position.
+  // A photo column narrower than 250 is widened where it stands: every file keeps the schema's column order.
   auto elargit_photo = [&base](const QString& table) {
     for (const FieldDef& f : base.fields(table))
       if (f.name.toLower() == QLatin1String("photo") && f.type == FieldType::Text && f.size > 0 && f.size < 250)
