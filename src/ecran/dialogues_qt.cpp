@@ -8,9 +8,11 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QLabel>
 #include <QListView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTreeView>
 #include <algorithm>
@@ -42,9 +44,20 @@ int largeurPourTitre(const QString& titre) {
 
 namespace {
 
+// The screen a box shows on, less what its task bar takes.
+QRect ecranDe(const QWidget& d) {
+  if (QScreen* s = d.screen()) return s->availableGeometry();
+  return QRect(0, 0, 1024, 728);
+}
+
+// The widest a box's content may be: the screen less the box's frame and margins.
+int largeurUtile(const QWidget& d) { return ecranDe(d).width() - 80; }
+
+// A prompt wider than this wraps: a line is read at a glance.
+constexpr int largeurInvite = 560;
+
 void metEnPage(QFileDialog& d) {
-  QRect ecran(0, 0, 1024, 728);
-  if (QScreen* s = d.screen()) ecran = s->availableGeometry();
+  const QRect ecran = ecranDe(d);
   d.resize(std::min(ecran.width() - 40, 960), std::min(ecran.height() - 60, 560));
   if (auto* cotes = d.findChild<QListView*>(QStringLiteral("sidebar"))) {
     // The places on the left with their names whole.
@@ -57,6 +70,25 @@ void metEnPage(QFileDialog& d) {
     h->setSectionResizeMode(QHeaderView::ResizeToContents);
     h->setSectionResizeMode(0, QHeaderView::Stretch);
   }
+}
+
+// An input box within the screen: its prompt wrapped to a width that fits, its title whole as far as
+// the screen allows. The dialog sizes itself from its layout, so the widths go there.
+void metEnPage(QInputDialog& d) {
+  const int place = largeurUtile(d);
+  if (auto* invite = d.findChild<QLabel*>()) {
+    invite->setWordWrap(true);
+    const QFontMetrics fm(invite->font());
+    int naturelle = 0;
+    for (const QString& ligne : invite->text().split(QLatin1Char('\n')))
+      naturelle = std::max(naturelle, fm.horizontalAdvance(ligne));
+    const int largeur = std::min(naturelle + 1, std::min(place, largeurInvite));
+    invite->setMinimumWidth(largeur);
+    invite->setMinimumHeight(invite->heightForWidth(largeur));
+  }
+  if (QLayout* l = d.layout())
+    l->addItem(new QSpacerItem(std::min(largeurPourTitre(d.windowTitle()), place), 0, QSizePolicy::Minimum,
+                               QSizePolicy::Minimum));
 }
 
 }  // namespace
@@ -123,9 +155,11 @@ int DialoguesQt::message(const MessageBox& box) {
       m.setEscapeButton(QMessageBox::Ok);
       break;
   }
-  // A box at least as wide as its title, which the title bar would otherwise elide.
+  // A box at least as wide as its title, which the title bar would otherwise elide, as far as the
+  // screen allows.
   if (auto* g = qobject_cast<QGridLayout*>(m.layout()))
-    g->addItem(new QSpacerItem(largeurPourTitre(m.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+    g->addItem(new QSpacerItem(std::min(largeurPourTitre(m.windowTitle()), largeurUtile(m)), 0, QSizePolicy::Minimum,
+                               QSizePolicy::Minimum),
                g->rowCount(), 0, 1, g->columnCount());
   m.exec();
   switch (m.standardButton(m.clickedButton())) {
@@ -145,21 +179,61 @@ int DialoguesQt::message(const MessageBox& box) {
   }
 }
 
-std::optional<QString> DialoguesQt::input(const InputBox& box) {
-  if (avant) avant();
-  Fleche fleche;
-  QInputDialog d(parentDesBoites());
+void DialoguesQt::prepare(QInputDialog& d, const InputBox& box) const {
   d.setInputMode(QInputDialog::TextInput);
   d.setWindowTitle(titre(box.title));
   d.setLabelText(box.prompt);
   d.setTextValue(box.defaut);
   d.setOkButtonText(QStringLiteral("OK"));
   d.setCancelButtonText(QStringLiteral("Annuler"));
-  // The dialog sizes itself from its layout: the title's width goes there.
-  if (QLayout* l = d.layout())
-    l->addItem(new QSpacerItem(largeurPourTitre(d.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Minimum));
+  metEnPage(d);
+}
+
+std::optional<QString> DialoguesQt::input(const InputBox& box) {
+  if (avant) avant();
+  Fleche fleche;
+  QInputDialog d(parentDesBoites());
+  prepare(d, box);
   if (d.exec() != QDialog::Accepted) return std::nullopt;
   return d.textValue();
+}
+
+QStringList DialoguesQt::defautsDeMiseEnPage(const InputBox& box) const {
+  QInputDialog d(parentDesBoites());
+  prepare(d, box);
+  d.show();
+  QStringList r;
+  const QRect ecran = ecranDe(d), cadre = d.frameGeometry();
+  const QString qui = box.prompt.left(40);
+  if (!ecran.contains(cadre))
+    r << QStringLiteral("\"%1\": box at %2,%3 %4x%5 outside the screen %6x%7")
+             .arg(qui)
+             .arg(cadre.x())
+             .arg(cadre.y())
+             .arg(cadre.width())
+             .arg(cadre.height())
+             .arg(ecran.width())
+             .arg(ecran.height());
+  for (QWidget* w : d.findChildren<QWidget*>()) {
+    if (!w->isVisible() || w->isWindow()) continue;
+    const QRect ici(w->mapTo(&d, QPoint(0, 0)), w->size());
+    const QString nom = QString::fromLatin1(w->metaObject()->className());
+    if (!d.rect().contains(ici)) r << QStringLiteral("\"%1\": a %2 cut by the box's edge").arg(qui, nom);
+    const QFontMetrics fm(w->font());
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+      if (l->wordWrap() ? l->height() < l->heightForWidth(l->width())
+                        : fm.horizontalAdvance(l->text()) > l->contentsRect().width())
+        r << QStringLiteral("\"%1\": its prompt cut").arg(qui);
+      for (const QString& mot : l->text().split(QRegularExpression(QStringLiteral("\\s+"))))
+        if (fm.horizontalAdvance(mot) > l->contentsRect().width())
+          r << QStringLiteral("\"%1\": \"%2\" wider than the prompt").arg(qui, mot);
+    } else if (auto* b = qobject_cast<QPushButton*>(w)) {
+      if (fm.horizontalAdvance(b->text().remove(QLatin1Char('&'))) > b->contentsRect().width())
+        r << QStringLiteral("\"%1\": the button \"%2\" cut").arg(qui, b->text());
+    }
+  }
+  d.hide();
+  return r;
 }
 
 std::optional<QString> DialoguesQt::saveFile(const QString& title, const QString& proposition) {

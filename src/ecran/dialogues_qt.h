@@ -1,10 +1,12 @@
 #pragma once
 // Message and input boxes on screen, with the platform's buttons, icons and default title.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "plateforme/ihm/dialogues.h"
 
+class QInputDialog;
 class QWidget;
 
 namespace ecran {
@@ -20,8 +22,13 @@ class DialoguesQt : public DialogService {
   void setTitreDefaut(const QString& t) { titre_ = t; }
   std::function<void()> avant;
 
+  // What would show cut of an input box: the box beyond the screen, a part beyond the box, the
+  // prompt or a button's caption wider than its room. The box is laid out and shown, then closed.
+  QStringList defautsDeMiseEnPage(const InputBox& box) const;
+
  private:
   QString titre(const QString& t) const { return t.isEmpty() ? titre_ : t; }
+  void prepare(QInputDialog& d, const InputBox& box) const;
   QString titre_;
 };
 

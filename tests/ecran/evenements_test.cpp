@@ -551,6 +551,20 @@ TEST(Boites, TitreEntier) {
   EXPECT_GE(largeur, ecran::largeurPourTitre(titre));
 }
 
+// An input box stays within the screen whatever its prompt and title: a long prompt wraps, a long
+// title does not widen the box beyond the screen; what cannot be shown whole is reported.
+TEST(Boites, SaisieDansLEcran) {
+  ecran::DialoguesQt d;
+  QStringList mots;
+  for (int i = 0; i < 60; ++i) mots << QStringLiteral("acte%1").arg(i);
+  const QString invite = mots.join(QLatin1Char(' '));
+  auto defauts = [&d](const InputBox& b) { return d.defautsDeMiseEnPage(b).join(u'\n').toStdString(); };
+  EXPECT_EQ(defauts({invite, QString(), QString()}), "");
+  EXPECT_EQ(defauts({invite + QStringLiteral("\n\nA = oui"), QString(300, u'T'), QString()}), "");
+  // A word wider than any screen cannot wrap.
+  EXPECT_NE(defauts({QString(400, u'W'), QString(), QString()}), "");
+}
+
 // The boxes on screen: titles, icons, buttons, answers; cancel told apart from an empty answer.
 TEST(Boites, MessagesEtSaisies) {
   ecran::DialoguesQt d;

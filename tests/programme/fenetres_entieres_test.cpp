@@ -9,7 +9,9 @@
 #include <QFontMetrics>
 #include <optional>
 
+#include "administration/fmanip.h"
 #include "demarrage/banc.h"
+#include "ecran/dialogues_qt.h"
 #include "ecran/ecran.h"
 #include "programme/enregistrement.h"
 #include "programme/ouvertures.h"
@@ -139,6 +141,44 @@ TEST(FenetresEntieres, ChaqueFenetreDansLaZoneDeTravail) {
     b.app.collect();
     e.cachePrincipale();
   }
+}
+
+// The input boxes of the main menu and of "Manipulation des relevés", their prompts as the program
+// writes them, whole on the screen: the prompt wrapped inside the box, its buttons whole.
+TEST(FenetresEntieres, BoitesDeSaisieEntieres) {
+  class Saisies : public SansReponse {
+   public:
+    std::optional<QString> input(const InputBox& b) override {
+      boites.push_back(b);
+      return std::nullopt;
+    }
+    std::vector<InputBox> boites;
+  };
+  Banc b;
+  b.copie_modele(QStringLiteral("bdd-gen/Hvienne.mdb"));
+  actes_locaux(b, {"87085 B17890001"});
+  Saisies saisies;
+  ecran::Ecran e;
+  e.lance(b.app);
+  b.app.setDialogs(&saisies);
+  programme::enregistre_fenetres(b.app, b.m);
+  // The main window as the program sizes it on this screen, the boxes over it.
+  ASSERT_TRUE(e.montrePrincipale());
+  b.app.action([&b] { b.app.form<Fprinc>().Show(); });
+  ASSERT_EQ(b.menu().C87.value(), 1);
+  b.menu().Btntests.userClick();
+  b.app.form<Fprinc>().coh.userClick();
+  b.menu().Btnlecture.userClick();
+  ASSERT_TRUE(b.app.isLoaded<Fmanip>());
+  b.app.form<Fmanip>().Btncoherence.userClick();
+  ASSERT_EQ(saisies.boites.size(), 3u);
+  const ecran::DialoguesQt qt(b.app.title);
+  QStringList tous;
+  for (const InputBox& boite : saisies.boites) tous << qt.defautsDeMiseEnPage(boite);
+  EXPECT_TRUE(tous.isEmpty()) << tous.join(QLatin1Char('\n')).toStdString();
+  for (Form* fo : b.app.forms()) fo->Unload();
+  b.app.collect();
+  e.cachePrincipale();
 }
 
 }  // namespace
