@@ -192,6 +192,7 @@ QWidget* Ecran::creeWidget(Control* c, QWidget* parent) {
                               : QAbstractItemView::SingleSelection);
       l->setUniformItemSizes(true);
       l->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+      l->setItemDelegate(new ElementVue(l));
       w = l;
       break;
     }

@@ -145,15 +145,16 @@ QVariant ModeleGrille::data(const QModelIndex& index, int role) const {
   const int i = index.row(), j = index.column();
   if (!index.isValid() || i >= lignes_ || j >= colonnes_ || i >= g_->rows() || j >= g_->cols()) return {};
   const bool fixee = i < g_->fixedRows() || j < g_->fixedCols();
-  // A picked range is highlighted; a single current cell shows by its focus frame only.
-  const bool choisie = plage_ && !fixee && i >= r1_ && i <= r2_ && j >= c1_ && j <= c2_;
   switch (role) {
     case Qt::DisplayRole:
       return g_->textMatrix(i, j);
     case Qt::BackgroundRole:
-      return fixee ? fixe_ : choisie ? choisi_ : fond_;
+      return fixee ? fixe_ : fond_;
     case Qt::ForegroundRole:
-      return choisie ? texteChoisi_ : texte_;
+      return texte_;
+    case roleChoisie:
+      // A picked range is highlighted; a single current cell shows by its focus frame only.
+      return plage_ && !fixee && i >= r1_ && i <= r2_ && j >= c1_ && j <= c2_;
     default:
       return {};
   }
@@ -162,9 +163,7 @@ QVariant ModeleGrille::data(const QModelIndex& index, int role) const {
 void ModeleGrille::relit(bool parColonnes, const QColor& fixe, const QPalette& palette) {
   fixe_ = fixe;
   fond_ = palette.color(QPalette::Base);
-  choisi_ = palette.color(QPalette::Highlight);
   texte_ = palette.color(QPalette::Text);
-  texteChoisi_ = palette.color(QPalette::HighlightedText);
   // Columns picked on the fixed row show whole; otherwise the range of cells.
   r1_ = parColonnes ? g_->fixedRows() : std::min(g_->row(), g_->rowSel());
   r2_ = parColonnes ? g_->rows() - 1 : std::max(g_->row(), g_->rowSel());

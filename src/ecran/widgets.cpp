@@ -285,24 +285,53 @@ void EtiquetteVue::paintEvent(QPaintEvent* e) {
   }
 }
 
+bool selectionPeinte(const QStyleOptionViewItem& option) { return option.widget && option.widget->hasFocus(); }
+
+namespace {
+
+void cadre(QPainter* p, const QStyleOptionViewItem& option) {
+  QStyleOptionFocusRect f;
+  f.QStyleOption::operator=(option);
+  f.backgroundColor = option.palette.color(QPalette::Base);
+  const QWidget* w = option.widget;
+  (w ? w->style() : QApplication::style())->drawPrimitive(QStyle::PE_FrameFocusRect, &f, p, w);
+}
+
+}  // namespace
+
+void ElementVue::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  if (!(option.state & QStyle::State_Selected) || selectionPeinte(option)) {
+    QStyledItemDelegate::paint(p, option, index);
+    return;
+  }
+  QStyleOptionViewItem o(option);
+  o.state &= ~QStyle::State_Selected;
+  QStyledItemDelegate::paint(p, o, index);
+  // Dotted in the text's colour, whatever the style draws (or not) for a focus frame.
+  p->save();
+  p->setPen(QPen(o.palette.color(QPalette::Text), 1, Qt::DotLine));
+  p->setBrush(Qt::NoBrush);
+  p->drawRect(o.rect.adjusted(0, 0, -1, -1));
+  p->restore();
+}
+
 void CelluleVue::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  const bool choisie = index.data(ModeleGrille::roleChoisie).toBool() && selectionPeinte(option);
   const QVariant fond = index.data(Qt::BackgroundRole);
-  p->fillRect(option.rect, fond.canConvert<QBrush>() ? fond.value<QBrush>() : option.palette.base());
+  p->fillRect(option.rect, choisie                     ? option.palette.highlight()
+                           : fond.canConvert<QBrush>() ? fond.value<QBrush>()
+                                                       : option.palette.base());
   const QVariant encre = index.data(Qt::ForegroundRole);
   p->save();
   p->setClipRect(option.rect);
   p->setFont(option.font);
-  p->setPen(encre.canConvert<QBrush>() ? encre.value<QBrush>().color() : option.palette.color(QPalette::Text));
+  p->setPen(choisie                      ? option.palette.color(QPalette::HighlightedText)
+            : encre.canConvert<QBrush>() ? encre.value<QBrush>().color()
+                                         : option.palette.color(QPalette::Text));
   p->drawText(option.rect.adjusted(marge, 0, -marge, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
               index.data(Qt::DisplayRole).toString());
   p->restore();
-  if (option.state & QStyle::State_HasFocus) {
-    QStyleOptionFocusRect f;
-    f.QStyleOption::operator=(option);
-    f.backgroundColor = option.palette.color(QPalette::Base);
-    const QWidget* w = option.widget;
-    (w ? w->style() : QApplication::style())->drawPrimitive(QStyle::PE_FrameFocusRect, &f, p, w);
-  }
+  if (option.state & QStyle::State_HasFocus) cadre(p, option);
 }
 
 }  // namespace ecran

@@ -100,8 +100,19 @@ class EtiquetteVue : public QLabel {
   std::vector<Titre> disposition(const QFont& police, const std::vector<QWidget*>& boites) const;
 };
 
+// Lists and grids paint their selection only while they have the focus, as boxes do: without it
+// a chosen line of a list keeps a thin frame, a grid's cells are drawn plain.
+bool selectionPeinte(const QStyleOptionViewItem& option);
+
+// A line of a list box, a file list or a folder list, drawn under that rule.
+class ElementVue : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
 // A grid cell as the platform draws it: its text whole from a narrow margin, clipped at the
-// cell's edge rather than shortened with an ellipsis.
+// cell's edge rather than shortened with an ellipsis; the picked range under the rule above.
 class CelluleVue : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
@@ -110,9 +121,11 @@ class CelluleVue : public QStyledItemDelegate {
 };
 
 // The cells of a model grid, read when the view paints them: a list of a whole category of acts
-// costs no widget item per cell. The fixed cells and the picked range are coloured here.
+// costs no widget item per cell. The fixed cells are coloured here; the picked range is told by
+// `roleChoisie`.
 class ModeleGrille : public QAbstractTableModel {
  public:
+  static constexpr int roleChoisie = Qt::UserRole + 1;
   explicit ModeleGrille(const Grid* g, QObject* parent) : QAbstractTableModel(parent), g_(g) {}
   int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : lignes_; }
   int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : colonnes_; }
@@ -125,7 +138,7 @@ class ModeleGrille : public QAbstractTableModel {
   int lignes_ = 0, colonnes_ = 0;
   int r1_ = 0, r2_ = -1, c1_ = 0, c2_ = -1;
   bool plage_ = false;
-  QColor fixe_, fond_, choisi_, texte_, texteChoisi_;
+  QColor fixe_, fond_, texte_;
 };
 
 // A decoration line, drawn inside the widget's rectangle from (x1, y1) to (x2, y2) in pixels.

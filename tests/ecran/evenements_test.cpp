@@ -32,6 +32,7 @@
 
 #include "banc_ecran.h"
 #include "ecran/dialogues_qt.h"
+#include "ecran/widgets.h"
 
 namespace {
 
@@ -322,10 +323,46 @@ TEST_F(Evenements, ListesCasesOptionsEtGrille) {
   QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::ShiftModifier, t->visualRect(t->model()->index(0, 3)).center());
   EXPECT_EQ(f.Grille.col(), 1);
   EXPECT_EQ(f.Grille.colSel(), 3);
-  const QColor choisie = t->palette().color(QPalette::Highlight);
-  EXPECT_EQ(t->model()->index(1, 2).data(Qt::BackgroundRole).value<QColor>(), choisie);  // whole columns show picked
-  EXPECT_EQ(t->model()->index(2, 3).data(Qt::BackgroundRole).value<QColor>(), choisie);
-  EXPECT_NE(t->model()->index(2, 0).data(Qt::BackgroundRole).value<QColor>(), choisie);
+  const int choisie = ecran::ModeleGrille::roleChoisie;
+  EXPECT_TRUE(t->model()->index(1, 2).data(choisie).toBool());  // whole columns show picked
+  EXPECT_TRUE(t->model()->index(2, 3).data(choisie).toBool());
+  EXPECT_FALSE(t->model()->index(2, 0).data(choisie).toBool());
+}
+
+// Every kind of list paints its selection while it has the focus only, as boxes do; without it a
+// chosen line keeps a dotted frame, and the model keeps the choice for when the focus comes back.
+TEST_F(Evenements, UneListeSansLeFocusNePeintPasSaSelection) {
+  Fexemple& f = montre();
+  f.Liste.setListIndex(1);
+  f.Communes.setSelected(2, true);
+  f.Fichiers.setListIndex(0);
+  f.Grille.setRow(1);
+  f.Grille.setCol(1);
+  f.Grille.setRowSel(2);
+  f.Grille.setColSel(3);
+  ecran.rafraichit();
+  vue<QListWidget>(f.Dossiers)->item(1)->setSelected(true);
+  auto choisis = [this](Control& c) {
+    auto* v = vue<QAbstractItemView>(c);
+    const QImage image = v->viewport()->grab().toImage();
+    const QRgb surligne = v->palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) == surligne;
+    return n;
+  };
+  for (Control* c : std::initializer_list<Control*>{&f.Liste, &f.Communes, &f.Fichiers, &f.Dossiers, &f.Grille}) {
+    SCOPED_TRACE(c->name().toStdString());
+    f.Texte.setFocus();
+    ASSERT_TRUE(vue(f.Texte)->hasFocus());
+    EXPECT_EQ(choisis(*c), 0);
+    c->setFocus();
+    ASSERT_TRUE(vue(*c)->hasFocus());
+    EXPECT_GT(choisis(*c), 0);
+  }
+  EXPECT_EQ(f.Liste.listIndex(), 1);
+  EXPECT_TRUE(f.Communes.selected(2));
+  EXPECT_EQ(f.Grille.colSel(), 3);
 }
 
 TEST_F(Evenements, MnemoniquesDuMenuEtDesBoutons) {
