@@ -79,11 +79,12 @@ Fmenu::Fmenu(Application& app, ModulePartage& m) : Form(app, QStringLiteral("Fme
     c->setFont(Font{QStringLiteral("Times New Roman"), 10, true});
   }
   Cassist.setCaption(QStringLiteral("Assistance à la saisie activer/désactiver"));
-  Cassist.move(2100, 2250, 3600, 300);
+  // The box and the title end before the buttons beside them: nothing of their text goes under.
+  Cassist.move(2100, 2250, 3100, 300);
   Ltitre.setCaption(QStringLiteral("LORVANE\r\nSaisie des actes des registres paroissiaux et d'état-civil pour les "
                                    "publications et le site Internet du TAVORN\r\n") +
                     m_.adresse_site);
-  Ltitre.move(120, 2700, 5600, 1300);
+  Ltitre.move(120, 2700, 5100, 1300);
   Ltitre.setAlignment(2);
   Ltitre.setForeColor(blanc);
   Ltitre.setBackColor(0x00004080);

@@ -116,6 +116,9 @@ void Ecran::lance(Application& app) {
   QRect dispo(0, 0, 1024, 768);
   if (QScreen* s = QGuiApplication::primaryScreen()) dispo = s->availableGeometry();
   principale_->resize(std::min(dispo.width(), 1100), std::min(dispo.height(), 800));
+  // At the top left of the screen at every size: a window shown without a place of its own is
+  // centred by the window system.
+  principale_->move(dispo.topLeft());
   // On a smaller screen the main window takes all of it that the task bar leaves, its frame included.
   if (dispo.width() <= 1100 || dispo.height() <= 800) principale_->setWindowState(Qt::WindowMaximized);
 

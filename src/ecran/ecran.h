@@ -109,6 +109,7 @@ class Ecran : public QObject {
     QFont police;
     QStringList lignes;
     QRect zone;
+    std::vector<QRect> traces;  // where each line's text is drawn, by the caption's alignment
   };
   Legende legende(const Control* c) const;
   // The column headings a label draws, each with the control it stands over (client area).

@@ -204,9 +204,29 @@ Ecran::Legende Ecran::legende(const Control* c) const {
     const int marge = std::max(0, t.left());
     return {g->font(),
             {g->title()},
-            QRect(marge, t.top(), g->width() - 2 * marge, t.height()).translated(place(c).topLeft())};
+            QRect(marge, t.top(), g->width() - 2 * marge, t.height()).translated(place(c).topLeft()),
+            {t.translated(place(c).topLeft())}};
   }
-  return {w->font(), lignesAffichees(w), zoneDeTexte(w).translated(place(c).topLeft())};
+  Legende l{w->font(), lignesAffichees(w), zoneDeTexte(w).translated(place(c).topLeft()), {}};
+  Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter;
+  if (auto* e = qobject_cast<QLabel*>(w))
+    a = e->alignment();
+  else if (qobject_cast<QPushButton*>(w))
+    a = Qt::AlignCenter;
+  const QFontMetrics fm(l.police);
+  const int hauteur = static_cast<int>(l.lignes.size()) * fm.lineSpacing();
+  int y = (a & Qt::AlignTop)      ? l.zone.top()
+          : (a & Qt::AlignBottom) ? l.zone.bottom() + 1 - hauteur
+                                  : l.zone.top() + (l.zone.height() - hauteur) / 2;
+  for (const QString& ligne : l.lignes) {
+    const int largeur = fm.horizontalAdvance(ligne);
+    const int x = (a & Qt::AlignRight)     ? l.zone.right() + 1 - largeur
+                  : (a & Qt::AlignHCenter) ? l.zone.left() + (l.zone.width() - largeur) / 2
+                                           : l.zone.left();
+    l.traces.emplace_back(x, y, largeur, fm.lineSpacing());
+    y += fm.lineSpacing();
+  }
+  return l;
 }
 
 std::vector<Ecran::Titre> Ecran::titres(const Control* etiquette) const {

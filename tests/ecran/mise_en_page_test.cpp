@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest/QTest>
 
 #include "banc_ecran.h"
@@ -183,6 +184,16 @@ TEST_F(MiseEnPage, UnCadreParDessusUnAutreLeCache) {
   f->Dessus.setVisible(false);
   QCoreApplication::processEvents();
   EXPECT_EQ(surface->childAt(ecran.widget(&f->Bouton)->mapTo(surface, QPoint(5, 5))), ecran.widget(&f->Bouton));
+}
+
+// The main window opens at the top left of the screen's working area, whatever its size: placed
+// there before it shows (a window shown without a place of its own is centred by the window system,
+// which this headless screen does not do).
+TEST_F(MiseEnPage, LaFenetrePrincipaleEnHautAGauche) {
+  QWidget* principale = ecran.fenetrePrincipale();
+  EXPECT_TRUE(principale->testAttribute(Qt::WA_Moved));
+  ASSERT_TRUE(ecran.montrePrincipale(600, 400));
+  EXPECT_EQ(principale->frameGeometry().topLeft(), principale->screen()->availableGeometry().topLeft());
 }
 
 }  // namespace

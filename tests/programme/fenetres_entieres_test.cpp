@@ -1,8 +1,8 @@
 // Every registered window opened in main windows of the sizes users have, drawn offscreen: each
 // lies whole in the main window's working area (on a screen of 1024x768 or more without scrolling;
 // on a smaller one scrolling what it cannot show), no caption is
-// wider or taller than its control, text reads on its background, child windows have the same
-// title-bar buttons and no icon.
+// wider or taller than its control nor partly under another control, text reads on its background,
+// child windows have the same title-bar buttons and no icon.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -89,6 +89,19 @@ QStringList defauts(ecran::Ecran& e, const Form* f, bool sansDefilement) {
                    .arg(l.zone.width());
       if (l.lignes.size() > 1 && l.lignes.size() * fm.lineSpacing() > l.zone.height())
         r << QStringLiteral("%1: %2 lines in %3 px").arg(qui).arg(l.lignes.size()).arg(l.zone.height());
+      // No part of its text under another control (a control the window lays wholly under another,
+      // as a mode's frame over another's, is not shown at all).
+      const Control* dessus = nullptr;
+      bool vue = false;
+      for (int i = 0; i < static_cast<int>(l.traces.size()); ++i)
+        for (int x = l.traces[i].left() + 1; x < l.traces[i].right(); x += 2) {
+          const Control* ici = e.controleA(f, QPoint(x, l.traces[i].center().y()));
+          if (ici == c)
+            vue = true;
+          else if (ici && !dessus)
+            dessus = ici;
+        }
+      if (vue && dessus) r << QStringLiteral("%1: its caption partly under %2").arg(qui, dessus->name());
     }
     const double k = e.contrasteTexte(c);
     const bool texte = aLegende(c) || c->kind() == ControlKind::TextBox || c->kind() == ControlKind::ComboBox ||
