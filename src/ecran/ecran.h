@@ -60,6 +60,8 @@ class Ecran : public QObject {
   bool montrePrincipale(int largeur = 0, int hauteur = 0);
   void cachePrincipale();
   QString titrePrincipal() const;
+  // The title a form's window shows in its title bar (the main window's for the main form).
+  QString titre(const Form* f) const;
   // How many entries the main window's menu bar holds.
   int nombreMenus() const;
   // Whether a control has its widget and the widget is visible on screen.

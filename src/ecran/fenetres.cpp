@@ -219,7 +219,8 @@ void Ecran::synchroniseForme(Vue& v) {
     --synchro_;
     return;
   }
-  v.fenetre->setWindowTitle(f->caption());
+  // A window of its own without a caption shows the program's title, not the name of its file.
+  v.fenetre->setWindowTitle(f->caption().isEmpty() && !f->mdiChild ? app_->title : f->caption());
   QPalette pal = v.surface->palette();
   if (pal.color(QPalette::Window) != couleur(f->backColor())) {
     pal.setColor(QPalette::Window, couleur(f->backColor()));

@@ -105,6 +105,11 @@ void Ecran::cachePrincipale() {
 
 QString Ecran::titrePrincipal() const { return principale_ ? principale_->windowTitle() : QString(); }
 
+QString Ecran::titre(const Form* f) const {
+  const QWidget* w = fenetre(f);
+  return w ? w->windowTitle() : QString();
+}
+
 int Ecran::nombreMenus() const { return principale_ ? principale_->menuBar()->actions().size() : 0; }
 
 bool Ecran::estVisible(const Control* c) const {

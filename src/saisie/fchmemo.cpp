@@ -51,9 +51,12 @@ void Fchmemo::montre(Application& app, Zoom zoom, const QString& texte) {
 void Fchmemo::Form_Load() {
   setTop(950);
   setLeft(1330);
+  // A window of its own: its title bar says what it shows.
+  setCaption(QStringLiteral("Zoom des commentaires"));
   if (!zoom_) return;
   Ltitre.setCaption(*zoom_ == Zoom::Acte ? QStringLiteral("Zoom des commentaires acte")
                                          : QStringLiteral("Zoom des commentaires individu"));
+  setCaption(Ltitre.caption());
   contenu.setText(texte_);
 }
 

@@ -2,7 +2,8 @@
 // lies whole in the main window's working area (on a screen of 1024x768 or more without scrolling;
 // on a smaller one scrolling what it cannot show), no caption is
 // wider or taller than its control nor partly under another control, text reads on its background,
-// child windows have the same title-bar buttons and no icon.
+// child windows have the same title-bar buttons and no icon, windows of their own a title of their
+// own.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -58,6 +59,9 @@ QStringList defauts(ecran::Ecran& e, const Form* f, bool sansDefilement) {
              .arg(cadre.height())
              .arg(zone.width())
              .arg(zone.height());
+  // A window of its own says what it is in its title bar, in the program's words.
+  if (!f->mdiChild && (f->caption().isEmpty() || e.titre(f) != f->caption()))
+    r << QStringLiteral("%1: titled \"%2\"").arg(nom, e.titre(f));
   // Child windows alike: none can be minimised or maximised.
   const ecran::Ecran::BoutonsTitre boutons = e.boutonsTitre(f);
   if (f->mdiChild && (boutons.reduire || boutons.agrandir)) r << nom + QStringLiteral(": minimise or maximise button");
