@@ -813,7 +813,11 @@ void Fmenu::Btnmajbase_Click() {
 
 void Fmenu::StartProcess(const QString& adresse, const QString& parametres) {
   (void)parametres;
-  app().openUrl(adresse);
+  if (!app().openUrl(adresse))
+    app().MsgBox(QStringLiteral("Aucun navigateur Internet n'a pu être lancé pour ouvrir la page. Ouvrez-la "
+                                "vous-même à l'adresse :\r\n") +
+                     adresse,
+                 vbInformation);
 }
 
 void Fmenu::btnadminbm_Click() { StartProcess(m_.adresse_site + QStringLiteral("/admin_tavorn"), QString()); }

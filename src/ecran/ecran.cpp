@@ -166,7 +166,7 @@ void Ecran::lance(Application& app) {
     if (mp) mp(p);
     curseur();
   };
-  app.onOpenUrl = [](const QString& url) { QDesktopServices::openUrl(QUrl::fromUserInput(url)); };
+  app.onOpenUrl = [](const QString& url) { return QDesktopServices::openUrl(QUrl::fromUserInput(url)); };
 
   // Forms loaded before the screen started.
   for (Form* f : app.forms()) {

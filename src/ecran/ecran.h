@@ -216,7 +216,7 @@ class Ecran : public QObject {
     std::function<void(Form*, Prop)> onFormChanged;
     std::function<void(Form*)> onFormLoaded, onFormUnloaded, onFormShown;
     std::function<void()> onDoEvents, onEnd;
-    std::function<void(const QString&)> onOpenUrl;
+    std::function<bool(const QString&)> onOpenUrl;
     std::function<void(int)> onMousePointer;
   };
   Crochets avant_;  // the application's hooks before the screen's

@@ -112,6 +112,19 @@ TEST(Menu, SaisieEtFenetresSimples) {
   b.menu().Btnsite.userClick();
   EXPECT_EQ(b.app.openedUrls, (QStringList{"https://tavorn.example.org/admin_tavorn",
                                            "https://tavorn.example.org/admin", "https://tavorn.example.org"}));
+  // Without a browser, each says so with the address to open.
+  b.app.onOpenUrl = [](const QString&) { return false; };
+  for (const auto& [bouton, adresse] : {std::pair{&b.menu().btnadminbm, "https://tavorn.example.org/admin_tavorn"},
+                                        std::pair{&b.menu().Btnadminsite, "https://tavorn.example.org/admin"},
+                                        std::pair{&b.menu().Btnsite, "https://tavorn.example.org"}}) {
+    b.dialogues.attend_message(
+        QString::fromUtf8("Aucun navigateur Internet n'a pu être lancé pour ouvrir la page. Ouvrez-la vous-même "
+                          "à l'adresse :\r\n") +
+        QString::fromLatin1(adresse));
+    bouton->userClick();
+    b.dialogues.verifie_tout_montre();
+  }
+  b.app.onOpenUrl = nullptr;
   // The backup dialog in each of its modes.
   const std::pair<CommandButton*, const char*> boutons[] = {{&b.menu().Btnrestaure, "Restauration"},
                                                             {&b.menu().btnchcom, "Changer"}};

@@ -416,9 +416,9 @@ void Application::end() {
   if (inAction()) throw EndOfProgram{};
 }
 
-void Application::openUrl(const QString& url) {
+bool Application::openUrl(const QString& url) {
   openedUrls << url;
-  if (onOpenUrl) onOpenUrl(url);
+  return !onOpenUrl || onOpenUrl(url);
 }
 
 void Application::advanceClock(qint64 ms) {

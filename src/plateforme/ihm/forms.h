@@ -896,10 +896,11 @@ class Application {
   bool ended() const { return ended_; }
   std::function<void()> onEnd;
 
-  // Opens an address in the user's browser; recorded for tests.
-  void openUrl(const QString& url);
+  // Opens an address in the user's browser; recorded for tests. False when no browser could be
+  // started.
+  bool openUrl(const QString& url);
   QStringList openedUrls;
-  std::function<void(const QString&)> onOpenUrl;
+  std::function<bool(const QString&)> onOpenUrl;
 
   // Runs one user action as one unit of work on the open databases: committed when it ends,
   // rolled back when it throws, after which the user is told nothing was changed (the error and the
