@@ -368,15 +368,21 @@ void Fmanip::Btnvider_Click() {
     return;
   }
   // Acts found nowhere else, and changes the general base lacks: both bases read whole, seconds on a
-  // big base; the window is gone before the question.
+  // big base, under a window that says so; it is gone before the question.
   administration::Pertes pertes;
   {
-    demarrage::MessageAttente attente(app(), S("Vider la base en cours"), S("Patience!! Traitement en cours!!!"));
+    demarrage::MessageAttente attente(app(), S("Vider la base en cours"),
+                                      administration::generale_ouverte(m_)
+                                          ? S("Comparaison de la base en cours avec la base générale")
+                                          : S("Lecture de la base en cours"));
     pertes = administration::pertes_au_vidage(m_);
   }
   if (!confirme_perte(pertes, S("la base en cours"), S("le vidage de la base"))) return;
   demarrage::ferme_fenetres_sur_base(app(), this);
-  administration::reinitialise_base_locale(m_);
+  {
+    demarrage::MessageAttente attente(app(), S("Vider la base en cours"), S("Patience!! Traitement en cours!!!"));
+    administration::reinitialise_base_locale(m_);
+  }
   base_videe();
 }
 

@@ -290,27 +290,32 @@ TEST(Vider, BaseEnCours) {
       S("Attention : 1 acte de la commune Limoges (87085) n'existe que dans la base en cours : le vidage de la base le "
         "supprimera "
         "définitivement.\r\nVoulez-vous continuer ?");
-  // Both bases are compared under the wait window, closed before the question (the bench fails a question
-  // asked behind it).
+  // Both bases are compared under a wait window that says so, closed before the question (the bench
+  // fails a question asked behind it); the base is said to be emptied only once the user said "Oui".
   QStringList attente;
   t.app.onControlChanged = [&attente](Control* c, Prop p) {
     if (p == Prop::Text && c->form()->name() == QLatin1String("Fmess") && c->name() == QLatin1String("message"))
       attente << static_cast<TextBox*>(c)->text();
   };
-  t.dialogues.attend_message(question, vbNo);
+  const QString comparaison = S("Comparaison de la base en cours avec la base générale");
+  const QString patience = S("Patience!! Traitement en cours!!!");
+  t.dialogues.attend_message(question, vbNo, [&] { EXPECT_EQ(attente, QStringList{comparaison}); });
   t.clic(f.Btnvider);
   t.dialogues.verifie_tout_montre();
-  t.app.onControlChanged = nullptr;
-  EXPECT_TRUE(attente.contains(S("Patience!! Traitement en cours!!!"))) << attente.join(u'|').toStdString();
+  EXPECT_EQ(attente, QStringList{comparaison});
   EXPECT_FALSE(t.app.isLoaded<Fmess>());
   ASSERT_FALSE(t.dialogues.boites().empty());
   EXPECT_EQ(t.dialogues.boites().back().boutons, vbYesNo);
   EXPECT_EQ(t.dialogues.boites().back().boutonDefaut, 2);
   EXPECT_EQ(octets(t.dossier(QStringLiteral("bdd/releves.mdb"))), locale);
   EXPECT_EQ(octets(t.dossier(QStringLiteral("bdd-gen/Hvienne.mdb"))), generale);
+  attente.clear();
   t.dialogues.attend_message(question, vbYes);
   t.clic(f.Btnvider);
   t.dialogues.verifie_tout_montre();
+  t.app.onControlChanged = nullptr;
+  EXPECT_EQ(attente, (QStringList{comparaison, patience}));
+  EXPECT_FALSE(t.app.isLoaded<Fmess>());
   auto b = t.ouvre(QStringLiteral("bdd/releves.mdb"));
   EXPECT_TRUE(contenu(*b).isEmpty());
   EXPECT_TRUE(lignes(*b, QStringLiteral("SELECT * FROM releveurs")).isEmpty());
