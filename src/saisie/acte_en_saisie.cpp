@@ -268,6 +268,7 @@ Sauvegarde ActeEnSaisie::sauve(bool verification) {
   p.ref = acte.clef + role;
   if (p.prenom.isEmpty()) {
     r.personne_a_effacer = copie.personne_existe(p.ref);
+    r.personne_sans_prenom = !r.personne_a_effacer;
     return r;
   }
   copie.ecrit_personne(p);

@@ -31,6 +31,8 @@ struct Sauvegarde {
   // The person shown has no first name any more and is in the working tables: the window asks
   // before efface_personne().
   bool personne_a_effacer = false;
+  // The person shown has no first name and is not in the working tables: nothing of it is kept.
+  bool personne_sans_prenom = false;
 };
 
 // The working copy as the window shows it again.

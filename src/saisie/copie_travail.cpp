@@ -9,6 +9,16 @@ using namespace vb;
 
 namespace saisie {
 
+bool personne_tapee(PersonneTravail ouverte, PersonneTravail lue) {
+  for (PersonneTravail* p : {&ouverte, &lue}) {
+    p->ref.clear();
+    p->clef.clear();
+    p->role.clear();
+    p->prenom.clear();
+  }
+  return ouverte != lue;
+}
+
 namespace {
 
 Value nombre(const QString& t) {

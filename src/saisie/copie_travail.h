@@ -21,6 +21,7 @@ struct ActeTravail {
 // One place of a person: a code of `lieux`, or a free text (the text wins when not blank).
 struct LieuTravail {
   QString code, libre;
+  bool operator==(const LieuTravail&) const = default;
 };
 
 // A person of the act as the window holds it.
@@ -30,7 +31,11 @@ struct PersonneTravail {
   QString qualite, nom, prenom, prenom1, prenom2, surnom, sexe, age, majeur, defunt, metier;
   LieuTravail domicile, naissance, deces, origine;
   QString datenais, datedeces, parente, veuvage, signatures, comment;
+  bool operator==(const PersonneTravail&) const = default;
 };
+
+// Whether anything of a person was typed since `ouverte` was shown, its key and first name aside.
+bool personne_tapee(PersonneTravail ouverte, PersonneTravail lue);
 
 class CopieTravail {
  public:

@@ -859,6 +859,18 @@ bool Fsaisie::sauve_acte_transit() {
                           vbYesNo | vbDefaultButton2) == vbYes) {
     acte_.efface_personne();
     listes_.perime();
+  } else if (r.personne_sans_prenom && acte_.personne && saisie::personne_tapee(personne_ouverte_, *acte_.personne)) {
+    // Nothing of a person without a first name is kept: said before it goes. "Non" keeps it on
+    // screen and refuses what the save was for (storing the act, opening another person).
+    if (app().MsgBox(QStringLiteral("Attention : cet individu n'a pas de prénom. Un individu sans prénom n'est pas "
+                                    "conservé : ce que vous avez tapé pour lui sera perdu.\r\nVoulez-vous continuer "
+                                    "sans lui ?"),
+                     vbYesNo | vbDefaultButton2) == vbNo) {
+      compose_acte();
+      Prenom.setFocus();
+      return true;
+    }
+    personne_ouverte_ = *acte_.personne;
   }
   compose_acte();
   Btnmodif.setVisible(false);

@@ -596,6 +596,8 @@ class Fsaisie : public Form, public libelle::SortieLibelle {
   bool ecriture_date_ = false;
   bool refus_incomplet_ = false;  // the last save refused an act without its full key
   QString clef_chargee_;          // the stored act loaded into the working tables, until it is stored
+  // The person as its role opened it (the defaults, the surname proposed): what differs was typed.
+  saisie::PersonneTravail personne_ouverte_;
   // Acts by type for the title, counted once and forgotten whenever the window writes actes:
   // the title is written at every composition, and counting scans the acts.
   std::map<QString, qint64> actes_par_type_;  // the act date being written in its ten-character form

@@ -479,6 +479,7 @@ void Fsaisie::aff_typindiv(const QString& sexe_defaut, const QString& caption, i
   Prenom.setFocus();
   Prenom.setSelStart(Prenom.text().size());
   nom1.setText(Prenom.text());
+  personne_ouverte_ = personne_.lit();
 }
 
 void Fsaisie::aff_autres() {

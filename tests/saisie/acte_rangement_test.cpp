@@ -205,3 +205,43 @@ TEST(ActeRangement, MarqueDeVerification) {
   EXPECT_EQ(b.champ("SELECT actif FROM transactes"), "");
   b.dialogues.verifie_tout_montre();
 }
+
+// A person typed without a first name is not kept, and the user is told before it goes: "Non" (the
+// default) keeps it on screen and stores nothing, "Oui" stores the act without it. A role opened and
+// left as it opened (its surname proposed from the father's) asks nothing.
+TEST(ActeRangement, PersonneSansPrenomSignaleeAvantDePartir) {
+  BancSaisie b;
+  Fsaisie& f = b.saisie(kAixe, QStringLiteral("Baptême"));
+  b.date(QStringLiteral("12051780"));
+  f.Pnouvne.userClick();
+  f.Enfpere.userClick();
+  b.tape(f.Prenom, QStringLiteral("Pierre"));
+  b.tape(f.nom, QStringLiteral("Vergne"));
+  f.Enfant.userClick();
+  ASSERT_FALSE(f.nom.text().isEmpty());
+  f.Enfmere.userClick();
+  b.tape(f.nom, QStringLiteral("Martin"));
+  const QString question = QString::fromUtf8(
+      "Attention : cet individu n'a pas de prénom. Un individu sans prénom n'est pas conservé : ce que vous avez "
+      "tapé pour lui sera perdu.\r\nVoulez-vous continuer sans lui ?");
+  b.dialogues.attend_message(question, vbNo);
+  f.Btnvalider.userClick();
+  b.dialogues.verifie_tout_montre();
+  EXPECT_EQ(b.dialogues.boites().back().boutonDefaut, 2);
+  EXPECT_EQ(b.compte("actes"), 0);
+  EXPECT_TRUE(f.Fraindiv.visible());
+  EXPECT_EQ(f.codetypeindiv.text(), QString::number(domaine::mere_enfant));
+  EXPECT_FALSE(f.nom.text().isEmpty());
+  EXPECT_TRUE(f.Prenom.hasFocus());
+  // Another role button asks too.
+  b.dialogues.attend_message(question, vbNo);
+  f.Enfpar.userClick();
+  EXPECT_EQ(f.codetypeindiv.text(), QString::number(domaine::mere_enfant));
+  b.dialogues.attend_message(question, vbYes);
+  b.dialogues.attend_message(QStringLiteral("acte rangé et sauvegardé!!"));
+  f.Btnvalider.userClick();
+  b.dialogues.verifie_tout_montre();
+  EXPECT_EQ(b.compte("actes"), 1);
+  EXPECT_EQ(b.compte("individus"), 1);
+  EXPECT_EQ(b.compte("individus", QStringLiteral("prenom = 'Pierre'")), 1);
+}

@@ -98,7 +98,9 @@ TEST(IndividuNoms, PrenomsCapitalesSuggestionEtSexe) {
       EXPECT_EQ(g.b.m.etat<libelle::EtatComposition>().texte_majuscule, S(c.attendu));
     }
   }
-  // The sex of the role filters the proposal: the groom's late wife gets a woman's name.
+  // The sex of the role filters the proposal: the groom's late wife gets a woman's name. (The groom,
+  // left without a first name, is not kept: said first.)
+  g.b.dialogues.attend_message(S("Attention : cet individu n'a pas de prénom."), vbYes);
   f.Vf.userClick();
   g.b.tape(f.Prenom, QStringLiteral("jean"));
   EXPECT_EQ(f.nom1.text(), QStringLiteral("Jeanne"));
