@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 
 #include "demarrage/index_base.h"
 #include "plateforme/donnees/database.h"
@@ -78,14 +79,21 @@ std::optional<DefilementActes::Acte> DefilementActes::usuel(int sens, const Acte
 }
 
 std::vector<DefilementActes::Acte> DefilementActes::atypiques() {
-  std::vector<Acte> r;
+  std::vector<Acte> lus;
   base_.forEachRowNative(
       QStringLiteral("SELECT clef, dateacte, numero, rowid FROM actes WHERE typeacte = ?1 AND ") +
           OrdreActes::atypique + QStringLiteral(" AND ") + OrdreActes::parcouru,
-      {Value(type_)}, [&r](const std::vector<Value>& l) {
-        r.push_back(Acte{l[0].toString(), l[1].toString(), dateTriable(l[1].toString()), l[2], l[3].toLong()});
+      {Value(type_)}, [&lus](const std::vector<Value>& l) {
+        lus.push_back(Acte{l[0].toString(), l[1].toString(), dateTriable(l[1].toString()), l[2], l[3].toLong()});
       });
-  std::sort(r.begin(), r.end(), [](const Acte& a, const Acte& b) { return compare(a, b) < 0; });
+  // Sorted by their places, each act then moved once into its own: no act is swapped about (a sort
+  // that swaps them makes GCC 12 at -O3 see the number's text as maybe uninitialised).
+  std::vector<size_t> ordre(lus.size());
+  std::iota(ordre.begin(), ordre.end(), size_t{0});
+  std::sort(ordre.begin(), ordre.end(), [&lus](size_t a, size_t b) { return compare(lus[a], lus[b]) < 0; });
+  std::vector<Acte> r;
+  r.reserve(lus.size());
+  for (const size_t i : ordre) r.push_back(std::move(lus[i]));
   return r;
 }
 
