@@ -114,13 +114,19 @@ QString compose_ligne(const QString& clef, const QString& dateacte, std::vector<
 // first name and surname of one of its persons (Null without any), the rows of an act together (the
 // acts the outer side of the join). In the order of their keys as ORDER BY puts them, sorted here: the
 // engine reads the acts as the table holds them rather than a row at a time through the key's index.
-QStringList lignes_lues(Database& b, const QString& sql, const Params& params) {
-  std::vector<std::pair<QByteArray, QString>> lues;  // the key's sort key, the line
+// A list may hold every act of a big base: the sort keys go into one buffer, the lines are moved.
+std::vector<QString> lignes_lues(Database& b, const QString& sql, const Params& params) {
+  std::vector<QString> lues;
+  QByteArray cles;                   // the sort keys one after another
+  std::vector<qsizetype> fins_cles;  // where each ends
   QByteArray clef_lue;
   QString clef, date;
   std::vector<PersonneListee> personnes;
   auto termine = [&] {
-    if (!clef.isNull()) lues.emplace_back(cleOrderBy(clef), compose_ligne(clef, date, personnes));
+    if (clef.isNull()) return;
+    lues.push_back(compose_ligne(clef, date, personnes));
+    cles += cleOrderBy(clef);
+    fins_cles.push_back(cles.size());
   };
   b.forEachRawRow(sql, params, [&](const Database::RawRow& r) {
     if (clef.isNull() || r.utf8(0) != QByteArrayView(clef_lue)) {
@@ -135,10 +141,16 @@ QStringList lignes_lues(Database& b, const QString& sql, const Params& params) {
                            QString::fromUtf8(r.utf8(3)) + QLatin1Char(' ') + QString::fromUtf8(r.utf8(4))});
   });
   termine();
-  std::stable_sort(lues.begin(), lues.end(), [](const auto& a, const auto& c) { return a.first < c.first; });
-  QStringList lignes;
-  lignes.reserve(static_cast<qsizetype>(lues.size()));
-  for (auto& l : lues) lignes << std::move(l.second);
+  auto cle = [&](size_t i) {
+    const qsizetype debut = i == 0 ? 0 : fins_cles[i - 1];
+    return QByteArrayView(cles).sliced(debut, fins_cles[i] - debut);
+  };
+  std::vector<quint32> ordre(lues.size());
+  for (size_t i = 0; i < ordre.size(); ++i) ordre[i] = static_cast<quint32>(i);
+  std::stable_sort(ordre.begin(), ordre.end(), [&](quint32 a, quint32 c) { return cle(a) < cle(c); });
+  std::vector<QString> lignes;
+  lignes.reserve(lues.size());
+  for (const quint32 i : ordre) lignes.push_back(std::move(lues[i]));
   return lignes;
 }
 
@@ -146,10 +158,10 @@ QStringList lignes_lues(Database& b, const QString& sql, const Params& params) {
 
 QString ligne_situation(Database& b, const QString& clef, const QString& dateacte) {
   // The act's own key and date as given, its persons read.
-  const QStringList l =
+  const std::vector<QString> l =
       lignes_lues(b, QStringLiteral("SELECT ?, ?, Typindiv, Prenom, Nom FROM individus WHERE codacte = ?"),
                   {Value(clef), Value(dateacte), Value(clef)});
-  return l.isEmpty() ? Mid(clef, 7, 9) + QStringLiteral("---") + dateacte + QLatin1Char(' ') : l.front();
+  return l.empty() ? Mid(clef, 7, 9) + QStringLiteral("---") + dateacte + QLatin1Char(' ') : l.front();
 }
 
 namespace {
@@ -157,8 +169,8 @@ namespace {
 // The acts of `b` that a list of the window shows ("comacte" or "lieueven" equal to `commune`, of type
 // `type` when it is not empty), in key order, each with its persons, in one statement; with `clef`,
 // that act alone.
-QStringList situation(Database& b, const QString& colonne, const QString& commune, const QString& type,
-                      const QString& clef) {
+std::vector<QString> situation(Database& b, const QString& colonne, const QString& commune, const QString& type,
+                               const QString& clef) {
   const bool lieu = colonne == QLatin1String("lieueven");
   Params params{Value(commune), Value(type), Value(type)};
   if (!clef.isEmpty()) params.insert(params.begin(), Value(clef));
@@ -183,14 +195,16 @@ QStringList situation(Database& b, const QString& colonne, const QString& commun
 
 }  // namespace
 
-QStringList lignes_situation(Database& b, const QString& colonne, const QString& commune, const QString& type) {
+std::vector<QString> lignes_situation(Database& b, const QString& colonne, const QString& commune,
+                                      const QString& type) {
   // An empty type lists every type.
   return situation(b, colonne, commune, type, QString());
 }
 
 QString ligne_situation_de(Database& b, const QString& colonne, const QString& commune, const QString& type,
                            const QString& clef) {
-  return situation(b, colonne, commune, type, clef).value(0);
+  const std::vector<QString> l = situation(b, colonne, commune, type, clef);
+  return l.empty() ? QString() : l.front();
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "administration/pertes.h"
 #include "demarrage/issue_passe.h"
@@ -45,7 +46,7 @@ QString ligne_situation(Database& b, const QString& clef, const QString& dateact
 
 // The lines of the acts of `b` chosen by `condition` ("comacte = ?" or "lieueven = ?") equal to
 // `commune`, of type `type` when it is not empty, in key order.
-QStringList lignes_situation(Database& b, const QString& colonne, const QString& commune, const QString& type);
+std::vector<QString> lignes_situation(Database& b, const QString& colonne, const QString& commune, const QString& type);
 // The line of the act `clef` in that list; empty when the list does not show it.
 QString ligne_situation_de(Database& b, const QString& colonne, const QString& commune, const QString& type,
                            const QString& clef);

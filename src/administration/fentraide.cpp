@@ -133,12 +133,11 @@ void Fentraide::btnchercher_Click() {
   type_liste_ = type;
   // Both lists read whole: seconds on big bases.
   demarrage::MessageAttente attente(app(), S("Message d'attente"), S("Patience!! Chargement en cours!!!"));
+  // The lists shown before go first: the new ones are not read beside them.
+  Listentraide.clear();
+  Listencours.clear();
   auto remplit = [&](ListBox& liste, TextBox& compte, Database& base, const QString& colonne) {
-    QStringList lignes = administration::lignes_situation(base, colonne, codecommune.text(), type);
-    std::vector<QString> items;
-    items.reserve(lignes.size());
-    for (QString& l : lignes) items.push_back(std::move(l));
-    liste.setItems(std::move(items));
+    liste.setItems(administration::lignes_situation(base, colonne, codecommune.text(), type));
     compte.setText(QString::number(liste.listCount()));
   };
   remplit(Listentraide, nbaent, *o.base, QStringLiteral("lieueven"));
