@@ -1329,6 +1329,7 @@ void Fsaisie::listemodif_Click() {
   Btnsupprimer.setVisible(true);
   montre_classement(false);
   btnchanger.setVisible(false);
+  efface_recherche();
 }
 
 void Fsaisie::listemodif_LostFocus() { listemodif.setVisible(false); }
@@ -1338,6 +1339,13 @@ void Fsaisie::Btnannuler_Click() {
   Btnsupprimer.setVisible(false);
   btnchanger.setVisible(true);
   montre_classement(false);
+  efface_recherche();
+}
+
+// The list of a search, once closed, is made again by the next one: it holds a whole type of acts.
+void Fsaisie::efface_recherche() {
+  listemodif.clear();
+  listeclef.clear();
 }
 
 // ---------------------------------------------------------------------------------------------

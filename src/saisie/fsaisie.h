@@ -99,6 +99,7 @@ class Fsaisie : public Form, public libelle::SortieLibelle {
   void listemodif_Click();
   void listemodif_LostFocus();
   void Btnannuler_Click();
+  void efface_recherche();
 
   // ---- Change of type ----
   void Typeacte_KeyPress(int& keyAscii);
