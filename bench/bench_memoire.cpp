@@ -9,6 +9,7 @@
 // Usage: bench_memoire [persons, default 1000000 [rounds, default 20]]
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <stdexcept>
@@ -107,18 +108,23 @@ int main(int argc, char** argv) {
     banc::copie(entraide, s.chemin(QStringLiteral("bdd/87000.mdb")));
     s.marque_verifiee();
     s.dialogues.repond(banc::DialoguesMuets::kSansChoix);
+    s.dialogues.saisie = QStringLiteral("A");  // the coherence report shown on the screen
     s.demarre();
-    banc::remet_pic_memoire();
     QElapsedTimer t;
     t.start();
-    double premier = 0, dernier = 0;
+    double premier = 0, dernier = 0, pic = 0;
     for (int tour = 1; tour <= tours; ++tour) {
       for (const std::vector<Geste>& visite : kVisites) {
+        banc::remet_pic_memoire();
         for (const Geste& g : visite) fais(s, g);
         if (!fermees(s.app)) throw std::runtime_error(std::string("a window stays open after ") + visite[0].controle);
+        // The peak of each window's round, the first time: where the memory goes.
+        const double mo = banc::pic_memoire_ko() / 1024.0;
+        if (tour == 1) std::printf("FENETRE %s.%s pic_mo=%.1f\n", visite[0].fenetre, visite[0].controle, mo);
+        pic = std::max(pic, mo);
       }
       const double mo = banc::memoire_ko() / 1024.0;
-      std::printf("TOUR tour=%d memoire_mo=%.1f pic_mo=%.1f\n", tour, mo, banc::pic_memoire_ko() / 1024.0);
+      std::printf("TOUR tour=%d memoire_mo=%.1f pic_mo=%.1f\n", tour, mo, pic);
       std::fflush(stdout);
       if (tour == 1) premier = mo;
       dernier = mo;
@@ -126,7 +132,7 @@ int main(int argc, char** argv) {
     banc::resultat("memoire_session", personnes, banc::secondes(t), 0,
                    QStringLiteral("tours=%1 pic_mo=%2 premier_mo=%3 dernier_mo=%4 boites=%5")
                        .arg(tours)
-                       .arg(banc::pic_memoire_ko() / 1024.0, 0, 'f', 1)
+                       .arg(pic, 0, 'f', 1)
                        .arg(premier, 0, 'f', 1)
                        .arg(dernier, 0, 'f', 1)
                        .arg(s.dialogues.messages));

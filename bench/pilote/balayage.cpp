@@ -252,6 +252,8 @@ class Balayeur {
     std::vector<Pas> secours = {};
     bool vide = false;  // on an empty local base
   };
+  // The acts a session may gain or lose, one at a time, and go on.
+  static constexpr qint64 kActesTouches = 10;
   // The beginning of the paths swept on an empty local base.
   static constexpr const char* kBaseVide = "(base vide)";
   struct Element {
@@ -315,10 +317,11 @@ class Balayeur {
     return n;
   }
 
-  // After a gesture: a program ended, a base closed, emptied or filled with other acts (more than a
-  // few stored or deleted) stops the sweep of this session.
+  // After a gesture: a program ended, a base closed, emptied or given other acts (more than the few a
+  // user stores or deletes one at a time, whatever the size of the base) stops the sweep of this
+  // session.
   void verifie_session() {
-    if (s_->app.ended() || !s_->m.base_ouverte() || std::abs(compte_actes() - actes_) > actes_ / 100 + 5) sale_ = true;
+    if (s_->app.ended() || !s_->m.base_ouverte() || std::abs(compte_actes() - actes_) > kActesTouches) sale_ = true;
   }
 
   // Every window but those of `gardees`, the main window and the menu unloaded; false when one stays.
@@ -572,7 +575,7 @@ class Balayeur {
 
   // The gestures that bring a window into the states it offers besides the one it opens in, each swept
   // as a window of its own. The entry window: browsing the baptisms; each family of acts chosen (a
-  // baptism, a marriage, a death, a comment), then an act of it begun (its date typed), whose persons'
+  // baptism, a marriage, a burial, a comment), then an act of it begun (its date typed), whose persons'
   // frames then open. The administration window: a commune of the general base chosen. The review
   // window: the base's own commune chosen for a place of birth and of death.
   std::vector<std::vector<Pas>> etats(Form& f) const {
@@ -605,7 +608,8 @@ class Balayeur {
     auto type = [&](const QString& t) {
       return std::vector<Pas>{pas("btnchanger", Pas::Clic), pas("listeacte", Pas::Choix, t)};
     };
-    for (const char* t : {"Baptême", "Mariage", "Décès", "Commentaire"}) {
+    // Of the 18th century, as the date typed: a burial rather than a death.
+    for (const char* t : {"Baptême", "Mariage", "Sépulture", "Commentaire"}) {
       const QString nom = QString::fromUtf8(t);
       if (!types.contains(nom)) continue;
       if (r.empty()) {
@@ -683,7 +687,10 @@ class Balayeur {
       const bool intacte = std::all_of(derangeants_.begin(), derangeants_.end(), [&e](const QString& k) {
         return std::any_of(e.prefixe.begin(), e.prefixe.end(), [&k](const Pas& p) { return cle(p) == k; });
       });
-      const bool pret = !sale_ && intacte && ferme_autres(chaine) && controle(e.pas);
+      // What a gesture that changed the base's acts made reachable (the wait of a copy) still follows it.
+      const bool suite = sale_ && !e.prefixe.empty() && !historique_.empty() &&
+                         cle(e.prefixe.back()) == cle(historique_.back()) && !s_->app.ended() && s_->m.base_ouverte();
+      const bool pret = (!sale_ || suite) && intacte && ferme_autres(chaine) && controle(e.pas);
       if (!pret) {
         // The window as the user left it (the items chosen in its lists), else as it opens; then
         // what makes the gesture reachable.
@@ -716,7 +723,9 @@ class Balayeur {
             choix, [&e](const Element& c) { return c.pas.controle == e.pas.controle && c.pas.indice == e.pas.indice; });
         choix.push_back(e);
       }
-      if (sale_ || s_->app.loadedByType(ch.cible) != forme || !forme->visible() || e.prefixe.size() >= 3) continue;
+      if (s_->app.ended() || !s_->m.base_ouverte() || s_->app.loadedByType(ch.cible) != forme || !forme->visible() ||
+          e.prefixe.size() >= 3)
+        continue;
       // What this gesture made reachable comes next, in the table's order; what the window offers as
       // it opens waits for its own turn, from the window as it opens.
       std::vector<Pas> prefixe = e.prefixe;
