@@ -180,7 +180,13 @@ void Fcorrect::Btnchange_Click() {
 }
 
 void Fcorrect::deplace_vers(const char* departement) {
-  const corrections::BilanDeplacement b = corrections::deplace_actes_marques(m_, QString::fromLatin1(departement));
+  // Each act moved is committed on its own: seconds when many are marked. The box follows the wait window.
+  corrections::BilanDeplacement b;
+  {
+    demarrage::MessageAttente attente(app(), QStringLiteral("Transfert des actes sélectionnés"),
+                                      QStringLiteral("Patience!! Transfert en cours!!!"));
+    b = corrections::deplace_actes_marques(m_, QString::fromLatin1(departement));
+  }
   app().MsgBox(b.message, vbInformation);
 }
 
