@@ -316,11 +316,11 @@ function ligne(c,   ratio, mo) {
   mo = ((grande, c) in pic) ? pic[grande, c] : "—"
   return sprintf("| %s | %s | %s | %s | %s | %s | %s |", cellule(c), cellule(titre[c]), duree(sec[petite, c]), duree(sec[grande, c]), ratio, mo, attente(c))
 }
-# The reason written for a gesture: that of the longest path in the list that begins its own.
-function raison(c,   k, r, n) {
-  r = ""; n = 0
-  for (k in pourquoi) if (index(c, k) == 1 && length(k) > n) { r = pourquoi[k]; n = length(k) }
-  return r
+# The reason written for a gesture: that of the first pattern of the list (an extended regular
+# expression) its path matches.
+function raison(c,   i) {
+  for (i = 1; i <= nb_raisons; i++) if (c ~ motif[i]) return pourquoi[i]
+  return ""
 }
 BEGIN {
   FS = "\t"
@@ -330,7 +330,7 @@ BEGIN {
   }
   while ((getline l < raisons) > 0) {
     if (l ~ /^#/ || l !~ /\t/) continue
-    split(l, x, "\t"); if (x[2] != "") pourquoi[x[1]] = x[2]
+    split(l, x, "\t"); if (x[2] != "") { motif[++nb_raisons] = x[1]; pourquoi[nb_raisons] = x[2] }
   }
 }
 $1 == "BALAYAGE" {
@@ -348,6 +348,7 @@ $1 == "NON_ATTEINT" { if (!($3 in non_atteint)) { non_atteint[$3] = 1; ++nb_non 
   for (i in kv) { split(kv[i], kx, "="); r[kx[1]] = kx[2] }
   duree_balayage[r["personnes"]] = r["secondes"]; fenetres[r["personnes"]] = r["fenetres"]
   lies[r["personnes"]] = r["gestionnaires"]; fini[r["personnes"]] = 1
+  if (r["gestionnaires"] + 0 > nb_lies) nb_lies = r["gestionnaires"] + 0
 }
 END {
   # Reach: what a size did not time, or a size whose sweep did not end, fails the run.
@@ -365,12 +366,12 @@ END {
   entete = "| gestures from the start (window.control, [item chosen], > next) | window › control | " puissance(petite) " | " puissance(grande) " | ratio | peak MB at " puissance(grande) " | wait window at " puissance(grande) " |"
   print "# The sweep of the windows" > complet
   print "" > complet
-  printf "Written by `scripts/mesure_performances.sh` on %s (load average %s at the start, %s at the end%s) from `bench_balayage` at %s and %s persons: every window reached from the menu and the main window (the entry window again with each act type chosen, browsing and an act begun; then every window input and every registered window not reached, shown directly), each control with a click handler clicked, the first, middle and last items of each list chosen, each box with a change, key or focus handler typed into (its slowest keystroke) and left by the Tab key, boxes answered as a user who only looks (OK, Non, Annuler). One gesture each, not the best of several: figures under a few milliseconds are noise. %d of the %d bound handlers are run by no timed gesture at one size or both, each named with its reason in `bench/balayage_hors_portee.txt`; %d gestures are timed at one size only.\n\n", date, debut, fin, calme ? "" : ": a loaded machine", petite, grande, nb_non, lies[grande], une > complet
+  printf "Written by `scripts/mesure_performances.sh` on %s (load average %s at the start, %s at the end%s) from `bench_balayage` at %s and %s persons: every window reached from the menu and the main window (the entry window again with each family of acts chosen, browsing and an act begun, the administration and review windows in the states that fill their lists, the menu and the entry window on an empty base; then every window input and every registered window not reached, shown directly), each control with a click handler clicked, the first, middle and last items of each list chosen, each box with a change, key or focus handler typed into (its slowest keystroke) and left by the Tab key, boxes answered as a user who only looks (OK, Non, Annuler). One gesture each, not the best of several: figures under a few milliseconds are noise. %d of the %d bound handlers are run by no timed gesture at one size or both, each named with its reason in `bench/balayage_hors_portee.txt`; %d gestures are timed at one size only.\n\n", date, debut, fin, calme ? "" : ": a loaded machine", petite, grande, nb_non, nb_lies, une > complet
   print entete > complet
   print "|---|---|---|---|---|---|---|" > complet
   for (i = 1; i <= n; i++) print ligne(ordre[i]) > complet
 
-  printf "Sweep of %s (load average %s at the start, %s at the end%s): %d windows and %d gestures at %s persons in %s, %d gestures at %s in %s; %d of the %d bound handlers timed at both sizes, the %d others named with their reason in [bench/balayage_hors_portee.txt](bench/balayage_hors_portee.txt)%s; largest peak memory of a gesture at %s: %.1f MB (`%s`), target ≤ 150 MB: %s. The whole table: [bench/balayage.md](bench/balayage.md).\n\n", date, debut, fin, calme ? "" : ": a loaded machine", fenetres[grande], gestes[grande], grande, duree(duree_balayage[grande]), gestes[petite], petite, duree(duree_balayage[petite]), lies[grande] - nb_non, lies[grande], admis, refus > 0 ? sprintf(" (%d not named: not met)", refus) : "", puissance(grande), picmax, picou, picmax <= 150 ? "met" : "not met"
+  printf "Sweep of %s (load average %s at the start, %s at the end%s): %d windows and %d gestures at %s persons in %s, %d gestures at %s in %s; %d of the %d bound handlers timed at both sizes, the %d others named with their reason in [bench/balayage_hors_portee.txt](bench/balayage_hors_portee.txt)%s; largest peak memory of a gesture at %s: %.1f MB (`%s`), target ≤ 150 MB: %s. The whole table: [bench/balayage.md](bench/balayage.md).\n\n", date, debut, fin, calme ? "" : ": a loaded machine", fenetres[grande], gestes[grande], grande, duree(duree_balayage[grande]), gestes[petite], petite, duree(duree_balayage[petite]), nb_lies - nb_non, nb_lies, admis, (refus > 0 ? sprintf(" (%d not named: not met)", refus) : ""), puissance(grande), picmax, picou, picmax <= 150 ? "met" : "not met"
   print "Clicks over 1 s at " puissance(grande) " persons without the wait window (or with it only after 1 s):"
   print ""
   print entete
