@@ -2,7 +2,7 @@
 
 #include "corrections/fcorrect.h"
 #include "demarrage/module.h"
-#include "saisie/etat_saisie.h"
+#include "saisie/fsaisie.h"
 
 namespace corrections {
 
@@ -11,7 +11,8 @@ void enregistre_fenetres(Application& app, ModulePartage& m) {
   ModulePartage* pm = &m;
   app.registerForm<Fcorrect>([pa, pm] { return std::make_unique<Fcorrect>(*pa, *pm); });
   m.liaisons.montre_correct = [pa, pm] {
-    pm->etat<EtatSaisie>().range_en_fermant = true;
+    // From then on the entry window opened from the menu stores the act shown when it closes.
+    pm->liaisons.montre_saisie = [pa] { pa->form<Fsaisie>().montre({}); };
     pa->form<Fcorrect>().Show();
   };
 }

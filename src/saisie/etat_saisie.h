@@ -13,10 +13,6 @@ struct EtatSaisie {
   QString code_commune_courante, commune_choisie, libelle_type_acte;
   std::optional<QString> type_defilement;  // act type of the browse set, once opened
   QString sexe_courant;
-  // Set for the rest of the run once the correction tools or another window than the menu have
-  // opened the entry window: closing it then stores the act shown instead of keeping it in the
-  // working tables.
-  bool range_en_fermant = false;
   // Opens the comment zoom on the act's or the person's comment (set when the windows are registered).
   std::function<void(Zoom, const QString&)> montre_zoom;
   // Opens the check window on its date approach ("Aller à").

@@ -589,12 +589,11 @@ bool Fsaisie::garde_avant_de_quitter() {
 
 void Fsaisie::montre(std::function<void()> retour) {
   retour_ = std::move(retour);
-  s_.range_en_fermant = true;
   Show();
 }
 
 void Fsaisie::Btnfermer_Click() {
-  if (!retour_ && !s_.range_en_fermant) {
+  if (!retour_) {
     // The act shown goes to the working tables whatever frame is on show; it is resumed next time.
     // A key still incomplete (the date being retyped) leaves the last complete state there.
     if (!libacte.text().isEmpty() && sauve_acte_transit() && !refus_incomplet_) return;
@@ -612,7 +611,7 @@ void Fsaisie::Btnfermer_Click() {
     }
   } else {
     if (!libacte.text().isEmpty() && !range_acte(true)) return;
-    const std::function<void()> retour = retour_;
+    const std::function<void()> retour = *retour_;
     Unload();
     if (retour) retour();
   }

@@ -3,7 +3,9 @@
 // act being typed, storing, deleting, browsing, the search list and the change of type. The
 // person side is implemented in fsaisie_individu*.cpp.
 #include <QString>
+#include <functional>
 #include <map>
+#include <optional>
 
 #include "libelle/sortie_libelle.h"
 #include "plateforme/ihm/forms.h"
@@ -23,8 +25,9 @@ class Fsaisie : public Form, public libelle::SortieLibelle {
   ~Fsaisie() override;
 
   void Form_Load() override;
-  // Shows the window for the window that put an act in it: closing then stores the act shown and
-  // runs `retour`, which gives that window back.
+  // Shows the window for the window that put an act in it (or for the menu once the correction
+  // tools were opened, with nothing to give back): closing then stores the act shown and runs
+  // `retour`, which gives that window back.
   void montre(std::function<void()> retour);
 
   // ---- Commune, type, title, closing ----
@@ -590,8 +593,9 @@ class Fsaisie : public Form, public libelle::SortieLibelle {
   void coche_classement(CheckBox& coche, CheckBox& autre1, CheckBox& autre2);
   ModulePartage& m_;
   EtatSaisie& s_;
-  // The way back to the window that put the act here; none when opened from the menu.
-  std::function<void()> retour_;
+  // The way back to the window that put the act here; none when opened from the menu, where
+  // closing keeps the act shown in the working tables for next time.
+  std::optional<std::function<void()>> retour_;
   saisie::ActeEnSaisie acte_;
   bool bloque_suppression_ = false;
   bool ecriture_date_ = false;

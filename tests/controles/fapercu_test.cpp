@@ -318,7 +318,6 @@ TEST(FapercuPrenoms, VoirLActeEtRetour) {
   });
   b.f().Btnfermer.userClick();
   EXPECT_FALSE(b.app.isLoaded<Fsaisie>());
-  EXPECT_TRUE(b.etat().range_en_fermant);
   ASSERT_TRUE(b.app.isLoaded<Fapercu>());
   EXPECT_EQ(BancApercu::entrees(b.apercu().Nverif), (QStringList{"Jeam", "Pierre Paul"}));
   EXPECT_EQ(b.compte("transactes"), 0);

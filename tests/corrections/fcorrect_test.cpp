@@ -8,7 +8,7 @@
 #include "demarrage/fmenu.h"
 #include "demarrage/frestaur.h"
 #include "revision/banc_revision.h"
-#include "saisie/etat_saisie.h"
+#include "saisie/fsaisie.h"
 
 namespace {
 
@@ -72,11 +72,26 @@ TEST(Fcorrect, OuverteDepuisLeMenu) {
   EXPECT_EQ(f.Ldep.caption(), QStringLiteral("Haute-Vienne"));
   EXPECT_EQ(f.Lcodep.caption(), QStringLiteral("87"));
   EXPECT_EQ(f.code_commune_courante, QStringLiteral("87085"));
-  // From now on the entry window stores the act shown when it closes.
-  EXPECT_TRUE(b.m.etat<EtatSaisie>().range_en_fermant);
   EXPECT_EQ(f.Btnfermer.caption(), QStringLiteral("Fermer"));
   b.app.action([&] { f.Btnfermer.userClick(); });
   EXPECT_FALSE(b.app.isLoaded<Fcorrect>());
+
+  // From now on the entry window opened from the menu stores the act shown when it closes.
+  b.app.action([&b] { b.m.liaisons.montre_saisie(); });
+  ASSERT_TRUE(b.app.isLoaded<Fsaisie>());
+  Fsaisie& s = b.app.form<Fsaisie>();
+  const qint64 actes = b.nombre(QStringLiteral("SELECT Count(*) FROM actes"));
+  b.app.action([&s] {
+    s.listecom.userChoose(BancRevision::items(s.listecom).indexOf(QStringLiteral("  87085")));
+    s.listeacte.userChoose(BancRevision::items(s.listeacte).indexOf(QStringLiteral("Mariage")));
+    s.dateacte.userFocus();
+    s.dateacte.userType(QStringLiteral("12051780"));
+    s.heureacte.userFocus();
+    s.Btnfermer.userClick();
+  });
+  EXPECT_FALSE(b.app.isLoaded<Fsaisie>());
+  EXPECT_EQ(b.nombre(QStringLiteral("SELECT Count(*) FROM actes")), actes + 1);
+  EXPECT_EQ(b.nombre(QStringLiteral("SELECT Count(*) FROM transactes")), 0);
 }
 
 TEST(Fcorrect, LesDouzeRevuesOuvrentFmisajou) {

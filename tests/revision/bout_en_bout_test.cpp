@@ -82,7 +82,6 @@ TEST(RevisionBoutEnBout, ActeSaisiRetrouveCorrigeEtRevuDansLaSaisie) {
   EXPECT_EQ(b.nombre(QStringLiteral("SELECT Count(*) FROM transactes")), 0);
   EXPECT_EQ(b.valeur(QStringLiteral("SELECT notes FROM actes WHERE clef = ?"), {Value(clef)}), QStringLiteral("revu"));
   ASSERT_TRUE(b.app.isLoaded<Fmisajou>());
-  EXPECT_TRUE(b.m.etat<EtatSaisie>().range_en_fermant);
   EXPECT_EQ(f.Listeverif.listIndex(), 1);
   EXPECT_EQ(f.Notes.text(), QStringLiteral("revu"));
   EXPECT_TRUE(f.Ref.text().startsWith(clef));

@@ -189,7 +189,7 @@ TEST(ActeBoutEnBout, QuitterGardeLaPersonneALEcran) {
 TEST(ActeBoutEnBout, FermerSelonQuiAOuvert) {
   struct Cas {
     const char* nom;
-    bool range_en_fermant;
+    bool apres_les_corrections;  // the menu's link once the correction tools were opened
     bool par_une_fenetre;
     qint64 actes, transactes;
   };
@@ -201,8 +201,8 @@ TEST(ActeBoutEnBout, FermerSelonQuiAOuvert) {
   for (const Cas& c : cas) {
     BancSaisie b;
     Fsaisie& f = b.saisie();
-    b.etat().range_en_fermant = c.range_en_fermant;
     int retours = 0;
+    if (c.apres_les_corrections) f.montre({});
     if (c.par_une_fenetre) f.montre([&retours] { ++retours; });
     b.commune(kAixe);
     b.type(QStringLiteral("Mariage"));
