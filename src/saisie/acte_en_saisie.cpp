@@ -24,12 +24,32 @@ struct Champ {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
+// The header and the person on screen.
+
+void ActeEnSaisie::lit(const ActeTravail& entete, std::optional<PersonneTravail> personne) {
+  acte_ = entete;
+  personne_ = std::move(personne);
+}
+
+void ActeEnSaisie::choisit_commune(const QString& code, const QString& nom) {
+  acte_.comacte = code;
+  nom_commune_ = nom;
+}
+
+void ActeEnSaisie::choisit_type(const QString& code, const QString& libelle) {
+  acte_.typeacte = code;
+  libelle_type_ = libelle;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Key and number.
 
-CleActe ActeEnSaisie::cle() const { return construit_cle_acte(acte.comacte, acte.typeacte, acte.annee, acte.numero); }
+CleActe ActeEnSaisie::cle() const {
+  return construit_cle_acte(acte_.comacte, acte_.typeacte, acte_.annee, acte_.numero);
+}
 
 int ActeEnSaisie::numero_libre() {
-  return NumerotationActes(*s_.base).numero_libre(prefixe_cle(acte.comacte, acte.typeacte, acte.annee));
+  return NumerotationActes(*s_.base).numero_libre(prefixe_cle(acte_.comacte, acte_.typeacte, acte_.annee));
 }
 
 const QString& ActeEnSaisie::message_numeros_pris() {
@@ -41,15 +61,15 @@ const QString& ActeEnSaisie::message_numeros_pris() {
 
 ActeEnSaisie::NumeroAnnee ActeEnSaisie::numero_pour_annee(const std::optional<QString>& clef_travail) {
   NumeroAnnee r;
-  if (acte.annee.isEmpty()) return r;
-  if (!ancienne_date.isEmpty() && acte.annee == Mid(ancienne_date, 7, 4)) {
+  if (acte_.annee.isEmpty()) return r;
+  if (!ancienne_date_.isEmpty() && acte_.annee == Mid(ancienne_date_, 7, 4)) {
     // Same year: the act keeps its number.
-    const QString& clef = clef_travail ? *clef_travail : clef_acte;
+    const QString& clef = clef_travail ? *clef_travail : clef_acte_;
     if (Len(clef) == 15) {
       r.numero = Mid(clef, 12, 4).toInt();
       return r;
     }
-  } else if (!ancienne_date.isEmpty() && clef_travail) {
+  } else if (!ancienne_date_.isEmpty() && clef_travail) {
     const Value clef(*clef_travail);
     s_.base->execute(QStringLiteral("DELETE * FROM actes WHERE clef = ?"), {clef});
     s_.base->execute(QStringLiteral("DELETE * FROM individus WHERE codacte = ?"), {clef});
@@ -183,7 +203,7 @@ QString ActeEnSaisie::compte_jours(const QString& dateacte, const QString& ev) c
 
 Sauvegarde ActeEnSaisie::verifie() const {
   Sauvegarde r;
-  if (acte.comacte.isEmpty() || acte.numero.isEmpty() || acte.annee.isEmpty() || acte.typeacte.isEmpty()) {
+  if (acte_.comacte.isEmpty() || acte_.numero.isEmpty() || acte_.annee.isEmpty() || acte_.typeacte.isEmpty()) {
     r.etat = Sauvegarde::Etat::incomplete;
     r.message = QStringLiteral(
         "Acte incomplet, enregistrement impossible, manque année ou numero ou type ou commune. Saisissez la date et "
@@ -207,17 +227,17 @@ Sauvegarde ActeEnSaisie::verifie() const {
         }
     return false;
   };
-  if (trop_long(QStringLiteral("transactes"), {{QStringLiteral("dateacte"), acte.dateacte},
-                                               {QStringLiteral("heureacte"), acte.heureacte},
-                                               {QStringLiteral("dateven"), acte.dateven},
-                                               {QStringLiteral("heureven"), acte.heureven},
-                                               {QStringLiteral("lieueven"), acte.lieueven},
-                                               {QStringLiteral("notaire"), acte.notaire},
-                                               {QStringLiteral("notes"), acte.notes},
-                                               {QStringLiteral("photo"), acte.photo}}))
+  if (trop_long(QStringLiteral("transactes"), {{QStringLiteral("dateacte"), acte_.dateacte},
+                                               {QStringLiteral("heureacte"), acte_.heureacte},
+                                               {QStringLiteral("dateven"), acte_.dateven},
+                                               {QStringLiteral("heureven"), acte_.heureven},
+                                               {QStringLiteral("lieueven"), acte_.lieueven},
+                                               {QStringLiteral("notaire"), acte_.notaire},
+                                               {QStringLiteral("notes"), acte_.notes},
+                                               {QStringLiteral("photo"), acte_.photo}}))
     return r;
-  if (!personne) return r;
-  const PersonneTravail& p = *personne;
+  if (!personne_) return r;
+  const PersonneTravail& p = *personne_;
   trop_long(QStringLiteral("transindividus"), {{QStringLiteral("qualite"), p.qualite},
                                                {QStringLiteral("nom"), p.nom},
                                                {QStringLiteral("prenom"), p.prenom},
@@ -243,8 +263,8 @@ Sauvegarde ActeEnSaisie::verifie() const {
 Sauvegarde ActeEnSaisie::sauve(bool verification) {
   Sauvegarde r;
   CopieTravail copie(s_);
-  acte.clef = cle().clef;
-  acte.actif.clear();
+  acte_.clef = cle().clef;
+  acte_.actif.clear();
   if (verification) {
     if (copie.extraction_partielle()) {
       r.verification_refusee = true;
@@ -253,19 +273,19 @@ Sauvegarde ActeEnSaisie::sauve(bool verification) {
           "désolé mais si je le permet c'est le B... à gérer!!. Il vous faudra les reperer sur leur date et les "
           "marquer sur la base extraite en totalité.");
     } else {
-      acte.actif = QStringLiteral("P");
+      acte_.actif = QStringLiteral("P");
       copie.note_verification();
     }
   }
-  copie.ecrit_acte(acte);
+  copie.ecrit_acte(acte_);
 
-  if (!personne) return r;
-  PersonneTravail& p = *personne;
+  if (!personne_) return r;
+  PersonneTravail& p = *personne_;
   const QString role = Trim(p.role);
   if (role.isEmpty() || role == QLatin1String("0")) return r;
   p.role = role;
-  p.clef = acte.clef;
-  p.ref = acte.clef + role;
+  p.clef = acte_.clef;
+  p.ref = acte_.clef + role;
   if (p.prenom.isEmpty()) {
     r.personne_a_effacer = copie.personne_existe(p.ref);
     r.personne_sans_prenom = !r.personne_a_effacer;
@@ -278,7 +298,7 @@ Sauvegarde ActeEnSaisie::sauve(bool verification) {
 }
 
 void ActeEnSaisie::efface_personne() {
-  if (personne) CopieTravail(s_).efface_personne(personne->ref);
+  if (personne_) CopieTravail(s_).efface_personne(personne_->ref);
 }
 
 std::optional<ActeRestaure> ActeEnSaisie::restaure() {
@@ -286,7 +306,7 @@ std::optional<ActeRestaure> ActeEnSaisie::restaure() {
   if (!lu) return std::nullopt;
   ActeRestaure r;
   r.acte = *lu;
-  acte = *lu;
+  acte_ = *lu;
   const QString& code = lu->comacte;
   s_.commune->seek(QStringLiteral("="), {Value(code)});
   r.commune_connue = !s_.commune->noMatch();
@@ -294,6 +314,9 @@ std::optional<ActeRestaure> ActeEnSaisie::restaure() {
   if (r.commune_connue) r.departement = s_.commune->text(QStringLiteral("codedep"));
   s_.typacte->seek(QStringLiteral("="), {Value(lu->typeacte)});
   r.libelle_type = s_.typacte->noMatch() ? lu->typeacte : s_.typacte->text(QStringLiteral("libelle"));
+  clef_acte_ = lu->clef;
+  nom_commune_ = r.commune;
+  libelle_type_ = r.libelle_type;
 
   // Act date: a republican date left by older bases comes back Gregorian.
   r.dateacte = lu->dateacte;
@@ -334,11 +357,11 @@ std::optional<QString> ActeEnSaisie::supprime() {
 // ---------------------------------------------------------------------------------------------
 // Composing.
 
-bool ActeEnSaisie::compose(libelle::ComposeurLibelle& composeur, const QString& code_commune) {
+bool ActeEnSaisie::compose(libelle::ComposeurLibelle& composeur) {
   s_.transactes->moveFirst();
   if (s_.transactes->eof()) return false;
   composeur.etat().mode_libelle = libelle::mode_saisie;
-  composeur.etat().code_commune_courante = code_commune;
+  composeur.etat().code_commune_courante = acte_.comacte;
   composeur.compose_libelle_acte(*s_.transactes);
   return true;
 }

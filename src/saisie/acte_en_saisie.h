@@ -52,22 +52,41 @@ class ActeEnSaisie {
  public:
   explicit ActeEnSaisie(const SourcesSaisie& s) : s_(s) {}
 
-  // The header and the person on screen (a person frame open on a role).
-  ActeTravail acte;
-  std::optional<PersonneTravail> personne;
+  // ---- The header and the person on screen, as the window's controls give them ----
+  // `personne`: a person frame open on a role, nothing otherwise.
+  void lit(const ActeTravail& entete, std::optional<PersonneTravail> personne);
+  const ActeTravail& entete() const { return acte_; }
+  const std::optional<PersonneTravail>& personne() const { return personne_; }
+  // The commune chosen (its code and name) and the type (its code and the name the title shows).
+  void choisit_commune(const QString& code, const QString& nom);
+  void choisit_type(const QString& code, const QString& libelle);
+  const QString& code_commune() const { return acte_.comacte; }
+  const QString& nom_commune() const { return nom_commune_; }
+  const QString& type() const { return acte_.typeacte; }
+  const QString& libelle_type() const { return libelle_type_; }
   // The act's key, as last built from the header or loaded.
-  QString clef_acte;
+  const QString& clef_acte() const { return clef_acte_; }
+
+  // ---- Dating ----
   // The act date a double-click cleared to be typed again: another date then moves the act to a
   // new key. Empty otherwise.
-  QString ancienne_date;
+  const QString& ancienne_date() const { return ancienne_date_; }
   // False once an act date was accepted: the window keeps it locked until a double-click frees it.
-  bool date_modifiable = true;
+  bool date_modifiable() const { return date_modifiable_; }
+  // An act date accepted: locked from now on.
+  void accepte_date() { date_modifiable_ = false; }
+  // A double-click frees the act date `affichee` (empty when none was shown) to be typed again.
+  void libere_date(const QString& affichee) {
+    date_modifiable_ = true;
+    if (!affichee.isEmpty()) ancienne_date_ = affichee;
+  }
   // The Gregorian day of the republican date last read, in the header or for a person.
-  QString date_gregorienne;
+  const QString& date_gregorienne() const { return date_gregorienne_; }
+  void note_gregorienne(const QString& jour) { date_gregorienne_ = jour; }
   // A new act, or the act stored, deleted or left: nothing of its dating is kept.
   void oublie_date() {
-    ancienne_date.clear();
-    date_modifiable = true;
+    ancienne_date_.clear();
+    date_modifiable_ = true;
   }
 
   // ---- Key and number ----
@@ -86,7 +105,7 @@ class ActeEnSaisie {
   };
   NumeroAnnee numero_pour_annee(const std::optional<QString>& clef_travail);
   // The header's key becomes the act's key.
-  void fixe_cle() { clef_acte = cle().clef; }
+  void fixe_cle() { clef_acte_ = cle().clef; }
   static const QString& message_numeros_pris();
 
   // ---- Change of type ----
@@ -102,7 +121,7 @@ class ActeEnSaisie {
   std::optional<QString> change_type(const QString& clef, const QString& type, bool* numeros_pris = nullptr);
 
   // ---- Dates ----
-  DateActeTapee lit_date(const QString& frappe) const { return lit_date_acte(s_, frappe, acte.typeacte); }
+  DateActeTapee lit_date(const QString& frappe) const { return lit_date_acte(s_, frappe, acte_.typeacte); }
   // The event date `jours` days before the act date `dateacte` (Gregorian, or republican found in
   // the calendar); empty when the act date gives none.
   QString date_evenement(const QString& dateacte, qint64 jours) const;
@@ -125,7 +144,8 @@ class ActeEnSaisie {
   Sauvegarde sauve(bool verification);
   // Removes the person shown from the working and the stored tables.
   void efface_personne();
-  // The working copy as the window shows it; nothing when the working tables hold no act.
+  // The working copy as the window shows it, its key, commune and type now the act's; nothing when
+  // the working tables hold no act.
   std::optional<ActeRestaure> restaure();
   // The persons of the working copy follow the act to the header's key (a re-dating).
   void suit_cle();
@@ -134,12 +154,19 @@ class ActeEnSaisie {
   std::optional<QString> supprime();
 
   // ---- Composing ----
-  // Composes the act of the working tables in entry mode, for the commune `code_commune`, by
-  // `composeur` (which delivers the text to its output). False when the working tables hold no act.
-  bool compose(libelle::ComposeurLibelle& composeur, const QString& code_commune);
+  // Composes the act of the working tables in entry mode, for the commune chosen, by `composeur`
+  // (which delivers the text to its output). False when the working tables hold no act.
+  bool compose(libelle::ComposeurLibelle& composeur);
 
  private:
   SourcesSaisie s_;
+  ActeTravail acte_;
+  std::optional<PersonneTravail> personne_;
+  QString nom_commune_, libelle_type_;
+  QString clef_acte_;
+  QString ancienne_date_;
+  bool date_modifiable_ = true;
+  QString date_gregorienne_;
 };
 
 }  // namespace saisie

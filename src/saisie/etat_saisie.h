@@ -9,8 +9,6 @@
 enum class Zoom { Acte, Individu };
 
 struct EtatSaisie {
-  QString clef_affichee;  // act last shown while browsing
-  QString code_commune_courante, commune_choisie, libelle_type_acte;
   std::optional<QString> type_defilement;  // act type of the browse set, once opened
   QString sexe_courant;
   // Opens the comment zoom on the act's or the person's comment (set when the windows are registered).

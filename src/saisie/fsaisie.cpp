@@ -455,7 +455,7 @@ void Fsaisie::Form_Load() {
   btnchanger.setVisible(false);
   Ltitre.setVisible(false);
   verif.setVisible(m_.mode_admin == QLatin1String("A"));
-  acte_.date_modifiable = true;
+  acte_.libere_date(QString());
   if (m_.compte_enregistrements(m_.table_transactes) > 0) {
     restaure_acte_transit();
     compose_acte();
@@ -500,11 +500,9 @@ void Fsaisie::Listecom_Click() {
   std::sort(communes.begin(), communes.end(),
             [](const auto& a, const auto& b) { return compareNoCase(a[0], b[0]) < 0; });
   for (const auto& [code, nom_commune, codedep] : communes) {
-    s_.code_commune_courante = code;
-    m_.etat<libelle::EtatComposition>().code_commune_courante = code;
+    acte_.choisit_commune(code, nom_commune);
     codeCom.setText(code);
     Lieueven.setText(code);
-    s_.commune_choisie = nom_commune;
     for (ComboBox* d : {&depdom, &depnais, &depdcd, &depori}) d->setText(codedep);
     listecom.setVisible(false);
     if (!Typeacte.text().isEmpty()) {
@@ -525,7 +523,7 @@ void Fsaisie::listeacte_Click() {
   for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
     if (rs->text(QStringLiteral("libelle")) != listeacte.text() || listeacte.text().isEmpty()) continue;
     Typeacte.setText(rs->text(QStringLiteral("code")));
-    s_.libelle_type_acte = rs->text(QStringLiteral("libelle"));
+    acte_.choisit_type(rs->text(QStringLiteral("code")), rs->text(QStringLiteral("libelle")));
     listeacte.setVisible(false);
     if (!codeCom.text().isEmpty()) {
       Ltitre.setVisible(true);
@@ -540,10 +538,10 @@ void Fsaisie::listeacte_Click() {
 }
 
 void Fsaisie::affiche_titre_saisie() {
-  const QString& c = s_.commune_choisie;
+  const QString& c = acte_.nom_commune();
   const QString liaison =
       !c.isEmpty() && QStringLiteral("AEUIYOH").contains(c.at(0)) ? QStringLiteral(" d'") : QStringLiteral(" de ");
-  const QString titre = QStringLiteral("Relevés des ") + s_.libelle_type_acte + liaison + c;
+  const QString titre = QStringLiteral("Relevés des ") + acte_.libelle_type() + liaison + c;
   auto it = actes_par_type_.find(Typeacte.text());
   if (it == actes_par_type_.end())
     it = actes_par_type_
@@ -634,7 +632,7 @@ void Fsaisie::dateacte_Change() {
     dateven.setText(QString());
   }
   using Etat = saisie::DateActeTapee::Etat;
-  acte_.acte.typeacte = Typeacte.text();
+  lit_controles();
   const saisie::DateActeTapee lue = acte_.lit_date(u);
   switch (lue.etat) {
     case Etat::barre_finale:
@@ -649,7 +647,7 @@ void Fsaisie::dateacte_Change() {
       return;
     case Etat::calendrier_inconnu:
     case Etat::refusee:
-      acte_.date_gregorienne = lue.gregorienne;
+      acte_.note_gregorienne(lue.gregorienne);
       app().MsgBox(lue.message, vbInformation);
       return;
     case Etat::a_confirmer:
@@ -659,13 +657,13 @@ void Fsaisie::dateacte_Change() {
       }
       [[fallthrough]];
     case Etat::acceptee:
-      if (lue.republicaine) acte_.date_gregorienne = lue.gregorienne;
+      if (lue.republicaine) acte_.note_gregorienne(lue.gregorienne);
       ecriture_date_ = true;
       dateacte.setText(lue.date);
       ecriture_date_ = false;
       Annee.setText(lue.annee);
       jev.setText(QStringLiteral("0"));
-      acte_.date_modifiable = false;
+      acte_.accepte_date();
       break;
     case Etat::en_cours:
       if (Len(u) != 10 || ecriture_date_) return;
@@ -678,7 +676,7 @@ void Fsaisie::dateacte_Change() {
     const QString alerte = saisie::ActeEnSaisie::alerte_evenement(dateven.text());
     if (!alerte.isEmpty()) app().MsgBox(alerte, vbInformation);
   }
-  if (!acte_.date_modifiable) dateacte.setLocked(true);
+  if (!acte_.date_modifiable()) dateacte.setLocked(true);
   btnchanger.setVisible(false);
   Btnmodif.setVisible(false);
 }
@@ -715,7 +713,7 @@ void Fsaisie::jev_Change() {
     const QString ev = acte_.date_evenement(acte, n);
     if (!ev.isEmpty()) dateven.setText(ev);
   }
-  Lieueven.setText(s_.code_commune_courante);
+  Lieueven.setText(acte_.code_commune());
 }
 
 void Fsaisie::dateven_Change() {
@@ -745,8 +743,7 @@ void Fsaisie::liblieuacte_LostFocus() { liblieuacte.setVisible(false); }
 
 void Fsaisie::dateacte_DblClick() {
   dateacte.setLocked(false);
-  acte_.date_modifiable = true;
-  if (!dateacte.text().isEmpty()) acte_.ancienne_date = dateacte.text();
+  acte_.libere_date(dateacte.text());
   dateacte.setText(QString());
 }
 
@@ -758,7 +755,7 @@ void Fsaisie::dateacte_GotFocus() {
 void Fsaisie::dateacte_LostFocus() {
   dateacte.setLocked(false);
   if (Len(dateacte.text()) == 10) {
-    if (!acte_.ancienne_date.isEmpty() && acte_.ancienne_date != dateacte.text() && !Annee.text().isEmpty() &&
+    if (!acte_.ancienne_date().isEmpty() && acte_.ancienne_date() != dateacte.text() && !Annee.text().isEmpty() &&
         !Numero.text().isEmpty()) {
       construction_cle_acte();
       // The persons of the working copy follow the act to its new key.
@@ -811,7 +808,7 @@ bool Fsaisie::montre_numero(int n) {
 // Working copy.
 
 void Fsaisie::lit_controles() {
-  saisie::ActeTravail& a = acte_.acte;
+  saisie::ActeTravail a;
   a.comacte = codeCom.text();
   a.typeacte = Typeacte.text();
   a.annee = Annee.text();
@@ -828,12 +825,12 @@ void Fsaisie::lit_controles() {
   a.comment = Comment.text();
   a.photo = Nphoto.text();
   if (!Fraindiv.visible()) {
-    acte_.personne.reset();
+    acte_.lit(a, std::nullopt);
     return;
   }
   saisie::PersonneTravail p = personne_.lit();
   p.role = codetypeindiv.text();
-  acte_.personne = p;
+  acte_.lit(a, p);
 }
 
 bool Fsaisie::sauve_acte_transit() {
@@ -858,7 +855,8 @@ bool Fsaisie::sauve_acte_transit() {
                           vbYesNo | vbDefaultButton2) == vbYes) {
     acte_.efface_personne();
     listes_.perime();
-  } else if (r.personne_sans_prenom && acte_.personne && saisie::personne_tapee(personne_ouverte_, *acte_.personne)) {
+  } else if (r.personne_sans_prenom && acte_.personne() &&
+             saisie::personne_tapee(personne_ouverte_, *acte_.personne())) {
     // Nothing of a person without a first name is kept: said before it goes. "Non" keeps it on
     // screen and refuses what the save was for (storing the act, opening another person).
     if (app().MsgBox(QStringLiteral("Attention : cet individu n'a pas de prénom. Un individu sans prénom n'est pas "
@@ -869,7 +867,7 @@ bool Fsaisie::sauve_acte_transit() {
       Prenom.setFocus();
       return true;
     }
-    personne_ouverte_ = *acte_.personne;
+    personne_ouverte_ = *acte_.personne();
   }
   compose_acte();
   Btnmodif.setVisible(false);
@@ -878,7 +876,7 @@ bool Fsaisie::sauve_acte_transit() {
 
 void Fsaisie::compose_acte() {
   libelle::ComposeurLibelle composeur(m_, &app().dialogs(), this);
-  acte_.compose(composeur, s_.code_commune_courante);
+  acte_.compose(composeur);
 }
 
 void Fsaisie::ecrit_libelle(const QString& texte) { libacte.setText(texte); }
@@ -926,14 +924,9 @@ void Fsaisie::restaure_acte_transit() {
   const saisie::ActeTravail& t = lu->acte;
   listecom.setVisible(false);
   listeacte.setVisible(false);
-  acte_.clef_acte = s_.clef_affichee = t.clef;
   // The commune and type first: the rules of the header read them.
-  s_.code_commune_courante = t.comacte;
-  s_.commune_choisie = lu->commune;
-  if (lu->commune_connue) listecom.setText(s_.commune_choisie + QStringLiteral("  ") + t.comacte);
-  m_.etat<libelle::EtatComposition>().code_commune_courante = s_.code_commune_courante;
-  s_.libelle_type_acte = lu->libelle_type;
-  listeacte.setText(s_.libelle_type_acte);
+  if (lu->commune_connue) listecom.setText(lu->commune + QStringLiteral("  ") + t.comacte);
+  listeacte.setText(lu->libelle_type);
 
   codeCom.setText(t.comacte);
   Typeacte.setText(t.typeacte);
@@ -941,7 +934,7 @@ void Fsaisie::restaure_acte_transit() {
   Numero.setText(t.numero);
 
   // Act date: a republican date left by older bases comes back Gregorian.
-  if (!lu->gregorienne.isEmpty() || lu->calendrier_inconnu) acte_.date_gregorienne = lu->gregorienne;
+  if (!lu->gregorienne.isEmpty() || lu->calendrier_inconnu) acte_.note_gregorienne(lu->gregorienne);
   if (lu->calendrier_inconnu) app().MsgBox(m_.mess_date_calendrier, vbInformation);
   dateacte.setText(lu->dateacte);
   if (Annee.text() != t.annee) Annee.setText(t.annee);
@@ -1110,9 +1103,6 @@ void Fsaisie::Btnlect_Click() {
 // Stores the act shown silently before a move; false when the store was refused.
 bool Fsaisie::choisit_acte_defilement(int) {
   if (libacte.text().isEmpty()) return true;
-  m_.table_transactes->moveFirst();
-  if (!m_.table_transactes->eof() && !m_.table_transactes->field(QStringLiteral("clef")).isNull())
-    s_.clef_affichee = m_.table_transactes->text(QStringLiteral("clef"));
   return range_acte(true);
 }
 
@@ -1152,8 +1142,8 @@ void Fsaisie::va_au_voisin(CommandButton& bouton, int sens, const QString& sans_
     return;
   }
   std::optional<saisie::DefilementActes::Acte> acte;
-  if (!s_.clef_affichee.isEmpty())
-    acte = saisie::DefilementActes(*m_.base_en_cours, *s_.type_defilement).voisin(s_.clef_affichee, sens);
+  if (!acte_.clef_acte().isEmpty())
+    acte = saisie::DefilementActes(*m_.base_en_cours, *s_.type_defilement).voisin(acte_.clef_acte(), sens);
   if (!acte) {
     // No act of the set is at hand to move from.
     app().MsgBox(sans_acte, vbInformation);

@@ -462,7 +462,7 @@ void Fsaisie::aff_typindiv(const QString& sexe_defaut, const QString& caption, i
   if (domaine::est_temoin(typindiv)) Vtem.setVisible(true);
   const int source = saisie::role_donnant_le_nom(typindiv);
   if (source != 0 && nom.text().isEmpty() && lignes) {
-    ti.seek(QStringLiteral("="), {Value(acte_.clef_acte + QString::number(source))});
+    ti.seek(QStringLiteral("="), {Value(acte_.clef_acte() + QString::number(source))});
     if (!ti.noMatch()) nom.setText(ti.text(QStringLiteral("Nom")));
   }
   if (typindiv == domaine::enfant) {
@@ -557,7 +557,7 @@ void Fsaisie::montre_noms(std::map<QString, Value>& r) {
 
 void Fsaisie::charge_individu() {
   Recordset& ti = *m_.table_transindividus;
-  ti.seek(QStringLiteral("="), {Value(acte_.clef_acte + Trim(codetypeindiv.text()))});
+  ti.seek(QStringLiteral("="), {Value(acte_.clef_acte() + Trim(codetypeindiv.text()))});
   if (ti.noMatch()) return;
   // The row is read up front: loading a field may move the working table (the first-name check).
   saisie::LignePersonne r = saisie::lit_personne(ti);
@@ -575,7 +575,7 @@ void Fsaisie::charge_individu() {
       sexe_lu = tp.text(QStringLiteral("sexe"));
     else
       sexe_lu = Left(p, 3) == QLatin1String("...") ? QStringLiteral("?") : QStringLiteral("M");
-    ti.seek(QStringLiteral("="), {Value(acte_.clef_acte + Trim(codetypeindiv.text()))});
+    ti.seek(QStringLiteral("="), {Value(acte_.clef_acte() + Trim(codetypeindiv.text()))});
     if (!ti.noMatch()) {
       ti.edit();
       ti.setField(QStringLiteral("Sexe"), Value(sexe_lu));
@@ -599,11 +599,11 @@ void Fsaisie::charge_individu() {
   auto date = [this](const QString& stockee, TextBox& champ) {
     // "12/../1790": the register does not give the month; nothing to look up.
     if (!stockee.isEmpty() && !IsNumeric(Mid(stockee, 4, 2)) && Mid(stockee, 4, 2) != QLatin1String("..")) {
-      acte_.date_gregorienne.clear();
+      acte_.note_gregorienne(QString());
       const QString code = Mid(stockee, 1, 2) + Mid(stockee, 4, 2) + Mid(stockee, 7, 4);
-      if (auto j = dates::gregorien_de(m_.base_en_cours.get(), code)) acte_.date_gregorienne = j->datgreg;
-      if (!acte_.date_gregorienne.isEmpty()) {
-        champ.setText(acte_.date_gregorienne);
+      if (auto j = dates::gregorien_de(m_.base_en_cours.get(), code)) acte_.note_gregorienne(j->datgreg);
+      if (!acte_.date_gregorienne().isEmpty()) {
+        champ.setText(acte_.date_gregorienne());
         return;
       }
       info(*this, m_.mess_date_calendrier);

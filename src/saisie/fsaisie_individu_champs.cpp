@@ -252,10 +252,10 @@ void Fsaisie::date_change(TextBox& champ) {
     return;
   }
   if (!IsNumeric(Mid(t, 3, 4))) {
-    acte_.date_gregorienne.clear();
-    if (auto j = dates::gregorien_de(m_.base_en_cours.get(), t)) acte_.date_gregorienne = j->datgreg;
-    if (!acte_.date_gregorienne.isEmpty())
-      champ.setText(acte_.date_gregorienne);
+    acte_.note_gregorienne(QString());
+    if (auto j = dates::gregorien_de(m_.base_en_cours.get(), t)) acte_.note_gregorienne(j->datgreg);
+    if (!acte_.date_gregorienne().isEmpty())
+      champ.setText(acte_.date_gregorienne());
     else
       info(*this, m_.mess_date_republicaine);
     return;
@@ -298,8 +298,8 @@ void Fsaisie::lieu_quitte(Lieu l) {
   if (saisie::lieu_vide(l) || saisie::lieu_par_libelle(m_, l)) return;
   info(*this, m_.mess_nouveau_lieu);
   libelle::ComposeurLibelle composeur(m_, &app().dialogs(), this);
-  if (!s_.code_commune_courante.isEmpty())
-    composeur.etat().code_commune_courante = s_.code_commune_courante;
+  if (!acte_.code_commune().isEmpty())
+    composeur.etat().code_commune_courante = acte_.code_commune();
   else if (composeur.etat().code_commune_courante.isEmpty())
     composeur.etat().code_commune_courante = codeCom.text();
   composeur.construction_libelle_lieu(l.lieu.text(), l.com.text(), l.dep.text(), dateacte.text(), l.codecom.text(),

@@ -84,7 +84,7 @@ TEST(Fapercu, ApprocheParLaDate) {
     b.dialogues.verifie_tout_montre();
     if (c.clef) {
       EXPECT_FALSE(b.app.isLoaded<Fapercu>()) << c.frappe;
-      EXPECT_EQ(b.f().acte().clef_acte, c.clef) << c.frappe;
+      EXPECT_EQ(b.f().acte().clef_acte(), c.clef) << c.frappe;
       Fsaisie& f = b.f();
       EXPECT_FALSE(f.libacte.text().isEmpty());
       EXPECT_TRUE(f.Btnsupprimer.visible());
@@ -96,13 +96,13 @@ TEST(Fapercu, ApprocheParLaDate) {
       // The browse goes on from the act found.
       if (QString::fromLatin1(c.clef) != QLatin1String("87085 B17950001")) {
         f.Psuivant.userClick();
-        EXPECT_NE(b.f().acte().clef_acte, c.clef);
+        EXPECT_NE(b.f().acte().clef_acte(), c.clef);
       }
     } else {
       ASSERT_TRUE(b.app.isLoaded<Fapercu>()) << c.frappe;
       EXPECT_FALSE(a.Lresu.visible());
       EXPECT_EQ(a.Datedemande.selStart(), 8);
-      EXPECT_TRUE(b.f().acte().clef_acte.isEmpty());
+      EXPECT_TRUE(b.f().acte().clef_acte().isEmpty());
     }
   }
 }
@@ -115,11 +115,11 @@ TEST(Fapercu, ApprocheSeptOuDixCaracteres) {
   a.Datedemande.setText(QStringLiteral("21/06/1789"));  // ten characters: nothing converted
   EXPECT_TRUE(b.app.isLoaded<Fapercu>());
   EXPECT_FALSE(a.Lresu.visible());
-  EXPECT_TRUE(b.f().acte().clef_acte.isEmpty());
+  EXPECT_TRUE(b.f().acte().clef_acte().isEmpty());
   a.Datedemande.setText(QStringLiteral("2106178"));
   a.Datedemande.userType(QStringLiteral("9"));  // the eighth digit starts the search
   EXPECT_FALSE(b.app.isLoaded<Fapercu>());
-  EXPECT_EQ(b.f().acte().clef_acte, "87085 B17890001");
+  EXPECT_EQ(b.f().acte().clef_acte(), "87085 B17890001");
 }
 
 TEST(Fapercu, DispositionsRapportEtSurface) {
@@ -307,7 +307,7 @@ TEST(FapercuPrenoms, VoirLActeEtRetour) {
   a.Nverif.userChoose(BancApercu::entree(a.Nverif, "Mari"));
   a.Btnvoiracte.userClick();
   ASSERT_TRUE(b.app.isLoaded<Fsaisie>());
-  EXPECT_EQ(b.f().acte().clef_acte, "87085 B17800001");
+  EXPECT_EQ(b.f().acte().clef_acte(), "87085 B17800001");
   EXPECT_FALSE(b.f().libacte.text().isEmpty());
   EXPECT_FALSE(b.app.isLoaded<Fmess>());
   // The first name corrected in the entry window, then the window closed: the check window is

@@ -65,7 +65,7 @@ TEST(RevisionBoutEnBout, ActeSaisiRetrouveCorrigeEtRevuDansLaSaisie) {
   Fsaisie& s = b.app.form<Fsaisie>();
   EXPECT_TRUE(s.visible());
   EXPECT_FALSE(f.Btnaffiche.visible());
-  EXPECT_EQ(b.app.form<Fsaisie>().acte().clef_acte, clef);
+  EXPECT_EQ(b.app.form<Fsaisie>().acte().clef_acte(), clef);
   EXPECT_EQ(b.valeur(QStringLiteral("SELECT clef FROM transactes")), clef);
   EXPECT_EQ(b.valeur(QStringLiteral("SELECT surnom FROM transindividus WHERE ref = ?"), {Value(ref)}),
             QStringLiteral("le Jeune"));

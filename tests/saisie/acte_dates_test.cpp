@@ -84,7 +84,7 @@ TEST(ActeDates, DateRepublicaine) {
   b.date(QStringLiteral("01vdan03"), false);  // typed in small letters: upper-cased
   EXPECT_EQ(f.dateacte.text(), jour->datgreg);
   EXPECT_EQ(f.Annee.text(), jour->datgreg.right(4));
-  EXPECT_EQ(b.f().acte().date_gregorienne, jour->datgreg);
+  EXPECT_EQ(b.f().acte().date_gregorienne(), jour->datgreg);
   // A code the calendar lacks stays in the box, refused.
   f.dateacte_DblClick();
   b.dialogues.attend_message(b.m.mess_date_calendrier);
@@ -159,7 +159,7 @@ TEST(ActeNumero, PremierNumeroLibreEtCle) {
     f.dateacte.userType(QStringLiteral("03031790"));
     EXPECT_EQ(f.Numero.text(), QString::fromUtf8(c.attendu));
     f.construction_cle_acte();
-    EXPECT_EQ(b.f().acte().clef_acte,
+    EXPECT_EQ(b.f().acte().clef_acte(),
               QStringLiteral("87001 M1790") + QString::fromUtf8(c.attendu).rightJustified(4, '0'));
   }
 }

@@ -23,13 +23,15 @@ qint64 compte(Banc& b, const QString& sql) { return b.m.base_en_cours->scalar(sq
 QString texte(Banc& b, const QString& sql) { return b.m.base_en_cours->scalar(sql).toString(); }
 
 // A baptism of Aixe in 1780, number 1, as the header would hold it.
-void entete(ActeEnSaisie& a) {
-  a.acte.comacte = QStringLiteral("87001");
-  a.acte.typeacte = QStringLiteral("B");
-  a.acte.annee = QStringLiteral("1780");
-  a.acte.numero = QStringLiteral("1");
-  a.acte.dateacte = QStringLiteral("12/05/1780");
-  a.acte.jev = QStringLiteral("0");
+saisie::ActeTravail entete() {
+  saisie::ActeTravail h;
+  h.comacte = QStringLiteral("87001");
+  h.typeacte = QStringLiteral("B");
+  h.annee = QStringLiteral("1780");
+  h.numero = QStringLiteral("1");
+  h.dateacte = QStringLiteral("12/05/1780");
+  h.jev = QStringLiteral("0");
+  return h;
 }
 
 saisie::PersonneTravail personne(int role, const QString& prenom) {
@@ -93,10 +95,11 @@ TEST(ActeEnSaisie, ReglesDesDates) {
   EXPECT_EQ(ActeEnSaisie::alerte_evenement(QStringLiteral("12/05/1780")), QString());
 
   // The act date typed, against the header's type.
-  entete(a);
-  a.acte.typeacte = QStringLiteral("N");
+  saisie::ActeTravail h = entete();
+  h.typeacte = QStringLiteral("N");
+  a.lit(h, std::nullopt);
   EXPECT_EQ(a.lit_date(QStringLiteral("01VDAN03")).etat, saisie::DateActeTapee::Etat::acceptee);
-  a.acte.typeacte = QStringLiteral("B");
+  a.choisit_type(QStringLiteral("B"), QStringLiteral("Baptême"));
   EXPECT_EQ(a.lit_date(QStringLiteral("01VDAN03")).etat, saisie::DateActeTapee::Etat::refusee);
 }
 
@@ -109,26 +112,34 @@ TEST(ActeEnSaisie, NumeroSelonLAnnee) {
   ajoute_personne(base, QStringLiteral("87001 B17800002"), domaine::enfant, QStringLiteral("Jean"),
                   Value(QStringLiteral("M")));
   ActeEnSaisie a(SourcesSaisie::du_module(b.m));
-  entete(a);
+  saisie::ActeTravail h = entete();
   const QString clef2 = QStringLiteral("87001 B17800002");
   using N = ActeEnSaisie::NumeroAnnee;
+  // The act's key is built from a header of that number; the date shown before freed to be retyped.
   auto numero = [&](const char* ancienne, const std::optional<QString>& travail, const QString& clef_acte) {
-    a.ancienne_date = QString::fromLatin1(ancienne);
-    a.clef_acte = clef_acte;
+    saisie::ActeTravail k = h;
+    k.annee = clef_acte.mid(7, 4);
+    k.numero = QString::number(clef_acte.mid(11, 4).toInt());
+    a.lit(k, std::nullopt);
+    a.fixe_cle();
+    EXPECT_EQ(a.clef_acte(), clef_acte);
+    a.lit(h, std::nullopt);
+    a.oublie_date();
+    a.libere_date(QString::fromLatin1(ancienne));
     const N n = a.numero_pour_annee(travail);
     return std::pair{n.numero, n.cle_retiree};
   };
 
-  a.acte.annee.clear();
-  EXPECT_EQ(numero("", std::nullopt, QString()), std::pair(-1, false));
-  a.acte.annee = QStringLiteral("1780");
+  h.annee.clear();
+  EXPECT_EQ(numero("", std::nullopt, QStringLiteral("87001 B17800009")), std::pair(-1, false));
+  h.annee = QStringLiteral("1780");
   // A new act: the first free number.
-  EXPECT_EQ(numero("", std::nullopt, QString()), std::pair(3, false));
+  EXPECT_EQ(numero("", std::nullopt, QStringLiteral("87001 B17800009")), std::pair(3, false));
   // Re-dated in the same year: the key of the working row, else that of the window, keeps its number.
   EXPECT_EQ(numero("10/05/1780", clef2, QStringLiteral("87001 B17800009")).first, 2);
   EXPECT_EQ(numero("10/05/1780", std::nullopt, clef2).first, 2);
   // Re-dated into another year without a working row: nothing stored is touched.
-  a.acte.annee = QStringLiteral("1781");
+  h.annee = QStringLiteral("1781");
   EXPECT_EQ(numero("10/05/1780", std::nullopt, clef2), std::pair(2, false));
   EXPECT_EQ(compte(b, QStringLiteral("SELECT Count(*) FROM actes WHERE clef = '87001 B17800002'")), 1);
   // With the working row: the stored act and its persons leave the old key, to be stored under the new one.
@@ -147,42 +158,48 @@ TEST(ActeEnSaisie, CopieDeTravailSauveeEtRestauree) {
 
   // Refused before anything is written: the key incomplete, a text longer than its column.
   EXPECT_EQ(a.verifie().etat, Etat::incomplete);
-  entete(a);
-  a.acte.notes = QString(201, QLatin1Char('x'));
+  saisie::ActeTravail h = entete();
+  h.notes = QString(201, QLatin1Char('x'));
+  a.lit(h, std::nullopt);
   saisie::Sauvegarde r = a.verifie();
   EXPECT_EQ(r.etat, Etat::trop_longue);
   EXPECT_TRUE(r.message.startsWith(QStringLiteral("Le champ notes contient 201 caractères")))
       << r.message.toStdString();
-  a.acte.notes = QStringLiteral("registre abîmé");
-  a.personne = personne(domaine::role_temoin(1), QString(51, QLatin1Char('y')));
-  a.personne->surnom = QString(51, QLatin1Char('s'));
+  h.notes = QStringLiteral("registre abîmé");
+  saisie::PersonneTravail p = personne(domaine::role_temoin(1), QString(51, QLatin1Char('y')));
+  p.surnom = QString(51, QLatin1Char('s'));
+  a.lit(h, p);
   EXPECT_EQ(a.verifie().etat, Etat::trop_longue);  // the person's columns too
-  a.personne->surnom.clear();
+  p.surnom.clear();
+  a.lit(h, p);
   EXPECT_EQ(a.verifie().etat, Etat::faite);
   EXPECT_EQ(compte(b, QStringLiteral("SELECT Count(*) FROM transactes")), 0);
 
   // Saved: the header under its key, the person under the key and role, a witness into the last witnesses.
-  a.personne->prenom = QStringLiteral("Jean");
+  p.prenom = QStringLiteral("Jean");
+  a.lit(h, p);
   b.m.base_en_cours->execute(QStringLiteral("DELETE FROM dertem"));
   r = a.sauve(false);
   EXPECT_EQ(r.etat, Etat::faite);
   EXPECT_TRUE(r.personne_ecrite);
   const QString ref = QStringLiteral("87001 B17800001") + QString::number(domaine::role_temoin(1));
-  EXPECT_EQ(a.personne->ref, ref);
+  EXPECT_EQ(a.personne()->ref, ref);
   EXPECT_EQ(texte(b, QStringLiteral("SELECT clef FROM transactes")), QStringLiteral("87001 B17800001"));
   EXPECT_EQ(texte(b, QStringLiteral("SELECT codacte FROM transindividus")), QStringLiteral("87001 B17800001"));
   EXPECT_EQ(texte(b, QStringLiteral("SELECT prenom FROM dertem")), QStringLiteral("Jean"));
 
   // A person without first name is not written; one that was there is the user's to remove.
-  a.personne->prenom.clear();
+  p.prenom.clear();
+  a.lit(h, p);
   r = a.sauve(false);
   EXPECT_FALSE(r.personne_ecrite);
   EXPECT_TRUE(r.personne_a_effacer);
   a.efface_personne();
   EXPECT_EQ(compte(b, QStringLiteral("SELECT Count(*) FROM transindividus")), 0);
   EXPECT_FALSE(a.sauve(false).personne_a_effacer);
-  a.personne->role = QStringLiteral("0");  // no role chosen: no person
-  a.personne->prenom = QStringLiteral("Jean");
+  p.role = QStringLiteral("0");  // no role chosen: no person
+  p.prenom = QStringLiteral("Jean");
+  a.lit(h, p);
   EXPECT_FALSE(a.sauve(false).personne_ecrite);
 
   // The verification mark: refused on a commune partly extracted, else set and noted.
@@ -198,8 +215,9 @@ TEST(ActeEnSaisie, CopieDeTravailSauveeEtRestauree) {
   EXPECT_EQ(texte(b, QStringLiteral("SELECT libelle FROM Technique WHERE code = 'verifacte'")), QStringLiteral("O"));
 
   // Read back as the window shows it.
-  a.acte.dateven = QStringLiteral("11/05/1780");
-  a.acte.jev = QStringLiteral("1");
+  h.dateven = QStringLiteral("11/05/1780");
+  h.jev = QStringLiteral("1");
+  a.lit(h, p);
   a.sauve(false);
   ActeEnSaisie relu(SourcesSaisie::du_module(b.m));
   std::optional<saisie::ActeRestaure> lu = relu.restaure();
@@ -211,7 +229,12 @@ TEST(ActeEnSaisie, CopieDeTravailSauveeEtRestauree) {
   EXPECT_EQ(lu->departement, QStringLiteral("87"));
   EXPECT_EQ(lu->dateacte, QStringLiteral("12/05/1780"));
   EXPECT_FALSE(lu->cejour_visible);  // a count of 1
-  EXPECT_EQ(relu.acte.clef, lu->acte.clef);
+  EXPECT_EQ(relu.entete().clef, lu->acte.clef);
+  // The key, commune and type read back are the act's.
+  EXPECT_EQ(relu.clef_acte(), lu->acte.clef);
+  EXPECT_EQ(relu.code_commune(), QStringLiteral("87001"));
+  EXPECT_EQ(relu.nom_commune(), QStringLiteral("Aixe-sur-Vienne"));
+  EXPECT_EQ(relu.libelle_type(), lu->libelle_type);
 
   // A republican act date of an older base comes back Gregorian; one the calendar lacks, as stored;
   // an unknown commune by its code.
@@ -230,9 +253,11 @@ TEST(ActeEnSaisie, CopieDeTravailSauveeEtRestauree) {
   EXPECT_EQ(lu->commune, QStringLiteral("99999"));
 
   // Re-dated into another year, the persons follow the act to its new key.
-  a.personne->role = QString::number(domaine::role_temoin(1));
+  p.role = QString::number(domaine::role_temoin(1));
+  a.lit(h, p);
   a.sauve(false);
-  a.acte.annee = QStringLiteral("1781");
+  h.annee = QStringLiteral("1781");
+  a.lit(h, p);
   a.suit_cle();
   EXPECT_EQ(texte(b, QStringLiteral("SELECT ref FROM transindividus")),
             QStringLiteral("87001 B17810001") + QString::number(domaine::role_temoin(1)));
@@ -249,7 +274,7 @@ TEST(ActeEnSaisie, SuitLaBaseRouverte) {
   b.m.ouvre_base_releves();
   ActeEnSaisie a(SourcesSaisie::du_module(b.m));
   b.m.ouvre_base_releves();
-  entete(a);
+  a.lit(entete(), std::nullopt);
   EXPECT_EQ(a.sauve(false).etat, saisie::Sauvegarde::Etat::faite);
   const auto lu = a.restaure();
   ASSERT_TRUE(lu.has_value());
@@ -263,15 +288,15 @@ TEST(ActeEnSaisie, Composition) {
   ActeEnSaisie a(SourcesSaisie::du_module(b.m));
   SortieEssai sortie;
   libelle::ComposeurLibelle composeur(b.m, &b.dialogues, &sortie);
-  EXPECT_FALSE(a.compose(composeur, QStringLiteral("87001")));  // nothing typed
+  EXPECT_FALSE(a.compose(composeur));  // nothing typed
   EXPECT_TRUE(sortie.textes.isEmpty());
 
-  entete(a);
-  a.personne = personne(domaine::Role::enfant, QStringLiteral("Léonard"));
-  a.personne->sexe = QStringLiteral("M");
+  saisie::PersonneTravail p = personne(domaine::Role::enfant, QStringLiteral("Léonard"));
+  p.sexe = QStringLiteral("M");
+  a.lit(entete(), p);
   a.sauve(false);
   b.m.etat<libelle::EtatComposition>().mode_libelle = QStringLiteral("N");  // left by a printing
-  ASSERT_TRUE(a.compose(composeur, QStringLiteral("87001")));
+  ASSERT_TRUE(a.compose(composeur));
   ASSERT_EQ(sortie.textes.size(), 1);
   EXPECT_EQ(sortie.titres, 1);
   const QString& t = sortie.textes[0];

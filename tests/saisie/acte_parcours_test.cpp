@@ -42,10 +42,10 @@ TEST(ActeParcours, DefilementDansLOrdreDesDates) {
   // Début: the earliest date, across communes; acts marked "D" are left out.
   QStringList vus;
   f.Pdebut.userClick();
-  vus << b.f().acte().clef_acte;
+  vus << b.f().acte().clef_acte();
   for (int i = 0; i < 4; ++i) {
     f.Psuivant.userClick();
-    vus << b.f().acte().clef_acte;
+    vus << b.f().acte().clef_acte();
   }
   EXPECT_EQ(vus, (QStringList{"87001 B17790001", "87001 B17800002", "87001 B17800001", "87085 B17800001",
                               "87085 B17800001"}));
@@ -53,9 +53,9 @@ TEST(ActeParcours, DefilementDansLOrdreDesDates) {
   EXPECT_FALSE(f.libacte.text().isEmpty());
   EXPECT_EQ(f.codeCom.text(), kLimoges);  // the window takes the act's commune
   f.Pprecedent.userClick();
-  EXPECT_EQ(b.f().acte().clef_acte, "87001 B17800001");
+  EXPECT_EQ(b.f().acte().clef_acte(), "87001 B17800001");
   f.Pfin.userClick();
-  EXPECT_EQ(b.f().acte().clef_acte, "87085 B17800001");
+  EXPECT_EQ(b.f().acte().clef_acte(), "87085 B17800001");
   // Every move stored the act shown silently: one act in the working tables, nothing said.
   EXPECT_EQ(b.compte("transactes"), 1);
   f.Pterminer.userClick();
@@ -87,8 +87,13 @@ TEST(ActeParcours, CleAfficheeDisparue) {
   BancSaisie b;
   base_de_parcours(b)->close();
   Fsaisie& f = b.saisie();
+  b.commune(QStringLiteral("87001"));
   b.type(QStringLiteral("Baptême"));
-  b.etat().clef_affichee = QStringLiteral("87001 B17990099");
+  b.date(QStringLiteral("12051782"));
+  ASSERT_EQ(f.acte().clef_acte(), QStringLiteral("87001 B17820001"));
+  b.dialogues.attend_message(QStringLiteral("acte rangé et sauvegardé!!"));
+  f.Btnvalider.userClick();
+  b.m.base_en_cours->execute(QStringLiteral("DELETE FROM actes WHERE clef = '87001 B17820001'"));
   f.Btnlect.userClick();
   b.dialogues.attend_message(QStringLiteral("Pour afficher le précédent, il faut déjà avoir affiché un acte."));
   f.Pprecedent.userClick();
@@ -113,7 +118,7 @@ TEST(ActeParcours, ListeDeRecherche) {
   EXPECT_EQ(f.listemodif.list(0), QStringLiteral("01/02/1779 - D'Aubigné Paul"));
   EXPECT_EQ(f.listeclef.list(0), "87001 B17790001");
   f.listemodif.userChoose(1);
-  EXPECT_EQ(b.f().acte().clef_acte, "87001 B17800002");
+  EXPECT_EQ(b.f().acte().clef_acte(), "87001 B17800002");
   EXPECT_EQ(f.dateacte.text(), "20/01/1780");
   EXPECT_TRUE(f.Btnsupprimer.visible());
   EXPECT_FALSE(f.listemodif.visible() || f.Cdat.visible() || f.btnchanger.visible());
@@ -179,15 +184,15 @@ TEST(ActeParcours, AncienneDateOublieeAuChargement) {
   f.Cdat.userClick();
   f.listemodif.userChoose(0);  // 01/02/1779
   f.dateacte.userDblClick();
-  EXPECT_EQ(b.f().acte().ancienne_date, "01/02/1779");
+  EXPECT_EQ(b.f().acte().ancienne_date(), "01/02/1779");
   b.date(QStringLiteral("01021779"));
   b.dialogues.attend_message(QStringLiteral("Vous voulez vraiment supprimer cet acte???"), vbYes);
   b.dialogues.attend_message(QStringLiteral("acte supprimé!!"));
   f.Btnsupprimer.userClick();
-  EXPECT_TRUE(b.f().acte().ancienne_date.isEmpty());
+  EXPECT_TRUE(b.f().acte().ancienne_date().isEmpty());
   f.Btnmodif.userClick();
   f.listemodif.userChoose(1);  // 12/05/1780, another year
-  EXPECT_EQ(b.compte("actes", "clef = ?", {Value(b.f().acte().clef_acte)}), 1);
+  EXPECT_EQ(b.compte("actes", "clef = ?", {Value(b.f().acte().clef_acte())}), 1);
   EXPECT_EQ(b.compte("actes"), 5);
   b.dialogues.verifie_tout_montre();
 }
@@ -266,7 +271,7 @@ TEST(ActeParcours, ActeDisparuDepuisSonAffichage) {
   b.type(QStringLiteral("Baptême"));
   f.Btnlect.userClick();
   f.Pdebut.userClick();
-  ASSERT_EQ(f.acte().clef_acte, QStringLiteral("87001 B17790001"));
+  ASSERT_EQ(f.acte().clef_acte(), QStringLiteral("87001 B17790001"));
   b.m.base_en_cours->execute(QStringLiteral("DELETE FROM actes WHERE clef = '87001 B17790001'"));
   const QString question = QStringLiteral(
       "L'acte 87001 B17790001 n'est plus dans la base : un autre programme ou une autre fenêtre l'a supprimé ou "
@@ -281,7 +286,7 @@ TEST(ActeParcours, ActeDisparuDepuisSonAffichage) {
   f.Psuivant.userClick();
   b.dialogues.verifie_tout_montre();
   EXPECT_EQ(b.compte("actes", "clef = '87001 B17790001'"), 1);
-  EXPECT_EQ(f.acte().clef_acte, QStringLiteral("87001 B17800002"));
+  EXPECT_EQ(f.acte().clef_acte(), QStringLiteral("87001 B17800002"));
   // Loading an act whose key is gone shows nothing of it.
   f.Pterminer.userClick();
   b.app.action([&] {

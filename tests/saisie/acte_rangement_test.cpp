@@ -84,7 +84,7 @@ TEST(ActeRangement, SuppressionAvecConfirmation) {
   f.Btnmodif.userClick();
   ASSERT_EQ(f.listemodif.listCount(), 2);
   f.listemodif.userChoose(0);
-  EXPECT_EQ(b.f().acte().clef_acte, "87001 B17800001");
+  EXPECT_EQ(b.f().acte().clef_acte(), "87001 B17800001");
   EXPECT_TRUE(f.Btnsupprimer.visible());
   // A person stored but not in the working copy goes too.
   b.m.base_en_cours->execute(QStringLiteral("DELETE * FROM transindividus WHERE typindiv = 1"));

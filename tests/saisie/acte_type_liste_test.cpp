@@ -36,7 +36,7 @@ TEST(ActeChangeType, BaptemeDevientNaissance) {
   f.Notaire.setText(QStringLiteral("Maître Dupont"));  // an edit not yet saved
   touche_ctrl_b(f);
   // The lowest free birth number of that commune and year, not the old 12.
-  EXPECT_EQ(b.f().acte().clef_acte, "87001 N17930002");
+  EXPECT_EQ(b.f().acte().clef_acte(), "87001 N17930002");
   EXPECT_EQ(f.Typeacte.text(), "N");
   EXPECT_EQ(b.compte("actes", "clef = '87001 B17930012'"), 0);
   EXPECT_EQ(b.champ("SELECT notaire FROM actes WHERE clef = '87001 N17930002'"), "Maître Dupont");
@@ -53,8 +53,8 @@ TEST(ActeChangeType, BaptemeDevientNaissance) {
   EXPECT_TRUE(f.Typeacte.locked());
   // And back: the first two witnesses become godparents.
   touche_ctrl_b(f);
-  EXPECT_EQ(b.f().acte().clef_acte.left(7), "87001 B");
-  const QString k = b.f().acte().clef_acte;
+  EXPECT_EQ(b.f().acte().clef_acte().left(7), "87001 B");
+  const QString k = b.f().acte().clef_acte();
   EXPECT_EQ(b.champ("SELECT prenom FROM individus WHERE ref = ?", {Value(k + "36")}), "Parrain");
   EXPECT_EQ(b.champ("SELECT prenom FROM individus WHERE ref = ?", {Value(k + "12")}), "T1");
   b.dialogues.verifie_tout_montre();
@@ -80,7 +80,7 @@ TEST(ActeChangeType, RefusSansActeRangeOuAvecTemoins19Et20) {
   b.dialogues.attend_message(QStringLiteral("acte rangé"));
   f.Btnvalider.userClick();
   montre(b, QStringLiteral("Baptême"));
-  EXPECT_EQ(b.f().acte().clef_acte, "87001 B17800001");
+  EXPECT_EQ(b.f().acte().clef_acte(), "87001 B17800001");
   b.dialogues.attend_message(QStringLiteral("témoins 19 ou 20"));
   touche_ctrl_b(f);
   EXPECT_EQ(b.compte("individus", "ref = '87001 B1780000130'"), 1);
@@ -108,7 +108,7 @@ TEST(ActeChangeType, UnionVersLeTypeChoisi) {
   EXPECT_EQ(b.compte("actes", "clef = '87001 M17800004'"), 1);
   b.dialogues.attend_saisie(invite, QStringLiteral("T"));
   touche_ctrl_b(f);
-  EXPECT_EQ(b.f().acte().clef_acte, "87001 T17800001");
+  EXPECT_EQ(b.f().acte().clef_acte(), "87001 T17800001");
   EXPECT_EQ(b.compte("individus", "codacte = '87001 T17800001'"), 3);
   EXPECT_EQ(b.compte("individus", "ref = '87001 T1780000112'"), 1);
   b.dialogues.verifie_tout_montre();

@@ -44,7 +44,7 @@ struct Ecran {
   void acte(const QString& commune, const QString& type, const QString& date) {
     if (!f->listeacte.visible()) f->btnchanger.userClick();
     b.nouvel_acte(commune, type, date);
-    ASSERT_EQ(b.etat().libelle_type_acte, type);
+    ASSERT_EQ(f->acte().libelle_type(), type);
   }
   void montre() {
     e->rafraichit();

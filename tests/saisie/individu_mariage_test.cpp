@@ -53,7 +53,7 @@ TEST(IndividuMariage, MariageCompletTapeRangeEtCompose) {
   Fsaisie& f = b.saisie();
   t.f = &f;
   b.nouvel_acte(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
-  ASSERT_EQ(b.f().acte().clef_acte, QStringLiteral("23176 M17800001"));
+  ASSERT_EQ(b.f().acte().clef_acte(), QStringLiteral("23176 M17800001"));
 
   // The groom.
   f.Pepoux.userClick();

@@ -41,7 +41,7 @@ void personne(Database& b, ActeEssai::Tables table, const QString& clef, int rol
 TEST(IndividuTemoins, ChargementDUnePersonneDuTravail) {
   BancIndividu b;
   Fsaisie& f = b.saisie(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
-  const QString clef = b.f().acte().clef_acte;
+  const QString clef = b.f().acte().clef_acte();
   Database& base = *b.m.base_en_cours;
   // A witness with a blank sex, a republican birth date, a trade and a kinship that no longer
   // exist, a domicile in Limoges and a stale place of origin.
@@ -189,7 +189,7 @@ TEST(IndividuTemoins, TemoinsDUnAutreActe) {
     base->close();
   }
   Fsaisie& f = b.saisie(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
-  const QString clef = b.f().acte().clef_acte;
+  const QString clef = b.f().acte().clef_acte();
   ASSERT_EQ(clef, QStringLiteral("23176 M17800002"));
   // A new act is not among the stored acts: no source, nothing copied, the text composed.
   f.Ptemoins.userClick();
