@@ -113,6 +113,7 @@ class TableRs : public RecordsetBase {
     std::vector<int>& cols = cols_;
     Params& vals = vals_;
     valeursEnAttente(attente_, *info_, cols, vals);
+    if (mode_ == Mode::Edition) sansValeursInchangees(cols, vals);
     verifieUnicite(d_, *info_, mode_ == Mode::Ajout ? -1 : cur_.rowid, cols, vals);
     const qint64 genAvant = d_->generation();
     if (mode_ == Mode::Ajout) {
@@ -157,6 +158,20 @@ class TableRs : public RecordsetBase {
     verifie();
     mode_ = Mode::Aucun;
     attente_.clear();
+  }
+  // Only the columns whose value changes are written (same type, same value otherwise): a row written again
+  // as it stands leaves the file as it was, and fires no trigger.
+  void sansValeursInchangees(std::vector<int>& cols, Params& vals) const {
+    size_t j = 0;
+    for (size_t k = 0; k < cols.size(); ++k) {
+      const Value& avant = cur_.v[cols[k]];
+      if (avant.type() == vals[k].type() && avant == vals[k]) continue;
+      cols[j] = cols[k];
+      vals[j] = vals[k];
+      ++j;
+    }
+    cols.resize(j);
+    vals.resize(j);
   }
   void remove() override {
     verifie();

@@ -498,3 +498,36 @@ TEST_F(Recordsets, LignesUneAUneDUneRequeteJet) {
                  });
   EXPECT_EQ(lues, QStringList({"C|Durand", "B|<nul>"}));
 }
+
+// A row written again as it stands changes nothing in the file (no trigger fires either); a value of
+// another type, an empty text for a Null, or a changed value is written.
+TEST_F(Recordsets, LigneReecriteTelleQuelleNeChangeRienDuFichier) {
+  personne("R1", "Martin", Value(), 1, Value("87085 B17800001"), Value("note"));
+  db->execute("CREATE TABLE traces (n INTEGER)");
+  db->executeNative("CREATE TRIGGER t AFTER UPDATE ON individus BEGIN INSERT INTO traces VALUES (1); END");
+  const QString fichier = dossier("test.mdb");
+  const auto octets = [&] {
+    QFile f(fichier);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+  };
+  auto rs = db->openTable("individus");
+  const auto ecrit = [&](const char* colonne, const Value& v) {
+    rs->seek("=", {Value("R1")});
+    rs->edit();
+    rs->setField("Nom", Value("Martin"));
+    rs->setField("Typindiv", Value(qint64(1)));
+    rs->setField(colonne, v);
+    rs->update();
+  };
+  const QByteArray avant = octets();
+  ecrit("comment", Value("note"));
+  EXPECT_EQ(octets(), avant);
+  EXPECT_EQ(db->scalar("SELECT Count(*) FROM traces").toLong(), 0);
+  ecrit("Prenom", Value(""));  // a Null becomes an empty text
+  EXPECT_EQ(db->scalar("SELECT Count(*) FROM traces").toLong(), 1);
+  EXPECT_EQ(db->scalar("SELECT Prenom FROM individus").type(), Value::Type::Text);
+  ecrit("comment", Value("autre"));
+  EXPECT_EQ(db->scalar("SELECT comment FROM individus").toString(), "autre");
+  EXPECT_NE(octets(), avant);
+}
