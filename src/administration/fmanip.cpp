@@ -362,7 +362,11 @@ void Fmanip::commune_deposee() {
 void Fmanip::Btnautre_Click() { montre_extraction(true); }
 
 void Fmanip::Btnvider_Click() {
-  if (!demarrage::prepare_changement_base(app(), m_, demarrage::TablesDeTravail::perdues)) return;
+  // An act being typed would go with the base: it is stored first.
+  if (m_.acte_en_cours()) {
+    app().MsgBox(QString::fromUtf8(demarrage::kActeEnCoursAutreChose), vbInformation);
+    return;
+  }
   if (m_.compte_actes() == 0) {
     app().MsgBox(S("Vider quoi?? votre base transitoire est vide d'actes!!Pas possible de voir ça!!"), vbInformation);
     return;
@@ -378,6 +382,8 @@ void Fmanip::Btnvider_Click() {
     pertes = administration::pertes_au_vidage(m_);
   }
   if (!confirme_perte(pertes, S("la base en cours"), S("le vidage de la base"))) return;
+  // Once the user has said yes: the windows settled (an act then on screen refuses the emptying), then closed.
+  if (!demarrage::prepare_changement_base(app(), m_, demarrage::TablesDeTravail::perdues)) return;
   demarrage::ferme_fenetres_sur_base(app(), this);
   {
     demarrage::MessageAttente attente(app(), S("Vider la base en cours"), S("Patience!! Traitement en cours!!!"));
@@ -399,8 +405,6 @@ void Fmanip::Btndecompresser_Click() {
 
 void Fmanip::Btnimportint_Click() {
   if (!demarrage::exige_base(app(), m_)) return;
-  // Its tables are replaced: the act in the working tables stays, the windows that read them go.
-  if (!demarrage::prepare_changement_base(app(), m_, demarrage::TablesDeTravail::suivent)) return;
   administration::BilanImport bilan;
   {
     revision::ProgressionFenetre attente(app());
@@ -409,7 +413,13 @@ void Fmanip::Btnimportint_Click() {
       attente.ferme();
       return confirme_perte(p, S("la base en cours"), S("l'import"));
     });
-    if (bilan.faite()) demarrage::ferme_fenetres_sur_base(app(), this);
+    // Its tables replaced, the working tables left as they were: the windows settle into them (a "Non" to
+    // the import's question leaves every file as it was), then close.
+    if (bilan.faite()) {
+      attente.ferme();
+      app().settleForms();
+      demarrage::ferme_fenetres_sur_base(app(), this);
+    }
     affiche_situation();
   }
   message(administration::message_import(bilan));

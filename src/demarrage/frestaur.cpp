@@ -178,13 +178,6 @@ void Frestaur::Btnouvrir_Click() {
                  vbInformation);
     return;
   }
-  // The base is replaced: every window settled first; an act in the working tables goes with the base
-  // a change of commune saves, but a restore would overwrite it.
-  if (mode != QLatin1String("Sauvegarde") &&
-      !demarrage::prepare_changement_base(
-          app(), m_,
-          mode == QLatin1String("Changer") ? demarrage::TablesDeTravail::suivent : demarrage::TablesDeTravail::perdues))
-    return;
   try {
     if (mode == QLatin1String("Sauvegarde"))
       sauvegarde(dossier_liste() + ficsel.text());
@@ -227,6 +220,11 @@ void Frestaur::sauvegarde(const QString&) {
 }
 
 void Frestaur::restauration(const QString& fichier) {
+  // An act being typed would go with the base overwritten: it is stored first.
+  if (m_.base_ouverte() && m_.acte_en_cours()) {
+    app().MsgBox(QString::fromUtf8(demarrage::kActeEnCoursAutreChose), vbInformation);
+    return;
+  }
   const int r =
       app().MsgBox(QStringLiteral("La restauration va irrémèdiablement écraser la base existante. Etes vous sur "
                                   "de vouloir continuer ??"),
@@ -255,6 +253,9 @@ void Frestaur::restauration(const QString& fichier) {
                            QStringLiteral("la sauvegarde ") + fichier, QStringLiteral("la restauration"), false))
     return;
   const int secondes = estimation(fichiers::taille(fichier));
+  // Once the user has said yes: every window settled (the act on screen would be overwritten: refused), then
+  // closed.
+  if (!demarrage::prepare_changement_base(app(), m_, demarrage::TablesDeTravail::perdues)) return;
   demarrage::ferme_fenetres_sur_base(app(), this);
   lance_attente(QStringLiteral("Restauration de la base de données "),
                 QStringLiteral("Restauration en cours en cours!!! Durée estimée en secondes: ") + CStr(secondes),
@@ -293,6 +294,8 @@ void Frestaur::changement(const QString& nom) {
       !confirme_ecrasement(ancienne, locale, QStringLiteral("la sauvegarde ") + ancienne,
                            QStringLiteral("la base en cours"), QStringLiteral("le changement de commune"), true))
     return;
+  // Every window settled into the base left (its act in progress saved with it), then closed.
+  if (!demarrage::prepare_changement_base(app(), m_, demarrage::TablesDeTravail::suivent)) return;
   demarrage::ferme_fenetres_sur_base(app(), this);
   m_.ferme_base_releves();
   const int secondes = estimation(fichiers::taille(locale));
