@@ -118,9 +118,9 @@ int main(int argc, char** argv) {
         banc::remet_pic_memoire();
         for (const Geste& g : visite) fais(s, g);
         if (!fermees(s.app)) throw std::runtime_error(std::string("a window stays open after ") + visite[0].controle);
-        // The peak of each window's round, the first time: where the memory goes.
+        // The peak of each window's round: where the memory goes, and whether it creeps.
         const double mo = banc::pic_memoire_ko() / 1024.0;
-        if (tour == 1) std::printf("FENETRE %s.%s pic_mo=%.1f\n", visite[0].fenetre, visite[0].controle, mo);
+        std::printf("FENETRE tour=%d %s.%s pic_mo=%.1f\n", tour, visite[0].fenetre, visite[0].controle, mo);
         pic = std::max(pic, mo);
       }
       const double mo = banc::memoire_ko() / 1024.0;
