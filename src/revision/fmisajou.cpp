@@ -486,8 +486,13 @@ void Fmisajou::Btnvalider_Click() {
     app().MsgBox(refus, vbInformation);
     return;
   }
-  // One person was written: only the values of the field it changed are read again.
-  suit_changement(revision::mode_revue(champ_).champ, avant);
+  // One person was written: only the values of the field it changed are read again. With the list
+  // as it stood, that person alone is read again: a person's edit changes neither the list nor a count.
+  if (suit_changement(revision::mode_revue(champ_).champ, avant)) {
+    Listeverif_Click();
+    Listeverif.setFocus();
+    return;
+  }
   recharge_et_montre(false);
 }
 
@@ -497,17 +502,18 @@ std::optional<Value> Fmisajou::valeur_montree(const QString& champ) {
   return revision::valeur_revue(*m_.base_en_cours, *mode, Ref.text());
 }
 
-void Fmisajou::suit_changement(const QString& champ, const std::optional<Value>& avant) {
+bool Fmisajou::suit_changement(const QString& champ, const std::optional<Value>& avant) {
   const revision::ModeRevue* mode = revision::mode_revue(champ);
-  if (!mode || champ_liste_ != champ) return;
+  if (!mode || champ_liste_ != champ) return false;
   const std::optional<Value> apres = revision::valeur_revue(*m_.base_en_cours, *mode, Ref.text());
   // The person gone, or not read before: the list is read again whole.
   if (!avant || !apres) {
     champ_liste_.clear();
-    return;
+    return false;
   }
-  if (*apres == *avant && apres->type() == avant->type()) return;
+  if (*apres == *avant && apres->type() == avant->type()) return true;
   valeurs_ = revision::valeurs_apres_changement(*m_.base_en_cours, *mode, valeurs_, *avant, *apres);
+  return false;
 }
 
 void Fmisajou::recharge_et_montre(bool relire) {

@@ -236,8 +236,9 @@ class Fmisajou : public Form {
   void charge(bool relire);
   // The value of the field of a list held by the person shown (or its act), before a write.
   std::optional<Value> valeur_montree(const QString& champ);
-  // The list after that value became the one now stored.
-  void suit_changement(const QString& champ, const std::optional<Value>& avant);
+  // The list after that value became the one now stored; true when it stands as shown (the value
+  // unchanged).
+  bool suit_changement(const QString& champ, const std::optional<Value>& avant);
   void montre_personne(const revision::PersonneRevue& p);
   void montre_lieu(int i, const revision::PersonneRevue& p);
   revision::PersonneSaisie personne_saisie() const;
