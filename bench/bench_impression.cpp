@@ -145,8 +145,7 @@ int passe(int argc, char** argv) {
     }
   } else {
     Printer p(QStringLiteral("enregistrement"), std::make_unique<RecordingBackend>());
-    libelle::ComposeurLibelle composeur(m, &dialogues);
-    composeur.etat().mode_libelle = libelle::mode_impression;
+    libelle::ComposeurLibelle composeur(m, QString(), &dialogues);
     libelle::EtatImpression& e = composeur.impression();
     e.titre_edition = QStringLiteral("Publication");
     e.marge_impression = 2;
@@ -162,7 +161,8 @@ int passe(int argc, char** argv) {
     m.base_en_cours->begin();
     auto actes = m.base_en_cours->openQuery(sql, prm);
     libelle::imprime_entete_page(p, e, e.titre_edition, e.tabulation_titre);
-    for (; !actes->eof(); actes->moveNext()) composeur.compose_libelle_acte(*actes, &p);
+    for (; !actes->eof(); actes->moveNext())
+      composeur.compose_libelle_acte(libelle::ModeLibelle::impression, *actes, &p);
     m.base_en_cours->commit();
     pages = p.page();
   }

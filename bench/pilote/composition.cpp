@@ -1,6 +1,7 @@
 #include "pilote/composition.h"
 
 #include <QElapsedTimer>
+#include <optional>
 
 #include "commun/banc.h"
 #include "demarrage/module.h"
@@ -35,8 +36,8 @@ Lecture lecture_couche(ModulePartage& m) {
 
 Composition composition(ModulePartage& m, DialogService* dialogues, const std::function<void(const QString&)>& chaque) {
   Composition r;
-  libelle::ComposeurLibelle composeur(m, dialogues);
-  composeur.etat().mode_libelle = libelle::mode_chaine;
+  // One composer per commune, as the export makes them: the acts come in key order, commune by commune.
+  std::optional<libelle::ComposeurLibelle> composeur;
   m.base_en_cours->begin();
   QElapsedTimer t, c;
   qint64 composer = 0;
@@ -49,11 +50,11 @@ Composition composition(ModulePartage& m, DialogService* dialogues, const std::f
       std::vector<libelle::Personne> personnes;
       if (a.typeacte != QLatin1String("Z"))
         personnes = libelle::lit_personnes(*m.base_en_cours, QStringLiteral("individus"), a.clef.left(15));
+      if (!composeur || composeur->commune() != a.comacte) composeur.emplace(m, a.comacte, dialogues);
       c.start();
-      composeur.etat().code_commune_courante = a.comacte;
-      composeur.compose_libelle_acte(a, std::move(personnes));
+      composeur->compose_libelle_acte(libelle::ModeLibelle::chaine, a, std::move(personnes));
       composer += c.nsecsElapsed();
-      if (chaque) chaque(composeur.etat().libelle_internet);
+      if (chaque) chaque(composeur->etat().libelle_internet);
     }
   }
   r.secondes = banc::secondes(t);

@@ -95,8 +95,7 @@ bool prepare_acte_internet(Database& base, libelle::ComposeurLibelle& composeur,
   std::vector<PersonnePesee> pesees;
   pesees.reserve(personnes.size());
   for (const libelle::Personne& p : personnes) pesees.push_back({p.Typindiv, Value(p.comment)});
-  composeur.etat().mode_libelle = libelle::mode_chaine;
-  composeur.compose_libelle_acte(acte, std::move(personnes));
+  composeur.compose_libelle_acte(libelle::ModeLibelle::chaine, acte, std::move(personnes));
   const int valeur = valeur_acte(Value(acte.notes), Value(acte.comment), pesees);
   // Statements prepared once for every act; the mark is written only where it changes.
   const Value poids(texte_valeur(valeur)), texte(composeur.etat().libelle_internet);
@@ -214,8 +213,7 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
 
       p.ouvre(S("Extraction de la commune"),
               S("Patience j'isole la commune sélectionnée vers Internet!!! et c'est du boulot!!"));
-      libelle::ComposeurLibelle composeur(w, dialogues);
-      composeur.etat().code_commune_courante = commune.code;
+      libelle::ComposeurLibelle composeur(w, commune.code, dialogues);
       const qint64 total = w.compte_actes();
       prepare_actes_internet(*w.base_en_cours, composeur, [&] {
         ++r.actes;

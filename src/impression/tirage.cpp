@@ -61,10 +61,10 @@ void imprime_actes(Contexte& x, libelle::ComposeurLibelle& composeur,
       // The composer sets the eight flags of the cited parents to "N" at the start of every act.
       if (actes.text(QStringLiteral("typeacte")) == QLatin1String("Z")) {
         if (commentaire_retenu(actes.text(QStringLiteral("notaire")), x.cat))
-          composeur.compose_libelle_acte(actes, &x.p);
+          composeur.compose_libelle_acte(libelle::ModeLibelle::impression, actes, &x.p);
         continue;
       }
-      composeur.compose_libelle_acte(actes, &x.p);
+      composeur.compose_libelle_acte(libelle::ModeLibelle::impression, actes, &x.p);
       if (x.option(Option::Manu)) {
         // Room for handwritten additions.
         for (int i = 0; i < 3; ++i) {
@@ -183,7 +183,6 @@ Issue TiragePublication::lance(const Choix& choix) {
   Contexte x{m_, p, e, composition, choix, cat, {}, {}};
   e.numero_page = vb::Val(choix.npage);
   p.setFontName(kPolice);
-  composition.mode_libelle = libelle::mode_impression;
   e.titre_edition = choix.titre;
   e.tabulation_titre = static_cast<double>(vb::Int((120 - vb::Len(e.titre_edition)) / 2.0));
   e.ligne_impression = 1;
@@ -208,7 +207,7 @@ Issue TiragePublication::lance(const Choix& choix) {
       return echec ? Issue::Echec : Issue::Annule;
     }
     attente.ouvre(QStringLiteral("Impression des actes"), QStringLiteral("Impression des actes en cours"));
-    libelle::ComposeurLibelle composeur(m_, &app_.dialogs());
+    libelle::ComposeurLibelle composeur(m_, code_commune, &app_.dialogs());
     const bool totale = x.option(Option::Totale);
     if (totale) imprime_pages_de_titre(x);
     if (totale || x.option(Option::Actes) || x.option(Option::Verif) || x.option(Option::Manu)) {

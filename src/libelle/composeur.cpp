@@ -141,8 +141,10 @@ Personne Personne::lit(const Recordset& rs) {
   return personne_de([&rs](size_t i) { return rs.field(QString::fromLatin1(kColonnesPersonne[i])); });
 }
 
-ComposeurLibelle::ComposeurLibelle(ModulePartage& m, DialogService* dialogues, SortieLibelle* sortie)
+ComposeurLibelle::ComposeurLibelle(ModulePartage& m, const QString& commune, DialogService* dialogues,
+                                   SortieLibelle* sortie)
     : m_(m),
+      commune_(commune),
       dialogues_(dialogues),
       sortie_(sortie),
       etat_(m.etat<EtatComposition>()),
@@ -285,26 +287,26 @@ const std::vector<int>& ComposeurLibelle::ordre_famille(QChar type) {
 // ---------------------------------------------------------------------------------------------
 // The act.
 
-void ComposeurLibelle::compose_libelle_acte(Recordset& rs, Printer* imprimante) {
-  compose_libelle_acte(Acte::lit(rs), imprimante);
+void ComposeurLibelle::compose_libelle_acte(ModeLibelle mode, Recordset& rs, Printer* imprimante) {
+  compose_libelle_acte(mode, Acte::lit(rs), imprimante);
 }
 
-void ComposeurLibelle::compose_libelle_acte(const Acte& a, Printer* imprimante) {
+void ComposeurLibelle::compose_libelle_acte(ModeLibelle mode, const Acte& a, Printer* imprimante) {
   std::vector<Personne> personnes;
   if (a.typeacte != QLatin1String("Z") && m_.base_en_cours)
     personnes = lit_personnes(
-        *m_.base_en_cours,
-        etat_.mode_libelle == mode_saisie ? QStringLiteral("transindividus") : QStringLiteral("individus"),
+        *m_.base_en_cours, mode == ModeLibelle::saisie ? QStringLiteral("transindividus") : QStringLiteral("individus"),
         Left(a.clef, 15));
-  compose_libelle_acte(a, std::move(personnes), imprimante);
+  compose_libelle_acte(mode, a, std::move(personnes), imprimante);
 }
 
-void ComposeurLibelle::compose_libelle_acte(const Acte& a, std::vector<Personne> lues, Printer* imprimante) {
+void ComposeurLibelle::compose_libelle_acte(ModeLibelle mode, const Acte& a, std::vector<Personne> lues,
+                                            Printer* imprimante) {
   EtatComposition& e = etat_;
   e.reinitialise();
-  const bool saisie = e.mode_libelle == mode_saisie;
-  const bool chaine = e.mode_libelle == mode_chaine;
-  const bool impression = e.mode_libelle == mode_impression;
+  const bool saisie = mode == ModeLibelle::saisie;
+  const bool chaine = mode == ModeLibelle::chaine;
+  const bool impression = mode == ModeLibelle::impression;
   const QString& type = a.typeacte;
   const bool commune_pseudo =
       domaine::est_pseudo_commune(a.comacte) || Left(a.comacte, 5) == domaine::commune_evenement_nommee;
@@ -373,7 +375,7 @@ void ComposeurLibelle::compose_libelle_acte(const Acte& a, std::vector<Personne>
   } else {
     // Event place.
     const QString& lieu = a.lieueven;
-    if (!(lieu.isEmpty() || lieu == QLatin1String("0") || lieu == e.code_commune_courante)) {
+    if (!(lieu.isEmpty() || lieu == QLatin1String("0") || lieu == commune_)) {
       if (Left(a.comacte, 5) == domaine::commune_evenement_nommee ||
           (type == QLatin1String("M") && !domaine::est_pseudo_commune(a.comacte))) {
         const Commune c = cherche_commune(lieu);
@@ -392,9 +394,8 @@ void ComposeurLibelle::compose_libelle_acte(const Acte& a, std::vector<Personne>
         const Commune c = cherche_commune(lieu);
         if (c.trouve) {
           const QString E = Trim(c.libelle);
-          e.lieu_evenement = Left(lieu, 2) == Left(e.code_commune_courante, 2)
-                                 ? E
-                                 : E + QStringLiteral(" (") + Left(lieu, 2) + QStringLiteral(")");
+          e.lieu_evenement =
+              Left(lieu, 2) == Left(commune_, 2) ? E : E + QStringLiteral(" (") + Left(lieu, 2) + QStringLiteral(")");
         }
       }
     }

@@ -54,19 +54,23 @@ std::vector<Personne> lit_personnes(Database& base, const QString& table, const 
 // after changing those tables.
 class ComposeurLibelle {
  public:
-  // `dialogues` shows the age warning; `sortie` receives the text in entry mode.
-  ComposeurLibelle(ModulePartage& m, DialogService* dialogues, SortieLibelle* sortie = nullptr);
+  // `commune`: the code of the commune whose acts are composed (its places and its own name are
+  // not repeated in the text); empty when they are of several. `dialogues` shows the age warning;
+  // `sortie` receives the text in entry mode.
+  ComposeurLibelle(ModulePartage& m, const QString& commune, DialogService* dialogues, SortieLibelle* sortie = nullptr);
 
   EtatComposition& etat() { return etat_; }
   EtatImpression& impression() { return impression_; }
+  const QString& commune() const { return commune_; }
 
-  // Composes the act on which `acte` stands, by etat().mode_libelle; `imprimante` is used in
-  // printing mode only.
-  void compose_libelle_acte(Recordset& acte, Printer* imprimante = nullptr);
-  void compose_libelle_acte(const Acte& acte, Printer* imprimante = nullptr);
+  // Composes the act on which `acte` stands and delivers it by `mode`; `imprimante` is used in
+  // printing mode only. In entry mode the persons are read from the working table.
+  void compose_libelle_acte(ModeLibelle mode, Recordset& acte, Printer* imprimante = nullptr);
+  void compose_libelle_acte(ModeLibelle mode, const Acte& acte, Printer* imprimante = nullptr);
   // The same with the act's persons already read, in role order as lit_personnes gives them (those of a
   // comment act are not used).
-  void compose_libelle_acte(const Acte& acte, std::vector<Personne> personnes, Printer* imprimante = nullptr);
+  void compose_libelle_acte(ModeLibelle mode, const Acte& acte, std::vector<Personne> personnes,
+                            Printer* imprimante = nullptr);
   // The persons of the act composed last, in role order (none for a comment act).
   const std::vector<Personne>& personnes() const { return personnes_; }
 
@@ -113,6 +117,7 @@ class ComposeurLibelle {
                       const QString& qualite2);
 
   ModulePartage& m_;
+  QString commune_;
   DialogService* dialogues_;
   SortieLibelle* sortie_;
   EtatComposition& etat_;

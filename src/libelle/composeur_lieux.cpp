@@ -89,9 +89,9 @@ void ComposeurLibelle::construction_phrase_lieu(qint64 code, const QString& libr
       A = QStringLiteral("de ");
       M = N;
     }
-    if (Left(K, 2) != Left(e.code_commune_courante, 2) && !commune_citee) {
+    if (Left(K, 2) != Left(commune_, 2) && !commune_citee) {
       QString D = commune.codedep;
-      if (Left(e.code_commune_courante, 2) == QLatin1String("23")) {
+      if (Left(commune_, 2) == QLatin1String("23")) {
         D = cherche_departement(Left(K, 2)).value_or(QString());
       }
       if (!D.isEmpty()) M += QStringLiteral(" (") + D + QStringLiteral(")");
@@ -102,7 +102,7 @@ void ComposeurLibelle::construction_phrase_lieu(qint64 code, const QString& libr
   const bool lieu_commune =
       l == QLatin1String("la ville") || l == QLatin1String("le bourg") || l == QLatin1String("le chef-lieu");
   QString r;
-  if (Trim(K) == Trim(e.code_commune_courante)) {
+  if (Trim(K) == Trim(commune_)) {
     if (P == QLatin1String(" en la"))
       r = S(" en la présente ") + W;
     else if (P == QLatin1String(" de la"))
@@ -132,7 +132,7 @@ void ComposeurLibelle::construction_phrase_lieu(qint64 code, const QString& libr
 QString ComposeurLibelle::construction_libelle_lieu(const QString& lieu, const QString& commune,
                                                     const QString& departement, const QString& date_acte,
                                                     const QString& code_commune) {
-  const QString& courante = etat_.code_commune_courante;
+  const QString& courante = commune_;
   const QString l = LCase(lieu);
   QString partie_lieu;
   if (l.startsWith(QLatin1String("le ")))

@@ -6,14 +6,15 @@
 
 namespace libelle {
 
-// Output modes of the composer.
-inline const QString mode_saisie = QStringLiteral("O");      // the entry window
-inline const QString mode_impression = QStringLiteral("N");  // the printer
-inline const QString mode_chaine = QStringLiteral("I");      // a string for the mother base
+// Where the composer delivers an act.
+enum class ModeLibelle {
+  saisie,      // the entry window
+  impression,  // the printer
+  chaine,      // a string for the mother base
+};
 
 struct EtatComposition {
   // Set by the callers, never by a composition.
-  QString mode_libelle = mode_saisie;
   QString code_commune_courante;
 
   // Outputs that live until the next composition.

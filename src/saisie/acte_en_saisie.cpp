@@ -360,9 +360,7 @@ std::optional<QString> ActeEnSaisie::supprime() {
 bool ActeEnSaisie::compose(libelle::ComposeurLibelle& composeur) {
   s_.transactes->moveFirst();
   if (s_.transactes->eof()) return false;
-  composeur.etat().mode_libelle = libelle::mode_saisie;
-  composeur.etat().code_commune_courante = acte_.comacte;
-  composeur.compose_libelle_acte(*s_.transactes);
+  composeur.compose_libelle_acte(libelle::ModeLibelle::saisie, *s_.transactes);
   return true;
 }
 

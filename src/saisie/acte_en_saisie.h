@@ -154,8 +154,8 @@ class ActeEnSaisie {
   std::optional<QString> supprime();
 
   // ---- Composing ----
-  // Composes the act of the working tables in entry mode, for the commune chosen, by `composeur`
-  // (which delivers the text to its output). False when the working tables hold no act.
+  // Composes the act of the working tables in entry mode, by `composeur` (made for the commune
+  // chosen; it delivers the text to its output). False when the working tables hold no act.
   bool compose(libelle::ComposeurLibelle& composeur);
 
  private:

@@ -875,7 +875,7 @@ bool Fsaisie::sauve_acte_transit() {
 }
 
 void Fsaisie::compose_acte() {
-  libelle::ComposeurLibelle composeur(m_, &app().dialogs(), this);
+  libelle::ComposeurLibelle composeur(m_, acte_.code_commune(), &app().dialogs(), this);
   acte_.compose(composeur);
 }
 

@@ -297,11 +297,10 @@ void Fsaisie::lieu_choisi(Lieu l) {
 void Fsaisie::lieu_quitte(Lieu l) {
   if (saisie::lieu_vide(l) || saisie::lieu_par_libelle(m_, l)) return;
   info(*this, m_.mess_nouveau_lieu);
-  libelle::ComposeurLibelle composeur(m_, &app().dialogs(), this);
-  if (!acte_.code_commune().isEmpty())
-    composeur.etat().code_commune_courante = acte_.code_commune();
-  else if (composeur.etat().code_commune_courante.isEmpty())
-    composeur.etat().code_commune_courante = codeCom.text();
+  QString courante = acte_.code_commune();
+  if (courante.isEmpty()) courante = m_.etat<libelle::EtatComposition>().code_commune_courante;
+  if (courante.isEmpty()) courante = codeCom.text();
+  libelle::ComposeurLibelle composeur(m_, courante, &app().dialogs(), this);
   composeur.construction_libelle_lieu(l.lieu.text(), l.com.text(), l.dep.text(), dateacte.text(), l.codecom.text(),
                                       l.libre);
 }
@@ -513,6 +512,5 @@ void Fsaisie::Temde_Click() {
     }
   }
   if (source) temoins.copie(*source, clef);
-  m_.etat<libelle::EtatComposition>().mode_libelle = QStringLiteral("O");
   compose_acte();
 }

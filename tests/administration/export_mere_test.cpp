@@ -474,17 +474,14 @@ TEST(ExportMere, TextesCommeLesLitLeComposeur) {
   acte(b, seul);
   b.execute(QStringLiteral("UPDATE actes SET clef = ? WHERE clef = ?"), {Value(S("87085 m17810002")), Value(mariage)});
 
-  libelle::ComposeurLibelle composeur(m, &t.dialogues);
-  composeur.etat().code_commune_courante = QStringLiteral("87085");
+  libelle::ComposeurLibelle composeur(m, QStringLiteral("87085"), &t.dialogues);
   int preparees = 0;
   b.begin();
   prepare_actes_internet(b, composeur, [&] { ++preparees; });
   b.commit();
   EXPECT_EQ(preparees, 5);
 
-  libelle::ComposeurLibelle temoin(m, &t.dialogues);
-  temoin.etat().code_commune_courante = QStringLiteral("87085");
-  temoin.etat().mode_libelle = libelle::mode_chaine;
+  libelle::ComposeurLibelle temoin(m, QStringLiteral("87085"), &t.dialogues);
   int comparees = 0;
   b.forEachRow(QStringLiteral("SELECT ") + libelle::Acte::colonnes() + QStringLiteral(", libacte FROM actes"), {},
                [&](const std::vector<Value>& l) {
@@ -493,7 +490,7 @@ TEST(ExportMere, TextesCommeLesLitLeComposeur) {
                    EXPECT_TRUE(l.back().isNull());
                    return;
                  }
-                 temoin.compose_libelle_acte(a);
+                 temoin.compose_libelle_acte(libelle::ModeLibelle::chaine, a);
                  EXPECT_FALSE(temoin.etat().libelle_internet.isEmpty()) << a.clef.toStdString();
                  EXPECT_EQ(l.back().toString().toStdString(), temoin.etat().libelle_internet.toStdString());
                  ++comparees;

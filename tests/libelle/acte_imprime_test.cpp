@@ -61,7 +61,7 @@ TEST(ActeImprime, DecisionDeChangementDePage) {
     p.ligne_impression = c.ligne;
     p.titre_edition = QStringLiteral("Tulle");
     p.tabulation_titre = 57;
-    b.compose(clef, mode_impression, QStringLiteral("19272"), &imp);
+    b.compose(clef, ModeLibelle::impression, QStringLiteral("19272"), &imp);
     EXPECT_EQ(b.composeur->etat().coupure_page, S(c.coupure)) << c.nom;
     const QStringList s = suite(*items);
     const int page = s.indexOf(QStringLiteral("[page]"));
@@ -91,7 +91,7 @@ TEST(ActeImprime, PagesSuivantesEtPolices) {
   p.ligne_impression = 26.6;  // the act goes to the next page, whose header sets the top at 0
   p.titre_edition = QStringLiteral("Tulle");
   p.tabulation_titre = 57;
-  b.compose(clef, mode_impression, QStringLiteral("19272"), &imp);
+  b.compose(clef, ModeLibelle::impression, QStringLiteral("19272"), &imp);
   std::vector<Item> t;
   for (const Item& i : *items)
     if (i.kind == Item::Text && i.page == 2 && !i.font.italic) t.push_back(i);
@@ -137,7 +137,7 @@ TEST(ActeImprime, PageDePublicationEnPdf) {
     p.ligne_impression = 1;
     p.marge_impression = 2.0;
     imprime_entete_page(imp, p, p.titre_edition, p.tabulation_titre);
-    b.compose(clef, mode_impression, QStringLiteral("19272"), &imp);
+    b.compose(clef, ModeLibelle::impression, QStringLiteral("19272"), &imp);
     imprime_pied_page(imp, p);
     imp.endDoc();
   }

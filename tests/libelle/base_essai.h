@@ -32,7 +32,7 @@ class BaseEssai {
     QFile::copy(modele, dossier(QStringLiteral("basevide/releves.mdb")));
     m = std::make_unique<ModulePartage>(dossier.chemin());
     m->ouvre_base_releves();
-    composeur = std::make_unique<libelle::ComposeurLibelle>(*m, &dialogues);
+    composeur = std::make_unique<libelle::ComposeurLibelle>(*m, QStringLiteral("19272"), &dialogues);
   }
 
   // Any row of another table.
@@ -66,20 +66,24 @@ class BaseEssai {
 
   // Composes the act of key `clef` in `mode` for the commune `courante`; in entry mode the act
   // is read from the working table.
-  void compose(const QString& clef, const QString& mode = libelle::mode_chaine,
+  void compose(const QString& clef, libelle::ModeLibelle mode = libelle::ModeLibelle::chaine,
                const QString& courante = QStringLiteral("19272"), Printer* imprimante = nullptr) {
     rouvre_si_besoin();
-    auto& e = composeur->etat();
-    e.mode_libelle = mode;
-    e.code_commune_courante = courante;
-    const QString table = mode == libelle::mode_saisie ? QStringLiteral("transactes") : QStringLiteral("actes");
+    pour_commune(courante);
+    const QString table = mode == libelle::ModeLibelle::saisie ? QStringLiteral("transactes") : QStringLiteral("actes");
     auto rs = m->base_en_cours->openQuery(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE clef = ?"),
                                           {clef});
-    composeur->compose_libelle_acte(*rs, imprimante);
+    composeur->compose_libelle_acte(mode, *rs, imprimante);
+  }
+
+  // The composer is made for one commune: another one gets a composer of its own.
+  void pour_commune(const QString& courante) {
+    if (composeur->commune() != courante)
+      composeur = std::make_unique<libelle::ComposeurLibelle>(*m, courante, &dialogues);
   }
 
   QString texte(const QString& clef, const QString& courante = QStringLiteral("19272")) {
-    compose(clef, libelle::mode_chaine, courante);
+    compose(clef, libelle::ModeLibelle::chaine, courante);
     return composeur->etat().libelle_internet;
   }
 

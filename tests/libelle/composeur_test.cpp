@@ -212,12 +212,10 @@ TEST(ComposeurActe, ModeSaisieVersLaFenetre) {
   const QString attendu = b.texte(clef);
   b.en_saisie(clef);
   SortieEssai sortie;
-  ComposeurLibelle composeur(*b.m, &b.dialogues, &sortie);
+  ComposeurLibelle composeur(*b.m, QStringLiteral("19272"), &b.dialogues, &sortie);
   b.rouvre_si_besoin();
-  composeur.etat().mode_libelle = mode_saisie;
   composeur.etat().libelle_internet = QStringLiteral("inchangé");
-  composeur.etat().code_commune_courante = QStringLiteral("19272");
-  composeur.compose_libelle_acte(*b.m->table_transactes);
+  composeur.compose_libelle_acte(ModeLibelle::saisie, *b.m->table_transactes);
   ASSERT_EQ(sortie.textes.size(), 1);
   EXPECT_EQ(sortie.textes[0], attendu);
   EXPECT_EQ(sortie.titres, 1);
@@ -229,7 +227,7 @@ TEST(ComposeurActe, EnTetes) {
     const char* nom;
     const char* clef;
     Colonnes champs;
-    const char* mode;
+    ModeLibelle mode;
     const char* courante;
     QString texte;   // first line of the text, CR LF included
     QString entete;  // printed heading
@@ -237,35 +235,35 @@ TEST(ComposeurActe, EnTetes) {
       {"date en lettres et midi, saisie",
        "19272 M18500001",
        {{"dateacte", "12/05/1850"}, {"datecomp", "Dimanche 12 Mai 1850"}, {"heureacte", "12"}, {"jev", 999999}},
-       "I",
+       ModeLibelle::chaine,
        "19272",
        S("        Tulle le Dimanche 12 Mai 1850  à midi,") + crlf,
        S("           Le Dimanche 12 Mai 1850  à midi")},
       {"la même en impression",
        "19272 M18500001",
        {{"dateacte", "12/05/1850"}, {"datecomp", "Dimanche 12 Mai 1850"}, {"heureacte", "12"}, {"jev", 3}},
-       "N",
+       ModeLibelle::impression,
        "19272",
        S("           Le Dimanche 12 Mai 1850  à midi,") + crlf,
        S("        Dimanche 12 Mai 1850  à midi")},
       {"date du calendrier: le blanc final reste à l'en-tête imprimé",
        "19272 M18000001",
        {{"dateacte", "14/07/1800"}, {"jev", 3}, {"photo", "5"}},
-       "N",
+       ModeLibelle::impression,
        "19272",
        S("           Le 25 Messidor An VIII (Lundi 14 Juillet 1800),") + photo15 + S("Photo N° : 5") + crlf,
        S("        25 Messidor An VIII (Lundi 14 Juillet 1800) ")},
       {"jour de l'événement non donné",
        "19272 N18000001",
        {{"dateacte", "14/07/1800"}, {"jev", 999999}, {"dateven", "../07/1800"}},
-       "N",
+       ModeLibelle::impression,
        "19272",
        S("           Le ../07/1800,") + crlf,
        S("           Le ../07/1800")},
       {"base d'entraide, vraie commune",
        "19000 M18500001",
        {{"comacte", "19118"}, {"dateacte", "12/05/1850"}, {"datecomp", "Dimanche 12 Mai 1850"}, {"heureacte", "24"}},
-       "N",
+       ModeLibelle::impression,
        "19000",
        S("        Le Lonzac le Dimanche 12 Mai 1850  à minuit,") + crlf,
        S("        Le Lonzac le Dimanche 12 Mai 1850  à minuit")},
@@ -276,21 +274,21 @@ TEST(ComposeurActe, EnTetes) {
         {"dateacte", "12/05/1850"},
         {"datecomp", "Dimanche 12 Mai 1850"},
         {"heureacte", "8"}},
-       "I",
+       ModeLibelle::chaine,
        "19000",
        S("        Le Dimanche 12 Mai 1850,") + crlf,
        S("        Le Dimanche 12 Mai 1850")},
       {"pseudo-commune sans lieu d'événement: aucune commune",
        "19000 M18500002",
        {{"comacte", "19000"}, {"dateacte", "12/05/1850"}, {"datecomp", "Dimanche 12 Mai 1850"}},
-       "I",
+       ModeLibelle::chaine,
        "19000",
        S("        Le Dimanche 12 Mai 1850,") + crlf,
        S("        Le Dimanche 12 Mai 1850")},
       {"commune absente de la table",
        "99999 M18500001",
        {{"dateacte", "12/05/1850"}, {"datecomp", "Dimanche 12 Mai 1850"}},
-       "I",
+       ModeLibelle::chaine,
        "99999",
        S("        Le Dimanche 12 Mai 1850,") + crlf,
        S("        Dimanche 12 Mai 1850")},
@@ -299,12 +297,12 @@ TEST(ComposeurActe, EnTetes) {
     BaseEssai b;
     Colonnes champs = c.champs;
     b.acte(S(c.clef), champs);
-    if (S(c.mode) == mode_impression) {
+    if (c.mode == ModeLibelle::impression) {
       auto rb = std::make_unique<RecordingBackend>();
       Printer imp(QStringLiteral("essai"), std::move(rb));
-      b.compose(S(c.clef), S(c.mode), S(c.courante), &imp);
+      b.compose(S(c.clef), c.mode, S(c.courante), &imp);
     } else {
-      b.compose(S(c.clef), S(c.mode), S(c.courante));
+      b.compose(S(c.clef), c.mode, S(c.courante));
     }
     EXPECT_EQ(b.composeur->etat().libelle_en_cours, c.texte) << c.nom;
     EXPECT_EQ(b.composeur->etat().entete_acte, c.entete) << c.nom;
@@ -416,7 +414,7 @@ TEST(ComposeurActe, AgeTropEleveAvertiDansChaqueMode) {
   b.dialogues.attend_message(S("19272 S178500094 âge trop élévé me semble t'il!!!"));
   EXPECT_EQ(b.texte(clef), S("        Tulle le ,") + crlf + S("Sépulture de Jean X, âgé de 121 ans"));
   Printer imp(QStringLiteral("essai"), std::make_unique<RecordingBackend>());
-  b.compose(clef, mode_impression, QStringLiteral("19272"), &imp);
+  b.compose(clef, ModeLibelle::impression, QStringLiteral("19272"), &imp);
   b.dialogues.verifie_tout_montre();
   ASSERT_EQ(b.dialogues.boites().size(), 2u);
   EXPECT_EQ(b.dialogues.boites()[0].icone, vbInformation);

@@ -82,7 +82,7 @@ void debut(BaseEssai& b, const char* date = "12/05/1790", const char* courante =
   b.rouvre_si_besoin();
   auto& e = b.composeur->etat();
   e.reinitialise();
-  e.code_commune_courante = S(courante);
+  b.pour_commune(S(courante));
   e.date_acte_courante = S(date);
 }
 

@@ -46,14 +46,12 @@ struct Correction : BancSaisie {
   // The text of every act, for the mother base, in key order.
   std::map<QString, QString> textes() {
     std::map<QString, QString> r;
-    libelle::ComposeurLibelle composeur(m, &dialogues);
-    composeur.etat().mode_libelle = libelle::mode_chaine;
-    composeur.etat().code_commune_courante = kAixe;
+    libelle::ComposeurLibelle composeur(m, kAixe, &dialogues);
     auto actes = m.base_en_cours->openQuery(QStringLiteral("SELECT * FROM actes ORDER BY clef"));
     for (; !actes->eof(); actes->moveNext()) {
       auto un = m.base_en_cours->openQuery(QStringLiteral("SELECT * FROM actes WHERE clef = ?"),
                                            {actes->field(QStringLiteral("clef"))});
-      composeur.compose_libelle_acte(*un);
+      composeur.compose_libelle_acte(libelle::ModeLibelle::chaine, *un);
       r[actes->text(QStringLiteral("clef"))] = composeur.etat().libelle_internet;
     }
     return r;

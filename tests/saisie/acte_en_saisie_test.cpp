@@ -287,7 +287,7 @@ TEST(ActeEnSaisie, Composition) {
   b.m.ouvre_base_releves();
   ActeEnSaisie a(SourcesSaisie::du_module(b.m));
   SortieEssai sortie;
-  libelle::ComposeurLibelle composeur(b.m, &b.dialogues, &sortie);
+  libelle::ComposeurLibelle composeur(b.m, QStringLiteral("87001"), &b.dialogues, &sortie);
   EXPECT_FALSE(a.compose(composeur));  // nothing typed
   EXPECT_TRUE(sortie.textes.isEmpty());
 
@@ -295,7 +295,6 @@ TEST(ActeEnSaisie, Composition) {
   p.sexe = QStringLiteral("M");
   a.lit(entete(), p);
   a.sauve(false);
-  b.m.etat<libelle::EtatComposition>().mode_libelle = QStringLiteral("N");  // left by a printing
   ASSERT_TRUE(a.compose(composeur));
   ASSERT_EQ(sortie.textes.size(), 1);
   EXPECT_EQ(sortie.titres, 1);
@@ -303,7 +302,6 @@ TEST(ActeEnSaisie, Composition) {
   // In entry mode: the commune heads the text; the child by first name and surname.
   EXPECT_TRUE(t.startsWith(QStringLiteral("        Aixe-sur-Vienne le "))) << t.toStdString();
   EXPECT_TRUE(t.contains(QStringLiteral("Léonard D'AUBIGNÉ"))) << t.toStdString();
-  EXPECT_EQ(b.m.etat<libelle::EtatComposition>().mode_libelle, libelle::mode_saisie);
 }
 
 TEST(ActeEnSaisie, ChangementDeType) {
