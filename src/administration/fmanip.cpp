@@ -409,17 +409,22 @@ void Fmanip::Btnimportint_Click() {
   {
     revision::ProgressionFenetre attente(app());
     attente.ouvre(S("Import base-mère"), QString());
-    bilan = administration::importe_base_mere(m_, attente, [&](const administration::Pertes& p) {
-      attente.ferme();
-      return confirme_perte(p, S("la base en cours"), S("l'import"));
-    });
-    // Its tables replaced, the working tables left as they were: the windows settle into them (a "Non" to
-    // the import's question leaves every file as it was), then close.
-    if (bilan.faite()) {
-      attente.ferme();
-      app().settleForms();
-      demarrage::ferme_fenetres_sur_base(app(), this);
-    }
+    // Once the user has said yes, before any table is replaced, the windows settle into the working tables
+    // that the import leaves (a "Non" leaves every file as it was; a window's refusal stops the import);
+    // once replaced, they close.
+    bilan = administration::importe_base_mere(
+        m_, attente,
+        [&](const administration::Pertes& p) {
+          attente.ferme();
+          return confirme_perte(p, S("la base en cours"), S("l'import"));
+        },
+        [&] {
+          attente.ferme();
+          const bool pret = app().settleForms();
+          if (pret) attente.ouvre(S("Import base-mère"), QString());
+          return pret;
+        });
+    if (bilan.faite()) demarrage::ferme_fenetres_sur_base(app(), this);
     affiche_situation();
   }
   message(administration::message_import(bilan));

@@ -587,7 +587,8 @@ Pertes pertes_a_l_import(ModulePartage& m, const std::vector<Present>& presents)
 
 }  // namespace
 
-BilanImport importe_base_mere(ModulePartage& m, revision::Progression& p, const ConfirmePerte& confirme) {
+BilanImport importe_base_mere(ModulePartage& m, revision::Progression& p, const ConfirmePerte& confirme,
+                              const std::function<bool()>& pret) {
   BilanImport b;
   b.dossier = QDir::cleanPath(m.dossier.chemin(QStringLiteral("import")));
   p.ouvre(S("Import base-mère"), QString());
@@ -621,6 +622,10 @@ BilanImport importe_base_mere(ModulePartage& m, revision::Progression& p, const 
       }
       p.ouvre(S("Import base-mère"), QString());
     }
+  }
+  if (pret && !pret()) {
+    b.retient(revision::IssuePasse::refusee({}));
+    return b;
   }
 
   // Every file is read once, straight into its table: a refusal, the base's included (a key twice in a

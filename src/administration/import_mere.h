@@ -131,8 +131,10 @@ struct BilanImport : demarrage::IssuePasse {
 // lose local acts or changes that no other base holds: true to go on.
 using ConfirmePerte = std::function<bool(const Pertes&)>;
 // Reads and checks every file present, then replaces their tables in one unit of work, and
-// deletes the files once it is committed; the module's recordsets are opened anew.
-BilanImport importe_base_mere(ModulePartage& m, revision::Progression& p, const ConfirmePerte& confirme = {});
+// deletes the files once it is committed; the module's recordsets are opened anew. `pret`, once the user
+// has said yes and before anything is written, may still stop it (false: nothing written, nothing told).
+BilanImport importe_base_mere(ModulePartage& m, revision::Progression& p, const ConfirmePerte& confirme = {},
+                              const std::function<bool()>& pret = {});
 // What the user is told at the end (nothing when the user declined).
 QString message_import(const BilanImport& b);
 

@@ -159,3 +159,49 @@ TEST(ChangementDeBase, LeZoomRendSonTexteEnQuittant) {
   EXPECT_EQ(base->scalar(QStringLiteral("SELECT comment FROM transactes")).toString(),
             QStringLiteral("vu le registre, second folio"));
 }
+
+TEST(ChangementDeBase, ImportArreteParLaSaisieQuiRefuse) {
+  // The mother base's files waiting, the entry window holding a person typed without a first name: the user
+  // says "Oui" to the import's question, then "Non" to losing that person. Nothing is imported, no file
+  // changed, the entry window still shows the person.
+  BancBases b;
+  b.copie_modele(QStringLiteral("bdd-gen/Hvienne.mdb"));
+  b.quatre_actes();
+  QDir().mkpath(b.dossier(QStringLiteral("import")));
+  for (const auto& [nom, texte] :
+       {std::pair{"import/actes.csv", "87002;B;1760;9;12/05/1760;;0;N;;;;87002;;vu;;;;O\r\n"},
+        std::pair{"import/individus.csv",
+                  "87002 B176000093;87002 B17600009;3;;MARTIN;Jean;;;;M;;;;;;;;;;;;;;;;;;\"\"\r\n"}}) {
+    QFile f(b.dossier(QString::fromLatin1(nom)));
+    f.open(QIODevice::WriteOnly);
+    f.write(texte);
+  }
+  b.menu().C87.userClick();
+  b.menu().Btnlecture.userClick();
+  Fmanip& f = b.app.form<Fmanip>();
+  b.menu().Btnsaisie.userClick();
+  b.date(QStringLiteral("01061761"));
+  b.f().Pnouvne.userClick();
+  b.f().Enfant.userClick();
+  b.f().nom.userFocus();
+  b.f().nom.setText(QStringLiteral("MARTIN"));
+  const auto octets = [&b] {
+    std::map<QString, QByteArray> r;
+    for (const char* n : {"bdd/releves.mdb", "import/actes.csv", "import/individus.csv"}) {
+      QFile x(b.dossier(QString::fromLatin1(n)));
+      x.open(QIODevice::ReadOnly);
+      r[QString::fromLatin1(n)] = x.readAll();
+    }
+    return r;
+  };
+  const auto avant = octets();
+  b.dialogues.attend_message(QStringLiteral("Attention : 4 actes de la commune Ambazac (87002) n'existent que dans la "
+                                            "base en cours : l'import les supprimera définitivement."),
+                             vbYes);
+  b.dialogues.attend_message(QStringLiteral("Attention : cet individu n'a pas de prénom."), vbNo);
+  f.Btnimportint.userClick();
+  b.dialogues.verifie_tout_montre();
+  EXPECT_EQ(octets(), avant);
+  EXPECT_TRUE(b.app.isLoaded<Fsaisie>());
+  EXPECT_EQ(b.f().nom.text(), QStringLiteral("MARTIN"));
+}
