@@ -204,14 +204,14 @@ void Fapercu::charge_prenom(const std::function<void()>& change) {
   while (Nbons.listCount() > 0) Nbons.removeItem(0);
   for (const QString& s : reference) Nbons.addItem(s);
   if (position_liste_ >= 0 && position_liste_ < Nbons.listCount()) Nbons.setListIndex(position_liste_);
-  const int avant = c_.position_verif - 1;
+  const int avant = position_verif_ - 1;
   if (avant >= 0 && avant < Nverif.listCount()) Nverif.setListIndex(avant);
 }
 
 void Fapercu::choisit_colonne(const QString& colonne) {
   c_.colonne_verifiee = colonne;
   position_liste_ = 0;
-  c_.position_verif = 0;
+  position_verif_ = 0;
   charge_prenom();
 }
 
@@ -249,7 +249,7 @@ void Fapercu::Nbons_Click() {
 void Fapercu::Btnmodifier_Click() {
   if (Nverif.listIndex() < 0 || Nbons.listIndex() < 0) return;
   position_liste_ = Nbons.listIndex();
-  c_.position_verif = Nverif.listIndex();
+  position_verif_ = Nverif.listIndex();
   const QString ancien = Nverif.text(), nouveau = Nbons.text();
   long long faits = 0;
   charge_prenom([&] {

@@ -82,4 +82,6 @@ class Fapercu : public Form {
   ModeVerification mode_ = ModeVerification::Surface;
   // Reference name selected after a reload of the first-name lists.
   int position_liste_ = 0;
+  // Index of the value replaced last in the list to check: the reload selects the one before.
+  int position_verif_ = 0;
 };
