@@ -2,6 +2,8 @@
 
 #include <QDate>
 #include <array>
+#include <functional>
+#include <utility>
 
 #include "demarrage/dates.h"
 #include "demarrage/domaine.h"
@@ -33,17 +35,36 @@ void cadres(Contexte& x, std::initializer_list<double> bords, double haut, doubl
   for (size_t i = 0; i + 1 < bords.size(); ++i) x.p.box(b[i] * t, haut * t, b[i + 1] * t, bas * t);
 }
 
-// A cell: an item at the nearest whole column, its count at the column + ecart.
-void cellule(std::vector<libelle::Cellule>& ligne, double colonne, double ecart, const QString& texte, qint64 nombre) {
-  ligne.push_back({static_cast<int>(vb::Round(colonne)), texte});
-  ligne.push_back({static_cast<int>(vb::Round(colonne + ecart)), vb::Str(nombre)});
-}
-
 // A line of cells from the margin; what does not fit goes on below.
 void imprime_ligne(Contexte& x, const std::vector<libelle::Cellule>& ligne) {
   x.a_la_marge();
   libelle::imprime_cellules(x.p, x.e, ligne, [&] { x.e.ligne_impression += 0.4; });
   x.p.endLine();
+}
+
+// A grid of the rows of `q` from where it stands, `par_ligne` cells a line: each an item at the nearest
+// whole column from 12, `pas` apart, and its count `ecart` further; `cellule` gives both from a row.
+void imprime_grille(Contexte& x, Recordset& q, int par_ligne, double pas, double ecart,
+                    const std::function<std::pair<QString, qint64>(const Recordset&)>& cellule) {
+  int rang = 1;  // of the cell in its line
+  double colonne = 12;
+  std::vector<libelle::Cellule> ligne;
+  for (; !q.eof(); q.moveNext()) {
+    const auto [texte, nombre] = cellule(q);
+    ligne.push_back({static_cast<int>(vb::Round(colonne)), texte});
+    ligne.push_back({static_cast<int>(vb::Round(colonne + ecart)), vb::Str(nombre)});
+    if (rang < par_ligne) {
+      colonne += pas;
+    } else {
+      imprime_ligne(x, ligne);
+      ligne.clear();
+      x.e.ligne_impression += 0.4;
+      colonne = 12;
+      rang = 0;
+    }
+    ++rang;
+  }
+  if (!ligne.empty()) imprime_ligne(x, ligne);
 }
 
 // A heading alone on its line, at its column.
@@ -191,25 +212,10 @@ void imprime_statistiques_annees_prenoms(Contexte& x) {
     p.setFontSize(10);
     x.a_la_ligne();
     relue = base.openQuery(QStringLiteral("SELECT * FROM transactes ORDER BY jev"));
-    int rang = 1;  // of the cell in its line
-    double colonne = 12;
-    std::vector<libelle::Cellule> ligne;
-    for (; !relue->eof(); relue->moveNext()) {
-      const QString an = QStringLiteral("  ") + vb::Trim(vb::CStr(relue->field(QStringLiteral("jev")).toLong()));
-      const qint64 n = relue->field(QStringLiteral("numero")).toLong();
-      cellule(ligne, colonne, 8, an, n);
-      if (rang < 7) {
-        colonne += 17.6;
-      } else {
-        imprime_ligne(x, ligne);
-        ligne.clear();
-        e.ligne_impression += 0.4;
-        colonne = 12;
-        rang = 0;
-      }
-      ++rang;
-    }
-    if (!ligne.empty()) imprime_ligne(x, ligne);
+    imprime_grille(x, *relue, 7, 17.6, 8, [](const Recordset& r) {
+      return std::pair(QStringLiteral("  ") + vb::Trim(vb::CStr(r.field(QStringLiteral("jev")).toLong())),
+                       r.field(QStringLiteral("numero")).toLong());
+    });
     // 6. The year boxes.
     cadres(x, {1.5, 4, 6.5, 9, 11.5, 14, 16.5, 19}, 7.5, e.ligne_impression + 0.8);
   }
@@ -249,26 +255,11 @@ void imprime_statistiques_annees_prenoms(Contexte& x) {
     p.setFontSize(10);
     x.a_la_ligne();
     if (n > 0) {
-      int rang = 1;  // of the cell in its line
-      double colonne = 12;
-      std::vector<libelle::Cellule> ligne;
-      for (; !q->eof(); q->moveNext()) {
-        // A group without first name prints an empty cell.
-        const QString prenom = libelle::gauche_entiere(q->text(QStringLiteral("Prenom")), 15);
-        const qint64 nb = q->field(QStringLiteral("CompteDeref")).toLong();
-        cellule(ligne, colonne, 18, prenom, nb);
-        if (rang < 5) {
-          colonne += 24.7;
-        } else {
-          imprime_ligne(x, ligne);
-          ligne.clear();
-          e.ligne_impression += 0.4;
-          colonne = 12;
-          rang = 0;
-        }
-        ++rang;
-      }
-      if (!ligne.empty()) imprime_ligne(x, ligne);
+      // A group without first name prints an empty cell.
+      imprime_grille(x, *q, 5, 24.7, 18, [](const Recordset& r) {
+        return std::pair(libelle::gauche_entiere(r.text(QStringLiteral("Prenom")), 15),
+                         r.field(QStringLiteral("CompteDeref")).toLong());
+      });
     }
     cadres(x, {1.5, 5, 8.5, 12, 15.5, 19}, haut, e.ligne_impression + 0.8);
     q->close();
