@@ -194,6 +194,9 @@ Issue TiragePublication::lance(const Choix& choix) {
     m_.base_en_cours->execute(QStringLiteral("DELETE FROM transindividus"));
     m_.base_en_cours->execute(QStringLiteral("DELETE FROM transactes"));
   };
+  // The tables the run writes (the scratch tables, the marks cleared, the check flag), told to the
+  // module by the refresh rule, on every way out.
+  auto tables_ecrites = [&] { m_.tables_ecrites({"actes", "transactes", "transindividus", "Technique"}); };
 
   // Shown once every question (the communes, the file) is answered; closed on every way out.
   demarrage::ProgressionFenetre attente(app_);
@@ -236,7 +239,7 @@ Issue TiragePublication::lance(const Choix& choix) {
       x.actes.reset();
       x.index.reset();
       vide_brouillons();
-      m_.ouvre_recordsets();
+      tables_ecrites();
       remet_imprimante();
       return Issue::Echec;
     }
@@ -246,7 +249,7 @@ Issue TiragePublication::lance(const Choix& choix) {
     x.index.reset();
     try {
       vide_brouillons();
-      m_.ouvre_recordsets();
+      tables_ecrites();
     } catch (const std::exception&) {
     }
     remet_imprimante();
@@ -283,7 +286,7 @@ Issue TiragePublication::lance(const Choix& choix) {
       }
     }
   }
-  m_.ouvre_recordsets();
+  tables_ecrites();
   return Issue::Imprime;
 }
 
