@@ -3,7 +3,6 @@
 #include "administration/entraide.h"
 #include "demarrage/module.h"
 #include "plateforme/donnees/recordset.h"
-#include "plateforme/donnees/unit_of_work.h"
 #include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
 
@@ -73,36 +72,42 @@ BilanDeplacement deplace_actes_marques(ModulePartage& m, const QString& departem
       continue;
     }
     const QString prefixe = administration::prefixe_clef(pseudo, a.typeacte + a.annee);
-    try {
-      const int numero = administration::numero_suivant(*o.base, prefixe);
-      if (numero > administration::kNumeroMaximum) {
-        b.refus << a.clef + S(" : plus aucun numéro libre pour ") + prefixe + S(" dans la base entraide");
-        continue;
-      }
-      administration::Destination d{prefixe + administration::numero_clef(numero), a.comacte, true};
-      UnitOfWork u(QStringLiteral("Btn") + pseudo + QStringLiteral("_Click"), {m.base_en_cours});
-      if (administration::deplace_acte(local, *o.base, a.clef, d)) ++b.transferes;
-      u.commit();
-    } catch (const DbError& e) {
+    // Each act is a pass of its own, committed before the next one.
+    bool sans_numero = false, deplace = false;
+    const demarrage::IssuePasse issue = demarrage::execute_passe(
+        m, QStringLiteral("Btn") + pseudo + QStringLiteral("_Click"),
+        [&] {
+          const int numero = administration::numero_suivant(*o.base, prefixe);
+          if (numero > administration::kNumeroMaximum) {
+            sans_numero = true;
+            return;
+          }
+          administration::Destination d{prefixe + administration::numero_clef(numero), a.comacte, true};
+          deplace = administration::deplace_acte(local, *o.base, a.clef, d);
+        },
+        demarrage::Etendue::acte);
+    if (!issue.faite()) {
       // This act stays whole in the local base; those moved before it stay moved, unless the failure
       // undid the whole action (disk full): then none is.
-      erreur = a.clef + S(" : ") + e.message();
+      erreur = a.clef + S(" : ") + issue.message;
       if (local.transactionLost()) {
         b.transferes = 0;
         aucun = true;
       }
       break;
     }
+    if (sans_numero)
+      b.refus << a.clef + S(" : plus aucun numéro libre pour ") + prefixe + S(" dans la base entraide");
+    else if (deplace)
+      ++b.transferes;
   }
-  try {
-    if (actes_marques(local).empty()) {
-      UnitOfWork u(QStringLiteral("verifacte"), {m.base_en_cours});
-      efface_verification(m);
-      u.commit();
-    }
-  } catch (const DbError& e) {
-    if (erreur.isEmpty()) erreur = e.message();
-  }
+  const demarrage::IssuePasse verification = demarrage::execute_passe(
+      m, QStringLiteral("verifacte"),
+      [&] {
+        if (actes_marques(local).empty()) efface_verification(m);
+      },
+      demarrage::Etendue::acte);
+  if (!verification.faite() && erreur.isEmpty()) erreur = verification.message;
   o.base->close();
   m.tables_ecrites({"actes", "individus"});
 
