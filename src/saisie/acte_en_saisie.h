@@ -55,6 +55,8 @@ class ActeEnSaisie {
   // ---- The header and the person on screen, as the window's controls give them ----
   // `personne`: a person frame open on a role, nothing otherwise.
   void lit(const ActeTravail& entete, std::optional<PersonneTravail> personne);
+  // The header alone, the person kept.
+  void lit_entete(const ActeTravail& entete) { acte_ = entete; }
   const ActeTravail& entete() const { return acte_; }
   const std::optional<PersonneTravail>& personne() const { return personne_; }
   // The commune chosen (its code and name) and the type (its code and the name the title shows).

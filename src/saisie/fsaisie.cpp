@@ -21,27 +21,12 @@ using namespace vb;
 using domaine::Role;
 #include "saisie/fliste.h"
 
-namespace {
-
-const Color gris = 0x00E0E0E0;
-
-Font police(double taille, bool gras = true, bool italique = false) {
-  Font f;
-  f.name = QStringLiteral("Times New Roman");
-  f.size = taille;
-  f.bold = gras;
-  f.italic = italique;
-  return f;
-}
-
-}  // namespace
-
 Fsaisie::Fsaisie(Application& app, ModulePartage& m)
     : Form(app, QStringLiteral("Fsaisie")),
-      listes_(m),
+      EnteteActe(*this, m),
+      CoteIndividu(*this, m, *this, *this),
       m_(m),
-      s_(m.etat<EtatSaisie>()),
-      acte_(saisie::SourcesSaisie::du_module(m)) {
+      s_(m.etat<EtatSaisie>()) {
   conception();
   conception_individu();
   relie();
@@ -49,377 +34,20 @@ Fsaisie::Fsaisie(Application& app, ModulePartage& m)
 
 Fsaisie::~Fsaisie() = default;
 
-void Fsaisie::conception() {
-  setCaption(QStringLiteral("Saisie des actes"));
-  controlBox = false;
-  setBackColor(gris);
-  setWidth(13710);
-  setHeight(9630);
-  for (Control* c : controls()) c->setFont(police(9.75));
-
-  listeacte.move(120, 120, 4215, 315);
-  listeacte.setStyle(ComboBox::DropdownList);
-  Label3.setCaption(QStringLiteral("Types dactes   <---choix--->   Communes"));
-  Label3.move(4440, 140, 5160, 255);  // wholly under the title band once it shows
-  listecom.move(9720, 140, 3855, 315);
-  listecom.setStyle(ComboBox::DropdownList);
-  Ltitre.move(0, 0, 13575, 375);
-  Ltitre.setAlignment(2);
-  Ltitre.setFont(police(14.25));
-  Ltitre.setBackColor(0x00C0FFC0);
-
-  Frame1.setCaption(QStringLiteral("Données concernant l'acte"));
-  Frame1.move(120, 480, 13455, 1815);
-  Frame1.setBackColor(gris);
-  Flacte.setCaption(QStringLiteral(
-      "Commune Type  Année  Numéro    Date acte         Heure         Jem       aff   Date événement Heure    "
-      "Lieu évén.  Notaire"));
-  Flacte.move(120, 240, 13200, 255);
-  Flacte.setBackColor(gris);
-  struct Place {
-    TextBox* t;
-    int left, width, max;
-  };
-  for (const Place& p :
-       // Each box under its word of the column label, as the label's font spaces them.
-       {Place{&codeCom, 120, 735, 0}, Place{&Typeacte, 900, 375, 0}, Place{&Annee, 1320, 615, 0},
-        Place{&Numero, 1980, 615, 4}, Place{&dateacte, 2640, 1215, 10}, Place{&heureacte, 4080, 495, 2},
-        Place{&jev, 4800, 735, 0}, Place{&dateven, 6240, 1215, 10}, Place{&Heureven, 7560, 495, 2},
-        Place{&Lieueven, 8280, 855, 6}, Place{&Notaire, 9240, 4095, 100}}) {
-    p.t->move(p.left, 540, p.width, 315);
-    p.t->setMaxLength(p.max);
-  }
-  cejour.move(5880, 600, 195, 195);
-  for (TextBox* t : {&codeCom, &Typeacte, &Annee, &Numero, &Lieueven}) {
-    t->setLocked(true);
-    t->setBackColor(0x00C0C0C0);
-  }
-  Numero.setAlignment(2);
-  Label4.setCaption(QStringLiteral("Notes"));
-  Label4.move(120, 960, 615, 255);
-  Notes.move(780, 900, 8055, 315);
-  Notes.setMaxLength(200);
-  Label5.setCaption(QStringLiteral("N° de photo"));
-  Label5.move(8940, 960, 1095, 255);
-  Nphoto.move(10080, 900, 3255, 315);
-  Nphoto.setMaxLength(250);
-  Label7.setCaption(QStringLiteral("Commentaires concernant l'acte. Touche entrée pour agrandir"));
-  Label7.move(120, 1320, 3255, 435);
-  Comment.move(3420, 1260, 9915, 495);
-  Comment.setMultiLine(true);
-  Comment.setScrollBars(true);
-  liblieuacte.move(8280, 840, 4215, 315);
-  liblieuacte.setVisible(false);
-  liblieuacte.setStyle(ComboBox::DropdownList);
-
-  codeCom.setToolTipText(
-      QStringLiteral("Champ non modifiable. Pour changer ce code, il vous faut changer de commune de relevés"));
-  Typeacte.setToolTipText(QStringLiteral(
-      "Champ non modifiable. Pour changer ce code, il vous faut soit changer de type d'acte relevé, soit migrer un "
-      "acte vers un autre type compatible avec CTRL + B"));
-  Annee.setToolTipText(
-      QStringLiteral("Champ non modifiable. Pour changer l'année, il vous faut changer la date de l'acte"));
-  Numero.setToolTipText(QStringLiteral(
-      "Ce N° est autogéré mais vous pouvez le faire correspondre avec le N° sur registre à condition qu'il soit "
-      "unique dans une année sur une même commune et sur un même type d'acte."));
-  dateacte.setToolTipText(
-      QStringLiteral("Pour modifier la date double cliquez dessus. Intégrité oblige!!, Vous pouvez saisir des dates du "
-                     "calendrier grégorien ou du calendrier républicain"));
-  heureacte.setToolTipText(QStringLiteral("Il s'agit de l'heure de l'enregistrement de l'acte"));
-  jev.setToolTipText(QStringLiteral(
-      "Ce chiffre permet de gérer la date de l'événement. Exemple pour une naissance la veille, taper 1, avant "
-      "veille tapez 2 et la date d'événement sera modifiée en conséquense."));
-  cejour.setToolTipText(QStringLiteral(
-      "Cochez cette case pour que les mots « né(e) ou décédé(e) ce jour » apparaissent dans le texte de l'acte"));
-  dateven.setToolTipText(QStringLiteral("C'est la date de l'événement enregistré"));
-  Heureven.setToolTipText(QStringLiteral("C'est l'heure de l'événement enregistré"));
-  Lieueven.setToolTipText(QStringLiteral(
-      "Double cliquez sur ce champ pour accéder aux communes par le libellé. C'est la commune du lieu de "
-      "l'événement (exemple Mariage pour un congé)"));
-  liblieuacte.setToolTipText(QStringLiteral("il vous embéte hein!!! double cliquez dessus et basta!!!"));
-  Notaire.setToolTipText(
-      QStringLiteral("Champ libre permettant d'enregistrer les données concernant le notaire (adresse, étude..)"));
-  Notes.setToolTipText(QStringLiteral(
-      "200 caractères disponibles pour enregistrer les infos importantes. Double clic pour sauvegarder et "
-      "rafraichir la saisie"));
-  Comment.setToolTipText(QStringLiteral(
-      "65000 caractères disponibles pour enregistrer les infos de masse.Touche Entrée pour agrandir. Double clic "
-      "pour sauvegarder et rafraichir la saisie"));
-
-  Fraparticipants.setCaption(QStringLiteral("Participants"));
-  Fraparticipants.move(120, 2280, 1335, 3855);
-  Psauver.setCaption(QStringLiteral("Sauver"));
-  Psauver.move(120, 2880, 1095, 375);
-  Psauver.setVisible(false);
-  Btnlect.setCaption(QStringLiteral("Lire les actes par défilement"));
-  Btnlect.move(120, 2400, 1095, 975);
-  Btnlect.setFont(police(8.25, true, true));  // as the role buttons
-
-  Label6.setCaption(QStringLiteral("Texte de l'acte"));
-  Label6.move(120, 6120, 1935, 255);
-  libacte.move(120, 6360, 13455, 2415);
-  libacte.setMultiLine(true);
-  libacte.setScrollBars(true);
-  libacte.setLocked(true);
-  libacte.setBackColor(0x00C0FFFF);
-
-  btnchanger.setCaption(QStringLiteral("Changer de type d'acte"));
-  btnchanger.move(120, 8880, 1935, 255);
-  btnchanger.setToolTipText(QStringLiteral(
-      "Permet lorsque l'acte en cours est sauvegardé, de changer de type d'acte ou de commune de relevés"));
-  int x = 2160;
-  for (auto [b, cap] : {std::pair{&Paller, "Aller à"},
-                        {&Pdebut, "Début"},
-                        {&Pprecedent, "Précédent"},
-                        {&Psuivant, "Suivant"},
-                        {&Pfin, "Fin"},
-                        {&Pterminer, "Terminer"}}) {
-    b->setCaption(QString::fromUtf8(cap));
-    b->move(x, 8880, 915, 255);
-    b->setVisible(false);
-    x += 960;
-  }
-  Btnmodif.setCaption(QStringLiteral("Rechercher un acte"));
-  Btnmodif.move(7938, 8880, 1695, 255);
-  Btnmodif.setToolTipText(QStringLiteral("Recherche un acte du type affiché et sur la commune affichée"));
-  Btnsupprimer.setCaption(QStringLiteral("Supprimer l'acte"));
-  Btnsupprimer.move(9720, 8880, 1455, 255);
-  Btnsupprimer.setToolTipText(QStringLiteral("Supprime l'acte affiché"));
-  Btnsupprimer.setVisible(false);
-  Btnvalider.setCaption(QStringLiteral("Ranger l'acte"));
-  Btnvalider.move(11280, 8880, 1455, 255);
-  Btnvalider.setToolTipText(
-      QStringLiteral("Lorsque votre acte est parfaitement transcris, sauvegarder le pour passer au suivant"));
-  Btnfermer.setCaption(QStringLiteral("Fermer"));
-  Btnfermer.move(12840, 8880, 735, 255);
-
-  verif.setCaption(QStringLiteral("vérif"));
-  verif.move(120, 9240, 735, 255);
-  verif.setVisible(false);
-  Btnvoir.setCaption(QStringLiteral("Voir la liste"));
-  Btnvoir.move(900, 9225, 915, 255);
-  listemodif.move(1860, 9225, 7185, 350);
-  listemodif.setBackColor(0x00FFC0FF);
-  listemodif.setVisible(false);
-  const Font petite = police(8.25, true, true);
-  Lclassement.setCaption(QStringLiteral("Classement par"));
-  Lclassement.move(9120, 9240, 1095, 255);
-  Cepoux.setCaption(QStringLiteral("époux"));
-  Cepoux.move(10320, 9240, 735, 255);
-  Cepoux.setValue(1);
-  Cepouse.setCaption(QStringLiteral("épouse"));
-  Cepouse.move(11160, 9240, 855, 255);
-  Cdat.setCaption(QStringLiteral("date"));
-  Cdat.move(12120, 9240, 615, 255);
-  Btnannuler.setCaption(QStringLiteral("Annuler"));
-  Btnannuler.move(12840, 9240, 735, 255);
-  for (Control* c : std::initializer_list<Control*>{&Lclassement, &Cepoux, &Cepouse, &Cdat, &Btnannuler}) {
-    c->setFont(petite);
-    c->setVisible(false);
-  }
-  listeclef.move(240, 8400, 2175, 315);
-  listeclef.setVisible(false);
-}
-
-void Fsaisie::relie() {
-  static const BindingTable<Fsaisie> liaisons = {
-      BIND(Fsaisie, listecom, Click, Listecom_Click),
-      BIND(Fsaisie, listeacte, Click, listeacte_Click),
-      BIND(Fsaisie, btnchanger, Click, btnchanger_Click),
-      BIND(Fsaisie, Btnfermer, Click, Btnfermer_Click),
-      BIND(Fsaisie, dateacte, Change, dateacte_Change),
-      BIND(Fsaisie, Annee, Change, Annee_Change),
-      BIND(Fsaisie, jev, Change, jev_Change),
-      BIND(Fsaisie, dateven, Change, dateven_Change),
-      BIND(Fsaisie, Lieueven, DblClick, Lieueven_DblClick),
-      BIND(Fsaisie, liblieuacte, Click, liblieuacte_Click),
-      BIND(Fsaisie, liblieuacte, LostFocus, liblieuacte_LostFocus),
-      BIND(Fsaisie, dateacte, DblClick, dateacte_DblClick),
-      BIND(Fsaisie, dateacte, GotFocus, dateacte_GotFocus),
-      BIND(Fsaisie, dateacte, LostFocus, dateacte_LostFocus),
-      BIND(Fsaisie, heureacte, LostFocus, heureacte_LostFocus),
-      BIND(Fsaisie, jev, LostFocus, jev_LostFocus),
-      BIND(Fsaisie, cejour, LostFocus, cejour_LostFocus),
-      BIND(Fsaisie, Heureven, LostFocus, Heureven_LostFocus),
-      BIND(Fsaisie, Lieueven, LostFocus, Lieueven_LostFocus),
-      BIND(Fsaisie, Notes, LostFocus, Notes_LostFocus),
-      BIND(Fsaisie, Notes, DblClick, Notes_DblClick),
-      BIND(Fsaisie, Comment, DblClick, Comment_DblClick),
-      BIND(Fsaisie, Comment, KeyPress, Comment_KeyPress),
-      BIND(Fsaisie, Btnvalider, Click, Btnvalider_Click),
-      BIND(Fsaisie, Btnsupprimer, Click, Btnsupprimer_Click),
-      BIND(Fsaisie, Psauver, Click, Psauver_Click),
-      BIND(Fsaisie, Btnlect, Click, Btnlect_Click),
-      BIND(Fsaisie, Pdebut, Click, Pdebut_Click),
-      BIND(Fsaisie, Pfin, Click, Pfin_Click),
-      BIND(Fsaisie, Pprecedent, Click, Pprecedent_Click),
-      BIND(Fsaisie, Psuivant, Click, Psuivant_Click),
-      BIND(Fsaisie, Paller, Click, Paller_Click),
-      BIND(Fsaisie, Pterminer, Click, Pterminer_Click),
-      BIND(Fsaisie, Btnmodif, Click, Btnmodif_Click),
-      BIND(Fsaisie, Cepoux, Click, Cepoux_Click),
-      BIND(Fsaisie, Cepouse, Click, Cepouse_Click),
-      BIND(Fsaisie, Cdat, Click, Cdat_Click),
-      BIND(Fsaisie, listemodif, Click, listemodif_Click),
-      BIND(Fsaisie, listemodif, LostFocus, listemodif_LostFocus),
-      BIND(Fsaisie, Btnannuler, Click, Btnannuler_Click),
-      BIND(Fsaisie, Typeacte, KeyPress, Typeacte_KeyPress),
-      BIND(Fsaisie, Typeacte, LostFocus, Typeacte_LostFocus),
-      BIND(Fsaisie, Btnvoir, Click, Btnvoir_Click),
-      BIND(Fsaisie, Pepoux, Click, Pepoux_Click),
-      BIND(Fsaisie, Pepouse, Click, Pepouse_Click),
-      BIND(Fsaisie, Pnouvne, Click, Pnouvne_Click),
-      BIND(Fsaisie, Pdecede, Click, Pdecede_Click),
-      BIND(Fsaisie, Ptemoins, Click, Ptemoins_Click),
-      BIND(Fsaisie, Enfpere, Click, Enfpere_Click),
-      BIND(Fsaisie, Enfant, Click, Enfant_Click),
-      BIND(Fsaisie, Enfmere, Click, Enfmere_Click),
-      BIND(Fsaisie, Enfpar, Click, Enfpar_Click),
-      BIND(Fsaisie, Enfmar, Click, Enfmar_Click),
-      BIND(Fsaisie, Enfautres, Click, Enfautres_Click),
-      BIND(Fsaisie, Decede, Click, Decede_Click),
-      BIND(Fsaisie, Dconjoint, Click, Dconjoint_Click),
-      BIND(Fsaisie, Dpere, Click, Dpere_Click),
-      BIND(Fsaisie, Dmere, Click, Dmere_Click),
-      BIND(Fsaisie, Dautres, Click, Dautres_Click),
-      BIND(Fsaisie, Eepoux, Click, Eepoux_Click),
-      BIND(Fsaisie, Eperepoux, Click, Eperepoux_Click),
-      BIND(Fsaisie, Emerepoux, Click, Emerepoux_Click),
-      BIND(Fsaisie, Edivepoux, Click, Edivepoux_Click),
-      BIND(Fsaisie, Vf, Click, Vf_Click),
-      BIND(Fsaisie, Vf1, Click, Vf1_Click),
-      BIND(Fsaisie, Vf2, Click, Vf2_Click),
-      BIND(Fsaisie, Vf3, Click, Vf3_Click),
-      BIND(Fsaisie, Vfd, Click, Vfd_Click),
-      BIND(Fsaisie, Eautres, Click, Eautres_Click),
-      BIND(Fsaisie, Eepouse, Click, Eepouse_Click),
-      BIND(Fsaisie, Eperepouse, Click, Eperepouse_Click),
-      BIND(Fsaisie, Emerepouse, Click, Emerepouse_Click),
-      BIND(Fsaisie, Edivepouse, Click, Edivepouse_Click),
-      BIND(Fsaisie, Vve, Click, Vve_Click),
-      BIND(Fsaisie, Vve1, Click, Vve1_Click),
-      BIND(Fsaisie, Vve2, Click, Vve2_Click),
-      BIND(Fsaisie, Vve3, Click, Vve3_Click),
-      BIND(Fsaisie, Vved, Click, Vved_Click),
-      BIND(Fsaisie, Vautres, Click, Vautres_Click),
-      BIND(Fsaisie, tem1, Click, tem1_Click),
-      BIND(Fsaisie, Tem2, Click, Tem2_Click),
-      BIND(Fsaisie, Tem3, Click, Tem3_Click),
-      BIND(Fsaisie, Tem4, Click, Tem4_Click),
-      BIND(Fsaisie, Tem5, Click, Tem5_Click),
-      BIND(Fsaisie, Tem6, Click, Tem6_Click),
-      BIND(Fsaisie, Tem7, Click, Tem7_Click),
-      BIND(Fsaisie, Tem8, Click, Tem8_Click),
-      BIND(Fsaisie, Tem9, Click, Tem9_Click),
-      BIND(Fsaisie, Tem10, Click, Tem10_Click),
-      BIND(Fsaisie, Tem11, Click, Tem11_Click),
-      BIND(Fsaisie, Tem12, Click, Tem12_Click),
-      BIND(Fsaisie, Tem13, Click, Tem13_Click),
-      BIND(Fsaisie, Tem14, Click, Tem14_Click),
-      BIND(Fsaisie, Tem15, Click, Tem15_Click),
-      BIND(Fsaisie, Tem16, Click, Tem16_Click),
-      BIND(Fsaisie, Tem17, Click, Tem17_Click),
-      BIND(Fsaisie, Tem18, Click, Tem18_Click),
-      BIND(Fsaisie, Tem19, Click, Tem19_Click),
-      BIND(Fsaisie, Tem20, Click, Tem20_Click),
-      BIND(Fsaisie, Temautre1, Click, Temautre1_Click),
-      BIND(Fsaisie, Temautre2, Click, Temautre2_Click),
-      BIND(Fsaisie, Tautre1, Click, Tautre1_Click),
-      BIND(Fsaisie, Tautre2, Click, Tautre2_Click),
-      BIND(Fsaisie, Tautre3, Click, Tautre3_Click),
-      BIND(Fsaisie, Temde, Click, Temde_Click),
-      BIND(Fsaisie, Vtem, Click, Vtem_Click),
-      BIND(Fsaisie, listemoins, Click, listemoins_Click),
-      BIND(Fsaisie, listemoins, LostFocus, listemoins_LostFocus),
-      BIND(Fsaisie, nom, Change, Nom_Change),
-      BIND(Fsaisie, nom, KeyPress, Nom_KeyPress),
-      BIND(Fsaisie, nom, LostFocus, Nom_LostFocus),
-      BIND(Fsaisie, Prenom, Change, Prenom_Change),
-      BIND(Fsaisie, Prenom, KeyPress, Prenom_KeyPress),
-      BIND(Fsaisie, Prenom, LostFocus, Prenom_LostFocus),
-      BIND(Fsaisie, prenom1, Change, Prenom1_Change),
-      BIND(Fsaisie, prenom1, KeyPress, Prenom1_KeyPress),
-      BIND(Fsaisie, prenom1, LostFocus, Prenom1_LostFocus),
-      BIND(Fsaisie, prenom2, Change, Prenom2_Change),
-      BIND(Fsaisie, prenom2, KeyPress, Prenom2_KeyPress),
-      BIND(Fsaisie, prenom2, LostFocus, Prenom2_LostFocus),
-      BIND(Fsaisie, qualite, KeyPress, Qualite_KeyPress),
-      BIND(Fsaisie, surnom, Change, Surnom_Change),
-      BIND(Fsaisie, surnom, KeyPress, Surnom_KeyPress),
-      BIND(Fsaisie, sexe, Change, Sexe_Change),
-      BIND(Fsaisie, sexe, KeyPress, Sexe_KeyPress),
-      BIND(Fsaisie, majeur, Change, Majeur_Change),
-      BIND(Fsaisie, majeur, KeyPress, Majeur_KeyPress),
-      BIND(Fsaisie, defunt, Change, Defunt_Change),
-      BIND(Fsaisie, defunt, KeyPress, Defunt_KeyPress),
-      BIND(Fsaisie, Signature, Change, Signature_Change),
-      BIND(Fsaisie, Signature, KeyPress, Signature_KeyPress),
-      BIND(Fsaisie, veuvage, Change, veuvage_Change),
-      BIND(Fsaisie, veuvage, KeyPress, veuvage_KeyPress),
-      BIND(Fsaisie, age, KeyPress, Age_KeyPress),
-      BIND(Fsaisie, nais, Change, nais_Change),
-      BIND(Fsaisie, deces, Change, deces_Change),
-      BIND(Fsaisie, metier, Change, metier_Change),
-      BIND(Fsaisie, metier, Click, metier_Click),
-      BIND(Fsaisie, metier, KeyPress, metier_KeyPress),
-      BIND(Fsaisie, metier, LostFocus, metier_LostFocus),
-      BIND(Fsaisie, parente, Change, parente_Change),
-      BIND(Fsaisie, parente, Click, parente_Click),
-      BIND(Fsaisie, parente, KeyPress, parente_KeyPress),
-      BIND(Fsaisie, parente, LostFocus, parente_LostFocus),
-      BIND(Fsaisie, depdom, Click, depdom_Click),
-      BIND(Fsaisie, Comdom, Click, Comdom_Click),
-      BIND(Fsaisie, Lieudom, Change, Lieudom_Change),
-      BIND(Fsaisie, Lieudom, Click, Lieudom_Click),
-      BIND(Fsaisie, Lieudom, LostFocus, Lieudom_LostFocus),
-      BIND(Fsaisie, Lieudom, KeyPress, Lieudom_KeyPress),
-      BIND(Fsaisie, libredom, Change, Libredom_Change),
-      BIND(Fsaisie, libredom, KeyPress, Libredom_KeyPress),
-      BIND(Fsaisie, depnais, Click, depnais_Click),
-      BIND(Fsaisie, Comnais, Click, Comnais_Click),
-      BIND(Fsaisie, Lieunais, Change, Lieunais_Change),
-      BIND(Fsaisie, Lieunais, Click, Lieunais_Click),
-      BIND(Fsaisie, Lieunais, LostFocus, Lieunais_LostFocus),
-      BIND(Fsaisie, Lieunais, KeyPress, Lieunais_KeyPress),
-      BIND(Fsaisie, librenais, Change, Librenais_Change),
-      BIND(Fsaisie, librenais, KeyPress, Librenais_KeyPress),
-      BIND(Fsaisie, depdcd, Click, depdcd_Click),
-      BIND(Fsaisie, Comdcd, Click, Comdcd_Click),
-      BIND(Fsaisie, Lieudcd, Change, Lieudcd_Change),
-      BIND(Fsaisie, Lieudcd, Click, Lieudcd_Click),
-      BIND(Fsaisie, Lieudcd, LostFocus, Lieudcd_LostFocus),
-      BIND(Fsaisie, Lieudcd, KeyPress, Lieudcd_KeyPress),
-      BIND(Fsaisie, libredcd, Change, libredcd_Change),
-      BIND(Fsaisie, libredcd, KeyPress, libredcd_KeyPress),
-      BIND(Fsaisie, depori, Click, depori_Click),
-      BIND(Fsaisie, Comori, Click, Comori_Click),
-      BIND(Fsaisie, Lieuori, Change, Lieuori_Change),
-      BIND(Fsaisie, Lieuori, Click, Lieuori_Click),
-      BIND(Fsaisie, Lieuori, LostFocus, Lieuori_LostFocus),
-      BIND(Fsaisie, Lieuori, KeyPress, Lieuori_KeyPress),
-      BIND(Fsaisie, libreori, Change, libreori_Change),
-      BIND(Fsaisie, libreori, KeyPress, libreori_KeyPress),
-      BIND(Fsaisie, comindiv, Change, Comindiv_Change),
-      BIND(Fsaisie, comindiv, KeyPress, Comindiv_KeyPress),
-      BIND(Fsaisie, listexte, Change, listexte_Change),
-      BIND(Fsaisie, listexte, Click, listexte_Click),
-  };
-  bind(liaisons);
-}
-
-// Leaving a header field, or a double click on the notes and the comment, saves the act into the
-// working tables.
-void Fsaisie::heureacte_LostFocus() { sauve_acte_transit(); }
-void Fsaisie::jev_LostFocus() { sauve_acte_transit(); }
-void Fsaisie::cejour_LostFocus() { sauve_acte_transit(); }
-void Fsaisie::Heureven_LostFocus() { sauve_acte_transit(); }
-void Fsaisie::Lieueven_LostFocus() { sauve_acte_transit(); }
-void Fsaisie::Notes_LostFocus() { sauve_acte_transit(); }
-void Fsaisie::Notes_DblClick() { sauve_acte_transit(); }
-void Fsaisie::Comment_DblClick() { sauve_acte_transit(); }
-
 // ---------------------------------------------------------------------------------------------
 // Opening, commune and type, title, closing.
+
+void Fsaisie::affiche_titre_saisie() { montre_titre(); }
+
+void Fsaisie::efface_acte() {
+  efface_entete();
+  libacte.setText(QString());
+}
+
+void Fsaisie::date_acte_tapee() {
+  btnchanger.setVisible(false);
+  Btnmodif.setVisible(false);
+}
 
 void Fsaisie::Form_Load() {
   demarrage::centre_fenetre(*this, 10155, 13900);
@@ -537,25 +165,6 @@ void Fsaisie::listeacte_Click() {
   dateacte.setFocus();
 }
 
-void Fsaisie::affiche_titre_saisie() {
-  const QString& c = acte_.nom_commune();
-  const QString liaison =
-      !c.isEmpty() && QStringLiteral("AEUIYOH").contains(c.at(0)) ? QStringLiteral(" d'") : QStringLiteral(" de ");
-  const QString titre = QStringLiteral("Relevés des ") + acte_.libelle_type() + liaison + c;
-  auto it = actes_par_type_.find(Typeacte.text());
-  if (it == actes_par_type_.end())
-    it = actes_par_type_
-             .emplace(Typeacte.text(), m_.base_en_cours
-                                           ->scalar(QStringLiteral("SELECT Count(clef) FROM actes WHERE typeacte = ?"),
-                                                    {Value(Typeacte.text())})
-                                           .toLong())
-             .first;
-  const qint64 nb = it->second;
-  Ltitre.setCaption(nb > 0 ? titre + QStringLiteral(" ") + QString::number(nb) + QStringLiteral(" (actes)")
-                           : titre + QStringLiteral(" (aucun acte)"));
-  Ltitre.setVisible(true);
-}
-
 void Fsaisie::btnchanger_Click() {
   // An act in the working tables is the user's to store: nothing is stored behind their back,
   // and typing another act would overwrite it.
@@ -618,219 +227,25 @@ void Fsaisie::Btnfermer_Click() {
 // ---------------------------------------------------------------------------------------------
 // Header fields and dates.
 
-void Fsaisie::dateacte_Change() {
-  const QString t = dateacte.text();
-  const QString u = UCase(t);
-  if (u != t) {
-    dateacte.setText(u);  // the rule runs again on the upper-case text
-    return;
-  }
-  dateacte.setSelStart(Len(u));
-  if (Len(u) != 10) {
-    Annee.setText(QString());
-    Numero.setText(QString());
-    dateven.setText(QString());
-  }
-  using Etat = saisie::DateActeTapee::Etat;
-  lit_controles();
-  const saisie::DateActeTapee lue = acte_.lit_date(u);
-  switch (lue.etat) {
-    case Etat::barre_finale:
-      app().MsgBox(lue.message, vbInformation);
-      dateacte.setText(lue.date);
-      dateacte.setSelStart(Len(dateacte.text()));
-      return;
-    case Etat::invalide:
-      app().MsgBox(lue.message, vbInformation);
-      dateacte.setText(QString());
-      dateacte.setFocus();
-      return;
-    case Etat::calendrier_inconnu:
-    case Etat::refusee:
-      acte_.note_gregorienne(lue.gregorienne);
-      app().MsgBox(lue.message, vbInformation);
-      return;
-    case Etat::a_confirmer:
-      if (app().MsgBox(lue.message, vbYesNo) == vbNo) {
-        dateacte.setText(QString());
-        return;
-      }
-      [[fallthrough]];
-    case Etat::acceptee:
-      if (lue.republicaine) acte_.note_gregorienne(lue.gregorienne);
-      ecriture_date_ = true;
-      dateacte.setText(lue.date);
-      ecriture_date_ = false;
-      Annee.setText(lue.annee);
-      jev.setText(QStringLiteral("0"));
-      acte_.accepte_date();
-      break;
-    case Etat::en_cours:
-      if (Len(u) != 10 || ecriture_date_) return;
-      break;
-  }
-  if (Len(dateacte.text()) == 10) {
-    // The event date becomes the act date (the count is written twice so that it is derived again).
-    jev.setText(QStringLiteral("1"));
-    jev.setText(QStringLiteral("0"));
-    const QString alerte = saisie::ActeEnSaisie::alerte_evenement(dateven.text());
-    if (!alerte.isEmpty()) app().MsgBox(alerte, vbInformation);
-  }
-  if (!acte_.date_modifiable()) dateacte.setLocked(true);
-  btnchanger.setVisible(false);
-  Btnmodif.setVisible(false);
-}
-
-void Fsaisie::Annee_Change() {
-  const bool ligne = m_.compte_enregistrements(m_.table_transactes) > 0;
-  std::optional<QString> clef_travail;
-  if (ligne) clef_travail = m_.table_transactes->text(QStringLiteral("clef"));
-  lit_controles();
-  const saisie::ActeEnSaisie::NumeroAnnee n = acte_.numero_pour_annee(clef_travail);
-  if (n.cle_retiree) actes_par_type_.clear();
-  montre_numero(n.numero);
-}
-
-void Fsaisie::jev_Change() {
-  const QString t = jev.text();
-  // Whole numbers only: the count is a number of days.
-  const std::optional<qint64> lu = saisie::ActeEnSaisie::lit_compte(t);
-  if (!lu) {
-    app().MsgBox(QStringLiteral("Vous ne pouvez saisir que des nombres entiers!!! logique non!!!"), vbInformation);
-    jev.setText(QStringLiteral("0"));
-    return;
-  }
-  const qint64 n = *lu;
-  if (QString::number(n) != t) {
-    jev.setText(QString::number(n));
-    return;
-  }
-  cejour.setVisible(n == 0 || n == 999999);
-  cejour.setValue(0);
-  const QString acte = dateacte.text();
-  if (acte.isEmpty()) return;
-  if (n != 999999) {
-    const QString ev = acte_.date_evenement(acte, n);
-    if (!ev.isEmpty()) dateven.setText(ev);
-  }
-  Lieueven.setText(acte_.code_commune());
-}
-
-void Fsaisie::dateven_Change() {
-  const QString t = dateven.text();
-  if (Len(t) != 10) return;
-  // Each slash put back writes the date again, and the rule runs on it.
-  if (const QString corrigee = saisie::ActeEnSaisie::barres_evenement(t); corrigee != t) {
-    dateven.setText(corrigee);
-    return;
-  }
-  if (!dates::date_valide(t)) jev.setText(QStringLiteral("999999"));
-}
-
-void Fsaisie::Lieueven_DblClick() { liblieuacte.setVisible(true); }
-
-void Fsaisie::liblieuacte_Click() {
-  auto rs = m_.base_en_cours->openTable(QStringLiteral("commune"));
-  for (rs->moveFirst(); !rs->eof(); rs->moveNext())
-    if (rs->text(QStringLiteral("libelle")) + QStringLiteral("  ") + rs->text(QStringLiteral("code")) ==
-        liblieuacte.text()) {
-      Lieueven.setText(rs->text(QStringLiteral("code")));
-      liblieuacte.setVisible(false);
-    }
-}
-
-void Fsaisie::liblieuacte_LostFocus() { liblieuacte.setVisible(false); }
-
-void Fsaisie::dateacte_DblClick() {
-  dateacte.setLocked(false);
-  acte_.libere_date(dateacte.text());
-  dateacte.setText(QString());
-}
-
 void Fsaisie::dateacte_GotFocus() {
   listemodif.setVisible(false);
   dateacte.setLocked(!libacte.text().isEmpty());
 }
 
-void Fsaisie::dateacte_LostFocus() {
-  dateacte.setLocked(false);
-  if (Len(dateacte.text()) == 10) {
-    if (!acte_.ancienne_date().isEmpty() && acte_.ancienne_date() != dateacte.text() && !Annee.text().isEmpty() &&
-        !Numero.text().isEmpty()) {
-      construction_cle_acte();
-      // The persons of the working copy follow the act to its new key.
-      acte_.suit_cle();
-    }
-    sauve_acte_transit();
-  }
-  dateacte.setLocked(true);
-}
-
-void Fsaisie::Comment_KeyPress(int& keyAscii) {
-  if (keyAscii != 13) return;
-  if (s_.montre_zoom) s_.montre_zoom(Zoom::Acte, Trim(Comment.text()));
-}
-
-void Fsaisie::efface_acte() {
-  Annee.setText(QString());
-  dateacte.setText(QString());
-  heureacte.setText(QString());
-  jev.setText(QStringLiteral("0"));
-  cejour.setVisible(false);
-  cejour.setValue(1);
-  for (TextBox* t : {&dateven, &Heureven, &Lieueven, &Notaire, &Notes, &Comment, &Numero, &libacte, &Nphoto})
-    t->setText(QString());
-}
-
 // ---------------------------------------------------------------------------------------------
 // Key and number.
-
-void Fsaisie::construction_cle_acte() {
-  lit_controles();
-  acte_.fixe_cle();
-}
-
-bool Fsaisie::montre_numero(int n) {
-  if (n < 0) {
-    Numero.setText(QString());
-    return false;
-  }
-  if (n == 0) {
-    Numero.setText(QString());
-    app().MsgBox(saisie::ActeEnSaisie::message_numeros_pris(), vbInformation);
-    return false;
-  }
-  Numero.setText(QString::number(n));
-  return true;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Working copy.
 
 void Fsaisie::lit_controles() {
-  saisie::ActeTravail a;
-  a.comacte = codeCom.text();
-  a.typeacte = Typeacte.text();
-  a.annee = Annee.text();
-  a.numero = Numero.text();
-  a.dateacte = dateacte.text();
-  a.heureacte = heureacte.text();
-  a.jev = jev.text();
-  a.cejour = cejour.value() == 1;
-  a.dateven = dateven.text();
-  a.heureven = Heureven.text();
-  a.lieueven = Lieueven.text();
-  a.notaire = Notaire.text();
-  a.notes = Notes.text();
-  a.comment = Comment.text();
-  a.photo = Nphoto.text();
   if (!Fraindiv.visible()) {
-    acte_.lit(a, std::nullopt);
+    acte_.lit(entete_tapee(), std::nullopt);
     return;
   }
   saisie::PersonneTravail p = personne_.lit();
   p.role = codetypeindiv.text();
-  acte_.lit(a, p);
+  acte_.lit(entete_tapee(), p);
 }
 
 bool Fsaisie::sauve_acte_transit() {

@@ -12,16 +12,14 @@
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
+#include "saisie/cote_individu.h"
 #include "saisie/derniers_temoins.h"
-#include "saisie/fsaisie.h"
 #include "saisie/listes_individu.h"
 #include "saisie/temoins.h"
 
 using namespace vb;
 
 namespace {
-
-void info(Fsaisie& f, const QString& texte) { f.app().MsgBox(texte, vbOKOnly | vbInformation); }
 
 // The count shortcuts of the free place texts and the person comment.
 QString raccourci(const QString& c) {
@@ -69,7 +67,7 @@ QString mise_en_forme_prenom(ModulePartage& m, const QString& texte) {
 // ---------------------------------------------------------------------------------------------
 // Surname and first names
 
-void Fsaisie::Nom_Change() {
+void CoteIndividu::Nom_Change() {
   const QString t = nom.text();
   const int p = InStr(t, QStringLiteral("...("));
   const QString forme = p > 0 ? UCase(Left(t, p)) + LCase(Mid(t, p + 1)) : UCase(t);
@@ -94,19 +92,19 @@ void Fsaisie::Nom_Change() {
   if (Trim(suggestion) != Trim(t)) place_suggestion(4214);
 }
 
-void Fsaisie::place_suggestion(int gauche) {
+void CoteIndividu::place_suggestion(int gauche) {
   nom1.move(gauche, 130, 2600, nom1.height());
   nom1.setVisible(true);
 }
 
-void Fsaisie::mise_en_forme_prenom(const QString& texte, ComboBox& cible, const QString& drapeau) {
+void CoteIndividu::mise_en_forme_prenom(const QString& texte, ComboBox& cible, const QString& drapeau) {
   const QString resultat = saisie::mise_en_forme_prenom(m_, texte);
   if (texte.isEmpty()) return;
   cible.setText(resultat);
   if (drapeau == QLatin1String("O")) cible.setSelStart(texte.size());
 }
 
-void Fsaisie::prenom_change(ComboBox& champ, int gauche, bool et_en_tete) {
+void CoteIndividu::prenom_change(ComboBox& champ, int gauche, bool et_en_tete) {
   const QString t = champ.text();
   const bool points = Left(t, 3) == QLatin1String("...");
   if (!points && saisie::forme_prenom(t) != t) {
@@ -128,26 +126,26 @@ void Fsaisie::prenom_change(ComboBox& champ, int gauche, bool et_en_tete) {
   }
   const QString plusieurs =
       S("Vous ne devez pas saisir plusieurs individus sur le même enregistrement !!! Voir la documentation");
-  if (Len(t) > 4 && LCase(Right(t, 4)) == QLatin1String(" et ")) info(*this, plusieurs);
-  if (et_en_tete && Len(t) > 3 && LCase(Left(t, 3)) == QLatin1String("et ")) info(*this, plusieurs);
+  if (Len(t) > 4 && LCase(Right(t, 4)) == QLatin1String(" et ")) info(plusieurs);
+  if (et_en_tete && Len(t) > 3 && LCase(Left(t, 3)) == QLatin1String("et ")) info(plusieurs);
   if (!points) mise_en_forme_prenom(t, champ, QStringLiteral("O"));
 }
 
-void Fsaisie::Prenom_Change() { prenom_change(Prenom, 1540, false); }
-void Fsaisie::Prenom1_Change() { prenom_change(prenom1, 7560, true); }
-void Fsaisie::Prenom2_Change() { prenom_change(prenom2, 9840, true); }
+void CoteIndividu::Prenom_Change() { prenom_change(Prenom, 1540, false); }
+void CoteIndividu::Prenom1_Change() { prenom_change(prenom1, 7560, true); }
+void CoteIndividu::Prenom2_Change() { prenom_change(prenom2, 9840, true); }
 
-void Fsaisie::prenom_quitte(ComboBox& champ) {
+void CoteIndividu::prenom_quitte(ComboBox& champ) {
   if (!champ.text().isEmpty() && !nom1.text().isEmpty()) champ.setText(nom1.text());
   nom1.setVisible(false);
   nom1.setText(QString());
 }
 
-void Fsaisie::Nom_LostFocus() { prenom_quitte(nom); }
-void Fsaisie::Prenom1_LostFocus() { prenom_quitte(prenom1); }
-void Fsaisie::Prenom2_LostFocus() { prenom_quitte(prenom2); }
+void CoteIndividu::Nom_LostFocus() { prenom_quitte(nom); }
+void CoteIndividu::Prenom1_LostFocus() { prenom_quitte(prenom1); }
+void CoteIndividu::Prenom2_LostFocus() { prenom_quitte(prenom2); }
 
-void Fsaisie::Prenom_LostFocus() {
+void CoteIndividu::Prenom_LostFocus() {
   prenom_quitte(Prenom);
   const int r = role_courant();
   // The persons whose sex the first name tells: the child, the deceased, the spouse, the divorcee, the witnesses.
@@ -160,31 +158,32 @@ void Fsaisie::Prenom_LostFocus() {
   if (!tp.noMatch()) {
     if (Trim(sexe.text()).isEmpty()) sexe.setText(tp.text(QStringLiteral("sexe")));
   } else if (!Prenom.text().isEmpty()) {
-    info(*this, S("le prénom que vous avez tapé n'existe pas dans la base des prénoms ou il est peut-être "
-                  "orthographié différemment. Qu'a cela ne tienne si vous conserver cet orthographe, n'oubliez pas "
-                  "de taper le sexe!! Bonne suite"));
+    info(
+        S("le prénom que vous avez tapé n'existe pas dans la base des prénoms ou il est peut-être "
+          "orthographié différemment. Qu'a cela ne tienne si vous conserver cet orthographe, n'oubliez pas "
+          "de taper le sexe!! Bonne suite"));
   }
 }
 
-void Fsaisie::Nom_KeyPress(int& keyAscii) {
+void CoteIndividu::Nom_KeyPress(int& keyAscii) {
   if (keyAscii != 19) return;
   temoin_suivant();
   Vtem_Click();
 }
 
-void Fsaisie::Prenom_KeyPress(int& keyAscii) {
+void CoteIndividu::Prenom_KeyPress(int& keyAscii) {
   if (keyAscii != 19) return;
   temoin_suivant();
   Vtem_Click();
 }
 
-void Fsaisie::Prenom1_KeyPress(int& keyAscii) { touche_temoin(keyAscii); }
-void Fsaisie::Prenom2_KeyPress(int& keyAscii) { touche_temoin(keyAscii); }
+void CoteIndividu::Prenom1_KeyPress(int& keyAscii) { touche_temoin(keyAscii); }
+void CoteIndividu::Prenom2_KeyPress(int& keyAscii) { touche_temoin(keyAscii); }
 
 // ---------------------------------------------------------------------------------------------
 // Attribute fields and dates
 
-void Fsaisie::lettre_code(TextBox& champ, const QStringList& acceptes) {
+void CoteIndividu::lettre_code(TextBox& champ, const QStringList& acceptes) {
   const QString t = champ.text();
   if (acceptes.contains(t))
     champ.setText(UCase(t));
@@ -192,12 +191,12 @@ void Fsaisie::lettre_code(TextBox& champ, const QStringList& acceptes) {
     champ.setText(QString());
 }
 
-void Fsaisie::Sexe_Change() { lettre_code(sexe, {"M", "m", "F", "f", "?"}); }
-void Fsaisie::Defunt_Change() { lettre_code(defunt, {"O", "o", "N", "n"}); }
-void Fsaisie::Signature_Change() { lettre_code(Signature, {"O", "o", "N", "n"}); }
+void CoteIndividu::Sexe_Change() { lettre_code(sexe, {"M", "m", "F", "f", "?"}); }
+void CoteIndividu::Defunt_Change() { lettre_code(defunt, {"O", "o", "N", "n"}); }
+void CoteIndividu::Signature_Change() { lettre_code(Signature, {"O", "o", "N", "n"}); }
 
 // A code of one or two letters: typed in capitals, anything else cleared.
-void Fsaisie::code_majuscule(TextBox& champ, const QStringList& codes) {
+void CoteIndividu::code_majuscule(TextBox& champ, const QStringList& codes) {
   const QString t = champ.text();
   if (t.isEmpty()) return;
   const QString u = UCase(t);
@@ -209,29 +208,33 @@ void Fsaisie::code_majuscule(TextBox& champ, const QStringList& codes) {
   champ.setSelStart(champ.text().size());
 }
 
-void Fsaisie::Majeur_Change() { code_majuscule(majeur, {"V", "U", "T", "L", "I", "P", "C", "N", "O", "A"}); }
+void CoteIndividu::Majeur_Change() { code_majuscule(majeur, {"V", "U", "T", "L", "I", "P", "C", "N", "O", "A"}); }
 
-void Fsaisie::veuvage_Change() { code_majuscule(veuvage, {"V", "V1", "V2", "V3", "VD", "E", "E1", "E2", "E3", "ED"}); }
+void CoteIndividu::veuvage_Change() {
+  code_majuscule(veuvage, {"V", "V1", "V2", "V3", "VD", "E", "E1", "E2", "E3", "ED"});
+}
 
-void Fsaisie::Surnom_Change() {
+void CoteIndividu::Surnom_Change() {
   const QString t = LCase(surnom.text());
   if (t.size() > 4) {
     const QString fin = Right(t, 5);
     if (fin == QLatin1String("jeune") || fin == QLatin1String("cadet") || fin == QLatin1String("fille"))
-      info(*this, S("Les surnoms de type le jeune, cadet, fille... sont à saisir dans le champ qualité avec un point "
-                    "devant pour qu'ils soient affichés après le nom!! Voir la documentation ou l'aide en ligne en "
-                    "laissant la souris quelques seconde sur le champ qualité."));
+      info(
+          S("Les surnoms de type le jeune, cadet, fille... sont à saisir dans le champ qualité avec un point "
+            "devant pour qu'ils soient affichés après le nom!! Voir la documentation ou l'aide en ligne en "
+            "laissant la souris quelques seconde sur le champ qualité."));
   }
   if (t.size() > 3) {
     const QString fin = Right(t, 4);
     if (fin == S("aîné") || fin == QLatin1String("fils"))
-      info(*this, S("Les surnoms de type aîné, fils... sont à saisir dans le champ qualité avec un point devant pour "
-                    "qu'ils soient affichés après le nom!! Voir la documentation ou l'aide en ligne en laissant la "
-                    "souris quelques seconde sur le champ qualité."));
+      info(
+          S("Les surnoms de type aîné, fils... sont à saisir dans le champ qualité avec un point devant pour "
+            "qu'ils soient affichés après le nom!! Voir la documentation ou l'aide en ligne en laissant la "
+            "souris quelques seconde sur le champ qualité."));
   }
 }
 
-void Fsaisie::date_change(TextBox& champ) {
+void CoteIndividu::date_change(TextBox& champ) {
   const QString t = champ.text();
   const QString u = UCase(t);
   if (u != t) {
@@ -240,7 +243,7 @@ void Fsaisie::date_change(TextBox& champ) {
   }
   champ.setSelStart(t.size());
   if (t.size() > 1 && Right(t, 1) == QLatin1String("/")) {
-    info(*this, m_.mess_format_date);
+    info(m_.mess_format_date);
     champ.setText(Left(t, t.size() - 1));
     champ.setSelStart(champ.text().size());
     return;
@@ -257,7 +260,7 @@ void Fsaisie::date_change(TextBox& champ) {
     if (!acte_.date_gregorienne().isEmpty())
       champ.setText(acte_.date_gregorienne());
     else
-      info(*this, m_.mess_date_republicaine);
+      info(m_.mess_date_republicaine);
     return;
   }
   const QString candidat = Mid(t, 1, 2) + QLatin1Char('/') + Mid(t, 3, 2) + QLatin1Char('/') + Mid(t, 5, 4);
@@ -267,7 +270,7 @@ void Fsaisie::date_change(TextBox& champ) {
   const QDate d(static_cast<int>(Val(Mid(t, 5, 4))), static_cast<int>(Val(Mid(t, 3, 2))),
                 static_cast<int>(Val(Mid(t, 1, 2))));
   if (!chiffres || !d.isValid()) {
-    info(*this, m_.mess_date_invalide);
+    info(m_.mess_date_invalide);
     champ.setText(QString());
     champ.setFocus();
     return;
@@ -275,37 +278,37 @@ void Fsaisie::date_change(TextBox& champ) {
   champ.setText(candidat);
 }
 
-void Fsaisie::nais_Change() { date_change(nais); }
-void Fsaisie::deces_Change() { date_change(deces); }
+void CoteIndividu::nais_Change() { date_change(nais); }
+void CoteIndividu::deces_Change() { date_change(deces); }
 
 // ---------------------------------------------------------------------------------------------
 // Places
 
-void Fsaisie::departement_choisi(Lieu l) { saisie::departement_choisi(m_, l); }
+void CoteIndividu::departement_choisi(Lieu l) { saisie::departement_choisi(m_, l); }
 
-void Fsaisie::commune_choisie(Lieu l) { saisie::commune_choisie(m_, l); }
+void CoteIndividu::commune_choisie(Lieu l) { saisie::commune_choisie(m_, l); }
 
-void Fsaisie::lieu_tape(Lieu l) {
+void CoteIndividu::lieu_tape(Lieu l) {
   if (!Trim(l.libre.text()).isEmpty() && !Trim(l.lieu.text()).isEmpty()) l.libre.setText(QString());
 }
 
-void Fsaisie::lieu_choisi(Lieu l) {
+void CoteIndividu::lieu_choisi(Lieu l) {
   if (!Trim(l.libre.text()).isEmpty()) l.libre.setText(QString());
   saisie::lieu_par_libelle(m_, l);
 }
 
-void Fsaisie::lieu_quitte(Lieu l) {
+void CoteIndividu::lieu_quitte(Lieu l) {
   if (saisie::lieu_vide(l) || saisie::lieu_par_libelle(m_, l)) return;
-  info(*this, m_.mess_nouveau_lieu);
+  info(m_.mess_nouveau_lieu);
   QString courante = acte_.code_commune();
   if (courante.isEmpty()) courante = m_.etat<libelle::EtatComposition>().code_commune_courante;
-  if (courante.isEmpty()) courante = codeCom.text();
-  libelle::ComposeurLibelle composeur(m_, courante, &app().dialogs(), this);
-  composeur.construction_libelle_lieu(l.lieu.text(), l.com.text(), l.dep.text(), dateacte.text(), l.codecom.text(),
-                                      l.libre);
+  if (courante.isEmpty()) courante = entete_.codeCom.text();
+  libelle::ComposeurLibelle composeur(m_, courante, &app().dialogs(), &sortie_);
+  composeur.construction_libelle_lieu(l.lieu.text(), l.com.text(), l.dep.text(), entete_.dateacte.text(),
+                                      l.codecom.text(), l.libre);
 }
 
-void Fsaisie::libre_change(Lieu l) {
+void CoteIndividu::libre_change(Lieu l) {
   if (!Trim(l.libre.text()).isEmpty() && !Trim(l.lieu.text()).isEmpty()) {
     l.lieu.setText(QString());
     l.codelieu.setText(QStringLiteral("0"));
@@ -320,12 +323,12 @@ void Fsaisie::libre_change(Lieu l) {
 // ---------------------------------------------------------------------------------------------
 // Trade and kinship
 
-void Fsaisie::metier_Change() { personne_.libelle_choisi(personne_.c.metier, listes_.metiers, true); }
-void Fsaisie::metier_Click() { personne_.libelle_choisi(personne_.c.metier, listes_.metiers, false); }
-void Fsaisie::parente_Change() { personne_.libelle_choisi(personne_.c.parente, listes_.parentes, true); }
-void Fsaisie::parente_Click() { personne_.libelle_choisi(personne_.c.parente, listes_.parentes, false); }
+void CoteIndividu::metier_Change() { personne_.libelle_choisi(personne_.c.metier, listes_.metiers, true); }
+void CoteIndividu::metier_Click() { personne_.libelle_choisi(personne_.c.metier, listes_.metiers, false); }
+void CoteIndividu::parente_Change() { personne_.libelle_choisi(personne_.c.parente, listes_.parentes, true); }
+void CoteIndividu::parente_Click() { personne_.libelle_choisi(personne_.c.parente, listes_.parentes, false); }
 
-void Fsaisie::metier_ou_parente_quitte(const saisie::ChampCode& champ, bool est_parente, const QString& question) {
+void CoteIndividu::metier_ou_parente_quitte(const saisie::ChampCode& champ, bool est_parente, const QString& question) {
   Recordset& tb = est_parente ? *m_.table_parente : *m_.table_metier;
   // A code typed in place of the label brings its label.
   if (IsNumeric(Trim(champ.libelle.text()))) {
@@ -351,7 +354,7 @@ void Fsaisie::metier_ou_parente_quitte(const saisie::ChampCode& champ, bool est_
   parente.setFocus();
 }
 
-void Fsaisie::metier_LostFocus() {
+void CoteIndividu::metier_LostFocus() {
   metier_ou_parente_quitte(
       personne_.c.metier, false,
       S("Vous avez saisi un nouveau métier, êtes vous certain qu'il n'existe pas déjà sous un autre libelle. 'Exemple "
@@ -360,7 +363,7 @@ void Fsaisie::metier_LostFocus() {
         "continuer? "));
 }
 
-void Fsaisie::parente_LostFocus() {
+void CoteIndividu::parente_LostFocus() {
   metier_ou_parente_quitte(
       personne_.c.parente, true,
       S("Vous avez saisi une nouvelle parenté, êtes vous certain qu'elle n'existe pas déjà ou sous un autre libelle. "
@@ -372,7 +375,7 @@ void Fsaisie::parente_LostFocus() {
 // ---------------------------------------------------------------------------------------------
 // Comment and preset observations
 
-void Fsaisie::Comindiv_Change() {
+void CoteIndividu::Comindiv_Change() {
   const QString t = LCase(comindiv.text());
   struct Fin {
     const char* mot;
@@ -394,7 +397,7 @@ void Fsaisie::Comindiv_Change() {
   for (const Fin& f : fins) {
     const QString mot = S(f.mot);
     if (t.size() >= mot.size() && t.endsWith(mot)) {
-      info(*this, m_.*(f.message));
+      info(m_.*(f.message));
       break;
     }
   }
@@ -405,7 +408,7 @@ void Fsaisie::Comindiv_Change() {
   }
 }
 
-void Fsaisie::Comindiv_KeyPress(int& keyAscii) {
+void CoteIndividu::Comindiv_KeyPress(int& keyAscii) {
   if (keyAscii == 27) {
     QString t = comindiv.text();
     const QString premier = Left(t, 1);
@@ -420,16 +423,17 @@ void Fsaisie::Comindiv_KeyPress(int& keyAscii) {
   }
 }
 
-void Fsaisie::listexte_Change() {
+void CoteIndividu::listexte_Change() {
   if (listexte.text().size() == 1) {
-    info(*this, S("Vous ne pouvez pas créer un texte dans cette liste. Vous devez le faire depuis le menu général. "
-                  "Seuls les textes répétitifs doivent faire l'objet de cette procédure. Enregistrez donc vos textes "
-                  "avant la saisie de l'acte.!!"));
+    info(
+        S("Vous ne pouvez pas créer un texte dans cette liste. Vous devez le faire depuis le menu général. "
+          "Seuls les textes répétitifs doivent faire l'objet de cette procédure. Enregistrez donc vos textes "
+          "avant la saisie de l'acte.!!"));
     listexte.setText(QString());
   }
 }
 
-void Fsaisie::listexte_Click() {
+void CoteIndividu::listexte_Click() {
   const QString choisi = listexte.text();
   if (!comindiv.text().isEmpty())
     comindiv.setText(comindiv.text() + QLatin1Char(' ') + choisi + QLatin1Char(' '));
@@ -443,11 +447,10 @@ void Fsaisie::listexte_Click() {
 // ---------------------------------------------------------------------------------------------
 // The last twenty witnesses
 
-void Fsaisie::listemoins_Click() {
+void CoteIndividu::listemoins_Click() {
   std::optional<saisie::LignePersonne> temoin = saisie::DerniersTemoins(*m_.base_en_cours).personne(listemoins.text());
   if (!temoin) {
-    info(*this,
-         S("Bizarre, ce témoins est introuvable dans la base, ne l'auriez vous pas effacé récemment par hasard!!!"));
+    info(S("Bizarre, ce témoins est introuvable dans la base, ne l'auriez vous pas effacé récemment par hasard!!!"));
   } else {
     saisie::LignePersonne& r = *temoin;
     auto txt = [&r](const char* c) { return r[QString::fromLatin1(c).toLower()].toString(); };
@@ -484,12 +487,12 @@ void Fsaisie::listemoins_Click() {
   nom1.setText(Prenom.text());
 }
 
-void Fsaisie::listemoins_LostFocus() { listemoins.setVisible(false); }
+void CoteIndividu::listemoins_LostFocus() { listemoins.setVisible(false); }
 
 // ---------------------------------------------------------------------------------------------
 // Copying the witnesses of another act
 
-void Fsaisie::Temde_Click() {
+void CoteIndividu::Temde_Click() {
   Recordset& ta = *m_.table_transactes;
   ta.moveFirst();
   if (ta.eof()) return;  // no act in the working tables: nothing to copy into
@@ -497,7 +500,7 @@ void Fsaisie::Temde_Click() {
   saisie::TemoinsDUnAutreActe temoins(*m_.base_en_cours);
   std::optional<QString> source;
   if (temoins.acte_a_des_temoins()) {
-    info(*this, S("Opération impossible, votre acte contient déjà des témoins!!!"));
+    info(S("Opération impossible, votre acte contient déjà des témoins!!!"));
   } else {
     const QString reponse = app().InputBox(
         S("Témoins de quel acte? 1 ou 2 ou 3 ou ...etc... = témoins sur actes suivants. -1 ou -2 ou -3 ou ...etc... = "
@@ -505,10 +508,10 @@ void Fsaisie::Temde_Click() {
     if (reponse == QLatin1String("D")) {
       const qint64 numero = static_cast<qint64>(Val(app().InputBox(S("numero de l'acte"))));
       const QString annee = app().InputBox(S("année de l'acte"));
-      source = temoins.par_numero(Typeacte.text(), annee, numero);
-      if (!source) info(*this, S("Pas d'acte pour cette date et ce numéro ou il y en aurait plusieurs!!!"));
+      source = temoins.par_numero(entete_.Typeacte.text(), annee, numero);
+      if (!source) info(S("Pas d'acte pour cette date et ce numéro ou il y en aurait plusieurs!!!"));
     } else if (IsNumeric(Trim(reponse))) {
-      source = temoins.par_rang(Typeacte.text(), clef, Round(Val(Trim(reponse))));
+      source = temoins.par_rang(entete_.Typeacte.text(), clef, Round(Val(Trim(reponse))));
     }
   }
   if (source) temoins.copie(*source, clef);

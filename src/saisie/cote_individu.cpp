@@ -11,254 +11,34 @@
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
+#include "saisie/cote_individu.h"
 #include "saisie/derniers_temoins.h"
-#include "saisie/fsaisie.h"
 #include "saisie/temoins.h"
 
-#include <QDir>
 #include "saisie/listes_individu.h"
 
 using namespace vb;
 
 namespace {
 
-const Color rouge = 0x000000FF;
-const Color saumon = 0x00C0E0FF;
-const Color vert = 0x00C0FFC0;
-const Color gris = 0x00E0E0E0;
-const Color jaune = 0x00FFFFC0;
-
-void info(Fsaisie& f, const QString& texte) { f.app().MsgBox(texte, vbOKOnly | vbInformation); }
-
 bool est_libre(const QString& libelle) { return LCase(Trim(libelle)) == QLatin1String("libre"); }
 
 }  // namespace
 
-int Fsaisie::role_courant() const { return static_cast<int>(Val(codetypeindiv.text())); }
+CoteIndividu::CoteIndividu(Form& fenetre, ModulePartage& m, EnteteActe& entete, libelle::SortieLibelle& sortie)
+    : fenetre_(fenetre),
+      m_(m),
+      s_(m.etat<EtatSaisie>()),
+      entete_(entete),
+      acte_(entete.acte()),
+      sortie_(sortie),
+      listes_(m) {}
 
-QString& Fsaisie::texte_majuscule() { return m_.etat<libelle::EtatComposition>().texte_majuscule; }
+void CoteIndividu::info(const QString& texte) { app().MsgBox(texte, vbOKOnly | vbInformation); }
 
-// ---------------------------------------------------------------------------------------------
-// Design
+int CoteIndividu::role_courant() const { return static_cast<int>(Val(codetypeindiv.text())); }
 
-void Fsaisie::conception_individu() {
-  const Font police_bouton{QStringLiteral("Times New Roman"), 8.25, true, true};
-  auto cadre = [](Frame& f, const QString& caption, bool grand) {
-    f.move(120, 9600, 1335, 3855);
-    f.setCaption(caption);
-    f.setForeColor(rouge);
-    f.setFont({QStringLiteral("Times New Roman"), grand ? 11.25 : 8.25, true, false});
-    f.setVisible(false);
-  };
-  auto bouton = [&](CommandButton& b, const char* caption, int top, int hauteur = 255) {
-    b.move(120, top, 1095, hauteur);
-    b.setCaption(S(caption));
-    b.setFont(police_bouton);
-  };
-  bouton(Pepoux, "Epoux", 240);
-  bouton(Pnouvne, "Nouveau né", 600);
-  bouton(Pdecede, "Décédé", 960);
-  bouton(Pepouse, "Epouse", 1320);
-  bouton(Ptemoins, "Témoins", 1680);
-
-  cadre(Fraenf, QStringLiteral("Enfant"), true);
-  bouton(Enfpere, "Père Enfant", 240);
-  bouton(Enfant, "Nouveau né", 600);
-  bouton(Enfmere, "Mère Enfant", 960);
-  bouton(Enfpar, "Parrain", 1320);
-  bouton(Enfmar, "Marraine", 1680);
-  bouton(Enfautres, "Retour", 2040);
-
-  cadre(Fradeces, S("Décédé"), true);
-  bouton(Decede, "Décédé", 240);
-  bouton(Dconjoint, "Conjoint", 600);
-  bouton(Dpere, "Père Décédé", 960);
-  bouton(Dmere, "Mère Décédé", 1320);
-  bouton(Dautres, "Retour", 1680);
-
-  cadre(Fraepoux, QStringLiteral("Epoux"), true);
-  bouton(Eepoux, "Epoux", 240);
-  bouton(Eperepoux, "Père époux", 600);
-  bouton(Emerepoux, "Mère époux", 960);
-  bouton(Vf, "Veuf de", 1320);
-  bouton(Vf1, "Vf 1e noc.de", 1680);
-  bouton(Vf2, "Vf 2e noc.de", 2040);
-  bouton(Vf3, "Vf 3e.noc.de", 2400);
-  bouton(Vfd, "Vf dn.noc.de", 2760);
-  bouton(Edivepoux, "Divorcé de", 3120);
-  bouton(Eautres, "Retour", 3480);
-
-  cadre(Fraepouse, QStringLiteral("Epouse"), true);
-  bouton(Eepouse, "Epouse", 240);
-  bouton(Eperepouse, "Père épouse", 600);
-  bouton(Emerepouse, "Mère épouse", 960);
-  bouton(Vve, "Veuve de", 1320);
-  bouton(Vve1, "Vve 1e noc.de", 1680);
-  bouton(Vve2, "Vve 2e noc.de", 2040);
-  bouton(Vve3, "Vve 3e noc.de", 2400);
-  bouton(Vved, "Vve dn.noc.de", 2760);
-  bouton(Edivepouse, "Divorcée de", 3120);
-  bouton(Vautres, "Retour", 3480, 315);
-
-  const QString aide_temoins = QStringLiteral("Faites CTRL + S pour passer au témoin suivant");
-  cadre(Fratem1, S("Témoins 1 à 7"), false);
-  cadre(Fratem2, S("Témoins 8 à 14"), false);
-  cadre(Fratem3, S("Témoins 15 à 20"), false);
-  for (Frame* f : {&Fratem1, &Fratem2, &Fratem3}) f->setToolTipText(aide_temoins);
-  CommandButton* temoins[20] = {&tem1,  &Tem2,  &Tem3,  &Tem4,  &Tem5,  &Tem6,  &Tem7,  &Tem8,  &Tem9,  &Tem10,
-                                &Tem11, &Tem12, &Tem13, &Tem14, &Tem15, &Tem16, &Tem17, &Tem18, &Tem19, &Tem20};
-  for (int k = 1; k <= 20; ++k) {
-    const int rang = k <= 7 ? k - 1 : (k <= 13 ? k - 8 : k - 14);
-    bouton(*temoins[k - 1], "", 240 + 360 * rang);
-    temoins[k - 1]->setCaption(QStringLiteral("Témoin ") + QString::number(k));
-  }
-  bouton(Temautre1, "Aut. Témoins", 2760);
-  bouton(Tautre1, "Retour", 3120);
-  bouton(Temde, "Témoins de", 3480);
-  bouton(Temautre2, "Aut.Témoins", 2400);
-  bouton(Tautre2, "Retour", 2760);
-  bouton(Tautre3, "Retour", 2760);
-
-  // Person frame.
-  Fraindiv.move(1440, 2280, 12135, 4095);
-  Fraindiv.setVisible(false);
-  Fraindiv.setForeColor(rouge);
-  Fraindiv.setFont({QStringLiteral("Times New Roman"), 11.25, true, false});
-  // On the frame's top line, clear of the labels of the first row, masking the line like a caption.
-  Vtem.move(7080, 0, 3300, 255);
-  Vtem.setCaption(QStringLiteral("Voir les vingt derniers témoins"));
-  Vtem.setAlignment(2);
-  Vtem.setForeColor(rouge);
-  Vtem.setBackColor(gris);
-  Vtem.setToolTipText(
-      S("Cliquez ici pour afficher les derniers témoins saisis. Un clic sur un temoins et il est saisi à nouveau"));
-  Vtem.setVisible(false);
-  listemoins.move(7440, 0, 4575, 315);
-  listemoins.setToolTipText(S("Un clic sur un témoin et il est saisi à nouveau dans cet acte."));
-  listemoins.setVisible(false);
-  nom1.move(4200, 120, 3015, 350);
-  nom1.setVisible(false);
-  nom1.setTabStop(false);
-
-  auto etiquette = [](Label& l, const char* caption, int left, int top, int width) {
-    l.move(left, top, width, 255);
-    l.setCaption(S(caption));
-  };
-  etiquette(Lqualite, "Qualité", 120, 260, 1215);
-  etiquette(Lprenom, "Prénom", 1540, 260, 1500);
-  etiquette(Lnom, "Nom", 4214, 260, 1500);
-  etiquette(Lprenom1, "Prénom 1", 7560, 260, 1500);
-  etiquette(Lprenom2, "Prénom 2", 9960, 260, 1500);
-  etiquette(Lcolonnes,
-            "Surnom                           Sexe   Age                                  Majeur Défunt Veuvage Métier "
-            "                                                         Parenté                                         "
-            "                             Signature",
-            126, 860, 11950);
-  auto boite = [](Control& c, int left, int top, int width, int height, Color fond) {
-    c.move(left, top, width, height);
-    c.setBackColor(fond);
-  };
-  boite(qualite, 120, 480, 1215, 350, saumon);
-  qualite.setToolTipText(
-      S("Sieur, Messire.. sont des qualités qui se placent avant le nom. Ex --> Sieur Pierre DUPONT. "
-        "Si vous mettez un point avant, cette qualité se placera après le nom. Ex .le fils --> Pierre "
-        "DUPONT, le fils"));
-  boite(Prenom, 1540, 490, 2655, 350, saumon);
-  Prenom.setToolTipText(
-      S("Pour être correctement sauvegardé un prénom est obligatoire. Enlever le prénom supprime "
-        "l'individu en base. Si l'acte n'en comporte pas mettez des ?? ou des ... ou autres!!!. La "
-        "liste des prénoms s'éttoffe au fur et à mesure de la saisie."));
-  boite(nom, 4214, 480, 3255, 350, saumon);
-  boite(prenom1, 7560, 480, 2175, 350, saumon);
-  boite(prenom2, 9960, 480, 2175, 350, saumon);
-  boite(surnom, 126, 1064, 1455, 285, vert);
-  surnom.setMaxLength(50);
-  surnom.setToolTipText(
-      S("Ne saisissez pas le jeune, cadet, aîné dans ce champmais dans le champ qualité précédé d'un point."));
-  boite(sexe, 1722, 1080, 375, 285, gris);
-  sexe.setMaxLength(1);
-  sexe.setToolTipText(QStringLiteral("Conditionne l'orthographe de l'acte"));
-  boite(age, 2170, 1064, 1575, 285, jaune);
-  age.setMaxLength(20);
-  age.setToolTipText(
-      S("si l'age est un nombre entier saisisez le nombre sinon tout le texte (ex:25 afficheras 25 ans; "
-        "si pas de nb entier, 2 ans et 3 mois"));
-  boite(majeur, 3840, 1080, 375, 285, jaune);
-  majeur.setMaxLength(1);
-  majeur.setToolTipText(
-      S("Vous saisissez O =majeur, N= mineur, A = Aîné, C=cadet,  P=Puiné, L= Légitime, I = "
-        "Illégitime, T = Naturel, U = Naturel et majeur, V = naturel et mineur (avec leurs féminins "
-        "respectifs) Il sera alors affiché fils naturel ou fille aînée.. pour les époux et le DCD"));
-  boite(defunt, 4340, 1080, 375, 285, jaune);
-  defunt.setMaxLength(1);
-  defunt.setToolTipText(S("O ou N. Pour un homme on affiche feu, pour une femme on affiche défunte"));
-  boite(veuvage, 4840, 1080, 495, 285, jaune);
-  veuvage.setMaxLength(2);
-  boite(metier, 5400, 1080, 2775, 350, saumon);
-  metier.setToolTipText(S("Choisissez dans la liste ou tapez un nouveau si vous ne trouvez pas le métier recherché"));
-  boite(parente, 8288, 1064, 3346, 350, saumon);
-  parente.setToolTipText(
-      S("Choisissez dans la liste ou tapez un nouveau si vous ne trouvez pas la parenté recherchée"));
-  boite(Signature, 11690, 1120, 322, 285, jaune);
-
-  const QString aide_dep =
-      S("Lorsque vous choisissez un département, les communes saisies de ce département sont "
-        "disponibles sur le champ suivant");
-  const QString aide_com =
-      S("Lorsque vous choisissez une commune, les lieux saisis de cette commune sont disponibles "
-        "sur le champ suivant");
-  const QString aide_lieu = S("Choisissez un lieu dans la commune affichée ou saisissez le s'il n'existe pas");
-  const QString aide_libre = S("Si vous ne trouvez pas le lieu ou s'il est particulier, saisisez le ici");
-  const QString aide_date = S("Accepte les dates républicaines comme les dates grégoriennes");
-  auto rangee = [&](Lieu l, int top, int decalage, int gauche_lieu) {
-    boite(l.dep, 1920, top, 735, 350, saumon);
-    l.dep.setToolTipText(aide_dep);
-    boite(l.com, 2760, top, 2295, 350, saumon);
-    l.com.setToolTipText(aide_com);
-    boite(l.lieu, gauche_lieu, top - decalage, 2535, 350, saumon);
-    l.lieu.setToolTipText(aide_lieu);
-    boite(l.libre, 7800, top, 4215, 285, vert);
-    l.libre.setMaxLength(100);
-    l.libre.setToolTipText(aide_libre);
-    l.codecom.setVisible(false);
-    l.codelieu.setVisible(false);
-  };
-  etiquette(Ldomicile, "Domicilié à", 120, 1460, 1700);
-  rangee(personne_.lieu(Personne::domicile), 1440, 15, 5180);
-  etiquette(Label19, "Né(e) le", 120, 1820, 600);
-  boite(nais, 720, 1800, 1095, 285, vert);
-  nais.setMaxLength(10);
-  nais.setToolTipText(aide_date);
-  rangee(personne_.lieu(Personne::naissance), 1800, 0, 5180);
-  etiquette(Label18, "Dcd le", 120, 2180, 600);
-  boite(deces, 720, 2160, 1095, 285, vert);
-  deces.setMaxLength(10);
-  deces.setToolTipText(aide_date);
-  rangee(personne_.lieu(Personne::deces), 2160, 15, 5180);
-  etiquette(Lorigine, "Originaire de", 120, 2540, 1700);
-  rangee(personne_.lieu(Personne::origine), 2520, 15, 5194);
-
-  etiquette(Label21, "Commentaires concernant l'individu (touche entrée pour agrandir)", 140, 2880, 4400);
-  etiquette(Lobs, "Obs préenregistrées -->", 4560, 2880, 1700);
-  // The person frame's caption font is not its labels' font.
-  for (Label* l : {&Lqualite, &Lprenom, &Lnom, &Lprenom1, &Lprenom2, &Lcolonnes, &Ldomicile, &Label19, &Label18,
-                   &Lorigine, &Label21, &Lobs})
-    l->setFont({QStringLiteral("Arial"), 7.5, false, false});
-  boite(listexte, 6300, 2850, 5715, 315, saumon);
-  boite(comindiv, 140, 3120, 11895, 885, vert);
-  comindiv.setMultiLine(true);
-  comindiv.setScrollBars(true);
-  comindiv.setMaxLength(255);
-  comindiv.setToolTipText(S("Si vous laissez un espace en début de texte, ce dernier s'affichera sans une virgule au "
-                            "début.(voir Doc sur ") +
-                          QDir::cleanPath(m_.chemin(QStringLiteral("doc"))));
-
-  for (TextBox* t : {&codetypeindiv, &codemetier, &codeparente, &codecomdom, &codecomnais, &codecomdcd, &codecomori,
-                     &codelieudom, &codelieunais, &codelieudcd, &codelieuori}) {
-    t->setVisible(false);
-    t->setTabStop(false);
-  }
-}
+QString& CoteIndividu::texte_majuscule() { return m_.etat<libelle::EtatComposition>().texte_majuscule; }
 
 // ---------------------------------------------------------------------------------------------
 // Handlers
@@ -266,11 +46,11 @@ void Fsaisie::conception_individu() {
 // ---------------------------------------------------------------------------------------------
 // Participant buttons and role frames
 
-void Fsaisie::affiche_participants() {
-  Fraparticipants.setVisible(true);
+void CoteIndividu::affiche_participants() {
+  entete_.Fraparticipants.setVisible(true);
   for (Frame* f : {&Fraepoux, &Fraepouse, &Fratem1, &Fratem2, &Fratem3, &Fraenf, &Fradeces}) f->setVisible(false);
-  Psauver.setVisible(false);
-  const QString t = Typeacte.text();
+  entete_.Psauver.setVisible(false);
+  const QString t = entete_.Typeacte.text();
   auto montre = [](CommandButton& b, bool v, int top = -1) {
     b.setVisible(v);
     if (v && top >= 0) b.setTop(top);
@@ -318,28 +98,28 @@ void Fsaisie::affiche_participants() {
     nais.setVisible(false);
   } else {
     for (CommandButton* b : {&Pepoux, &Pepouse, &Pdecede, &Pnouvne, &Ptemoins}) montre(*b, false);
-    Psauver.setVisible(true);
-    Psauver.setTop(2040);
+    entete_.Psauver.setVisible(true);
+    entete_.Psauver.setTop(2040);
     dates_mariage();
   }
 }
 
-bool Fsaisie::affiche_cadre_individu(Frame& cadre) {
-  if (codeCom.text().isEmpty()) {
-    info(*this, S("Vous devez saisir la commune de vos relevés avant de choisir un type d'individus!!!"));
+bool CoteIndividu::affiche_cadre_individu(Frame& cadre) {
+  if (entete_.codeCom.text().isEmpty()) {
+    info(S("Vous devez saisir la commune de vos relevés avant de choisir un type d'individus!!!"));
     return true;
   }
-  if (Typeacte.text().isEmpty()) {
-    info(*this, S("Vous devez saisir le type d'acte avant de choisir un type d'individus!!!"));
+  if (entete_.Typeacte.text().isEmpty()) {
+    info(S("Vous devez saisir le type d'acte avant de choisir un type d'individus!!!"));
     return true;
   }
-  if (dateacte.text().isEmpty()) {
-    info(*this, S("Vous ne pouvez pas saisir d'individu tant que la date de l'acte ne l'est pas!!!"));
+  if (entete_.dateacte.text().isEmpty()) {
+    info(S("Vous ne pouvez pas saisir d'individu tant que la date de l'acte ne l'est pas!!!"));
     return true;
   }
   QString categorie;
   Recordset& ta = *m_.table_typacte;
-  ta.seek(QStringLiteral("="), {Value(Typeacte.text())});
+  ta.seek(QStringLiteral("="), {Value(entete_.Typeacte.text())});
   if (!ta.noMatch()) categorie = ta.text(QStringLiteral("categorie"));
   auto place = [](Frame& f) {
     f.move(120, 2280, f.width(), f.height());
@@ -347,11 +127,11 @@ bool Fsaisie::affiche_cadre_individu(Frame& cadre) {
     f.zOrder(0);
   };
   if (categorie == domaine::famille_un) {
-    Fraparticipants.setVisible(false);
+    entete_.Fraparticipants.setVisible(false);
     place(cadre);
   } else if (categorie == domaine::famille_bn) {
     place(Fraenf);
-    if (Typeacte.text() != QLatin1String("B")) {
+    if (entete_.Typeacte.text() != QLatin1String("B")) {
       Enfant.setCaption(S("Nouveau né"));
       Enfpar.setVisible(false);
       Enfmar.setVisible(false);
@@ -363,7 +143,7 @@ bool Fsaisie::affiche_cadre_individu(Frame& cadre) {
       Enfautres.setTop(2040);
     }
   } else if (categorie == domaine::famille_ds) {
-    Fraparticipants.setVisible(false);
+    entete_.Fraparticipants.setVisible(false);
     place(Fradeces);
   }
   charge_liste_parentes();
@@ -371,47 +151,47 @@ bool Fsaisie::affiche_cadre_individu(Frame& cadre) {
   return false;
 }
 
-void Fsaisie::Pepoux_Click() {
+void CoteIndividu::Pepoux_Click() {
   if (affiche_cadre_individu(Fraepoux)) return;
   aff_typindiv(QStringLiteral("M"), S("Saisie de l'époux"), domaine::epoux);
 }
 
-void Fsaisie::Pepouse_Click() {
+void CoteIndividu::Pepouse_Click() {
   if (affiche_cadre_individu(Fraepouse)) return;
   aff_typindiv(QStringLiteral("F"), S("Saisie de l'épouse"), domaine::epouse);
 }
 
-void Fsaisie::Pnouvne_Click() {
+void CoteIndividu::Pnouvne_Click() {
   if (affiche_cadre_individu(Fraenf)) return;
   aff_typindiv(QString(), QStringLiteral("Saisie de l'enfant"), domaine::enfant);
 }
 
-void Fsaisie::Pdecede_Click() {
+void CoteIndividu::Pdecede_Click() {
   if (affiche_cadre_individu(Fradeces)) return;
   aff_typindiv(QString(), S("Saisie du décédé"), domaine::decede);
 }
 
-void Fsaisie::Ptemoins_Click() {
-  if (codeCom.text().isEmpty()) {
-    info(*this, S("Vous devez saisir la commune de vos relevés avant de choisir un type d'individus!!!"));
+void CoteIndividu::Ptemoins_Click() {
+  if (entete_.codeCom.text().isEmpty()) {
+    info(S("Vous devez saisir la commune de vos relevés avant de choisir un type d'individus!!!"));
     return;
   }
-  if (Typeacte.text().isEmpty()) {
-    info(*this, S("Vous devez saisir le type d'acte avant de choisir un type d'individus!!!"));
+  if (entete_.Typeacte.text().isEmpty()) {
+    info(S("Vous devez saisir le type d'acte avant de choisir un type d'individus!!!"));
     return;
   }
-  if (dateacte.text().isEmpty()) {
-    info(*this, S("Vous ne pouvez pas saisir d'individu tant que la date de l'acte ne l'est pas!!!"));
+  if (entete_.dateacte.text().isEmpty()) {
+    info(S("Vous ne pouvez pas saisir d'individu tant que la date de l'acte ne l'est pas!!!"));
     return;
   }
-  Fraparticipants.setVisible(false);
+  entete_.Fraparticipants.setVisible(false);
   Fratem1.move(120, 2280, Fratem1.width(), Fratem1.height());
   Fratem1.setVisible(true);
   charge_liste_parentes();
   aff_typindiv(QStringLiteral(" "), S("Saisie du témoin N°1"), domaine::role_temoin(1));
 }
 
-void Fsaisie::Temautre1_Click() {
+void CoteIndividu::Temautre1_Click() {
   if (sauve_acte_transit()) return;
   Fraindiv.setVisible(false);
   affiche_participants();
@@ -422,7 +202,7 @@ void Fsaisie::Temautre1_Click() {
   aff_typindiv(QStringLiteral(" "), S("Saisie du témoin N°8"), domaine::role_temoin(8));
 }
 
-void Fsaisie::Temautre2_Click() {
+void CoteIndividu::Temautre2_Click() {
   if (sauve_acte_transit()) return;
   Fraindiv.setVisible(false);
   affiche_participants();
@@ -436,11 +216,12 @@ void Fsaisie::Temautre2_Click() {
 // ---------------------------------------------------------------------------------------------
 // Opening and closing a person
 
-void Fsaisie::aff_typindiv(const QString& sexe_defaut, const QString& caption, int typindiv) {
+void CoteIndividu::aff_typindiv(const QString& sexe_defaut, const QString& caption, int typindiv) {
   const QString sx = sexe.text();
   if (Fraindiv.visible() && !Prenom.text().isEmpty() && !saisie::sexe_accepte(sx)) {
-    info(*this, S("Vous n'avez pas saisi le sexe de cet individu correctement. Seules les valeurs M, F et ? sont "
-                  "acceptées!!! Un individu sans sexe vous en connaissez vous!!! Pas moi!!!"));
+    info(
+        S("Vous n'avez pas saisi le sexe de cet individu correctement. Seules les valeurs M, F et ? sont "
+          "acceptées!!! Un individu sans sexe vous en connaissez vous!!! Pas moi!!!"));
     return;
   }
   // A refused save keeps the person on screen rather than losing it.
@@ -482,8 +263,8 @@ void Fsaisie::aff_typindiv(const QString& sexe_defaut, const QString& caption, i
   personne_ouverte_ = personne_.lit();
 }
 
-void Fsaisie::aff_autres() {
-  if (!libacte.text().isEmpty() && Fraindiv.visible()) {
+void CoteIndividu::aff_autres() {
+  if (acte_montre() && Fraindiv.visible()) {
     if (sauve_acte_transit()) return;
   }
   Fraindiv.setVisible(false);
@@ -491,26 +272,26 @@ void Fsaisie::aff_autres() {
   codetypeindiv.setText(QStringLiteral("0"));
 }
 
-void Fsaisie::temoin_suivant() {
+void CoteIndividu::temoin_suivant() {
   const int n = role_courant();
   if (domaine::est_temoin(n) && n < domaine::dernier_temoin) temoin_Click(domaine::numero_temoin(n) + 1);
 }
 
-void Fsaisie::Vtem_Click() {
+void CoteIndividu::Vtem_Click() {
   if (!domaine::est_temoin(role_courant())) return;
   listemoins.clear();
   for (const QString& e : saisie::DerniersTemoins(*m_.base_en_cours).entrees()) listemoins.addItem(e);
   listemoins.setVisible(true);
 }
 
-void Fsaisie::touche_temoin(int& keyAscii) {
+void CoteIndividu::touche_temoin(int& keyAscii) {
   if (keyAscii == 19) temoin_suivant();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Loading and clearing a person
 
-void Fsaisie::efface_individu() {
+void CoteIndividu::efface_individu() {
   for (ComboBox* c : {&qualite, &nom, &Prenom, &prenom1, &prenom2}) c->setText(QString());
   for (TextBox* t : {&surnom, &sexe, &age, &majeur, &defunt, &veuvage, &Signature}) t->setText(QString());
   metier.setText(QString());
@@ -530,7 +311,7 @@ void Fsaisie::efface_individu() {
   charge_communes_defaut();
 }
 
-bool Fsaisie::montre_lieu_code(Lieu l, qint64 code, bool listes) {
+bool CoteIndividu::montre_lieu_code(Lieu l, qint64 code, bool listes) {
   Recordset& lx = *m_.table_lieux;
   lx.seek(QStringLiteral("="), {Value(code)});
   if (lx.noMatch()) return false;
@@ -545,7 +326,7 @@ bool Fsaisie::montre_lieu_code(Lieu l, qint64 code, bool listes) {
   return true;
 }
 
-void Fsaisie::montre_noms(std::map<QString, Value>& r) {
+void CoteIndividu::montre_noms(std::map<QString, Value>& r) {
   auto txt = [&r](const char* c) { return r[QString::fromLatin1(c).toLower()].toString(); };
   qualite.setText(txt("qualite"));
   nom.setText(txt("Nom"));
@@ -555,7 +336,7 @@ void Fsaisie::montre_noms(std::map<QString, Value>& r) {
   surnom.setText(txt("surnom"));
 }
 
-void Fsaisie::charge_individu() {
+void CoteIndividu::charge_individu() {
   Recordset& ti = *m_.table_transindividus;
   ti.seek(QStringLiteral("="), {Value(acte_.clef_acte() + Trim(codetypeindiv.text()))});
   if (ti.noMatch()) return;
@@ -589,9 +370,9 @@ void Fsaisie::charge_individu() {
 
   // A code missing from its table leaves the field empty with code 0, after the warning.
   if (!personne_.montre_code(personne_.c.metier, r[QStringLiteral("metier")].toLong(), *m_.table_metier))
-    info(*this, S("Métier inexistant dans la liste des métiers!! A vérifier sinon j'efface!!"));
+    info(S("Métier inexistant dans la liste des métiers!! A vérifier sinon j'efface!!"));
   if (!personne_.montre_code(personne_.c.parente, r[QStringLiteral("parente")].toLong(), *m_.table_parente))
-    info(*this, S("Parenté inexistant dans la liste des parentés!! A vérifier sinon j'efface!!"));
+    info(S("Parenté inexistant dans la liste des parentés!! A vérifier sinon j'efface!!"));
   veuvage.setText(txt("veuvage"));
   Signature.setText(txt("signatures"));
   comindiv.setText(txt("comment"));
@@ -606,7 +387,7 @@ void Fsaisie::charge_individu() {
         champ.setText(acte_.date_gregorienne());
         return;
       }
-      info(*this, m_.mess_date_calendrier);
+      info(m_.mess_date_calendrier);
     }
     champ.setText(stockee);
   };
@@ -632,10 +413,10 @@ void Fsaisie::charge_individu() {
 // ---------------------------------------------------------------------------------------------
 // Pick-lists
 
-void Fsaisie::charge_communes_defaut() {
-  if (codeCom.text().isEmpty()) return;
+void CoteIndividu::charge_communes_defaut() {
+  if (entete_.codeCom.text().isEmpty()) return;
   Recordset& cm = *m_.table_commune;
-  cm.seek(QStringLiteral("="), {Value(codeCom.text())});
+  cm.seek(QStringLiteral("="), {Value(entete_.codeCom.text())});
   if (cm.noMatch()) return;
   const QString codedep = cm.text(QStringLiteral("codedep"));
   const QString libelle = cm.text(QStringLiteral("libelle"));
@@ -685,7 +466,7 @@ void charge_liste_lieux(ModulePartage& m, ComboBox& liste, const QString& code_c
 
 }  // namespace saisie
 
-void Fsaisie::charge_liste_departements() {
+void CoteIndividu::charge_liste_departements() {
   for (ComboBox* c : {&depdom, &depnais, &depdcd, &depori}) c->clearList();
   Recordset& d = *m_.table_dep;
   if (d.bof() && d.eof()) return;
@@ -706,36 +487,36 @@ void remplit_codes(ComboBox& liste, const std::vector<saisie::LibelleCode>& code
 }
 }  // namespace
 
-void Fsaisie::charge_liste_metiers() {
+void CoteIndividu::charge_liste_metiers() {
   listes_.metiers = saisie::ListesSaisie::lit_codes(*m_.metiers_par_libelle);
   remplit_codes(metier, listes_.metiers);
 }
 
-void Fsaisie::charge_liste_parentes() {
+void CoteIndividu::charge_liste_parentes() {
   listes_.parentes = saisie::ListesSaisie::lit_codes(*m_.parentes_par_libelle);
   remplit_codes(parente, listes_.parentes);
 }
 
-void Fsaisie::charge_liste_qualites() {
+void CoteIndividu::charge_liste_qualites() {
   qualite.clearList();
   Recordset& q = *m_.qualites_par_libelle;
   if (q.bof() && q.eof()) return;
   for (q.moveFirst(); !q.eof(); q.moveNext()) qualite.addItem(q.text(QStringLiteral("libelle")));
 }
 
-void Fsaisie::charge_liste_textes() {
+void CoteIndividu::charge_liste_textes() {
   listexte.clearList();
   Recordset& t = *m_.texteobs_par_libelle;
   if (t.bof() && t.eof()) return;
   for (t.moveFirst(); !t.eof(); t.moveNext()) listexte.addItem(t.text(QStringLiteral("libelle")));
 }
 
-void Fsaisie::charge_liste_noms() {
+void CoteIndividu::charge_liste_noms() {
   listes_.charge_noms();
   nom.setItems(listes_.noms());
 }
 
-void Fsaisie::suit_liste_noms(const saisie::ListesSaisie::Ajout& a) {
+void CoteIndividu::suit_liste_noms(const saisie::ListesSaisie::Ajout& a) {
   if (a.relu) {
     nom.setItems(listes_.noms());
     return;
@@ -748,14 +529,14 @@ void Fsaisie::suit_liste_noms(const saisie::ListesSaisie::Ajout& a) {
   }
 }
 
-void Fsaisie::charge_liste_prenoms() {
+void CoteIndividu::charge_liste_prenoms() {
   for (ComboBox* c : {&Prenom, &prenom1, &prenom2}) c->clearList();
   listes_.charge_prenoms();
   for (const saisie::PrenomConnu& p : listes_.prenoms())
     for (ComboBox* c : {&Prenom, &prenom1, &prenom2}) c->addItem(p.prenom);
 }
 
-void Fsaisie::ajout_qualite() {
+void CoteIndividu::ajout_qualite() {
   const QString t = qualite.text();
   if (t.isEmpty()) return;
   qint64 plus_haut = 0;
@@ -776,237 +557,241 @@ void Fsaisie::ajout_qualite() {
 // ---------------------------------------------------------------------------------------------
 // Role buttons, key handlers and place quartets that only delegate
 
-void Fsaisie::Enfpere_Click() {
+void CoteIndividu::Enfpere_Click() {
   aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie du père de l'enfant"), domaine::pere_enfant);
 }
 
-void Fsaisie::Enfant_Click() { aff_typindiv(QString(), QStringLiteral("Saisie de l'enfant"), domaine::enfant); }
+void CoteIndividu::Enfant_Click() { aff_typindiv(QString(), QStringLiteral("Saisie de l'enfant"), domaine::enfant); }
 
-void Fsaisie::Enfmere_Click() {
+void CoteIndividu::Enfmere_Click() {
   aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie de la mère de l'enfant"), domaine::mere_enfant);
 }
 
-void Fsaisie::Enfpar_Click() {
+void CoteIndividu::Enfpar_Click() {
   aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie du parrain de l'enfant"), domaine::parrain);
 }
 
-void Fsaisie::Enfmar_Click() {
+void CoteIndividu::Enfmar_Click() {
   aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie de la marraine de l'enfant"), domaine::marraine);
 }
 
-void Fsaisie::Decede_Click() { aff_typindiv(QString(), QStringLiteral("Saisie du décédé"), domaine::decede); }
+void CoteIndividu::Decede_Click() { aff_typindiv(QString(), QStringLiteral("Saisie du décédé"), domaine::decede); }
 
-void Fsaisie::Dconjoint_Click() {
+void CoteIndividu::Dconjoint_Click() {
   aff_typindiv(QString(), QStringLiteral("Saisie du conjoint du décédé"), domaine::conjoint_decede);
 }
 
-void Fsaisie::Dpere_Click() {
+void CoteIndividu::Dpere_Click() {
   aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie du père du décédé"), domaine::pere_decede);
 }
 
-void Fsaisie::Dmere_Click() {
+void CoteIndividu::Dmere_Click() {
   aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie de la mère du décédé"), domaine::mere_decede);
 }
 
-void Fsaisie::Eepoux_Click() { aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie de l'époux"), domaine::epoux); }
+void CoteIndividu::Eepoux_Click() {
+  aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie de l'époux"), domaine::epoux);
+}
 
-void Fsaisie::Eperepoux_Click() {
+void CoteIndividu::Eperepoux_Click() {
   aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie du père de l'époux"), domaine::pere_epoux);
 }
 
-void Fsaisie::Emerepoux_Click() {
+void CoteIndividu::Emerepoux_Click() {
   aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie de la mère de l'époux"), domaine::mere_epoux);
 }
 
-void Fsaisie::Edivepoux_Click() {
+void CoteIndividu::Edivepoux_Click() {
   aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie de la divorcée"), domaine::divorcee);
 }
 
-void Fsaisie::Vf_Click() { aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie du veuf"), domaine::veuf); }
+void CoteIndividu::Vf_Click() { aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie du veuf"), domaine::veuf); }
 
-void Fsaisie::Vf1_Click() {
+void CoteIndividu::Vf1_Click() {
   aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie du veuf en premières noces"), domaine::veuf1);
 }
 
-void Fsaisie::Vf2_Click() {
+void CoteIndividu::Vf2_Click() {
   aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie du veuf en secondes noces"), domaine::veuf2);
 }
 
-void Fsaisie::Vf3_Click() {
+void CoteIndividu::Vf3_Click() {
   aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie du veuf en troisièmes noces"), domaine::veuf3);
 }
 
-void Fsaisie::Vfd_Click() {
+void CoteIndividu::Vfd_Click() {
   aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie du veuf en dernières noces"), domaine::veuf_dernieres);
 }
 
-void Fsaisie::Eepouse_Click() {
+void CoteIndividu::Eepouse_Click() {
   aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie de l'épouse"), domaine::epouse);
 }
 
-void Fsaisie::Eperepouse_Click() {
+void CoteIndividu::Eperepouse_Click() {
   aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie du père de l'épouse"), domaine::pere_epouse);
 }
 
-void Fsaisie::Emerepouse_Click() {
+void CoteIndividu::Emerepouse_Click() {
   aff_typindiv(QStringLiteral("F"), QStringLiteral("Saisie de la mère de l'épouse"), domaine::mere_epouse);
 }
 
-void Fsaisie::Edivepouse_Click() {
+void CoteIndividu::Edivepouse_Click() {
   aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie du divorcé"), domaine::divorce);
 }
 
-void Fsaisie::Vve_Click() { aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie de la veuve"), domaine::veuve); }
+void CoteIndividu::Vve_Click() {
+  aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie de la veuve"), domaine::veuve);
+}
 
-void Fsaisie::Vve1_Click() {
+void CoteIndividu::Vve1_Click() {
   aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie de la veuve en premières noces"), domaine::veuve1);
 }
 
-void Fsaisie::Vve2_Click() {
+void CoteIndividu::Vve2_Click() {
   aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie de la veuve en secondes noces"), domaine::veuve2);
 }
 
-void Fsaisie::Vve3_Click() {
+void CoteIndividu::Vve3_Click() {
   aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie de la veuve en troisièmes noces"), domaine::veuve3);
 }
 
-void Fsaisie::Vved_Click() {
+void CoteIndividu::Vved_Click() {
   aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie de la veuve en dernières noces"), domaine::veuve_dernieres);
 }
 
-void Fsaisie::temoin_Click(int k) {
+void CoteIndividu::temoin_Click(int k) {
   aff_typindiv(QStringLiteral(" "), QStringLiteral("Saisie du témoin N°") + QString::number(k),
                domaine::role_temoin(k));
 }
 
-void Fsaisie::tem1_Click() { temoin_Click(1); }
+void CoteIndividu::tem1_Click() { temoin_Click(1); }
 
-void Fsaisie::Tem2_Click() { temoin_Click(2); }
+void CoteIndividu::Tem2_Click() { temoin_Click(2); }
 
-void Fsaisie::Tem3_Click() { temoin_Click(3); }
+void CoteIndividu::Tem3_Click() { temoin_Click(3); }
 
-void Fsaisie::Tem4_Click() { temoin_Click(4); }
+void CoteIndividu::Tem4_Click() { temoin_Click(4); }
 
-void Fsaisie::Tem5_Click() { temoin_Click(5); }
+void CoteIndividu::Tem5_Click() { temoin_Click(5); }
 
-void Fsaisie::Tem6_Click() { temoin_Click(6); }
+void CoteIndividu::Tem6_Click() { temoin_Click(6); }
 
-void Fsaisie::Tem7_Click() { temoin_Click(7); }
+void CoteIndividu::Tem7_Click() { temoin_Click(7); }
 
-void Fsaisie::Tem8_Click() { temoin_Click(8); }
+void CoteIndividu::Tem8_Click() { temoin_Click(8); }
 
-void Fsaisie::Tem9_Click() { temoin_Click(9); }
+void CoteIndividu::Tem9_Click() { temoin_Click(9); }
 
-void Fsaisie::Tem10_Click() { temoin_Click(10); }
+void CoteIndividu::Tem10_Click() { temoin_Click(10); }
 
-void Fsaisie::Tem11_Click() { temoin_Click(11); }
+void CoteIndividu::Tem11_Click() { temoin_Click(11); }
 
-void Fsaisie::Tem12_Click() { temoin_Click(12); }
+void CoteIndividu::Tem12_Click() { temoin_Click(12); }
 
-void Fsaisie::Tem13_Click() { temoin_Click(13); }
+void CoteIndividu::Tem13_Click() { temoin_Click(13); }
 
-void Fsaisie::Tem14_Click() { temoin_Click(14); }
+void CoteIndividu::Tem14_Click() { temoin_Click(14); }
 
-void Fsaisie::Tem15_Click() { temoin_Click(15); }
+void CoteIndividu::Tem15_Click() { temoin_Click(15); }
 
-void Fsaisie::Tem16_Click() { temoin_Click(16); }
+void CoteIndividu::Tem16_Click() { temoin_Click(16); }
 
-void Fsaisie::Tem17_Click() { temoin_Click(17); }
+void CoteIndividu::Tem17_Click() { temoin_Click(17); }
 
-void Fsaisie::Tem18_Click() { temoin_Click(18); }
+void CoteIndividu::Tem18_Click() { temoin_Click(18); }
 
-void Fsaisie::Tem19_Click() { temoin_Click(19); }
+void CoteIndividu::Tem19_Click() { temoin_Click(19); }
 
-void Fsaisie::Tem20_Click() { temoin_Click(20); }
+void CoteIndividu::Tem20_Click() { temoin_Click(20); }
 
-void Fsaisie::Enfautres_Click() { aff_autres(); }
+void CoteIndividu::Enfautres_Click() { aff_autres(); }
 
-void Fsaisie::Dautres_Click() { aff_autres(); }
+void CoteIndividu::Dautres_Click() { aff_autres(); }
 
-void Fsaisie::Eautres_Click() { aff_autres(); }
+void CoteIndividu::Eautres_Click() { aff_autres(); }
 
-void Fsaisie::Vautres_Click() { aff_autres(); }
+void CoteIndividu::Vautres_Click() { aff_autres(); }
 
-void Fsaisie::Tautre1_Click() { aff_autres(); }
+void CoteIndividu::Tautre1_Click() { aff_autres(); }
 
-void Fsaisie::Tautre2_Click() { aff_autres(); }
+void CoteIndividu::Tautre2_Click() { aff_autres(); }
 
-void Fsaisie::Tautre3_Click() { aff_autres(); }
+void CoteIndividu::Tautre3_Click() { aff_autres(); }
 
-void Fsaisie::Qualite_KeyPress(int& k) { touche_temoin(k); }
+void CoteIndividu::Qualite_KeyPress(int& k) { touche_temoin(k); }
 
-void Fsaisie::Surnom_KeyPress(int& k) { touche_temoin(k); }
+void CoteIndividu::Surnom_KeyPress(int& k) { touche_temoin(k); }
 
-void Fsaisie::Sexe_KeyPress(int& k) { touche_temoin(k); }
+void CoteIndividu::Sexe_KeyPress(int& k) { touche_temoin(k); }
 
-void Fsaisie::Age_KeyPress(int& k) { touche_temoin(k); }
+void CoteIndividu::Age_KeyPress(int& k) { touche_temoin(k); }
 
-void Fsaisie::Majeur_KeyPress(int& k) { touche_temoin(k); }
+void CoteIndividu::Majeur_KeyPress(int& k) { touche_temoin(k); }
 
-void Fsaisie::Defunt_KeyPress(int& k) { touche_temoin(k); }
+void CoteIndividu::Defunt_KeyPress(int& k) { touche_temoin(k); }
 
-void Fsaisie::Signature_KeyPress(int& k) { touche_temoin(k); }
+void CoteIndividu::Signature_KeyPress(int& k) { touche_temoin(k); }
 
-void Fsaisie::veuvage_KeyPress(int& k) { touche_temoin(k); }
+void CoteIndividu::veuvage_KeyPress(int& k) { touche_temoin(k); }
 
-void Fsaisie::depdom_Click() { departement_choisi(personne_.lieu(Personne::domicile)); }
+void CoteIndividu::depdom_Click() { departement_choisi(personne_.lieu(Personne::domicile)); }
 
-void Fsaisie::depnais_Click() { departement_choisi(personne_.lieu(Personne::naissance)); }
+void CoteIndividu::depnais_Click() { departement_choisi(personne_.lieu(Personne::naissance)); }
 
-void Fsaisie::depdcd_Click() { departement_choisi(personne_.lieu(Personne::deces)); }
+void CoteIndividu::depdcd_Click() { departement_choisi(personne_.lieu(Personne::deces)); }
 
-void Fsaisie::depori_Click() { departement_choisi(personne_.lieu(Personne::origine)); }
+void CoteIndividu::depori_Click() { departement_choisi(personne_.lieu(Personne::origine)); }
 
-void Fsaisie::Comdom_Click() { commune_choisie(personne_.lieu(Personne::domicile)); }
+void CoteIndividu::Comdom_Click() { commune_choisie(personne_.lieu(Personne::domicile)); }
 
-void Fsaisie::Comnais_Click() { commune_choisie(personne_.lieu(Personne::naissance)); }
+void CoteIndividu::Comnais_Click() { commune_choisie(personne_.lieu(Personne::naissance)); }
 
-void Fsaisie::Comdcd_Click() { commune_choisie(personne_.lieu(Personne::deces)); }
+void CoteIndividu::Comdcd_Click() { commune_choisie(personne_.lieu(Personne::deces)); }
 
-void Fsaisie::Comori_Click() { commune_choisie(personne_.lieu(Personne::origine)); }
+void CoteIndividu::Comori_Click() { commune_choisie(personne_.lieu(Personne::origine)); }
 
-void Fsaisie::Lieudom_Change() { lieu_tape(personne_.lieu(Personne::domicile)); }
+void CoteIndividu::Lieudom_Change() { lieu_tape(personne_.lieu(Personne::domicile)); }
 
-void Fsaisie::Lieunais_Change() { lieu_tape(personne_.lieu(Personne::naissance)); }
+void CoteIndividu::Lieunais_Change() { lieu_tape(personne_.lieu(Personne::naissance)); }
 
-void Fsaisie::Lieudcd_Change() { lieu_tape(personne_.lieu(Personne::deces)); }
+void CoteIndividu::Lieudcd_Change() { lieu_tape(personne_.lieu(Personne::deces)); }
 
-void Fsaisie::Lieuori_Change() { lieu_tape(personne_.lieu(Personne::origine)); }
+void CoteIndividu::Lieuori_Change() { lieu_tape(personne_.lieu(Personne::origine)); }
 
-void Fsaisie::Lieudom_Click() { lieu_choisi(personne_.lieu(Personne::domicile)); }
+void CoteIndividu::Lieudom_Click() { lieu_choisi(personne_.lieu(Personne::domicile)); }
 
-void Fsaisie::Lieunais_Click() { lieu_choisi(personne_.lieu(Personne::naissance)); }
+void CoteIndividu::Lieunais_Click() { lieu_choisi(personne_.lieu(Personne::naissance)); }
 
-void Fsaisie::Lieudcd_Click() { lieu_choisi(personne_.lieu(Personne::deces)); }
+void CoteIndividu::Lieudcd_Click() { lieu_choisi(personne_.lieu(Personne::deces)); }
 
-void Fsaisie::Lieuori_Click() { lieu_choisi(personne_.lieu(Personne::origine)); }
+void CoteIndividu::Lieuori_Click() { lieu_choisi(personne_.lieu(Personne::origine)); }
 
-void Fsaisie::Lieudom_LostFocus() { lieu_quitte(personne_.lieu(Personne::domicile)); }
+void CoteIndividu::Lieudom_LostFocus() { lieu_quitte(personne_.lieu(Personne::domicile)); }
 
-void Fsaisie::Lieunais_LostFocus() { lieu_quitte(personne_.lieu(Personne::naissance)); }
+void CoteIndividu::Lieunais_LostFocus() { lieu_quitte(personne_.lieu(Personne::naissance)); }
 
-void Fsaisie::Lieudcd_LostFocus() { lieu_quitte(personne_.lieu(Personne::deces)); }
+void CoteIndividu::Lieudcd_LostFocus() { lieu_quitte(personne_.lieu(Personne::deces)); }
 
-void Fsaisie::Lieuori_LostFocus() { lieu_quitte(personne_.lieu(Personne::origine)); }
+void CoteIndividu::Lieuori_LostFocus() { lieu_quitte(personne_.lieu(Personne::origine)); }
 
-void Fsaisie::Libredom_Change() { libre_change(personne_.lieu(Personne::domicile)); }
+void CoteIndividu::Libredom_Change() { libre_change(personne_.lieu(Personne::domicile)); }
 
-void Fsaisie::Librenais_Change() { libre_change(personne_.lieu(Personne::naissance)); }
+void CoteIndividu::Librenais_Change() { libre_change(personne_.lieu(Personne::naissance)); }
 
-void Fsaisie::libredcd_Change() { libre_change(personne_.lieu(Personne::deces)); }
+void CoteIndividu::libredcd_Change() { libre_change(personne_.lieu(Personne::deces)); }
 
-void Fsaisie::libreori_Change() { libre_change(personne_.lieu(Personne::origine)); }
+void CoteIndividu::libreori_Change() { libre_change(personne_.lieu(Personne::origine)); }
 
-void Fsaisie::metier_KeyPress(int& k) { touche_temoin(k); }
+void CoteIndividu::metier_KeyPress(int& k) { touche_temoin(k); }
 
-void Fsaisie::parente_KeyPress(int& k) { touche_temoin(k); }
+void CoteIndividu::parente_KeyPress(int& k) { touche_temoin(k); }
 
 // CTRL+S in a place combo or a free text opens the next witness.
-void Fsaisie::Lieudom_KeyPress(int& k) { touche_temoin(k); }
-void Fsaisie::Libredom_KeyPress(int& k) { touche_temoin(k); }
-void Fsaisie::Lieunais_KeyPress(int& k) { touche_temoin(k); }
-void Fsaisie::Librenais_KeyPress(int& k) { touche_temoin(k); }
-void Fsaisie::Lieudcd_KeyPress(int& k) { touche_temoin(k); }
-void Fsaisie::libredcd_KeyPress(int& k) { touche_temoin(k); }
-void Fsaisie::Lieuori_KeyPress(int& k) { touche_temoin(k); }
-void Fsaisie::libreori_KeyPress(int& k) { touche_temoin(k); }
+void CoteIndividu::Lieudom_KeyPress(int& k) { touche_temoin(k); }
+void CoteIndividu::Libredom_KeyPress(int& k) { touche_temoin(k); }
+void CoteIndividu::Lieunais_KeyPress(int& k) { touche_temoin(k); }
+void CoteIndividu::Librenais_KeyPress(int& k) { touche_temoin(k); }
+void CoteIndividu::Lieudcd_KeyPress(int& k) { touche_temoin(k); }
+void CoteIndividu::libredcd_KeyPress(int& k) { touche_temoin(k); }
+void CoteIndividu::Lieuori_KeyPress(int& k) { touche_temoin(k); }
+void CoteIndividu::libreori_KeyPress(int& k) { touche_temoin(k); }

@@ -1,0 +1,110 @@
+#pragma once
+// The act header of the entry window: the choice of commune and type with the title, the header's
+// boxes with their dates, key and number, the participants' frame, and the act being typed that
+// they feed. The window is made of it and of the person side (cote_individu.h); what needs both
+// (choosing a commune or a type, saving, storing, browsing) is the window's.
+#include <QString>
+#include <map>
+
+#include "plateforme/ihm/forms.h"
+#include "saisie/acte_en_saisie.h"
+#include "saisie/etat_saisie.h"
+
+class ModulePartage;
+
+class EnteteActe {
+ protected:
+  // First: the controls below are made on the window.
+  Form& fenetre_;
+  ModulePartage& m_;
+  EtatSaisie& s_;
+
+ public:
+  EnteteActe(const EnteteActe&) = delete;
+  EnteteActe& operator=(const EnteteActe&) = delete;
+
+  // ---- Header fields and dates ----
+  void dateacte_Change();
+  void Annee_Change();
+  void jev_Change();
+  void dateven_Change();
+  void Lieueven_DblClick();
+  void liblieuacte_Click();
+  void liblieuacte_LostFocus();
+  void dateacte_DblClick();
+  void dateacte_LostFocus();
+  void Comment_KeyPress(int& keyAscii);
+  void heureacte_LostFocus();
+  void jev_LostFocus();
+  void cejour_LostFocus();
+  void Heureven_LostFocus();
+  void Lieueven_LostFocus();
+  void Notes_LostFocus();
+  void Notes_DblClick();
+  void Comment_DblClick();
+
+  // ---- Key and number ----
+  void construction_cle_acte();
+
+  // The act being typed, as the controls last gave it.
+  saisie::ActeEnSaisie& acte() { return acte_; }
+  // The header's boxes as typed.
+  saisie::ActeTravail entete_tapee() const;
+
+  // ---- Choice line and title ----
+  ComboBox listeacte{&fenetre_, QStringLiteral("listeacte")};
+  Label Label3{&fenetre_, QStringLiteral("Label3")};
+  ComboBox listecom{&fenetre_, QStringLiteral("listecom")};
+  Label Ltitre{&fenetre_, QStringLiteral("Ltitre")};
+
+  // ---- Act header ----
+  Frame Frame1{&fenetre_, QStringLiteral("Frame1")};
+  Label Flacte{&fenetre_, QStringLiteral("Flacte"), &Frame1};
+  TextBox codeCom{&fenetre_, QStringLiteral("codeCom"), &Frame1};
+  TextBox Typeacte{&fenetre_, QStringLiteral("Typeacte"), &Frame1};
+  TextBox Annee{&fenetre_, QStringLiteral("Annee"), &Frame1};
+  TextBox Numero{&fenetre_, QStringLiteral("Numero"), &Frame1};
+  TextBox dateacte{&fenetre_, QStringLiteral("dateacte"), &Frame1};
+  TextBox heureacte{&fenetre_, QStringLiteral("heureacte"), &Frame1};
+  TextBox jev{&fenetre_, QStringLiteral("jev"), &Frame1};
+  CheckBox cejour{&fenetre_, QStringLiteral("cejour"), &Frame1};
+  TextBox dateven{&fenetre_, QStringLiteral("dateven"), &Frame1};
+  TextBox Heureven{&fenetre_, QStringLiteral("Heureven"), &Frame1};
+  TextBox Lieueven{&fenetre_, QStringLiteral("Lieueven"), &Frame1};
+  TextBox Notaire{&fenetre_, QStringLiteral("Notaire"), &Frame1};
+  Label Label4{&fenetre_, QStringLiteral("Label4"), &Frame1};
+  TextBox Notes{&fenetre_, QStringLiteral("Notes"), &Frame1};
+  Label Label5{&fenetre_, QStringLiteral("Label5"), &Frame1};
+  TextBox Nphoto{&fenetre_, QStringLiteral("Nphoto"), &Frame1};
+  Label Label7{&fenetre_, QStringLiteral("Label7"), &Frame1};
+  TextBox Comment{&fenetre_, QStringLiteral("Comment"), &Frame1};
+  ComboBox liblieuacte{&fenetre_, QStringLiteral("liblieuacte"), &Frame1};
+
+  // ---- Participants ----
+  Frame Fraparticipants{&fenetre_, QStringLiteral("Fraparticipants")};
+  CommandButton Psauver{&fenetre_, QStringLiteral("Psauver"), &Fraparticipants};
+  CommandButton Btnlect{&fenetre_, QStringLiteral("Btnlect"), &Fraparticipants};
+
+ protected:
+  EnteteActe(Form& fenetre, ModulePartage& m);
+  virtual ~EnteteActe() = default;
+  Application& app() const { return fenetre_.app(); }
+  // What the header asks of its window: the act and the person shown into the working tables (true
+  // when refused); an act date typed (the window's buttons of another act go).
+  virtual bool sauve_acte_transit() = 0;
+  virtual void date_acte_tapee() = 0;
+  // The title: commune, type and the count of acts of the type.
+  void montre_titre();
+  // Clears the header's boxes.
+  void efface_entete();
+  // Shows the number the model gave (-1: none, 0: all taken, with the message); false without one.
+  bool montre_numero(int n);
+
+  saisie::ActeEnSaisie acte_;
+  // Acts by type for the title, counted once and forgotten whenever the window writes actes:
+  // the title is written at every composition, and counting scans the acts.
+  std::map<QString, qint64> actes_par_type_;
+
+ private:
+  bool ecriture_date_ = false;  // the act date being written in its ten-character form
+};
