@@ -29,7 +29,7 @@ class CoteIndividu {
   CoteIndividu(const CoteIndividu&) = delete;
   CoteIndividu& operator=(const CoteIndividu&) = delete;
 
-  // ---- Procedures of the person side that the act side calls ----
+  // ---- What the window calls ----
   void affiche_participants();
   void efface_individu();
   void charge_communes_defaut();
@@ -48,7 +48,7 @@ class CoteIndividu {
   // The controls of the person frame.
   const saisie::ControlesPersonne& personne() const { return personne_; }
 
-  // ---- Participant buttons (in the act side's participant frame) ----
+  // ---- Participant buttons (in the header's participant frame) ----
   CommandButton Pepoux{&fenetre_, QStringLiteral("Pepoux"), &entete_.Fraparticipants};
   CommandButton Pnouvne{&fenetre_, QStringLiteral("Pnouvne"), &entete_.Fraparticipants};
   CommandButton Pdecede{&fenetre_, QStringLiteral("Pdecede"), &entete_.Fraparticipants};
@@ -174,7 +174,7 @@ class CoteIndividu {
   ComboBox Comori{&fenetre_, QStringLiteral("Comori"), &Fraindiv};
   ComboBox Lieuori{&fenetre_, QStringLiteral("Lieuori"), &Fraindiv};
   TextBox libreori{&fenetre_, QStringLiteral("libreori"), &Fraindiv};
-  // Comment and preset observations ("Label4" of the person frame; the act side has its own Label4).
+  // Comment and preset observations ("Label4" of the person frame; the header has its own Label4).
   Label Label21{&fenetre_, QStringLiteral("Label21"), &Fraindiv};
   Label Lobs{&fenetre_, QStringLiteral("Lobs"), &Fraindiv};
   ComboBox listexte{&fenetre_, QStringLiteral("listexte"), &Fraindiv};
