@@ -142,7 +142,7 @@ void Fliste::affiche_liste() {
   // Rows put in date order here, texts that are no date last, as "ORDER BY CDate([dateacte]) Is Null,
   // CDate([dateacte])" would, without the engine sorting every column of every row.
   std::vector<Grid::Ligne> rangees;
-  std::vector<std::pair<QString, size_t>> ordre;
+  std::vector<std::pair<qint64, size_t>> ordre;
   m_.base_en_cours->forEachRow(requete, {}, [&](const std::vector<Value>& l) {
     std::vector<QString> c(13);
     const QString type = l[6].toString();
@@ -169,7 +169,7 @@ void Fliste::affiche_liste() {
       if (!c[4].isEmpty() && c[3].isEmpty()) c[3] = nom;
     }
     for (QString& x : c) x.replace(QLatin1Char('\t'), QLatin1Char(' '));
-    ordre.emplace_back(dateTriable(c[2]), rangees.size());
+    ordre.emplace_back(jourTriable(c[2]), rangees.size());
     rangees.emplace_back(c);
   });
   std::stable_sort(ordre.begin(), ordre.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

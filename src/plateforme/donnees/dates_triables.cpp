@@ -1,10 +1,17 @@
 #include "plateforme/donnees/dates_triables.h"
 
+#include <limits>
+
 #include "texte_jet.h"
 
 QString dateTriable(const QString& texte) {
   const QDate d = donnees::lisDate(texte);
   return d.isValid() ? donnees::dateIso(d) : QStringLiteral("~");
+}
+
+qint64 jourTriable(const QString& texte) {
+  const QDate d = donnees::lisDate(texte);
+  return d.isValid() ? d.toJulianDay() : std::numeric_limits<qint64>::max();
 }
 
 QString dateTriableSql(const QString& colonne) {

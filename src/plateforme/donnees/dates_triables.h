@@ -9,6 +9,10 @@
 // the text is no date (Null included).
 QString dateTriable(const QString& texte);
 
+// The same order as a number (the date's day number, the largest number when no date): a key of
+// eight bytes for sorting many rows.
+qint64 jourTriable(const QString& texte);
+
 // The same in the engine's own SQL for a column that holds the usual form "dd/mm/yyyy" (see
 // dateUsuelleSql); for other texts its value means nothing.
 QString dateTriableSql(const QString& colonne);

@@ -479,20 +479,21 @@ class Grid : public Control {
     SortStringAscending = 7,
     SortStringDescending = 8,
   };
-  // One row held as one text and where each of its cells ends: a list of a whole category of acts
-  // costs one allocation a row rather than one a cell.
+  // One row held in one buffer of UTF-8: the number of cells and each cell's length in bytes (seven
+  // bits a byte), then the cells' texts. A list of a whole category of acts costs one small
+  // allocation a row, about half what the same texts take as UTF-16 strings.
   class Ligne {
    public:
     Ligne() = default;
     explicit Ligne(const std::vector<QString>& cellules);
-    int size() const { return static_cast<int>(fins_.size()); }
-    QStringView cellule(int c) const;
+    int size() const;
+    QString cellule(int c) const;
     void fixe(int c, const QString& s);
     void redimensionne(int n);  // cells added empty, or the last ones dropped
 
    private:
-    QString texte_;
-    std::vector<int> fins_;
+    std::vector<QString> cellules() const;
+    QByteArray octets_;
   };
   Grid(Form* f, const QString& name, Control* container = nullptr, int index = -1)
       : Control(f, ControlKind::Grid, name, container, index) {}

@@ -19,35 +19,94 @@ std::optional<double> number(QStringView s) {
 
 }  // namespace
 
-Grid::Ligne::Ligne(const std::vector<QString>& cellules) {
-  qsizetype n = 0;
-  for (const QString& c : cellules) n += c.size();
-  texte_.reserve(n);
-  fins_.reserve(cellules.size());
-  for (const QString& c : cellules) {
-    texte_ += c;
-    fins_.push_back(static_cast<int>(texte_.size()));
+namespace {
+
+void metNombre(QByteArray& b, quint32 n) {
+  while (n >= 0x80) {
+    b += static_cast<char>((n & 0x7F) | 0x80);
+    n >>= 7;
+  }
+  b += static_cast<char>(n);
+}
+
+quint32 litNombre(const char*& p) {
+  quint32 n = 0;
+  for (int decalage = 0;; decalage += 7) {
+    const auto o = static_cast<unsigned char>(*p++);
+    n |= quint32(o & 0x7F) << decalage;
+    if (!(o & 0x80)) return n;
   }
 }
 
-QStringView Grid::Ligne::cellule(int c) const {
-  if (c < 0 || c >= size()) return {};
-  const int debut = c == 0 ? 0 : fins_[c - 1];
-  return QStringView(texte_).mid(debut, fins_[c] - debut);
+}  // namespace
+
+Grid::Ligne::Ligne(const std::vector<QString>& cellules) {
+  if (cellules.empty()) return;
+  std::vector<QByteArray> textes;
+  textes.reserve(cellules.size());
+  QByteArray entete;
+  metNombre(entete, static_cast<quint32>(cellules.size()));
+  qsizetype n = 0;
+  for (const QString& c : cellules) {
+    textes.push_back(c.toUtf8());
+    metNombre(entete, static_cast<quint32>(textes.back().size()));
+    n += textes.back().size();
+  }
+  // Sized once: the buffer holds no spare room.
+  octets_ = QByteArray(entete.size() + n, Qt::Uninitialized);
+  char* p = octets_.data();
+  p = std::copy(entete.cbegin(), entete.cend(), p);
+  for (const QByteArray& t : textes) p = std::copy(t.cbegin(), t.cend(), p);
+}
+
+int Grid::Ligne::size() const {
+  if (octets_.isEmpty()) return 0;
+  const char* p = octets_.constData();
+  return static_cast<int>(litNombre(p));
+}
+
+QString Grid::Ligne::cellule(int c) const {
+  if (c < 0 || octets_.isEmpty()) return {};
+  const char* p = octets_.constData();
+  const int n = static_cast<int>(litNombre(p));
+  if (c >= n) return {};
+  qsizetype debut = 0, longueur = 0;
+  for (int i = 0; i < n; ++i) {
+    const quint32 l = litNombre(p);
+    if (i < c) debut += l;
+    if (i == c) longueur = l;
+  }
+  return QString::fromUtf8(p + debut, longueur);
+}
+
+std::vector<QString> Grid::Ligne::cellules() const {
+  std::vector<QString> r;
+  if (octets_.isEmpty()) return r;
+  const char* p = octets_.constData();
+  const int n = static_cast<int>(litNombre(p));
+  std::vector<quint32> longueurs(n);
+  for (quint32& l : longueurs) l = litNombre(p);
+  r.reserve(n);
+  for (const quint32 l : longueurs) {
+    r.push_back(QString::fromUtf8(p, l));
+    p += l;
+  }
+  return r;
 }
 
 void Grid::Ligne::fixe(int c, const QString& s) {
-  if (c >= size()) redimensionne(c + 1);
-  const int debut = c == 0 ? 0 : fins_[c - 1];
-  const int ecart = static_cast<int>(s.size()) - (fins_[c] - debut);
-  texte_.replace(debut, fins_[c] - debut, s);
-  for (int i = c; i < size(); ++i) fins_[i] += ecart;
+  std::vector<QString> r = cellules();
+  if (c >= static_cast<int>(r.size())) r.resize(c + 1);
+  r[c] = s;
+  *this = Ligne(r);
 }
 
 void Grid::Ligne::redimensionne(int n) {
   n = std::max(0, n);
-  if (n < size()) texte_.truncate(n == 0 ? 0 : fins_[n - 1]);
-  fins_.resize(n, static_cast<int>(texte_.size()));
+  if (n == size()) return;
+  std::vector<QString> r = cellules();
+  r.resize(n);
+  *this = Ligne(r);
 }
 
 void Grid::setRows(int n) {
@@ -85,7 +144,7 @@ void Grid::setFixedCols(int n) {
 
 QString Grid::textMatrix(int r, int c) const {
   if (r < 0 || r >= rows_ || c < 0 || c >= cols_) outOfRange();
-  return cells_[r].cellule(c).toString();
+  return cells_[r].cellule(c);
 }
 
 void Grid::setTextMatrix(int r, int c, const QString& s) {
@@ -166,7 +225,7 @@ void Grid::setSort(int how) {
   if (how == SortNone || rows_ - fixedRows_ < 2 || cols_ == 0) return;
   const int c1 = std::clamp(std::min(col_, colSel_), 0, cols_ - 1);
   const int c2 = std::clamp(std::max(col_, colSel_), 0, cols_ - 1);
-  // The cells themselves are the keys; only a column's own key (a date as yyyymmdd) is made apart.
+  // Each row's keys made once: a column's own key (a date as yyyymmdd), else the cell's text.
   struct Row {
     Ligne cells;
     QStringList keys;
@@ -175,15 +234,14 @@ void Grid::setSort(int how) {
   data.reserve(rows_ - fixedRows_);
   for (int r = fixedRows_; r < rows_; ++r) {
     Row row;
-    if (sortKey)
-      for (int c = c1; c <= c2; ++c) row.keys << sortKey(r, c);
+    for (int c = c1; c <= c2; ++c) {
+      QString k = sortKey ? sortKey(r, c) : QString();
+      row.keys << (k.isEmpty() ? cells_[r].cellule(c) : k);
+    }
     row.cells = std::move(cells_[r]);
     data.push_back(std::move(row));
   }
-  auto key = [c1](const Row& row, int i) -> QStringView {
-    if (!row.keys.isEmpty() && !row.keys[i].isEmpty()) return row.keys[i];
-    return row.cells.cellule(c1 + i);
-  };
+  auto key = [](const Row& row, int i) -> QStringView { return row.keys[i]; };
   QCollator coll{QLocale(QLocale::French, QLocale::France)};
   const bool noCase = how == SortStringNoCaseAscending || how == SortStringNoCaseDescending ||
                       how == SortGenericAscending || how == SortGenericDescending;

@@ -71,6 +71,15 @@ TEST_F(Grille, MiseEnPlaceLignesTabuleesEtLargeurs) {
   EXPECT_EQ(g.textMatrix(1, 3), "");
   g.setTextMatrix(1, 3, "Durand");
   EXPECT_EQ(g.textMatrix(1, 3), "Durand");
+  // Accents, a character outside the first plane, and a cell longer than 127 bytes come back whole
+  // beside their neighbours.
+  const QString longue = QString(200, QChar(u'é')) + QStringLiteral("D'Aubigné \U0001D11E");
+  g.setTextMatrix(1, 2, longue);
+  g.setTextMatrix(1, 0, QStringLiteral("Œ"));
+  EXPECT_EQ(g.textMatrix(1, 2), longue);
+  EXPECT_EQ(g.textMatrix(1, 0), QStringLiteral("Œ"));
+  EXPECT_EQ(g.textMatrix(1, 3), "Durand");
+  EXPECT_EQ(g.textMatrix(1, 1), "12345");
   g.setColWidth(2, 1000);
   EXPECT_EQ(g.colWidth(2), 1000);
   g.setRows(1);
