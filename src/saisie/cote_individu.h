@@ -421,7 +421,7 @@ class CoteIndividu {
   // is filled: filling a field may move the table.
   // Quality, name, first names and nickname of such a row.
   void montre_noms(std::map<QString, Value>& r);
-  // The composer's state (texte_majuscule, code_commune_courante ...).
+  // The upper-case text the composer keeps between persons.
   QString& texte_majuscule();
   int longueur_saisie_ = 0;
 };

@@ -301,7 +301,6 @@ void CoteIndividu::lieu_quitte(Lieu l) {
   if (saisie::lieu_vide(l) || saisie::lieu_par_libelle(m_, l)) return;
   info(m_.mess_nouveau_lieu);
   QString courante = acte_.code_commune();
-  if (courante.isEmpty()) courante = m_.etat<libelle::EtatComposition>().code_commune_courante;
   if (courante.isEmpty()) courante = entete_.codeCom.text();
   libelle::ComposeurLibelle composeur(m_, courante, &app().dialogs(), &sortie_);
   composeur.construction_libelle_lieu(l.lieu.text(), l.com.text(), l.dep.text(), entete_.dateacte.text(),
