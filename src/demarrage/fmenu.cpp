@@ -656,6 +656,9 @@ void Fmenu::Btncommencer_Click() {
   if (!demarrage::exige_base(app(), m_)) return;
   Fsauve& f = app().form<Fsauve>();
   f.Show();
+  // Every act read for the counts and dates of each type: a second on big bases.
+  demarrage::MessageAttente attente(app(), QStringLiteral("Message d'attente"),
+                                    QStringLiteral("Patience!! Chargement en cours!!!"));
   demarrage::affiche_situation(m_, app(), f.Lcom, QStringLiteral("U"));
 }
 

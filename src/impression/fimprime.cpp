@@ -150,14 +150,14 @@ void Fimprime::Cverif_Click() { options_exclusives(Cverif); }
 void Fimprime::Cmanu_Click() { options_exclusives(Cmanu); }
 
 void Fimprime::Listetypeactes_Click() {
-  // Every date of the category, both ways: a moment on a big base.
-  Hourglass sablier(app());
+  // Every date of the category, both ways: seconds for every category of a big base.
+  demarrage::MessageAttente attente(app(), QStringLiteral("Message d'attente"),
+                                    QStringLiteral("Patience!! Chargement en cours!!!"));
   const QString c = Listetypeactes.text();
   const impression::DatesCategorie dates = impression::dates_categorie(m_, c);
-  listedebut.clearList();
-  for (const QString& d : dates.croissantes) listedebut.addItem(d);
-  listefin.clearList();
-  for (const QString& d : dates.decroissantes) listefin.addItem(d);
+  // Each list put in at once (its text kept, as clearing it keeps it).
+  listedebut.setItems(std::vector<QString>(dates.croissantes.cbegin(), dates.croissantes.cend()));
+  listefin.setItems(std::vector<QString>(dates.decroissantes.cbegin(), dates.decroissantes.cend()));
 }
 
 void Fimprime::date_choisie() {

@@ -486,6 +486,10 @@ void Fmisajou::Btnvalider_Click() {
     app().MsgBox(refus, vbInformation);
     return;
   }
+  // The value shown read again, by a scan of every person when the field has no index: a second on
+  // big bases.
+  demarrage::MessageAttente attente(app(), QStringLiteral("Mise à jour diverses"),
+                                    QStringLiteral("Lecture de la liste en cours"));
   // One person was written: only the values of the field it changed are read again. With the list
   // as it stood, that person alone is read again: a person's edit changes neither the list nor a count.
   if (suit_changement(revision::mode_revue(champ_).champ, avant)) {
