@@ -156,8 +156,8 @@ void Fimprime::Listetypeactes_Click() {
   const QString c = Listetypeactes.text();
   const impression::DatesCategorie dates = impression::dates_categorie(m_, c);
   // Each list put in at once (its text kept, as clearing it keeps it).
-  listedebut.setItems(std::vector<QString>(dates.croissantes.cbegin(), dates.croissantes.cend()));
-  listefin.setItems(std::vector<QString>(dates.decroissantes.cbegin(), dates.decroissantes.cend()));
+  listedebut.setItems(dates.croissantes);
+  listefin.setItems(dates.decroissantes);
 }
 
 void Fimprime::date_choisie() {

@@ -305,7 +305,7 @@ void Fmisajou::montre_liste() {
   if (const revision::ModeRevue* mode = revision::mode_revue(champ_liste_))
     octets_ = revision::octets_illisibles(*m_.base_en_cours, *mode, valeurs_);
   // Put in at once: the surnames of a big base are a hundred thousand items.
-  Listeverif.setItems(std::vector<QString>(valeurs_.cbegin(), valeurs_.cend()));
+  Listeverif.setItems(valeurs_);
   if (n > 0) {
     nbindiv.setText(Str(static_cast<qint64>(n)));
     if (position_liste >= n) position_liste = static_cast<qint16>(n - 1);

@@ -198,11 +198,11 @@ QStringList valeurs_liste(Database& base, const ModeRevue& mode, Progression* p)
   if (mode.champ == QLatin1String("nom")) {
     // The surnames are counted by the base itself: their groups made into the fixed query's
     // groups and order (empty texts left out as its HAVING does).
-    const std::vector<TexteCompte> groupes = demarrage::noms_groupes(base);
+    std::vector<TexteCompte> groupes = demarrage::noms_groupes(base);
     QStringList r;
     r.reserve(static_cast<qsizetype>(groupes.size()));
-    for (const TexteCompte& g : groupes)
-      if (!g.texte.isEmpty()) r << g.texte;
+    for (TexteCompte& g : groupes)
+      if (!g.texte.isEmpty()) r << std::move(g.texte);
     return r;
   }
   if (!liste_par_personne(mode)) return valeurs_groupees(base, mode, compte);

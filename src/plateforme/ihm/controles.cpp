@@ -568,8 +568,25 @@ void ListControl::setItems(std::vector<QString> items) {
     return;
   }
   items_.clear();
-  items_.reserve(items.size());
+  items_.reserve(static_cast<qsizetype>(items.size()));
   for (QString& s : items) items_.push_back(Item{std::move(s), 0, false});
+  itemsSet();
+}
+
+void ListControl::setItems(const QStringList& items) {
+  if (sorted_) {
+    clearItems();
+    for (const QString& s : items) addItem(s);
+    return;
+  }
+  // The texts shared with the caller's list, not copied.
+  items_.clear();
+  items_.reserve(items.size());
+  for (const QString& s : items) items_.push_back(Item{s, 0, false});
+  itemsSet();
+}
+
+void ListControl::itemsSet() {
   listIndex_ = -1;
   newIndex_ = listCount() - 1;
   topIndex_ = 0;
@@ -610,7 +627,7 @@ void ListControl::userChoose(int i) {
 }
 
 void ListControl::releaseContents() {
-  std::vector<Item>().swap(items_);
+  QList<Item>().swap(items_);
   listIndex_ = newIndex_ = -1;
   topIndex_ = 0;
 }

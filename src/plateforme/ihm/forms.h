@@ -1,6 +1,7 @@
 #pragma once
 // Headless model of the original platform's windows: forms, controls, properties in twips
 // and events with the semantics the windows rely on. The screen (ecran/) mirrors it.
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -307,6 +308,14 @@ class OptionButton : public Control {
   bool value_ = false;
 };
 
+// A line of a combo or list box.
+struct ListItem {
+  QString text;
+  qint64 data = 0;
+  bool selected = false;
+};
+Q_DECLARE_TYPEINFO(ListItem, Q_RELOCATABLE_TYPE);
+
 // Items of a combo or list box, with their item data.
 class ListControl : public Control {
  public:
@@ -321,6 +330,7 @@ class ListControl : public Control {
   // The list made of these items, as clearing it and adding each would make it, in one change (the
   // texts moved in when handed over).
   void setItems(std::vector<QString> items);
+  void setItems(const QStringList& items);
   void removeItem(int i);
   int listIndex() const { return listIndex_; }
   // Runs Click at once, also when the line is already current; -1 clears the current line (Click
@@ -335,17 +345,15 @@ class ListControl : public Control {
   void releaseContents() override;
 
  protected:
-  struct Item {
-    QString text;
-    qint64 data = 0;
-    bool selected = false;
-  };
-  std::vector<Item> items_;
+  using Item = ListItem;
+  // Moved as bytes when a line goes in or out: a list of a whole commune is a hundred thousand lines.
+  QList<Item> items_;
   int listIndex_ = -1;
   int newIndex_ = -1;
   int topIndex_ = 0;
   bool sorted_ = false;
   void clearItems();
+  void itemsSet();
 };
 
 class ComboBox : public ListControl {
