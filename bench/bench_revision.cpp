@@ -2,7 +2,8 @@
 // acts, on the one-commune base of the given number of persons, in administrator mode:
 // - the correction window opened from the main menu ("Correction des bases");
 // - the review window on a surname ("nom"), a place outside the commune ("libredom"), a title
-//   ("qualite") and a notary ("notaire"): its opening with its list (and its peak memory), the most given value of the
+//   ("qualite") and a notary ("notaire"): its opening with its list (its peak memory and its time from a cold
+//   allocator taken on an opening of their own), the most given value of the
 //   list chosen (the first person that bears it shown, with their number), and "Valider" on that
 //   person; the peak memory of the choice and of "Valider";
 // - a bulk replacement of a surname in it ("Btnrplnom"), its list filled again after;
@@ -266,21 +267,24 @@ int main(int argc, char** argv) {
 
       // ---- The review window on each field: opened, its most given values chosen, "Valider" ----
       for (const Champ& c : kChamps) {
-        double pic_ouverture = 0;
-        const banc::Meilleurs ouverture = banc::en_alternance(
-            [&] {
-              banc::remet_pic_memoire();
-              const double t = s.clic(fc.*c.bouton);
-              pic_ouverture = std::max(pic_ouverture, banc::pic_memoire_ko() / 1024.0);
-              Fmisajou& f = s.app.form<Fmisajou>();
-              if (f.Listeverif.listCount() == 0) throw std::runtime_error(std::string("nothing listed: ") + c.nom);
-              s.clic(f.Btnfermer);
-              return t;
-            },
-            [&] { return reference_ouverture(b, c); });
+        auto ouvre = [&] {
+          const double t = s.clic(fc.*c.bouton);
+          Fmisajou& f = s.app.form<Fmisajou>();
+          if (f.Listeverif.listCount() == 0) throw std::runtime_error(std::string("nothing listed: ") + c.nom);
+          s.clic(f.Btnfermer);
+          return t;
+        };
+        // The peak from an opening of its own, the freed memory handed back first. The timed openings
+        // find the allocator as the session leaves it: handing memory back is this benchmark's doing
+        // (the program keeps what it freed when a window closes), and would time the system's page
+        // faults; the cold opening's time is printed beside.
+        banc::remet_pic_memoire();
+        const double froid = ouvre();
+        const double pic_ouverture = banc::pic_memoire_ko() / 1024.0;
+        const banc::Meilleurs ouverture = banc::en_alternance(ouvre, [&] { return reference_ouverture(b, c); });
         banc::resultat(qPrintable(QStringLiteral("ouverture_revue_%1").arg(QLatin1String(c.nom))), personnes,
                        ouverture.programme, ouverture.reference,
-                       QStringLiteral("pic_mo=%1").arg(pic_ouverture, 0, 'f', 1));
+                       QStringLiteral("pic_mo=%1 froid_s=%2").arg(pic_ouverture, 0, 'f', 1).arg(froid, 0, 'f', 6));
 
         s.clic(fc.*c.bouton);
         Fmisajou& f = s.app.form<Fmisajou>();

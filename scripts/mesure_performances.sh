@@ -172,6 +172,9 @@ function jugement(j, op, genre,   a, b, c, d, r, x, m, e, g, comp, lu, mo, pic, 
   }
   if (genre == "fenetre") {
     mot = sprintf("%.2f", x) (pic != "" ? sprintf("; peak %s MB", pic) : "")
+    # an opening timed apart after the freed memory went back to the system, its page faults included
+    g = champ(lignes[j, op, haut], "froid_s")
+    if (g != "") mot = mot sprintf("; %s (%.2f×) with the freed memory handed back to the system first", duree(g + 0), (g + 0) / ref[j, op, haut])
     return x <= 2 && c < 1 && (pic == "" || pic + 0 <= 150)
   }
   if (genre == "attente") {
