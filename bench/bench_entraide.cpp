@@ -7,7 +7,7 @@
 // started program holds them (the indexes its start keeps included), without the program's triggers:
 // for the situation, the two lists' acts and persons read with the same statements; for a move, the
 // act's line read from the list it leaves, the act moved by key range in one transaction (the next
-// number read from the last key of the prefix, the act copied and deleted by its key, its persons by
+// number from the highest number of the prefix's acts, the act copied and deleted by its key, its persons by
 // the range of their keys), then its line read in the other base. Time per act, best of interleaved
 // runs; for the situation, when the wait window showed.
 // Usage: bench_entraide [persons, default 1000000 [acts moved each way a run, default 50]]
@@ -75,8 +75,8 @@ double deplace_sqlite(const QString& local, const QString& entraide, const QStri
   b.exec("ATTACH DATABASE '" + entraide.toUtf8() + "' AS e");
   const QByteArray de = vers_entraide ? "main" : "e", vers = vers_entraide ? "e" : "main";
   const QByteArray commune = vers_entraide ? "87000" : "87085";
-  sqlite3_stmt* dernier =
-      b.prepare("SELECT clef FROM " + vers + ".actes WHERE clef >= ?1 AND clef < ?1 || ':' ORDER BY clef DESC LIMIT 1");
+  // The highest number of the prefix, as the program must take it: from the acts' numbers, not their keys.
+  sqlite3_stmt* dernier = b.prepare("SELECT Max(numero) FROM " + vers + ".actes WHERE clef >= ?1 AND clef < ?1 || ':'");
   sqlite3_stmt* acte = b.prepare("INSERT INTO " + vers + ".actes SELECT ?2, '" + commune +
                                  "', typeacte, annee, ?3, dateacte, heureacte, jev, cejour, dateven, heureven, "
                                  "datecomp, lieueven, notaire, notes, comment, photo, releveurs, actif, valeuradh, "
@@ -115,8 +115,8 @@ double deplace_sqlite(const QString& local, const QString& entraide, const QStri
     b.exec("BEGIN");
     sqlite3_bind_text(dernier, 1, prefixe.constData(), -1, SQLITE_TRANSIENT);
     int n = 1;
-    if (sqlite3_step(dernier) == SQLITE_ROW)
-      n = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(dernier, 0))).mid(11, 4).toInt() + 1;
+    if (sqlite3_step(dernier) == SQLITE_ROW && sqlite3_column_type(dernier, 0) != SQLITE_NULL)
+      n = sqlite3_column_int(dernier, 0) + 1;
     sqlite3_reset(dernier);
     const QByteArray nouvelle = prefixe + QByteArray::number(n).rightJustified(4, '0');
     for (sqlite3_stmt* s : {acte, personnes}) {
