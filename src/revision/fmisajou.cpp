@@ -603,21 +603,24 @@ void Fmisajou::remplace(ColonneRemplacee colonne, TextBox& source, const char* c
     p.information(revision::message_echec(QStringLiteral("Le remplacement n'a pas été fait"), issue));
     return;
   }
+  const QString c = QString::fromLatin1(champ);
   if (faits == 0) {
-    // Nothing to replace is said, not done silently; the list of the button's column follows as ever.
+    // Nothing to replace is said, not done silently; the list of the button's column follows as ever
+    // (already shown, it stays true: nothing changed).
     p.ferme();
     p.information(QStringLiteral("Aucun individu ne porte exactement « %1 » dans « %2 » : rien n'a été remplacé.")
                       .arg(valeur, revision::nom_colonne(colonne)));
+    if (champ_liste_ == c) return;
   }
   // The list of that field already shown: only the two values' groups are read again (a value that is
   // not text: the whole list).
-  const QString c = QString::fromLatin1(champ);
   if (const revision::ModeRevue* mode = revision::mode_revue(c); mode && champ_liste_ == c && octets.isEmpty()) {
     valeurs_ = revision::valeurs_apres_changement(*m_.base_en_cours, *mode, valeurs_, Value(valeur), Value(nouvelle));
     montre_liste();
     return;
   }
-  p.message(QStringLiteral("Lecture de la liste en cours"));
+  // Read whole under the wait window, which the box above may have closed.
+  p.ouvre(QStringLiteral("Mise à jour diverses"), QStringLiteral("Lecture de la liste en cours"));
   remplit_liste(c, &p);
 }
 

@@ -9,6 +9,7 @@
 #include "demarrage/module.h"
 #include "demarrage/noms_portes.h"
 #include "plateforme/donnees/database.h"
+#include "plateforme/donnees/like_indexe.h"
 #include "plateforme/donnees/ordre_textes.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/texte/vb.h"
@@ -282,16 +283,26 @@ DetailRevue lit_detail(ModulePartage& m, const ModeRevue& mode, const QString& v
   // Counted by the engine, and the first by name read alone: a value may be borne by a whole parish. A
   // value that is not text is matched by its bytes, written in hexadecimal on both sides.
   const bool brut = !octets.isEmpty();
-  const QString condition = QString::fromLatin1(jointure_detail) +
-                            (brut ? QStringLiteral("hex(") + mode.colonne_comparee + QStringLiteral(") = ?")
-                                  : mode.colonne_comparee + QStringLiteral(" = ?"));
-  const Params params = {brut ? Value(QString::fromLatin1(octets.toHex().toUpper())) : Value(valeur)};
-  d.nombre = m.base_en_cours->scalar(QStringLiteral("SELECT Count(*)") + condition, params).toLong();
-  if (d.nombre == 0) return d;
   // The bearers of one surname all tie in the order by surname, and the engine keeps the first
   // it meets among rows that tie: that row, without sorting every bearer of a common name.
   const bool meme_ordre =
       !brut && mode.colonne_comparee.compare(QLatin1String("individus.nom"), Qt::CaseInsensitive) == 0;
+  QString condition = QString::fromLatin1(jointure_detail) +
+                      (brut ? QStringLiteral("hex(") + mode.colonne_comparee + QStringLiteral(") = ?")
+                            : mode.colonne_comparee + QStringLiteral(" = ?"));
+  Params params = {brut ? Value(QString::fromLatin1(octets.toHex().toUpper())) : Value(valeur)};
+  // A surname with a letter outside ASCII is compared with our own folding, which the index of
+  // surnames cannot serve: its ASCII beginning bounds the index's range, as every spelling that folds
+  // alike begins so (ASCII letters fold alike both ways, no other letter folds into ASCII).
+  qsizetype ascii = 0;
+  while (ascii < valeur.size() && valeur[ascii].unicode() < 0x80) ++ascii;
+  if (meme_ordre && ascii > 0 && ascii < valeur.size()) {
+    condition += QStringLiteral(" AND %1 >= ? COLLATE NOCASE AND %1 < ? COLLATE NOCASE").arg(mode.colonne_comparee);
+    params.push_back(Value(valeur.left(ascii)));
+    params.push_back(Value(finDePrefixeAscii(valeur.left(ascii))));
+  }
+  d.nombre = m.base_en_cours->scalar(QStringLiteral("SELECT Count(*)") + condition, params).toLong();
+  if (d.nombre == 0) return d;
   const RecordsetPtr premier =
       m.base_en_cours->openQuery(QStringLiteral("SELECT TOP 1 ") + QString::fromLatin1(colonnes_detail) + condition +
                                      (meme_ordre ? QString() : QStringLiteral(" ORDER BY individus.Nom")),

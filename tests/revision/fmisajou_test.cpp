@@ -481,6 +481,19 @@ TEST(Fmisajou, ValeurSansIndividuVideLaFiche) {
   EXPECT_EQ(b.nombre(QStringLiteral("SELECT Count(*) FROM individus WHERE nom = 'DAUBIGNE'")), 0);
 }
 
+// A surname with a letter outside ASCII picked: its bearers in every capital found (the index's range
+// bounded by its ASCII beginning must not lose one), the spellings with another letter left out.
+TEST(Fmisajou, NomAvecUneLettreHorsAsciiTrouveTousSesPorteurs) {
+  BancRevue b;
+  int temoin = 5;
+  for (const QString& nom : {S("LAUFEUNÈS"), S("laufeunès"), S("Laufeunes"), S("LAUFEUNÉS"), S("LAUFEUNÈSE")})
+    personne(*b.base(), kActeB, domaine::role_temoin(temoin++), nom);
+  Fmisajou& f = b.revue(QStringLiteral("nom"));
+  b.choisit(S("laufeunès"));
+  EXPECT_EQ(f.Nbenr.caption(), QStringLiteral("2"));
+  EXPECT_EQ(f.Nom.text().toLower(), S("laufeunès"));
+}
+
 // A surname that another program stored as bytes that are not UTF-8 text: listed as it reads, its persons
 // found and replaced by their bytes, the others untouched.
 TEST(Fmisajou, ValeurEnOctetsQuiNeSontPasDuTexte) {

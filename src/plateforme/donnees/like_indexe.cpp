@@ -11,9 +11,13 @@ RequeteLike likeIndexe(const QString& jetSql, const QString& colonne, const QStr
   if (n == 0) return {jetSql, {Value(motif)}};
   // The texts that begin so, whatever the capitals of their ASCII letters, lie between the beginning and
   // the beginning in lower case with its last character moved on by one.
-  QString fin = motif.left(n).toLower();
-  fin.back() = QChar(fin.back().unicode() + 1);
   QString sql = jetSql;
   sql.replace(like, QStringLiteral("%1 >= ? AND %1 < ? AND %1 LIKE ?").arg(colonne));
-  return {sql, {Value(motif.left(n)), Value(fin), Value(motif)}};
+  return {sql, {Value(motif.left(n)), Value(finDePrefixeAscii(motif.left(n))), Value(motif)}};
+}
+
+QString finDePrefixeAscii(const QString& debut) {
+  QString fin = debut.toLower();
+  fin.back() = QChar(fin.back().unicode() + 1);
+  return fin;
 }

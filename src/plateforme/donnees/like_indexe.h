@@ -14,3 +14,7 @@ struct RequeteLike {
 // `jetSql` holds "column LIKE ?" once, the pattern `motif` its only value. The range is left out when the
 // pattern begins with a wildcard or a letter that is not ASCII.
 RequeteLike likeIndexe(const QString& jetSql, const QString& colonne, const QString& motif);
+
+// The end of the range of a column's values that begin with `debut` (ASCII, not empty) whatever the
+// capitals of its letters: `debut` in lower case with its last character moved on by one.
+QString finDePrefixeAscii(const QString& debut);
