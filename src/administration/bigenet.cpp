@@ -29,8 +29,9 @@ void CadreBigenet::Btnbigenet_Click() {
   c_.typebig.clearList();
   c_.typebig.addItem(QStringLiteral("Tous"));
   const QString motif = motif_commune(m_);
-  if (m_.base_en_cours->scalar(QStringLiteral("SELECT count(*) FROM actes WHERE clef LIKE ?"), {Value(motif)})
-          .toDouble() == 0) {
+  // One act of the commune is enough: counting them would read every key.
+  if (m_.base_en_cours->scalar(QStringLiteral("SELECT TOP 1 clef FROM actes WHERE clef LIKE ?"), {Value(motif)})
+          .isNull()) {
     app_.MsgBox(S("Gérer Bigenet de quoi\?\?!! Aucune commune n'est sélectionnée!! Bref je passe!!"), vbInformation);
     c_.Fbig.setVisible(false);
     return;

@@ -424,8 +424,11 @@ void Fmanip::Btnimportint_Click() {
           if (pret) attente.ouvre(S("Import base-mère"), QString());
           return pret;
         });
-    if (bilan.faite()) demarrage::ferme_fenetres_sur_base(app(), this);
-    affiche_situation();
+    // Nothing imported, nothing changed: the summary shown stays true.
+    if (bilan.faite()) {
+      demarrage::ferme_fenetres_sur_base(app(), this);
+      affiche_situation();
+    }
   }
   message(administration::message_import(bilan));
 }

@@ -39,7 +39,9 @@ QString categorie_releveurs(const QString& clef, const QString& notaire) {
 QStringList categories_presentes(Database& b, const QString& motif) {
   QStringList r;
   auto rs =
-      b.openQuery(QStringLiteral("SELECT typeacte FROM actes WHERE clef LIKE ? GROUP BY typeacte"), {Value(motif)});
+      // Type letters are ASCII: the engine's own NOCASE groups them through the index on the type.
+      b.openQuery(QStringLiteral("SELECT typeacte FROM actes WHERE clef LIKE ? GROUP BY typeacte COLLATE NOCASE"),
+                  {Value(motif)});
   for (; !rs->eof(); rs->moveNext()) {
     const QString c = categorie_du_type(rs->text(QStringLiteral("typeacte")));
     if (!c.isEmpty() && !r.contains(c)) r << c;
@@ -58,7 +60,9 @@ QString refus_outil_commune(ModulePartage& m) {
 }
 
 QString motif_commune(ModulePartage& m) {
-  const Value c = m.base_en_cours->scalar(QStringLiteral("SELECT comacte FROM actes ORDER BY clef"));
+  // The first key through its index: in French order the engine would sort every key to take one.
+  const Value c =
+      m.base_en_cours->scalar(QStringLiteral("SELECT TOP 1 comacte FROM actes ORDER BY clef COLLATE NOCASE"));
   return Trim(c.toString()) + QStringLiteral("*");
 }
 
@@ -85,7 +89,8 @@ void PanneauReleveurs::Btnreleveurs_Click() {
   c_.Framereleveurs.setVisible(true);
   motif_commune_ = motif_commune(m_);
   remplit_creleve();
-  const QString premiere = m_.base_en_cours->scalar(QStringLiteral("SELECT clef FROM actes ORDER BY clef")).toString();
+  const QString premiere =
+      m_.base_en_cours->scalar(QStringLiteral("SELECT TOP 1 clef FROM actes ORDER BY clef COLLATE NOCASE")).toString();
   c_.Communerel.setText(Trim(Left(premiere, 6)));
   c_.actesrel.clearList();
   for (const QString& c : categories_presentes(*m_.base_en_cours, motif_commune_)) c_.actesrel.addItem(c);
