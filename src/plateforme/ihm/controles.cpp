@@ -555,7 +555,7 @@ void ListControl::addItem(const QString& s, int at) {
     pos = 0;
     while (pos < listCount() && QString::compare(items_[pos].text, s, Qt::CaseInsensitive) <= 0) ++pos;
   }
-  items_.insert(items_.begin() + pos, Item{s, 0, false});
+  items_.insert(pos, Item{s, 0, false});
   if (listIndex_ >= pos) ++listIndex_;
   newIndex_ = pos;
   changed(Prop::List);
@@ -568,7 +568,6 @@ void ListControl::setItems(std::vector<QString> items) {
     return;
   }
   items_.clear();
-  items_.reserve(static_cast<qsizetype>(items.size()));
   for (QString& s : items) items_.push_back(Item{std::move(s), 0, false});
   itemsSet();
 }
@@ -581,7 +580,6 @@ void ListControl::setItems(const QStringList& items) {
   }
   // The texts shared with the caller's list, not copied.
   items_.clear();
-  items_.reserve(items.size());
   for (const QString& s : items) items_.push_back(Item{s, 0, false});
   itemsSet();
 }
@@ -595,7 +593,7 @@ void ListControl::itemsSet() {
 
 void ListControl::removeItem(int i) {
   if (i < 0 || i >= listCount()) return;
-  items_.erase(items_.begin() + i);
+  items_.erase(i);
   if (listIndex_ == i)
     listIndex_ = -1;
   else if (listIndex_ > i)
@@ -627,7 +625,7 @@ void ListControl::userChoose(int i) {
 }
 
 void ListControl::releaseContents() {
-  QList<Item>().swap(items_);
+  items_.release();
   listIndex_ = newIndex_ = -1;
   topIndex_ = 0;
 }
@@ -799,9 +797,7 @@ void ListBox::setSelected(int i, bool s) {
   changed(Prop::Selection);
 }
 
-int ListBox::selCount() const {
-  return static_cast<int>(std::count_if(items_.begin(), items_.end(), [](const Item& it) { return it.selected; }));
-}
+int ListBox::selCount() const { return items_.count_selected(); }
 
 void ListBox::clear() { clearItems(); }
 

@@ -1,7 +1,6 @@
 #pragma once
 // Headless model of the original platform's windows: forms, controls, properties in twips
 // and events with the semantics the windows rely on. The screen (ecran/) mirrors it.
-#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "plateforme/ihm/dialogues.h"
+#include "plateforme/ihm/lignes_liste.h"
 #include "plateforme/ihm/surface.h"
 
 class Form;
@@ -308,14 +308,6 @@ class OptionButton : public Control {
   bool value_ = false;
 };
 
-// A line of a combo or list box.
-struct ListItem {
-  QString text;
-  qint64 data = 0;
-  bool selected = false;
-};
-Q_DECLARE_TYPEINFO(ListItem, Q_RELOCATABLE_TYPE);
-
 // Items of a combo or list box, with their item data.
 class ListControl : public Control {
  public:
@@ -346,8 +338,7 @@ class ListControl : public Control {
 
  protected:
   using Item = ListItem;
-  // Moved as bytes when a line goes in or out: a list of a whole commune is a hundred thousand lines.
-  QList<Item> items_;
+  ItemList items_;
   int listIndex_ = -1;
   int newIndex_ = -1;
   int topIndex_ = 0;

@@ -167,6 +167,44 @@ TEST_F(Controles, ClearEtAddItemNeLancentRienEtClearRemetAMoinsUn) {
   EXPECT_EQ(f.Liste.listCount(), 0);
 }
 
+// A list of a whole commune, lines put in and taken out anywhere (its blocks split and emptied): every
+// line, its item data and its mark read back as a plain array holds them, and the current line follows.
+TEST_F(Controles, LongueListeLignesAjouteesEtRetireesPartout) {
+  std::vector<QString> attendu;
+  for (int i = 0; i < 5000; ++i) attendu.push_back(QString::number(i));
+  f.Liste.setItems(attendu);
+  f.Liste.setListIndex(2500);
+  QString courant = attendu[2500];
+  quint32 graine = 7;
+  auto hasard = [&](int n) {
+    graine = graine * 1103515245u + 12345u;
+    return static_cast<int>((graine >> 8) % static_cast<quint32>(n));
+  };
+  for (int tour = 0; tour < 6000; ++tour) {
+    // Runs of lines put in at one place split a block; runs taken out at the top empty some.
+    const bool ajout = (tour / 2000) % 2 == 0 ? hasard(10) != 0 : hasard(10) == 0;
+    if (ajout || attendu.size() < 2) {
+      const int at = hasard(4) != 0 ? 1200 : hasard(static_cast<int>(attendu.size()) + 1);
+      const QString t = QStringLiteral("n") + QString::number(tour);
+      f.Liste.addItem(t, at);
+      attendu.insert(attendu.begin() + at, t);
+    } else {
+      int at = hasard(4) != 0 ? 0 : hasard(static_cast<int>(attendu.size()));
+      if (attendu[at] == courant) at = (at + 1) % static_cast<int>(attendu.size());
+      f.Liste.removeItem(at);
+      attendu.erase(attendu.begin() + at);
+    }
+  }
+  ASSERT_EQ(f.Liste.listCount(), static_cast<int>(attendu.size()));
+  for (int i = 0; i < f.Liste.listCount(); ++i) ASSERT_EQ(f.Liste.list(i), attendu[i]) << i;
+  EXPECT_EQ(f.Liste.list(f.Liste.listIndex()), courant);
+  // Data and marks kept by line, read backwards as well as forwards.
+  for (int i = f.Liste.listCount() - 1; i >= 0; --i) f.Liste.setItemData(i, i * 3);
+  for (int i = 0; i < f.Liste.listCount(); ++i) ASSERT_EQ(f.Liste.itemData(i), i * 3) << i;
+  f.Liste.removeItem(0);
+  EXPECT_EQ(f.Liste.list(0), attendu[1]);
+}
+
 TEST_F(Controles, ListIndexPendantLeChargementLanceClickAussitot) {
   AppliEssai b;
   b.app.registerForm<Fessai>([&b] {
