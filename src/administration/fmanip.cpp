@@ -424,8 +424,8 @@ void Fmanip::Btnimportint_Click() {
           if (pret) attente.ouvre(S("Import base-mère"), QString());
           return pret;
         });
-    // Nothing imported, nothing changed: the summary shown stays true.
-    if (bilan.faite()) {
+    // Nothing imported (no file, or refused), nothing changed: the windows and the summary shown stay true.
+    if (bilan.faite() && !bilan.recus.empty()) {
       demarrage::ferme_fenetres_sur_base(app(), this);
       affiche_situation();
     }
