@@ -436,9 +436,9 @@ TEST_F(Evenements, FenetreSepareeEtActivation) {
   s.refuse = 1;
   w->close();
   EXPECT_TRUE(app.isLoaded<Fseparee>());
+  EXPECT_EQ(s.journal, QStringList{"Form_QueryUnload 0"});
   s.refuse = 0;
-  w->close();
-  EXPECT_EQ(s.journal, (QStringList{"Form_QueryUnload 0", "Form_QueryUnload 0"}));
+  w->close();  // the window is destroyed with its action
   EXPECT_FALSE(app.isLoaded<Fseparee>());
 
   // The user brings another child to the front: the model's active form follows.

@@ -149,9 +149,11 @@ TEST(FenetresEntieres, ChaqueFenetreDansLaZoneDeTravail) {
                               .arg(e.zoneDeTravail().height());
       EXPECT_GT(e.photographie(f, png), 0) << f->name().toStdString();
       tous << defauts(e, f, sansDefilement);
-      for (Form* autre : b.app.forms())
-        if (autre != b.app.mainWindow() && autre != &b.menu()) b.app.action([autre] { autre->Unload(); });
-      b.app.collect();
+      // In one action: a window closed with another is destroyed only once the list is walked.
+      b.app.action([&b] {
+        for (Form* autre : b.app.forms())
+          if (autre != b.app.mainWindow() && autre != &b.menu()) autre->Unload();
+      });
     }
     EXPECT_TRUE(tous.isEmpty()) << tous.join(QLatin1Char('\n')).toStdString();
     for (Form* fo : b.app.forms()) fo->Unload();

@@ -226,9 +226,18 @@ void Control::userFocus() {
 }
 
 void Control::userType(const QString& text) {
-  for (QChar c : text) {
+  Application& a = app();
+  const Form* fenetre = form_;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    // A key that closed the window ends the typing: this box went with it once its action ended (a
+    // window made during that action cannot take the freed place, the closed one was still there).
+    if (i > 0) {
+      const std::vector<Form*> ouvertes = a.forms();
+      if (std::find(ouvertes.begin(), ouvertes.end(), fenetre) == ouvertes.end()) return;
+    }
     if (!usable()) return;
-    app().action(handlerName("KeyPress"), [this, c] {
+    const QChar c = text[i];
+    a.action(handlerName("KeyPress"), [this, c] {
       if (!hasFocus()) setFocus();
       Form& f = *form_;
       int code = keyCodeOf(c);

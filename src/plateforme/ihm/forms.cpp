@@ -90,7 +90,6 @@ void Form::focusNext(bool backwards, bool byKey) {
 
 void Form::doLoad() {
   loaded_ = true;
-  contentsReleased_ = false;
   visible_ = false;
   active_ = nullptr;
   if (isMdiMain && app_.main_ == nullptr) app_.main_ = this;
@@ -311,18 +310,13 @@ void Application::formShown(Form* f) {
   if (onFormShown) onFormShown(f);
 }
 
-// Unloaded instances outlive the action that unloaded them: code (and tests) may still hold
-// them. The most recent few are kept, emptied of their contents (a list of every act of a big base
-// would otherwise stay for each window closed); older ones go once no action runs.
+// An unloaded window is destroyed, with all it holds, once no handler of it runs: once the action
+// that unloaded it has ended (a handler goes on with its own window after unloading it), and not
+// inside a load made outside any action (its caller may hold the window).
 void Application::collect() {
-  constexpr std::size_t keep = 16;
   if (actionDepth_ != 0 || holdCollect_ != 0) return;
-  if (discarded_.size() > keep) discarded_.erase(discarded_.begin(), discarded_.end() - keep);
-  for (std::unique_ptr<Form>& f : discarded_)
-    if (!f->loaded_ && !f->contentsReleased_) {
-      for (Control* c : f->controls()) c->releaseContents();
-      f->contentsReleased_ = true;
-    }
+  std::vector<std::unique_ptr<Form>> partants;
+  partants.swap(discarded_);
 }
 
 QString Application::actionFailedText() {

@@ -80,12 +80,20 @@ TEST_P(AnnulerDechargement, QueryUnloadPuisUnloadPeuventAnnuler) {
   f.annuleQuery = c.query;
   f.annuleUnload = c.unload;
   f.Minuterie.setInterval(10);
+  // Read as it goes: a closed window is destroyed once its action ends.
+  QStringList journal;
+  bool minuterie = false;
+  const auto lit = [&] {
+    journal = f.journal;
+    minuterie = f.Minuterie.enabled();
+  };
+  a.app.onFormUnloaded = [&lit](Form*) { lit(); };
   f.userClose();  // the close box: mode 0
-  EXPECT_EQ(f.loaded(), !c.decharge);
   EXPECT_EQ(a.app.isLoaded<Fessai>(), !c.decharge);
-  EXPECT_EQ(f.journal.contains("Form_QueryUnload 0"), true);
-  EXPECT_EQ(f.journal.contains("Form_Unload"), c.query == 0);
-  EXPECT_EQ(f.Minuterie.enabled(), !c.decharge);
+  if (!c.decharge) lit();
+  EXPECT_TRUE(journal.contains("Form_QueryUnload 0"));
+  EXPECT_EQ(journal.contains("Form_Unload"), c.query == 0);
+  EXPECT_EQ(minuterie, !c.decharge);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cas, AnnulerDechargement,
@@ -152,39 +160,68 @@ TEST(Formes, DechargerLaFenetrePrincipaleDechargeLesAutresDAbord) {
   EXPECT_EQ(a.app.mainWindow(), nullptr);
 }
 
+// A window that counts its living instances and lists what its handlers read after closing it.
 class Fcomptee : public Form {
  public:
   static inline int vivantes = 0;
-  explicit Fcomptee(Application& a) : Form(a, QStringLiteral("Fcomptee")) { ++vivantes; }
+  static inline QStringList touches;  // each key its box received, with the list the handler read
+  explicit Fcomptee(Application& a) : Form(a, QStringLiteral("Fcomptee")) {
+    ++vivantes;
+    Texte.KeyPress = [this](int& k) {
+      if (k == 'x') Unload();
+      touches << QStringLiteral("%1 %2").arg(QChar(k)).arg(Liste.listCount());
+    };
+  }
   ~Fcomptee() override { --vivantes; }
+  TextBox Texte{this, "Texte"};
+  ListBox Liste{this, "Liste"};
+  CommandButton Btnok{this, "Btnok"};
 };
 
-TEST(Formes, LesFenetresDechargeesFinissentDetruites) {
+struct AppliComptee : AppliEssai {
+  AppliComptee() {
+    app.registerForm<Fcomptee>([this] { return std::make_unique<Fcomptee>(app); });
+  }
+  Fcomptee& f() { return app.form<Fcomptee>(); }
+};
+
+TEST(Formes, UneFenetreFermeeEstDetruiteDesQueSonActionEstFinie) {
   {
-    AppliEssai a;
-    a.app.registerForm<Fcomptee>([&a] { return std::make_unique<Fcomptee>(a.app); });
-    for (int i = 0; i < 100; ++i) a.app.form<Fcomptee>().userClose();
-    EXPECT_LE(Fcomptee::vivantes, 20) << "a few kept for code still holding them, not all";
+    AppliComptee a;
+    for (int i = 0; i < 20; ++i) {
+      a.f().userClose();
+      EXPECT_EQ(Fcomptee::vivantes, 0) << "closed by its close box, round " << i;
+    }
+    // The handler that unloads its window goes on reading it; the window goes when the action ends.
+    Fcomptee& f = a.f();
+    for (int i = 0; i < 1000; ++i) f.Liste.addItem(QStringLiteral("ligne %1").arg(i));
+    int vuDedans = -1;
+    f.Btnok.Click = [&] {
+      f.Unload();
+      a.app.action([&] { a.app.form<Fessai>(); });  // an action nested in it collects nothing
+      vuDedans = f.Liste.listCount();
+    };
+    f.Btnok.userClick();
+    EXPECT_EQ(vuDedans, 1000);
+    EXPECT_EQ(Fcomptee::vivantes, 0);
+
+    // Unloaded outside any action: kept until the next action ends.
+    a.f().Unload();
+    EXPECT_EQ(Fcomptee::vivantes, 1);
+    a.app.action([] {});
+    EXPECT_EQ(Fcomptee::vivantes, 0);
   }
   EXPECT_EQ(Fcomptee::vivantes, 0);
 }
 
-TEST(Formes, UneFenetreDechargeeNeGardePasSonContenu) {
-  AppliEssai a;
-  Fessai& f = a.f();
-  for (int i = 0; i < 1000; ++i) f.Liste.addItem(QStringLiteral("ligne %1").arg(i));
-  f.Combo.addItem("choix");
-  f.Memo.setText(QString(10000, QLatin1Char('x')));
-  f.Btnok.Click = [&] {
-    f.Unload();
-    EXPECT_EQ(f.Liste.listCount(), 1000) << "the handler that unloaded it still reads it";
-  };
-  f.Btnok.userClick();
-  ASSERT_FALSE(f.loaded());
-  EXPECT_EQ(f.Liste.listCount(), 0);
-  EXPECT_EQ(f.Combo.listCount(), 0);
-  EXPECT_TRUE(f.Memo.text().isEmpty());
-  EXPECT_EQ(a.f().Liste.listCount(), 0) << "loaded again, from nothing";
+TEST(Formes, UnTexteFrappeQuiFermeSaFenetreNeLitPasUneFenetreDetruite) {
+  AppliComptee a;
+  Fcomptee& f = a.f();
+  f.Liste.addItem(QStringLiteral("une"));
+  Fcomptee::touches.clear();
+  f.Texte.userType(QStringLiteral("abxcd"));  // each key its own action; "x" closes the window
+  EXPECT_EQ(Fcomptee::vivantes, 0);
+  EXPECT_EQ(Fcomptee::touches, QStringList({"a 1", "b 1", "x 1"})) << "the keys after the close go nowhere";
 }
 
 // --- 9. The application -----------------------------------------------------------------------
