@@ -248,18 +248,26 @@ void Frestaur::restauration(const QString& fichier) {
     app().MsgBox(kPasLorvane, vbInformation);
     return;
   }
-  // The acts that only the base overwritten holds are named before they go.
-  if (!confirme_ecrasement(locale, fichier, QStringLiteral("la base en cours"),
-                           QStringLiteral("la sauvegarde ") + fichier, QStringLiteral("la restauration"), false))
-    return;
   const int secondes = estimation(fichiers::taille(fichier));
+  const QString titre = QStringLiteral("Restauration de la base de données ");
+  const QString message =
+      QStringLiteral("Restauration en cours en cours!!! Durée estimée en secondes: ") + CStr(secondes);
+  // The acts that only the base overwritten holds are named before they go: both bases read whole,
+  // under the wait window from the start.
+  attente_ = std::make_unique<demarrage::MessageAttente>(app(), titre, message);
+  if (!confirme_ecrasement(locale, fichier, QStringLiteral("la base en cours"),
+                           QStringLiteral("la sauvegarde ") + fichier, QStringLiteral("la restauration"), false)) {
+    attente_.reset();
+    return;
+  }
   // Once the user has said yes: every window settled (the act on screen would be overwritten: refused), then
   // closed.
-  if (!demarrage::prepare_changement_base(app(), m_, demarrage::TablesDeTravail::perdues)) return;
+  if (!demarrage::prepare_changement_base(app(), m_, demarrage::TablesDeTravail::perdues)) {
+    attente_.reset();
+    return;
+  }
   demarrage::ferme_fenetres_sur_base(app(), this);
-  lance_attente(QStringLiteral("Restauration de la base de données "),
-                QStringLiteral("Restauration en cours en cours!!! Durée estimée en secondes: ") + CStr(secondes),
-                secondes);
+  lance_attente(titre, message, secondes);
   if (fichiers::existe(locale)) m_.ferme_base_releves();
   QString raison;
   const bool ok = fichiers::copie(fichier, locale, &raison);
@@ -289,19 +297,28 @@ void Frestaur::changement(const QString& nom) {
     return;
   }
   const QString ancienne = sauve + QStringLiteral("LO") + code + QStringLiteral(".mdb");
-  // The commune's backup is replaced by the base left: its acts that this base lacks are named first.
-  if (fichiers::existe(ancienne) &&
-      !confirme_ecrasement(ancienne, locale, QStringLiteral("la sauvegarde ") + ancienne,
-                           QStringLiteral("la base en cours"), QStringLiteral("le changement de commune"), true))
-    return;
+  const int secondes = estimation(fichiers::taille(locale));
+  const QString titre = QStringLiteral("Changement de commune");
+  const QString message = QStringLiteral("Changement en cours!!! Durée estimée en secondes: ") + CStr(secondes);
+  // The commune's backup is replaced by the base left: its acts that this base lacks are named first,
+  // both bases read whole under the wait window from the start.
+  if (fichiers::existe(ancienne)) {
+    attente_ = std::make_unique<demarrage::MessageAttente>(app(), titre, message);
+    if (!confirme_ecrasement(ancienne, locale, QStringLiteral("la sauvegarde ") + ancienne,
+                             QStringLiteral("la base en cours"), QStringLiteral("le changement de commune"), true)) {
+      attente_.reset();
+      return;
+    }
+  }
   // Every window settled into the base left (its act in progress saved with it), then closed.
-  if (!demarrage::prepare_changement_base(app(), m_, demarrage::TablesDeTravail::suivent)) return;
+  if (!demarrage::prepare_changement_base(app(), m_, demarrage::TablesDeTravail::suivent)) {
+    attente_.reset();
+    return;
+  }
   demarrage::ferme_fenetres_sur_base(app(), this);
   m_.ferme_base_releves();
-  const int secondes = estimation(fichiers::taille(locale));
   Dirgene.setPath(m_.chemin(QStringLiteral("sauve")));
-  lance_attente(QStringLiteral("Changement de commune"),
-                QStringLiteral("Changement en cours!!! Durée estimée en secondes: ") + CStr(secondes), secondes);
+  lance_attente(titre, message, secondes);
   // The commune left is saved first; the new one replaces the base only once it is safe.
   QString raison;
   bool ok = fichiers::copie(locale, ancienne, &raison);
@@ -329,6 +346,8 @@ bool Frestaur::confirme_ecrasement(const QString& ecrasee, const QString& rempla
     // A file the engine cannot read has no act to read either (a damaged base being restored over).
     return true;
   }
+  // The question is asked over no wait window.
+  if (attente_) attente_->ferme();
   return demarrage::confirme_perte(app(), m_, pertes, ou, autre, action);
 }
 
@@ -341,6 +360,7 @@ void Frestaur::rouvre() {
 }
 
 void Frestaur::lance_attente(const QString& titre, const QString& message, int secondes) {
+  attente_.reset();  // the one of the check before, whose closing would take the new one's window
   attente_ = std::make_unique<demarrage::MessageAttente>(app(), titre, message);
   Wtimer.setInterval(secondes * 1000);
   Wtimer.setEnabled(secondes > 0);

@@ -212,12 +212,16 @@ TEST(Restauration, RemplaceLaBaseEtRelanceLeMenu) {
   f.Filgene.userChoose(i);
   EXPECT_EQ(f.ficsel.text(), QStringLiteral("LO23002.mdb"));
   b.dialogues.attend_message(kConfirmeRestauration, vbYes);
-  // The act that only the base overwritten holds is named before it goes.
+  // The act that only the base overwritten holds is named before it goes, both bases read whole under
+  // the wait window.
+  int attentes = 0;
+  b.app.onFormShown = [&attentes](Form* g) { attentes += dynamic_cast<Fmess*>(g) != nullptr; };
   b.dialogues.attend_message(QStringLiteral("Attention : 1 acte de la commune Ahun (23001) n'existe que dans la base "
                                             "en cours : la restauration le supprimera définitivement.\r\n"
                                             "Voulez-vous continuer ?"),
-                             vbYes);
+                             vbYes, [&attentes] { EXPECT_GT(attentes, 0); });
   f.Btnouvrir.userClick();
+  b.app.onFormShown = nullptr;
   EXPECT_EQ(b.dialogues.boites().back().boutons, vbYesNo);
   b.dialogues.attend_message(kTerminee);
   b.fin_attente(65);
@@ -282,8 +286,12 @@ TEST(Changement, SauvegardeEcraseeApresQuestion) {
   Frestaur& d = b.app.form<Frestaur>();
   d.ficsel.setText(QStringLiteral("LO87002.mdb"));
   const auto avant = instantane();
-  b.dialogues.attend_message(question, vbNo);
+  // Both bases are read whole under the wait window, shown from the start and closed for the question.
+  int attentes = 0;
+  b.app.onFormShown = [&attentes](Form* f) { attentes += dynamic_cast<Fmess*>(f) != nullptr; };
+  b.dialogues.attend_message(question, vbNo, [&attentes] { EXPECT_GT(attentes, 0); });
   d.Btnouvrir.userClick();
+  b.app.onFormShown = nullptr;
   EXPECT_EQ(b.dialogues.boites().back().boutons, vbYesNo);
   EXPECT_EQ(b.dialogues.boites().back().boutonDefaut, 2);
   EXPECT_EQ(instantane(), avant);
