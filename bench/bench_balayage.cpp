@@ -4,9 +4,11 @@
 // backup of a third one in sauve/: one line per gesture, tab-separated, for
 // scripts/mesure_performances.sh, which sets the runs at 10^4 and 10^6 persons side by side:
 //   BALAYAGE <persons> <path> <seconds> <peak MB> <wait window s|-1> <hourglass s|-1> <boxes>
-//            <failed 0|1> <windows opened> <window caption> <control caption>
-// then one line for each bound handler that no timed gesture ran:
-//   NON_ATTEINT <persons> <window>.<handler>
+//            <failed 0|1> <windows opened> <window caption> <control caption> <model's seconds>
+// (the seconds from the click to the screen's updates applied, the Qt view attached as the program
+// attaches it; the model's own beside them)
+// then one line for each bound handler that no gesture on its own control ran with no box refused:
+//   NON_ATTEINT <persons> <window>.<handler> <code|refus|jamais>
 // then the totals. A new button, list, box or window is swept without a new benchmark.
 // Usage: bench_balayage [persons, default 1000000] [path: only the gestures under it]
 #include <QElapsedTimer>
@@ -50,13 +52,15 @@ int main(int argc, char** argv) {
       ++gestes;
       pic = std::max(pic, m.pic_mo);
       plus_long = std::max(plus_long, m.secondes);
-      std::printf("BALAYAGE\t%lld\t%s\t%.6f\t%.1f\t%.3f\t%.3f\t%d\t%d\t%s\t%s\t%s\n", static_cast<long long>(personnes),
-                  qPrintable(m.chemin), m.secondes, m.pic_mo, m.attente, m.sablier, m.boites, m.echec ? 1 : 0,
-                  qPrintable(m.ouvre), qPrintable(m.fenetre), qPrintable(m.legende));
+      std::printf("BALAYAGE\t%lld\t%s\t%.6f\t%.1f\t%.3f\t%.3f\t%d\t%d\t%s\t%s\t%s\t%.6f\n",
+                  static_cast<long long>(personnes), qPrintable(m.chemin), m.secondes, m.pic_mo, m.attente, m.sablier,
+                  m.boites, m.echec ? 1 : 0, qPrintable(m.ouvre), qPrintable(m.fenetre), qPrintable(m.legende),
+                  m.modele);
       std::fflush(stdout);
     });
-    for (const QString& h : bilan.non_atteints)
-      std::printf("NON_ATTEINT\t%lld\t%s\n", static_cast<long long>(personnes), qPrintable(h));
+    for (const pilote::NonAtteint& h : bilan.non_atteints)
+      std::printf("NON_ATTEINT\t%lld\t%s\t%s\n", static_cast<long long>(personnes), qPrintable(h.gestionnaire),
+                  qPrintable(h.pourquoi));
     banc::resultat("balayage", personnes, banc::secondes(t), 0,
                    QStringLiteral("fenetres=%1 gestes=%2 pic_mo=%3 plus_long=%4 gestionnaires=%5 non_atteints=%6")
                        .arg(bilan.fenetres)

@@ -6,12 +6,21 @@
 // - "D <--> S et B <--> N", on the base where one birth or death in ten after the change of
 //   registers was typed as a baptism or a burial.
 // Each against plain SQLite reading every row of the tables the pass walks, whole and in key
-// order, and writing the rows it changed (pilote/passes.h), best of interleaved runs.
+// order (the retyping: the rows and columns it reads), and writing the rows it changed
+// (pilote/passes.h), best of interleaved runs.
+// Then the clicks whose work lies behind a question, each answered as the user who accepts it
+// answers (pilote/passes.h: the baseline reads the rows and columns the click reads and writes the
+// rows it changed), on a fresh copy of the base each time:
+// - "Veuvages Décès" of the correction window, a widowhood written for the persons whose comment says so;
+// - of the administration window, "Concat. commentaires" (the comment acts listed with their dates),
+//   "Associer les photos" (the photos' numbers made references), "Vider la base en cours" (the base read
+//   for the acts it alone holds, then the template put in its place).
 // Usage: bench_corrections [persons, default 1000000]
 #include <QTemporaryDir>
 #include <cstdio>
 #include <exception>
 
+#include "administration/fmanip.h"
 #include "commun/banc.h"
 #include "corrections/fcorrect.h"
 #include "demarrage/fmenu.h"
@@ -26,6 +35,25 @@ std::function<double(pilote::Session&)> bouton(CommandButton Fcorrect::*b) {
     s.clic(s.menu().Btnmajbase);
     if (!s.app.isLoaded<Fcorrect>()) throw std::runtime_error("the correction window did not open");
     return s.clic(s.app.form<Fcorrect>().*b);
+  };
+}
+
+// A button of the administration window, opened from the main menu beforehand.
+std::function<double(pilote::Session&)> manip(CommandButton Fmanip::*b) {
+  return [b](pilote::Session& s) {
+    s.clic(s.menu().Btnlecture);
+    if (!s.app.isLoaded<Fmanip>()) throw std::runtime_error("the administration window did not open");
+    return s.clic(s.app.form<Fmanip>().*b);
+  };
+}
+
+// `lance` with the session's boxes answered `reponse` and its input boxes given `saisies` in turn.
+std::function<double(pilote::Session&)> repond(int reponse, const QStringList& saisies,
+                                               const std::function<double(pilote::Session&)>& lance) {
+  return [=](pilote::Session& s) {
+    s.dialogues.repond(reponse);
+    s.dialogues.saisies = saisies;
+    return lance(s);
   };
 }
 
@@ -88,7 +116,50 @@ int main(int argc, char** argv) {
           "mal)");
       b.exec("COMMIT");
     }
-    pilote::mesure_passe(mal_typee, personnes, {"retypage", tout, bouton(&Fcorrect::Btnchange)});
+    // Its baseline reads what the pass reads: the acts' keys, types and dates, and the persons of the
+    // acts it retypes.
+    pilote::mesure_passe(
+        mal_typee, personnes,
+        {"retypage",
+         tout,
+         bouton(&Fcorrect::Btnchange),
+         {"SELECT clef, typeacte, dateacte FROM actes ORDER BY clef",
+          "SELECT i.ref, i.Typindiv FROM actes a JOIN individus i ON i.codacte = a.clef WHERE "
+          "a.typeacte IN ('B', 'S') AND CAST(a.annee AS INTEGER) > 1792 ORDER BY a.clef, i.Typindiv"}});
+
+    // The accepted paths of the clicks behind a question.
+    const QString annotee = dossier.filePath(QStringLiteral("annotee.mdb"));
+    banc::copie(source, annotee);
+    {
+      banc::Sqlite b(annotee);
+      b.exec("BEGIN");
+      b.exec("UPDATE individus SET comment = 'veuf' WHERE rowid % 40 = 1");
+      b.exec("UPDATE actes SET photo = CAST(rowid % 100000 AS TEXT) WHERE rowid % 3 = 0");
+      b.exec("COMMIT");
+    }
+    pilote::mesure_passe(annotee, personnes,
+                         {"veuvages",
+                          personnes_seules,
+                          repond(vbYes, {QStringLiteral("veuf"), QStringLiteral("V")}, bouton(&Fcorrect::Btnveuvage)),
+                          {"SELECT i.ref, i.codacte, i.comment, d.veuvage FROM individus i LEFT JOIN individus d ON "
+                           "d.ref = i.codacte || '4' WHERE i.comment = 'veuf'"}});
+    pilote::mesure_passe(annotee, personnes,
+                         {"concat_commentaires",
+                          {},
+                          repond(vbYes, {QStringLiteral("O")}, manip(&Fmanip::btnconcatcom)),
+                          {"SELECT dateacte, notes, comment FROM actes WHERE typeacte = 'Z' ORDER BY annee"}});
+    // Its first question offers a backup first: "Non" goes on to the photos.
+    pilote::mesure_passe(annotee, personnes,
+                         {"association_photos",
+                          {QStringLiteral("actes")},
+                          repond(vbNo, {QStringLiteral("Soumans/")}, manip(&Fmanip::Btnphotos)),
+                          {"SELECT clef, photo FROM actes ORDER BY clef"}});
+    pilote::mesure_passe(source, personnes,
+                         {"vidage_base",
+                          {},
+                          repond(vbYes, {}, manip(&Fmanip::Btnvider)),
+                          {"SELECT * FROM actes ORDER BY clef", "SELECT * FROM individus ORDER BY ref"},
+                          true});
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_corrections: %s\n", e.what());
     return 1;

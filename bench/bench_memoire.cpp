@@ -1,11 +1,12 @@
-// Memory over a whole session: in one run of the program on the one-commune base of the given number
-// of persons (and the département's mutual-help base), each window the user reaches from the main
-// menu opened, used as the user uses it (its longest lists filled: the list of acts shown, the acts
-// searched, every category's dates, the values of a review, the first names to check, the situation
-// of both bases, the coherence report) and closed, the whole round made again and again. The figures:
-// the peak resident memory of the process over the rounds, and the memory in use (freed memory given
-// back to the system first) after the first round and after the last: a window closed gives back what
-// it showed. No baseline: plain SQLite holds no windows.
+// Memory over a whole session, the Qt view attached as the program attaches it: in one run of the
+// program on the one-commune base of the given number of persons (and the département's mutual-help
+// base), each window the user reaches from the main menu opened, used as the user uses it (its longest
+// lists filled: the list of acts shown, the acts searched, every category's dates, the values of a
+// review, the first names to check, the situation of both bases, the coherence report) and closed,
+// then the same window again, one window at a time, as many rounds as asked. The figures: the peak
+// resident memory of the process over the whole run, and for each window the memory in use (freed
+// memory given back to the system first) after its first round and after its last: a window closed
+// keeps nothing of its own, so the two stay close. No baseline: plain SQLite holds no windows.
 // Usage: bench_memoire [persons, default 1000000 [rounds, default 20]]
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -109,33 +110,49 @@ int main(int argc, char** argv) {
     s.marque_verifiee();
     s.dialogues.repond(banc::DialoguesMuets::kSansChoix);
     s.dialogues.saisie = QStringLiteral("A");  // the coherence report shown on the screen
+    s.attache_ecran();
     s.demarre();
     QElapsedTimer t;
     t.start();
-    double premier = 0, dernier = 0, pic = 0;
-    for (int tour = 1; tour <= tours; ++tour) {
-      for (const std::vector<Geste>& visite : kVisites) {
-        banc::remet_pic_memoire();
-        for (const Geste& g : visite) fais(s, g);
-        if (!fermees(s.app)) throw std::runtime_error(std::string("a window stays open after ") + visite[0].controle);
-        // The peak of each window's round: where the memory goes, and whether it creeps.
-        const double mo = banc::pic_memoire_ko() / 1024.0;
-        std::printf("FENETRE tour=%d %s.%s pic_mo=%.1f\n", tour, visite[0].fenetre, visite[0].controle, mo);
-        pic = std::max(pic, mo);
+    double pic = 0, croissance = -1e9, premier = 0, dernier = 0;
+    QString pire;
+    banc::remet_pic_memoire();
+    for (const std::vector<Geste>& visite : kVisites) {
+      const QString fenetre =
+          QStringLiteral("%1.%2").arg(QLatin1String(visite[0].fenetre), QLatin1String(visite[0].controle));
+      double debut = 0;
+      for (int tour = 1; tour <= tours; ++tour) {
+        for (const Geste& g : visite) {
+          fais(s, g);
+          s.affiche();
+        }
+        if (!fermees(s.app)) throw std::runtime_error("a window stays open after " + fenetre.toStdString());
+        const double mo = banc::memoire_ko() / 1024.0;
+        if (tour == 1) debut = mo;
+        if (tour == 1 || tour == tours) {
+          std::printf("FENETRE %s tour=%d memoire_mo=%.1f\n", qPrintable(fenetre), tour, mo);
+          std::fflush(stdout);
+        }
+        if (tour == tours && mo - debut > croissance) {
+          croissance = mo - debut;
+          pire = fenetre;
+          premier = debut;
+          dernier = mo;
+        }
       }
-      const double mo = banc::memoire_ko() / 1024.0;
-      std::printf("TOUR tour=%d memoire_mo=%.1f pic_mo=%.1f\n", tour, mo, pic);
-      std::fflush(stdout);
-      if (tour == 1) premier = mo;
-      dernier = mo;
     }
-    banc::resultat("memoire_session", personnes, banc::secondes(t), 0,
-                   QStringLiteral("tours=%1 pic_mo=%2 premier_mo=%3 dernier_mo=%4 boites=%5")
-                       .arg(tours)
-                       .arg(pic, 0, 'f', 1)
-                       .arg(premier, 0, 'f', 1)
-                       .arg(dernier, 0, 'f', 1)
-                       .arg(s.dialogues.messages));
+    // The highest of the whole run, read once at its end.
+    pic = banc::pic_memoire_ko() / 1024.0;
+    banc::resultat(
+        "memoire_session", personnes, banc::secondes(t), 0,
+        QStringLiteral("tours=%1 pic_mo=%2 premier_mo=%3 dernier_mo=%4 croissance_mo=%5 fenetre=%6 boites=%7")
+            .arg(tours)
+            .arg(pic, 0, 'f', 1)
+            .arg(premier, 0, 'f', 1)
+            .arg(dernier, 0, 'f', 1)
+            .arg(croissance, 0, 'f', 1)
+            .arg(pire)
+            .arg(s.dialogues.messages));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_memoire: %s\n", e.what());
     return 1;

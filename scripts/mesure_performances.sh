@@ -99,13 +99,15 @@ calme_ici=$(calme "$sortie/charge.txt" && echo 1 || echo 0)
 
 # The table, from the figures of this run.
 tableau="$sortie/tableau.md"
+# The rows of the table, by operation and benchmark: what bench/balayage_hors_portee.txt may name.
+operations="$sortie/operations.txt"
 # With LORVANE_BENCH_LISTE, the rows of the benchmarks not run stay as the README has them.
 anciens="$sortie/anciens.md"
 awk '/<!-- mesures:debut -->/ { dedans = 1; next } /<!-- mesures:fin -->/ { dedans = 0 } dedans && /^\| .* \| `bench_/' \
   README.md > "$anciens"
 awk -v date="$(date +%Y-%m-%d)" -v debut="$charge_debut" -v fin="$charge_fin" -v calme="$calme_ici" \
   -v coeurs="$(nproc)" -v lances=" ${benchmarks[*]} " -v anciens="$anciens" -v tailles="${tailles[*]} " \
-  -v precedents="$precedents" '
+  -v precedents="$precedents" -v operations="$operations" '
 function champ(ligne, cle,   n, i, kv) {
   n = split(ligne, kv, " ")
   for (i = 2; i <= n; i++) if (index(kv[i], cle "=") == 1) return substr(kv[i], length(cle) + 2)
@@ -149,7 +151,7 @@ function jugement(j, op, genre,   a, b, c, d, r, x, m, e, g, comp, lu, mo, pic, 
   if (genre == "sans") return -1
   if (genre == "memoire") {
     e = champ(lignes[j, op, haut], "premier_mo"); g = champ(lignes[j, op, haut], "dernier_mo")
-    mot = sprintf("%s rounds, peak %s MB, in use %s MB after the first and %s MB after the last", champ(lignes[j, op, haut], "tours"), pic, e, g)
+    mot = sprintf("%s rounds of each window, peak %s MB; the window that grew most, %s: in use %s MB after its first round and %s MB after its last", champ(lignes[j, op, haut], "tours"), pic, champ(lignes[j, op, haut], "fenetre"), e, g)
     return pic != "" && pic + 0 <= 150 && g - e <= 10
   }
   if (ref[j, op, haut] <= 0) return -1
@@ -215,6 +217,7 @@ function jugement(j, op, genre,   a, b, c, d, r, x, m, e, g, comp, lu, mo, pic, 
 }
 # One row: the label, the benchmark, the kind of target, its words.
 function rang(op, libelle, banc, genre, cible,   a, b, c, ratio, v, vp, mc, verdict) {
+  print op, banc > operations
   if (index(lances, " " banc " ") == 0 && (libelle in ancien)) { print ancien[libelle]; gardes++; return }
   a = fig("c", op, petit); b = fig("c", op, moyen); c = fig("c", op, grand)
   ratio = (ref["c", op, haut] > 0 && fig("c", op, haut) != "") ? sprintf("%.2f", fig("c", op, haut) / ref["c", op, haut]) : "—"
@@ -272,6 +275,10 @@ END {
   rang("extractions", "\"Extractions diverses\"", "bench_corrections", "ratio:2:lineaire", "≤ 2× a plain walk; growth at most linear")
   rang("moulinettes", "\"Moulinettes diverses\"", "bench_corrections", "ratio:2:lineaire", "≤ 2× a plain walk; growth at most linear")
   rang("retypage", "\"D <--> S et B <--> N\"", "bench_corrections", "ratio:2:lineaire", "≤ 2× a plain walk; growth at most linear")
+  rang("veuvages", "\"Veuvages Décès\" answered (a comment, a code of widowhood)", "bench_corrections", "ratio:2:lineaire", "≤ 2× plain SQLite reading the rows it reads and writing those it changes; growth at most linear")
+  rang("concat_commentaires", "\"Concat. commentaires\" answered \"O\" (the comment acts listed with their dates)", "bench_corrections", "ratio:2:lineaire", "≤ 2× plain SQLite reading the rows it reads; growth at most linear")
+  rang("association_photos", "\"Associer les photos\" answered (no backup first, a folder)", "bench_corrections", "ratio:2:lineaire", "≤ 2× plain SQLite reading the rows it reads and writing those it changes; growth at most linear")
+  rang("vidage_base", "\"Vider la base en cours\" answered \"Oui\"", "bench_corrections", "ratio:2:lineaire", "≤ 2× plain SQLite reading the base and copying the template; growth at most linear")
   rang("renumerotation", "renumbering of the acts", "bench_revision", "ratio:2:lineaire", "≤ 2× a plain walk; growth at most linear")
   rang("publication", "publication of the commune to PDF", "bench_impression", "publication", "≤ 8× plain reading; memory flat (≤ 1.5× at 10^4)")
   rang("export", "export for the mother base", "bench_export", "export", "without its composing, ≤ 2× a plain copy")
@@ -279,7 +286,7 @@ END {
   rang("entraide_situation", "\"Voir la situation\" (both lists of the mutual-help window)", "bench_entraide", "fenetre_attente", "≤ 2× plain SQLite reading the same rows; under 1 s or the wait window")
   rang("entraide_depot", "\"--->\" one act into the mutual-help base, both lists updated", "bench_entraide", "ratio:1.5", "≤ 1.5× plain SQLite by key range, the act'\''s two lines read")
   rang("entraide_reprise", "\"<---\" one act back from the mutual-help base, both lists updated", "bench_entraide", "ratio:1.5", "≤ 1.5× plain SQLite by key range, the act'\''s two lines read")
-  rang("memoire_session", "a session: each window opened, used and closed again and again", "bench_memoire", "memoire", "peak ≤ 150 MB; in use after the last round within 10 MB of the first")
+  rang("memoire_session", "a session: each window opened, used and closed, one window at a time again and again", "bench_memoire", "memoire", "peak ≤ 150 MB; for every window, in use after its last round within 10 MB of its first")
   if (gardes > 0) {
     print ""
     print "Run this time:" lances "at " tailles "persons; the other rows are those of the earlier run."
@@ -287,8 +294,10 @@ END {
 }' "$resultats" > "$tableau"
 
 # The sweep's tables: the whole one in bench/balayage.md, what needs attention in the README. Its
-# reach: every bound handler that a timed gesture ran at both sizes, or named with a reason in
-# bench/balayage_hors_portee.txt; any other fails this script. The gestures over 100 ms at the
+# reach: a bound handler is timed when a gesture on its own control ran it with no box refused at both
+# sizes, or when bench/balayage_hors_portee.txt names the benchmark and the row of the table that time
+# its accepted path (the benchmark's source there, the row in the table); a handler named there with a
+# reason alone is not timed, and any other fails this script. The gestures over 100 ms at the
 # largest size and over twice their time at the smallest take their reason from
 # bench/balayage_raisons.txt (a path, or its beginning, then the reason).
 balayage="$sortie/balayage.md"
@@ -298,7 +307,7 @@ portee="$sortie/balayage-portee.txt"
 if [ -s "$sortie/bench_balayage-$petite.txt" ] || [ -s "$sortie/bench_balayage-$grande.txt" ]; then
   awk -F'\t' -v petite="$petite" -v grande="$grande" -v date="$(date +%Y-%m-%d)" -v debut="$charge_debut" \
     -v fin="$charge_fin" -v complet="$balayage" -v calme="$calme_ici" -v portee="$portee" \
-    -v hors="bench/balayage_hors_portee.txt" -v raisons="bench/balayage_raisons.txt" '
+    -v hors="bench/balayage_hors_portee.txt" -v raisons="bench/balayage_raisons.txt" -v operations="$operations" '
 function duree(s) {
   if (s == "") return "—"
   if (s < 0.001) return sprintf("%.0f µs", s * 1e6)
@@ -317,7 +326,7 @@ function ligne(c,   ratio, mo) {
   ratio = "—"
   if (((petite, c) in sec) && ((grande, c) in sec) && sec[petite, c] > 0) ratio = sprintf("%.1f", sec[grande, c] / sec[petite, c])
   mo = ((grande, c) in pic) ? pic[grande, c] : "—"
-  return sprintf("| %s | %s | %s | %s | %s | %s | %s |", cellule(c), cellule(titre[c]), duree(sec[petite, c]), duree(sec[grande, c]), ratio, mo, attente(c))
+  return sprintf("| %s | %s | %s | %s | %s | %s | %s | %s |", cellule(c), cellule(titre[c]), duree(sec[petite, c]), duree(sec[grande, c]), ((grande, c) in modele && modele[grande, c] >= 0) ? duree(modele[grande, c]) : "—", ratio, mo, attente(c))
 }
 # The reason written for a gesture: that of the first pattern of the list (an extended regular
 # expression) its path matches.
@@ -327,9 +336,17 @@ function raison(c,   i) {
 }
 BEGIN {
   FS = "\t"
+  while ((getline l < operations) > 0) { split(l, x, " "); ligne_table[x[2], x[1]] = 1 }
   while ((getline l < hors) > 0) {
     if (l ~ /^#/ || l !~ /\t/) continue
-    split(l, x, "\t"); if (x[2] != "") permis[x[1]] = x[2]
+    split(l, x, "\t"); if (x[2] == "") continue
+    permis[x[1]] = x[2]
+    # The benchmark that times the accepted path: its source and its row in the table must exist.
+    if (x[3] != "") {
+      split(x[3], bo, ":")
+      if ((bo[1], bo[2]) in ligne_table && system("test -f bench/" bo[1] ".cpp") == 0) chronometre[x[1]] = x[3]
+      else mal_nomme[x[1]] = x[3]
+    }
   }
   while ((getline l < raisons) > 0) {
     if (l ~ /^#/ || l !~ /\t/) continue
@@ -338,14 +355,14 @@ BEGIN {
 }
 $1 == "BALAYAGE" {
   p = $2; c = $3
-  sec[p, c] = $4; pic[p, c] = $5; wait[p, c] = $6 + 0
+  sec[p, c] = $4; pic[p, c] = $5; wait[p, c] = $6 + 0; if ($13 != "") modele[p, c] = $13 + 0
   if (!(c in vu)) { vu[c] = 1; ordre[++n] = c }
   t = ($11 != "" ? $11 " › " : "") $12
   if (p == grande || !(c in titre)) titre[c] = t
   if (p == grande && $5 + 0 > picmax) { picmax = $5 + 0; picou = c }
   ++gestes[p]
 }
-$1 == "NON_ATTEINT" { if (!($3 in non_atteint)) { non_atteint[$3] = 1; ++nb_non } ; taille_non[$2, $3] = 1 }
+$1 == "NON_ATTEINT" { if (!($3 in non_atteint)) { non_atteint[$3] = 1; ++nb_non } ; taille_non[$2, $3] = 1; pourquoi_non[$3] = $4 }
 /^RESULTAT operation=balayage/ {
   split($0, kv, " ")
   for (i in kv) { split(kv[i], kx, "="); r[kx[1]] = kx[2] }
@@ -355,9 +372,11 @@ $1 == "NON_ATTEINT" { if (!($3 in non_atteint)) { non_atteint[$3] = 1; ++nb_non 
 }
 END {
   # Reach: what a size did not time, or a size whose sweep did not end, fails the run.
+  for (h in mal_nomme) { print "names a benchmark or a row of the table that does not exist, in " hors ": " h " " mal_nomme[h] > portee; ++refus }
   for (h in non_atteint) {
-    if (h in permis) ++admis
-    else { print "not timed at both sizes, and not in " hors ": " h > portee; ++refus }
+    if (h in chronometre) ++par_banc
+    else if (h in permis) ++admis
+    else { print "not timed at both sizes (" pourquoi_non[h] "), and not in " hors ": " h > portee; ++refus }
   }
   for (h in permis) if (!(h in non_atteint) && fini[petite] && fini[grande]) print "timed at both sizes now, to drop from " hors ": " h > portee
   if (!fini[petite]) { print "the sweep at " petite " persons did not end" > portee; ++refus }
@@ -366,30 +385,30 @@ END {
   une = 0
   for (i = 1; i <= n; i++) if (((petite, ordre[i]) in sec) != ((grande, ordre[i]) in sec)) ++une
 
-  entete = "| gestures from the start (window.control, [item chosen], > next) | window › control | " puissance(petite) " | " puissance(grande) " | ratio | peak MB at " puissance(grande) " | wait window at " puissance(grande) " |"
+  entete = "| gestures from the start (window.control, [item chosen], > next) | window › control | " puissance(petite) " | " puissance(grande) " | of it the model alone at " puissance(grande) " | ratio | peak MB at " puissance(grande) " | wait window at " puissance(grande) " |"
   print "# The sweep of the windows" > complet
   print "" > complet
-  printf "Written by `scripts/mesure_performances.sh` on %s (load average %s at the start, %s at the end%s) from `bench_balayage` at %s and %s persons: every window reached from the menu and the main window (the entry window again with each family of acts chosen, browsing and an act begun, the administration and review windows in the states that fill their lists, the menu and the entry window on an empty base; then every window input and every registered window not reached, shown directly), each control with a click handler clicked, the first, middle and last items of each list chosen, each box with a change, key or focus handler typed into (its slowest keystroke) and left by the Tab key, boxes answered as a user who only looks (OK, Non, Annuler). One gesture each, not the best of several: figures under a few milliseconds are noise. %d of the %d bound handlers are run by no timed gesture at one size or both, each named with its reason in `bench/balayage_hors_portee.txt`; %d gestures are timed at one size only.\n\n", date, debut, fin, calme ? "" : ": a loaded machine", petite, grande, nb_non, nb_lies, une > complet
+  printf "Written by `scripts/mesure_performances.sh` on %s (load average %s at the start, %s at the end%s) from `bench_balayage` at %s and %s persons: every window reached from the menu and the main window (the entry window again with each family of acts chosen, browsing and an act begun, the administration and review windows in the states that fill their lists, the menu and the entry window on an empty base; then every window input and every registered window not reached, shown directly), each control with a click handler clicked, the first, middle and last items of each list chosen, each box with a change, key or focus handler typed into (its slowest keystroke) and left by the Tab key, boxes answered as a user who only looks (OK, Non, Annuler); the Qt view attached as the program attaches it, each gesture timed from the click to the screen'\''s updates applied (pending list updates, deferred deletes, repaints), the model'\''s own time beside it. One gesture each, not the best of several: figures under a few milliseconds are noise. A handler is timed when a gesture on its own control ran it with no box refused; %d of the %d bound handlers are not so timed at one size or both, each named in `bench/balayage_hors_portee.txt` with the benchmark that times its accepted path (%d) or its reason (%d); %d gestures are timed at one size only.\n\n", date, debut, fin, calme ? "" : ": a loaded machine", petite, grande, nb_non, nb_lies, par_banc, admis, une > complet
   print entete > complet
-  print "|---|---|---|---|---|---|---|" > complet
+  print "|---|---|---|---|---|---|---|---|" > complet
   for (i = 1; i <= n; i++) print ligne(ordre[i]) > complet
 
-  printf "Sweep of %s (load average %s at the start, %s at the end%s): %d windows and %d gestures at %s persons in %s, %d gestures at %s in %s; %d of the %d bound handlers timed at both sizes, the %d others named with their reason in [bench/balayage_hors_portee.txt](bench/balayage_hors_portee.txt)%s; largest peak memory of a gesture at %s: %.1f MB (`%s`), target ≤ 150 MB: %s. The whole table: [bench/balayage.md](bench/balayage.md).\n\n", date, debut, fin, calme ? "" : ": a loaded machine", fenetres[grande], gestes[grande], grande, duree(duree_balayage[grande]), gestes[petite], petite, duree(duree_balayage[petite]), nb_lies - nb_non, nb_lies, admis, (refus > 0 ? sprintf(" (%d not named: not met)", refus) : ""), puissance(grande), picmax, picou, picmax <= 150 ? "met" : "not met"
+  printf "Sweep of %s (load average %s at the start, %s at the end%s): %d windows and %d gestures at %s persons in %s, %d gestures at %s in %s; of the %d bound handlers, %d timed at both sizes by a gesture on their own control with no box refused, %d by the benchmark named for their accepted path in [bench/balayage_hors_portee.txt](bench/balayage_hors_portee.txt), %d not timed, named there with their reason%s; largest peak memory of a gesture at %s: %.1f MB (`%s`), target ≤ 150 MB: %s. The whole table: [bench/balayage.md](bench/balayage.md).\n\n", date, debut, fin, calme ? "" : ": a loaded machine", fenetres[grande], gestes[grande], grande, duree(duree_balayage[grande]), gestes[petite], petite, duree(duree_balayage[petite]), nb_lies, nb_lies - nb_non, par_banc, admis, (refus > 0 ? sprintf(" (%d not named: not met)", refus) : ""), puissance(grande), picmax, picou, picmax <= 150 ? "met" : "not met"
   print "Clicks over 1 s at " puissance(grande) " persons without the wait window (or with it only after 1 s):"
   print ""
   print entete
-  print "|---|---|---|---|---|---|---|"
+  print "|---|---|---|---|---|---|---|---|"
   k = 0
   for (i = 1; i <= n; i++) {
     c = ordre[i]
     if ((grande, c) in sec && sec[grande, c] > 1 && (wait[grande, c] < 0 || wait[grande, c] > 1)) { print ligne(c); ++k }
   }
-  if (k == 0) print "| none | | | | | | |"
+  if (k == 0) print "| none | | | | | | | |"
   print ""
   print "Gestures under 1 s at " puissance(grande) " that grow past 100 ms and twice their time at " puissance(petite) ", those without a written reason first, then the slowest:"
   print ""
-  print "| gestures from the start (window.control, [item chosen], > next) | window › control | " puissance(petite) " | " puissance(grande) " | ratio | peak MB at " puissance(grande) " | wait window at " puissance(grande) " | why |"
-  print "|---|---|---|---|---|---|---|---|"
+  print "| gestures from the start (window.control, [item chosen], > next) | window › control | " puissance(petite) " | " puissance(grande) " | of it the model alone at " puissance(grande) " | ratio | peak MB at " puissance(grande) " | wait window at " puissance(grande) " | why |"
+  print "|---|---|---|---|---|---|---|---|---|"
   m = 0; sans = 0
   for (i = 1; i <= n; i++) {
     c = ordre[i]
@@ -404,7 +423,7 @@ END {
     lent[j + 1] = y
   }
   for (i = 1; i <= m; i++) print ligne(lent[i]) " " (ecrit[lent[i]] == "" ? "**no reason written**" : cellule(ecrit[lent[i]])) " |"
-  if (m == 0) print "| none | | | | | | | |"
+  if (m == 0) print "| none | | | | | | | | |"
   if (sans > 0) printf "\n%d of them without a reason: not met.\n", sans
 }' "$sortie/bench_balayage-$petite.txt" "$sortie/bench_balayage-$grande.txt" > "$attention"
   cp "$balayage" bench/balayage.md

@@ -28,20 +28,30 @@ class DialoguesMuets : public DialogService {
   static constexpr int kSansChoix = -1;
   explicit DialoguesMuets(int reponse = vbOK) : reponse_(reponse) {}
   long long messages = 0;
-  QStringList textes;  // of the first boxes shown since the caller last cleared it
+  long long refus = 0;  // boxes refused: a question answered "Non" or "Annuler", an input or file box cancelled
+  QStringList textes;   // of the first boxes shown since the caller last cleared it
   int message(const MessageBox& b) override {
     ++messages;
     garde(b.text);
-    return reponse_ == kSansChoix ? reponseSansChoix(b.buttons) : reponse_;
+    const int r = reponse_ == kSansChoix ? reponseSansChoix(b.buttons) : reponse_;
+    if (b.buttons != vbOKOnly && (r == vbNo || r == vbCancel)) ++refus;
+    return r;
   }
-  // The text typed into input boxes; none: they are cancelled.
+  // The texts typed into the next input boxes, one each in turn; then `saisie` into every other one
+  // (none: they are cancelled).
+  QStringList saisies;
   std::optional<QString> saisie;
   std::optional<QString> input(const InputBox& b) override {
     ++messages;
     garde(b.prompt);
+    if (!saisies.isEmpty()) return saisies.takeFirst();
+    if (!saisie) ++refus;
     return saisie;
   }
-  std::optional<QString> saveFile(const QString&, const QString&) override { return std::nullopt; }
+  std::optional<QString> saveFile(const QString&, const QString&) override {
+    ++refus;
+    return std::nullopt;
+  }
   void repond(int reponse) { reponse_ = reponse; }
 
  private:

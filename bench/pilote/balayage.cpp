@@ -236,7 +236,10 @@ class Balayeur {
     if (filtre_.isEmpty()) {
       bilan.gestionnaires = static_cast<int>(lies_.size());
       for (const QString& h : lies_)
-        if (!atteints_.contains(h)) bilan.non_atteints << h;
+        if (!atteints_.contains(h))
+          bilan.non_atteints.push_back({h, sous_refus_.contains(h) ? QStringLiteral("refus")
+                                           : par_code_.contains(h) ? QStringLiteral("code")
+                                                                   : QStringLiteral("jamais")});
     }
     s_.reset();
     return bilan;
@@ -287,9 +290,11 @@ class Balayeur {
       if (mesure_ && sablier_ < 0 && p == 11) sablier_ = banc::secondes(horloge_);
     };
     s_->app.onHandler = [this](Form& f, const BoundHandler& b) {
-      if (mesure_) atteints_.insert(f.name() + QLatin1Char('.') + b.handler);
+      if (mesure_) lances_.push_back({f.name(), b.control, f.name() + QLatin1Char('.') + b.handler});
     };
+    s_->attache_ecran();
     s_->demarre();
+    s_->affiche();
     actes_ = compte_actes();
     sale_ = false;
     if (s_->m.base_ouverte())
@@ -330,9 +335,11 @@ class Balayeur {
     auto autre = [&](Form* f) {
       return f->loaded() && f != app.mainWindow() && !dynamic_cast<Fmenu*>(f) && !gardees.count(typeid(*f));
     };
-    for (Form* f : app.forms())
-      if (autre(f)) app.action([f] { f->Unload(); });
-    app.collect();
+    // In one action: a window closed with another is destroyed only once the list is walked.
+    app.action([&] {
+      for (Form* f : app.forms())
+        if (autre(f)) f->Unload();
+    });
     for (Form* f : app.forms())
       if (autre(f)) return false;
     return true;
@@ -412,9 +419,18 @@ class Balayeur {
   // One gesture as the user makes it; the seconds the user waited for it (a typing gesture: its
   // slowest keystroke, the box entered as the Tab key enters it; leaving a box: the Tab key that
   // leaves it), or -1 when its control is not there to use.
+  // The screen's updates applied after a step timed by `t`: the seconds until then; the model's own
+  // seconds go to modele_.
+  double vu(const QElapsedTimer& t) {
+    modele_ = banc::secondes(t);
+    s_->affiche();
+    return banc::secondes(t);
+  }
+
   double fais(const Pas& p) {
     Application& app = s_->app;
     QElapsedTimer t;
+    modele_ = -1;
     if (p.geste == Pas::Ouvre) {
       t.start();
       bool fait = false;
@@ -424,7 +440,7 @@ class Balayeur {
           fait = true;
         }
       if (!fait) app.action([&app, &p] { app.formByType(p.fenetre).Show(); });
-      const double sec = banc::secondes(t);
+      const double sec = vu(t);
       return app.loadedByType(p.fenetre) != nullptr ? sec : -1;
     }
     Control* c = controle(p);
@@ -445,18 +461,23 @@ class Balayeur {
         break;
       case Pas::Frappe: {
         app.action([c] { c->setFocusByKey(); });
-        double plus_lente = banc::secondes(t);
+        double plus_lente = vu(t), modele = modele_;
         for (const QChar x : p.texte) {
           if (!(c = controle(p))) break;
           t.restart();
           c->userType(QString(x));
-          plus_lente = std::max(plus_lente, banc::secondes(t));
+          if (const double k = vu(t); k > plus_lente) {
+            plus_lente = k;
+            modele = modele_;
+          }
         }
+        modele_ = modele;
         return plus_lente;
       }
       case Pas::Sortie:
         if (!c->hasFocus()) {
           app.action([c] { c->setFocusByKey(); });
+          s_->affiche();
           if (!(c = controle(p))) return -1;
         }
         t.restart();
@@ -465,7 +486,7 @@ class Balayeur {
       case Pas::Ouvre:
         break;
     }
-    return banc::secondes(t);
+    return vu(t);
   }
 
   // What a gesture may change in a window for the next ones: the controls usable, the lists' lengths,
@@ -512,12 +533,25 @@ class Balayeur {
     const std::map<Form*, bool> avant = montrees();
     s_->dialogues.textes.clear();
     const long long boites = s_->dialogues.messages;
+    const long long refus = s_->dialogues.refus;
     banc::remet_pic_memoire();
     attente_ = sablier_ = -1;
+    lances_.clear();
     mesure_ = true;
     horloge_.start();
     r.secondes = std::max(0.0, fais(p));
+    r.modele = modele_;
     mesure_ = false;
+    // Timed: a handler of the gesture's own control, its work not cut short by a box refused.
+    const bool refuse = s_->dialogues.refus != refus;
+    for (const Lance& l : lances_) {
+      if (l.fenetre != p.nom_fenetre || l.controle.compare(p.controle, Qt::CaseInsensitive) != 0)
+        par_code_.insert(l.gestionnaire);
+      else if (refuse)
+        sous_refus_.insert(l.gestionnaire);
+      else
+        atteints_.insert(l.gestionnaire);
+    }
     r.pic_mo = banc::pic_memoire_ko() / 1024.0;
     r.attente = attente_;
     r.sablier = sablier_;
@@ -752,6 +786,7 @@ class Balayeur {
   QElapsedTimer horloge_;
   bool mesure_ = false;
   double attente_ = -1, sablier_ = -1;
+  double modele_ = -1;             // the model's own seconds in the last step timed, the screen's updates left out
   std::vector<Pas> historique_;    // the gestures made in the window swept since it was brought to its state
   std::set<QString> derangeants_;  // those of them, lists' choices apart, that changed the window
   std::deque<Chemin> file_;
@@ -759,6 +794,13 @@ class Balayeur {
   std::set<std::type_index> balayees_;
   std::vector<std::type_index> enregistrees_;
   QSet<QString> lies_, atteints_;  // "Fsaisie.Dpere_Click": every bound handler; those timed gestures ran
+  // Run during a timed gesture by code (another control's gesture), or by their control's gesture only
+  // under a box refused.
+  QSet<QString> par_code_, sous_refus_;
+  struct Lance {
+    QString fenetre, controle, gestionnaire;
+  };
+  std::vector<Lance> lances_;  // the handlers the gesture being timed ran
 };
 
 }  // namespace

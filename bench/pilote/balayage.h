@@ -12,10 +12,13 @@
 // changed the window is followed by a window brought back to its state. A window a click opens is
 // swept in its turn, once for each control that opens it; a window with states of its own (the entry
 // window: each family of acts chosen, browsing, an act begun) is swept again in each of them, as a
-// window of its own. Each gesture is timed with its peak memory and whether the wait window showed,
-// and the handlers it ran are noted: the sweep ends with every bound handler that no timed gesture
-// ran. A gesture that ends the program, closes the base or changes its acts wholesale (the export,
-// the transfers) sends the sweep on from a fresh copy of the base; every window starts from one.
+// window of its own. The Qt view is attached as the program attaches it, and each gesture is timed
+// from the click to the screen's updates applied, the model's own time beside it, with its peak
+// memory and whether the wait window showed; the handlers it ran are noted: a handler is timed when a
+// gesture on its own control ran it and no box was refused during it, and the sweep ends with every
+// bound handler no gesture timed so. A gesture that ends the program, closes the base or changes its
+// acts wholesale (the export, the transfers) sends the sweep on from a fresh copy of the base; every
+// window starts from one.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -46,7 +49,8 @@ struct Mesure {
   QString chemin;       // the gestures from the start to the one timed, by names, joined by " > "
   QString fenetre;      // the caption of the window of the gesture
   QString legende;      // the caption of the control, or the item chosen
-  double secondes = 0;  // a typing gesture: its slowest keystroke
+  double secondes = 0;  // to the screen's updates applied; a typing gesture: its slowest keystroke
+  double modele = -1;   // of them, the model's own, the screen's updates left out
   double pic_mo = 0;    // the peak resident memory of the process during the gesture
   double attente = -1;  // seconds from the gesture to the wait window; -1: not shown
   double sablier = -1;  // seconds to the hourglass pointer; -1: not shown
@@ -55,10 +59,18 @@ struct Mesure {
   QString ouvre;        // the windows it opened, by names
 };
 
+// A bound handler that no timed gesture ran on its own control with no box refused, and why:
+// "code" (run only by code or another control's gesture), "refus" (by its control's gesture only up to a
+// box refused), "jamais" (never run by a timed gesture).
+struct NonAtteint {
+  QString gestionnaire;  // "Fsaisie.Dpere_Click"
+  QString pourquoi;
+};
+
 struct Bilan {
-  int fenetres = 0;          // windows swept
-  int gestionnaires = 0;     // handlers bound by the registered windows
-  QStringList non_atteints;  // "Fsaisie.Dpere_Click": bound, and run by no timed gesture
+  int fenetres = 0;                      // windows swept
+  int gestionnaires = 0;                 // handlers bound by the registered windows
+  std::vector<NonAtteint> non_atteints;  // bound, and timed by no gesture
 };
 
 // The files a session of the sweep starts from, each copied into its program folder.

@@ -109,22 +109,27 @@ Changements compare(const QString& avant, const QString& apres, const char* tabl
   return c;
 }
 
-double reference_passe(const QString& fichier, const QStringList& lues, const std::vector<Changements>& changements) {
+double reference_passe(const QString& fichier, const QStringList& lues, const std::vector<Changements>& changements,
+                       const QList<QByteArray>& lectures) {
   Sqlite b(fichier);
   QElapsedTimer t;
   t.start();
   b.exec("BEGIN");
   qint64 caracteres = 0;
-  for (const QString& table : lues) {
-    sqlite3_stmt* s = b.prepare("SELECT * FROM " + table.toUtf8() + " ORDER BY " + cle_de(table));
+  QList<QByteArray> requetes = lectures;
+  if (requetes.isEmpty())
+    for (const QString& table : lues) requetes << "SELECT * FROM " + table.toUtf8() + " ORDER BY " + cle_de(table);
+  for (const QByteArray& sql : requetes) {
+    sqlite3_stmt* s = b.prepare(sql);
     caracteres += banc::lit_tout(s);
     sqlite3_finalize(s);
   }
   if (caracteres == 0) throw std::runtime_error("the baseline read nothing");
   for (const Changements& c : changements) {
-    // Keys rewritten in bulk: the unique indexes are dropped and built again, as plain SQL would.
+    // Keys rewritten in bulk (a tenth of the rows or more): the unique indexes are dropped and built
+    // again, as plain SQL would; a few keys are rewritten in place.
     QList<QByteArray> index;
-    if (c.cles) {
+    if (c.cles && c.lignes() * 10 >= b.compte(QByteArray("SELECT count(*) FROM " + c.table).constData())) {
       sqlite3_stmt* s = b.prepare("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = '" +
                                   c.table + "' AND sql IS NOT NULL");
       QList<QByteArray> noms;
@@ -183,6 +188,7 @@ banc::Meilleurs mesure_passe(const QString& source, qint64 personnes, const Pass
   std::vector<Changements> changements;
   qint64 ecrites = 0;
   bool premier = true;
+  const QString modele = dossier.filePath(QStringLiteral("modele.mdb"));
   auto programme = [&] {
     double s = 0;
     {
@@ -190,6 +196,7 @@ banc::Meilleurs mesure_passe(const QString& source, qint64 personnes, const Pass
       session.demarre();
       s = passe.lance(session);
       if (!premier) return s;
+      if (passe.base_remise) banc::copie(session.m.chemin_base_vide(), modele);
       for (Form* f : session.app.forms()) f->Unload();
       session.app.collect();
       session.m.ferme_base_releves();
@@ -209,7 +216,14 @@ banc::Meilleurs mesure_passe(const QString& source, qint64 personnes, const Pass
       Sqlite b(temoin);
       banc::sans_comptes_noms(b);
     }
-    return reference_passe(temoin, passe.tables, changements);
+    double s = reference_passe(temoin, passe.tables, changements, passe.lectures);
+    if (passe.base_remise) {
+      QElapsedTimer t;
+      t.start();
+      banc::copie(modele, temoin);
+      s += banc::secondes(t);
+    }
+    return s;
   };
   const banc::Meilleurs m = banc::en_alternance(programme, reference);
   banc::resultat(passe.operation, personnes, m.programme, m.reference,

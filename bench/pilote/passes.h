@@ -41,16 +41,24 @@ struct Changements {
 // The changes of `table` from the file `avant` to the file `apres`; `cle` is its key column.
 Changements compare(const QString& avant, const QString& apres, const char* table, const char* cle);
 
-// Plain SQLite on `fichier`: every row of the tables `lues` read whole in key order (each column
-// taken as a string), then `changements` written, in one transaction; its seconds.
-double reference_passe(const QString& fichier, const QStringList& lues, const std::vector<Changements>& changements);
+// Plain SQLite on `fichier`: the rows of `lectures` read (each query stepped to its end, each column
+// taken as a string), or when there are none every row of the tables `lues` read whole in key order,
+// then `changements` written, in one transaction; its seconds.
+double reference_passe(const QString& fichier, const QStringList& lues, const std::vector<Changements>& changements,
+                       const QList<QByteArray>& lectures = {});
 
 struct Passe {
   const char* operation;  // the name of its figures
-  QStringList tables;     // the tables it walks, among "actes" and "individus"
+  QStringList tables;     // the tables it changes (and walks, without `lectures`)
   // Runs the pass in a started session (administrator mode), the window it is started from
-  // opened beforehand and not timed; returns the seconds the user waits.
+  // opened beforehand and not timed, its boxes answered as the user who accepts it answers them;
+  // returns the seconds the user waits.
   std::function<double(Session&)> lance;
+  // The rows and columns the pass reads, for the baseline to read just those; none: every row of
+  // `tables` whole.
+  QList<QByteArray> lectures = {};
+  // The pass puts the empty template in place of the base: the baseline copies it too, after its reads.
+  bool base_remise = false;
 };
 
 // `passe` on copies of `source` in turns with its baseline, best of banc::essais() each; prints its

@@ -1,5 +1,6 @@
 #include "pilote/session.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -10,6 +11,7 @@
 #include "demarrage/fmenu.h"
 #include "demarrage/fmess.h"
 #include "demarrage/fprinc.h"
+#include "ecran/ecran.h"
 #include "plateforme/fichiers/fichiers.h"
 #include "programme/enregistrement.h"
 
@@ -40,7 +42,28 @@ Session::~Session() {
   // Windows go before the module whose bases they use.
   for (Form* f : app.forms()) f->Unload();
   app.collect();
+  ecran.reset();
   if (m.base_ouverte()) m.ferme_base_releves();
+}
+
+void Session::attache_ecran() {
+  ecran = std::make_unique<ecran::Ecran>();
+  ecran->lance(app);
+  // The session's boxes, and addresses recorded rather than opened in a browser.
+  app.setDialogs(&dialogues);
+  app.onOpenUrl = nullptr;
+  affiche();
+}
+
+double Session::affiche() {
+  if (!ecran) return 0;
+  QElapsedTimer t;
+  t.start();
+  ecran->rafraichit();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return banc::secondes(t);
 }
 
 double Session::demarre() {

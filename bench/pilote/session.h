@@ -16,6 +16,9 @@
 #include "plateforme/imprimante/printer.h"
 
 class Fmenu;
+namespace ecran {
+class Ecran;
+}
 
 namespace pilote {
 
@@ -39,6 +42,12 @@ class Session {
   double clic(CommandButton& bouton);
   // Any user action; its seconds.
   double action(const std::function<void()>& f);
+  // The Qt view attached as the program attaches it (its dialog boxes left to the session's): what
+  // the user waits for includes the screen's updates. After the hooks the caller sets on `app`.
+  void attache_ecran();
+  // The screen's updates the last gesture left applied as the event loop applies them once the
+  // event is over (pending list updates, deferred deletes, repaints); its seconds, 0 without a screen.
+  double affiche();
   // A path under the program folder.
   QString chemin(const QString& relatif) const { return racine + relatif; }
   QString base() const { return chemin(QStringLiteral("bdd/releves.mdb")); }
@@ -50,6 +59,7 @@ class Session {
   // The built-in PDF printer, as the program sets it, its files proposed in export/.
   std::unique_ptr<Printers> imprimantes;
   ModulePartage m;
+  std::unique_ptr<ecran::Ecran> ecran;  // goes before the application it shows
 };
 
 // The captions of the wait window during a run, each with its seconds until the next one (or the
