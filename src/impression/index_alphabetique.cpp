@@ -79,7 +79,8 @@ void imprime_entetes_colonnes(Contexte& x) {
   x.p.endLine();
 }
 
-// A text cut to the size of its column in transindividus, so that a long name never stops the run.
+// A text cut to the size of its column in transindividus, so that a long name never stops the run;
+// cut between whole characters, as the act lines are.
 class Tailles {
  public:
   explicit Tailles(Database& base) {
@@ -90,7 +91,7 @@ class Tailles {
     if (v.isNull()) return v;
     const int t = tailles_.value(colonne.toLower(), 0);
     const QString s = v.toString();
-    return t > 0 && s.size() > t ? Value(s.left(t)) : v;
+    return t > 0 && s.size() > t ? Value(libelle::gauche_entiere(s, t)) : v;
   }
 
  private:
@@ -358,7 +359,11 @@ void imprime_index(Contexte& x) {
   libelle::EtatImpression& e = x.e;
   x.index = x.m.base_en_cours->openQuery(QStringLiteral("SELECT * FROM transindividus ORDER BY nom, prenom"));
   Recordset& l = *x.index;
-  if (x.m.compte_enregistrements(l) == 0) return;
+  // The first index page is open: without rows it still closes with its footer and its number.
+  if (x.m.compte_enregistrements(l) == 0) {
+    libelle::imprime_pied_page(p, e);
+    return;
+  }
   const bool une_commune = !x.c.code_commune_courante.isEmpty();
   Recordset& communes = *x.m.table_commune;
   auto nouvelle_page = [&] {

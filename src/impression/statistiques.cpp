@@ -3,6 +3,7 @@
 #include <QDate>
 #include <array>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "demarrage/dates.h"
@@ -29,11 +30,89 @@ QString condition_unions(const Contexte& x, Params& p) {
   return c;
 }
 
-void cadres(Contexte& x, std::initializer_list<double> bords, double haut, double bas) {
-  const double t = x.e.twips_cm;
-  const double* b = bords.begin();
-  for (size_t i = 0; i + 1 < bords.size(); ++i) x.p.box(b[i] * t, haut * t, b[i + 1] * t, bas * t);
+// No row nor box of a table passes this line (cm below the top of the page): the footer's box begins
+// at 28.5.
+constexpr double kBas = 28.3;
+// The cells of the tables stand at fixed places, whatever the font: the print columns of the 10-point
+// layout, 80 twips apart, and never nearer a box's edge than kRetrait.
+constexpr double kColonne = 80;
+constexpr double kRetrait = 0.05;
+
+// Boxes side by side, a label and its count in each.
+struct Tableau {
+  std::vector<double> bords;              // the edges of the boxes, cm from the left edge
+  std::vector<std::pair<int, int>> tabs;  // in each box, the print columns of its label and its count
+  double haut, bas;  // the boxes run from this far below their first line to this far below their last (cm)
+};
+
+using Rangee = std::vector<std::pair<QString, QString>>;  // label and count of each box
+
+// One line of a table at ligne_impression, one line of the font lower, as the printer's tabulation
+// took a first column left of the margin. Each label at its column, the count at its column or after
+// the label; a label that would push its count past the box is cut between whole characters.
+void imprime_rangee(Contexte& x, const Tableau& t, const Rangee& cellules) {
+  Printer& p = x.p;
+  const double cm = x.e.twips_cm;
+  const double espace = p.textWidth(QStringLiteral(" "));
+  p.setCurrentY(x.e.y() + p.textHeight());
+  for (size_t i = 0; i < cellules.size() && i + 1 < t.bords.size(); ++i) {
+    const double gauche = std::max((t.tabs[i].first - 1) * kColonne, (t.bords[i] + kRetrait) * cm);
+    const double droite = (t.bords[i + 1] - kRetrait) * cm;
+    const QString& nombre = cellules[i].second;
+    const double large = p.textWidth(nombre);
+    const QString texte =
+        libelle::gauche_mesuree(p, libelle::sur_une_ligne(cellules[i].first), droite - large - espace - gauche);
+    double suite = gauche;
+    if (!texte.isEmpty()) {
+      p.setCurrentX(gauche);
+      p.print(texte, true);
+      suite = p.currentX() + espace;
+    }
+    p.setCurrentX(std::min(std::max((t.tabs[i].second - 1) * kColonne, suite), droite - large));
+    p.print(nombre, true);
+  }
+  p.endLine();
 }
+
+// The rows of a table from ligne_impression, 0.4 cm apart, in their boxes. Before a row would pass
+// the bottom of the body, the boxes of the page are closed and the table goes on below the header
+// of a new page. Leaves ligne_impression 0.4 cm below the last row.
+class Grille {
+ public:
+  Grille(Contexte& x, Tableau t) : x_(x), t_(std::move(t)), premiere_(x.e.ligne_impression) {}
+  void rangee(const Rangee& cellules) {
+    if (!page_neuve_ && !tient()) {
+      ferme();
+      libelle::change_page(x_.p, x_.e);
+      premiere_ = x_.e.ligne_impression;
+      page_neuve_ = true;
+    }
+    imprime_rangee(x_, t_, cellules);
+    derniere_ = x_.e.ligne_impression;
+    x_.e.ligne_impression += 0.4;
+    page_neuve_ = false;
+  }
+  // The boxes of the rows of this page; one empty row of boxes when there was none.
+  void ferme() {
+    const double cm = x_.e.twips_cm;
+    const double haut = premiere_ + t_.haut, bas = derniere_.value_or(premiere_) + t_.bas;
+    for (size_t i = 0; i + 1 < t_.bords.size(); ++i)
+      x_.p.box(t_.bords[i] * cm, haut * cm, t_.bords[i + 1] * cm, bas * cm);
+    derniere_.reset();
+  }
+
+ private:
+  // The row at ligne_impression, its text a line lower, and the boxes around it stay above the bottom.
+  bool tient() {
+    const libelle::EtatImpression& e = x_.e;
+    return e.ligne_impression + t_.bas <= kBas && e.y() + 2 * x_.p.textHeight() <= e.haut_page + kBas * e.twips_cm;
+  }
+  Contexte& x_;
+  Tableau t_;
+  double premiere_;
+  std::optional<double> derniere_;
+  bool page_neuve_ = false;
+};
 
 // A line of cells from the margin; what does not fit goes on below.
 void imprime_ligne(Contexte& x, const std::vector<libelle::Cellule>& ligne) {
@@ -42,33 +121,37 @@ void imprime_ligne(Contexte& x, const std::vector<libelle::Cellule>& ligne) {
   x.p.endLine();
 }
 
-// A grid of the rows of `q` from where it stands, `par_ligne` cells a line: each an item at the nearest
-// whole column from 12, `pas` apart, and its count `ecart` further; `cellule` gives both from a row.
-void imprime_grille(Contexte& x, Recordset& q, int par_ligne, double pas, double ecart,
-                    const std::function<std::pair<QString, qint64>(const Recordset&)>& cellule) {
-  int rang = 1;  // of the cell in its line
-  double colonne = 12;
-  std::vector<libelle::Cellule> ligne;
-  for (; !q.eof(); q.moveNext()) {
-    const auto [texte, nombre] = cellule(q);
-    ligne.push_back({static_cast<int>(vb::Round(colonne)), texte});
-    ligne.push_back({static_cast<int>(vb::Round(colonne + ecart)), vb::Str(nombre)});
-    if (rang < par_ligne) {
-      colonne += pas;
-    } else {
-      imprime_ligne(x, ligne);
-      ligne.clear();
-      x.e.ligne_impression += 0.4;
-      colonne = 12;
-      rang = 0;
-    }
-    ++rang;
-  }
-  if (!ligne.empty()) imprime_ligne(x, ligne);
-}
-
 // A heading alone on its line, at its column.
 void titre(Contexte& x, int colonne, const QString& texte) { imprime_ligne(x, {{colonne, texte}}); }
+
+// A heading keeps its table's first row with it: a new page when they would not hold above the bottom.
+void garde_place(Contexte& x) {
+  if (x.e.ligne_impression + 2.5 > kBas) libelle::change_page(x.p, x.e);
+}
+
+// The columns of a grid of `n` boxes: the k-th label at the nearest whole column from 12 + k × pas,
+// its count `ecart` further.
+std::vector<std::pair<int, int>> colonnes(int n, double pas, double ecart) {
+  std::vector<std::pair<int, int>> r;
+  for (int k = 0; k < n; ++k)
+    r.push_back({static_cast<int>(vb::Round(12 + k * pas)), static_cast<int>(vb::Round(12 + k * pas + ecart))});
+  return r;
+}
+
+// The rows of `q`, `par_ligne` to a line of the grid.
+void remplit(Grille& g, Recordset& q, size_t par_ligne,
+             const std::function<std::pair<QString, qint64>(const Recordset&)>& cellule) {
+  Rangee ligne;
+  for (; !q.eof(); q.moveNext()) {
+    const auto [texte, nombre] = cellule(q);
+    ligne.push_back({texte, vb::Str(nombre)});
+    if (ligne.size() == par_ligne) {
+      g.rangee(ligne);
+      ligne.clear();
+    }
+  }
+  if (!ligne.empty()) g.rangee(ligne);
+}
 
 }  // namespace
 
@@ -100,28 +183,23 @@ void imprime_statistiques_jours_mois(Contexte& x) {
   p.setFontSize(16);
   titre(x, 30, QStringLiteral("Quelques statistiques"));
   p.setFontSize(12);
+  garde_place(x);
   e.ligne_impression += 0.8;
   titre(x, 40, QStringLiteral("Actes par jour de semaine"));
   // 5-7. The weekday table.
   e.ligne_impression += 0.5;
-  x.a_la_marge();
   p.setFontSize(10);
-  x.a_la_ligne();
-  cadres(x, {1.5, 3.7, 5.9, 8.6, 10.8, 13.4, 15.8, 19.0}, 3.5, 4.3);
-  x.a_la_marge();
-  x.a_la_ligne();
-  const struct {
-    const char* nom;
-    int tab, tab_nombre;
-  } colonnes_jours[] = {{"Lundi", 12, 19},    {"Mardi", 28, 35},   {"Mercredi", 44, 54},  {"Jeudi", 63, 69},
-                        {"Vendredi", 78, 88}, {"Samedi", 96, 105}, {"Dimanche", 113, 125}};
-  std::vector<libelle::Cellule> semaine;
-  for (int i = 0; i < 7; ++i) {
-    semaine.push_back({colonnes_jours[i].tab, QString::fromLatin1(colonnes_jours[i].nom)});
-    semaine.push_back({colonnes_jours[i].tab_nombre, vb::Str(jours[i])});
+  {
+    const char* noms[7] = {"Lundi", "Mardi", "Mercredi", "Jeudi", "Vendredi", "Samedi", "Dimanche"};
+    Grille g(x, {{1.5, 3.7, 5.9, 8.6, 10.8, 13.4, 15.8, 19.0},
+                 {{12, 19}, {28, 35}, {44, 54}, {63, 69}, {78, 88}, {96, 105}, {113, 125}},
+                 0.2,
+                 1.0});
+    Rangee semaine;
+    for (int i = 0; i < 7; ++i) semaine.push_back({QString::fromLatin1(noms[i]), vb::Str(jours[i])});
+    g.rangee(semaine);
+    g.ferme();
   }
-  imprime_ligne(x, semaine);
-  e.ligne_impression += 0.4;
 
   // 8-11. Months, only when some union act lies in the range.
   std::array<qint64, 12> mois{};
@@ -138,30 +216,29 @@ void imprime_statistiques_jours_mois(Contexte& x) {
     }
     q->close();
     p.setFontSize(12);
+    garde_place(x);
     e.ligne_impression += 0.8;
     titre(x, 40, QStringLiteral("Actes par mois"));
     e.ligne_impression += 0.5;
-    x.a_la_marge();
     p.setFontSize(10);
-    x.a_la_ligne();
-    cadres(x, {1.5, 4.0, 6.7, 10.0, 13.0, 16.0, 19.0}, 5.3, 6.3);
     const char* noms[12] = {"Janvier", "Février", "Mars",      "Avril",   "Mai",      "Juin",
                             "Juillet", "Août",    "Septembre", "Octobre", "Novembre", "Décembre"};
-    const int tabs[6][2] = {{12, 20}, {30, 39}, {50, 62}, {72, 81}, {94, 105}, {115, 126}};
+    Grille g(x, {{1.5, 4.0, 6.7, 10.0, 13.0, 16.0, 19.0},
+                 {{12, 20}, {30, 39}, {50, 62}, {72, 81}, {94, 105}, {115, 126}},
+                 0.3,
+                 0.9});
     for (int ligne = 0; ligne < 2; ++ligne) {
-      std::vector<libelle::Cellule> cellules;
-      for (int i = 0; i < 6; ++i) {
-        cellules.push_back({tabs[i][0], S(noms[ligne * 6 + i])});
-        cellules.push_back({tabs[i][1], vb::Str(mois[ligne * 6 + i])});
-      }
-      imprime_ligne(x, cellules);
-      e.ligne_impression += 0.4;
+      Rangee cellules;
+      for (int i = 0; i < 6; ++i) cellules.push_back({S(noms[ligne * 6 + i]), vb::Str(mois[ligne * 6 + i])});
+      g.rangee(cellules);
     }
+    g.ferme();
   } else {
     q->close();
   }
   // 12. Heading of the years.
   p.setFontSize(12);
+  garde_place(x);
   e.ligne_impression += 0.8;
   titre(x, 40, S("Actes par année"));
   e.ligne_impression += 0.8;
@@ -207,17 +284,15 @@ void imprime_statistiques_annees_prenoms(Contexte& x) {
       if (!trouvee) ajoute(vb::CStr(static_cast<qint64>(y)), y, 0);
     }
     annees->close();
-    // 4-5. Seven years a line.
-    x.a_la_marge();
+    // 4-6. Seven years a line, in their boxes.
     p.setFontSize(10);
-    x.a_la_ligne();
     relue = base.openQuery(QStringLiteral("SELECT * FROM transactes ORDER BY jev"));
-    imprime_grille(x, *relue, 7, 17.6, 8, [](const Recordset& r) {
+    Grille g(x, {{1.5, 4, 6.5, 9, 11.5, 14, 16.5, 19}, colonnes(7, 17.6, 8), 0.1, 0.8});
+    remplit(g, *relue, 7, [](const Recordset& r) {
       return std::pair(QStringLiteral("  ") + vb::Trim(vb::CStr(r.field(QStringLiteral("jev")).toLong())),
                        r.field(QStringLiteral("numero")).toLong());
     });
-    // 6. The year boxes.
-    cadres(x, {1.5, 4, 6.5, 9, 11.5, 14, 16.5, 19}, 7.5, e.ligne_impression + 0.8);
+    g.ferme();
   }
   // 7. Always: the result closed and the scratch rows removed.
   if (relue) relue->close();
@@ -239,29 +314,23 @@ void imprime_statistiques_annees_prenoms(Contexte& x) {
             cond + QStringLiteral(" GROUP BY individus.Prenom ORDER BY Count(individus.ref) DESC"),
         pp);
     const double n = x.m.compte_enregistrements(*q);
-    // One estimate before the table: it never breaks once begun.
-    if (n / 5 * 0.4 + e.ligne_impression > 26) {
-      libelle::imprime_pied_page(p, e);
-      p.newPage();
-      libelle::imprime_entete_page(p, e, e.titre_edition, e.tabulation_titre);
-      x.a_la_marge();
-    }
+    // A table that does not hold below what stands there begins a page (and goes on over the next).
+    if (n / 5 * 0.4 + e.ligne_impression > 26) libelle::change_page(p, e);
     p.setFontSize(12);
+    garde_place(x);
     e.ligne_impression += 0.8;
     titre(x, 35, S(tb.titre));
     e.ligne_impression += 0.8;
-    const double haut = e.ligne_impression + 0.3;
-    x.a_la_marge();
     p.setFontSize(10);
-    x.a_la_ligne();
+    // A group without first name prints an empty cell.
+    Grille g(x, {{1.5, 5, 8.5, 12, 15.5, 19}, colonnes(5, 24.7, 18), 0.3, 0.8});
     if (n > 0) {
-      // A group without first name prints an empty cell.
-      imprime_grille(x, *q, 5, 24.7, 18, [](const Recordset& r) {
+      remplit(g, *q, 5, [](const Recordset& r) {
         return std::pair(libelle::gauche_entiere(r.text(QStringLiteral("Prenom")), 15),
                          r.field(QStringLiteral("CompteDeref")).toLong());
       });
     }
-    cadres(x, {1.5, 5, 8.5, 12, 15.5, 19}, haut, e.ligne_impression + 0.8);
+    g.ferme();
     q->close();
   }
   // 9. Footer of the last statistics page.

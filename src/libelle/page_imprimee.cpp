@@ -31,6 +31,25 @@ QString gauche_entiere(const QString& s, int n) {
   return s.left(caracteres.position());
 }
 
+QString gauche_mesuree(Printer& imprimante, const QString& s, double largeur) {
+  largeur += 0.5;  // half a twip: the sums of widths are not exact
+  if (imprimante.textWidth(s) <= largeur) return s;
+  std::vector<qsizetype> bornes;
+  QTextBoundaryFinder caracteres(QTextBoundaryFinder::Grapheme, s);
+  for (qsizetype b = caracteres.toNextBoundary(); b > 0 && b < s.size(); b = caracteres.toNextBoundary())
+    bornes.push_back(b);
+  // bornes[0 .. dedans) fit, bornes[dehors ..) do not: found by halves.
+  size_t dedans = 0, dehors = bornes.size();
+  while (dedans < dehors) {
+    const size_t milieu = (dedans + dehors) / 2;
+    if (imprimante.textWidth(s.left(bornes[milieu])) <= largeur)
+      dedans = milieu + 1;
+    else
+      dehors = milieu;
+  }
+  return dedans > 0 ? s.left(bornes[dedans - 1]) : QString();
+}
+
 int imprime_cellules(Printer& imprimante, EtatImpression& etat, const std::vector<Cellule>& cellules,
                      const std::function<void()>& ligne_suivante, bool a_la_position) {
   const double droite = etat.x(etat.marge_droite);
@@ -86,43 +105,61 @@ int imprime_cellules(Printer& imprimante, EtatImpression& etat, const std::vecto
   return ajoutees;
 }
 
+namespace {
+
+// The cells of a header or footer line from the margin, ending inside the box; the number of lines
+// they took beyond the first.
+int cellules_cadre(Printer& imprimante, EtatImpression& etat, const std::vector<Cellule>& cellules, double pas) {
+  const double droite = etat.marge_droite;
+  etat.marge_droite = kDroiteCadres;
+  imprimante.setCurrentX(etat.marge_impression * etat.twips_cm);
+  const int ajoutees = imprime_cellules(imprimante, etat, cellules, [&] { etat.ligne_impression += pas; });
+  etat.marge_droite = droite;
+  return ajoutees;
+}
+
+// A box drawn once its text is: the print position stays where the text left it.
+void boite(Printer& imprimante, double x1, double y1, double x2, double y2) {
+  const double x = imprimante.currentX(), y = imprimante.currentY();
+  imprimante.box(x1, y1, x2, y2);
+  imprimante.setCurrentX(x);
+  imprimante.setCurrentY(y);
+}
+
+}  // namespace
+
 void imprime_entete_page(Printer& imprimante, EtatImpression& etat, const QString& titre, double colonne) {
   etat.ligne_impression = 1.0;
   etat.haut_page = imprimante.currentY();
-  imprimante.setCurrentY(etat.twips_cm * etat.ligne_impression + etat.haut_page);
-  // The box stands at page coordinates: it ignores haut_page.
-  imprimante.box(850, etat.twips_cm * etat.ligne_impression, etat.twips_cm * etat.ligne_impression * 19.5, 850);
   imprimante.setFontSize(12);
-  imprimante.setCurrentX(etat.marge_impression * etat.twips_cm);
-  imprimante.setCurrentY(etat.twips_cm * etat.ligne_impression + etat.haut_page);
   imprimante.setFontItalic(true);
   const double pas = imprimante.textHeight() / etat.twips_cm;
-  const int ajoutees =
-      imprime_cellules(imprimante, etat, {{0, sigle}, {static_cast<int>(vb::CLng(colonne)), titre}, {100, sigle}},
-                       [&] { etat.ligne_impression += pas; });
+  // A long title's column lies left of the margin: its lines go on at the margin, inside the box.
+  int tab = static_cast<int>(vb::CLng(colonne));
+  if (tab > 0 && imprimante.columnX(tab) < etat.x(etat.marge_impression)) tab = 0;
+  const int ajoutees = cellules_cadre(imprimante, etat, {{0, sigle}, {tab, titre}, {100, sigle}}, pas);
   imprimante.endLine();
   imprimante.setFontItalic(false);
   imprimante.setFontSize(10);
+  // The box stands at page coordinates (it ignores haut_page), 0.5 cm high, a line more for every
+  // line the title took.
+  boite(imprimante, 850, etat.twips_cm, etat.twips_cm * 19.5, 850 + ajoutees * pas * etat.twips_cm);
   etat.ligne_impression = 2.0 + ajoutees * pas;
 }
 
 void imprime_pied_page(Printer& imprimante, EtatImpression& etat) {
   etat.ligne_impression = 28.5;
-  imprimante.setCurrentY(etat.twips_cm * 28.5 + etat.haut_page);
-  imprimante.box(850, etat.twips_cm * etat.ligne_impression, etat.twips_cm * 19.5,
-                 (etat.ligne_impression + 0.6) * etat.twips_cm);
   imprimante.setFontSize(12);
-  imprimante.setCurrentX(etat.marge_impression * etat.twips_cm);
-  imprimante.setCurrentY(etat.twips_cm * etat.ligne_impression + etat.haut_page);
   imprimante.setFontItalic(true);
   const double pas = imprimante.textHeight() / etat.twips_cm;
-  imprime_cellules(imprimante, etat,
-                   {{0, QStringLiteral("Reproduction")},
-                    {50, QStringLiteral("Page : ") + vb::CStr(etat.numero_page)},
-                    {100, QStringLiteral("Interdite")}},
-                   [&] { etat.ligne_impression += pas; });
+  const int ajoutees = cellules_cadre(imprimante, etat,
+                                      {{0, QStringLiteral("Reproduction")},
+                                       {50, QStringLiteral("Page : ") + vb::CStr(etat.numero_page)},
+                                       {100, QStringLiteral("Interdite")}},
+                                      pas);
   imprimante.endLine();
   imprimante.setFontItalic(false);
+  boite(imprimante, 850, etat.twips_cm * 28.5, etat.twips_cm * 19.5, (28.5 + 0.6 + ajoutees * pas) * etat.twips_cm);
   etat.ligne_impression = 28.5;
   etat.numero_page = etat.numero_page + 1;
 }

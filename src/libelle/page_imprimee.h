@@ -32,6 +32,9 @@ QString sur_une_ligne(const QString& texte);
 // The first `n` UTF-16 units of `s`, fewer when the n-th splits a character (an emoji, a letter and
 // its marks); one character at least.
 QString gauche_entiere(const QString& s, int n);
+// The longest start of `s` made of whole characters that the printer's current font draws within
+// `largeur` twips; empty when not even its first character does.
+QString gauche_mesuree(Printer& imprimante, const QString& s, double largeur);
 
 // An item of a printed line, at a print column (0: where the print position stood).
 struct Cellule {
@@ -52,10 +55,14 @@ struct Cellule {
 int imprime_cellules(Printer& imprimante, EtatImpression& etat, const std::vector<Cellule>& cellules,
                      const std::function<void()>& ligne_suivante, bool a_la_position = false);
 
-// Header of the current page; leaves the body at line 2.0 (lower when the title pushed the acronym
-// to a line of its own).
+// Where the text of the header and of the footer ends at the latest (cm from the left edge): inside
+// their boxes, which end at 19.5 cm.
+inline constexpr double kDroiteCadres = 19.3;
+
+// Header of the current page, its box around its text; leaves the body at line 2.0 (lower when the
+// title pushed the acronym to a line of its own).
 void imprime_entete_page(Printer& imprimante, EtatImpression& etat, const QString& titre, double colonne);
-// Footer with the page number, which then goes up by one.
+// Footer with the page number, which then goes up by one; its box around its text.
 void imprime_pied_page(Printer& imprimante, EtatImpression& etat);
 // Footer, new page, header with the publication title.
 void change_page(Printer& imprimante, EtatImpression& etat);

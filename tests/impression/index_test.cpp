@@ -1,4 +1,6 @@
 // The alphabetical index: particle rule, rows built in transindividus, texts and pages printed.
+#include <algorithm>
+
 #include "banc_impression.h"
 #include "impression/index_alphabetique.h"
 #include "libelle/etat_composition.h"
@@ -93,16 +95,28 @@ TEST(Index, LignesDesConjoints) {
   EXPECT_EQ(l[2].libredom, "");
 }
 
-// A spouse's name longer than the scratch column that receives it is cut to the column, not a
-// failed run.
+// A spouse's name longer than the scratch column that receives it (50 characters) is cut to the
+// column, not a failed run, and between whole characters: a letter keeps its marks, an emoji is
+// whole or left out.
 TEST(Index, NomPlusLongQueSaColonne) {
-  BancImpression b;
-  const QString long_nom = QString(80, 'L');
-  b.mariage("87001 M17800001", "12/05/1780", long_nom, "Pierre", "Blanc", "Anne");
-  const auto l = construit(b, impression::kUnions);
-  ASSERT_EQ(l.size(), 2u);
-  EXPECT_EQ(l[0].Nom, long_nom);
-  EXPECT_EQ(l[1].surnom, long_nom.left(50));
+  const QString a49(49, QLatin1Char('A'));
+  const struct {
+    QString nom, coupe;
+  } cas[] = {
+      {QString(80, QLatin1Char('L')), QString(50, QLatin1Char('L'))},
+      {a49 + QStringLiteral("\U0001F600"), a49},
+      {a49 + QStringLiteral("e\u0301"), a49},
+      {a49.left(48) + QStringLiteral("e\u0301x"), a49.left(48) + QStringLiteral("e\u0301")},
+      {a49 + QStringLiteral("B"), a49 + QStringLiteral("B")},
+  };
+  for (const auto& c : cas) {
+    BancImpression b;
+    b.mariage("87001 M17800001", "12/05/1780", c.nom, "Pierre", "Blanc", "Anne");
+    const auto l = construit(b, impression::kUnions);
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[0].Nom, c.nom);
+    EXPECT_EQ(l[1].surnom, c.coupe) << qPrintable(c.nom);
+  }
 }
 
 TEST(Index, LignesDesNaissancesEtDesDeces) {
@@ -382,4 +396,20 @@ TEST(Index, BlocDAbreviationsLong) {
   ASSERT_GE(lignes.size(), 3);
   EXPECT_EQ(lignes[0].size(), 22 + 4 * 26);
   EXPECT_TRUE(lignes[1].startsWith(QString(28, ' ') + "C")) << lignes[1].toStdString();
+}
+
+// A publication whose acts give no index row: the index page, opened with its header, closes with
+// its footer, and every sheet after it keeps its number.
+TEST(Index, SansLigneLaPageGardeSonPied) {
+  BancImpression b;
+  b.acte("87001 M17800001", "12/05/1780");  // no spouse
+  ASSERT_EQ(b.imprime(BancImpression::choix(impression::kUnions, "12/05/1780", "12/05/1780", Option::Totale)),
+            impression::Issue::Imprime);
+  const auto pieds = b.pieds();
+  ASSERT_GE(pieds.size(), 3u);  // acts, index, statistics
+  for (const auto& [page, numero] : pieds) EXPECT_EQ(numero.toInt(), page) << page;
+  for (const Item& c : b.cadres())
+    if (c.y == cm) {
+      EXPECT_TRUE(std::any_of(pieds.begin(), pieds.end(), [&](const auto& p) { return p.first == c.page; })) << c.page;
+    }
 }

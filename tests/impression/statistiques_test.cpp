@@ -1,12 +1,15 @@
 // Statistics of unions: weekdays (Sunday last), months, years with empty years, first names.
-#include "banc_impression.h"
+#include <set>
+
+#include "cadre_pages.h"
 
 using impression::Option;
 
 namespace {
 
-void imprime_stats(BancImpression& b, const QString& debut, const QString& fin, Option o = Option::Stats) {
-  ASSERT_EQ(b.imprime(BancImpression::choix(impression::kUnions, debut, fin, o)), impression::Issue::Imprime);
+void imprime_stats(BancImpression& b, const QString& debut, const QString& fin, Option o = Option::Stats,
+                   const QString& npage = "1") {
+  ASSERT_EQ(b.imprime(BancImpression::choix(impression::kUnions, debut, fin, o, npage)), impression::Issue::Imprime);
 }
 
 // The count printed after a label on the same line.
@@ -32,15 +35,17 @@ TEST(Statistiques, JoursEtMois) {
   b.dialogues.attend_message("plusieurs communes", vbNo);
   imprime_stats(b, "12/05/1780", "14/06/1780");
   EXPECT_EQ(b.texte("Quelques statistiques")->page, 1);
+  // Each label at its column, never nearer its box's edge than 0.05 cm (Samedi and Dimanche).
   const struct {
     const char* jour;
     const char* nombre;
-    int tab;
-  } jours[] = {{"Lundi", " 1", 12},    {"Mardi", " 0", 28},  {"Mercredi", " 1", 44}, {"Jeudi", " 0", 63},
-               {"Vendredi", " 1", 78}, {"Samedi", " 0", 96}, {"Dimanche", " 1", 113}};
+    double x;
+  } jours[] = {{"Lundi", " 1", 11 * 80.0},    {"Mardi", " 0", 27 * 80.0},    {"Mercredi", " 1", 43 * 80.0},
+               {"Jeudi", " 0", 62 * 80.0},    {"Vendredi", " 1", 77 * 80.0}, {"Samedi", " 0", 13.45 * cm},
+               {"Dimanche", " 1", 15.85 * cm}};
   for (const auto& j : jours) {
     EXPECT_EQ(apres(b, j.jour), j.nombre) << j.jour;
-    EXPECT_DOUBLE_EQ(b.texte(j.jour)->x, (j.tab - 1) * 80.0) << j.jour;
+    EXPECT_DOUBLE_EQ(b.texte(j.jour)->x, j.x) << j.jour;
   }
   // Months.
   EXPECT_EQ(apres(b, "Mai"), " 3");
@@ -82,14 +87,16 @@ TEST(Statistiques, AnneesAvecAnneesVides) {
     b.mariage(QStringLiteral("87001 M%1%2").arg(a).arg(++n, 4, 10, QChar('0')), QStringLiteral("10/06/%1").arg(a), "N",
               "Jean", "M", "Marie");
   imprime_stats(b, "10/06/1780", "10/06/1789");
-  // Ten years: seven on the first line, three on the second, each with its count.
+  // Ten years: seven on the first line, three on the second, each with its count; a label at its
+  // column, never nearer its box's edge than 0.05 cm.
+  const double bords[] = {1.5, 4, 6.5, 9, 11.5, 14, 16.5};
   const int tabs[] = {12, 30, 47, 65, 82, 100, 118};
   const int tabs_nombre[] = {20, 38, 55, 73, 90, 108, 126};
   const int nombres[] = {1, 2, 0, 0, 0, 1, 0, 0, 0, 1};
   for (int i = 0; i < 10; ++i) {
     const Item* an = b.texte(QStringLiteral("  %1").arg(1780 + i));
     ASSERT_NE(an, nullptr) << i;
-    EXPECT_DOUBLE_EQ(an->x, (tabs[i % 7] - 1) * 80.0) << i;
+    EXPECT_DOUBLE_EQ(an->x, std::max((tabs[i % 7] - 1) * 80.0, (bords[i % 7] + 0.05) * cm)) << i;
     EXPECT_EQ(apres(b, an->text), QStringLiteral(" %1").arg(nombres[i])) << i;
   }
   const Item* premier = b.texte("  1780");
@@ -178,5 +185,65 @@ TEST(Statistiques, SansUnionDansLaPeriodeEtAutresCategories) {
     ASSERT_EQ(b.imprime(BancImpression::choix(impression::kToutes, "12/05/1780", "12/05/1780", Option::Totale)),
               impression::Issue::Imprime);
     EXPECT_EQ(b.texte("Quelques statistiques"), nullptr);
+  }
+}
+
+// Tables longer than a page: each goes on below the header of the next sheet, its boxes closed on
+// every page; every sheet framed and numbered; no name nor year lost or printed twice.
+TEST(Statistiques, TableauxSurPlusieursPages) {
+  BancImpression b;
+  unions_nombreuses(b, 400, 1500, 300);
+  imprime_stats(b, "01/01/1500", "31/12/1799", Option::Stats, "5");
+  EXPECT_GE(b.pages(), 4);
+  EXPECT_EQ(defauts_de_cadre(traces(*b.items), b.pages(), 5), QStringList());
+  int annees = 0, prenoms = 0;
+  for (const Item& i : b.textes()) {
+    annees += i.text.startsWith(QStringLiteral("  1")) && i.text.size() == 6;
+    for (const char* debut : {"Jean-Baptiste-M", "Léonard ", "Zoe\u0308 ", "Ève-Angélique ", "Pierre ", "Marie "})
+      prenoms += i.text.startsWith(S(debut));
+  }
+  EXPECT_EQ(annees, 300);
+  EXPECT_EQ(prenoms, 800);
+  // A table goes on right below the header of the next sheet.
+  ASSERT_EQ(b.pieds().size(), static_cast<size_t>(b.pages()));
+  for (int page = 2; page <= b.pages(); ++page) {
+    double haut = 1e9;
+    for (const Item& c : b.cadres(page))
+      if (c.y > cm + 1 && c.y < 28 * cm) haut = std::min(haut, c.y);
+    EXPECT_LT(haut, 4 * cm) << page;
+  }
+}
+
+// Whatever the title, the header's text stays in its box, the box growing with the lines it
+// takes, and the statistics below it.
+TEST(Statistiques, EnTeteDansSonCadre) {
+  const struct {
+    QString titre;
+    int lignes;  // of the header; 0: several
+  } cas[] = {
+      {QString(), 1},
+      {QStringLiteral("Aixe : Unions 1780-1790"), 1},
+      {QString(110, QLatin1Char('t')), 2},  // one word: broken at the box
+      {QStringLiteral("Paroisse de Saint-Martin ").repeated(24), 0},
+      {QStringLiteral("Famille \U0001F468\u200D\U0001F469\u200D\U0001F467 ").repeated(12), 0},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(qPrintable(c.titre.left(30)));
+    BancImpression b;
+    unions_nombreuses(b, 60, 1700, 60);
+    auto choix = BancImpression::choix(impression::kUnions, "01/01/1700", "31/12/1759", Option::Stats);
+    choix.titre = c.titre;
+    ASSERT_EQ(b.imprime(choix), impression::Issue::Imprime);
+    EXPECT_EQ(defauts_de_cadre(traces(*b.items), b.pages(), 1), QStringList());
+    std::set<double> hauteurs;
+    for (const Item& i : b.textes())
+      if (i.page == 1 && i.font.italic && i.y < 20 * cm) hauteurs.insert(i.y);
+    const int lignes = static_cast<int>(hauteurs.size());
+    if (c.lignes > 0)
+      EXPECT_EQ(lignes, c.lignes);
+    else
+      EXPECT_GT(lignes, 2);
+    EXPECT_NEAR(b.cadres(1).front().y2, 850 + (lignes - 1) * 288.0, 1e-6);
+    EXPECT_NEAR(b.texte("Quelques statistiques")->y, 2 * cm + (lignes - 1) * 288.0, 1e-6);
   }
 }

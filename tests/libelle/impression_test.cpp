@@ -104,6 +104,32 @@ TEST(PageImprimee, EnteteEtPied) {
   EXPECT_FALSE(imp.p->fontItalic());
 }
 
+// What of a text holds in a width: whole characters only (a letter with its marks, an emoji with
+// its joiners), nothing when not even the first one does. The recording printer gives each UTF-16
+// unit 80 twips at 10 points.
+TEST(PageImprimee, GaucheMesuree) {
+  Imprimante imp;
+  const QString famille = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467");  // 8 units
+  const struct {
+    QString texte;
+    double largeur;
+    QString attendu;
+  } cas[] = {
+      {QStringLiteral("Marie"), 400, QStringLiteral("Marie")},
+      {QStringLiteral("Marie"), 399, QStringLiteral("Mari")},
+      {QStringLiteral("Marie Anne"), 560, QStringLiteral("Marie A")},
+      {QStringLiteral("Ve\u0301rite\u0301"), 239, QStringLiteral("V")},
+      {QStringLiteral("Ve\u0301rite\u0301"), 240, QStringLiteral("Ve\u0301")},
+      {QStringLiteral("\U0001F600\U0001F600"), 300, QStringLiteral("\U0001F600")},
+      {QStringLiteral("A") + famille + QStringLiteral("B"), 700, QStringLiteral("A")},
+      {QStringLiteral("A") + famille + QStringLiteral("B"), 720, QStringLiteral("A") + famille},
+      {QStringLiteral("AB"), 79, QString()},
+      {QString(), 0, QString()},
+  };
+  for (const auto& c : cas)
+    EXPECT_EQ(gauche_mesuree(*imp.p, c.texte, c.largeur), c.attendu) << qPrintable(c.texte) << " " << c.largeur;
+}
+
 TEST(PageImprimee, TitreLongEtGrasEnCours) {
   Imprimante imp;
   EtatImpression e = corps();
@@ -111,13 +137,17 @@ TEST(PageImprimee, TitreLongEtGrasEnCours) {
   const QString titre(110, QLatin1Char('t'));
   imprime_entete_page(*imp.p, e, titre, 30);  // past the first acronym
   const auto t = imp.textes();
-  // The title is broken at the right edge of the frame, the acronym pushed to the next line.
+  // The title is broken inside the header's box, the acronym pushed to the next line, the box
+  // around both lines.
   ASSERT_EQ(t.size(), 4u);
   EXPECT_EQ(t[1].text + t[2].text, titre);
   EXPECT_DOUBLE_EQ(t[2].x, 29 * 96);
   EXPECT_DOUBLE_EQ(t[3].x, 99 * 96);
   EXPECT_DOUBLE_EQ(t[3].y, 567 + 1.2 * 12 * 20);
-  EXPECT_LE(t[1].x + t[1].text.size() * 96, 20.0 * cm);
+  EXPECT_LE(t[1].x + t[1].text.size() * 96, kDroiteCadres * cm);
+  EXPECT_GT(t[1].x + (t[1].text.size() + 1) * 96, kDroiteCadres * cm);
+  ASSERT_EQ(imp.items->back().kind, Item::Box);
+  EXPECT_DOUBLE_EQ(imp.items->back().y2, 850 + 1.2 * 12 * 20);
   for (const Item& i : t) EXPECT_TRUE(i.font.bold && i.font.italic);
   EXPECT_NEAR(e.ligne_impression, 2.0 + 1.2 * 12 * 20 / cm, 1e-9);  // the body below the acronym
 }
@@ -202,8 +232,9 @@ TEST(ImprimeTexte, ChangementDePageA27Virgule8) {
     Imprimante imp;
     EtatImpression e = corps(std::nextafter(27.4, 28.0));  // + 0.4 gives 27.8 exactly
     imprime_texte(QStringLiteral("fin"), *imp.p, e, QStringLiteral("O"), 110);
-    EXPECT_EQ(imp.suite(), (QStringList{"fin", "[cadre]", "Reproduction", "Page : 1", "Interdite", "[page]", "[cadre]",
-                                        "T.A.V.O.R.N.", S("Tulle - Baptêmes"), "T.A.V.O.R.N."}));
+    // Each box drawn around its text.
+    EXPECT_EQ(imp.suite(), (QStringList{"fin", "Reproduction", "Page : 1", "Interdite", "[cadre]", "[page]",
+                                        "T.A.V.O.R.N.", S("Tulle - Baptêmes"), "T.A.V.O.R.N.", "[cadre]"}));
     EXPECT_DOUBLE_EQ(e.ligne_impression, 2.0);
   }
   {
@@ -324,9 +355,10 @@ TEST(ImprimeActe, CoupuresC1EtC2) {
     ASSERT_GT(page, 0) << coupure;
     const QString avant = QString::fromLatin1(coupure) == QLatin1String("C1") ? QStringLiteral("Jean Martin")
                                                                               : QStringLiteral("Marie Roux");
-    EXPECT_EQ(s.indexOf(avant), page - 5) << coupure;  // footer: box and three texts, then the page
-    EXPECT_EQ(s.at(page - 3), "Reproduction");
-    EXPECT_EQ(s.at(page + 1), "[cadre]");
+    EXPECT_EQ(s.indexOf(avant), page - 5) << coupure;  // footer: three texts and their box, then the page
+    EXPECT_EQ(s.at(page - 4), "Reproduction");
+    EXPECT_EQ(s.at(page - 1), "[cadre]");
+    EXPECT_EQ(s.at(page + 4), "[cadre]");
     const QString apres = s.at(page + 5);
     EXPECT_EQ(apres,
               avant == QLatin1String("Jean Martin") ? QStringLiteral("avec ") : QStringLiteral("En présence de:"));
