@@ -135,7 +135,7 @@ QString texte_tape(const QString& controle) {
       {QStringLiteral("age"), QStringLiteral("30")},
       {QStringLiteral("sexe"), QStringLiteral("M")},
       {QStringLiteral("majeur"), QStringLiteral("M")},
-      {QStringLiteral("defunt"), QStringLiteral("N")},
+      {QStringLiteral("defunt"), QStringLiteral("O")},  // it holds "N" from the start
       {QStringLiteral("signature"), QStringLiteral("O")},
       {QStringLiteral("veuvage"), QStringLiteral("V")},
       {QStringLiteral("typeacte"), QStringLiteral("B")},
