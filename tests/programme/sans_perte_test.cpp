@@ -2,21 +2,23 @@
 // the program opens it, once for each of its inputs (the check window's four modes, the review window's
 // twelve fields, the two zooms, the entry window put in place by the review and the check windows), on bases
 // that each hold acts found nowhere else: the local base (some of its acts changed since the general base's
-// version, one marked for verification), the general base, the mutual-help bases, the file for the mother
-// base, a backup, the mother base's files waiting in import. Each target of each window (its clicks and
-// double clicks, its text boxes typed into, its keys, its focus left, its close box) is raised from a state
-// where it can be used, once answering "Non" (or "Annuler", an input box cancelled) to every box, once "Oui".
-// The sweep lists every target it could not reach; one not named with its reason in the allow-list fails.
-// Then sequences: each button that replaces, swaps or empties the local base, clicked while each other
-// window is open with its work in progress; a window left open over the base that left fails.
+// version, one marked for verification), each département's general base, the mutual-help bases, the file for the
+// mother base, a backup, the mother base's files waiting in import. Each target of each window (its clicks and double
+// clicks, its text boxes typed into, its keys, its focus left, its close box) is raised from a state where it can be
+// used, once answering "Non" (or "Annuler", an input box cancelled) to every box, once "Oui". The sweep lists every
+// target it could not reach; one not named with its reason in the allow-list fails. Then sequences: each button that
+// replaces, swaps or empties the local base, clicked while each other window is open with its work in progress; a
+// window left open over the base that left fails.
 //
-// The rules, after each gesture: an act whose content no file holds any more (the acts of every base, the
-// act being typed in each base's working tables, the acts of the mother base's files waiting in import) is
-// lost, and so is an act kept under its key in a version that lost persons or fields, unless the gesture is
-// one of the declared rewriting passes; a loss is forgiven only by a Oui/Non question ("Non" by default)
-// answered "Oui" that names the acts lost, by their base, their commune and their number; after a "Non", an
-// "Annuler" or a cancelled input box, no file of the program folder may have changed. Faults planted on
-// purpose through the units of work (a test-only hook) show the sweep catches what it is for.
+// The rules, after each gesture: every base (its acts, its persons, those whose act is gone among them, its
+// working tables) and the mother base's files waiting in import are compared with what they held before, row
+// by row and column by column. Each handler declares its scope (portee: which bases, acts or persons, columns
+// and values it may write, whether rows may go); any change outside it is a fault, a value emptied or
+// overwritten alike, and a handler that declares nothing may change nothing. An act whose content no file holds
+// any more is lost unless a Oui/Non question ("Non" by default) answered "Oui" named it, by its base and its
+// commune; after a "Non", an "Annuler" or a cancelled input box, no file of the program folder may have
+// changed. Faults planted on purpose through the units of work (a test-only hook) show the sweep catches what
+// it is for.
 #include <sqlite3.h>
 
 #include <QDirIterator>
@@ -30,6 +32,7 @@
 #include "corrections/fcorrect.h"
 #include "demarrage/banc.h"
 #include "demarrage/fmenu.h"
+#include "demarrage/modele_base.h"
 #include "impression/fimprime.h"
 #include "programme/enregistrement.h"
 #include "programme/ouvertures.h"
@@ -41,21 +44,22 @@
 namespace {
 
 // ---------------------------------------------------------------------------------------------------------------
-// What the files hold.
+// What the files hold: the rows of acts and persons of every base, by key, column by column.
 
-// An act's content, without the columns that its key decides (key, commune, number, the persons' references)
-// nor those derived from the others (the mark, the weight, the composed text): an act moved under another key
-// keeps its content.
-struct Contenu {
-  QString texte;                                            // the whole, to tell two versions apart
-  std::map<QString, QString> champs;                        // the act's columns
-  std::map<QString, std::map<QString, QString>> personnes;  // by role: their columns
-  QString commune;                                          // its commune (the event's for a mutual-help act)
+using Ligne = std::map<QString, QString>;  // a row's columns by name
+
+struct Base {
+  std::map<QString, Ligne> actes;                    // by key
+  std::map<QString, Ligne> personnes;                // by reference, their act's key in "codacte"
+  std::map<QString, std::vector<QString>> par_acte;  // the references of each act's persons
+  std::map<QString, QString> communes;               // each act's commune (the event's for a mutual-help act)
 };
-// By file (relative to the program folder; "#travail" after it for its working tables) and key.
-using Contenus = std::map<QString, std::map<QString, Contenu>>;
+// By file (relative to the program folder; "#travail" after it for its working tables, "import/actes.csv" for
+// the mother base's files waiting in import).
+using Etat = std::map<QString, Base>;
 
 const QString kNul = QStringLiteral("<nul>");
+const QString kImport = QStringLiteral("import/actes.csv");
 
 QString texte_colonne(sqlite3_stmt* s, int i) {
   if (sqlite3_column_type(s, i) == SQLITE_NULL) return kNul;
@@ -63,79 +67,68 @@ QString texte_colonne(sqlite3_stmt* s, int i) {
   return QString::fromUtf8(t, sqlite3_column_bytes(s, i));
 }
 
-// Each row of `sql` by its first column, its other columns by name (those of `exclues` left out).
-void lit(sqlite3* db, const QString& sql, const std::set<QString>& exclues,
-         const std::function<void(const QString& clef, const std::map<QString, QString>& ligne)>& f) {
+// Each row of `table` by its first column, every column by name.
+void lit(sqlite3* db, const QString& table, std::map<QString, Ligne>& r) {
   sqlite3_stmt* s = nullptr;
-  if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr) != SQLITE_OK) return;
+  if (sqlite3_prepare_v2(db, ("SELECT * FROM " + table).toUtf8().constData(), -1, &s, nullptr) != SQLITE_OK) return;
   while (sqlite3_step(s) == SQLITE_ROW) {
-    std::map<QString, QString> ligne;
-    for (int i = 1; i < sqlite3_column_count(s); ++i) {
-      const QString nom = QString::fromUtf8(sqlite3_column_name(s, i)).toLower();
-      if (!exclues.count(nom)) ligne[nom] = texte_colonne(s, i);
-    }
-    f(texte_colonne(s, 0), ligne);
+    Ligne ligne;
+    for (int i = 0; i < sqlite3_column_count(s); ++i)
+      ligne[QString::fromUtf8(sqlite3_column_name(s, i)).toLower()] = texte_colonne(s, i);
+    r[texte_colonne(s, 0)] = std::move(ligne);
   }
   sqlite3_finalize(s);
 }
 
-QString en_texte(const std::map<QString, QString>& ligne) {
-  QString t;
-  for (const auto& [nom, valeur] : ligne) t += nom + QLatin1Char('=') + valeur + QLatin1Char('|');
-  return t;
-}
-
-void lit_actes(sqlite3* db, const QString& actes, const QString& individus, std::map<QString, Contenu>& r) {
-  std::map<QString, std::map<QString, QString>> communes;
-  lit(db, QStringLiteral("SELECT clef, comacte, lieueven FROM ") + actes, {},
-      [&](const QString& clef, const std::map<QString, QString>& l) { communes[clef] = l; });
-  lit(db, QStringLiteral("SELECT clef, * FROM ") + actes,
-      {"clef", "comacte", "numero", "actif", "valeuradh", "libacte"},
-      [&](const QString& clef, const std::map<QString, QString>& l) {
-        Contenu& c = r[clef];
-        c.champs = l;
-        c.commune = communes[clef][QStringLiteral("comacte")].trimmed();
-        if (c.commune == kNul || c.commune.isEmpty()) c.commune = clef.left(6).trimmed();
-        if (c.commune.endsWith(QLatin1String("000"))) c.commune = communes[clef][QStringLiteral("lieueven")].trimmed();
-      });
-  lit(db, QStringLiteral("SELECT codacte, * FROM ") + individus, {"ref", "codacte"},
-      [&](const QString& clef, const std::map<QString, QString>& l) {
-        const auto c = r.find(clef);
-        if (c == r.end()) return;
-        const auto role = l.find(QStringLiteral("typindiv"));
-        c->second.personnes[role == l.end() ? QString() : role->second] = l;
-      });
-  for (auto& [clef, c] : r) {
-    c.texte = en_texte(c.champs);
-    for (const auto& [role, p] : c.personnes) c.texte += QStringLiteral("\n  ") + en_texte(p);
+void indexe(Base& b) {
+  for (const auto& [ref, p] : b.personnes) b.par_acte[p.at(QStringLiteral("codacte"))].push_back(ref);
+  for (const auto& [clef, a] : b.actes) {
+    const auto v = [&a](const char* c) {
+      const auto it = a.find(QString::fromLatin1(c));
+      return it == a.end() || it->second == kNul ? QString() : it->second.trimmed();
+    };
+    QString commune = v("comacte");
+    if (commune.isEmpty()) commune = clef.left(6).trimmed();
+    if (commune.endsWith(QLatin1String("000"))) commune = v("lieueven");
+    b.communes[clef] = commune;
   }
 }
 
-// The acts of the mother base's files waiting in import: their key made from the first fields of actes.csv,
-// their lines as their content.
-void lit_import(const QString& dossier, Contenus& r) {
+// The mother base's files waiting in import: each line's fields go to the schema's columns, from its second
+// one for the acts (their key made from the first four fields), from its first for the persons.
+Base lit_import(const QString& dossier) {
+  Base b;
   const auto lignes = [&](const char* f) {
     return QString::fromUtf8(contenu_fichier(dossier + QString::fromLatin1(f)))
         .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
   };
-  std::map<QString, Contenu>& actes = r[QStringLiteral("import/actes.csv")];
+  const auto range = [](const QString& table, const QStringList& champs, int depuis) {
+    Ligne l;
+    const auto& colonnes = demarrage::table_du_schema(table)->colonnes;
+    for (int i = 0; i < champs.size() && depuis + i < int(colonnes.size()); ++i) {
+      QString v = champs[i];
+      if (v == QLatin1String("\"\"")) v.clear();
+      l[colonnes[size_t(depuis + i)].name.toLower()] = v;
+    }
+    return l;
+  };
   for (const QString& l : lignes("import/actes.csv")) {
     const QStringList c = l.split(QLatin1Char(';'));
     if (c.size() < 4) continue;
     const QString clef =
         (c[0].size() == 5 ? c[0] + QLatin1Char(' ') : c[0]) + c[1] + c[2] + c[3].rightJustified(4, '0');
-    actes[clef].texte += l;
-    actes[clef].commune = c[0];
+    b.actes[clef] = range(QStringLiteral("actes"), c, 1);
+    b.actes[clef][QStringLiteral("clef")] = clef;
   }
   for (const QString& l : lignes("import/individus.csv")) {
-    const QString clef = l.section(QLatin1Char(';'), 1, 1);
-    if (actes.count(clef)) actes[clef].texte += QStringLiteral("\n  ") + l;
+    const QStringList c = l.split(QLatin1Char(';'));
+    if (c.size() > 1) b.personnes[c[0]] = range(QStringLiteral("individus"), c, 0);
   }
-  if (actes.empty()) r.erase(QStringLiteral("import/actes.csv"));
+  return b;
 }
 
-Contenus contenus(const QString& dossier) {
-  Contenus r;
+Etat etat(const QString& dossier) {
+  Etat r;
   QDirIterator it(dossier, {QStringLiteral("*.mdb")}, QDir::Files, QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString chemin = it.next();
@@ -143,95 +136,197 @@ Contenus contenus(const QString& dossier) {
     if (relatif.startsWith(QStringLiteral("basevide/"))) continue;  // the template, never written
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(chemin).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-      lit_actes(db, QStringLiteral("actes"), QStringLiteral("individus"), r[relatif]);
-      lit_actes(db, QStringLiteral("transactes"), QStringLiteral("transindividus"),
-                r[relatif + QStringLiteral("#travail")]);
+      Base& b = r[relatif];
+      lit(db, QStringLiteral("actes"), b.actes);
+      lit(db, QStringLiteral("individus"), b.personnes);
+      Base& t = r[relatif + QStringLiteral("#travail")];
+      lit(db, QStringLiteral("transactes"), t.actes);
+      lit(db, QStringLiteral("transindividus"), t.personnes);
     }
     sqlite3_close_v2(db);
   }
-  lit_import(dossier, r);
-  for (auto it2 = r.begin(); it2 != r.end();) it2 = it2->second.empty() ? r.erase(it2) : std::next(it2);
+  r[kImport] = lit_import(dossier);
+  for (auto i = r.begin(); i != r.end();) {
+    if (i->second.actes.empty() && i->second.personnes.empty()) {
+      i = r.erase(i);
+    } else {
+      indexe(i->second);
+      ++i;
+    }
+  }
   return r;
 }
 
 bool vide(const QString& v) { return v.isEmpty() || v == kNul; }
 
-// A version that lost persons, or a field of the act or of a person it kept.
-bool retreci(const Contenu& avant, const Contenu& apres) {
-  if (apres.personnes.size() < avant.personnes.size()) return true;
-  const auto champ_vide = [](const std::map<QString, QString>& a, const std::map<QString, QString>& b) {
-    for (const auto& [nom, v] : a)
-      if (!vide(v) && (!b.count(nom) || vide(b.at(nom)))) return true;
-    return false;
-  };
-  if (!avant.champs.empty() && champ_vide(avant.champs, apres.champs)) return true;
-  for (const auto& [role, p] : avant.personnes) {
-    const auto q = apres.personnes.find(role);
-    if (q == apres.personnes.end() || champ_vide(p, q->second)) return true;
-  }
-  return false;
+QString valeur(const Ligne& l, const QString& colonne) {
+  const auto v = l.find(colonne);
+  return v == l.end() || v->second == kNul ? QString() : v->second;
 }
 
-// An act of the mother base's files is found as long as they hold it, or a base holds its key with the values
-// that the file gives its act (date, hours, places, notary, notes, comment, photos).
-bool csv_trouve(const QString& clef, const Contenu& c, const Contenus& apres) {
-  const auto f = apres.find(QStringLiteral("import/actes.csv"));
-  if (f != apres.end() && f->second.count(clef) && f->second.at(clef).texte == c.texte) return true;
-  const QStringList champs = c.texte.section(QLatin1Char('\n'), 0, 0).split(QLatin1Char(';'));
-  static const std::map<int, QString> colonnes = {{4, "dateacte"}, {5, "heureacte"}, {11, "lieueven"}, {12, "notaire"},
-                                                  {13, "notes"},   {14, "comment"},  {15, "photo"}};
-  for (const auto& [base, actes] : apres) {
-    if (base.endsWith(QLatin1String(".csv"))) continue;
-    const auto a = actes.find(clef);
-    if (a == actes.end()) continue;
-    bool pareil = true;
-    for (const auto& [i, nom] : colonnes)
-      if (i < champs.size() && !champs[i].isEmpty() && a->second.champs.count(nom) &&
-          a->second.champs.at(nom) != champs[i])
-        pareil = false;
-    if (pareil) return true;
+// The columns that the key decides (key, commune, number, the persons' references) or that follow from the
+// others (the mark, the weight, the composed text): an act moved under another key keeps its content.
+bool colonne_de_clef(const QString& c) {
+  static const std::set<QString> cles = {"clef",      "comacte", "typeacte", "annee", "numero",
+                                         "valeuradh", "libacte", "actif",    "ref",   "codacte"};
+  return cles.count(c) != 0;
+}
+
+QString en_texte(const Ligne& ligne) {
+  QString t;
+  for (const auto& [nom, valeur] : ligne)
+    if (!colonne_de_clef(nom)) t += nom + QLatin1Char('=') + valeur + QLatin1Char('|');
+  return t;
+}
+
+// An act's content: its row and its persons' rows, without the columns its key decides.
+QString contenu(const Base& b, const QString& clef) {
+  QString t = en_texte(b.actes.at(clef));
+  QStringList personnes;
+  if (const auto p = b.par_acte.find(clef); p != b.par_acte.end())
+    for (const QString& ref : p->second) personnes << en_texte(b.personnes.at(ref));
+  personnes.sort();
+  for (const QString& p : personnes) t += QStringLiteral("\n  ") + p;
+  return t;
+}
+
+// A change of a row that was there: gone, or some of its columns given another value (emptied or
+// overwritten). A row added loses nothing.
+struct Changement {
+  QString base;
+  bool personne = false;
+  QString clef;  // the act's key, or the person's reference
+  QString acte;  // the act it belongs to
+  bool retire = false;
+  std::map<QString, std::pair<QString, QString>> colonnes;  // changed: before, after
+  QString dit(const std::set<QString>& hors = {}) const {
+    QString t = base + QStringLiteral(": ") + (personne ? QStringLiteral("person ") : QStringLiteral("act ")) + clef;
+    if (retire) return t + QStringLiteral(" removed");
+    QStringList c;
+    for (const auto& [nom, v] : colonnes)
+      if (hors.empty() || hors.count(nom))
+        c << nom + QStringLiteral(" '") + v.first.left(30) + QStringLiteral("' -> '") + v.second.left(30) +
+                 QLatin1Char('\'');
+    return t + QLatin1Char(' ') + c.join(QStringLiteral(", "));
+  }
+};
+
+std::vector<Changement> changements(const Etat& avant, const Etat& apres) {
+  std::vector<Changement> r;
+  static const Base rien;
+  const auto compare = [&](const QString& base, bool personne, const std::map<QString, Ligne>& a,
+                           const std::map<QString, Ligne>& b) {
+    for (const auto& [clef, l] : a) {
+      const QString acte = personne ? l.at(QStringLiteral("codacte")) : clef;
+      const auto n = b.find(clef);
+      if (n == b.end()) {
+        r.push_back({base, personne, clef, acte, true, {}});
+        continue;
+      }
+      Changement c{base, personne, clef, acte, false, {}};
+      for (const auto& [nom, v] : l) {
+        const auto w = n->second.find(nom);
+        const QString apres_v = w == n->second.end() ? kNul : w->second;
+        if (apres_v != v && !(vide(v) && vide(apres_v))) c.colonnes[nom] = {v, apres_v};
+      }
+      if (!c.colonnes.empty()) r.push_back(c);
+    }
+  };
+  for (const auto& [base, b] : avant) {
+    const auto n = apres.find(base);
+    const Base& bn = n == apres.end() ? rien : n->second;
+    compare(base, false, b.actes, bn.actes);
+    compare(base, true, b.personnes, bn.personnes);
+  }
+  return r;
+}
+
+// An act of the mother base's files is kept while they hold it as it was, or while a base holds its key with
+// the values that the files give the act and each of its persons.
+bool import_garde(const QString& clef, const Base& csv, const Etat& apres) {
+  const auto pareil = [](const Ligne& fichier, const Ligne& base) {
+    for (const auto& [nom, v] : fichier) {
+      if (vide(v) || colonne_de_clef(nom) || nom == QLatin1String("releveurs")) continue;
+      const auto w = base.find(nom);
+      if (w == base.end() || w->second != v) return false;
+    }
+    return true;
+  };
+  const auto personnes = [&](const QString& c) {
+    const auto p = csv.par_acte.find(c);
+    return p == csv.par_acte.end() ? std::vector<QString>() : p->second;
+  };
+  for (const auto& [nom, b] : apres) {
+    const auto a = b.actes.find(clef);
+    if (a == b.actes.end()) continue;
+    if (nom == kImport) {
+      const std::vector<QString> refs = personnes(clef);
+      if (a->second == csv.actes.at(clef) && std::all_of(refs.begin(), refs.end(), [&](const QString& r) {
+            return b.personnes.count(r) && b.personnes.at(r) == csv.personnes.at(r);
+          }))
+        return true;
+      continue;
+    }
+    if (!pareil(csv.actes.at(clef), a->second)) continue;
+    bool tous = true;
+    for (const QString& ref : personnes(clef))
+      tous = tous && b.personnes.count(ref) && pareil(csv.personnes.at(ref), b.personnes.at(ref));
+    if (tous) return true;
   }
   return false;
 }
 
 struct Perte {
   QString base, clef, commune;
-  bool retrecie = false;  // kept in a version that lost persons or fields
-  QString dit() const {
-    return base + QStringLiteral(": ") + clef + (retrecie ? QStringLiteral(" (version réduite)") : QString());
-  }
+  QString dit() const { return base + QStringLiteral(": ") + clef; }
 };
 
-// The acts of `avant` lost in `apres`: a content no file holds any more, unless a file holds, after, another
-// content under the same key that the gesture brought (a file that held the lost content, or a content no file
-// held before), which must not have lost persons or fields. The acts waiting in import only need their key.
-std::vector<Perte> perdus(const Contenus& avant, const Contenus& apres) {
+// Whether the act `clef` of `b` is whole in `n`: every person kept, no field emptied, its act's or its persons'.
+bool entier(const Base& b, const Base& n, const QString& clef) {
+  const auto champs = [](const Ligne& avant, const Ligne& apres) {
+    for (const auto& [nom, v] : avant)
+      if (!vide(v) && vide(valeur(apres, nom))) return false;
+    return true;
+  };
+  if (!champs(b.actes.at(clef), n.actes.at(clef))) return false;
+  const auto p = b.par_acte.find(clef);
+  if (p == b.par_acte.end()) return true;
+  for (const QString& ref : p->second) {
+    const auto q = n.personnes.find(ref);
+    if (q == n.personnes.end() || !champs(b.personnes.at(ref), q->second)) return false;
+  }
+  return true;
+}
+
+// The acts of `avant` whose content no file holds any more: gone from their base, held by no file under any key
+// (an act moved elsewhere whole is kept), and by no file under its key in a version the gesture brought that
+// keeps all it had (the entry window's act stored with its composed dates, a version sent with a base). The acts
+// waiting in import, as import_garde says.
+std::vector<Perte> perdus(const Etat& avant, const Etat& apres) {
   std::set<QString> tous_avant, tous_apres;
-  for (const auto& [base, actes] : avant)
-    for (const auto& [clef, c] : actes) tous_avant.insert(c.texte);
-  for (const auto& [base, actes] : apres)
-    for (const auto& [clef, c] : actes) tous_apres.insert(c.texte);
+  for (const auto& [base, b] : avant)
+    if (base != kImport)
+      for (const auto& [clef, a] : b.actes) tous_avant.insert(contenu(b, clef));
+  for (const auto& [base, b] : apres)
+    if (base != kImport)
+      for (const auto& [clef, a] : b.actes) tous_apres.insert(contenu(b, clef));
   std::vector<Perte> r;
-  for (const auto& [base, actes] : avant)
-    for (const auto& [clef, c] : actes) {
-      if (base.endsWith(QLatin1String(".csv"))) {
-        if (!csv_trouve(clef, c, apres)) r.push_back({base, clef, c.commune});
+  for (const auto& [base, b] : avant) {
+    const auto n = apres.find(base);
+    for (const auto& [clef, a] : b.actes) {
+      if (base == kImport) {
+        if (!import_garde(clef, b, apres)) r.push_back({base, clef, b.communes.at(clef)});
         continue;
       }
-      if (tous_apres.count(c.texte)) continue;
-      bool remplace = false, reduit = false;
-      for (const auto& [autre, actes_apres] : apres) {
-        const auto a = actes_apres.find(clef);
-        if (a == actes_apres.end()) continue;
-        const auto b = avant.find(autre);
-        const bool tenait = b != avant.end() && b->second.count(clef) && b->second.at(clef).texte == c.texte;
-        if (tenait || !tous_avant.count(a->second.texte)) {
-          remplace = true;
-          reduit = reduit || retreci(c, a->second);
-        }
-      }
-      if (!remplace || reduit) r.push_back({base, clef, c.commune, remplace});
+      if (n != apres.end() && n->second.actes.count(clef)) continue;  // kept: its changes are the scope's
+      if (tous_apres.count(contenu(b, clef))) continue;
+      const bool remplace = std::any_of(apres.begin(), apres.end(), [&](const auto& f) {
+        return f.first != kImport && f.second.actes.count(clef) && !tous_avant.count(contenu(f.second, clef)) &&
+               entier(b, f.second, clef);
+      });
+      if (!remplace) r.push_back({base, clef, b.communes.at(clef)});
     }
+  }
   return r;
 }
 
@@ -253,9 +348,10 @@ void acte(Database& b, const QString& clef, const QString& date, const QString& 
 }
 
 const QString kFichiers[] = {
-    QStringLiteral("bdd/releves.mdb"),   QStringLiteral("bdd-gen/Hvienne.mdb"), QStringLiteral("bdd/87000.mdb"),
-    QStringLiteral("bdd/19000.mdb"),     QStringLiteral("bdd/23000.mdb"),       QStringLiteral("export/releves87.mdb"),
-    QStringLiteral("sauve/LO87086.mdb"), QStringLiteral("import/actes.csv"),    QStringLiteral("import/individus.csv")};
+    QStringLiteral("bdd/releves.mdb"),    QStringLiteral("bdd-gen/Hvienne.mdb"),  QStringLiteral("bdd-gen/Correze.mdb"),
+    QStringLiteral("bdd-gen/Creuse.mdb"), QStringLiteral("bdd/87000.mdb"),        QStringLiteral("bdd/19000.mdb"),
+    QStringLiteral("bdd/23000.mdb"),      QStringLiteral("export/releves87.mdb"), QStringLiteral("sauve/LO87086.mdb"),
+    QStringLiteral("import/actes.csv"),   QStringLiteral("import/individus.csv")};
 
 // Built once, copied into each session's program folder.
 const DossierTemporaire& fixture() {
@@ -321,6 +417,15 @@ const DossierTemporaire& fixture() {
     acte(*g, QStringLiteral("87086 B17800001"), QStringLiteral("02/02/1780"), QStringLiteral("87086"),
          {{domaine::enfant, "Jacques", "BONNET"}});
     g->close();
+    // The other départements' general bases, each with an act of its own.
+    auto g19 = base(QStringLiteral("bdd-gen/Correze.mdb"));
+    acte(*g19, QStringLiteral("19031 B17800001"), QStringLiteral("03/03/1780"), QStringLiteral("19031"),
+         {{domaine::enfant, "Martial", "LAVAL"}});
+    g19->close();
+    auto g23 = base(QStringLiteral("bdd-gen/Creuse.mdb"));
+    acte(*g23, QStringLiteral("23096 B17800001"), QStringLiteral("04/04/1780"), QStringLiteral("23096"),
+         {{domaine::enfant, "Léon", "AUCLAIR"}});
+    g23->close();
     // The mutual-help bases: a marriage held in the commune, deposited from another one.
     auto e = base(QStringLiteral("bdd/87000.mdb"));
     acte(*e, QStringLiteral("87000 M17900001"), QStringLiteral("15/02/1790"), QStringLiteral("87085"),
@@ -404,16 +509,22 @@ bool question(const Repondeur::Vue& v) { return (v.boutons == vbYesNo || v.bouto
 struct Pardon {
   QString base, commune;
   qint64 nombre;
+  std::set<QString> clefs = {};  // when named: only these
 };
 
 // The loss questions ("Attention : 2 actes de la commune Limoges (87085) n'existent que dans la base en cours,
 // et 1 acte … est aussi dans la base générale, mais ses modifications n'existent que dans la base en cours : …"),
 // each part read for its acts and the base it names; and the entry window's deletion of the act it shows.
-std::vector<Pardon> pardons(const QString& texte, const QString& dossier) {
+std::vector<Pardon> pardons(const QString& texte, const QString& dossier, const Etat& avant) {
   std::vector<Pardon> r;
-  if (texte == QLatin1String("Vous voulez vraiment supprimer cet acte???"))
-    return {{QStringLiteral("bdd/releves.mdb"), QStringLiteral("*"), 1},
-            {QStringLiteral("bdd/releves.mdb#travail"), QStringLiteral("*"), 1}};
+  // The act shown, which the working tables hold.
+  if (texte == QLatin1String("Vous voulez vraiment supprimer cet acte???")) {
+    std::set<QString> montre;
+    if (const auto t = avant.find(QStringLiteral("bdd/releves.mdb#travail")); t != avant.end())
+      for (const auto& [clef, a] : t->second.actes) montre.insert(clef);
+    return {{QStringLiteral("bdd/releves.mdb"), QStringLiteral("*"), 1, montre},
+            {QStringLiteral("bdd/releves.mdb#travail"), QStringLiteral("*"), 1, montre}};
+  }
   if (!texte.startsWith(QLatin1String("Attention : "))) return r;
   const auto base = [&](QString ou) -> QString {
     if (ou == QStringLiteral("la base en cours")) return QStringLiteral("bdd/releves.mdb");
@@ -440,25 +551,287 @@ std::vector<Pardon> pardons(const QString& texte, const QString& dossier) {
   return r;
 }
 
-// The gestures whose work is to rewrite acts under their keys (a version with fewer persons or fields is what
-// they are for), by window or by window and handler.
-bool reecriture_declaree(const QString& geste) {
-  static const QStringList passes = {"Fcorrect.",
-                                     "Fmisajou",
-                                     "Fapercu",
-                                     "Fsaisie",
-                                     "Fliste.",
-                                     "Fchmemo",
-                                     "Fmanip.Btnimportint",
-                                     "Fmanip.Btnbasemere",
-                                     "Fmanip.Btnremplacer",
-                                     "Fmanip.Btnrempart",
-                                     "Fmanip.Btnremplactes",
-                                     "Fmanip.btnconcatcom",
-                                     "Fmanip.Btnintegrite"};
-  for (const QString& p : passes)
-    if (geste.startsWith(p)) return true;
-  return false;
+// ---------------------------------------------------------------------------------------------------------------
+// What each gesture may change: the bases, the acts or persons, the columns, and whether rows may go. Anything
+// else it changes is a fault, a value emptied or overwritten alike. A gesture not declared changes nothing.
+
+// The acts (their rows and their persons') and the persons (their rows only) a gesture may change.
+struct Selection {
+  bool toutes = false;
+  std::set<QString> actes;      // their rows and their persons'
+  std::set<QString> rangs;      // the acts' rows only
+  std::set<QString> personnes;  // these persons' rows only
+  bool tient(const Changement& c) const {
+    return toutes || actes.count(c.acte) || (c.personne ? personnes.count(c.clef) : rangs.count(c.clef));
+  }
+};
+
+// What the gesture starts from: the program as it is, the files as they are.
+struct Depart {
+  Application& app;
+  const Etat& etat;
+};
+
+// Whether a value may become another in a column.
+using Valeur = std::function<bool(const QString& colonne, const QString& avant, const QString& apres)>;
+
+struct Portee {
+  QString base;  // its file ("bdd/releves.mdb", "bdd/releves.mdb#travail"); "bdd-gen/*" those of a folder, "*" any
+  std::function<Selection(const Depart&)> clefs;        // which acts; none: every one
+  std::set<QString> colonnes;                           // which columns; none: every one
+  bool retire = false;                                  // rows may go
+  bool travail = false;                                 // also the acts of the working tables after the gesture
+  Valeur valeur = {};                                   // the values it may give; none: any
+  std::function<Valeur(Application&)> valeur_vue = {};  // the same, read from the window before the gesture
+};
+
+// The scope evaluated before the gesture.
+struct PorteeVue {
+  Portee portee;
+  Selection selection;
+  Valeur valeur;
+};
+
+bool base_tient(const QString& motif, const QString& base) {
+  return motif == QLatin1String("*") || motif == base ||
+         (motif.endsWith(QLatin1Char('*')) && base.startsWith(motif.chopped(1)) && !base.contains(QLatin1Char('#')));
+}
+
+// The acts of the working tables.
+Selection actes_en_travail(const Depart& d) {
+  Selection s;
+  for (const auto& [base, b] : d.etat)
+    if (base.endsWith(QLatin1String("#travail")))
+      for (const auto& [clef, a] : b.actes) s.actes.insert(clef);
+  return s;
+}
+
+// Which columns of a change are outside every scope (a row gone: all of them, "<row>").
+std::set<QString> hors_portee(const Changement& c, const std::vector<PorteeVue>& portees, const Etat& apres) {
+  std::set<QString> hors;
+  if (c.retire)
+    hors.insert(QStringLiteral("<row>"));
+  else
+    for (const auto& [nom, v] : c.colonnes) hors.insert(nom);
+  for (const PorteeVue& p : portees) {
+    if (!base_tient(p.portee.base, c.base)) continue;
+    bool tient = p.selection.tient(c);
+    if (!tient && p.portee.travail)
+      for (const auto& [base, b] : apres)
+        if (base.endsWith(QLatin1String("#travail")) && b.actes.count(c.acte)) tient = true;
+    if (!tient) continue;
+    if (c.retire) {
+      if (p.portee.retire) return {};
+      continue;
+    }
+    for (auto it = hors.begin(); it != hors.end();) {
+      const auto& [avant, apres] = c.colonnes.at(*it);
+      // The composed text and the weight follow the act's other columns.
+      if (*it == QLatin1String("libacte") || *it == QLatin1String("valeuradh") ||
+          ((p.portee.colonnes.empty() || p.portee.colonnes.count(*it)) && (!p.valeur || p.valeur(*it, avant, apres))))
+        it = hors.erase(it);
+      else
+        ++it;
+    }
+  }
+  return hors;
+}
+
+// The text a control of a loaded window shows (a list: its current line); empty when absent.
+QString texte_de(Application& app, std::type_index fenetre, const char* controle) {
+  Form* f = app.loadedByType(fenetre);
+  Control* c = f ? f->find(QString::fromLatin1(controle)) : nullptr;
+  if (auto* t = dynamic_cast<TextBox*>(c)) return t->text();
+  if (auto* l = dynamic_cast<ComboBox*>(c)) return l->text();
+  if (auto* l = dynamic_cast<ListControl*>(c)) return l->listIndex() < 0 ? QString() : l->list(l->listIndex());
+  return {};
+}
+
+// The person shown by the review window, and its act's row (the act's texts are reviewed there too).
+Selection personne_montree(const Depart& d) {
+  const QString ref = texte_de(d.app, typeid(Fmisajou), "Ref").trimmed();
+  if (ref.isEmpty()) return {};
+  return {false, {}, {ref.left(15)}, {ref}};
+}
+
+// The persons of the local base whose `colonnes` hold `v` (as the engine compares: without regard to case).
+Selection porteurs(const Depart& d, const QString& v, const QStringList& colonnes) {
+  Selection s;
+  const auto b = d.etat.find(QStringLiteral("bdd/releves.mdb"));
+  if (b == d.etat.end() || v.isEmpty()) return s;
+  for (const auto& [ref, p] : b->second.personnes)
+    for (const QString& c : colonnes)
+      if (valeur(p, c).compare(v, Qt::CaseInsensitive) == 0) s.personnes.insert(ref);
+  for (const auto& [clef, a] : b->second.actes)
+    for (const QString& c : colonnes)
+      if (valeur(a, c).compare(v, Qt::CaseInsensitive) == 0) s.rangs.insert(clef);
+  return s;
+}
+
+// The acts of a list line that begins with their type, year and number (the mutual-help window's lists).
+Selection acte_de_ligne(const Depart& d, const char* liste) {
+  Selection s;
+  const QString ligne = texte_de(d.app, typeid(Fentraide), liste).left(9);
+  if (ligne.size() < 9) return s;
+  for (const auto& [base, b] : d.etat)
+    for (const auto& [clef, a] : b.actes)
+      if (clef.mid(6, 9) == ligne) s.actes.insert(clef);
+  return s;
+}
+
+// The acts of the local base's communes, in every base (the administration window's whole-commune work).
+Selection communes_locales(const Depart& d) {
+  Selection s;
+  std::set<QString> prefixes;
+  if (const auto b = d.etat.find(QStringLiteral("bdd/releves.mdb")); b != d.etat.end())
+    for (const auto& [clef, a] : b->second.actes) prefixes.insert(clef.left(6));
+  for (const auto& [base, b] : d.etat)
+    for (const auto& [clef, a] : b.actes)
+      if (prefixes.count(clef.left(6))) s.actes.insert(clef);
+  return s;
+}
+
+// No column may change: rows only go.
+const std::set<QString> kAucune = {QStringLiteral("<aucune>")};
+
+// The scope of a gesture of the window opened as `parcours` ("Fmisajou_nom"), `geste` its handler
+// ("Fmisajou.Btnvalider_Click").
+std::vector<Portee> portee(const QString& parcours, const QString& geste) {
+  const QString releves = QStringLiteral("bdd/releves.mdb");
+  const QString generale = QStringLiteral("bdd-gen/*");
+  const auto est = [&](const char* g) { return geste == QString::fromLatin1(g); };
+  const auto commence = [&](const char* g) { return geste.startsWith(QString::fromLatin1(g)); };
+  // The act of the working tables, stored in the local base or taken back from it: the entry window's.
+  const std::vector<Portee> travail = {{releves, actes_en_travail, {}, true, true},
+                                       {releves + QStringLiteral("#travail"), actes_en_travail, {}, true, true}};
+  const auto toutes = [](const QString& base, std::set<QString> colonnes, bool retire = false,
+                         std::function<bool(const QString&, const QString&, const QString&)> valeur = {}) {
+    return Portee{base, {}, std::move(colonnes), retire, false, std::move(valeur)};
+  };
+  const auto selon = [](const QString& base, std::function<Selection(const Depart&)> clefs, std::set<QString> colonnes,
+                        bool retire = false) {
+    return Portee{base, std::move(clefs), std::move(colonnes), retire, false, {}};
+  };
+  // ---- The entry window and what puts an act in it: the act shown and the working tables' act.
+  if (commence("Fsaisie.") || est("Fmisajou.Btnaffiche_Click") || est("Fapercu.Btnvoiracte_Click") ||
+      est("Fapercu.Nverif_DblClick"))
+    return travail;
+  // ---- The review window: the person shown (its act's row for the act's texts); the replacements, the
+  // persons bearing the value picked, in the button's column, which takes the value typed.
+  if (est("Fmisajou.Btnvalider_Click") || est("Fmisajou.Btnldomcom_Click") || est("Fmisajou.Btnlnaiscom_Click") ||
+      est("Fmisajou.Btnldcdcom_Click") || est("Fmisajou.Btnloricom_Click"))
+    return {selon(releves, personne_montree, {})};
+  static const std::map<QString, std::pair<QString, const char*>> remplacements = {
+      {"Btnrplcom_Click", {"comment", "Copycomment"}},    {"Btnrplld_Click", {"libredom", "copylibredom"}},
+      {"Btnrplln_Click", {"librenais", "copylibrenais"}}, {"Btnrpldc_Click", {"libredcd", "copylibredcd"}},
+      {"Btnrpllo_Click", {"libreori", "copylibreori"}},   {"Btnrplqual_Click", {"qualite", "copyqualite"}},
+      {"Btnrplsurn_Click", {"surnom", "copysurnom"}},     {"Btnrplnom_Click", {"nom", "Rplnom"}}};
+  if (commence("Fmisajou.")) {
+    if (const auto r = remplacements.find(geste.section(QLatin1Char('.'), 1)); r != remplacements.end()) {
+      const QString colonne = r->second.first;
+      const char* source = r->second.second;
+      return {Portee{releves,
+                     [colonne](const Depart& d) {
+                       return porteurs(d, texte_de(d.app, typeid(Fmisajou), "Listeverif"), {colonne});
+                     },
+                     {colonne},
+                     false,
+                     false,
+                     {},
+                     [source](Application& app) {
+                       const QString nouveau = texte_de(app, typeid(Fmisajou), source);
+                       return
+                           [nouveau](const QString&, const QString&, const QString& apres) { return apres == nouveau; };
+                     }}};
+    }
+    // A word replaced in every text of every person.
+    if (est("Fmisajou.Btnrempmot_Click"))
+      return {Portee{releves, {}, {}, false, false, {}, [](Application& app) {
+                       const QString ancien = texte_de(app, typeid(Fmisajou), "Arpl");
+                       const QString nouveau = texte_de(app, typeid(Fmisajou), "Par");
+                       return [ancien, nouveau](const QString& c, const QString& avant, const QString& apres) {
+                         return c != QLatin1String("ref") && c != QLatin1String("codacte") &&
+                                QString(avant).replace(ancien, nouveau, Qt::CaseInsensitive) == apres;
+                       };
+                     }}};
+    return {};
+  }
+  // ---- The check window: a first name corrected where it is borne, split in two, or trimmed.
+  const QStringList prenoms = {QStringLiteral("prenom"), QStringLiteral("prenom1"), QStringLiteral("prenom2")};
+  if (est("Fapercu.Btnmodifier_Click"))
+    return {
+        Portee{releves,
+               [prenoms](const Depart& d) { return porteurs(d, texte_de(d.app, typeid(Fapercu), "Nverif"), prenoms); },
+               {"prenom", "prenom1", "prenom2"},
+               false,
+               false,
+               {},
+               [](Application& app) {
+                 const QString nouveau = texte_de(app, typeid(Fapercu), "Nbons");
+                 return [nouveau](const QString&, const QString&, const QString& apres) { return apres == nouveau; };
+               }}};
+  if (est("Fapercu.Btndedoubler_Click")) return {toutes(releves, {"prenom", "prenom1", "prenom2"})};
+  const auto rogne = [](const QString&, const QString& avant, const QString& apres) {
+    return apres == avant.trimmed();
+  };
+  if (est("Fcorrect.Btnprenom_Click")) return {toutes(releves, {"nom", "prenom", "prenom1", "prenom2"}, false, rogne)};
+  // ---- The correction window's passes, each on its columns.
+  if (est("Fcorrect.Btnmajuscules_Click"))
+    return {toutes(releves, {"nom"}, false, [](const QString&, const QString& avant, const QString& apres) {
+      return apres == avant.toUpper();
+    })};
+  if (est("Fcorrect.Btnmajages_Click")) return {toutes(releves, {"age"})};
+  if (est("Fcorrect.Btnveuvage_Click")) return {toutes(releves, {"veuvage", "comment"})};
+  if (est("Fcorrect.Btndivers_Click"))
+    return {toutes(releves, {"lieueven"}, false,
+                   [](const QString&, const QString& avant, const QString&) { return vide(avant); })};
+  // Retyped: the acts and their persons go to other keys, their type and their roles follow.
+  if (est("Fcorrect.Btnchange_Click")) return {toutes(releves, {"typeacte", "numero", "typindiv"}, true)};
+  // Moved whole to the mutual-help bases.
+  if (est("Fcorrect.Btn87000_Click") || est("Fcorrect.Btn19000_Click")) return {toutes(releves, kAucune, true)};
+  // ---- The administration window.
+  if (est("Fmanip.Btnvider_Click") || est("Fmanip.Btnbasemere_Click"))
+    return {toutes(releves, {}, true), toutes(QStringLiteral("export/*"), {}, true)};
+  // The files waiting in import are consumed.
+  if (est("Fmanip.Btnimportint_Click")) return {toutes(releves, {}, true), toutes(kImport, {}, true)};
+  // The commune goes to the general base, whole or in part, and leaves the local base.
+  if (est("Fmanip.Btnremplacer_Click") || est("Fmanip.Btnrempart_Click"))
+    return {selon(generale, communes_locales, {}, true), selon(releves, communes_locales, kAucune, true)};
+  if (est("Fmanip.Btnajout_Click")) return {selon(generale, communes_locales, {})};
+  if (est("Fmanip.Btnremplactes_Click") || est("Fmanip.Btnajoutactes_Click"))
+    return {selon(generale, communes_locales, {}, true), selon(releves, communes_locales, kAucune, true)};
+  if (est("Fmanip.Btnextraire_Click") || est("Fmanip.Btnextractpartiel_Click") || est("Fmanip.Bntajoutcat_Click"))
+    return {toutes(releves, {}, true)};
+  if (est("Fmanip.Btnvalidbig_Click") || est("Fmanip.Btneffacerbig_Click")) return {toutes(releves, {"actif"})};
+  if (est("Fmanip.Btnintegrite_Click")) return {toutes(releves, {"nom"})};
+  if (est("Fmanip.btnconcatcom_Click")) return {toutes(releves, {"comment", "notes"})};
+  if (est("Fmanip.Btnphotos_Click") || est("Fmanip.Btnrecon_Click")) return {toutes(releves, {"photo"})};
+  if (est("Fmanip.Btncreer_Click") || est("Fmanip.actesrel_Click")) return {toutes(releves, {"releveurs"})};
+  // ---- The mutual-help window: the act picked moves between the local base and the mutual-help base, or goes.
+  if (est("Fentraide.btnbcbe_Click"))
+    return {selon(
+        releves, [](const Depart& d) { return acte_de_ligne(d, "Listencours"); }, kAucune, true)};
+  if (est("Fentraide.btnbebc_Click") || est("Fentraide.Btnsupent_Click"))
+    return {selon(
+        QStringLiteral("bdd/*"), [](const Depart& d) { return acte_de_ligne(d, "Listentraide"); }, kAucune, true)};
+  // ---- Backups: the file chosen is written over; a restore or a change of commune replaces the local base.
+  if (est("Frestaur.Btnouvrir_Click") && parcours.contains(QLatin1String("Sauvegarde")))
+    return {toutes(QStringLiteral("sauve/*"), {}, true)};
+  if (est("Frestaur.Btnouvrir_Click"))
+    return {toutes(releves, {}, true), toutes(releves + QStringLiteral("#travail"), {}, true)};
+  return {};
+}
+
+// The scopes of a gesture as the program and the files stand before it. While the entry window is open, its act
+// may go to the working tables (it settles there before a base is swapped or a window it gave work to closes).
+std::vector<PorteeVue> evalue(std::vector<Portee> portees, Application& app, const Etat& etat) {
+  if (app.isLoaded<Fsaisie>())
+    portees.push_back({QStringLiteral("bdd/releves.mdb#travail"), actes_en_travail, {}, false, true});
+  std::vector<PorteeVue> r;
+  for (const Portee& p : portees)
+    r.push_back({p, p.clefs ? p.clefs(Depart{app, etat}) : Selection{true, {}, {}, {}},
+                 p.valeur_vue ? p.valeur_vue(app) : p.valeur});
+  return r;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -511,6 +884,7 @@ struct Parcours {
   QString nom;
   std::function<void(Application&)> ouvre;
   bool base_vide = false;  // the program started on a local base without acts, as on a new machine
+  bool listes = true;      // a target usable as the window opens is raised after its lists' lines are chosen
 };
 
 void tape(Control& x, const QString& texte);
@@ -554,6 +928,32 @@ std::vector<Parcours> parcours(Application& app) {
                      for (int i = 0; i < f.listeacte.listCount(); ++i)
                        if (f.listeacte.list(i) == QStringLiteral("Mariage")) f.listeacte.userChoose(i);
                    }});
+      // States that a line chosen in a list would undo, their targets raised as they stand: a new base with no
+      // type chosen, the search list of unions ("Modifier" on a marriage), the last witnesses' list shown.
+      const auto mariage = [o](Application& a) {
+        o.ouvre(a);
+        Fsaisie& f = a.form<Fsaisie>();
+        if (!f.listeacte.visible()) f.btnchanger.userClick();
+        for (int i = 0; i < f.listeacte.listCount(); ++i)
+          if (f.listeacte.list(i) == QStringLiteral("Mariage")) f.listeacte.userChoose(i);
+      };
+      r.push_back({o.type, nom + QStringLiteral("_sans_type"), o.ouvre, true, false});
+      r.push_back({o.type, nom + QStringLiteral("_modifier"),
+                   [mariage](Application& a) {
+                     mariage(a);
+                     a.form<Fsaisie>().Btnmodif.userClick();
+                   },
+                   false, false});
+      r.push_back({o.type, nom + QStringLiteral("_temoins"),
+                   [mariage](Application& a) {
+                     mariage(a);
+                     Fsaisie& f = a.form<Fsaisie>();
+                     tape(f.dateacte, QStringLiteral("12051780"));
+                     f.dateacte.userKey(vbKeyTab);
+                     f.Ptemoins.userClick();
+                     f.Vtem.userClick();
+                   },
+                   false, false});
       // Put in place by the review window ("Voir l'acte migré") and by the check window ("Voir l'acte").
       r.push_back({o.type, nom + QStringLiteral("_revue"), [](Application& a) {
                      Fmisajou& f = Fmisajou::montre(a, revision::ChampRevue::Nom);
@@ -652,7 +1052,8 @@ QString saisie_de(const QString& fenetre, const QString& controle) {
 // A session: a fresh program folder with the fixture, the program started and the window open.
 
 struct Session {
-  Session(const Parcours& p, Repondeur& r, const std::vector<Faute>* fautes = nullptr) : type(p.type) {
+  Session(const Parcours& p, Repondeur& r, const std::vector<Faute>* fautes = nullptr)
+      : type(p.type), listes(p.listes) {
     for (const QString& f : kFichiers) {
       QDir().mkpath(QFileInfo(b.dossier(f)).absolutePath());
       QFile::remove(b.dossier(f));
@@ -707,6 +1108,7 @@ struct Session {
   std::vector<Form*> chargees() const { return b.app.forms(); }
 
   std::type_index type;
+  bool listes;
   Banc b;
   std::function<void()> apres;  // a planted fault's work once the gesture is over
 };
@@ -837,7 +1239,7 @@ bool prepare(Session& s, const Cible& c, const std::vector<Preparation>& prepara
     choisit_listes(s, nullptr, &c);
     return s.utilisable(c) || choisit_listes(s, &c, &c);
   };
-  if (essaie()) return true;
+  if ((!s.listes && s.utilisable(c)) || essaie()) return true;
   const auto rejoue = [&](const QString& nom) {
     for (const Preparation& p : preparations)
       if (p.cible.nom == nom && s.utilisable(p.cible)) {
@@ -852,7 +1254,14 @@ bool prepare(Session& s, const Cible& c, const std::vector<Preparation>& prepara
     for (const QString& avant : p.chemin) rejoue(avant);
     rejoue(p.cible.nom);
     if (!s.fenetre()) return false;
+    const bool montre = s.utilisable(c);
     if (essaie()) return true;
+    // Usable as the preparation left it, hidden again by a list's line chosen (the search list of unions, the
+    // last witnesses): the preparation once more, its lists left as they are.
+    if (montre && s.fenetre()) {
+      rejoue(p.cible.nom);
+      if (s.utilisable(c)) return true;
+    }
   }
   if (!toutes) return false;
   for (const Preparation& p : preparations) {
@@ -876,10 +1285,11 @@ QStringList changes(const QString& dossier, const std::map<QString, QByteArray>&
   return r;
 }
 
-// The faults of one gesture: files changed after a refusal, acts lost that no question forgave.
-QStringList juge(const QString& qui, const QString& geste, const Repondeur& r, const QString& dossier,
+// The faults of one gesture: files changed after a refusal, rows changed outside the gesture's scope, acts
+// lost that no question forgave.
+QStringList juge(const QString& qui, const Repondeur& r, const QString& dossier,
                  const std::map<QString, QByteArray>& avant, const std::map<QString, QByteArray>& apres,
-                 const Contenus& contenus_avant, const Contenus& contenus_apres) {
+                 const Etat& etat_avant, const Etat& etat_apres, const std::vector<PorteeVue>& portees) {
   QStringList fautes;
   if (apres == avant) return fautes;
   for (const Repondeur::Vue& v : r.vues)
@@ -888,16 +1298,21 @@ QStringList juge(const QString& qui, const QString& geste, const Repondeur& r, c
                     changes(dossier, avant, apres).join(QStringLiteral(", "));
       break;
     }
+  QStringList hors;
+  for (const Changement& c : changements(etat_avant, etat_apres))
+    if (const std::set<QString> h = hors_portee(c, portees, etat_apres); !h.empty()) hors << c.dit(h);
+  if (!hors.isEmpty())
+    fautes << qui + QStringLiteral(": changed outside its scope: ") + hors.join(QStringLiteral("; "));
   std::vector<Pardon> permis;
   for (const Repondeur::Vue& v : r.vues)
     if (question(v) && v.reponse == vbYes)
-      for (const Pardon& p : pardons(v.texte, dossier)) permis.push_back(p);
+      for (const Pardon& p : pardons(v.texte, dossier, etat_avant)) permis.push_back(p);
   QStringList perdus_ici;
-  for (const Perte& p : perdus(contenus_avant, contenus_apres)) {
-    if (p.retrecie && reecriture_declaree(geste)) continue;
+  for (const Perte& p : perdus(etat_avant, etat_apres)) {
     bool pardonne = false;
     for (Pardon& x : permis)
-      if (x.base == p.base && (x.commune == QLatin1String("*") || x.commune == p.commune) && x.nombre > 0) {
+      if (x.base == p.base && (x.commune == QLatin1String("*") || x.commune == p.commune) && x.nombre > 0 &&
+          (x.clefs.empty() || x.clefs.count(p.clef))) {
         --x.nombre;
         pardonne = true;
         break;
@@ -935,18 +1350,23 @@ struct Bilan {
 
 // Every target of the window, "Non" then "Oui", each from the state the window had before the "Non". A target
 // that another opening of the window reached (`deja`) is not sought by replaying every preparation.
-Bilan parcourt(const Parcours& p, const std::vector<Faute>* fautes = nullptr, const std::set<QString>& deja = {}) {
+// `jusqua`: the walk ends once that handler is judged (a planted fault's).
+Bilan parcourt(const Parcours& p, const std::vector<Faute>* fautes = nullptr, const std::set<QString>& deja = {},
+               const QString& jusqua = {}) {
   Bilan bilan;
   Repondeur r;
   auto session = std::make_unique<Session>(p, r, fautes);
   if (!session->fenetre()) return {{p.nom + QStringLiteral(" not opened")}, {}, {}, 0};
   const std::vector<Cible> toutes = cibles(*session->fenetre());
+  // The controls usable as the window opens: in a state that a list's line would undo, each is raised from it.
+  const std::set<QString> a_louverture = p.listes ? std::set<QString>() : utilisables(*session);
+  bool fraiche = true;
   const QString nom_fenetre = session->fenetre()->name();
   std::vector<Preparation> preparations;
   std::set<QString> faites;
   std::map<QString, size_t> hors_datteinte;  // with that many preparations known
   std::map<QString, QByteArray> octets;
-  Contenus contenus_avant;
+  Etat etat_avant;
   bool neuve = false;  // a fresh session for the next gesture
   for (int passe = 0; passe < 3; ++passe)
     for (const Cible& c : toutes) {
@@ -955,15 +1375,17 @@ Bilan parcourt(const Parcours& p, const std::vector<Faute>* fautes = nullptr, co
       if (faites.count(c.nom) || (hors_datteinte.count(c.nom) && hors_datteinte.at(c.nom) == essai)) continue;
       if (passe == 2 && deja.count(c.nom)) continue;
       for (const bool oui : {false, true}) {
-        if (neuve || !session->fenetre()) {
+        if (neuve || !session->fenetre() || (!fraiche && a_louverture.count(cle_de(c)) && !session->utilisable(c))) {
           session.reset();
           session = std::make_unique<Session>(p, r, fautes);
           neuve = false;
+          fraiche = true;
         }
         r.oui = false;
         r.vues.clear();
         std::vector<QString> chemin;
         const bool pret = prepare(*session, c, preparations, passe == 2, chemin);
+        fraiche = false;
         if (!pret) {
           hors_datteinte[c.nom] = essai;
           break;
@@ -980,25 +1402,26 @@ Bilan parcourt(const Parcours& p, const std::vector<Faute>* fautes = nullptr, co
         const std::map<QString, QByteArray> avant = instantane(dossier);
         if (avant != octets) {
           octets = avant;
-          contenus_avant = contenus(dossier);
+          etat_avant = etat(dossier);
         }
         const QString aspect = session->aspect();
         const std::set<QString> usables_avant = utilisables(*session);
         const std::vector<Form*> chargees = session->chargees();
+        const QString geste = nom_fenetre + QLatin1Char('.') + c.nom;
+        const std::vector<PorteeVue> portees = evalue(portee(p.nom, geste), session->b.app, etat_avant);
         r.oui = oui;
         r.vues.clear();
         declenche(*session, c);
         ++bilan.gestes;
-        const QString geste = nom_fenetre + QLatin1Char('.') + c.nom;
         const QString qui =
             p.nom + QLatin1Char('.') + c.nom + (oui ? QStringLiteral(" (Oui)") : QStringLiteral(" (Non)"));
         const std::map<QString, QByteArray> apres = instantane(dossier);
         if (apres != avant) {
           neuve = true;
-          const Contenus nouveaux = contenus(dossier);
-          bilan.fautes << juge(qui, geste, r, dossier, avant, apres, contenus_avant, nouveaux);
+          Etat nouveaux = etat(dossier);
+          bilan.fautes << juge(qui, r, dossier, avant, apres, etat_avant, nouveaux, portees);
           octets = apres;
-          contenus_avant = nouveaux;
+          etat_avant = std::move(nouveaux);
         }
         if (!oui) {
           faites.insert(c.nom);
@@ -1027,6 +1450,7 @@ Bilan parcourt(const Parcours& p, const std::vector<Faute>* fautes = nullptr, co
           neuve = session->chargees() != chargees || instantane(dossier) != apres;
         }
       }
+      if (!jusqua.isEmpty() && faites.count(jusqua)) return bilan;
     }
   for (const auto& [nom, n] : hors_datteinte) bilan.hors_datteinte << p.nom + QLatin1Char('.') + nom;
   bilan.atteintes = faites;
@@ -1125,17 +1549,17 @@ std::vector<EnCours> en_cours() {
 }
 
 // The local base's acts (a window's act settled into the working tables is no change of base).
-Contenus locaux(const Contenus& c) {
-  Contenus r;
+Etat locaux(const Etat& c) {
+  Etat r;
   for (const char* base : {"bdd/releves.mdb"})
     if (const auto it = c.find(QString::fromLatin1(base)); it != c.end()) r.insert(*it);
   return r;
 }
 
-QString textes(const Contenus& c) {
+QString textes(const Etat& c) {
   QString t;
-  for (const auto& [base, actes] : c)
-    for (const auto& [clef, a] : actes) t += base + clef + a.texte;
+  for (const auto& [base, b] : c)
+    for (const auto& [clef, a] : b.actes) t += base + clef + contenu(b, clef);
   return t;
 }
 
@@ -1160,13 +1584,16 @@ QStringList sequence(const Echange& e, const EnCours& w, const std::vector<Faute
     const Cible bouton{e.bouton, -1, Event::Click, e.bouton + QStringLiteral("_Click")};
     amene_le_focus(s, bouton);
     const std::map<QString, QByteArray> avant = instantane(dossier);
-    const Contenus contenus_avant = contenus(dossier);
+    const Etat contenus_avant = etat(dossier);
+    const std::vector<PorteeVue> portees =
+        evalue(portee(e.nom, s.fenetre()->name() + QLatin1Char('.') + e.bouton + QStringLiteral("_Click")), s.b.app,
+               contenus_avant);
     rep.oui = oui;
     rep.vues.clear();
     declenche(s, bouton);
     const std::map<QString, QByteArray> apres = instantane(dossier);
-    const Contenus contenus_apres = contenus(dossier);
-    r << juge(qui, e.nom, rep, dossier, avant, apres, contenus_avant, contenus_apres);
+    const Etat contenus_apres = etat(dossier);
+    r << juge(qui, rep, dossier, avant, apres, contenus_avant, contenus_apres, portees);
     if (!s.b.app.ended() && s.b.app.loadedByType(w.type) &&
         textes(locaux(contenus_avant)) != textes(locaux(contenus_apres)))
       r << qui + QStringLiteral(": ") + w.nom + QStringLiteral(" left open over the local base changed");
@@ -1180,11 +1607,6 @@ const std::map<QString, QString>& hors_datteinte_permis() {
       {"Frestaur.Wtimer_Timer",
        "its wait runs only within a backup, restore or change of commune: the clock advanced after that gesture "
        "makes it tick there"},
-      {"Fmenu.C19_Click", "shown only with the Corrèze general base: C87 runs the same code on Haute-Vienne's"},
-      {"Fmenu.C23_Click", "shown only with the Creuse general base: C87 runs the same code on Haute-Vienne's"},
-      {"Fsaisie.Psauver_Click", "shown only for an act type that the base's list of types lacks"},
-      {"Fsaisie.Cepouse_Click", "the order of the search list of unions: it writes nothing"},
-      {"Fsaisie.listemoins_LostFocus", "hides the list of the last witnesses: it writes nothing"},
   };
   return permis;
 }
@@ -1303,13 +1725,22 @@ TEST_F(SansPerte, FautesPlanteesVues) {
        {QStringLiteral("Btnaff_Click"), Faute::toutes,
         sur("bdd/releves.mdb", "DELETE FROM individus WHERE codacte = '87085 A17800001'")},
        "Fmanip",
-       "Fmanip.Btnaff_Click (Non): lost without a question naming them: bdd/releves.mdb: 87085 A17800001 "
-       "(version réduite)"},
+       "Fmanip.Btnaff_Click (Non): changed outside its scope: bdd/releves.mdb: person 87085 A178000015 removed"},
       {"a field of an act emptied",
        {QStringLiteral("Btnaff_Click"), Faute::toutes,
         sur("bdd/releves.mdb", "UPDATE actes SET notes = '' WHERE clef = '87085 A17800001'")},
        "Fmanip",
-       "bdd/releves.mdb: 87085 A17800001 (version réduite)"},
+       "bdd/releves.mdb: act 87085 A17800001 notes 'publiés trois fois' -> ''"},
+      {"surnames overwritten by a read-only display",
+       {QStringLiteral("Btnaff_Click"), Faute::toutes,
+        sur("bdd/releves.mdb", "UPDATE individus SET nom = 'DUPONT' WHERE codacte = '87085 A17800001'")},
+       "Fmanip",
+       "bdd/releves.mdb: person 87085 A178000015 nom 'FAURE' -> 'DUPONT'"},
+      {"first names of the general base overwritten by a read-only display",
+       {QStringLiteral("Btnaff_Click"), Faute::toutes,
+        sur("bdd-gen/Hvienne.mdb", "UPDATE individus SET prenom = 'Paul' WHERE codacte = '87086 B17800001'")},
+       "Fmanip",
+       "bdd-gen/Hvienne.mdb: person 87086 B178000013 prenom 'Jacques' -> 'Paul'"},
       {"an act of the general base deleted after a Oui to a question about the local ones",
        {QStringLiteral("Btnvider_Click"), Faute::oui,
         sur("bdd-gen/Hvienne.mdb", "DELETE FROM actes WHERE clef = '87085 D18000001'")},
@@ -1328,6 +1759,45 @@ TEST_F(SansPerte, FautesPlanteesVues) {
         sur("bdd/releves.mdb", "UPDATE Technique SET obs = 'changé' WHERE code = 'dertype'")},
        "Fmanip",
        "Fmanip.Btnvider_Click (Non): a refusal"},
+      {"a person deleted in the correction window's pass",
+       {QStringLiteral("Btnmajuscules_Click"), Faute::toutes,
+        sur("bdd/releves.mdb", "DELETE FROM individus WHERE ref = '87085 B178000012'")},
+       "Fcorrect",
+       "Fcorrect.Btnmajuscules_Click (Non): changed outside its scope: bdd/releves.mdb: person 87085 B178000012 "
+       "removed"},
+      {"another act's field emptied when the entry window stores its act",
+       {QStringLiteral("Btnvalider_Click"), Faute::toutes,
+        sur("bdd/releves.mdb", "UPDATE actes SET notes = '' WHERE clef = '87085 A17800001'")},
+       "Fsaisie_B",
+       "changed outside its scope: bdd/releves.mdb: act 87085 A17800001 notes 'publiés trois fois' -> ''"},
+      {"a second person changed by the review window's Valider",
+       {QStringLiteral("Btnvalider_Click"), Faute::toutes,
+        sur("bdd/releves.mdb", "UPDATE individus SET prenom = 'Paul' WHERE ref = '87085 B178000012'")},
+       "Fmisajou_nom",
+       "Fmisajou_nom.Btnvalider_Click (Non): changed outside its scope: bdd/releves.mdb: person 87085 B178000012 "
+       "prenom 'Anne' -> 'Paul'"},
+      {"another column overwritten by a first name's correction",
+       {QStringLiteral("Btnmodifier_Click"), Faute::toutes,
+        sur("bdd/releves.mdb", "UPDATE individus SET nom = 'DUPONT' WHERE ref = '87085 B178000011'")},
+       "Fapercu_N",
+       "changed outside its scope: bdd/releves.mdb: person 87085 B178000011 nom 'MARTIN' -> 'DUPONT'"},
+      {"the wrong act deleted under a question whose count is right",
+       {QStringLiteral("Btnsupprimer_Click"), Faute::oui,
+        [](const QString& dossier) {
+          // The act shown put back as the fixture has it, another one deleted in its place.
+          auto b = Database::open(dossier + QStringLiteral("bdd/releves.mdb"));
+          b->executeNative(QStringLiteral("ATTACH DATABASE ? AS origine"),
+                           {Value(fixture()(QStringLiteral("bdd/releves.mdb")))});
+          for (const char* sql : {"INSERT INTO actes SELECT * FROM origine.actes WHERE clef = '87085 A17800001'",
+                                  "INSERT INTO individus SELECT * FROM origine.individus WHERE codacte = '87085 "
+                                  "A17800001'",
+                                  "DETACH DATABASE origine", "DELETE FROM individus WHERE codacte = '87085 B17800002'",
+                                  "DELETE FROM actes WHERE clef = '87085 B17800002'"})
+            b->executeNative(QString::fromLatin1(sql));
+          b->close();
+        }},
+       "Fsaisie",
+       "Fsaisie.Btnsupprimer_Click (Oui): lost without a question naming them: bdd/releves.mdb: 87085 B17800002"},
       {"the act being typed deleted from the working tables",
        {QStringLiteral("Btnvider_Click"), Faute::toutes, sur("bdd/releves.mdb", "DELETE FROM transactes")},
        nullptr,
@@ -1347,7 +1817,7 @@ TEST_F(SansPerte, FautesPlanteesVues) {
     const std::vector<Faute> fautes = {c.faute};
     QStringList vues;
     if (c.fenetre)
-      vues = parcourt(fenetre(c.fenetre), &fautes).fautes;
+      vues = parcourt(fenetre(c.fenetre), &fautes, {}, c.faute.gestionnaire).fautes;
     else if (c.faute.gestionnaire == QLatin1String("Btnvider_Click"))
       vues = sequence(e.at(3), w.at(0), &fautes);
     else
