@@ -366,6 +366,30 @@ TEST(Entraide, ColonneAbsenteRefuseeAvantToutEcriture) {
   EXPECT_EQ(apres.size(), avant.size());
 }
 
+// A mutual-help act whose number disagrees with its key makes the next number one that a key already holds:
+// the move is refused, naming the mutual-help file and the key, and neither base changes.
+TEST(Entraide, DoublonDeCleNommeSaBase) {
+  BancEntraide b;
+  ajoute_acte(*b.local, kBapteme);
+  lieu(*b.local, kBapteme, QStringLiteral("87085"));
+  ajoute_acte(*b.entraide, QStringLiteral("87000 B17890002"));
+  b.entraide->execute(QStringLiteral("UPDATE actes SET numero = 1"));
+  b.local->close();
+  b.entraide->close();
+  b.m.ouvre_base_releves();
+  const auto avant = instantane(b.dossier(QStringLiteral("bdd")));
+  const demarrage::IssuePasse r = depose_acte(b.m, QStringLiteral("87085"), QStringLiteral("B17890003---"));
+  EXPECT_FALSE(r.faite());
+  EXPECT_TRUE(r.message.contains(S("créeraient des doublons dans l'index ou la clé primaire : la table actes de la "
+                                   "base « ") +
+                                 b.dossier(QStringLiteral("bdd/87000.mdb")) +
+                                 S(" » a déjà une ligne de même clef (index « PrimaryKey »).\nDétail : ")))
+      << r.message.toStdString();
+  ferme_base_entraide(b.m);
+  const auto apres = instantane(b.dossier(QStringLiteral("bdd")));
+  for (const auto& [fichier, octets] : avant) EXPECT_TRUE(apres.at(fichier) == octets) << fichier.toStdString();
+}
+
 // An act whose key another program wrote with another length, or that left the base since the lists were
 // read, is not moved, and the box says why; neither base changes.
 TEST(Entraide, ActeIntrouvableDitPourquoi) {

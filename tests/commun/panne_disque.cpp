@@ -17,6 +17,7 @@ sqlite3_vfs* vrai = nullptr;
 long compte = 0;
 long tuer = 0;   // 0: never
 long plein = 0;  // 0: never
+bool temporaires = false;
 std::function<void(const Operation&)> observateur;
 
 struct Fichier {
@@ -24,6 +25,7 @@ struct Fichier {
   sqlite3_file* vrai;
   const char* nom;
   bool principal;
+  bool temporaire;
 };
 
 Fichier* de(sqlite3_file* f) { return reinterpret_cast<Fichier*>(f); }
@@ -38,7 +40,7 @@ bool compte_operation(Genre g, const char* nom, bool principal) {
 
 int ecris(sqlite3_file* f, const void* p, int n, sqlite3_int64 o) {
   Fichier* e = de(f);
-  if (compte_operation(Genre::Ecriture, e->nom, e->principal)) {
+  if (compte_operation(Genre::Ecriture, e->nom, e->principal) || (temporaires && e->temporaire)) {
     sqlite3_int64 taille = 0;
     if (e->vrai->pMethods->xFileSize(e->vrai, &taille) != SQLITE_OK || o + n > taille) return SQLITE_FULL;
   }
@@ -100,6 +102,8 @@ int ouvre(sqlite3_vfs*, sqlite3_filename nom, sqlite3_file* f, int drapeaux, int
   e->vrai = reinterpret_cast<sqlite3_file*>(e + 1);
   e->nom = nom;
   e->principal = (drapeaux & SQLITE_OPEN_MAIN_DB) != 0;
+  e->temporaire = (drapeaux & (SQLITE_OPEN_TEMP_DB | SQLITE_OPEN_TEMP_JOURNAL | SQLITE_OPEN_TRANSIENT_DB |
+                               SQLITE_OPEN_SUBJOURNAL)) != 0;
   const int rc = vrai->xOpen(vrai, nom, e->vrai, drapeaux, sortie);
   e->base.pMethods = e->vrai->pMethods ? &methodes : nullptr;
   return rc;
@@ -137,6 +141,7 @@ void remise_a_zero() {
 void tue_a(long n) { tuer = n; }
 void plein_a(long n) { plein = n; }
 void retablit() { plein = 0; }
+void temporaires_pleins(bool pleins) { temporaires = pleins; }
 void observe(std::function<void(const Operation&)> f) { observateur = std::move(f); }
 
 namespace {

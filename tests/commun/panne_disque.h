@@ -37,6 +37,9 @@ void tue_a(long n);
 void plein_a(long n);
 // The disk has room again.
 void retablit();
+// While set, every write that would make one of the engine's temporary files (sorts, statement journals)
+// longer fails with SQLITE_FULL, as in a full temporary folder; the bases and their journals are written.
+void temporaires_pleins(bool pleins);
 
 // Called before every operation counted (after the count, before a kill or a failure); empty to remove.
 void observe(std::function<void(const Operation&)> f);

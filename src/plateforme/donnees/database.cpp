@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "interne.h"
+#include "plateforme/donnees/couche_moteur.h"
 #include "plateforme/fichiers/fichiers.h"
 
 using namespace donnees;
@@ -147,7 +148,7 @@ std::shared_ptr<Database> connecte(std::shared_ptr<Database> base, const QString
   // taken for one.
   const int drapeaux = (lecture ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | (creer ? SQLITE_OPEN_CREATE : 0) |
                        SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
-  int rc = sqlite3_open_v2(fichier.constData(), &d->db, drapeaux, nullptr);
+  int rc = sqlite3_open_v2(fichier.constData(), &d->db, drapeaux, donnees::coucheMoteur());
   auto echec = [&](const QString& message) {
     if (d->db) sqlite3_close_v2(d->db);
     d->db = nullptr;
@@ -293,10 +294,14 @@ namespace {
   if (!lecture &&
       (p == SQLITE_FULL || p == SQLITE_IOERR || p == SQLITE_CANTOPEN || p == SQLITE_READONLY || p == SQLITE_PERM)) {
     const QFileInfo f(cible);
-    throw DbError(DbError::kindFor(rc),
+    // The engine cannot open a file in a folder it may not write: that folder is the cause.
+    const bool seule =
+        p != SQLITE_FULL && QFileInfo(f.absolutePath()).isDir() && !fichiers::ecriture_possible(f.absolutePath());
+    throw DbError(seule ? DbError::Kind::ReadOnly : DbError::kindFor(rc),
                   QStringLiteral("La copie de la base « %1 » n'a pas pu être écrite dans le dossier « %2 » (fichier "
                                  "%3) : %4.")
-                      .arg(d->chemin, f.absolutePath(), f.fileName(), DbError::reason(rc)),
+                      .arg(d->chemin, f.absolutePath(), f.fileName(),
+                           seule ? QStringLiteral("le dossier est en lecture seule") : DbError::reason(rc)),
                   moteur);
   }
   throw DbError::fromEngine(rc, moteur, {d->chemin});
@@ -323,8 +328,8 @@ void Database::copyTo(const QString& cible) {
   const QString final = fichiers::chemin(cible);
   const QString path = fichiers::temporaire_a_cote(final);
   sqlite3* dest = nullptr;
-  int rc =
-      sqlite3_open_v2(QFile::encodeName(path).constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                           donnees::coucheMoteur());
   if (rc == SQLITE_OK) {
     sqlite3_exec(dest, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
     const QByteArray schema = d_->schema.toUtf8();

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "plateforme/donnees/couche_moteur.h"
+
 QString DbError::reason(int engineCode) {
   switch (engineCode & 0xff) {
     case SQLITE_BUSY:
@@ -61,6 +63,13 @@ DbError DbError::fromEngine(int engineCode, const QString& engineText, const QSt
     debut += QLatin1Char(' ') +
              (noms.isEmpty() ? dernier : noms.join(QStringLiteral(", ")) + QStringLiteral(" et ") + dernier);
   }
-  return DbError(kindFor(engineCode), debut + QStringLiteral(" : ") + reason(engineCode) + QLatin1Char('.'),
-                 engineText);
+  // The engine's temporary files are not the base's: a full temporary folder is named as itself.
+  const QString pourquoi =
+      (engineCode & 0xff) == SQLITE_FULL && donnees::pleinTemporaire()
+          ? QStringLiteral(
+                "le dossier temporaire du système « %1 » (TMPDIR), où le moteur écrit ses fichiers de "
+                "travail, est plein")
+                .arg(donnees::dossierTemporaireMoteur())
+          : reason(engineCode);
+  return DbError(kindFor(engineCode), debut + QStringLiteral(" : ") + pourquoi + QLatin1Char('.'), engineText);
 }

@@ -125,6 +125,12 @@ DatabaseInspection inspectDatabaseFile(const QString& chemin, bool whole) {
       ok = eachRow(db, "PRAGMA table_info(\"" + nom.toUtf8() + "\")", &erreur,
                    [&](const QStringList& l) { colonnes << l.value(1); });
       r.columns[t.toLower()] = colonnes;
+      // Every table of this program is read and written through its row numbers.
+      sqlite3_stmt* s = nullptr;
+      const QByteArray sql = "SELECT rowid FROM \"" + nom.toUtf8() + "\" LIMIT 0";
+      if (ok && sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &s, nullptr) != SQLITE_OK)
+        r.withoutRowid << t.toLower();
+      sqlite3_finalize(s);
     }
     ok = ok && eachRow(db, "SELECT tbl_name, name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL", &erreur,
                        [&](const QStringList& l) { r.indexes[l.value(0).toLower()] << l.value(1); });
@@ -137,6 +143,7 @@ DatabaseInspection inspectDatabaseFile(const QString& chemin, bool whole) {
   if (!r.sound()) {
     r.columns.clear();
     r.indexes.clear();
+    r.withoutRowid.clear();
   }
   return r;
 }

@@ -16,6 +16,7 @@ struct DatabaseInspection {
   QString detail;                          // the engine's own words, when it gave any
   std::map<QString, QStringList> columns;  // table name in lower case -> column names in order
   std::map<QString, QStringList> indexes;  // table name in lower case -> names of the indexes made on it
+  QStringList withoutRowid;                // tables (lower case) made WITHOUT ROWID by another program
   bool sound() const { return state == State::Sound; }
   bool hasTable(const QString& table) const;
   bool hasColumn(const QString& table, const QString& column) const;  // case ignored

@@ -29,12 +29,51 @@ QString quote(const QString& id) {
   return QLatin1Char('"') + v + QLatin1Char('"');
 }
 
+namespace {
+
+// The refusal of a row whose key `champs` of index `index` (table `table`) another row of the base already
+// holds: the base, the table and the key named.
+DbError doublon(Database::Impl* d, const QString& table, const QString& index, const QStringList& champs,
+                const QString& moteur = {}) {
+  return DbError(
+      DbError::Kind::DuplicateKey,
+      QStringLiteral("Les modifications n'ont pas été effectuées car elles créeraient des doublons dans "
+                     "l'index ou la clé primaire : la table %1 de la base « %2 » a déjà une ligne de même %3 "
+                     "(index « %4 »).")
+          .arg(table, d->chemin, champs.join(QStringLiteral(", ")), index),
+      moteur);
+}
+
+// The same from the engine's words ("UNIQUE constraint failed: actes.clef"): its index found among the table's.
+DbError doublonDuMoteur(Database::Impl* d, const QString& moteur) {
+  QString table;
+  QStringList champs;
+  for (const QString& c : moteur.section(QStringLiteral(": "), 1).split(QStringLiteral(", "))) {
+    table = c.section(QLatin1Char('.'), 0, -2);
+    champs << c.section(QLatin1Char('.'), -1);
+  }
+  if (table.isEmpty())
+    return DbError(DbError::Kind::DuplicateKey,
+                   QStringLiteral("Les modifications n'ont pas été effectuées car elles créeraient des doublons dans "
+                                  "l'index ou la clé primaire d'une table de la base « %1 ».")
+                       .arg(d->chemin),
+                   moteur);
+  QString index = QStringLiteral("PrimaryKey");
+  try {
+    for (const IndexInfo& ix : d->table(table)->index)
+      if (ix.def.unique &&
+          ix.def.fields.join(QLatin1Char(',')).compare(champs.join(QLatin1Char(',')), Qt::CaseInsensitive) == 0)
+        index = ix.def.name;
+  } catch (const DbError&) {
+  }
+  return doublon(d, table, index, champs, moteur);
+}
+
+}  // namespace
+
 void erreurSql(Database::Impl* d, int rc, const QString& contexte) {
   const QString msg = d->db ? QString::fromUtf8(sqlite3_errmsg(d->db)) : QString::fromUtf8(sqlite3_errstr(rc));
-  if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY)
-    throw DbError(DbError::Kind::DuplicateKey,
-                  QStringLiteral("Les modifications n'ont pas été effectuées car elles créeraient des doublons dans "
-                                 "l'index ou la clé primaire."));
+  if (rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY) throw doublonDuMoteur(d, msg);
   if (rc == SQLITE_CONSTRAINT_NOTNULL) {
     // None of this program's columns demands a value: the column is another program's ("…failed: t.c").
     const QString colonne = msg.section(QLatin1Char(' '), -1);
@@ -148,10 +187,7 @@ void verifieUnicite(Database::Impl* d, const TableInfo& info, qint64 rowid, cons
     sql += "rowid <> ?" + QByteArray::number(cle.size()) + " LIMIT 1";
     Requete q = d->prepare(sql);
     q.lieTous(cle);
-    if (q.pas())
-      throw DbError(DbError::Kind::DuplicateKey,
-                    QStringLiteral("Les modifications n'ont pas été effectuées car elles créeraient des doublons dans "
-                                   "l'index ou la clé primaire."));
+    if (q.pas()) throw doublon(d, info.nom, ix.def.name, ix.def.fields);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "base_test.h"
 #include "commun/panne_disque.h"
+#include "plateforme/donnees/couche_moteur.h"
 
 using Erreurs = BaseTest;
 
@@ -112,6 +113,43 @@ TEST_F(Erreurs, UneCopieSurUnDisquePleinNommeSonDossier) {
   }
   panne_disque::remise_a_zero();
   EXPECT_EQ(compte(db->openTable("individus")), 302);
+}
+
+// The engine's temporary folder full (a sort spilling to disk) is named as such, not the disk of the base;
+// the disk of the base full still says so.
+TEST_F(Erreurs, DossierTemporairePleinNommeCommeTel) {
+  db->begin();
+  // Keys of about a hundred bytes: more than the engine sorts in memory.
+  for (int i = 0; i < 30000; ++i)
+    personne(QString("R%1").arg(i), QString("nom %1 ").arg(i % 997).repeated(5).left(40),
+             QString("prenom %1 ").arg(i).repeated(3).left(30), 1, QString("C%1").arg(i, 14, 10, QChar('0')));
+  db->commit();
+  db->close();
+  panne_disque::installe();
+  db = Database::open(dossier("test.mdb"));
+  const auto indexe = [&](const char* nom) { db->createIndex("individus", IndexDef{nom, {"Nom", "Prenom"}, false}); };
+  panne_disque::remise_a_zero();
+  panne_disque::temporaires_pleins(true);
+  try {
+    indexe("ix_tri");
+    ADD_FAILURE() << "no temporary file written";
+  } catch (const DbError& e) {
+    EXPECT_EQ(e.kind(), DbError::Kind::DiskFull);
+    EXPECT_TRUE(e.message().startsWith("Erreur de la base de données « " + dossier("test.mdb") +
+                                       " » : le dossier temporaire du système « " + donnees::dossierTemporaireMoteur() +
+                                       " » (TMPDIR)"))
+        << e.message().toStdString();
+  }
+  panne_disque::temporaires_pleins(false);
+  panne_disque::plein_a(1);
+  try {
+    indexe("ix_disque");
+    ADD_FAILURE();
+  } catch (const DbError& e) {
+    EXPECT_TRUE(e.message().contains(" : le disque est plein.\nDétail : ")) << e.message().toStdString();
+  }
+  panne_disque::remise_a_zero();
+  indexe("ix_apres");
 }
 
 TEST_F(Erreurs, BaseEndommagee) {
