@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "demarrage/commun.h"
 #include "demarrage/module.h"
 #include "demarrage/verification.h"
 #include "plateforme/donnees/ordre_textes.h"
@@ -239,6 +240,8 @@ void verifiee_apres_ecriture(ModulePartage& m, const QString& chemin) {
 
 OuvertureEntraide ouvre_base_entraide(ModulePartage& m, const QString& code_commune) {
   OuvertureEntraide o;
+  // The mutual-help base joins the local base's connection.
+  if (o.erreur = demarrage::refus_sans_base(m); !o.erreur.isEmpty()) return o;
   const auto quoi = base_entraide_de(code_commune);
   if (!quoi) {
     o.erreur = QStringLiteral("La commune ") + code_commune +
@@ -413,6 +416,7 @@ revision::IssuePasse transfere(ModulePartage& m, Database& entraide, const QStri
 
 revision::IssuePasse depose_acte(ModulePartage& m, const QString& commune, const QString& ligne, QString* clef) {
   if (ligne.isEmpty()) return revision::IssuePasse::refusee(kSelection);
+  if (const QString r = demarrage::refus_sans_base(m); !r.isEmpty()) return revision::IssuePasse::refusee(r);
   if (m.acte_en_cours())
     return revision::IssuePasse::refusee(
         S("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir faire autre chose!!!"));

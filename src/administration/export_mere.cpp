@@ -11,6 +11,7 @@
 #include "demarrage/modele_base.h"
 #include "demarrage/module.h"
 #include "demarrage/noms_portes.h"
+#include "demarrage/verification.h"
 #include "libelle/composeur.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/donnees/unit_of_work.h"
@@ -178,8 +179,11 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
     r.message = S("Le fichier ") + fichier + S(" n'a pas pu être écrit : ") + raison + QStringLiteral(" ") + kAbandon;
     return r;
   };
-  if (!travail.isValid() || !QDir().mkpath(travail.filePath(QStringLiteral("bdd"))))
-    return echec(S("dossier de travail impossible à créer."));
+  if (!travail.isValid() || !QDir().mkpath(travail.filePath(QStringLiteral("bdd")))) {
+    if (const QString seul = demarrage::dossier_en_lecture_seule(dossier_export); !seul.isEmpty())
+      return echec(S("le dossier ") + seul + S(" est en lecture seule."));
+    return echec(S("dossier de travail impossible à créer dans le dossier ") + dossier_export + S("."));
+  }
   const QString copie = travail.filePath(QStringLiteral("bdd/releves.mdb"));
 
   revision::IssuePasse issue;

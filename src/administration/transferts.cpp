@@ -7,6 +7,7 @@
 #include "administration/partiel.h"
 #include "administration/releveurs.h"
 #include "demarrage/base_vide.h"
+#include "demarrage/commun.h"
 #include "demarrage/module.h"
 #include "demarrage/noms_portes.h"
 #include "demarrage/verification.h"
@@ -284,6 +285,7 @@ QString remplace_commune(Database& local, Database& generale, const QString& cod
 }
 
 QString refus_transfert(ModulePartage& m) {
+  if (const QString r = demarrage::refus_sans_base(m); !r.isEmpty()) return r;
   if (m.compte_actes() < 1) return {};
   // The département pseudo-communes may hold several communes.
   if (kPseudoCommunes.contains(Trim(m.table_actes->text(QStringLiteral("comacte"))))) return {};
@@ -299,6 +301,7 @@ QString refus_transfert(ModulePartage& m) {
 
 IssuePasse sur_les_deux_bases(ModulePartage& m, const QString& nom,
                               const std::function<QString(Database& local, Database& generale)>& f) {
+  if (const QString r = demarrage::refus_sans_base(m); !r.isEmpty()) return IssuePasse::refusee(r);
   if (!generale_ouverte(m)) return IssuePasse::refusee(S("La base générale du département n'est pas ouverte."));
   // Rows go either way, column by column by name: a file that would lose a value, or refuse a row, is
   // told before anything is written.
@@ -331,6 +334,7 @@ IssuePasse sur_les_deux_bases(ModulePartage& m, const QString& nom,
 }
 
 IssuePasse extraction(ModulePartage& m, const QString& item_listecom, revision::Progression& p) {
+  if (const QString r = demarrage::refus_sans_base(m); !r.isEmpty()) return IssuePasse::refusee(r);
   QString code;
   if (!item_listecom.isEmpty())
     for (m.table_commune->moveFirst(); !m.table_commune->eof(); m.table_commune->moveNext())
@@ -413,6 +417,7 @@ ActesParCommune actes_absents(Database& source, Database* autre, const QString& 
 }
 
 ActesParCommune perdus_au_remplacement(ModulePartage& m) {
+  if (!m.base_ouverte()) return {};
   const QString code = commune_locale(m);
   if (code.isEmpty() || !generale_ouverte(m)) return {};
   return actes_absents(*m.base_generale, m.base_en_cours.get(), QStringLiteral("clef LIKE ?"),
@@ -421,7 +426,7 @@ ActesParCommune perdus_au_remplacement(ModulePartage& m) {
 
 ActesParCommune perdus_au_remplacement_par_type(ModulePartage& m, const QString& type, const QString& debut,
                                                 const QString& fin) {
-  if (Trim(m.commune_choisie).isEmpty() || !generale_ouverte(m)) return {};
+  if (!m.base_ouverte() || Trim(m.commune_choisie).isEmpty() || !generale_ouverte(m)) return {};
   return actes_absents(*m.base_generale, m.base_en_cours.get(),
                        QStringLiteral("comacte = ? AND typeacte = ? AND annee >= ? AND annee <= ?"),
                        {Value(m.commune_choisie), Value(type), Value(debut), Value(fin)});

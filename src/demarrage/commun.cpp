@@ -70,12 +70,18 @@ void centre_fenetre(Form& fenetre, int hauteur, int largeur) {
   fenetre.setWidth(largeur);
 }
 
-bool exige_base(Application& app, ModulePartage& m) {
-  if (m.base_ouverte()) return true;
+QString refus_sans_base(const ModulePartage& m) {
+  if (m.base_ouverte()) return {};
   QString pourquoi = m.probleme_base;
   if (pourquoi.isEmpty())
     pourquoi = QStringLiteral("La base ") + m.chemin_base_releves() + QStringLiteral(" n'est pas ouverte.");
-  app.MsgBox(pourquoi + QStringLiteral("\r\n") + kSansBase, vbInformation);
+  return pourquoi + QStringLiteral("\r\n") + kSansBase;
+}
+
+bool exige_base(Application& app, ModulePartage& m) {
+  const QString refus = refus_sans_base(m);
+  if (refus.isEmpty()) return true;
+  app.MsgBox(refus, vbInformation);
   return false;
 }
 

@@ -49,5 +49,7 @@ inline const QString kSansBase = QStringLiteral(
 // True when the local base is open; otherwise tells why in French (the file named) and
 // returns false, for the menu entries that need the base.
 bool exige_base(Application& app, ModulePartage& m);
+// The same words for an operation that needs the base; empty when it is open.
+QString refus_sans_base(const ModulePartage& m);
 
 }  // namespace demarrage

@@ -720,15 +720,22 @@ void Fmenu::Btncompact_Click() {
       base->compactTo(fichiers::chemin(copie));
       base->close();
       app().doEvents();
-      QString raison;
-      if (!fichiers::copie(copie, m_.chemin_base_releves(), &raison))
-        erreur = QStringLiteral("La base compactée ") + copie +
-                 QStringLiteral(" n'a pas pu remplacer la base en cours : ") + raison + QStringLiteral("!!");
+      // Through the engine, as the copy was written: a failure is told in its words, the base left whole.
+      auto compactee = Database::open(fichiers::chemin(copie), Database::Access::ReadOnly);
+      try {
+        compactee->copyTo(fichiers::chemin(m_.chemin_base_releves()));
+      } catch (const DbError& e) {
+        erreur = QStringLiteral("La base compactée n'a pas pu remplacer la base en cours ") + m_.chemin_base_releves() +
+                 QStringLiteral(", qui reste telle qu'elle était.\r\n") + e.message();
+      }
+      compactee->close();
     } catch (const DbError& e) {
       erreur = e.message();
     } catch (const std::exception& e) {
       erreur = QString::fromUtf8(e.what());
     }
+    // A compaction that did not end keeps no copy: it may be done again the same day.
+    if (!erreur.isEmpty()) fichiers::supprime(copie);
     app().doEvents();
     attente.ferme();
     app().doEvents();

@@ -24,8 +24,11 @@ bool meme_fichier(const QString& a, const QString& b) {
   return fa.absoluteFilePath() == fb.absoluteFilePath();
 }
 
-// Only a sound Lorvane base may replace the local base.
-bool est_base_lorvane(const QString& fichier) { return demarrage::probleme_base(fichier).isEmpty(); }
+// Only a sound Lorvane base may replace the local base: otherwise the refusal, with the file and the cause.
+QString refus_sauvegarde(const QString& fichier) {
+  const QString probleme = demarrage::probleme_base(fichier);
+  return probleme.isEmpty() ? QString() : kPasLorvane + vbCrLf() + probleme;
+}
 
 }  // namespace
 
@@ -114,6 +117,10 @@ void Frestaur::Form_Load() {
   const QString sauve = m_.chemin(QStringLiteral("sauve"));
   switch (mode_) {
     case ModeRestaur::Sauvegarde:
+      if (!demarrage::exige_base(app(), m_)) {
+        Unload();
+        return;
+      }
       if (!m_.a_des_actes()) {
         app().MsgBox(QStringLiteral("Il est inutile de sauvegarder une base vide??  C'est logique non!!!"),
                      vbInformation);
@@ -178,6 +185,8 @@ void Frestaur::Btnouvrir_Click() {
                  vbInformation);
     return;
   }
+  // Only a restore replaces a base that could not be opened.
+  if (mode != QLatin1String("Restauration") && !demarrage::exige_base(app(), m_)) return;
   try {
     if (mode == QLatin1String("Sauvegarde"))
       sauvegarde(dossier_liste() + ficsel.text());
@@ -232,7 +241,9 @@ void Frestaur::restauration(const QString& fichier) {
   if (r != vbYes) return;
   const QString nom = ficsel.text();
   if (Len(Replace(nom, QStringLiteral(" "), QString())) > 4 && !nom.toLower().endsWith(QLatin1String(".mdb"))) {
-    app().MsgBox(kPasLorvane, vbInformation);
+    app().MsgBox(kPasLorvane + vbCrLf() + QStringLiteral("Le nom du fichier ") + fichier +
+                     QStringLiteral(" ne finit pas par .mdb."),
+                 vbInformation);
     return;
   }
   const QString locale = m_.chemin_base_releves();
@@ -244,8 +255,8 @@ void Frestaur::restauration(const QString& fichier) {
     app().MsgBox(QStringLiteral("Vous ne pouvez pas restaurer la base en cours sur elle-même!!"), vbInformation);
     return;
   }
-  if (!est_base_lorvane(fichier)) {
-    app().MsgBox(kPasLorvane, vbInformation);
+  if (const QString refus = refus_sauvegarde(fichier); !refus.isEmpty()) {
+    app().MsgBox(refus, vbInformation);
     return;
   }
   const int secondes = estimation(fichiers::taille(fichier));
@@ -292,8 +303,14 @@ void Frestaur::changement(const QString& nom) {
     app().MsgBox(QStringLiteral("Le fichier ") + fichier + QStringLiteral(" n'existe pas!!"), vbInformation);
     return;
   }
-  if (meme_fichier(fichier, locale) || !est_base_lorvane(fichier)) {
-    app().MsgBox(kPasLorvane, vbInformation);
+  if (meme_fichier(fichier, locale)) {
+    app().MsgBox(kPasLorvane + vbCrLf() + QStringLiteral("Le fichier ") + fichier +
+                     QStringLiteral(" est la base en cours elle-même."),
+                 vbInformation);
+    return;
+  }
+  if (const QString refus = refus_sauvegarde(fichier); !refus.isEmpty()) {
+    app().MsgBox(refus, vbInformation);
     return;
   }
   const QString ancienne = sauve + QStringLiteral("LO") + code + QStringLiteral(".mdb");

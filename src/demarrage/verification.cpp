@@ -1,5 +1,6 @@
 #include "demarrage/verification.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 #include <functional>
@@ -70,8 +71,9 @@ QString probleme_base(const QString& fichier, bool complete) {
     case DatabaseInspection::State::NotADatabase:
       return QStringLiteral("Le fichier %1 n'est pas une base de données.").arg(nom);
     case DatabaseInspection::State::Damaged:
-      return QStringLiteral("La base %1 est endommagée.").arg(nom) +
-             (i.detail.isEmpty() ? QString() : QStringLiteral("\r\n(") + i.detail + QStringLiteral(")"));
+      // Told as every failure of a base is: the engine's own words on a line of their own.
+      return DbError(DbError::Kind::NotADatabase, QStringLiteral("La base %1 est endommagée.").arg(nom), i.detail)
+          .message();
     case DatabaseInspection::State::Sound:
       break;
   }
@@ -87,6 +89,12 @@ QString probleme_base(const QString& fichier, bool complete) {
                  "La base %1 ne peut pas servir : la table %2 n'a plus son index « PrimaryKey » (unique, sur %3), "
                  "sans doute parce qu'un autre programme l'a refaite. Remettez-lui cet index avec ce programme.")
           .arg(nom, t.nom, t.cle.join(QStringLiteral(", ")));
+    if (i.withoutRowid.contains(t.nom.toLower()))
+      return QStringLiteral(
+                 "La base %1 ne peut pas servir : sa table %2 a été refaite sans numéros de ligne (WITHOUT ROWID), "
+                 "sans doute par un autre programme, et Lorvane ne sait pas la lire. Refaites-la en table ordinaire "
+                 "avec ce programme.")
+          .arg(nom, t.nom);
   }
   return QString();
 }
@@ -142,6 +150,12 @@ QString refus_chargement(Database& cible, const QString& table, const QStringLis
   if (r.isEmpty())
     r = colonne_exigee(cible, table, vers, [&](const QString& c) { return colonnes.contains(c, Qt::CaseInsensitive); });
   return r;
+}
+
+QString dossier_en_lecture_seule(const QString& dossier) {
+  QString d = QDir::cleanPath(fichiers::chemin(dossier));
+  while (!QFileInfo(d).isDir() && QFileInfo(d).absolutePath() != d) d = QFileInfo(d).absolutePath();
+  return fichiers::ecriture_possible(d) ? QString() : d;
 }
 
 QString probleme_ecriture(const QString& fichier) {

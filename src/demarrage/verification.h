@@ -27,4 +27,8 @@ QString refus_chargement(Database& cible, const QString& table, const QStringLis
 // journal beside the base); otherwise a French sentence naming what is read-only.
 QString probleme_ecriture(const QString& fichier);
 
+// The folder that forbids the program to write into `dossier`: `dossier` itself, or the nearest folder
+// above it that exists when it does not; empty when nothing forbids it.
+QString dossier_en_lecture_seule(const QString& dossier);
+
 }  // namespace demarrage

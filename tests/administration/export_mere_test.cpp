@@ -12,6 +12,7 @@
 #include "administration/fmanip.h"
 #include "commun/ecrivains_etrangers.h"
 #include "commun/rangees.h"
+#include "commun/sans_droits.h"
 #include "controles/lanceurs.h"
 #include "demarrage/banc.h"
 #include "demarrage/modele_base.h"
@@ -433,6 +434,25 @@ TEST(ExportMere, RefusAvantToutChangement) {
   EXPECT_TRUE(j.titres.contains(S("Extraction de la commune")));
   EXPECT_EQ(compte(*m.base_en_cours, QStringLiteral("actes")), 0);
   EXPECT_TRUE(QFile::exists(t.dossier(QStringLiteral("export/releves87.mdb"))));
+}
+
+// An export folder that cannot be written is named as read-only, and nothing changes.
+TEST(ExportMere, DossierEnLectureSeule) {
+  BancExport t;
+  t.b->close();
+  sans_droits::droits_arbre(t.dossier.chemin(), 0777, 0666);
+  const QString dossier = t.dossier(QStringLiteral("export"));
+  QDir().mkpath(dossier);
+  sans_droits::droits(dossier, 0555);
+  const QString ecart = sans_droits::dans_un_enfant([&] {
+    acte(t.base_du_module(), QStringLiteral("87085 B17800005"));
+    Journal j;
+    const ResultatExport r =
+        exporte_base_mere(t.m, j, &t.dialogues, {QStringLiteral("export\\releves87.mdb"), QStringLiteral("87")});
+    return r.message.contains(S("le dossier ") + dossier + S(" est en lecture seule.")) ? QString() : r.message;
+  });
+  sans_droits::droits_arbre(t.dossier.chemin(), 0755, 0644);
+  EXPECT_TRUE(ecart.isEmpty()) << ecart.toStdString();
 }
 
 // A local base with acts but no persons: the clean-up says so and the export goes on.

@@ -6,11 +6,14 @@
 
 #include "administration/banc_administration.h"
 #include "administration/enregistrement.h"
+#include "administration/entraide.h"
 #include "administration/fmanip.h"
+#include "administration/partiel.h"
 #include "administration/transferts.h"
 #include "commun/panne_disque.h"
 #include "controles/lanceurs.h"
 #include "demarrage/banc.h"
+#include "demarrage/commun.h"
 
 using namespace administration;
 
@@ -543,4 +546,42 @@ TEST(Transferts, DisquePleinChaqueFichierEntierSeul) {
       EXPECT_EQ(contenu(*t.g), g_avant);
     }
   }
+}
+
+// An operation run without the local base open (a base refused at start-up, the general base open): a
+// refusal naming the base and the way back, never a crash; no file changes.
+TEST(Transferts, SansBaseLocaleRefus) {
+  BancTransfert t;
+  t.acte(*t.b, "87085 B17800001");
+  const QString item = t.item(QStringLiteral("87085"));
+  t.b->close();
+  t.g->close();
+  t.m.base_generale = Database::open(t.dossier(QStringLiteral("bdd-gen/Hvienne.mdb")));
+  t.m.commune_choisie = QStringLiteral("87085");
+  const auto avant = instantane(t.dossier(QStringLiteral("bdd")));
+  revision::ProgressionMuette p;
+  const std::pair<const char*, std::function<demarrage::IssuePasse()>> operations[] = {
+      {"ajout", [&] { return ajout(t.m, p); }},
+      {"remplacement", [&] { return remplacement(t.m, p); }},
+      {"extraction", [&] { return extraction(t.m, item, p); }},
+      {"ajout par type", [&] { return transfert_par_type(t.m, false, "B", "1780", "1780", p); }},
+      {"remplacement par type", [&] { return transfert_par_type(t.m, true, "B", "1780", "1780", p); }},
+      {"--->", [&] { return depose_acte(t.m, QStringLiteral("87085"), QStringLiteral("B17800001---")); }},
+      {"<---", [&] { return reprend_acte(t.m, QStringLiteral("87085"), QStringLiteral("B17800001---")); }},
+      {"Sup --->",
+       [&] { return supprime_acte_entraide(t.m, QStringLiteral("87085"), QStringLiteral("B17800001---")); }},
+  };
+  for (const auto& [nom, operation] : operations) {
+    const demarrage::IssuePasse r = operation();
+    EXPECT_EQ(r.genre, demarrage::IssuePasse::Genre::Refusee) << nom;
+    EXPECT_EQ(r.message, S("La base ") + t.dossier(QStringLiteral("bdd/releves.mdb")) + S(" n'est pas ouverte.\r\n") +
+                             demarrage::kSansBase)
+        << nom;
+  }
+  EXPECT_TRUE(perdus_au_remplacement(t.m).empty());
+  EXPECT_TRUE(perdus_au_remplacement_par_type(t.m, "B", "1780", "1780").empty());
+  t.m.base_generale->close();
+  const auto apres = instantane(t.dossier(QStringLiteral("bdd")));
+  for (const auto& [fichier, octets] : avant) EXPECT_TRUE(apres.at(fichier) == octets) << fichier.toStdString();
+  EXPECT_EQ(apres.size(), avant.size());
 }

@@ -13,6 +13,8 @@
 #include "demarrage/verification.h"
 #include "plateforme/donnees/inspection.h"
 
+#include <sqlite3.h>
+
 namespace {
 
 const QString kPasLorvane = QStringLiteral("Ce type de fichier n'est pas une sauvegarde lorvane!!");
@@ -111,6 +113,33 @@ const std::vector<CasAbime>& cas_abimes() {
          b->close();
          return lit(f);
        }},
+      // The acts' table rebuilt by a database tool as a table without row numbers, its key index kept.
+      {"actes_sans_rowid",
+       [] {
+         QTemporaryDir d;
+         const QString f = d.path() + QStringLiteral("/refaite.mdb");
+         pose(f, base_saine());
+         sqlite3* db = nullptr;
+         sqlite3_open(QFile::encodeName(f).constData(), &db);
+         QByteArray refaite;
+         sqlite3_exec(
+             db,
+             "SELECT replace(replace(sql, 'CREATE TABLE \"actes\"', 'CREATE TABLE refaite'), '\"clef\" VARCHAR(15) "
+             "COLLATE NOCASE,', '\"clef\" VARCHAR(15) COLLATE NOCASE PRIMARY KEY,') || ' WITHOUT ROWID' FROM "
+             "sqlite_master WHERE name = 'actes'",
+             [](void* r, int, char** v, char**) {
+               *static_cast<QByteArray*>(r) = v[0];
+               return 0;
+             },
+             &refaite, nullptr);
+         sqlite3_exec(db,
+                      (refaite + "; INSERT INTO refaite SELECT * FROM actes; DROP TABLE actes; ALTER TABLE refaite "
+                                 "RENAME TO actes; CREATE UNIQUE INDEX \"actes.PrimaryKey\" ON actes (clef);")
+                          .constData(),
+                      nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+         return lit(f);
+       }},
       {"actes_et_individus_seuls",
        [] {
          return base_faite([](Database& b) {
@@ -137,6 +166,14 @@ TEST(FichiersAbimes, ReconnusCommeTels) {
     const QString probleme = demarrage::probleme_base(f);
     EXPECT_TRUE(probleme.contains(f)) << c.nom << " : " << probleme.toStdString();
     EXPECT_EQ(lit(f), contenu) << c.nom;  // looking changes nothing
+    // The cause in the sentence itself, the engine's own words on a line of their own.
+    if (QByteArray(c.nom) == "actes_sans_rowid") {
+      EXPECT_TRUE(probleme.contains(QStringLiteral("table actes a été refaite sans numéros de ligne")))
+          << probleme.toStdString();
+    }
+    if (QByteArray(c.nom) == "pages_abimees") {
+      EXPECT_TRUE(probleme.contains(QStringLiteral("est endommagée.\nDétail : "))) << probleme.toStdString();
+    }
   }
   EXPECT_TRUE(
       demarrage::probleme_base(d.path() + QStringLiteral("/absente.mdb")).contains(QStringLiteral("introuvable")));
@@ -259,6 +296,14 @@ TEST(FichiersAbimes, DemarrageSurUneBaseAbimeePuisChaqueEntree) {
     EXPECT_EQ(f.Autorisation.caption(), QStringLiteral("Version Utilisateur"));
 
     Fprinc& p = b.app.form<Fprinc>();
+    const auto force = [&](const QString& mode) {
+      Frestaur::montre(b.app, ModeRestaur::Restauration);
+      Frestaur& r = b.app.form<Frestaur>();
+      r.ficsel.setText(QStringLiteral("LO23001.mdb"));
+      r.Btnouvrir.setCaption(mode);
+      r.Btnouvrir.userClick();
+      r.Btnfermer.userClick();
+    };
     const std::pair<const char*, std::function<void()>> entrees[] = {
         {"Btnsaisie", [&] { f.Btnsaisie.userClick(); }},
         {"Btncommencer", [&] { f.Btncommencer.userClick(); }},
@@ -280,6 +325,10 @@ TEST(FichiersAbimes, DemarrageSurUneBaseAbimeePuisChaqueEntree) {
         {"Btnentraide", [&] { b.app.action([&] { f.Btnentraide_Click(); }); }},
         {"Btnenvoisib", [&] { b.app.action([&] { f.Btnenvoisib_Click(); }); }},
         {"Btnretoursib", [&] { b.app.action([&] { f.Btnretoursib_Click(); }); }},
+        // The backup dialog reached without the menu, or its button forced to another operation.
+        {"Frestaur Sauvegarde", [&] { b.app.action([&] { Frestaur::montre(b.app, ModeRestaur::Sauvegarde); }); }},
+        {"Frestaur forcé à Sauvegarde", [&] { force(QStringLiteral("Sauvegarde")); }},
+        {"Frestaur forcé à Changer", [&] { force(QStringLiteral("Changer")); }},
     };
     for (const auto& [nom, clic] : entrees) {
       b.dialogues.attend_message(demarrage::kSansBase);
@@ -346,6 +395,10 @@ TEST(FichiersAbimes, OffertsALaRestaurationEtAuChangement) {
     b.dialogues.attend_message(kPasLorvane);
     r.Btnouvrir.userClick();
     b.dialogues.verifie_tout_montre();
+    // The file and what is wrong with it are named under the sentence.
+    const QString abime = b.dossier(QStringLiteral("sauve/abime.mdb"));
+    EXPECT_EQ(b.dialogues.messages().last(), kPasLorvane + QStringLiteral("\r\n") + demarrage::probleme_base(abime));
+    EXPECT_TRUE(b.dialogues.messages().last().contains(abime));
     EXPECT_TRUE(b.m.base_ouverte());
     r.Btnfermer.userClick();
 
@@ -355,6 +408,7 @@ TEST(FichiersAbimes, OffertsALaRestaurationEtAuChangement) {
     b.dialogues.attend_message(kPasLorvane);
     ch.Btnouvrir.userClick();
     b.dialogues.verifie_tout_montre();
+    EXPECT_EQ(b.dialogues.messages().last(), kPasLorvane + QStringLiteral("\r\n") + demarrage::probleme_base(abime));
     EXPECT_TRUE(b.m.base_ouverte());
     EXPECT_FALSE(QFile::exists(b.dossier(QStringLiteral("sauve/LO23001.mdb"))));
     b.m.ferme_base_releves();

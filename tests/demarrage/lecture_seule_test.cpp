@@ -1,63 +1,16 @@
 // A program folder or a base that cannot be written: the start-up says so in French, naming
 // it, and leaves a menu from which the user can quit.
-//
-// The scenario runs in a child process. Under root, file modes stop no write, so the child
-// takes the identity of the unprivileged user "nobody" first: the system itself then refuses
-// every write, as it would to a volunteer whose folder is read-only.
 #include <gtest/gtest.h>
 
-#include <QDirIterator>
-#include <functional>
-
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "banc.h"
+#include "commun/sans_droits.h"
 #include "demarrage/lancement.h"
 
 namespace {
 
-constexpr uid_t kPersonne = 65534;
-
-void droits(const QString& p, mode_t mode) { ::chmod(QFile::encodeName(p).constData(), mode); }
-
-// Every folder under `racine` (itself included) and every file, to the given modes.
-void droits_arbre(const QString& racine, mode_t dossiers, mode_t fichiers_) {
-  QDirIterator it(racine, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString p = it.next();
-    droits(p, QFileInfo(p).isDir() ? dossiers : fichiers_);
-  }
-  droits(racine, dossiers);
-}
-
-// Runs `scenario` in a child process without the rights of root; its answer ("" when all went
-// as expected, else what went wrong) comes back through a pipe.
-QString dans_un_enfant(const std::function<QString()>& scenario) {
-  int tube[2];
-  if (::pipe(tube) != 0) return QStringLiteral("pipe");
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::close(tube[0]);
-    QByteArray reponse;
-    if (::geteuid() == 0 && (::setgid(kPersonne) != 0 || ::setuid(kPersonne) != 0))
-      reponse = "impossible de quitter les droits de root";
-    else
-      reponse = scenario().toUtf8();
-    if (reponse.isEmpty()) reponse = "ok";
-    const ssize_t n = ::write(tube[1], reponse.constData(), static_cast<size_t>(reponse.size()));
-    ::_exit(n == reponse.size() ? 0 : 1);
-  }
-  ::close(tube[1]);
-  QByteArray lu;
-  char tampon[512];
-  for (ssize_t n; (n = ::read(tube[0], tampon, sizeof tampon)) > 0;) lu.append(tampon, n);
-  ::close(tube[0]);
-  int statut = 0;
-  ::waitpid(pid, &statut, 0);
-  return lu == "ok" ? QString() : QString::fromUtf8(lu);
-}
+using sans_droits::dans_un_enfant;
+using sans_droits::droits;
+using sans_droits::droits_arbre;
 
 // Boxes are read, not scripted, in the child: the script's own failures could not reach the
 // parent.
@@ -131,6 +84,27 @@ TEST(LectureSeule, BaseSeule) {
       return QStringLiteral("base inscriptible");
     QString e = demarre_et_quitte(b, b.dossier(QStringLiteral("bdd/releves.mdb")));
     return e.isEmpty() ? QString() : e + " — " + vus(b);
+  });
+  droits_arbre(b.dossier.chemin(), 0755, 0644);
+  EXPECT_TRUE(ecart.isEmpty()) << ecart.toStdString();
+}
+
+// A compaction into a read-only sauve/ says that this folder is read-only, and leaves the base as it was.
+TEST(LectureSeule, CompactageDansUnDossierSeul) {
+  BancLibre b;
+  droits_arbre(b.dossier.chemin(), 0777, 0666);
+  const QString sauve = b.dossier(QStringLiteral("sauve"));
+  QDir().mkpath(sauve);
+  droits(sauve, 0555);
+  const QString ecart = dans_un_enfant([&] {
+    b.demarre();
+    b.menu().Btncompact.userClick();
+    const QStringList vus = b.libres.vus;
+    if (vus.size() != 2 || !vus.back().contains(sauve) || !vus.back().contains(QStringLiteral("lecture seule")))
+      return QStringLiteral("messages : ") + vus.join(QStringLiteral(" | "));
+    if (!QDir(sauve).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+      return QStringLiteral("sauve/ n'est pas vide");
+    return QString();
   });
   droits_arbre(b.dossier.chemin(), 0755, 0644);
   EXPECT_TRUE(ecart.isEmpty()) << ecart.toStdString();

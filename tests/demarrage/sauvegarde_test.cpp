@@ -364,4 +364,35 @@ TEST(Compactage, DisquePleinLeDitSansRienLaisser) {
   EXPECT_TRUE(contenu_fichier(b.dossier(QStringLiteral("bdd/releves.mdb"))) == locale);
 }
 
+// The disk full once the compacted copy is written, while it replaces the local base: the failure names
+// the base and the cause, and sauve/ keeps nothing (so the compaction can be done again the same day).
+TEST(Compactage, DisquePleinApresLaCopieSansRienGarder) {
+  panne_disque::installe();
+  BancSauvegarde b;
+  const QString locale = b.dossier(QStringLiteral("bdd/releves.mdb"));
+  const QString sauve = b.dossier(QStringLiteral("sauve"));
+  const QByteArray avant = contenu_fichier(locale);
+  b.dialogues.attend_message(QStringLiteral("Cette opération va sauvegarder votre base sous "));
+  b.dialogues.attend_message(QStringLiteral("La base compactée n'a pas pu remplacer la base en cours ") + locale);
+  panne_disque::remise_a_zero();
+  bool copie_ecrite = false;
+  // The first write beside the local base (its replacement) finds the disk full.
+  panne_disque::observe([&](const panne_disque::Operation& op) {
+    const QString f = QString::fromUtf8(op.fichier);
+    if (f.contains(QStringLiteral("/sauve/"))) copie_ecrite = true;
+    if (f.startsWith(b.dossier(QStringLiteral("bdd/.releves.mdb")))) panne_disque::plein_a(op.numero);
+  });
+  b.menu().Btncompact.userClick();
+  panne_disque::observe({});
+  panne_disque::remise_a_zero();
+  b.dialogues.verifie_tout_montre();
+  EXPECT_TRUE(copie_ecrite);
+  EXPECT_TRUE(b.dialogues.messages().last().contains(QStringLiteral("le disque est plein")))
+      << b.dialogues.messages().last().toStdString();
+  EXPECT_EQ(QDir(sauve).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+  EXPECT_EQ(QDir(b.dossier(QStringLiteral("bdd"))).entryList({QStringLiteral(".*tmp*")}, QDir::Files | QDir::Hidden),
+            QStringList());
+  EXPECT_TRUE(contenu_fichier(locale) == avant);
+}
+
 }  // namespace
