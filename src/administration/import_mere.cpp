@@ -296,7 +296,32 @@ QString champs_au_lieu_de(int n, int attendus) {
   return QStringLiteral("%1 champs au lieu de %2").arg(n).arg(attendus);
 }
 
+// Field `champ` counted from 1 on its line.
+QString caractere_nul(int champ) { return QStringLiteral("caractère nul (code 0) dans le champ %1").arg(champ); }
+QString guillemet_isole(int champ) { return QStringLiteral("guillemet isolé dans le champ %1").arg(champ); }
+
+bool blanc(char16_t u) { return u == u' ' || u == u'\t' || u == u'\r' || u == u'\n'; }
+
 }  // namespace
+
+bool PlaceGuillemets::lit(char16_t u) {
+  switch (etat_) {
+    case Etat::Rien:
+      if (u == u'"')
+        etat_ = Etat::Ouvert;
+      else if (!blanc(u))
+        etat_ = Etat::Texte;
+      return true;
+    case Etat::Texte:
+      return u != u'"';
+    case Etat::Ouvert:
+      if (u == u'"') etat_ = Etat::Ferme;
+      return true;
+    case Etat::Ferme:
+      return blanc(u);
+  }
+  return true;
+}
 
 LecteurTableMere::LecteurTableMere(fichiers::SourceTexte& source, int dernier)
     : flux_(source), dernier_(dernier), champs_(dernier + 1), lignes_(dernier + 1, 1) {}
@@ -325,10 +350,12 @@ bool LecteurTableMere::suivant() {
   for (int i = 0; i <= dernier_; ++i) champs_[i].resize(0);
   char16_t u;
   while (flux_.lit(u)) {
+    if (u == 0) return fautif(caractere_nul(col_ + 1));
     if (guillemet_) {
-      // Inside the last value: its line breaks stay, as a bare CR.
+      // Inside the last value: its line breaks stay whole.
       if (u == u'\n') {
         ++ligne_;
+        champs_[col_] += QChar(u);
       } else if (u == u';') {
         // A ";" ends a field wherever it stands: the record has more fields than its table.
         return trop_de_champs(dernier_ + 2);
@@ -336,6 +363,7 @@ bool LecteurTableMere::suivant() {
         guillemet_ = false;
         lignes_[col_] = ligne_;
         col_ = 0;
+        guillemets_.debut();
         apres_ = true;
         return true;
       } else {
@@ -371,6 +399,9 @@ bool LecteurTableMere::suivant() {
     if (u == u';') {
       lignes_[col_] = ligne_;
       ++col_;
+      guillemets_.debut();
+    } else if (!guillemets_.lit(u)) {
+      return fautif(guillemet_isole(col_ + 1));
     } else if (u != u'\r' && u != u'"') {
       champs_[col_] += QChar(u);
     }
@@ -389,6 +420,40 @@ LecteurActesMere::LecteurActesMere(fichiers::SourceTexte& source) : flux_(source
 
 LecteurActesMere::LecteurActesMere(const QString& texte) : flux_(texte), champs_(19), lignes_(19, 1) {}
 
+bool LecteurActesMere::fautif(const QString& pourquoi) {
+  faute_ = pourquoi;
+  ligne_faute_ = ligne_;
+  return false;
+}
+
+bool LecteurActesMere::commence() const {
+  for (int i = 1; i <= std::min(col_, 17); ++i)
+    for (QChar c : champs_[i])
+      if (!blanc(c.unicode())) return true;
+  return false;
+}
+
+bool LecteurActesMere::apres_queue_sur_la_ligne() {
+  int n = 19;
+  bool texte = false, fin_de_ligne = false;
+  char16_t c;
+  while (flux_.lit(c)) {
+    if (c == u'\n') {
+      fin_de_ligne = true;
+      break;
+    }
+    n += c == u';';
+    texte = texte || !blanc(c);
+  }
+  if (n == 19 && !texte) {
+    // A ";" after the last actif, blanks only to the end of the file: the last act.
+    bool reste = false;
+    while (!reste && fin_de_ligne && flux_.lit(c)) reste = !blanc(c);
+    if (!reste) return true;
+  }
+  return fautif(champs_au_lieu_de(n, 18));
+}
+
 bool LecteurActesMere::suivant() {
   if (fini_ || !faute_.isEmpty()) return false;
   if (en_attente_) {
@@ -401,7 +466,18 @@ bool LecteurActesMere::suivant() {
   }
   char16_t u;
   while (flux_.lit(u)) {
-    if (u == u'\n') ++ligne_;
+    if (u == 0) return fautif(caractere_nul(col_ == 18 && saut_ ? 1 : col_));
+    // Notes and comment keep their line breaks; elsewhere a line break ends the act's line.
+    const bool garde = col_ == 14 || col_ == 15;
+    if (u == u'\n') {
+      if (col_ == 18) {
+        saut_ = true;
+        guillemets_.debut();
+      } else if (!garde && commence()) {
+        return fautif(champs_au_lieu_de(col_, 18));
+      }
+      ++ligne_;
+    }
     if (u == u';') {
       if (col_ < 18) {
         lignes_[col_] = ligne_;
@@ -410,9 +486,13 @@ bool LecteurActesMere::suivant() {
           premier_ = false;
         }
         ++col_;
+        guillemets_.debut();
         continue;
       }
-      // The tail: this act's actif, then the next act's commune.
+      // The tail: this act's actif, then the next act's commune, on the next line.
+      if (!saut_ && !apres_queue_sur_la_ligne()) return false;
+      saut_ = false;
+      guillemets_.debut();
       lignes_[18] = ligne_;
       suivante_.resize(0);
       if (champ_ == reference_) {
@@ -425,8 +505,9 @@ bool LecteurActesMere::suivant() {
       en_attente_ = true;
       return true;
     }
+    if (!guillemets_.lit(u)) return fautif(guillemet_isole(col_ == 18 && saut_ ? 1 : col_));
     if (u == u'"') continue;
-    if ((u == u'\r' || u == u'\n') && col_ != 14 && col_ != 15) continue;
+    if ((u == u'\r' || u == u'\n') && !garde) continue;
     (col_ < 18 ? champs_[col_] : champ_) += QChar(u);
   }
   fini_ = true;
@@ -439,10 +520,7 @@ bool LecteurActesMere::suivant() {
   // Nothing begun (an empty file, or a ";" after the last actif): no further act.
   bool vide = champs_[col_].trimmed().isEmpty();
   for (int i = 1; i < col_; ++i) vide = vide && champs_[i].isEmpty();
-  if (!vide) {
-    faute_ = S("acte inachevé à la fin du fichier");
-    ligne_faute_ = ligne_;
-  }
+  if (!vide) fautif(S("acte inachevé à la fin du fichier"));
   return false;
 }
 
@@ -664,6 +742,17 @@ QString message_import(const BilanImport& b) {
 
 // ---------------------------------------------------------------------------------------------------------------
 
+namespace {
+
+// ", qui est en lecture seule" when that is why `fichier` cannot be written into its folder.
+QString en_lecture_seule(const QString& fichier) {
+  return demarrage::dossier_en_lecture_seule(QFileInfo(fichier).absolutePath()).isEmpty()
+             ? QString()
+             : S(", qui est en lecture seule");
+}
+
+}  // namespace
+
 BilanArchive decompresse_archive_mere(ModulePartage& m) {
   BilanArchive b;
   b.dossier = QDir::cleanPath(m.dossier.chemin(QStringLiteral("import")));
@@ -738,7 +827,7 @@ BilanArchive decompresse_archive_mere(ModulePartage& m) {
         case fichiers::ZipReader::Status::WriteFailed:
           return arrete(IssuePasse::echouee(S("Le fichier ") + QFileInfo(c.cible).fileName() +
                                             S(" ne peut pas être écrit dans le dossier ") +
-                                            QFileInfo(c.cible).absolutePath() + rien));
+                                            QFileInfo(c.cible).absolutePath() + en_lecture_seule(c.cible) + rien));
         case fichiers::ZipReader::Status::TooLarge:
           return arrete(IssuePasse::refusee(trop_grand(c.entree)));
         case fichiers::ZipReader::Status::NoRoom:
@@ -756,7 +845,7 @@ BilanArchive decompresse_archive_mere(ModulePartage& m) {
       nettoie();
       return arrete(IssuePasse::echouee(S("Le fichier ") + QFileInfo(c.cible).fileName() +
                                         S(" ne peut pas être écrit dans le dossier ") +
-                                        QFileInfo(c.cible).absolutePath() + S(".")));
+                                        QFileInfo(c.cible).absolutePath() + en_lecture_seule(c.cible) + S(".")));
     }
     c.temporaire.clear();
     b.fichiers << QFileInfo(c.cible).fileName();

@@ -47,10 +47,23 @@ class FluxMere {
   qsizetype pos_ = 0;
 };
 
+// Where the double quotes of a field stand, as it is read: around its whole value, or nowhere. A quote
+// anywhere else (inside the value, or a third one) is a stray one.
+class PlaceGuillemets {
+ public:
+  void debut() { etat_ = Etat::Rien; }  // a new field
+  // Each character of the field in turn; false for a stray quote.
+  bool lit(char16_t u);
+
+ private:
+  enum class Etat { Rien, Texte, Ouvert, Ferme } etat_ = Etat::Rien;
+};
+
 // The table files: fields end at ";"; the last field of a record also ends at its second double
-// quote, keeps its CR, and loses its quotes; the other fields lose CR and quotes; LF is dropped
-// everywhere. The quote state runs over the whole file. A record is written on a line of its own
-// (its quoted last value may hold line breaks): a line with another count of fields is a fault.
+// quote, keeps its line breaks (CR LF), and loses its quotes; the other fields lose CR and LF, and the
+// quotes around them. The quote state runs over the whole file. A record is written on a line of its
+// own (its quoted last value may hold line breaks): a line with another count of fields is a fault, as
+// is a stray quote or a NUL character.
 class LecteurTableMere {
  public:
   LecteurTableMere(fichiers::SourceTexte& source, int dernier);
@@ -68,6 +81,7 @@ class LecteurTableMere {
   // A line holding more fields than a record: the count, the rest of the line read.
   bool trop_de_champs(int deja);
   FluxMere flux_;
+  PlaceGuillemets guillemets_;
   int dernier_;
   int col_ = 0;
   int ligne_ = 1;
@@ -82,7 +96,9 @@ class LecteurTableMere {
 // The act file: 18 fields per act (columns 1 to 18 of actes), each ended by ";" except `actif`,
 // which is followed directly by the next act's `comacte` (the "tail"). The first field of the file
 // is the reference commune: a tail equal to it is an empty `actif` and the next `comacte`; any
-// other tail holds `actif` in its first character. `notes` and `comment` keep CR and LF.
+// other tail holds `actif` in its first character. `notes` and `comment` keep CR and LF. An act is
+// written on a line of its own (its notes and comment may hold line breaks): a line with another
+// count of fields is a fault, told at that line, as is a stray quote or a NUL character.
 class LecteurActesMere {
  public:
   explicit LecteurActesMere(fichiers::SourceTexte& source);
@@ -97,12 +113,19 @@ class LecteurActesMere {
   int ligne_faute() const { return ligne_faute_; }
 
  private:
+  bool fautif(const QString& pourquoi);
+  // True when the act being read holds a character other than a blank.
+  bool commence() const;
+  // A tail ended on the line of its actif: the fields of that line counted, or the end of the file.
+  bool apres_queue_sur_la_ligne();
   FluxMere flux_;
+  PlaceGuillemets guillemets_;
   int col_ = 1;
   int ligne_ = 1;
   bool premier_ = true;
   bool fini_ = false;
   bool en_attente_ = false;  // suivante_ holds the commune of the act to come
+  bool saut_ = false;        // the tail being read holds a line break
   QString champ_;            // the tail being read; fields 1 to 17 are read straight into champs_
   QString reference_, suivante_, faute_;
   int ligne_faute_ = 0;

@@ -11,6 +11,7 @@
 #include "administration/import_mere.h"
 #include "commun/ecrivains_etrangers.h"
 #include "commun/qstring_gtest.h"
+#include "commun/sans_droits.h"
 #include "commun/zip_essai.h"
 #include "controles/lanceurs.h"
 #include "demarrage/banc.h"
@@ -91,10 +92,10 @@ class BancImport : public Banc {
 // Three acts of 87085: the first with an empty actif (its tail is the commune itself), the second
 // marked "O", the last one's actif running to the end of the file. Notes keep their line break.
 const QByteArray kActes =
-    "87085;B;1780;7;12/05/1780;;0;N;;;douze mai;87085;;\"Note \xe9t\xe9\r\nsuite \x80\";Dit \"le jeune\" \x92;p1;"
+    "87085;B;1780;7;12/05/1780;;0;N;;;douze mai;87085;;\"Note \xe9t\xe9\r\nsuite \x80\";\"Dit le jeune \x92\";p1;"
     "87085 BN1780-1790;\r\n"
     "87085;M;1781;42;03/02/1781;10;;N;;;;87085;Ma\xeetre X;;;;87085 UN1780-1790;O\r\n"
-    "87085;S;1782;1000;04/03/1782;;1;O;;;;87085;;;;p\r\n2;;\r\n";
+    "87085;S;1782;1000;04/03/1782;;1;O;;;;87085;;;;p2;;\r\n";
 
 const QByteArray kIndividus =
     "87085 B178000073;87085 B17800007;3;;D'AUBIGN\xc9;Jean;;;;M;;;;12;;;;;;;;;;;;;;\"deux\r\nlignes\"\r\n"
@@ -128,8 +129,13 @@ TEST(LecteursMere, TableFormat) {
   };
   const Cas cas[] = {
       {"a;b;\"c\"\r\nd;e;\"f\"\r\n", {{"a", "b", "c"}, {"d", "e", "f"}}, "", 0},
-      // A line break inside the quoted last value stays as a bare CR; quotes before it are dropped.
-      {"\"a\"\r;b;\"c\r\nd\"\r\n", {{"a", "b", "c\rd"}}, "", 0},
+      // A line break inside the quoted last value stays whole; the quotes around a value are dropped.
+      {"\"a\"\r;b;\"c\r\nd\"\r\n", {{"a", "b", "c\r\nd"}}, "", 0},
+      // A quote inside a value, a third one, or a NUL character is refused at its line.
+      {"a;b;\"c\"\r\nd;D\"UN;\"f\"\r\n", {{"a", "b", "c"}}, "guillemet isolé dans le champ 2", 2},
+      {"a;\"b\"x;\"c\"\r\n", {}, "guillemet isolé dans le champ 2", 1},
+      {"a;b;\"c\"\r\n\"d\"\";e;\"f\"\r\n", {{"a", "b", "c"}}, "guillemet isolé dans le champ 1", 2},
+      {"a;b;\"c\"\r\nd;D@UN;\"f\"\r\n", {{"a", "b", "c"}}, "caractère nul (code 0) dans le champ 2", 2},
       {"", {}, "", 0},
       {"\r\n\r\n", {}, "", 0},
       // The last record never closed is not a record.
@@ -147,7 +153,8 @@ TEST(LecteursMere, TableFormat) {
       {"a;b;\"c\"\r\nd;e", {{"a", "b", "c"}}, "2 champs au lieu de 3", 2},
   };
   for (const Cas& c : cas) {
-    const QString t = QString::fromLatin1(c.texte);
+    // "@" stands for a NUL character.
+    const QString t = QString::fromLatin1(QByteArray(c.texte).replace('@', '\0'));
     LecteurTableMere l(t, 2);
     std::vector<QStringList> lus;
     while (l.suivant()) lus.push_back(QStringList(l.champs().begin(), l.champs().end()));
@@ -162,8 +169,8 @@ TEST(LecteursMere, TableFormat) {
 TEST(LecteursMere, ActFormatTails) {
   // An empty actif followed by another commune gives that commune's first character to actif; a ";"
   // after the last actif begins no act.
-  const QString t =
-      QString::fromLatin1("87085;B;1780;1;;;;;;;;;;;;;;87085;B;1780;2;;;;;;;;;;;;;;87086;B;1780;3;;;;;;;;;;;;;;O;\r\n");
+  const QString t = QString::fromLatin1(
+      "87085;B;1780;1;;;;;;;;;;;;;;\r\n87085;B;1780;2;;;;;;;;;;;;;;\r\n87086;B;1780;3;;;;;;;;;;;;;;O;\r\n");
   LecteurActesMere l(t);
   QStringList comactes, actifs;
   while (l.suivant()) {
@@ -180,6 +187,45 @@ TEST(LecteursMere, ActFormatTails) {
   EXPECT_TRUE(c.suivant());
   EXPECT_FALSE(c.suivant());
   EXPECT_EQ(c.faute(), S("acte inachevé à la fin du fichier"));
+}
+
+// Six acts, one a line; the fourth written with a fault. Each fault is told at the fourth line, the three
+// acts before it read.
+TEST(LecteursMere, ActesFautifsASaLigne) {
+  const auto ligne = [](int n, const QByteArray& notaire, const QByteArray& fin = {}) {
+    return "87085;B;1780;" + QByteArray::number(n) + ";;;;;;;;;" + notaire + ";;;;;" + fin + "\r\n";
+  };
+  const auto fichier = [&](const QByteArray& quatrieme) {
+    QByteArray f;
+    for (int n = 1; n <= 6; ++n) f += n == 4 ? quatrieme : ligne(n, "X");
+    return QString::fromLatin1(f);
+  };
+  const std::pair<QByteArray, const char*> cas[] = {
+      {"87085;B;1780;4;;;;;;;;;;;;\r\n", "16 champs au lieu de 18"},
+      {ligne(4, "X", "O;x;y"), "20 champs au lieu de 18"},
+      {ligne(4, "X", "O;"), "19 champs au lieu de 18"},
+      {ligne(4, "DU@PONT").replace('@', '\0'), "caractère nul (code 0) dans le champ 13"},
+      {ligne(4, "DU\"PONT"), "guillemet isolé dans le champ 13"},
+      {ligne(4, "\"DU\"PONT\""), "guillemet isolé dans le champ 13"},
+  };
+  for (const auto& [quatrieme, faute] : cas) {
+    LecteurActesMere l(fichier(quatrieme));
+    int lus = 0;
+    while (l.suivant()) ++lus;
+    EXPECT_EQ(lus, 3) << faute;
+    EXPECT_EQ(l.faute(), S(faute));
+    EXPECT_EQ(l.ligne_faute(), 4) << faute;
+  }
+  // A quoted value loses its quotes; notes keep their line breaks whole.
+  LecteurActesMere l(fichier("87085;B;1780;4;;;;;;;;;\"DUPONT\";\"a\r\nb\";;;;\r\n"));
+  QStringList notaires, notes;
+  while (l.suivant()) {
+    notaires << l.champs()[13];
+    notes << l.champs()[14];
+  }
+  EXPECT_TRUE(l.faute().isEmpty()) << l.faute().toStdString();
+  EXPECT_EQ(notaires, QStringList({"X", "X", "X", "DUPONT", "X", "X"}));
+  EXPECT_EQ(notes[3], QStringLiteral("a\r\nb"));
 }
 
 TEST(LecteursMere, ClefImportee) {
@@ -227,7 +273,7 @@ TEST(ImportMere, DeuxFormatsParLaFenetre) {
   EXPECT_EQ(lignes_nul(*b, QStringLiteral("SELECT ref, typindiv, nom, prenom, metier, domicile, age, comment FROM "
                                           "individus ORDER BY ref")),
             QStringList({S("87085 B178000071|1|D'AUBIGNÉ|Pierre|0|0|30|"),
-                         S("87085 B178000073|3|D'AUBIGNÉ|Jean|12|0||deux\rlignes")}));
+                         S("87085 B178000073|3|D'AUBIGNÉ|Jean|12|0||deux\r\nlignes")}));
   EXPECT_EQ(lignes_nul(*b, QStringLiteral("SELECT * FROM commune")), QStringList({S("87085|Saint-Léonard|87|<nul>")}));
   EXPECT_EQ(lignes_nul(*b, QStringLiteral("SELECT * FROM Technique ORDER BY code")),
             QStringList({"verifacte||", "Version|6.00|"}));
@@ -314,7 +360,15 @@ TEST(ImportMere, FichierFautifRienNeChange) {
       {"actes.csv", "87085;B;1780;abc;;;;;;;;;;;;;;\r\n",
        "Fichier import\\actes.csv, ligne 1 : numéro d'acte absent ou non numérique : « abc »"},
       {"actes.csv", kActes + "87085;B;1783;1;;;;",
-       "Fichier import\\actes.csv, ligne 6 : acte inachevé à la fin du fichier"},
+       "Fichier import\\actes.csv, ligne 5 : acte inachevé à la fin du fichier"},
+      // A line of fewer fields than an act, in the middle of the file: told at its own line.
+      {"actes.csv",
+       kActes.left(kActes.indexOf("87085;S;")) + "87085;S;1782;2;;;\r\n" + kActes.mid(kActes.indexOf("87085;S;")),
+       "Fichier import\\actes.csv, ligne 4 : 7 champs au lieu de 18"},
+      {"individus.csv",
+       QByteArray(kIndividus + "87085 B178000075;87085 B17800007;5;;DU@PONT;P;;;;M;;;;;;;;;;;;;;;;;;\"\"\r\n")
+           .replace('@', '\0'),
+       "Fichier import\\individus.csv, ligne 4 : caractère nul (code 0) dans le champ 5"},
       {"individus.csv", kIndividus + "87085 B178000075;87085 B17800007;5;;N;P;;;;M;;;;;;;;;;;;;;;;;\"\"\r\n",
        "Fichier import\\individus.csv, ligne 4 : 27 champs au lieu de 28"},
       // What an interrupted copy leaves: no record at all.
@@ -540,6 +594,23 @@ TEST(ArchiveMere, RefusSansRienEcrire) {
     ASSERT_TRUE(a.open(QIODevice::ReadOnly));
     EXPECT_EQ(a.readAll(), QByteArray("ancien"));
   }
+}
+
+// A read-only import folder is named as such when the archive cannot be unpacked into it.
+TEST(ArchiveMere, DossierEnLectureSeule) {
+  BancImport t;
+  ASSERT_TRUE(ecrit_zip(t.dossier("import/archiveExport.zip"), {{"actes.csv", kActes}}));
+  sans_droits::droits_arbre(t.dossier.chemin(), 0777, 0666);
+  sans_droits::droits(t.dossier("import"), 0555);
+  const QString ecart = sans_droits::dans_un_enfant([&] {
+    const BilanArchive b = decompresse_archive_mere(t.m);
+    return b.message == S("Le fichier actes.csv ne peut pas être écrit dans le dossier ") + t.dossier("import") +
+                            S(", qui est en lecture seule : aucun fichier n'a été extrait.")
+               ? QString()
+               : b.message;
+  });
+  sans_droits::droits_arbre(t.dossier.chemin(), 0755, 0644);
+  EXPECT_TRUE(ecart.isEmpty()) << ecart.toStdString();
 }
 
 // An import that would replace local acts the act file lacks asks first: "Non" changes nothing.
