@@ -197,6 +197,8 @@ bool Ecran::eventFilter(QObject* o, QEvent* e) {
           utilisateur([c] { c->userFocus(); });
         else if (Form* f = c->form())
           focus(f);
+        // A GotFocus that closed the window took the box with it.
+        if (widget(c) != w) return false;
         if (estTexte(c) && raison != Qt::MouseFocusReason) {
           // Qt selects the whole text of a box reached by the keyboard; the model's selection stands.
           QPointer<QWidget> p = w;
