@@ -2,10 +2,11 @@
 # Installs the Debian packages needed to build, run and test Lorvane (skips what is present).
 set -euo pipefail
 # The PDF tests read every file with poppler, qpdf, Ghostscript and MuPDF, and print with a face of
-# each kind: TrueType (Liberation, DejaVu for the characters Liberation lacks), CFF and Type 1 (URW).
+# each kind: TrueType (Liberation, DejaVu for the characters Liberation lacks), CFF and Type 1 (URW),
+# and under a set-up with a face without Latin letters (Droid Sans Fallback, which Ghostscript recommends).
 paquets=(g++ cmake ninja-build pkg-config qt6-base-dev qt6-translations-l10n libsqlite3-dev sqlite3 libzip-dev
          zlib1g-dev libgtest-dev googletest libbenchmark-dev fonts-liberation fonts-dejavu-core fonts-urw-base35
-         poppler-utils qpdf ghostscript mupdf-tools clang-format)
+         fonts-droid-fallback poppler-utils qpdf ghostscript mupdf-tools clang-format)
 manquants=()
 for p in "${paquets[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || manquants+=("$p")

@@ -17,6 +17,20 @@ JeuDePolices polices_urw() {
 }
 JeuDePolices aucune_police() { return {QStringLiteral("aucune"), {}}; }
 
+namespace {
+const QString kDroid = QStringLiteral("/usr/share/fonts/truetype/droid");
+}
+
+JeuDePolices polices_sans_latin() {
+  return {QStringLiteral("avec une face sans latin"),
+          QStringList{QStringLiteral("/usr/share/fonts/truetype/liberation")} + polices_dejavu().dossiers +
+              polices_urw().dossiers + QStringList{kDroid}};
+}
+
+JeuDePolices polices_urw_sans_latin() {
+  return {QStringLiteral("URW et une face sans latin"), polices_urw().dossiers + QStringList{kDroid}};
+}
+
 JeuDePolices polices_bitmap(const QString& dossier) {
   QDir().mkpath(dossier);
   // Printable ASCII, each glyph a block of pixels.

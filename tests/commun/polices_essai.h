@@ -11,11 +11,18 @@ struct JeuDePolices {
   bool systeme = false;  // the machine's own fontconfig, whatever `dossiers` says
 };
 
-// The installed fonts; DejaVu alone; URW alone (CFF and Type 1 faces); none.
+// The installed fonts; DejaVu alone; URW alone (CFF and Type 1 faces, its Dingbats and Symbols
+// among them, without the system's aliases); none.
 JeuDePolices polices_installees();
 JeuDePolices polices_dejavu();
 JeuDePolices polices_urw();
 JeuDePolices aucune_police();
+// Liberation, DejaVu and URW with Droid Sans Fallback, a face without Latin letters (no glyph
+// for "A"), as Ghostscript's recommended fonts install it.
+JeuDePolices polices_sans_latin();
+// URW with Droid Sans Fallback: no face of the usual families, Dingbats among the faces, and one
+// face without Latin letters.
+JeuDePolices polices_urw_sans_latin();
 // A folder holding one bitmap face without outlines (BDF, written there), and nothing else.
 JeuDePolices polices_bitmap(const QString& dossier);
 

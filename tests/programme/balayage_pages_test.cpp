@@ -1,7 +1,8 @@
 // The sweep over pages: every printed document (a publication's acts, index and statistics, the
-// lists, the coherence report) of a base of hostile names, under three font set-ups (the installed
-// fonts, DejaVu alone, URW alone), written by the built-in PDF printer and read back with poppler:
-// no two words of a page on one another, none off the page, every stored name read back as stored.
+// lists, the coherence report) of a base of hostile names, under four font set-ups (the installed
+// fonts, DejaVu alone, URW alone, URW with a face without Latin letters), written by the built-in
+// PDF printer and read back with poppler: no two words of a page on one another, none off the page,
+// every stored name read back as stored, the body drawn by the face expected and no symbol face.
 // It lists what it reached, and it catches faults planted in the pages on purpose.
 #include <gtest/gtest.h>
 
@@ -34,6 +35,11 @@ const std::vector<Nom> kNoms = {
     {QStringLiteral("D'AUBIGNÉ \"le Grand\""), QStringLiteral("« Petit » Jean")},
     {QStringLiteral("de la TOUR-DU-PIN-") + QStringLiteral("CHAMBLY").repeated(8),
      QStringLiteral("Anne-Marie-Joséphine")},
+    // Letters of scripts that a set-up may have no face for, from either side.
+    {QStringLiteral("\u0926 \u0995 \u0A15 \u0A95 \u0B15 \u0B95"), QStringLiteral("\u0C15 \u0C95 \u0D15 \u0D9A \u1780")},
+    {QStringLiteral("\u0710\u0712\u0713 \u078B\u07A8"), QStringLiteral("Jean")},
+    // Soft hyphens before a face fallen back on and before a run from right to left.
+    {QStringLiteral("BOURG\u00ADLA\u00ADREINE \u05DB\u05D4\u05DF"), QStringLiteral("Ma\u00ADrie \uFFFD")},
 };
 
 // What a reader gets back of a stored text: a line break or a blank is nothing (the words are
@@ -46,7 +52,8 @@ QString lu(const QString& texte) {
   }();
   QString r;
   for (char32_t u : texte.normalized(QString::NormalizationForm_C).toUcs4()) {
-    if (QChar::isSpace(u)) continue;
+    // A soft hyphen inside a line shows nothing.
+    if (QChar::isSpace(u) || u == 0x00AD) continue;
     const bool ignorable = u == 0x200D || u == 0x200C || (u >= 0xFE00 && u <= 0xFE0F);
     const bool a_une_face =
         ignorable || std::any_of(faces.begin(), faces.end(), [u](const QRawFont& f) { return f.supportsCharacter(u); });
@@ -130,11 +137,15 @@ std::vector<Page> pages(const QString& fichier) {
 struct Bilan {
   int pages = 0, mots = 0, noms = 0;
   QStringList chevauchements, hors_page, noms_perdus;
+  QStringList faces;  // the families of the fonts embedded, their subset tags left out
   bool propre() const { return chevauchements.isEmpty() && hors_page.isEmpty() && noms_perdus.isEmpty(); }
 };
 
 Bilan examine(const QString& fichier, const QStringList& noms, const QString& titre) {
   Bilan b;
+  for (const QString& l :
+       QString::fromUtf8(lance(QStringLiteral("pdffonts"), {fichier})).split(QLatin1Char('\n')).mid(2))
+    if (!l.trimmed().isEmpty()) b.faces << l.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('+'), 1);
   const std::vector<Page> pp = pages(fichier);
   b.pages = static_cast<int>(pp.size());
   for (size_t n = 0; n < pp.size(); ++n) {
@@ -250,11 +261,19 @@ class Piegee : public PrinterBackend {
   bool dernier_ecrit_ = false, dessus_ = false;
 };
 
-TEST(BalayagePages, TousLesDocumentsSousTroisJeuxDePolices) {
+// Each set-up and the face that draws the body (Times New Roman) under it.
+TEST(BalayagePages, TousLesDocumentsSousQuatreJeuxDePolices) {
   DossierTemporaire dossier;
-  for (const JeuDePolices& jeu : {polices_installees(), polices_dejavu(), polices_urw()}) {
+  const std::pair<JeuDePolices, QString> jeux[] = {
+      {polices_installees(), QStringLiteral("LiberationSerif")},
+      {polices_dejavu(), QStringLiteral("DejaVuSerif")},
+      {polices_urw(), QStringLiteral("NimbusRoman")},
+      {polices_urw_sans_latin(), QStringLiteral("NimbusRoman")},
+  };
+  for (const auto& [jeu, corps] : jeux) {
     SCOPED_TRACE(qPrintable(jeu.nom));
-    const Enfant e = lance_sous_polices(QStringLiteral("BalayagePages.DISABLED_UnJeuDePolices"), jeu, dossier(jeu.nom));
+    const Enfant e = lance_sous_polices(QStringLiteral("BalayagePages.DISABLED_UnJeuDePolices"), jeu, dossier(jeu.nom),
+                                        {QStringLiteral("LORVANE_ESSAI_CORPS=") + corps});
     // What the child reached, one line a document.
     QStringList atteints;
     for (const QString& l : e.sortie.split(QLatin1Char('\n')))
@@ -296,8 +315,17 @@ TEST(BalayagePages, DISABLED_UnJeuDePolices) {
       {"statistiques des unions", impression::kUnions, Option::Stats},
   };
   const QString racine = b.dossier(QStringLiteral("export/"));
+  // The body is drawn by the face expected, never by a symbol face, whatever the text reads back as.
+  const QString corps = qEnvironmentVariable("LORVANE_ESSAI_CORPS");
+  ASSERT_FALSE(corps.isEmpty());
   auto rend_compte = [&](const char* nom, const Bilan& bl, const QString& f) {
-    std::printf("ATTEINT %s : %d pages, %d mots, %d noms\n", nom, bl.pages, bl.mots, bl.noms);
+    std::printf("ATTEINT %s : %d pages, %d mots, %d noms, polices %s\n", nom, bl.pages, bl.mots, bl.noms,
+                qPrintable(bl.faces.join(QLatin1Char(' '))));
+    EXPECT_TRUE(bl.faces.contains(corps) || bl.faces.contains(corps + QStringLiteral("-Regular")))
+        << nom << " " << qPrintable(bl.faces.join(QLatin1Char(' ')));
+    for (const QString& face : bl.faces)
+      for (const char* symboles : {"D050000L", "Dingbats", "StandardSymbols"})
+        EXPECT_FALSE(face.contains(QLatin1String(symboles))) << nom << " " << qPrintable(face);
     EXPECT_GT(bl.pages, 0) << nom;
     EXPECT_EQ(bl.chevauchements, QStringList()) << nom << " " << qPrintable(f);
     EXPECT_EQ(bl.hors_page, QStringList()) << nom;

@@ -1,6 +1,7 @@
 #include "plateforme/imprimante/fonte_pdf.h"
 
 #include <QCryptographicHash>
+#include <QFontDatabase>
 #include <QPainterPath>
 #include <QtEndian>
 #include <algorithm>
@@ -189,6 +190,7 @@ FontePdf::FontePdf(const QRawFont& face, int n) : numero(n), brute_(face), direc
             style.contains(QLatin1String("black")) || style.contains(QLatin1String("heavy"));
     italique_ = style.contains(QLatin1String("italic")) || style.contains(QLatin1String("oblique"));
   }
+  zero_vide_ = brute_.pathForGlyph(0).isEmpty();
   // A glyph shared by several characters (the blank and the no-break space) reads as the plain one.
   for (char16_t c = 0x20; c < 0x7f; ++c) {
     const QChar q(c);
@@ -215,9 +217,25 @@ QString FontePdf::clef(const QRawFont& face) {
 
 bool FontePdf::dessinable(const QRawFont& face) {
   if (!face.isValid()) return false;
-  // The boxes Qt draws with when no font is installed give every letter one glyph.
+  if (!face.fontTable("head").isEmpty())
+    return !face.fontTable("glyf").isEmpty() || !face.fontTable("CFF ").isEmpty() || !face.fontTable("CFF2").isEmpty();
+  // No tables: a Type 1 face, a bitmap face, or the boxes Qt draws with when no face has a
+  // character, which give every letter one glyph (and have no family: nothing else is asked).
   const QList<quint32> g = face.glyphIndexesForString(QStringLiteral("AB"));
   return g.size() == 2 && g[0] != 0 && g[1] != 0 && g[0] != g[1] && !face.pathForGlyph(g[0]).isEmpty();
+}
+
+bool FontePdf::symboles(const QRawFont& face) {
+  // A symbol face maps the codes of letters to its pictures: its glyphs alone do not tell.
+  return dessinable(face) && QFontDatabase::writingSystems(face.familyName()).contains(QFontDatabase::Symbol);
+}
+
+bool FontePdf::lettres(const QRawFont& face) {
+  if (!dessinable(face) || symboles(face)) return false;
+  QList<quint32> g = face.glyphIndexesForString(QStringLiteral("AaBe"));
+  if (g.size() != 4 || face.pathForGlyph(g[0]).isEmpty()) return false;
+  std::sort(g.begin(), g.end());
+  return g[0] != 0 && std::adjacent_find(g.begin(), g.end()) == g.end();
 }
 
 qint32 FontePdf::cherche(QChar c) {

@@ -15,12 +15,19 @@ class FontePdf {
   // The same key for every size of a face, whatever name or style Qt reached it under (the font
   // served, a fallback): one PDF font a face.
   static QString clef(const QRawFont& face);
-  // The face draws text: a real face (not the boxes Qt measures with when no font is installed)
-  // with outlines (not a bitmap face).
+  // The face has outlines to draw with: not the boxes Qt measures with when no face has a character
+  // (or no font is installed), not a bitmap face. It may lack Latin letters.
   static bool dessinable(const QRawFont& face);
+  // A face for body text: it has outlines, draws Latin letters, and is not a symbol face (whose
+  // letters' codes draw pictures).
+  static bool lettres(const QRawFont& face);
+  // A symbol face: its family is of the symbol writing system (Dingbats, Standard Symbols).
+  static bool symboles(const QRawFont& face);
 
   // The face's glyphs have outlines to embed (a bitmap or colour bitmap face has none).
   bool contours() const { return contours_; }
+  // Glyph 0, drawn for what no face has, shows nothing of its own (many CFF faces leave it empty).
+  bool zero_vide() const { return zero_vide_; }
   // The face itself is bold or italic: a bold or italic font it serves otherwise is synthesised.
   bool gras() const { return gras_; }
   bool italique() const { return italique_; }
@@ -67,7 +74,7 @@ class FontePdf {
   QByteArray sous_ensemble() const;
   QByteArray depuis_contours() const;
   QRawFont brute_;  // at 1000 pixels an em: thousandths of an em
-  bool contours_ = true, gras_ = false, italique_ = false;
+  bool contours_ = true, gras_ = false, italique_ = false, zero_vide_ = true;
   std::vector<qint32> directs_;          // by UTF-16 unit: glyph + 1, -1 none, 0 not looked up yet
   std::vector<char> utilises_;           // by glyph
   std::vector<QString> textes_;          // by glyph: what the Unicode map gives back

@@ -1,6 +1,8 @@
 // The PDF printer writes its file itself: one content stream a page, written and forgotten when
 // the page ends, and the fonts embedded at the end with only the glyphs used. A publication of
 // tens of thousands of pages costs little more than its text, in time and in memory.
+#include <limits.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <QDateTime>
@@ -12,6 +14,7 @@
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <stdexcept>
 
@@ -75,17 +78,76 @@ QByteArray date_pdf(const QDateTime& t) {
          '\'';
 }
 
-QString echec_ecriture(const QString& chemin, const QString& raison) {
-  return QStringLiteral("Le fichier ") + QDir::toNativeSeparators(chemin) +
-         QStringLiteral(" n'a pas pu être écrit : ") + raison + QLatin1Char('.');
+// The causes the system gives in its own words, in French. A folder that exists but says it does
+// not (the kernel's /proc or /sys) takes no new file.
+QString en_francais(const QString& chemin, const QString& raison) {
+  if (raison == fichiers::raison_systeme(ENOENT) && QFileInfo(QFileInfo(chemin).absolutePath()).isDir())
+    return QStringLiteral("le dossier n'accepte pas de nouveau fichier");
+  static const std::pair<int, const char*> causes[] = {
+      {ENAMETOOLONG, "le nom du fichier ou son chemin est trop long"},
+      {ELOOP, "le chemin passe par trop de liens symboliques"},
+      {EMFILE, "trop de fichiers sont ouverts"},
+      {ENFILE, "trop de fichiers sont ouverts"},
+      {ENOMEM, "la mémoire manque"},
+      {EINVAL, "le système de fichiers refuse ce nom"},
+      {ENXIO, "le périphérique n'existe pas"},
+      {ENODEV, "le périphérique n'existe pas"},
+      {ETXTBSY, "le fichier est en cours d'utilisation"},
+      {EBUSY, "le fichier est en cours d'utilisation"},
+      {EEXIST, "un fichier de ce nom vient d'être créé"},
+      {EOVERFLOW, "le fichier dépasse la taille que le disque accepte"},
+      {ESTALE, "le partage réseau ne répond plus"},
+      {EOPNOTSUPP, "le système de fichiers ne le permet pas"},
+      {EXDEV, "le fichier et son dossier sont sur deux disques"},
+  };
+  for (const auto& [e, cause] : causes)
+    if (raison == fichiers::raison_systeme(e)) return QString::fromUtf8(cause);
+  return raison;
 }
 
-// The face that serves the printer's font draws it: with no font installed Qt measures with boxes
-// of its own, and a bitmap face has no outlines to embed.
+QString echec_ecriture(const QString& chemin, const QString& raison) {
+  return QStringLiteral("Le fichier ") + QDir::toNativeSeparators(chemin) +
+         QStringLiteral(" n'a pas pu être écrit : ") + en_francais(chemin, raison) + QLatin1Char('.');
+}
+
+// Why `chemin` cannot take the document, found before anything is made; empty when it can. Only a
+// plain file is replaced: the file is written beside and renamed, which would put a plain file in
+// the place of a link, a named pipe or a device.
+QString cible_refusee(const QString& chemin) {
+  const QFileInfo info(chemin);
+  const QByteArray complet = QFile::encodeName(info.absoluteFilePath());
+  const auto octets = QFile::encodeName(info.fileName()).size();
+  if (complet.size() >= PATH_MAX) return QStringLiteral("son chemin est trop long (%1 octets)").arg(complet.size());
+  if (octets > NAME_MAX)
+    return QStringLiteral("son nom est trop long (%1 octets, le système en accepte %2)").arg(octets).arg(NAME_MAX);
+  struct stat st {};
+  if (::lstat(complet.constData(), &st) == 0) {
+    if (S_ISLNK(st.st_mode)) return QStringLiteral("c'est un lien symbolique, pas un fichier ordinaire");
+    if (S_ISDIR(st.st_mode)) return QStringLiteral("c'est un dossier");
+    if (S_ISFIFO(st.st_mode)) return QStringLiteral("c'est un tube nommé, pas un fichier ordinaire");
+    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+      return QStringLiteral("c'est un périphérique, pas un fichier ordinaire");
+    if (!S_ISREG(st.st_mode)) return QStringLiteral("ce n'est pas un fichier ordinaire");
+  }
+  // The file is first written under a longer name beside it.
+  const auto provisoire = QFile::encodeName(QFileInfo(fichiers::temporaire_a_cote(chemin)).fileName()).size();
+  if (provisoire > NAME_MAX)
+    return QStringLiteral(
+               "son nom est trop long (%1 octets, %2 au plus pour écrire le fichier à côté avant de le "
+               "renommer)")
+        .arg(octets)
+        .arg(NAME_MAX - (provisoire - octets));
+  return QString();
+}
+
+// The face that serves a font draws with outlines and is no symbol face: with no font installed Qt
+// measures with boxes of its own, and a bitmap face has no outlines to embed. The family served
+// is such a face whenever one is installed.
+bool face_utilisable(const QRawFont& face) { return FontePdf::dessinable(face) && !FontePdf::symboles(face); }
 bool police_utilisable() {
   QFont q(policeQt(PrinterFont()));
   q.setPixelSize(1000);
-  return FontePdf::dessinable(QRawFont::fromFont(q));
+  return face_utilisable(QRawFont::fromFont(q));
 }
 
 // Objects 1 to 3: the catalogue, the page tree, the resources every page shares.
@@ -171,7 +233,13 @@ PdfBackend::PdfBackend(std::function<std::optional<QString>(const QString&)> cho
   layOut(*metrics_);
 }
 
-PdfBackend::~PdfBackend() { endDoc(); }
+PdfBackend::~PdfBackend() {
+  try {
+    endDoc();
+  } catch (...) {
+    oublie();  // the temporary file goes; a destructor throws nothing
+  }
+}
 
 void PdfBackend::layOut(QPdfWriter& w) {
   w.setResolution(1440);  // one device unit a twip
@@ -190,10 +258,10 @@ bool PdfBackend::startDoc(const QString& title) {
   }
   const std::optional<QString> chemin = chooseFile_ ? chooseFile_(title) : std::nullopt;
   if (!chemin || chemin->isEmpty()) return false;
-  // A folder under that name could only be refused at the end, once every page was made.
-  if (QFileInfo(*chemin).isDir()) {
+  // What could only be refused at the end, once every page was made, is refused now.
+  if (const QString refus = cible_refusee(*chemin); !refus.isEmpty()) {
     failed_ = true;
-    if (error_) error_(echec_ecriture(*chemin, QStringLiteral("c'est un dossier")));
+    if (error_) error_(echec_ecriture(*chemin, refus));
     return false;
   }
   // Written beside and renamed at the end: a document cut short never replaces a good file.
@@ -229,7 +297,8 @@ FontePdf& PdfBackend::fonte(const Police& p) {
     taille.setPixelSize(1000);
     const QRawFont face = QRawFont::fromFont(taille);
     // A font name served by no face with outlines: the document stops rather than print blanks.
-    if (!FontePdf::dessinable(face)) throw std::runtime_error(noUsableFontMessage().toStdString());
+    // A face that lacks letters is used: they come from the faces Qt falls back on.
+    if (!face_utilisable(face)) throw std::runtime_error(noUsableFontMessage().toStdString());
     f = &fonte(face);
   }
   derniere_police_ = &p;
@@ -258,14 +327,20 @@ void PdfBackend::pose(FontePdf& f, double taille) {
 // A glyph code drawn at (x, y) on the baseline, in points: slanted for an italic the face lacks,
 // drawn again a little to the left for a bold it lacks (that copy reads as nothing), as Qt's own
 // writer synthesises them.
-void PdfBackend::trace(FontePdf& f, double taille, const Synthese& sy, double x, double y, const QByteArray& codes) {
+void PdfBackend::trace(FontePdf& f, double taille, const Synthese& sy, double x, double y, const QByteArray& codes,
+                       double largeur) {
   pose(f, taille);
   QByteArray& o = doc_->page;
   // Inside marked content of its own the copy reads as what that content says.
   const bool a_part = !doc_->dans_texte_a_part;
   for (int fois = 0; fois < (sy.gras ? 2 : 1); ++fois) {
     if (fois == 1 && a_part) o += "/Span <</ActualText ()>> BDC\n";
-    o += sy.italique ? "1 0 0.3 1 " : "1 0 0 1 ";
+    if (largeur == 1) {
+      o += sy.italique ? "1 0 0.3 1 " : "1 0 0 1 ";
+    } else {
+      nombre(o, largeur);
+      o += sy.italique ? " 0 0.3 1 " : " 0 0 1 ";
+    }
     nombre(o, fois == 0 ? x : x - sy.decalage);
     o += ' ';
     nombre(o, y);
@@ -384,7 +459,24 @@ bool ignorable(char32_t u) {
 // where the layout put them. The characters the face draws alone, in a text from left to right,
 // keep their glyphs. A control or format character is drawn as measured: room, no glyph.
 void PdfBackend::compose(const Police& p, FontePdf& f, double x, double y, const QString& s) {
-  const Ligne l(s, p.font, metrics_.get());
+  // A soft hyphen inside a line shows nothing and takes no room, as measured; Qt's glyph runs would
+  // still count its hyphen's advance in the positions after it. The line is laid out without them,
+  // `ici` giving the place in it of a place in `s`.
+  const QChar tiret(0x00AD);
+  std::vector<int> sans_tirets;
+  if (s.contains(tiret)) {
+    sans_tirets.reserve(static_cast<size_t>(s.size()) + 1);
+    int n = 0;
+    for (QChar c : s) {
+      sans_tirets.push_back(n);
+      n += c != tiret;
+    }
+    sans_tirets.push_back(n);
+  }
+  auto ici = [&](qsizetype i) {
+    return sans_tirets.empty() ? static_cast<int>(i) : sans_tirets[static_cast<size_t>(i)];
+  };
+  const Ligne l(sans_tirets.empty() ? s : QString(s).remove(tiret), p.font, metrics_.get());
   const bool bidi = droite_a_gauche(s);
   const double base = l.ligne.y() + l.ligne.ascent();
   std::vector<qsizetype> bornes{0};
@@ -395,13 +487,19 @@ void PdfBackend::compose(const Police& p, FontePdf& f, double x, double y, const
   qsizetype directs = -1;  // start of the characters drawn alone not drawn yet
   auto dessine_directs = [&](qsizetype fin) {
     if (directs < 0) return;
-    glyphes(p, f, x + l.ligne.cursorToX(static_cast<int>(directs)) / 20.0, y, s, directs, fin);
+    glyphes(p, f, x + l.ligne.cursorToX(ici(directs)) / 20.0, y, s, directs, fin);
     directs = -1;
   };
   struct Glyphe {
     FontePdf* fonte;
     quint16 glyphe;
     double x, y;
+    double manque = -1;  // the room of a glyph that no face has, in points: a box is drawn there
+  };
+  // The runs of the characters [a, b) of `s`.
+  auto runs_de = [&](qsizetype a, qsizetype b) {
+    const int debut = ici(a), fin = ici(b);
+    return fin > debut ? l.ligne.glyphRuns(debut, fin - debut) : QList<QGlyphRun>();
   };
   std::vector<Glyphe> vus;
   // In a text with a part from right to left the clusters are written in the order they are seen,
@@ -428,25 +526,41 @@ void PdfBackend::compose(const Police& p, FontePdf& f, double x, double y, const
       doc_->fonte_posee = nullptr;
     });
     // The glyphs of the cluster; the next clusters that add none (a ligature shared with it) join it.
-    QList<QGlyphRun> runs = l.ligne.glyphRuns(static_cast<int>(a), static_cast<int>(b - a));
+    QList<QGlyphRun> runs = runs_de(a, b);
     const qsizetype n = glyphes_de(runs);
     while (n > 0 && k + 2 < bornes.size()) {
-      QList<QGlyphRun> plus = l.ligne.glyphRuns(static_cast<int>(a), static_cast<int>(bornes[k + 2] - a));
+      QList<QGlyphRun> plus = runs_de(a, bornes[k + 2]);
       if (glyphes_de(plus) != n) break;
       runs = std::move(plus);
       b = bornes[++k + 1];
     }
-    const QString texte = s.mid(a, b - a);
+    const QString texte = sans_tirets.empty() ? s.mid(a, b - a) : s.mid(a, b - a).remove(tiret);
     vus.clear();
     for (const QGlyphRun& run : runs) {
-      FontePdf& fr = fonte(run.rawFont());
+      // What no installed face has comes in Qt's boxes, which are no face to embed, or as glyph 0
+      // of a face; a glyph of a face without outlines (a bitmap one) has nothing to embed. Each is
+      // glyph 0 of the font, reading as the replacement character, in a box of its room.
+      // A face with tables is told by its own font, which knows whether it has outlines.
+      const QRawFont brute = run.rawFont();
+      const bool face = brute.isValid() && (!brute.fontTable("head").isEmpty() || FontePdf::dessinable(brute));
+      FontePdf* fr = face ? &fonte(brute) : nullptr;
+      if (fr && !fr->contours()) fr = nullptr;
       const QList<quint32> indices = run.glyphIndexes();
       const QList<QPointF> positions = run.positions();
+      QList<QPointF> avances;
+      if (brute.isValid() && (!fr || indices.contains(0u)))
+        avances = brute.advancesForGlyphIndexes(indices, QRawFont::UseDesignMetrics);
+      // A blank that comes in Qt's boxes (within a run of what no face has) is a blank.
+      const quint32 blanc = fr || !texte.trimmed().isEmpty() ? 0 : f.glyphe(U' ');
       for (qsizetype i = 0; i < indices.size(); ++i) {
-        // A face without outlines (a bitmap one) draws what no face has: the font's empty box.
-        const bool dessine = fr.contours();
-        vus.push_back({dessine ? &fr : &f, dessine ? static_cast<quint16>(indices[i]) : quint16(0),
-                       x + positions[i].x() / 20.0, y - (base - positions[i].y()) / 20.0});
+        const double gx = x + positions[i].x() / 20.0, gy = y - (base - positions[i].y()) / 20.0;
+        if (fr && indices[i] != 0)
+          vus.push_back({fr, static_cast<quint16>(indices[i]), gx, gy});
+        else if (blanc != 0 && blanc <= 0xffff)
+          vus.push_back({&f, static_cast<quint16>(blanc), gx, gy});
+        else
+          vus.push_back({&f, quint16(0), gx, gy,
+                         std::max(avances.value(i, QPointF(p.metrics.averageCharWidth(), 0)).x(), 0.0) / 20.0});
       }
     }
     // A joiner or a variation selector is laid out as a blank of no width: nothing to draw.
@@ -499,11 +613,28 @@ void PdfBackend::compose(const Police& p, FontePdf& f, double x, double y, const
     for (const Glyphe& gl : vus) {
       QByteArray code;
       hex16(code, gl.glyphe);
-      trace(*gl.fonte, p.font.pointSizeF(), synthese(p, *gl.fonte), gl.x, gl.y, code);
-      droite = std::max(droite, gl.x + gl.fonte->avance(gl.glyphe) * p.font.pointSizeF() / 1000);
+      // Glyph 0 is widened or narrowed to the room the layout gave what no face has.
+      const double zero = gl.fonte->avance(0) * p.font.pointSizeF() / 1000;
+      const double largeur = gl.manque > 0 && zero > 0 ? gl.manque / zero : 1;
+      trace(*gl.fonte, p.font.pointSizeF(), synthese(p, *gl.fonte), gl.x, gl.y, code, largeur);
+      droite = std::max(droite,
+                        gl.x + (gl.manque >= 0 ? gl.manque : gl.fonte->avance(gl.glyphe) * p.font.pointSizeF() / 1000));
     }
     doc_->dans_texte_a_part = false;
     if (a_part || un_a_un) o += "EMC\n";
+    // A glyph 0 that shows nothing of its own gets a box, as Qt's writer draws one: what no face
+    // has is seen on the page. Drawn out of the text, which then goes on in the same state.
+    if (f.zero_vide() && std::any_of(vus.begin(), vus.end(), [](const Glyphe& g) { return g.manque > 0; })) {
+      const double taille = p.font.pointSizeF();
+      for (const Glyphe& gl : vus)
+        if (gl.manque > 0) {
+          const double largeur = gl.manque;
+          doc_->hors_texte();
+          o += "0.4 w ";
+          doc_->rectangle(gl.x + 0.1 * largeur, gl.y, 0.8 * largeur, 0.7 * taille, "S");
+        }
+      pose(f, taille);
+    }
     if (un_a_un) caracteres_invisibles(p, f, attendu, gauche, droite, y);
   }
   dessine_directs(s.size());
@@ -530,7 +661,9 @@ void PdfBackend::caracteres_invisibles(const Police& p, FontePdf& f, const QStri
     if (!sien) o += "/Span <</ActualText " + texte_pdf(c) + ">> BDC\n";
     QByteArray code;
     hex16(code, sien ? static_cast<quint16>(g) : quint16(0));
-    trace(f, p.font.pointSizeF(), Synthese{}, droite - (i + 1) * pas, y, code);
+    // Each glyph takes its character's share of the room: readers see no blank inside, and no overlap.
+    const double avance = f.avance(sien ? static_cast<quint16>(g) : quint16(0)) * p.font.pointSizeF() / 1000;
+    trace(f, p.font.pointSizeF(), Synthese{}, droite - (i + 1) * pas, y, code, avance > 0 ? pas / avance : 1);
     if (!sien) o += "EMC\n";
   }
   o += "0 Tr\n";
@@ -637,6 +770,8 @@ void PdfBackend::ecritFonte(FontePdf& f) {
 
 void PdfBackend::endDoc() {
   if (!doc_) return;
+  // However it stops, the file not ended goes with its document.
+  auto abandon = qScopeGuard([this] { oublie(); });
   Document& x = *doc_;
   finPage();
   QByteArray polices;
@@ -662,8 +797,10 @@ void PdfBackend::endDoc() {
   table += "trailer\n<</Size " + QByteArray::number(static_cast<qint64>(x.objets.size())) + " /Root 1 0 R /Info " +
            QByteArray::number(info) + " 0 R>>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
   x.ecrit(table);
-  const bool ecrit = x.fichier->termine();
-  const QString message = echec_ecriture(x.fichier->nom(), x.fichier->raison());
+  // Made something else than a plain file meanwhile, the name is left to what it is now.
+  const QString refus = cible_refusee(x.fichier->nom());
+  const bool ecrit = refus.isEmpty() && x.fichier->termine();
+  const QString message = echec_ecriture(x.fichier->nom(), refus.isEmpty() ? x.fichier->raison() : refus);
   oublie();
   if (!ecrit) {
     failed_ = true;

@@ -7,22 +7,95 @@
 #include <QHash>
 #include <QPageLayout>
 #include <QPen>
+#include <QRawFont>
+
+#include "plateforme/imprimante/fonte_pdf.h"
+
+namespace {
+
+// The face Qt serves for a family name, as the printers ask for it.
+QRawFont face_servie(const QString& famille) {
+  QFont q(famille);
+  q.setPixelSize(1000);
+  q.setStyleStrategy(QFont::PreferOutline);
+  return QRawFont::fromFont(q);
+}
+
+// An installed family whose face draws body text, checked once a process.
+bool famille_de_texte(const QString& famille) {
+  static QHash<QString, bool> vues;
+  auto it = vues.find(famille);
+  if (it == vues.end())
+    it = vues.insert(famille, QFontDatabase::hasFamily(famille) &&
+                                  !QFontDatabase::writingSystems(famille).contains(QFontDatabase::Symbol) &&
+                                  FontePdf::lettres(face_servie(famille)));
+  return *it;
+}
+
+// The first of `familles` that draws body text; else any installed family that does, serif ones
+// first; else empty.
+QString premiere_de_texte(const QStringList& familles) {
+  for (const QString& f : familles)
+    if (famille_de_texte(f)) return f;
+  static const QString autre = [] {
+    const QStringList toutes = QFontDatabase::families();
+    for (bool serif : {true, false})
+      for (const QString& f : toutes)
+        if (f.contains(QLatin1String("Serif"), Qt::CaseInsensitive) == serif && famille_de_texte(f)) return f;
+    return QString();
+  }();
+  return autre;
+}
+
+// Any installed family with outlines and no symbol face, when none draws Latin letters.
+QString premiere_dessinable() {
+  static const QString f = [] {
+    for (const QString& f : QFontDatabase::families())
+      if (const QRawFont face = face_servie(f); FontePdf::dessinable(face) && !FontePdf::symboles(face)) return f;
+    return QString();
+  }();
+  return f;
+}
+
+}  // namespace
 
 QString familleServie(const QString& nom) {
-  static const QHash<QString, QString> equivalents = {
-      {QStringLiteral("times new roman"), QStringLiteral("Liberation Serif")},
-      {QStringLiteral("times"), QStringLiteral("Liberation Serif")},
-      {QStringLiteral("arial"), QStringLiteral("Liberation Sans")},
-      {QStringLiteral("helvetica"), QStringLiteral("Liberation Sans")},
-      {QStringLiteral("courier new"), QStringLiteral("Liberation Mono")},
-      {QStringLiteral("courier"), QStringLiteral("Liberation Mono")},
+  // The usual Windows families go to the faces of the same metrics: Liberation, else URW's; else
+  // DejaVu's, else any face that draws letters. Left to the system, the name may reach a symbol
+  // face (URW's Dingbats, with no aliases installed).
+  static const QStringList serif = {QStringLiteral("Liberation Serif"), QStringLiteral("Nimbus Roman"),
+                                    QStringLiteral("DejaVu Serif")};
+  static const QStringList sans = {QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"),
+                                   QStringLiteral("DejaVu Sans")};
+  static const QStringList mono = {QStringLiteral("Liberation Mono"), QStringLiteral("Nimbus Mono PS"),
+                                   QStringLiteral("DejaVu Sans Mono")};
+  static const QHash<QString, const QStringList*> equivalents = {
+      {QStringLiteral("times new roman"), &serif},
+      {QStringLiteral("times"), &serif},
+      {QStringLiteral("arial"), &sans},
+      {QStringLiteral("helvetica"), &sans},
+      {QStringLiteral("courier new"), &mono},
+      {QStringLiteral("courier"), &mono},
   };
-  static QHash<QString, bool> installees;
-  const QString servie = equivalents.value(nom.trimmed().toLower());
-  if (servie.isEmpty()) return nom;
-  auto it = installees.find(servie);
-  if (it == installees.end()) it = installees.insert(servie, QFontDatabase::hasFamily(servie));
-  return *it ? servie : nom;
+  static QHash<QString, QString> servies;
+  auto it = servies.find(nom);
+  if (it != servies.end()) return *it;
+  QString servie;
+  if (const QStringList* liste = equivalents.value(nom.trimmed().toLower())) {
+    servie = premiere_de_texte(*liste);
+  } else {
+    // Another name stays when the face it reaches has outlines and is no symbol face, whatever
+    // letters it lacks: these come from the faces Qt falls back on.
+    const QRawFont face = face_servie(nom);
+    if (!FontePdf::dessinable(face) || FontePdf::symboles(face)) servie = premiere_de_texte(serif);
+  }
+  if (servie.isEmpty()) {
+    const QRawFont face = face_servie(nom);
+    if (!FontePdf::dessinable(face) || FontePdf::symboles(face)) servie = premiere_dessinable();
+  }
+  if (servie.isEmpty()) servie = nom;
+  servies.insert(nom, servie);
+  return servie;
 }
 
 QFont policeQt(const PrinterFont& f) {

@@ -21,8 +21,8 @@
 class FontePdf;
 class QRawFont;
 
-// The family that serves a font name: the usual Windows families go to their metric-compatible
-// Liberation counterparts when these are installed.
+// The family that serves a font name: a face that draws letters, never a symbol face. The usual
+// Windows families go to their metric-compatible Liberation counterparts, else URW's, else DejaVu.
 QString familleServie(const QString& nom);
 QFont policeQt(const PrinterFont& f);
 
@@ -108,7 +108,9 @@ class PdfBackend : public PaintBackend {
   FontePdf& fonte(const QRawFont& face);
   Synthese synthese(const Police& p, const FontePdf& f) const;
   void pose(FontePdf& f, double taille);
-  void trace(FontePdf& f, double taille, const Synthese& sy, double x, double y, const QByteArray& codes);
+  // `largeur`: the glyphs widened by that factor.
+  void trace(FontePdf& f, double taille, const Synthese& sy, double x, double y, const QByteArray& codes,
+             double largeur = 1);
   void glyphes(const Police& p, FontePdf& f, double x, double y, const QString& s, qsizetype debut, qsizetype fin);
   void compose(const Police& p, FontePdf& f, double x, double y, const QString& s);
   void caracteres_invisibles(const Police& p, FontePdf& f, const QString& texte, double gauche, double droite,

@@ -11,6 +11,8 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <map>
 
@@ -241,10 +243,10 @@ std::vector<std::vector<Mot>> mots(const QString& fichier) {
   return pages;
 }
 
-// Dark pixels of one page drawn small.
-int encre(const QString& fichier, int page, const QString& image) {
+// Dark pixels of one page drawn small (`resolution` dots an inch).
+int encre(const QString& fichier, int page, const QString& image, int resolution = 72) {
   lance(QStringLiteral("pdftoppm"),
-        {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-gray"), QStringLiteral("-singlefile"),
+        {QStringLiteral("-r"), QString::number(resolution), QStringLiteral("-gray"), QStringLiteral("-singlefile"),
          QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), fichier, image});
   const QImage i(image + QStringLiteral(".pgm"));
   int n = 0;
@@ -440,29 +442,68 @@ TEST(ImprimantePdf, DISABLED_RefuseSansPolice) {
   EXPECT_EQ(messages.size(), 1);
 }
 
-// A path that is a folder, or whose folder cannot be written, is refused when the document begins,
-// before anything is composed, in French; nothing is left in either folder.
+// A path that is not a plain file, too long a name, a folder that takes no file: refused when the
+// document begins, before anything is composed, in French with the cause; nothing is left in any
+// folder, and what the name stood for is as it was (a link's target, a pipe never opened).
 TEST(ImprimantePdf, CheminRefuseAvantLeDocument) {
   DossierTemporaire dossier;
   QDir().mkpath(dossier(QStringLiteral("publication.pdf")));
+  {
+    QFile f(dossier(QStringLiteral("cible.pdf")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("cible");
+  }
+  ASSERT_TRUE(QFile::link(dossier(QStringLiteral("cible.pdf")), dossier(QStringLiteral("lien.pdf"))));
+  ASSERT_TRUE(QFile::link(dossier(QStringLiteral("nulle-part.pdf")), dossier(QStringLiteral("lien-mort.pdf"))));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(dossier(QStringLiteral("tube.pdf"))).constData(), 0644), 0);
   const QString illisible = QStringLiteral("/sys/lorvane-publication.pdf");  // sysfs takes no file
+  // /proc takes none either: the system says the name does not exist, the folder does.
+  const bool proc_ouvert = ::access("/proc", W_OK) == 0;
+  const QString trop_long = QString(300, QLatin1Char('a')) + QStringLiteral(".pdf");
+  // Short enough for the system, not for the temporary file written beside it first.
+  const QString presque = QString(236, QLatin1Char('b')) + QStringLiteral(".pdf");
+  const QString lecture_seule = QStringLiteral("le dossier est en lecture seule ou son accès est refusé");
   const struct {
     QString chemin, raison;
-  } cas[] = {{dossier(QStringLiteral("publication.pdf")), QStringLiteral("c'est un dossier")},
-             {illisible, QStringLiteral("le dossier est en lecture seule ou son accès est refusé")}};
+  } cas[] = {
+      {dossier(QStringLiteral("publication.pdf")), QStringLiteral("c'est un dossier")},
+      {illisible, lecture_seule},
+      {QStringLiteral("/proc/lorvane.pdf"),
+       proc_ouvert ? QStringLiteral("le dossier n'accepte pas de nouveau fichier") : lecture_seule},
+      {dossier(QStringLiteral("lien.pdf")), QStringLiteral("c'est un lien symbolique, pas un fichier ordinaire")},
+      {dossier(QStringLiteral("lien-mort.pdf")), QStringLiteral("c'est un lien symbolique, pas un fichier ordinaire")},
+      {dossier(QStringLiteral("tube.pdf")), QStringLiteral("c'est un tube nommé, pas un fichier ordinaire")},
+      {QStringLiteral("/dev/full"), QStringLiteral("c'est un périphérique, pas un fichier ordinaire")},
+      {dossier(trop_long), QStringLiteral("son nom est trop long (304 octets, le système en accepte 255)")},
+      {dossier(presque), QStringLiteral("son nom est trop long (240 octets, ")},
+  };
   for (const auto& c : cas) {
     SCOPED_TRACE(qPrintable(c.chemin));
     QStringList messages;
     Printer p(QStringLiteral("PDFCreator"), makePdfBackend(c.chemin, [&](const QString& m) { messages << m; }));
     EXPECT_FALSE(p.startDoc());
     EXPECT_TRUE(p.failed());
-    EXPECT_EQ(messages, QStringList{QStringLiteral("Le fichier ") + c.chemin +
-                                    QStringLiteral(" n'a pas pu être écrit : ") + c.raison + QLatin1Char('.')});
+    ASSERT_EQ(messages.size(), 1);
+    const QString debut = QStringLiteral("Le fichier ") + c.chemin + QStringLiteral(" n'a pas pu être écrit : ");
+    if (c.raison.endsWith(QLatin1Char(' ')))
+      EXPECT_TRUE(messages[0].startsWith(debut + c.raison) && messages[0].endsWith(QStringLiteral("renommer).")))
+          << qPrintable(messages[0]);
+    else
+      EXPECT_EQ(messages[0], debut + c.raison + QLatin1Char('.'));
+    p.print(QStringLiteral("rien"));
+    p.endDoc();
+    EXPECT_EQ(messages.size(), 1);
   }
   EXPECT_EQ(QDir(dossier(QStringLiteral("publication.pdf")))
                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList());
+  EXPECT_EQ(QDir(dossier(QString())).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System),
+            (QStringList{QStringLiteral("cible.pdf"), QStringLiteral("lien-mort.pdf"), QStringLiteral("lien.pdf"),
+                         QStringLiteral("publication.pdf"), QStringLiteral("tube.pdf")}));
+  EXPECT_EQ(contenu_fichier(dossier(QStringLiteral("cible.pdf"))), "cible");
+  EXPECT_TRUE(QFileInfo(dossier(QStringLiteral("lien.pdf"))).isSymLink());
   EXPECT_FALSE(QFileInfo::exists(illisible));
+  EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/proc/lorvane.pdf")));
 }
 
 // One face reached both as the font served and as a fallback is embedded once; every font of a
@@ -501,3 +542,108 @@ TEST(ImprimantePdf, UneFaceUneFoisEtDesEtiquettesUniques) {
 }
 
 }  // namespace
+
+namespace {
+
+// The family of each font embedded in a file, its subset tag left out.
+QStringList faces_embarquees(const QString& fichier) {
+  QStringList r;
+  for (const QString& l : lance(QStringLiteral("pdffonts"), {fichier}).split(QLatin1Char('\n')).mid(2))
+    if (!l.trimmed().isEmpty()) r << l.section(QLatin1Char(' '), 0, 0).section(QLatin1Char('+'), 1);
+  return r;
+}
+
+}  // namespace
+
+// Under each font set-up, in a child process of its own (fonts are read once a process): the
+// writer's own tests where a face without Latin letters is installed, and the hostile texts under
+// every set-up.
+TEST(ImprimantePdf, SousChaqueJeuDePolices) {
+  DossierTemporaire dossier;
+  const QString hostiles = QStringLiteral("ImprimantePdf.DISABLED_TextesHostilesSousUnJeu");
+  const struct {
+    JeuDePolices jeu;
+    QString tests, corps;
+  } cas[] = {
+      {polices_installees(), hostiles, QStringLiteral("LiberationSerif")},
+      {polices_dejavu(), hostiles, QStringLiteral("DejaVuSerif")},
+      {polices_urw(), hostiles, QStringLiteral("NimbusRoman")},
+      {polices_urw_sans_latin(), hostiles, QStringLiteral("NimbusRoman")},
+      // Every test of the writer that prints, but those that launch children.
+      {polices_sans_latin(),
+       hostiles + QStringLiteral(":ImprimantePdf.*-ImprimantePdf.SousChaqueJeuDePolices:"
+                                 "ImprimantePdf.SansPoliceUtilisableRienNEstCommence:ImprimantePdf.DISABLED_Refuse*"),
+       QStringLiteral("LiberationSerif")},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(qPrintable(c.jeu.nom));
+    for (const QString& d : c.jeu.dossiers) ASSERT_TRUE(QFileInfo(d).isDir()) << qPrintable(d);
+    const Enfant e =
+        lance_sous_polices(c.tests, c.jeu, dossier(c.jeu.nom), {QStringLiteral("LORVANE_ESSAI_CORPS=") + c.corps});
+    EXPECT_EQ(e.code, 0) << qPrintable(e.sortie);
+    EXPECT_FALSE(e.sortie.contains(QStringLiteral("FAILED"))) << qPrintable(e.sortie);
+    EXPECT_TRUE(e.sortie.contains(QStringLiteral("[  PASSED  ] "))) << qPrintable(e.sortie);
+  }
+}
+
+// Run by the test above. Letters of scripts that no face of the set-up may have, written from
+// either side, and soft hyphens before a face fallen back on and before a run from right to left:
+// no crash; each sample reads back as written (what no face has as U+FFFD, a soft hyphen as
+// nothing), ends where it was measured, and what no face has shows as a box. The body is drawn by
+// the face expected, no symbol face is embedded, and no file but the document is left.
+TEST(ImprimantePdf, DISABLED_TextesHostilesSousUnJeu) {
+  const QString corps = qEnvironmentVariable("LORVANE_ESSAI_CORPS");
+  ASSERT_FALSE(corps.isEmpty());
+  const QStringList echantillons = {
+      QStringLiteral("FIN"),  // the page against which the others' ink is told
+      QStringLiteral("\u0926"),
+      QStringLiteral("\u0995 \u0A15 \u0A95 \u0B15 \u0B95 \u0C15 \u0C95 \u0D15 \u0D9A \u1780"),
+      QStringLiteral("Jean \u0710\u0712 \u078B\u07A8"),  // Syriac and Thaana, from right to left
+      QStringLiteral("Ma\u00ADrie et GR\uFFFD"),
+      QStringLiteral("n\u00E9 Bourg\u00ADla\u00ADReine, demeurant \u00E0 \u0627\u0644\u0642\u062F\u0633"),
+      QStringLiteral("Ma\u00ADrie \u05DB\u05D4\u05DF"),
+      QStringLiteral("Bour\u00ADgogne"),
+  };
+  const double ecart = 10;
+  DossierTemporaire dossier;
+  const QString fichier = dossier(QStringLiteral("hostiles.pdf"));
+  {
+    Printer p(QStringLiteral("PDFCreator"), makePdfBackend(fichier));
+    for (qsizetype i = 0; i < echantillons.size(); ++i) {
+      if (i > 0) p.newPage();
+      p.setCurrentX(567);
+      p.setCurrentY(567);
+      p.print(echantillons[i], i > 0);
+      if (i == 0) continue;
+      p.setCurrentX(p.currentX() + ecart * 20);
+      p.print(QStringLiteral("FIN"));
+    }
+    ASSERT_TRUE(p.endDoc());
+  }
+  EXPECT_EQ(QDir(dossier(QString())).entryList(QDir::Files | QDir::Hidden),
+            QStringList{QStringLiteral("hostiles.pdf")});
+  EXPECT_EQ(defauts_pdf(fichier), QStringList());
+  const QStringList textes = texte_pdf(fichier).split(QLatin1Char('\f'));
+  const auto places = mots(fichier);
+  ASSERT_EQ(places.size(), static_cast<size_t>(echantillons.size()));
+  // Fine enough for the thin lines of a box.
+  const int encre_fin = encre(fichier, 1, dossier(QStringLiteral("fin")), 150);
+  for (qsizetype i = 1; i < echantillons.size(); ++i) {
+    SCOPED_TRACE(qPrintable(echantillons[i]));
+    // The marks pdftotext puts around a run from right to left are its own.
+    EXPECT_EQ(QString(textes.value(i)).remove(QRegularExpression(QStringLiteral("[\u202A-\u202E]"))).simplified(),
+              lu(echantillons[i]) + QStringLiteral(" FIN"));
+    std::vector<Mot> m = places[static_cast<size_t>(i)];
+    ASSERT_GE(m.size(), 2u);
+    std::sort(m.begin(), m.end(), [](const Mot& a, const Mot& b) { return a.debut < b.debut; });
+    ASSERT_EQ(m.back().texte, QStringLiteral("FIN"));
+    EXPECT_NEAR(m[m.size() - 2].fin, m.back().debut - ecart, 0.3) << qPrintable(m[m.size() - 2].texte);
+    EXPECT_GT(encre(fichier, static_cast<int>(i) + 1, dossier(QString::number(i)), 150), encre_fin + 20);
+  }
+  const QStringList faces = faces_embarquees(fichier);
+  EXPECT_TRUE(faces.contains(corps) || faces.contains(corps + QStringLiteral("-Regular")))
+      << qPrintable(faces.join(' '));
+  for (const QString& f : faces)
+    for (const char* symboles : {"D050000L", "Dingbats", "StandardSymbols"})
+      EXPECT_FALSE(f.contains(QLatin1String(symboles))) << qPrintable(f);
+}
