@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "demarrage/acte_en_cours.h"
 #include "demarrage/commun.h"
 #include "demarrage/module.h"
 #include "demarrage/verification.h"
@@ -417,9 +418,9 @@ revision::IssuePasse transfere(ModulePartage& m, Database& entraide, const QStri
 revision::IssuePasse depose_acte(ModulePartage& m, const QString& commune, const QString& ligne, QString* clef) {
   if (ligne.isEmpty()) return revision::IssuePasse::refusee(kSelection);
   if (const QString r = demarrage::refus_sans_base(m); !r.isEmpty()) return revision::IssuePasse::refusee(r);
-  if (m.acte_en_cours())
-    return revision::IssuePasse::refusee(
-        S("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir faire autre chose!!!"));
+  if (const QString refus = demarrage::refus_acte_en_cours(m, demarrage::RefusActeEnCours::autre_chose);
+      !refus.isEmpty())
+    return revision::IssuePasse::refusee(refus);
   auto o = ouvre_base_entraide(m, commune);
   if (!o.base) return revision::IssuePasse::refusee(o.erreur);
   const QString clef_source = prefixe_clef(commune, Left(ligne, 9));

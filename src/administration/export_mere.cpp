@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "administration/transferts.h"
+#include "demarrage/acte_en_cours.h"
 #include "demarrage/base_vide.h"
 #include "demarrage/domaine.h"
 #include "demarrage/modele_base.h"
@@ -145,12 +146,8 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
                                  const DestinationExport& destination, const ConfirmeRemplacement& confirme) {
   ResultatExport r;
   r.genre = ResultatExport::Genre::Refusee;  // until its end
-  if (m.acte_en_cours()) {
-    r.message =
-        S("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir déverser vos actes dans la base "
-          "totale!!!");
-    return r;
-  }
+  r.message = demarrage::refus_acte_en_cours(m, demarrage::RefusActeEnCours::base_totale);
+  if (!r.message.isEmpty()) return r;
   const CommuneLocale commune = commune_des_actes(m);
   if (!commune.refus.isEmpty()) {
     r.message = commune.refus;

@@ -6,6 +6,7 @@
 #include "administration/photos.h"
 #include "administration/transferts.h"
 #include "controles/lanceurs.h"
+#include "demarrage/acte_en_cours.h"
 #include "demarrage/base_vide.h"
 #include "demarrage/changement_base.h"
 #include "demarrage/commun.h"
@@ -285,6 +286,8 @@ void Fmanip::affiche_situation() {
   Situbase.setText(s.situbase);
   Situtotal.setText(s.situtotal);
   for (CommandButton* b : {&Btnremplacer, &Btnajout, &Btnrempart}) b->setVisible(s.actes);
+  // The main menu names the commune of the local base too.
+  if (app().isLoaded<Fmenu>()) app().form<Fmenu>().affiche_commune_en_cours();
 }
 
 void Fmanip::montre_extraction(bool v) {
@@ -313,7 +316,9 @@ void Fmanip::Btnextraire_Click() {
 
 void Fmanip::Btnajout_Click() {
   // The local base is emptied once its commune is in the general base.
-  if (!demarrage::prepare_changement_base(app(), m_, demarrage::TablesDeTravail::perdues)) return;
+  if (!demarrage::prepare_changement_base(app(), m_, demarrage::TablesDeTravail::perdues,
+                                          demarrage::RefusActeEnCours::base_totale))
+    return;
   depose_commune(
       S("Ajout à une commune"), S("ajout à une commune en cours"),
       [this](revision::Progression& p) { return administration::ajout(m_, p).echec(); }, true);
@@ -362,15 +367,12 @@ void Fmanip::commune_deposee() {
 void Fmanip::Btnautre_Click() { montre_extraction(true); }
 
 void Fmanip::Btnvider_Click() {
-  // An act being typed would go with the base: it is stored first.
-  if (m_.acte_en_cours()) {
-    app().MsgBox(QString::fromUtf8(demarrage::kActeEnCoursAutreChose), vbInformation);
-    return;
-  }
   if (m_.compte_actes() == 0) {
     app().MsgBox(S("Vider quoi?? votre base transitoire est vide d'actes!!Pas possible de voir ça!!"), vbInformation);
     return;
   }
+  // An act being typed would go with the base: it is stored first.
+  if (!demarrage::refus_acte_en_cours(m_, demarrage::RefusActeEnCours::autre_chose, &app()).isEmpty()) return;
   // Acts found nowhere else, and changes the general base lacks: both bases read whole, seconds on a
   // big base, under a window that says so; it is gone before the question.
   administration::Pertes pertes;
@@ -434,7 +436,9 @@ void Fmanip::Btnimportint_Click() {
 }
 
 void Fmanip::Btnbasemere_Click() {
-  if (!demarrage::prepare_changement_base(app(), m_, demarrage::TablesDeTravail::perdues)) return;
+  if (!demarrage::prepare_changement_base(app(), m_, demarrage::TablesDeTravail::perdues,
+                                          demarrage::RefusActeEnCours::base_totale))
+    return;
   // An earlier export that stopped before emptying the local base is finished, or let go, first.
   if (demarrage::propose_fin_export(app(), m_)) {
     demarrage::ferme_fenetres_sur_base(app(), this);
@@ -477,7 +481,7 @@ void Fmanip::Btnfermer_Click() {
 
 void Fmanip::Btnextractpartiel_Click() {
   QString refus = administration::refus_deux_communes(m_);
-  if (refus.isEmpty()) refus = administration::refus_acte_en_edition(m_);
+  if (refus.isEmpty()) refus = demarrage::refus_acte_en_cours(m_, demarrage::RefusActeEnCours::base_totale);
   // A text that names no commune is refused as an empty one: nothing else would say which to take.
   const QString code = refus.isEmpty() ? administration::code_de_l_item(m_, Listecom.text()) : QString();
   if (refus.isEmpty() && code.isEmpty()) refus = S("Sélectionner une commune à extraire!!!");
@@ -526,7 +530,7 @@ void Fmanip::Bntajoutcat_Click() {
 
 void Fmanip::Btnrempart_Click() {
   QString refus = administration::refus_deux_communes(m_);
-  if (refus.isEmpty()) refus = administration::refus_acte_en_edition(m_);
+  if (refus.isEmpty()) refus = demarrage::refus_acte_en_cours(m_, demarrage::RefusActeEnCours::base_totale);
   if (refus.isEmpty()) {
     Fpartiel.setVisible(true);
     listecat.setLocked(true);

@@ -65,13 +65,6 @@ QString refus_deux_communes(ModulePartage& m) {
   return autre.toDouble() > 0 ? kDeuxCommunes : QString();
 }
 
-QString refus_acte_en_edition(ModulePartage& m) {
-  if (!m.acte_en_cours()) return {};
-  return S(
-      "Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir déverser vos actes dans la base "
-      "totale!!!");
-}
-
 QString code_de_l_item(ModulePartage& m, const QString& item_listecom) {
   if (item_listecom.isEmpty()) return {};
   for (m.table_commune->moveFirst(); !m.table_commune->eof(); m.table_commune->moveNext())

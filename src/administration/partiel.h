@@ -21,10 +21,9 @@ QString partie_commune(const QString& code);
 
 // ---- Partial extraction and partial replacement ----
 
-// Refusals shared by both: acts of two communes in the local base (no exception for the
-// département pseudo-communes), an act being typed. Empty when none.
+// Refusal shared by both: acts of two communes in the local base (no exception for the
+// département pseudo-communes). Empty when none.
 QString refus_deux_communes(ModulePartage& m);
-QString refus_acte_en_edition(ModulePartage& m);
 // The commune code of a commune-list item ("libellé  code"), empty when no commune matches it.
 QString code_de_l_item(ModulePartage& m, const QString& item_listecom);
 // The categories that the general base holds for a commune pattern, each once, in the order of

@@ -2,6 +2,7 @@
 
 #include "controles/fapercu.h"
 #include "controles/integrite.h"
+#include "demarrage/acte_en_cours.h"
 #include "demarrage/commun.h"
 #include "demarrage/module.h"
 #include "plateforme/donnees/recordset.h"
@@ -12,11 +13,6 @@
 using namespace vb;
 
 namespace administration {
-
-namespace {
-const QString kActeEnCours = QStringLiteral(
-    "Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir déverser vos actes dans la base totale!!!");
-}  // namespace
 
 QString categorie_du_type(const QString& type) {
   if (type == QLatin1String("B") || type == QLatin1String("N")) return QStringLiteral("BN");
@@ -51,7 +47,9 @@ QStringList categories_presentes(Database& b, const QString& motif) {
 
 QString refus_outil_commune(ModulePartage& m) {
   if (controles::deux_communes(m)) return controles::message_deux_communes;
-  if (m.acte_en_cours()) return kActeEnCours;
+  if (const QString refus = demarrage::refus_acte_en_cours(m, demarrage::RefusActeEnCours::base_totale);
+      !refus.isEmpty())
+    return refus;
   if (m.compte_enregistrements(m.table_actes) == 0)
     return S(
         "Vous n'avez pas de base en cours de travail. Comment voulez vous lui attribuer des releveurs!! "

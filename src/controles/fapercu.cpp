@@ -4,6 +4,7 @@
 #include "controles/controle_date.h"
 #include "controles/etat_controles.h"
 #include "controles/prenoms.h"
+#include "demarrage/acte_en_cours.h"
 #include "demarrage/commun.h"
 #include "demarrage/module.h"
 #include "plateforme/donnees/recordset.h"
@@ -302,12 +303,7 @@ void Fapercu::Btndedoubler_Click() {
 void Fapercu::Btnvoiracte_Click() {
   demarrage::MessageAttente attente(app(), QStringLiteral("Affichage de l'acte"),
                                     QStringLiteral("Affichage de l'acte en cours!!!"));
-  if (m_.acte_en_cours()) {
-    app().MsgBox(
-        QStringLiteral("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir faire autre chose!!!"),
-        vbInformation);
-    return;
-  }
+  if (!demarrage::refus_acte_en_cours(m_, demarrage::RefusActeEnCours::autre_chose, &app()).isEmpty()) return;
   if (clef.text().isEmpty()) {
     app().MsgBox(QStringLiteral("Sélectionner un prénom coté droit c'est nettement mieux!! vous croyez pas!!!"),
                  vbInformation);

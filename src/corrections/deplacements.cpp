@@ -1,6 +1,7 @@
 #include "corrections/deplacements.h"
 
 #include "administration/entraide.h"
+#include "demarrage/acte_en_cours.h"
 #include "demarrage/module.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/texte/litteral.h"
@@ -47,9 +48,9 @@ void efface_verification(ModulePartage& m) {
 BilanDeplacement deplace_actes_marques(ModulePartage& m, const QString& departement) {
   BilanDeplacement b;
   const QString pseudo = departement + QStringLiteral("000");
-  if (m.acte_en_cours()) {
-    b.retient(demarrage::IssuePasse::refusee(
-        S("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir faire autre chose!!!")));
+  if (const QString refus = demarrage::refus_acte_en_cours(m, demarrage::RefusActeEnCours::autre_chose);
+      !refus.isEmpty()) {
+    b.retient(demarrage::IssuePasse::refusee(refus));
     return b;
   }
   administration::OuvertureEntraide o = administration::ouvre_base_entraide(m, pseudo);

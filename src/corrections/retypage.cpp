@@ -5,6 +5,7 @@
 
 #include "administration/entraide.h"
 #include "corrections/dates.h"
+#include "demarrage/acte_en_cours.h"
 #include "demarrage/domaine.h"
 #include "demarrage/module.h"
 #include "plateforme/donnees/database.h"
@@ -171,9 +172,9 @@ QString type_selon_date(const QString& typeacte, const QString& dateacte) {
 BilanRetypage retypage_par_date(ModulePartage& m, revision::Progression& p) {
   BilanRetypage b;
   // The act being typed would be stored again under its former key beside its retyped self.
-  if (m.acte_en_cours()) {
-    b.retient(revision::IssuePasse::refusee(
-        S("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir faire autre chose!!!")));
+  if (const QString refus = demarrage::refus_acte_en_cours(m, demarrage::RefusActeEnCours::autre_chose);
+      !refus.isEmpty()) {
+    b.retient(revision::IssuePasse::refusee(refus));
     p.information(b.message);
     return b;
   }

@@ -7,16 +7,9 @@
 
 namespace demarrage {
 
-const char* const kActeEnCoursAutreChose =
-    "Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir faire autre chose!!!";
-
-bool prepare_changement_base(Application& app, ModulePartage& m, TablesDeTravail tables) {
+bool prepare_changement_base(Application& app, ModulePartage& m, TablesDeTravail tables, RefusActeEnCours formule) {
   if (!app.settleForms()) return false;
-  if (tables == TablesDeTravail::perdues && m.base_ouverte() && m.acte_en_cours()) {
-    app.MsgBox(QString::fromUtf8(kActeEnCoursAutreChose), vbInformation);
-    return false;
-  }
-  return true;
+  return tables != TablesDeTravail::perdues || refus_acte_en_cours(m, formule, &app).isEmpty();
 }
 
 void ferme_fenetres_sur_base(Application& app, const Form* fenetre) {

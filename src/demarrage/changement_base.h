@@ -7,6 +7,8 @@
 // the base changes, every window that read it is closed, so that none keeps a key, a commune, a count or a
 // person of the base that left: all but the main window, the menu (loaded again by whoever ends the
 // operation), the wait window and the button's own window, which shows the new base itself.
+#include "demarrage/acte_en_cours.h"
+
 class Application;
 class Form;
 class ModulePartage;
@@ -19,15 +21,13 @@ enum class TablesDeTravail {
   perdues,  // the base is emptied or overwritten: an act in them stops the button
 };
 
-// Every open window settled; with `perdues`, an act then in the working tables refused with its message.
-// False when the button must stop (a box has said why).
-bool prepare_changement_base(Application& app, ModulePartage& m, TablesDeTravail tables);
+// Every open window settled; with `perdues`, an act then in the working tables refused in the button's
+// wording. False when the button must stop (a box has said why).
+bool prepare_changement_base(Application& app, ModulePartage& m, TablesDeTravail tables,
+                             RefusActeEnCours formule = RefusActeEnCours::autre_chose);
 
 // The base changes now: every window that read it closed but the main window, the menu, the wait window and
 // `fenetre`.
 void ferme_fenetres_sur_base(Application& app, const Form* fenetre);
-
-// The message of a button refused while an act is in the working tables.
-extern const char* const kActeEnCoursAutreChose;
 
 }  // namespace demarrage

@@ -2,6 +2,7 @@
 
 #include <QDate>
 
+#include "demarrage/acte_en_cours.h"
 #include "demarrage/base_vide.h"
 #include "demarrage/changement_base.h"
 #include "demarrage/commun.h"
@@ -19,9 +20,6 @@
 using namespace vb;
 
 namespace {
-
-const QString kActeEnCours = QStringLiteral(
-    "Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir déverser vos actes dans la base totale!!!");
 
 Font police_bouton(double taille = 12) { return Font{QStringLiteral("Times New Roman"), taille, true, true}; }
 
@@ -407,10 +405,14 @@ void Fmenu::coche_premier_acte() {
     C19.setValue(1);
   coche_par_le_menu_ = false;
   // The département choice may have reopened the base: read the first act again.
-  m_.a_des_actes();
-  const QString code = Trim(Left(m_.table_actes->text(QStringLiteral("clef")), 6));
-  m_.table_commune->seek(QStringLiteral("="), {Value(code)});
-  if (m_.table_commune->noMatch())
+  affiche_commune_en_cours();
+}
+
+void Fmenu::affiche_commune_en_cours() {
+  const bool actes = m_.base_ouverte() && m_.a_des_actes();
+  const QString code = actes ? Trim(Left(m_.table_actes->text(QStringLiteral("clef")), 6)) : QString();
+  if (actes) m_.table_commune->seek(QStringLiteral("="), {Value(code)});
+  if (!actes || m_.table_commune->noMatch())
     Lcomencours.setCaption(QStringLiteral("Aucune commune en cours"));
   else
     Lcomencours.setCaption(QStringLiteral("En cours: ") + m_.table_commune->text(QStringLiteral("libelle")));
@@ -591,10 +593,7 @@ bool Fmenu::choix_departement() {
     // The template replaces the base: the windows settled first; emptying it would throw away the act
     // being typed.
     if (!app().settleForms()) return false;
-    if (m_.acte_en_cours()) {
-      app().MsgBox(kActeEnCours, vbInformation);
-      return false;
-    }
+    if (!demarrage::refus_acte_en_cours(m_, demarrage::RefusActeEnCours::base_totale, &app()).isEmpty()) return false;
     // A template that is not a sound base never replaces the local base.
     const QString probleme = demarrage::probleme_base(m_.chemin_base_vide());
     if (!probleme.isEmpty()) {
@@ -770,10 +769,7 @@ void Fmenu::quitte() {
 
 void Fmenu::Btnlecture_Click() {
   if (!demarrage::exige_base(app(), m_)) return;
-  if (m_.acte_en_cours()) {
-    app().MsgBox(kActeEnCours, vbInformation);
-    return;
-  }
+  if (!demarrage::refus_acte_en_cours(m_, demarrage::RefusActeEnCours::base_totale, &app()).isEmpty()) return;
   RecordsetPtr& tech = m_.table_technique;
   tech->seek(QStringLiteral("="), {Value(QStringLiteral("verifacte"))});
   if (!tech->noMatch() && tech->text(QStringLiteral("libelle")) == QLatin1String("O")) {
@@ -809,10 +805,7 @@ void Fmenu::Btnmajbase_Click() {
       return;
     }
   }
-  if (m_.acte_en_cours()) {
-    app().MsgBox(kActeEnCours, vbInformation);
-    return;
-  }
+  if (!demarrage::refus_acte_en_cours(m_, demarrage::RefusActeEnCours::base_totale, &app()).isEmpty()) return;
   if (!n) {
     app().MsgBox(QStringLiteral("Aucun acte en base. Il faut une base pour la corriger !!! non!!!!"), vbInformation);
     return;

@@ -36,6 +36,8 @@ class Fmenu : public Form {
   bool choix_departement();
   // A département base is ticked; false after saying so.
   bool verif_base_departementale();
+  // "En cours:" and the commune of the local base's first act, read again (the base has changed).
+  void affiche_commune_en_cours();
   void Cassist_Click();
 
   // Buttons.

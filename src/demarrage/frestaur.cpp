@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "demarrage/acte_en_cours.h"
 #include "demarrage/changement_base.h"
 #include "demarrage/commun.h"
 #include "demarrage/fmenu.h"
@@ -230,10 +231,7 @@ void Frestaur::sauvegarde(const QString&) {
 
 void Frestaur::restauration(const QString& fichier) {
   // An act being typed would go with the base overwritten: it is stored first.
-  if (m_.base_ouverte() && m_.acte_en_cours()) {
-    app().MsgBox(QString::fromUtf8(demarrage::kActeEnCoursAutreChose), vbInformation);
-    return;
-  }
+  if (!demarrage::refus_acte_en_cours(m_, demarrage::RefusActeEnCours::autre_chose, &app()).isEmpty()) return;
   const int r =
       app().MsgBox(QStringLiteral("La restauration va irrémèdiablement écraser la base existante. Etes vous sur "
                                   "de vouloir continuer ??"),
@@ -294,7 +292,7 @@ void Frestaur::changement(const QString& nom) {
   if (!m_.a_des_actes()) {
     app().MsgBox(
         QStringLiteral("Votre base en cours ne contient aucun acte: il n'y a pas de commune à sauvegarder avant "
-                       "le changement!!"),
+                       "le changement!! Pour reprendre une commune sauvegardée, passez par « Restauration »."),
         vbInformation);
     return;
   }

@@ -1,5 +1,6 @@
 #include "impression/tirage.h"
 
+#include "demarrage/acte_en_cours.h"
 #include "demarrage/dates.h"
 #include "demarrage/module.h"
 #include "demarrage/progression.h"
@@ -108,11 +109,8 @@ QString TiragePublication::titre_document(const Choix& choix) const {
 
 Issue TiragePublication::lance(const Choix& choix) {
   // 1. An act being typed would lose its working rows: the run uses them as scratch tables.
-  if (m_.compte_enregistrements(m_.table_transactes) > 0) {
-    app_.MsgBox(S("Vous avez un acte en cours d'édition. terminez l'opération avant d'imprimer. Logique non!!!"),
-                vbOKOnly | vbInformation);
+  if (!demarrage::refus_acte_en_cours(m_, demarrage::RefusActeEnCours::impression, &app_).isEmpty())
     return Issue::Refuse;
-  }
   // 3. Selection.
   const Categorie cat = categorie(choix.categorie);
   QString sql;

@@ -1,5 +1,6 @@
 #include "revision/fmisajou.h"
 
+#include "demarrage/acte_en_cours.h"
 #include "demarrage/commun.h"
 #include "demarrage/module.h"
 #include "plateforme/donnees/recordset.h"
@@ -332,12 +333,7 @@ void Fmisajou::Btnaffiche_Click() {
   }
   demarrage::MessageAttente attente(app(), QStringLiteral("Affichage de l'acte"),
                                     QStringLiteral("Affichage de l'acte en cours!!!"));
-  if (m_.compte_enregistrements(m_.table_transactes) > 0) {
-    app().MsgBox(QStringLiteral("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir déverser vos "
-                                "actes dans la base totale!!!"),
-                 vbInformation);
-    return;
-  }
+  if (!demarrage::refus_acte_en_cours(m_, demarrage::RefusActeEnCours::base_totale, &app()).isEmpty()) return;
   Btnaffiche.setVisible(false);
   // The entry window is loaded first: its load must not find the act already in its working tables.
   Fsaisie& f = app().form<Fsaisie>();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "demarrage/acte_en_cours.h"
 #include "demarrage/commun.h"
 #include "demarrage/dates.h"
 #include "demarrage/domaine.h"
@@ -168,12 +169,7 @@ void Fsaisie::listeacte_Click() {
 void Fsaisie::btnchanger_Click() {
   // An act in the working tables is the user's to store: nothing is stored behind their back,
   // and typing another act would overwrite it.
-  if (m_.acte_en_cours()) {
-    app().MsgBox(
-        QStringLiteral("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir faire autre chose!!!"),
-        vbInformation);
-    return;
-  }
+  if (!demarrage::refus_acte_en_cours(m_, demarrage::RefusActeEnCours::autre_chose, &app()).isEmpty()) return;
   efface_acte();
   efface_individu();
   Btnmodif.setVisible(false);
@@ -306,12 +302,7 @@ bool Fsaisie::charge_acte_trans(const QString& clef) {
   actes_par_type_.clear();  // other windows may have changed the acts before handing one over
   // The working tables hold one act only, and only the user stores it: another act is not loaded
   // over it.
-  if (m_.acte_en_cours()) {
-    app().MsgBox(
-        QStringLiteral("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir faire autre chose!!!"),
-        vbInformation);
-    return false;
-  }
+  if (!demarrage::refus_acte_en_cours(m_, demarrage::RefusActeEnCours::autre_chose, &app()).isEmpty()) return false;
   // An act deleted or moved since its key was listed is said gone, never shown empty.
   if (m_.base_en_cours->scalar(QStringLiteral("SELECT clef FROM actes WHERE clef = ?"), {Value(clef)}).isNull()) {
     app().MsgBox(QStringLiteral("L'acte ") + clef +

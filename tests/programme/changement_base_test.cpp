@@ -121,6 +121,7 @@ TEST(ChangementDeBase, ViderFermeLesFenetresOuRefuseUnActeEnCours) {
   b.menu().C87.userClick();
   b.menu().Btnlecture.userClick();
   Fmanip& f = b.app.form<Fmanip>();
+  EXPECT_EQ(b.menu().Lcomencours.caption(), QStringLiteral("En cours: Ambazac"));
   b.acte_commence();
   b.dialogues.attend_message(kActeEnCours);
   f.Btnvider.userClick();
@@ -143,6 +144,50 @@ TEST(ChangementDeBase, ViderFermeLesFenetresOuRefuseUnActeEnCours) {
   EXPECT_FALSE(b.app.isLoaded<Fmisajou>());
   EXPECT_TRUE(b.app.isLoaded<Fmanip>());
   EXPECT_TRUE(b.app.isLoaded<Fmenu>());
+  // The main menu no longer names the commune gone.
+  EXPECT_EQ(b.menu().Lcomencours.caption(), QStringLiteral("Aucune commune en cours"));
+}
+
+// The administration window's buttons refuse an act in edition in their own words; with no act stored,
+// there is nothing to empty, whatever is being typed.
+TEST(ChangementDeBase, LaFenetreDAdministrationRefuseAvecSesMots) {
+  BancBases b;
+  b.copie_modele(QStringLiteral("bdd-gen/Hvienne.mdb"));
+  saisie::enregistre_fenetres(b.app, b.m);
+  b.demarre();
+  b.menu().C87.userClick();
+  b.menu().Btnlecture.userClick();
+  Fmanip& f = b.app.form<Fmanip>();
+  b.menu().Btnsaisie.userClick();
+  b.commune(kAmbazac);
+  b.type(QStringLiteral("Baptême"));
+  b.date(QStringLiteral("01061761"));
+  b.f().Pnouvne.userClick();
+  b.f().Enfant.userClick();
+  b.tape(b.f().Prenom, QStringLiteral("Louis"));
+  b.dialogues.attend_message(
+      QStringLiteral("Vider quoi?? votre base transitoire est vide d'actes!!Pas possible de voir ça!!"));
+  f.Btnvider.userClick();
+  b.dialogues.attend_message(
+      QStringLiteral("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir "
+                     "déverser vos actes dans la base totale!!!"));
+  f.Btnbasemere.userClick();
+  b.dialogues.verifie_tout_montre();
+  EXPECT_EQ(b.compte("transactes"), 1);
+  EXPECT_EQ(b.f().Prenom.text(), QStringLiteral("Louis"));
+}
+
+// From a base without acts there is no commune to change from: the message says where the way back is.
+TEST(ChangementDeBase, ChangerDepuisUneBaseVideIndiqueLaRestauration) {
+  BancBases b;
+  b.copie_modele(QStringLiteral("sauve/LO87003.mdb"));
+  saisie::enregistre_fenetres(b.app, b.m);
+  b.demarre();
+  b.dialogues.attend_message(
+      QStringLiteral("Votre base en cours ne contient aucun acte: il n'y a pas de commune à sauvegarder avant le "
+                     "changement!! Pour reprendre une commune sauvegardée, passez par « Restauration »."));
+  b.dialogue(b.menu().btnchcom, QStringLiteral("LO87003.mdb"));
+  b.dialogues.verifie_tout_montre();
 }
 
 TEST(ChangementDeBase, LeZoomRendSonTexteEnQuittant) {
