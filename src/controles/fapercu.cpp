@@ -122,6 +122,15 @@ Fapercu& Fapercu::montre(Application& app, ModeVerification mode) {
   return f;
 }
 
+Fapercu& Fapercu::montre_rapport(Application& app) {
+  if (app.isLoaded<Fapercu>() && app.form<Fapercu>().mode_ == ModeVerification::Surface) {
+    Fapercu& f = app.form<Fapercu>();
+    f.Show();
+    return f;
+  }
+  return montre(app, ModeVerification::Incoherences);
+}
+
 void Fapercu::Form_Load() {
   demarrage::centre_fenetre(*this, 10000, 14000);
   c_.colonne_verifiee = QStringLiteral("0");

@@ -22,6 +22,9 @@ class Fapercu : public Form {
   // Opens the window for `mode`: open for the same mode, it comes to the front; open for another, it is
   // made anew for this one.
   static Fapercu& montre(Application& app, ModeVerification mode);
+  // The screen of the coherence report: open as a plain surface (the integrity checks' lines), it comes
+  // to the front as it is laid out and the report follows those lines; otherwise as montre().
+  static Fapercu& montre_rapport(Application& app);
   void Form_Load() override;
 
   void charge_prenom(const std::function<void()>& change = {});

@@ -1,5 +1,8 @@
 #include "controles/lanceurs.h"
 
+#include <functional>
+#include <vector>
+
 #include "controles/coherence.h"
 #include "controles/commentaires.h"
 #include "controles/fapercu.h"
@@ -22,6 +25,46 @@ namespace controles {
 namespace {
 
 const QString kReponseRefusee = QStringLiteral("N'avais-je pas précisé A ou I exclusivement?? C'est malheureux!!");
+
+// A report kept as it is written, put on paper once it is known to hold lines: the PDF printer asks
+// for no file when there is nothing to print.
+class RapportRetenu : public PrintSurface {
+ public:
+  void print(const QString& item, bool stay) override {
+    pas_.push_back([item, stay](PrintSurface& s) { s.print(item, stay); });
+  }
+  void endLine() override {
+    pas_.push_back([](PrintSurface& s) { s.endLine(); });
+  }
+  void tab(int n) override {
+    pas_.push_back([n](PrintSurface& s) { s.tab(n); });
+  }
+  double currentX() const override { return x_; }
+  double currentY() const override { return y_; }
+  void setCurrentX(double twips) override {
+    x_ = twips;
+    pas_.push_back([twips](PrintSurface& s) { s.setCurrentX(twips); });
+  }
+  void setCurrentY(double twips) override {
+    y_ = twips;
+    pas_.push_back([twips](PrintSurface& s) { s.setCurrentY(twips); });
+  }
+  double fontSize() const override { return taille_; }
+  void setFontSize(double points) override {
+    taille_ = points;
+    pas_.push_back([points](PrintSurface& s) { s.setFontSize(points); });
+  }
+  void setFontBold(bool b) override {
+    pas_.push_back([b](PrintSurface& s) { s.setFontBold(b); });
+  }
+  void rejoue(PrintSurface& s) const {
+    for (const auto& p : pas_) p(s);
+  }
+
+ private:
+  std::vector<std::function<void(PrintSurface&)>> pas_;
+  double x_ = 0, y_ = 0, taille_ = 10;
+};
 
 }  // namespace
 
@@ -65,12 +108,23 @@ void controle_coherence(Application& app, ModulePartage& m, PrintSurface& sortie
 
 void controle_coherence(Application& app, ModulePartage& m, const QString& mode) {
   if (mode == QLatin1String("A")) {
-    Fapercu& f = Fapercu::montre(app, ModeVerification::Incoherences);
+    Fapercu& f = Fapercu::montre_rapport(app);
     controle_coherence(app, m, f.Surface, mode);
     return;
   }
-  // On paper: a document named for the report, whole before its message. The PDF printer asks for
-  // its file before the work begins, so that the wait window does not stand behind its dialog.
+  // On paper: a document named for the report, whole before its message. The report is made first:
+  // with no line, nothing is asked; otherwise the PDF printer asks for its file once the wait window
+  // is gone, so that it does not stand behind its dialog.
+  RapportRetenu rapport;
+  long long lignes = 0;
+  {
+    demarrage::ProgressionFenetre attente(app, QStringLiteral("Contrôles de cohérence"), QString());
+    lignes = rapport_coherence(app, m, attente, rapport, mode);
+  }
+  if (lignes == 0) {
+    app.MsgBox(message_sans_document, vbInformation);
+    return;
+  }
   Printer& p = app.service<Printers>().current();
   p.documentTitle = titre_rapport_coherence(m);
   if (!p.startDoc()) {
@@ -80,15 +134,9 @@ void controle_coherence(Application& app, ModulePartage& m, const QString& mode)
     if (!echec) app.MsgBox(message_impression_annulee, vbInformation);
     return;
   }
-  long long lignes = 0;
   {
-    demarrage::ProgressionFenetre attente(app, QStringLiteral("Contrôles de cohérence"), QString());
-    lignes = rapport_coherence(app, m, attente, p, mode);
-  }
-  if (lignes == 0) {
-    p.abortDoc();
-    app.MsgBox(message_sans_document, vbInformation);
-    return;
+    demarrage::MessageAttente attente(app, QStringLiteral("Contrôles de cohérence"), QString());
+    rapport.rejoue(p);
   }
   if (p.endDoc()) app.MsgBox(ControleCoherence::message_anomalies, vbInformation);
 }

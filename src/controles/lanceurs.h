@@ -11,8 +11,9 @@ class PrintSurface;
 namespace controles {
 
 // The coherence report on the check window (mode "A") or on the current printer (any other
-// mode: a document titled for the report, its file asked first, ended here, none when there is
-// nothing to print or the file was not given), under its wait window; ends with its message box.
+// mode: a document titled for the report, its file asked once the report is known to hold lines,
+// ended here, none when there is nothing to print or the file was not given), under its wait
+// window; ends with its message box.
 void controle_coherence(Application& app, ModulePartage& m, const QString& mode);
 // The title of the report on paper, which names its PDF: the commune and "Contrôles de cohérence".
 QString titre_rapport_coherence(ModulePartage& m);

@@ -69,8 +69,20 @@ TEST(Preparation, CoherenceSelonLaReponse) {
     for (const auto& item : *b.items) EXPECT_NE(item.kind, RecordingBackend::Item::EndDoc);
   }
   {
-    // The PDF printer's file asked before the wait window; cancelled, nothing is written and the
-    // message says so.
+    // The same on the PDF printer: said at once, no file asked for.
+    BancPreparation b;
+    Printers pdf(&b.dialogues, b.dossier(QStringLiteral("export")));
+    b.app.setService<Printers>(&pdf);
+    ASSERT_TRUE(pdf.select(QStringLiteral("PDFCreator")));
+    b.base().execute(QStringLiteral("DELETE FROM actes"));
+    b.dialogues.attend_saisie(kInvite, QStringLiteral("I"));
+    b.dialogues.attend_message(controles::message_sans_document);
+    b.lance();
+    EXPECT_TRUE(QDir(b.dossier(QStringLiteral("export"))).entryList(QDir::Files).isEmpty());
+  }
+  {
+    // The PDF printer's file asked once the wait window is gone; cancelled, nothing is written and
+    // the message says so.
     BancPreparation b;
     Printers pdf(&b.dialogues, b.dossier(QStringLiteral("export")));
     b.app.setService<Printers>(&pdf);
@@ -97,6 +109,28 @@ TEST(Preparation, CoherenceSelonLaReponse) {
     EXPECT_FALSE(b.app.isLoaded<Fapercu>());
     EXPECT_FALSE(b.app.isLoaded<Fmess>());
   }
+}
+
+TEST(Preparation, LeRapportSuitLesLignesDuControleDIntegrite) {
+  BancPreparation b;
+  b.dialogues.attend_message(QStringLiteral("anomalie"));
+  b.app.action([&b] { controles::integrite_preparation(b.app, b.m); });
+  b.dialogues.verifie_tout_montre();
+  ASSERT_TRUE(b.app.isLoaded<Fapercu>());
+  const Fapercu* integrite = &b.app.form<Fapercu>();
+  const QStringList avant = lignes_ecrites(integrite->Surface);
+  const int largeur = integrite->width();
+  b.dialogues.attend_saisie(kInvite, QStringLiteral("A"));
+  b.dialogues.attend_message(controles::ControleCoherence::message_anomalies);
+  b.lance();
+  // The same window, as it was laid out, its lines followed by the report's.
+  Fapercu& f = b.app.form<Fapercu>();
+  EXPECT_EQ(&f, integrite);
+  EXPECT_EQ(f.width(), largeur);
+  const QStringList apres = lignes_ecrites(f.Surface);
+  EXPECT_EQ(apres.mid(0, avant.size()), avant);
+  EXPECT_GT(apres.size(), avant.size());
+  EXPECT_EQ(apres.last(), ligne_acte("M", "02/03/1780", ":    Acte sans individus"));
 }
 
 TEST(Preparation, DeuxCommunesRienNEstDemande) {
