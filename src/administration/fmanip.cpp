@@ -430,6 +430,8 @@ void Fmanip::Btnimportint_Click() {
     if (bilan.faite() && !bilan.recus.empty()) {
       demarrage::ferme_fenetres_sur_base(app(), this);
       affiche_situation();
+      // A local base that now holds a commune is transferred, not extracted into.
+      montre_extraction(!m_.base_ouverte() || m_.compte_actes() == 0);
     }
   }
   message(administration::message_import(bilan));

@@ -613,6 +613,29 @@ TEST(ArchiveMere, DossierEnLectureSeule) {
   EXPECT_TRUE(ecart.isEmpty()) << ecart.toStdString();
 }
 
+// Into an empty local base, the import leaves the window as for a commune it holds: its transfers shown,
+// the extraction of a commune hidden.
+TEST(ImportMere, DansUneBaseVideLaFenetreOffreLesTransferts) {
+  BancImport t;
+  {
+    auto b = t.base();
+    b->execute(QStringLiteral("DELETE FROM individus"));
+    b->execute(QStringLiteral("DELETE FROM actes"));
+    b->close();
+  }
+  t.pose("actes.csv", "19001;B;1700;1;;;;;;;;;;;;;;O\r\n");
+  Fmanip& f = t.fenetre();
+  EXPECT_TRUE(f.Btnextraire.visible());
+  EXPECT_FALSE(f.Btnajout.visible());
+  t.dialogues.attend_message(S("Import de la base mère terminé :\r\nactes : 1 enregistrements"));
+  t.clic(f.Btnimportint);
+  t.dialogues.verifie_tout_montre();
+  for (const Control* c : std::initializer_list<const Control*>{&f.Listecom, &f.Btnextraire, &f.Btnextractpartiel})
+    EXPECT_FALSE(c->visible()) << c->name().toStdString();
+  for (const Control* c : std::initializer_list<const Control*>{&f.Btnajout, &f.Btnremplacer})
+    EXPECT_TRUE(c->visible()) << c->name().toStdString();
+}
+
 // An import that would replace local acts the act file lacks asks first: "Non" changes nothing.
 TEST(ImportMere, QuestionAvantDeRemplacerLesActesLocaux) {
   BancImport t;

@@ -395,6 +395,8 @@ void Database::begin() {
   Impl* r = d_->racine;
   r->verifieNonPerdue();
   const int niveau = r->profondeur + 1;
+  r->niveauPropre.resize(niveau + 1);
+  r->niveauPropre[niveau] = sqlite3_txn_state(r->db, nullptr) != SQLITE_TXN_WRITE;
   if (niveau == 1 && sqlite3_get_autocommit(r->db)) {
     r->exec("BEGIN");
     r->premierEnPoint = false;
@@ -434,6 +436,12 @@ void Database::rollback() {
     if (!r->perdue && !sqlite3_get_autocommit(r->db)) {
       const QByteArray n = QByteArray::number(niveau);
       r->exec(QByteArray("ROLLBACK TO lv_" + n + "; RELEASE lv_" + n).constData());
+      // Undone back to where nothing was written: the transaction ends without a write and begins again,
+      // since a COMMIT would still rewrite the files' headers (a refused action leaves its files as they were).
+      if (!r->premierEnPoint && r->niveauPropre[niveau] && sqlite3_txn_state(r->db, nullptr) == SQLITE_TXN_WRITE) {
+        r->exec("ROLLBACK");
+        r->rouvreNiveaux();
+      }
       ++r->generationPropre;
       for (Impl* i : r->connexion()) i->tables.clear();
     }

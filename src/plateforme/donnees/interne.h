@@ -100,6 +100,8 @@ struct Database::Impl {
   // savepoint "lv_<level>".
   int profondeur = 0;
   bool premierEnPoint = false;  // the outermost level opened inside a transaction begun elsewhere
+  // By level: nothing had been written in the transaction when it began.
+  std::vector<bool> niveauPropre;
   // The engine ended the transaction after a failure (or a commit failed): every level is undone, writes
   // are refused until the outermost level ends. `perte` says why.
   bool perdue = false;

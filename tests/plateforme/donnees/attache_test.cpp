@@ -265,6 +265,46 @@ TEST_F(Attache, UneUniteInterieureNeRendRienDurableAvantLExterieure) {
   EXPECT_EQ(compte(*e), 1);
 }
 
+// A part undone back to where the action had written nothing leaves the file as it was, its header
+// included; once the action has written, its writes stay.
+TEST_F(Attache, UnePartieAnnuleeSansEcritureAvantLaisseLeFichierIntact) {
+  Workspace ws;
+  ws.add(locale);
+  const auto partie_refusee = [this] {
+    EXPECT_THROW(locale->runAtomically([this] {
+      locale->execute("DELETE * FROM actes");
+      throw std::runtime_error("refus");
+    }),
+                 std::runtime_error);
+  };
+  const QByteArray avant = contenu_fichier(dossier("releves.mdb"));
+  {
+    UnitOfWork action(ws, "Btnextraire_Click");
+    partie_refusee();
+    EXPECT_EQ(compte(*locale), 3);
+    // The action goes on in a transaction of its own and may still write.
+    EXPECT_EQ(locale->scalar("SELECT nom FROM actes WHERE numero = 1").toString(), "local 1");
+    action.commit();
+  }
+  EXPECT_EQ(contenu_fichier(dossier("releves.mdb")), avant);
+  {
+    UnitOfWork action(ws, "Btnextraire_Click");
+    locale->execute("DELETE * FROM actes WHERE numero = 1");
+    partie_refusee();
+    locale->execute("UPDATE actes SET nom = 'deux' WHERE numero = 2");
+    action.commit();
+  }
+  EXPECT_EQ(compte(*locale), 2);
+  EXPECT_EQ(locale->scalar("SELECT nom FROM actes WHERE numero = 2").toString(), "deux");
+  {
+    UnitOfWork action(ws, "Btnextraire_Click");
+    partie_refusee();
+    locale->execute("DELETE * FROM actes WHERE numero = 2");
+    action.commit();
+  }
+  EXPECT_EQ(compte(*locale), 1);
+}
+
 TEST_F(Attache, AttacherApresUneEcritureEstRefuse) {
   Workspace ws;
   ws.add(locale);
