@@ -14,6 +14,7 @@
 #include "demarrage/noms_portes.h"
 #include "demarrage/verification.h"
 #include "plateforme/fichiers/fichiers.h"
+#include "plateforme/ihm/navigateur.h"
 #include "plateforme/imprimante/printer.h"
 #include "plateforme/texte/vb.h"
 
@@ -816,11 +817,15 @@ void Fmenu::Btnmajbase_Click() {
 
 void Fmenu::StartProcess(const QString& adresse, const QString& parametres) {
   (void)parametres;
-  if (!app().openUrl(adresse))
-    app().MsgBox(QStringLiteral("Aucun navigateur Internet n'a pu être lancé pour ouvrir la page. Ouvrez-la "
-                                "vous-même à l'adresse :\r\n") +
-                     adresse,
-                 vbInformation);
+  // The opener may say only later that no browser took the page: the menu may be gone by then.
+  Application* a = &app();
+  const auto echec = [a, adresse] {
+    a->MsgBox(QStringLiteral("Aucun navigateur Internet n'a pu être lancé pour ouvrir la page. Ouvrez-la "
+                             "vous-même à l'adresse :\r\n") +
+                  adresse,
+              vbInformation);
+  };
+  if (!openUrl(app(), adresse, echec)) echec();
 }
 
 void Fmenu::btnadminbm_Click() { StartProcess(m_.adresse_site + QStringLiteral("/admin_tavorn"), QString()); }

@@ -11,15 +11,57 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QUrl>
 #include <algorithm>
 
 #include "ecran/conversions.h"
 #include "ecran/dialogues_qt.h"
 #include "ecran/interne.h"
+#include "plateforme/ihm/navigateur.h"
 
 namespace ecran {
+
+namespace {
+
+class NavigateurQt : public Browser {
+ public:
+  bool open(const QString& url, const std::function<void()>& failed) override { return ouvreAdresse(url, failed); }
+};
+
+Browser& navigateur() {
+  static NavigateurQt n;
+  return n;
+}
+
+}  // namespace
+
+bool ouvreAdresse(const QString& adresse, const std::function<void()>& echec) {
+  const QUrl url = QUrl::fromUserInput(adresse);
+  const QString xdg = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+  if (xdg.isEmpty()) return QDesktopServices::openUrl(url);
+  // xdg-open says by its exit status whether a browser took the page, and may wait for the browser
+  // to end: it is heard when it ends, never waited for.
+  auto* p = new QProcess;
+  p->setProgram(xdg);
+  p->setArguments({url.toString()});
+  p->setStandardInputFile(QProcess::nullDevice());
+  p->setStandardOutputFile(QProcess::nullDevice());
+  p->setStandardErrorFile(QProcess::nullDevice());
+  QObject::connect(p, &QProcess::finished, p, [p, echec](int code, QProcess::ExitStatus etat) {
+    p->deleteLater();
+    if ((etat != QProcess::NormalExit || code != 0) && echec) echec();
+  });
+  QObject::connect(p, &QProcess::errorOccurred, p, [p, echec](QProcess::ProcessError e) {
+    if (e != QProcess::FailedToStart) return;
+    p->deleteLater();
+    if (echec) echec();
+  });
+  p->start();
+  return true;
+}
 
 namespace {
 
@@ -166,7 +208,8 @@ void Ecran::lance(Application& app) {
     if (mp) mp(p);
     curseur();
   };
-  app.onOpenUrl = [](const QString& url) { return QDesktopServices::openUrl(QUrl::fromUserInput(url)); };
+  app.onOpenUrl = [](const QString& url) { return ouvreAdresse(url, {}); };
+  app.setService<Browser>(&navigateur());
 
   // Forms loaded before the screen started.
   for (Form* f : app.forms()) {

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -32,6 +33,10 @@ class QWidget;
 namespace ecran {
 
 class DialoguesQt;
+
+// Opens an address in the user's browser through xdg-open, else through the desktop's services; false
+// when nothing could be started. `echec` runs once xdg-open has said it could not open the address.
+bool ouvreAdresse(const QString& adresse, const std::function<void()>& echec);
 
 class Ecran : public QObject {
  public:

@@ -8,6 +8,7 @@
 #include "demarrage/frestaur.h"
 #include "demarrage/fsauve.h"
 #include "demarrage/progression.h"
+#include "plateforme/ihm/navigateur.h"
 
 namespace {
 
@@ -125,6 +126,23 @@ TEST(Menu, SaisieEtFenetresSimples) {
     b.dialogues.verifie_tout_montre();
   }
   b.app.onOpenUrl = nullptr;
+  // So does a browser opener that starts, then says it could not open the page; one that opens it says
+  // nothing.
+  struct Ouvreur : Browser {
+    std::vector<std::function<void()>> echecs;
+    bool open(const QString&, const std::function<void()>& echec) override {
+      echecs.push_back(echec);
+      return true;
+    }
+  } ouvreur;
+  b.app.setService<Browser>(&ouvreur);
+  b.menu().Btnsite.userClick();
+  b.menu().Btnadminsite.userClick();
+  ASSERT_EQ(ouvreur.echecs.size(), 2u);
+  b.dialogues.verifie_tout_montre();
+  b.dialogues.attend_message(QStringLiteral("Ouvrez-la vous-même à l'adresse :\r\nhttps://tavorn.example.org/admin"));
+  ouvreur.echecs[1]();
+  b.dialogues.verifie_tout_montre();
   // The backup dialog in each of its modes.
   const std::pair<CommandButton*, const char*> boutons[] = {{&b.menu().Btnrestaure, "Restauration"},
                                                             {&b.menu().btnchcom, "Changer"}};

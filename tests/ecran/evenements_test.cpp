@@ -709,3 +709,21 @@ TEST(Boites, FichierAEnregistrer) {
 }
 
 }  // namespace
+
+// A browser opener that starts, then fails (xdg-open finding no browser exits 1), is heard: the
+// program can then say so, as when nothing could be started.
+TEST(Adresses, UnOuvreurQuiEchoueEstEntendu) {
+  DossierTemporaire d;
+  QFile script(d(QStringLiteral("xdg-open")));
+  ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+  script.write("#!/bin/sh\nexit 1\n");
+  script.close();
+  script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const QByteArray chemins = qgetenv("PATH");
+  qputenv("PATH", QFile::encodeName(d.chemin()));
+  bool echec = false;
+  const bool lance = ecran::ouvreAdresse(QStringLiteral("https://tavorn.example.org"), [&echec] { echec = true; });
+  qputenv("PATH", chemins);
+  EXPECT_TRUE(lance);
+  QTRY_VERIFY_WITH_TIMEOUT(echec, 60000);
+}
