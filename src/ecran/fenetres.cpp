@@ -380,6 +380,11 @@ void Ecran::active(Form* f) {
   // follows (Show on a shown form only activates it, running Form_Activate).
   QTimer::singleShot(0, this, [this, f] {
     if (!app_ || app_->inAction() || !vue(f) || !f->loaded() || !f->visible() || app_->activeForm() == f) return;
+    // A window the model has brought to the front since (the one a click on this window opened) stays
+    // there: this window is no longer the one in front.
+    QWidget* fen = vue(f)->fenetre;
+    auto* sub = qobject_cast<QMdiSubWindow*>(fen);
+    if (!fen || (sub ? mdi_->currentSubWindow() != sub : !fen->isActiveWindow())) return;
     utilisateur([this, f] { app_->action([f] { f->Show(); }); });
   });
 }

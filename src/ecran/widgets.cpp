@@ -2,6 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QHash>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStyle>
@@ -9,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "ecran/conversions.h"
 
@@ -17,14 +20,30 @@ namespace ecran {
 QStringList lignes(const QString& texte, const QFont& police, int largeur) {
   QStringList r;
   for (const QString& paragraphe : texte.split(QLatin1Char('\n'))) {
-    QTextLayout tl(paragraphe, police);
+    // An arrow "-->" is one sign: laid out with non-breaking hyphens, a line may end after it, never
+    // inside it. `origine`: where each character laid out stands in the caption.
+    QString mise;
+    std::vector<qsizetype> origine;
+    for (qsizetype i = 0; i < paragraphe.size(); ++i) {
+      if (QStringView(paragraphe).sliced(i).startsWith(QLatin1String("-->"))) {
+        mise += QStringLiteral("\u2011\u2011>\u200B");
+        origine.insert(origine.end(), {i, i + 1, i + 2, i + 3});
+        i += 2;
+      } else {
+        mise += paragraphe[i];
+        origine.push_back(i);
+      }
+    }
+    origine.push_back(paragraphe.size());
+    QTextLayout tl(mise, police);
     QTextOption o;
     o.setWrapMode(QTextOption::WordWrap);
     tl.setTextOption(o);
     tl.beginLayout();
     for (QTextLine l = tl.createLine(); l.isValid(); l = tl.createLine()) {
       l.setLineWidth(std::max(1, largeur));
-      r << paragraphe.mid(l.textStart(), l.textLength()).trimmed();
+      const qsizetype debut = origine[l.textStart()], fin = origine[l.textStart() + l.textLength()];
+      r << paragraphe.mid(debut, fin - debut).trimmed();
     }
     tl.endLayout();
     if (paragraphe.isEmpty()) r << QString();
@@ -299,12 +318,57 @@ void cadre(QPainter* p, const QStyleOptionViewItem& option) {
 
 }  // namespace
 
+namespace {
+
+// The first row of dark ink of `texte` drawn in `police`.
+int hautDeLEncre(const QFont& police, const QString& texte) {
+  const QFontMetrics fm(police);
+  QImage image(fm.horizontalAdvance(texte) + 4, 2 * fm.height(), QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter p(&image);
+  p.setFont(police);
+  p.setPen(Qt::black);
+  p.drawText(2, fm.height(), texte);
+  p.end();
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) < 128) return y;
+  return image.height();
+}
+
+}  // namespace
+
+QFont accentsVisibles(const QFont& police) {
+  // At a few pixels the hinting of some faces melts the accent of a capital into the letter ("NÉGRIER"
+  // reads "NEGRIER"): the first hinting that draws it dark above the letter, chosen once per font.
+  static QHash<QString, QFont::HintingPreference> choix;
+  auto it = choix.constFind(police.key());
+  if (it == choix.constEnd()) {
+    QFont::HintingPreference retenue = police.hintingPreference();
+    for (const QFont::HintingPreference h :
+         {police.hintingPreference(), QFont::PreferFullHinting, QFont::PreferNoHinting}) {
+      QFont q(police);
+      q.setHintingPreference(h);
+      if (hautDeLEncre(q, QStringLiteral("É")) < hautDeLEncre(q, QStringLiteral("E"))) {
+        retenue = h;
+        break;
+      }
+    }
+    it = choix.insert(police.key(), retenue);
+  }
+  QFont q(police);
+  q.setHintingPreference(*it);
+  return q;
+}
+
 void ElementVue::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  if (!(option.state & QStyle::State_Selected) || selectionPeinte(option)) {
-    QStyledItemDelegate::paint(p, option, index);
+  QStyleOptionViewItem o(option);
+  o.font = accentsVisibles(option.font);
+  o.fontMetrics = QFontMetrics(o.font);
+  if (!(o.state & QStyle::State_Selected) || selectionPeinte(o)) {
+    QStyledItemDelegate::paint(p, o, index);
     return;
   }
-  QStyleOptionViewItem o(option);
   o.state &= ~QStyle::State_Selected;
   QStyledItemDelegate::paint(p, o, index);
   // Dotted in the text's colour, whatever the style draws (or not) for a focus frame.
@@ -313,6 +377,20 @@ void ElementVue::paint(QPainter* p, const QStyleOptionViewItem& option, const QM
   p->setBrush(Qt::NoBrush);
   p->drawRect(o.rect.adjusted(0, 0, -1, -1));
   p->restore();
+}
+
+QSize ElementVue::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QStyleOptionViewItem o(option);
+  o.font = accentsVisibles(option.font);
+  o.fontMetrics = QFontMetrics(o.font);
+  QSize s = QStyledItemDelegate::sizeHint(o, index);
+  // The line is centred in its row: what stands above the ascent (the accent of "É") or below the
+  // descent needs as much room on each side.
+  const QFontMetrics fm(o.font);
+  const QRect encre = fm.tightBoundingRect(QStringLiteral("ÉÈÊÀÂÎÔÛÇÅ"));
+  const int depasse = std::max({0, -encre.top() - fm.ascent(), encre.bottom() + 1 - fm.descent()});
+  s.setHeight(std::max(s.height(), fm.height() + 2 * depasse));
+  return s;
 }
 
 void CelluleVue::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {

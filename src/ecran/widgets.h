@@ -104,11 +104,17 @@ class EtiquetteVue : public QLabel {
 // a chosen line of a list keeps a thin frame, a grid's cells are drawn plain.
 bool selectionPeinte(const QStyleOptionViewItem& option);
 
-// A line of a list box, a file list or a folder list, drawn under that rule.
+// `police` with the hinting that draws the accent of a capital dark above the letter, when one does.
+QFont accentsVisibles(const QFont& police);
+
+// A line of a list box, a file list or a folder list, drawn under that rule, its capitals' accents
+// shown whole.
 class ElementVue : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
   void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // As tall as the accented capitals and the cedilla of the font need, not only its ascent and descent.
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
 // A grid cell as the platform draws it: its text whole from a narrow margin, clipped at the

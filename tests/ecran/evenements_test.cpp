@@ -457,6 +457,19 @@ TEST_F(Evenements, FenetreSepareeEtActivation) {
   EXPECT_EQ(ecran.zoneMdi()->currentSubWindow(), ecran.fenetre(&f));
 }
 
+// A click on a window behind brings it forward, and the button clicked shows another window before the
+// screen has told the model of the first: the window shown stays in front, and stays the active form.
+TEST_F(Evenements, LaFenetreOuverteParUnClicResteDevant) {
+  Fexemple& f = montre();
+  Fautre& a = app.form<Fautre>();
+  ASSERT_EQ(ecran.zoneMdi()->currentSubWindow(), ecran.fenetre(&a));
+  ecran.zoneMdi()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(ecran.fenetre(&f)));
+  app.action([&a] { a.Show(); });
+  QCoreApplication::processEvents();
+  EXPECT_EQ(app.activeForm(), &a);
+  EXPECT_EQ(ecran.zoneMdi()->currentSubWindow(), ecran.fenetre(&a));
+}
+
 TEST_F(Evenements, SablierMinuterieEtPompe) {
   Fexemple& f = montre();
   app.setMousePointer(11);

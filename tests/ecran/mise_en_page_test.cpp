@@ -173,6 +173,20 @@ TEST_F(MiseEnPage, UneLegendeSeCoupeQuandLeBoutonALaPlace) {
   EXPECT_EQ(journal, QStringList{"Long.Click"});
 }
 
+// An arrow is one sign: at whatever width (and in whatever font), no line ends inside it, and the
+// lines together give the caption back.
+TEST(Legendes, UneFlecheNeSeCoupePas) {
+  for (const QString& legende :
+       {QStringLiteral("Lorvane-->Miravel-Ostelin"), QStringLiteral("Miravel-Ostelin-->Lorvane")})
+    for (int largeur = 1; largeur <= 300; ++largeur) {
+      const QStringList l = ecran::lignes(legende, QFont(), largeur);
+      EXPECT_EQ(l.join(QString()), legende) << largeur;
+      const QString coupes = l.join(QLatin1Char('|'));
+      EXPECT_FALSE(coupes.contains(QLatin1String("-|-")) || coupes.contains(QLatin1String("-|>")))
+          << largeur << " " << coupes.toStdString();
+    }
+}
+
 TEST_F(MiseEnPage, UnCadreParDessusUnAutreLeCache) {
   QWidget* surface = ecran.surface(f);
   const QImage fenetre = surface->grab().toImage();

@@ -15,6 +15,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QTableView>
 #include <QtTest/QTest>
@@ -183,6 +184,62 @@ TEST_F(Ecran, LeMenuPrincipalVientDesElementsDeMenu) {
   EXPECT_FALSE(items[0]->isEnabled());
   p.Saisie.setCaption(QStringLiteral("&Saisie des actes"));
   EXPECT_EQ(barre->actions()[1]->text(), QStringLiteral("&Saisie des actes"));
+}
+
+// A list box draws the accent of its capitals whole, whatever its font and size: a line of "É" has as
+// much more ink than a line of "E" in the list as when both are drawn freely; and its accent is dark
+// above the letter whenever a hinting of the face draws it so.
+TEST_F(Ecran, UneListeMontreLAccentDesCapitales) {
+  Fexemple& f = montre();
+  f.Liste.clear();
+  f.Liste.addItem(QStringLiteral("ÉÉÉÉÉÉ"));
+  f.Liste.addItem(QStringLiteral("EEEEEE"));
+  const auto encre = [](const QImage& image, const QRect& zone) {
+    int n = 0;
+    for (int y = zone.top(); y <= zone.bottom(); ++y)
+      for (int x = zone.left(); x <= zone.right(); ++x) n += qGray(image.pixel(x, y)) < 160;
+    return n;
+  };
+  const auto haut_sombre = [](const QImage& image, const QRect& zone) {
+    for (int y = zone.top(); y <= zone.bottom(); ++y)
+      for (int x = zone.left(); x <= zone.right(); ++x)
+        if (qGray(image.pixel(x, y)) < 128) return y - zone.top();
+    return zone.height();
+  };
+  const auto dessin_libre = [](const QFont& police, const QString& texte) {
+    QImage image(400, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setFont(police);
+    p.setPen(Qt::black);
+    p.drawText(20, 100, texte);
+    return image;
+  };
+  for (const double taille : {5.0, 6.0, 7.0, 8.25, 10.0, 12.0, 14.0}) {
+    f.Liste.setFont(Font{QStringLiteral("MS Sans Serif"), taille});
+    ecran.rafraichit();
+    QCoreApplication::processEvents();
+    auto* l = vue<QListWidget>(f.Liste);
+    ASSERT_EQ(l->count(), 2);
+    const QImage vue = l->viewport()->grab().toImage();
+    const QRect accent = l->visualItemRect(l->item(0)), sans = l->visualItemRect(l->item(1));
+    const QImage libre_accent = dessin_libre(l->font(), QStringLiteral("ÉÉÉÉÉÉ"));
+    const QImage libre_sans = dessin_libre(l->font(), QStringLiteral("EEEEEE"));
+    EXPECT_GE(encre(vue, accent) - encre(vue, sans),
+              (encre(libre_accent, libre_accent.rect()) - encre(libre_sans, libre_sans.rect())) / 2)
+        << taille;
+    bool possible = false;
+    for (const QFont::HintingPreference h :
+         {QFont::PreferDefaultHinting, QFont::PreferFullHinting, QFont::PreferNoHinting}) {
+      QFont q = l->font();
+      q.setHintingPreference(h);
+      const QImage a = dessin_libre(q, QStringLiteral("É")), e = dessin_libre(q, QStringLiteral("E"));
+      possible = possible || haut_sombre(a, a.rect()) < haut_sombre(e, e.rect());
+    }
+    if (possible) {
+      EXPECT_LT(haut_sombre(vue, accent), haut_sombre(vue, sans)) << taille;
+    }
+  }
 }
 
 }  // namespace
