@@ -331,7 +331,7 @@ bool Fmanip::confirme_perte(const administration::Pertes& p, const QString& ou, 
 void Fmanip::Btnremplacer_Click() {
   // The general base's acts of the commune that the local base lacks go with the replacement.
   if (administration::refus_transfert(m_).isEmpty() &&
-      !confirme_perte({administration::perdus_au_remplacement(m_), {}}, S("la base générale"), S("le remplacement")))
+      !confirme_perte(administration::perdus_au_remplacement(m_), S("la base générale"), S("le remplacement")))
     return;
   depose_commune(
       S("Remplacement d'une commune"), S("Remplacement ") + m_.commune_choisie + S(" en cours"),
@@ -545,7 +545,7 @@ void Fmanip::Btnrempart_Click() {
     // A span that is not two years leaves the pane as it stands.
     refus = administration::refus_etendue(de, a);
     const bool confirme =
-        !refus.isEmpty() || confirme_perte({administration::perdus_au_remplacement_partiel(m_, Trim(de), Trim(a)), {}},
+        !refus.isEmpty() || confirme_perte(administration::perdus_au_remplacement_partiel(m_, Trim(de), Trim(a)),
                                            S("la base générale"), S("le remplacement"));
     if (!confirme) {
       // "Non": the pane as it was before the click, nothing written.
@@ -588,7 +588,7 @@ void Fmanip::transfert_type(bool remplace) {
     return;
   }
   const QString type = liac.text().left(1), de = debut.text(), a = fin.text();
-  if (remplace && !confirme_perte({administration::perdus_au_remplacement_par_type(m_, type, de, a), {}},
+  if (remplace && !confirme_perte(administration::perdus_au_remplacement_par_type(m_, type, de, a),
                                   S("la base générale"), S("le remplacement")))
     return;
   QString refus;

@@ -581,18 +581,26 @@ void charge_fichiers(Database& base, Database& actes, const std::vector<Present>
   }
 }
 
-// The refusal the import would give, found by reading every file into tables of the same shape in a
-// scratch base outside the program folder: nothing there is written. Empty when every file would be
-// imported (or when the scratch base cannot be made: the import itself checks them then).
-QString verifie_fichiers(ModulePartage& m, const std::vector<Present>& presents, revision::Progression& p) {
+// What the import would give, found by reading every file into tables of the same shape in a scratch base
+// outside the program folder: nothing there is written. `refus`: empty when every file would be imported (or
+// when the scratch base cannot be made: the import itself checks them then). `importes`: the acts as the
+// local base would hold them once imported, when the files bring acts or persons.
+struct Examen {
+  QString refus;
+  std::optional<ContenusActes> importes;
+};
+
+Examen examine_fichiers(ModulePartage& m, const std::vector<Present>& presents, revision::Progression& p) {
+  Examen e;
   QTemporaryDir dossier;
-  if (!dossier.isValid()) return {};
+  if (!dossier.isValid()) return e;
   Database& locale = *m.base_en_cours;
-  bool actes = false;
+  bool actes = false, individus = false;
   try {
     auto brouillon = Database::create(dossier.filePath(QStringLiteral("verification.mdb")));
     for (const Present& pr : presents) {
       actes = actes || pr.f->dernier < 0;
+      individus = individus || pr.f->table == QLatin1String("individus");
       brouillon->createTable(pr.f->table, locale.fields(pr.f->table));
       for (const IndexDef& i : locale.indexes(pr.f->table))
         if (i.unique) brouillon->createIndex(pr.f->table, i);
@@ -604,63 +612,66 @@ QString verifie_fichiers(ModulePartage& m, const std::vector<Present>& presents,
     } catch (const Refus& r) {
       brouillon->rollback();
       brouillon->close();
-      return r.texte();
+      e.refus = r.texte();
+      return e;
+    }
+    if (actes || individus) {
+      // An act takes its row from the acts' file, else keeps its own; its persons from the persons' file,
+      // else its own.
+      ContenusActes c;
+      if (actes) {
+        c = contenus_actes(*brouillon);
+        if (!individus) {
+          const ContenusActes locales = contenus_actes(locale);
+          for (auto& [clef, x] : c.actes)
+            if (const auto l = locales.actes.find(clef); l != locales.actes.end()) {
+              x.personnes = l->second.personnes;
+              x.nb_personnes = l->second.nb_personnes;
+            }
+        }
+      } else {
+        c = contenus_actes(locale);
+        for (auto& [clef, x] : c.actes) x.personnes = 0, x.nb_personnes = 0;
+        demarrage::ajoute_personnes(*brouillon, c.actes);
+      }
+      e.importes = std::move(c);
     }
     brouillon->rollback();
     brouillon->close();
   } catch (const DbError&) {
   }
-  return {};
+  return e;
 }
 
-// The local acts that the import would lose: those whose key the act file lacks; without an act file,
-// those whose persons the persons' file would replace by none. Compared with the general base: an act
-// it holds as it is loses nothing. Nothing when the file cannot be read (the import says why).
-Pertes pertes_a_l_import(ModulePartage& m, const std::vector<Present>& presents) {
-  const Present* actes = nullptr;
-  const Present* individus = nullptr;
-  for (const Present& pr : presents) {
-    if (pr.f->dernier < 0) actes = &pr;
-    if (pr.f->table == QLatin1String("individus")) individus = &pr;
+// The local acts that the import would lose or replace by another version, compared with `importes`: those
+// whose key the act file lacks, those whose row or persons the files change. An act the general base holds
+// as it is loses nothing; one it holds in another version is counted as such. The working tables stay.
+Pertes pertes_a_l_import(ModulePartage& m, const ContenusActes& importes) {
+  const ContenusActes locales = contenus_actes(*m.base_en_cours);
+  std::set<QString> communes;
+  for (const auto& [clef, c] : locales.actes) communes.insert(Left(clef, 6));
+  const ContenusActes generale = generale_ouverte(m) && !communes.empty()
+                                     ? contenus_actes(*m.base_generale, QStringList(communes.begin(), communes.end()))
+                                     : ContenusActes{};
+  Pertes p;
+  p.noms = locales.noms;
+  p.fichier = m.chemin_base_releves();
+  p.remplacante = S("les fichiers à importer");
+  for (const auto& [clef, c] : locales.actes) {
+    const auto g = generale.actes.find(clef);
+    const auto i = importes.actes.find(clef);
+    if ((g != generale.actes.end() && g->second.meme_contenu(c)) ||
+        (i != importes.actes.end() && i->second.meme_contenu(c)))
+      continue;
+    if (g != generale.actes.end())
+      ++p.modifies[c.commune];
+    else if (i != importes.actes.end())
+      ++p.remplaces[c.commune];
+    else
+      ++p.absents[c.commune];
+    p.clefs << clef;
   }
-  if (!actes && !individus) return {};
-  QSet<QString> cles;
-  fichiers::FichierEntrant texte(actes ? actes->chemin : individus->chemin);
-  if (!texte.ouvert()) return {};
-  if (actes) {
-    LecteurActesMere l(texte);
-    while (l.suivant()) {
-      const auto& c = l.champs();
-      bool ok = false;
-      const qint64 numero = QStringView(c[4]).trimmed().toLongLong(&ok);
-      if (ok) cles.insert(clef_importee(c[1], c[2], c[3], numero));
-    }
-    if (!l.faute().isEmpty() || cles.isEmpty()) return {};
-  } else {
-    LecteurTableMere l(texte, individus->f->dernier);
-    while (l.suivant()) cles.insert(l.champs()[1]);
-    if (!l.faute().isEmpty()) return {};
-  }
-  if (texte.en_erreur()) return {};
-  // The keys first: an import of the commune the local base holds loses nothing, and reads no content.
-  std::set<QString> retenues, communes;
-  m.base_en_cours->forEachRow(QStringLiteral("SELECT clef FROM actes"), {}, [&](const std::vector<Value>& l) {
-    if (!cles.contains(l[0].toString())) retenues.insert(l[0].toString());
-  });
-  if (!actes) {
-    std::set<QString> avec_personnes;
-    m.base_en_cours->forEachRow(QStringLiteral("SELECT DISTINCT codacte FROM individus"), {},
-                                [&](const std::vector<Value>& l) { avec_personnes.insert(l[0].toString()); });
-    std::erase_if(retenues, [&](const QString& clef) { return !avec_personnes.count(clef); });
-  }
-  if (retenues.empty()) return {};
-  for (const QString& clef : retenues) communes.insert(Left(clef, 6));
-  const QStringList prefixes(communes.begin(), communes.end());
-  const ContenusActes locales = contenus_actes(*m.base_en_cours, prefixes);
-  const auto retenu = [&](const QString& clef) { return retenues.count(clef) > 0; };
-  if (!generale_ouverte(m)) return pertes_face_a(locales, nullptr, retenu);
-  const ContenusActes generale = contenus_actes(*m.base_generale, prefixes);
-  return pertes_face_a(locales, &generale, retenu);
+  return p;
 }
 
 }  // namespace
@@ -686,14 +697,16 @@ BilanImport importe_base_mere(ModulePartage& m, revision::Progression& p, const 
     return b;
   }
 
-  if (confirme) {
-    const Pertes pertes = pertes_a_l_import(m, presents);
+  // Every file is read before the question: it is asked only of files that would be imported, and names what
+  // they would replace. A local base without acts has nothing to lose.
+  if (confirme && m.compte_actes() > 0) {
+    const Examen e = examine_fichiers(m, presents, p);
+    if (!e.refus.isEmpty()) {
+      b.retient(revision::IssuePasse::refusee(e.refus));
+      return b;
+    }
+    const Pertes pertes = e.importes ? pertes_a_l_import(m, *e.importes) : Pertes{};
     if (!pertes.vide()) {
-      // Every file is checked before the question: it is asked only of files that would be imported.
-      if (const QString refus = verifie_fichiers(m, presents, p); !refus.isEmpty()) {
-        b.retient(revision::IssuePasse::refusee(refus));
-        return b;
-      }
       if (!confirme(pertes)) {
         b.retient(revision::IssuePasse::refusee({}));
         return b;

@@ -191,11 +191,13 @@ std::vector<Plage> plages_locales(ModulePartage& m, const QString& debut, const 
 ActesParCommune perdus_au_remplacement_partiel(ModulePartage& m, const QString& debut, const QString& fin) {
   ActesParCommune r;
   if (!generale_ouverte(m)) return r;
-  for (const Plage& p : plages_locales(m, debut, fin))
-    for (const auto& [code, n] :
-         actes_absents(*m.base_generale, m.base_en_cours.get(), QStringLiteral("clef >= ? AND clef <= ?"),
-                       {Value(p.bas), Value(p.haut)}))
-      r[code] += n;
+  for (const Plage& p : plages_locales(m, debut, fin)) {
+    const ActesParCommune a = actes_absents(*m.base_generale, m.base_en_cours.get(),
+                                            QStringLiteral("clef >= ? AND clef <= ?"), {Value(p.bas), Value(p.haut)});
+    for (const auto& [code, n] : a.absents) r.absents[code] += n;
+    r.clefs << a.clefs;
+    r.fichier = a.fichier;
+  }
   return r;
 }
 

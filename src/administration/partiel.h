@@ -8,6 +8,7 @@
 #include <map>
 
 #include "demarrage/issue_passe.h"
+#include "demarrage/pertes.h"
 #include "revision/progression.h"
 
 class ModulePartage;
@@ -47,7 +48,7 @@ QString refus_etendue(const QString& debut, const QString& fin);
 // recorded span. `categorie` is told the category of each type as it goes, `p` each step.
 // What the partial replacement over the span would delete for good: the general base's acts in its
 // ranges that the local base lacks.
-std::map<QString, qint64> perdus_au_remplacement_partiel(ModulePartage& m, const QString& debut, const QString& fin);
+demarrage::Pertes perdus_au_remplacement_partiel(ModulePartage& m, const QString& debut, const QString& fin);
 demarrage::IssuePasse remplacement_partiel(ModulePartage& m, const QString& debut, const QString& fin,
                                            revision::Progression& p,
                                            const std::function<void(const QString&)>& categorie = {});

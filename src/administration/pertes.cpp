@@ -1,5 +1,6 @@
 #include "administration/pertes.h"
 
+#include <QDir>
 #include <QSet>
 #include <set>
 
@@ -16,7 +17,8 @@ namespace {
 // The acts of the general base whose keys begin as those of `actes` do (their communes).
 ContenusActes de_la_generale(ModulePartage& m, const ContenusActes& actes) {
   std::set<QString> communes;
-  for (const auto& [clef, c] : actes) communes.insert(Left(clef, 6));
+  for (const auto* t : {&actes.actes, &actes.en_saisie})
+    for (const auto& [clef, c] : *t) communes.insert(Left(clef, 6));
   return contenus_actes(*m.base_generale, QStringList(communes.begin(), communes.end()));
 }
 
@@ -24,9 +26,10 @@ ContenusActes de_la_generale(ModulePartage& m, const ContenusActes& actes) {
 
 Pertes pertes_au_vidage(ModulePartage& m) {
   const ContenusActes local = contenus_actes(*m.base_en_cours);
-  if (!generale_ouverte(m)) return pertes_face_a(local, nullptr);
-  const ContenusActes generale = de_la_generale(m, local);
-  return pertes_face_a(local, &generale);
+  const ContenusActes generale = generale_ouverte(m) ? de_la_generale(m, local) : ContenusActes{};
+  Pertes p = pertes_face_a(local, generale_ouverte(m) ? &generale : nullptr);
+  p.fichier = m.chemin_base_releves();
+  return p;
 }
 
 Pertes pertes_hors_de(ModulePartage& m, Database& b, const QString& clef) {
@@ -53,6 +56,8 @@ Pertes pertes_hors_de(ModulePartage& m, Database& b, const QString& clef) {
   if (ailleurs(*m.base_en_cours) || (generale_ouverte(m) && ailleurs(*m.base_generale))) return {};
   Pertes p;
   p.absents[c->commune] = 1;
+  p.clefs << clef;
+  p.fichier = b.path();
   return p;
 }
 
@@ -71,9 +76,10 @@ Pertes pertes_du_fichier_remplace(ModulePartage& m, const QString& ancien, const
     return {};
   }
   const auto retenu = [&](const QString& clef) { return !gardees.contains(clef); };
-  if (!generale_ouverte(m)) return pertes_face_a(actes, nullptr, retenu);
-  const ContenusActes generale = de_la_generale(m, actes);
-  return pertes_face_a(actes, &generale, retenu);
+  const ContenusActes generale = generale_ouverte(m) ? de_la_generale(m, actes) : ContenusActes{};
+  Pertes p = pertes_face_a(actes, generale_ouverte(m) ? &generale : nullptr, retenu);
+  p.fichier = QDir::cleanPath(ancien);
+  return p;
 }
 
 }  // namespace administration

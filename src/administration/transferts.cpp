@@ -406,13 +406,17 @@ void reinitialise_base_locale(ModulePartage& m) {
 
 ActesParCommune actes_absents(Database& source, Database* autre, const QString& where, const Params& params) {
   ActesParCommune r;
+  r.fichier = source.path();
   std::unique_ptr<PresenceCle> cles;
   if (autre) cles = std::make_unique<PresenceCle>(*autre, QStringLiteral("actes"), QStringLiteral("clef"));
   auto rs = source.openQuery(QStringLiteral("SELECT clef, comacte FROM actes") +
                                  (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
                              params);
   for (; !rs->eof(); rs->moveNext())
-    if (!cles || !cles->contient(rs->text(QStringLiteral("clef")))) ++r[Trim(rs->text(QStringLiteral("comacte")))];
+    if (!cles || !cles->contient(rs->text(QStringLiteral("clef")))) {
+      ++r.absents[Trim(rs->text(QStringLiteral("comacte")))];
+      r.clefs << rs->text(QStringLiteral("clef"));
+    }
   return r;
 }
 

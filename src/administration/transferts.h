@@ -7,6 +7,7 @@
 #include <map>
 
 #include "demarrage/issue_passe.h"
+#include "demarrage/pertes.h"
 #include "plateforme/donnees/database.h"
 #include "revision/progression.h"
 
@@ -70,8 +71,8 @@ demarrage::IssuePasse remplacement(ModulePartage& m, revision::Progression& p);
 void reinitialise_base_locale(ModulePartage& m);
 
 // Acts that a button is about to delete although no other base holds them: their number by
-// commune code.
-using ActesParCommune = std::map<QString, qint64>;
+// commune code, their keys and the file of `source`.
+using ActesParCommune = demarrage::Pertes;
 // The acts of `source` selected by a Jet condition on actes (empty: every act) whose key `autre`
 // does not hold (every one of them without `autre`).
 ActesParCommune actes_absents(Database& source, Database* autre, const QString& where = QString(),

@@ -219,6 +219,8 @@ void Frestaur::sauvegarde(const QString&) {
                                vbYesNo | vbDefaultButton2);
     if (r == vbNo) return;  // nothing closed yet
   }
+  // What the screen shows goes into the base first, as quitting and "Compacter" write it.
+  if (!demarrage::prepare_changement_base(app(), m_, demarrage::TablesDeTravail::suivent)) return;
   const int secondes = estimation(fichiers::taille(locale));
   lance_attente(QStringLiteral("Sauvegarde de la base de données "),
                 QStringLiteral("Sauvegarde en cours!!! Durée estimée en secondes: ") + CStr(secondes), secondes);
@@ -312,6 +314,18 @@ void Frestaur::changement(const QString& nom) {
     return;
   }
   const QString ancienne = sauve + QStringLiteral("LO") + code + QStringLiteral(".mdb");
+  // The base left is saved over its commune's backup before the file chosen is loaded: that backup itself
+  // would be gone before it is read.
+  if (meme_fichier(fichier, ancienne)) {
+    app().MsgBox(QStringLiteral("Le fichier ") + QFileInfo(fichiers::chemin(fichier)).absoluteFilePath() +
+                     QStringLiteral(" est la sauvegarde où le changement de commune enregistre la base en cours : il "
+                                    "l'écraserait avant de la charger.") +
+                     vbCrLf() +
+                     QStringLiteral("Pour la reprendre, faites d'abord une « Sauvegarde » de la base en cours sous un "
+                                    "autre nom, puis une « Restauration » de ce fichier."),
+                 vbInformation);
+    return;
+  }
   const int secondes = estimation(fichiers::taille(locale));
   const QString titre = QStringLiteral("Changement de commune");
   const QString message = QStringLiteral("Changement en cours!!! Durée estimée en secondes: ") + CStr(secondes);
@@ -337,7 +351,7 @@ void Frestaur::changement(const QString& nom) {
   // The commune left is saved first; the new one replaces the base only once it is safe.
   QString raison;
   bool ok = fichiers::copie(locale, ancienne, &raison);
-  if (ok && !meme_fichier(fichier, ancienne)) ok = fichiers::copie(fichier, locale, &raison);
+  if (ok) ok = fichiers::copie(fichier, locale, &raison);
   rouvre();
   app().doEvents();
   termine_copie(ok, secondes, QStringLiteral("Le changement de commune a échoué!!"), raison);
@@ -345,22 +359,30 @@ void Frestaur::changement(const QString& nom) {
 
 bool Frestaur::confirme_ecrasement(const QString& ecrasee, const QString& remplacante, const QString& ou,
                                    const QString& autre, const QString& action, bool cles_seules) {
+  // Each read from its own file, but the local base while the program has it open; a base refused at start
+  // is read from its file too.
+  const auto lit = [this](const QString& fichier) {
+    if (meme_fichier(fichier, m_.chemin_base_releves()) && m_.base_ouverte())
+      return demarrage::contenus_actes(*m_.base_en_cours);
+    return demarrage::contenus_du_fichier(fichier);
+  };
+  const QString nom = QFileInfo(fichiers::chemin(ecrasee)).absoluteFilePath();
+  if (!fichiers::existe(ecrasee)) return true;
+  demarrage::ContenusActes perdus;
+  try {
+    perdus = lit(ecrasee);
+  } catch (const DbError&) {
+    if (attente_) attente_->ferme();
+    return demarrage::confirme_perte_illisible(app(), m_, nom, ou, action);
+  }
   demarrage::Pertes pertes;
   try {
-    const auto lit = [this](const QString& fichier) {
-      if (meme_fichier(fichier, m_.chemin_base_releves()) && m_.base_ouverte())
-        return demarrage::contenus_actes(*m_.base_en_cours);
-      auto b = Database::open(fichiers::chemin(fichier), Database::Access::ReadOnly);
-      demarrage::ContenusActes c = demarrage::contenus_actes(*b);
-      b->close();
-      return c;
-    };
-    const demarrage::ContenusActes perdus = lit(ecrasee), gardes = lit(remplacante);
+    const demarrage::ContenusActes gardes = lit(remplacante);
     pertes = cles_seules ? demarrage::absents_de(perdus, gardes) : demarrage::pertes_face_a(perdus, &gardes);
   } catch (const DbError&) {
-    // A file the engine cannot read has no act to read either (a damaged base being restored over).
-    return true;
+    pertes = demarrage::pertes_face_a(perdus, nullptr);
   }
+  pertes.fichier = nom;
   // The question is asked over no wait window.
   if (attente_) attente_->ferme();
   return demarrage::confirme_perte(app(), m_, pertes, ou, autre, action);

@@ -58,7 +58,8 @@ class Frestaur : public Form {
   // After the copy: a failure stops the wait with `echec`; a wait of no seconds ends at once.
   void termine_copie(bool ok, int secondes, const QString& echec, const QString& raison = QString());
   // The acts of the base `ecrasee` that `remplacante` lacks (by key alone with `cles_seules`, else in the
-  // same version too), asked about when there are some; true to go on.
+  // same version too), asked about when there are some; one that cannot be read is said so and asked about;
+  // true to go on.
   bool confirme_ecrasement(const QString& ecrasee, const QString& remplacante, const QString& ou, const QString& autre,
                            const QString& action, bool cles_seules);
   void rouvre();

@@ -3,11 +3,13 @@
 // procedures every window uses. One object, handed to windows and procedures; tests make a
 // fresh one in a temporary program folder.
 #include <QString>
+#include <QStringList>
 #include <any>
 #include <functional>
 #include <map>
 #include <memory>
 #include <typeindex>
+#include <vector>
 
 #include "demarrage/index_base.h"
 #include "demarrage/liaisons.h"
@@ -74,6 +76,13 @@ class ModulePartage {
   QString adresse_site = QStringLiteral("https://tavorn.example.org");
   // The windows of the later subsystems that the main menu opens.
   LiaisonsMenu liaisons;
+
+  // Each "Oui" to a loss question (demarrage/pertes.h): the file losing acts and their keys, read by tests.
+  struct PerteAcceptee {
+    QString fichier;
+    QStringList clefs;
+  };
+  std::vector<PerteAcceptee> pertes_acceptees;
 
   // Set once this run has left its mark (bdd/releves.en_cours) in the program folder.
   bool marque_posee = false;

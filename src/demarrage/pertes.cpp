@@ -1,7 +1,10 @@
 #include "demarrage/pertes.h"
 
+#include <set>
+
 #include "demarrage/domaine.h"
 #include "demarrage/module.h"
+#include "plateforme/fichiers/fichiers.h"
 #include "plateforme/ihm/forms.h"
 #include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
@@ -12,38 +15,71 @@ namespace demarrage {
 
 namespace {
 
-// Where the columns of a table stand in its rows, and which of them the act's key decides (left out of
-// the content).
+// The columns of a table by name, those that the act's key decides marked (left out of the content).
 struct Colonnes {
   Colonnes(Database& b, const QString& table, const QStringList& cle) {
     for (const FieldDef& f : b.fields(table)) {
-      if (f.name.compare(cle.front(), Qt::CaseInsensitive) == 0) clef = int(de_la_cle.size());
-      if (f.name.compare(QLatin1String("comacte"), Qt::CaseInsensitive) == 0) commune = int(de_la_cle.size());
-      if (f.name.compare(QLatin1String("lieueven"), Qt::CaseInsensitive) == 0) lieu = int(de_la_cle.size());
-      de_la_cle.push_back(cle.contains(f.name, Qt::CaseInsensitive));
+      const QString nom = f.name.toLower();
+      if (nom == cle.front()) clef = int(noms.size());
+      if (nom == QLatin1String("comacte")) commune = int(noms.size());
+      if (nom == QLatin1String("lieueven")) lieu = int(noms.size());
+      de_la_cle.push_back(cle.contains(nom));
+      nombre.push_back(f.type == FieldType::Long || f.type == FieldType::Double || f.type == FieldType::Boolean);
+      noms.push_back(qHash(nom, 0x4c6f72));
     }
   }
-  int clef = 0, commune = -1, lieu = -1;  // the act's key (its clef, a person's codacte), its commune and event's
-  std::vector<bool> de_la_cle;
+  int clef = -1, commune = -1, lieu = -1;  // the act's key (its clef, a person's codacte), its commune and event's
+  std::vector<bool> de_la_cle, nombre;
+  std::vector<size_t> noms;
 };
 
 const QStringList kCleActe = {QStringLiteral("clef"), QStringLiteral("comacte"), QStringLiteral("numero")};
 const QStringList kCleIndividu = {QStringLiteral("codacte"), QStringLiteral("ref")};
 
-// The digest of the values of a row but those the key decides, Null told apart from an empty text.
+quint64 melange(quint64 x) {
+  x ^= x >> 30;
+  x *= 0xbf58476d1ce4e5b9ULL;
+  x ^= x >> 27;
+  x *= 0x94d049bb133111ebULL;
+  return x ^ (x >> 31);
+}
+
+// The digest of the values of a row but those the key decides, each with its column's name, in any order of
+// the columns; an empty value adds nothing, as a column the base lacks: a Null, an empty text, a zero in a
+// column of numbers (the program reads a Null there as 0, and an import writes 0 for an empty field).
 quint64 empreinte(const std::vector<Value>& ligne, const Colonnes& c) {
-  size_t h = 0x4c6f7276616e65ULL;
-  for (size_t i = 0; i < ligne.size(); ++i)
-    if (i >= c.de_la_cle.size() || !c.de_la_cle[i])
-      h = qHash(ligne[i].toString(), h ^ (size_t(ligne[i].type()) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)));
+  quint64 h = 0;
+  for (size_t i = 0; i < ligne.size() && i < c.noms.size(); ++i) {
+    if (c.de_la_cle[i] || ligne[i].isNull()) continue;
+    const QString v = ligne[i].toString();
+    if (v.isEmpty() || (c.nombre[i] && ligne[i].toDouble() == 0)) continue;
+    h += melange(quint64(qHash(v, c.noms[i])) ^ (quint64(c.noms[i]) << 32));
+  }
   return h;
 }
 
-// The acts and persons that the two statements read (every column of actes, of individus), by key.
-ContenusActes lit(Database& b, const QString& actes, const QString& individus, const Params& params) {
-  const Colonnes ca(b, QStringLiteral("actes"), kCleActe), ci(b, QStringLiteral("individus"), kCleIndividu);
-  ContenusActes r;
-  b.forEachRow(actes, params, [&](const std::vector<Value>& l) {
+// The persons that `sql` reads from `individus`, added to their acts in `r` (in any order: their digests are
+// added up).
+void lit_personnes(Database& b, const QString& individus, const QString& sql, const Params& params,
+                   std::map<QString, ContenuActe>& r) {
+  const Colonnes ci(b, individus, kCleIndividu);
+  if (ci.clef < 0) return;
+  b.forEachRow(sql, params, [&](const std::vector<Value>& l) {
+    const auto c = r.find(l[ci.clef].toString());
+    if (c == r.end()) return;
+    c->second.personnes += empreinte(l, ci);
+    ++c->second.nb_personnes;
+  });
+}
+
+// The acts and persons that the two statements read (every column of `actes`, of `individus` when the base
+// has it), by key.
+void lit(Database& b, const QString& actes, const QString& individus, const QString& sql_actes,
+         const QString& sql_individus, const Params& params, std::map<QString, ContenuActe>& r) {
+  const Colonnes ca(b, actes, kCleActe);
+  if (ca.clef < 0)
+    throw DbError(DbError::Kind::NotFound, QStringLiteral("La table %1 n'a pas de colonne clef.").arg(actes));
+  b.forEachRow(sql_actes, params, [&](const std::vector<Value>& l) {
     const QString clef = l[ca.clef].toString();
     ContenuActe& c = r[clef];
     c.commune = ca.commune < 0 ? QString() : Trim(l[ca.commune].toString());
@@ -53,27 +89,60 @@ ContenusActes lit(Database& b, const QString& actes, const QString& individus, c
       c.commune = Trim(l[ca.lieu].toString());
     c.acte = empreinte(l, ca);
   });
-  // The persons of an act in any order: their digests are added up.
-  b.forEachRow(individus, params, [&](const std::vector<Value>& l) {
-    const auto c = r.find(l[ci.clef].toString());
-    if (c == r.end()) return;
-    c->second.personnes += empreinte(l, ci);
-    ++c->second.nb_personnes;
-  });
-  return r;
+  if (b.hasTable(individus)) lit_personnes(b, individus, sql_individus, params, r);
+}
+
+// The stored acts, or those of the working tables, whose key begins with one of `prefixes` (every one without).
+void lit_tables(Database& b, bool travail, const QStringList& prefixes, std::map<QString, ContenuActe>& r) {
+  const QString actes = travail ? QStringLiteral("transactes") : QStringLiteral("actes");
+  const QString individus = travail ? QStringLiteral("transindividus") : QStringLiteral("individus");
+  if (prefixes.isEmpty())
+    return lit(b, actes, individus,
+               travail ? QStringLiteral("SELECT * FROM transactes") : QStringLiteral("SELECT * FROM actes"),
+               travail ? QStringLiteral("SELECT * FROM transindividus") : QStringLiteral("SELECT * FROM individus"), {},
+               r);
+  for (const QString& p : prefixes)
+    lit(b, actes, individus,
+        travail ? QStringLiteral("SELECT * FROM transactes WHERE clef LIKE ?")
+                : QStringLiteral("SELECT * FROM actes WHERE clef LIKE ?"),
+        travail ? QStringLiteral("SELECT * FROM transindividus WHERE codacte LIKE ?")
+                : QStringLiteral("SELECT * FROM individus WHERE codacte LIKE ?"),
+        {Value(p + QStringLiteral("*"))}, r);
+}
+
+// The communes' names that `b` gives the codes of `actes`; a base without them names none.
+void lit_noms(Database& b, ContenusActes& c) {
+  std::set<QString> codes;
+  for (const auto* a : {&c.actes, &c.en_saisie})
+    for (const auto& [clef, x] : *a) codes.insert(x.commune);
+  try {
+    for (const QString& code : codes) {
+      const Value nom = b.scalar(QStringLiteral("SELECT libelle FROM commune WHERE code = ?"), {Value(code)});
+      if (!nom.isNull() && !Trim(nom.toString()).isEmpty()) c.noms[code] = Trim(nom.toString());
+    }
+  } catch (const DbError&) {
+  }
 }
 
 // "3 actes de la commune Saint-Léonard (87085), 1 acte de la commune 87086": the names from the local
-// base's communes.
-QString actes_des_communes(ModulePartage& m, const std::map<QString, qint64>& a) {
+// base's communes when it is open, else from the bases compared.
+QString actes_des_communes(ModulePartage& m, const Pertes& p, const std::map<QString, qint64>& a,
+                           bool en_saisie = false) {
   QStringList parties;
   for (const auto& [code, n] : a) {
-    const Value nom =
-        m.base_en_cours->scalar(QStringLiteral("SELECT libelle FROM commune WHERE code = ?"), {Value(code)});
-    const QString commune = nom.isNull() || Trim(nom.toString()).isEmpty()
-                                ? code
-                                : Trim(nom.toString()) + QStringLiteral(" (") + code + QStringLiteral(")");
-    parties << QString::number(n) + (n == 1 ? S(" acte") : S(" actes")) + S(" de la commune ") + commune;
+    QString nom;
+    if (m.base_ouverte()) {
+      const Value v =
+          m.base_en_cours->scalar(QStringLiteral("SELECT libelle FROM commune WHERE code = ?"), {Value(code)});
+      if (!v.isNull()) nom = Trim(v.toString());
+    }
+    if (nom.isEmpty())
+      if (const auto i = p.noms.find(code); i != p.noms.end()) nom = i->second;
+    const QString commune = nom.isEmpty() ? code : nom + QStringLiteral(" (") + code + QStringLiteral(")");
+    const QString quoi = en_saisie
+                             ? (n == 1 ? S("un acte en cours de saisie") : CStr(n) + S(" actes en cours de saisie"))
+                             : CStr(n) + (n == 1 ? S(" acte") : S(" actes"));
+    parties << quoi + S(" de la commune ") + commune;
   }
   return parties.join(QStringLiteral(", "));
 }
@@ -84,21 +153,35 @@ qint64 total(const std::map<QString, qint64>& a) {
   return n;
 }
 
+void note(ModulePartage& m, const QString& fichier, const QStringList& clefs) {
+  m.pertes_acceptees.push_back({fichier, clefs});
+}
+
 }  // namespace
 
 ContenusActes contenus_actes(Database& b, const QStringList& prefixes) {
-  if (prefixes.isEmpty())
-    return lit(b, QStringLiteral("SELECT * FROM actes"), QStringLiteral("SELECT * FROM individus"), {});
   ContenusActes r;
-  for (const QString& p : prefixes)
-    r.merge(lit(b, QStringLiteral("SELECT * FROM actes WHERE clef LIKE ?"),
-                QStringLiteral("SELECT * FROM individus WHERE codacte LIKE ?"), {Value(p + QStringLiteral("*"))}));
+  lit_tables(b, false, prefixes, r.actes);
+  if (b.hasTable(QStringLiteral("transactes"))) lit_tables(b, true, prefixes, r.en_saisie);
+  lit_noms(b, r);
   return r;
 }
 
+ContenusActes contenus_du_fichier(const QString& fichier) {
+  auto b = Database::open(fichiers::chemin(fichier), Database::Access::ReadOnly);
+  ContenusActes c = contenus_actes(*b);
+  b->close();
+  return c;
+}
+
+void ajoute_personnes(Database& b, std::map<QString, ContenuActe>& actes) {
+  lit_personnes(b, QStringLiteral("individus"), QStringLiteral("SELECT * FROM individus"), {}, actes);
+}
+
 std::optional<ContenuActe> contenu_acte(Database& b, const QString& clef) {
-  ContenusActes r = lit(b, QStringLiteral("SELECT * FROM actes WHERE clef = ?"),
-                        QStringLiteral("SELECT * FROM individus WHERE codacte = ?"), {Value(clef)});
+  std::map<QString, ContenuActe> r;
+  lit(b, QStringLiteral("actes"), QStringLiteral("individus"), QStringLiteral("SELECT * FROM actes WHERE clef = ?"),
+      QStringLiteral("SELECT * FROM individus WHERE codacte = ?"), {Value(clef)}, r);
   if (r.empty()) return std::nullopt;
   return r.begin()->second;
 }
@@ -106,46 +189,84 @@ std::optional<ContenuActe> contenu_acte(Database& b, const QString& clef) {
 Pertes pertes_face_a(const ContenusActes& source, const ContenusActes* autre,
                      const std::function<bool(const QString& clef)>& retenu) {
   Pertes p;
-  for (const auto& [clef, c] : source) {
+  p.noms = source.noms;
+  if (autre) p.noms.insert(autre->noms.begin(), autre->noms.end());
+  for (const auto& [clef, c] : source.actes) {
     if (retenu && !retenu(clef)) continue;
-    const auto a = autre ? autre->find(clef) : ContenusActes::const_iterator();
-    if (!autre || a == autre->end())
+    const auto a = autre ? autre->actes.find(clef) : source.actes.end();
+    if (!autre || a == autre->actes.end()) {
       ++p.absents[c.commune];
-    else if (!a->second.meme_contenu(c))
+      p.clefs << clef;
+    } else if (!a->second.meme_contenu(c)) {
       ++p.modifies[c.commune];
+      p.clefs << clef;
+    }
   }
+  // An act being typed is kept when the other base holds it as it is, typed or stored.
+  const auto garde = [&](const std::map<QString, ContenuActe>& t, const QString& clef, const ContenuActe& c) {
+    const auto a = t.find(clef);
+    return a != t.end() && a->second.meme_contenu(c);
+  };
+  for (const auto& [clef, c] : source.en_saisie)
+    if (!autre || (!garde(autre->actes, clef, c) && !garde(autre->en_saisie, clef, c))) {
+      ++p.en_saisie[c.commune];
+      if (!p.clefs.contains(clef)) p.clefs << clef;
+    }
   return p;
 }
 
 Pertes absents_de(const ContenusActes& source, const ContenusActes& autre) {
-  Pertes p;
-  for (const auto& [clef, c] : source)
-    if (!autre.count(clef)) ++p.absents[c.commune];
-  return p;
+  ContenusActes gardes = autre;
+  // Any version of a stored act counts as kept: the other base's own is taken for the source's.
+  for (auto& [clef, c] : gardes.actes)
+    if (const auto s = source.actes.find(clef); s != source.actes.end()) c = s->second;
+  return pertes_face_a(source, &gardes);
 }
 
 QString question_perte(ModulePartage& m, const Pertes& p, const QString& ou, const QString& autre,
                        const QString& action) {
   QStringList parties;
-  const qint64 absents = total(p.absents), modifies = total(p.modifies);
+  const qint64 absents = total(p.absents), modifies = total(p.modifies) + total(p.remplaces),
+               en_saisie = total(p.en_saisie);
   if (absents > 0)
-    parties << actes_des_communes(m, p.absents) +
+    parties << actes_des_communes(m, p, p.absents) +
                    (absents == 1 ? S(" n'existe que dans ") : S(" n'existent que dans ")) + ou;
-  if (modifies > 0)
-    parties << actes_des_communes(m, p.modifies) + (modifies == 1 ? S(" est aussi dans ") : S(" sont aussi dans ")) +
-                   autre +
-                   (modifies == 1 ? S(", mais ses modifications n'existent que dans ")
-                                  : S(", mais leurs modifications n'existent que dans ")) +
-                   ou;
+  const auto modifications = [&](const std::map<QString, qint64>& a, const QString& ailleurs) {
+    const qint64 n = total(a);
+    if (n > 0)
+      parties << actes_des_communes(m, p, a) + (n == 1 ? S(" est aussi dans ") : S(" sont aussi dans ")) + ailleurs +
+                     (n == 1 ? S(", mais ses modifications n'existent que dans ")
+                             : S(", mais leurs modifications n'existent que dans ")) +
+                     ou;
+  };
+  modifications(p.modifies, autre);
+  modifications(p.remplaces, p.remplacante);
+  if (en_saisie > 0)
+    parties << actes_des_communes(m, p, p.en_saisie, true) +
+                   (en_saisie == 1 ? S(" n'existe que dans ") : S(" n'existent que dans ")) + ou;
   return S("Attention : ") + parties.join(S(", et ")) + S(" : ") + action +
-         (absents == 1 && modifies == 0 ? S(" le supprimera définitivement.") : S(" les supprimera définitivement.")) +
+         (absents + modifies + en_saisie == 1 && modifies == 0 ? S(" le supprimera définitivement.")
+                                                               : S(" les supprimera définitivement.")) +
          vbCrLf() + S("Voulez-vous continuer ?");
 }
 
 bool confirme_perte(Application& app, ModulePartage& m, const Pertes& p, const QString& ou, const QString& autre,
                     const QString& action) {
   if (p.vide()) return true;
-  return app.MsgBox(question_perte(m, p, ou, autre, action), vbYesNo + vbQuestion + vbDefaultButton2) == vbYes;
+  if (app.MsgBox(question_perte(m, p, ou, autre, action), vbYesNo + vbQuestion + vbDefaultButton2) != vbYes)
+    return false;
+  note(m, p.fichier.isEmpty() ? ou : p.fichier, p.clefs);
+  return true;
+}
+
+bool confirme_perte_illisible(Application& app, ModulePartage& m, const QString& fichier, const QString& ou,
+                              const QString& action) {
+  if (app.MsgBox(S("Attention : ") + ou + S(" ne peut pas être lue, ses actes ne peuvent pas être comptés : ") +
+                     action + S(" la remplacera définitivement.") + vbCrLf() + S("Voulez-vous continuer ?"),
+                 vbYesNo + vbQuestion + vbDefaultButton2) != vbYes)
+    return false;
+  note(m, fichier, {});
+  return true;
 }
 
 }  // namespace demarrage

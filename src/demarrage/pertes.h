@@ -1,8 +1,9 @@
 #pragma once
 // What a button would lose for good, and the question it asks before. The content of an act is its
-// row and its persons' rows, without the columns that its key decides (key, commune, number, the
-// persons' references): an act moved under another key keeps its content, and a correction of one
-// surname is a change of content.
+// row and its persons' rows, column by column by name, without the columns that its key decides (key,
+// commune, number, the persons' references): an act moved under another key keeps its content, and a
+// correction of one surname is a change of content. A Null and an empty text read alike, as the program
+// reads them, and so does a column one base lacks: a round trip through text files changes nothing.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -25,35 +26,58 @@ struct ContenuActe {
     return acte == o.acte && personnes == o.personnes && nb_personnes == o.nb_personnes;
   }
 };
-using ContenusActes = std::map<QString, ContenuActe>;  // by key
+// The acts of a base by key: those stored (actes, individus) and those of its working tables (transactes,
+// transindividus: the act being typed, saved with the base), with the names of their communes in that base.
+struct ContenusActes {
+  std::map<QString, ContenuActe> actes, en_saisie;
+  std::map<QString, QString> noms;  // the commune's name by code, from the base's table commune
+};
 
 // The acts of `b` whose key begins with one of `prefixes` (the first six characters of a key: "87085 ");
-// every act when there is none.
+// every act when there is none. The persons and the working tables are read when `b` has them.
 ContenusActes contenus_actes(Database& b, const QStringList& prefixes = {});
-// One act of `b` by its key; nothing when absent.
+// The same, of the file `fichier` opened for reading alone (a base the program has not opened, or refused).
+// Throws DbError when it cannot be read.
+ContenusActes contenus_du_fichier(const QString& fichier);
+// The persons of `b`'s table individus added to those of their acts in `actes` (others left out).
+void ajoute_personnes(Database& b, std::map<QString, ContenuActe>& actes);
+// One stored act of `b` by its key; nothing when absent.
 std::optional<ContenuActe> contenu_acte(Database& b, const QString& clef);
 
-// What a button would lose, by commune code: acts that no other base holds, and acts that another base
-// holds in another version (the changes made here go).
+// What a button would lose, by commune code: acts that no other base holds, acts that another base holds in
+// another version (the changes made here go), acts that the button replaces by another version that
+// `remplacante` names, acts being typed saved in the working tables.
 struct Pertes {
-  std::map<QString, qint64> absents, modifies;
-  bool vide() const { return absents.empty() && modifies.empty(); }
+  std::map<QString, qint64> absents, modifies, remplaces, en_saisie;
+  QString remplacante;
+  QStringList clefs;                // the keys of every act lost
+  QString fichier;                  // the file that loses them (full path), when known
+  std::map<QString, QString> noms;  // the communes' names, by code, from the bases compared
+  bool vide() const { return absents.empty() && modifies.empty() && remplaces.empty() && en_saisie.empty(); }
 };
-// The acts of `source` (those `retenu` keeps, every one without it) compared by key with `autre`
-// (none: every act is lost).
+// The acts of `source` (those `retenu` keeps, every one without it) compared by key with `autre` (none:
+// every act is lost). An act of the working tables is lost unless `autre` holds it as it is, stored or
+// being typed (a button that leaves them where they are clears `source.en_saisie`).
 Pertes pertes_face_a(const ContenusActes& source, const ContenusActes* autre,
                      const std::function<bool(const QString& clef)>& retenu = {});
-// The same, an act of `source` that `autre` holds under the same key, whatever its version, not counted.
+// The same, a stored act of `source` that `autre` holds under the same key, whatever its version, not counted.
 Pertes absents_de(const ContenusActes& source, const ContenusActes& autre);
 
 // "Attention : 1 acte de la commune Limoges (87085) n'existe que dans <ou>, et 2 actes de la commune
-// Limoges (87085) sont aussi dans <autre>, mais leurs modifications n'existent que dans <ou> : <action>
-// les supprimera définitivement." and the question; communes named from the local base.
+// Limoges (87085) sont aussi dans <autre>, mais leurs modifications n'existent que dans <ou> (the same with
+// p.remplacante for those it replaces), et un acte en
+// cours de saisie de la commune Limoges (87085) n'existe que dans <ou> : <action> les supprimera
+// définitivement." and the question; communes named from the local base when it is open, else from the
+// bases compared.
 QString question_perte(ModulePartage& m, const Pertes& p, const QString& ou, const QString& autre,
                        const QString& action);
 // Asks it (Oui/Non, "Non" by default) when something would be lost. True to go on: nothing to lose,
-// or "Oui".
+// or "Oui" (then noted in the module's pertes_acceptees, under p.fichier or else `ou`).
 bool confirme_perte(Application& app, ModulePartage& m, const Pertes& p, const QString& ou, const QString& autre,
                     const QString& action);
+// What cannot be read cannot be counted: "Attention : <ou> ne peut pas être lue, ses actes ne peuvent pas
+// être comptés : <action> la remplacera définitivement." asked the same way (`fichier` noted on "Oui").
+bool confirme_perte_illisible(Application& app, ModulePartage& m, const QString& fichier, const QString& ou,
+                              const QString& action);
 
 }  // namespace demarrage

@@ -321,8 +321,24 @@ void Fmisajou::montre_liste() {
 void Fmisajou::charge_retour() { Form_Load(); }
 
 void Fmisajou::Btnfermer_Click() {
+  if (!settle()) return;
   position_liste = 0;
   Unload();
+}
+
+bool Fmisajou::settle() {
+  if (Trim(Ref.text()).isEmpty() || saisie_montree() == montree_) return true;
+  if (app().MsgBox(QStringLiteral("Attention : la modification de l'individu ") + Trim(Ref.text()) +
+                       QStringLiteral(" n'a pas été validée : elle sera perdue.") + vbCrLf() +
+                       QStringLiteral("Voulez-vous continuer ?"),
+                   vbYesNo + vbQuestion + vbDefaultButton2) != vbYes)
+    return false;
+  montree_ = saisie_montree();
+  return true;
+}
+
+void Fmisajou::Form_QueryUnload(int& cancel, int unloadMode) {
+  if (unloadMode == 0 && !settle()) cancel = 1;
 }
 
 void Fmisajou::Btnaffiche_Click() {
@@ -443,6 +459,7 @@ void Fmisajou::montre_personne(const revision::PersonneRevue& p) {
   copyqualite.setText(p.qualite);
   copysurnom.setText(p.surnom);
   Rplnom.setText(p.nom);
+  montree_ = saisie_montree();
 }
 
 void Fmisajou::montre_lieu(int i, const revision::PersonneRevue& p) {
@@ -471,6 +488,19 @@ void Fmisajou::montre_lieu(int i, const revision::PersonneRevue& p) {
 // ---------------------------------------------------------------------------------------------
 // Editing and saving one person.
 
+QStringList Fmisajou::saisie_montree() const {
+  QStringList t;
+  for (const TextBox* b :
+       {&Qualite, &Nom,   &Prenom,   &Prenom1,   &Prenom2,  &Surnom,     &Sexe,        &Age,     &Majeur, &Defunt,
+        &Veuf,    &Signe, &datenais, &datedeces, &Comindiv, &codeMetier, &codeParente, &Comment, &Notes,  &Notaire})
+    t << b->text();
+  for (int i = 0; i < 4; ++i) {
+    const saisie::LigneLieu l = ligne(i);
+    t << l.dep.text() << l.com.text() << l.lieu.text() << l.libre.text() << l.codecom.text() << l.codelieu.text();
+  }
+  return t << metier.text() << parente.text();
+}
+
 revision::PersonneSaisie Fmisajou::personne_saisie() const {
   return {Ref.text(), personne_.lit(), Comment.text(), Notes.text(), Notaire.text()};
 }
@@ -482,6 +512,7 @@ void Fmisajou::Btnvalider_Click() {
     app().MsgBox(refus, vbInformation);
     return;
   }
+  montree_ = saisie_montree();
   // The value shown read again, by a scan of every person when the field has no index: a second on
   // big bases.
   demarrage::MessageAttente attente(app(), QStringLiteral("Mise à jour diverses"),

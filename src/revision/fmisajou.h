@@ -34,6 +34,9 @@ class Fmisajou : public Form {
   qint16 position_liste = 0;
 
   void Form_Load() override;
+  // A person's edit not validated is dropped only after a question ("Non" keeps the window as it is).
+  bool settle() override;
+  void Form_QueryUnload(int& cancel, int unloadMode) override;
 
   // Back from the act-entry window.
   void charge_retour();
@@ -242,6 +245,9 @@ class Fmisajou : public Form {
   void montre_personne(const revision::PersonneRevue& p);
   void montre_lieu(int i, const revision::PersonneRevue& p);
   revision::PersonneSaisie personne_saisie() const;
+  // The texts of every box that "Valider" writes, and those as last shown or written.
+  QStringList saisie_montree() const;
+  QStringList montree_;
   void commentaire_vers(TextBox& libre, const QString& jonction);
   void remplace(revision::ColonneRemplacee colonne, TextBox& source, const char* champ);
   // The label follows a code typed; the code follows a label picked.

@@ -656,7 +656,7 @@ TEST(ImportMere, QuestionAvantDeRemplacerLesActesLocaux) {
   ASSERT_TRUE(apres.open(QIODevice::ReadOnly));
   EXPECT_EQ(apres.readAll(), avant);
   // An act file that holds the local act loses nothing: no question.
-  t.pose("actes.csv", "19001;B;1700;1;;;;;;;;;;;;;;O\r\n");
+  t.pose("actes.csv", "19001;B;1700;1;12/05/1780;;;;;;;;;;;;;\r\n");
   t.dialogues.attend_message(S("Import de la base mère terminé :\r\nactes : 1 enregistrements"));
   t.clic(f.Btnimportint);
   t.dialogues.verifie_tout_montre();
@@ -691,4 +691,31 @@ TEST(ImportMere, QuestionNommeOuSontLesActes) {
     t.dialogues.verifie_tout_montre();
     EXPECT_EQ(t.dialogues.messages().size(), question ? 2 : 1);
   }
+}
+
+// An act the act file brings in another version loses the changes made in the local base: the question names
+// it with the acts the file lacks; one it brings as it is, an empty text for a Null, loses nothing. "Oui" notes
+// the keys.
+TEST(ImportMere, ModificationsLocalesRemplaceesNommees) {
+  BancImport t;
+  {
+    auto b = t.base();
+    b->execute(QStringLiteral("UPDATE actes SET comment = ?, notaire = ? WHERE clef = ?"),
+               {Value(S("acte abîmé")), Value(S("Maître Lafon")), Value(QStringLiteral("19001 B17000001"))});
+    ajoute_acte(*b, QStringLiteral("19001 B17000002"));
+    ajoute_acte(*b, QStringLiteral("19001 B17000003"));
+  }
+  t.pose("actes.csv", "19001;B;1700;1;12/05/1780;;;;;;;;;;;;;\r\n19001;B;1700;2;12/05/1780;;;;;;;;;;;;;\r\n");
+  Fmanip& f = t.fenetre();
+  t.dialogues.attend_message(
+      S("Attention : 1 acte de la commune Affieux (19001) n'existe que dans la base en cours, et 1 acte de la commune "
+        "Affieux (19001) est aussi dans les fichiers à importer, mais ses modifications n'existent que dans la base "
+        "en cours : l'import les supprimera définitivement.\r\nVoulez-vous continuer ?"),
+      vbYes);
+  t.dialogues.attend_message(S("Import de la base mère terminé :\r\nactes : 2 enregistrements"));
+  t.clic(f.Btnimportint);
+  t.dialogues.verifie_tout_montre();
+  ASSERT_EQ(t.m.pertes_acceptees.size(), 1u);
+  EXPECT_EQ(t.m.pertes_acceptees[0].fichier, t.dossier(QStringLiteral("bdd/releves.mdb")));
+  EXPECT_EQ(t.m.pertes_acceptees[0].clefs, QStringList({"19001 B17000001", "19001 B17000003"}));
 }

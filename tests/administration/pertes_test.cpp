@@ -62,3 +62,31 @@ TEST(Pertes, AncienExportFaceALaBaseGenerale) {
     t.dialogues.verifie_tout_montre();
   }
 }
+
+// What the mother base's files leave after a round trip (an empty text where the general base holds Null, in
+// releveurs and actif) is no change: of six acts in both bases, only the one whose notary differs is named,
+// by "Vider la base en cours" as by the import.
+TEST(Pertes, NulEtTexteVideSeLisentPareil) {
+  BancDeuxBases t;
+  for (int i = 1; i <= 6; ++i) {
+    const QString clef = QStringLiteral("87085 B1780000%1").arg(i);
+    const auto ecris = [&](Database& b, const Value& vide, const char* notaire) {
+      ActeEssai(clef, {{"dateacte", Value(QStringLiteral("12/05/1780"))},
+                       {"releveurs", vide},
+                       {"actif", vide},
+                       {"notaire", Value(S(notaire))}})
+          .personne(domaine::enfant, {{"nom", Value(S("Dupont"))}, {"prenom", Value("Jean")}, {"libredom", vide}})
+          .ecris(b);
+    };
+    ecris(*t.g, Value(), "Maître Lafon");
+    ecris(*t.b, Value(QString()), i == 6 ? "Maître Roux" : "Maître Lafon");
+  }
+  Fmanip& f = t.fenetre();
+  t.dialogues.attend_message(
+      S("Attention : 1 acte de la commune Limoges (87085) est aussi dans la base générale, mais ses modifications "
+        "n'existent que dans la base en cours : le vidage de la base les supprimera définitivement.\r\n"
+        "Voulez-vous continuer ?"),
+      vbNo);
+  t.app.action([&f] { f.Btnvider.userClick(); });
+  t.dialogues.verifie_tout_montre();
+}

@@ -578,8 +578,8 @@ TEST(Transferts, SansBaseLocaleRefus) {
                              demarrage::kSansBase)
         << nom;
   }
-  EXPECT_TRUE(perdus_au_remplacement(t.m).empty());
-  EXPECT_TRUE(perdus_au_remplacement_par_type(t.m, "B", "1780", "1780").empty());
+  EXPECT_TRUE(perdus_au_remplacement(t.m).vide());
+  EXPECT_TRUE(perdus_au_remplacement_par_type(t.m, "B", "1780", "1780").vide());
   t.m.base_generale->close();
   const auto apres = instantane(t.dossier(QStringLiteral("bdd")));
   for (const auto& [fichier, octets] : avant) EXPECT_TRUE(apres.at(fichier) == octets) << fichier.toStdString();

@@ -363,6 +363,12 @@ TEST(FichiersAbimes, LaRestaurationRepareUneBaseAbimee) {
   Frestaur& f = b.app.form<Frestaur>();
   f.ficsel.setText(QStringLiteral("LO23001.mdb"));
   b.dialogues.attend_message(kConfirmeRestauration, vbYes);
+  // What it would overwrite cannot be counted: said so, and asked.
+  b.dialogues.attend_message(
+      QStringLiteral("Attention : la base en cours ne peut pas être lue, ses actes ne peuvent pas "
+                     "être comptés : la restauration la remplacera définitivement.\r\n"
+                     "Voulez-vous continuer ?"),
+      vbYes);
   b.dialogues.attend_message(QStringLiteral("Opération terminée!! A bientôt!!"));
   f.Btnouvrir.userClick();
   b.app.advanceClock(65000);
@@ -413,6 +419,58 @@ TEST(FichiersAbimes, OffertsALaRestaurationEtAuChangement) {
     EXPECT_FALSE(QFile::exists(b.dossier(QStringLiteral("sauve/LO23001.mdb"))));
     b.m.ferme_base_releves();
     EXPECT_EQ(lit(locale), avant);
+  }
+}
+
+// A base refused at start that the engine still reads (a table without its key index, a column missing): the
+// restore reads what it would overwrite from the file itself, names it, and a "Oui" puts the backup back.
+TEST(FichiersAbimes, RestaurationDUneBaseRefuseeQuiSeLitEncore) {
+  const std::pair<const char*, std::function<void(Database&)>> cas[] = {
+      {"sans_cle", [](Database& b) { b.dropIndex(QStringLiteral("individus"), QStringLiteral("PrimaryKey")); }},
+      {"sans_colonne", [](Database& b) { b.executeNative(QStringLiteral("ALTER TABLE actes DROP COLUMN notaire")); }},
+  };
+  for (const auto& [nom, abime] : cas) {
+    SCOPED_TRACE(nom);
+    Banc b;
+    const QString locale = b.dossier(QStringLiteral("bdd/releves.mdb"));
+    {
+      QTemporaryDir d;
+      const QString f = d.path() + QStringLiteral("/refaite.mdb");
+      pose(f, base_saine());
+      auto x = Database::open(f);
+      abime(*x);
+      x->close();
+      pose(locale, lit(f));
+    }
+    const QByteArray contenu = lit(locale);
+    b.copie_modele(QStringLiteral("sauve/LO23002.mdb"));
+    ajoute_acte(*b.ouvre(QStringLiteral("sauve/LO23002.mdb")), QStringLiteral("23002 N17960001"));
+    b.dialogues.attend_message(locale);
+    b.demarre();
+    ASSERT_FALSE(b.m.base_ouverte());
+    b.menu().Btnrestaure.userClick();
+    Frestaur& f = b.app.form<Frestaur>();
+    f.ficsel.setText(QStringLiteral("LO23002.mdb"));
+    const QString question = QStringLiteral(
+        "Attention : 400 actes de la commune Ahun (23001) n'existent que dans la base en cours : la restauration les "
+        "supprimera définitivement.\r\nVoulez-vous continuer ?");
+    b.dialogues.attend_message(kConfirmeRestauration, vbYes);
+    b.dialogues.attend_message(question, vbNo);
+    f.Btnouvrir.userClick();
+    b.dialogues.verifie_tout_montre();
+    EXPECT_EQ(lit(locale), contenu);
+    b.dialogues.attend_message(kConfirmeRestauration, vbYes);
+    b.dialogues.attend_message(question, vbYes);
+    b.dialogues.attend_message(QStringLiteral("Opération terminée!! A bientôt!!"));
+    f.Btnouvrir.userClick();
+    b.app.advanceClock(65000);
+    b.dialogues.verifie_tout_montre();
+    ASSERT_TRUE(b.m.base_ouverte());
+    EXPECT_EQ(b.m.base_en_cours->scalar(QStringLiteral("SELECT clef FROM actes")).toString(),
+              QStringLiteral("23002 N17960001"));
+    ASSERT_EQ(b.m.pertes_acceptees.size(), 1u);
+    EXPECT_EQ(b.m.pertes_acceptees[0].fichier, locale);
+    EXPECT_EQ(b.m.pertes_acceptees[0].clefs.size(), 400);
   }
 }
 

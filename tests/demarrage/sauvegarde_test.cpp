@@ -282,9 +282,10 @@ TEST(Changement, SauvegardeEcraseeApresQuestion) {
     }
     return r;
   };
+  b.copie_modele(QStringLiteral("sauve/AUTRE.mdb"));
   b.menu().btnchcom.userClick();
   Frestaur& d = b.app.form<Frestaur>();
-  d.ficsel.setText(QStringLiteral("LO87002.mdb"));
+  d.ficsel.setText(QStringLiteral("AUTRE.mdb"));
   const auto avant = instantane();
   // Both bases are read whole under the wait window, shown from the start and closed for the question.
   int attentes = 0;

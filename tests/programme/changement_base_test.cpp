@@ -250,3 +250,124 @@ TEST(ChangementDeBase, ImportArreteParLaSaisieQuiRefuse) {
   EXPECT_TRUE(b.app.isLoaded<Fsaisie>());
   EXPECT_EQ(b.f().nom.text(), QStringLiteral("MARTIN"));
 }
+
+TEST(ChangementDeBase, AllerRetourVersLaSauvegardeDeLaCommune) {
+  // Ambazac's four acts copied under another name (the day's copy), then an act begun with a comment in the
+  // zoom. "Changer de commune" to the copy saves the base as Ambazac's backup; going back to that backup would
+  // overwrite it before loading it: refused, nothing changed. Any other change that would overwrite it names
+  // the act being typed it holds.
+  BancBases b;
+  b.quatre_actes();
+  b.dialogues.attend_message(kTerminee);
+  b.dialogue(b.menu().Btnsauve, QStringLiteral("LOJOUR.mdb"));
+  b.acte_commence();
+  b.f().Comment.userFocus();
+  b.f().Comment.userKey(vbKeyReturn);
+  b.app.form<Fchmemo>().contenu.setText(QStringLiteral("vu le registre, second folio"));
+  b.dialogues.attend_message(kTerminee);
+  b.dialogue(b.menu().btnchcom, QStringLiteral("LOJOUR.mdb"));
+  b.dialogues.verifie_tout_montre();
+  const QString sauvegarde = b.dossier(QStringLiteral("sauve/LO87002.mdb"));
+  QString clef;
+  {
+    auto s = b.ouvre(QStringLiteral("sauve/LO87002.mdb"));
+    EXPECT_EQ(s->scalar(QStringLiteral("SELECT comment FROM transactes")).toString(),
+              QStringLiteral("vu le registre, second folio"));
+    clef = s->scalar(QStringLiteral("SELECT clef FROM transactes")).toString();
+  }
+  const auto octets = [&b] {
+    std::map<QString, QByteArray> r;
+    for (const char* n : {"bdd/releves.mdb", "sauve/LO87002.mdb", "sauve/LOJOUR.mdb"}) {
+      QFile x(b.dossier(QString::fromLatin1(n)));
+      x.open(QIODevice::ReadOnly);
+      r[QString::fromLatin1(n)] = x.readAll();
+    }
+    return r;
+  };
+  const auto avant = octets();
+  b.dialogues.attend_message(
+      QStringLiteral("Le fichier ") + sauvegarde +
+      QStringLiteral(" est la sauvegarde où le changement de commune enregistre la base en cours : il l'écraserait "
+                     "avant de la charger.\r\nPour la reprendre, faites d'abord une « Sauvegarde » de la base en "
+                     "cours sous un autre nom, puis une « Restauration » de ce fichier."));
+  b.dialogue(b.menu().btnchcom, QStringLiteral("LO87002.mdb"));
+  b.dialogues.verifie_tout_montre();
+  EXPECT_EQ(octets(), avant);
+
+  b.copie_modele(QStringLiteral("sauve/LO87003.mdb"));
+  const QString question = QStringLiteral(
+                               "Attention : un acte en cours de saisie de la commune Ambazac (87002) n'existe que "
+                               "dans la sauvegarde ") +
+                           sauvegarde +
+                           QStringLiteral(
+                               " : le changement de commune le supprimera définitivement.\r\n"
+                               "Voulez-vous continuer ?");
+  b.dialogues.attend_message(question, vbNo);
+  b.dialogue(b.menu().btnchcom, QStringLiteral("LO87003.mdb"));
+  b.dialogues.verifie_tout_montre();
+  EXPECT_EQ(octets(), avant);
+  EXPECT_TRUE(b.m.pertes_acceptees.empty());
+  // "Oui": the loss is noted with the file and the key it names.
+  b.dialogues.attend_message(question, vbYes);
+  b.dialogues.attend_message(kTerminee);
+  b.dialogue(b.menu().btnchcom, QStringLiteral("LO87003.mdb"));
+  b.dialogues.verifie_tout_montre();
+  ASSERT_EQ(b.m.pertes_acceptees.size(), 1u);
+  EXPECT_EQ(b.m.pertes_acceptees[0].fichier, sauvegarde);
+  EXPECT_EQ(b.m.pertes_acceptees[0].clefs, QStringList{clef});
+}
+
+TEST(ChangementDeBase, LaSauvegardeEcritCeQueMontreLEcran) {
+  // An age typed and a note typed, its box not left: the backup holds both, as quitting would.
+  BancBases b;
+  b.quatre_actes();
+  b.acte_commence();
+  b.tape(b.f().age, QStringLiteral("77"));
+  b.tape(b.f().Notes, QStringLiteral("registre abîmé"));
+  b.dialogues.attend_message(kTerminee);
+  b.dialogue(b.menu().Btnsauve, QStringLiteral("AVECDEMI.mdb"));
+  b.dialogues.verifie_tout_montre();
+  auto s = b.ouvre(QStringLiteral("sauve/AVECDEMI.mdb"));
+  EXPECT_EQ(s->scalar(QStringLiteral("SELECT age FROM transindividus WHERE prenom = 'Louis'")).toString(),
+            QStringLiteral("77"));
+  EXPECT_EQ(s->scalar(QStringLiteral("SELECT Notes FROM transactes")).toString(), QStringLiteral("registre abîmé"));
+}
+
+TEST(ChangementDeBase, LaCorrectionNonValideeDemandeeAvantLeChangement) {
+  // "Correction des bases" on the surnames, "Marie" changed into "Marie-Anne" without "Valider": "Changer de
+  // commune" asks first; "Non" keeps the window and every file, "Oui" drops the change and goes on.
+  BancBases b;
+  b.quatre_actes();
+  b.copie_modele(QStringLiteral("sauve/LO87003.mdb"));
+  b.app.action([&b] { Fmisajou::montre(b.app, revision::ChampRevue::Nom); });
+  Fmisajou& r = b.app.form<Fmisajou>();
+  r.Listeverif.userChoose(BancSaisie::item(r.Listeverif, QStringLiteral("FAURE")));
+  ASSERT_EQ(r.Prenom.text(), QStringLiteral("Marie"));
+  const QString ref = r.Ref.text();
+  r.Prenom.setText(QStringLiteral("Marie-Anne"));
+  const auto octets = [&b] {
+    std::map<QString, QByteArray> o;
+    for (const char* n : {"bdd/releves.mdb", "sauve/LO87003.mdb"}) {
+      QFile x(b.dossier(QString::fromLatin1(n)));
+      x.open(QIODevice::ReadOnly);
+      o[QString::fromLatin1(n)] = x.readAll();
+    }
+    return o;
+  };
+  const auto avant = octets();
+  const QString question = QStringLiteral("Attention : la modification de l'individu ") + ref +
+                           QStringLiteral(" n'a pas été validée : elle sera perdue.\r\nVoulez-vous continuer ?");
+  b.dialogues.attend_message(question, vbNo);
+  b.dialogue(b.menu().btnchcom, QStringLiteral("LO87003.mdb"));
+  b.dialogues.verifie_tout_montre();
+  EXPECT_EQ(octets(), avant);
+  ASSERT_TRUE(b.app.isLoaded<Fmisajou>());
+  EXPECT_EQ(r.Prenom.text(), QStringLiteral("Marie-Anne"));
+  b.dialogues.attend_message(question, vbYes);
+  b.dialogues.attend_message(kTerminee);
+  b.dialogue(b.menu().btnchcom, QStringLiteral("LO87003.mdb"));
+  b.dialogues.verifie_tout_montre();
+  EXPECT_FALSE(b.app.isLoaded<Fmisajou>());
+  EXPECT_EQ(b.compte_dans(QStringLiteral("sauve/LO87002.mdb"), QStringLiteral("individus WHERE prenom = 'Marie-Anne'")),
+            0);
+}

@@ -524,3 +524,39 @@ TEST(Fmisajou, ValeurEnOctetsQuiNeSontPasDuTexte) {
   EXPECT_FALSE(BancRevision::items(f.Listeverif).contains(lu));
   EXPECT_TRUE(BancRevision::items(f.Listeverif).contains(QStringLiteral("DAUBIGNE-ECOLE")));
 }
+
+// A person's edit not validated is dropped only after a question: "Non" keeps the window and what it shows,
+// from "Fermer" as from the close box; "Oui" closes it, nothing written; once validated, no question.
+TEST(Fmisajou, ModificationNonValideeDemandeeAvantDEtrePerdue) {
+  BancRevue b;
+  Fmisajou& f = b.revue(QStringLiteral("nom"));
+  b.choisit(QStringLiteral("Dupuy"));
+  const QString ref = kActeB + QStringLiteral("13");
+  ASSERT_EQ(f.Ref.text(), ref);
+  const QString prenom = b.individu("prenom", ref);
+  f.Prenom.setText(QStringLiteral("Marcel"));
+  const QString question = QStringLiteral("Attention : la modification de l'individu ") + ref +
+                           QStringLiteral(" n'a pas été validée : elle sera perdue.\r\nVoulez-vous continuer ?");
+  b.dialogues.attend_message(question, vbNo);
+  f.Btnfermer.userClick();
+  b.dialogues.attend_message(question, vbNo);
+  f.userClose();
+  b.dialogues.verifie_tout_montre();
+  EXPECT_EQ(b.dialogues.boites().back().boutonDefaut, 2);
+  ASSERT_TRUE(b.app.isLoaded<Fmisajou>());
+  EXPECT_EQ(f.Prenom.text(), QStringLiteral("Marcel"));
+  b.dialogues.attend_message(question, vbYes);
+  f.Btnfermer.userClick();
+  b.dialogues.verifie_tout_montre();
+  EXPECT_FALSE(b.app.isLoaded<Fmisajou>());
+  EXPECT_EQ(b.individu("prenom", ref), prenom);
+
+  Fmisajou& g = b.revue(QStringLiteral("nom"));
+  b.choisit(QStringLiteral("Dupuy"));
+  g.Prenom.setText(QStringLiteral("Marcel"));
+  g.Btnvalider.userClick();
+  g.Btnfermer.userClick();
+  b.dialogues.verifie_tout_montre();
+  EXPECT_FALSE(b.app.isLoaded<Fmisajou>());
+  EXPECT_EQ(b.individu("prenom", ref), QStringLiteral("Marcel"));
+}
