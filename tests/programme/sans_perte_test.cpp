@@ -505,50 +505,23 @@ class Repondeur : public DialogService {
 // A Oui/Non question whose default is "Non".
 bool question(const Repondeur::Vue& v) { return (v.boutons == vbYesNo || v.boutons == vbYesNoCancel) && v.defaut == 2; }
 
-// What a question answered "Oui" forgives: the acts of a file and a commune ("*": any), up to a number.
+// What a question answered "Oui" forgives: the acts of a file and a commune ("*": any), up to a number, only
+// those named when some are.
 struct Pardon {
   QString base, commune;
   qint64 nombre;
   std::set<QString> clefs = {};  // when named: only these
 };
 
-// The loss questions ("Attention : 2 actes de la commune Limoges (87085) n'existent que dans la base en cours,
-// et 1 acte … est aussi dans la base générale, mais ses modifications n'existent que dans la base en cours : …"),
-// each part read for its acts and the base it names; and the entry window's deletion of the act it shows.
-std::vector<Pardon> pardons(const QString& texte, const QString& dossier, const Etat& avant) {
-  std::vector<Pardon> r;
-  // The act shown, which the working tables hold.
-  if (texte == QLatin1String("Vous voulez vraiment supprimer cet acte???")) {
-    std::set<QString> montre;
-    if (const auto t = avant.find(QStringLiteral("bdd/releves.mdb#travail")); t != avant.end())
-      for (const auto& [clef, a] : t->second.actes) montre.insert(clef);
-    return {{QStringLiteral("bdd/releves.mdb"), QStringLiteral("*"), 1, montre},
-            {QStringLiteral("bdd/releves.mdb#travail"), QStringLiteral("*"), 1, montre}};
-  }
-  if (!texte.startsWith(QLatin1String("Attention : "))) return r;
-  const auto base = [&](QString ou) -> QString {
-    if (ou == QStringLiteral("la base en cours")) return QStringLiteral("bdd/releves.mdb");
-    if (ou == QStringLiteral("la base générale")) return QStringLiteral("bdd-gen/Hvienne.mdb");
-    for (const char* prefixe : {"la base entraide ", "le fichier ", "la sauvegarde "})
-      if (ou.startsWith(QString::fromUtf8(prefixe))) {
-        const QString chemin = QDir::cleanPath(ou.mid(QString::fromUtf8(prefixe).size()));
-        const QString racine = QDir::cleanPath(dossier) + QLatin1Char('/');
-        return chemin.startsWith(racine) ? chemin.mid(racine.size()) : chemin;
-      }
-    return QStringLiteral("?") + ou;
-  };
-  static const QRegularExpression partie(QStringLiteral(
-      "((?:\\d+ actes? de la commune [^()]*\\(\\w+\\)(?:, )?)+) (?:n'existen?t? que dans|(?:est|sont) aussi dans .*?, "
-      "mais (?:ses|leurs) modifications n'existent que dans) (.*?)(?=, et \\d| : )"));
-  static const QRegularExpression actes(QStringLiteral("(\\d+) actes? de la commune [^()]*\\((\\w+)\\)"));
-  for (auto p = partie.globalMatch(texte); p.hasNext();) {
-    const QRegularExpressionMatch m = p.next();
-    for (auto a = actes.globalMatch(m.captured(1)); a.hasNext();) {
-      const QRegularExpressionMatch n = a.next();
-      r.push_back({base(m.captured(2)), n.captured(2), n.captured(1).toLongLong()});
-    }
-  }
-  return r;
+// What the entry window's deletion forgives: the act it shows, which the working tables hold. (The loss
+// questions give theirs through the module's journal.)
+std::vector<Pardon> pardons(const QString& texte, const Etat& avant) {
+  if (texte != QLatin1String("Vous voulez vraiment supprimer cet acte???")) return {};
+  std::set<QString> montre;
+  if (const auto t = avant.find(QStringLiteral("bdd/releves.mdb#travail")); t != avant.end())
+    for (const auto& [clef, a] : t->second.actes) montre.insert(clef);
+  return {{QStringLiteral("bdd/releves.mdb"), QStringLiteral("*"), 1, montre},
+          {QStringLiteral("bdd/releves.mdb#travail"), QStringLiteral("*"), 1, montre}};
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -1289,7 +1262,8 @@ QStringList changes(const QString& dossier, const std::map<QString, QByteArray>&
 // lost that no question forgave.
 QStringList juge(const QString& qui, const Repondeur& r, const QString& dossier,
                  const std::map<QString, QByteArray>& avant, const std::map<QString, QByteArray>& apres,
-                 const Etat& etat_avant, const Etat& etat_apres, const std::vector<PorteeVue>& portees) {
+                 const Etat& etat_avant, const Etat& etat_apres, const std::vector<PorteeVue>& portees,
+                 const std::vector<ModulePartage::PerteAcceptee>& acceptees) {
   QStringList fautes;
   if (apres == avant) return fautes;
   for (const Repondeur::Vue& v : r.vues)
@@ -1306,7 +1280,19 @@ QStringList juge(const QString& qui, const Repondeur& r, const QString& dossier,
   std::vector<Pardon> permis;
   for (const Repondeur::Vue& v : r.vues)
     if (question(v) && v.reponse == vbYes)
-      for (const Pardon& p : pardons(v.texte, dossier, etat_avant)) permis.push_back(p);
+      for (const Pardon& p : pardons(v.texte, etat_avant)) permis.push_back(p);
+  // Each loss question answered "Oui" forgives the keys it meant, in the file it named (its working tables too:
+  // the act being typed saved there).
+  for (const ModulePartage::PerteAcceptee& a : acceptees) {
+    const QString racine = QDir::cleanPath(dossier) + QLatin1Char('/');
+    const QString f = QDir::cleanPath(a.fichier);
+    const QString base = f.startsWith(racine) ? f.mid(racine.size()) : f;
+    const std::set<QString> clefs(a.clefs.begin(), a.clefs.end());
+    // A file that could not be read was counted whole.
+    const qint64 n = clefs.empty() ? std::numeric_limits<qint64>::max() : qint64(clefs.size());
+    for (const QString& b : {base, base + QStringLiteral("#travail")})
+      permis.push_back({b, QStringLiteral("*"), n, clefs});
+  }
   QStringList perdus_ici;
   for (const Perte& p : perdus(etat_avant, etat_apres)) {
     bool pardonne = false;
@@ -1407,6 +1393,7 @@ Bilan parcourt(const Parcours& p, const std::vector<Faute>* fautes = nullptr, co
         const QString aspect = session->aspect();
         const std::set<QString> usables_avant = utilisables(*session);
         const std::vector<Form*> chargees = session->chargees();
+        const std::size_t journal = session->b.m.pertes_acceptees.size();
         const QString geste = nom_fenetre + QLatin1Char('.') + c.nom;
         const std::vector<PorteeVue> portees = evalue(portee(p.nom, geste), session->b.app, etat_avant);
         r.oui = oui;
@@ -1419,7 +1406,10 @@ Bilan parcourt(const Parcours& p, const std::vector<Faute>* fautes = nullptr, co
         if (apres != avant) {
           neuve = true;
           Etat nouveaux = etat(dossier);
-          bilan.fautes << juge(qui, r, dossier, avant, apres, etat_avant, nouveaux, portees);
+          const auto& acceptees = session->b.m.pertes_acceptees;
+          bilan.fautes << juge(
+              qui, r, dossier, avant, apres, etat_avant, nouveaux, portees,
+              {acceptees.begin() + std::ptrdiff_t(std::min(journal, acceptees.size())), acceptees.end()});
           octets = apres;
           etat_avant = std::move(nouveaux);
         }
@@ -1590,10 +1580,13 @@ QStringList sequence(const Echange& e, const EnCours& w, const std::vector<Faute
                contenus_avant);
     rep.oui = oui;
     rep.vues.clear();
+    const std::size_t journal = s.b.m.pertes_acceptees.size();
     declenche(s, bouton);
     const std::map<QString, QByteArray> apres = instantane(dossier);
     const Etat contenus_apres = etat(dossier);
-    r << juge(qui, rep, dossier, avant, apres, contenus_avant, contenus_apres, portees);
+    const auto& acceptees = s.b.m.pertes_acceptees;
+    r << juge(qui, rep, dossier, avant, apres, contenus_avant, contenus_apres, portees,
+              {acceptees.begin() + std::ptrdiff_t(std::min(journal, acceptees.size())), acceptees.end()});
     if (!s.b.app.ended() && s.b.app.loadedByType(w.type) &&
         textes(locaux(contenus_avant)) != textes(locaux(contenus_apres)))
       r << qui + QStringLiteral(": ") + w.nom + QStringLiteral(" left open over the local base changed");
