@@ -1,6 +1,7 @@
 #include "administration/bigenet.h"
 
 #include "administration/releveurs.h"
+#include "demarrage/domaine.h"
 #include "demarrage/module.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/texte/litteral.h"
@@ -50,8 +51,8 @@ void CadreBigenet::Btnvalidbig_Click() {
         for (; !rs->eof(); rs->moveNext()) {
           // The type letter of the key, as the categories read it; "Tous" reads the type column.
           const QString clef = rs->text(QStringLiteral("clef"));
-          const QString type =
-              c_.typebig.text() == QLatin1String("Tous") ? rs->text(QStringLiteral("typeacte")) : Mid(clef, 7, 1);
+          const QString type = c_.typebig.text() == QLatin1String("Tous") ? rs->text(QStringLiteral("typeacte"))
+                                                                          : domaine::CleActe{clef}.type();
           if (!marque_bigenet(c_.typebig.text(), type, rs->text(QStringLiteral("annee")), c_.datebig.text())) continue;
           b.execute(QStringLiteral("UPDATE actes SET actif = 'B' WHERE clef = ?"), {Value(clef)});
           ++n;

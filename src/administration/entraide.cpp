@@ -6,7 +6,9 @@
 
 #include "demarrage/acte_en_cours.h"
 #include "demarrage/commun.h"
+#include "demarrage/domaine.h"
 #include "demarrage/module.h"
+#include "demarrage/tables_actes.h"
 #include "demarrage/verification.h"
 #include "plateforme/donnees/ordre_textes.h"
 #include "plateforme/donnees/recordset.h"
@@ -25,10 +27,6 @@ std::optional<BaseEntraide> base_entraide_de(const QString& code_commune) {
     if (dep == QLatin1String(d))
       return BaseEntraide{QStringLiteral("bdd/") + dep + QStringLiteral("000.mdb"), dep + QStringLiteral("000")};
   return std::nullopt;
-}
-
-QString numero_clef(int numero) {
-  return numero >= 1000 ? QString::number(numero) : QString::number(numero).rightJustified(4, QLatin1Char('0'));
 }
 
 namespace {
@@ -62,12 +60,13 @@ int numero_suivant(Database& b, const QString& prefixe) {
   return static_cast<int>(dernier.toDouble()) + 1;
 }
 
-QString prefixe_clef(const QString& commune, const QString& type_et_annee) {
-  const QString code = Trim(commune);
-  return (Len(code) == 5 ? code + QLatin1Char(' ') : code) + type_et_annee;
-}
-
 namespace {
+
+// The key a line of the lists names (its first characters: type, year, number) in a commune; or with
+// `longueur` 5, the prefix of its type and year.
+QString clef_de_ligne(const QString& commune, const QString& ligne, int longueur = 9) {
+  return domaine::CleActe::commune_ecrite(Trim(commune)) + Left(ligne, longueur);
+}
 
 // A person of a line: its role and "first name surname".
 struct PersonneListee {
@@ -81,7 +80,7 @@ QString compose_ligne(const QString& clef, const QString& dateacte, std::vector<
   // Few persons an act: put in order here rather than by the engine's sorter over the whole list.
   std::stable_sort(personnes.begin(), personnes.end(),
                    [](const PersonneListee& a, const PersonneListee& b) { return a.role < b.role; });
-  QString ligne = Mid(clef, 7, 9) + QStringLiteral("---") + dateacte + QLatin1Char(' ');
+  QString ligne = domaine::CleActe{clef}.sans_commune() + QStringLiteral("---") + dateacte + QLatin1Char(' ');
   for (const PersonneListee& p : personnes) {
     switch (p.role) {
       case 1:
@@ -163,7 +162,8 @@ QString ligne_situation(Database& b, const QString& clef, const QString& dateact
   const std::vector<QString> l =
       lignes_lues(b, QStringLiteral("SELECT ?, ?, Typindiv, Prenom, Nom FROM individus WHERE codacte = ?"),
                   {Value(clef), Value(dateacte), Value(clef)});
-  return l.empty() ? Mid(clef, 7, 9) + QStringLiteral("---") + dateacte + QLatin1Char(' ') : l.front();
+  return l.empty() ? domaine::CleActe{clef}.sans_commune() + QStringLiteral("---") + dateacte + QLatin1Char(' ')
+                   : l.front();
 }
 
 namespace {
@@ -306,8 +306,7 @@ OuvertureEntraide ouvre_base_entraide(ModulePartage& m, const QString& code_comm
 void ferme_base_entraide(ModulePartage& m) { m.etat<EntraideVerifiee>().oublie(); }
 
 void supprime_acte(Database& b, const QString& clef) {
-  b.execute(QStringLiteral("DELETE * FROM actes WHERE clef = ?"), {Value(clef)});
-  b.execute(QStringLiteral("DELETE * FROM individus WHERE codacte = ?"), {Value(clef)});
+  demarrage::supprime_actes(b, demarrage::ActesChoisis::cle(clef));
 }
 
 }  // namespace administration
@@ -332,13 +331,14 @@ bool deplace_acte(Database& source, Database& cible, const QString& clef_source,
   // The key decides the type, year and number; every other column goes over by its name, its value as
   // stored.
   const Value clef(dest.clef);
-  const QString commune = dest.comacte.isEmpty() ? Trim(Left(dest.clef, 6)) : dest.comacte;
+  const domaine::CleActe cle{dest.clef};
+  const QString commune = dest.comacte.isEmpty() ? cle.commune() : dest.comacte;
   std::vector<Database::ColumnValue> acte = {
       {QStringLiteral("clef"), QStringLiteral("?"), {clef}},
       {QStringLiteral("comacte"), QStringLiteral("?"), {Value(commune)}},
-      {QStringLiteral("typeacte"), QStringLiteral("?"), {Value(Mid(dest.clef, 7, 1))}},
-      {QStringLiteral("annee"), QStringLiteral("?"), {Value(Mid(dest.clef, 8, 4))}},
-      {QStringLiteral("numero"), QStringLiteral("?"), {Value(static_cast<qint64>(Val(Mid(dest.clef, 12, 4))))}},
+      {QStringLiteral("typeacte"), QStringLiteral("?"), {Value(cle.type())}},
+      {QStringLiteral("annee"), QStringLiteral("?"), {Value(cle.annee())}},
+      {QStringLiteral("numero"), QStringLiteral("?"), {Value(cle.numero())}},
   };
   if (dest.vider_actif) acte.push_back({QStringLiteral("actif"), QStringLiteral("?"), {Value(QString())}});
   source.copyRows(QStringLiteral("actes"), cible, QStringLiteral("clef = ?"), {Value(clef_source)}, acte);
@@ -401,7 +401,7 @@ revision::IssuePasse transfere(ModulePartage& m, Database& entraide, const QStri
   if (const QString r = vers_entraide ? refus_deplacement(local, entraide) : refus_deplacement(entraide, local);
       !r.isEmpty())
     return revision::IssuePasse::refusee(S("L'acte n'a pas été déplacé : ") + r);
-  const Destination dest{prefixe + numero_clef(numero), {}};
+  const Destination dest{domaine::CleActe::de(prefixe, numero).clef, {}};
   const revision::IssuePasse r = en_une_passe(m, QStringLiteral("deplace_acte"), S("L'acte n'a pas été déplacé"), [&] {
     return vers_entraide ? deplace_acte(local, entraide, clef_source, dest)
                          : deplace_acte(entraide, local, clef_source, dest);
@@ -423,7 +423,7 @@ revision::IssuePasse depose_acte(ModulePartage& m, const QString& commune, const
     return revision::IssuePasse::refusee(refus);
   auto o = ouvre_base_entraide(m, commune);
   if (!o.base) return revision::IssuePasse::refusee(o.erreur);
-  const QString clef_source = prefixe_clef(commune, Left(ligne, 9));
+  const QString clef_source = clef_de_ligne(commune, ligne);
   if (const QString absent = acte_introuvable(*m.base_en_cours, m.chemin_base_releves(), clef_source, ligne);
       !absent.isEmpty())
     return revision::IssuePasse::refusee(absent);
@@ -436,18 +436,17 @@ revision::IssuePasse depose_acte(ModulePartage& m, const QString& commune, const
         S("Cet acte n'a pas de lieu d'événement : il ne pourrait plus être retrouvé dans la base "
           "entraide. Indiquez le lieu de l'événement avant de le déposer."));
   return transfere(m, *o.base, m.chemin(o.quoi.fichier), true, clef_source,
-                   prefixe_clef(o.quoi.pseudo_commune, Left(ligne, 5)), clef);
+                   clef_de_ligne(o.quoi.pseudo_commune, ligne, 5), clef);
 }
 
 revision::IssuePasse reprend_acte(ModulePartage& m, const QString& commune, const QString& ligne, QString* clef) {
   if (ligne.isEmpty()) return revision::IssuePasse::refusee(kSelection);
   auto o = ouvre_base_entraide(m, commune);
   if (!o.base) return revision::IssuePasse::refusee(o.erreur);
-  const QString clef_source = prefixe_clef(o.quoi.pseudo_commune, Left(ligne, 9));
+  const QString clef_source = clef_de_ligne(o.quoi.pseudo_commune, ligne);
   if (const QString absent = acte_introuvable(*o.base, m.chemin(o.quoi.fichier), clef_source, ligne); !absent.isEmpty())
     return revision::IssuePasse::refusee(absent);
-  return transfere(m, *o.base, m.chemin(o.quoi.fichier), false, clef_source, prefixe_clef(commune, Left(ligne, 5)),
-                   clef);
+  return transfere(m, *o.base, m.chemin(o.quoi.fichier), false, clef_source, clef_de_ligne(commune, ligne, 5), clef);
 }
 
 revision::IssuePasse supprime_acte_entraide(ModulePartage& m, const QString& commune, const QString& ligne,
@@ -455,7 +454,7 @@ revision::IssuePasse supprime_acte_entraide(ModulePartage& m, const QString& com
   if (ligne.isEmpty()) return revision::IssuePasse::refusee(S("Sélectionnez un lieu c'est mieux!!!"));
   auto o = ouvre_base_entraide(m, commune);
   if (!o.base) return revision::IssuePasse::refusee(o.erreur);
-  const QString clef = prefixe_clef(o.quoi.pseudo_commune, Left(ligne, 9));
+  const QString clef = clef_de_ligne(o.quoi.pseudo_commune, ligne);
   // The act of the line, gone since the list was read, is said gone rather than deleted under another key.
   if (const QString absent = acte_introuvable(*o.base, m.chemin(o.quoi.fichier), clef, ligne, true); !absent.isEmpty())
     return revision::IssuePasse::refusee(absent);

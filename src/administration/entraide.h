@@ -29,16 +29,10 @@ std::optional<BaseEntraide> base_entraide_de(const QString& code_commune);
 // The highest number of keys are four digits.
 constexpr int kNumeroMaximum = 9999;
 
-// The number on four digits with leading zeros ("0012"); from 1000 on, the digits alone.
-QString numero_clef(int numero);
-
 // The number an act takes when it enters the numbering domain `prefixe` (the first 11 characters
 // of a key) of base `b`: the highest `numero` of its acts whose key begins with it, plus one, or 1.
 // Numbers left free below the highest are not used again.
 int numero_suivant(Database& b, const QString& prefixe);
-
-// Prefix of a key: the commune code, one blank after a five-character code, then type and year.
-QString prefixe_clef(const QString& commune, const QString& type_et_annee);
 
 // One line of the mutual-help window's lists: characters 7 to 15 of the key, "---", the act date,
 // one blank and the main persons read from `b`'s `individus`.

@@ -26,8 +26,9 @@ Font gras(double taille = 8.25) { return Font{QStringLiteral("MS Sans Serif"), t
 
 Fmanip::Fmanip(Application& app, ModulePartage& m)
     : Form(app, QStringLiteral("Fmanip")),
-      releveurs(app, m,
-                {Btnreleveurs, Framereleveurs, Rel1, Rel2, Rel3, Communerel, actesrel, debutrel, finrel, Creleve}),
+      releveurs(
+          app, m,
+          {Btnreleveurs, Framereleveurs, Rel1, Rel2, Rel3, Communerel, actesrel, debutrel, finrel, Creleve, Fbig}),
       bigenet(app, m, {Fbig, typebig, datebig}),
       m_(m) {
   setCaption(S("Manipulation des communes"));
@@ -235,17 +236,17 @@ Fmanip::Fmanip(Application& app, ModulePartage& m)
       BIND(Fmanip, btnconcatcom, Click, btnconcatcom_Click),
       BIND(Fmanip, Btnphotos, Click, Btnphotos_Click),
       BIND(Fmanip, Btnrecon, Click, Btnrecon_Click),
-      BIND(Fmanip, Btnbigenet, Click, Btnbigenet_Click),
-      BIND(Fmanip, Btnvalidbig, Click, Btnvalidbig_Click),
-      BIND(Fmanip, Btneffacerbig, Click, Btneffacerbig_Click),
-      BIND(Fmanip, Btnreleveurs, Click, Btnreleveurs_Click),
-      BIND(Fmanip, actesrel, Click, actesrel_Click),
-      BIND(Fmanip, Btncreer, Click, Btncreer_Click),
-      BIND(Fmanip, Btnsupprimer, Click, Btnsupprimer_Click),
-      BIND(Fmanip, Btneffacer, Click, Btneffacer_Click),
-      BIND(Fmanip, Btnfermerel, Click, Btnfermerel_Click),
-      BIND(Fmanip, Creleve, Click, Creleve_Click),
-      BIND(Fmanip, Btnvoir, Click, Btnvoir_Click),
+      BIND_PART(Fmanip, bigenet, Btnbigenet, Click, Btnbigenet_Click),
+      BIND_PART(Fmanip, bigenet, Btnvalidbig, Click, Btnvalidbig_Click),
+      BIND_PART(Fmanip, bigenet, Btneffacerbig, Click, Btneffacerbig_Click),
+      BIND_PART(Fmanip, releveurs, Btnreleveurs, Click, Btnreleveurs_Click),
+      BIND_PART(Fmanip, releveurs, actesrel, Click, actesrel_Click),
+      BIND_PART(Fmanip, releveurs, Btncreer, Click, Btncreer_Click),
+      BIND_PART(Fmanip, releveurs, Btnsupprimer, Click, Btnsupprimer_Click),
+      BIND_PART(Fmanip, releveurs, Btneffacer, Click, Btneffacer_Click),
+      BIND_PART(Fmanip, releveurs, Btnfermerel, Click, Btnfermerel_Click),
+      BIND_PART(Fmanip, releveurs, Creleve, Click, Creleve_Click),
+      BIND_PART(Fmanip, releveurs, Btnvoir, Click, Btnvoir_Click),
   };
   bind(liaisons);
 }
@@ -618,21 +619,6 @@ void Fmanip::Btnintegrite_Click() { controles::integrite_preparation(app(), m_);
 void Fmanip::btnconcatcom_Click() { controles::commentaires_preparation(app(), m_); }
 void Fmanip::Btnphotos_Click() { administration::Btnphotos(app(), m_); }
 void Fmanip::Btnrecon_Click() { administration::Btnrecon(app(), m_); }
-void Fmanip::Btnbigenet_Click() { bigenet.Btnbigenet_Click(); }
-void Fmanip::Btnvalidbig_Click() { bigenet.Btnvalidbig_Click(); }
-void Fmanip::Btneffacerbig_Click() { bigenet.Btneffacerbig_Click(); }
-void Fmanip::Btnreleveurs_Click() {
-  releveurs.Btnreleveurs_Click();
-  // The pane lies where the Bigenet frame stands: one of them at a time.
-  if (Framereleveurs.visible()) Fbig.setVisible(false);
-}
-void Fmanip::actesrel_Click() { releveurs.actesrel_Click(); }
-void Fmanip::Btncreer_Click() { releveurs.Btncreer_Click(); }
-void Fmanip::Btnsupprimer_Click() { releveurs.Btnsupprimer_Click(); }
-void Fmanip::Btneffacer_Click() { releveurs.Btneffacer_Click(); }
-void Fmanip::Btnfermerel_Click() { releveurs.Btnfermerel_Click(); }
-void Fmanip::Creleve_Click() { releveurs.Creleve_Click(); }
-void Fmanip::Btnvoir_Click() { releveurs.Btnvoir_Click(); }
 
 namespace administration {
 void enregistre_fmanip(Application& app, ModulePartage& m) {

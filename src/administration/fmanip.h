@@ -50,19 +50,6 @@ class Fmanip : public Form {
   // Frame "Gèrer les photos".
   void Btnphotos_Click();
   void Btnrecon_Click();
-  // Bigenet marks.
-  void Btnbigenet_Click();
-  void Btnvalidbig_Click();
-  void Btneffacerbig_Click();
-  // Transcribers' pane.
-  void Btnreleveurs_Click();
-  void actesrel_Click();
-  void Btncreer_Click();
-  void Btnsupprimer_Click();
-  void Btneffacer_Click();
-  void Btnfermerel_Click();
-  void Creleve_Click();
-  void Btnvoir_Click();
 
   Label Lcom{this, QStringLiteral("Lcom")};
   Frame Frame1{this, QStringLiteral("Frame1")};
@@ -157,6 +144,7 @@ class Fmanip : public Form {
 
   CommandButton Btnfermer{this, QStringLiteral("Btnfermer")};
 
+  // The transcribers' pane and the Bigenet marks: their buttons' handlers are theirs.
   administration::PanneauReleveurs releveurs;
   administration::CadreBigenet bigenet;
 

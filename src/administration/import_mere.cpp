@@ -10,6 +10,7 @@
 #include <set>
 
 #include "administration/transferts.h"
+#include "demarrage/domaine.h"
 #include "demarrage/modele_base.h"
 #include "demarrage/module.h"
 #include "demarrage/noms_portes.h"
@@ -525,8 +526,7 @@ bool LecteurActesMere::suivant() {
 }
 
 QString clef_importee(const QString& comacte, const QString& typeacte, const QString& annee, qint64 numero) {
-  return comacte + (comacte.size() == 5 ? QStringLiteral(" ") : QString()) + typeacte + annee +
-         QStringLiteral("%1").arg(numero, 4, 10, QLatin1Char('0'));
+  return domaine::CleActe::de(domaine::CleActe::prefixe(comacte, typeacte, annee), numero).clef;
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "administration/transferts.h"
 #include "demarrage/domaine.h"
 #include "demarrage/module.h"
+#include "demarrage/tables_actes.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
@@ -237,10 +238,13 @@ IssuePasse remplacement_partiel(ModulePartage& m, const QString& debut, const QS
               m.table_typacte->seek(QStringLiteral("="), {Value(p.type)});
               categorie(m.table_typacte->noMatch() ? QString() : m.table_typacte->text(QStringLiteral("categorie")));
             }
-            const Params bornes{Value(p.bas), Value(p.haut)};
-            g.execute(QStringLiteral("DELETE * FROM actes WHERE clef >= ? AND clef <= ?"), bornes);
-            if (p.type == QLatin1String("Z")) continue;
-            g.execute(QStringLiteral("DELETE * FROM individus WHERE codacte >= ? AND codacte <= ?"), bornes);
+            if (p.type == QLatin1String("Z")) {
+              // A comment act has no persons: its own rows alone.
+              g.execute(QStringLiteral("DELETE * FROM actes WHERE clef >= ? AND clef <= ?"),
+                        {Value(p.bas), Value(p.haut)});
+              continue;
+            }
+            demarrage::supprime_actes(g, demarrage::ActesChoisis::entre(p.bas, p.haut));
             avance.etape(QStringLiteral(" Actes de type    ") + p.type +
                          S("   et les individus correspondants supprimés !! "));
           }
@@ -249,8 +253,7 @@ IssuePasse remplacement_partiel(ModulePartage& m, const QString& debut, const QS
           avance.etape(S("Intégration des individus modifiés dans la base générale"));
           l.copyRows(QStringLiteral("individus"), g);
           avance.etape(QStringLiteral("Remise à niveau des données et des compteurs"));
-          l.execute(QStringLiteral("DELETE * FROM actes"));
-          l.execute(QStringLiteral("DELETE * FROM individus"));
+          demarrage::supprime_actes(l, demarrage::ActesChoisis::tous());
           // The local base is no longer a partial extraction.
           l.execute(QStringLiteral("UPDATE Technique SET libelle = Null WHERE code = ?"),
                     {Value(QStringLiteral("verifacte"))});
@@ -313,35 +316,21 @@ QString deplace_type(Database& l, Database& g, bool remplace, const Params& sele
         });
   };
 
-  const QString actes = QStringLiteral("comacte = ? AND typeacte = ? AND annee >= ? AND annee <= ?");
-  const QString individus = QStringLiteral(
-      "codacte IN (SELECT clef FROM actes WHERE comacte = ? AND typeacte = ? AND annee >= ? AND annee <= ?)");
+  const demarrage::ActesChoisis choisis = demarrage::ActesChoisis::ou(
+      QStringLiteral("comacte = ? AND typeacte = ? AND annee >= ? AND annee <= ?"), selection);
   return sans_collision(
       l,
       [&] {
         if (remplace) {
-          // The persons first: they are found through their acts.
-          g.execute(
-              QStringLiteral("DELETE * FROM individus WHERE codacte IN (SELECT clef FROM actes WHERE comacte = ? AND "
-                             "typeacte = ? AND annee >= ? AND annee <= ?)"),
-              selection);
-          g.execute(
-              QStringLiteral("DELETE * FROM actes WHERE comacte = ? AND typeacte = ? AND annee >= ? AND annee <= ?"),
-              selection);
+          demarrage::supprime_actes(g, choisis);
           avance.etape(QStringLiteral("Ajout des actes en cours"));
         }
-        l.copyRows(QStringLiteral("actes"), g, actes, selection);
+        l.copyRows(QStringLiteral("actes"), g, choisis.actes, selection);
         avance.etape(QStringLiteral("Ajout des individus en cours"));
-        l.copyRows(QStringLiteral("individus"), g, individus, selection);
+        l.copyRows(QStringLiteral("individus"), g, choisis.individus, selection);
         avance.etape(remplace ? S("Effacement des actes et des individus dans la base en cours, en cours")
                               : QStringLiteral("Effacement des individus en cours"));
-        l.execute(
-            QStringLiteral("DELETE * FROM individus WHERE codacte IN (SELECT clef FROM actes WHERE comacte = ? AND "
-                           "typeacte = ? AND annee >= ? AND annee <= ?)"),
-            selection);
-        l.execute(
-            QStringLiteral("DELETE * FROM actes WHERE comacte = ? AND typeacte = ? AND annee >= ? AND annee <= ?"),
-            selection);
+        demarrage::supprime_actes(l, choisis);
       },
       collision);
 }

@@ -4,6 +4,7 @@
 #include "controles/integrite.h"
 #include "demarrage/acte_en_cours.h"
 #include "demarrage/commun.h"
+#include "demarrage/domaine.h"
 #include "demarrage/module.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/texte/litteral.h"
@@ -22,7 +23,7 @@ QString categorie_du_type(const QString& type) {
 }
 
 QString categorie_releveurs(const QString& clef, const QString& notaire) {
-  const QString type = Mid(clef, 7, 1);
+  const QString type = domaine::CleActe{clef}.type();
   if (type == QLatin1String("Z")) {
     for (const char* c : {"DS", "BN", "UN"})
       if (notaire.contains(QLatin1String(c))) return QString::fromLatin1(c);
@@ -93,6 +94,7 @@ void PanneauReleveurs::Btnreleveurs_Click() {
   c_.actesrel.clearList();
   for (const QString& c : categories_presentes(*m_.base_en_cours, motif_commune_)) c_.actesrel.addItem(c);
   c_.Btnreleveurs.setVisible(false);
+  if (c_.Framereleveurs.visible()) c_.Fbig.setVisible(false);
 }
 
 void PanneauReleveurs::actesrel_Click() {
@@ -181,8 +183,9 @@ void PanneauReleveurs::enregistre_actes_releveurs() {
           vbInformation);
       continue;
     }
-    const double annee = Val(Mid(clef, 8, 4));
-    if (categorie != c_.actesrel.text() || Trim(Left(clef, 6)) != c_.Communerel.text() || annee < debut || annee > fin)
+    const domaine::CleActe cle{clef};
+    const double annee = Val(cle.annee());
+    if (categorie != c_.actesrel.text() || cle.commune() != c_.Communerel.text() || annee < debut || annee > fin)
       continue;
     m_.base_en_cours->execute(QStringLiteral("UPDATE actes SET releveurs = ? WHERE clef = ?"),
                               {Value(clef_releveurs), Value(clef)});

@@ -38,6 +38,7 @@ struct ControlesReleveurs {
   TextBox& debutrel;
   TextBox& finrel;
   ComboBox& Creleve;
+  Frame& Fbig;  // the Bigenet frame, where the pane lies: one of them shown at a time
 };
 
 class PanneauReleveurs {

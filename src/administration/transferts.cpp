@@ -10,6 +10,7 @@
 #include "demarrage/commun.h"
 #include "demarrage/module.h"
 #include "demarrage/noms_portes.h"
+#include "demarrage/tables_actes.h"
 #include "demarrage/verification.h"
 #include "plateforme/donnees/chargement.h"
 #include "plateforme/donnees/recordset.h"
@@ -272,8 +273,7 @@ QString remplace_commune(Database& local, Database& generale, const QString& cod
       local,
       [&] {
         dit("Effacement des actes de la commune en cours dans la base générale!!!");
-        generale.execute(QStringLiteral("DELETE * FROM actes WHERE clef LIKE ?"), {Value(motif)});
-        generale.execute(QStringLiteral("DELETE * FROM individus WHERE ref LIKE ?"), {Value(motif)});
+        demarrage::supprime_actes(generale, demarrage::ActesChoisis::motif(motif));
         dit("Remplacement des actes en cours!!!");
         local.moveRows(QStringLiteral("actes"), generale);
         dit("Remplacement des individus en cours!!!");

@@ -6,11 +6,11 @@
 #include "controles/prenoms.h"
 #include "demarrage/acte_en_cours.h"
 #include "demarrage/commun.h"
+#include "demarrage/domaine.h"
 #include "demarrage/module.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/texte/vb.h"
 #include "saisie/defilement.h"
-#include "saisie/etat_saisie.h"
 #include "saisie/fsaisie.h"
 
 using namespace vb;
@@ -371,7 +371,8 @@ void Fapercu::Datedemande_Change() {
     return;
   }
   // The acts of the entry window's browse set, once it has opened one.
-  const std::optional<QString>& type = m_.etat<EtatSaisie>().type_defilement;
+  const std::optional<QString> type =
+      app().isLoaded<Fsaisie>() ? app().form<Fsaisie>().acte().type_defilement() : std::nullopt;
   if (!type) {
     refuse();
     return;
@@ -388,10 +389,8 @@ void Fapercu::Datedemande_Change() {
   if (saisie.charge_acte_trans(cle)) {
     saisie.compose_acte();
     saisie.Btnsupprimer.setVisible(true);
-    m_.table_typacte->seek(QStringLiteral("="), {Value(Mid(cle, 7, 1))});
-    saisie.Fraparticipants.setLeft(120);
-    saisie.Fraparticipants.setTop(2280);
-    saisie.Fraparticipants.setVisible(true);
+    m_.table_typacte->seek(QStringLiteral("="), {Value(domaine::CleActe{cle}.type())});
+    saisie.replace_participants();
     saisie.charge_liste_parentes();
   }
   saisie.Paller.setEnabled(true);

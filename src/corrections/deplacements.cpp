@@ -2,6 +2,7 @@
 
 #include "administration/entraide.h"
 #include "demarrage/acte_en_cours.h"
+#include "demarrage/domaine.h"
 #include "demarrage/module.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/texte/litteral.h"
@@ -67,12 +68,12 @@ BilanDeplacement deplace_actes_marques(ModulePartage& m, const QString& departem
   Database& local = *m.base_en_cours;
   for (const ActeMarque& a : actes_marques(local)) {
     // The commune of the key: the act's own, whatever its comacte says.
-    const QString commune = Trim(Left(a.clef, 6));
+    const QString commune = domaine::CleActe{a.clef}.commune();
     if (Left(commune, 2) != departement) {
       b.refus << a.clef + S(" : commune ") + commune + S(" hors du département ") + departement;
       continue;
     }
-    const QString prefixe = administration::prefixe_clef(pseudo, a.typeacte + a.annee);
+    const QString prefixe = domaine::CleActe::prefixe(pseudo, a.typeacte, a.annee);
     // Each act is a pass of its own, committed before the next one.
     bool sans_numero = false, deplace = false;
     const demarrage::IssuePasse issue = demarrage::execute_passe(
@@ -83,7 +84,7 @@ BilanDeplacement deplace_actes_marques(ModulePartage& m, const QString& departem
             sans_numero = true;
             return;
           }
-          administration::Destination d{prefixe + administration::numero_clef(numero), a.comacte, true};
+          administration::Destination d{domaine::CleActe::de(prefixe, numero).clef, a.comacte, true};
           deplace = administration::deplace_acte(local, *o.base, a.clef, d);
         },
         demarrage::Etendue::acte);

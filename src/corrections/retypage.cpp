@@ -119,9 +119,9 @@ void passe(ModulePartage& m, revision::Progression& p, const Passe& passe, Bilan
                   });
   for (const ActeLu& a : actes) {
     const QString& apres = a.apres;
-    const QString prefixe = Left(a.clef, 6) + apres + Mid(a.clef, 8, 4);
+    const QString prefixe = domaine::CleActe{a.clef}.prefixe_du_type(apres);
     const qint64 numero = e.numero_suivant(prefixe);
-    const QString clef = prefixe + administration::numero_clef(static_cast<int>(numero));
+    const QString clef = domaine::CleActe::de(prefixe, numero).clef;
     std::vector<Personne> personnes = e.personnes(a.clef);
     const QString vers = a.clef + S(" → ") + apres;
     if (numero > administration::kNumeroMaximum) {

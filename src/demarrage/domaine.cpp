@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "plateforme/texte/vb.h"
+
 namespace domaine {
 
 QString famille_type_acte(const QString& code) {
@@ -13,6 +15,28 @@ QString famille_type_acte(const QString& code) {
   if (code == QLatin1String("Z")) return famille_au;
   return QString();
 }
+
+QString CleActe::commune_ecrite(const QString& commune) {
+  const QString code = vb::Trim(commune);
+  return code.size() == 5 ? code + QLatin1Char(' ') : commune;
+}
+
+QString CleActe::numero_ecrit(const QString& numero) {
+  switch (vb::Trim(numero).size()) {
+    case 1:
+      return QStringLiteral("000") + numero;
+    case 2:
+      return QStringLiteral("00") + numero;
+    case 3:
+      return QLatin1Char('0') + numero;
+    default:
+      return numero;
+  }
+}
+
+QString CleActe::commune() const { return vb::Trim(clef.left(6)); }
+
+qint64 CleActe::numero() const { return static_cast<qint64>(vb::Val(clef.mid(11, 4))); }
 
 bool est_pseudo_commune(const QString& code) {
   return code == QLatin1String("19000") || code == QLatin1String("23000") || code == QLatin1String("87000");

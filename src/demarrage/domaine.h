@@ -88,6 +88,43 @@ QString famille_type_acte(const QString& code);
 // An act of the union family: marriage, contract, publication, betrothal, divorce…
 inline bool est_union(const QString& type) { return famille_type_acte(type) == famille_un; }
 
+// An act's key: the commune code (a code of five characters followed by a blank), the type letter, the
+// year, then the number on four digits (its digits alone past 9999). The one place that writes a key
+// and reads its parts.
+struct CleActe {
+  QString clef;
+
+  // The commune as a key writes it: a code of five characters (blanks around it trimmed) takes a blank
+  // after it; any other stands as given.
+  static QString commune_ecrite(const QString& commune);
+  // The number as a key writes it: zeros before a number of one to three characters ("7" gives
+  // "0007"), any other as given.
+  static QString numero_ecrit(const QString& numero);
+  static QString numero_ecrit(qint64 numero) { return QString::number(numero).rightJustified(4, QLatin1Char('0')); }
+  // The key prefix of a commune, type and year (11 characters for a full key).
+  static QString prefixe(const QString& commune, const QString& type, const QString& annee) {
+    return commune_ecrite(commune) + type + annee;
+  }
+  // A key from its parts, the number as typed or as a number; or from a prefix and a number.
+  static CleActe de(const QString& commune, const QString& type, const QString& annee, const QString& numero) {
+    return {prefixe(commune, type, annee) + numero_ecrit(numero)};
+  }
+  static CleActe de(const QString& prefixe, qint64 numero) { return {prefixe + numero_ecrit(numero)}; }
+
+  // The parts of a key read: the commune code (trimmed), the type, the year, the prefix, the number
+  // as written and as a number.
+  QString commune() const;
+  QString type() const { return clef.mid(6, 1); }
+  QString annee() const { return clef.mid(7, 4); }
+  QString prefixe() const { return clef.left(11); }
+  QString numero_ecrit() const { return clef.mid(11); }
+  // Type, year and number: what the lists show of a key.
+  QString sans_commune() const { return clef.mid(6, 9); }
+  qint64 numero() const;
+  // The prefix of this key's commune and year under another type.
+  QString prefixe_du_type(const QString& type) const { return clef.left(6) + type + annee(); }
+};
+
 // The pseudo-communes: each stands for a whole département in the keys of its mutual-help base.
 bool est_pseudo_commune(const QString& code);
 // A commune code whose acts are composed as a pseudo-commune's: the text names the commune of the event.

@@ -1,5 +1,6 @@
 #include "impression/choix.h"
 
+#include "demarrage/domaine.h"
 #include "demarrage/module.h"
 #include "impression/categories.h"
 #include "plateforme/donnees/recordset.h"
@@ -62,7 +63,7 @@ std::optional<TitrePropose> titre_propose(ModulePartage& m, const QString& categ
   Recordset& actes = *m.table_actes;
   if (actes.bof() && actes.eof()) return std::nullopt;
   actes.moveFirst();
-  const QString code = vb::Trim(vb::Left(actes.text(QStringLiteral("clef")), 6));
+  const QString code = domaine::CleActe{actes.text(QStringLiteral("clef"))}.commune();
   Recordset& communes = *m.table_commune;
   communes.seek(QStringLiteral("="), {Value(code)});
   if (communes.noMatch()) return std::nullopt;

@@ -5,6 +5,7 @@
 
 #include "demarrage/domaine.h"
 #include "demarrage/module.h"
+#include "demarrage/tables_actes.h"
 #include "impression/tirage.h"
 #include "libelle/etat_composition.h"
 #include "libelle/page_imprimee.h"
@@ -225,7 +226,7 @@ void prepare_index(Contexte& x) {
   e.numero_page += 1;
   p.newPage();
   e.numero_page += 1;
-  x.m.base_en_cours->execute(QStringLiteral("DELETE FROM transindividus"));
+  demarrage::vide_tables_travail(*x.m.base_en_cours, demarrage::TablesTravail::individus);
 
   // 5. First index page.
   libelle::imprime_entete_page(p, e, e.titre_edition, e.tabulation_titre);

@@ -9,6 +9,7 @@
 #include "demarrage/dates.h"
 #include "demarrage/domaine.h"
 #include "demarrage/module.h"
+#include "demarrage/tables_actes.h"
 #include "impression/tirage.h"
 #include "libelle/page_imprimee.h"
 #include "plateforme/donnees/recordset.h"
@@ -258,7 +259,7 @@ void imprime_statistiques_annees_prenoms(Contexte& x) {
   RecordsetPtr relue;
   if (x.m.compte_enregistrements(*annees) > 0) {
     // 2-3. One scratch row per year of the range, 0 for a year without acts.
-    base.execute(QStringLiteral("DELETE FROM transactes"));
+    demarrage::vide_tables_travail(base, demarrage::TablesTravail::actes);
     const QString aujourdhui = dates::ecrit_date(QDate::currentDate());
     Recordset& t = *x.m.table_transactes;
     auto ajoute = [&](const QString& clef, qint64 annee, qint64 nombre) {
@@ -297,7 +298,7 @@ void imprime_statistiques_annees_prenoms(Contexte& x) {
   // 7. Always: the result closed and the scratch rows removed.
   if (relue) relue->close();
   annees->close();
-  base.execute(QStringLiteral("DELETE FROM transactes"));
+  demarrage::vide_tables_travail(base, demarrage::TablesTravail::actes);
 
   // 8. First names of the grooms, then of the brides.
   const struct {

@@ -4,6 +4,7 @@
 #include "demarrage/dates.h"
 #include "demarrage/module.h"
 #include "demarrage/progression.h"
+#include "demarrage/tables_actes.h"
 #include "impression/index_alphabetique.h"
 #include "impression/statistiques.h"
 #include "libelle/composeur.h"
@@ -188,10 +189,7 @@ Issue TiragePublication::lance(const Choix& choix) {
   p.documentTitle = titre_document(choix);
   p.documentHeading = e.titre_edition;  // the file's Title: the title of its pages
 
-  auto vide_brouillons = [&] {
-    m_.base_en_cours->execute(QStringLiteral("DELETE FROM transindividus"));
-    m_.base_en_cours->execute(QStringLiteral("DELETE FROM transactes"));
-  };
+  auto vide_brouillons = [&] { demarrage::vide_tables_travail(*m_.base_en_cours); };
   // The tables the run writes (the scratch tables, the marks cleared, the check flag), told to the
   // module by the refresh rule, on every way out.
   auto tables_ecrites = [&] { m_.tables_ecrites({"actes", "transactes", "transindividus", "Technique"}); };

@@ -27,6 +27,13 @@ void ferme_recordsets_actes_individus(ModulePartage& m) { m.ferme_recordsets({"a
 
 void rouvre_recordsets_actes_individus(ModulePartage& m) { m.tables_ecrites({"actes", "individus"}); }
 
+// The end of a pass: the windows told of the tables it wrote, its wait window closed.
+Bilan fin_de_passe(ModulePartage& m, Progression& p, std::initializer_list<const char*> tables, const Bilan& b) {
+  m.tables_ecrites(tables);
+  p.ferme();
+  return b;
+}
+
 // Drops every index of the table named "PrimaryKey" (whatever the case of its name).
 void supprime_index_cle(Database& base, const QString& table) {
   for (const IndexDef& i : base.indexes(table))
@@ -57,20 +64,6 @@ void Bilan::retient(const IssuePasse& issue) {
   if (!faite()) modifications = 0;
 }
 
-QString numero_sur_4(const QString& nombre) {
-  const QString t = CStr(static_cast<qint64>(Val(nombre)));
-  switch (t.size()) {
-    case 1:
-      return QStringLiteral("000") + t;
-    case 2:
-      return QStringLiteral("00") + t;
-    case 3:
-      return QStringLiteral("0") + t;
-    default:
-      return t;
-  }
-}
-
 // ---------------------------------------------------------------------------------------------
 // Renumbering of the acts.
 
@@ -96,7 +89,7 @@ Bilan renumerotation_actes(ModulePartage& m, Progression& p) {
         Value numero;
         qint64 rowid = 0;
         qint64 nouveau = 0;
-        QString nouvelle() const { return Left(clef, 11) + numero_sur_4(CStr(nouveau)); }
+        QString nouvelle() const { return domaine::CleActe::de(Left(clef, 11), nouveau).clef; }
         bool changee() const { return nouvelle() != clef || !numero.equalsNumber(static_cast<double>(nouveau)); }
       };
       std::vector<Acte> actes;
@@ -130,7 +123,7 @@ Bilan renumerotation_actes(ModulePartage& m, Progression& p) {
                         QStringLiteral(" » compte plus de 9999 actes, qui ne tiennent pas sur quatre chiffres."));
           a.nouveau = numero;
           if (a.changee()) ++actes_changes;
-          const QString type = Mid(a.clef, 7, 1);
+          const QString type = domaine::CleActe{a.clef}.type();
           const qint64 n = ++par_type[type];
           if (k + 1 == actes.size() || p.message_voulu())
             p.message(Str(n) + QStringLiteral("  ") + libelles.value(type, type) + QStringLiteral(" traités"));
@@ -223,9 +216,7 @@ Bilan renumerotation_actes(ModulePartage& m, Progression& p) {
     rouvre_recordsets_actes_individus(m);
     throw;
   }
-  rouvre_recordsets_actes_individus(m);
-  p.ferme();
-  return b;
+  return fin_de_passe(m, p, {"actes", "individus"}, b);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -293,9 +284,7 @@ Bilan renumerotation_temoins(ModulePartage& m, Progression& p) {
         p.message(Str(faits) + QStringLiteral(" témoins modifiés sur ") + Str(total));
     }
   });
-  m.tables_ecrites({"individus"});
-  p.ferme();
-  return b;
+  return fin_de_passe(m, p, {"individus"}, b);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -336,9 +325,7 @@ Bilan suppression_virgules(ModulePartage& m, Progression& p) {
     p.message(enregistrements_parcourus(total, total, b.modifications));
     b.passages = 1;
   });
-  m.tables_ecrites({"individus"});
-  p.ferme();
-  return b;
+  return fin_de_passe(m, p, {"individus"}, b);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -27,9 +27,6 @@ struct Bilan : demarrage::IssuePasse {
   void retient(const demarrage::IssuePasse& issue);
 };
 
-// A number written on four digits with leading zeros ("7" gives "0007"); a longer one is kept whole.
-QString numero_sur_4(const QString& nombre);
-
 // Numbers the acts 1, 2, 3 ... within each key prefix (commune, type letter, year: the first 11
 // characters of `clef`, without regard to case) in key order; `numero` and the last four
 // characters of `clef` receive the number. Every person of an act takes the act's new key in

@@ -5,6 +5,7 @@
 
 #include "demarrage/dates.h"
 #include "demarrage/domaine.h"
+#include "demarrage/tables_actes.h"
 #include "libelle/composeur.h"
 #include "libelle/etat_composition.h"
 #include "plateforme/texte/vb.h"
@@ -44,12 +45,13 @@ void ActeEnSaisie::choisit_type(const QString& code, const QString& libelle) {
 // ---------------------------------------------------------------------------------------------
 // Key and number.
 
-CleActe ActeEnSaisie::cle() const {
-  return construit_cle_acte(acte_.comacte, acte_.typeacte, acte_.annee, acte_.numero);
+domaine::CleActe ActeEnSaisie::cle() const {
+  return domaine::CleActe::de(acte_.comacte, acte_.typeacte, acte_.annee, acte_.numero);
 }
 
 int ActeEnSaisie::numero_libre() {
-  return NumerotationActes(*s_.base).numero_libre(prefixe_cle(acte_.comacte, acte_.typeacte, acte_.annee));
+  return NumerotationActes(*s_.base).numero_libre(
+      domaine::CleActe::prefixe(acte_.comacte, acte_.typeacte, acte_.annee));
 }
 
 const QString& ActeEnSaisie::message_numeros_pris() {
@@ -66,13 +68,11 @@ ActeEnSaisie::NumeroAnnee ActeEnSaisie::numero_pour_annee(const std::optional<QS
     // Same year: the act keeps its number.
     const QString& clef = clef_travail ? *clef_travail : clef_acte_;
     if (Len(clef) == 15) {
-      r.numero = Mid(clef, 12, 4).toInt();
+      r.numero = static_cast<int>(domaine::CleActe{clef}.numero());
       return r;
     }
   } else if (!ancienne_date_.isEmpty() && clef_travail) {
-    const Value clef(*clef_travail);
-    s_.base->execute(QStringLiteral("DELETE * FROM actes WHERE clef = ?"), {clef});
-    s_.base->execute(QStringLiteral("DELETE * FROM individus WHERE codacte = ?"), {clef});
+    demarrage::supprime_actes(*s_.base, demarrage::ActesChoisis::cle(*clef_travail));
     r.cle_retiree = true;
   }
   r.numero = numero_libre();
@@ -114,13 +114,13 @@ std::optional<QString> ActeEnSaisie::change_type(const QString& clef, const QStr
   if (numeros_pris) *numeros_pris = false;
   s_.actes->seek(QStringLiteral("="), {Value(clef)});
   if (s_.actes->noMatch()) return std::nullopt;
-  const QString prefixe = Left(clef, 6) + type + Mid(clef, 8, 4);
+  const QString prefixe = domaine::CleActe{clef}.prefixe_du_type(type);
   const int n = NumerotationActes(*s_.base).numero_libre(prefixe);
   if (n == 0) {
     if (numeros_pris) *numeros_pris = true;
     return std::nullopt;
   }
-  const QString nouvelle = prefixe + QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0'));
+  const QString nouvelle = domaine::CleActe::de(prefixe, n).clef;
   s_.base->execute(QStringLiteral("UPDATE actes SET clef = ?, typeacte = ?, numero = ? WHERE clef = ?"),
                    {Value(nouvelle), Value(type), Value(n), Value(clef)});
   auto p = s_.base->openQuery(QStringLiteral("SELECT ref, typindiv FROM individus WHERE codacte = ? ORDER BY typindiv"),
@@ -136,8 +136,7 @@ std::optional<QString> ActeEnSaisie::change_type(const QString& clef, const QStr
     s_.base->execute(QStringLiteral("UPDATE individus SET ref = ?, typindiv = ?, codacte = ? WHERE ref = ?"),
                      {Value(nref), Value(nouveau), Value(nouvelle), Value(ref)});
   }
-  s_.base->execute(QStringLiteral("DELETE * FROM transactes"));
-  s_.base->execute(QStringLiteral("DELETE * FROM transindividus"));
+  demarrage::vide_tables_travail(*s_.base);
   return nouvelle;
 }
 
@@ -344,13 +343,18 @@ void ActeEnSaisie::suit_cle() {
   }
 }
 
-std::optional<QString> ActeEnSaisie::supprime() {
+std::optional<QString> ActeEnSaisie::clef_travail() const {
   s_.transactes->moveFirst();
   if (s_.transactes->eof()) return std::nullopt;
-  const QString clef = s_.transactes->text(QStringLiteral("clef"));
+  return s_.transactes->text(QStringLiteral("clef"));
+}
+
+std::optional<QString> ActeEnSaisie::supprime() {
+  const std::optional<QString> clef = clef_travail();
+  if (!clef) return std::nullopt;
+  clef_chargee_.clear();
   CopieTravail(s_).vide();
-  s_.base->execute(QStringLiteral("DELETE * FROM actes WHERE clef = ?"), {Value(clef)});
-  s_.base->execute(QStringLiteral("DELETE * FROM individus WHERE codacte = ?"), {Value(clef)});
+  demarrage::supprime_actes(*s_.base, demarrage::ActesChoisis::cle(*clef));
   return clef;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
-// The act being typed, without its window: the header and the person on screen as the window read
-// them, the key and number, the rules of the dates, the working copy written and read back. The
-// window reads its controls into it, calls it, and shows what it answers; it asks the user where
-// a rule needs an answer.
+// The act being typed, without its window: the header as its boxes write it and the person on
+// screen, the key and number, the rules of the dates, the working copy written and read back. The
+// header's boxes write into it as they change, the window calls it and shows what it answers; it
+// asks the user where a rule needs an answer.
 #include <QString>
 #include <optional>
 
+#include "demarrage/domaine.h"
 #include "saisie/copie_travail.h"
 #include "saisie/date_acte.h"
 #include "saisie/numerotation.h"
@@ -52,11 +53,14 @@ class ActeEnSaisie {
  public:
   explicit ActeEnSaisie(const SourcesSaisie& s) : s_(s) {}
 
-  // ---- The header and the person on screen, as the window's controls give them ----
+  // ---- The header and the person on screen ----
   // `personne`: a person frame open on a role, nothing otherwise.
   void lit(const ActeTravail& entete, std::optional<PersonneTravail> personne);
-  // The header alone, the person kept.
-  void lit_entete(const ActeTravail& entete) { acte_ = entete; }
+  // A header box changed: its value into the act.
+  void ecrit(QString ActeTravail::*champ, const QString& valeur) { acte_.*champ = valeur; }
+  void ecrit_cejour(bool coche) { acte_.cejour = coche; }
+  // The person on screen as its frame gives it; nothing when no frame is open.
+  void lit_personne(std::optional<PersonneTravail> personne) { personne_ = std::move(personne); }
   const ActeTravail& entete() const { return acte_; }
   const std::optional<PersonneTravail>& personne() const { return personne_; }
   // The commune chosen (its code and name) and the type (its code and the name the title shows).
@@ -68,6 +72,14 @@ class ActeEnSaisie {
   const QString& libelle_type() const { return libelle_type_; }
   // The act's key, as last built from the header or loaded.
   const QString& clef_acte() const { return clef_acte_; }
+  // The key of the act in the working tables; nothing when they hold none.
+  std::optional<QString> clef_travail() const;
+  // The stored act loaded into the working tables, until it is stored or deleted; empty otherwise.
+  const QString& clef_chargee() const { return clef_chargee_; }
+  void oublie_chargee() { clef_chargee_.clear(); }
+  // The type of the set of acts being browsed, once a browse has opened (the act's type then).
+  const std::optional<QString>& type_defilement() const { return type_defilement_; }
+  void ouvre_defilement() { type_defilement_ = acte_.typeacte; }
 
   // ---- Dating ----
   // The act date a double-click cleared to be typed again: another date then moves the act to a
@@ -93,7 +105,7 @@ class ActeEnSaisie {
 
   // ---- Key and number ----
   // The key of the header (commune, type, year, number).
-  CleActe cle() const;
+  domaine::CleActe cle() const;
   // First free number of the header's commune, type and year; 0 when 1 to 9999 are all taken.
   int numero_libre();
   // The number when the year is written. A re-dating (`ancienne_date` set) in the same year keeps
@@ -139,6 +151,11 @@ class ActeEnSaisie {
 
   // ---- Working copy ----
   CopieTravail copie() const { return CopieTravail(s_); }
+  // Copies the stored act `clef` and its persons into the working tables; it is the act loaded.
+  void charge(const QString& clef) {
+    CopieTravail(s_).charge(clef);
+    clef_chargee_ = clef;
+  }
   // Checks the header (and the person, when there is one) before anything is written.
   Sauvegarde verifie() const;
   // Writes the header and the person into the working tables, after verifie(). `verification`:
@@ -166,6 +183,8 @@ class ActeEnSaisie {
   std::optional<PersonneTravail> personne_;
   QString nom_commune_, libelle_type_;
   QString clef_acte_;
+  QString clef_chargee_;
+  std::optional<QString> type_defilement_;
   QString ancienne_date_;
   bool date_modifiable_ = true;
   QString date_gregorienne_;

@@ -1,6 +1,7 @@
 #include "saisie/copie_travail.h"
 
 #include "demarrage/dates.h"
+#include "demarrage/tables_actes.h"
 #include "plateforme/donnees/database.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/texte/vb.h"
@@ -233,9 +234,6 @@ bool CopieTravail::range(QStringList* anciens, QStringList* nouveaux, bool* nouv
   return true;
 }
 
-void CopieTravail::vide() {
-  s_.base->execute(QStringLiteral("DELETE * FROM transactes"));
-  s_.base->execute(QStringLiteral("DELETE * FROM transindividus"));
-}
+void CopieTravail::vide() { demarrage::vide_tables_travail(*s_.base); }
 
 }  // namespace saisie

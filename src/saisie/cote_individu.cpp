@@ -50,7 +50,7 @@ void CoteIndividu::affiche_participants() {
   entete_.Fraparticipants.setVisible(true);
   for (Frame* f : {&Fraepoux, &Fraepouse, &Fratem1, &Fratem2, &Fratem3, &Fraenf, &Fradeces}) f->setVisible(false);
   entete_.Psauver.setVisible(false);
-  const QString t = entete_.Typeacte.text();
+  const QString t = acte_.type();
   auto montre = [](CommandButton& b, bool v, int top = -1) {
     b.setVisible(v);
     if (v && top >= 0) b.setTop(top);
@@ -105,11 +105,11 @@ void CoteIndividu::affiche_participants() {
 }
 
 bool CoteIndividu::affiche_cadre_individu(Frame& cadre) {
-  if (entete_.codeCom.text().isEmpty()) {
+  if (acte_.code_commune().isEmpty()) {
     info(S("Vous devez saisir la commune de vos relevés avant de choisir un type d'individus!!!"));
     return true;
   }
-  if (entete_.Typeacte.text().isEmpty()) {
+  if (acte_.type().isEmpty()) {
     info(S("Vous devez saisir le type d'acte avant de choisir un type d'individus!!!"));
     return true;
   }
@@ -119,7 +119,7 @@ bool CoteIndividu::affiche_cadre_individu(Frame& cadre) {
   }
   QString categorie;
   Recordset& ta = *m_.table_typacte;
-  ta.seek(QStringLiteral("="), {Value(entete_.Typeacte.text())});
+  ta.seek(QStringLiteral("="), {Value(acte_.type())});
   if (!ta.noMatch()) categorie = ta.text(QStringLiteral("categorie"));
   auto place = [](Frame& f) {
     f.move(120, 2280, f.width(), f.height());
@@ -131,7 +131,7 @@ bool CoteIndividu::affiche_cadre_individu(Frame& cadre) {
     place(cadre);
   } else if (categorie == domaine::famille_bn) {
     place(Fraenf);
-    if (entete_.Typeacte.text() != QLatin1String("B")) {
+    if (acte_.type() != QLatin1String("B")) {
       Enfant.setCaption(S("Nouveau né"));
       Enfpar.setVisible(false);
       Enfmar.setVisible(false);
@@ -172,11 +172,11 @@ void CoteIndividu::Pdecede_Click() {
 }
 
 void CoteIndividu::Ptemoins_Click() {
-  if (entete_.codeCom.text().isEmpty()) {
+  if (acte_.code_commune().isEmpty()) {
     info(S("Vous devez saisir la commune de vos relevés avant de choisir un type d'individus!!!"));
     return;
   }
-  if (entete_.Typeacte.text().isEmpty()) {
+  if (acte_.type().isEmpty()) {
     info(S("Vous devez saisir le type d'acte avant de choisir un type d'individus!!!"));
     return;
   }
@@ -233,7 +233,6 @@ void CoteIndividu::aff_typindiv(const QString& sexe_defaut, const QString& capti
   Fraindiv.setCaption(caption);
   efface_individu();
   codetypeindiv.setText(QString::number(typindiv));
-  s_.sexe_courant = sexe_defaut;
   sexe.setText(sexe_defaut);
   defunt.setText(QStringLiteral("N"));
   Signature.setText(QStringLiteral("N"));
@@ -414,9 +413,9 @@ void CoteIndividu::charge_individu() {
 // Pick-lists
 
 void CoteIndividu::charge_communes_defaut() {
-  if (entete_.codeCom.text().isEmpty()) return;
+  if (acte_.code_commune().isEmpty()) return;
   Recordset& cm = *m_.table_commune;
-  cm.seek(QStringLiteral("="), {Value(entete_.codeCom.text())});
+  cm.seek(QStringLiteral("="), {Value(acte_.code_commune())});
   if (cm.noMatch()) return;
   const QString codedep = cm.text(QStringLiteral("codedep"));
   const QString libelle = cm.text(QStringLiteral("libelle"));

@@ -30,6 +30,8 @@ class CoteIndividu {
   CoteIndividu& operator=(const CoteIndividu&) = delete;
 
   // ---- What the window calls ----
+  // The person's comment as the zoom window gives it back.
+  void rend_commentaire_individu(const QString& texte) { comindiv.setText(texte); }
   void affiche_participants();
   void efface_individu();
   void charge_communes_defaut();

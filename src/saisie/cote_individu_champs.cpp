@@ -300,9 +300,7 @@ void CoteIndividu::lieu_choisi(Lieu l) {
 void CoteIndividu::lieu_quitte(Lieu l) {
   if (saisie::lieu_vide(l) || saisie::lieu_par_libelle(m_, l)) return;
   info(m_.mess_nouveau_lieu);
-  QString courante = acte_.code_commune();
-  if (courante.isEmpty()) courante = entete_.codeCom.text();
-  libelle::ComposeurLibelle composeur(m_, courante, &app().dialogs(), &sortie_);
+  libelle::ComposeurLibelle composeur(m_, acte_.code_commune(), &app().dialogs(), &sortie_);
   composeur.construction_libelle_lieu(l.lieu.text(), l.com.text(), l.dep.text(), entete_.dateacte.text(),
                                       l.codecom.text(), l.libre);
 }
@@ -507,10 +505,10 @@ void CoteIndividu::Temde_Click() {
     if (reponse == QLatin1String("D")) {
       const qint64 numero = static_cast<qint64>(Val(app().InputBox(S("numero de l'acte"))));
       const QString annee = app().InputBox(S("année de l'acte"));
-      source = temoins.par_numero(entete_.Typeacte.text(), annee, numero);
+      source = temoins.par_numero(acte_.type(), annee, numero);
       if (!source) info(S("Pas d'acte pour cette date et ce numéro ou il y en aurait plusieurs!!!"));
     } else if (IsNumeric(Trim(reponse))) {
-      source = temoins.par_rang(entete_.Typeacte.text(), clef, Round(Val(Trim(reponse))));
+      source = temoins.par_rang(acte_.type(), clef, Round(Val(Trim(reponse))));
     }
   }
   if (source) temoins.copie(*source, clef);

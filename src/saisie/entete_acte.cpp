@@ -8,26 +8,19 @@
 using namespace vb;
 
 EnteteActe::EnteteActe(Form& fenetre, ModulePartage& m)
-    : fenetre_(fenetre), m_(m), s_(m.etat<EtatSaisie>()), acte_(saisie::SourcesSaisie::du_module(m)) {}
-
-saisie::ActeTravail EnteteActe::entete_tapee() const {
-  saisie::ActeTravail a;
-  a.comacte = codeCom.text();
-  a.typeacte = Typeacte.text();
-  a.annee = Annee.text();
-  a.numero = Numero.text();
-  a.dateacte = dateacte.text();
-  a.heureacte = heureacte.text();
-  a.jev = jev.text();
-  a.cejour = cejour.value() == 1;
-  a.dateven = dateven.text();
-  a.heureven = Heureven.text();
-  a.lieueven = Lieueven.text();
-  a.notaire = Notaire.text();
-  a.notes = Notes.text();
-  a.comment = Comment.text();
-  a.photo = Nphoto.text();
-  return a;
+    : fenetre_(fenetre), m_(m), s_(m.etat<EtatSaisie>()), acte_(saisie::SourcesSaisie::du_module(m)) {
+  // Each box writes into the act as it changes: the act is never read back from the boxes.
+  using saisie::ActeTravail;
+  const std::pair<TextBox*, QString ActeTravail::*> champs[] = {
+      {&codeCom, &ActeTravail::comacte},   {&Typeacte, &ActeTravail::typeacte}, {&Annee, &ActeTravail::annee},
+      {&Numero, &ActeTravail::numero},     {&dateacte, &ActeTravail::dateacte}, {&heureacte, &ActeTravail::heureacte},
+      {&jev, &ActeTravail::jev},           {&dateven, &ActeTravail::dateven},   {&Heureven, &ActeTravail::heureven},
+      {&Lieueven, &ActeTravail::lieueven}, {&Notaire, &ActeTravail::notaire},   {&Notes, &ActeTravail::notes},
+      {&Comment, &ActeTravail::comment},   {&Nphoto, &ActeTravail::photo},
+  };
+  for (const auto& [boite, champ] : champs)
+    boite->follow = [this, champ = champ](const QString& t) { acte_.ecrit(champ, t); };
+  cejour.follow = [this](int v) { acte_.ecrit_cejour(v == 1); };
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -58,7 +51,6 @@ void EnteteActe::dateacte_Change() {
     dateven.setText(QString());
   }
   using Etat = saisie::DateActeTapee::Etat;
-  acte_.lit_entete(entete_tapee());
   const saisie::DateActeTapee lue = acte_.lit_date(u);
   switch (lue.etat) {
     case Etat::barre_finale:
@@ -107,11 +99,7 @@ void EnteteActe::dateacte_Change() {
 }
 
 void EnteteActe::Annee_Change() {
-  const bool ligne = m_.compte_enregistrements(m_.table_transactes) > 0;
-  std::optional<QString> clef_travail;
-  if (ligne) clef_travail = m_.table_transactes->text(QStringLiteral("clef"));
-  acte_.lit_entete(entete_tapee());
-  const saisie::ActeEnSaisie::NumeroAnnee n = acte_.numero_pour_annee(clef_travail);
+  const saisie::ActeEnSaisie::NumeroAnnee n = acte_.numero_pour_annee(acte_.clef_travail());
   if (n.cle_retiree) actes_par_type_.clear();
   montre_numero(n.numero);
 }
@@ -194,10 +182,7 @@ void EnteteActe::Comment_KeyPress(int& keyAscii) {
 // ---------------------------------------------------------------------------------------------
 // Key and number.
 
-void EnteteActe::construction_cle_acte() {
-  acte_.lit_entete(entete_tapee());
-  acte_.fixe_cle();
-}
+void EnteteActe::construction_cle_acte() { acte_.fixe_cle(); }
 
 bool EnteteActe::montre_numero(int n) {
   if (n < 0) {
@@ -221,18 +206,25 @@ void EnteteActe::montre_titre() {
   const QString liaison =
       !c.isEmpty() && QStringLiteral("AEUIYOH").contains(c.at(0)) ? QStringLiteral(" d'") : QStringLiteral(" de ");
   const QString titre = QStringLiteral("Relevés des ") + acte_.libelle_type() + liaison + c;
-  auto it = actes_par_type_.find(Typeacte.text());
+  const QString& type = acte_.type();
+  auto it = actes_par_type_.find(type);
   if (it == actes_par_type_.end())
     it = actes_par_type_
-             .emplace(Typeacte.text(), m_.base_en_cours
-                                           ->scalar(QStringLiteral("SELECT Count(clef) FROM actes WHERE typeacte = ?"),
-                                                    {Value(Typeacte.text())})
-                                           .toLong())
+             .emplace(type,
+                      m_.base_en_cours
+                          ->scalar(QStringLiteral("SELECT Count(clef) FROM actes WHERE typeacte = ?"), {Value(type)})
+                          .toLong())
              .first;
   const qint64 nb = it->second;
   Ltitre.setCaption(nb > 0 ? titre + QStringLiteral(" ") + QString::number(nb) + QStringLiteral(" (actes)")
                            : titre + QStringLiteral(" (aucun acte)"));
   Ltitre.setVisible(true);
+}
+
+void EnteteActe::replace_participants() {
+  Fraparticipants.setLeft(120);
+  Fraparticipants.setTop(2280);
+  Fraparticipants.setVisible(true);
 }
 
 void EnteteActe::efface_entete() {

@@ -46,10 +46,14 @@ class EnteteActe {
   // ---- Key and number ----
   void construction_cle_acte();
 
-  // The act being typed, as the controls last gave it.
+  // The act being typed: its header as the boxes write it.
   saisie::ActeEnSaisie& acte() { return acte_; }
-  // The header's boxes as typed.
-  saisie::ActeTravail entete_tapee() const;
+
+  // ---- What other windows ask of the header ----
+  // The act's comment as the zoom window gives it back.
+  void rend_commentaire_acte(const QString& texte) { Comment.setText(texte); }
+  // The participants' frame shown at its place under the header (an act reached from the check window).
+  void replace_participants();
 
   // ---- Choice line and title ----
   ComboBox listeacte{&fenetre_, QStringLiteral("listeacte")};

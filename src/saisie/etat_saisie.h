@@ -9,8 +9,6 @@
 enum class Zoom { Acte, Individu };
 
 struct EtatSaisie {
-  std::optional<QString> type_defilement;  // act type of the browse set, once opened
-  QString sexe_courant;
   // Opens the comment zoom on the act's or the person's comment (set when the windows are registered).
   std::function<void(Zoom, const QString&)> montre_zoom;
   // Opens the check window on its date approach ("Aller à").

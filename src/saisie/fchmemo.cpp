@@ -72,9 +72,9 @@ bool Fchmemo::rend_texte() {
   }
   if (!app().isLoaded<Fsaisie>()) return true;
   if (zoom_ == Zoom::Acte)
-    app().form<Fsaisie>().Comment.setText(texte);
+    app().form<Fsaisie>().rend_commentaire_acte(texte);
   else if (zoom_ == Zoom::Individu)
-    app().form<Fsaisie>().comindiv.setText(texte);
+    app().form<Fsaisie>().rend_commentaire_individu(texte);
   return true;
 }
 

@@ -98,11 +98,12 @@ void Fsaisie::Form_Load() {
     }
     // The first key from the key's index, not a keyset of every act.
     const QString clef = m_.base_en_cours->scalar(QStringLiteral("SELECT Min(clef) FROM actes")).toString();
-    const QString code = Trim(Left(clef, 6));
+    const domaine::CleActe premiere{clef};
+    const QString code = premiere.commune();
     for (int i = 0; i < listecom.listCount(); ++i)
       if (listecom.list(i).endsWith(QStringLiteral("  ") + code)) listecom.setText(listecom.list(i));
     Listecom_Click();
-    QString type = Mid(clef, 7, 1);
+    QString type = premiere.type();
     m_.table_technique->seek(QStringLiteral("="), {Value(QStringLiteral("dertype"))});
     if (!m_.table_technique->noMatch() && !m_.table_technique->field(QStringLiteral("libelle")).isEmpty())
       type = m_.table_technique->text(QStringLiteral("libelle"));
@@ -134,7 +135,7 @@ void Fsaisie::Listecom_Click() {
     Lieueven.setText(code);
     for (ComboBox* d : {&depdom, &depnais, &depdcd, &depori}) d->setText(codedep);
     listecom.setVisible(false);
-    if (!Typeacte.text().isEmpty()) {
+    if (!acte_.type().isEmpty()) {
       Ltitre.setVisible(true);
       affiche_titre_saisie();
     }
@@ -154,7 +155,7 @@ void Fsaisie::listeacte_Click() {
     Typeacte.setText(rs->text(QStringLiteral("code")));
     acte_.choisit_type(rs->text(QStringLiteral("code")), rs->text(QStringLiteral("libelle")));
     listeacte.setVisible(false);
-    if (!codeCom.text().isEmpty()) {
+    if (!acte_.code_commune().isEmpty()) {
       Ltitre.setVisible(true);
       affiche_titre_saisie();
     }
@@ -203,7 +204,7 @@ void Fsaisie::Btnfermer_Click() {
     m_.table_technique->seek(QStringLiteral("="), {Value(QStringLiteral("dertype"))});
     if (!m_.table_technique->noMatch()) {
       m_.table_technique->edit();
-      m_.table_technique->setField(QStringLiteral("libelle"), Value(Typeacte.text()));
+      m_.table_technique->setField(QStringLiteral("libelle"), Value(acte_.type()));
       m_.table_technique->update();
     }
     if (m_.compte_actes() > 0) {
@@ -236,12 +237,12 @@ void Fsaisie::dateacte_GotFocus() {
 
 void Fsaisie::lit_controles() {
   if (!Fraindiv.visible()) {
-    acte_.lit(entete_tapee(), std::nullopt);
+    acte_.lit_personne(std::nullopt);
     return;
   }
   saisie::PersonneTravail p = personne_.lit();
   p.role = codetypeindiv.text();
-  acte_.lit(entete_tapee(), p);
+  acte_.lit_personne(p);
 }
 
 bool Fsaisie::sauve_acte_transit() {
@@ -311,12 +312,11 @@ bool Fsaisie::charge_acte_trans(const QString& clef) {
                  vbInformation);
     return false;
   }
-  acte_.copie().charge(clef);
+  acte_.charge(clef);
   m_.compte_enregistrements(m_.table_transactes);
   // A load never carries the re-dating of the act shown before.
   acte_.oublie_date();
   restaure_acte_transit();
-  clef_chargee_ = clef;
   return true;
 }
 
@@ -398,11 +398,11 @@ bool Fsaisie::range_acte(bool silencieux) {
     app().doEvents();
     QStringList anciens, nouveaux;
     bool nouvel_acte = false;
-    m_.table_transactes->moveFirst();
-    const QString type = m_.table_transactes->text(QStringLiteral("typeacte"));
+    // The working row holds the act as just saved.
+    const QString type = acte_.type();
     // The stored act shown, gone since it was loaded: said so, and stored again only when the user wants it.
-    if (const QString clef = m_.table_transactes->text(QStringLiteral("clef"));
-        !clef_chargee_.isEmpty() && clef == clef_chargee_ &&
+    if (const QString& clef = acte_.clef_acte();
+        !acte_.clef_chargee().isEmpty() && clef == acte_.clef_chargee() &&
         m_.base_en_cours->scalar(QStringLiteral("SELECT clef FROM actes WHERE clef = ?"), {Value(clef)}).isNull() &&
         app().MsgBox(QStringLiteral("L'acte ") + clef +
                          QStringLiteral(" n'est plus dans la base : un autre programme ou une autre fenêtre l'a "
@@ -410,7 +410,7 @@ bool Fsaisie::range_acte(bool silencieux) {
                                         "même ?"),
                      vbYesNo | vbQuestion | vbDefaultButton2) != vbYes)
       return false;
-    clef_chargee_.clear();
+    acte_.oublie_chargee();
     acte_.copie().range(&anciens, &nouveaux, &nouvel_acte);
     // The title's count follows the act stored instead of counting the acts again.
     if (const auto it = actes_par_type_.find(type); it != actes_par_type_.end() && nouvel_acte) ++it->second;
@@ -438,13 +438,13 @@ bool Fsaisie::range_acte(bool silencieux) {
 }
 
 void Fsaisie::Btnsupprimer_Click() {
-  if (codeCom.text().isEmpty()) {
+  if (acte_.code_commune().isEmpty()) {
     app().MsgBox(
         QStringLiteral("vous ne pouvez supprimer des actes que sur une commune identifiée!! Choisissez une commune!!"),
         vbInformation);
     return;
   }
-  if (Typeacte.text().isEmpty()) {
+  if (acte_.type().isEmpty()) {
     app().MsgBox(QStringLiteral("vous ne pouvez supprimer des actes d'un type identifié!! Choisissez un type d'acte!!"),
                  vbInformation);
     return;
@@ -452,7 +452,6 @@ void Fsaisie::Btnsupprimer_Click() {
   if (app().MsgBox(m_.mess_confirme_suppression, vbYesNo | vbDefaultButton2) == vbYes) {
     // Nothing in the working tables: no key, nothing is deleted.
     if (!acte_.supprime()) return;
-    clef_chargee_.clear();
     listes_.perime();
     actes_par_type_.clear();
     acte_.oublie_date();
@@ -479,7 +478,7 @@ void Fsaisie::Psauver_Click() {
 // ---------------------------------------------------------------------------------------------
 // Browsing.
 
-void Fsaisie::ouvre_defilement() { s_.type_defilement = Typeacte.text(); }
+void Fsaisie::ouvre_defilement() { acte_.ouvre_defilement(); }
 
 void Fsaisie::Btnlect_Click() {
   if (!libacte.text().isEmpty()) {
@@ -494,7 +493,7 @@ void Fsaisie::Btnlect_Click() {
     return;
   }
   ouvre_defilement();
-  if (!saisie::DefilementActes(*m_.base_en_cours, *s_.type_defilement).premier()) {
+  if (!saisie::DefilementActes(*m_.base_en_cours, *acte_.type_defilement()).premier()) {
     app().MsgBox(
         QStringLiteral("Aucun acte pour ce type d'actes!!! Choisissez un autre type d'actes!!!! logique non!!!"),
         vbInformation);
@@ -523,11 +522,11 @@ void Fsaisie::montre_acte_choisi(const QString& clef, CommandButton& bouton) {
 // Moves to the first or the last act of the set.
 void Fsaisie::va_au_bout(CommandButton& bouton, bool debut) {
   bouton.setEnabled(false);
-  if (!choisit_acte_defilement(0) || !s_.type_defilement) {
+  if (!choisit_acte_defilement(0) || !acte_.type_defilement()) {
     bouton.setEnabled(true);
     return;
   }
-  saisie::DefilementActes d(*m_.base_en_cours, *s_.type_defilement);
+  saisie::DefilementActes d(*m_.base_en_cours, *acte_.type_defilement());
   const auto acte = debut ? d.premier() : d.dernier();
   if (!acte) {
     bouton.setEnabled(true);
@@ -543,13 +542,13 @@ void Fsaisie::Pfin_Click() { va_au_bout(Pfin, false); }
 // Moves one act back (sens -1) or on (sens 1) from the act shown; the ends of the set hold.
 void Fsaisie::va_au_voisin(CommandButton& bouton, int sens, const QString& sans_acte) {
   bouton.setEnabled(false);
-  if (!choisit_acte_defilement(sens) || !s_.type_defilement) {
+  if (!choisit_acte_defilement(sens) || !acte_.type_defilement()) {
     bouton.setEnabled(true);
     return;
   }
   std::optional<saisie::DefilementActes::Acte> acte;
   if (!acte_.clef_acte().isEmpty())
-    acte = saisie::DefilementActes(*m_.base_en_cours, *s_.type_defilement).voisin(acte_.clef_acte(), sens);
+    acte = saisie::DefilementActes(*m_.base_en_cours, *acte_.type_defilement()).voisin(acte_.clef_acte(), sens);
   if (!acte) {
     // No act of the set is at hand to move from.
     app().MsgBox(sans_acte, vbInformation);
@@ -602,13 +601,13 @@ void Fsaisie::Pterminer_Click() {
 
 // A search needs a commune, a type and acts in the base; the two buttons word the type apart.
 bool Fsaisie::recherche_permise(const QString& sans_type) {
-  if (codeCom.text().isEmpty()) {
+  if (acte_.code_commune().isEmpty()) {
     app().MsgBox(
         QStringLiteral("vous ne pouvez rechercher des actes que sur une commune identifiée!! Choisissez une commune!!"),
         vbInformation);
     return false;
   }
-  if (Typeacte.text().isEmpty()) {
+  if (acte_.type().isEmpty()) {
     app().MsgBox(sans_type, vbInformation);
     return false;
   }
@@ -637,7 +636,7 @@ void Fsaisie::affiche_recherche() {
                                     QStringLiteral("Patience!! Chargement en cours!!!"));
   montre_classement(true);
   Cepoux.setWidth(855);
-  const QString type = Typeacte.text();
+  const QString type = acte_.type();
   const bool union_ = domaine::est_union(type);
   const bool naissance = type == QLatin1String("N") || type == QLatin1String("B");
   const bool deces = type == QLatin1String("S") || type == QLatin1String("D");
@@ -747,13 +746,14 @@ void Fsaisie::efface_recherche() {
 // Change of type.
 
 void Fsaisie::Typeacte_KeyPress(int& keyAscii) {
-  if (keyAscii != 2 || codeCom.text().isEmpty() || Numero.text().isEmpty() || Annee.text().isEmpty() ||
-      Typeacte.text().isEmpty()) {
+  const saisie::ActeTravail& entete = acte_.entete();
+  if (keyAscii != 2 || entete.comacte.isEmpty() || entete.numero.isEmpty() || entete.annee.isEmpty() ||
+      entete.typeacte.isEmpty()) {
     app().MsgBox(QStringLiteral("Pour modifier un acte, il faut un acte ne croyez vous pas!!!"), vbInformation);
     return;
   }
   Typeacte.setLocked(false);
-  const QString actuel = Typeacte.text();
+  const QString actuel = acte_.type();
   QString nouveau;
   if (actuel == QLatin1String("B"))
     nouveau = QStringLiteral("N");
@@ -781,8 +781,7 @@ void Fsaisie::Typeacte_KeyPress(int& keyAscii) {
     nouveau = reponse;
   }
   // The act retyped is the act of the working tables, and it must be stored.
-  m_.table_transactes->moveFirst();
-  const QString clef = m_.table_transactes->eof() ? QString() : m_.table_transactes->text(QStringLiteral("clef"));
+  const QString clef = acte_.clef_travail().value_or(QString());
   const bool range =
       !clef.isEmpty() &&
       m_.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM actes WHERE clef = ?"), {Value(clef)}).toLong() > 0;

@@ -158,5 +158,4 @@ class Fsaisie : public Form, public libelle::SortieLibelle, public EnteteActe, p
   std::optional<std::function<void()>> retour_;
   bool bloque_suppression_ = false;
   bool refus_incomplet_ = false;  // the last save refused an act without its full key
-  QString clef_chargee_;          // the stored act loaded into the working tables, until it is stored
 };

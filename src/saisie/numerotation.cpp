@@ -1,5 +1,6 @@
 #include "saisie/numerotation.h"
 
+#include "demarrage/domaine.h"
 #include "plateforme/donnees/database.h"
 #include "plateforme/donnees/like_indexe.h"
 #include "plateforme/donnees/recordset.h"
@@ -8,22 +9,6 @@
 using namespace vb;
 
 namespace saisie {
-
-CleActe construit_cle_acte(const QString& commune, const QString& type, const QString& annee, const QString& numero) {
-  const int l = Len(Trim(numero));
-  CleActe k;
-  k.numero_formate = l == 1   ? QStringLiteral("000") + numero
-                     : l == 2 ? QStringLiteral("00") + numero
-                     : l == 3 ? QStringLiteral("0") + numero
-                              : numero;
-  const QString c = Len(Trim(commune)) == 5 ? Trim(commune) + QStringLiteral(" ") : commune;
-  k.clef = c + type + annee + k.numero_formate;
-  return k;
-}
-
-QString prefixe_cle(const QString& commune, const QString& type, const QString& annee) {
-  return (Len(commune) == 5 ? commune + QStringLiteral(" ") : commune) + type + annee;
-}
 
 int NumerotationActes::numero_libre(const QString& prefixe, QString* numero_formate) {
   Database& base = base_;
@@ -41,9 +26,9 @@ int NumerotationActes::numero_libre(const QString& prefixe, QString* numero_form
         likeIndexe(QStringLiteral("SELECT Max(numero) FROM actes WHERE clef LIKE ?"), QStringLiteral("clef"), motif);
     const qint64 haut = base.scalar(plus_haut.sql, plus_haut.params).toLong();
     if (haut < 9999) {
-      const QString nf = QStringLiteral("%1").arg(haut + 1, 4, 10, QLatin1Char('0'));
-      if (numero_formate) *numero_formate = nf;
-      const QString nouvelle = Left(ancienne, 11) + nf;
+      const domaine::CleActe cle = domaine::CleActe::de(domaine::CleActe{ancienne}.prefixe(), haut + 1);
+      if (numero_formate) *numero_formate = cle.numero_ecrit();
+      const QString& nouvelle = cle.clef;
       base.execute(QStringLiteral("UPDATE actes SET clef = ?, numero = ? WHERE clef = ?"),
                    {Value(nouvelle), Value(haut + 1), Value(ancienne)});
       auto p = base.openQuery(QStringLiteral("SELECT * FROM individus WHERE codacte = ?"), {Value(ancienne)});

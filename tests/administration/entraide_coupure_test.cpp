@@ -6,6 +6,7 @@
 #include "administration/entraide.h"
 #include "commun/panne_disque.h"
 #include "demarrage/banc.h"
+#include "demarrage/domaine.h"
 #include "plateforme/donnees/unit_of_work.h"
 
 using namespace administration;
@@ -33,9 +34,11 @@ void va_et_vient(const QString& local, const QString& fichier_entraide, const pa
       liste << clefs->text(QStringLiteral("clef"));
     for (const QString& clef : liste) {
       annonce(deplacement++);
-      const QString prefixe = prefixe_clef(commune, clef.mid(6, 5));
+      const domaine::CleActe lue{clef};
+      const QString prefixe = domaine::CleActe::prefixe(commune, lue.type(), lue.annee());
       UnitOfWork u(QStringLiteral("btnbcbe_Click"), {b});
-      deplace_acte(source, cible, clef, Destination{prefixe + numero_clef(numero_suivant(cible, prefixe)), {}});
+      deplace_acte(source, cible, clef,
+                   Destination{domaine::CleActe::de(prefixe, numero_suivant(cible, prefixe)).clef, {}});
       u.commit();
     }
   }

@@ -4,6 +4,7 @@
 #include "administration/entraide.h"
 #include "administration/fentraide.h"
 #include "demarrage/banc.h"
+#include "demarrage/domaine.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/texte/litteral.h"
 
@@ -56,11 +57,13 @@ TEST(Entraide, BaseNumeroEtPrefixe) {
   EXPECT_EQ(base_entraide_de(QStringLiteral("23096"))->pseudo_commune, QStringLiteral("23000"));
   EXPECT_FALSE(base_entraide_de(QStringLiteral("75056")));
   EXPECT_FALSE(base_entraide_de(QString()));
-  EXPECT_EQ(numero_clef(1), QStringLiteral("0001"));
-  EXPECT_EQ(numero_clef(99), QStringLiteral("0099"));
-  EXPECT_EQ(numero_clef(1000), QStringLiteral("1000"));
-  EXPECT_EQ(prefixe_clef(QStringLiteral("87085"), QStringLiteral("B1789")), QStringLiteral("87085 B1789"));
-  EXPECT_EQ(prefixe_clef(QStringLiteral("870851"), QStringLiteral("B1789")), QStringLiteral("870851B1789"));
+  EXPECT_EQ(domaine::CleActe::numero_ecrit(1), QStringLiteral("0001"));
+  EXPECT_EQ(domaine::CleActe::numero_ecrit(99), QStringLiteral("0099"));
+  EXPECT_EQ(domaine::CleActe::numero_ecrit(1000), QStringLiteral("1000"));
+  EXPECT_EQ(domaine::CleActe::prefixe(QStringLiteral("87085"), QStringLiteral("B"), QStringLiteral("1789")),
+            QStringLiteral("87085 B1789"));
+  EXPECT_EQ(domaine::CleActe::prefixe(QStringLiteral("870851"), QStringLiteral("B"), QStringLiteral("1789")),
+            QStringLiteral("870851B1789"));
 }
 
 TEST(Entraide, NumeroSuivantPrendLePlusHautPlusUn) {

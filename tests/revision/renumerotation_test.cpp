@@ -1,5 +1,6 @@
 // Renumbering of the acts and of the witnesses, on small bases that show each rule.
 #include "banc_revision.h"
+#include "demarrage/domaine.h"
 
 namespace {
 
@@ -8,7 +9,7 @@ QStringList cles(BancRevision& b) { return b.colonne(QStringLiteral("SELECT clef
 TEST(NumeroSur4, ZerosDevantJusquaQuatreChiffres) {
   const std::pair<const char*, const char*> cas[] = {
       {"7", "0007"}, {"42", "0042"}, {"123", "0123"}, {"1234", "1234"}, {"12345", "12345"}};
-  for (const auto& [n, attendu] : cas) EXPECT_EQ(revision::numero_sur_4(QString::fromLatin1(n)), attendu) << n;
+  for (const auto& [n, attendu] : cas) EXPECT_EQ(domaine::CleActe::numero_ecrit(QString::fromLatin1(n)), attendu) << n;
 }
 
 TEST(Renumerotation, TrousTypesEtAnneesRenumerotesEtPersonnesSuivantLeurActe) {

@@ -122,3 +122,30 @@ TEST(ActeOuverture, FermerPendantQueLaDateEstRetapee) {
   EXPECT_EQ(b.champ("SELECT dateacte FROM transactes"), "12/05/1780");
   b.dialogues.verifie_tout_montre();
 }
+
+// The header's boxes write into the act as they change; "Changer" clears the act's type with its box.
+TEST(ActeOuverture, LesCasesDeLEnteteEcriventLActe) {
+  BancSaisie b;
+  Fsaisie& f = b.saisie();
+  b.commune(kAixe);
+  b.type(QStringLiteral("Baptême"));
+  b.date(QStringLiteral("12051780"), false);
+  const saisie::ActeTravail& a = f.acte().entete();
+  EXPECT_EQ(a.comacte, kAixe);
+  EXPECT_EQ(a.typeacte, "B");
+  EXPECT_EQ(a.dateacte, "12/05/1780");
+  EXPECT_EQ(a.annee, "1780");
+  EXPECT_EQ(a.numero, "1");
+  f.Notaire.setText(QStringLiteral("Me Durand"));
+  f.cejour.setValue(0);
+  EXPECT_EQ(a.notaire, "Me Durand");
+  EXPECT_FALSE(a.cejour);
+  EXPECT_EQ(f.acte().cle().clef, "87001 B17800001");
+  f.heureacte.userFocus();
+  b.dialogues.attend_message(QStringLiteral("acte rangé et sauvegardé!!"));
+  f.Btnvalider.userClick();
+  f.btnchanger.userClick();
+  EXPECT_TRUE(f.Typeacte.text().isEmpty());
+  EXPECT_TRUE(f.acte().type().isEmpty());
+  b.dialogues.verifie_tout_montre();
+}

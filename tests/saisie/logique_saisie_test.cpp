@@ -4,6 +4,7 @@
 
 #include "demarrage/banc.h"
 #include "demarrage/dates.h"
+#include "demarrage/domaine.h"
 #include "saisie/copie_travail.h"
 #include "saisie/date_acte.h"
 #include "saisie/derniers_temoins.h"
@@ -28,12 +29,17 @@ TEST(LogiqueSaisie, CleDActe) {
       {"870012", "S", "1700", "5", "870012S17000005", "0005"},  // a six-character code stands as it is
   };
   for (const Cas& c : cas) {
-    const saisie::CleActe k = saisie::construit_cle_acte(QString::fromLatin1(c.commune), QString::fromLatin1(c.type),
-                                                         QString::fromLatin1(c.annee), QString::fromLatin1(c.numero));
+    const domaine::CleActe k = domaine::CleActe::de(QString::fromLatin1(c.commune), QString::fromLatin1(c.type),
+                                                    QString::fromLatin1(c.annee), QString::fromLatin1(c.numero));
     EXPECT_EQ(k.clef, QString::fromLatin1(c.clef));
-    EXPECT_EQ(k.numero_formate, QString::fromLatin1(c.numero_formate));
+    EXPECT_EQ(k.numero_ecrit(), QString::fromLatin1(c.numero_formate));
+    // Read back, the key gives its parts.
+    EXPECT_EQ(k.commune(), QString::fromLatin1(c.commune));
+    EXPECT_EQ(k.type(), QString::fromLatin1(c.type));
+    EXPECT_EQ(k.annee(), QString::fromLatin1(c.annee));
+    EXPECT_EQ(k.numero(), QString::fromLatin1(c.numero).toLongLong());
   }
-  EXPECT_EQ(saisie::prefixe_cle(QStringLiteral("87001"), QStringLiteral("B"), QStringLiteral("1780")),
+  EXPECT_EQ(domaine::CleActe::prefixe(QStringLiteral("87001"), QStringLiteral("B"), QStringLiteral("1780")),
             QStringLiteral("87001 B1780"));
 }
 

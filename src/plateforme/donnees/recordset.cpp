@@ -244,16 +244,8 @@ class TableRs : public RecordsetBase {
         if (v.type() == Value::Type::Text && horsAscii(v.toString())) where += " COLLATE LVNOCASE";
       }
     } else {
-      QByteArray g = "(", m = "(";
-      for (size_t k = 0; k < keys.size(); ++k) {
-        if (k) {
-          g += ", ";
-          m += ", ";
-        }
-        g += colonnes_[posCles_[k]];
-        m += '?' + QByteArray::number(k + 1);
-      }
-      where = g + ") " + op.trimmed().toUtf8() + ' ' + m + ')';
+      const ListeColonnes l = listeColonnes(posCles_, keys.size());
+      where = '(' + l.noms + ") " + op.trimmed().toUtf8() + " (" + l.marques + ')';
     }
     auto l =
         lis("SELECT " + sel_ + " FROM " + table_ + " WHERE " + where + " ORDER BY " + (bas ? desc_ : asc_) + " LIMIT 1",
@@ -344,19 +336,37 @@ class TableRs : public RecordsetBase {
   }
   bool cacheValide() const { return genCache_ == d_->generation() && ci_ < cache_.size(); }
 
+  // The first `n` columns of `pos` joined ("a, b"), and their markers ("?1, ?2"); with `rowid`, the row's
+  // id after them.
+  struct ListeColonnes {
+    QByteArray noms, marques;
+  };
+  ListeColonnes listeColonnes(const std::vector<int>& pos, size_t n, bool rowid = false) const {
+    ListeColonnes l;
+    for (size_t k = 0; k < n; ++k) {
+      if (k) {
+        l.noms += ", ";
+        l.marques += ", ";
+      }
+      l.noms += colonnes_[pos[k]];
+      l.marques += '?' + QByteArray::number(k + 1);
+    }
+    if (rowid) {
+      if (n) {
+        l.noms += ", ";
+        l.marques += ", ";
+      }
+      l.noms += "rowid";
+      l.marques += '?' + QByteArray::number(n + 1);
+    }
+    return l;
+  }
+
   QByteArray insertion(const std::vector<int>& cols) const {
     QByteArray sql = "INSERT INTO " + table_;
     if (cols.empty()) return sql + " DEFAULT VALUES";
-    QByteArray noms, marques;
-    for (size_t k = 0; k < cols.size(); ++k) {
-      if (k) {
-        noms += ", ";
-        marques += ", ";
-      }
-      noms += colonnes_[cols[k]];
-      marques += '?' + QByteArray::number(k + 1);
-    }
-    return sql + " (" + noms + ") VALUES (" + marques + ')';
+    const ListeColonnes l = listeColonnes(cols, cols.size());
+    return sql + " (" + l.noms + ") VALUES (" + l.marques + ')';
   }
 
   void prepareColonnes() {
@@ -445,16 +455,11 @@ class TableRs : public RecordsetBase {
     return l;
   }
   std::vector<Ligne> suite(bool arriere) {
-    QByteArray g = "(", m = "(";
+    const ListeColonnes l = listeColonnes(posCles_, posCles_.size(), true);
     Params p;
-    for (size_t k = 0; k < posCles_.size(); ++k) {
-      g += colonnes_[posCles_[k]] + ", ";
-      m += '?' + QByteArray::number(k + 1) + ", ";
-      p.push_back(cur_.v[posCles_[k]]);
-    }
-    g += "rowid)";
-    m += '?' + QByteArray::number(p.size() + 1) + ')';
+    for (int c : posCles_) p.push_back(cur_.v[c]);
     p.push_back(Value(cur_.rowid));
+    const QByteArray g = '(' + l.noms + ')', m = '(' + l.marques + ')';
     return lis("SELECT " + sel_ + " FROM " + table_ + " WHERE " + g + (arriere ? " < " : " > ") + m + " ORDER BY " +
                    (arriere ? desc_ : asc_) + " LIMIT " + QByteArray::number(kLot),
                p);

@@ -409,6 +409,7 @@ void CheckBox::setValue(int v) {
   if (v == value_) return;
   value_ = v;
   changed(Prop::Value);
+  if (follow) follow(value_);
   raise(Click);
 }
 
@@ -468,6 +469,7 @@ void TextBox::setText(const QString& s) {
   selStart_ = static_cast<int>(text_.size());
   selLength_ = 0;
   changed(Prop::Text);
+  if (follow) follow(text_);
   raise(Change);
 }
 
@@ -529,6 +531,7 @@ void TextBox::insertChar(QChar c) {
   selStart_ = caret;
   selLength_ = 0;
   changed(Prop::Text);
+  if (follow) follow(text_);
   raise(Change);
 }
 

@@ -247,6 +247,8 @@ class TextBox : public Control {
   void setSelLength(int n);
   QString selText() const;
   std::function<void()> Change;
+  // A box that holds a value of the model: its text goes there whenever it changes, before Change runs.
+  std::function<void(const QString&)> follow;
 
   void releaseContents() override { text_ = QString(); }
 
@@ -285,6 +287,8 @@ class CheckBox : public Control {
   int value() const { return value_; }  // 0 unticked, 1 ticked, 2 greyed
   // Runs Click when the value changes (also on a hidden box).
   void setValue(int v);
+  // A box that holds a value of the model: its value goes there whenever it changes, before Click runs.
+  std::function<void(int)> follow;
   void userClick() override;  // toggles, then Click
 
  private:
@@ -637,25 +641,60 @@ class PrintArea : public Control, public PrintSurface {
   bool bold_ = false;
 };
 
-// One row of a form's binding table: the member function of form F that handles one event of
-// one control. A handler takes nothing, the key (`KeyPress`), the key and shift state
-// (`KeyDown`, `KeyUp`), or, for a control array bound by its name, the index of the element.
+// The calls an event of a control makes: one of them is set. A handler takes nothing, the key
+// (`KeyPress`), the key and shift state (`KeyDown`, `KeyUp`), or, for a control array bound by its
+// name, the index of the element.
+struct EventHandlers {
+  std::function<void()> plain;
+  std::function<void(int&)> key;
+  std::function<void(int&, int)> keyShift;
+  std::function<void(int)> indexed;
+};
+// The calls of a member function of `owner`.
+template <class P>
+EventHandlers handlersOf(P& owner, void (P::*m)()) {
+  return {[o = &owner, m] { (o->*m)(); }, {}, {}, {}};
+}
+template <class P>
+EventHandlers handlersOf(P& owner, void (P::*m)(int& keyAscii)) {
+  return {{}, [o = &owner, m](int& key) { (o->*m)(key); }, {}, {}};
+}
+template <class P>
+EventHandlers handlersOf(P& owner, void (P::*m)(int& keyCode, int shift)) {
+  return {{}, {}, [o = &owner, m](int& key, int shift) { (o->*m)(key, shift); }, {}};
+}
+template <class P>
+EventHandlers handlersOf(P& owner, void (P::*m)(int index)) {
+  return {{}, {}, {}, [o = &owner, m](int index) { (o->*m)(index); }};
+}
+
+// One row of a binding table of F (a form, or a part of a form that owns some of its controls): the
+// member function that handles one event of one control, of F itself or of one of its parts (a
+// member of F).
 template <class F>
 struct Binding {
-  using Plain = void (F::*)();
-  using Key = void (F::*)(int& keyAscii);
-  using KeyShift = void (F::*)(int& keyCode, int shift);
-  using Indexed = void (F::*)(int index);
   const char* control;
   Event event;
-  std::variant<Plain, Key, KeyShift, Indexed> method;
+  std::function<EventHandlers(F&)> handlers;  // the calls, for the instance of F bound
   const char* handler;
 };
 template <class F>
 using BindingTable = std::vector<Binding<F>>;
-// A row of the table of form F: BIND(Fmenu, Btnfermer, Click, Btnfermer_Click).
+// The handlers of a member function of F, or of a member function of F's member `part`.
+template <class F, class M>
+std::function<EventHandlers(F&)> boundTo(M m) {
+  return [m](F& f) { return handlersOf<F>(f, m); };
+}
+template <class F, class P, class M>
+std::function<EventHandlers(F&)> boundTo(P F::*part, M m) {
+  return [part, m](F& f) { return handlersOf<P>(f.*part, m); };
+}
+// A row of the table of F: BIND(Fmenu, Btnfermer, Click, Btnfermer_Click); a handler of one of its
+// parts: BIND_PART(Fmanip, releveurs, Btnvoir, Click, Btnvoir_Click).
 #define BIND(F, control, event, handler) \
-  ::Binding<F> { #control, ::Event::event, &F::handler, #handler }
+  ::Binding<F> { #control, ::Event::event, ::boundTo < F>(&F::handler), #handler }
+#define BIND_PART(F, part, control, event, handler) \
+  ::Binding<F> { #control, ::Event::event, ::boundTo < F>(&F::part, &decltype(F::part)::handler), #handler }
 
 // What a binding table bound, kept by the form for the tests that walk it.
 struct BoundHandler {
@@ -739,6 +778,13 @@ class Form {
   const std::vector<BoundHandler>& bindings() const { return bindings_; }
   // Whether an event of the control has a handler set.
   static bool hasHandler(const Control& c, Event e);
+  // Applies a binding table whose handlers belong to `owner`: the form, or a part of it that binds the
+  // controls it owns. Once the controls exist.
+  template <class P>
+  void bind(P& owner, const BindingTable<P>& table) {
+    for (const Binding<P>& b : table)
+      attach(QString::fromLatin1(b.control), b.event, QString::fromLatin1(b.handler), b.handlers(owner));
+  }
 
   // Internal: called by the application.
   void doLoad();
@@ -749,30 +795,13 @@ class Form {
   // Applies the form's binding table (from its constructor, once its controls exist).
   template <class F>
   void bind(const BindingTable<F>& table) {
-    F* self = static_cast<F*>(this);
-    for (const Binding<F>& b : table) {
-      Handlers h;
-      if (auto* m = std::get_if<typename Binding<F>::Plain>(&b.method))
-        h.plain = [self, m = *m] { (self->*m)(); };
-      else if (auto* k = std::get_if<typename Binding<F>::Key>(&b.method))
-        h.key = [self, k = *k](int& key) { (self->*k)(key); };
-      else if (auto* ks = std::get_if<typename Binding<F>::KeyShift>(&b.method))
-        h.keyShift = [self, ks = *ks](int& key, int shift) { (self->*ks)(key, shift); };
-      else if (auto* i = std::get_if<typename Binding<F>::Indexed>(&b.method))
-        h.indexed = [self, i = *i](int index) { (self->*i)(index); };
-      attach(QString::fromLatin1(b.control), b.event, QString::fromLatin1(b.handler), h);
-    }
+    bind(*static_cast<F*>(this), table);
   }
 
  private:
   friend class Control;
   friend class Application;
-  struct Handlers {
-    std::function<void()> plain;
-    std::function<void(int&)> key;
-    std::function<void(int&, int)> keyShift;
-    std::function<void(int)> indexed;
-  };
+  using Handlers = EventHandlers;
   void attach(const QString& control, Event e, const QString& handler, const Handlers& h);
   void ran(std::size_t binding);  // tells the application that a bound handler runs
   std::vector<BoundHandler> bindings_;

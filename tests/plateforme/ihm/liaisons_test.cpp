@@ -41,6 +41,34 @@ class Fliee : public Form {
   QStringList journal;
 };
 
+// A part of a window: it owns a box and binds it itself; the window's table carries one of its handlers.
+class Partie {
+ public:
+  explicit Partie(Form& f) : f_(f) {
+    static const BindingTable<Partie> liaisons = {BIND(Partie, Case, Change, Case_Change)};
+    f_.bind(*this, liaisons);
+  }
+  void Case_Change() { journal << "Case_Change " + Case.text(); }
+  void Bouton_Click() { journal << "Bouton_Click"; }
+  QStringList journal;
+
+ private:
+  Form& f_;
+
+ public:
+  TextBox Case{&f_, "Case"};
+};
+
+class Fcomposee : public Form {
+ public:
+  explicit Fcomposee(Application& a) : Form(a, QStringLiteral("Fcomposee")) {
+    static const BindingTable<Fcomposee> liaisons = {BIND_PART(Fcomposee, partie, Bouton, Click, Bouton_Click)};
+    bind(liaisons);
+  }
+  CommandButton Bouton{this, "Bouton"};
+  Partie partie{*this};
+};
+
 }  // namespace
 
 TEST(Liaisons, chaque_evenement_appelle_le_membre_de_sa_ligne) {
@@ -108,4 +136,39 @@ TEST(Sablier, RemetLePointeurEnFinDePortee) {
   } catch (int) {
   }
   EXPECT_EQ(app.mousePointer(), 1);
+}
+
+TEST(Liaisons, une_partie_lie_ses_controles_et_la_fenetre_porte_ses_gestionnaires) {
+  Application app;
+  Fcomposee f(app);
+  f.doLoad();
+  f.Bouton.userClick();
+  f.partie.Case.setText(QStringLiteral("a"));
+  EXPECT_EQ(f.partie.journal, QStringList({"Bouton_Click", "Case_Change a"}));
+  ASSERT_EQ(f.bindings().size(), 2u);
+  for (const BoundHandler& b : f.bindings()) EXPECT_TRUE(b.fits) << b.handler.toStdString();
+  EXPECT_EQ(f.bindings()[0].handler, QStringLiteral("Case_Change"));
+  EXPECT_EQ(f.bindings()[1].handler, QStringLiteral("Bouton_Click"));
+}
+
+// A box that follows a value of the model writes it before its own Change (or Click) runs, typed or set.
+TEST(Liaisons, une_case_suivie_ecrit_avant_son_evenement) {
+  Application app;
+  Fliee f(app);
+  f.doLoad();
+  QString suivie;
+  QStringList vus;
+  f.Texte.follow = [&](const QString& t) { suivie = t; };
+  f.Texte.Change = [&] { vus << suivie; };
+  f.Texte.setText(QStringLiteral("ab"));
+  f.Texte.userFocus();
+  f.Texte.userType(QStringLiteral("c"));
+  EXPECT_EQ(vus, QStringList({"ab", "abc"}));
+  Form g(app, QStringLiteral("G"));
+  CheckBox coche(&g, QStringLiteral("Coche"));
+  int valeur = -1, vue = -1;
+  coche.follow = [&](int v) { valeur = v; };
+  coche.Click = [&] { vue = valeur; };
+  coche.setValue(1);
+  EXPECT_EQ(vue, 1);
 }

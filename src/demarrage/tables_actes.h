@@ -1,0 +1,48 @@
+#pragma once
+// Writes on the acts' tables that several windows make alike: acts deleted with their persons, the
+// working tables emptied.
+#include <QString>
+
+#include "plateforme/donnees/database.h"
+
+namespace demarrage {
+
+// Which acts a deletion takes: the condition on `actes`, the one on `individus` that picks their
+// persons, and the values of both.
+struct ActesChoisis {
+  QString actes;
+  QString individus;
+  Params params;
+
+  // Every act.
+  static ActesChoisis tous() { return {}; }
+  // The act of a key.
+  static ActesChoisis cle(const QString& clef) {
+    return {QStringLiteral("clef = ?"), QStringLiteral("codacte = ?"), {Value(clef)}};
+  }
+  // The acts whose key lies from `bas` to `haut`, both included.
+  static ActesChoisis entre(const QString& bas, const QString& haut) {
+    return {QStringLiteral("clef >= ? AND clef <= ?"),
+            QStringLiteral("codacte >= ? AND codacte <= ?"),
+            {Value(bas), Value(haut)}};
+  }
+  // The acts whose key matches a LIKE pattern, and the persons whose ref does.
+  static ActesChoisis motif(const QString& motif) {
+    return {QStringLiteral("clef LIKE ?"), QStringLiteral("ref LIKE ?"), {Value(motif)}};
+  }
+  // The acts a condition on their columns picks (its values in `params`): their persons are found
+  // through them.
+  static ActesChoisis ou(const QString& condition, const Params& params) {
+    return {condition, QStringLiteral("codacte IN (SELECT clef FROM actes WHERE ") + condition + QLatin1Char(')'),
+            params};
+  }
+};
+
+// The acts chosen deleted with their persons; the persons first, as they may be found through their acts.
+void supprime_actes(Database& b, const ActesChoisis& quels);
+
+// The working tables: the copy of the act being typed, and the scratch rows of the prints.
+enum class TablesTravail { actes = 1, individus = 2, toutes = 3 };
+void vide_tables_travail(Database& b, TablesTravail quelles = TablesTravail::toutes);
+
+}  // namespace demarrage
