@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <utility>
+#include <vector>
 
 #include "demarrage/commun.h"
 #include "demarrage/frestaur.h"
@@ -32,20 +34,23 @@ QString reference_photo(const QString& valeur, const QString& prefixe) {
 }
 
 int associe_photos(ModulePartage& m, const QString& prefixe) {
-  int changes = 0;
-  auto rs = m.base_en_cours->openQuery(QStringLiteral("SELECT clef, photo FROM actes ORDER BY clef"));
-  for (; !rs->eof(); rs->moveNext()) {
-    const QString valeur = rs->text(QStringLiteral("photo"));
-    if (Trim(valeur).isEmpty() || associee(valeur)) continue;
-    const QString nouvelle = reference_photo(valeur, prefixe);
-    // Typed numbers are never replaced by the bare prefix.
-    if (nouvelle.isEmpty()) continue;
-    m.base_en_cours->execute(QStringLiteral("UPDATE actes SET photo = ? WHERE clef = ?"),
-                             {Value(nouvelle), rs->field(QStringLiteral("clef"))});
-    ++changes;
+  // Read whole before writing: a write in the table walked makes the walk read its rows again.
+  std::vector<std::pair<Value, QString>> nouvelles;
+  {
+    auto rs = m.base_en_cours->openQuery(QStringLiteral("SELECT clef, photo FROM actes ORDER BY clef"));
+    for (; !rs->eof(); rs->moveNext()) {
+      const QString valeur = rs->text(QStringLiteral("photo"));
+      if (Trim(valeur).isEmpty() || associee(valeur)) continue;
+      QString nouvelle = reference_photo(valeur, prefixe);
+      // Typed numbers are never replaced by the bare prefix.
+      if (nouvelle.isEmpty()) continue;
+      nouvelles.emplace_back(rs->field(QStringLiteral("clef")), std::move(nouvelle));
+    }
   }
+  for (const auto& [clef, nouvelle] : nouvelles)
+    m.base_en_cours->execute(QStringLiteral("UPDATE actes SET photo = ? WHERE clef = ?"), {Value(nouvelle), clef});
   m.tables_ecrites({"actes"});
-  return changes;
+  return static_cast<int>(nouvelles.size());
 }
 
 Recuperation recupere_photos(ModulePartage& m) {

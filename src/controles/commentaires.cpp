@@ -7,7 +7,8 @@ using namespace vb;
 
 namespace controles {
 
-const QString requete_commentaires = QStringLiteral("SELECT * FROM actes WHERE typeacte = ? ORDER BY annee");
+const QString requete_commentaires =
+    QStringLiteral("SELECT dateacte, notes, comment FROM actes WHERE typeacte = ? ORDER BY annee");
 
 QString piece_commentaire(const QString& notes, const QString& comment) {
   QString piece;

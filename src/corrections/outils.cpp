@@ -1,6 +1,8 @@
 #include "corrections/outils.h"
 
 #include <QRegularExpression>
+#include <utility>
+#include <vector>
 
 #include "demarrage/module.h"
 #include "demarrage/noms_portes.h"
@@ -154,17 +156,22 @@ revision::Bilan veuvages_deces(ModulePartage& m, revision::Progression& p,
       m, p, QStringLiteral("L'extraction des veuvages n'a pas été faite"), [&](revision::Progression& avance) {
         // The wait window once both questions are answered.
         avance.ouvre(QStringLiteral("Extraction des veuvages"), QStringLiteral("Extraction en cours"));
-        auto q = base.openQuery(QStringLiteral("SELECT ref, codacte, comment FROM individus WHERE comment = ?"),
-                                {Value(*texte)});
-        const qint64 total = static_cast<qint64>(m.compte_enregistrements(*q));
+        // The bearers read whole before writing: a write in the table walked makes the walk read
+        // its rows again.
+        std::vector<std::pair<Value, QString>> porteurs;  // the bearer's ref, the deceased's
+        {
+          auto q =
+              base.openQuery(QStringLiteral("SELECT ref, codacte FROM individus WHERE comment = ?"), {Value(*texte)});
+          for (; !q->eof(); q->moveNext())
+            porteurs.emplace_back(q->field(QStringLiteral("ref")),
+                                  q->text(QStringLiteral("codacte")) + QStringLiteral("4"));
+        }
+        const qint64 total = static_cast<qint64>(porteurs.size());
         qint64 compteur = 0;
-        for (; !q->eof(); q->moveNext()) {
-          const QString defunt = q->text(QStringLiteral("codacte")) + QStringLiteral("4");
+        for (const auto& [porteur, defunt] : porteurs) {
           if (base.execute(QStringLiteral("UPDATE individus SET veuvage = ? WHERE ref = ?"),
                            {Value(veuvage), Value(defunt)}) > 0) {
-            q->edit();
-            q->setField(QStringLiteral("comment"), Value(QString()));
-            q->update();
+            base.execute(QStringLiteral("UPDATE individus SET comment = ? WHERE ref = ?"), {Value(QString()), porteur});
             ++b.modifications;
           }
           ++compteur;
