@@ -22,14 +22,9 @@ bool point_separateur(const QString& t) {
   return Mid(t, 3, 1) == QLatin1String(".") || Mid(t, 6, 1) == QLatin1String(".");
 }
 
-QString raison_gregorienne(const QString& brut) {
-  const QString t = Trim(brut);
-  const double jour = Val(Mid(t, 1, 2));
-  if (jour < 1 || jour > 31) return QStringLiteral(" a un jour qui parait incohérent ");
-  if (point_separateur(t)) return QStringLiteral(" a un format incohérent ");
-  const double mois = Val(Mid(t, 4, 2));
+// After the day and the separators: the month, the year, then the day within them.
+QString raison_mois_annee(double jour, double mois, double annee) {
   if (mois < 1 || mois > 12) return QStringLiteral(" a un mois qui parait incohérent ");
-  const double annee = Val(Mid(t, 7, 4));
   if (annee < 1500 || annee > 2000) return QStringLiteral(" a une année qui parait incohérente ");
   const int j = static_cast<int>(jour), m = static_cast<int>(mois), a = static_cast<int>(annee);
   if (j > 30 && (m == 4 || m == 6 || m == 9 || m == 11))
@@ -38,6 +33,25 @@ QString raison_gregorienne(const QString& brut) {
     return QStringLiteral(" a un jour qui parait incohérent. Pas de 29 cette année là ");
   if (m == 2 && j > 29) return QStringLiteral(" a un jour qui parait incohérent. Février n'a jamais plus de 29 jours ");
   return QString();
+}
+
+QString raison_gregorienne(const QString& brut) {
+  const QString t = Trim(brut);
+  const double jour = Val(Mid(t, 1, 2));
+  if (jour < 1 || jour > 31) return QStringLiteral(" a un jour qui parait incohérent ");
+  if (point_separateur(t)) return QStringLiteral(" a un format incohérent ");
+  return raison_mois_annee(jour, Val(Mid(t, 4, 2)), Val(Mid(t, 7, 4)));
+}
+
+// The number written by the `n` ASCII digits from `debut`, or -1.
+int chiffres(const QString& t, int debut, int n) {
+  int v = 0;
+  for (int i = debut; i < debut + n; ++i) {
+    const char16_t c = t[i].unicode();
+    if (c < u'0' || c > u'9') return -1;
+    v = v * 10 + (c - u'0');
+  }
+  return v;
 }
 
 QString raison_republicaine(const QString& brut) {
@@ -66,6 +80,16 @@ bool bissextile(int annee) {
 QString raison_date(const QString& date, bool& testable) {
   testable = false;
   if (date.isEmpty()) return QString();
+  // Most dates are "jj/mm/aaaa" in digits: read without the general path's strings (a report reads
+  // every date of the base).
+  if (date.size() == 10 && date[2] != QLatin1Char('.') && date[5] != QLatin1Char('.')) {
+    const int jour = chiffres(date, 0, 2), mois = chiffres(date, 3, 2), annee = chiffres(date, 6, 4);
+    if (jour >= 0 && mois >= 0 && annee >= 0) {
+      testable = true;
+      if (jour < 1 || jour > 31) return QStringLiteral(" a un jour qui parait incohérent ");
+      return raison_mois_annee(jour, mois, annee);
+    }
+  }
   for (int p : {1, 4, 7, 9})
     if (Mid(date, p, 2) == QLatin1String("..")) return QString();
   testable = true;

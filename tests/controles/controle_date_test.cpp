@@ -32,6 +32,7 @@ const CasDate cas[] = {
     {"15/05/1499", " a une année qui parait incohérente ", false},
     {"15/05/2001", " a une année qui parait incohérente ", false},
     {"12.05.1750", " a un format incohérent ", false},
+    {"12/05.1750", " a un format incohérent ", false},
     {"12-05-1750", nullptr, true},
     {"12/VD/AN02", nullptr, true},
     {"12/vd/AN02", " le mois ou l'année paraissent incohérents ", false},
