@@ -257,7 +257,8 @@ Issue TiragePublication::lance(const Choix& choix) {
   }
   if (x.actes) x.actes->close();
   if (x.index) x.index->close();
-  m_.base_en_cours->execute(QStringLiteral("DELETE FROM transindividus"));
+  // The index's rows; the statistics removed their year rows once printed.
+  demarrage::vide_tables_travail(*m_.base_en_cours, demarrage::TablesTravail::individus);
   remet_imprimante();
   if (choix.option == Option::Verif) {
     // The engine finds "p" too: only the capital mark is cleared, as the review window's clearing does.
