@@ -636,12 +636,6 @@ void ListControl::userChoose(int i) {
   });
 }
 
-void ListControl::releaseContents() {
-  items_.release();
-  listIndex_ = newIndex_ = -1;
-  topIndex_ = 0;
-}
-
 void ListControl::clearItems() {
   items_.clear();
   listIndex_ = -1;

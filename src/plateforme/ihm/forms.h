@@ -162,9 +162,6 @@ class Control {
   void setFocusByKey();
   virtual bool canFocus() const;
   bool hasFocus() const;
-  // Drops what it holds to show (list items, grid rows, printed lines, a text), without an event: an
-  // unloaded window keeps none of its contents while its instance waits to be destroyed.
-  virtual void releaseContents() {}
 
   // Events.
   std::function<void()> Click, DblClick, GotFocus, LostFocus;
@@ -249,8 +246,6 @@ class TextBox : public Control {
   std::function<void()> Change;
   // A box that holds a value of the model: its text goes there whenever it changes, before Change runs.
   std::function<void(const QString&)> follow;
-
-  void releaseContents() override { text_ = QString(); }
 
  protected:
   void insertChar(QChar c) override;
@@ -338,7 +333,6 @@ class ListControl : public Control {
   void setTopIndex(int i);
   // Chooses an item as the user does (Click, and Change when a combo's text changes).
   virtual void userChoose(int i);
-  void releaseContents() override;
 
  protected:
   using Item = ListItem;
@@ -531,7 +525,6 @@ class Grid : public Control {
   std::function<void()> SelChange;
   void userClickCell(int r, int c);
   void userSelectCols(int c1, int c2);
-  void releaseContents() override;
 
  private:
   int rows_ = 2, cols_ = 2, fixedRows_ = 1, fixedCols_ = 1;
@@ -581,10 +574,6 @@ class FileListBox : public Control {
   void setListIndex(int i);  // runs Click
   QString fileName() const;
   void userChoose(int i);
-  void releaseContents() override {
-    files_ = QStringList();
-    listIndex_ = -1;
-  }
 
  private:
   QString path_;
@@ -626,10 +615,6 @@ class PrintArea : public Control, public PrintSurface {
   const QStringList& lines() const { return lines_; }
   bool fontBold() const { return bold_; }
   bool canFocus() const override { return false; }
-  void releaseContents() override {
-    lines_ = QStringList();
-    row_ = col_ = 0;
-  }
 
  private:
   double lineHeight() const;
@@ -815,7 +800,6 @@ class Form {
   Color back_ = 0x00C0C0C0;
   bool visible_ = false;
   bool loaded_ = false;
-  bool contentsReleased_ = false;  // unloaded, its controls emptied by the application
   std::vector<Control*> controls_;
   Control* active_ = nullptr;
 };

@@ -189,13 +189,6 @@ void Grid::clear() {
   changed(Prop::Grid);
 }
 
-void Grid::releaseContents() {
-  // The fixed rows stay, emptied: the grid keeps its shape for whatever still reads it.
-  std::vector<Ligne>(fixedRows_, Ligne(std::vector<QString>(cols_))).swap(cells_);
-  rows_ = fixedRows_;
-  row_ = rowSel_ = std::clamp(row_, 0, std::max(0, rows_ - 1));
-}
-
 // Setting the current cell collapses the selection onto it; RowSel/ColSel then extend it.
 void Grid::setRow(int r) {
   if (r < 0 || r >= rows_) outOfRange();

@@ -73,14 +73,6 @@ class ItemList {
     dernier_ = 0;
   }
 
-  // Clears and gives the memory back.
-  void release() {
-    std::vector<std::vector<ListItem>>().swap(blocs_);
-    std::vector<int>().swap(debuts_);
-    taille_ = 0;
-    dernier_ = 0;
-  }
-
   int count_selected() const {
     int n = 0;
     for (const std::vector<ListItem>& v : blocs_)
