@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "banc_impression.h"
+#include "commun/relais_imprimante.h"
 
 // A text with the extent of its visible characters (its outer blanks left out), or a box.
 struct Trace {
@@ -43,32 +44,21 @@ inline std::vector<Trace> traces(const std::vector<Item>& items) {
 
 // A back end that draws on another (the PDF writer, measuring with the fonts of the machine) and
 // keeps the trace of what it drew, measured as it was drawn.
-class BackendTrace : public PrinterBackend {
+class BackendTrace : public RelaisImprimante {
  public:
   BackendTrace(std::unique_ptr<PrinterBackend> b, std::shared_ptr<std::vector<Trace>> t)
-      : b_(std::move(b)), t_(std::move(t)) {}
-  bool startDoc(const QString& titre) override { return b_->startDoc(titre); }
+      : RelaisImprimante(std::move(b)), t_(std::move(t)) {}
   void text(int p, double x, double y, const PrinterFont& f, const QString& s) override {
-    t_->push_back(trace_texte({Item::Text, p, x, y, 0, 0, f, s}, b_->lineHeight(f),
-                              [&](const QString& m) { return m.isEmpty() ? 0.0 : b_->textWidth(f, m); }));
-    b_->text(p, x, y, f, s);
+    t_->push_back(trace_texte({Item::Text, p, x, y, 0, 0, f, s}, lineHeight(f),
+                              [&](const QString& m) { return m.isEmpty() ? 0.0 : textWidth(f, m); }));
+    RelaisImprimante::text(p, x, y, f, s);
   }
   void box(int p, double x1, double y1, double x2, double y2) override {
     t_->push_back({Item::Box, p, x1, y1, x2, y2, {}});
-    b_->box(p, x1, y1, x2, y2);
+    RelaisImprimante::box(p, x1, y1, x2, y2);
   }
-  void newPage(int p) override { b_->newPage(p); }
-  void endDoc() override { b_->endDoc(); }
-  void abortDoc() override { b_->abortDoc(); }
-  bool failed() const override { return b_->failed(); }
-  double textWidth(const PrinterFont& f, const QString& s) override { return b_->textWidth(f, s); }
-  double lineHeight(const PrinterFont& f) override { return b_->lineHeight(f); }
-  double averageCharWidth(const PrinterFont& f) override { return b_->averageCharWidth(f); }
-  double pageHeight() const override { return b_->pageHeight(); }
-  double pageWidth() const override { return b_->pageWidth(); }
 
  private:
-  std::unique_ptr<PrinterBackend> b_;
   std::shared_ptr<std::vector<Trace>> t_;
 };
 

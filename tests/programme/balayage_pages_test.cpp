@@ -14,6 +14,7 @@
 
 #include "commun/lecteurs_pdf.h"
 #include "commun/polices_essai.h"
+#include "commun/relais_imprimante.h"
 #include "controles/coherence.h"
 #include "demarrage/progression.h"
 #include "impression/banc_impression.h"
@@ -223,10 +224,9 @@ void ecrit_base(BancImpression& b, QStringList& noms) {
 
 // A back end that plants faults in the pages it is given, to prove the sweep sees them: a word
 // drawn over the one before, a word pushed off the page, a letter of a name changed.
-class Piegee : public PrinterBackend {
+class Piegee : public RelaisImprimante {
  public:
-  explicit Piegee(std::unique_ptr<PrinterBackend> b) : b_(std::move(b)) {}
-  bool startDoc(const QString& t) override { return b_->startDoc(t); }
+  using RelaisImprimante::RelaisImprimante;
   void text(int p, double x, double y, const PrinterFont& f, const QString& s) override {
     ++n_;
     QString t = s;
@@ -241,21 +241,10 @@ class Piegee : public PrinterBackend {
     dernier_x_ = x;
     dernier_y_ = y;
     dernier_ecrit_ = ecrit;
-    b_->text(p, x, y, f, t);
+    RelaisImprimante::text(p, x, y, f, t);
   }
-  void box(int p, double x1, double y1, double x2, double y2) override { b_->box(p, x1, y1, x2, y2); }
-  void newPage(int p) override { b_->newPage(p); }
-  void endDoc() override { b_->endDoc(); }
-  void abortDoc() override { b_->abortDoc(); }
-  bool failed() const override { return b_->failed(); }
-  double textWidth(const PrinterFont& f, const QString& s) override { return b_->textWidth(f, s); }
-  double lineHeight(const PrinterFont& f) override { return b_->lineHeight(f); }
-  double averageCharWidth(const PrinterFont& f) override { return b_->averageCharWidth(f); }
-  double pageHeight() const override { return b_->pageHeight(); }
-  double pageWidth() const override { return b_->pageWidth(); }
 
  private:
-  std::unique_ptr<PrinterBackend> b_;
   int n_ = 0;
   double dernier_x_ = 0, dernier_y_ = 0;
   bool dernier_ecrit_ = false, dessus_ = false;
