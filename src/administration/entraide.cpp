@@ -360,7 +360,8 @@ QString acte_introuvable(Database& b, const QString& fichier, const QString& cle
   if (!b.scalar(QStringLiteral("SELECT clef FROM actes WHERE clef = ?"), {Value(clef)}).isNull()) return QString();
   QString autre;
   b.forEachRow(QStringLiteral("SELECT clef FROM actes WHERE clef LIKE ?"),
-               {Value(Left(clef, 6) + ligne.section(QStringLiteral("---"), 0, 0) + QStringLiteral("*"))},
+               {Value(domaine::CleActe{clef}.partie_commune() + ligne.section(QStringLiteral("---"), 0, 0) +
+                      QStringLiteral("*"))},
                [&](const std::vector<Value>& l) {
                  if (autre.isEmpty() && l[0].toString().size() != clef.size()) autre = l[0].toString();
                });

@@ -54,7 +54,7 @@ CommuneLocale commune_des_actes(ModulePartage& m) {
     return c;
   }
   c.code = Trim(rs->text(QStringLiteral("comacte")));
-  if (c.code.isEmpty()) c.code = Trim(Left(rs->text(QStringLiteral("clef")), 6));
+  if (c.code.isEmpty()) c.code = domaine::CleActe{rs->text(QStringLiteral("clef"))}.commune();
   rs->close();
   const double autres =
       m.base_en_cours
@@ -118,10 +118,10 @@ void prepare_actes_internet(Database& base, libelle::ComposeurLibelle& composeur
                   {}, [&](const std::vector<Value>& l) {
                     const libelle::Acte acte = libelle::Acte::de(l);
                     const size_t n = l.size();
-                    prepare_acte_internet(
-                        base, composeur, acte,
-                        libelle::lit_personnes(base, QStringLiteral("individus"), Left(acte.clef, 15)), l[n - 2],
-                        l[n - 1]);
+                    prepare_acte_internet(base, composeur, acte,
+                                          libelle::lit_personnes(base, QStringLiteral("individus"),
+                                                                 domaine::CleActe{acte.clef}.debut_references()),
+                                          l[n - 2], l[n - 1]);
                     apres_acte();
                   });
 }

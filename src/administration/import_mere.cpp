@@ -649,7 +649,7 @@ Examen examine_fichiers(ModulePartage& m, const std::vector<Present>& presents, 
 Pertes pertes_a_l_import(ModulePartage& m, const ContenusActes& importes) {
   const ContenusActes locales = contenus_actes(*m.base_en_cours);
   std::set<QString> communes;
-  for (const auto& [clef, c] : locales.actes) communes.insert(Left(clef, 6));
+  for (const auto& [clef, c] : locales.actes) communes.insert(domaine::CleActe{clef}.partie_commune());
   const ContenusActes generale = generale_ouverte(m) && !communes.empty()
                                      ? contenus_actes(*m.base_generale, QStringList(communes.begin(), communes.end()))
                                      : ContenusActes{};

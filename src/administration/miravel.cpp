@@ -55,7 +55,7 @@ void ecrit_noms_cmpt(revision::Progression& progression, ModulePartage& m, Recor
       noms.setField(QStringLiteral("domicile"),
                     Value(Trim(libelle) == QLatin1String("la") ? QStringLiteral("en la paroisse de ") : libelle));
       const QString commune = m.table_lieux->text(QStringLiteral("codeCom"));
-      if (commune != Trim(Left(p.text(QStringLiteral("codacte")), 6)))
+      if (commune != domaine::CleActe{p.text(QStringLiteral("codacte"))}.commune())
         noms.setField(QStringLiteral("paroisse"), Value(commune));
     }
   }
@@ -127,7 +127,7 @@ void envoi_miravel(Application& app, ModulePartage& m) {
         rmque->addNew();
         rmque->setField(QStringLiteral("num_acte"), Value(numero));
         const Value lieu = actes->field(QStringLiteral("lieueven"));
-        if (!lieu.isNull() && lieu.toString() != Trim(Left(actes->text(QStringLiteral("clef")), 6)))
+        if (!lieu.isNull() && lieu.toString() != domaine::CleActe{actes->text(QStringLiteral("clef"))}.commune())
           rmque->setField(QStringLiteral("lieu_acte"), lieu);
         rmque->setField(QStringLiteral("remarque"), notes);
         rmque->setField(QStringLiteral("commentair"), commentaire);

@@ -26,8 +26,10 @@ struct Plage {
            QString::compare(clef, haut, Qt::CaseInsensitive) <= 0;
   }
 };
-Plage plage(const QString& partie, const QString& type, const QString& debut, const QString& fin) {
-  return {type, partie + type + debut + QStringLiteral("0001"), partie + type + fin + QStringLiteral("9999")};
+Plage plage(const QString& commune, const QString& type, const QString& debut, const QString& fin) {
+  using domaine::CleActe;
+  return {type, CleActe::de(CleActe::prefixe(commune, type, debut), 1).clef,
+          CleActe::de(CleActe::prefixe(commune, type, fin), 9999).clef};
 }
 
 // The first key read by `lecture` on `source` that `presente` finds in the target; empty when none.
@@ -55,8 +57,6 @@ bool annee_en_chiffres(const QString& t) {
     if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
   return true;
 }
-
-QString partie_commune(const QString& code) { return Trim(code).size() == 5 ? code + QStringLiteral(" ") : code; }
 
 QString refus_deux_communes(ModulePartage& m) {
   if (m.compte_actes() < 1) return {};
@@ -107,12 +107,11 @@ QString refus_annee_fin(const QString& fin) {
 
 IssuePasse extraction_partielle(ModulePartage& m, const QString& code, const QString& categorie, const QString& debut,
                                 const QString& fin, revision::Progression& avance) {
-  const QString partie = partie_commune(code);
   std::vector<Plage> plages;
   {
     auto rs = m.base_en_cours->openQuery(QStringLiteral("SELECT code FROM typacte WHERE categorie = ? ORDER BY code"),
                                          {Value(categorie)});
-    for (; !rs->eof(); rs->moveNext()) plages.push_back(plage(partie, rs->text(QStringLiteral("code")), debut, fin));
+    for (; !rs->eof(); rs->moveNext()) plages.push_back(plage(code, rs->text(QStringLiteral("code")), debut, fin));
   }
   // Keys the local base already holds stop the copy; the first one is named.
   auto collision = [&](Database& l, Database& g) {
@@ -177,7 +176,8 @@ namespace {
 
 // The key ranges of the general base that the partial replacement deletes: each local type over the span.
 std::vector<Plage> plages_locales(ModulePartage& m, const QString& debut, const QString& fin) {
-  const QString partie = m.compte_actes() > 0 ? Left(m.table_actes->text(QStringLiteral("clef")), 6) : QString();
+  const QString partie =
+      m.compte_actes() > 0 ? domaine::CleActe{m.table_actes->text(QStringLiteral("clef"))}.partie_commune() : QString();
   std::vector<Plage> plages;
   auto rs = m.base_en_cours->openQuery(QStringLiteral("SELECT typeacte From actes GROUP BY typeacte"));
   for (; !rs->eof(); rs->moveNext()) {

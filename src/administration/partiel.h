@@ -17,8 +17,6 @@ namespace administration {
 
 // A year as the panes take it: exactly four digits.
 bool annee_en_chiffres(const QString& t);
-// The commune part of a key: the code and one blank for a five-character code, else the code.
-QString partie_commune(const QString& code);
 
 // ---- Partial extraction and partial replacement ----
 

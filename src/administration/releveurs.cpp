@@ -90,7 +90,7 @@ void PanneauReleveurs::Btnreleveurs_Click() {
   remplit_creleve();
   const QString premiere =
       m_.base_en_cours->scalar(QStringLiteral("SELECT TOP 1 clef FROM actes ORDER BY clef COLLATE NOCASE")).toString();
-  c_.Communerel.setText(Trim(Left(premiere, 6)));
+  c_.Communerel.setText(domaine::CleActe{premiere}.commune());
   c_.actesrel.clearList();
   for (const QString& c : categories_presentes(*m_.base_en_cours, motif_commune_)) c_.actesrel.addItem(c);
   c_.Btnreleveurs.setVisible(false);

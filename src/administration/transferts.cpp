@@ -8,6 +8,7 @@
 #include "administration/releveurs.h"
 #include "demarrage/base_vide.h"
 #include "demarrage/commun.h"
+#include "demarrage/domaine.h"
 #include "demarrage/module.h"
 #include "demarrage/noms_portes.h"
 #include "demarrage/tables_actes.h"
@@ -112,7 +113,7 @@ QString commune_locale(ModulePartage& m) {
 
 bool generale_ouverte(ModulePartage& m) { return m.base_generale && m.base_generale->isOpen(); }
 
-QString motif_de_commune(const QString& code) { return partie_commune(code) + QStringLiteral("*"); }
+QString motif_de_commune(const QString& code) { return domaine::CleActe::commune_ecrite(code) + QStringLiteral("*"); }
 
 Situation situation_bases(ModulePartage& m, const QString& andebut, const QString& anfin) {
   Situation s;

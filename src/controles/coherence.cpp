@@ -176,7 +176,7 @@ void ControleCoherence::passe_individus() {
         const auto it = actes_.constFind(codacte);
         const bool trouve = it != actes_.constEnd();
         // A person without act names its key's type letter and no date.
-        const ActeNomme acte = trouve ? *it : ActeNomme{Mid(codacte, 7, 1), QString()};
+        const ActeNomme acte = trouve ? *it : ActeNomme{domaine::CleActe{codacte}.type(), QString()};
         const bool mariage = codacte.size() >= 7 && codacte.at(6) == QLatin1Char('M');
 
         // The verdict of the last date tested gates the range checks below.

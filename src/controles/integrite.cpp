@@ -167,7 +167,7 @@ long long ControleIntegrite::execute() {
         }
         const Value& codacte = l[CODACTE];
         auto debut_cle = [&] { return ref + QStringLiteral("  ") + codacte.toString() + QStringLiteral(" ") + prenom; };
-        if (!codacte.isNull() && codacte.toString() != Left(ref, 15))
+        if (!codacte.isNull() && codacte.toString() != domaine::CleActe::de_reference(ref).clef)
           ligne(debut_cle(), QStringLiteral(" Référence de l'acte différente de celle des individus"));
         const Value& role = l[ROLE];
         if (!role.isNull() && (role.toLong() == domaine::enfant || role.toLong() == domaine::decede) &&

@@ -8,6 +8,7 @@
 #include "corrections/outils.h"
 #include "corrections/retypage.h"
 #include "demarrage/commun.h"
+#include "demarrage/domaine.h"
 #include "demarrage/fmenu.h"
 #include "demarrage/frestaur.h"
 #include "demarrage/module.h"
@@ -141,7 +142,7 @@ void Fcorrect::Form_Load() {
   Lcodep.setCaption(d.code);
   Ldep.setCaption(d.nom);
   if (m_.compte_actes() == 0) return;
-  code_commune_courante = Trim(Left(m_.table_actes->text(QStringLiteral("clef")), 6));
+  code_commune_courante = domaine::CleActe{m_.table_actes->text(QStringLiteral("clef"))}.commune();
   m_.table_commune->seek(QStringLiteral("="), {Value(code_commune_courante)});
   libelle_commune = m_.table_commune->noMatch() ? QString() : m_.table_commune->text(QStringLiteral("libelle"));
   Ltitre.setCaption(corrections::titre_commune(libelle_commune, code_commune_courante));

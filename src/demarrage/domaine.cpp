@@ -36,7 +36,7 @@ QString CleActe::numero_ecrit(const QString& numero) {
 
 QString CleActe::commune() const { return vb::Trim(clef.left(6)); }
 
-qint64 CleActe::numero() const { return static_cast<qint64>(vb::Val(clef.mid(11, 4))); }
+qint64 CleActe::numero() const { return static_cast<qint64>(vb::Val(clef.mid(longueur_prefixe, 4))); }
 
 bool est_pseudo_commune(const QString& code) {
   return code == QLatin1String("19000") || code == QLatin1String("23000") || code == QLatin1String("87000");

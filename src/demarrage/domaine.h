@@ -111,18 +111,32 @@ struct CleActe {
   }
   static CleActe de(const QString& prefixe, qint64 numero) { return {prefixe + numero_ecrit(numero)}; }
 
+  // The key of a person's reference: a reference is its act's key (15 characters) then the role.
+  static CleActe de_reference(const QString& ref) { return {ref.left(longueur)}; }
+  // The role a reference ends with, as written.
+  static QString role_ecrit(const QString& ref) { return ref.mid(longueur); }
+
   // The parts of a key read: the commune code (trimmed), the type, the year, the prefix, the number
   // as written and as a number.
   QString commune() const;
   QString type() const { return clef.mid(6, 1); }
   QString annee() const { return clef.mid(7, 4); }
-  QString prefixe() const { return clef.left(11); }
-  QString numero_ecrit() const { return clef.mid(11); }
+  QString prefixe() const { return clef.left(longueur_prefixe); }
+  QString numero_ecrit() const { return clef.mid(longueur_prefixe); }
   // Type, year and number: what the lists show of a key.
   QString sans_commune() const { return clef.mid(6, 9); }
   qint64 numero() const;
+  // The commune as the key writes it (its blank kept), and the département of that commune.
+  QString partie_commune() const { return clef.left(6); }
+  QString departement() const { return clef.left(2); }
+  // The key as its persons' references begin (a longer key cut to 15 characters).
+  QString debut_references() const { return clef.left(longueur); }
   // The prefix of this key's commune and year under another type.
-  QString prefixe_du_type(const QString& type) const { return clef.left(6) + type + annee(); }
+  QString prefixe_du_type(const QString& type) const { return partie_commune() + type + annee(); }
+
+  // The characters of a key whose number has four digits, and of its prefix.
+  static constexpr int longueur = 15;
+  static constexpr int longueur_prefixe = 11;
 };
 
 // The pseudo-communes: each stands for a whole département in the keys of its mutual-help base.

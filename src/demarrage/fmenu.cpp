@@ -395,8 +395,7 @@ void Fmenu::coche_premier_acte() {
   C23.setVisible(false);
   C87.setVisible(false);
   C19.setVisible(false);
-  const QString clef = m_.table_actes->text(QStringLiteral("clef"));
-  const QString dep = Left(clef, 2);
+  const QString dep = domaine::CleActe{m_.table_actes->text(QStringLiteral("clef"))}.departement();
   coche_par_le_menu_ = true;
   if (dep == QLatin1String("87"))
     C87.setValue(1);
@@ -411,7 +410,7 @@ void Fmenu::coche_premier_acte() {
 
 void Fmenu::affiche_commune_en_cours() {
   const bool actes = m_.base_ouverte() && m_.a_des_actes();
-  const QString code = actes ? Trim(Left(m_.table_actes->text(QStringLiteral("clef")), 6)) : QString();
+  const QString code = actes ? domaine::CleActe{m_.table_actes->text(QStringLiteral("clef"))}.commune() : QString();
   if (actes) m_.table_commune->seek(QStringLiteral("="), {Value(code)});
   if (!actes || m_.table_commune->noMatch())
     Lcomencours.setCaption(QStringLiteral("Aucune commune en cours"));
@@ -628,7 +627,7 @@ bool Fmenu::choix_departement() {
     dep_case = QStringLiteral("23");
   else if (C87.value() == 1)
     dep_case = QStringLiteral("87");
-  const QString dep_acte = Left(m_.table_actes->text(QStringLiteral("clef")), 2);
+  const QString dep_acte = domaine::CleActe{m_.table_actes->text(QStringLiteral("clef"))}.departement();
   if (dep_acte == dep_case) return true;
   app().MsgBox(QStringLiteral("vous ne pouvez pas sélectionner le département ") + dep_case +
                    QStringLiteral(" en ayant en cours une commune du départemnet ") + dep_acte,

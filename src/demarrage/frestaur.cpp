@@ -5,6 +5,7 @@
 #include "demarrage/acte_en_cours.h"
 #include "demarrage/changement_base.h"
 #include "demarrage/commun.h"
+#include "demarrage/domaine.h"
 #include "demarrage/fmenu.h"
 #include "demarrage/module.h"
 #include "demarrage/pertes.h"
@@ -131,8 +132,7 @@ void Frestaur::Form_Load() {
       }
       Dirgene.setPath(sauve);
       setCaption(QStringLiteral("Recherche du dossier de sauvegarde"));
-      ficsel.setText(QStringLiteral("LO") +
-                     Replace(Left(m_.table_actes->text(QStringLiteral("clef")), 6), QStringLiteral(" "), QString()) +
+      ficsel.setText(QStringLiteral("LO") + domaine::CleActe{m_.table_actes->text(QStringLiteral("clef"))}.commune() +
                      QStringLiteral(".mdb"));
       break;
     case ModeRestaur::Restauration:
@@ -298,7 +298,7 @@ void Frestaur::changement(const QString& nom) {
         vbInformation);
     return;
   }
-  const QString code = Replace(Left(m_.table_actes->text(QStringLiteral("clef")), 6), QStringLiteral(" "), QString());
+  const QString code = domaine::CleActe{m_.table_actes->text(QStringLiteral("clef"))}.commune();
   if (!fichiers::existe(fichier)) {
     app().MsgBox(QStringLiteral("Le fichier ") + fichier + QStringLiteral(" n'existe pas!!"), vbInformation);
     return;

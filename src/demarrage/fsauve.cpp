@@ -1,5 +1,6 @@
 #include "demarrage/fsauve.h"
 
+#include "demarrage/domaine.h"
 #include "demarrage/module.h"
 #include "plateforme/texte/vb.h"
 
@@ -50,7 +51,7 @@ void affiche_situation(ModulePartage& m, Application& app, Label& Lcom, const QS
     Lcom.setCaption(QString());
     return;
   }
-  const QString code = Trim(Left(m.table_actes->text(QStringLiteral("clef")), 6));
+  const QString code = domaine::CleActe{m.table_actes->text(QStringLiteral("clef"))}.commune();
   m.table_commune->seek(QStringLiteral("="), {Value(code)});
   // A commune missing from the table is named by its code.
   const bool trouvee = !m.table_commune->noMatch();

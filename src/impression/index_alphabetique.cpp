@@ -318,7 +318,7 @@ void prepare_index(Contexte& x) {
 TexteIndex texte_index(const Recordset& l) {
   auto t = [&](const char* col) { return texte(l.field(QString::fromLatin1(col))); };
   TexteIndex r;
-  r.type = Mid(t("ref"), 7, 1);
+  r.type = domaine::CleActe::de_reference(t("ref")).type();
   const QString nom = t("Nom") + QStringLiteral(" ") + t("Prenom");
   const QString surnom = t("surnom"), libredom = t("libredom"), librenais = t("librenais"), libredcd = t("libredcd");
   if (est_union(r.type)) {
@@ -391,7 +391,8 @@ void imprime_index(Contexte& x) {
       } else {
         // A commune missing from the table leaves its abbreviation empty.
         QString ajout;
-        communes.seek(QStringLiteral("="), {Value(Trim(Left(texte(l.field(QStringLiteral("ref"))), 6)))});
+        communes.seek(QStringLiteral("="),
+                      {Value(domaine::CleActe::de_reference(texte(l.field(QStringLiteral("ref")))).commune())});
         if (!communes.noMatch()) ajout = communes.text(QStringLiteral("ajout"));
         cellules.push_back({119, date + QStringLiteral(" ") + t.type + QStringLiteral("-") + ajout});
       }

@@ -296,7 +296,7 @@ void ComposeurLibelle::compose_libelle_acte(ModeLibelle mode, const Acte& a, Pri
   if (a.typeacte != QLatin1String("Z") && m_.base_en_cours)
     personnes = lit_personnes(
         *m_.base_en_cours, mode == ModeLibelle::saisie ? QStringLiteral("transindividus") : QStringLiteral("individus"),
-        Left(a.clef, 15));
+        domaine::CleActe{a.clef}.debut_references());
   compose_libelle_acte(mode, a, std::move(personnes), imprimante);
 }
 
@@ -310,7 +310,7 @@ void ComposeurLibelle::compose_libelle_acte(ModeLibelle mode, const Acte& a, std
   const QString& type = a.typeacte;
   const bool commune_pseudo =
       domaine::est_pseudo_commune(a.comacte) || Left(a.comacte, 5) == domaine::commune_evenement_nommee;
-  const QString debut_clef = Left(a.clef, 5);
+  const QString debut_clef = domaine::CleActe{a.clef}.commune().left(5);
   const bool clef_pseudo = domaine::est_pseudo_commune(debut_clef) || debut_clef == domaine::commune_evenement_nommee;
 
   // The act's persons, in role order; the principal roles come from the same rows.
@@ -401,7 +401,7 @@ void ComposeurLibelle::compose_libelle_acte(ModeLibelle mode, const Acte& a, std
     }
 
     if (!personnes.empty()) {
-      const QString lettre = Mid(personnes.front().ref, 7, 1);
+      const QString lettre = domaine::CleActe::de_reference(personnes.front().ref).type();
       const std::vector<int>& ordre = ordre_famille(lettre.isEmpty() ? QChar() : lettre.at(0));
       for (int code : ordre)
         for (const Personne& p : personnes) {

@@ -2,6 +2,7 @@
 
 #include "demarrage/acte_en_cours.h"
 #include "demarrage/commun.h"
+#include "demarrage/domaine.h"
 #include "demarrage/module.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/texte/vb.h"
@@ -353,7 +354,7 @@ void Fmisajou::Btnaffiche_Click() {
   Btnaffiche.setVisible(false);
   // The entry window is loaded first: its load must not find the act already in its working tables.
   Fsaisie& f = app().form<Fsaisie>();
-  if (f.charge_acte_trans(Left(Ref.text(), 15))) f.compose_acte();
+  if (f.charge_acte_trans(domaine::CleActe::de_reference(Ref.text()).clef)) f.compose_acte();
   // Closing the entry window brings this window back, loaded again on its field and at its
   // position when it was closed meanwhile.
   Application* pa = &app();

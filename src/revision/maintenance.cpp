@@ -89,7 +89,7 @@ Bilan renumerotation_actes(ModulePartage& m, Progression& p) {
         Value numero;
         qint64 rowid = 0;
         qint64 nouveau = 0;
-        QString nouvelle() const { return domaine::CleActe::de(Left(clef, 11), nouveau).clef; }
+        QString nouvelle() const { return domaine::CleActe::de(domaine::CleActe{clef}.prefixe(), nouveau).clef; }
         bool changee() const { return nouvelle() != clef || !numero.equalsNumber(static_cast<double>(nouveau)); }
       };
       std::vector<Acte> actes;
@@ -99,7 +99,9 @@ Bilan renumerotation_actes(ModulePartage& m, Progression& p) {
         actes.push_back({c, pliee == c ? c : std::move(pliee), l[1], l[2].toLong()});
       });
       std::sort(actes.begin(), actes.end(), [](const Acte& a, const Acte& c) {
-        const int k = QStringView(a.cle_pliee).left(11).compare(QStringView(c.cle_pliee).left(11));
+        const int k = QStringView(a.cle_pliee)
+                          .left(domaine::CleActe::longueur_prefixe)
+                          .compare(QStringView(c.cle_pliee).left(domaine::CleActe::longueur_prefixe));
         if (k != 0) return k < 0;
         if (a.cle_pliee != c.cle_pliee) return a.cle_pliee < c.cle_pliee;
         return a.clef < c.clef;
@@ -111,7 +113,7 @@ Bilan renumerotation_actes(ModulePartage& m, Progression& p) {
         QString prefixe;
         for (size_t k = 0; k < actes.size(); ++k) {
           Acte& a = actes[k];
-          const QString pre = Left(a.cle_pliee, 11);
+          const QString pre = domaine::CleActe{a.cle_pliee}.prefixe();
           if (k == 0 || pre != prefixe) {
             prefixe = pre;
             numero = 1;
@@ -119,7 +121,7 @@ Bilan renumerotation_actes(ModulePartage& m, Progression& p) {
             ++numero;
           }
           if (numero > 9999)
-            throw Refus(QStringLiteral("la clé « ") + Left(a.clef, 11) +
+            throw Refus(QStringLiteral("la clé « ") + domaine::CleActe{a.clef}.prefixe() +
                         QStringLiteral(" » compte plus de 9999 actes, qui ne tiennent pas sur quatre chiffres."));
           a.nouveau = numero;
           if (a.changee()) ++actes_changes;
@@ -153,7 +155,7 @@ Bilan renumerotation_actes(ModulePartage& m, Progression& p) {
         }
         if (!trouvee) return false;
         nouveau_codacte = nouvelle_vue;
-        nouvelle_ref = nouvelle_vue + Mid(ref, 16);
+        nouvelle_ref = nouvelle_vue + domaine::CleActe::role_ecrit(ref);
         return nouveau_codacte != codacte || nouvelle_ref != ref;
       };
       const QString personnes = QStringLiteral("SELECT codacte, ref, rowid FROM individus");
@@ -169,7 +171,8 @@ Bilan renumerotation_actes(ModulePartage& m, Progression& p) {
           if (garde && !l.isNull(0) && l.utf8(0) == codacte_lu && l.utf8(1).startsWith(cle_lue)) return;
           QString nc, nr;
           change = cle_personne(l.value(0).toString(), l.value(1).toString(), nc, nr);
-          garde = !l.isNull(0) && trouvee && nouvelle_vue == codacte_vu && nouvelle_vue.size() == 15;
+          garde = !l.isNull(0) && trouvee && nouvelle_vue == codacte_vu &&
+                  nouvelle_vue.size() == domaine::CleActe::longueur;
           if (garde) {
             codacte_lu = l.utf8(0).toByteArray();
             cle_lue = nouvelle_vue.toUtf8();

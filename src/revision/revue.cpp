@@ -312,7 +312,7 @@ DetailRevue lit_detail(ModulePartage& m, const ModeRevue& mode, const QString& v
   PersonneRevue p;
   auto t = [&q](const char* nom) { return q.text(QString::fromLatin1(nom)); };
   p.ref = t("ref");
-  p.typacte = Mid(p.ref, 7, 1);
+  p.typacte = domaine::CleActe::de_reference(p.ref).type();
   p.libelle_typacte = libelle_de(*m.table_typacte, Value(p.typacte));
   const Value role = q.field(QStringLiteral("Typindiv"));
   p.typindiv = role.toString();
@@ -375,7 +375,7 @@ QString enregistre_personne(ModulePartage& m, const PersonneSaisie& lue) {
   ti.seek(QStringLiteral("="), {Value(lue.ref)});
   if (ti.noMatch())
     return QStringLiteral("L'individu ") + lue.ref + QStringLiteral(" n'existe plus dans la base") + rien;
-  const QString clef = Left(lue.ref, 15);
+  const QString clef = domaine::CleActe::de_reference(lue.ref).clef;
   Recordset& ta = *m.table_actes;
   ta.seek(QStringLiteral("="), {Value(clef)});
   if (ta.noMatch()) return QStringLiteral("L'acte ") + clef + QStringLiteral(" n'existe plus dans la base") + rien;

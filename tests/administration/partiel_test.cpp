@@ -11,6 +11,7 @@
 #include "administration/transferts.h"
 #include "controles/lanceurs.h"
 #include "demarrage/banc.h"
+#include "demarrage/domaine.h"
 
 using namespace administration;
 
@@ -78,8 +79,8 @@ class BancPartiel : public BancDeuxBases {
 }  // namespace
 
 TEST(Partiel, PartieDeCommune) {
-  EXPECT_EQ(partie_commune(QStringLiteral("87085")), QStringLiteral("87085 "));
-  EXPECT_EQ(partie_commune(QStringLiteral("870851")), QStringLiteral("870851"));
+  EXPECT_EQ(domaine::CleActe::commune_ecrite(QStringLiteral("87085")), QStringLiteral("87085 "));
+  EXPECT_EQ(domaine::CleActe::commune_ecrite(QStringLiteral("870851")), QStringLiteral("870851"));
   for (const char* a : {"1750", "0000"}) EXPECT_TRUE(annee_en_chiffres(QString::fromLatin1(a))) << a;
   for (const char* a : {"", "175", "17500", "17a0", " 175", "1e10", "-175", "+175", "17.5"})
     EXPECT_FALSE(annee_en_chiffres(QString::fromLatin1(a))) << a;

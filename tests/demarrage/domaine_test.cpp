@@ -50,3 +50,26 @@ TEST(Domaine, roles_des_temoins) {
   EXPECT_EQ(domaine::numero_temoin(25), 14);
   EXPECT_EQ(domaine::nombre_temoins, 20);
 }
+
+// A person's reference read as its act's key and its role; the commune as the key writes it.
+TEST(Domaine, reference_d_une_personne) {
+  struct Cas {
+    const char *ref, *clef, *role, *type, *commune, *partie;
+  };
+  const Cas cas[] = {
+      {"87001 B178000073", "87001 B17800007", "3", "B", "87001", "87001 "},
+      {"870012S1700000512", "870012S17000005", "12", "S", "870012", "870012"},
+  };
+  for (const Cas& c : cas) {
+    const domaine::CleActe k = domaine::CleActe::de_reference(QString::fromLatin1(c.ref));
+    EXPECT_EQ(k.clef, QString::fromLatin1(c.clef)) << c.ref;
+    EXPECT_EQ(domaine::CleActe::role_ecrit(QString::fromLatin1(c.ref)), QString::fromLatin1(c.role)) << c.ref;
+    EXPECT_EQ(k.type(), QString::fromLatin1(c.type)) << c.ref;
+    EXPECT_EQ(k.commune(), QString::fromLatin1(c.commune)) << c.ref;
+    EXPECT_EQ(k.partie_commune(), QString::fromLatin1(c.partie)) << c.ref;
+    EXPECT_EQ(k.departement(), QStringLiteral("87")) << c.ref;
+    EXPECT_EQ(k.prefixe_du_type(QStringLiteral("N")), QString::fromLatin1(c.partie) + QStringLiteral("N") + k.annee());
+  }
+  // A key past 9999 acts: its persons' references begin with its first 15 characters.
+  EXPECT_EQ(domaine::CleActe{QStringLiteral("87001 B178012345")}.debut_references(), QStringLiteral("87001 B17801234"));
+}
