@@ -190,15 +190,18 @@ std::vector<Plage> plages_locales(ModulePartage& m, const QString& debut, const 
 }  // namespace
 
 ActesParCommune perdus_au_remplacement_partiel(ModulePartage& m, const QString& debut, const QString& fin) {
-  ActesParCommune r;
-  if (!generale_ouverte(m)) return r;
+  if (!m.base_ouverte() || !generale_ouverte(m)) return {};
+  // The general base's acts of the ranges go, every local act takes its key.
+  demarrage::ContenusActes generale;
   for (const Plage& p : plages_locales(m, debut, fin)) {
-    const ActesParCommune a = actes_absents(*m.base_generale, m.base_en_cours.get(),
-                                            QStringLiteral("clef >= ? AND clef <= ?"), {Value(p.bas), Value(p.haut)});
-    for (const auto& [code, n] : a.absents) r.absents[code] += n;
-    r.clefs << a.clefs;
-    r.fichier = a.fichier;
+    const demarrage::ContenusActes a = demarrage::contenus_choisis(
+        *m.base_generale, QStringLiteral("clef >= ? AND clef <= ?"), {Value(p.bas), Value(p.haut)});
+    generale.actes.insert(a.actes.begin(), a.actes.end());
+    generale.noms.insert(a.noms.begin(), a.noms.end());
   }
+  ActesParCommune r =
+      demarrage::remplacees_par(generale, demarrage::contenus_actes(*m.base_en_cours), S("la base en cours"));
+  r.fichier = m.base_generale->path();
   return r;
 }
 

@@ -41,12 +41,12 @@ demarrage::IssuePasse extraction_partielle(ModulePartage& m, const QString& code
 std::pair<QString, QString> etendue_enregistree(ModulePartage& m);
 // The refusal of a recorded span whose years are not four digits; empty when both are.
 QString refus_etendue(const QString& debut, const QString& fin);
+// What the partial replacement over the span would delete for good: the general base's acts in its
+// ranges that the local base lacks, or holds in another version.
+demarrage::Pertes perdus_au_remplacement_partiel(ModulePartage& m, const QString& debut, const QString& fin);
 // Deletes from the general base, for each act type of the local base, the commune's acts and persons
 // of the span; appends every local act and person; empties the local acts and persons and clears the
 // recorded span. `categorie` is told the category of each type as it goes, `p` each step.
-// What the partial replacement over the span would delete for good: the general base's acts in its
-// ranges that the local base lacks.
-demarrage::Pertes perdus_au_remplacement_partiel(ModulePartage& m, const QString& debut, const QString& fin);
 demarrage::IssuePasse remplacement_partiel(ModulePartage& m, const QString& debut, const QString& fin,
                                            revision::Progression& p,
                                            const std::function<void(const QString&)>& categorie = {});

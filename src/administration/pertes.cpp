@@ -5,7 +5,9 @@
 #include <set>
 
 #include "administration/transferts.h"
+#include "demarrage/domaine.h"
 #include "demarrage/module.h"
+#include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
 
 using namespace vb;
@@ -18,7 +20,7 @@ namespace {
 ContenusActes de_la_generale(ModulePartage& m, const ContenusActes& actes) {
   std::set<QString> communes;
   for (const auto* t : {&actes.actes, &actes.en_saisie})
-    for (const auto& [clef, c] : *t) communes.insert(Left(clef, 6));
+    for (const auto& [clef, c] : *t) communes.insert(domaine::CleActe{clef}.partie_commune());
   return contenus_actes(*m.base_generale, QStringList(communes.begin(), communes.end()));
 }
 
@@ -35,28 +37,42 @@ Pertes pertes_au_vidage(ModulePartage& m) {
 Pertes pertes_hors_de(ModulePartage& m, Database& b, const QString& clef) {
   const std::optional<ContenuActe> c = contenu_acte(b, clef);
   if (!c) return {};
-  Value type, annee, date;
-  b.forEachRow(QStringLiteral("SELECT typeacte, annee, dateacte FROM actes WHERE clef = ?"), {Value(clef)},
+  Value type, annee;
+  b.forEachRow(QStringLiteral("SELECT typeacte, annee FROM actes WHERE clef = ?"), {Value(clef)},
                [&](const std::vector<Value>& l) {
                  type = l[0];
                  annee = l[1];
-                 date = l[2];
                });
-  // The same act under another key: of the same type, year and date.
-  const auto ailleurs = [&](Database& autre) {
-    QStringList candidats;
-    autre.forEachRow(QStringLiteral("SELECT clef, dateacte FROM actes WHERE typeacte = ? AND annee = ?"), {type, annee},
-                     [&](const std::vector<Value>& l) {
-                       if (l[1] == date) candidats << l[0].toString();
-                     });
-    for (const QString& k : candidats)
-      if (const auto d = contenu_acte(autre, k); d && d->meme_contenu(*c)) return true;
-    return false;
+  // The same act under another key: one of the same type and year with the same content (its date with it);
+  // and the version of another base under the same key.
+  struct Ailleurs {
+    bool meme = false;
+    std::optional<ContenuActe> version;
   };
-  if (ailleurs(*m.base_en_cours) || (generale_ouverte(m) && ailleurs(*m.base_generale))) return {};
+  const auto cherche = [&](Database& autre) {
+    Ailleurs r;
+    const ContenusActes a =
+        demarrage::contenus_choisis(autre, QStringLiteral("typeacte = ? AND annee = ?"), {type, annee});
+    for (const auto& [k, d] : a.actes)
+      if (d.meme_contenu(*c)) r.meme = true;
+    if (const auto v = a.actes.find(clef); v != a.actes.end()) r.version = v->second;
+    return r;
+  };
+  const Ailleurs locale = cherche(*m.base_en_cours);
+  const Ailleurs generale = generale_ouverte(m) ? cherche(*m.base_generale) : Ailleurs{};
+  if (locale.meme || generale.meme) return {};
+  ContenusActes supprime, autre;
+  supprime.actes[clef] = *c;
   Pertes p;
-  p.absents[c->commune] = 1;
-  p.clefs << clef;
+  if (generale.version) {
+    autre.actes[clef] = *generale.version;
+    p = pertes_face_a(supprime, &autre);
+  } else if (locale.version) {
+    autre.actes[clef] = *locale.version;
+    p = demarrage::remplacees_par(supprime, autre, S("la base en cours"));
+  } else {
+    p = pertes_face_a(supprime, nullptr);
+  }
   p.fichier = b.path();
   return p;
 }

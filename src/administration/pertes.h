@@ -10,16 +10,19 @@ using demarrage::confirme_perte;
 using demarrage::contenu_acte;
 using demarrage::ContenuActe;
 using demarrage::contenus_actes;
+using demarrage::contenus_choisis;
 using demarrage::ContenusActes;
 using demarrage::Pertes;
 using demarrage::pertes_face_a;
 using demarrage::question_perte;
+using demarrage::remplacees_par;
 
 // "Vider la base en cours": the local acts compared with the general base's (every one lost when it is
 // not open).
 Pertes pertes_au_vidage(ModulePartage& m);
 // Deleting the act `clef` of `b` (a mutual-help base) loses it unless the local or the general base
-// holds the same content, under whatever key; counted under its commune (that of its event).
+// holds the same content, under whatever key; counted under its commune (that of its event), as changes when
+// one of them holds another version under the same key.
 Pertes pertes_hors_de(ModulePartage& m, Database& b, const QString& clef);
 // The export file `ancien` replaced by the prepared file `nouveau`: its acts whose key the new file does
 // not bring, compared with the general base (an act it holds under the same key, in the same version, is

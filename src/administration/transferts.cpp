@@ -107,7 +107,7 @@ void remet_au_modele(Database& local, Database& modele) {
 
 // The commune of the local base: that of its first act in key order ("" when it holds none).
 QString commune_locale(ModulePartage& m) {
-  return Trim(Left(m.base_en_cours->scalar(QStringLiteral("SELECT Min(clef) FROM actes")).toString(), 6));
+  return domaine::CleActe{m.base_en_cours->scalar(QStringLiteral("SELECT Min(clef) FROM actes")).toString()}.commune();
 }
 }  // namespace
 
@@ -124,7 +124,7 @@ Situation situation_bases(ModulePartage& m, const QString& andebut, const QStrin
     return s;
   }
   s.actes = true;
-  const QString code = Trim(Left(m.table_actes->text(QStringLiteral("clef")), 6));
+  const QString code = domaine::CleActe{m.table_actes->text(QStringLiteral("clef"))}.commune();
   m.table_commune->seek(QStringLiteral("="), {Value(code)});
   // A commune missing from the table is named by its code.
   const bool trouvee = !m.table_commune->noMatch();
@@ -405,36 +405,29 @@ void reinitialise_base_locale(ModulePartage& m) {
   demarrage::remet_base_vide(m);
 }
 
-ActesParCommune actes_absents(Database& source, Database* autre, const QString& where, const Params& params) {
-  ActesParCommune r;
-  r.fichier = source.path();
-  std::unique_ptr<PresenceCle> cles;
-  if (autre) cles = std::make_unique<PresenceCle>(*autre, QStringLiteral("actes"), QStringLiteral("clef"));
-  auto rs = source.openQuery(QStringLiteral("SELECT clef, comacte FROM actes") +
-                                 (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
-                             params);
-  for (; !rs->eof(); rs->moveNext())
-    if (!cles || !cles->contient(rs->text(QStringLiteral("clef")))) {
-      ++r.absents[Trim(rs->text(QStringLiteral("comacte")))];
-      r.clefs << rs->text(QStringLiteral("clef"));
-    }
-  return r;
-}
-
 ActesParCommune perdus_au_remplacement(ModulePartage& m) {
   if (!m.base_ouverte()) return {};
   const QString code = commune_locale(m);
   if (code.isEmpty() || !generale_ouverte(m)) return {};
-  return actes_absents(*m.base_generale, m.base_en_cours.get(), QStringLiteral("clef LIKE ?"),
-                       {Value(motif_de_commune(code))});
+  // The commune's acts of the general base go (as remplace_commune deletes them), the local ones take their place.
+  ActesParCommune p = demarrage::remplacees_par(
+      demarrage::contenus_choisis(*m.base_generale, QStringLiteral("clef LIKE ?"), {Value(motif_de_commune(code))}),
+      demarrage::contenus_actes(*m.base_en_cours), S("la base en cours"));
+  p.fichier = m.base_generale->path();
+  return p;
 }
 
 ActesParCommune perdus_au_remplacement_par_type(ModulePartage& m, const QString& type, const QString& debut,
                                                 const QString& fin) {
   if (!m.base_ouverte() || Trim(m.commune_choisie).isEmpty() || !generale_ouverte(m)) return {};
-  return actes_absents(*m.base_generale, m.base_en_cours.get(),
-                       QStringLiteral("comacte = ? AND typeacte = ? AND annee >= ? AND annee <= ?"),
-                       {Value(m.commune_choisie), Value(type), Value(debut), Value(fin)});
+  // The same selection in both bases, as transfert_par_type deletes and copies it.
+  const QString condition = QStringLiteral("comacte = ? AND typeacte = ? AND annee >= ? AND annee <= ?");
+  const Params selection{Value(m.commune_choisie), Value(type), Value(debut), Value(fin)};
+  ActesParCommune p = demarrage::remplacees_par(demarrage::contenus_choisis(*m.base_generale, condition, selection),
+                                                demarrage::contenus_choisis(*m.base_en_cours, condition, selection),
+                                                S("la base en cours"));
+  p.fichier = m.base_generale->path();
+  return p;
 }
 
 }  // namespace administration

@@ -70,13 +70,9 @@ demarrage::IssuePasse remplacement(ModulePartage& m, revision::Progression& p);
 // "Vider la base en cours": the local base back to the template.
 void reinitialise_base_locale(ModulePartage& m);
 
-// Acts that a button is about to delete although no other base holds them: their number by
-// commune code, their keys and the file of `source`.
+// What a button would delete for good: the acts of the general base that no other base holds, and those it
+// replaces by another version, by commune code, their keys and the file of the general base.
 using ActesParCommune = demarrage::Pertes;
-// The acts of `source` selected by a Jet condition on actes (empty: every act) whose key `autre`
-// does not hold (every one of them without `autre`).
-ActesParCommune actes_absents(Database& source, Database* autre, const QString& where = QString(),
-                              const Params& params = {});
 // What the replacement of the local commune in the general base would delete for good.
 ActesParCommune perdus_au_remplacement(ModulePartage& m);
 // The same for the replacement of one type of act over years (the selection of transfert_par_type).

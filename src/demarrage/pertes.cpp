@@ -4,6 +4,7 @@
 
 #include "demarrage/domaine.h"
 #include "demarrage/module.h"
+#include "demarrage/tables_actes.h"
 #include "plateforme/fichiers/fichiers.h"
 #include "plateforme/ihm/forms.h"
 #include "plateforme/texte/litteral.h"
@@ -83,7 +84,7 @@ void lit(Database& b, const QString& actes, const QString& individus, const QStr
     const QString clef = l[ca.clef].toString();
     ContenuActe& c = r[clef];
     c.commune = ca.commune < 0 ? QString() : Trim(l[ca.commune].toString());
-    if (c.commune.isEmpty()) c.commune = Trim(Left(clef, 6));
+    if (c.commune.isEmpty()) c.commune = domaine::CleActe{clef}.commune();
     // An act of a mutual-help base belongs to the commune of its event.
     if (domaine::est_pseudo_commune(c.commune) && ca.lieu >= 0 && !Trim(l[ca.lieu].toString()).isEmpty())
       c.commune = Trim(l[ca.lieu].toString());
@@ -167,6 +168,17 @@ ContenusActes contenus_actes(Database& b, const QStringList& prefixes) {
   return r;
 }
 
+ContenusActes contenus_choisis(Database& b, const QString& condition, const Params& params) {
+  ContenusActes r;
+  const ActesChoisis choisis = ActesChoisis::ou(condition, params);
+  const QString ou = QStringLiteral(" WHERE ");
+  lit(b, QStringLiteral("actes"), QStringLiteral("individus"),
+      QStringLiteral("SELECT * FROM actes") + ou + choisis.actes,
+      QStringLiteral("SELECT * FROM individus") + ou + choisis.individus, choisis.params, r.actes);
+  lit_noms(b, r);
+  return r;
+}
+
 ContenusActes contenus_du_fichier(const QString& fichier) {
   auto b = Database::open(fichiers::chemin(fichier), Database::Access::ReadOnly);
   ContenusActes c = contenus_actes(*b);
@@ -221,6 +233,16 @@ Pertes absents_de(const ContenusActes& source, const ContenusActes& autre) {
   for (auto& [clef, c] : gardes.actes)
     if (const auto s = source.actes.find(clef); s != source.actes.end()) c = s->second;
   return pertes_face_a(source, &gardes);
+}
+
+Pertes remplacees_par(const ContenusActes& ecrasees, const ContenusActes& remplacantes, const QString& remplacante) {
+  ContenusActes stockes = ecrasees;
+  stockes.en_saisie.clear();
+  Pertes p = pertes_face_a(stockes, &remplacantes);
+  p.remplaces = std::move(p.modifies);
+  p.modifies.clear();
+  p.remplacante = remplacante;
+  return p;
 }
 
 QString question_perte(ModulePartage& m, const Pertes& p, const QString& ou, const QString& autre,

@@ -36,6 +36,9 @@ struct ContenusActes {
 // The acts of `b` whose key begins with one of `prefixes` (the first six characters of a key: "87085 ");
 // every act when there is none. The persons and the working tables are read when `b` has them.
 ContenusActes contenus_actes(Database& b, const QStringList& prefixes = {});
+// The stored acts of `b` that a condition on `actes` picks (its values in `params`), with their persons: those
+// a button deletes by that condition. Not the working tables.
+ContenusActes contenus_choisis(Database& b, const QString& condition, const Params& params);
 // The same, of the file `fichier` opened for reading alone (a base the program has not opened, or refused).
 // Throws DbError when it cannot be read.
 ContenusActes contenus_du_fichier(const QString& fichier);
@@ -62,6 +65,9 @@ Pertes pertes_face_a(const ContenusActes& source, const ContenusActes* autre,
                      const std::function<bool(const QString& clef)>& retenu = {});
 // The same, a stored act of `source` that `autre` holds under the same key, whatever its version, not counted.
 Pertes absents_de(const ContenusActes& source, const ContenusActes& autre);
+// The stored acts of `ecrasees` that a button replaces by those of `remplacantes` (named `remplacante` in the
+// question): those it lacks, and those it holds in another version (counted as replaced).
+Pertes remplacees_par(const ContenusActes& ecrasees, const ContenusActes& remplacantes, const QString& remplacante);
 
 // "Attention : 1 acte de la commune Limoges (87085) n'existe que dans <ou>, et 2 actes de la commune
 // Limoges (87085) sont aussi dans <autre>, mais leurs modifications n'existent que dans <ou> (the same with

@@ -300,6 +300,34 @@ TEST(Entraide, SupprimerLaSeuleCopieDemande) {
   EXPECT_EQ(colonne(*b.local, QStringLiteral("SELECT clef FROM actes")), QStringList{"87085 S17890005"});
 }
 
+// "Sup --->" on an act that the general base holds under the same key in another version names its changes;
+// "Non" leaves the file as it was.
+TEST(Entraide, SupprimerUneAutreVersionDemande) {
+  BancEntraide b;
+  b.copie_modele(QStringLiteral("bdd-gen/Hvienne.mdb"));
+  auto generale = b.ouvre(QStringLiteral("bdd-gen/Hvienne.mdb"));
+  for (const auto& [base, nom] : {std::pair{b.entraide.get(), "MARTIN"}, std::pair{generale.get(), "MARTINET"}}) {
+    ajoute_acte(*base, QStringLiteral("87000 M17890001"));
+    lieu(*base, QStringLiteral("87000 M17890001"), QStringLiteral("87085"));
+    personne(*base, QStringLiteral("87000 M17890001"), 5, "Jean", nom);
+  }
+  ajoute_acte(*b.local, kBapteme);
+  b.m.base_generale = Database::open(b.dossier(QStringLiteral("bdd-gen/Hvienne.mdb")));
+  Fentraide& f = b.fenetre();
+  f.btnchercher.userClick();
+  const QByteArray avant = contenu_fichier(b.dossier(QStringLiteral("bdd/87000.mdb")));
+  b.dialogues.attend_message(
+      S("Attention : 1 acte de la commune Limoges (87085) est aussi dans la base générale, mais ses modifications "
+        "n'existent que dans la base entraide ") +
+          b.dossier(QStringLiteral("bdd/87000.mdb")) +
+          S(" : le bouton « Sup ---> » les supprimera définitivement.\r\nVoulez-vous continuer ?"),
+      vbNo);
+  f.Listentraide.userChoose(0);
+  f.Btnsupent.userClick();
+  b.dialogues.verifie_tout_montre();
+  EXPECT_EQ(contenu_fichier(b.dossier(QStringLiteral("bdd/87000.mdb"))), avant);
+}
+
 TEST(Entraide, RefusSansRienChanger) {
   BancEntraide b;
   ajoute_acte(*b.local, kBapteme);  // no event commune

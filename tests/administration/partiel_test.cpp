@@ -255,9 +255,12 @@ TEST(RemplacementPartiel, RemplaceLesPlagesDesTypesLocaux) {
   BancPartiel::acte(*t.b, "87085 M17650001");
   const QStringList local = contenu(*t.b);
 
-  // The act deleted locally and the general base's M act of the span exist nowhere else: asked first.
+  // The act deleted locally and the general base's M act of the span exist nowhere else, the versions of the
+  // acts changed go: asked first.
   t.dialogues.attend_message(S("Attention : 2 actes de la commune Limoges (87085) n'existent que dans la base "
-                               "générale : le remplacement les supprimera définitivement."),
+                               "générale, et 2 actes de la commune Limoges (87085) sont aussi dans la base en cours, "
+                               "mais leurs modifications n'existent que dans la base générale : le remplacement les "
+                               "supprimera définitivement."),
                              vbYes);
   t.clic(f.Btnrempart);
   t.dialogues.verifie_tout_montre();
@@ -526,5 +529,59 @@ TEST(Partiel, NonAvantDeSupprimerLaSeuleCopie) {
     EXPECT_EQ(octets(t.dossier(QStringLiteral("bdd/releves.mdb"))), locale);
     EXPECT_EQ(octets(t.dossier(QStringLiteral("bdd-gen/Hvienne.mdb"))), generale);
     EXPECT_FALSE(f.Fpartiel.visible());
+  }
+}
+
+// A transfer that puts the local version of an act over the general base's own names the version that goes,
+// whose surname differs: "Non" leaves both files byte for byte. Versions alike but for a Null against an empty
+// text ask nothing.
+TEST(Partiel, QuestionSurLaVersionRemplacee) {
+  auto octets = [](const QString& fichier) {
+    QFile f(fichier);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  struct Cas {
+    const char* nom;
+    const char* verifacte;
+    std::function<void(BancPartiel&, Fmanip&)> clic;
+    const char* fin;  // the message once done
+  };
+  const Cas cas[] = {
+      {"Remplacer la totalité de la commune", "", [](BancPartiel& t, Fmanip& f) { t.clic(f.Btnremplacer); }, nullptr},
+      {"Remplacement partiel", "1755-1770", [](BancPartiel& t, Fmanip& f) { t.remplace(f, false); }, nullptr},
+      {"Remplacer ces actes", "", [](BancPartiel& t, Fmanip& f) { t.remplace(f, true); },
+       "Opération de remplacement terminée!!"},
+  };
+  const QString question =
+      S("Attention : 1 acte de la commune Limoges (87085) est aussi dans la base en cours, mais ses modifications "
+        "n'existent que dans la base générale : le remplacement les supprimera définitivement.\r\nVoulez-vous "
+        "continuer ?");
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    BancPartiel t;
+    BancPartiel::actes(*t.g, {"87085 B17600001"});
+    BancPartiel::actes(*t.b, {"87085 B17600001"});
+    t.g->execute(QStringLiteral("UPDATE individus SET nom = 'MAZAUD'"));
+    t.g->execute(QStringLiteral("UPDATE actes SET notes = Null"));
+    t.b->execute(QStringLiteral("UPDATE individus SET nom = 'MAZEAUD'"));
+    t.b->execute(QStringLiteral("UPDATE actes SET notes = ''"));
+    t.fixe_verifacte(QString::fromLatin1(c.verifacte));
+    Fmanip& f = t.fenetre();
+    const QByteArray locale = octets(t.dossier(QStringLiteral("bdd/releves.mdb")));
+    const QByteArray generale = octets(t.dossier(QStringLiteral("bdd-gen/Hvienne.mdb")));
+    t.dialogues.attend_message(question, vbNo);
+    c.clic(t, f);
+    t.dialogues.verifie_tout_montre();
+    EXPECT_EQ(t.dialogues.messages().size(), 1);
+    EXPECT_EQ(octets(t.dossier(QStringLiteral("bdd/releves.mdb"))), locale);
+    EXPECT_EQ(octets(t.dossier(QStringLiteral("bdd-gen/Hvienne.mdb"))), generale);
+
+    t.b->execute(QStringLiteral("UPDATE individus SET nom = 'MAZAUD'"));
+    if (c.fin) t.dialogues.attend_message(S(c.fin));
+    c.clic(t, f);
+    t.dialogues.verifie_tout_montre();
+    EXPECT_EQ(t.dialogues.messages().filter(QStringLiteral("Attention")).size(), 1);
+    EXPECT_EQ(lignes_nul(*t.g, QStringLiteral("SELECT notes FROM actes")), QStringList{QString()});  // the local one
+    EXPECT_TRUE(contenu(*t.b).isEmpty());
   }
 }

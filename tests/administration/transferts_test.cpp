@@ -401,6 +401,10 @@ TEST(Transferts, RemplacerLaCommuneDeLaBaseLocale) {
     const QStringList local = contenu(*t.b);
     Fmanip& f = t.fenetre();
     t.m.commune_choisie = QString::fromLatin1(laissee);
+    // The general base's version, with a person fewer, goes.
+    t.dialogues.attend_message(S("Attention : 1 acte de la commune Limoges (87085) est aussi dans la base en cours, "
+                                 "mais ses modifications n'existent que dans la base générale"),
+                               vbYes);
     t.clic(f.Btnremplacer);
     t.dialogues.verifie_tout_montre();
     EXPECT_EQ(lignes(*t.g, QStringLiteral("SELECT * FROM actes WHERE clef LIKE '87001 *'")) +
