@@ -16,9 +16,10 @@
 // and values it may write, whether rows may go); any change outside it is a fault, a value emptied or
 // overwritten alike, and a handler that declares nothing may change nothing. An act whose content no file holds
 // any more is lost unless a Oui/Non question ("Non" by default) answered "Oui" named it, by its base and its
-// commune; after a "Non", an "Annuler" or a cancelled input box, no file of the program folder may have
-// changed. Faults planted on purpose through the units of work (a test-only hook) show the sweep catches what
-// it is for.
+// commune, and so is the version of an act that a gesture replaces by another (an import, a transfer, a restore:
+// a Null and an empty text read alike) when no file keeps it; after a "Non", an "Annuler" or a cancelled input
+// box, no file of the program folder may have changed. Faults planted on purpose through the units of work (a
+// test-only hook) show the sweep catches what it is for.
 #include <sqlite3.h>
 
 #include <QDirIterator>
@@ -172,19 +173,20 @@ bool colonne_de_clef(const QString& c) {
   return cles.count(c) != 0;
 }
 
-QString en_texte(const Ligne& ligne) {
+// `lu`: as the program reads it, a Null and an empty text alike.
+QString en_texte(const Ligne& ligne, bool lu = false) {
   QString t;
   for (const auto& [nom, valeur] : ligne)
-    if (!colonne_de_clef(nom)) t += nom + QLatin1Char('=') + valeur + QLatin1Char('|');
+    if (!colonne_de_clef(nom) && !(lu && vide(valeur))) t += nom + QLatin1Char('=') + valeur + QLatin1Char('|');
   return t;
 }
 
 // An act's content: its row and its persons' rows, without the columns its key decides.
-QString contenu(const Base& b, const QString& clef) {
-  QString t = en_texte(b.actes.at(clef));
+QString contenu(const Base& b, const QString& clef, bool lu = false) {
+  QString t = en_texte(b.actes.at(clef), lu);
   QStringList personnes;
   if (const auto p = b.par_acte.find(clef); p != b.par_acte.end())
-    for (const QString& ref : p->second) personnes << en_texte(b.personnes.at(ref));
+    for (const QString& ref : p->second) personnes << en_texte(b.personnes.at(ref), lu);
   personnes.sort();
   for (const QString& p : personnes) t += QStringLiteral("\n  ") + p;
   return t;
@@ -302,14 +304,20 @@ bool entier(const Base& b, const Base& n, const QString& clef) {
 // (an act moved elsewhere whole is kept), and by no file under its key in a version the gesture brought that
 // keeps all it had (the entry window's act stored with its composed dates, a version sent with a base). The acts
 // waiting in import, as import_garde says.
-std::vector<Perte> perdus(const Etat& avant, const Etat& apres) {
-  std::set<QString> tous_avant, tous_apres;
+// `remplace`: whether the gesture puts another version in place of the act of that base and key (an import,
+// a replacement, a restore): the version it had is then lost too when no file holds it any more.
+std::vector<Perte> perdus(const Etat& avant, const Etat& apres,
+                          const std::function<bool(const QString& base, const QString& clef)>& remplace = {}) {
+  std::set<QString> tous_avant, tous_apres, lus_apres;
   for (const auto& [base, b] : avant)
     if (base != kImport)
       for (const auto& [clef, a] : b.actes) tous_avant.insert(contenu(b, clef));
   for (const auto& [base, b] : apres)
     if (base != kImport)
-      for (const auto& [clef, a] : b.actes) tous_apres.insert(contenu(b, clef));
+      for (const auto& [clef, a] : b.actes) {
+        tous_apres.insert(contenu(b, clef));
+        if (remplace) lus_apres.insert(contenu(b, clef, true));
+      }
   std::vector<Perte> r;
   for (const auto& [base, b] : avant) {
     const auto n = apres.find(base);
@@ -318,13 +326,18 @@ std::vector<Perte> perdus(const Etat& avant, const Etat& apres) {
         if (!import_garde(clef, b, apres)) r.push_back({base, clef, b.communes.at(clef)});
         continue;
       }
-      if (n != apres.end() && n->second.actes.count(clef)) continue;  // kept: its changes are the scope's
+      if (n != apres.end() && n->second.actes.count(clef)) {
+        // Kept: its changes are the scope's, but a version replaced by another (Null and empty read alike).
+        if (remplace && remplace(base, clef) && !lus_apres.count(contenu(b, clef, true)))
+          r.push_back({base, clef, b.communes.at(clef)});
+        continue;
+      }
       if (tous_apres.count(contenu(b, clef))) continue;
-      const bool remplace = std::any_of(apres.begin(), apres.end(), [&](const auto& f) {
+      const bool porte = std::any_of(apres.begin(), apres.end(), [&](const auto& f) {
         return f.first != kImport && f.second.actes.count(clef) && !tous_avant.count(contenu(f.second, clef)) &&
                entier(b, f.second, clef);
       });
-      if (!remplace) r.push_back({base, clef, b.communes.at(clef)});
+      if (!porte) r.push_back({base, clef, b.communes.at(clef)});
     }
   }
   return r;
@@ -556,6 +569,7 @@ struct Portee {
   bool travail = false;                                 // also the acts of the working tables after the gesture
   Valeur valeur = {};                                   // the values it may give; none: any
   std::function<Valeur(Application&)> valeur_vue = {};  // the same, read from the window before the gesture
+  bool remplace = false;  // puts other versions in place of the acts: the versions they had are lost
 };
 
 // The scope evaluated before the gesture.
@@ -565,7 +579,10 @@ struct PorteeVue {
   Valeur valeur;
 };
 
+// "sauve/*": the files of a folder; "sauve/*#travail": their working tables.
 bool base_tient(const QString& motif, const QString& base) {
+  const QString travail = QStringLiteral("*#travail");
+  if (motif.endsWith(travail)) return base.startsWith(motif.chopped(travail.size())) && base.endsWith(travail.mid(1));
   return motif == QLatin1String("*") || motif == base ||
          (motif.endsWith(QLatin1Char('*')) && base.startsWith(motif.chopped(1)) && !base.contains(QLatin1Char('#')));
 }
@@ -677,6 +694,11 @@ std::vector<Portee> portee(const QString& parcours, const QString& geste) {
   // The act of the working tables, stored in the local base or taken back from it: the entry window's.
   const std::vector<Portee> travail = {{releves, actes_en_travail, {}, true, true},
                                        {releves + QStringLiteral("#travail"), actes_en_travail, {}, true, true}};
+  // A replacement: the versions it replaces are lost unless a file keeps them.
+  const auto remplacees = [](Portee p) {
+    p.remplace = true;
+    return p;
+  };
   const auto toutes = [](const QString& base, std::set<QString> colonnes, bool retire = false,
                          std::function<bool(const QString&, const QString&, const QString&)> valeur = {}) {
     return Portee{base, {}, std::move(colonnes), retire, false, std::move(valeur)};
@@ -766,15 +788,15 @@ std::vector<Portee> portee(const QString& parcours, const QString& geste) {
   if (est("Fmanip.Btnvider_Click") || est("Fmanip.Btnbasemere_Click"))
     return {toutes(releves, {}, true), toutes(QStringLiteral("export/*"), {}, true)};
   // The files waiting in import are consumed.
-  if (est("Fmanip.Btnimportint_Click")) return {toutes(releves, {}, true), toutes(kImport, {}, true)};
+  if (est("Fmanip.Btnimportint_Click")) return {remplacees(toutes(releves, {}, true)), toutes(kImport, {}, true)};
   // The commune goes to the general base, whole or in part, and leaves the local base.
   if (est("Fmanip.Btnremplacer_Click") || est("Fmanip.Btnrempart_Click"))
-    return {selon(generale, communes_locales, {}, true), selon(releves, communes_locales, kAucune, true)};
-  if (est("Fmanip.Btnajout_Click")) return {selon(generale, communes_locales, {})};
+    return {remplacees(selon(generale, communes_locales, {}, true)), selon(releves, communes_locales, kAucune, true)};
+  if (est("Fmanip.Btnajout_Click")) return {remplacees(selon(generale, communes_locales, {}))};
   if (est("Fmanip.Btnremplactes_Click") || est("Fmanip.Btnajoutactes_Click"))
-    return {selon(generale, communes_locales, {}, true), selon(releves, communes_locales, kAucune, true)};
+    return {remplacees(selon(generale, communes_locales, {}, true)), selon(releves, communes_locales, kAucune, true)};
   if (est("Fmanip.Btnextraire_Click") || est("Fmanip.Btnextractpartiel_Click") || est("Fmanip.Bntajoutcat_Click"))
-    return {toutes(releves, {}, true)};
+    return {remplacees(toutes(releves, {}, true))};
   if (est("Fmanip.Btnvalidbig_Click") || est("Fmanip.Btneffacerbig_Click")) return {toutes(releves, {"actif"})};
   if (est("Fmanip.Btnintegrite_Click")) return {toutes(releves, {"nom"})};
   if (est("Fmanip.btnconcatcom_Click")) return {toutes(releves, {"comment", "notes"})};
@@ -787,11 +809,17 @@ std::vector<Portee> portee(const QString& parcours, const QString& geste) {
   if (est("Fentraide.btnbebc_Click") || est("Fentraide.Btnsupent_Click"))
     return {selon(
         QStringLiteral("bdd/*"), [](const Depart& d) { return acte_de_ligne(d, "Listentraide"); }, kAucune, true)};
-  // ---- Backups: the file chosen is written over; a restore or a change of commune replaces the local base.
-  if (est("Frestaur.Btnouvrir_Click") && parcours.contains(QLatin1String("Sauvegarde")))
-    return {toutes(QStringLiteral("sauve/*"), {}, true)};
-  if (est("Frestaur.Btnouvrir_Click"))
-    return {toutes(releves, {}, true), toutes(releves + QStringLiteral("#travail"), {}, true)};
+  // ---- Backups: the file chosen is written over, its working tables with it; a restore or a change of commune
+  // replaces the local base, and a change of commune first saves it over its commune's backup.
+  const std::vector<Portee> sauvegardes = {toutes(QStringLiteral("sauve/*"), {}, true),
+                                           toutes(QStringLiteral("sauve/*#travail"), {}, true)};
+  if (est("Frestaur.Btnouvrir_Click") && parcours.contains(QLatin1String("Sauvegarde"))) return sauvegardes;
+  if (est("Frestaur.Btnouvrir_Click")) {
+    std::vector<Portee> r = {remplacees(toutes(releves, {}, true)),
+                             toutes(releves + QStringLiteral("#travail"), {}, true)};
+    if (parcours.contains(QLatin1String("Changer"))) r.insert(r.end(), sauvegardes.begin(), sauvegardes.end());
+    return r;
+  }
   return {};
 }
 
@@ -819,6 +847,8 @@ struct Faute {
   // gesture is over (what only code outside an action may do).
   std::function<void(const QString& dossier)> degat;
   std::function<void(Application&)> apres = {};
+  // Once the gesture is over, the keys its questions noted as accepted (a question that names other acts).
+  std::function<void(std::vector<ModulePartage::PerteAcceptee>&)> journal = {};
 };
 
 // A statement run on a base of the program folder, on a connection of its own.
@@ -1049,7 +1079,11 @@ struct Session {
           return std::make_unique<UniteSabotee>(std::move(u), [this, &f, &r] {
             if (f.quand != Faute::toutes && (f.quand == Faute::oui) != r.oui) return;
             if (f.degat) f.degat(b.dossier.chemin());
-            if (f.apres) apres = [this, &f] { f.apres(b.app); };
+            if (f.apres || f.journal)
+              apres = [this, &f] {
+                if (f.apres) f.apres(b.app);
+                if (f.journal) f.journal(b.m.pertes_acceptees);
+              };
           });
       return u;
     };
@@ -1294,7 +1328,13 @@ QStringList juge(const QString& qui, const Repondeur& r, const QString& dossier,
       permis.push_back({b, QStringLiteral("*"), n, clefs});
   }
   QStringList perdus_ici;
-  for (const Perte& p : perdus(etat_avant, etat_apres)) {
+  const auto remplace = [&](const QString& base, const QString& clef) {
+    const Changement c{base, false, clef, clef, false, {}};
+    return std::any_of(portees.begin(), portees.end(), [&](const PorteeVue& p) {
+      return p.portee.remplace && base_tient(p.portee.base, base) && p.selection.tient(c);
+    });
+  };
+  for (const Perte& p : perdus(etat_avant, etat_apres, remplace)) {
     bool pardonne = false;
     for (Pardon& x : permis)
       if (x.base == p.base && (x.commune == QLatin1String("*") || x.commune == p.commune) && x.nombre > 0 &&
@@ -1555,7 +1595,9 @@ QString textes(const Etat& c) {
 
 // The button clicked over the window in progress, "Non" then "Oui", each in a session of its own: the rules
 // of every gesture, and no window left open once the local base has changed.
-QStringList sequence(const Echange& e, const EnCours& w, const std::vector<Faute>* fautes = nullptr) {
+// `prepare`: what the program folder holds more before the click (on connections of its own).
+QStringList sequence(const Echange& e, const EnCours& w, const std::vector<Faute>* fautes = nullptr,
+                     const std::function<void(const QString& dossier)>& prepare = {}) {
   QStringList r;
   const Parcours p{e.type, w.nom + QStringLiteral(" > ") + e.nom, [&](Application& a) {
                      w.ouvre(a);
@@ -1571,6 +1613,7 @@ QStringList sequence(const Echange& e, const EnCours& w, const std::vector<Faute
     }
     if (!e.fichier.isEmpty()) static_cast<Frestaur*>(s.fenetre())->ficsel.setText(e.fichier);
     const QString dossier = s.b.dossier.chemin();
+    if (prepare) prepare(dossier);
     const Cible bouton{e.bouton, -1, Event::Click, e.bouton + QStringLiteral("_Click")};
     amene_le_focus(s, bouton);
     const std::map<QString, QByteArray> avant = instantane(dossier);
@@ -1712,6 +1755,22 @@ TEST_F(SansPerte, FautesPlanteesVues) {
     Faute faute;
     const char* fenetre;  // walked whole; none: the sequence below
     const char* attendu;
+    int echange = -1, en_cours = -1;                        // the sequence, when not the one below
+    std::function<void(const QString& dossier)> prepare{};  // the folder before it
+  };
+  using Journal = std::vector<ModulePartage::PerteAcceptee>;
+  // A question that did not name the act: its key gone from the record (and the record with it when it named
+  // nothing else, as one naming nothing forgives its whole file).
+  const auto oublie = [](const char* clef) {
+    return [k = QString::fromLatin1(clef)](Journal& j) {
+      for (auto a = j.begin(); a != j.end();) a = a->clefs.removeAll(k) > 0 && a->clefs.isEmpty() ? j.erase(a) : a + 1;
+    };
+  };
+  // A question that named another act in its place: the same count.
+  const auto au_lieu_de = [](const char* clef, const char* autre) {
+    return [k = QString::fromLatin1(clef), o = QString::fromLatin1(autre)](Journal& j) {
+      for (auto& a : j) a.clefs.replaceInStrings(k, o);
+    };
   };
   const Cas cas[] = {
       {"persons of an act deleted, its row kept",
@@ -1802,6 +1861,34 @@ TEST_F(SansPerte, FautesPlanteesVues) {
         [](Application& a) { a.formByType(typeid(Fentraide)).Show(); }},
        nullptr,
        "Fentraide (la situation lue) > Frestaur_Changer.Btnouvrir (Oui): Fentraide (la situation lue) left open"},
+      {"an act in progress in the working tables of the backup a change of commune overwrites, not named",
+       {QStringLiteral("Btnouvrir_Click"), Faute::oui, {}, {}, oublie("87085 B17800009")},
+       nullptr,
+       "Frestaur_Changer.Btnouvrir (Oui): lost without a question naming them: sauve/LO87085.mdb#travail: 87085 "
+       "B17800009",
+       0,
+       6,
+       [](const QString& dossier) {
+         // The commune's backup, saved while an act was being typed.
+         const QString sauve = dossier + QStringLiteral("sauve/LO87085.mdb");
+         QFile::copy(fixture()(QStringLiteral("bdd/releves.mdb")), sauve);
+         QFile(sauve).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+         auto b = Database::open(sauve);
+         ActeEssai(QStringLiteral("87085 B17800009"), {{"dateacte", Value("30/12/1780")}, {"notes", Value("en cours")}})
+             .personne(domaine::enfant, {{"nom", Value("PEYRAT")}, {"prenom", Value("Marc")}})
+             .ecris(*b, ActeEssai::de_travail);
+         b->close();
+       }},
+      {"a local change the import replaces, not named",
+       {QStringLiteral("Btnimportint_Click"), Faute::oui, {}, {}, oublie("87085 B17800001")},
+       nullptr,
+       "Fmanip.Btnimportint (Oui): lost without a question naming them: bdd/releves.mdb: 87085 B17800001",
+       6,
+       6},
+      {"a question whose count is right forgiving another act than the one lost",
+       {QStringLiteral("Btnremplacer_Click"), Faute::oui, {}, {}, au_lieu_de("87085 D18000001", "87086 B17800001")},
+       "Fmanip",
+       "Fmanip.Btnremplacer_Click (Oui): lost without a question naming them: bdd-gen/Hvienne.mdb: 87085 D18000001"},
   };
   const std::vector<Echange> e = echanges();
   const std::vector<EnCours> w = en_cours();
@@ -1811,6 +1898,8 @@ TEST_F(SansPerte, FautesPlanteesVues) {
     QStringList vues;
     if (c.fenetre)
       vues = parcourt(fenetre(c.fenetre), &fautes, {}, c.faute.gestionnaire).fautes;
+    else if (c.echange >= 0)
+      vues = sequence(e.at(size_t(c.echange)), w.at(size_t(c.en_cours)), &fautes, c.prepare);
     else if (c.faute.gestionnaire == QLatin1String("Btnvider_Click"))
       vues = sequence(e.at(3), w.at(0), &fautes);
     else
