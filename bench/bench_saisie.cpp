@@ -269,9 +269,10 @@ double reference_ecriture(banc::Sqlite& b, int n) {
 
 // An act date typed as the user types it, the focus going on to the hour.
 void tape_date(Fsaisie& f, int jour) {
-  f.dateacte.userFocus();
-  f.dateacte.userType(QStringLiteral("%1").arg(1 + jour % 28, 2, 10, QLatin1Char('0')) + QStringLiteral("061781"));
-  f.heureacte.userFocus();
+  f.entete().dateacte.userFocus();
+  f.entete().dateacte.userType(QStringLiteral("%1").arg(1 + jour % 28, 2, 10, QLatin1Char('0')) +
+                               QStringLiteral("061781"));
+  f.entete().heureacte.userFocus();
 }
 
 // A baptism of June 1781 typed into the window, its child and parents of surname `nom`.
@@ -280,13 +281,13 @@ void tape_bapteme(Fsaisie& f, int jour, const QString& nom) {
   const std::tuple<int, const char*, const char*> personnes[] = {
       {3, "Jean", "M"}, {1, "Pierre", "M"}, {2, "Marie", "F"}};
   for (const auto& [role, prenom, sexe] : personnes) {
-    f.Fraindiv.setVisible(true);
-    f.codetypeindiv.setText(QString::number(role));
-    f.nom.setText(nom);
-    f.Prenom.setText(QString::fromUtf8(prenom));
-    f.sexe.setText(QString::fromLatin1(sexe));
-    f.Notes.userFocus();
-    f.heureacte.userFocus();
+    f.individu().Fraindiv.setVisible(true);
+    f.individu().codetypeindiv.setText(QString::number(role));
+    f.individu().nom.setText(nom);
+    f.individu().Prenom.setText(QString::fromUtf8(prenom));
+    f.individu().sexe.setText(QString::fromLatin1(sexe));
+    f.entete().Notes.userFocus();
+    f.entete().heureacte.userFocus();
   }
 }
 
@@ -349,15 +350,15 @@ int main(int argc, char** argv) {
     s.clic(s.menu().Btnsaisie);
     Fsaisie& f = s.app.form<Fsaisie>();
     f.btnchanger.userClick();
-    for (int i = 0; i < f.listeacte.listCount(); ++i)
-      if (f.listeacte.list(i) == QStringLiteral("Baptême")) f.listeacte.userChoose(i);
+    for (int i = 0; i < f.entete().listeacte.listCount(); ++i)
+      if (f.entete().listeacte.list(i) == QStringLiteral("Baptême")) f.entete().listeacte.userChoose(i);
     auto montre = [&f] { return !f.libacte.text().isEmpty(); };
 
     // ---- Browsing: "Lire les actes par défilement", the ends, and moves one act on and back ----
     DefilementSqlite defilement(b);
     double lecture = 1e300, debut = 1e300, fin = 1e300, suivant = 1e300, precedent = 1e300, reference = 1e300;
     for (int i = 0; i < tours; ++i) {
-      lecture = std::min(lecture, clic(s, f.Btnlect, [&] { return f.Pdebut.shown(); }));
+      lecture = std::min(lecture, clic(s, f.entete().Btnlect, [&] { return f.Pdebut.shown(); }));
       debut = std::min(debut, clic(s, f.Pdebut, montre));
       double sv = 0, pr = 0;
       for (int k = 0; k < kDeplacements; ++k) sv += clic(s, f.Psuivant, montre);
@@ -399,7 +400,7 @@ int main(int argc, char** argv) {
     // ---- "Supprimer l'acte" answered "Oui", on the last baptism ----
     const banc::Meilleurs suppression = banc::en_alternance(
         [&] {
-          clic(s, f.Btnlect, [&] { return f.Pfin.shown(); });
+          clic(s, f.entete().Btnlect, [&] { return f.Pfin.shown(); });
           clic(s, f.Pfin, montre);
           const qint64 avant = s.m.compte_actes();
           s.dialogues.repond(vbYes);
@@ -421,7 +422,7 @@ int main(int argc, char** argv) {
             h.start();
             tape_date(f, i);
             t += banc::secondes(h);
-            if (f.Numero.text().isEmpty()) throw std::runtime_error("no number given to the act");
+            if (f.entete().Numero.text().isEmpty()) throw std::runtime_error("no number given to the act");
             s.action([&s] { s.m.base_en_cours->execute(QStringLiteral("DELETE FROM transactes")); });
           }
           return t / kDates;
@@ -432,8 +433,8 @@ int main(int argc, char** argv) {
     s.clic(s.menu().Btnsaisie);
     Fsaisie& g = s.app.form<Fsaisie>();
     g.btnchanger.userClick();
-    for (int i = 0; i < g.listeacte.listCount(); ++i)
-      if (g.listeacte.list(i) == QStringLiteral("Baptême")) g.listeacte.userChoose(i);
+    for (int i = 0; i < g.entete().listeacte.listCount(); ++i)
+      if (g.entete().listeacte.list(i) == QStringLiteral("Baptême")) g.entete().listeacte.userChoose(i);
 
     // ---- Focus changes, the act typed but not stored ----
     tape_bapteme(g, 0, QStringLiteral("Martin"));
@@ -444,8 +445,8 @@ int main(int argc, char** argv) {
           QElapsedTimer t;
           t.start();
           for (int i = 0; i < kChangements; ++i) {
-            g.Notes.userFocus();
-            g.heureacte.userFocus();
+            g.entete().Notes.userFocus();
+            g.entete().heureacte.userFocus();
           }
           return banc::secondes(t) / (2 * kChangements);
         },
@@ -453,7 +454,7 @@ int main(int argc, char** argv) {
     banc::resultat("changement_champ_saisie", personnes, frappe.programme, frappe.reference);
 
     // ---- Stores; the first act (typed above) goes first, untimed ----
-    const QStringList noms = noms_autrement(base, g.nom, tours * kRangementsParTour);
+    const QStringList noms = noms_autrement(base, g.individu().nom, tours * kRangementsParTour);
     s.dialogues.messages = 0;
     s.clic(g.Btnvalider);
     int tour = 0, numero = 0;

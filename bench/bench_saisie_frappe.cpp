@@ -65,14 +65,14 @@ int main(int argc, char** argv) {
     app.form<Fmenu>().Btnsaisie.userClick();
     Fsaisie& f = app.form<Fsaisie>();
     const double s_ouverture = ouverture.nsecsElapsed() / 1e9;
-    const int i = item(f.listecom, QStringLiteral("  ") + bilan.communes.first());
-    f.listecom.userChoose(i);
-    for (int k = 0; k < f.listeacte.listCount(); ++k)
-      if (f.listeacte.list(k) == QLatin1String("Mariage")) f.listeacte.userChoose(k);
-    f.dateacte.userFocus();
-    f.dateacte.userType(QStringLiteral("12051780"));
-    f.heureacte.userFocus();
-    f.Pepoux.userClick();
+    const int i = item(f.entete().listecom, QStringLiteral("  ") + bilan.communes.first());
+    f.entete().listecom.userChoose(i);
+    for (int k = 0; k < f.entete().listeacte.listCount(); ++k)
+      if (f.entete().listeacte.list(k) == QLatin1String("Mariage")) f.entete().listeacte.userChoose(k);
+    f.entete().dateacte.userFocus();
+    f.entete().dateacte.userType(QStringLiteral("12051780"));
+    f.entete().heureacte.userFocus();
+    f.individu().Pepoux.userClick();
 
     // Keystrokes in the person fields.
     const QStringList mots = {QStringLiteral("martinez"), QStringLiteral("dupuytren"), QStringLiteral("zz")};
@@ -82,12 +82,12 @@ int main(int argc, char** argv) {
     t.start();
     for (int n = 0; n < tours; ++n) {
       for (const QString& mot : mots) {
-        f.nom.setText(QString());
-        f.nom.userType(mot);
-        f.Prenom.setText(QString());
-        f.Prenom.userType(QStringLiteral("jean-bapt"));
-        f.metier.setText(QString());
-        f.metier.userType(QStringLiteral("laboureur"));
+        f.individu().nom.setText(QString());
+        f.individu().nom.userType(mot);
+        f.individu().Prenom.setText(QString());
+        f.individu().Prenom.userType(QStringLiteral("jean-bapt"));
+        f.individu().metier.setText(QString());
+        f.individu().metier.userType(QStringLiteral("laboureur"));
         frappes += mot.size() + 9 + 9;
       }
     }
@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
     sqlite3_close(db);
 
     std::printf("%lld persons, %d distinct surnames listed, %d first names\n", static_cast<long long>(bilan.individus),
-                f.nom.listCount(), f.Prenom.listCount());
+                f.individu().nom.listCount(), f.individu().Prenom.listCount());
     std::printf("opening of the entry window: %.2f s\n", s_ouverture);
     std::printf(
         "one keystroke (surname, first name, trade): %.1f us; plain SQLite prefix look-up: %.1f us; ratio %.3f\n",

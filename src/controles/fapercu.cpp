@@ -390,8 +390,8 @@ void Fapercu::Datedemande_Change() {
     saisie.compose_acte();
     saisie.Btnsupprimer.setVisible(true);
     m_.table_typacte->seek(QStringLiteral("="), {Value(domaine::CleActe{cle}.type())});
-    saisie.replace_participants();
-    saisie.charge_liste_parentes();
+    saisie.entete().replace_participants();
+    saisie.individu().charge_liste_parentes();
   }
   saisie.Paller.setEnabled(true);
   ferme_approche();

@@ -66,6 +66,8 @@ class ActeEnSaisie {
   // The commune chosen (its code and name) and the type (its code and the name the title shows).
   void choisit_commune(const QString& code, const QString& nom);
   void choisit_type(const QString& code, const QString& libelle);
+  // "Changer": no type until one is chosen again.
+  void oublie_type() { choisit_type(QString(), QString()); }
   const QString& code_commune() const { return acte_.comacte; }
   const QString& nom_commune() const { return nom_commune_; }
   const QString& type() const { return acte_.typeacte; }

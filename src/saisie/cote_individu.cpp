@@ -25,14 +25,31 @@ bool est_libre(const QString& libelle) { return LCase(Trim(libelle)) == QLatin1S
 
 }  // namespace
 
-CoteIndividu::CoteIndividu(Form& fenetre, ModulePartage& m, EnteteActe& entete, libelle::SortieLibelle& sortie)
+CoteIndividu::CoteIndividu(Form& fenetre, saisie::FenetreParties& hote, ModulePartage& m, EnteteActe& entete)
     : fenetre_(fenetre),
+      hote_(hote),
       m_(m),
       s_(m.etat<EtatSaisie>()),
       entete_(entete),
       acte_(entete.acte()),
-      sortie_(sortie),
-      listes_(m) {}
+      listes_(m) {
+  conception();
+}
+
+std::optional<saisie::PersonneTravail> CoteIndividu::personne_du_cadre() const {
+  if (!Fraindiv.visible()) return std::nullopt;
+  saisie::PersonneTravail p = personne_.lit();
+  p.role = codetypeindiv.text();
+  return p;
+}
+
+bool CoteIndividu::tapee_depuis_ouverture(const saisie::PersonneTravail& p) const {
+  return saisie::personne_tapee(personne_ouverte_, p);
+}
+
+void CoteIndividu::suit_rangement(const QStringList& anciens, const QStringList& nouveaux) {
+  suit_liste_noms(listes_.range_noms(anciens, nouveaux));
+}
 
 void CoteIndividu::info(const QString& texte) { app().MsgBox(texte, vbOKOnly | vbInformation); }
 
@@ -263,7 +280,7 @@ void CoteIndividu::aff_typindiv(const QString& sexe_defaut, const QString& capti
 }
 
 void CoteIndividu::aff_autres() {
-  if (acte_montre() && Fraindiv.visible()) {
+  if (hote_.acte_montre() && Fraindiv.visible()) {
     if (sauve_acte_transit()) return;
   }
   Fraindiv.setVisible(false);

@@ -1,14 +1,17 @@
 #pragma once
 // The person side of the entry window: the participant and role buttons, the role and witness
-// frames, the person frame with its pick-lists and rules, and the person being typed. It reads the
-// header (entete_acte.h); what it needs of the window is asked through the hooks below.
+// frames, the person frame with its pick-lists and rules, and the person being typed. A member of the
+// window, after the header (entete_acte.h) whose participants' frame holds its participant buttons;
+// it makes and binds its controls and asks the window through saisie::FenetreParties.
 #include <QString>
+#include <cstddef>
 #include <map>
+#include <optional>
 
-#include "libelle/sortie_libelle.h"
 #include "plateforme/ihm/forms.h"
 #include "saisie/controles_personne.h"
 #include "saisie/entete_acte.h"
+#include "saisie/fenetre_parties.h"
 #include "saisie/ligne_lieu.h"
 #include "saisie/listes_saisie.h"
 
@@ -16,16 +19,20 @@ class ModulePartage;
 class Value;
 
 class CoteIndividu {
- protected:
   // First: the controls below are made on the window, the participant buttons in the header's frame.
   Form& fenetre_;
+  saisie::FenetreParties& hote_;
   ModulePartage& m_;
   EtatSaisie& s_;
   EnteteActe& entete_;
   saisie::ActeEnSaisie& acte_;
-  libelle::SortieLibelle& sortie_;
+  const std::size_t premier_controle_ = fenetre_.controls().size();
 
  public:
+  // Makes its controls on `fenetre`; the act typed is the header's.
+  CoteIndividu(Form& fenetre, saisie::FenetreParties& hote, ModulePartage& m, EnteteActe& entete);
+  // Binds its handlers to its controls, after the window's own (entete_acte.h).
+  void relie();
   CoteIndividu(const CoteIndividu&) = delete;
   CoteIndividu& operator=(const CoteIndividu&) = delete;
 
@@ -49,6 +56,14 @@ class CoteIndividu {
 
   // The controls of the person frame.
   const saisie::ControlesPersonne& personne() const { return personne_; }
+  // The person of the frame as typed, with its role; nothing when the frame is closed.
+  std::optional<saisie::PersonneTravail> personne_du_cadre() const;
+  // Whether something of `p` was typed since its role opened it; `p` taken as opened once kept.
+  bool tapee_depuis_ouverture(const saisie::PersonneTravail& p) const;
+  void tient_pour_ouverte(const saisie::PersonneTravail& p) { personne_ouverte_ = p; }
+  // The pick-lists are read again at their next use (persons removed); they follow an act stored.
+  void listes_perimees() { listes_.perime(); }
+  void suit_rangement(const QStringList& anciens, const QStringList& nouveaux);
 
   // ---- Participant buttons (in the header's participant frame) ----
   CommandButton Pepoux{&fenetre_, QStringLiteral("Pepoux"), &entete_.Fraparticipants};
@@ -369,15 +384,11 @@ class CoteIndividu {
   void listemoins_LostFocus();
   void Temde_Click();
 
- protected:
-  CoteIndividu(Form& fenetre, ModulePartage& m, EnteteActe& entete, libelle::SortieLibelle& sortie);
-  virtual ~CoteIndividu() = default;
+ private:
   Application& app() const { return fenetre_.app(); }
-  // What the person side asks of its window: the act and the person shown into the working tables
-  // (true when refused), the act composed again, whether an act text is shown.
-  virtual bool sauve_acte_transit() = 0;
-  virtual void compose_acte() = 0;
-  virtual bool acte_montre() const = 0;
+  void conception();
+  bool sauve_acte_transit() { return hote_.sauve_acte_transit(); }
+  void compose_acte() { hote_.compose_acte(); }
 
   saisie::ListesSaisie listes_;
   // The person's controls, as the review window has them too; the hidden code boxes follow the labels.
@@ -407,7 +418,6 @@ class CoteIndividu {
   // The person as its role opened it (the defaults, the surname proposed): what differs was typed.
   saisie::PersonneTravail personne_ouverte_;
 
- private:
   void info(const QString& texte);
   using PrenomConnu = saisie::PrenomConnu;
   void metier_ou_parente_quitte(const saisie::ChampCode& champ, bool est_parente, const QString& question);

@@ -300,7 +300,7 @@ void CoteIndividu::lieu_choisi(Lieu l) {
 void CoteIndividu::lieu_quitte(Lieu l) {
   if (saisie::lieu_vide(l) || saisie::lieu_par_libelle(m_, l)) return;
   info(m_.mess_nouveau_lieu);
-  libelle::ComposeurLibelle composeur(m_, acte_.code_commune(), &app().dialogs(), &sortie_);
+  libelle::ComposeurLibelle composeur(m_, acte_.code_commune(), &app().dialogs(), &hote_);
   composeur.construction_libelle_lieu(l.lieu.text(), l.com.text(), l.dep.text(), entete_.dateacte.text(),
                                       l.codecom.text(), l.libre);
 }
@@ -490,10 +490,9 @@ void CoteIndividu::listemoins_LostFocus() { listemoins.setVisible(false); }
 // Copying the witnesses of another act
 
 void CoteIndividu::Temde_Click() {
-  Recordset& ta = *m_.table_transactes;
-  ta.moveFirst();
-  if (ta.eof()) return;  // no act in the working tables: nothing to copy into
-  const QString clef = ta.text(QStringLiteral("clef"));
+  const std::optional<QString> travail = acte_.clef_travail();
+  if (!travail) return;  // no act in the working tables: nothing to copy into
+  const QString& clef = *travail;
   saisie::TemoinsDUnAutreActe temoins(*m_.base_en_cours);
   std::optional<QString> source;
   if (temoins.acte_a_des_temoins()) {

@@ -1,14 +1,22 @@
 #include "saisie/entete_acte.h"
 
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <vector>
+
 #include "demarrage/dates.h"
 #include "demarrage/module.h"
 #include "plateforme/donnees/database.h"
+#include "plateforme/donnees/ordre_textes.h"
 #include "plateforme/texte/vb.h"
+#include "saisie/defilement.h"
 
 using namespace vb;
 
-EnteteActe::EnteteActe(Form& fenetre, ModulePartage& m)
-    : fenetre_(fenetre), m_(m), s_(m.etat<EtatSaisie>()), acte_(saisie::SourcesSaisie::du_module(m)) {
+EnteteActe::EnteteActe(Form& fenetre, saisie::FenetreParties& hote, ModulePartage& m, saisie::ActeEnSaisie& acte)
+    : fenetre_(fenetre), hote_(hote), m_(m), s_(m.etat<EtatSaisie>()), acte_(acte) {
+  conception();
   // Each box writes into the act as it changes: the act is never read back from the boxes.
   using saisie::ActeTravail;
   const std::pair<TextBox*, QString ActeTravail::*> champs[] = {
@@ -24,18 +32,69 @@ EnteteActe::EnteteActe(Form& fenetre, ModulePartage& m)
 }
 
 // ---------------------------------------------------------------------------------------------
+// Commune and type.
+
+void EnteteActe::Listecom_Click() {
+  // The item reads "name  code": the communes whose code ends it, found by their code (the
+  // table holds tens of thousands), in the table's order.
+  const QString item = listecom.text();
+  std::vector<std::array<QString, 3>> communes;
+  for (qsizetype i = item.indexOf(QStringLiteral("  ")); i >= 0; i = item.indexOf(QStringLiteral("  "), i + 1))
+    m_.base_en_cours->forEachRow(QStringLiteral("SELECT code, libelle, codedep FROM commune WHERE code = ?"),
+                                 {Value(item.mid(i + 2))}, [&](const std::vector<Value>& l) {
+                                   const QString code = l[0].toString(), nom_commune = l[1].toString();
+                                   if (nom_commune + QStringLiteral("  ") + code == item)
+                                     communes.push_back({code, nom_commune, l[2].toString()});
+                                 });
+  std::sort(communes.begin(), communes.end(),
+            [](const auto& a, const auto& b) { return compareNoCase(a[0], b[0]) < 0; });
+  std::optional<QString> departement;
+  for (const auto& [code, nom_commune, codedep] : communes) {
+    acte_.choisit_commune(code, nom_commune);
+    codeCom.setText(code);
+    Lieueven.setText(code);
+    departement = codedep;
+    listecom.setVisible(false);
+    if (!acte_.type().isEmpty()) {
+      Ltitre.setVisible(true);
+      montre_titre();
+    }
+  }
+  hote_.commune_choisie(departement);
+  fenetre_.Show();
+  dateacte.setFocus();
+}
+
+void EnteteActe::listeacte_Click() {
+  auto rs = m_.base_en_cours->openTable(QStringLiteral("typacte"));
+  for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+    if (rs->text(QStringLiteral("libelle")) != listeacte.text() || listeacte.text().isEmpty()) continue;
+    Typeacte.setText(rs->text(QStringLiteral("code")));
+    acte_.choisit_type(rs->text(QStringLiteral("code")), rs->text(QStringLiteral("libelle")));
+    listeacte.setVisible(false);
+    if (!acte_.code_commune().isEmpty()) {
+      Ltitre.setVisible(true);
+      montre_titre();
+    }
+  }
+  hote_.type_choisi();
+  fenetre_.Show();
+  dateacte.setFocus();
+}
+
+// ---------------------------------------------------------------------------------------------
 // Header fields and dates.
 
 // Leaving a header field, or a double click on the notes and the comment, saves the act into the
 // working tables.
-void EnteteActe::heureacte_LostFocus() { sauve_acte_transit(); }
-void EnteteActe::jev_LostFocus() { sauve_acte_transit(); }
-void EnteteActe::cejour_LostFocus() { sauve_acte_transit(); }
-void EnteteActe::Heureven_LostFocus() { sauve_acte_transit(); }
-void EnteteActe::Lieueven_LostFocus() { sauve_acte_transit(); }
-void EnteteActe::Notes_LostFocus() { sauve_acte_transit(); }
-void EnteteActe::Notes_DblClick() { sauve_acte_transit(); }
-void EnteteActe::Comment_DblClick() { sauve_acte_transit(); }
+void EnteteActe::heureacte_LostFocus() { hote_.sauve_acte_transit(); }
+void EnteteActe::jev_LostFocus() { hote_.sauve_acte_transit(); }
+void EnteteActe::cejour_LostFocus() { hote_.sauve_acte_transit(); }
+void EnteteActe::Heureven_LostFocus() { hote_.sauve_acte_transit(); }
+void EnteteActe::Lieueven_LostFocus() { hote_.sauve_acte_transit(); }
+void EnteteActe::Notes_LostFocus() { hote_.sauve_acte_transit(); }
+void EnteteActe::Notes_DblClick() { hote_.sauve_acte_transit(); }
+void EnteteActe::Comment_DblClick() { hote_.sauve_acte_transit(); }
 
 void EnteteActe::dateacte_Change() {
   const QString t = dateacte.text();
@@ -95,7 +154,7 @@ void EnteteActe::dateacte_Change() {
     if (!alerte.isEmpty()) app().MsgBox(alerte, vbInformation);
   }
   if (!acte_.date_modifiable()) dateacte.setLocked(true);
-  date_acte_tapee();
+  hote_.date_acte_tapee();
 }
 
 void EnteteActe::Annee_Change() {
@@ -169,7 +228,7 @@ void EnteteActe::dateacte_LostFocus() {
       // The persons of the working copy follow the act to its new key.
       acte_.suit_cle();
     }
-    sauve_acte_transit();
+    hote_.sauve_acte_transit();
   }
   dateacte.setLocked(true);
 }
@@ -236,4 +295,272 @@ void EnteteActe::efface_entete() {
   cejour.setValue(1);
   for (TextBox* t : {&dateven, &Heureven, &Lieueven, &Notaire, &Notes, &Comment, &Numero, &Nphoto})
     t->setText(QString());
+}
+
+void EnteteActe::dateacte_GotFocus() {
+  hote_.date_acte_entree();
+  dateacte.setLocked(hote_.acte_montre());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Participants.
+
+void EnteteActe::Psauver_Click() {
+  if (!dateacte.text().isEmpty())
+    hote_.sauve_acte_transit();
+  else
+    app().MsgBox(QStringLiteral("Vous n'avez pas d'acte à sauvegarder car pas de date acte saisie!!! logique non!!!"),
+                 vbInformation);
+}
+
+void EnteteActe::Btnlect_Click() {
+  if (hote_.acte_montre()) {
+    app().MsgBox(m_.mess_sauvegarder_acte, vbInformation);
+    return;
+  }
+  if (m_.compte_actes() == 0) {
+    app().MsgBox(
+        QStringLiteral(
+            "Aucun acte en base!!! Charger une commune ou commencez la saisie pour faire défiler!!! logique non!!!"),
+        vbInformation);
+    return;
+  }
+  acte_.ouvre_defilement();
+  if (!saisie::DefilementActes(*m_.base_en_cours, *acte_.type_defilement()).premier()) {
+    app().MsgBox(
+        QStringLiteral("Aucun acte pour ce type d'actes!!! Choisissez un autre type d'actes!!!! logique non!!!"),
+        vbInformation);
+    hote_.defilement_demande(false);
+    return;
+  }
+  hote_.defilement_demande(true);
+  Btnlect.setVisible(false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Change of type.
+
+void EnteteActe::Typeacte_KeyPress(int& keyAscii) {
+  const saisie::ActeTravail& entete = acte_.entete();
+  if (keyAscii != 2 || entete.comacte.isEmpty() || entete.numero.isEmpty() || entete.annee.isEmpty() ||
+      entete.typeacte.isEmpty()) {
+    app().MsgBox(QStringLiteral("Pour modifier un acte, il faut un acte ne croyez vous pas!!!"), vbInformation);
+    return;
+  }
+  Typeacte.setLocked(false);
+  const QString actuel = acte_.type();
+  QString nouveau;
+  if (actuel == QLatin1String("B"))
+    nouveau = QStringLiteral("N");
+  else if (actuel == QLatin1String("S"))
+    nouveau = QStringLiteral("D");
+  else if (actuel == QLatin1String("D"))
+    nouveau = QStringLiteral("S");
+  else if (actuel == QLatin1String("N"))
+    nouveau = QStringLiteral("B");
+  else {
+    const QString reponse = app().InputBox(
+        QStringLiteral("Vers quel type d'acte voulez vous migrer cet acte.\n\nMariage = M - Congé = C - Divorce = V - "
+                       "Contrat de mariage = T\nRéhabilitation = R - Fiançailles = F - Bans = A - Publication = P"));
+    if (reponse == actuel) {
+      app().MsgBox(QStringLiteral("Il ne sert à rien de transformer un acte en son sosie!!! Pas vrai!!!"),
+                   vbInformation);
+      Typeacte.setLocked(true);
+      return;
+    }
+    if (Len(reponse) != 1 || !QStringLiteral("MCVTFRAP").contains(reponse)) {
+      app().MsgBox(QStringLiteral("vous ne pouvez saisir que M C V T F R A et P !! Désolé!!!"), vbInformation);
+      Typeacte.setLocked(true);
+      return;
+    }
+    nouveau = reponse;
+  }
+  // The act retyped is the act of the working tables, and it must be stored.
+  const QString clef = acte_.clef_travail().value_or(QString());
+  const bool range =
+      !clef.isEmpty() &&
+      m_.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM actes WHERE clef = ?"), {Value(clef)}).toLong() > 0;
+  if (!range) {
+    app().MsgBox(QStringLiteral("Cet acte n'est pas encore rangé!!! Rangez-le d'abord, vous pourrez ensuite changer "
+                                "son type!!"),
+                 vbInformation);
+    Typeacte.setLocked(true);
+    return;
+  }
+  // Witnesses 19 and 20 would have no number left once the godparents become witnesses 1 and 2.
+  if (nouveau == QLatin1String("N") && acte_.temoins_sans_place(clef)) {
+    app().MsgBox(QStringLiteral("Ce baptême a des témoins 19 ou 20 : une naissance n'a pas de place pour eux une "
+                                "fois le parrain et la marraine devenus témoins 1 et 2!!! Changement de type "
+                                "impossible!!"),
+                 vbInformation);
+    Typeacte.setLocked(true);
+    return;
+  }
+  hote_.retype_acte(clef, nouveau);
+  Typeacte.setLocked(true);
+}
+
+void EnteteActe::Typeacte_LostFocus() { Typeacte.setLocked(true); }
+
+void EnteteActe::rend_choix_type() {
+  Typeacte.setText(QString());
+  acte_.oublie_type();
+  listeacte.setText(QString());
+  listeacte.setListIndex(-1);
+  listeacte.setVisible(true);
+  Ltitre.setVisible(false);
+}
+
+void EnteteActe::compte_acte_range(const QString& type) {
+  if (const auto it = actes_par_type_.find(type); it != actes_par_type_.end()) ++it->second;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Design and bindings.
+
+namespace {
+
+Font police(double taille, bool gras = true, bool italique = false) {
+  Font f;
+  f.name = QStringLiteral("Times New Roman");
+  f.size = taille;
+  f.bold = gras;
+  f.italic = italique;
+  return f;
+}
+
+}  // namespace
+
+void EnteteActe::conception() {
+  const Color gris = 0x00E0E0E0;
+  for (std::size_t i = premier_controle_; i < fenetre_.controls().size(); ++i)
+    fenetre_.controls()[i]->setFont(police(9.75));
+  listeacte.move(120, 120, 4215, 315);
+  listeacte.setStyle(ComboBox::DropdownList);
+  Label3.setCaption(QStringLiteral("Types dactes   <---choix--->   Communes"));
+  Label3.move(4440, 140, 5160, 255);  // wholly under the title band once it shows
+  listecom.move(9720, 140, 3855, 315);
+  listecom.setStyle(ComboBox::DropdownList);
+  Ltitre.move(0, 0, 13575, 375);
+  Ltitre.setAlignment(2);
+  Ltitre.setFont(police(14.25));
+  Ltitre.setBackColor(0x00C0FFC0);
+
+  Frame1.setCaption(QStringLiteral("Données concernant l'acte"));
+  Frame1.move(120, 480, 13455, 1815);
+  Frame1.setBackColor(gris);
+  Flacte.setCaption(QStringLiteral(
+      "Commune Type  Année  Numéro    Date acte         Heure         Jem       aff   Date événement Heure    "
+      "Lieu évén.  Notaire"));
+  Flacte.move(120, 240, 13200, 255);
+  Flacte.setBackColor(gris);
+  struct Place {
+    TextBox* t;
+    int left, width, max;
+  };
+  for (const Place& p :
+       // Each box under its word of the column label, as the label's font spaces them.
+       {Place{&codeCom, 120, 735, 0}, Place{&Typeacte, 900, 375, 0}, Place{&Annee, 1320, 615, 0},
+        Place{&Numero, 1980, 615, 4}, Place{&dateacte, 2640, 1215, 10}, Place{&heureacte, 4080, 495, 2},
+        Place{&jev, 4800, 735, 0}, Place{&dateven, 6240, 1215, 10}, Place{&Heureven, 7560, 495, 2},
+        Place{&Lieueven, 8280, 855, 6}, Place{&Notaire, 9240, 4095, 100}}) {
+    p.t->move(p.left, 540, p.width, 315);
+    p.t->setMaxLength(p.max);
+  }
+  cejour.move(5880, 600, 195, 195);
+  for (TextBox* t : {&codeCom, &Typeacte, &Annee, &Numero, &Lieueven}) {
+    t->setLocked(true);
+    t->setBackColor(0x00C0C0C0);
+  }
+  Numero.setAlignment(2);
+  Label4.setCaption(QStringLiteral("Notes"));
+  Label4.move(120, 960, 615, 255);
+  Notes.move(780, 900, 8055, 315);
+  Notes.setMaxLength(200);
+  Label5.setCaption(QStringLiteral("N° de photo"));
+  Label5.move(8940, 960, 1095, 255);
+  Nphoto.move(10080, 900, 3255, 315);
+  Nphoto.setMaxLength(250);
+  Label7.setCaption(QStringLiteral("Commentaires concernant l'acte. Touche entrée pour agrandir"));
+  Label7.move(120, 1320, 3255, 435);
+  Comment.move(3420, 1260, 9915, 495);
+  Comment.setMultiLine(true);
+  Comment.setScrollBars(true);
+  liblieuacte.move(8280, 840, 4215, 315);
+  liblieuacte.setVisible(false);
+  liblieuacte.setStyle(ComboBox::DropdownList);
+
+  codeCom.setToolTipText(
+      QStringLiteral("Champ non modifiable. Pour changer ce code, il vous faut changer de commune de relevés"));
+  Typeacte.setToolTipText(QStringLiteral(
+      "Champ non modifiable. Pour changer ce code, il vous faut soit changer de type d'acte relevé, soit migrer un "
+      "acte vers un autre type compatible avec CTRL + B"));
+  Annee.setToolTipText(
+      QStringLiteral("Champ non modifiable. Pour changer l'année, il vous faut changer la date de l'acte"));
+  Numero.setToolTipText(QStringLiteral(
+      "Ce N° est autogéré mais vous pouvez le faire correspondre avec le N° sur registre à condition qu'il soit "
+      "unique dans une année sur une même commune et sur un même type d'acte."));
+  dateacte.setToolTipText(
+      QStringLiteral("Pour modifier la date double cliquez dessus. Intégrité oblige!!, Vous pouvez saisir des dates du "
+                     "calendrier grégorien ou du calendrier républicain"));
+  heureacte.setToolTipText(QStringLiteral("Il s'agit de l'heure de l'enregistrement de l'acte"));
+  jev.setToolTipText(QStringLiteral(
+      "Ce chiffre permet de gérer la date de l'événement. Exemple pour une naissance la veille, taper 1, avant "
+      "veille tapez 2 et la date d'événement sera modifiée en conséquense."));
+  cejour.setToolTipText(QStringLiteral(
+      "Cochez cette case pour que les mots « né(e) ou décédé(e) ce jour » apparaissent dans le texte de l'acte"));
+  dateven.setToolTipText(QStringLiteral("C'est la date de l'événement enregistré"));
+  Heureven.setToolTipText(QStringLiteral("C'est l'heure de l'événement enregistré"));
+  Lieueven.setToolTipText(QStringLiteral(
+      "Double cliquez sur ce champ pour accéder aux communes par le libellé. C'est la commune du lieu de "
+      "l'événement (exemple Mariage pour un congé)"));
+  liblieuacte.setToolTipText(QStringLiteral("il vous embéte hein!!! double cliquez dessus et basta!!!"));
+  Notaire.setToolTipText(
+      QStringLiteral("Champ libre permettant d'enregistrer les données concernant le notaire (adresse, étude..)"));
+  Notes.setToolTipText(QStringLiteral(
+      "200 caractères disponibles pour enregistrer les infos importantes. Double clic pour sauvegarder et "
+      "rafraichir la saisie"));
+  Comment.setToolTipText(QStringLiteral(
+      "65000 caractères disponibles pour enregistrer les infos de masse.Touche Entrée pour agrandir. Double clic "
+      "pour sauvegarder et rafraichir la saisie"));
+
+  Fraparticipants.setCaption(QStringLiteral("Participants"));
+  Fraparticipants.move(120, 2280, 1335, 3855);
+  Psauver.setCaption(QStringLiteral("Sauver"));
+  Psauver.move(120, 2880, 1095, 375);
+  Psauver.setVisible(false);
+  Btnlect.setCaption(QStringLiteral("Lire les actes par défilement"));
+  Btnlect.move(120, 2400, 1095, 975);
+  Btnlect.setFont(police(8.25, true, true));  // as the role buttons
+}
+
+void EnteteActe::relie() {
+  static const BindingTable<EnteteActe> liaisons = {
+      BIND(EnteteActe, listecom, Click, Listecom_Click),
+      BIND(EnteteActe, listeacte, Click, listeacte_Click),
+      BIND(EnteteActe, dateacte, Change, dateacte_Change),
+      BIND(EnteteActe, Annee, Change, Annee_Change),
+      BIND(EnteteActe, jev, Change, jev_Change),
+      BIND(EnteteActe, dateven, Change, dateven_Change),
+      BIND(EnteteActe, Lieueven, DblClick, Lieueven_DblClick),
+      BIND(EnteteActe, liblieuacte, Click, liblieuacte_Click),
+      BIND(EnteteActe, liblieuacte, LostFocus, liblieuacte_LostFocus),
+      BIND(EnteteActe, dateacte, DblClick, dateacte_DblClick),
+      BIND(EnteteActe, dateacte, GotFocus, dateacte_GotFocus),
+      BIND(EnteteActe, dateacte, LostFocus, dateacte_LostFocus),
+      BIND(EnteteActe, heureacte, LostFocus, heureacte_LostFocus),
+      BIND(EnteteActe, jev, LostFocus, jev_LostFocus),
+      BIND(EnteteActe, cejour, LostFocus, cejour_LostFocus),
+      BIND(EnteteActe, Heureven, LostFocus, Heureven_LostFocus),
+      BIND(EnteteActe, Lieueven, LostFocus, Lieueven_LostFocus),
+      BIND(EnteteActe, Notes, LostFocus, Notes_LostFocus),
+      BIND(EnteteActe, Notes, DblClick, Notes_DblClick),
+      BIND(EnteteActe, Comment, DblClick, Comment_DblClick),
+      BIND(EnteteActe, Comment, KeyPress, Comment_KeyPress),
+      BIND(EnteteActe, Psauver, Click, Psauver_Click),
+      BIND(EnteteActe, Btnlect, Click, Btnlect_Click),
+      BIND(EnteteActe, Typeacte, KeyPress, Typeacte_KeyPress),
+      BIND(EnteteActe, Typeacte, LostFocus, Typeacte_LostFocus),
+  };
+  fenetre_.bind(*this, liaisons);
 }

@@ -1,27 +1,40 @@
 #pragma once
 // The act header of the entry window: the choice of commune and type with the title, the header's
 // boxes with their dates, key and number, the participants' frame, and the act being typed that
-// they feed. The window is made of it and of the person side (cote_individu.h); what needs both
-// (choosing a commune or a type, saving, storing, browsing) is the window's.
+// they feed. A member of the window, with the person side (cote_individu.h); it makes and binds its
+// controls and tells the window what it needs through saisie::FenetreParties.
 #include <QString>
+#include <cstddef>
 #include <map>
 
 #include "plateforme/ihm/forms.h"
 #include "saisie/acte_en_saisie.h"
 #include "saisie/etat_saisie.h"
+#include "saisie/fenetre_parties.h"
 
 class ModulePartage;
 
 class EnteteActe {
- protected:
   // First: the controls below are made on the window.
   Form& fenetre_;
+  saisie::FenetreParties& hote_;
   ModulePartage& m_;
   EtatSaisie& s_;
+  saisie::ActeEnSaisie& acte_;
+  const std::size_t premier_controle_ = fenetre_.controls().size();
 
  public:
+  // Makes its controls on `fenetre`; the act typed is `acte`.
+  EnteteActe(Form& fenetre, saisie::FenetreParties& hote, ModulePartage& m, saisie::ActeEnSaisie& acte);
+  // Binds its handlers to its controls, when the window binds its own: the window's handlers follow
+  // the header's and the person side's follow the window's, as the users' walks through them expect.
+  void relie();
   EnteteActe(const EnteteActe&) = delete;
   EnteteActe& operator=(const EnteteActe&) = delete;
+
+  // ---- Commune and type ----
+  void Listecom_Click();
+  void listeacte_Click();
 
   // ---- Header fields and dates ----
   void dateacte_Change();
@@ -32,6 +45,7 @@ class EnteteActe {
   void liblieuacte_Click();
   void liblieuacte_LostFocus();
   void dateacte_DblClick();
+  void dateacte_GotFocus();
   void dateacte_LostFocus();
   void Comment_KeyPress(int& keyAscii);
   void heureacte_LostFocus();
@@ -43,11 +57,30 @@ class EnteteActe {
   void Notes_DblClick();
   void Comment_DblClick();
 
+  // ---- Participants ----
+  void Psauver_Click();
+  void Btnlect_Click();
+
+  // ---- Change of type ----
+  void Typeacte_KeyPress(int& keyAscii);
+  void Typeacte_LostFocus();
+
   // ---- Key and number ----
   void construction_cle_acte();
 
   // The act being typed: its header as the boxes write it.
   saisie::ActeEnSaisie& acte() { return acte_; }
+
+  // ---- What the window asks of the header ----
+  // The title: commune, type and the count of acts of the type.
+  void montre_titre();
+  // Clears the header's boxes.
+  void efface_entete();
+  // The counts of the title are counted again (acts written elsewhere); an act of `type` was stored.
+  void oublie_comptes() { actes_par_type_.clear(); }
+  void compte_acte_range(const QString& type);
+  // The type is chosen again: the box and the act lose it, the list of types shows.
+  void rend_choix_type();
 
   // ---- What other windows ask of the header ----
   // The act's comment as the zoom window gives it back.
@@ -89,26 +122,14 @@ class EnteteActe {
   CommandButton Psauver{&fenetre_, QStringLiteral("Psauver"), &Fraparticipants};
   CommandButton Btnlect{&fenetre_, QStringLiteral("Btnlect"), &Fraparticipants};
 
- protected:
-  EnteteActe(Form& fenetre, ModulePartage& m);
-  virtual ~EnteteActe() = default;
+ private:
   Application& app() const { return fenetre_.app(); }
-  // What the header asks of its window: the act and the person shown into the working tables (true
-  // when refused); an act date typed (the window's buttons of another act go).
-  virtual bool sauve_acte_transit() = 0;
-  virtual void date_acte_tapee() = 0;
-  // The title: commune, type and the count of acts of the type.
-  void montre_titre();
-  // Clears the header's boxes.
-  void efface_entete();
+  void conception();
   // Shows the number the model gave (-1: none, 0: all taken, with the message); false without one.
   bool montre_numero(int n);
 
-  saisie::ActeEnSaisie acte_;
   // Acts by type for the title, counted once and forgotten whenever the window writes actes:
   // the title is written at every composition, and counting scans the acts.
   std::map<QString, qint64> actes_par_type_;
-
- private:
   bool ecriture_date_ = false;  // the act date being written in its ten-character form
 };

@@ -72,9 +72,9 @@ bool Fchmemo::rend_texte() {
   }
   if (!app().isLoaded<Fsaisie>()) return true;
   if (zoom_ == Zoom::Acte)
-    app().form<Fsaisie>().rend_commentaire_acte(texte);
+    app().form<Fsaisie>().entete().rend_commentaire_acte(texte);
   else if (zoom_ == Zoom::Individu)
-    app().form<Fsaisie>().rend_commentaire_individu(texte);
+    app().form<Fsaisie>().individu().rend_commentaire_individu(texte);
   return true;
 }
 

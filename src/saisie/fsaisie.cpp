@@ -24,13 +24,15 @@ using domaine::Role;
 
 Fsaisie::Fsaisie(Application& app, ModulePartage& m)
     : Form(app, QStringLiteral("Fsaisie")),
-      EnteteActe(*this, m),
-      CoteIndividu(*this, m, *this, *this),
       m_(m),
-      s_(m.etat<EtatSaisie>()) {
+      s_(m.etat<EtatSaisie>()),
+      acte_(saisie::SourcesSaisie::du_module(m)),
+      entete_(*this, *this, m, acte_),
+      individu_(*this, *this, m, entete_) {
   conception();
-  conception_individu();
+  entete_.relie();
   relie();
+  individu_.relie();
 }
 
 Fsaisie::~Fsaisie() = default;
@@ -38,10 +40,10 @@ Fsaisie::~Fsaisie() = default;
 // ---------------------------------------------------------------------------------------------
 // Opening, commune and type, title, closing.
 
-void Fsaisie::affiche_titre_saisie() { montre_titre(); }
+void Fsaisie::affiche_titre_saisie() { entete_.montre_titre(); }
 
 void Fsaisie::efface_acte() {
-  efface_entete();
+  entete_.efface_entete();
   libacte.setText(QString());
 }
 
@@ -50,10 +52,29 @@ void Fsaisie::date_acte_tapee() {
   Btnmodif.setVisible(false);
 }
 
+void Fsaisie::date_acte_entree() { listemodif.setVisible(false); }
+
+void Fsaisie::commune_choisie(const std::optional<QString>& departement) {
+  if (departement)
+    for (ComboBox* d : {&individu_.depdom, &individu_.depnais, &individu_.depdcd, &individu_.depori})
+      d->setText(*departement);
+  individu_.charge_communes_defaut();
+  for (TextBox* t : {&individu_.codelieudom, &individu_.codelieunais, &individu_.codelieudcd, &individu_.codelieuori})
+    t->setText(QStringLiteral("0"));
+  btnchanger.setVisible(true);
+  Btnmodif.setVisible(true);
+}
+
+void Fsaisie::type_choisi() {
+  Btnmodif.setVisible(true);
+  btnchanger.setVisible(true);
+  individu_.affiche_participants();
+}
+
 void Fsaisie::Form_Load() {
   demarrage::centre_fenetre(*this, 10155, 13900);
-  listecom.clear();
-  liblieuacte.clear();
+  entete_.listecom.clear();
+  entete_.liblieuacte.clear();
   {
     // Tens of thousands of communes: only the two columns shown, read as the engine holds them, the
     // lists filled once read.
@@ -69,20 +90,21 @@ void Fsaisie::Form_Load() {
                                       const QByteArrayView dep = code.first(std::min<qsizetype>(code.size(), 2));
                                       if (dep == "19" || dep == "23" || dep == "87") limousin.push_back(toutes.back());
                                     });
-    liblieuacte.setItems(std::move(toutes));
-    listecom.setItems(std::move(limousin));
+    entete_.liblieuacte.setItems(std::move(toutes));
+    entete_.listecom.setItems(std::move(limousin));
   }
-  listeacte.clear();
+  entete_.listeacte.clear();
   auto types = m_.base_en_cours->openTable(QStringLiteral("typacte"));
-  for (types->moveFirst(); !types->eof(); types->moveNext()) listeacte.addItem(types->text(QStringLiteral("libelle")));
+  for (types->moveFirst(); !types->eof(); types->moveNext())
+    entete_.listeacte.addItem(types->text(QStringLiteral("libelle")));
 
-  charge_liste_textes();
-  charge_liste_metiers();
-  charge_liste_departements();
-  charge_liste_qualites();
+  individu_.charge_liste_textes();
+  individu_.charge_liste_metiers();
+  individu_.charge_liste_departements();
+  individu_.charge_liste_qualites();
 
   btnchanger.setVisible(false);
-  Ltitre.setVisible(false);
+  entete_.Ltitre.setVisible(false);
   verif.setVisible(m_.mode_admin == QLatin1String("A"));
   acte_.libere_date(QString());
   if (m_.compte_enregistrements(m_.table_transactes) > 0) {
@@ -91,80 +113,29 @@ void Fsaisie::Form_Load() {
   } else {
     if (m_.compte_actes() == 0) {
       // A new base: the reference first names complete from the first act on.
-      charge_liste_noms();
-      charge_liste_prenoms();
-      listeacte_Click();
+      individu_.charge_liste_noms();
+      individu_.charge_liste_prenoms();
+      entete_.listeacte_Click();
       return;
     }
     // The first key from the key's index, not a keyset of every act.
     const QString clef = m_.base_en_cours->scalar(QStringLiteral("SELECT Min(clef) FROM actes")).toString();
     const domaine::CleActe premiere{clef};
     const QString code = premiere.commune();
-    for (int i = 0; i < listecom.listCount(); ++i)
-      if (listecom.list(i).endsWith(QStringLiteral("  ") + code)) listecom.setText(listecom.list(i));
-    Listecom_Click();
+    for (int i = 0; i < entete_.listecom.listCount(); ++i)
+      if (entete_.listecom.list(i).endsWith(QStringLiteral("  ") + code))
+        entete_.listecom.setText(entete_.listecom.list(i));
+    entete_.Listecom_Click();
     QString type = premiere.type();
     m_.table_technique->seek(QStringLiteral("="), {Value(QStringLiteral("dertype"))});
     if (!m_.table_technique->noMatch() && !m_.table_technique->field(QStringLiteral("libelle")).isEmpty())
       type = m_.table_technique->text(QStringLiteral("libelle"));
     m_.table_typacte->seek(QStringLiteral("="), {Value(type)});
-    if (!m_.table_typacte->noMatch()) listeacte.setText(m_.table_typacte->text(QStringLiteral("libelle")));
+    if (!m_.table_typacte->noMatch()) entete_.listeacte.setText(m_.table_typacte->text(QStringLiteral("libelle")));
   }
-  charge_liste_noms();
-  charge_liste_prenoms();
-  listeacte_Click();
-}
-
-void Fsaisie::Listecom_Click() {
-  // The item reads "name  code": the communes whose code ends it, found by their code (the
-  // table holds tens of thousands), in the table's order.
-  const QString item = listecom.text();
-  std::vector<std::array<QString, 3>> communes;
-  for (qsizetype i = item.indexOf(QStringLiteral("  ")); i >= 0; i = item.indexOf(QStringLiteral("  "), i + 1))
-    m_.base_en_cours->forEachRow(QStringLiteral("SELECT code, libelle, codedep FROM commune WHERE code = ?"),
-                                 {Value(item.mid(i + 2))}, [&](const std::vector<Value>& l) {
-                                   const QString code = l[0].toString(), nom_commune = l[1].toString();
-                                   if (nom_commune + QStringLiteral("  ") + code == item)
-                                     communes.push_back({code, nom_commune, l[2].toString()});
-                                 });
-  std::sort(communes.begin(), communes.end(),
-            [](const auto& a, const auto& b) { return compareNoCase(a[0], b[0]) < 0; });
-  for (const auto& [code, nom_commune, codedep] : communes) {
-    acte_.choisit_commune(code, nom_commune);
-    codeCom.setText(code);
-    Lieueven.setText(code);
-    for (ComboBox* d : {&depdom, &depnais, &depdcd, &depori}) d->setText(codedep);
-    listecom.setVisible(false);
-    if (!acte_.type().isEmpty()) {
-      Ltitre.setVisible(true);
-      affiche_titre_saisie();
-    }
-  }
-  charge_communes_defaut();
-  for (TextBox* t : {&codelieudom, &codelieunais, &codelieudcd, &codelieuori}) t->setText(QStringLiteral("0"));
-  btnchanger.setVisible(true);
-  Btnmodif.setVisible(true);
-  Show();
-  dateacte.setFocus();
-}
-
-void Fsaisie::listeacte_Click() {
-  auto rs = m_.base_en_cours->openTable(QStringLiteral("typacte"));
-  for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
-    if (rs->text(QStringLiteral("libelle")) != listeacte.text() || listeacte.text().isEmpty()) continue;
-    Typeacte.setText(rs->text(QStringLiteral("code")));
-    acte_.choisit_type(rs->text(QStringLiteral("code")), rs->text(QStringLiteral("libelle")));
-    listeacte.setVisible(false);
-    if (!acte_.code_commune().isEmpty()) {
-      Ltitre.setVisible(true);
-      affiche_titre_saisie();
-    }
-  }
-  Btnmodif.setVisible(true);
-  btnchanger.setVisible(true);
-  affiche_participants();
-  Show();
-  dateacte.setFocus();
+  individu_.charge_liste_noms();
+  individu_.charge_liste_prenoms();
+  entete_.listeacte_Click();
 }
 
 void Fsaisie::btnchanger_Click() {
@@ -172,20 +143,16 @@ void Fsaisie::btnchanger_Click() {
   // and typing another act would overwrite it.
   if (!demarrage::refus_acte_en_cours(m_, demarrage::RefusActeEnCours::autre_chose, &app()).isEmpty()) return;
   efface_acte();
-  efface_individu();
+  individu_.efface_individu();
   Btnmodif.setVisible(false);
   Btnsupprimer.setVisible(false);
   btnchanger.setVisible(false);
-  Typeacte.setText(QString());
-  listeacte.setText(QString());
-  listeacte.setListIndex(-1);
-  listeacte.setVisible(true);
-  Ltitre.setVisible(false);
+  entete_.rend_choix_type();
   acte_.oublie_date();
 }
 
 bool Fsaisie::garde_avant_de_quitter() {
-  const bool personne = Fraindiv.visible() && !Prenom.text().isEmpty();
+  const bool personne = individu_.Fraindiv.visible() && !individu_.Prenom.text().isEmpty();
   if (libacte.text().isEmpty() && !personne) return true;
   // An act without its full key cannot be kept: the box said so, and the program still ends.
   return !sauve_acte_transit() || refus_incomplet_;
@@ -224,51 +191,35 @@ void Fsaisie::Btnfermer_Click() {
 // ---------------------------------------------------------------------------------------------
 // Header fields and dates.
 
-void Fsaisie::dateacte_GotFocus() {
-  listemodif.setVisible(false);
-  dateacte.setLocked(!libacte.text().isEmpty());
-}
-
 // ---------------------------------------------------------------------------------------------
 // Key and number.
 
 // ---------------------------------------------------------------------------------------------
 // Working copy.
 
-void Fsaisie::lit_controles() {
-  if (!Fraindiv.visible()) {
-    acte_.lit_personne(std::nullopt);
-    return;
-  }
-  saisie::PersonneTravail p = personne_.lit();
-  p.role = codetypeindiv.text();
-  acte_.lit_personne(p);
-}
-
 bool Fsaisie::sauve_acte_transit() {
   refus_incomplet_ = false;
-  lit_controles();
+  acte_.lit_personne(individu_.personne_du_cadre());
   using Etat = saisie::Sauvegarde::Etat;
   if (const saisie::Sauvegarde refus = acte_.verifie(); refus.etat != Etat::faite) {
     app().MsgBox(refus.message, vbInformation);
     refus_incomplet_ = refus.etat == Etat::incomplete;
     return true;
   }
-  construction_cle_acte();
+  entete_.construction_cle_acte();
   const saisie::Sauvegarde r = acte_.sauve(verif.visible() && verif.value() == 1);
   if (r.verification_refusee) {
     app().MsgBox(r.message, vbInformation);
     verif.setValue(0);
   }
   if (r.personne_ecrite) {
-    ajout_qualite();
+    individu_.ajout_qualite();
   } else if (r.personne_a_effacer &&
              app().MsgBox(QStringLiteral("Attention cet individu va être effacé!!!. Voulez vous continuer ?"),
                           vbYesNo | vbDefaultButton2) == vbYes) {
     acte_.efface_personne();
-    listes_.perime();
-  } else if (r.personne_sans_prenom && acte_.personne() &&
-             saisie::personne_tapee(personne_ouverte_, *acte_.personne())) {
+    individu_.listes_perimees();
+  } else if (r.personne_sans_prenom && acte_.personne() && individu_.tapee_depuis_ouverture(*acte_.personne())) {
     // Nothing of a person without a first name is kept: said before it goes. "Non" keeps it on
     // screen and refuses what the save was for (storing the act, opening another person).
     if (app().MsgBox(QStringLiteral("Attention : cet individu n'a pas de prénom. Un individu sans prénom n'est pas "
@@ -276,10 +227,10 @@ bool Fsaisie::sauve_acte_transit() {
                                     "sans lui ?"),
                      vbYesNo | vbDefaultButton2) == vbNo) {
       compose_acte();
-      Prenom.setFocus();
+      individu_.Prenom.setFocus();
       return true;
     }
-    personne_ouverte_ = *acte_.personne();
+    individu_.tient_pour_ouverte(*acte_.personne());
   }
   compose_acte();
   Btnmodif.setVisible(false);
@@ -300,7 +251,7 @@ bool Fsaisie::range_acte_en_cours() {
 }
 
 bool Fsaisie::charge_acte_trans(const QString& clef) {
-  actes_par_type_.clear();  // other windows may have changed the acts before handing one over
+  entete_.oublie_comptes();  // other windows may have changed the acts before handing one over
   // The working tables hold one act only, and only the user stores it: another act is not loaded
   // over it.
   if (!demarrage::refus_acte_en_cours(m_, demarrage::RefusActeEnCours::autre_chose, &app()).isEmpty()) return false;
@@ -328,56 +279,58 @@ void Fsaisie::restaure_acte_transit() {
     return;
   }
   const saisie::ActeTravail& t = lu->acte;
-  listecom.setVisible(false);
-  listeacte.setVisible(false);
+  entete_.listecom.setVisible(false);
+  entete_.listeacte.setVisible(false);
   // The commune and type first: the rules of the header read them.
-  if (lu->commune_connue) listecom.setText(lu->commune + QStringLiteral("  ") + t.comacte);
-  listeacte.setText(lu->libelle_type);
+  if (lu->commune_connue) entete_.listecom.setText(lu->commune + QStringLiteral("  ") + t.comacte);
+  entete_.listeacte.setText(lu->libelle_type);
 
-  codeCom.setText(t.comacte);
-  Typeacte.setText(t.typeacte);
-  Annee.setText(t.annee);
-  Numero.setText(t.numero);
+  entete_.codeCom.setText(t.comacte);
+  entete_.Typeacte.setText(t.typeacte);
+  entete_.Annee.setText(t.annee);
+  entete_.Numero.setText(t.numero);
 
   // Act date: a republican date left by older bases comes back Gregorian.
   if (!lu->gregorienne.isEmpty() || lu->calendrier_inconnu) acte_.note_gregorienne(lu->gregorienne);
   if (lu->calendrier_inconnu) app().MsgBox(m_.mess_date_calendrier, vbInformation);
-  dateacte.setText(lu->dateacte);
-  if (Annee.text() != t.annee) Annee.setText(t.annee);
-  Numero.setText(t.numero);
-  heureacte.setText(t.heureacte);
+  entete_.dateacte.setText(lu->dateacte);
+  if (entete_.Annee.text() != t.annee) entete_.Annee.setText(t.annee);
+  entete_.Numero.setText(t.numero);
+  entete_.heureacte.setText(t.heureacte);
 
   if (const QString& ev = t.dateven; !ev.isEmpty()) {
-    dateven.setText(ev);
+    entete_.dateven.setText(ev);
     // From the date the box holds now: its own rule may have rewritten it.
-    const QString compte = acte_.compte_jours(dateacte.text(), ev);
+    const QString compte = acte_.compte_jours(entete_.dateacte.text(), ev);
     // The count is written even when the field holds it, so that the event date is derived again.
-    if (jev.text() == compte && compte != QLatin1String("999999"))
-      jev.setText(compte == QLatin1String("0") ? QStringLiteral("1") : QStringLiteral("0"));
-    jev.setText(compte);
-    if (compte == QLatin1String("999999") && dateven.text() != ev) dateven.setText(ev);
+    if (entete_.jev.text() == compte && compte != QLatin1String("999999"))
+      entete_.jev.setText(compte == QLatin1String("0") ? QStringLiteral("1") : QStringLiteral("0"));
+    entete_.jev.setText(compte);
+    if (compte == QLatin1String("999999") && entete_.dateven.text() != ev) entete_.dateven.setText(ev);
   }
   if (lu->cejour_visible) {
-    cejour.setValue(t.cejour ? 1 : 0);
+    entete_.cejour.setValue(t.cejour ? 1 : 0);
   } else {
-    cejour.setVisible(false);
-    cejour.setValue(0);
+    entete_.cejour.setVisible(false);
+    entete_.cejour.setValue(0);
   }
-  Heureven.setText(t.heureven);
-  Lieueven.setText(t.lieueven);
-  Notaire.setText(t.notaire);
-  Notes.setText(t.notes);
-  Comment.setText(t.comment);
-  Nphoto.setText(t.photo);
+  entete_.Heureven.setText(t.heureven);
+  entete_.Lieueven.setText(t.lieueven);
+  entete_.Notaire.setText(t.notaire);
+  entete_.Notes.setText(t.notes);
+  entete_.Comment.setText(t.comment);
+  entete_.Nphoto.setText(t.photo);
   verif.setValue(verif.visible() && t.actif == QLatin1String("P") ? 1 : 0);
 
   if (lu->commune_connue)
-    for (ComboBox* d : {&depdom, &depnais, &depdcd, &depori}) d->setText(lu->departement);
-  charge_communes_defaut();
-  for (TextBox* b : {&codelieudom, &codelieudcd, &codelieunais, &codelieuori}) b->setText(QStringLiteral("0"));
-  affiche_participants();
+    for (ComboBox* d : {&individu_.depdom, &individu_.depnais, &individu_.depdcd, &individu_.depori})
+      d->setText(lu->departement);
+  individu_.charge_communes_defaut();
+  for (TextBox* b : {&individu_.codelieudom, &individu_.codelieudcd, &individu_.codelieunais, &individu_.codelieuori})
+    b->setText(QStringLiteral("0"));
+  individu_.affiche_participants();
   Btnmodif.setVisible(false);
-  Ltitre.setVisible(true);
+  entete_.Ltitre.setVisible(true);
   affiche_titre_saisie();
 }
 
@@ -388,7 +341,7 @@ void Fsaisie::Btnvalider_Click() { range_acte(false); }
 
 bool Fsaisie::range_acte(bool silencieux) {
   bool range = false;
-  if (dateacte.text().isEmpty()) {
+  if (entete_.dateacte.text().isEmpty()) {
     app().MsgBox(
         QStringLiteral("Vous n'avez pas d'acte à sauvegarder car pas de date d'acte de saisie!!! logique non!!!"),
         vbInformation);
@@ -413,27 +366,27 @@ bool Fsaisie::range_acte(bool silencieux) {
     acte_.oublie_chargee();
     acte_.copie().range(&anciens, &nouveaux, &nouvel_acte);
     // The title's count follows the act stored instead of counting the acts again.
-    if (const auto it = actes_par_type_.find(type); it != actes_par_type_.end() && nouvel_acte) ++it->second;
+    if (nouvel_acte) entete_.compte_acte_range(type);
     acte_.copie().vide();
     efface_acte();
-    efface_individu();
-    Fraindiv.setVisible(false);
+    individu_.efface_individu();
+    individu_.Fraindiv.setVisible(false);
     Btnmodif.setVisible(true);
     Btnsupprimer.setVisible(false);
     btnchanger.setVisible(true);
     if (!silencieux) app().MsgBox(m_.mess_acte_range, vbInformation);
     ouvre_defilement();
-    affiche_participants();
+    individu_.affiche_participants();
     Show();
-    dateacte.setFocus();
-    charge_liste_prenoms();
+    entete_.dateacte.setFocus();
+    individu_.charge_liste_prenoms();
     // The surnames follow the act stored instead of being read again from every person.
-    suit_liste_noms(listes_.range_noms(anciens, nouveaux));
+    individu_.suit_rangement(anciens, nouveaux);
     range = true;
   }
   acte_.oublie_date();
-  dateacte.setLocked(false);
-  listeacte_Click();
+  entete_.dateacte.setLocked(false);
+  entete_.listeacte_Click();
   return range;
 }
 
@@ -452,14 +405,14 @@ void Fsaisie::Btnsupprimer_Click() {
   if (app().MsgBox(m_.mess_confirme_suppression, vbYesNo | vbDefaultButton2) == vbYes) {
     // Nothing in the working tables: no key, nothing is deleted.
     if (!acte_.supprime()) return;
-    listes_.perime();
-    actes_par_type_.clear();
+    individu_.listes_perimees();
+    entete_.oublie_comptes();
     acte_.oublie_date();
     efface_acte();
-    efface_individu();
-    dateacte.setLocked(false);
+    individu_.efface_individu();
+    entete_.dateacte.setLocked(false);
     for (CommandButton* b : {&Paller, &Pdebut, &Psuivant, &Pprecedent, &Pfin, &Pterminer}) b->setVisible(false);
-    for (CommandButton* b : {&Btnlect, &Btnvalider, &Btnmodif}) b->setVisible(true);
+    for (CommandButton* b : {&entete_.Btnlect, &Btnvalider, &Btnmodif}) b->setVisible(true);
     Btnsupprimer.setVisible(false);
     btnchanger.setVisible(true);
     app().MsgBox(m_.mess_acte_supprime, vbInformation);
@@ -467,41 +420,18 @@ void Fsaisie::Btnsupprimer_Click() {
   }
 }
 
-void Fsaisie::Psauver_Click() {
-  if (!dateacte.text().isEmpty())
-    sauve_acte_transit();
-  else
-    app().MsgBox(QStringLiteral("Vous n'avez pas d'acte à sauvegarder car pas de date acte saisie!!! logique non!!!"),
-                 vbInformation);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Browsing.
 
 void Fsaisie::ouvre_defilement() { acte_.ouvre_defilement(); }
 
-void Fsaisie::Btnlect_Click() {
-  if (!libacte.text().isEmpty()) {
-    app().MsgBox(m_.mess_sauvegarder_acte, vbInformation);
-    return;
-  }
-  if (m_.compte_actes() == 0) {
-    app().MsgBox(
-        QStringLiteral(
-            "Aucun acte en base!!! Charger une commune ou commencez la saisie pour faire défiler!!! logique non!!!"),
-        vbInformation);
-    return;
-  }
-  ouvre_defilement();
-  if (!saisie::DefilementActes(*m_.base_en_cours, *acte_.type_defilement()).premier()) {
-    app().MsgBox(
-        QStringLiteral("Aucun acte pour ce type d'actes!!! Choisissez un autre type d'actes!!!! logique non!!!"),
-        vbInformation);
+void Fsaisie::defilement_demande(bool ouvert) {
+  if (!ouvert) {
     btnchanger.setVisible(true);
     return;
   }
   for (CommandButton* b : {&Paller, &Pdebut, &Pprecedent, &Psuivant, &Pfin, &Pterminer}) b->setVisible(true);
-  for (Control* c : std::initializer_list<Control*>{&Btnlect, &Btnvalider, &btnchanger, &Btnmodif, &listemodif})
+  for (Control* c : std::initializer_list<Control*>{&Btnvalider, &btnchanger, &Btnmodif, &listemodif})
     c->setVisible(false);
 }
 
@@ -588,12 +518,14 @@ void Fsaisie::Pterminer_Click() {
     if (!range_acte(true)) return;
   }
   for (CommandButton* b : {&Paller, &Pdebut, &Pprecedent, &Psuivant, &Pfin, &Pterminer}) b->setVisible(false);
-  for (CommandButton* b : {&Btnlect, &Btnvalider, &btnchanger, &Btnmodif}) b->setVisible(true);
+  for (CommandButton* b : {&entete_.Btnlect, &Btnvalider, &btnchanger, &Btnmodif}) b->setVisible(true);
   Btnsupprimer.setVisible(false);
-  aff_autres();
-  Fraparticipants.setVisible(true);
-  for (Frame* f : {&Fraepoux, &Fraepouse, &Fratem1, &Fratem2, &Fratem3, &Fraenf, &Fradeces}) f->setVisible(false);
-  Psauver.setVisible(false);
+  individu_.aff_autres();
+  entete_.Fraparticipants.setVisible(true);
+  for (Frame* f : {&individu_.Fraepoux, &individu_.Fraepouse, &individu_.Fratem1, &individu_.Fratem2,
+                   &individu_.Fratem3, &individu_.Fraenf, &individu_.Fradeces})
+    f->setVisible(false);
+  entete_.Psauver.setVisible(false);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -745,80 +677,19 @@ void Fsaisie::efface_recherche() {
 // ---------------------------------------------------------------------------------------------
 // Change of type.
 
-void Fsaisie::Typeacte_KeyPress(int& keyAscii) {
-  const saisie::ActeTravail& entete = acte_.entete();
-  if (keyAscii != 2 || entete.comacte.isEmpty() || entete.numero.isEmpty() || entete.annee.isEmpty() ||
-      entete.typeacte.isEmpty()) {
-    app().MsgBox(QStringLiteral("Pour modifier un acte, il faut un acte ne croyez vous pas!!!"), vbInformation);
-    return;
-  }
-  Typeacte.setLocked(false);
-  const QString actuel = acte_.type();
-  QString nouveau;
-  if (actuel == QLatin1String("B"))
-    nouveau = QStringLiteral("N");
-  else if (actuel == QLatin1String("S"))
-    nouveau = QStringLiteral("D");
-  else if (actuel == QLatin1String("D"))
-    nouveau = QStringLiteral("S");
-  else if (actuel == QLatin1String("N"))
-    nouveau = QStringLiteral("B");
-  else {
-    const QString reponse = app().InputBox(
-        QStringLiteral("Vers quel type d'acte voulez vous migrer cet acte.\n\nMariage = M - Congé = C - Divorce = V - "
-                       "Contrat de mariage = T\nRéhabilitation = R - Fiançailles = F - Bans = A - Publication = P"));
-    if (reponse == actuel) {
-      app().MsgBox(QStringLiteral("Il ne sert à rien de transformer un acte en son sosie!!! Pas vrai!!!"),
-                   vbInformation);
-      Typeacte.setLocked(true);
-      return;
-    }
-    if (Len(reponse) != 1 || !QStringLiteral("MCVTFRAP").contains(reponse)) {
-      app().MsgBox(QStringLiteral("vous ne pouvez saisir que M C V T F R A et P !! Désolé!!!"), vbInformation);
-      Typeacte.setLocked(true);
-      return;
-    }
-    nouveau = reponse;
-  }
-  // The act retyped is the act of the working tables, and it must be stored.
-  const QString clef = acte_.clef_travail().value_or(QString());
-  const bool range =
-      !clef.isEmpty() &&
-      m_.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM actes WHERE clef = ?"), {Value(clef)}).toLong() > 0;
-  if (!range) {
-    app().MsgBox(QStringLiteral("Cet acte n'est pas encore rangé!!! Rangez-le d'abord, vous pourrez ensuite changer "
-                                "son type!!"),
-                 vbInformation);
-    Typeacte.setLocked(true);
-    return;
-  }
-  // Witnesses 19 and 20 would have no number left once the godparents become witnesses 1 and 2.
-  if (nouveau == QLatin1String("N") && acte_.temoins_sans_place(clef)) {
-    app().MsgBox(QStringLiteral("Ce baptême a des témoins 19 ou 20 : une naissance n'a pas de place pour eux une "
-                                "fois le parrain et la marraine devenus témoins 1 et 2!!! Changement de type "
-                                "impossible!!"),
-                 vbInformation);
-    Typeacte.setLocked(true);
-    return;
-  }
+void Fsaisie::retype_acte(const QString& clef, const QString& type) {
   // The working copy is stored first: no edit is lost.
-  if (!range_acte_en_cours()) {
-    Typeacte.setLocked(true);
-    return;
-  }
+  if (!range_acte_en_cours()) return;
   QString k = clef;
-  change_typeacte(nouveau, k);
-  Typeacte.setLocked(true);
+  change_typeacte(type, k);
 }
-
-void Fsaisie::Typeacte_LostFocus() { Typeacte.setLocked(true); }
 
 bool Fsaisie::change_typeacte(const QString& type, QString& clef) {
   bool numeros_pris = false;
   const std::optional<QString> nouvelle = acte_.change_type(clef, type, &numeros_pris);
   if (numeros_pris) app().MsgBox(saisie::ActeEnSaisie::message_numeros_pris(), vbInformation);
   if (!nouvelle) return false;
-  actes_par_type_.clear();
+  entete_.oublie_comptes();
   clef = *nouvelle;
   charge_acte_trans(*nouvelle);
   compose_acte();

@@ -1,28 +1,35 @@
 #pragma once
-// The act-entry window: the act header (entete_acte.h) and the person side (cote_individu.h)
-// composed, with what needs both: choosing the commune and the type, the working copy of the act
-// being typed, storing, deleting, browsing, the search list and the change of type.
+// The act-entry window: the act header (entete_acte.h) and the person side (cote_individu.h) as its
+// members, with what needs both: the act being typed, its working copy, storing, deleting,
+// browsing, the search list and the change of type.
 #include <QString>
 #include <functional>
 #include <map>
 #include <optional>
 
-#include "libelle/sortie_libelle.h"
 #include "plateforme/ihm/forms.h"
 #include "saisie/cote_individu.h"
 #include "saisie/entete_acte.h"
+#include "saisie/fenetre_parties.h"
 
 class ModulePartage;
 class Recordset;
 class Value;
 
-// The window is made of its two parts, as bases: the forms model binds their handlers, the
-// callers reach their controls as before, and their controls are made in the window's order.
-class Fsaisie : public Form, public libelle::SortieLibelle, public EnteteActe, public CoteIndividu {
+// The window holds the act being typed and its two parts, which make their controls (the header's
+// first, then the person side's, then the window's own), bind them when the window says, and ask it
+// through FenetreParties.
+class Fsaisie : public Form, public saisie::FenetreParties {
+  ModulePartage& m_;
+  EtatSaisie& s_;
+  saisie::ActeEnSaisie acte_;
+  EnteteActe entete_;
+  CoteIndividu individu_;
+  const std::size_t premier_controle_ = controls().size();
+
  public:
   Fsaisie(Application& app, ModulePartage& m);
   ~Fsaisie() override;
-  using Form::app;
 
   void Form_Load() override;
   // Shows the window for the window that put an act in it (or for the menu once the correction
@@ -30,9 +37,13 @@ class Fsaisie : public Form, public libelle::SortieLibelle, public EnteteActe, p
   // `retour`, which gives that window back.
   void montre(std::function<void()> retour);
 
-  // ---- Commune, type, title, closing ----
-  void Listecom_Click();
-  void listeacte_Click();
+  // The parts, for the other windows' named operations.
+  EnteteActe& entete() { return entete_; }
+  CoteIndividu& individu() { return individu_; }
+  // The act being typed.
+  saisie::ActeEnSaisie& acte() { return acte_; }
+
+  // ---- Title, closing ----
   void affiche_titre_saisie() override;
   void btnchanger_Click();
   void Btnfermer_Click();
@@ -44,7 +55,6 @@ class Fsaisie : public Form, public libelle::SortieLibelle, public EnteteActe, p
 
   // Clears the header and the act text.
   void efface_acte();
-  void dateacte_GotFocus();
 
   // ---- Working copy ----
   // Writes the act and the person shown into the working tables; true when it refused.
@@ -57,13 +67,11 @@ class Fsaisie : public Form, public libelle::SortieLibelle, public EnteteActe, p
   // ---- Store, delete, save ----
   void Btnvalider_Click();
   void Btnsupprimer_Click();
-  void Psauver_Click();
   // Stores the act of the working tables silently before another act is loaded; true when done
   // (or nothing was there), false when the store was refused.
   bool range_acte_en_cours();
 
   // ---- Browsing ----
-  void Btnlect_Click();
   void Pdebut_Click();
   void Pfin_Click();
   void Pprecedent_Click();
@@ -84,8 +92,6 @@ class Fsaisie : public Form, public libelle::SortieLibelle, public EnteteActe, p
   void efface_recherche();
 
   // ---- Change of type ----
-  void Typeacte_KeyPress(int& keyAscii);
-  void Typeacte_LostFocus();
   // Retypes the stored act `clef`; leaves the new key in it. False when refused.
   bool change_typeacte(const QString& type, QString& clef);
 
@@ -100,7 +106,6 @@ class Fsaisie : public Form, public libelle::SortieLibelle, public EnteteActe, p
 
   ModulePartage& m() { return m_; }
   EtatSaisie& etat() { return s_; }
-  using EnteteActe::acte;
 
   // ---- Act text ----
   Label Label6{this, QStringLiteral("Label6")};
@@ -133,14 +138,17 @@ class Fsaisie : public Form, public libelle::SortieLibelle, public EnteteActe, p
   ComboBox listeclef{this, QStringLiteral("listeclef")};
 
  private:
-  using EnteteActe::acte_;
-  void date_acte_tapee() override;
+  // What the parts ask of the window.
   bool acte_montre() const override { return !libacte.text().isEmpty(); }
-  void conception();           // design properties of the act side
-  void conception_individu();  // design properties of the person side
+  void date_acte_tapee() override;
+  void date_acte_entree() override;
+  void commune_choisie(const std::optional<QString>& departement) override;
+  void type_choisi() override;
+  void defilement_demande(bool ouvert) override;
+  void retype_acte(const QString& clef, const QString& type) override;
+
+  void conception();
   void relie();
-  // The header, and the person when the person frame is open, from the controls into the model.
-  void lit_controles();
   // Ranger l'acte; true when the act was stored. Silent: no message once stored (before a move or
   // a close).
   bool range_acte(bool silencieux);
@@ -151,8 +159,6 @@ class Fsaisie : public Form, public libelle::SortieLibelle, public EnteteActe, p
   bool recherche_permise(const QString& sans_type);
   void montre_classement(bool visible);
   void coche_classement(CheckBox& coche, CheckBox& autre1, CheckBox& autre2);
-  ModulePartage& m_;
-  EtatSaisie& s_;
   // The way back to the window that put the act here; none when opened from the menu, where
   // closing keeps the act shown in the working tables for next time.
   std::optional<std::function<void()>> retour_;

@@ -10,9 +10,9 @@ namespace {
 void personne_tapee(BancApercu& b, CommandButton& role, const char* prenom, const char* nom) {
   Fsaisie& f = b.f();
   role.userClick();
-  b.tape(f.Prenom, QString::fromUtf8(prenom));
-  f.nom.userFocus();
-  f.nom.setText(QString::fromUtf8(nom));
+  b.tape(f.individu().Prenom, QString::fromUtf8(prenom));
+  f.individu().nom.userFocus();
+  f.individu().nom.setText(QString::fromUtf8(nom));
 }
 
 // A marriage whose groom is four years old and whose bride died the day before it, and a
@@ -21,11 +21,11 @@ void saisies_fautives(BancApercu& b) {
   Fsaisie& f = b.saisie(kLimoges, QStringLiteral("Mariage"));
   b.m.assistance_saisie = QStringLiteral("N");
   b.date(QStringLiteral("02031780"));
-  personne_tapee(b, f.Pepoux, "Jean", "MARTIN");
-  b.tape(f.nais, QStringLiteral("05071775"));
-  personne_tapee(b, f.Pepouse, "Marie", "DURAND");
-  b.tape(f.deces, QStringLiteral("01031780"));
-  f.Eautres.userClick();
+  personne_tapee(b, f.individu().Pepoux, "Jean", "MARTIN");
+  b.tape(f.individu().nais, QStringLiteral("05071775"));
+  personne_tapee(b, f.individu().Pepouse, "Marie", "DURAND");
+  b.tape(f.individu().deces, QStringLiteral("01031780"));
+  f.individu().Eautres.userClick();
   b.dialogues.attend_message(QStringLiteral("acte rangé et sauvegardé!!"));
   f.Btnvalider.userClick();
   b.date(QStringLiteral("03031780"));

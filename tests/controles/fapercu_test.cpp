@@ -24,7 +24,7 @@ void baptemes(BancApercu& b) {
 Fapercu& approche(BancApercu& b) {
   baptemes(b);
   Fsaisie& f = b.saisie(kLimoges, QStringLiteral("Baptême"));
-  f.Btnlect.userClick();
+  f.entete().Btnlect.userClick();
   f.Paller.userClick();
   EXPECT_FALSE(f.Paller.enabled());
   EXPECT_TRUE(b.app.isLoaded<Fapercu>());
@@ -88,9 +88,9 @@ TEST(Fapercu, ApprocheParLaDate) {
       Fsaisie& f = b.f();
       EXPECT_FALSE(f.libacte.text().isEmpty());
       EXPECT_TRUE(f.Btnsupprimer.visible());
-      EXPECT_TRUE(f.Fraparticipants.visible());
-      EXPECT_EQ(f.Fraparticipants.left(), 120);
-      EXPECT_EQ(f.Fraparticipants.top(), 2280);
+      EXPECT_TRUE(f.entete().Fraparticipants.visible());
+      EXPECT_EQ(f.entete().Fraparticipants.left(), 120);
+      EXPECT_EQ(f.entete().Fraparticipants.top(), 2280);
       EXPECT_TRUE(f.Paller.enabled());
       EXPECT_EQ(b.m.table_typacte->text(QStringLiteral("code")), "B");
       // The browse goes on from the act found.

@@ -82,11 +82,11 @@ TEST(Fcorrect, OuverteDepuisLeMenu) {
   Fsaisie& s = b.app.form<Fsaisie>();
   const qint64 actes = b.nombre(QStringLiteral("SELECT Count(*) FROM actes"));
   b.app.action([&s] {
-    s.listecom.userChoose(BancRevision::items(s.listecom).indexOf(QStringLiteral("  87085")));
-    s.listeacte.userChoose(BancRevision::items(s.listeacte).indexOf(QStringLiteral("Mariage")));
-    s.dateacte.userFocus();
-    s.dateacte.userType(QStringLiteral("12051780"));
-    s.heureacte.userFocus();
+    s.entete().listecom.userChoose(BancRevision::items(s.entete().listecom).indexOf(QStringLiteral("  87085")));
+    s.entete().listeacte.userChoose(BancRevision::items(s.entete().listeacte).indexOf(QStringLiteral("Mariage")));
+    s.entete().dateacte.userFocus();
+    s.entete().dateacte.userType(QStringLiteral("12051780"));
+    s.entete().heureacte.userFocus();
     s.Btnfermer.userClick();
   });
   EXPECT_FALSE(b.app.isLoaded<Fsaisie>());

@@ -38,11 +38,11 @@ struct BancBases : BancCommuneTapee {
   void acte_commence() {
     menu().Btnsaisie.userClick();
     date(QStringLiteral("01061761"));
-    f().Pnouvne.userClick();
-    f().Enfant.userClick();
-    tape(f().Prenom, QStringLiteral("Louis"));
-    f().nom.userFocus();
-    f().nom.setText(QStringLiteral("MARTIN"));
+    f().individu().Pnouvne.userClick();
+    f().individu().Enfant.userClick();
+    tape(f().individu().Prenom, QStringLiteral("Louis"));
+    f().individu().nom.userFocus();
+    f().individu().nom.setText(QStringLiteral("MARTIN"));
   }
   // The dialog of the menu's button, the file chosen, the operation run to its end.
   void dialogue(CommandButton& bouton, const QString& fichier) {
@@ -93,8 +93,8 @@ TEST(ChangementDeBase, ChangerDeCommuneSousLaSaisie) {
   b.dialogues.verifie_tout_montre();
   EXPECT_EQ(b.compte("actes"), 4);
   b.menu().Btnsaisie.userClick();
-  EXPECT_EQ(b.f().dateacte.text(), QStringLiteral("01/06/1761"));
-  EXPECT_EQ(b.f().codeCom.text(), kAmbazac);
+  EXPECT_EQ(b.f().entete().dateacte.text(), QStringLiteral("01/06/1761"));
+  EXPECT_EQ(b.f().entete().codeCom.text(), kAmbazac);
   EXPECT_EQ(b.champ(QStringLiteral("SELECT nom FROM transindividus")), QStringLiteral("MARTIN"));
 }
 
@@ -110,7 +110,7 @@ TEST(ChangementDeBase, RestaurationRefuseeAvecUnActeEnCours) {
   EXPECT_EQ(b.compte("actes"), 4);
   EXPECT_EQ(b.compte("transactes"), 1);
   EXPECT_TRUE(b.app.isLoaded<Fsaisie>());
-  EXPECT_EQ(b.f().Prenom.text(), QStringLiteral("Louis"));
+  EXPECT_EQ(b.f().individu().Prenom.text(), QStringLiteral("Louis"));
 }
 
 TEST(ChangementDeBase, ViderFermeLesFenetresOuRefuseUnActeEnCours) {
@@ -162,9 +162,9 @@ TEST(ChangementDeBase, LaFenetreDAdministrationRefuseAvecSesMots) {
   b.commune(kAmbazac);
   b.type(QStringLiteral("Baptême"));
   b.date(QStringLiteral("01061761"));
-  b.f().Pnouvne.userClick();
-  b.f().Enfant.userClick();
-  b.tape(b.f().Prenom, QStringLiteral("Louis"));
+  b.f().individu().Pnouvne.userClick();
+  b.f().individu().Enfant.userClick();
+  b.tape(b.f().individu().Prenom, QStringLiteral("Louis"));
   b.dialogues.attend_message(
       QStringLiteral("Vider quoi?? votre base transitoire est vide d'actes!!Pas possible de voir ça!!"));
   f.Btnvider.userClick();
@@ -174,7 +174,7 @@ TEST(ChangementDeBase, LaFenetreDAdministrationRefuseAvecSesMots) {
   f.Btnbasemere.userClick();
   b.dialogues.verifie_tout_montre();
   EXPECT_EQ(b.compte("transactes"), 1);
-  EXPECT_EQ(b.f().Prenom.text(), QStringLiteral("Louis"));
+  EXPECT_EQ(b.f().individu().Prenom.text(), QStringLiteral("Louis"));
 }
 
 // From a base without acts there is no commune to change from: the message says where the way back is.
@@ -194,8 +194,8 @@ TEST(ChangementDeBase, LeZoomRendSonTexteEnQuittant) {
   BancBases b;
   b.saisie(kAmbazac, QStringLiteral("Baptême"));
   b.date(QStringLiteral("02021760"));
-  b.f().Comment.userFocus();
-  b.f().Comment.userKey(vbKeyReturn);
+  b.f().entete().Comment.userFocus();
+  b.f().entete().Comment.userKey(vbKeyReturn);
   Fchmemo& z = b.app.form<Fchmemo>();
   z.contenu.setText(QStringLiteral("vu le registre, second folio"));
   b.menu().Btnfermer.userClick();
@@ -226,10 +226,10 @@ TEST(ChangementDeBase, ImportArreteParLaSaisieQuiRefuse) {
   Fmanip& f = b.app.form<Fmanip>();
   b.menu().Btnsaisie.userClick();
   b.date(QStringLiteral("01061761"));
-  b.f().Pnouvne.userClick();
-  b.f().Enfant.userClick();
-  b.f().nom.userFocus();
-  b.f().nom.setText(QStringLiteral("MARTIN"));
+  b.f().individu().Pnouvne.userClick();
+  b.f().individu().Enfant.userClick();
+  b.f().individu().nom.userFocus();
+  b.f().individu().nom.setText(QStringLiteral("MARTIN"));
   const auto octets = [&b] {
     std::map<QString, QByteArray> r;
     for (const char* n : {"bdd/releves.mdb", "import/actes.csv", "import/individus.csv"}) {
@@ -248,7 +248,7 @@ TEST(ChangementDeBase, ImportArreteParLaSaisieQuiRefuse) {
   b.dialogues.verifie_tout_montre();
   EXPECT_EQ(octets(), avant);
   EXPECT_TRUE(b.app.isLoaded<Fsaisie>());
-  EXPECT_EQ(b.f().nom.text(), QStringLiteral("MARTIN"));
+  EXPECT_EQ(b.f().individu().nom.text(), QStringLiteral("MARTIN"));
 }
 
 TEST(ChangementDeBase, AllerRetourVersLaSauvegardeDeLaCommune) {
@@ -261,8 +261,8 @@ TEST(ChangementDeBase, AllerRetourVersLaSauvegardeDeLaCommune) {
   b.dialogues.attend_message(kTerminee);
   b.dialogue(b.menu().Btnsauve, QStringLiteral("LOJOUR.mdb"));
   b.acte_commence();
-  b.f().Comment.userFocus();
-  b.f().Comment.userKey(vbKeyReturn);
+  b.f().entete().Comment.userFocus();
+  b.f().entete().Comment.userKey(vbKeyReturn);
   b.app.form<Fchmemo>().contenu.setText(QStringLiteral("vu le registre, second folio"));
   b.dialogues.attend_message(kTerminee);
   b.dialogue(b.menu().btnchcom, QStringLiteral("LOJOUR.mdb"));
@@ -322,8 +322,8 @@ TEST(ChangementDeBase, LaSauvegardeEcritCeQueMontreLEcran) {
   BancBases b;
   b.quatre_actes();
   b.acte_commence();
-  b.tape(b.f().age, QStringLiteral("77"));
-  b.tape(b.f().Notes, QStringLiteral("registre abîmé"));
+  b.tape(b.f().individu().age, QStringLiteral("77"));
+  b.tape(b.f().entete().Notes, QStringLiteral("registre abîmé"));
   b.dialogues.attend_message(kTerminee);
   b.dialogue(b.menu().Btnsauve, QStringLiteral("AVECDEMI.mdb"));
   b.dialogues.verifie_tout_montre();

@@ -10,11 +10,11 @@ class BancCommuneTapee : public BancSaisie {
     Fsaisie& g = f();
     this->date(date);
     m.assistance_saisie = QStringLiteral("N");
-    g.Pnouvne.userClick();
-    personne(g.Enfant, QStringLiteral("Vidal"), enfant);
-    personne(g.Enfpere, QStringLiteral("Vidal"), pere);
-    personne(g.Enfmere, nom_mere, mere);
-    g.Enfautres.userClick();
+    g.individu().Pnouvne.userClick();
+    personne(g.individu().Enfant, QStringLiteral("Vidal"), enfant);
+    personne(g.individu().Enfpere, QStringLiteral("Vidal"), pere);
+    personne(g.individu().Enfmere, nom_mere, mere);
+    g.individu().Enfautres.userClick();
     range();
   }
   void mariage(const QString& date, const QString& nom_epoux, const QString& prenom_epoux, const QString& nom_epouse,
@@ -22,10 +22,10 @@ class BancCommuneTapee : public BancSaisie {
     Fsaisie& g = f();
     this->date(date);
     m.assistance_saisie = QStringLiteral("N");
-    personne(g.Pepoux, nom_epoux, prenom_epoux);
-    g.Eautres.userClick();
-    personne(g.Pepouse, nom_epouse, prenom_epouse);
-    g.Vautres.userClick();
+    personne(g.individu().Pepoux, nom_epoux, prenom_epoux);
+    g.individu().Eautres.userClick();
+    personne(g.individu().Pepouse, nom_epouse, prenom_epouse);
+    g.individu().Vautres.userClick();
     range();
   }
 
@@ -33,9 +33,9 @@ class BancCommuneTapee : public BancSaisie {
   // The role's button, then its first name and surname.
   void personne(CommandButton& role, const QString& nom, const QString& prenom) {
     role.userClick();
-    tape(f().Prenom, prenom);
-    f().nom.userFocus();
-    f().nom.setText(nom);
+    tape(f().individu().Prenom, prenom);
+    f().individu().nom.userFocus();
+    f().individu().nom.setText(nom);
   }
   void range() {
     dialogues.attend_message(QStringLiteral("acte rangé et sauvegardé!!"));

@@ -12,7 +12,7 @@
 namespace {
 
 struct Personne {
-  CommandButton Fsaisie::*bouton;
+  CommandButton CoteIndividu::*bouton;
   const char *nom, *prenom, *age, *comment;
 };
 
@@ -24,21 +24,21 @@ struct Correction : BancSaisie {
   }
 
   // One act of the type shown, its persons typed one after the other, then stored.
-  void acte(const QString& date, CommandButton Fsaisie::*participants, const std::vector<Personne>& personnes,
-            CommandButton Fsaisie::*autres) {
+  void acte(const QString& date, CommandButton CoteIndividu::*participants, const std::vector<Personne>& personnes,
+            CommandButton CoteIndividu::*autres) {
     Fsaisie& g = f();
     this->date(date);
     m.assistance_saisie = QStringLiteral("N");
-    (g.*participants).userClick();
+    (g.individu().*participants).userClick();
     for (const Personne& p : personnes) {
-      (g.*p.bouton).userClick();
-      tape(g.Prenom, QString::fromUtf8(p.prenom));
-      g.nom.userFocus();
-      g.nom.setText(QString::fromUtf8(p.nom));
-      if (p.age) tape(g.age, QString::fromUtf8(p.age));
-      if (p.comment) tape(g.comindiv, QString::fromUtf8(p.comment));
+      (g.individu().*p.bouton).userClick();
+      tape(g.individu().Prenom, QString::fromUtf8(p.prenom));
+      g.individu().nom.userFocus();
+      g.individu().nom.setText(QString::fromUtf8(p.nom));
+      if (p.age) tape(g.individu().age, QString::fromUtf8(p.age));
+      if (p.comment) tape(g.individu().comindiv, QString::fromUtf8(p.comment));
     }
-    (g.*autres).userClick();
+    (g.individu().*autres).userClick();
     dialogues.attend_message(QStringLiteral("acte rangé et sauvegardé!!"));
     g.Btnvalider.userClick();
   }
@@ -72,19 +72,19 @@ struct Correction : BancSaisie {
 TEST(CorrectionsBoutEnBout, ActesTapesPuisCorriges) {
   Correction b;
   b.saisie(kAixe, QString::fromUtf8("Baptême"));
-  b.acte("12051780", &Fsaisie::Pnouvne,
-         {{&Fsaisie::Enfant, "MARTIN", "Jean", "3 j", nullptr},
-          {&Fsaisie::Enfpere, "MARTIN dit LAFLEUR", "Pierre", nullptr, "qui a signé"},
-          {&Fsaisie::Enfmere, "DUPONT veuve", "Marie", nullptr, nullptr},
-          {&Fsaisie::Enfpar, "ROUX", "Louis le jeune", nullptr, "fils de Jean ROUX et de Anne BLANC"},
-          {&Fsaisie::Enfmar, "NOIR", "Anne", nullptr, "Soeur"}},
-         &Fsaisie::Enfautres);
+  b.acte("12051780", &CoteIndividu::Pnouvne,
+         {{&CoteIndividu::Enfant, "MARTIN", "Jean", "3 j", nullptr},
+          {&CoteIndividu::Enfpere, "MARTIN dit LAFLEUR", "Pierre", nullptr, "qui a signé"},
+          {&CoteIndividu::Enfmere, "DUPONT veuve", "Marie", nullptr, nullptr},
+          {&CoteIndividu::Enfpar, "ROUX", "Louis le jeune", nullptr, "fils de Jean ROUX et de Anne BLANC"},
+          {&CoteIndividu::Enfmar, "NOIR", "Anne", nullptr, "Soeur"}},
+         &CoteIndividu::Enfautres);
   b.type(QString::fromUtf8("Sépulture"));
-  b.acte("03061781", &Fsaisie::Pdecede,
-         {{&Fsaisie::Decede, "LAGARDE (fils)", "Léonard", "5h", "et de Marie"},
-          {&Fsaisie::Dpere, "LAGARDE", "Antoine", nullptr, "laboureur, qui a signé"},
-          {&Fsaisie::Dmere, "mère inconnue", "...", nullptr, nullptr}},
-         &Fsaisie::Dautres);
+  b.acte("03061781", &CoteIndividu::Pdecede,
+         {{&CoteIndividu::Decede, "LAGARDE (fils)", "Léonard", "5h", "et de Marie"},
+          {&CoteIndividu::Dpere, "LAGARDE", "Antoine", nullptr, "laboureur, qui a signé"},
+          {&CoteIndividu::Dmere, "mère inconnue", "...", nullptr, nullptr}},
+         &CoteIndividu::Dautres);
   b.f().Btnfermer.userClick();
   ASSERT_EQ(b.compte("actes"), 2);
   ASSERT_EQ(b.compte("individus"), 8);

@@ -917,28 +917,30 @@ std::vector<Parcours> parcours(Application& app) {
         r.push_back({o.type, nom + QLatin1Char('_') + QString::fromUtf8(type).left(1), [o, type](Application& a) {
                        o.ouvre(a);
                        Fsaisie& f = a.form<Fsaisie>();
-                       if (!f.listeacte.visible()) f.btnchanger.userClick();
-                       for (int i = 0; i < f.listeacte.listCount(); ++i)
-                         if (f.listeacte.list(i) == QString::fromUtf8(type)) f.listeacte.userChoose(i);
-                       tape(f.dateacte, QStringLiteral("12051780"));
-                       f.dateacte.userKey(vbKeyTab);
+                       if (!f.entete().listeacte.visible()) f.btnchanger.userClick();
+                       for (int i = 0; i < f.entete().listeacte.listCount(); ++i)
+                         if (f.entete().listeacte.list(i) == QString::fromUtf8(type))
+                           f.entete().listeacte.userChoose(i);
+                       tape(f.entete().dateacte, QStringLiteral("12051780"));
+                       f.entete().dateacte.userKey(vbKeyTab);
                      }});
       // A union type chosen, no date yet: the search list of its acts and its orders.
       r.push_back({o.type, nom + QStringLiteral("_recherche"), [o](Application& a) {
                      o.ouvre(a);
                      Fsaisie& f = a.form<Fsaisie>();
-                     if (!f.listeacte.visible()) f.btnchanger.userClick();
-                     for (int i = 0; i < f.listeacte.listCount(); ++i)
-                       if (f.listeacte.list(i) == QStringLiteral("Mariage")) f.listeacte.userChoose(i);
+                     if (!f.entete().listeacte.visible()) f.btnchanger.userClick();
+                     for (int i = 0; i < f.entete().listeacte.listCount(); ++i)
+                       if (f.entete().listeacte.list(i) == QStringLiteral("Mariage"))
+                         f.entete().listeacte.userChoose(i);
                    }});
       // States that a line chosen in a list would undo, their targets raised as they stand: a new base with no
       // type chosen, the search list of unions ("Modifier" on a marriage), the last witnesses' list shown.
       const auto mariage = [o](Application& a) {
         o.ouvre(a);
         Fsaisie& f = a.form<Fsaisie>();
-        if (!f.listeacte.visible()) f.btnchanger.userClick();
-        for (int i = 0; i < f.listeacte.listCount(); ++i)
-          if (f.listeacte.list(i) == QStringLiteral("Mariage")) f.listeacte.userChoose(i);
+        if (!f.entete().listeacte.visible()) f.btnchanger.userClick();
+        for (int i = 0; i < f.entete().listeacte.listCount(); ++i)
+          if (f.entete().listeacte.list(i) == QStringLiteral("Mariage")) f.entete().listeacte.userChoose(i);
       };
       r.push_back({o.type, nom + QStringLiteral("_sans_type"), o.ouvre, true, false});
       r.push_back({o.type, nom + QStringLiteral("_modifier"),
@@ -951,10 +953,10 @@ std::vector<Parcours> parcours(Application& app) {
                    [mariage](Application& a) {
                      mariage(a);
                      Fsaisie& f = a.form<Fsaisie>();
-                     tape(f.dateacte, QStringLiteral("12051780"));
-                     f.dateacte.userKey(vbKeyTab);
-                     f.Ptemoins.userClick();
-                     f.Vtem.userClick();
+                     tape(f.entete().dateacte, QStringLiteral("12051780"));
+                     f.entete().dateacte.userKey(vbKeyTab);
+                     f.individu().Ptemoins.userClick();
+                     f.individu().Vtem.userClick();
                    },
                    false, false});
       // Put in place by the review window ("Voir l'acte migré") and by the check window ("Voir l'acte").
@@ -1529,16 +1531,16 @@ struct EnCours {
 void bapteme_commence(Application& a) {
   a.form<Fmenu>().Btnsaisie.userClick();
   Fsaisie& f = a.form<Fsaisie>();
-  if (!f.listeacte.visible()) f.btnchanger.userClick();
-  for (int i = 0; i < f.listeacte.listCount(); ++i)
-    if (f.listeacte.list(i) == QStringLiteral("Baptême")) f.listeacte.userChoose(i);
-  tape(f.dateacte, QStringLiteral("12051780"));
-  f.dateacte.userKey(vbKeyTab);
-  f.Pnouvne.userClick();
-  f.Enfant.userClick();
-  tape(f.Prenom, QStringLiteral("Louis"));
-  tape(f.nom, QStringLiteral("MARTIN"));
-  f.nom.userKey(vbKeyTab);
+  if (!f.entete().listeacte.visible()) f.btnchanger.userClick();
+  for (int i = 0; i < f.entete().listeacte.listCount(); ++i)
+    if (f.entete().listeacte.list(i) == QStringLiteral("Baptême")) f.entete().listeacte.userChoose(i);
+  tape(f.entete().dateacte, QStringLiteral("12051780"));
+  f.entete().dateacte.userKey(vbKeyTab);
+  f.individu().Pnouvne.userClick();
+  f.individu().Enfant.userClick();
+  tape(f.individu().Prenom, QStringLiteral("Louis"));
+  tape(f.individu().nom, QStringLiteral("MARTIN"));
+  f.individu().nom.userKey(vbKeyTab);
 }
 
 std::vector<EnCours> en_cours() {
@@ -1548,8 +1550,8 @@ std::vector<EnCours> en_cours() {
        [](Application& a) {
          bapteme_commence(a);
          Fsaisie& f = a.form<Fsaisie>();
-         f.Comment.userFocus();
-         f.Comment.userKey(vbKeyReturn);
+         f.entete().Comment.userFocus();
+         f.entete().Comment.userKey(vbKeyReturn);
          tape(a.form<Fchmemo>().contenu, QStringLiteral("vu le registre"));
        }},
       {QStringLiteral("Fmisajou_nom (un individu corrigé)"), typeid(Fmisajou),

@@ -12,24 +12,24 @@ const QString kAixe = QStringLiteral("87001");
 void tape_bapteme(BancRevision& b) {
   b.menu().Btnsaisie.userClick();
   Fsaisie& f = b.app.form<Fsaisie>();
-  for (int i = 0; i < f.listecom.listCount(); ++i)
-    if (f.listecom.list(i).endsWith(QStringLiteral("  ") + kAixe)) f.listecom.userChoose(i);
-  if (!f.listeacte.visible()) f.btnchanger.userClick();
-  for (int i = 0; i < f.listeacte.listCount(); ++i)
-    if (f.listeacte.list(i) == S("Baptême")) f.listeacte.userChoose(i);
-  f.dateacte.userFocus();
-  f.dateacte.userType(QStringLiteral("12051780"));
-  f.heureacte.userFocus();
+  for (int i = 0; i < f.entete().listecom.listCount(); ++i)
+    if (f.entete().listecom.list(i).endsWith(QStringLiteral("  ") + kAixe)) f.entete().listecom.userChoose(i);
+  if (!f.entete().listeacte.visible()) f.btnchanger.userClick();
+  for (int i = 0; i < f.entete().listeacte.listCount(); ++i)
+    if (f.entete().listeacte.list(i) == S("Baptême")) f.entete().listeacte.userChoose(i);
+  f.entete().dateacte.userFocus();
+  f.entete().dateacte.userType(QStringLiteral("12051780"));
+  f.entete().heureacte.userFocus();
   b.m.assistance_saisie = QStringLiteral("N");
-  f.Pnouvne.userClick();
-  for (auto [bouton, prenom] : {std::pair{&f.Enfant, "Jean"}, {&f.Enfpere, "Pierre"}}) {
+  f.individu().Pnouvne.userClick();
+  for (auto [bouton, prenom] : {std::pair{&f.individu().Enfant, "Jean"}, {&f.individu().Enfpere, "Pierre"}}) {
     bouton->userClick();
-    f.Prenom.userFocus();
-    f.Prenom.userType(QString::fromLatin1(prenom));
-    f.nom.userFocus();
-    f.nom.setText(QStringLiteral("Martin"));
+    f.individu().Prenom.userFocus();
+    f.individu().Prenom.userType(QString::fromLatin1(prenom));
+    f.individu().nom.userFocus();
+    f.individu().nom.setText(QStringLiteral("Martin"));
   }
-  f.Enfautres.userClick();
+  f.individu().Enfautres.userClick();
   b.dialogues.attend_message(QStringLiteral("acte rangé et sauvegardé!!"));
   f.Btnvalider.userClick();
   f.Btnfermer.userClick();
@@ -69,13 +69,13 @@ TEST(RevisionBoutEnBout, ActeSaisiRetrouveCorrigeEtRevuDansLaSaisie) {
   EXPECT_EQ(b.valeur(QStringLiteral("SELECT clef FROM transactes")), clef);
   EXPECT_EQ(b.valeur(QStringLiteral("SELECT surnom FROM transindividus WHERE ref = ?"), {Value(ref)}),
             QStringLiteral("le Jeune"));
-  EXPECT_EQ(s.dateacte.text(), QStringLiteral("12/05/1780"));
+  EXPECT_EQ(s.entete().dateacte.text(), QStringLiteral("12/05/1780"));
   EXPECT_FALSE(b.app.isLoaded<Fmess>());
 
   // Changed there; closing stores it and brings the review window back, showing the change.
-  s.Notes.userFocus();
-  s.Notes.userType(QStringLiteral("revu"));
-  s.heureacte.userFocus();
+  s.entete().Notes.userFocus();
+  s.entete().Notes.userType(QStringLiteral("revu"));
+  s.entete().heureacte.userFocus();
   s.Btnfermer.userClick();
   b.dialogues.verifie_tout_montre();
   EXPECT_FALSE(b.app.isLoaded<Fsaisie>());

@@ -27,23 +27,23 @@ class BancSaisie : public BancFenetre {
     return -1;
   }
   void commune(const QString& code) {
-    const int i = item(f().listecom, QStringLiteral("  ") + code);
+    const int i = item(f().entete().listecom, QStringLiteral("  ") + code);
     ASSERT_GE(i, 0) << code.toStdString();
-    f().listecom.userChoose(i);
+    f().entete().listecom.userChoose(i);
   }
   void type(const QString& libelle) {
-    if (!f().listeacte.visible()) f().btnchanger.userClick();
+    if (!f().entete().listeacte.visible()) f().btnchanger.userClick();
     int i = -1;
-    for (int k = 0; k < f().listeacte.listCount(); ++k)
-      if (f().listeacte.list(k) == libelle) i = k;
+    for (int k = 0; k < f().entete().listeacte.listCount(); ++k)
+      if (f().entete().listeacte.list(k) == libelle) i = k;
     ASSERT_GE(i, 0) << libelle.toStdString();
-    f().listeacte.userChoose(i);
+    f().entete().listeacte.userChoose(i);
   }
   // Types into the act date (focus first, as a click would) and leaves it for the hour.
   void date(const QString& texte, bool quitter = true) {
-    f().dateacte.userFocus();
-    f().dateacte.userType(texte);
-    if (quitter) f().heureacte.userFocus();
+    f().entete().dateacte.userFocus();
+    f().entete().dateacte.userType(texte);
+    if (quitter) f().entete().heureacte.userFocus();
   }
 
   // Rows of a table of the local base.
@@ -83,10 +83,10 @@ inline void personne_travail(Database& b, const QString& clef, int role, const Q
 // Opens the person of a role in the person frame, as the role buttons will, and types its names.
 inline void personne(Fsaisie& f, int role, const QString& nom, const QString& prenom,
                      const QString& sexe = QStringLiteral("M")) {
-  f.Fraindiv.setVisible(true);
-  f.efface_individu();
-  f.codetypeindiv.setText(QString::number(role));
-  f.nom.setText(nom);
-  f.Prenom.setText(prenom);
-  f.sexe.setText(sexe);
+  f.individu().Fraindiv.setVisible(true);
+  f.individu().efface_individu();
+  f.individu().codetypeindiv.setText(QString::number(role));
+  f.individu().nom.setText(nom);
+  f.individu().Prenom.setText(prenom);
+  f.individu().sexe.setText(sexe);
 }

@@ -41,26 +41,27 @@ TEST(ActeBoutEnBout, BaptemeTapeRangeEtRetrouveApresRelance) {
   QString texte;
   {
     Fsaisie& f = b.saisie(kAixe, QStringLiteral("Baptême"));
-    EXPECT_EQ(f.Ltitre.caption(), QStringLiteral("Relevés des Baptême d'Aixe-sur-Vienne (aucun acte)"));
+    EXPECT_EQ(f.entete().Ltitre.caption(), QStringLiteral("Relevés des Baptême d'Aixe-sur-Vienne (aucun acte)"));
     b.date(QStringLiteral("12051780"));
-    b.tape(f.heureacte, QStringLiteral("10"));
-    b.tape(f.Notaire, QStringLiteral("curé Lafon"));
-    b.tape(f.Notes, QStringLiteral("registre abîmé"));
+    b.tape(f.entete().heureacte, QStringLiteral("10"));
+    b.tape(f.entete().Notaire, QStringLiteral("curé Lafon"));
+    b.tape(f.entete().Notes, QStringLiteral("registre abîmé"));
     // The persons through the role buttons, each saved under its role as the next one opens.
     b.m.assistance_saisie = QStringLiteral("N");
-    f.Pnouvne.userClick();
-    const std::tuple<CommandButton*, const char*, const char*> personnes[] = {{&f.Enfant, "D'Aubigné", "Jean"},
-                                                                              {&f.Enfpere, "D'Aubigné", "Pierre"},
-                                                                              {&f.Enfmere, "Lagarde", "Marie"},
-                                                                              {&f.Enfpar, "Lagarde", "Jacques"},
-                                                                              {&f.Enfmar, "Dupuy", "Anne"}};
+    f.individu().Pnouvne.userClick();
+    const std::tuple<CommandButton*, const char*, const char*> personnes[] = {
+        {&f.individu().Enfant, "D'Aubigné", "Jean"},
+        {&f.individu().Enfpere, "D'Aubigné", "Pierre"},
+        {&f.individu().Enfmere, "Lagarde", "Marie"},
+        {&f.individu().Enfpar, "Lagarde", "Jacques"},
+        {&f.individu().Enfmar, "Dupuy", "Anne"}};
     for (const auto& [bouton, nom, prenom] : personnes) {
       bouton->userClick();
-      b.tape(f.Prenom, QString::fromUtf8(prenom));
-      f.nom.userFocus();
-      f.nom.setText(QString::fromUtf8(nom));
+      b.tape(f.individu().Prenom, QString::fromUtf8(prenom));
+      f.individu().nom.userFocus();
+      f.individu().nom.setText(QString::fromUtf8(nom));
     }
-    f.Enfautres.userClick();
+    f.individu().Enfautres.userClick();
     EXPECT_EQ(b.compte("transindividus"), 5);
     EXPECT_TRUE(f.libacte.text().contains(QStringLiteral("Jean"))) << f.libacte.text().toStdString();
     texte = f.libacte.text();
@@ -86,11 +87,11 @@ TEST(ActeBoutEnBout, BaptemeTapeRangeEtRetrouveApresRelance) {
             QStringLiteral("curé Lafon"));
   // The window opens on the commune and type of the act; browsing shows it with the same text.
   Fsaisie& f = r.f();
-  EXPECT_EQ(f.Ltitre.caption(), QStringLiteral("Relevés des Baptême d'Aixe-sur-Vienne 1 (actes)"));
-  f.Btnlect.userClick();
+  EXPECT_EQ(f.entete().Ltitre.caption(), QStringLiteral("Relevés des Baptême d'Aixe-sur-Vienne 1 (actes)"));
+  f.entete().Btnlect.userClick();
   f.Pdebut.userClick();
-  EXPECT_EQ(f.dateacte.text(), "12/05/1780");
-  EXPECT_EQ(f.heureacte.text(), "10");
+  EXPECT_EQ(f.entete().dateacte.text(), "12/05/1780");
+  EXPECT_EQ(f.entete().heureacte.text(), "10");
   EXPECT_EQ(f.libacte.text(), texte);
   r.dialogues.verifie_tout_montre();
 }
@@ -101,9 +102,9 @@ TEST(ActeBoutEnBout, FermerGardeLActeEnCours) {
   {
     Fsaisie& f = b.saisie(kAixe, QStringLiteral("Mariage"));
     b.date(QStringLiteral("12051780"));
-    f.Notaire.userFocus();
-    f.Notaire.userType(QStringLiteral("Maître Vidal"));  // no save on leaving the notary
-    EXPECT_FALSE(f.Fraindiv.visible());
+    f.entete().Notaire.userFocus();
+    f.entete().Notaire.userType(QStringLiteral("Maître Vidal"));  // no save on leaving the notary
+    EXPECT_FALSE(f.individu().Fraindiv.visible());
     f.Btnfermer.userClick();
     // An empty base: the main menu is loaded again, the window stays behind it.
     EXPECT_EQ(b.champ("SELECT notaire FROM transactes"), QStringLiteral("Maître Vidal"));
@@ -111,9 +112,9 @@ TEST(ActeBoutEnBout, FermerGardeLActeEnCours) {
   }
   arrete(b);
   Relance r(b.dossier.chemin());
-  EXPECT_EQ(r.f().Notaire.text(), QStringLiteral("Maître Vidal"));
-  EXPECT_EQ(r.f().dateacte.text(), "12/05/1780");
-  EXPECT_EQ(r.f().codeCom.text(), kAixe);
+  EXPECT_EQ(r.f().entete().Notaire.text(), QStringLiteral("Maître Vidal"));
+  EXPECT_EQ(r.f().entete().dateacte.text(), "12/05/1780");
+  EXPECT_EQ(r.f().entete().codeCom.text(), kAixe);
   EXPECT_FALSE(r.f().libacte.text().isEmpty());
 }
 
@@ -125,9 +126,9 @@ TEST(ActeBoutEnBout, QuitterGardeLaPersonneALEcran) {
   const auto enfant_en_cours = [](BancSaisie& b) -> Fsaisie& {
     Fsaisie& f = b.saisie(kAixe, QStringLiteral("Baptême"));
     b.date(QStringLiteral("12051780"));
-    f.Pnouvne.userClick();
-    f.Enfant.userClick();
-    b.tape(f.Prenom, QStringLiteral("Paul"));
+    f.individu().Pnouvne.userClick();
+    f.individu().Enfant.userClick();
+    b.tape(f.individu().Prenom, QStringLiteral("Paul"));
     return f;
   };
   enum class Sortie { menu, case_de_fermeture, compactage, code };
@@ -137,8 +138,8 @@ TEST(ActeBoutEnBout, QuitterGardeLaPersonneALEcran) {
     BancSaisie b;
     {
       Fsaisie& f = enfant_en_cours(b);
-      b.tape(f.nom, QStringLiteral("Vergne"));
-      b.tape(f.sexe, QStringLiteral("M"));
+      b.tape(f.individu().nom, QStringLiteral("Vergne"));
+      b.tape(f.individu().sexe, QStringLiteral("M"));
       Fprinc& p = b.app.form<Fprinc>();
       if (sortie == Sortie::menu) {
         p.Fappli.userClick();
@@ -160,14 +161,14 @@ TEST(ActeBoutEnBout, QuitterGardeLaPersonneALEcran) {
     }
     arrete(b);
     Relance r(b.dossier.chemin());
-    EXPECT_EQ(r.f().dateacte.text(), "12/05/1780");
+    EXPECT_EQ(r.f().entete().dateacte.text(), "12/05/1780");
     EXPECT_EQ(r.f().libacte.text().contains(QStringLiteral("Paul")), sortie != Sortie::code)
         << r.f().libacte.text().toStdString();
   }
   for (const Sortie sortie : {Sortie::menu, Sortie::case_de_fermeture, Sortie::compactage}) {
     BancSaisie b;
     Fsaisie& f = enfant_en_cours(b);
-    f.comindiv.setText(QString(300, QLatin1Char('x')));  // written by code past the column's 255
+    f.individu().comindiv.setText(QString(300, QLatin1Char('x')));  // written by code past the column's 255
     b.dialogues.attend_message(QStringLiteral("Le champ comment contient 300 caractères"));
     if (sortie == Sortie::menu)
       b.app.form<Fprinc>().Fappli.userClick();
@@ -178,7 +179,7 @@ TEST(ActeBoutEnBout, QuitterGardeLaPersonneALEcran) {
     b.dialogues.verifie_tout_montre();
     EXPECT_FALSE(b.app.ended());
     EXPECT_TRUE(b.app.isLoaded<Fsaisie>());
-    EXPECT_EQ(f.comindiv.text().size(), 300);
+    EXPECT_EQ(f.individu().comindiv.text().size(), 300);
     EXPECT_TRUE(QDir(b.dossier(QStringLiteral("sauve"))).entryList(QDir::Files).isEmpty()) << "nothing compacted";
   }
 }
@@ -235,7 +236,7 @@ TEST(ActeBoutEnBout, EcranDeSaisieEnImage) {
   b.app.action([&b] { b.app.form<Fprinc>().Show(); });
   b.menu().Btnsaisie.userClick();
   Fsaisie& f = b.f();
-  f.Btnlect.userClick();
+  f.entete().Btnlect.userClick();
   f.Pdebut.userClick();
   ecran.rafraichit();
   // A main window wide enough for the whole window (a narrower one scrolls it).

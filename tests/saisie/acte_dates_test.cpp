@@ -34,16 +34,16 @@ TEST(ActeDates, HuitChiffresEtBasculeDe1792) {
     Fsaisie& f = b.saisie(kAixe, QString::fromUtf8(c.type));
     if (*c.question) b.dialogues.attend_message(QString::fromUtf8(c.question), c.reponse);
     b.date(QString::fromUtf8(c.tape), false);
-    EXPECT_EQ(f.dateacte.text(), QString::fromUtf8(c.resultat));
+    EXPECT_EQ(f.entete().dateacte.text(), QString::fromUtf8(c.resultat));
     if (*c.resultat) {
-      EXPECT_EQ(f.Annee.text(), QString::fromUtf8(c.resultat).right(4));
-      EXPECT_EQ(f.Numero.text(), "1");
-      EXPECT_EQ(f.jev.text(), "0");
-      EXPECT_EQ(f.dateven.text(), QString::fromUtf8(c.resultat));
-      EXPECT_TRUE(f.dateacte.locked());
+      EXPECT_EQ(f.entete().Annee.text(), QString::fromUtf8(c.resultat).right(4));
+      EXPECT_EQ(f.entete().Numero.text(), "1");
+      EXPECT_EQ(f.entete().jev.text(), "0");
+      EXPECT_EQ(f.entete().dateven.text(), QString::fromUtf8(c.resultat));
+      EXPECT_TRUE(f.entete().dateacte.locked());
       EXPECT_FALSE(f.btnchanger.visible());
     } else {
-      EXPECT_TRUE(f.Annee.text().isEmpty());
+      EXPECT_TRUE(f.entete().Annee.text().isEmpty());
     }
     b.dialogues.verifie_tout_montre();
   }
@@ -58,8 +58,8 @@ TEST(ActeDates, BarresRefuseesEtDateImpossible) {
   b.dialogues.attend_message(b.m.mess_format_date);
   b.dialogues.attend_message(b.m.mess_format_date);
   b.date(QStringLiteral("12/05/1790"), false);
-  EXPECT_EQ(f.dateacte.text(), "12/05/1790");
-  EXPECT_EQ(f.Annee.text(), "1790");
+  EXPECT_EQ(f.entete().dateacte.text(), "12/05/1790");
+  EXPECT_EQ(f.entete().Annee.text(), "1790");
   // A lone "/" in an empty box stays.
   b.dialogues.verifie_tout_montre();
 }
@@ -69,8 +69,8 @@ TEST(ActeDates, TrenteEtUnFevrierRefuse) {
   Fsaisie& f = b.saisie(kAixe, QStringLiteral("Mariage"));
   b.dialogues.attend_message(QStringLiteral("Date invalide!!!"));
   b.date(QStringLiteral("31021790"), false);
-  EXPECT_EQ(f.dateacte.text(), "");
-  EXPECT_TRUE(f.dateacte.hasFocus());
+  EXPECT_EQ(f.entete().dateacte.text(), "");
+  EXPECT_TRUE(f.entete().dateacte.hasFocus());
   b.dialogues.verifie_tout_montre();
 }
 
@@ -82,15 +82,15 @@ TEST(ActeDates, DateRepublicaine) {
   b.commune(kAixe);
   b.type(QStringLiteral("Naissance"));
   b.date(QStringLiteral("01vdan03"), false);  // typed in small letters: upper-cased
-  EXPECT_EQ(f.dateacte.text(), jour->datgreg);
-  EXPECT_EQ(f.Annee.text(), jour->datgreg.right(4));
+  EXPECT_EQ(f.entete().dateacte.text(), jour->datgreg);
+  EXPECT_EQ(f.entete().Annee.text(), jour->datgreg.right(4));
   EXPECT_EQ(b.f().acte().date_gregorienne(), jour->datgreg);
   // A code the calendar lacks stays in the box, refused.
-  f.dateacte_DblClick();
+  f.entete().dateacte_DblClick();
   b.dialogues.attend_message(b.m.mess_date_calendrier);
   b.date(QStringLiteral("31VDAN03"), false);
-  EXPECT_EQ(f.dateacte.text(), "31VDAN03");
-  EXPECT_TRUE(f.Annee.text().isEmpty());
+  EXPECT_EQ(f.entete().dateacte.text(), "31VDAN03");
+  EXPECT_TRUE(f.entete().Annee.text().isEmpty());
   b.dialogues.verifie_tout_montre();
 }
 
@@ -100,8 +100,8 @@ TEST(ActeDates, RepublicaineRefuseeSousBapteme) {
   b.dialogues.attend_message(
       QStringLiteral("A cette date il n'existe plus de Baptêmes, il faut saisir cet acte en naissance!!!"));
   b.date(QStringLiteral("01VDAN03"), false);
-  EXPECT_EQ(f.dateacte.text(), "01VDAN03");
-  EXPECT_TRUE(f.Numero.text().isEmpty());
+  EXPECT_EQ(f.entete().dateacte.text(), "01VDAN03");
+  EXPECT_TRUE(f.entete().Numero.text().isEmpty());
   b.dialogues.verifie_tout_montre();
 }
 
@@ -110,24 +110,24 @@ TEST(ActeDates, JoursEntreEvenementEtActe) {
   Fsaisie& f = b.saisie(kAixe, QStringLiteral("Naissance"));
   b.date(QStringLiteral("12031800"));
   // -3 becomes 3 and the event date follows.
-  f.jev.userFocus();
-  f.jev.setText(QStringLiteral("-3"));  // pasted
-  EXPECT_EQ(f.jev.text(), "3");
-  EXPECT_EQ(f.dateven.text(), "09/03/1800");
-  EXPECT_FALSE(f.cejour.visible());
+  f.entete().jev.userFocus();
+  f.entete().jev.setText(QStringLiteral("-3"));  // pasted
+  EXPECT_EQ(f.entete().jev.text(), "3");
+  EXPECT_EQ(f.entete().dateven.text(), "09/03/1800");
+  EXPECT_FALSE(f.entete().cejour.visible());
   // Letters: message, back to 0.
   b.dialogues.attend_message(QStringLiteral("Vous ne pouvez saisir que des nombres entiers!!! logique non!!!"));
-  f.jev.setText(QStringLiteral("x"));
-  EXPECT_EQ(f.jev.text(), "0");
-  EXPECT_EQ(f.dateven.text(), "12/03/1800");
-  EXPECT_TRUE(f.cejour.visible());
+  f.entete().jev.setText(QStringLiteral("x"));
+  EXPECT_EQ(f.entete().jev.text(), "0");
+  EXPECT_EQ(f.entete().dateven.text(), "12/03/1800");
+  EXPECT_TRUE(f.entete().cejour.visible());
   // An event date with unknown parts: 999999, no "incohérente" box.
-  f.dateven.setText(QStringLiteral("../03/1800"));
-  EXPECT_EQ(f.jev.text(), "999999");
-  EXPECT_EQ(f.dateven.text(), "../03/1800");
+  f.entete().dateven.setText(QStringLiteral("../03/1800"));
+  EXPECT_EQ(f.entete().jev.text(), "999999");
+  EXPECT_EQ(f.entete().dateven.text(), "../03/1800");
   // 01-02-1790 gets its slashes.
-  f.dateven.setText(QStringLiteral("01-02-1790"));
-  EXPECT_EQ(f.dateven.text(), "01/02/1790");
+  f.entete().dateven.setText(QStringLiteral("01-02-1790"));
+  EXPECT_EQ(f.entete().dateven.text(), "01/02/1790");
   b.dialogues.verifie_tout_montre();
 }
 
@@ -136,8 +136,8 @@ TEST(ActeDates, ActeApres2000EvenementIncoherent) {
   Fsaisie& f = b.saisie(kAixe, QStringLiteral("Naissance"));
   b.dialogues.attend_message(QStringLiteral("Elle semble incohérente"));
   b.date(QStringLiteral("02012001"), false);
-  EXPECT_EQ(f.dateacte.text(), "02/01/2001");
-  EXPECT_EQ(f.jev.text(), "999999");
+  EXPECT_EQ(f.entete().dateacte.text(), "02/01/2001");
+  EXPECT_EQ(f.entete().jev.text(), "999999");
   b.dialogues.verifie_tout_montre();
 }
 
@@ -155,10 +155,10 @@ TEST(ActeNumero, PremierNumeroLibreEtCle) {
     acte_stocke(*base, "87001 M17916666", "01/01/1791");  // another year: another domain
     base->close();
     Fsaisie& f = b.saisie();
-    f.dateacte.userFocus();
-    f.dateacte.userType(QStringLiteral("03031790"));
-    EXPECT_EQ(f.Numero.text(), QString::fromUtf8(c.attendu));
-    f.construction_cle_acte();
+    f.entete().dateacte.userFocus();
+    f.entete().dateacte.userType(QStringLiteral("03031790"));
+    EXPECT_EQ(f.entete().Numero.text(), QString::fromUtf8(c.attendu));
+    f.entete().construction_cle_acte();
     EXPECT_EQ(b.f().acte().clef_acte(),
               QStringLiteral("87001 M1790") + QString::fromUtf8(c.attendu).rightJustified(4, '0'));
   }
@@ -173,9 +173,9 @@ TEST(ActeNumero, NumeroZeroReparé) {
                        : std::vector<std::pair<int, QString>>{});
   base->close();
   Fsaisie& f = b.saisie();
-  f.dateacte.userFocus();
-  f.dateacte.userType(QStringLiteral("03031790"));
-  EXPECT_EQ(f.Numero.text(), "7");
+  f.entete().dateacte.userFocus();
+  f.entete().dateacte.userType(QStringLiteral("03031790"));
+  EXPECT_EQ(f.entete().Numero.text(), "7");
   EXPECT_EQ(b.compte("actes", "clef = '87001 M17900006' AND numero = 6"), 1);
   EXPECT_EQ(
       b.compte("individus", "codacte = '87001 M17900006' AND (ref = '87001 M179000065' OR ref = '87001 M179000066')"),
@@ -194,12 +194,12 @@ TEST(ActeNumero, PlusDeNumeroLibre) {
   base->close();
   Fsaisie& f = b.saisie();
   b.dialogues.attend_message(QStringLiteral("Tous les numéros d'actes de 1 à 9999 sont déjà pris"));
-  f.dateacte.userFocus();
-  f.dateacte.userType(QStringLiteral("03031790"));
-  EXPECT_EQ(f.Numero.text(), "");
+  f.entete().dateacte.userFocus();
+  f.entete().dateacte.userType(QStringLiteral("03031790"));
+  EXPECT_EQ(f.entete().Numero.text(), "");
   // Nothing can be saved without a number.
   b.dialogues.attend_message(QStringLiteral("Acte incomplet"));
-  f.heureacte.userFocus();
+  f.entete().heureacte.userFocus();
   EXPECT_EQ(b.compte("transactes"), 0);
   b.dialogues.verifie_tout_montre();
 }

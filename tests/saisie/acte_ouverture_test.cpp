@@ -4,16 +4,16 @@ TEST(ActeOuverture, BaseVideDeuxListesSansTitre) {
   BancSaisie b;
   Fsaisie& f = b.saisie();
   EXPECT_TRUE(f.visible());
-  EXPECT_TRUE(f.listecom.visible());
-  EXPECT_TRUE(f.listeacte.visible());
-  EXPECT_FALSE(f.Ltitre.visible());
-  EXPECT_EQ(f.nom.listCount(), 0);
+  EXPECT_TRUE(f.entete().listecom.visible());
+  EXPECT_TRUE(f.entete().listeacte.visible());
+  EXPECT_FALSE(f.entete().Ltitre.visible());
+  EXPECT_EQ(f.individu().nom.listCount(), 0);
   // Only the three départements of the society in the commune list, every commune for the event.
-  for (int i = 0; i < f.listecom.listCount(); ++i) {
-    const QString code = f.listecom.list(i).right(5);
+  for (int i = 0; i < f.entete().listecom.listCount(); ++i) {
+    const QString code = f.entete().listecom.list(i).right(5);
     EXPECT_TRUE(code.startsWith("19") || code.startsWith("23") || code.startsWith("87")) << code.toStdString();
   }
-  EXPECT_GT(f.liblieuacte.listCount(), f.listecom.listCount());
+  EXPECT_GT(f.entete().liblieuacte.listCount(), f.entete().listecom.listCount());
   b.dialogues.verifie_tout_montre();
 }
 
@@ -21,15 +21,15 @@ TEST(ActeOuverture, CommuneEtTypeDonnentLeTitre) {
   BancSaisie b;
   Fsaisie& f = b.saisie();
   b.commune(kAixe);
-  EXPECT_EQ(f.codeCom.text(), kAixe);
-  EXPECT_EQ(f.Lieueven.text(), kAixe);
-  EXPECT_FALSE(f.listecom.visible());
+  EXPECT_EQ(f.entete().codeCom.text(), kAixe);
+  EXPECT_EQ(f.entete().Lieueven.text(), kAixe);
+  EXPECT_FALSE(f.entete().listecom.visible());
   b.type(QStringLiteral("Mariage"));
-  EXPECT_EQ(f.Typeacte.text(), "M");
-  EXPECT_TRUE(f.Ltitre.visible());
-  EXPECT_EQ(f.Ltitre.caption(), QStringLiteral("Relevés des Mariage d'Aixe-sur-Vienne (aucun acte)"));
-  EXPECT_TRUE(f.dateacte.hasFocus());
-  EXPECT_TRUE(f.Pepoux.visible() && f.Pepouse.visible() && f.Ptemoins.visible());
+  EXPECT_EQ(f.entete().Typeacte.text(), "M");
+  EXPECT_TRUE(f.entete().Ltitre.visible());
+  EXPECT_EQ(f.entete().Ltitre.caption(), QStringLiteral("Relevés des Mariage d'Aixe-sur-Vienne (aucun acte)"));
+  EXPECT_TRUE(f.entete().dateacte.hasFocus());
+  EXPECT_TRUE(f.individu().Pepoux.visible() && f.individu().Pepouse.visible() && f.individu().Ptemoins.visible());
 }
 
 TEST(ActeOuverture, PremierActeEtDernierType) {
@@ -42,10 +42,10 @@ TEST(ActeOuverture, PremierActeEtDernierType) {
   base->close();
   Fsaisie& f = b.saisie();
   // The act with the lowest key gives the commune; "dertype" the type.
-  EXPECT_EQ(f.codeCom.text(), kArgentat);
-  EXPECT_EQ(f.Typeacte.text(), "M");
+  EXPECT_EQ(f.entete().codeCom.text(), kArgentat);
+  EXPECT_EQ(f.entete().Typeacte.text(), "M");
   // The count covers every commune of the base; lower-case or accented initials take " de ".
-  EXPECT_EQ(f.Ltitre.caption(), QStringLiteral("Relevés des Mariage d'Argentat-sur-Dordogne 2 (actes)"));
+  EXPECT_EQ(f.entete().Ltitre.caption(), QStringLiteral("Relevés des Mariage d'Argentat-sur-Dordogne 2 (actes)"));
 }
 
 TEST(ActeOuverture, DertypeVidePrendLeTypeDuPremierActe) {
@@ -54,8 +54,8 @@ TEST(ActeOuverture, DertypeVidePrendLeTypeDuPremierActe) {
   acte_stocke(*base, "87085 B17800003", "12/05/1780");
   base->close();
   Fsaisie& f = b.saisie();
-  EXPECT_EQ(f.Typeacte.text(), "B");
-  EXPECT_EQ(f.Ltitre.caption(), QStringLiteral("Relevés des Baptême de Limoges 1 (actes)"));
+  EXPECT_EQ(f.entete().Typeacte.text(), "B");
+  EXPECT_EQ(f.entete().Ltitre.caption(), QStringLiteral("Relevés des Baptême de Limoges 1 (actes)"));
 }
 
 TEST(ActeOuverture, EntreesDuMenu) {
@@ -86,24 +86,24 @@ TEST(ActeOuverture, ActeReprisRangeAvantChangementDeType) {
   personne_travail(*base, "87001 M17800001", domaine::epoux, "D'AUBIGNÉ", "Jean");
   base->close();
   Fsaisie& f = b.saisie();
-  EXPECT_EQ(f.Notaire.text(), "repris");
-  EXPECT_EQ(f.codeCom.text(), kAixe);
+  EXPECT_EQ(f.entete().Notaire.text(), "repris");
+  EXPECT_EQ(f.entete().codeCom.text(), kAixe);
   EXPECT_TRUE(f.libacte.text().contains("Jean"));
-  EXPECT_EQ(f.Ltitre.caption(), QStringLiteral("Relevés des Mariage d'Aixe-sur-Vienne (aucun acte)"));
+  EXPECT_EQ(f.entete().Ltitre.caption(), QStringLiteral("Relevés des Mariage d'Aixe-sur-Vienne (aucun acte)"));
   b.dialogues.attend_message(
       QStringLiteral("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir faire autre chose!!!"));
   f.btnchanger.userClick();
   EXPECT_EQ(b.compte("actes"), 0);
   EXPECT_EQ(b.compte("transactes"), 1);
-  EXPECT_FALSE(f.listeacte.visible());
-  EXPECT_EQ(f.Notaire.text(), "repris");
+  EXPECT_FALSE(f.entete().listeacte.visible());
+  EXPECT_EQ(f.entete().Notaire.text(), "repris");
   b.dialogues.attend_message(QStringLiteral("acte rangé et sauvegardé!!"));
   f.Btnvalider.userClick();
   f.btnchanger.userClick();
   EXPECT_EQ(b.compte("actes", "clef = '87001 M17800001' AND notaire = 'repris'"), 1);
   EXPECT_EQ(b.compte("individus", "ref = '87001 M178000015'"), 1);
   EXPECT_EQ(b.compte("transactes"), 0);
-  EXPECT_TRUE(f.listeacte.visible());
+  EXPECT_TRUE(f.entete().listeacte.visible());
   b.type(QStringLiteral("Baptême"));
   b.date(QStringLiteral("01011781"));
   EXPECT_EQ(b.champ("SELECT clef FROM transactes"), "87001 B17810001");
@@ -116,7 +116,7 @@ TEST(ActeOuverture, FermerPendantQueLaDateEstRetapee) {
   BancSaisie b;
   Fsaisie& f = b.saisie(kAixe, QStringLiteral("Mariage"));
   b.date(QStringLiteral("12051780"));
-  f.dateacte.userDblClick();
+  f.entete().dateacte.userDblClick();
   b.dialogues.attend_message(QStringLiteral("Acte incomplet"));
   f.Btnfermer.userClick();
   EXPECT_EQ(b.champ("SELECT dateacte FROM transactes"), "12/05/1780");
@@ -136,16 +136,16 @@ TEST(ActeOuverture, LesCasesDeLEnteteEcriventLActe) {
   EXPECT_EQ(a.dateacte, "12/05/1780");
   EXPECT_EQ(a.annee, "1780");
   EXPECT_EQ(a.numero, "1");
-  f.Notaire.setText(QStringLiteral("Me Durand"));
-  f.cejour.setValue(0);
+  f.entete().Notaire.setText(QStringLiteral("Me Durand"));
+  f.entete().cejour.setValue(0);
   EXPECT_EQ(a.notaire, "Me Durand");
   EXPECT_FALSE(a.cejour);
   EXPECT_EQ(f.acte().cle().clef, "87001 B17800001");
-  f.heureacte.userFocus();
+  f.entete().heureacte.userFocus();
   b.dialogues.attend_message(QStringLiteral("acte rangé et sauvegardé!!"));
   f.Btnvalider.userClick();
   f.btnchanger.userClick();
-  EXPECT_TRUE(f.Typeacte.text().isEmpty());
+  EXPECT_TRUE(f.entete().Typeacte.text().isEmpty());
   EXPECT_TRUE(f.acte().type().isEmpty());
   b.dialogues.verifie_tout_montre();
 }

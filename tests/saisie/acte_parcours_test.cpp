@@ -33,9 +33,9 @@ TEST(ActeParcours, DefilementDansLOrdreDesDates) {
   Fsaisie& f = b.saisie();
   b.type(QStringLiteral("Baptême"));
   // Suivant before anything was shown.
-  f.Btnlect.userClick();
+  f.entete().Btnlect.userClick();
   EXPECT_TRUE(f.Pdebut.visible() && f.Psuivant.visible() && f.Pterminer.visible());
-  EXPECT_FALSE(f.Btnvalider.visible() || f.Btnlect.visible() || f.Btnmodif.visible());
+  EXPECT_FALSE(f.Btnvalider.visible() || f.entete().Btnlect.visible() || f.Btnmodif.visible());
   b.dialogues.attend_message(QStringLiteral("Pour afficher le suivant, il faut déjà avoir affiché un acte."));
   f.Psuivant.userClick();
   EXPECT_TRUE(f.Psuivant.enabled());
@@ -51,7 +51,7 @@ TEST(ActeParcours, DefilementDansLOrdreDesDates) {
                               "87085 B17800001"}));
   EXPECT_TRUE(f.Btnsupprimer.visible());
   EXPECT_FALSE(f.libacte.text().isEmpty());
-  EXPECT_EQ(f.codeCom.text(), kLimoges);  // the window takes the act's commune
+  EXPECT_EQ(f.entete().codeCom.text(), kLimoges);  // the window takes the act's commune
   f.Pprecedent.userClick();
   EXPECT_EQ(b.f().acte().clef_acte(), "87001 B17800001");
   f.Pfin.userClick();
@@ -60,7 +60,7 @@ TEST(ActeParcours, DefilementDansLOrdreDesDates) {
   EXPECT_EQ(b.compte("transactes"), 1);
   f.Pterminer.userClick();
   EXPECT_EQ(b.compte("transactes"), 0);
-  EXPECT_TRUE(f.Btnlect.visible() && f.Btnvalider.visible() && f.Btnmodif.visible());
+  EXPECT_TRUE(f.entete().Btnlect.visible() && f.Btnvalider.visible() && f.Btnmodif.visible());
   EXPECT_FALSE(f.Pdebut.visible());
   b.dialogues.verifie_tout_montre();
 }
@@ -69,15 +69,15 @@ TEST(ActeParcours, RefusDuDefilement) {
   BancSaisie b;
   Fsaisie& f = b.saisie(kAixe, QStringLiteral("Baptême"));
   b.dialogues.attend_message(QStringLiteral("Aucun acte en base!!!"));
-  f.Btnlect.userClick();
+  f.entete().Btnlect.userClick();
   b.m.base_en_cours->execute(
       QStringLiteral("INSERT INTO actes (clef, typeacte, dateacte) VALUES ('87001 M17800001', 'M', '01/01/1780')"));
   b.dialogues.attend_message(QStringLiteral("Aucun acte pour ce type d'actes!!!"));
-  f.Btnlect.userClick();
+  f.entete().Btnlect.userClick();
   EXPECT_TRUE(f.btnchanger.visible());
   b.date(QStringLiteral("12051780"));
   b.dialogues.attend_message(QStringLiteral("Vous devez sauvegarder l'acte en cours!!!"));
-  f.Btnlect.userClick();
+  f.entete().Btnlect.userClick();
   EXPECT_EQ(b.compte("transactes"), 1);
   b.dialogues.verifie_tout_montre();
 }
@@ -94,7 +94,7 @@ TEST(ActeParcours, CleAfficheeDisparue) {
   b.dialogues.attend_message(QStringLiteral("acte rangé et sauvegardé!!"));
   f.Btnvalider.userClick();
   b.m.base_en_cours->execute(QStringLiteral("DELETE FROM actes WHERE clef = '87001 B17820001'"));
-  f.Btnlect.userClick();
+  f.entete().Btnlect.userClick();
   b.dialogues.attend_message(QStringLiteral("Pour afficher le précédent, il faut déjà avoir affiché un acte."));
   f.Pprecedent.userClick();
   EXPECT_EQ(b.compte("transactes"), 0);
@@ -119,11 +119,12 @@ TEST(ActeParcours, ListeDeRecherche) {
   EXPECT_EQ(f.listeclef.list(0), "87001 B17790001");
   f.listemodif.userChoose(1);
   EXPECT_EQ(b.f().acte().clef_acte(), "87001 B17800002");
-  EXPECT_EQ(f.dateacte.text(), "20/01/1780");
+  EXPECT_EQ(f.entete().dateacte.text(), "20/01/1780");
   EXPECT_TRUE(f.Btnsupprimer.visible());
   EXPECT_FALSE(f.listemodif.visible() || f.Cdat.visible() || f.btnchanger.visible());
   EXPECT_TRUE(f.libacte.text().contains("Marc"));
-  EXPECT_TRUE(f.Ltitre.caption().startsWith(QStringLiteral("Relevés des Baptême d'Aixe-sur-Vienne 5 (actes)")));
+  EXPECT_TRUE(
+      f.entete().Ltitre.caption().startsWith(QStringLiteral("Relevés des Baptême d'Aixe-sur-Vienne 5 (actes)")));
   b.dialogues.verifie_tout_montre();
 }
 
@@ -156,7 +157,7 @@ TEST(ActeParcours, ChargementRefuseAvecUnActeEnCours) {
   EXPECT_EQ(b.compte("actes", "clef = '87001 B17820001'"), 0);
   EXPECT_EQ(b.compte("transactes"), 1);
   EXPECT_EQ(b.champ("SELECT clef FROM transactes"), "87001 B17820001");
-  EXPECT_EQ(f.dateacte.text(), "01/06/1782");
+  EXPECT_EQ(f.entete().dateacte.text(), "01/06/1782");
   b.dialogues.verifie_tout_montre();
 }
 
@@ -164,7 +165,7 @@ TEST(ActeParcours, ChargementRefuseQuandLeRangementEstRefuse) {
   BancSaisie b;
   Fsaisie& f = recherche_baptemes(b, kAixe);
   b.date(QStringLiteral("01061782"));
-  f.Notes.setText(QString(201, QLatin1Char('n')));  // past the column, written by code
+  f.entete().Notes.setText(QString(201, QLatin1Char('n')));  // past the column, written by code
   // Leaving the hour for the sort box saves (refused); the load is refused as well.
   b.dialogues.attend_message(QStringLiteral("Le champ notes contient 201 caractères"));
   f.Cdat.userClick();
@@ -173,7 +174,7 @@ TEST(ActeParcours, ChargementRefuseQuandLeRangementEstRefuse) {
   f.listemodif.userChoose(0);
   EXPECT_EQ(b.champ("SELECT clef FROM transactes"), "87001 B17820001");
   EXPECT_EQ(b.compte("transactes"), 1);
-  EXPECT_EQ(f.dateacte.text(), "01/06/1782");
+  EXPECT_EQ(f.entete().dateacte.text(), "01/06/1782");
   b.dialogues.verifie_tout_montre();
 }
 
@@ -183,7 +184,7 @@ TEST(ActeParcours, AncienneDateOublieeAuChargement) {
   Fsaisie& f = recherche_baptemes(b);
   f.Cdat.userClick();
   f.listemodif.userChoose(0);  // 01/02/1779
-  f.dateacte.userDblClick();
+  f.entete().dateacte.userDblClick();
   EXPECT_EQ(b.f().acte().ancienne_date(), "01/02/1779");
   b.date(QStringLiteral("01021779"));
   b.dialogues.attend_message(QStringLiteral("Vous voulez vraiment supprimer cet acte???"), vbYes);
@@ -202,7 +203,7 @@ TEST(ActeParcours, ReDaterDansUneAutreAnnee) {
   Fsaisie& f = recherche_baptemes(b);
   f.Cdat.userClick();
   f.listemodif.userChoose(0);  // 87001 B17790001
-  f.dateacte.userDblClick();
+  f.entete().dateacte.userDblClick();
   b.date(QStringLiteral("02021782"));
   // The stored act left its old key at once; the persons of the working copy follow the new key.
   EXPECT_EQ(b.compte("actes", "clef = '87001 B17790001'"), 0);
@@ -235,8 +236,8 @@ TEST(ActeParcours, DateEvenementConserveeAuChargement) {
     Fsaisie& f = b.saisie();
     f.Btnmodif.userClick();
     f.listemodif.userChoose(0);
-    EXPECT_EQ(f.dateven.text(), QString::fromUtf8(c.attendu));
-    EXPECT_EQ(f.jev.text(), QString::fromUtf8(c.jev));
+    EXPECT_EQ(f.entete().dateven.text(), QString::fromUtf8(c.attendu));
+    EXPECT_EQ(f.entete().jev.text(), QString::fromUtf8(c.jev));
     EXPECT_EQ(b.champ("SELECT dateven FROM transactes"), QString::fromUtf8(c.attendu));
     b.dialogues.verifie_tout_montre();
   }
@@ -255,7 +256,7 @@ TEST(ActeParcours, DateIlliblePlaceeEnDernier) {
   ASSERT_EQ(f.listeclef.listCount(), 4);
   EXPECT_EQ(f.listeclef.list(3), "87001 B17790001");
   f.Btnannuler.userClick();
-  f.Btnlect.userClick();
+  f.entete().Btnlect.userClick();
   // Loading it says the date is none.
   b.dialogues.attend_message(b.m.mess_date_calendrier);
   f.Pfin.userClick();
@@ -269,7 +270,7 @@ TEST(ActeParcours, ActeDisparuDepuisSonAffichage) {
   base_de_parcours(b)->close();
   Fsaisie& f = b.saisie();
   b.type(QStringLiteral("Baptême"));
-  f.Btnlect.userClick();
+  f.entete().Btnlect.userClick();
   f.Pdebut.userClick();
   ASSERT_EQ(f.acte().clef_acte(), QStringLiteral("87001 B17790001"));
   b.m.base_en_cours->execute(QStringLiteral("DELETE FROM actes WHERE clef = '87001 B17790001'"));

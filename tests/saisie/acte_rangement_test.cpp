@@ -6,12 +6,12 @@ namespace {
 void tape_bapteme(BancSaisie& b, const QString& date = QStringLiteral("12051780")) {
   Fsaisie& f = b.f();
   b.date(date);
-  b.tape(f.heureacte, QStringLiteral("10"));
+  b.tape(f.entete().heureacte, QStringLiteral("10"));
   personne(f, domaine::enfant, QStringLiteral("D'Aubigné"), QStringLiteral("Jean"));
-  f.Notaire.userFocus();
+  f.entete().Notaire.userFocus();
   personne(f, domaine::pere_enfant, QStringLiteral("D'Aubigné"), QStringLiteral("Pierre"));
-  f.Notes.userFocus();
-  f.heureacte.userFocus();
+  f.entete().Notes.userFocus();
+  f.entete().heureacte.userFocus();
 }
 
 }  // namespace
@@ -32,14 +32,14 @@ TEST(ActeRangement, SauveEtRange) {
   EXPECT_EQ(b.compte("transindividus"), 0);
   EXPECT_TRUE(b.champ("SELECT libacte FROM actes").isEmpty());  // composed by the export, not stored here
   EXPECT_EQ(b.champ("SELECT heureacte FROM actes"), "10");
-  EXPECT_EQ(f.dateacte.text(), "");
-  EXPECT_FALSE(f.dateacte.locked());
-  EXPECT_TRUE(f.dateacte.hasFocus());
-  EXPECT_EQ(f.Typeacte.text(), "B");
-  EXPECT_EQ(f.Ltitre.caption(), QStringLiteral("Relevés des Baptême d'Aixe-sur-Vienne 1 (actes)"));
+  EXPECT_EQ(f.entete().dateacte.text(), "");
+  EXPECT_FALSE(f.entete().dateacte.locked());
+  EXPECT_TRUE(f.entete().dateacte.hasFocus());
+  EXPECT_EQ(f.entete().Typeacte.text(), "B");
+  EXPECT_EQ(f.entete().Ltitre.caption(), QStringLiteral("Relevés des Baptême d'Aixe-sur-Vienne 1 (actes)"));
   // The next act of the year takes the next number.
   b.date(QStringLiteral("13051780"), false);
-  EXPECT_EQ(f.Numero.text(), "2");
+  EXPECT_EQ(f.entete().Numero.text(), "2");
   b.dialogues.verifie_tout_montre();
 }
 
@@ -50,7 +50,7 @@ TEST(ActeRangement, SansDateRienARanger) {
   f.Btnvalider.userClick();
   EXPECT_EQ(b.compte("actes"), 0);
   b.dialogues.attend_message(QStringLiteral("pas de date acte saisie"));
-  f.Psauver_Click();
+  f.entete().Psauver_Click();
   b.dialogues.verifie_tout_montre();
 }
 
@@ -60,7 +60,7 @@ TEST(ActeRangement, SauvegardeRefuseeRienNEstRange) {
   Fsaisie& f = b.saisie(kAixe, QStringLiteral("Baptême"));
   tape_bapteme(b);
   personne(f, domaine::enfant, QStringLiteral("D'Aubigné"), QStringLiteral("Jean"));
-  f.comindiv.setText(QString(300, QLatin1Char('x')));  // written by code past the column's 255
+  f.individu().comindiv.setText(QString(300, QLatin1Char('x')));  // written by code past the column's 255
   // Leaving the hour saves (refused), then the store saves again (refused).
   b.dialogues.attend_message(
       QStringLiteral("Le champ comment contient 300 caractères alors qu'il n'en accepte que 255"));
@@ -68,8 +68,8 @@ TEST(ActeRangement, SauvegardeRefuseeRienNEstRange) {
   f.Btnvalider.userClick();
   EXPECT_EQ(b.compte("actes"), 0);
   EXPECT_EQ(b.compte("transactes"), 1);
-  EXPECT_EQ(f.dateacte.text(), "12/05/1780");
-  EXPECT_EQ(f.comindiv.text().size(), 300);
+  EXPECT_EQ(f.entete().dateacte.text(), "12/05/1780");
+  EXPECT_EQ(f.individu().comindiv.text().size(), 300);
   EXPECT_EQ(b.champ("SELECT comment FROM transindividus WHERE typindiv = 3"), "");
   b.dialogues.verifie_tout_montre();
 }
@@ -91,16 +91,16 @@ TEST(ActeRangement, SuppressionAvecConfirmation) {
   b.dialogues.attend_message(QStringLiteral("Vous voulez vraiment supprimer cet acte???"), vbNo);
   f.Btnsupprimer.userClick();
   EXPECT_EQ(b.compte("actes"), 2);
-  EXPECT_EQ(f.dateacte.text(), "12/05/1780");
+  EXPECT_EQ(f.entete().dateacte.text(), "12/05/1780");
   b.dialogues.attend_message(QStringLiteral("Vous voulez vraiment supprimer cet acte???"), vbYes);
   b.dialogues.attend_message(QStringLiteral("acte supprimé!! tans pis!!"));
   f.Btnsupprimer.userClick();
   EXPECT_EQ(b.compte("actes"), 1);
   EXPECT_EQ(b.compte("individus", "codacte = '87001 B17800001'"), 0);
   EXPECT_EQ(b.compte("transactes"), 0);
-  EXPECT_EQ(f.dateacte.text(), "");
+  EXPECT_EQ(f.entete().dateacte.text(), "");
   EXPECT_FALSE(f.Btnsupprimer.visible());
-  EXPECT_TRUE(f.Btnlect.visible() && f.Btnvalider.visible() && f.Btnmodif.visible() && f.btnchanger.visible());
+  EXPECT_TRUE(f.entete().Btnlect.visible() && f.Btnvalider.visible() && f.Btnmodif.visible() && f.btnchanger.visible());
   b.dialogues.verifie_tout_montre();
 }
 
@@ -108,14 +108,14 @@ TEST(ActeRangement, CejourEtTemoins) {
   BancSaisie b;
   Fsaisie& f = b.saisie(kAixe, QStringLiteral("Naissance"));
   b.date(QStringLiteral("12031800"));
-  f.cejour.userClick();
-  f.heureacte.userFocus();
+  f.entete().cejour.userClick();
+  f.entete().heureacte.userFocus();
   EXPECT_EQ(b.champ("SELECT cejour FROM transactes"), "O");
-  f.jev.setText(QStringLiteral("1"));
-  f.cejour.setVisible(true);
-  f.cejour.setValue(1);
-  f.heureacte.userFocus();
-  f.Notes.userFocus();
+  f.entete().jev.setText(QStringLiteral("1"));
+  f.entete().cejour.setVisible(true);
+  f.entete().cejour.setValue(1);
+  f.entete().heureacte.userFocus();
+  f.entete().Notes.userFocus();
   EXPECT_EQ(b.champ("SELECT cejour FROM transactes"), "N");
 }
 
@@ -129,23 +129,23 @@ TEST(ActeRangement, VingtDerniersTemoins) {
   b.date(QStringLiteral("12031780"));
   for (int i = 0; i < 20; ++i) {
     personne(f, 12 + i, QStringLiteral("Temoin"), QStringLiteral("T%1").arg(i));
-    f.heureacte.userFocus();
-    f.Notes.userFocus();
+    f.entete().heureacte.userFocus();
+    f.entete().Notes.userFocus();
   }
   EXPECT_EQ(b.compte("dertem"), 20);
   // The same names again: unchanged; another case: a new witness.
   personne(f, domaine::role_temoin(20), QStringLiteral("Temoin"), QStringLiteral("T5"));
-  f.heureacte.userFocus();
+  f.entete().heureacte.userFocus();
   EXPECT_EQ(b.champ("SELECT prenom FROM dertem ORDER BY code"), "T0");
   personne(f, domaine::role_temoin(20), QStringLiteral("Autre"), QStringLiteral("T5"));
-  f.Notes.userFocus();
+  f.entete().Notes.userFocus();
   EXPECT_EQ(b.compte("dertem"), 20);
   EXPECT_EQ(b.champ("SELECT prenom FROM dertem ORDER BY code"), "T1");
   EXPECT_EQ(b.champ("SELECT nom FROM dertem ORDER BY code DESC"), "AUTRE");  // surnames in capitals
   EXPECT_EQ(b.champ("SELECT reft FROM dertem ORDER BY code DESC"), "87001 M1780000131");
   // A godparent never enters the list.
   personne(f, domaine::parrain, QStringLiteral("Parrain"), QStringLiteral("Jacques"));
-  f.heureacte.userFocus();
+  f.entete().heureacte.userFocus();
   EXPECT_EQ(b.compte("dertem", "nom = 'Parrain'"), 0);
 }
 
@@ -155,11 +155,11 @@ TEST(ActeRangement, PrenomVideEffacePersonne) {
   tape_bapteme(b);
   personne(f, domaine::pere_enfant, QStringLiteral("D'Aubigné"), QString());
   b.dialogues.attend_message(QStringLiteral("Attention cet individu va être effacé!!!. Voulez vous continuer ?"), vbNo);
-  f.Notes.userFocus();
+  f.entete().Notes.userFocus();
   EXPECT_EQ(b.compte("transindividus"), 2);
   b.dialogues.attend_message(QStringLiteral("Attention cet individu va être effacé!!!. Voulez vous continuer ?"),
                              vbYes);
-  f.heureacte.userFocus();
+  f.entete().heureacte.userFocus();
   EXPECT_EQ(b.compte("transindividus"), 1);
   b.dialogues.verifie_tout_montre();
 }
@@ -169,10 +169,10 @@ TEST(ActeRangement, LieuLibreLEmporteSurLeCode) {
   Fsaisie& f = b.saisie(kAixe, QStringLiteral("Baptême"));
   b.date(QStringLiteral("12051780"));
   personne(f, domaine::enfant, QStringLiteral("D'Aubigné"), QStringLiteral("Jean"));
-  f.codelieunais.setText(QStringLiteral("42"));
-  f.librenais.setText(QStringLiteral("au moulin"));
-  f.codemetier.setText(QString());
-  f.Notes.userFocus();
+  f.individu().codelieunais.setText(QStringLiteral("42"));
+  f.individu().librenais.setText(QStringLiteral("au moulin"));
+  f.individu().codemetier.setText(QString());
+  f.entete().Notes.userFocus();
   EXPECT_EQ(b.champ("SELECT lieunais FROM transindividus"), "0");
   EXPECT_EQ(b.champ("SELECT librenais FROM transindividus"), "au moulin");
   EXPECT_EQ(b.champ("SELECT metier FROM transindividus"), "0");
@@ -184,14 +184,14 @@ TEST(ActeRangement, MarqueDeVerification) {
   f.verif.setVisible(true);  // administrator mode
   b.date(QStringLiteral("12051780"));
   f.verif.userClick();
-  f.Notes.userFocus();
-  f.heureacte.userFocus();  // leaving the notes saves
+  f.entete().Notes.userFocus();
+  f.entete().heureacte.userFocus();  // leaving the notes saves
   EXPECT_EQ(b.champ("SELECT actif FROM transactes"), "P");
   EXPECT_EQ(b.champ("SELECT libelle FROM Technique WHERE code = 'verifacte'"), "O");
   // Unticking never removes a mark already written.
   f.verif.userClick();
-  f.Notes.userFocus();
-  f.heureacte.userFocus();
+  f.entete().Notes.userFocus();
+  f.entete().heureacte.userFocus();
   EXPECT_EQ(b.champ("SELECT actif FROM transactes"), "P");
   // A partially extracted commune forbids marking.
   b.m.base_en_cours->execute(QStringLiteral("UPDATE transactes SET actif = Null"));
@@ -199,8 +199,8 @@ TEST(ActeRangement, MarqueDeVerification) {
   f.verif.userClick();
   b.dialogues.attend_message(
       QStringLiteral("Vous ne pouvez pas marquer un acte pour vérification sur une commune partiellement extraite."));
-  f.Notes.userFocus();
-  f.heureacte.userFocus();
+  f.entete().Notes.userFocus();
+  f.entete().heureacte.userFocus();
   EXPECT_EQ(f.verif.value(), 0);
   EXPECT_EQ(b.champ("SELECT actif FROM transactes"), "");
   b.dialogues.verifie_tout_montre();
@@ -213,14 +213,14 @@ TEST(ActeRangement, PersonneSansPrenomSignaleeAvantDePartir) {
   BancSaisie b;
   Fsaisie& f = b.saisie(kAixe, QStringLiteral("Baptême"));
   b.date(QStringLiteral("12051780"));
-  f.Pnouvne.userClick();
-  f.Enfpere.userClick();
-  b.tape(f.Prenom, QStringLiteral("Pierre"));
-  b.tape(f.nom, QStringLiteral("Vergne"));
-  f.Enfant.userClick();
-  ASSERT_FALSE(f.nom.text().isEmpty());
-  f.Enfmere.userClick();
-  b.tape(f.nom, QStringLiteral("Martin"));
+  f.individu().Pnouvne.userClick();
+  f.individu().Enfpere.userClick();
+  b.tape(f.individu().Prenom, QStringLiteral("Pierre"));
+  b.tape(f.individu().nom, QStringLiteral("Vergne"));
+  f.individu().Enfant.userClick();
+  ASSERT_FALSE(f.individu().nom.text().isEmpty());
+  f.individu().Enfmere.userClick();
+  b.tape(f.individu().nom, QStringLiteral("Martin"));
   const QString question = QString::fromUtf8(
       "Attention : cet individu n'a pas de prénom. Un individu sans prénom n'est pas conservé : ce que vous avez "
       "tapé pour lui sera perdu.\r\nVoulez-vous continuer sans lui ?");
@@ -229,14 +229,14 @@ TEST(ActeRangement, PersonneSansPrenomSignaleeAvantDePartir) {
   b.dialogues.verifie_tout_montre();
   EXPECT_EQ(b.dialogues.boites().back().boutonDefaut, 2);
   EXPECT_EQ(b.compte("actes"), 0);
-  EXPECT_TRUE(f.Fraindiv.visible());
-  EXPECT_EQ(f.codetypeindiv.text(), QString::number(domaine::mere_enfant));
-  EXPECT_FALSE(f.nom.text().isEmpty());
-  EXPECT_TRUE(f.Prenom.hasFocus());
+  EXPECT_TRUE(f.individu().Fraindiv.visible());
+  EXPECT_EQ(f.individu().codetypeindiv.text(), QString::number(domaine::mere_enfant));
+  EXPECT_FALSE(f.individu().nom.text().isEmpty());
+  EXPECT_TRUE(f.individu().Prenom.hasFocus());
   // Another role button asks too.
   b.dialogues.attend_message(question, vbNo);
-  f.Enfpar.userClick();
-  EXPECT_EQ(f.codetypeindiv.text(), QString::number(domaine::mere_enfant));
+  f.individu().Enfpar.userClick();
+  EXPECT_EQ(f.individu().codetypeindiv.text(), QString::number(domaine::mere_enfant));
   b.dialogues.attend_message(question, vbYes);
   b.dialogues.attend_message(QStringLiteral("acte rangé et sauvegardé!!"));
   f.Btnvalider.userClick();

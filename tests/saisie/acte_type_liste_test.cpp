@@ -12,9 +12,9 @@ void montre(BancSaisie& b, const QString& type) {
 }
 
 int touche_ctrl_b(Fsaisie& f) {
-  f.Typeacte.userFocus();
+  f.entete().Typeacte.userFocus();
   int k = 2;
-  f.Typeacte_KeyPress(k);
+  f.entete().Typeacte_KeyPress(k);
   return k;
 }
 
@@ -33,11 +33,11 @@ TEST(ActeChangeType, BaptemeDevientNaissance) {
   base->close();
   Fsaisie& f = b.saisie();
   montre(b, QStringLiteral("Baptême"));
-  f.Notaire.setText(QStringLiteral("Maître Dupont"));  // an edit not yet saved
+  f.entete().Notaire.setText(QStringLiteral("Maître Dupont"));  // an edit not yet saved
   touche_ctrl_b(f);
   // The lowest free birth number of that commune and year, not the old 12.
   EXPECT_EQ(b.f().acte().clef_acte(), "87001 N17930002");
-  EXPECT_EQ(f.Typeacte.text(), "N");
+  EXPECT_EQ(f.entete().Typeacte.text(), "N");
   EXPECT_EQ(b.compte("actes", "clef = '87001 B17930012'"), 0);
   EXPECT_EQ(b.champ("SELECT notaire FROM actes WHERE clef = '87001 N17930002'"), "Maître Dupont");
   auto prenom = [&b](int role) {
@@ -50,7 +50,7 @@ TEST(ActeChangeType, BaptemeDevientNaissance) {
   EXPECT_EQ(prenom(14), "T1");
   EXPECT_EQ(prenom(15), "T2");
   EXPECT_EQ(b.compte("transindividus"), 5);
-  EXPECT_TRUE(f.Typeacte.locked());
+  EXPECT_TRUE(f.entete().Typeacte.locked());
   // And back: the first two witnesses become godparents.
   touche_ctrl_b(f);
   EXPECT_EQ(b.f().acte().clef_acte().left(7), "87001 B");
@@ -73,10 +73,10 @@ TEST(ActeChangeType, RefusSansActeRangeOuAvecTemoins19Et20) {
   touche_ctrl_b(f);
   EXPECT_EQ(b.compte("actes", "clef = '87001 M17800001'"), 1);
   EXPECT_EQ(b.compte("actes"), 2);
-  EXPECT_EQ(f.Typeacte.text(), "B");
+  EXPECT_EQ(f.entete().Typeacte.text(), "B");
   // Other keys: the same message as no act.
   b.dialogues.attend_message(QStringLiteral("Pour modifier un acte, il faut un acte ne croyez vous pas!!!"));
-  f.Typeacte.userType(QStringLiteral("x"));
+  f.entete().Typeacte.userType(QStringLiteral("x"));
   b.dialogues.attend_message(QStringLiteral("acte rangé"));
   f.Btnvalider.userClick();
   montre(b, QStringLiteral("Baptême"));
@@ -236,27 +236,27 @@ TEST(ActeListe, CategorieSansActe) {
 TEST(ActeZoom, CommentaireActeAllerRetour) {
   BancSaisie b;
   Fsaisie& f = b.saisie(kAixe, QStringLiteral("Mariage"));
-  f.Comment.setText(QStringLiteral("  vu le registre  "));
-  f.Comment.userFocus();
-  f.Comment.setSelStart(f.Comment.text().size());
-  f.Comment.userKey(vbKeyReturn);
+  f.entete().Comment.setText(QStringLiteral("  vu le registre  "));
+  f.entete().Comment.userFocus();
+  f.entete().Comment.setSelStart(f.entete().Comment.text().size());
+  f.entete().Comment.userKey(vbKeyReturn);
   Fchmemo& z = b.app.form<Fchmemo>();
   EXPECT_EQ(z.Ltitre.caption(), QStringLiteral("Zoom des commentaires acte"));
   EXPECT_EQ(z.contenu.text(), QStringLiteral("vu le registre"));
   z.contenu.setText(QStringLiteral("vu le registre\r\nsecond folio "));
   // Enter in the person comment meanwhile: the act's zoom gives its text back, and the zoom opens on the
   // person comment.
-  f.Fraindiv.setVisible(true);
-  f.comindiv.setText(QStringLiteral("témoin absent"));
-  f.comindiv.userFocus();
-  f.comindiv.userKey(vbKeyReturn);
-  EXPECT_EQ(f.Comment.text(), QStringLiteral("vu le registre\r\nsecond folio"));
+  f.individu().Fraindiv.setVisible(true);
+  f.individu().comindiv.setText(QStringLiteral("témoin absent"));
+  f.individu().comindiv.userFocus();
+  f.individu().comindiv.userKey(vbKeyReturn);
+  EXPECT_EQ(f.entete().Comment.text(), QStringLiteral("vu le registre\r\nsecond folio"));
   Fchmemo& zi = b.app.form<Fchmemo>();
   EXPECT_EQ(zi.Ltitre.caption(), QStringLiteral("Zoom des commentaires individu"));
   EXPECT_TRUE(zi.contenu.text().startsWith(QStringLiteral("témoin absent")));
   zi.contenu.setText(QStringLiteral("témoin absent ce jour"));
   zi.Btnfermer.userClick();
-  EXPECT_EQ(f.comindiv.text(), QStringLiteral("témoin absent ce jour"));
+  EXPECT_EQ(f.individu().comindiv.text(), QStringLiteral("témoin absent ce jour"));
   EXPECT_FALSE(b.app.isLoaded<Fchmemo>());
 }
 
@@ -272,9 +272,9 @@ TEST(ActeZoom, CommentaireIndividuTropLong) {
   b.dialogues.attend_message(QStringLiteral("Le commentaire de l'individu ne peut dépasser 255 caractères"));
   z.Btnfermer.userClick();
   EXPECT_TRUE(b.app.isLoaded<Fchmemo>());
-  EXPECT_EQ(f.comindiv.text(), "");
+  EXPECT_EQ(f.individu().comindiv.text(), "");
   z.contenu.setText(QString(255, QLatin1Char('c')));
   z.Btnfermer.userClick();
-  EXPECT_EQ(f.comindiv.text().size(), 255);
+  EXPECT_EQ(f.individu().comindiv.text().size(), 255);
   b.dialogues.verifie_tout_montre();
 }

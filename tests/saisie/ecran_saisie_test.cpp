@@ -42,7 +42,7 @@ struct Ecran {
   }
   // A new act of that type, as typed: the type chosen again when the window opened on another.
   void acte(const QString& commune, const QString& type, const QString& date) {
-    if (!f->listeacte.visible()) f->btnchanger.userClick();
+    if (!f->entete().listeacte.visible()) f->btnchanger.userClick();
     b.nouvel_acte(commune, type, date);
     ASSERT_EQ(f->acte().libelle_type(), type);
   }
@@ -103,22 +103,22 @@ TEST(EcranSaisie, TitresDesColonnesAuDessusDeLeursBoites) {
   Ecran t;
   Fsaisie& f = *t.f;
   t.acte(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
-  t.clique(f.Ptemoins);
-  ASSERT_TRUE(f.Fraindiv.visible());
-  const QString legende = f.Flacte.caption();
+  t.clique(f.individu().Ptemoins);
+  ASSERT_TRUE(f.individu().Fraindiv.visible());
+  const QString legende = f.entete().Flacte.caption();
   EXPECT_EQ(legende, QStringLiteral("Commune Type  Année  Numéro    Date acte         Heure         Jem       aff   "
                                     "Date événement Heure    Lieu évén.  Notaire"));
   const std::vector<std::pair<QString, Control*>> acte = {
-      {"Commune", &f.codeCom}, {"Type", &f.Typeacte},       {"Année", &f.Annee},
-      {"Numéro", &f.Numero},   {"Date acte", &f.dateacte},  {"Heure", &f.heureacte},
-      {"Jem", &f.jev},         {"aff", &f.cejour},          {"Date événement", &f.dateven},
-      {"Heure", &f.Heureven},  {"Lieu évén.", &f.Lieueven}, {"Notaire", &f.Notaire}};
+      {"Commune", &f.entete().codeCom}, {"Type", &f.entete().Typeacte},       {"Année", &f.entete().Annee},
+      {"Numéro", &f.entete().Numero},   {"Date acte", &f.entete().dateacte},  {"Heure", &f.entete().heureacte},
+      {"Jem", &f.entete().jev},         {"aff", &f.entete().cejour},          {"Date événement", &f.entete().dateven},
+      {"Heure", &f.entete().Heureven},  {"Lieu évén.", &f.entete().Lieueven}, {"Notaire", &f.entete().Notaire}};
   const std::vector<std::pair<QString, Control*>> personne = {
-      {"Surnom", &f.surnom}, {"Sexe", &f.sexe},       {"Age", &f.age},
-      {"Majeur", &f.majeur}, {"Défunt", &f.defunt},   {"Veuvage", &f.veuvage},
-      {"Métier", &f.metier}, {"Parenté", &f.parente}, {"Signature", &f.Signature}};
+      {"Surnom", &f.individu().surnom}, {"Sexe", &f.individu().sexe},       {"Age", &f.individu().age},
+      {"Majeur", &f.individu().majeur}, {"Défunt", &f.individu().defunt},   {"Veuvage", &f.individu().veuvage},
+      {"Métier", &f.individu().metier}, {"Parenté", &f.individu().parente}, {"Signature", &f.individu().Signature}};
   // In the design fonts, then in faces and sizes far from them.
-  const ::Font conception_acte = f.Flacte.font(), conception_personne = f.Lcolonnes.font();
+  const ::Font conception_acte = f.entete().Flacte.font(), conception_personne = f.individu().Lcolonnes.font();
   for (const auto& [nom, taille, gras] :
        std::vector<std::tuple<QString, double, bool>>{{QString(), 0, false},
                                                       {QStringLiteral("DejaVu Sans"), 9.75, true},
@@ -127,16 +127,16 @@ TEST(EcranSaisie, TitresDesColonnesAuDessusDeLeursBoites) {
                                                       {QStringLiteral("Liberation Sans Narrow"), 11.25, true}}) {
     if (!nom.isEmpty()) {
       const ::Font p{nom, taille, gras, false};
-      f.Flacte.setFont(p);
-      f.Lcolonnes.setFont(p);
+      f.entete().Flacte.setFont(p);
+      f.individu().Lcolonnes.setFont(p);
     }
     t.montre();
-    verifie_titres(t, f.Flacte, acte, nom);
-    verifie_titres(t, f.Lcolonnes, personne, nom);
+    verifie_titres(t, f.entete().Flacte, acte, nom);
+    verifie_titres(t, f.individu().Lcolonnes, personne, nom);
   }
-  f.Flacte.setFont(conception_acte);
-  f.Lcolonnes.setFont(conception_personne);
-  EXPECT_EQ(f.Flacte.caption(), legende);
+  f.entete().Flacte.setFont(conception_acte);
+  f.individu().Lcolonnes.setFont(conception_personne);
+  EXPECT_EQ(f.entete().Flacte.caption(), legende);
   // An ordinary label keeps its one text.
   EXPECT_TRUE(t.e->titres(&f.Label6).empty());
 }
@@ -193,8 +193,8 @@ TEST(EcranSaisie, LeZoomMontreFermerEtSonAvertissementEntiers) {
   Ecran t;
   Fsaisie& f = *t.f;
   t.acte(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
-  t.clique(f.Comment);
-  t.e->touche(&f.Comment, Qt::Key_Return);
+  t.clique(f.entete().Comment);
+  t.e->touche(&f.entete().Comment, Qt::Key_Return);
   t.montre();
   ASSERT_TRUE(t.b.app.isLoaded<Fchmemo>());
   Fchmemo& z = t.b.app.form<Fchmemo>();
@@ -215,21 +215,24 @@ TEST(EcranSaisie, LegendesEntieresSurUneOuDeuxLignes) {
   Fsaisie& f = *t.f;
   t.acte(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
   t.montre();
-  verifie_entiere(t, f.Btnlect, true);
-  verifie_entiere(t, f.Ltitre, false);
-  EXPECT_TRUE(t.vu(f.Ltitre));
-  EXPECT_EQ(t.e->legende(&f.Ltitre).lignes.size(), 1);
+  verifie_entiere(t, f.entete().Btnlect, true);
+  verifie_entiere(t, f.entete().Ltitre, false);
+  EXPECT_TRUE(t.vu(f.entete().Ltitre));
+  EXPECT_EQ(t.e->legende(&f.entete().Ltitre).lignes.size(), 1);
   // The title covers the choice line's label wholly.
-  const QRect etiquette = t.place(f.Label3);
-  EXPECT_TRUE(t.place(f.Ltitre).contains(
-      QRect(etiquette.topLeft(), QSize(etiquette.width(), QFontMetrics(t.e->legende(&f.Label3).police).height()))));
-  t.clique(f.Ptemoins);
+  const QRect etiquette = t.place(f.entete().Label3);
+  EXPECT_TRUE(
+      t.place(f.entete().Ltitre)
+          .contains(QRect(etiquette.topLeft(),
+                          QSize(etiquette.width(), QFontMetrics(t.e->legende(&f.entete().Label3).police).height()))));
+  t.clique(f.individu().Ptemoins);
   for (Control* c :
-       std::initializer_list<Control*>{&f.Lobs, &f.Label21, &f.Vtem, &f.Lqualite, &f.Ldomicile, &f.Lorigine})
+       std::initializer_list<Control*>{&f.individu().Lobs, &f.individu().Label21, &f.individu().Vtem,
+                                       &f.individu().Lqualite, &f.individu().Ldomicile, &f.individu().Lorigine})
     verifie_entiere(t, *c, false);
   // The button wraps its caption in the picture too: as many bands of letters as lines.
-  const QImage image = t.e->image(&f.Btnlect);
-  const QRect zone = t.e->legende(&f.Btnlect).zone.translated(-t.place(f.Btnlect).topLeft());
+  const QImage image = t.e->image(&f.entete().Btnlect);
+  const QRect zone = t.e->legende(&f.entete().Btnlect).zone.translated(-t.place(f.entete().Btnlect).topLeft());
   int bandes = 0, hauteur = 0;  // an accent alone is not a band
   for (int y = zone.top(); y <= zone.bottom() + 1; ++y) {
     bool encre = false;
@@ -242,7 +245,7 @@ TEST(EcranSaisie, LegendesEntieresSurUneOuDeuxLignes) {
       hauteur = 0;
     }
   }
-  EXPECT_EQ(bandes, t.e->legende(&f.Btnlect).lignes.size());
+  EXPECT_EQ(bandes, t.e->legende(&f.entete().Btnlect).lignes.size());
   EXPECT_GE(bandes, 2);
 
   t.clique(f.Btnvoir);
@@ -257,53 +260,53 @@ TEST(EcranSaisie, LeCadreDeLEnfantCacheLesParticipants) {
   Ecran t;
   Fsaisie& f = *t.f;
   t.acte(kSouterraine, QStringLiteral("Baptême"), QStringLiteral("12051780"));
-  t.clique(f.Pnouvne);
-  ASSERT_TRUE(f.Fraenf.visible());
-  ASSERT_TRUE(t.vu(f.Fraenf));
-  EXPECT_TRUE(t.vu(f.Fraparticipants));
-  EXPECT_EQ(t.place(f.Fraenf), t.place(f.Fraparticipants));
+  t.clique(f.individu().Pnouvne);
+  ASSERT_TRUE(f.individu().Fraenf.visible());
+  ASSERT_TRUE(t.vu(f.individu().Fraenf));
+  EXPECT_TRUE(t.vu(f.entete().Fraparticipants));
+  EXPECT_EQ(t.place(f.individu().Fraenf), t.place(f.entete().Fraparticipants));
   // Where the frame stands, the window shows the frame alone: its background, caption, buttons.
   const QImage fenetre = t.e->image(&f);
-  const QImage cadre = t.e->image(&f.Fraenf).convertToFormat(fenetre.format());
-  EXPECT_EQ(fenetre.copy(t.place(f.Fraenf)), cadre);
-  EXPECT_EQ(t.e->controleA(&f, t.place(f.Fraparticipants).topLeft() + QPoint(20, 6)), &f.Fraenf);
+  const QImage cadre = t.e->image(&f.individu().Fraenf).convertToFormat(fenetre.format());
+  EXPECT_EQ(fenetre.copy(t.place(f.individu().Fraenf)), cadre);
+  EXPECT_EQ(t.e->controleA(&f, t.place(f.entete().Fraparticipants).topLeft() + QPoint(20, 6)), &f.individu().Fraenf);
 }
 
 TEST(EcranSaisie, LeLienDesDerniersTemoinsEtSaListe) {
   Ecran t;
   Fsaisie& f = *t.f;
   t.acte(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
-  t.clique(f.Ptemoins);
-  ASSERT_TRUE(f.Vtem.visible());
-  ASSERT_TRUE(t.vu(f.Vtem));
+  t.clique(f.individu().Ptemoins);
+  ASSERT_TRUE(f.individu().Vtem.visible());
+  ASSERT_TRUE(t.vu(f.individu().Vtem));
   // The text's rectangle, as the label draws it (one centred line).
-  const ecran::Ecran::Legende l = t.e->legende(&f.Vtem);
+  const ecran::Ecran::Legende l = t.e->legende(&f.individu().Vtem);
   ASSERT_EQ(l.lignes.size(), 1);
   const QFontMetrics fm(l.police);
   const int largeur = fm.horizontalAdvance(l.lignes[0]);
   const QRect texte(l.zone.left() + (l.zone.width() - largeur) / 2, l.zone.top(), largeur, fm.height());
-  EXPECT_TRUE(t.place(f.Vtem).contains(texte));
+  EXPECT_TRUE(t.place(f.individu().Vtem).contains(texte));
   for (QPoint p : {texte.topLeft() + QPoint(1, 2), texte.center(), texte.bottomRight() - QPoint(1, 2),
                    QPoint(texte.left() + 1, texte.bottom() - 2), QPoint(texte.right() - 1, texte.top() + 2)}) {
-    f.listemoins.setVisible(false);
-    f.Prenom.userFocus();
-    EXPECT_EQ(t.e->controleA(&f, p), &f.Vtem) << p.x() << "," << p.y();
+    f.individu().listemoins.setVisible(false);
+    f.individu().Prenom.userFocus();
+    EXPECT_EQ(t.e->controleA(&f, p), &f.individu().Vtem) << p.x() << "," << p.y();
     t.clique(f, p);
-    EXPECT_TRUE(f.listemoins.visible()) << p.x() << "," << p.y();
-    EXPECT_TRUE(t.vu(f.listemoins));
-    EXPECT_TRUE(f.Prenom.hasFocus());  // a click on the link leaves the focus where it was
+    EXPECT_TRUE(f.individu().listemoins.visible()) << p.x() << "," << p.y();
+    EXPECT_TRUE(t.vu(f.individu().listemoins));
+    EXPECT_TRUE(f.individu().Prenom.hasFocus());  // a click on the link leaves the focus where it was
   }
   // Another witness, another role: the list closes.
-  t.clique(f.Tem2);
-  EXPECT_EQ(f.Fraindiv.caption(), QStringLiteral("Saisie du témoin N°2"));
-  EXPECT_FALSE(f.listemoins.visible());
-  EXPECT_FALSE(t.vu(f.listemoins));
-  t.clique(f.Vtem);
-  EXPECT_TRUE(f.listemoins.visible());
-  t.clique(f.Tautre1);
-  t.clique(f.Pepoux);
-  EXPECT_TRUE(f.Fraindiv.visible());
-  EXPECT_FALSE(f.listemoins.visible());
+  t.clique(f.individu().Tem2);
+  EXPECT_EQ(f.individu().Fraindiv.caption(), QStringLiteral("Saisie du témoin N°2"));
+  EXPECT_FALSE(f.individu().listemoins.visible());
+  EXPECT_FALSE(t.vu(f.individu().listemoins));
+  t.clique(f.individu().Vtem);
+  EXPECT_TRUE(f.individu().listemoins.visible());
+  t.clique(f.individu().Tautre1);
+  t.clique(f.individu().Pepoux);
+  EXPECT_TRUE(f.individu().Fraindiv.visible());
+  EXPECT_FALSE(f.individu().listemoins.visible());
 }
 
 // Real key events to the widget that has Qt's focus.
@@ -325,33 +328,33 @@ TEST(EcranSaisie, LaTabulationSelectionneLeTexteDeLaBoite) {
   Ecran t;
   Fsaisie& f = *t.f;
   t.acte(kSouterraine, QStringLiteral("Baptême"), QStringLiteral("12051780"));
-  t.clique(f.Pnouvne);
-  t.clique(f.Enfant);
-  t.clique(f.Prenom);
+  t.clique(f.individu().Pnouvne);
+  t.clique(f.individu().Enfant);
+  t.clique(f.individu().Prenom);
   frappe(QStringLiteral("Jean"));
   touche(Qt::Key_Tab);
-  ASSERT_TRUE(f.nom.hasFocus());
+  ASSERT_TRUE(f.individu().nom.hasFocus());
   frappe(QStringLiteral("Martin"));
   // The father: his surname comes from the child's.
-  t.clique(f.Enfpere);
-  t.clique(f.Prenom);
+  t.clique(f.individu().Enfpere);
+  t.clique(f.individu().Prenom);
   frappe(QStringLiteral("Pierre"));
-  ASSERT_EQ(f.nom.text(), QStringLiteral("MARTIN"));
+  ASSERT_EQ(f.individu().nom.text(), QStringLiteral("MARTIN"));
   touche(Qt::Key_Tab);
-  ASSERT_TRUE(f.nom.hasFocus());
-  EXPECT_EQ(t.e->controle(QGuiApplication::focusObject()), &f.nom);
-  EXPECT_EQ(f.nom.selLength(), 6);
+  ASSERT_TRUE(f.individu().nom.hasFocus());
+  EXPECT_EQ(t.e->controle(QGuiApplication::focusObject()), &f.individu().nom);
+  EXPECT_EQ(f.individu().nom.selLength(), 6);
   frappe(QStringLiteral("Martin"));
-  EXPECT_EQ(f.nom.text(), QStringLiteral("MARTIN"));
+  EXPECT_EQ(f.individu().nom.text(), QStringLiteral("MARTIN"));
   // Back with Shift+Tab: the first name selected, typing replaces it.
   touche(Qt::Key_Backtab, Qt::ShiftModifier);
-  ASSERT_TRUE(f.Prenom.hasFocus());
-  EXPECT_EQ(f.Prenom.selLength(), static_cast<int>(f.Prenom.text().size()));
+  ASSERT_TRUE(f.individu().Prenom.hasFocus());
+  EXPECT_EQ(f.individu().Prenom.selLength(), static_cast<int>(f.individu().Prenom.text().size()));
   frappe(QStringLiteral("Paul"));
-  EXPECT_EQ(f.Prenom.text(), QStringLiteral("Paul"));
+  EXPECT_EQ(f.individu().Prenom.text(), QStringLiteral("Paul"));
   // A click leaves no selection: typing inserts at the caret.
-  t.clique(f.nom);
-  EXPECT_EQ(f.nom.selLength(), 0);
+  t.clique(f.individu().nom);
+  EXPECT_EQ(f.individu().nom.selLength(), 0);
 }
 
 // The entry window during a marriage, at its real size.
@@ -360,22 +363,22 @@ TEST(EcranSaisie, ImageDeLaSaisieDUnMariage) {
   Fsaisie& f = *t.f;
   BancIndividu& b = t.b;
   t.acte(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
-  t.clique(f.Pepoux);
-  b.tape(f.Prenom, QStringLiteral("jean"));
-  b.tape(f.nom, QStringLiteral("martin"));
-  b.tape(f.age, QStringLiteral("25"));
-  b.choisit(f.metier, QStringLiteral("laboureur"));
-  t.clique(f.Eautres);
-  t.clique(f.Pepouse);
-  b.tape(f.Prenom, QStringLiteral("marguerite"));
-  b.tape(f.nom, QStringLiteral("bonnet"));
-  t.clique(f.Vautres);
-  t.clique(f.Ptemoins);
-  b.tape(f.Prenom, QStringLiteral("léonard"));
-  b.tape(f.nom, QStringLiteral("faure"));
-  b.tape(f.age, QStringLiteral("40"));
-  b.choisit(f.parente, QStringLiteral("oncle"));
-  EXPECT_TRUE(t.vu(f.Vtem));
+  t.clique(f.individu().Pepoux);
+  b.tape(f.individu().Prenom, QStringLiteral("jean"));
+  b.tape(f.individu().nom, QStringLiteral("martin"));
+  b.tape(f.individu().age, QStringLiteral("25"));
+  b.choisit(f.individu().metier, QStringLiteral("laboureur"));
+  t.clique(f.individu().Eautres);
+  t.clique(f.individu().Pepouse);
+  b.tape(f.individu().Prenom, QStringLiteral("marguerite"));
+  b.tape(f.individu().nom, QStringLiteral("bonnet"));
+  t.clique(f.individu().Vautres);
+  t.clique(f.individu().Ptemoins);
+  b.tape(f.individu().Prenom, QStringLiteral("léonard"));
+  b.tape(f.individu().nom, QStringLiteral("faure"));
+  b.tape(f.individu().age, QStringLiteral("40"));
+  b.choisit(f.individu().parente, QStringLiteral("oncle"));
+  EXPECT_TRUE(t.vu(f.individu().Vtem));
   EXPECT_EQ(t.e->client(&f), QSize(ecran::pixels(f.width()), ecran::pixels(f.height())));
   EXPECT_TRUE(t.e->clientEntier(&f));
   t.image(f, QStringLiteral("fsaisie_mariage.png"));

@@ -43,11 +43,11 @@ class BancIndividu : public BancFenetre {
   }
   // Commune, type and date of a new act, as typed.
   void nouvel_acte(const QString& commune, const QString& type, const QString& date) {
-    choisit(f().listecom, QStringLiteral("  ") + commune, true);
-    choisit(f().listeacte, type);
-    f().dateacte.userFocus();
-    f().dateacte.userType(date);
-    f().heureacte.userFocus();
+    choisit(f().entete().listecom, QStringLiteral("  ") + commune, true);
+    choisit(f().entete().listeacte, type);
+    f().entete().dateacte.userFocus();
+    f().entete().dateacte.userType(date);
+    f().entete().heureacte.userFocus();
   }
   static QString ctrl_s() { return QString(QChar(19)); }
 

@@ -31,8 +31,8 @@ struct Mariage {
 
   // One person: first name, surname, then the other fields by name.
   void personne(const QString& prenom, const QString& nom) {
-    b.tape(f->Prenom, prenom);
-    b.tape(f->nom, nom);
+    b.tape(f->individu().Prenom, prenom);
+    b.tape(f->individu().nom, nom);
   }
   void lieu(ComboBox& dep, ComboBox& com, ComboBox& lieu, const QString& d, const QString& c, const QString& l) {
     if (dep.text() != d) b.choisit(dep, d);
@@ -56,71 +56,73 @@ TEST(IndividuMariage, MariageCompletTapeRangeEtCompose) {
   ASSERT_EQ(b.f().acte().clef_acte(), QStringLiteral("23176 M17800001"));
 
   // The groom.
-  f.Pepoux.userClick();
+  f.individu().Pepoux.userClick();
   t.personne(QStringLiteral("jean"), QStringLiteral("martin"));
-  b.tape(f.age, QStringLiteral("25"));
-  b.choisit(f.metier, QStringLiteral("laboureur"));
-  b.choisit(f.Lieudom, QStringLiteral("le bourg"));
-  t.remplace(f.Signature, QStringLiteral("o"));
+  b.tape(f.individu().age, QStringLiteral("25"));
+  b.choisit(f.individu().metier, QStringLiteral("laboureur"));
+  b.choisit(f.individu().Lieudom, QStringLiteral("le bourg"));
+  t.remplace(f.individu().Signature, QStringLiteral("o"));
   // His parents: the father gets the surname, is dead; the mother has her own.
-  f.Eperepoux.userClick();
-  EXPECT_EQ(f.nom.text(), QStringLiteral("MARTIN"));
-  b.tape(f.Prenom, QStringLiteral("Pierre"));
-  t.remplace(f.defunt, QStringLiteral("O"));
-  f.Emerepoux.userClick();
+  f.individu().Eperepoux.userClick();
+  EXPECT_EQ(f.individu().nom.text(), QStringLiteral("MARTIN"));
+  b.tape(f.individu().Prenom, QStringLiteral("Pierre"));
+  t.remplace(f.individu().defunt, QStringLiteral("O"));
+  f.individu().Emerepoux.userClick();
   t.personne(QStringLiteral("marie"), QStringLiteral("dupuy"));
-  b.choisit(f.Lieuori, QStringLiteral("Bridiers"));
+  b.choisit(f.individu().Lieuori, QStringLiteral("Bridiers"));
   // His late wife.
-  f.Vf.userClick();
+  f.individu().Vf.userClick();
   t.personne(QStringLiteral("anne"), QStringLiteral("roux"));
-  f.Eautres.userClick();
+  f.individu().Eautres.userClick();
 
   // The bride, from Limoges.
-  f.Pepouse.userClick();
+  f.individu().Pepouse.userClick();
   t.personne(QStringLiteral("marguerite"), QStringLiteral("bonnet"));
-  b.tape(f.age, QStringLiteral("20"));
-  b.tape(f.majeur, QStringLiteral("n"));
-  t.lieu(f.depdom, f.Comdom, f.Lieudom, QStringLiteral("87"), QStringLiteral("Limoges"), QStringLiteral("Le Palais"));
-  b.tape(f.nais, QStringLiteral("03041760"));
-  EXPECT_EQ(f.nais.text(), QStringLiteral("03/04/1760"));
-  f.Eperepouse.userClick();
-  EXPECT_EQ(f.nom.text(), QStringLiteral("BONNET"));
-  b.tape(f.Prenom, QStringLiteral("Antoine"));
-  b.choisit(f.metier, QStringLiteral("journalier"));
-  f.Emerepouse.userClick();
+  b.tape(f.individu().age, QStringLiteral("20"));
+  b.tape(f.individu().majeur, QStringLiteral("n"));
+  t.lieu(f.individu().depdom, f.individu().Comdom, f.individu().Lieudom, QStringLiteral("87"),
+         QStringLiteral("Limoges"), QStringLiteral("Le Palais"));
+  b.tape(f.individu().nais, QStringLiteral("03041760"));
+  EXPECT_EQ(f.individu().nais.text(), QStringLiteral("03/04/1760"));
+  f.individu().Eperepouse.userClick();
+  EXPECT_EQ(f.individu().nom.text(), QStringLiteral("BONNET"));
+  b.tape(f.individu().Prenom, QStringLiteral("Antoine"));
+  b.choisit(f.individu().metier, QStringLiteral("journalier"));
+  f.individu().Emerepouse.userClick();
   t.personne(QStringLiteral("jeanne"), QStringLiteral("giraud"));
   // Her late husband.
-  f.Vve.userClick();
+  f.individu().Vve.userClick();
   t.personne(QStringLiteral("jacques"), QStringLiteral("moreau"));
-  b.tape(f.veuvage, QStringLiteral("v"));
-  f.Vautres.userClick();
+  b.tape(f.individu().veuvage, QStringLiteral("v"));
+  f.individu().Vautres.userClick();
 
   // Four witnesses, chained with CTRL+S, with places in other communes.
-  f.Ptemoins.userClick();
+  f.individu().Ptemoins.userClick();
   t.personne(QStringLiteral("léonard"), QStringLiteral("faure"));
-  b.tape(f.age, QStringLiteral("40"));
-  t.lieu(f.depdom, f.Comdom, f.Lieudom, QStringLiteral("87"), QStringLiteral("Saint-Yrieix-la-Perche"),
-         QStringLiteral("Les Vergnes"));
-  b.tape(f.age, BancIndividu::ctrl_s());
-  EXPECT_EQ(f.Fraindiv.caption(), S("Saisie du témoin N°2"));
+  b.tape(f.individu().age, QStringLiteral("40"));
+  t.lieu(f.individu().depdom, f.individu().Comdom, f.individu().Lieudom, QStringLiteral("87"),
+         QStringLiteral("Saint-Yrieix-la-Perche"), QStringLiteral("Les Vergnes"));
+  b.tape(f.individu().age, BancIndividu::ctrl_s());
+  EXPECT_EQ(f.individu().Fraindiv.caption(), S("Saisie du témoin N°2"));
   t.personne(QStringLiteral("françois"), QStringLiteral("chabrol"));
-  b.choisit(f.depdom, QStringLiteral("19"));
-  b.choisit(f.Comdom, QStringLiteral("Tulle"));
+  b.choisit(f.individu().depdom, QStringLiteral("19"));
+  b.choisit(f.individu().Comdom, QStringLiteral("Tulle"));
   // A place missing from the list: the message, then a phrase in the free text.
   b.dialogues.attend_message(S("Vous avez saisi un nouveau lieu."));
-  b.tape(f.Lieudom, QStringLiteral("les Aubarèdes"));
-  f.libredom.userFocus();
-  EXPECT_EQ(f.libredom.text(), S("aux Aubarèdes, paroisse de Tulle (19)"));
-  EXPECT_EQ(f.Lieudom.text(), QString());
-  EXPECT_EQ(f.codelieudom.text(), QStringLiteral("0"));
-  b.tape(f.libredom, BancIndividu::ctrl_s());
+  b.tape(f.individu().Lieudom, QStringLiteral("les Aubarèdes"));
+  f.individu().libredom.userFocus();
+  EXPECT_EQ(f.individu().libredom.text(), S("aux Aubarèdes, paroisse de Tulle (19)"));
+  EXPECT_EQ(f.individu().Lieudom.text(), QString());
+  EXPECT_EQ(f.individu().codelieudom.text(), QStringLiteral("0"));
+  b.tape(f.individu().libredom, BancIndividu::ctrl_s());
   t.personne(QStringLiteral("pierre"), QStringLiteral("lacour"));
-  b.tape(f.libreori, QStringLiteral("du village des Forges"));
-  b.tape(f.comindiv, BancIndividu::ctrl_s());
+  b.tape(f.individu().libreori, QStringLiteral("du village des Forges"));
+  b.tape(f.individu().comindiv, BancIndividu::ctrl_s());
   t.personne(QStringLiteral("antoine"), QStringLiteral("vergne"));
-  b.choisit(f.parente, QStringLiteral("oncle"));
-  b.tape(f.comindiv, QStringLiteral("cousin de l'époux"));
-  t.lieu(f.depdom, f.Comdom, f.Lieudom, QStringLiteral("23"), S("Guéret"), QStringLiteral("Courtille"));
+  b.choisit(f.individu().parente, QStringLiteral("oncle"));
+  b.tape(f.individu().comindiv, QStringLiteral("cousin de l'époux"));
+  t.lieu(f.individu().depdom, f.individu().Comdom, f.individu().Lieudom, QStringLiteral("23"), S("Guéret"),
+         QStringLiteral("Courtille"));
 
   // The window during the entry, looked at offscreen.
   t.ecran->rafraichit();
@@ -128,7 +130,7 @@ TEST(IndividuMariage, MariageCompletTapeRangeEtCompose) {
   ASSERT_NE(t.ecran->fenetre(&f), nullptr);
   EXPECT_GT(t.ecran->photographie(&f, QStringLiteral(LORVANE_BUILD "/saisie/individu_mariage.png")), 0);
 
-  f.Tautre1.userClick();  // back to the participants: the witness is saved, the text composed
+  f.individu().Tautre1.userClick();  // back to the participants: the witness is saved, the text composed
   const QString texte = f.libacte.text();
   b.dialogues.attend_message(S("acte rangé et sauvegardé!!"));
   f.Btnvalider.userClick();
@@ -183,7 +185,7 @@ TEST(IndividuMariage, MariageCompletTapeRangeEtCompose) {
         " Antoine VERGNE, demeurant à Courtille, paroisse de Guéret, oncle, cousin de l'époux"));
   // The stored act keeps its key; the window is ready for the next act.
   EXPECT_EQ(b.compte(QStringLiteral("SELECT Count(*) FROM actes WHERE clef = ?"), {Value(clef)}), 1);
-  EXPECT_FALSE(f.Fraindiv.visible());
+  EXPECT_FALSE(f.individu().Fraindiv.visible());
 }
 
 }  // namespace

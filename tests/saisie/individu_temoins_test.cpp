@@ -55,40 +55,40 @@ TEST(IndividuTemoins, ChargementDUnePersonneDuTravail) {
   // stale trade and kinship leave their field empty with code 0, after the warnings.
   b.dialogues.attend_message(S("Métier inexistant dans la liste des métiers!! A vérifier sinon j'efface!!"));
   b.dialogues.attend_message(S("Parenté inexistant dans la liste des parentés!! A vérifier sinon j'efface!!"));
-  f.Ptemoins.userClick();
+  f.individu().Ptemoins.userClick();
   b.dialogues.verifie_tout_montre();
-  EXPECT_EQ(f.Prenom.text(), S("Léonard"));
-  EXPECT_EQ(f.sexe.text(), QStringLiteral("M"));
+  EXPECT_EQ(f.individu().Prenom.text(), S("Léonard"));
+  EXPECT_EQ(f.individu().sexe.text(), QStringLiteral("M"));
   EXPECT_EQ(b.valeur(QStringLiteral("SELECT sexe FROM transindividus WHERE ref = ?"), {Value(clef + "12")}),
             QStringLiteral("M"));
-  EXPECT_EQ(f.metier.text(), QString());
-  EXPECT_EQ(f.codemetier.text(), QStringLiteral("0"));
-  EXPECT_EQ(f.parente.text(), QString());
-  EXPECT_EQ(f.codeparente.text(), QStringLiteral("0"));
-  EXPECT_EQ(f.nais.text(), QStringLiteral("03/10/1794"));
-  EXPECT_EQ(f.depdom.text(), QStringLiteral("87"));
-  EXPECT_EQ(f.Comdom.text(), QStringLiteral("Limoges"));
-  EXPECT_EQ(f.Lieudom.text(), QStringLiteral("Le Palais"));
-  EXPECT_EQ(f.codelieudom.text(), QStringLiteral("21"));
-  EXPECT_EQ(f.codecomdom.text(), kLimoges);
-  EXPECT_GE(BancIndividu::item(f.Lieudom, QStringLiteral("Beaublanc")), 0);
-  EXPECT_EQ(f.Lieuori.text(), QString());  // a stale place: empty, code 0
-  EXPECT_EQ(f.codelieuori.text(), QStringLiteral("0"));
-  EXPECT_EQ(f.Comori.text(), QStringLiteral("La Souterraine"));
-  EXPECT_EQ(f.Signature.text(), QStringLiteral("O"));
+  EXPECT_EQ(f.individu().metier.text(), QString());
+  EXPECT_EQ(f.individu().codemetier.text(), QStringLiteral("0"));
+  EXPECT_EQ(f.individu().parente.text(), QString());
+  EXPECT_EQ(f.individu().codeparente.text(), QStringLiteral("0"));
+  EXPECT_EQ(f.individu().nais.text(), QStringLiteral("03/10/1794"));
+  EXPECT_EQ(f.individu().depdom.text(), QStringLiteral("87"));
+  EXPECT_EQ(f.individu().Comdom.text(), QStringLiteral("Limoges"));
+  EXPECT_EQ(f.individu().Lieudom.text(), QStringLiteral("Le Palais"));
+  EXPECT_EQ(f.individu().codelieudom.text(), QStringLiteral("21"));
+  EXPECT_EQ(f.individu().codecomdom.text(), kLimoges);
+  EXPECT_GE(BancIndividu::item(f.individu().Lieudom, QStringLiteral("Beaublanc")), 0);
+  EXPECT_EQ(f.individu().Lieuori.text(), QString());  // a stale place: empty, code 0
+  EXPECT_EQ(f.individu().codelieuori.text(), QStringLiteral("0"));
+  EXPECT_EQ(f.individu().Comori.text(), QStringLiteral("La Souterraine"));
+  EXPECT_EQ(f.individu().Signature.text(), QStringLiteral("O"));
   // "..." with an empty sex: "?"; a month not recorded: no message; a free domicile.
-  f.sexe.setText(QStringLiteral("M"));
-  f.Tem2.userClick();
-  EXPECT_EQ(f.sexe.text(), QStringLiteral("?"));
-  EXPECT_EQ(f.nais.text(), QStringLiteral("12/../1760"));
-  EXPECT_EQ(f.libredom.text(), QStringLiteral("au moulin"));
-  EXPECT_EQ(f.Lieudom.text(), QString());
-  EXPECT_EQ(f.Comdom.text(), QStringLiteral("La Souterraine"));
+  f.individu().sexe.setText(QStringLiteral("M"));
+  f.individu().Tem2.userClick();
+  EXPECT_EQ(f.individu().sexe.text(), QStringLiteral("?"));
+  EXPECT_EQ(f.individu().nais.text(), QStringLiteral("12/../1760"));
+  EXPECT_EQ(f.individu().libredom.text(), QStringLiteral("au moulin"));
+  EXPECT_EQ(f.individu().Lieudom.text(), QString());
+  EXPECT_EQ(f.individu().Comdom.text(), QStringLiteral("La Souterraine"));
   // A missing sex is not repaired; a year alone is shown as stored.
   b.dialogues.attend_message(S("le prénom que vous avez tapé n'existe pas"));  // leaving "...ne"
-  f.Tem3.userClick();
-  EXPECT_EQ(f.sexe.text(), QString());
-  EXPECT_EQ(f.nais.text(), QStringLiteral("1790"));
+  f.individu().Tem3.userClick();
+  EXPECT_EQ(f.individu().sexe.text(), QString());
+  EXPECT_EQ(f.individu().nais.text(), QStringLiteral("1790"));
   b.dialogues.verifie_tout_montre();
 }
 
@@ -112,65 +112,65 @@ TEST(IndividuTemoins, VingtDerniersTemoinsRepris) {
     base->close();
   }
   Fsaisie& f = b.saisie(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
-  f.Ptemoins.userClick();
-  f.Tem5.userClick();
-  b.tape(f.metier, QStringLiteral("laboureur"));
-  b.tape(f.deces, QStringLiteral("01021790"));
-  f.Vtem.userClick();
-  ASSERT_TRUE(f.listemoins.visible());
-  ASSERT_EQ(f.listemoins.listCount(), 20);
-  EXPECT_EQ(f.listemoins.list(0), S("Léonard FAURE 23176 M1779000112"));  // newest first
-  EXPECT_EQ(f.listemoins.list(3), QStringLiteral("  "));
+  f.individu().Ptemoins.userClick();
+  f.individu().Tem5.userClick();
+  b.tape(f.individu().metier, QStringLiteral("laboureur"));
+  b.tape(f.individu().deces, QStringLiteral("01021790"));
+  f.individu().Vtem.userClick();
+  ASSERT_TRUE(f.individu().listemoins.visible());
+  ASSERT_EQ(f.individu().listemoins.listCount(), 20);
+  EXPECT_EQ(f.individu().listemoins.list(0), S("Léonard FAURE 23176 M1779000112"));  // newest first
+  EXPECT_EQ(f.individu().listemoins.list(3), QStringLiteral("  "));
   // A stored witness: copied into witness 5, dates and death place left as they were.
-  f.listemoins.userChoose(0);
-  EXPECT_FALSE(f.listemoins.visible());
-  EXPECT_TRUE(f.Prenom.hasFocus());
-  EXPECT_EQ(f.codetypeindiv.text(), QStringLiteral("16"));
-  EXPECT_EQ(f.Fraindiv.caption(), S("Saisie du témoin N°5"));
-  EXPECT_EQ(f.Prenom.text(), S("Léonard"));
-  EXPECT_EQ(f.nom.text(), QStringLiteral("FAURE"));
-  EXPECT_EQ(f.qualite.text(), QStringLiteral("Sieur"));
-  EXPECT_EQ(f.metier.text(), QStringLiteral("journalier"));
-  EXPECT_EQ(f.codemetier.text(), QStringLiteral("2"));
-  EXPECT_EQ(f.parente.text(), QStringLiteral("oncle"));
+  f.individu().listemoins.userChoose(0);
+  EXPECT_FALSE(f.individu().listemoins.visible());
+  EXPECT_TRUE(f.individu().Prenom.hasFocus());
+  EXPECT_EQ(f.individu().codetypeindiv.text(), QStringLiteral("16"));
+  EXPECT_EQ(f.individu().Fraindiv.caption(), S("Saisie du témoin N°5"));
+  EXPECT_EQ(f.individu().Prenom.text(), S("Léonard"));
+  EXPECT_EQ(f.individu().nom.text(), QStringLiteral("FAURE"));
+  EXPECT_EQ(f.individu().qualite.text(), QStringLiteral("Sieur"));
+  EXPECT_EQ(f.individu().metier.text(), QStringLiteral("journalier"));
+  EXPECT_EQ(f.individu().codemetier.text(), QStringLiteral("2"));
+  EXPECT_EQ(f.individu().parente.text(), QStringLiteral("oncle"));
   // Coded domicile and free domicile: the free text stays, the place is emptied.
-  EXPECT_EQ(f.libredom.text(), QStringLiteral("au bourg"));
-  EXPECT_EQ(f.Lieudom.text(), QString());
-  EXPECT_EQ(f.codelieudom.text(), QStringLiteral("0"));
-  EXPECT_EQ(f.Comdom.text(), QStringLiteral("Limoges"));
-  EXPECT_EQ(f.Lieuori.text(), QStringLiteral("Bridiers"));
-  EXPECT_EQ(f.codelieuori.text(), QStringLiteral("5"));
-  EXPECT_EQ(f.nais.text(), QString());
-  EXPECT_EQ(f.deces.text(), QStringLiteral("01/02/1790"));
-  EXPECT_EQ(f.comindiv.text(), QStringLiteral("cousin"));
-  EXPECT_EQ(f.Signature.text(), QStringLiteral("O"));
+  EXPECT_EQ(f.individu().libredom.text(), QStringLiteral("au bourg"));
+  EXPECT_EQ(f.individu().Lieudom.text(), QString());
+  EXPECT_EQ(f.individu().codelieudom.text(), QStringLiteral("0"));
+  EXPECT_EQ(f.individu().Comdom.text(), QStringLiteral("Limoges"));
+  EXPECT_EQ(f.individu().Lieuori.text(), QStringLiteral("Bridiers"));
+  EXPECT_EQ(f.individu().codelieuori.text(), QStringLiteral("5"));
+  EXPECT_EQ(f.individu().nais.text(), QString());
+  EXPECT_EQ(f.individu().deces.text(), QStringLiteral("01/02/1790"));
+  EXPECT_EQ(f.individu().comindiv.text(), QStringLiteral("cousin"));
+  EXPECT_EQ(f.individu().Signature.text(), QStringLiteral("O"));
   // Leaving the first name keeps it: the suggestion left by the copy of prenom1 is not taken.
-  EXPECT_EQ(f.prenom1.text(), QStringLiteral("Pierre"));
-  f.age.userFocus();
-  EXPECT_EQ(f.Prenom.text(), S("Léonard"));
+  EXPECT_EQ(f.individu().prenom1.text(), QStringLiteral("Pierre"));
+  f.individu().age.userFocus();
+  EXPECT_EQ(f.individu().Prenom.text(), S("Léonard"));
   // stale codes leave the fields empty with code 0; trade code 0 keeps the text.
-  f.Tem6.userClick();
-  b.tape(f.metier, QStringLiteral("laboureur"));
-  f.Vtem.userClick();
-  f.listemoins.userChoose(2);  // Pierre ROUX: trade 777, domicile 8888
-  EXPECT_EQ(f.Prenom.text(), QStringLiteral("Pierre"));
-  EXPECT_EQ(f.metier.text(), QString());
-  EXPECT_EQ(f.codemetier.text(), QStringLiteral("0"));
-  EXPECT_EQ(f.Lieudom.text(), QString());
-  EXPECT_EQ(f.codelieudom.text(), QStringLiteral("0"));
+  f.individu().Tem6.userClick();
+  b.tape(f.individu().metier, QStringLiteral("laboureur"));
+  f.individu().Vtem.userClick();
+  f.individu().listemoins.userChoose(2);  // Pierre ROUX: trade 777, domicile 8888
+  EXPECT_EQ(f.individu().Prenom.text(), QStringLiteral("Pierre"));
+  EXPECT_EQ(f.individu().metier.text(), QString());
+  EXPECT_EQ(f.individu().codemetier.text(), QStringLiteral("0"));
+  EXPECT_EQ(f.individu().Lieudom.text(), QString());
+  EXPECT_EQ(f.individu().codelieudom.text(), QStringLiteral("0"));
   // A witness whose act has gone, and an empty row: the message, nothing copied.
   for (int i : {1, 5}) {
-    f.Vtem.userClick();
+    f.individu().Vtem.userClick();
     b.dialogues.attend_message(S("Bizarre, ce témoins est introuvable dans la base"));
-    f.listemoins.userChoose(i);
-    EXPECT_EQ(f.Prenom.text(), QStringLiteral("Pierre"));
-    EXPECT_FALSE(f.listemoins.visible());
+    f.individu().listemoins.userChoose(i);
+    EXPECT_EQ(f.individu().Prenom.text(), QStringLiteral("Pierre"));
+    EXPECT_FALSE(f.individu().listemoins.visible());
   }
   // The list hides when left.
-  f.Vtem.userClick();
-  f.listemoins.userFocus();
-  f.age.userFocus();
-  EXPECT_FALSE(f.listemoins.visible());
+  f.individu().Vtem.userClick();
+  f.individu().listemoins.userFocus();
+  f.individu().age.userFocus();
+  EXPECT_FALSE(f.individu().listemoins.visible());
   b.dialogues.verifie_tout_montre();
 }
 
@@ -192,20 +192,20 @@ TEST(IndividuTemoins, TemoinsDUnAutreActe) {
   const QString clef = b.f().acte().clef_acte();
   ASSERT_EQ(clef, QStringLiteral("23176 M17800002"));
   // A new act is not among the stored acts: no source, nothing copied, the text composed.
-  f.Ptemoins.userClick();
+  f.individu().Ptemoins.userClick();
   b.dialogues.attend_saisie(S("Témoins de quel acte?"), QStringLiteral("-1"));
-  f.Temde.userClick();
+  f.individu().Temde.userClick();
   EXPECT_EQ(b.compte(QStringLiteral("SELECT Count(*) FROM transindividus")), 0);
   // Stored and open again (its witness 1 empty): -1 is the act of March, any commune.
-  f.Tautre1.userClick();
-  f.Pepoux.userClick();
-  b.tape(f.Prenom, QStringLiteral("Jean"));
+  f.individu().Tautre1.userClick();
+  f.individu().Pepoux.userClick();
+  b.tape(f.individu().Prenom, QStringLiteral("Jean"));
   b.dialogues.attend_message(S("acte rangé et sauvegardé!!"));
   f.Btnvalider.userClick();
   f.charge_acte_trans(clef);
-  f.Ptemoins.userClick();
+  f.individu().Ptemoins.userClick();
   b.dialogues.attend_saisie(S("Témoins de quel acte?"), QStringLiteral("-1"));
-  f.Temde.userClick();
+  f.individu().Temde.userClick();
   auto q =
       b.m.base_en_cours->openQuery(QStringLiteral("SELECT ref, typindiv, nom, comment, datenais, signatures FROM "
                                                   "transindividus WHERE typindiv > 11 ORDER BY typindiv"));
@@ -219,7 +219,7 @@ TEST(IndividuTemoins, TemoinsDUnAutreActe) {
   EXPECT_TRUE(f.libacte.text().contains(QStringLiteral("VERGNE")));
   // Already witnesses: refused.
   b.dialogues.attend_message(S("Opération impossible, votre acte contient déjà des témoins!!!"));
-  f.Temde.userClick();
+  f.individu().Temde.userClick();
   b.m.base_en_cours->execute(QStringLiteral("DELETE * FROM transindividus WHERE typindiv > 11"));
   b.m.tables_ecrites({"transindividus"});
   // Year and number: only the capital D; two communes share the number: the message.
@@ -227,12 +227,12 @@ TEST(IndividuTemoins, TemoinsDUnAutreActe) {
   b.dialogues.attend_saisie(S("numero de l'acte"), QStringLiteral("1bis"));
   b.dialogues.attend_saisie(S("année de l'acte"), QStringLiteral("1780"));
   b.dialogues.attend_message(S("Pas d'acte pour cette date et ce numéro ou il y en aurait plusieurs!!!"));
-  f.Temde.userClick();
+  f.individu().Temde.userClick();
   EXPECT_EQ(b.compte(QStringLiteral("SELECT Count(*) FROM transindividus WHERE typindiv > 11")), 0);
   b.dialogues.attend_saisie(S("Témoins de quel acte?"), QStringLiteral("d"));
-  f.Temde.userClick();
+  f.individu().Temde.userClick();
   b.dialogues.attend_saisie(S("Témoins de quel acte?"), QStringLiteral("1"));
-  f.Temde.userClick();
+  f.individu().Temde.userClick();
   EXPECT_EQ(b.valeur(QStringLiteral("SELECT nom FROM transindividus WHERE typindiv = 12")), QStringLiteral("MOREAU"));
   b.dialogues.verifie_tout_montre();
 }
@@ -248,18 +248,18 @@ TEST(IndividuTemoins, NouvelleQualite) {
     base->close();
   }
   Fsaisie& f = b.saisie(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
-  f.Pepoux.userClick();
-  b.tape(f.Prenom, QStringLiteral("Jean"));
-  b.tape(f.qualite, QStringLiteral("sieur"));  // another case: a new quality
-  f.Eperepoux.userClick();
-  b.tape(f.Prenom, QStringLiteral("Pierre"));
-  b.tape(f.qualite, QStringLiteral("Maître d'école"));
-  f.Emerepoux.userClick();
+  f.individu().Pepoux.userClick();
+  b.tape(f.individu().Prenom, QStringLiteral("Jean"));
+  b.tape(f.individu().qualite, QStringLiteral("sieur"));  // another case: a new quality
+  f.individu().Eperepoux.userClick();
+  b.tape(f.individu().Prenom, QStringLiteral("Pierre"));
+  b.tape(f.individu().qualite, QStringLiteral("Maître d'école"));
+  f.individu().Emerepoux.userClick();
   auto q = b.m.base_en_cours->openQuery(QStringLiteral("SELECT code, libelle FROM qualite ORDER BY code"));
   QStringList l;
   for (; !q->eof(); q->moveNext()) l << q->text("code") + ":" + q->text("libelle");
   EXPECT_EQ(l, (QStringList{"1:Sieur", "2:Dame", "7:Messire", "8:sieur", S("9:Maître d'école")}));
-  EXPECT_GE(BancIndividu::item(f.qualite, S("Maître d'école")), 0);
+  EXPECT_GE(BancIndividu::item(f.individu().qualite, S("Maître d'école")), 0);
 }
 
 // the list of preset texts follows every write, in the editor and in the entry window.
@@ -309,9 +309,9 @@ TEST(IndividuTemoins, EditeurDesTextesPreenregistres) {
   // The entry window offers the new wording as soon as a person frame is shown.
   Fsaisie& f = b.f();
   b.nouvel_acte(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
-  f.Pepoux.userClick();
+  f.individu().Pepoux.userClick();
   QStringList textes;
-  for (int i = 0; i < f.listexte.listCount(); ++i) textes << f.listexte.list(i);
+  for (int i = 0; i < f.individu().listexte.listCount(); ++i) textes << f.individu().listexte.list(i);
   EXPECT_EQ(textes, (QStringList{"Mention marginale", "Parrain d'Aubigné absent", "Signatures illisibles"}));
   b.dialogues.verifie_tout_montre();
 }

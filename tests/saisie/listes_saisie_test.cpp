@@ -29,17 +29,17 @@ TEST(ListesSaisie, PrenomsDesLePremierActeDUneBaseNeuve) {
   ASSERT_EQ(b.compte(QStringLiteral("SELECT Count(*) FROM individus")), 0);
   const qint64 reference = b.m.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM prenom")).toLong();
   ASSERT_GT(reference, 100);
-  EXPECT_EQ(f.Prenom.listCount(), reference);
-  EXPECT_EQ(f.prenom1.listCount(), reference);
-  EXPECT_EQ(f.prenom2.listCount(), reference);
+  EXPECT_EQ(f.individu().Prenom.listCount(), reference);
+  EXPECT_EQ(f.individu().prenom1.listCount(), reference);
+  EXPECT_EQ(f.individu().prenom2.listCount(), reference);
   b.m.assistance_saisie = QStringLiteral("O");
-  f.Pepoux.userClick();
-  f.Eepoux.userClick();
-  b.tape(f.Prenom, QStringLiteral("Pie"));
-  EXPECT_EQ(f.nom1.text(), QStringLiteral("Pierre"));
-  EXPECT_TRUE(f.nom1.visible());
-  f.age.userFocus();
-  EXPECT_EQ(f.Prenom.text(), QStringLiteral("Pierre"));
+  f.individu().Pepoux.userClick();
+  f.individu().Eepoux.userClick();
+  b.tape(f.individu().Prenom, QStringLiteral("Pie"));
+  EXPECT_EQ(f.individu().nom1.text(), QStringLiteral("Pierre"));
+  EXPECT_TRUE(f.individu().nom1.visible());
+  f.individu().age.userFocus();
+  EXPECT_EQ(f.individu().Prenom.text(), QStringLiteral("Pierre"));
 }
 
 // After every store the surname list is what reading every person again would give, also when
@@ -53,7 +53,7 @@ TEST(ListesSaisie, NomsApresRangementCommeUneLectureComplete) {
                  {domaine::role_temoin(1), QStringLiteral("D'AUBIGNÉ"), QStringLiteral("Léonard")}});
   Fsaisie& f = b.saisie(kSouterraine, QStringLiteral("Mariage"), QStringLiteral("12051780"));
   b.m.assistance_saisie = QStringLiteral("N");  // the names as typed, no completion
-  EXPECT_EQ(noms_du_combo(f.nom), lecture_complete(b.m));
+  EXPECT_EQ(noms_du_combo(f.individu().nom), lecture_complete(b.m));
   const std::pair<const char*, const char*> actes[][2] = {
       {{"MARTIN", "Jean"}, {"ELIE", "Marie"}},     // another spelling next to ÉLIE
       {{"DUPONT", "Pierre"}, {"AUBERT", "Anne"}},  // "Dupont" in capitals
@@ -62,53 +62,53 @@ TEST(ListesSaisie, NomsApresRangementCommeUneLectureComplete) {
   int jour = 12;
   for (const auto& acte : actes) {
     if (jour > 12) {
-      f.dateacte.userFocus();
-      f.dateacte.userType(QString::number(jour) + QStringLiteral("051780"));
-      f.heureacte.userFocus();
+      f.entete().dateacte.userFocus();
+      f.entete().dateacte.userType(QString::number(jour) + QStringLiteral("051780"));
+      f.entete().heureacte.userFocus();
     }
     ++jour;
-    f.Pepoux.userClick();
-    f.Eepoux.userClick();
-    b.tape(f.Prenom, QString::fromUtf8(acte[0].second));
-    b.tape(f.nom, QString::fromUtf8(acte[0].first));
-    f.Eautres.userClick();
-    f.Pepouse.userClick();
-    f.Eepouse.userClick();
-    b.tape(f.Prenom, QString::fromUtf8(acte[1].second));
-    b.tape(f.nom, QString::fromUtf8(acte[1].first));
-    f.Vautres.userClick();
+    f.individu().Pepoux.userClick();
+    f.individu().Eepoux.userClick();
+    b.tape(f.individu().Prenom, QString::fromUtf8(acte[0].second));
+    b.tape(f.individu().nom, QString::fromUtf8(acte[0].first));
+    f.individu().Eautres.userClick();
+    f.individu().Pepouse.userClick();
+    f.individu().Eepouse.userClick();
+    b.tape(f.individu().Prenom, QString::fromUtf8(acte[1].second));
+    b.tape(f.individu().nom, QString::fromUtf8(acte[1].first));
+    f.individu().Vautres.userClick();
     b.dialogues.attend_message(S("acte rangé et sauvegardé!!"));
     f.Btnvalider.userClick();
-    EXPECT_EQ(noms_du_combo(f.nom), lecture_complete(b.m)) << acte[0].first;
+    EXPECT_EQ(noms_du_combo(f.individu().nom), lecture_complete(b.m)) << acte[0].first;
   }
   // A stored act reloaded, its groom renamed: MARTIN is borne by nobody any more.
   f.Btnmodif.userClick();
   for (int i = 0; i < f.listemodif.listCount(); ++i)
     if (f.listemodif.list(i).startsWith(QStringLiteral("MARTIN"))) f.listemodif.userChoose(i);
-  ASSERT_EQ(f.dateacte.text(), QStringLiteral("12/05/1780"));
-  f.Pepoux.userClick();
-  f.Eepoux.userClick();
-  f.nom.setText(QString());
-  b.tape(f.nom, QStringLiteral("BERTRAND"));
-  f.Eautres.userClick();
+  ASSERT_EQ(f.entete().dateacte.text(), QStringLiteral("12/05/1780"));
+  f.individu().Pepoux.userClick();
+  f.individu().Eepoux.userClick();
+  f.individu().nom.setText(QString());
+  b.tape(f.individu().nom, QStringLiteral("BERTRAND"));
+  f.individu().Eautres.userClick();
   b.dialogues.attend_message(S("acte rangé et sauvegardé!!"));
   f.Btnvalider.userClick();
-  EXPECT_EQ(noms_du_combo(f.nom), lecture_complete(b.m));
-  EXPECT_FALSE(noms_du_combo(f.nom).contains(QStringLiteral("MARTIN")));
-  EXPECT_TRUE(noms_du_combo(f.nom).contains(QStringLiteral("DUPONT")));
+  EXPECT_EQ(noms_du_combo(f.individu().nom), lecture_complete(b.m));
+  EXPECT_FALSE(noms_du_combo(f.individu().nom).contains(QStringLiteral("MARTIN")));
+  EXPECT_TRUE(noms_du_combo(f.individu().nom).contains(QStringLiteral("DUPONT")));
   // The only "DUPONT" renamed: the group shows the spelling the base keeps, "Dupont".
   f.Btnmodif.userClick();
   for (int i = 0; i < f.listemodif.listCount(); ++i)
     if (f.listemodif.list(i).startsWith(QStringLiteral("DUPONT Pierre"))) f.listemodif.userChoose(i);
-  f.Pepoux.userClick();
-  f.Eepoux.userClick();
-  f.nom.setText(QString());
-  b.tape(f.nom, QStringLiteral("BERNARD"));
-  f.Eautres.userClick();
+  f.individu().Pepoux.userClick();
+  f.individu().Eepoux.userClick();
+  f.individu().nom.setText(QString());
+  b.tape(f.individu().nom, QStringLiteral("BERNARD"));
+  f.individu().Eautres.userClick();
   b.dialogues.attend_message(S("acte rangé et sauvegardé!!"));
   f.Btnvalider.userClick();
-  EXPECT_EQ(noms_du_combo(f.nom), lecture_complete(b.m));
-  EXPECT_TRUE(noms_du_combo(f.nom).contains(QStringLiteral("Dupont")));
+  EXPECT_EQ(noms_du_combo(f.individu().nom), lecture_complete(b.m));
+  EXPECT_TRUE(noms_du_combo(f.individu().nom).contains(QStringLiteral("Dupont")));
   b.dialogues.verifie_tout_montre();
 }
 

@@ -29,7 +29,7 @@ TEST(ValidationAvantBoite, ActeRangeVuDAilleursQuandLeMessageSAffiche) {
   Fsaisie& f = b.saisie(kAixe, QStringLiteral("Baptême"));
   b.date(QStringLiteral("12051780"));
   personne(f, domaine::pere_enfant, QStringLiteral("D'Aubigné"), QStringLiteral("Pierre"));
-  f.Notes.userFocus();
+  f.entete().Notes.userFocus();
   const QString fichier = b.m.chemin_base_releves();
   bool vu = false;
   b.dialogues.attend_message(QStringLiteral("acte rangé et sauvegardé!!"), vbOK, [&] {
