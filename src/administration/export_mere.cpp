@@ -9,6 +9,7 @@
 #include "demarrage/acte_en_cours.h"
 #include "demarrage/base_vide.h"
 #include "demarrage/domaine.h"
+#include "demarrage/index_base.h"
 #include "demarrage/modele_base.h"
 #include "demarrage/module.h"
 #include "demarrage/noms_portes.h"
@@ -60,11 +61,7 @@ CommuneLocale commune_des_actes(ModulePartage& m) {
       m.base_en_cours
           ->scalar(QStringLiteral("SELECT count(*) FROM actes WHERE comacte <> ? OR comacte IS NULL"), {Value(c.code)})
           .toDouble();
-  if (autres > 0)
-    c.refus =
-        S("Votre base en cours contient deux communes, sans doute parce que vous avez voulu les imprimer "
-          "ensemble. Vous ne pouvez donc pas faire autre chose que le l'impression. Vous ne pouvez que vider "
-          "votre base en cours si vous avez fini vos impressions. Désolé!!!");
+  if (autres > 0) c.refus = demarrage::message_deux_communes;
   return c;
 }
 

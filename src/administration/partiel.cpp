@@ -2,6 +2,7 @@
 
 #include "administration/transferts.h"
 #include "demarrage/domaine.h"
+#include "demarrage/index_base.h"
 #include "demarrage/module.h"
 #include "demarrage/tables_actes.h"
 #include "plateforme/donnees/recordset.h"
@@ -45,10 +46,6 @@ QString premiere_cle(Database& source, const QString& lecture, const Params& p,
 
 double compte(Database& b, const QString& sql, const Params& p) { return b.scalar(sql, p).toDouble(); }
 
-const QString kDeuxCommunes = QString::fromUtf8(
-    "Votre base en cours contient deux communes, sans doute parce que vous avez voulu les imprimer ensemble. Vous ne "
-    "pouvez donc pas faire autre chose que le l'impression. Vous ne pouvez que vider votre base en cours si vous avez "
-    "fini vos impressions. Désolé!!!");
 }  // namespace
 
 bool annee_en_chiffres(const QString& t) {
@@ -63,7 +60,7 @@ QString refus_deux_communes(ModulePartage& m) {
   const Value premiere = m.table_actes->field(QStringLiteral("comacte"));
   const Value autre = m.base_en_cours->scalar(
       QStringLiteral("SELECT count(*) FROM actes WHERE comacte <> ? OR comacte IS NULL"), {premiere});
-  return autre.toDouble() > 0 ? kDeuxCommunes : QString();
+  return autre.toDouble() > 0 ? demarrage::message_deux_communes : QString();
 }
 
 QString code_de_l_item(ModulePartage& m, const QString& item_listecom) {

@@ -5,6 +5,7 @@
 #include "demarrage/acte_en_cours.h"
 #include "demarrage/commun.h"
 #include "demarrage/domaine.h"
+#include "demarrage/index_base.h"
 #include "demarrage/module.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/texte/litteral.h"
@@ -47,7 +48,7 @@ QStringList categories_presentes(Database& b, const QString& motif) {
 }
 
 QString refus_outil_commune(ModulePartage& m) {
-  if (controles::deux_communes(m)) return controles::message_deux_communes;
+  if (controles::deux_communes(m)) return demarrage::message_deux_communes;
   if (const QString refus = demarrage::refus_acte_en_cours(m, demarrage::RefusActeEnCours::base_totale);
       !refus.isEmpty())
     return refus;

@@ -17,11 +17,6 @@ using namespace vb;
 
 namespace controles {
 
-const QString message_deux_communes = QStringLiteral(
-    "Votre base en cours contient deux communes, sans doute parce que vous avez voulu les imprimer ensemble. Vous ne "
-    "pouvez donc pas faire autre chose que le l'impression. Vous ne pouvez que vider votre base en cours si vous avez "
-    "fini vos impressions. Désolé!!!");
-
 bool deux_communes(ModulePartage& m) {
   if (m.compte_actes() <= 0) return false;
   // The first act in key order names the commune; a missing commune compares with nothing.

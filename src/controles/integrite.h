@@ -15,9 +15,9 @@ class Progression;
 
 namespace controles {
 
-// The one-commune guard: true when the acts of the local base belong to two communes.
+// The one-commune guard: true when the acts of the local base belong to two communes (its refusal:
+// demarrage::message_deux_communes).
 bool deux_communes(ModulePartage& m);
-extern const QString message_deux_communes;
 
 class ControleIntegrite {
  public:

@@ -10,6 +10,7 @@
 #include "controles/prenoms.h"
 #include "demarrage/commun.h"
 #include "demarrage/fmess.h"
+#include "demarrage/index_base.h"
 #include "demarrage/issue_passe.h"
 #include "demarrage/module.h"
 #include "demarrage/progression.h"
@@ -143,7 +144,7 @@ void controle_coherence(Application& app, ModulePartage& m, const QString& mode)
 
 void coherence_preparation(Application& app, ModulePartage& m) {
   if (deux_communes(m)) {
-    app.MsgBox(message_deux_communes, vbInformation);
+    app.MsgBox(demarrage::message_deux_communes, vbInformation);
     return;
   }
   const QString reponse = UCase(app.InputBox(QStringLiteral(
@@ -157,7 +158,7 @@ void coherence_preparation(Application& app, ModulePartage& m) {
 
 void integrite_preparation(Application& app, ModulePartage& m) {
   if (deux_communes(m)) {
-    app.MsgBox(message_deux_communes, vbInformation);
+    app.MsgBox(demarrage::message_deux_communes, vbInformation);
     return;
   }
   if (m.compte_actes() == 0) {

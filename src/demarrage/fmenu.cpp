@@ -796,12 +796,7 @@ void Fmenu::Btnmajbase_Click() {
   const bool n = m_.a_des_actes();
   if (n) {
     if (demarrage::communes_multiples(*m_.base_en_cours)) {
-      app().MsgBox(
-          QStringLiteral("Votre base en cours contient deux communes, sans doute parce que vous avez voulu les "
-                         "imprimer ensemble. Vous ne pouvez donc pas faire autre chose que le l'impression. "
-                         "Vous ne pouvez que vider votre base en cours si vous avez fini vos impressions. "
-                         "Désolé!!!"),
-          vbInformation);
+      app().MsgBox(demarrage::message_deux_communes, vbInformation);
       return;
     }
   }

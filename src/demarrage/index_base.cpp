@@ -14,6 +14,11 @@ const QString OrdreActes::atypique =
     QStringLiteral("NOT ifnull(%1 AND typeof(numero) = 'integer', 0)").arg(dateUsuelleSql(QStringLiteral("dateacte")));
 const QString OrdreActes::parcouru = QStringLiteral("(actif IS NULL OR actif <> 'D')");
 
+const QString message_deux_communes = QStringLiteral(
+    "Votre base en cours contient deux communes, sans doute parce que vous avez voulu les imprimer ensemble. Vous ne "
+    "pouvez donc pas faire autre chose que le l'impression. Vous ne pouvez que vider votre base en cours si vous avez "
+    "fini vos impressions. Désolé!!!");
+
 // The engine's trim takes off blanks only, as Trim does.
 const QString personnes_a_rogner = QStringLiteral(
     "(nom <> trim(nom) OR prenom <> trim(prenom) OR prenom1 <> trim(prenom1) OR prenom2 <> trim(prenom2))");

@@ -33,6 +33,8 @@ struct OrdreActes {
 // Whether the acts name more than one commune, a missing one counting as an empty text: the lowest and
 // the highest, as written, read at the ends of the index "actes.comacte".
 bool communes_multiples(Database& base);
+// The refusal of an action that takes one commune while the acts name two.
+extern const QString message_deux_communes;
 
 // The condition of the persons whose name or first names have blanks to trim (the index
 // "individus.blancs_a_rogner" holds them), in the engine's own SQL.

@@ -4,6 +4,7 @@
 #include "banc_controles.h"
 #include "controles/fapercu.h"
 #include "demarrage/fmess.h"
+#include "demarrage/index_base.h"
 #include "saisie/enregistrement.h"
 
 namespace {
@@ -183,7 +184,7 @@ TEST(Integrite, GardesDeuxCommunesEtBaseVide) {
   b.acte("87085 N17500001", "12/05/1750");
   b.personne("87085 N17500001", domaine::pere_enfant, {{"nom", "Dupont...(Martin)"}});
   b.acte("87001 N17500001", "12/05/1750");
-  b.dialogues.attend_message(controles::message_deux_communes);
+  b.dialogues.attend_message(demarrage::message_deux_communes);
   b.lance();
   EXPECT_FALSE(b.app.isLoaded<Fapercu>());
   EXPECT_FALSE(b.app.isLoaded<Fmess>());

@@ -6,6 +6,7 @@
 #include "controles/integrite.h"
 #include "controles/lanceurs.h"
 #include "demarrage/fmess.h"
+#include "demarrage/index_base.h"
 #include "saisie/enregistrement.h"
 
 namespace {
@@ -136,7 +137,7 @@ TEST(Preparation, LeRapportSuitLesLignesDuControleDIntegrite) {
 TEST(Preparation, DeuxCommunesRienNEstDemande) {
   BancPreparation b;
   b.acte("87001 M17800001", "02/03/1780");
-  b.dialogues.attend_message(controles::message_deux_communes);
+  b.dialogues.attend_message(demarrage::message_deux_communes);
   b.lance();
   EXPECT_FALSE(b.app.isLoaded<Fapercu>());
   EXPECT_FALSE(b.app.isLoaded<Fmess>());
