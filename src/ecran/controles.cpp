@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -183,13 +184,23 @@ QWidget* Ecran::creeWidget(Control* c, QWidget* parent) {
       w = b;
       break;
     }
-    case ControlKind::ListBox:
+    case ControlKind::ListBox: {
+      auto* l = new QListView(parent);
+      l->setModel(new ModeleListe(static_cast<const ListBox*>(c), l));
+      l->setSelectionMode(static_cast<ListBox*>(c)->multiSelect() != ListBox::None
+                              ? QAbstractItemView::MultiSelection
+                              : QAbstractItemView::SingleSelection);
+      l->setEditTriggers(QAbstractItemView::NoEditTriggers);
+      l->setUniformItemSizes(true);
+      l->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+      l->setItemDelegate(new ElementVue(l));
+      w = l;
+      break;
+    }
     case ControlKind::DirListBox:
     case ControlKind::FileListBox: {
       auto* l = new QListWidget(parent);
-      l->setSelectionMode(c->kind() == ControlKind::ListBox && static_cast<ListBox*>(c)->multiSelect() != ListBox::None
-                              ? QAbstractItemView::MultiSelection
-                              : QAbstractItemView::SingleSelection);
+      l->setSelectionMode(QAbstractItemView::SingleSelection);
       l->setUniformItemSizes(true);
       l->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
       l->setItemDelegate(new ElementVue(l));

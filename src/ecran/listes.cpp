@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QHash>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QStyle>
@@ -61,15 +63,32 @@ void Ecran::selection(Control* c, QWidget* w) {
     }
     case ControlKind::ListBox: {
       auto* k = static_cast<ListBox*>(c);
-      auto* l = static_cast<QListWidget*>(w);
-      if (l->count() != k->listCount()) return;
-      for (int i = 0; i < l->count(); ++i) {
-        const bool s = k->multiSelect() != ListBox::None ? k->selected(i) : i == k->listIndex();
-        if (l->item(i)->isSelected() != s) l->item(i)->setSelected(s);
+      auto* v = static_cast<QListView*>(w);
+      const QAbstractItemModel* m = v->model();
+      QItemSelectionModel* sm = v->selectionModel();
+      const int n = m->rowCount();
+      if (n != k->listCount()) return;
+      // The selection as ranges: a commune's lines cost no test of the view per line.
+      QItemSelection voulue;
+      if (k->multiSelect() != ListBox::None) {
+        int debut = -1;
+        for (int i = 0; i <= n; ++i) {
+          const bool s = i < n && k->selected(i);
+          if (s && debut < 0) {
+            debut = i;
+          } else if (!s && debut >= 0) {
+            voulue.select(m->index(debut, 0), m->index(i - 1, 0));
+            debut = -1;
+          }
+        }
+      } else if (k->listIndex() >= 0 && k->listIndex() < n) {
+        voulue.select(m->index(k->listIndex(), 0), m->index(k->listIndex(), 0));
       }
-      if (k->listIndex() >= 0 && k->listIndex() < l->count()) {
-        l->setCurrentRow(k->listIndex(), QItemSelectionModel::NoUpdate);
-        l->scrollToItem(l->item(k->listIndex()));
+      if (sm->selection() != voulue) sm->select(voulue, QItemSelectionModel::ClearAndSelect);
+      if (k->listIndex() >= 0 && k->listIndex() < n) {
+        const QModelIndex i = m->index(k->listIndex(), 0);
+        if (sm->currentIndex() != i) sm->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
+        v->scrollTo(i);
       }
       break;
     }
@@ -95,6 +114,9 @@ void Ecran::liste(Control* c, QWidget* w) {
   QStringList items;
   switch (c->kind()) {
     case ControlKind::ListBox:
+      static_cast<ModeleListe*>(static_cast<QListView*>(w)->model())->relit();
+      selection(c, w);
+      return;
     case ControlKind::ComboBox: {
       auto* k = static_cast<ListControl*>(c);
       items.reserve(k->listCount());
@@ -139,6 +161,27 @@ void Ecran::liste(Control* c, QWidget* w) {
     }
     selection(c, w);
   }
+}
+
+QVariant ModeleListe::data(const QModelIndex& index, int role) const {
+  if (role != Qt::DisplayRole || !index.isValid() || index.row() >= lignes_) return {};
+  return l_->list(index.row());
+}
+
+void ModeleListe::relit() {
+  // Called when the model's lines changed. The same lines again keep the view where it is, as a
+  // list filled again with what it had; other lines start it over.
+  const int n = l_->listCount();
+  size_t empreinte = 0;
+  for (int i = 0; i < n; ++i) empreinte = qHashMulti(empreinte, l_->list(i));
+  if (n == lignes_ && empreinte == empreinte_) {
+    if (n > 0) emit dataChanged(index(0, 0), index(n - 1, 0));
+    return;
+  }
+  beginResetModel();
+  lignes_ = n;
+  empreinte_ = empreinte;
+  endResetModel();
 }
 
 QVariant ModeleGrille::data(const QModelIndex& index, int role) const {

@@ -1,5 +1,6 @@
 #pragma once
 // The few widgets Qt lacks for the model's controls.
+#include <QAbstractListModel>
 #include <QAbstractTableModel>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +18,7 @@
 #include <vector>
 
 class Grid;
+class ListControl;
 
 namespace ecran {
 
@@ -145,6 +147,22 @@ class ModeleGrille : public QAbstractTableModel {
   int r1_ = 0, r2_ = -1, c1_ = 0, c2_ = -1;
   bool plage_ = false;
   QColor fixe_, fond_, texte_;
+};
+
+// The lines of a model list box, read when the view paints them: a commune's every act costs no
+// widget item per line.
+class ModeleListe : public QAbstractListModel {
+ public:
+  explicit ModeleListe(const ListControl* l, QObject* parent) : QAbstractListModel(parent), l_(l) {}
+  int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : lignes_; }
+  QVariant data(const QModelIndex& index, int role) const override;
+  // Takes the model's lines again, after they changed.
+  void relit();
+
+ private:
+  const ListControl* l_;
+  int lignes_ = 0;
+  size_t empreinte_ = 0;
 };
 
 // A decoration line, drawn inside the widget's rectangle from (x1, y1) to (x2, y2) in pixels.

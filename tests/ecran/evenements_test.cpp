@@ -16,6 +16,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -269,20 +270,27 @@ TEST_F(Evenements, ChoisirUnElementDUneListeDeroulanteLanceClick) {
 
 TEST_F(Evenements, ListesCasesOptionsEtGrille) {
   Fexemple& f = montre();
-  auto* l = vue<QListWidget>(f.Liste);
-  QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(2)).center());
+  auto* l = vue<QListView>(f.Liste);
+  auto ligne = [](QListView* v, int i) { return v->visualRect(v->model()->index(i, 0)).center(); };
+  auto selectionnee = [](QListView* v, int i) { return v->selectionModel()->isRowSelected(i); };
+  QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, ligne(l, 2));
   EXPECT_EQ(f.Liste.listIndex(), 2);
   EXPECT_EQ(f.journal.last(), QString::fromUtf8("Liste.Click D'Aubigné"));
-  EXPECT_TRUE(l->item(2)->isSelected());
+  EXPECT_TRUE(selectionnee(l, 2));
   QTest::keyClick(l, Qt::Key_Down);
   EXPECT_EQ(f.journal.last(), QString::fromUtf8("Liste.Click Martin"));
-  EXPECT_TRUE(l->item(3)->isSelected());
-  EXPECT_FALSE(l->item(2)->isSelected());
+  EXPECT_TRUE(selectionnee(l, 3));
+  EXPECT_FALSE(selectionnee(l, 2));
+  // A line the model changes shows changed, the list keeping its length.
+  f.Liste.setList(3, QStringLiteral("Martinet"));
+  ecran.rafraichit();
+  EXPECT_EQ(l->model()->index(3, 0).data().toString(), QStringLiteral("Martinet"));
+  EXPECT_TRUE(selectionnee(l, 3));
 
   // An extended list: click, shift click a range, ctrl click one more; the current line apart.
-  auto* c = vue<QListWidget>(f.Communes);
-  auto clic = [c](int i, Qt::KeyboardModifiers m = {}) {
-    QTest::mouseClick(c->viewport(), Qt::LeftButton, m, c->visualItemRect(c->item(i)).center());
+  auto* c = vue<QListView>(f.Communes);
+  auto clic = [c, ligne](int i, Qt::KeyboardModifiers m = {}) {
+    QTest::mouseClick(c->viewport(), Qt::LeftButton, m, ligne(c, i));
   };
   clic(1);
   clic(3, Qt::ShiftModifier);
@@ -290,11 +298,12 @@ TEST_F(Evenements, ListesCasesOptionsEtGrille) {
   std::vector<bool> choisies;
   for (int i = 0; i < 5; ++i) choisies.push_back(f.Communes.selected(i));
   EXPECT_EQ(choisies, (std::vector<bool>{true, true, true, true, false}));
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(c->item(i)->isSelected(), choisies[i]) << i;
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(selectionnee(c, i), choisies[i]) << i;
   EXPECT_EQ(f.Communes.listIndex(), 0);
+  EXPECT_EQ(c->currentIndex().row(), 0);
   clic(2, Qt::ControlModifier);
   EXPECT_FALSE(f.Communes.selected(2));
-  EXPECT_FALSE(c->item(2)->isSelected());
+  EXPECT_FALSE(selectionnee(c, 2));
 
   QTest::mouseClick(vue(f.Case), Qt::LeftButton);
   EXPECT_EQ(f.Case.value(), 1);

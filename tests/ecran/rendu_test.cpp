@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -70,7 +71,7 @@ TEST_F(Ecran, ChaqueControleASaPlaceSesCouleursEtSonConteneur) {
   EXPECT_EQ(ecran.widget(&f.DansBoite)->parentWidget(), ecran.widget(&f.Boite));
   EXPECT_EQ(qobject_cast<QLabel*>(ecran.widget(&f.Etiq))->buddy(), ecran.widget(&f.Texte));
   EXPECT_EQ(qobject_cast<QGroupBox*>(ecran.widget(&f.Cadre1))->title(), QStringLiteral("Sexe"));
-  EXPECT_EQ(qobject_cast<QListWidget*>(ecran.widget(&f.Liste))->count(), 4);
+  EXPECT_EQ(qobject_cast<QListView*>(ecran.widget(&f.Liste))->model()->rowCount(), 4);
   EXPECT_EQ(qobject_cast<QListWidget*>(ecran.widget(&f.Fichiers))->count(), 2);
   EXPECT_EQ(qobject_cast<QTableView*>(ecran.widget(&f.Grille))->model()->index(2, 2).data().toString(),
             QStringLiteral("Martin"));
@@ -128,10 +129,10 @@ TEST_F(Ecran, LesProprietesEcritesParLeCodeSuiventALEcran) {
   for (int i = 0; i < 300; ++i) f.Liste.addItem(QString::number(i));
   f.Liste.setListIndex(250);
   ecran.rafraichit();
-  auto* liste = qobject_cast<QListWidget*>(ecran.widget(&f.Liste));
-  EXPECT_EQ(liste->count(), 300);
-  EXPECT_EQ(liste->currentRow(), 250);
-  EXPECT_TRUE(liste->item(250)->isSelected());
+  auto* liste = qobject_cast<QListView*>(ecran.widget(&f.Liste));
+  EXPECT_EQ(liste->model()->rowCount(), 300);
+  EXPECT_EQ(liste->currentIndex().row(), 250);
+  EXPECT_TRUE(liste->selectionModel()->isRowSelected(250));
   f.Choix.setListIndex(1);
   EXPECT_EQ(qobject_cast<QComboBox*>(ecran.widget(&f.Choix))->currentText(), QString::fromUtf8("Mariage"));
   f.Combo.setText(QStringLiteral("Autre"));
@@ -219,10 +220,10 @@ TEST_F(Ecran, UneListeMontreLAccentDesCapitales) {
     f.Liste.setFont(Font{QStringLiteral("MS Sans Serif"), taille});
     ecran.rafraichit();
     QCoreApplication::processEvents();
-    auto* l = vue<QListWidget>(f.Liste);
-    ASSERT_EQ(l->count(), 2);
+    auto* l = vue<QListView>(f.Liste);
+    ASSERT_EQ(l->model()->rowCount(), 2);
     const QImage vue = l->viewport()->grab().toImage();
-    const QRect accent = l->visualItemRect(l->item(0)), sans = l->visualItemRect(l->item(1));
+    const QRect accent = l->visualRect(l->model()->index(0, 0)), sans = l->visualRect(l->model()->index(1, 0));
     const QImage libre_accent = dessin_libre(l->font(), QStringLiteral("ÉÉÉÉÉÉ"));
     const QImage libre_sans = dessin_libre(l->font(), QStringLiteral("EEEEEE"));
     EXPECT_GE(encre(vue, accent) - encre(vue, sans),
