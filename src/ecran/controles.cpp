@@ -160,6 +160,7 @@ QWidget* Ecran::creeWidget(Control* c, QWidget* parent) {
     case ControlKind::ComboBox: {
       auto* cb = static_cast<ComboBox*>(c);
       auto* b = new ComboVue(parent);
+      b->setModel(new ModeleListe(cb, b));
       b->setEditable(cb->style() != ComboBox::DropdownList);
       b->setInsertPolicy(QComboBox::NoInsert);
       b->setMaxVisibleItems(12);

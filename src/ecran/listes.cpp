@@ -118,10 +118,21 @@ void Ecran::liste(Control* c, QWidget* w) {
       selection(c, w);
       return;
     case ControlKind::ComboBox: {
-      auto* k = static_cast<ListControl*>(c);
-      items.reserve(k->listCount());
-      for (int i = 0; i < k->listCount(); ++i) items << k->list(i);
-      break;
+      auto* k = static_cast<ComboBox*>(c);
+      auto* b = static_cast<QComboBox*>(w);
+      const QString t = b->currentText();
+      if (static_cast<ModeleListe*>(b->model())->relit()) {
+        b->setCurrentIndex(-1);
+        if (b->isEditable()) b->setEditText(t);
+        // The dropped list as wide as its longest line: a long category is read whole there.
+        const QFontMetrics fm(b->view()->font());
+        int large = 0;
+        for (int i = 0; i < k->listCount(); ++i) large = std::max(large, fm.horizontalAdvance(k->list(i)));
+        b->view()->setMinimumWidth(large + 2 * fm.averageCharWidth() +
+                                   b->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, b));
+      }
+      texte(c, w);
+      return;
     }
     case ControlKind::DirListBox: {
       auto* k = static_cast<DirListBox*>(c);
@@ -135,24 +146,7 @@ void Ecran::liste(Control* c, QWidget* w) {
     default:
       return;
   }
-  if (auto* b = qobject_cast<QComboBox*>(w)) {
-    QStringList avant;
-    for (int i = 0; i < b->count(); ++i) avant << b->itemText(i);
-    if (avant != items) {
-      const QString t = b->currentText();
-      b->clear();
-      b->addItems(items);
-      b->setCurrentIndex(-1);
-      if (b->isEditable()) b->setEditText(t);
-      // The dropped list as wide as its longest line: a long category is read whole there.
-      const QFontMetrics fm(b->view()->font());
-      int large = 0;
-      for (const QString& i : items) large = std::max(large, fm.horizontalAdvance(i));
-      b->view()->setMinimumWidth(large + 2 * fm.averageCharWidth() +
-                                 b->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, b));
-    }
-    texte(c, w);
-  } else if (auto* l = qobject_cast<QListWidget*>(w)) {
+  if (auto* l = qobject_cast<QListWidget*>(w)) {
     QStringList avant;
     for (int i = 0; i < l->count(); ++i) avant << l->item(i)->text();
     if (avant != items) {
@@ -168,20 +162,18 @@ QVariant ModeleListe::data(const QModelIndex& index, int role) const {
   return l_->list(index.row());
 }
 
-void ModeleListe::relit() {
+bool ModeleListe::relit() {
   // Called when the model's lines changed. The same lines again keep the view where it is, as a
   // list filled again with what it had; other lines start it over.
   const int n = l_->listCount();
   size_t empreinte = 0;
   for (int i = 0; i < n; ++i) empreinte = qHashMulti(empreinte, l_->list(i));
-  if (n == lignes_ && empreinte == empreinte_) {
-    if (n > 0) emit dataChanged(index(0, 0), index(n - 1, 0));
-    return;
-  }
+  if (n == lignes_ && empreinte == empreinte_) return false;
   beginResetModel();
   lignes_ = n;
   empreinte_ = empreinte;
   endResetModel();
+  return true;
 }
 
 QVariant ModeleGrille::data(const QModelIndex& index, int role) const {

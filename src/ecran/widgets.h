@@ -156,8 +156,9 @@ class ModeleListe : public QAbstractListModel {
   explicit ModeleListe(const ListControl* l, QObject* parent) : QAbstractListModel(parent), l_(l) {}
   int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : lignes_; }
   QVariant data(const QModelIndex& index, int role) const override;
-  // Takes the model's lines again, after they changed.
-  void relit();
+  // Takes the model's lines again, after they changed; true when they are other lines, the view
+  // then starting over.
+  bool relit();
 
  private:
   const ListControl* l_;
