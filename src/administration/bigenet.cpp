@@ -59,7 +59,6 @@ void CadreBigenet::Btnvalidbig_Click() {
         }
         p.information(Str(n) + S(" actes marqués pour exclusion de Bigenet"));
       });
-  m_.tables_ecrites({"actes"});
   if (issue.faite()) c_.Fbig.setVisible(false);
 }
 
@@ -71,7 +70,6 @@ void CadreBigenet::Btneffacerbig_Click() {
     p.information(S("Désolé j'ai effacé ") + Str(n) +
                   S(" marquages pour exclusion de Bigenet. Mais ne l'aviez vous pas demandé!!!"));
   });
-  m_.tables_ecrites({"actes"});
 }
 
 }  // namespace administration

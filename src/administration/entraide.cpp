@@ -409,7 +409,6 @@ revision::IssuePasse transfere(ModulePartage& m, Database& entraide, const QStri
   });
   if (r.faite()) {
     verifiee_apres_ecriture(m, fichier);
-    m.tables_ecrites({"actes", "individus"});
     if (clef_deplacee) *clef_deplacee = dest.clef;
   }
   return r;

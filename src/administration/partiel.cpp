@@ -149,7 +149,6 @@ IssuePasse extraction_partielle(ModulePartage& m, const QString& code, const QSt
         },
         [&] { return collision(l, g); });
   });
-  m.tables_ecrites({"actes", "individus", "Technique"});
   return issue;
 }
 
@@ -260,7 +259,6 @@ IssuePasse remplacement_partiel(ModulePartage& m, const QString& debut, const QS
         },
         [&] { return collision(l, g); });
   });
-  m.tables_ecrites({"actes", "individus", "Technique"});
   if (issue.faite()) m.commune_choisie.clear();
   return issue;
 }

@@ -49,7 +49,6 @@ int associe_photos(ModulePartage& m, const QString& prefixe) {
   }
   for (const auto& [clef, nouvelle] : nouvelles)
     m.base_en_cours->execute(QStringLiteral("UPDATE actes SET photo = ? WHERE clef = ?"), {Value(nouvelle), clef});
-  m.tables_ecrites({"actes"});
   return static_cast<int>(nouvelles.size());
 }
 

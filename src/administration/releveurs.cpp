@@ -218,7 +218,6 @@ void PanneauReleveurs::Btncreer_Click() {
       QStringLiteral("DELETE * FROM releveurs WHERE commune = ? AND Ref NOT IN (SELECT releveurs FROM actes WHERE "
                      "releveurs IS NOT NULL)"),
       {Value(m_.commune_choisie)});
-  m_.tables_ecrites({"releveurs", "actes"});
   remplit_creleve();
   attente.ferme();
   app_.MsgBox(S("Terminé!!!"), vbInformation);
@@ -244,7 +243,6 @@ void PanneauReleveurs::Btnsupprimer_Click() {
   if (app_.MsgBox(S("Etes vous sûrs de bien vouloir supprimer ces pauvres releveurs!!!"), vbYesNo | vbDefaultButton2) ==
       vbYes)
     b.execute(QStringLiteral("DELETE * FROM releveurs WHERE Ref = ?"), {cle});
-  m_.tables_ecrites({"releveurs"});
   remplit_creleve();
   c_.Creleve.setText(QString());
 }

@@ -330,7 +330,6 @@ IssuePasse sur_les_deux_bases(ModulePartage& m, const QString& nom,
     if (issue.genre == IssuePasse::Genre::Echouee) issue = echec_transfert(issue.message);
     generale->close();
   }
-  m.tables_ecrites({"actes", "individus", "releveurs"});
   return issue;
 }
 

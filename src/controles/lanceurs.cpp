@@ -173,8 +173,6 @@ void integrite_preparation(Application& app, ModulePartage& m) {
   ControleIntegrite controle(m, f.Surface, attente);
   long long n = 0;
   const demarrage::IssuePasse issue = controle.execute_en_une_passe(n);
-  // Every shared recordset sees the names as they now stand; the base itself stays open.
-  m.ouvre_recordsets();
   app.MsgBox(issue.faite() ? ControleIntegrite::message_final(n)
                            : demarrage::message_echec(QStringLiteral("Contrôles d'intégrité"), issue),
              vbInformation);

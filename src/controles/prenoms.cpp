@@ -67,7 +67,6 @@ long long VerificationPrenoms::remplace(const QString& colonne_verifiee, const Q
   const qint64 n = m_.base_en_cours->execute(
       QStringLiteral("UPDATE individus SET ") + col + QStringLiteral(" = ? WHERE ") + col + QStringLiteral(" = ?"),
       {Value(nouveau), Value(valeur)});
-  m_.tables_ecrites({"individus"});
   return n;
 }
 
@@ -84,7 +83,6 @@ bool VerificationPrenoms::renomme_reference(const QString& ancien, const QString
   p.edit();
   p.setField(QStringLiteral("prenom"), Value(nouveau));
   p.update();
-  m_.tables_ecrites({"prenom"});
   return true;
 }
 
@@ -96,7 +94,6 @@ bool VerificationPrenoms::ajoute_reference(const QString& valeur) {
   p.addNew();
   p.setField(QStringLiteral("prenom"), Value(valeur));
   p.update();
-  m_.tables_ecrites({"prenom"});
   return true;
 }
 
@@ -111,7 +108,6 @@ void VerificationPrenoms::dedouble_colonne(const QString& source, const QString&
     ind.setField(source, Value(Left(t, p - 1)));
     ind.update();
   }
-  m_.tables_ecrites({"individus"});
 }
 
 void VerificationPrenoms::dedouble() {
@@ -122,14 +118,12 @@ void VerificationPrenoms::dedouble() {
 demarrage::IssuePasse retire_blancs(ModulePartage& m, QStringList& gardes) {
   demarrage::IssuePasse issue = demarrage::execute_passe(m, QStringLiteral("Btnprenom_Click"),
                                                          [&] { gardes = VerificationPrenoms(m).retire_blancs(); });
-  if (!issue.faite()) m.tables_ecrites({"prenom"});
   return issue;
 }
 
 demarrage::IssuePasse dedouble_prenoms(ModulePartage& m) {
   demarrage::IssuePasse issue =
       demarrage::execute_passe(m, QStringLiteral("Btndedoubler_Click"), [&] { VerificationPrenoms(m).dedouble(); });
-  if (!issue.faite()) m.tables_ecrites({"individus"});
   return issue;
 }
 
@@ -160,7 +154,6 @@ QStringList VerificationPrenoms::retire_blancs() {
     p.setField(QStringLiteral("prenom"), Value(t));
     p.update();
   }
-  m_.tables_ecrites({"individus", "prenom"});
   return gardes;
 }
 

@@ -111,7 +111,6 @@ BilanDeplacement deplace_actes_marques(ModulePartage& m, const QString& departem
       demarrage::Etendue::acte);
   if (!verification.faite() && erreur.isEmpty()) erreur = verification.message;
   o.base->close();
-  m.tables_ecrites({"actes", "individus"});
 
   QString t = S("Terminé!!!") + Str(b.transferes) + S(" actes transférés!!");
   if (!b.refus.isEmpty())

@@ -380,7 +380,6 @@ BilanExtractions extractions_diverses(ModulePartage& m, revision::Progression& p
       q.information(b.message);
     }
   });
-  m.tables_ecrites({"individus"});
   b.retient(issue);
   if (!issue.faite()) {
     b.noms = b.parentes = b.metiers = b.virgules = 0;

@@ -190,7 +190,6 @@ BilanTermes vericom(ModulePartage& m, revision::Progression& p, bool individus) 
                         });
       });
   b.trop_longs = trop_longs;
-  m.tables_ecrites({"individus", "actes"});
   p.ferme();
   return b;
 }

@@ -396,14 +396,12 @@ BilanNettoyage nettoyage_individus(ModulePartage& m, revision::Progression& p, b
   });
   trie(conflits, b.conflits);
   trie(longs, b.trop_longs);
-  m.tables_ecrites({"individus"});
   return b;
 }
 
 qint64 remplit_lieux_evenements(ModulePartage& m) {
   const qint64 n = m.base_en_cours->execute(
       QStringLiteral("UPDATE actes SET lieueven = comacte WHERE lieueven IS NULL OR lieueven = ?"), {Value(QString())});
-  m.tables_ecrites({"actes"});
   return n;
 }
 
@@ -455,7 +453,6 @@ revision::Bilan moulinettes_diverses(ModulePartage& m, revision::Progression& fe
         p.information(QStringLiteral("Terminé!!!"));
       });
   b.retient(issue);
-  m.tables_ecrites({"individus", "actes"});
   return b;
 }
 

@@ -15,12 +15,6 @@ using namespace vb;
 
 namespace corrections {
 
-namespace {
-
-void rouvre_individus(ModulePartage& m) { m.tables_ecrites({"individus"}); }
-
-}  // namespace
-
 std::optional<QString> age_en_toutes_lettres(const QString& age) {
   // The whole text: a count, blanks, the unit letter, then nothing, a point or the rest of the
   // unit's own word.
@@ -92,7 +86,6 @@ revision::Bilan formatage_ages(ModulePartage& m, revision::Progression& p) {
           avance.information(b.message);
         }
       });
-  rouvre_individus(m);
   b.retient(issue);
   return b;
 }
@@ -116,7 +109,6 @@ revision::Bilan majuscules_noms(ModulePartage& m, revision::Progression& p) {
           }
         });
       });
-  rouvre_individus(m);
   b.retient(issue);
   return b;
 }
@@ -179,7 +171,6 @@ revision::Bilan veuvages_deces(ModulePartage& m, revision::Progression& p,
             avance.message(revision::enregistrements_parcourus(compteur, total, b.modifications));
         }
       });
-  rouvre_individus(m);
   b.retient(issue);
   return b;
 }

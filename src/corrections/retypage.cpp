@@ -201,7 +201,6 @@ BilanRetypage retypage_par_date(ModulePartage& m, revision::Progression& p) {
           q.information(texte);
         }
       });
-  m.tables_ecrites({"actes", "individus"});
   b.retient(issue);
   return b;
 }

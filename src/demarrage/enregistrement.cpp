@@ -12,15 +12,22 @@ namespace demarrage {
 
 namespace {
 
-// A user action's unit of work on the module's bases.
+// A user action's unit of work on the module's bases; what it made durable is noted in the module when it ends.
 class UniteAction : public ActionUnit {
  public:
-  UniteAction(Workspace& espace, const QString& nom) : u_(espace, nom) {}
+  UniteAction(ModulePartage& m, const QString& nom) : m_(m), u_(m.espace_travail, nom) {}
+  ~UniteAction() override {
+    try {
+      m_.derniere_action = notice_actes(u_.changes());
+    } catch (...) {
+    }
+  }
   void commit() override { u_.commit(); }
   void commitSoFar() override { u_.commitSoFar(); }
   bool partlyCommitted() const override { return u_.partlyCommitted(); }
 
  private:
+  ModulePartage& m_;
   UnitOfWork u_;
 };
 
@@ -31,7 +38,7 @@ void relie_unites_de_travail(Application& app) {
   app.unitsOfWork = [pa](const QString& nom) -> std::unique_ptr<ActionUnit> {
     // The module comes with the windows' registration; until then no base is open.
     if (!pa->hasService<ModulePartage>()) return nullptr;
-    return std::make_unique<UniteAction>(pa->service<ModulePartage>().espace_travail, nom);
+    return std::make_unique<UniteAction>(pa->service<ModulePartage>(), nom);
   };
 }
 

@@ -315,7 +315,6 @@ void Fmenu::sequence_demarrage(bool complete, demarrage::MessageAttente& attente
   }
   remplit_sexes(etape);
   attente.ferme();
-  m_.tables_ecrites({"individus"});
   maj_categories_typacte();
 
   // Settings rows.

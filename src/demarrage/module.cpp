@@ -68,9 +68,18 @@ void ferme(RecordsetPtr& rs) {
 ModulePartage::ModulePartage(const fichiers::DossierProgramme& dossier)
     : dossier(dossier), dossier_programme(dossier.racine()) {
   fixe_messages();
+  // The rows of acts and persons named by their act's key, in the working tables too.
+  espace_travail.recordKeys(QStringLiteral("actes"), QStringLiteral("clef"));
+  espace_travail.recordKeys(QStringLiteral("individus"), QStringLiteral("codacte"));
+  espace_travail.recordKeys(QStringLiteral("transactes"), QStringLiteral("clef"));
+  espace_travail.recordKeys(QStringLiteral("transindividus"), QStringLiteral("codacte"));
+  ecoutes_.push_back(espace_travail.watchWrites(
+      [this](const QString& chemin, const QString& table) { suit_ecriture(chemin, table); }));
+  ecoutes_.push_back(espace_travail.watch([this](const Changes& c) { suit_commit(c); }));
 }
 
 ModulePartage::~ModulePartage() {
+  for (int id : ecoutes_) espace_travail.unwatch(id);
   try {
     if (base_en_cours) ferme_base_releves();
     if (base_generale && base_generale->isOpen()) base_generale->close();
@@ -129,12 +138,34 @@ void ouvre(ModulePartage& m, const Ouverture& o) {
 
 }  // namespace
 
-void ModulePartage::tables_ecrites(std::initializer_list<const char*> tables) {
+void ModulePartage::suit_ecriture(const QString& chemin, const QString& table) {
+  // The local base only, while open (its close commits too): a recordset closed stays closed.
+  if (!base_ouverte() || chemin_base_en_cours.isEmpty() ||
+      chemin.compare(base_en_cours->path(), Qt::CaseInsensitive) != 0)
+    return;
   for (const auto& o : ouvertures) {
-    if (!nomme(tables, o)) continue;
-    const RecordsetPtr& rs = this->*o.membre;
-    if (o.sql || !rs || !rs->isOpen()) ouvre(*this, o);
+    if (!o.sql || table.compare(QLatin1String(o.table), Qt::CaseInsensitive) != 0) continue;
+    if (const RecordsetPtr& rs = this->*o.membre; rs && rs->isOpen()) ouvre(*this, o);
   }
+}
+
+void ModulePartage::suit_commit(const Changes& c) {
+  // Rows written outside the statements told one by one (whole tables copied) are read again here.
+  for (const FileChanges& f : c.files)
+    for (const TableChanges& t : f.tables) suit_ecriture(f.path, t.table);
+  if (abonnes_.empty()) return;
+  const demarrage::NoticeActes n = demarrage::notice_actes(c);
+  const auto abonnes = abonnes_;  // one told may leave
+  for (const auto& [id, f] : abonnes) f(n);
+}
+
+int ModulePartage::abonne(std::function<void(const demarrage::NoticeActes&)> f) {
+  abonnes_.emplace_back(++prochain_abonne_, std::move(f));
+  return prochain_abonne_;
+}
+
+void ModulePartage::desabonne(int id) {
+  std::erase_if(abonnes_, [id](const auto& a) { return a.first == id; });
 }
 
 void ModulePartage::ouvre_base_releves(const demarrage::EtapeMiseANiveau& etape) {
@@ -180,6 +211,13 @@ void ModulePartage::ferme_recordsets() {
 void ModulePartage::ferme_recordsets(std::initializer_list<const char*> tables) {
   for (const auto& o : ouvertures)
     if (nomme(tables, o)) ferme(this->*o.membre);
+}
+
+void ModulePartage::ouvre_recordsets(std::initializer_list<const char*> tables) {
+  for (const auto& o : ouvertures) {
+    const RecordsetPtr& rs = this->*o.membre;
+    if (nomme(tables, o) && (!rs || !rs->isOpen())) ouvre(*this, o);
+  }
 }
 
 void ModulePartage::ferme_base_releves() {
@@ -313,10 +351,8 @@ QString ModulePartage::charge_table_prenom() {
     u.commit();
   } catch (...) {
     u.rollback();
-    tables_ecrites({"prenom"});
     throw;
   }
-  tables_ecrites({"prenom"});
   if (illisibles == 0) return QString();
   return QStringLiteral("%1 ligne(s) du fichier des prénoms %2 n'ont pas pu être lues et ont été ignorées.")
       .arg(illisibles)

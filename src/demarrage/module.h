@@ -13,6 +13,7 @@
 
 #include "demarrage/index_base.h"
 #include "demarrage/liaisons.h"
+#include "demarrage/notice_actes.h"
 #include "plateforme/donnees/database.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/donnees/unit_of_work.h"
@@ -102,9 +103,10 @@ class ModulePartage {
   void ferme_base_releves();
   // Closes the shared and scratch recordsets, the base staying open (before a change of columns).
   void ferme_recordsets();
-  // Closes the shared recordsets over these tables (before their indexes are built again);
-  // tables_ecrites opens them again.
+  // Closes the shared recordsets over these tables (before their indexes are built again), and opens
+  // those closed again.
   void ferme_recordsets(std::initializer_list<const char*> tables);
+  void ouvre_recordsets(std::initializer_list<const char*> tables);
   // Opens every shared recordset again on the open base.
   void ouvre_recordsets();
   bool base_ouverte() const { return base_en_cours && base_en_cours->isOpen(); }
@@ -140,13 +142,20 @@ class ModulePartage {
   // nothing; lines that cannot be read are skipped and counted.
   QString charge_table_prenom();
 
-  // The refresh rule. Only the module opens its recordsets: all of them with the base, and again
-  // here. A table recordset is live: it sees every write, by SQL or through another recordset, and
-  // follows a change of columns, so it is never reopened; whoever reads one places it first
-  // (moveFirst, seek), never trusting where another reader left it. A query recordset holds the rows
-  // of its first read: whoever writes to these tables calls this, and the query recordsets over them
-  // are opened again, as is any recordset over them that was closed (around a rebuild of indexes).
-  void tables_ecrites(std::initializer_list<const char*> tables);
+  // The refresh rule. Only the module opens its recordsets: all of them with the base. A table
+  // recordset is live: it sees every write, by SQL or through another recordset, and follows a change
+  // of columns, so it is never reopened; whoever reads one places it first (moveFirst, seek), never
+  // trusting where another reader left it. A query recordset holds the rows of its first read: the
+  // module opens it again whenever its table is written (the bases tell it after each statement, and
+  // when work is undone), so that it reads as the base stands, committed or not.
+
+  // ---- What actions change ----
+  // Told after each commit of one of the bases what it made durable, in acts and in tables (the shared
+  // recordsets follow it first). The id ends it (desabonne).
+  int abonne(std::function<void(const demarrage::NoticeActes&)> f);
+  void desabonne(int id);
+  // What the last user action made durable, all its commits together (for the tests' sweeps).
+  demarrage::NoticeActes derniere_action;
   // Full path of a file of the program folder ("bdd/releves.mdb" or "bdd\\releves.mdb").
   QString chemin(const QString& relatif) const;
   QString chemin_base_releves() const { return chemin(QStringLiteral("bdd/releves.mdb")); }
@@ -162,5 +171,10 @@ class ModulePartage {
 
  private:
   void fixe_messages();
+  void suit_ecriture(const QString& chemin, const QString& table);
+  void suit_commit(const Changes& c);
   std::map<std::type_index, std::shared_ptr<void>> etats_;
+  std::vector<int> ecoutes_;
+  int prochain_abonne_ = 0;
+  std::vector<std::pair<int, std::function<void(const demarrage::NoticeActes&)>>> abonnes_;
 };

@@ -2,6 +2,7 @@
 
 #include "demarrage/commun.h"
 #include "demarrage/module.h"
+#include "demarrage/notice_actes.h"
 #include "impression/choix.h"
 #include "plateforme/imprimante/printer.h"
 #include "plateforme/texte/litteral.h"
@@ -120,6 +121,10 @@ Fimprime::Fimprime(Application& app, ModulePartage& m) : Form(app, QStringLitera
 
 void Fimprime::Form_Load() {
   demarrage::centre_fenetre(*this, 5970, 9240);
+  if (!abonnement_)
+    abonnement_ = m_.abonne([this, vivante = std::weak_ptr<bool>(vivante_)](const demarrage::NoticeActes& n) {
+      if (vivante.lock()) suit_actes(n);
+    });
   if (m_.compte_actes() == 0) {
     app().MsgBox(S("Votre base ne contient aucun acte. Pas d'impressions possibles"), vbOKOnly | vbInformation);
     return;
@@ -134,6 +139,24 @@ void Fimprime::Form_Load() {
 void Fimprime::Form_QueryUnload(int& cancel, int) {
   // Never unloaded under a running print.
   if (en_cours_) cancel = 1;
+}
+
+void Fimprime::Form_Unload(int&) {
+  m_.desabonne(abonnement_);
+  abonnement_ = 0;
+}
+
+void Fimprime::suit_actes(const demarrage::NoticeActes& n) {
+  // The run's own writes (its marks) change neither the categories nor the dates.
+  if (!loaded() || en_cours_ || !m_.base_ouverte() || m_.chemin_base_en_cours.isEmpty()) return;
+  const demarrage::ActesChanges* a = n.de(m_.base_en_cours->path());
+  if (!a || !(!a->ajoutes.empty() || !a->supprimes.empty() || a->touche(QStringLiteral("actes.typeacte")) ||
+              a->touche(QStringLiteral("actes.dateacte"))))
+    return;
+  // Lists put in anew keep their texts.
+  Listetypeactes.clearList();
+  for (const QString& e : impression::categories_presentes(m_)) Listetypeactes.addItem(e);
+  if (!Listetypeactes.text().isEmpty()) lit_dates();
 }
 
 void Fimprime::options_exclusives(CheckBox& cochee) {
@@ -153,8 +176,11 @@ void Fimprime::Listetypeactes_Click() {
   // Every date of the category, both ways: seconds for every category of a big base.
   demarrage::MessageAttente attente(app(), QStringLiteral("Message d'attente"),
                                     QStringLiteral("Patience!! Chargement en cours!!!"));
-  const QString c = Listetypeactes.text();
-  const impression::DatesCategorie dates = impression::dates_categorie(m_, c);
+  lit_dates();
+}
+
+void Fimprime::lit_dates() {
+  const impression::DatesCategorie dates = impression::dates_categorie(m_, Listetypeactes.text());
   // Each list put in at once (its text kept, as clearing it keeps it).
   listedebut.setItems(dates.croissantes);
   listefin.setItems(dates.decroissantes);

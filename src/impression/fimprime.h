@@ -1,16 +1,22 @@
 #pragma once
 // The print window: category, first and last act dates, title, first page number and the six
 // printing options of a publication; "Lancer l'impression" starts the print run.
+#include <memory>
+
 #include "impression/tirage.h"
 #include "plateforme/ihm/forms.h"
 
 class ModulePartage;
+namespace demarrage {
+struct NoticeActes;
+}
 
 class Fimprime : public Form {
  public:
   Fimprime(Application& app, ModulePartage& m);
   void Form_Load() override;
   void Form_QueryUnload(int& cancel, int unloadMode) override;
+  void Form_Unload(int& cancel) override;
   void Listetypeactes_Click();
   void listedebut_Click();
   void listefin_Click();
@@ -59,8 +65,13 @@ class Fimprime : public Form {
  private:
   void options_exclusives(CheckBox& cochee);
   void date_choisie();
+  void lit_dates();
+  // Acts added or deleted elsewhere, or given another type or date: the lists read again.
+  void suit_actes(const demarrage::NoticeActes& n);
   ModulePartage& m_;
   bool en_cours_ = false;
+  int abonnement_ = 0;
+  std::shared_ptr<bool> vivante_ = std::make_shared<bool>(true);
 };
 
 namespace impression {

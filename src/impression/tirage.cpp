@@ -190,9 +190,6 @@ Issue TiragePublication::lance(const Choix& choix) {
   p.documentHeading = e.titre_edition;  // the file's Title: the title of its pages
 
   auto vide_brouillons = [&] { demarrage::vide_tables_travail(*m_.base_en_cours); };
-  // The tables the run writes (the scratch tables, the marks cleared, the check flag), told to the
-  // module by the refresh rule, on every way out.
-  auto tables_ecrites = [&] { m_.tables_ecrites({"actes", "transactes", "transindividus", "Technique"}); };
 
   // Shown once every question (the communes, the file) is answered; closed on every way out.
   demarrage::ProgressionFenetre attente(app_);
@@ -235,7 +232,6 @@ Issue TiragePublication::lance(const Choix& choix) {
       x.actes.reset();
       x.index.reset();
       vide_brouillons();
-      tables_ecrites();
       remet_imprimante();
       return Issue::Echec;
     }
@@ -245,7 +241,6 @@ Issue TiragePublication::lance(const Choix& choix) {
     x.index.reset();
     try {
       vide_brouillons();
-      tables_ecrites();
     } catch (const std::exception&) {
     }
     remet_imprimante();
@@ -283,7 +278,6 @@ Issue TiragePublication::lance(const Choix& choix) {
       }
     }
   }
-  tables_ecrites();
   return Issue::Imprime;
 }
 

@@ -25,11 +25,10 @@ QString pli(const QString& cle) { return UCase(cle); }
 // Closes and opens again the module's recordsets on actes and individus.
 void ferme_recordsets_actes_individus(ModulePartage& m) { m.ferme_recordsets({"actes", "individus"}); }
 
-void rouvre_recordsets_actes_individus(ModulePartage& m) { m.tables_ecrites({"actes", "individus"}); }
+void rouvre_recordsets_actes_individus(ModulePartage& m) { m.ouvre_recordsets({"actes", "individus"}); }
 
-// The end of a pass: the windows told of the tables it wrote, its wait window closed.
-Bilan fin_de_passe(ModulePartage& m, Progression& p, std::initializer_list<const char*> tables, const Bilan& b) {
-  m.tables_ecrites(tables);
+// The end of a pass: its wait window closed (the windows follow what it wrote from the bases' notice).
+Bilan fin_de_passe(Progression& p, const Bilan& b) {
   p.ferme();
   return b;
 }
@@ -219,7 +218,8 @@ Bilan renumerotation_actes(ModulePartage& m, Progression& p) {
     rouvre_recordsets_actes_individus(m);
     throw;
   }
-  return fin_de_passe(m, p, {"actes", "individus"}, b);
+  rouvre_recordsets_actes_individus(m);
+  return fin_de_passe(p, b);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -287,7 +287,7 @@ Bilan renumerotation_temoins(ModulePartage& m, Progression& p) {
         p.message(Str(faits) + QStringLiteral(" témoins modifiés sur ") + Str(total));
     }
   });
-  return fin_de_passe(m, p, {"individus"}, b);
+  return fin_de_passe(p, b);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -328,7 +328,7 @@ Bilan suppression_virgules(ModulePartage& m, Progression& p) {
     p.message(enregistrements_parcourus(total, total, b.modifications));
     b.passages = 1;
   });
-  return fin_de_passe(m, p, {"individus"}, b);
+  return fin_de_passe(p, b);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -549,7 +549,6 @@ void raz_verification(ModulePartage& m) {
       m.table_technique->update();
     }
   });
-  m.tables_ecrites({"actes"});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -637,7 +636,6 @@ Bilan remplace_texte(ModulePartage& m, Progression& p, const QString& ancien, co
                          QStringLiteral(" passages : le texte « ") + ancien +
                          QStringLiteral(" » se reforme à chaque passage. Les remplacements faits sont gardés."));
   });
-  m.tables_ecrites({"individus"});
   b.retient(issue);
   return b;
 }

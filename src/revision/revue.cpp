@@ -487,7 +487,6 @@ qint64 remplace_valeur(ModulePartage& m, ColonneRemplacee colonne, const QString
     }
     if (p) p->message(ligne_progression(faits, " enregistrements traités sur ", total, n));
   });
-  m.tables_ecrites({"individus"});
   return n;
 }
 

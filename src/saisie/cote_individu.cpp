@@ -567,7 +567,6 @@ void CoteIndividu::ajout_qualite() {
   m_.base_en_cours->execute(
       QStringLiteral("INSERT INTO qualite (code, libelle, ajout) VALUES (?, ?, ?)"),
       {Value(plus_haut + 1), Value(t), Value(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")))});
-  m_.tables_ecrites({"qualite"});
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -66,8 +66,6 @@ void Fmajtext::efface_editeur() {
   Datemaj.setText(aujourdhui());
 }
 
-void Fmajtext::reouvre_textes() { m_.tables_ecrites({"texteobs"}); }
-
 void Fmajtext::Btnvalider_Click() {
   // An empty preset text would only add an empty line to the entry window's list.
   if (Textencours.text().trimmed().isEmpty()) return;
@@ -93,7 +91,6 @@ void Fmajtext::Btnvalider_Click() {
   t.setField(QStringLiteral("libelle"), Value(Textencours.text()));
   t.setField(QStringLiteral("ajout"), Value(Datemaj.text()));
   t.update();
-  reouvre_textes();
   Form_Load();
   efface_editeur();
   Textencours.setFocus();
@@ -106,7 +103,6 @@ void Fmajtext::Btnsupprimer_Click() {
     t.seek(QStringLiteral("="), {Value(code.text().toLongLong())});
     if (!t.noMatch()) t.remove();
   }
-  reouvre_textes();
   Form_Load();
   efface_editeur();
 }

@@ -26,8 +26,6 @@ class Fmajtext : public Form {
 
  private:
   void efface_editeur();
-  // The texts are read afresh after every write, here and in the entry window's list.
-  void reouvre_textes();
   ModulePartage& m_;
 };
 

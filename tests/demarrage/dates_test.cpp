@@ -102,7 +102,6 @@ TEST(Dates, DateCompleteRepublicaineEtCalendrier) {
   // Not in the calendar: the working act's date.
   ajoute_acte(*b.m.base_en_cours, QStringLiteral("23001 N17900001"), QStringLiteral("12/05/1790"),
               ActeEssai::de_travail);
-  b.m.tables_ecrites({"transactes"});
   EXPECT_EQ(en_mots(QString()), QStringLiteral("12/05/1790"));
 }
 

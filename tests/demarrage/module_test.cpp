@@ -93,29 +93,29 @@ TEST(Module, OuvertureFermetureEtIndexDesLieux) {
   EXPECT_FALSE(b.m.table_actes->noMatch());
 }
 
-// A write by SQL, declared by the tables it touched (in any case): the lists by label read the rows
-// again; the table recordsets saw it already.
-TEST(Module, UneEcritureDeclareeRelitLesListesDeSesTables) {
+// A write by SQL, told by the base itself: the list by label of its table reads the rows again, at once and
+// again when the write is undone; the lists of other tables and the table recordsets stay as they are.
+TEST(Module, UneEcritureRelitLesListesDeSaTable) {
   Banc b;
   b.m.ouvre_base_releves();
   Database& base = *b.m.base_en_cours;
   const qint64 qualites = b.m.compte_enregistrements(*b.m.qualites_par_libelle);
-  const qint64 textes = b.m.compte_enregistrements(*b.m.texteobs_par_libelle);
-  base.execute(QStringLiteral("INSERT INTO qualite (code, libelle) VALUES (?, ?)"), {Value(9999), Value("Zélateur")});
-  base.execute(QStringLiteral("INSERT INTO texteobs (code, libelle) VALUES (?, ?)"), {Value(9999), Value("Zz")});
-  b.m.tables_ecrites({"QUALITE"});
-  EXPECT_EQ(b.m.compte_enregistrements(*b.m.qualites_par_libelle), qualites + 1);
-  b.m.qualites_par_libelle->moveLast();
-  EXPECT_EQ(b.m.qualites_par_libelle->text(QStringLiteral("libelle")), QStringLiteral("Zélateur"));
-  // A table not named keeps its list as it was read.
-  EXPECT_EQ(b.m.compte_enregistrements(*b.m.texteobs_par_libelle), textes);
-  EXPECT_EQ(b.m.compte_enregistrements(*b.m.table_texteobs), textes + 1);
-  // An open table recordset is the same object after; one closed around an index rebuild is opened again.
+  const RecordsetPtr textes = b.m.texteobs_par_libelle;
   const RecordsetPtr textes_table = b.m.table_texteobs;
+  {
+    UnitOfWork u(b.m.espace_travail, QStringLiteral("essai"));
+    base.execute(QStringLiteral("INSERT INTO qualite (code, libelle) VALUES (?, ?)"), {Value(9999), Value("Zélateur")});
+    EXPECT_EQ(b.m.compte_enregistrements(*b.m.qualites_par_libelle), qualites + 1);
+    b.m.qualites_par_libelle->moveLast();
+    EXPECT_EQ(b.m.qualites_par_libelle->text(QStringLiteral("libelle")), QStringLiteral("Zélateur"));
+  }
+  EXPECT_EQ(b.m.compte_enregistrements(*b.m.qualites_par_libelle), qualites);
+  EXPECT_EQ(b.m.texteobs_par_libelle.get(), textes.get());
+  EXPECT_EQ(b.m.table_texteobs.get(), textes_table.get());
+  // Closed around an index rebuild, opened again by whoever closed them.
   b.m.ferme_recordsets({"actes", "individus"});
   EXPECT_FALSE(b.m.table_actes || b.m.table_individus);
-  b.m.tables_ecrites({"texteobs", "actes", "individus"});
-  EXPECT_EQ(b.m.table_texteobs.get(), textes_table.get());
+  b.m.ouvre_recordsets({"actes", "individus"});
   ASSERT_TRUE(b.m.table_actes && b.m.table_individus);
   EXPECT_TRUE(b.m.table_actes->isOpen() && b.m.table_individus->isOpen());
 }
@@ -147,7 +147,6 @@ TEST(Module, ChargeTablePrenom) {
 
   // An empty table is reloaded too.
   b.m.base_en_cours->execute(QStringLiteral("delete * from prenom"));
-  b.m.tables_ecrites({"prenom"});
   ecrit(
       QStringLiteral("\"Marie\";\"F\"\r\n"
                      "\"Jean\";\"M\"\r\n"
@@ -162,7 +161,6 @@ TEST(Module, ChargeTablePrenom) {
 
   // Sexes lost, file missing: the table stays as it was.
   b.m.base_en_cours->execute(QStringLiteral("UPDATE prenom SET sexe = Null"));
-  b.m.tables_ecrites({"prenom"});
   QFile::remove(csv);
   b.m.charge_table_prenom();
   EXPECT_EQ(prenoms().size(), 3);

@@ -30,10 +30,7 @@ struct BancPrenoms : Banc {
     f.write(octets);
   }
   // The table as the start-up leaves it when the sexes are lost: it must be reloaded.
-  void sexes_perdus() {
-    m.base_en_cours->execute(QStringLiteral("UPDATE prenom SET sexe = Null"));
-    m.tables_ecrites({"prenom"});
-  }
+  void sexes_perdus() { m.base_en_cours->execute(QStringLiteral("UPDATE prenom SET sexe = Null")); }
   QStringList prenoms() {
     QStringList l;
     auto rs = m.base_en_cours->openQuery(QStringLiteral("SELECT prenom, sexe FROM prenom"));

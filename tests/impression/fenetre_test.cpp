@@ -99,6 +99,25 @@ TEST(Fenetre, DatesTitreEtOptions) {
   EXPECT_EQ(f.choix().option, impression::Option::Manu);
 }
 
+// Acts deleted elsewhere while the window is open leave its lists: a category left without acts, a date.
+TEST(Fenetre, LesListesSuiventLesActesSupprimesAilleurs) {
+  BancImpression b;
+  b.acte("87001 B17800001", "12/05/1780");
+  b.acte("87001 B17810001", "03/02/1781");
+  b.acte("87001 M17800001", "13/05/1780");
+  Fimprime& f = ouvre(b);
+  f.Listetypeactes.userChoose(item(f.Listetypeactes, S("Baptêmes et Naissances")));
+  ASSERT_EQ(liste(f.listedebut), QStringList({"12/05/1780", "03/02/1781"}));
+  b.app.action([&b] {
+    b.m.base_en_cours->execute("DELETE * FROM actes WHERE clef = ? OR clef = ?",
+                               {Value("87001 M17800001"), Value("87001 B17810001")});
+  });
+  EXPECT_EQ(liste(f.Listetypeactes), QStringList({S("Baptêmes et Naissances")}));
+  EXPECT_EQ(f.Listetypeactes.text(), S("Baptêmes et Naissances"));
+  EXPECT_EQ(liste(f.listedebut), QStringList({"12/05/1780"}));
+  EXPECT_EQ(liste(f.listefin), QStringList({"12/05/1780"}));
+}
+
 // The main menu's "Impression PDF" opens the window; its button prints, showing each act's date
 // and refusing a second run or its closing meanwhile.
 TEST(Fenetre, LanceLImpressionDepuisLeMenu) {

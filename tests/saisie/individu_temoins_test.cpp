@@ -51,7 +51,6 @@ TEST(IndividuTemoins, ChargementDUnePersonneDuTravail) {
            Value(""), 0, 0, QStringLiteral("au moulin"), 0, QStringLiteral("12/../1760"));
   personne(base, ActeEssai::de_travail, clef, domaine::role_temoin(3), QStringLiteral("ROUX"),
            QStringLiteral("Zéphirin"), Value(), 0, 0, QString(), 0, QStringLiteral("1790"));
-  b.m.tables_ecrites({"transindividus"});
   // stale trade and kinship leave their field empty with code 0, after the warnings.
   b.dialogues.attend_message(S("Métier inexistant dans la liste des métiers!! A vérifier sinon j'efface!!"));
   b.dialogues.attend_message(S("Parenté inexistant dans la liste des parentés!! A vérifier sinon j'efface!!"));
@@ -221,7 +220,6 @@ TEST(IndividuTemoins, TemoinsDUnAutreActe) {
   b.dialogues.attend_message(S("Opération impossible, votre acte contient déjà des témoins!!!"));
   f.individu().Temde.userClick();
   b.m.base_en_cours->execute(QStringLiteral("DELETE * FROM transindividus WHERE typindiv > 11"));
-  b.m.tables_ecrites({"transindividus"});
   // Year and number: only the capital D; two communes share the number: the message.
   b.dialogues.attend_saisie(S("Témoins de quel acte?"), QStringLiteral("D"));
   b.dialogues.attend_saisie(S("numero de l'acte"), QStringLiteral("1bis"));

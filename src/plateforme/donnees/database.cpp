@@ -43,6 +43,8 @@ void Database::Impl::annuleTout() {
   if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   ++generationPropre;
   for (Impl* i : connexion()) i->tables.clear();  // a schema change may have been undone
+  releve->clesAJour = false;
+  annuleReleve(0);
   // A failed write leaves pages of the file beside a hot journal until the engine reads it again: read
   // each file now, so that each is whole on its own (and its journal gone) before anyone sees a message.
   for (Impl* i : connexion()) {
@@ -76,6 +78,7 @@ void Database::Impl::valide() {
   sqlite3_free(err);
   if (rc == SQLITE_OK) {
     detacheEnAttente();
+    publieReleve();
     return;
   }
   try {
@@ -176,6 +179,7 @@ std::shared_ptr<Database> connecte(std::shared_ptr<Database> base, const QString
   }
   if (creer) sqlite3_exec(d->db, "PRAGMA user_version = 0", nullptr, nullptr, nullptr);  // writes the header
   installeFonctions(d->db);
+  d->installeReleve();
   connexionsPropres().push_back(d);
   return base;
 }
@@ -246,8 +250,10 @@ void Database::close() {
       commitRate = true;
       message = QString::fromUtf8(sqlite3_errmsg(d_->db));
       sqlite3_exec(d_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+      d_->annuleReleve(0);
     }
   }
+  if (!commitRate) d_->publieReleve();
   d_->profondeur = 0;
   d_->perdue = false;
   for (auto& [k, e] : d_->cache) sqlite3_finalize(e.s);
@@ -398,6 +404,7 @@ void Database::begin() {
   r->niveauPropre.resize(niveau + 1);
   r->niveauPropre[niveau] = sqlite3_txn_state(r->db, nullptr) != SQLITE_TXN_WRITE;
   if (niveau == 1 && sqlite3_get_autocommit(r->db)) {
+    r->publieReleve();  // statements run outside any level, durable already
     r->exec("BEGIN");
     r->premierEnPoint = false;
     r->partiel = false;
@@ -421,6 +428,7 @@ void Database::commit() {
   }
   if (niveau > 1 || r->premierEnPoint) {
     r->exec(QByteArray("RELEASE lv_" + QByteArray::number(niveau)).constData());
+    r->relacheNiveau(niveau);
     return;
   }
   if (!sqlite3_get_autocommit(r->db)) r->valide();
@@ -444,6 +452,8 @@ void Database::rollback() {
       }
       ++r->generationPropre;
       for (Impl* i : r->connexion()) i->tables.clear();
+      r->releve->clesAJour = false;
+      r->annuleReleve(niveau);
     }
     if (r->profondeur == 0) r->perdue = false;
     return;
@@ -558,5 +568,6 @@ std::shared_ptr<Database> Database::attach(const QString& chemin, Access access)
   d->schema = schema;
   d->prefixe = prefixe;
   r->attachees.push_back(base);
+  r->releve->clesAJour = false;
   return base;
 }

@@ -12,6 +12,7 @@
 #include "jet_sql.h"
 #include "plateforme/donnees/database.h"
 #include "plateforme/donnees/recordset.h"
+#include "releve.h"
 
 namespace donnees {
 
@@ -119,6 +120,8 @@ struct Database::Impl {
   QHash<QString, std::shared_ptr<const donnees::Traduction>> traductions;
   QHash<QString, std::shared_ptr<const donnees::TableInfo>> tables;  // by lower-case name
   std::vector<std::weak_ptr<donnees::RecordsetBase>> recordsets;
+  // On the root: what the open levels wrote, row by row (changes.cpp).
+  std::unique_ptr<donnees::Releve> releve;
 
   donnees::Requete prepare(const QByteArray& sql);
   qint64 generation() const { return sqlite3_total_changes64(db) + racine->generationPropre + generationSchema; }
@@ -148,6 +151,18 @@ struct Database::Impl {
   // The transaction and savepoints of the open levels begun again (after a COMMIT that kept them).
   void rouvreNiveaux();
   void verifieNonPerdue() const;
+
+  // The record (changes.cpp), on the root. The hook on every row written is installed with the connection.
+  void installeReleve();
+  void resoudCles();  // the key columns' positions, before a statement runs
+  // After a statement: the tables it wrote told; outside any level, what it wrote is durable and published.
+  void finInstruction();
+  void publieReleve();             // after a COMMIT: every level's record
+  void annuleReleve(int depuis);   // the levels from `depuis` undone
+  void relacheNiveau(int niveau);  // a level done inside the one before
+  bool releveEnAttente() const {
+    return !releve->touchees.empty() || (!releve->niveaux.empty() && !releve->niveaux[0].tables.empty());
+  }
 };
 
 namespace donnees {

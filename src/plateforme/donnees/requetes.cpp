@@ -238,8 +238,11 @@ void Requete::lieNommes(const Params& p) {
 
 bool Requete::pas() {
   const int rc = sqlite3_step(s_);
-  if (rc == SQLITE_ROW) return true;
-  if (rc == SQLITE_DONE) return false;
+  if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
+    // After a write, those who read the tables it wrote are told (a read goes on undisturbed).
+    if (d_->racine->releveEnAttente() && !sqlite3_stmt_readonly(s_)) d_->finInstruction();
+    return rc == SQLITE_ROW;
+  }
   try {
     erreurSql(d_, rc);
   } catch (const DbError& e) {
@@ -258,6 +261,7 @@ Value Requete::colonne(int i) const { return lisValeur(s_, i); }
 
 Requete Database::Impl::prepare(const QByteArray& sql) {
   verifieOuvert();
+  if (!racine->releve->clesAJour) resoudCles();
   const std::string_view cle(sql.constData(), sql.size());
   auto it = cache.find(cle);
   if (it != cache.end() && !it->second.occupe) {

@@ -56,6 +56,7 @@ QString sqlType(const FieldDef& f) {
 void Database::Impl::schemaChange() {
   tables.clear();
   ++generationSchema;
+  if (racine->releve) racine->releve->clesAJour = false;
 }
 
 std::shared_ptr<const TableInfo> Database::Impl::table(const QString& nom) {

@@ -28,6 +28,11 @@ std::vector<std::shared_ptr<Database>> lecteurs_dabord(std::vector<std::shared_p
 
 Workspace::~Workspace() {
   if (unit_) unit_->ws_ = nullptr;
+  for (const auto& b : databases()) {
+    donnees::Releve& rv = *b->impl()->racine->releve;
+    rv.publie = nullptr;
+    rv.ecrite = nullptr;
+  }
 }
 
 std::shared_ptr<Database> Workspace::open(const QString& path, Database::Access access) {
@@ -46,7 +51,48 @@ void Workspace::add(const std::shared_ptr<Database>& base) {
   for (const auto& w : bases_)
     if (w.lock() == base) return;
   bases_.push_back(base);
+  donnees::Releve& rv = *base->impl()->racine->releve;
+  rv.publie = [this](const Changes& c) { publie(c); };
+  rv.ecrite = [this](const QString& chemin, const QString& table) { ecrite(chemin, table); };
+  for (auto it = cles_.constBegin(); it != cles_.constEnd(); ++it) rv.colonnesCles.insert(it.key(), it.value());
+  rv.clesAJour = false;
   if (unit_ && unit_->active()) unit_->span(base);
+}
+
+void Workspace::recordKeys(const QString& table, const QString& column) {
+  cles_.insert(table.toLower(), column);
+  for (const auto& b : databases()) {
+    donnees::Releve& rv = *b->impl()->racine->releve;
+    rv.colonnesCles.insert(table.toLower(), column);
+    rv.clesAJour = false;
+  }
+}
+
+int Workspace::watch(std::function<void(const Changes&)> f) {
+  ecoutes_.emplace_back(++prochain_, std::move(f));
+  return prochain_;
+}
+
+int Workspace::watchWrites(std::function<void(const QString& path, const QString& table)> f) {
+  ecritures_.emplace_back(++prochain_, std::move(f));
+  return prochain_;
+}
+
+void Workspace::unwatch(int id) {
+  std::erase_if(ecoutes_, [id](const auto& e) { return e.first == id; });
+  std::erase_if(ecritures_, [id](const auto& e) { return e.first == id; });
+}
+
+void Workspace::publie(const Changes& c) {
+  if (unit_) unit_->changes_.merge(c);
+  // A copy: one told may stop listening.
+  const auto ecoutes = ecoutes_;
+  for (const auto& [id, f] : ecoutes) f(c);
+}
+
+void Workspace::ecrite(const QString& chemin, const QString& table) {
+  // Called after every statement that writes: no copy (one told here never stops listening while told).
+  for (size_t i = 0; i < ecritures_.size(); ++i) ecritures_[i].second(chemin, table);
 }
 
 std::vector<std::shared_ptr<Database>> Workspace::databases() const {

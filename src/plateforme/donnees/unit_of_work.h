@@ -9,10 +9,13 @@
 //     base->moveRows("actes", *entraide, "clef = ?", {cle});
 //     u.commit();                                    // both files, atomically
 //   }                                                // not committed: everything rolled back
+#include <QHash>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "plateforme/donnees/changes.h"
 #include "plateforme/donnees/database.h"
 
 class UnitOfWork;
@@ -35,10 +38,26 @@ class Workspace {
   // The unit of work running on the workspace, or null.
   UnitOfWork* unitOfWork() const { return unit_; }
 
+  // What the bases write, as their engine sees it. The rows of `table` (in every base) are named by `column`.
+  void recordKeys(const QString& table, const QString& column);
+  // Told, after each commit of one of its bases (a unit's, an early one before a box, a statement run outside
+  // any unit), what that commit made durable.
+  int watch(std::function<void(const Changes&)> f);
+  // Told, after each statement that wrote rows and after work undone, each table whose rows changed, committed
+  // or not: for what reads the bases as they stand (a list read once).
+  int watchWrites(std::function<void(const QString& path, const QString& table)> f);
+  void unwatch(int id);
+
  private:
   friend class UnitOfWork;
+  void publie(const Changes& c);
+  void ecrite(const QString& chemin, const QString& table);
   std::vector<std::weak_ptr<Database>> bases_;
   UnitOfWork* unit_ = nullptr;
+  QHash<QString, QString> cles_;
+  int prochain_ = 0;
+  std::vector<std::pair<int, std::function<void(const Changes&)>>> ecoutes_;
+  std::vector<std::pair<int, std::function<void(const QString&, const QString&)>>> ecritures_;
 };
 
 // One level of work on each base it spans (bases sharing a connection count once), rolled back when it
@@ -77,6 +96,8 @@ class UnitOfWork {
   // True when commitSoFar(), a whole-file copy or the close of one of its bases made writes durable: a
   // later rollback no longer undoes everything.
   bool partlyCommitted() const;
+  // On a workspace: what its commits made durable while it ran (the outer unit's, for a unit inside one).
+  const Changes& changes() const { return outer_ ? outer_->changes() : changes_; }
 
  private:
   friend class Workspace;
@@ -88,4 +109,5 @@ class UnitOfWork {
   // Set when one of its bases is closed with writes of its levels, which the close commits.
   std::shared_ptr<bool> fermeture_ = std::make_shared<bool>(false);
   std::vector<std::weak_ptr<Database>> bases_;
+  Changes changes_;
 };

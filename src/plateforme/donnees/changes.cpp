@@ -1,0 +1,355 @@
+// The record of what was written: the engine's hook before every row added, rewritten or deleted notes the
+// row's key (its old and new values are at hand there, a deleted row's included), by level of units of work;
+// a level done joins the one before, one undone is dropped, a COMMIT hands everything to the workspace.
+#define SQLITE_ENABLE_PREUPDATE_HOOK 1
+#include <algorithm>
+#include <cstring>
+
+#include "interne.h"
+
+namespace {
+
+using donnees::Niveau;
+using donnees::Releve;
+using donnees::TableEcrite;
+
+// Past this many rows of one table in one level, the table counts as written whole: a pass over a million rows
+// keeps no key and compares no column.
+constexpr qint64 kLimite = 20000;
+
+void entiere(TableEcrite& t) {
+  t.c.whole = true;
+  t.c.inserted.clear();
+  t.c.updated.clear();
+  t.c.deleted.clear();
+}
+
+void toutesColonnes(TableEcrite& t, size_t n) {
+  if (t.colonnes.size() < n) t.colonnes.resize(n);
+  std::fill(t.colonnes.begin(), t.colonnes.end(), true);
+}
+
+void ajoute(TableEcrite& t, const QString& k, size_t colonnes) {
+  // Deleted then added again: rewritten, in any column.
+  if (t.c.deleted.erase(k)) {
+    t.c.updated.insert(k);
+    toutesColonnes(t, colonnes);
+  } else {
+    t.c.inserted.insert(k);
+  }
+}
+
+void retire(TableEcrite& t, const QString& k) {
+  if (t.c.inserted.erase(k)) return;
+  t.c.updated.erase(k);
+  t.c.deleted.insert(k);
+}
+
+void reecrit(TableEcrite& t, const QString& k) {
+  if (!t.c.inserted.count(k)) t.c.updated.insert(k);
+}
+
+QString texte(sqlite3_value* v) {
+  if (!v || sqlite3_value_type(v) == SQLITE_NULL) return QString();
+  const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+  return QString::fromUtf8(t, sqlite3_value_bytes(v));
+}
+
+bool memes(sqlite3_value* a, sqlite3_value* b) {
+  const int t = sqlite3_value_type(a);
+  if (t != sqlite3_value_type(b)) return false;
+  switch (t) {
+    case SQLITE_NULL:
+      return true;
+    case SQLITE_INTEGER:
+      return sqlite3_value_int64(a) == sqlite3_value_int64(b);
+    case SQLITE_FLOAT:
+      return sqlite3_value_double(a) == sqlite3_value_double(b);
+    default: {
+      const void* pa = t == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(a)) : sqlite3_value_blob(a);
+      const void* pb = t == SQLITE_TEXT ? static_cast<const void*>(sqlite3_value_text(b)) : sqlite3_value_blob(b);
+      const int n = sqlite3_value_bytes(a);
+      return n == sqlite3_value_bytes(b) && (n == 0 || std::memcmp(pa, pb, size_t(n)) == 0);
+    }
+  }
+}
+
+QByteArray clePosition(const QByteArray& schema, const QString& table) {
+  return schema + '.' + table.toLower().toUtf8();
+}
+
+// The table's record in the level, made on its first row.
+TableEcrite* table(Database::Impl* r, Niveau& niv, const char* schema, const char* nom) {
+  if (niv.dernier >= 0) {
+    TableEcrite& t = niv.tables[size_t(niv.dernier)];
+    if (std::strcmp(t.table.constData(), nom) == 0 && std::strcmp(t.schema.constData(), schema) == 0) return &t;
+  }
+  for (size_t i = 0; i < niv.tables.size(); ++i)
+    if (niv.tables[i].table == nom && niv.tables[i].schema == schema) {
+      niv.dernier = int(i);
+      return &niv.tables[i];
+    }
+  QString chemin;
+  for (Database::Impl* i : r->connexion())
+    if (i->schema.toUtf8() == schema) chemin = i->chemin;
+  if (chemin.isEmpty()) return nullptr;  // the temporary schema
+  TableEcrite t;
+  t.schema = schema;
+  t.table = nom;
+  t.chemin = chemin;
+  t.c.table = QString::fromUtf8(nom);
+  const Releve& rv = *r->releve;
+  if (rv.colonnesCles.contains(t.c.table.toLower())) {
+    t.cle = rv.positionsCles.value(clePosition(t.schema, t.c.table), -2);
+    // A key column not found (a table made since, a load that prepares its own statements): no row named.
+    if (t.cle < 0) entiere(t);
+  }
+  niv.tables.push_back(std::move(t));
+  niv.dernier = int(niv.tables.size() - 1);
+  return &niv.tables.back();
+}
+
+void avantEcriture(void* contexte, sqlite3* db, int op, const char* schema, const char* nom, sqlite3_int64,
+                   sqlite3_int64) {
+  if (std::strncmp(nom, "sqlite_", 7) == 0) return;
+  auto* r = static_cast<Database::Impl*>(contexte);
+  Releve& rv = *r->releve;
+  const size_t n = size_t(std::max(r->profondeur, 0));
+  if (rv.niveaux.size() <= n) rv.niveaux.resize(n + 1);
+  TableEcrite* t = table(r, rv.niveaux[n], schema, nom);
+  if (!t) return;
+  bool connue = false;
+  for (const auto& [fichier, nomTable] : rv.touchees)
+    connue = connue || (nomTable == t->c.table && fichier == t->chemin);
+  if (!connue) rv.touchees.emplace_back(t->chemin, t->c.table);
+  if (t->c.whole) return;
+  if (++t->lignes > kLimite) {
+    entiere(*t);
+    return;
+  }
+  const int colonnes = sqlite3_preupdate_count(db);
+  if (t->colonnes.size() < size_t(colonnes)) t->colonnes.resize(size_t(colonnes));
+  auto cle = [&](bool nouvelle) {
+    sqlite3_value* v = nullptr;
+    if (nouvelle)
+      sqlite3_preupdate_new(db, t->cle, &v);
+    else
+      sqlite3_preupdate_old(db, t->cle, &v);
+    return texte(v);
+  };
+  switch (op) {
+    case SQLITE_INSERT:
+      if (t->cle >= 0) ajoute(*t, cle(true), size_t(colonnes));
+      break;
+    case SQLITE_DELETE:
+      if (t->cle >= 0) retire(*t, cle(false));
+      break;
+    case SQLITE_UPDATE: {
+      // A row written again as it stood is not rewritten.
+      bool change = false;
+      for (int i = 0; i < colonnes; ++i) {
+        if (change && t->colonnes[size_t(i)]) continue;
+        sqlite3_value *avant = nullptr, *apres = nullptr;
+        if (sqlite3_preupdate_old(db, i, &avant) != SQLITE_OK || sqlite3_preupdate_new(db, i, &apres) != SQLITE_OK ||
+            !memes(avant, apres)) {
+          t->colonnes[size_t(i)] = true;
+          change = true;
+        }
+      }
+      if (t->cle < 0 || !change) break;
+      const QString ancienne = cle(false), nouvelle = cle(true);
+      if (ancienne == nouvelle) {
+        reecrit(*t, nouvelle);
+      } else {
+        retire(*t, ancienne);
+        ajoute(*t, nouvelle, size_t(colonnes));
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+namespace donnees {
+
+void Niveau::fusionne(const Niveau& apres) {
+  for (const TableEcrite& b : apres.tables) {
+    TableEcrite* a = nullptr;
+    for (TableEcrite& t : tables)
+      if (t.table == b.table && t.schema == b.schema) a = &t;
+    if (!a) {
+      tables.push_back(b);
+      continue;
+    }
+    a->lignes += b.lignes;
+    const size_t n = std::max(a->colonnes.size(), b.colonnes.size());
+    a->colonnes.resize(n);
+    for (size_t i = 0; i < b.colonnes.size(); ++i)
+      if (b.colonnes[i]) a->colonnes[i] = true;
+    if (a->c.whole || b.c.whole || a->lignes > kLimite) {
+      entiere(*a);
+      continue;
+    }
+    for (const QString& k : b.c.deleted) retire(*a, k);
+    for (const QString& k : b.c.inserted) ajoute(*a, k, n);
+    for (const QString& k : b.c.updated) reecrit(*a, k);
+  }
+  dernier = -1;
+}
+
+}  // namespace donnees
+
+// ---------------------------------------------------------------------------------------------------------------
+// Impl
+
+void Database::Impl::installeReleve() {
+  releve = std::make_unique<donnees::Releve>();
+  sqlite3_preupdate_hook(db, avantEcriture, this);
+}
+
+void Database::Impl::resoudCles() {
+  donnees::Releve& rv = *racine->releve;
+  rv.clesAJour = true;
+  rv.positionsCles.clear();
+  if (rv.colonnesCles.isEmpty()) return;
+  // A failure here leaves the keys unknown (their tables then count as written whole), never the statement.
+  try {
+    for (Impl* i : racine->connexion())
+      for (auto it = rv.colonnesCles.constBegin(); it != rv.colonnesCles.constEnd(); ++it) {
+        if (!i->self->hasTable(it.key())) continue;
+        rv.positionsCles.insert(clePosition(i->schema.toUtf8(), it.key()), i->table(it.key())->position(it.value()));
+      }
+  } catch (const DbError&) {
+  }
+}
+
+void Database::Impl::finInstruction() {
+  donnees::Releve& rv = *racine->releve;
+  if (!rv.touchees.empty()) {
+    const auto touchees = std::move(rv.touchees);
+    rv.touchees.clear();
+    if (rv.ecrite)
+      for (const auto& [chemin, table] : touchees) rv.ecrite(chemin, table);
+  }
+  if (racine->profondeur == 0 && sqlite3_get_autocommit(db) && !rv.niveaux.empty() && !rv.niveaux[0].tables.empty())
+    racine->publieReleve();
+}
+
+void Database::Impl::publieReleve() {
+  donnees::Releve& rv = *racine->releve;
+  if (rv.niveaux.empty()) return;
+  donnees::Niveau tout = std::move(rv.niveaux[0]);
+  for (size_t n = 1; n < rv.niveaux.size(); ++n) tout.fusionne(rv.niveaux[n]);
+  for (donnees::Niveau& n : rv.niveaux) n = donnees::Niveau();
+  if (tout.tables.empty()) return;
+  Changes c;
+  for (donnees::TableEcrite& t : tout.tables) {
+    FileChanges* f = nullptr;
+    for (FileChanges& x : c.files)
+      if (x.path == t.chemin) f = &x;
+    if (!f) {
+      c.files.push_back({t.chemin, {}});
+      f = &c.files.back();
+    }
+    // The columns named as the file names them now, while it is open.
+    if (!t.c.whole) {
+      std::shared_ptr<const donnees::TableInfo> info;
+      try {
+        for (Impl* i : racine->connexion())
+          if (i->chemin == t.chemin && i->self->hasTable(t.c.table)) info = i->table(t.c.table);
+      } catch (const DbError&) {
+      }
+      for (size_t p = 0; p < t.colonnes.size(); ++p)
+        if (t.colonnes[p])
+          t.c.columns.insert(info && p < info->champs.size() ? info->champs[p].name.toLower()
+                                                             : QStringLiteral("#%1").arg(p));
+    }
+    f->tables.push_back(std::move(t.c));
+  }
+  if (rv.publie) rv.publie(c);
+}
+
+void Database::Impl::annuleReleve(int depuis) {
+  donnees::Releve& rv = *racine->releve;
+  rv.touchees.clear();
+  std::vector<std::pair<QString, QString>> annulees;
+  for (size_t n = size_t(std::max(depuis, 0)); n < rv.niveaux.size(); ++n) {
+    for (const donnees::TableEcrite& t : rv.niveaux[n].tables) annulees.emplace_back(t.chemin, t.c.table);
+    rv.niveaux[n] = donnees::Niveau();
+  }
+  // What reads the rows as they stand reads them again.
+  if (rv.ecrite)
+    for (const auto& [chemin, table] : annulees) rv.ecrite(chemin, table);
+}
+
+void Database::Impl::relacheNiveau(int niveau) {
+  donnees::Releve& rv = *racine->releve;
+  if (niveau <= 0 || size_t(niveau) >= rv.niveaux.size()) return;
+  rv.niveaux[size_t(niveau) - 1].fusionne(rv.niveaux[size_t(niveau)]);
+  rv.niveaux[size_t(niveau)] = donnees::Niveau();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Changes
+
+const TableChanges* FileChanges::table(const QString& name) const {
+  for (const TableChanges& t : tables)
+    if (t.table.compare(name, Qt::CaseInsensitive) == 0) return &t;
+  return nullptr;
+}
+
+const FileChanges* Changes::file(const QString& path) const {
+  for (const FileChanges& f : files)
+    if (f.path.compare(path, Qt::CaseInsensitive) == 0) return &f;
+  return nullptr;
+}
+
+const TableChanges* Changes::table(const QString& path, const QString& name) const {
+  const FileChanges* f = file(path);
+  return f ? f->table(name) : nullptr;
+}
+
+void Changes::merge(const Changes& later) {
+  for (const FileChanges& lf : later.files) {
+    FileChanges* f = nullptr;
+    for (FileChanges& x : files)
+      if (x.path.compare(lf.path, Qt::CaseInsensitive) == 0) f = &x;
+    if (!f) {
+      files.push_back(lf);
+      continue;
+    }
+    for (const TableChanges& lt : lf.tables) {
+      TableChanges* t = nullptr;
+      for (TableChanges& x : f->tables)
+        if (x.table.compare(lt.table, Qt::CaseInsensitive) == 0) t = &x;
+      if (!t) {
+        f->tables.push_back(lt);
+        continue;
+      }
+      t->columns.insert(lt.columns.begin(), lt.columns.end());
+      if (t->whole || lt.whole) {
+        t->whole = true;
+        t->inserted.clear();
+        t->updated.clear();
+        t->deleted.clear();
+        continue;
+      }
+      for (const QString& k : lt.deleted) {
+        if (t->inserted.erase(k)) continue;
+        t->updated.erase(k);
+        t->deleted.insert(k);
+      }
+      for (const QString& k : lt.inserted) {
+        if (t->deleted.erase(k))
+          t->updated.insert(k);
+        else
+          t->inserted.insert(k);
+      }
+      for (const QString& k : lt.updated)
+        if (!t->inserted.count(k)) t->updated.insert(k);
+    }
+  }
+}

@@ -1,0 +1,35 @@
+#pragma once
+// What was written to the bases, as their engine saw it row by row: for each file, each table written, the
+// rows added, rewritten (with the columns) and deleted, by key. Made by the bases themselves (Workspace
+// hands it out after each commit), never from what a caller says it wrote.
+#include <QString>
+#include <set>
+#include <vector>
+
+struct TableChanges {
+  QString table;  // as the file names it
+  // The rows by the value of the table's key column (Workspace::recordKeys); a table without one names none.
+  // Net of the work: a row added then deleted is in none, one deleted then added again is rewritten.
+  std::set<QString> inserted, updated, deleted;
+  std::set<QString> columns;  // the columns rewritten in some row, lower-case
+  // Too many rows to name (or rows whose key could not be read): any row of the table may have been added,
+  // rewritten or deleted, in any column.
+  bool whole = false;
+  bool rewrote(const QString& column) const { return whole || columns.count(column.toLower()) != 0; }
+};
+
+struct FileChanges {
+  QString path;
+  std::vector<TableChanges> tables;
+  // Without regard to case; null when the table was not written.
+  const TableChanges* table(const QString& name) const;
+};
+
+struct Changes {
+  std::vector<FileChanges> files;
+  bool empty() const { return files.empty(); }
+  const FileChanges* file(const QString& path) const;
+  const TableChanges* table(const QString& path, const QString& name) const;
+  // Adds what was written after these.
+  void merge(const Changes& later);
+};

@@ -1,0 +1,44 @@
+#pragma once
+// The record of what a connection's levels of units of work wrote, made by the engine's hook on every row
+// (changes.cpp).
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "plateforme/donnees/changes.h"
+
+namespace donnees {
+
+// One table's rows written within one level.
+struct TableEcrite {
+  QByteArray schema, table;    // as the engine names them
+  QString chemin;              // the file
+  int cle = -1;                // the position of the key column; -1: none
+  TableChanges c;              // the keys; its columns are named when published
+  std::vector<bool> colonnes;  // rewritten, by position
+  qint64 lignes = 0;
+};
+
+struct Niveau {
+  std::vector<TableEcrite> tables;
+  int dernier = -1;  // the table written last
+  // What `apres` (a level inside this one, now done) wrote comes after.
+  void fusionne(const Niveau& apres);
+};
+
+struct Releve {
+  // By level of units of work; 0: statements run outside any.
+  std::vector<Niveau> niveaux;
+  // The tables the statement running wrote: its file and its name.
+  std::vector<std::pair<QString, QString>> touchees;
+  QHash<QString, QString> colonnesCles;  // lower-case table -> key column
+  QHash<QByteArray, int> positionsCles;  // schema "." lower-case table -> position (-1: the table lacks it)
+  bool clesAJour = false;
+  std::function<void(const Changes&)> publie;
+  std::function<void(const QString& chemin, const QString& table)> ecrite;
+};
+
+}  // namespace donnees

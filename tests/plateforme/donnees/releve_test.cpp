@@ -1,0 +1,121 @@
+// What the bases record of the rows their units of work write, told after each commit.
+#include <set>
+
+#include "base_test.h"
+#include "plateforme/donnees/unit_of_work.h"
+
+namespace {
+
+using Clefs = std::set<QString>;
+
+class Releve : public BaseTest {
+ protected:
+  void SetUp() override {
+    BaseTest::SetUp();
+    acte("87001 M17800001", "M", Value("12/05/1780"), 1);
+    acte("87001 M17800002", "M", Value("13/05/1780"), 2);
+    personne("87001 M178000011", "FAURE", "Jean", 1, "87001 M17800001");
+    ws.add(db);
+    ws.recordKeys("actes", "clef");
+    ws.recordKeys("individus", "codacte");
+    ws.watch([this](const Changes& c) { notices.push_back(c); });
+  }
+  const TableChanges* table(size_t notice, const QString& nom) const {
+    return notice < notices.size() ? notices[notice].table(db->path(), nom) : nullptr;
+  }
+  Workspace ws;
+  std::vector<Changes> notices;
+};
+
+TEST_F(Releve, UneUniteNommeLesLignesAjouteesReecritesEtRetirees) {
+  {
+    UnitOfWork u(ws, "essai");
+    acte("87001 M17800003", "M", Value("14/05/1780"), 3);
+    // A column given its own value is not rewritten, nor a row that keeps all of them.
+    db->execute("UPDATE actes SET numero = numero");
+    db->execute("UPDATE actes SET dateacte = ?, numero = numero WHERE Clef = ?", {"15/05/1780", "87001 M17800001"});
+    db->execute("DELETE FROM actes WHERE Clef = ?", {"87001 M17800002"});
+    auto rs = db->openTable("individus");
+    rs->moveFirst();
+    rs->edit();
+    rs->setField("Nom", "FAURIE");
+    rs->update();
+    // Added then deleted: nothing; deleted then added again: rewritten.
+    acte("87001 M17800009", "M", Value("16/05/1780"), 9);
+    db->execute("DELETE FROM actes WHERE Clef = ?", {"87001 M17800009"});
+    EXPECT_TRUE(notices.empty());
+    u.commit();
+  }
+  ASSERT_EQ(notices.size(), 1u);
+  const TableChanges* a = table(0, "ACTES");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->inserted, Clefs{"87001 M17800003"});
+  EXPECT_EQ(a->updated, Clefs{"87001 M17800001"});
+  EXPECT_EQ(a->deleted, Clefs{"87001 M17800002"});
+  EXPECT_EQ(a->columns, Clefs{"dateacte"});
+  EXPECT_FALSE(a->whole);
+  const TableChanges* i = table(0, "individus");
+  ASSERT_TRUE(i);
+  EXPECT_EQ(i->updated, Clefs{"87001 M17800001"});
+  EXPECT_EQ(i->columns, Clefs{"nom"});
+  EXPECT_FALSE(table(0, "lieux"));
+}
+
+TEST_F(Releve, CeQuiEstAnnuleNEstPasDit) {
+  {
+    UnitOfWork u(ws, "annulee");
+    acte("87001 M17800003", "M", Value("14/05/1780"), 3);
+  }
+  EXPECT_TRUE(notices.empty());
+  {
+    UnitOfWork u(ws, "dehors");
+    acte("87001 M17800004", "M", Value("14/05/1780"), 4);
+    {
+      UnitOfWork dedans(ws, "dedans");  // its part undone alone
+      db->execute("DELETE FROM actes WHERE Clef = ?", {"87001 M17800001"});
+    }
+    u.commit();
+    EXPECT_EQ(u.changes().table(db->path(), "actes")->inserted, Clefs{"87001 M17800004"});
+  }
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(table(0, "actes")->inserted, Clefs{"87001 M17800004"});
+  EXPECT_TRUE(table(0, "actes")->deleted.empty());
+}
+
+// Before a box: what is made durable is told then; what is undone after is not.
+TEST_F(Releve, UnEngagementAnticipeDitCeQuIlRendDurable) {
+  {
+    UnitOfWork u(ws, "boite");
+    acte("87001 M17800003", "M", Value("14/05/1780"), 3);
+    EXPECT_TRUE(u.commitSoFar());
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(table(0, "actes")->inserted, Clefs{"87001 M17800003"});
+    db->execute("DELETE FROM actes WHERE Clef = ?", {"87001 M17800003"});
+    EXPECT_TRUE(u.changes().table(db->path(), "actes")->deleted.empty());
+  }
+  EXPECT_EQ(notices.size(), 1u);
+  EXPECT_EQ(colonne("SELECT Clef FROM actes WHERE Clef = '87001 M17800003'").size(), 1);
+}
+
+// A statement outside any unit is told at once; a table of many rows counts as written whole.
+TEST_F(Releve, HorsUniteEtTableEntiere) {
+  db->execute("UPDATE actes SET Actif = ? WHERE Clef = ?", {"D", "87001 M17800002"});
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(table(0, "actes")->updated, Clefs{"87001 M17800002"});
+  EXPECT_EQ(table(0, "actes")->columns, Clefs{"actif"});
+  {
+    UnitOfWork u(ws, "passe");
+    db->executeNative(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+        "INSERT INTO lieux (code, codecom, libelle) SELECT i, '87001', 'x' FROM n");
+    db->execute("DELETE FROM lieux WHERE code = 1");
+    u.commit();
+  }
+  ASSERT_EQ(notices.size(), 2u);
+  ASSERT_TRUE(table(1, "lieux"));
+  EXPECT_TRUE(table(1, "lieux")->whole);
+  EXPECT_TRUE(table(1, "lieux")->rewrote("libelle"));
+  EXPECT_FALSE(table(1, "actes"));
+}
+
+}  // namespace
