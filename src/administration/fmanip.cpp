@@ -330,10 +330,17 @@ bool Fmanip::confirme_perte(const administration::Pertes& p, const QString& ou, 
 }
 
 void Fmanip::Btnremplacer_Click() {
-  // The general base's acts of the commune that the local base lacks go with the replacement.
-  if (administration::refus_transfert(m_).isEmpty() &&
-      !confirme_perte(administration::perdus_au_remplacement(m_), S("la base générale"), S("le remplacement")))
-    return;
+  // The general base's acts of the commune that the local base lacks go with the replacement: both communes
+  // read whole, seconds on a big base, under a window that says so; it is gone before the question.
+  if (administration::refus_transfert(m_).isEmpty()) {
+    administration::Pertes pertes;
+    {
+      demarrage::MessageAttente attente(app(), S("Remplacement d'une commune"),
+                                        S("Comparaison de la base en cours avec la base générale"));
+      pertes = administration::perdus_au_remplacement(m_);
+    }
+    if (!confirme_perte(pertes, S("la base générale"), S("le remplacement"))) return;
+  }
   depose_commune(
       S("Remplacement d'une commune"), S("Remplacement ") + m_.commune_choisie + S(" en cours"),
       [this](revision::Progression& p) { return administration::remplacement(m_, p).echec(); }, false);

@@ -1,7 +1,6 @@
 #include "administration/pertes.h"
 
 #include <QDir>
-#include <QSet>
 #include <set>
 
 #include "administration/transferts.h"
@@ -78,22 +77,34 @@ Pertes pertes_hors_de(ModulePartage& m, Database& b, const QString& clef) {
 }
 
 Pertes pertes_du_fichier_remplace(ModulePartage& m, const QString& ancien, const QString& nouveau) {
-  ContenusActes actes;
-  QSet<QString> gardees;
+  ContenusActes actes, nouveaux;
   try {
     auto a = Database::open(ancien, Database::Access::ReadOnly);
     auto n = Database::open(nouveau, Database::Access::ReadOnly);
     actes = contenus_actes(*a);
-    n->forEachRow(QStringLiteral("SELECT clef FROM actes"), {},
-                  [&](const std::vector<Value>& l) { gardees.insert(l[0].toString()); });
+    nouveaux = contenus_actes(*n);
     a->close();
     n->close();
   } catch (const DbError&) {
     return {};
   }
-  const auto retenu = [&](const QString& clef) { return !gardees.contains(clef); };
+  const auto retenu = [&](const QString& clef) { return !nouveaux.actes.count(clef); };
   const ContenusActes generale = generale_ouverte(m) ? de_la_generale(m, actes) : ContenusActes{};
   Pertes p = pertes_face_a(actes, generale_ouverte(m) ? &generale : nullptr, retenu);
+  // An act the new file brings in another version loses the older one, unless the general base keeps it.
+  ContenusActes remplacees;
+  for (const auto& [clef, c] : actes.actes) {
+    const auto n = nouveaux.actes.find(clef);
+    if (n == nouveaux.actes.end() || n->second.meme_contenu(c)) continue;
+    if (const auto g = generale.actes.find(clef); g != generale.actes.end() && g->second.meme_contenu(c)) continue;
+    remplacees.actes.emplace(clef, c);
+  }
+  remplacees.noms = actes.noms;
+  const Pertes r = remplacees_par(remplacees, nouveaux, S("la base en cours"));
+  for (const auto& [commune, n] : r.remplaces) p.remplaces[commune] += n;
+  p.clefs += r.clefs;
+  p.noms.insert(r.noms.begin(), r.noms.end());
+  p.remplacante = r.remplacante;
   p.fichier = QDir::cleanPath(ancien);
   return p;
 }

@@ -26,7 +26,8 @@ Pertes pertes_au_vidage(ModulePartage& m);
 Pertes pertes_hors_de(ModulePartage& m, Database& b, const QString& clef);
 // The export file `ancien` replaced by the prepared file `nouveau`: its acts whose key the new file does
 // not bring, compared with the general base (an act it holds under the same key, in the same version, is
-// not lost). Nothing when the older file cannot be read as a base.
+// not lost), and those the new file brings in another version (replaced by the local base's, unless the
+// general base keeps the older one). Nothing when the older file cannot be read as a base.
 Pertes pertes_du_fichier_remplace(ModulePartage& m, const QString& ancien, const QString& nouveau);
 
 }  // namespace administration

@@ -214,16 +214,26 @@ void Frestaur::sauvegarde(const QString&) {
     app().MsgBox(QStringLiteral("Vous ne pouvez pas sauvegarder la base en cours sur elle-même!!"), vbInformation);
     return;
   }
+  const int secondes = estimation(fichiers::taille(locale));
+  const QString titre = QStringLiteral("Sauvegarde de la base de données ");
+  const QString message = QStringLiteral("Sauvegarde en cours!!! Durée estimée en secondes: ") + CStr(secondes);
   if (fichiers::existe(fichier)) {
-    const int r = app().MsgBox(fichiers::chemin(fichier) + QStringLiteral(" existe déjà, voulez vous l'écraser ?"),
-                               vbYesNo | vbDefaultButton2);
-    if (r == vbNo) return;  // nothing closed yet
+    // The backup overwritten may hold acts, or versions of them, that the base saved lacks: both read whole
+    // under the wait window, before anything is written (nothing closed yet on "Non").
+    attente_ = std::make_unique<demarrage::MessageAttente>(app(), titre, message);
+    if (!confirme_ecrasement(fichier, locale, QStringLiteral("la sauvegarde ") + fichiers::chemin(fichier),
+                             QStringLiteral("la base en cours"), QStringLiteral("la sauvegarde"), false,
+                             fichiers::chemin(fichier) + QStringLiteral(" existe déjà, voulez vous l'écraser ?"))) {
+      attente_.reset();
+      return;
+    }
   }
   // What the screen shows goes into the base first, as quitting and "Compacter" write it.
-  if (!demarrage::prepare_changement_base(app(), m_, demarrage::TablesDeTravail::suivent)) return;
-  const int secondes = estimation(fichiers::taille(locale));
-  lance_attente(QStringLiteral("Sauvegarde de la base de données "),
-                QStringLiteral("Sauvegarde en cours!!! Durée estimée en secondes: ") + CStr(secondes), secondes);
+  if (!demarrage::prepare_changement_base(app(), m_, demarrage::TablesDeTravail::suivent)) {
+    attente_.reset();
+    return;
+  }
+  lance_attente(titre, message, secondes);
   m_.ferme_base_releves();
   QString raison;
   const bool ok = fichiers::copie(locale, fichier, &raison);
@@ -358,7 +368,8 @@ void Frestaur::changement(const QString& nom) {
 }
 
 bool Frestaur::confirme_ecrasement(const QString& ecrasee, const QString& remplacante, const QString& ou,
-                                   const QString& autre, const QString& action, bool cles_seules) {
+                                   const QString& autre, const QString& action, bool cles_seules,
+                                   const QString& sinon) {
   // Each read from its own file, but the local base while the program has it open; a base refused at start
   // is read from its file too.
   const auto lit = [this](const QString& fichier) {
@@ -385,6 +396,7 @@ bool Frestaur::confirme_ecrasement(const QString& ecrasee, const QString& rempla
   pertes.fichier = nom;
   // The question is asked over no wait window.
   if (attente_) attente_->ferme();
+  if (pertes.vide() && !sinon.isEmpty()) return app().MsgBox(sinon, vbYesNo | vbDefaultButton2) == vbYes;
   return demarrage::confirme_perte(app(), m_, pertes, ou, autre, action);
 }
 

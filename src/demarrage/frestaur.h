@@ -59,9 +59,9 @@ class Frestaur : public Form {
   void termine_copie(bool ok, int secondes, const QString& echec, const QString& raison = QString());
   // The acts of the base `ecrasee` that `remplacante` lacks (by key alone with `cles_seules`, else in the
   // same version too), asked about when there are some; one that cannot be read is said so and asked about;
-  // true to go on.
+  // true to go on. When nothing would be lost, `sinon` (if any) is asked instead.
   bool confirme_ecrasement(const QString& ecrasee, const QString& remplacante, const QString& ou, const QString& autre,
-                           const QString& action, bool cles_seules);
+                           const QString& action, bool cles_seules, const QString& sinon = QString());
   void rouvre();
   QString dossier_liste() const;
   ModulePartage& m_;

@@ -323,8 +323,8 @@ TEST(ExportMere, ExportComplet) {
 }
 
 // An older export file holding acts that the new one does not bring (a commune exported before, not yet
-// sent) is replaced only after a question; "Non" leaves every file as it was. Its acts of the commune
-// exported again are replaced by their new version without a question.
+// sent) is replaced only after a question; "Non" leaves every file as it was. Its act of the commune
+// exported again that the new file brings in another version is named too: its older version goes.
 TEST(ExportMere, RemplacerUnAncienExportDemande) {
   BancExport t;
   acte(*t.b, QStringLiteral("87085 B17800001"));
@@ -342,9 +342,12 @@ TEST(ExportMere, RemplacerUnAncienExportDemande) {
   std::map<QString, QByteArray> avant;
   for (const char* fichier : {"bdd/releves.mdb", "export/releves87.mdb"})
     avant[QString::fromLatin1(fichier)] = contenu_fichier(t.dossier(QString::fromLatin1(fichier)));
+  const QString ancien = t.dossier(QStringLiteral("export/releves87.mdb"));
   const QString question = S("Attention : 1 acte de la commune Linards (87086) n'existe que dans le fichier ") +
-                           t.dossier(QStringLiteral("export/releves87.mdb")) +
-                           S(" : l'export le supprimera définitivement.\r\nVoulez-vous continuer ?");
+                           ancien +
+                           S(", et 1 acte de la commune Limoges (87085) est aussi dans la base en cours, mais ses "
+                             "modifications n'existent que dans le fichier ") +
+                           ancien + S(" : l'export les supprimera définitivement.\r\nVoulez-vous continuer ?");
   t.dialogues.attend_message(question, vbNo);
   t.clic(f.Btnbasemere);
   t.dialogues.verifie_tout_montre();

@@ -14,6 +14,7 @@
 #include "controles/lanceurs.h"
 #include "demarrage/banc.h"
 #include "demarrage/commun.h"
+#include "demarrage/fmess.h"
 
 using namespace administration;
 
@@ -152,8 +153,15 @@ TEST(Transferts, ExtraireRemplacerAjouter) {
   t.b->execute(QStringLiteral("DELETE * FROM individus WHERE codacte = '87085 B17000002'"));
   t.b->execute(QStringLiteral("UPDATE individus SET prenom = 'Pierre'"));
   const QStringList local = contenu(*t.b);
-  t.dialogues.attend_message(S("Attention : 1 acte de la commune "), vbYes);
+  // Both communes compared under the wait window, gone before the question.
+  int attentes = 0;
+  t.app.onFormShown = [&attentes](Form* g) { attentes += dynamic_cast<Fmess*>(g) != nullptr; };
+  t.dialogues.attend_message(S("Attention : 1 acte de la commune "), vbYes, [&t, &attentes] {
+    EXPECT_GT(attentes, 0);
+    EXPECT_FALSE(t.app.isLoaded<Fmess>());
+  });
   t.clic(f.Btnremplacer);
+  t.app.onFormShown = nullptr;
   EXPECT_EQ(lignes(*t.g, QStringLiteral("SELECT * FROM actes WHERE clef LIKE '87085 *' ORDER BY clef")) +
                 lignes(*t.g, QStringLiteral("SELECT * FROM individus WHERE ref LIKE '87085 *' ORDER BY ref")),
             local);

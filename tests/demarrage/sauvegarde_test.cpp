@@ -88,6 +88,69 @@ TEST(Sauvegarde, NonALEcrasementGardeLaBaseOuverte) {
   EXPECT_TRUE(b.m.base_ouverte());
 }
 
+// A backup overwritten that holds an act the base lacks, another version of one, and an act being typed:
+// named before the copy, under the wait window; "Non" leaves both files as they were, "Oui" notes the keys.
+TEST(Sauvegarde, EcrasementCompteCeQueSeuleLaSauvegardeTient) {
+  Banc b;
+  actes_locaux(b, {"23001 N17950001", "23001 N17950003"});
+  b.demarre();
+  const QString sauve = b.dossier(QStringLiteral("sauve/LO23001.mdb"));
+  b.copie_modele(QStringLiteral("sauve/LO23001.mdb"));
+  {
+    auto s = b.ouvre(QStringLiteral("sauve/LO23001.mdb"));
+    ajoute_acte(*s, QStringLiteral("23001 N17950001"));  // the same: not counted
+    ajoute_acte(*s, QStringLiteral("23001 N17950002"));
+    ajoute_acte(*s, QStringLiteral("23001 N17950003"), QStringLiteral("13/05/1780"));
+    ajoute_acte(*s, QStringLiteral("23001 N17950004"), QStringLiteral("12/05/1780"), ActeEssai::de_travail);
+    s->close();
+  }
+  const QString question =
+      QStringLiteral("Attention : 1 acte de la commune Ahun (23001) n'existe que dans la sauvegarde ") + sauve +
+      QStringLiteral(
+          ", et 1 acte de la commune Ahun (23001) est aussi dans la base en cours, mais ses modifications "
+          "n'existent que dans la sauvegarde ") +
+      sauve +
+      QStringLiteral(", et un acte en cours de saisie de la commune Ahun (23001) n'existe que dans la sauvegarde ") +
+      sauve +
+      QStringLiteral(
+          " : la sauvegarde les supprimera définitivement.\r\n"
+          "Voulez-vous continuer ?");
+  const auto instantane = [&b] {
+    std::map<QString, QByteArray> r;
+    for (const char* f : {"bdd/releves.mdb", "sauve/LO23001.mdb"}) {
+      QFile x(b.dossier(QString::fromLatin1(f)));
+      x.open(QIODevice::ReadOnly);
+      r[QString::fromLatin1(f)] = x.readAll();
+    }
+    return r;
+  };
+  b.menu().Btnsauve.userClick();
+  Frestaur& f = b.app.form<Frestaur>();
+  const auto avant = instantane();
+  int attentes = 0;
+  b.app.onFormShown = [&attentes](Form* g) { attentes += dynamic_cast<Fmess*>(g) != nullptr; };
+  b.dialogues.attend_message(question, vbNo, [&attentes] { EXPECT_GT(attentes, 0); });
+  f.Btnouvrir.userClick();
+  b.app.onFormShown = nullptr;
+  EXPECT_EQ(b.dialogues.boites().back().boutons, vbYesNo);
+  EXPECT_EQ(b.dialogues.boites().back().boutonDefaut, 2);
+  EXPECT_EQ(instantane(), avant);
+  EXPECT_FALSE(f.attente_en_cours());
+  EXPECT_FALSE(b.app.isLoaded<Fmess>());
+  EXPECT_TRUE(b.m.pertes_acceptees.empty());
+  b.dialogues.attend_message(question, vbYes);
+  b.dialogues.attend_message(kTerminee);
+  f.Btnouvrir.userClick();
+  b.app.advanceClock(65000);
+  ASSERT_EQ(b.m.pertes_acceptees.size(), 1u);
+  EXPECT_EQ(b.m.pertes_acceptees[0].fichier, sauve);
+  QStringList clefs = b.m.pertes_acceptees[0].clefs;
+  clefs.sort();
+  EXPECT_EQ(clefs, (QStringList{QStringLiteral("23001 N17950002"), QStringLiteral("23001 N17950003"),
+                                QStringLiteral("23001 N17950004")}));
+  EXPECT_EQ(actes(*b.ouvre(QStringLiteral("sauve/LO23001.mdb"))), 2);
+}
+
 // A copy that fails stops the wait and says so; the dialog and the base stay.
 TEST(Sauvegarde, CopieEnEchec) {
   BancSauvegarde b;
