@@ -3,6 +3,7 @@
 
 #include "demarrage/module.h"
 #include "plateforme/texte/litteral.h"
+#include "saisie/conception_saisie.h"
 #include "saisie/cote_individu.h"
 
 namespace {
@@ -10,16 +11,10 @@ namespace {
 const Color rouge = 0x000000FF;
 const Color saumon = 0x00C0E0FF;
 const Color vert = 0x00C0FFC0;
-const Color gris = 0x00E0E0E0;
+using saisie::conception::gris;
 const Color jaune = 0x00FFFFC0;
 
-Font police(double taille) {
-  Font f;
-  f.name = QStringLiteral("Times New Roman");
-  f.size = taille;
-  f.bold = true;
-  return f;
-}
+using saisie::conception::police;
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "plateforme/donnees/database.h"
 #include "plateforme/donnees/ordre_textes.h"
 #include "plateforme/texte/vb.h"
+#include "saisie/conception_saisie.h"
 #include "saisie/defilement.h"
 
 using namespace vb;
@@ -418,21 +419,9 @@ void EnteteActe::compte_acte_range(const QString& type) {
 // ---------------------------------------------------------------------------------------------
 // Design and bindings.
 
-namespace {
-
-Font police(double taille, bool gras = true, bool italique = false) {
-  Font f;
-  f.name = QStringLiteral("Times New Roman");
-  f.size = taille;
-  f.bold = gras;
-  f.italic = italique;
-  return f;
-}
-
-}  // namespace
-
 void EnteteActe::conception() {
-  const Color gris = 0x00E0E0E0;
+  using saisie::conception::gris;
+  using saisie::conception::police;
   for (std::size_t i = premier_controle_; i < fenetre_.controls().size(); ++i)
     fenetre_.controls()[i]->setFont(police(9.75));
   listeacte.move(120, 120, 4215, 315);

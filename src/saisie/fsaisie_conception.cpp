@@ -1,20 +1,9 @@
 // The design of the entry window's own controls (its parts design theirs), and the binding of its handlers.
+#include "saisie/conception_saisie.h"
 #include "saisie/fsaisie.h"
 
-namespace {
-
-const Color gris = 0x00E0E0E0;
-
-Font police(double taille, bool gras = true, bool italique = false) {
-  Font f;
-  f.name = QStringLiteral("Times New Roman");
-  f.size = taille;
-  f.bold = gras;
-  f.italic = italique;
-  return f;
-}
-
-}  // namespace
+using saisie::conception::gris;
+using saisie::conception::police;
 
 void Fsaisie::conception() {
   setCaption(QStringLiteral("Saisie des actes"));
