@@ -326,6 +326,8 @@ std::optional<ActeRestaure> ActeEnSaisie::restaure() {
       r.calendrier_inconnu = true;
     }
   }
+  // The date as the box shows it: the box writes nothing into the act when it already shows it.
+  acte_.dateacte = r.dateacte;
   const qint64 stocke_jev = lu->jev.toLongLong();
   r.cejour_visible = !lu->jev.isEmpty() && (stocke_jev == 0 || stocke_jev == 999999);
   return r;

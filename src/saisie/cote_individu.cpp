@@ -64,9 +64,9 @@ QString& CoteIndividu::texte_majuscule() { return m_.etat<libelle::EtatCompositi
 // Participant buttons and role frames
 
 void CoteIndividu::affiche_participants() {
-  entete_.Fraparticipants.setVisible(true);
+  entete_.montre_participants(true);
   for (Frame* f : {&Fraepoux, &Fraepouse, &Fratem1, &Fratem2, &Fratem3, &Fraenf, &Fradeces}) f->setVisible(false);
-  entete_.Psauver.setVisible(false);
+  entete_.montre_sauver(false);
   const QString t = acte_.type();
   auto montre = [](CommandButton& b, bool v, int top = -1) {
     b.setVisible(v);
@@ -115,8 +115,7 @@ void CoteIndividu::affiche_participants() {
     nais.setVisible(false);
   } else {
     for (CommandButton* b : {&Pepoux, &Pepouse, &Pdecede, &Pnouvne, &Ptemoins}) montre(*b, false);
-    entete_.Psauver.setVisible(true);
-    entete_.Psauver.setTop(2040);
+    entete_.montre_sauver(true);
     dates_mariage();
   }
 }
@@ -130,7 +129,7 @@ bool CoteIndividu::affiche_cadre_individu(Frame& cadre) {
     info(S("Vous devez saisir le type d'acte avant de choisir un type d'individus!!!"));
     return true;
   }
-  if (entete_.dateacte.text().isEmpty()) {
+  if (acte_.entete().dateacte.isEmpty()) {
     info(S("Vous ne pouvez pas saisir d'individu tant que la date de l'acte ne l'est pas!!!"));
     return true;
   }
@@ -144,7 +143,7 @@ bool CoteIndividu::affiche_cadre_individu(Frame& cadre) {
     f.zOrder(0);
   };
   if (categorie == domaine::famille_un) {
-    entete_.Fraparticipants.setVisible(false);
+    entete_.montre_participants(false);
     place(cadre);
   } else if (categorie == domaine::famille_bn) {
     place(Fraenf);
@@ -160,7 +159,7 @@ bool CoteIndividu::affiche_cadre_individu(Frame& cadre) {
       Enfautres.setTop(2040);
     }
   } else if (categorie == domaine::famille_ds) {
-    entete_.Fraparticipants.setVisible(false);
+    entete_.montre_participants(false);
     place(Fradeces);
   }
   charge_liste_parentes();
@@ -197,11 +196,11 @@ void CoteIndividu::Ptemoins_Click() {
     info(S("Vous devez saisir le type d'acte avant de choisir un type d'individus!!!"));
     return;
   }
-  if (entete_.dateacte.text().isEmpty()) {
+  if (acte_.entete().dateacte.isEmpty()) {
     info(S("Vous ne pouvez pas saisir d'individu tant que la date de l'acte ne l'est pas!!!"));
     return;
   }
-  entete_.Fraparticipants.setVisible(false);
+  entete_.montre_participants(false);
   Fratem1.move(120, 2280, Fratem1.width(), Fratem1.height());
   Fratem1.setVisible(true);
   charge_liste_parentes();
@@ -428,6 +427,13 @@ void CoteIndividu::charge_individu() {
 
 // ---------------------------------------------------------------------------------------------
 // Pick-lists
+
+void CoteIndividu::suit_commune(const std::optional<QString>& departement) {
+  if (departement)
+    for (ComboBox* d : {&depdom, &depnais, &depdcd, &depori}) d->setText(*departement);
+  charge_communes_defaut();
+  for (TextBox* t : {&codelieudom, &codelieunais, &codelieudcd, &codelieuori}) t->setText(QStringLiteral("0"));
+}
 
 void CoteIndividu::charge_communes_defaut() {
   if (acte_.code_commune().isEmpty()) return;

@@ -42,6 +42,9 @@ class CoteIndividu {
   void affiche_participants();
   void efface_individu();
   void charge_communes_defaut();
+  // The place rows follow the act's commune: its département in each (when known: `departement`),
+  // its communes and places in the lists, no place chosen.
+  void suit_commune(const std::optional<QString>& departement);
   void charge_liste_textes();
   void charge_liste_metiers();
   void charge_liste_departements();

@@ -301,7 +301,7 @@ void CoteIndividu::lieu_quitte(Lieu l) {
   if (saisie::lieu_vide(l) || saisie::lieu_par_libelle(m_, l)) return;
   info(m_.mess_nouveau_lieu);
   libelle::ComposeurLibelle composeur(m_, acte_.code_commune(), &app().dialogs(), &hote_);
-  composeur.construction_libelle_lieu(l.lieu.text(), l.com.text(), l.dep.text(), entete_.dateacte.text(),
+  composeur.construction_libelle_lieu(l.lieu.text(), l.com.text(), l.dep.text(), acte_.entete().dateacte,
                                       l.codecom.text(), l.libre);
 }
 

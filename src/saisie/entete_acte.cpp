@@ -83,6 +83,39 @@ void EnteteActe::listeacte_Click() {
   dateacte.setFocus();
 }
 
+void EnteteActe::charge_listes() {
+  listecom.clear();
+  liblieuacte.clear();
+  {
+    // Tens of thousands of communes: only the two columns shown, read as the engine holds them, the
+    // lists filled once read.
+    std::vector<QString> toutes, limousin;
+    QByteArray ligne;
+    m_.base_en_cours->forEachRawRow(QStringLiteral("SELECT code, libelle FROM commune ORDER BY libelle"), {},
+                                    [&](const Database::RawRow& l) {
+                                      const QByteArrayView code = l.utf8(0);
+                                      ligne.resize(0);
+                                      ligne.append(l.utf8(1));
+                                      ligne.append("  ", 2).append(code);
+                                      toutes.push_back(QString::fromUtf8(ligne));
+                                      const QByteArrayView dep = code.first(std::min<qsizetype>(code.size(), 2));
+                                      if (dep == "19" || dep == "23" || dep == "87") limousin.push_back(toutes.back());
+                                    });
+    liblieuacte.setItems(std::move(toutes));
+    listecom.setItems(std::move(limousin));
+  }
+  listeacte.clear();
+  auto types = m_.base_en_cours->openTable(QStringLiteral("typacte"));
+  for (types->moveFirst(); !types->eof(); types->moveNext()) listeacte.addItem(types->text(QStringLiteral("libelle")));
+  Ltitre.setVisible(false);
+}
+
+void EnteteActe::choisit_commune(const QString& code) {
+  for (int i = 0; i < listecom.listCount(); ++i)
+    if (listecom.list(i).endsWith(QStringLiteral("  ") + code)) listecom.setText(listecom.list(i));
+  Listecom_Click();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Header fields and dates.
 
@@ -285,6 +318,56 @@ void EnteteActe::replace_participants() {
   Fraparticipants.setLeft(120);
   Fraparticipants.setTop(2280);
   Fraparticipants.setVisible(true);
+}
+
+void EnteteActe::montre_acte(const saisie::ActeRestaure& lu) {
+  const saisie::ActeTravail& t = lu.acte;
+  listecom.setVisible(false);
+  listeacte.setVisible(false);
+  // The commune and type first: the rules of the header read them.
+  if (lu.commune_connue) listecom.setText(lu.commune + QStringLiteral("  ") + t.comacte);
+  listeacte.setText(lu.libelle_type);
+
+  codeCom.setText(t.comacte);
+  Typeacte.setText(t.typeacte);
+  Annee.setText(t.annee);
+  Numero.setText(t.numero);
+
+  // Act date: a republican date left by older bases comes back Gregorian.
+  if (!lu.gregorienne.isEmpty() || lu.calendrier_inconnu) acte_.note_gregorienne(lu.gregorienne);
+  if (lu.calendrier_inconnu) app().MsgBox(m_.mess_date_calendrier, vbInformation);
+  dateacte.setText(lu.dateacte);
+  if (Annee.text() != t.annee) Annee.setText(t.annee);
+  Numero.setText(t.numero);
+  heureacte.setText(t.heureacte);
+
+  if (const QString& ev = t.dateven; !ev.isEmpty()) {
+    dateven.setText(ev);
+    // From the date the box holds now: its own rule may have rewritten it.
+    const QString compte = acte_.compte_jours(dateacte.text(), ev);
+    // The count is written even when the field holds it, so that the event date is derived again.
+    if (jev.text() == compte && compte != QLatin1String("999999"))
+      jev.setText(compte == QLatin1String("0") ? QStringLiteral("1") : QStringLiteral("0"));
+    jev.setText(compte);
+    if (compte == QLatin1String("999999") && dateven.text() != ev) dateven.setText(ev);
+  }
+  if (lu.cejour_visible) {
+    cejour.setValue(t.cejour ? 1 : 0);
+  } else {
+    cejour.setVisible(false);
+    cejour.setValue(0);
+  }
+  Heureven.setText(t.heureven);
+  Lieueven.setText(t.lieueven);
+  Notaire.setText(t.notaire);
+  Notes.setText(t.notes);
+  Comment.setText(t.comment);
+  Nphoto.setText(t.photo);
+}
+
+void EnteteActe::montre_sauver(bool visible) {
+  Psauver.setVisible(visible);
+  if (visible) Psauver.setTop(2040);
 }
 
 void EnteteActe::efface_entete() {

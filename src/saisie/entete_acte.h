@@ -72,6 +72,16 @@ class EnteteActe {
   saisie::ActeEnSaisie& acte() { return acte_; }
 
   // ---- What the window asks of the header ----
+  // The lists: every commune for the event's place, those of the home départements and the types
+  // for the choice; the title hidden until both are chosen.
+  void charge_listes();
+  // The commune of code `code` chosen as its line of the list would choose it (none: nothing).
+  void choisit_commune(const QString& code);
+  // The type named `libelle` put on its line of the list, for listeacte_Click to choose.
+  void propose_type(const QString& libelle) { listeacte.setText(libelle); }
+  // The act restored from the working tables into the boxes, in the order their rules read each
+  // other: commune and type, year and number, the act date, the event date and its count of days.
+  void montre_acte(const saisie::ActeRestaure& lu);
   // The title: commune, type and the count of acts of the type.
   void montre_titre();
   // Clears the header's boxes.
@@ -81,6 +91,14 @@ class EnteteActe {
   void compte_acte_range(const QString& type);
   // The type is chosen again: the box and the act lose it, the list of types shows.
   void rend_choix_type();
+  // The act date free to be typed (a new act), and given the focus.
+  void deverrouille_date() { dateacte.setLocked(false); }
+  void va_a_la_date() { dateacte.setFocus(); }
+  // The participants' frame and its buttons of the header, as the person side and the browse show them.
+  void montre_participants(bool visible) { Fraparticipants.setVisible(visible); }
+  void montre_lecture() { Btnlect.setVisible(true); }
+  // "Sauver" shown above the frame's empty buttons (an act type without roles), or hidden.
+  void montre_sauver(bool visible);
 
   // ---- What other windows ask of the header ----
   // The act's comment as the zoom window gives it back.

@@ -55,12 +55,7 @@ void Fsaisie::date_acte_tapee() {
 void Fsaisie::date_acte_entree() { listemodif.setVisible(false); }
 
 void Fsaisie::commune_choisie(const std::optional<QString>& departement) {
-  if (departement)
-    for (ComboBox* d : {&individu_.depdom, &individu_.depnais, &individu_.depdcd, &individu_.depori})
-      d->setText(*departement);
-  individu_.charge_communes_defaut();
-  for (TextBox* t : {&individu_.codelieudom, &individu_.codelieunais, &individu_.codelieudcd, &individu_.codelieuori})
-    t->setText(QStringLiteral("0"));
+  individu_.suit_commune(departement);
   btnchanger.setVisible(true);
   Btnmodif.setVisible(true);
 }
@@ -73,30 +68,7 @@ void Fsaisie::type_choisi() {
 
 void Fsaisie::Form_Load() {
   demarrage::centre_fenetre(*this, 10155, 13900);
-  entete_.listecom.clear();
-  entete_.liblieuacte.clear();
-  {
-    // Tens of thousands of communes: only the two columns shown, read as the engine holds them, the
-    // lists filled once read.
-    std::vector<QString> toutes, limousin;
-    QByteArray ligne;
-    m_.base_en_cours->forEachRawRow(QStringLiteral("SELECT code, libelle FROM commune ORDER BY libelle"), {},
-                                    [&](const Database::RawRow& l) {
-                                      const QByteArrayView code = l.utf8(0);
-                                      ligne.resize(0);
-                                      ligne.append(l.utf8(1));
-                                      ligne.append("  ", 2).append(code);
-                                      toutes.push_back(QString::fromUtf8(ligne));
-                                      const QByteArrayView dep = code.first(std::min<qsizetype>(code.size(), 2));
-                                      if (dep == "19" || dep == "23" || dep == "87") limousin.push_back(toutes.back());
-                                    });
-    entete_.liblieuacte.setItems(std::move(toutes));
-    entete_.listecom.setItems(std::move(limousin));
-  }
-  entete_.listeacte.clear();
-  auto types = m_.base_en_cours->openTable(QStringLiteral("typacte"));
-  for (types->moveFirst(); !types->eof(); types->moveNext())
-    entete_.listeacte.addItem(types->text(QStringLiteral("libelle")));
+  entete_.charge_listes();
 
   individu_.charge_liste_textes();
   individu_.charge_liste_metiers();
@@ -104,7 +76,6 @@ void Fsaisie::Form_Load() {
   individu_.charge_liste_qualites();
 
   btnchanger.setVisible(false);
-  entete_.Ltitre.setVisible(false);
   verif.setVisible(m_.mode_admin == QLatin1String("A"));
   acte_.libere_date(QString());
   if (m_.compte_enregistrements(m_.table_transactes) > 0) {
@@ -121,17 +92,13 @@ void Fsaisie::Form_Load() {
     // The first key from the key's index, not a keyset of every act.
     const QString clef = m_.base_en_cours->scalar(QStringLiteral("SELECT Min(clef) FROM actes")).toString();
     const domaine::CleActe premiere{clef};
-    const QString code = premiere.commune();
-    for (int i = 0; i < entete_.listecom.listCount(); ++i)
-      if (entete_.listecom.list(i).endsWith(QStringLiteral("  ") + code))
-        entete_.listecom.setText(entete_.listecom.list(i));
-    entete_.Listecom_Click();
+    entete_.choisit_commune(premiere.commune());
     QString type = premiere.type();
     m_.table_technique->seek(QStringLiteral("="), {Value(QStringLiteral("dertype"))});
     if (!m_.table_technique->noMatch() && !m_.table_technique->field(QStringLiteral("libelle")).isEmpty())
       type = m_.table_technique->text(QStringLiteral("libelle"));
     m_.table_typacte->seek(QStringLiteral("="), {Value(type)});
-    if (!m_.table_typacte->noMatch()) entete_.listeacte.setText(m_.table_typacte->text(QStringLiteral("libelle")));
+    if (!m_.table_typacte->noMatch()) entete_.propose_type(m_.table_typacte->text(QStringLiteral("libelle")));
   }
   individu_.charge_liste_noms();
   individu_.charge_liste_prenoms();
@@ -278,59 +245,11 @@ void Fsaisie::restaure_acte_transit() {
     Btnmodif.setVisible(true);
     return;
   }
-  const saisie::ActeTravail& t = lu->acte;
-  entete_.listecom.setVisible(false);
-  entete_.listeacte.setVisible(false);
-  // The commune and type first: the rules of the header read them.
-  if (lu->commune_connue) entete_.listecom.setText(lu->commune + QStringLiteral("  ") + t.comacte);
-  entete_.listeacte.setText(lu->libelle_type);
-
-  entete_.codeCom.setText(t.comacte);
-  entete_.Typeacte.setText(t.typeacte);
-  entete_.Annee.setText(t.annee);
-  entete_.Numero.setText(t.numero);
-
-  // Act date: a republican date left by older bases comes back Gregorian.
-  if (!lu->gregorienne.isEmpty() || lu->calendrier_inconnu) acte_.note_gregorienne(lu->gregorienne);
-  if (lu->calendrier_inconnu) app().MsgBox(m_.mess_date_calendrier, vbInformation);
-  entete_.dateacte.setText(lu->dateacte);
-  if (entete_.Annee.text() != t.annee) entete_.Annee.setText(t.annee);
-  entete_.Numero.setText(t.numero);
-  entete_.heureacte.setText(t.heureacte);
-
-  if (const QString& ev = t.dateven; !ev.isEmpty()) {
-    entete_.dateven.setText(ev);
-    // From the date the box holds now: its own rule may have rewritten it.
-    const QString compte = acte_.compte_jours(entete_.dateacte.text(), ev);
-    // The count is written even when the field holds it, so that the event date is derived again.
-    if (entete_.jev.text() == compte && compte != QLatin1String("999999"))
-      entete_.jev.setText(compte == QLatin1String("0") ? QStringLiteral("1") : QStringLiteral("0"));
-    entete_.jev.setText(compte);
-    if (compte == QLatin1String("999999") && entete_.dateven.text() != ev) entete_.dateven.setText(ev);
-  }
-  if (lu->cejour_visible) {
-    entete_.cejour.setValue(t.cejour ? 1 : 0);
-  } else {
-    entete_.cejour.setVisible(false);
-    entete_.cejour.setValue(0);
-  }
-  entete_.Heureven.setText(t.heureven);
-  entete_.Lieueven.setText(t.lieueven);
-  entete_.Notaire.setText(t.notaire);
-  entete_.Notes.setText(t.notes);
-  entete_.Comment.setText(t.comment);
-  entete_.Nphoto.setText(t.photo);
-  verif.setValue(verif.visible() && t.actif == QLatin1String("P") ? 1 : 0);
-
-  if (lu->commune_connue)
-    for (ComboBox* d : {&individu_.depdom, &individu_.depnais, &individu_.depdcd, &individu_.depori})
-      d->setText(lu->departement);
-  individu_.charge_communes_defaut();
-  for (TextBox* b : {&individu_.codelieudom, &individu_.codelieudcd, &individu_.codelieunais, &individu_.codelieuori})
-    b->setText(QStringLiteral("0"));
+  entete_.montre_acte(*lu);
+  verif.setValue(verif.visible() && lu->acte.actif == QLatin1String("P") ? 1 : 0);
+  individu_.suit_commune(lu->commune_connue ? std::optional<QString>(lu->departement) : std::nullopt);
   individu_.affiche_participants();
   Btnmodif.setVisible(false);
-  entete_.Ltitre.setVisible(true);
   affiche_titre_saisie();
 }
 
@@ -341,7 +260,7 @@ void Fsaisie::Btnvalider_Click() { range_acte(false); }
 
 bool Fsaisie::range_acte(bool silencieux) {
   bool range = false;
-  if (entete_.dateacte.text().isEmpty()) {
+  if (acte_.entete().dateacte.isEmpty()) {
     app().MsgBox(
         QStringLiteral("Vous n'avez pas d'acte à sauvegarder car pas de date d'acte de saisie!!! logique non!!!"),
         vbInformation);
@@ -378,14 +297,14 @@ bool Fsaisie::range_acte(bool silencieux) {
     ouvre_defilement();
     individu_.affiche_participants();
     Show();
-    entete_.dateacte.setFocus();
+    entete_.va_a_la_date();
     individu_.charge_liste_prenoms();
     // The surnames follow the act stored instead of being read again from every person.
     individu_.suit_rangement(anciens, nouveaux);
     range = true;
   }
   acte_.oublie_date();
-  entete_.dateacte.setLocked(false);
+  entete_.deverrouille_date();
   entete_.listeacte_Click();
   return range;
 }
@@ -410,9 +329,10 @@ void Fsaisie::Btnsupprimer_Click() {
     acte_.oublie_date();
     efface_acte();
     individu_.efface_individu();
-    entete_.dateacte.setLocked(false);
+    entete_.deverrouille_date();
     for (CommandButton* b : {&Paller, &Pdebut, &Psuivant, &Pprecedent, &Pfin, &Pterminer}) b->setVisible(false);
-    for (CommandButton* b : {&entete_.Btnlect, &Btnvalider, &Btnmodif}) b->setVisible(true);
+    entete_.montre_lecture();
+    for (CommandButton* b : {&Btnvalider, &Btnmodif}) b->setVisible(true);
     Btnsupprimer.setVisible(false);
     btnchanger.setVisible(true);
     app().MsgBox(m_.mess_acte_supprime, vbInformation);
@@ -518,14 +438,15 @@ void Fsaisie::Pterminer_Click() {
     if (!range_acte(true)) return;
   }
   for (CommandButton* b : {&Paller, &Pdebut, &Pprecedent, &Psuivant, &Pfin, &Pterminer}) b->setVisible(false);
-  for (CommandButton* b : {&entete_.Btnlect, &Btnvalider, &btnchanger, &Btnmodif}) b->setVisible(true);
+  entete_.montre_lecture();
+  for (CommandButton* b : {&Btnvalider, &btnchanger, &Btnmodif}) b->setVisible(true);
   Btnsupprimer.setVisible(false);
   individu_.aff_autres();
-  entete_.Fraparticipants.setVisible(true);
+  entete_.montre_participants(true);
   for (Frame* f : {&individu_.Fraepoux, &individu_.Fraepouse, &individu_.Fratem1, &individu_.Fratem2,
                    &individu_.Fratem3, &individu_.Fraenf, &individu_.Fradeces})
     f->setVisible(false);
-  entete_.Psauver.setVisible(false);
+  entete_.montre_sauver(false);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -244,6 +244,8 @@ TEST(ActeEnSaisie, CopieDeTravailSauveeEtRestauree) {
   lu = relu.restaure();
   EXPECT_EQ(lu->dateacte, an3->datgreg);
   EXPECT_EQ(lu->gregorienne, an3->datgreg);
+  // The act holds the date its box shows, whether or not the box showed it already.
+  EXPECT_EQ(relu.entete().dateacte, an3->datgreg);
   EXPECT_TRUE(lu->cejour_visible);
   b.m.base_en_cours->execute(QStringLiteral("UPDATE transactes SET dateacte = '31VDAN03', comacte = '99999'"));
   lu = relu.restaure();

@@ -127,3 +127,74 @@ TEST(EnteteActeSeule, DemandeALaFenetreCeQuiEstASonNiveau) {
   EXPECT_TRUE(f.retypes.empty());
   b.dialogues.verifie_tout_montre();
 }
+
+// An act restored from the working tables: every box shows it, its rules run in the order they read
+// each other (the count of days derived from the event date, the number kept over the year's first
+// free one), and the act holds what the boxes show.
+TEST(EnteteActeSeule, MontreLActeRestaure) {
+  Banc b;
+  b.m.ouvre_base_releves();
+  EnteteSeule s(b);
+  FenetrePartiesEssai& f = s.f;
+  EnteteActe& e = s.entete;
+
+  saisie::ActeRestaure lu;
+  saisie::ActeTravail& t = lu.acte;
+  t.comacte = kLimoges;
+  t.typeacte = QStringLiteral("M");
+  t.annee = QStringLiteral("1780");
+  t.numero = QStringLiteral("7");
+  t.dateacte = lu.dateacte = QStringLiteral("12/05/1780");
+  t.heureacte = QStringLiteral("10");
+  t.jev = QStringLiteral("5");  // stored wrong: derived again from the event date
+  t.dateven = QStringLiteral("10/05/1780");
+  t.heureven = QStringLiteral("9");
+  t.lieueven = QStringLiteral("87001");
+  t.notaire = QStringLiteral("Me Vidal");
+  t.notes = QStringLiteral("registre abîmé");
+  t.comment = QStringLiteral("second folio");
+  t.photo = QStringLiteral("P12");
+  t.cejour = true;
+  lu.commune = QStringLiteral("Limoges");
+  lu.commune_connue = true;
+  lu.libelle_type = QStringLiteral("Mariage");
+  lu.cejour_visible = false;
+  e.listecom.addItem(QStringLiteral("Limoges  ") + kLimoges);
+  e.listeacte.addItem(lu.libelle_type);
+  e.montre_acte(lu);
+
+  using saisie::ActeTravail;
+  const struct {
+    TextBox* boite;
+    QString ActeTravail::*champ;
+    const char* attendu;
+  } cases[] = {
+      {&e.codeCom, &ActeTravail::comacte, "87085"},
+      {&e.Typeacte, &ActeTravail::typeacte, "M"},
+      {&e.Annee, &ActeTravail::annee, "1780"},
+      {&e.Numero, &ActeTravail::numero, "7"},
+      {&e.dateacte, &ActeTravail::dateacte, "12/05/1780"},
+      {&e.heureacte, &ActeTravail::heureacte, "10"},
+      {&e.jev, &ActeTravail::jev, "2"},
+      {&e.dateven, &ActeTravail::dateven, "10/05/1780"},
+      {&e.Heureven, &ActeTravail::heureven, "9"},
+      {&e.Lieueven, &ActeTravail::lieueven, "87001"},
+      {&e.Notaire, &ActeTravail::notaire, "Me Vidal"},
+      {&e.Notes, &ActeTravail::notes, "registre abîmé"},
+      {&e.Comment, &ActeTravail::comment, "second folio"},
+      {&e.Nphoto, &ActeTravail::photo, "P12"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.boite->text(), QString::fromUtf8(c.attendu)) << c.boite->name().toStdString();
+    EXPECT_EQ(f.acte.entete().*c.champ, c.boite->text()) << c.boite->name().toStdString();
+  }
+  EXPECT_EQ(e.listecom.text(), QStringLiteral("Limoges  ") + kLimoges);
+  EXPECT_EQ(e.listeacte.text(), lu.libelle_type);
+  EXPECT_FALSE(e.listecom.visible());
+  EXPECT_FALSE(e.listeacte.visible());
+  // A count of 2: no "ce jour".
+  EXPECT_FALSE(e.cejour.visible());
+  EXPECT_EQ(e.cejour.value(), 0);
+  EXPECT_FALSE(f.acte.entete().cejour);
+  b.dialogues.verifie_tout_montre();
+}
