@@ -20,7 +20,12 @@
 // a Null and an empty text read alike) when no file keeps it; after a "Non", an "Annuler" or a cancelled input
 // box, no file of the program folder may have changed. Faults planted on purpose through the units of work (a
 // test-only hook) show the sweep catches what it is for.
+//
+// The program's own record of what its units of work wrote (the rows each commit added, rewrote with their
+// columns, and deleted, which the windows follow) is held to the same scope, additions included, and must name
+// every row the comparison found changed, unless the file was put in place whole (a copy, a restore).
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <QDirIterator>
 #include <QRegularExpression>
@@ -538,8 +543,9 @@ std::vector<Pardon> pardons(const QString& texte, const Etat& avant) {
 }
 
 // ---------------------------------------------------------------------------------------------------------------
-// What each gesture may change: the bases, the acts or persons, the columns, and whether rows may go. Anything
-// else it changes is a fault, a value emptied or overwritten alike. A gesture not declared changes nothing.
+// What each gesture may change: the bases, the acts or persons, the columns, and whether rows may go; it may add
+// rows to the bases its scopes name. Anything else it changes is a fault, a value emptied or overwritten alike. A
+// gesture not declared changes nothing.
 
 // The acts (their rows and their persons') and the persons (their rows only) a gesture may change.
 struct Selection {
@@ -625,6 +631,127 @@ std::set<QString> hors_portee(const Changement& c, const std::vector<PorteeVue>&
     }
   }
   return hors;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The program's record of what it wrote.
+
+// Each base file of the program folder by its identity on the disk: a file put in place of another (a copy, a
+// restore) is written whole, outside the engine's record of rows.
+using Identites = std::map<QString, std::pair<quint64, quint64>>;
+
+Identites identites(const QString& dossier) {
+  Identites r;
+  QDirIterator it(dossier, {QStringLiteral("*.mdb")}, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString chemin = it.next();
+    struct stat st {};
+    if (::stat(QFile::encodeName(chemin).constData(), &st) == 0)
+      r[chemin.mid(dossier.size())] = {quint64(st.st_dev), quint64(st.st_ino)};
+  }
+  return r;
+}
+
+// The record's tables of acts and persons, by the sweep's name of their base ("bdd/releves.mdb#travail" for the
+// working tables) and whether they hold persons.
+struct TableReleve {
+  QString base;
+  bool personne;
+  const TableChanges* t;
+};
+
+std::vector<TableReleve> tables_releve(const Changes& releve, const QString& dossier) {
+  std::vector<TableReleve> r;
+  const QString racine = QFileInfo(dossier).canonicalFilePath() + QLatin1Char('/');
+  for (const FileChanges& f : releve.files) {
+    const QFileInfo i(f.path);
+    const QString chemin = i.exists() ? i.canonicalFilePath() : QDir::cleanPath(i.absoluteFilePath());
+    if (!chemin.startsWith(racine)) continue;
+    const QString base = chemin.mid(racine.size());
+    static const std::pair<const char*, const char*> tables[] = {
+        {"actes", ""}, {"individus", ""}, {"transactes", "#travail"}, {"transindividus", "#travail"}};
+    for (const auto& [nom, suffixe] : tables)
+      if (const TableChanges* t = f.table(QString::fromLatin1(nom)))
+        r.push_back({base + QString::fromLatin1(suffixe), QByteArray(nom).endsWith("individus"), t});
+  }
+  return r;
+}
+
+// The rows the comparison found changed that the record does not name: written behind the units of work, so
+// that no window hears of them.
+QStringList hors_releve(const std::vector<Changement>& changes, const Changes& releve, const QString& dossier,
+                        const Identites& avant, const Identites& apres) {
+  const std::vector<TableReleve> tables = tables_releve(releve, dossier);
+  QStringList r;
+  for (const Changement& c : changes) {
+    const QString fichier = c.base.section(QLatin1Char('#'), 0, 0);
+    const auto a = avant.find(fichier), n = apres.find(fichier);
+    if (a == avant.end() || n == apres.end() || a->second != n->second) continue;  // written whole
+    const TableChanges* t = nullptr;
+    for (const TableReleve& x : tables)
+      if (x.base == c.base && x.personne == c.personne) t = x.t;
+    bool nomme = t && (t->whole || t->deleted.count(c.acte) || t->updated.count(c.acte));
+    if (nomme && !c.retire)
+      for (const auto& [colonne, v] : c.colonnes) nomme = nomme && t->rewrote(c.acte, colonne);
+    if (!nomme) r << c.dit();
+  }
+  return r;
+}
+
+// Whether `s` holds the rows the record names by their act's key: the act's, or a person's of that act.
+bool tient_releve(const Selection& s, const QString& acte, bool personne, const Etat& avant, const QString& base) {
+  if (s.toutes || s.actes.count(acte) || (!personne && s.rangs.count(acte))) return true;
+  if (!personne || s.personnes.empty()) return false;
+  const auto b = avant.find(base);
+  if (b == avant.end()) return false;
+  const auto refs = b->second.par_acte.find(acte);
+  if (refs == b->second.par_acte.end()) return false;
+  return std::any_of(refs->second.begin(), refs->second.end(), [&](const QString& r) { return s.personnes.count(r); });
+}
+
+// What the record says the gesture wrote outside its scopes: a row added to a base no scope names, a row deleted
+// where none may go, a column rewritten that none may change.
+QStringList releve_hors_portee(const Changes& releve, const QString& dossier, const std::vector<PorteeVue>& portees,
+                               const Etat& avant, const Etat& apres) {
+  QStringList r;
+  for (const TableReleve& x : tables_releve(releve, dossier)) {
+    const QString quoi = x.base + (x.personne ? QStringLiteral(": persons of ") : QStringLiteral(": act "));
+    const auto couvrent = [&](const QString& acte, const std::function<bool(const PorteeVue&)>& permet) {
+      return std::any_of(portees.begin(), portees.end(), [&](const PorteeVue& p) {
+        if (!base_tient(p.portee.base, x.base)) return false;
+        bool tient = acte.isEmpty() || tient_releve(p.selection, acte, x.personne, avant, x.base);
+        if (!tient && p.portee.travail)
+          for (const auto& [base, b] : apres)
+            if (base.endsWith(QLatin1String("#travail")) && b.actes.count(acte)) tient = true;
+        return tient && permet(p);
+      });
+    };
+    const auto tout = [](const PorteeVue&) { return true; };
+    if (x.t->whole) {
+      if (!couvrent({}, tout)) r << x.base + QStringLiteral(": ") + x.t->table + QStringLiteral(" written whole");
+      continue;
+    }
+    for (const QString& k : x.t->inserted)
+      if (!couvrent({}, tout)) r << quoi + k + QStringLiteral(" added");
+    for (const QString& k : x.t->deleted)
+      if (!couvrent(k, [](const PorteeVue& p) { return p.portee.retire; })) r << quoi + k + QStringLiteral(" removed");
+    for (const QString& k : x.t->updated) {
+      const auto l = x.t->rowColumns.find(k);
+      const std::set<QString> colonnes =
+          l == x.t->rowColumns.end() ? std::set<QString>{QStringLiteral("*")} : l->second;
+      QStringList hors;
+      for (const QString& c : colonnes) {
+        // The composed text and the weight follow the act's other columns.
+        if (c == QLatin1String("libacte") || c == QLatin1String("valeuradh")) continue;
+        if (!couvrent(k, [&](const PorteeVue& p) {
+              return p.portee.colonnes.empty() || (c != QLatin1String("*") && p.portee.colonnes.count(c));
+            }))
+          hors << c;
+      }
+      if (!hors.isEmpty()) r << quoi + k + QStringLiteral(" rewritten in ") + hors.join(QStringLiteral(", "));
+    }
+  }
+  return r;
 }
 
 // The text a control of a loaded window shows (a list: its current line); empty when absent.
@@ -783,7 +910,10 @@ std::vector<Portee> portee(const QString& parcours, const QString& geste) {
   // Retyped: the acts and their persons go to other keys, their type and their roles follow.
   if (est("Fcorrect.Btnchange_Click")) return {toutes(releves, {"typeacte", "numero", "typindiv"}, true)};
   // Moved whole to the mutual-help bases.
-  if (est("Fcorrect.Btn87000_Click") || est("Fcorrect.Btn19000_Click")) return {toutes(releves, kAucune, true)};
+  if (est("Fcorrect.Btn87000_Click"))
+    return {toutes(releves, kAucune, true), toutes(QStringLiteral("bdd/87000.mdb"), kAucune)};
+  if (est("Fcorrect.Btn19000_Click"))
+    return {toutes(releves, kAucune, true), toutes(QStringLiteral("bdd/19000.mdb"), kAucune)};
   // ---- The administration window.
   if (est("Fmanip.Btnvider_Click") || est("Fmanip.Btnbasemere_Click"))
     return {toutes(releves, {}, true), toutes(QStringLiteral("export/*"), {}, true)};
@@ -805,7 +935,8 @@ std::vector<Portee> portee(const QString& parcours, const QString& geste) {
   // ---- The mutual-help window: the act picked moves between the local base and the mutual-help base, or goes.
   if (est("Fentraide.btnbcbe_Click"))
     return {selon(
-        releves, [](const Depart& d) { return acte_de_ligne(d, "Listencours"); }, kAucune, true)};
+                releves, [](const Depart& d) { return acte_de_ligne(d, "Listencours"); }, kAucune, true),
+            toutes(QStringLiteral("bdd/*"), kAucune)};
   if (est("Fentraide.btnbebc_Click") || est("Fentraide.Btnsupent_Click"))
     return {selon(
         QStringLiteral("bdd/*"), [](const Depart& d) { return acte_de_ligne(d, "Listentraide"); }, kAucune, true)};
@@ -1067,6 +1198,7 @@ struct Session {
       if (vide) QFile(b.dossier(f)).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     b.app.setDialogs(&r);
+    b.m.espace_travail.watch([this](const Changes& c) { releve.merge(c); });
     programme::enregistre_fenetres(b.app, b.m);
     if (fautes) sabote(*fautes, r);
     b.app.action([this] { b.app.form<Fprinc>().Show(); });
@@ -1118,6 +1250,7 @@ struct Session {
 
   std::type_index type;
   bool listes;
+  Changes releve;  // what the program's commits wrote since it was last emptied (outlives the bases)
   Banc b;
   std::function<void()> apres;  // a planted fault's work once the gesture is over
 };
@@ -1299,7 +1432,8 @@ QStringList changes(const QString& dossier, const std::map<QString, QByteArray>&
 QStringList juge(const QString& qui, const Repondeur& r, const QString& dossier,
                  const std::map<QString, QByteArray>& avant, const std::map<QString, QByteArray>& apres,
                  const Etat& etat_avant, const Etat& etat_apres, const std::vector<PorteeVue>& portees,
-                 const std::vector<ModulePartage::PerteAcceptee>& acceptees) {
+                 const std::vector<ModulePartage::PerteAcceptee>& acceptees, const Changes& releve,
+                 const Identites& identites_avant, const Identites& identites_apres) {
   QStringList fautes;
   if (apres == avant) return fautes;
   for (const Repondeur::Vue& v : r.vues)
@@ -1309,10 +1443,15 @@ QStringList juge(const QString& qui, const Repondeur& r, const QString& dossier,
       break;
     }
   QStringList hors;
-  for (const Changement& c : changements(etat_avant, etat_apres))
+  const std::vector<Changement> vus = changements(etat_avant, etat_apres);
+  for (const Changement& c : vus)
     if (const std::set<QString> h = hors_portee(c, portees, etat_apres); !h.empty()) hors << c.dit(h);
   if (!hors.isEmpty())
     fautes << qui + QStringLiteral(": changed outside its scope: ") + hors.join(QStringLiteral("; "));
+  if (const QStringList h = hors_releve(vus, releve, dossier, identites_avant, identites_apres); !h.isEmpty())
+    fautes << qui + QStringLiteral(": changed behind the program's record: ") + h.join(QStringLiteral("; "));
+  if (const QStringList h = releve_hors_portee(releve, dossier, portees, etat_avant, etat_apres); !h.isEmpty())
+    fautes << qui + QStringLiteral(": recorded outside its scope: ") + h.join(QStringLiteral("; "));
   std::vector<Pardon> permis;
   for (const Repondeur::Vue& v : r.vues)
     if (question(v) && v.reponse == vbYes)
@@ -1438,8 +1577,10 @@ Bilan parcourt(const Parcours& p, const std::vector<Faute>* fautes = nullptr, co
         const std::size_t journal = session->b.m.pertes_acceptees.size();
         const QString geste = nom_fenetre + QLatin1Char('.') + c.nom;
         const std::vector<PorteeVue> portees = evalue(portee(p.nom, geste), session->b.app, etat_avant);
+        const Identites identites_avant = identites(dossier);
         r.oui = oui;
         r.vues.clear();
+        session->releve = {};
         declenche(*session, c);
         ++bilan.gestes;
         const QString qui =
@@ -1451,7 +1592,8 @@ Bilan parcourt(const Parcours& p, const std::vector<Faute>* fautes = nullptr, co
           const auto& acceptees = session->b.m.pertes_acceptees;
           bilan.fautes << juge(
               qui, r, dossier, avant, apres, etat_avant, nouveaux, portees,
-              {acceptees.begin() + std::ptrdiff_t(std::min(journal, acceptees.size())), acceptees.end()});
+              {acceptees.begin() + std::ptrdiff_t(std::min(journal, acceptees.size())), acceptees.end()},
+              session->releve, identites_avant, identites(dossier));
           octets = apres;
           etat_avant = std::move(nouveaux);
         }
@@ -1626,12 +1768,15 @@ QStringList sequence(const Echange& e, const EnCours& w, const std::vector<Faute
     rep.oui = oui;
     rep.vues.clear();
     const std::size_t journal = s.b.m.pertes_acceptees.size();
+    const Identites identites_avant = identites(dossier);
+    s.releve = {};
     declenche(s, bouton);
     const std::map<QString, QByteArray> apres = instantane(dossier);
     const Etat contenus_apres = etat(dossier);
     const auto& acceptees = s.b.m.pertes_acceptees;
     r << juge(qui, rep, dossier, avant, apres, contenus_avant, contenus_apres, portees,
-              {acceptees.begin() + std::ptrdiff_t(std::min(journal, acceptees.size())), acceptees.end()});
+              {acceptees.begin() + std::ptrdiff_t(std::min(journal, acceptees.size())), acceptees.end()}, s.releve,
+              identites_avant, identites(dossier));
     if (!s.b.app.ended() && s.b.app.loadedByType(w.type) &&
         textes(locaux(contenus_avant)) != textes(locaux(contenus_apres)))
       r << qui + QStringLiteral(": ") + w.nom + QStringLiteral(" left open over the local base changed");
@@ -1887,6 +2032,22 @@ TEST_F(SansPerte, FautesPlanteesVues) {
        "Fmanip.Btnimportint (Oui): lost without a question naming them: bdd/releves.mdb: 87085 B17800001",
        6,
        6},
+      {"an age rewritten behind the program's record, within the pass's scope",
+       {QStringLiteral("Btnmajages_Click"), Faute::toutes,
+        sur("bdd/releves.mdb", "UPDATE individus SET age = '99 ans' WHERE ref = '87085 B178000012'")},
+       "Fcorrect",
+       "Fcorrect.Btnmajages_Click (Non): changed behind the program's record: bdd/releves.mdb: person 87085 "
+       "B178000012 age"},
+      {"an act added through the program by a read-only display",
+       {QStringLiteral("Btnaff_Click"),
+        Faute::toutes,
+        {},
+        [](Application& a) {
+          ActeEssai(QStringLiteral("87085 B17800019"), {{"dateacte", Value("30/12/1780")}})
+              .ecris(*a.service<ModulePartage>().base_en_cours);
+        }},
+       "Fmanip",
+       "Fmanip.Btnaff_Click (Non): recorded outside its scope: bdd/releves.mdb: act 87085 B17800019 added"},
       {"a question whose count is right forgiving another act than the one lost",
        {QStringLiteral("Btnremplacer_Click"), Faute::oui, {}, {}, au_lieu_de("87085 D18000001", "87086 B17800001")},
        "Fmanip",

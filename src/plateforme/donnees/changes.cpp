@@ -22,6 +22,7 @@ void entiere(TableEcrite& t) {
   t.c.inserted.clear();
   t.c.updated.clear();
   t.c.deleted.clear();
+  t.colonnesLignes.clear();
 }
 
 void toutesColonnes(TableEcrite& t, size_t n) {
@@ -34,6 +35,7 @@ void ajoute(TableEcrite& t, const QString& k, size_t colonnes) {
   if (t.c.deleted.erase(k)) {
     t.c.updated.insert(k);
     toutesColonnes(t, colonnes);
+    t.colonnesLignes[k].assign(colonnes, true);
   } else {
     t.c.inserted.insert(k);
   }
@@ -42,11 +44,18 @@ void ajoute(TableEcrite& t, const QString& k, size_t colonnes) {
 void retire(TableEcrite& t, const QString& k) {
   if (t.c.inserted.erase(k)) return;
   t.c.updated.erase(k);
+  t.colonnesLignes.remove(k);
   t.c.deleted.insert(k);
 }
 
-void reecrit(TableEcrite& t, const QString& k) {
-  if (!t.c.inserted.count(k)) t.c.updated.insert(k);
+// `changees`: the row's columns rewritten, by position.
+void reecrit(TableEcrite& t, const QString& k, const std::vector<bool>& changees) {
+  if (t.c.inserted.count(k)) return;
+  t.c.updated.insert(k);
+  std::vector<bool>& l = t.colonnesLignes[k];
+  if (l.size() < changees.size()) l.resize(changees.size());
+  for (size_t i = 0; i < changees.size(); ++i)
+    if (changees[i]) l[i] = true;
 }
 
 QString texte(sqlite3_value* v) {
@@ -145,21 +154,25 @@ void avantEcriture(void* contexte, sqlite3* db, int op, const char* schema, cons
       if (t->cle >= 0) retire(*t, cle(false));
       break;
     case SQLITE_UPDATE: {
-      // A row written again as it stood is not rewritten.
+      // A row written again as it stood is not rewritten. A row named by its key keeps its own columns, so
+      // each of them is compared.
+      const bool parLigne = t->cle >= 0;
+      std::vector<bool> changees(parLigne ? size_t(colonnes) : 0);
       bool change = false;
       for (int i = 0; i < colonnes; ++i) {
-        if (change && t->colonnes[size_t(i)]) continue;
+        if (!parLigne && change && t->colonnes[size_t(i)]) continue;
         sqlite3_value *avant = nullptr, *apres = nullptr;
         if (sqlite3_preupdate_old(db, i, &avant) != SQLITE_OK || sqlite3_preupdate_new(db, i, &apres) != SQLITE_OK ||
             !memes(avant, apres)) {
           t->colonnes[size_t(i)] = true;
           change = true;
+          if (parLigne) changees[size_t(i)] = true;
         }
       }
-      if (t->cle < 0 || !change) break;
+      if (!parLigne || !change) break;
       const QString ancienne = cle(false), nouvelle = cle(true);
       if (ancienne == nouvelle) {
-        reecrit(*t, nouvelle);
+        reecrit(*t, nouvelle, changees);
       } else {
         retire(*t, ancienne);
         ajoute(*t, nouvelle, size_t(colonnes));
@@ -195,7 +208,7 @@ void Niveau::fusionne(const Niveau& apres) {
     }
     for (const QString& k : b.c.deleted) retire(*a, k);
     for (const QString& k : b.c.inserted) ajoute(*a, k, n);
-    for (const QString& k : b.c.updated) reecrit(*a, k);
+    for (const QString& k : b.c.updated) reecrit(*a, k, b.colonnesLignes.value(k));
   }
   dernier = -1;
 }
@@ -262,10 +275,17 @@ void Database::Impl::publieReleve() {
           if (i->chemin == t.chemin && i->self->hasTable(t.c.table)) info = i->table(t.c.table);
       } catch (const DbError&) {
       }
+      const auto nom = [&info](size_t p) {
+        return info && p < info->champs.size() ? info->champs[p].name.toLower() : QStringLiteral("#%1").arg(p);
+      };
       for (size_t p = 0; p < t.colonnes.size(); ++p)
-        if (t.colonnes[p])
-          t.c.columns.insert(info && p < info->champs.size() ? info->champs[p].name.toLower()
-                                                             : QStringLiteral("#%1").arg(p));
+        if (t.colonnes[p]) t.c.columns.insert(nom(p));
+      for (auto l = t.colonnesLignes.cbegin(); l != t.colonnesLignes.cend(); ++l) {
+        if (!t.c.updated.count(l.key())) continue;
+        std::set<QString>& noms = t.c.rowColumns[l.key()];
+        for (size_t p = 0; p < l.value().size(); ++p)
+          if (l.value()[p]) noms.insert(nom(p));
+      }
     }
     f->tables.push_back(std::move(t.c));
   }
@@ -299,6 +319,13 @@ const TableChanges* FileChanges::table(const QString& name) const {
   for (const TableChanges& t : tables)
     if (t.table.compare(name, Qt::CaseInsensitive) == 0) return &t;
   return nullptr;
+}
+
+bool TableChanges::rewrote(const QString& key, const QString& column) const {
+  if (whole || deleted.count(key)) return true;
+  const auto l = rowColumns.find(key);
+  if (l == rowColumns.end()) return false;
+  return l->second.count(column.toLower()) != 0 || l->second.count(QStringLiteral("*")) != 0;
 }
 
 const FileChanges* Changes::file(const QString& path) const {
@@ -335,21 +362,33 @@ void Changes::merge(const Changes& later) {
         t->inserted.clear();
         t->updated.clear();
         t->deleted.clear();
+        t->rowColumns.clear();
         continue;
       }
       for (const QString& k : lt.deleted) {
         if (t->inserted.erase(k)) continue;
         t->updated.erase(k);
+        t->rowColumns.erase(k);
         t->deleted.insert(k);
       }
+      // Deleted then added again: any column may differ.
       for (const QString& k : lt.inserted) {
-        if (t->deleted.erase(k))
+        if (t->deleted.erase(k)) {
           t->updated.insert(k);
-        else
+          t->rowColumns[k] = {QStringLiteral("*")};
+        } else {
           t->inserted.insert(k);
+        }
       }
-      for (const QString& k : lt.updated)
-        if (!t->inserted.count(k)) t->updated.insert(k);
+      for (const QString& k : lt.updated) {
+        if (t->inserted.count(k)) continue;
+        t->updated.insert(k);
+        const auto c = lt.rowColumns.find(k);
+        if (c != lt.rowColumns.end())
+          t->rowColumns[k].insert(c->second.begin(), c->second.end());
+        else
+          t->rowColumns[k].insert(QStringLiteral("*"));
+      }
     }
   }
 }

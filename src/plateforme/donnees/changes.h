@@ -3,6 +3,7 @@
 // rows added, rewritten (with the columns) and deleted, by key. Made by the bases themselves (Workspace
 // hands it out after each commit), never from what a caller says it wrote.
 #include <QString>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -12,10 +13,14 @@ struct TableChanges {
   // Net of the work: a row added then deleted is in none, one deleted then added again is rewritten.
   std::set<QString> inserted, updated, deleted;
   std::set<QString> columns;  // the columns rewritten in some row, lower-case
+  // Each row rewritten with its columns; "*" (a row deleted then added again): any of them.
+  std::map<QString, std::set<QString>> rowColumns;
   // Too many rows to name (or rows whose key could not be read): any row of the table may have been added,
   // rewritten or deleted, in any column.
   bool whole = false;
   bool rewrote(const QString& column) const { return whole || columns.count(column.toLower()) != 0; }
+  // Whether the row `key` was rewritten in `column` (or deleted: every column gone with it).
+  bool rewrote(const QString& key, const QString& column) const;
 };
 
 struct FileChanges {

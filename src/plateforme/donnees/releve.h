@@ -14,11 +14,12 @@ namespace donnees {
 
 // One table's rows written within one level.
 struct TableEcrite {
-  QByteArray schema, table;    // as the engine names them
-  QString chemin;              // the file
-  int cle = -1;                // the position of the key column; -1: none
-  TableChanges c;              // the keys; its columns are named when published
-  std::vector<bool> colonnes;  // rewritten, by position
+  QByteArray schema, table;                          // as the engine names them
+  QString chemin;                                    // the file
+  int cle = -1;                                      // the position of the key column; -1: none
+  TableChanges c;                                    // the keys; its columns are named when published
+  std::vector<bool> colonnes;                        // rewritten, by position
+  QHash<QString, std::vector<bool>> colonnesLignes;  // the same, for each row rewritten
   qint64 lignes = 0;
 };
 

@@ -53,12 +53,47 @@ TEST_F(Releve, UneUniteNommeLesLignesAjouteesReecritesEtRetirees) {
   EXPECT_EQ(a->updated, Clefs{"87001 M17800001"});
   EXPECT_EQ(a->deleted, Clefs{"87001 M17800002"});
   EXPECT_EQ(a->columns, Clefs{"dateacte"});
+  EXPECT_EQ(a->rowColumns.size(), 1u);
   EXPECT_FALSE(a->whole);
   const TableChanges* i = table(0, "individus");
   ASSERT_TRUE(i);
   EXPECT_EQ(i->updated, Clefs{"87001 M17800001"});
   EXPECT_EQ(i->columns, Clefs{"nom"});
   EXPECT_FALSE(table(0, "lieux"));
+}
+
+// Each row rewritten keeps its own columns, through inner units and from one commit to the next.
+TEST_F(Releve, ChaqueLigneReecriteGardeSesColonnes) {
+  {
+    UnitOfWork u(ws, "lignes");
+    db->execute("UPDATE actes SET dateacte = ? WHERE Clef = ?", {"15/05/1780", "87001 M17800001"});
+    db->execute("UPDATE actes SET Actif = ? WHERE Clef = ?", {"D", "87001 M17800002"});
+    {
+      UnitOfWork dedans(ws, "dedans");
+      db->execute("UPDATE actes SET numero = 7 WHERE Clef = ?", {"87001 M17800002"});
+      dedans.commit();
+    }
+    u.commit();
+  }
+  ASSERT_EQ(notices.size(), 1u);
+  const TableChanges* a = table(0, "actes");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->rowColumns.at("87001 M17800001"), Clefs{"dateacte"});
+  EXPECT_EQ(a->rowColumns.at("87001 M17800002"), (Clefs{"actif", "numero"}));
+  EXPECT_TRUE(a->rewrote("87001 M17800002", "Numero"));
+  EXPECT_FALSE(a->rewrote("87001 M17800001", "numero"));
+  // Deleted in one commit, added again in the next: any of its columns may differ.
+  db->execute("DELETE FROM actes WHERE Clef = ?", {"87001 M17800001"});
+  acte("87001 M17800001", "M", Value("12/05/1780"), 1);
+  ASSERT_EQ(notices.size(), 3u);
+  Changes tout = notices[0];
+  tout.merge(notices[1]);
+  tout.merge(notices[2]);
+  const TableChanges* t = tout.table(db->path(), "actes");
+  EXPECT_EQ(t->updated, (Clefs{"87001 M17800001", "87001 M17800002"}));
+  EXPECT_TRUE(t->deleted.empty());
+  EXPECT_TRUE(t->rewrote("87001 M17800001", "notes"));
+  EXPECT_FALSE(t->rewrote("87001 M17800002", "notes"));
 }
 
 TEST_F(Releve, CeQuiEstAnnuleNEstPasDit) {
