@@ -127,10 +127,14 @@ void avantEcriture(void* contexte, sqlite3* db, int op, const char* schema, cons
   if (rv.niveaux.size() <= n) rv.niveaux.resize(n + 1);
   TableEcrite* t = table(r, rv.niveaux[n], schema, nom);
   if (!t) return;
-  bool connue = false;
-  for (const auto& [fichier, nomTable] : rv.touchees)
-    connue = connue || (nomTable == t->c.table && fichier == t->chemin);
-  if (!connue) rv.touchees.emplace_back(t->chemin, t->c.table);
+  // Noted once per statement: a pass writes many rows of one table.
+  if (t->notee != rv.instruction) {
+    bool connue = false;
+    for (const auto& [fichier, nomTable] : rv.touchees)
+      connue = connue || (nomTable == t->c.table && fichier == t->chemin);
+    if (!connue) rv.touchees.emplace_back(t->chemin, t->c.table);
+    t->notee = rv.instruction;
+  }
   if (t->c.whole) return;
   if (++t->lignes > kLimite) {
     entiere(*t);
@@ -244,6 +248,7 @@ void Database::Impl::finInstruction() {
   if (!rv.touchees.empty()) {
     const auto touchees = std::move(rv.touchees);
     rv.touchees.clear();
+    ++rv.instruction;
     if (rv.ecrite)
       for (const auto& [chemin, table] : touchees) rv.ecrite(chemin, table);
   }
@@ -295,6 +300,7 @@ void Database::Impl::publieReleve() {
 void Database::Impl::annuleReleve(int depuis) {
   donnees::Releve& rv = *racine->releve;
   rv.touchees.clear();
+  ++rv.instruction;
   std::vector<std::pair<QString, QString>> annulees;
   for (size_t n = size_t(std::max(depuis, 0)); n < rv.niveaux.size(); ++n) {
     for (const donnees::TableEcrite& t : rv.niveaux[n].tables) annulees.emplace_back(t.chemin, t.c.table);

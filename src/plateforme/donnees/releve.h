@@ -21,6 +21,7 @@ struct TableEcrite {
   std::vector<bool> colonnes;                        // rewritten, by position
   QHash<QString, std::vector<bool>> colonnesLignes;  // the same, for each row rewritten
   qint64 lignes = 0;
+  quint64 notee = ~quint64(0);  // the statement that last noted it among those written (Releve::instruction)
 };
 
 struct Niveau {
@@ -35,6 +36,7 @@ struct Releve {
   std::vector<Niveau> niveaux;
   // The tables the statement running wrote: its file and its name.
   std::vector<std::pair<QString, QString>> touchees;
+  quint64 instruction = 0;               // counts the times `touchees` was emptied
   QHash<QString, QString> colonnesCles;  // lower-case table -> key column
   QHash<QByteArray, int> positionsCles;  // schema "." lower-case table -> position (-1: the table lacks it)
   bool clesAJour = false;
