@@ -19,15 +19,7 @@ EnteteActe::EnteteActe(Form& fenetre, saisie::FenetreParties& hote, ModulePartag
     : fenetre_(fenetre), hote_(hote), m_(m), s_(m.etat<EtatSaisie>()), acte_(acte) {
   conception();
   // Each box writes into the act as it changes: the act is never read back from the boxes.
-  using saisie::ActeTravail;
-  const std::pair<TextBox*, QString ActeTravail::*> champs[] = {
-      {&codeCom, &ActeTravail::comacte},   {&Typeacte, &ActeTravail::typeacte}, {&Annee, &ActeTravail::annee},
-      {&Numero, &ActeTravail::numero},     {&dateacte, &ActeTravail::dateacte}, {&heureacte, &ActeTravail::heureacte},
-      {&jev, &ActeTravail::jev},           {&dateven, &ActeTravail::dateven},   {&Heureven, &ActeTravail::heureven},
-      {&Lieueven, &ActeTravail::lieueven}, {&Notaire, &ActeTravail::notaire},   {&Notes, &ActeTravail::notes},
-      {&Comment, &ActeTravail::comment},   {&Nphoto, &ActeTravail::photo},
-  };
-  for (const auto& [boite, champ] : champs)
+  for (const auto& [boite, champ] : champs_)
     boite->follow = [this, champ = champ](const QString& t) { acte_.ecrit(champ, t); };
   cejour.follow = [this](int v) { acte_.ecrit_cejour(v == 1); };
 }
@@ -363,6 +355,10 @@ void EnteteActe::montre_acte(const saisie::ActeRestaure& lu) {
   Notes.setText(t.notes);
   Comment.setText(t.comment);
   Nphoto.setText(t.photo);
+  // A box that already showed its value wrote nothing, and one left unwritten keeps what it showed:
+  // the act holds what the boxes show.
+  for (const auto& [boite, champ] : champs_) acte_.ecrit(champ, boite->text());
+  acte_.ecrit_cejour(cejour.value() == 1);
 }
 
 void EnteteActe::montre_sauver(bool visible) {

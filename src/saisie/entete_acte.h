@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstddef>
 #include <map>
+#include <utility>
 
 #include "plateforme/ihm/forms.h"
 #include "saisie/acte_en_saisie.h"
@@ -149,5 +150,16 @@ class EnteteActe {
   // Acts by type for the title, counted once and forgotten whenever the window writes actes:
   // the title is written at every composition, and counting scans the acts.
   std::map<QString, qint64> actes_par_type_;
+  // The boxes that write a field of the act.
+  using Champ = QString saisie::ActeTravail::*;
+  const std::pair<TextBox*, Champ> champs_[14] = {
+      {&codeCom, &saisie::ActeTravail::comacte},   {&Typeacte, &saisie::ActeTravail::typeacte},
+      {&Annee, &saisie::ActeTravail::annee},       {&Numero, &saisie::ActeTravail::numero},
+      {&dateacte, &saisie::ActeTravail::dateacte}, {&heureacte, &saisie::ActeTravail::heureacte},
+      {&jev, &saisie::ActeTravail::jev},           {&dateven, &saisie::ActeTravail::dateven},
+      {&Heureven, &saisie::ActeTravail::heureven}, {&Lieueven, &saisie::ActeTravail::lieueven},
+      {&Notaire, &saisie::ActeTravail::notaire},   {&Notes, &saisie::ActeTravail::notes},
+      {&Comment, &saisie::ActeTravail::comment},   {&Nphoto, &saisie::ActeTravail::photo},
+  };
   bool ecriture_date_ = false;  // the act date being written in its ten-character form
 };

@@ -161,6 +161,7 @@ TEST(EnteteActeSeule, MontreLActeRestaure) {
   lu.cejour_visible = false;
   e.listecom.addItem(QStringLiteral("Limoges  ") + kLimoges);
   e.listeacte.addItem(lu.libelle_type);
+  f.acte.lit(t, std::nullopt);  // as the working copy restores it
   e.montre_acte(lu);
 
   using saisie::ActeTravail;
@@ -192,7 +193,7 @@ TEST(EnteteActeSeule, MontreLActeRestaure) {
   EXPECT_EQ(e.listeacte.text(), lu.libelle_type);
   EXPECT_FALSE(e.listecom.visible());
   EXPECT_FALSE(e.listeacte.visible());
-  // A count of 2: no "ce jour".
+  // A count of 2: no "ce jour", though stored ticked, in the box nor in the act.
   EXPECT_FALSE(e.cejour.visible());
   EXPECT_EQ(e.cejour.value(), 0);
   EXPECT_FALSE(f.acte.entete().cejour);
