@@ -6,7 +6,8 @@
 // then the same window again, one window at a time, as many rounds as asked. The figures: the peak
 // resident memory of the process over the whole run, and for each window the memory in use (freed
 // memory given back to the system first) after its first round and after its last: a window closed
-// keeps nothing of its own, so the two stay close. No baseline: plain SQLite holds no windows.
+// keeps nothing of its own, so the two stay close; and the peak of each window's rounds, to tell which
+// one makes the peak. No baseline: plain SQLite holds no windows.
 // Usage: bench_memoire [persons, default 1000000 [rounds, default 20]]
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -121,6 +122,9 @@ int main(int argc, char** argv) {
       const QString fenetre =
           QStringLiteral("%1.%2").arg(QLatin1String(visite[0].fenetre), QLatin1String(visite[0].controle));
       double debut = 0;
+      // Each round ends with the freed memory given back: the peak starts again from what is in use.
+      pic = std::max(pic, banc::pic_memoire_ko() / 1024.0);
+      banc::remet_pic_memoire();
       for (int tour = 1; tour <= tours; ++tour) {
         for (const Geste& g : visite) {
           fais(s, g);
@@ -140,9 +144,11 @@ int main(int argc, char** argv) {
           dernier = mo;
         }
       }
+      const double pic_fenetre = banc::pic_memoire_ko() / 1024.0;
+      std::printf("PIC %s pic_mo=%.1f\n", qPrintable(fenetre), pic_fenetre);
+      std::fflush(stdout);
+      pic = std::max(pic, pic_fenetre);
     }
-    // The highest of the whole run, read once at its end.
-    pic = banc::pic_memoire_ko() / 1024.0;
     banc::resultat(
         "memoire_session", personnes, banc::secondes(t), 0,
         QStringLiteral("tours=%1 pic_mo=%2 premier_mo=%3 dernier_mo=%4 croissance_mo=%5 fenetre=%6 boites=%7")

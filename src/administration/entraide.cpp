@@ -74,40 +74,51 @@ struct PersonneListee {
   QString nom;
 };
 
+// What goes before a person of the role in a line; null: the role is not shown.
+QLatin1String avant_personne(int role) {
+  switch (role) {
+    case 1:
+    case 4:
+    case 5:
+      return QLatin1String("");
+    case 2:
+      return QLatin1String(" et ");
+    case 3:
+      return QLatin1String(" parents de ");
+    case 6:
+    case 44:
+      return QLatin1String("--");
+    case 43:
+      return QLatin1String(" Parents ");
+    case 45:
+      return QLatin1String(" Conjoint ");
+    default:
+      return QLatin1String();
+  }
+}
+
 // One line of the lists: characters 7 to 15 of the key, "---", the date, one blank, then the main
-// persons in role order.
+// persons in role order. Its exact length taken at once: a list of every act of a big base holds
+// each line as composed, with no room spare.
 QString compose_ligne(const QString& clef, const QString& dateacte, std::vector<PersonneListee>& personnes) {
   // Few persons an act: put in order here rather than by the engine's sorter over the whole list.
   std::stable_sort(personnes.begin(), personnes.end(),
                    [](const PersonneListee& a, const PersonneListee& b) { return a.role < b.role; });
-  QString ligne = domaine::CleActe{clef}.sans_commune() + QStringLiteral("---") + dateacte + QLatin1Char(' ');
-  for (const PersonneListee& p : personnes) {
-    switch (p.role) {
-      case 1:
-      case 4:
-      case 5:
-        ligne += p.nom;
-        break;
-      case 2:
-        ligne += QStringLiteral(" et ") + p.nom;
-        break;
-      case 3:
-        ligne += QStringLiteral(" parents de ") + p.nom;
-        break;
-      case 6:
-      case 44:
-        ligne += QStringLiteral("--") + p.nom;
-        break;
-      case 43:
-        ligne += QStringLiteral(" Parents ") + p.nom;
-        break;
-      case 45:
-        ligne += QStringLiteral(" Conjoint ") + p.nom;
-        break;
-      default:
-        break;
+  const QString tete = domaine::CleActe{clef}.sans_commune();
+  qsizetype longueur = tete.size() + 3 + dateacte.size() + 1;
+  for (const PersonneListee& p : personnes)
+    if (const QLatin1String avant = avant_personne(p.role); !avant.isNull()) longueur += avant.size() + p.nom.size();
+  QString ligne;
+  ligne.reserve(longueur);
+  ligne += tete;
+  ligne += QLatin1String("---");
+  ligne += dateacte;
+  ligne += QLatin1Char(' ');
+  for (const PersonneListee& p : personnes)
+    if (const QLatin1String avant = avant_personne(p.role); !avant.isNull()) {
+      ligne += avant;
+      ligne += p.nom;
     }
-  }
   return ligne;
 }
 
