@@ -1,6 +1,9 @@
 // The schema of a base: its tables and their columns and indexes as the program sees them, their changes
 // (each one step, all or nothing), and the tables of counts kept by triggers.
+#include <QHash>
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "interne.h"
 
@@ -392,6 +395,48 @@ std::pair<std::shared_ptr<const TableInfo>, QString> colonneComptee(Database::Im
   return {t, t->champs[p].name};
 }
 
+// The rows of `colonne` counted by value into the empty table `counts`, in the order of their values as
+// bytes, as a GROUP BY of the column compared in binary would write them. Counted in one walk, without
+// the engine's sort: that sort of a million values takes as much memory as the page cache of a pass
+// (a base's surnames are a few tens of thousands). False, nothing written, when a value is not a text
+// of a UTF-8 file: the engine groups those.
+bool compteTextes(Database::Impl* d, const QByteArray& counts, const QByteArray& colonne, const QByteArray& table) {
+  {
+    Requete q = d->prepare("PRAGMA " + d->prefixe + "encoding");
+    if (!q.pas() || q.colonne(0).toString() != QLatin1String("UTF-8")) return false;
+  }
+  QHash<QByteArray, qint64> nombres;
+  {
+    Requete q = d->prepare("SELECT " + colonne + " FROM " + table + " WHERE " + colonne + " IS NOT NULL");
+    // Read from the column's index, the rows come in its order: a value mostly follows itself.
+    QByteArray dernier;
+    qint64* compte = nullptr;
+    while (q.pas()) {
+      if (sqlite3_column_type(q.get(), 0) != SQLITE_TEXT) return false;
+      const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(q.get(), 0));
+      const QByteArrayView v(t, sqlite3_column_bytes(q.get(), 0));
+      if (!compte || v != dernier) {
+        dernier = v.toByteArray();
+        compte = &nombres[dernier];
+      }
+      ++*compte;
+    }
+  }
+  std::vector<const QByteArray*> valeurs;
+  valeurs.reserve(size_t(nombres.size()));
+  for (auto it = nombres.cbegin(); it != nombres.cend(); ++it) valeurs.push_back(&it.key());
+  std::sort(valeurs.begin(), valeurs.end(), [](const QByteArray* a, const QByteArray* b) { return *a < *b; });
+  Requete q = d->prepare("INSERT INTO " + d->prefixe + counts + " (valeur, nombre) VALUES (?1, ?2)");
+  for (const QByteArray* v : valeurs) {
+    sqlite3_bind_text(q.get(), 1, v->constData(), int(v->size()), SQLITE_STATIC);
+    sqlite3_bind_int64(q.get(), 2, nombres.value(*v));
+    q.pas();
+    sqlite3_reset(q.get());
+  }
+  sqlite3_clear_bindings(q.get());
+  return true;
+}
+
 }  // namespace
 
 bool Database::valueCountsRight(const QString& table, const QString& column, const QString& counts, CountsCheck check) {
@@ -444,9 +489,10 @@ void Database::rebuildValueCounts(const QString& table, const QString& column, c
             QStringLiteral("DROP %1 IF EXISTS %2%3").arg(type, QString::fromUtf8(d_->qualifie()), quote(nom)));
     lance(d_.get(), objets[0].cree(d_->prefixe));
     lance(d_.get(), objets[1].cree(d_->prefixe));
-    lance(d_.get(), QStringLiteral("INSERT INTO %1%2 (valeur, nombre) SELECT %3 COLLATE BINARY, count(*) FROM %4 "
-                                   "WHERE %3 IS NOT NULL GROUP BY %3 COLLATE BINARY")
-                        .arg(prefixe, quote(counts), quote(colonne), QString::fromUtf8(t->sql)));
+    if (!compteTextes(d_.get(), quote(counts).toUtf8(), quote(colonne).toUtf8(), t->sql))
+      lance(d_.get(), QStringLiteral("INSERT INTO %1%2 (valeur, nombre) SELECT %3 COLLATE BINARY, count(*) FROM %4 "
+                                     "WHERE %3 IS NOT NULL GROUP BY %3 COLLATE BINARY")
+                          .arg(prefixe, quote(counts), quote(colonne), QString::fromUtf8(t->sql)));
     for (size_t i = 2; i < objets.size(); ++i) lance(d_.get(), objets[i].cree(d_->prefixe));
   });
 }

@@ -2,6 +2,8 @@
 // undone with the write, kept when the table is rebuilt, and made again when incomplete.
 #include <sqlite3.h>
 
+#include <QList>
+#include <algorithm>
 #include <map>
 
 #include "base_test.h"
@@ -99,4 +101,24 @@ TEST_F(ComptesValeurs, RefaitsQuandIlsSontIncomplets) {
   EXPECT_EQ(comptes(*db), (std::map<QString, qint64>{{"Durand", 1}, {"Martin", 1}}));
   personne("C", "Durand");
   EXPECT_EQ(comptes(*db), attendus(*db));
+}
+
+TEST_F(ComptesValeurs, RefaitsDepuisLIndexDeLaColonne) {
+  // The column's index gives the spellings of one name mixed, in the order of their rows.
+  db->createIndex("individus", {"Nom", {"Nom"}, false});
+  const char* const noms[] = {"Martin", "MARTIN", "émile", "Martin", "Émile", "martin", "ÉMILE", "émile", "Martin"};
+  int n = 0;
+  for (const char* nom : noms) personne(QString::number(++n), Value(QString::fromUtf8(nom)));
+  personne("X", Value());
+  EXPECT_TRUE(db->keepValueCounts("individus", "Nom", "comptes"));
+  EXPECT_EQ(comptes(*db), attendus(*db));
+  EXPECT_EQ(comptes(*db)[QStringLiteral("Martin")], 3);
+  // Written in the order of their bytes, as the engine's grouping writes them.
+  QList<QByteArray> ordre;
+  auto rs = db->openQuery("SELECT valeur FROM comptes ORDER BY rowid");
+  for (; !rs->eof(); rs->moveNext()) ordre << rs->field(0).toString().toUtf8();
+  QList<QByteArray> triees = ordre;
+  std::sort(triees.begin(), triees.end());
+  EXPECT_EQ(ordre, triees);
+  EXPECT_EQ(ordre.size(), 6);
 }
