@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -85,17 +86,25 @@ Bilan renumerotation_actes(ModulePartage& m, Progression& p) {
       // the number each one receives. Sorted in place, they are also what a person's act is looked up in.
       struct Acte {
         QString clef, cle_pliee;  // the folded key shares the key's text when they are the same
-        Value numero;
+        double numero;            // NaN: no number (empty, or a text that is none), equal to none
         qint64 rowid = 0;
         qint64 nouveau = 0;
         QString nouvelle() const { return domaine::CleActe::de(domaine::CleActe{clef}.prefixe(), nouveau).clef; }
-        bool changee() const { return nouvelle() != clef || !numero.equalsNumber(static_cast<double>(nouveau)); }
+        bool changee() const { return nouvelle() != clef || numero != static_cast<double>(nouveau); }
       };
+      // As Value::equalsNumber compares it, read once: the number is all an act keeps of it.
+      auto numero_lu = [](const Value& v) {
+        const bool nombre = v.type() == Value::Type::Text ? vb::IsNumeric(v.toString()) : !v.isNull();
+        return nombre ? (v.type() == Value::Type::Text ? vb::Val(v.toString()) : v.toDouble())
+                      : std::numeric_limits<double>::quiet_NaN();
+      };
+      // Every act at once, in room made once: a large base's acts take as much memory as the pass's cache.
       std::vector<Acte> actes;
+      actes.reserve(static_cast<size_t>(base.scalar(QStringLiteral("SELECT Count(*) FROM actes")).toLong()));
       base.forEachRow(QStringLiteral("SELECT clef, numero, rowid FROM actes"), {}, [&](const std::vector<Value>& l) {
         const QString c = l[0].toString();
         QString pliee = pli(c);
-        actes.push_back({c, pliee == c ? c : std::move(pliee), l[1], l[2].toLong()});
+        actes.push_back({c, pliee == c ? c : std::move(pliee), numero_lu(l[1]), l[2].toLong()});
       });
       std::sort(actes.begin(), actes.end(), [](const Acte& a, const Acte& c) {
         const int k = QStringView(a.cle_pliee)
