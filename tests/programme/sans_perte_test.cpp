@@ -726,13 +726,14 @@ QStringList releve_hors_portee(const Changes& releve, const QString& dossier, co
         return tient && permet(p);
       });
     };
-    const auto tout = [](const PorteeVue&) { return true; };
+    // Rows added (or a table written whole): any scope on the base.
+    const bool base_nommee = couvrent({}, [](const PorteeVue&) { return true; });
     if (x.t->whole) {
-      if (!couvrent({}, tout)) r << x.base + QStringLiteral(": ") + x.t->table + QStringLiteral(" written whole");
+      if (!base_nommee) r << x.base + QStringLiteral(": ") + x.t->table + QStringLiteral(" written whole");
       continue;
     }
-    for (const QString& k : x.t->inserted)
-      if (!couvrent({}, tout)) r << quoi + k + QStringLiteral(" added");
+    if (!base_nommee)
+      for (const QString& k : x.t->inserted) r << quoi + k + QStringLiteral(" added");
     for (const QString& k : x.t->deleted)
       if (!couvrent(k, [](const PorteeVue& p) { return p.portee.retire; })) r << quoi + k + QStringLiteral(" removed");
     for (const QString& k : x.t->updated) {
