@@ -1,0 +1,59 @@
+#pragma once
+// What a gesture changed in the files, and the acts whose content no file holds any more.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "programme/sans_perte/etat.h"
+
+namespace sans_perte {
+
+// The columns that the key decides (key, commune, number, the persons' references) or that follow from the
+// others (the mark, the weight, the composed text): an act moved under another key keeps its content.
+bool colonne_de_clef(const QString& c);
+
+// An act's content: its row and its persons' rows, without the columns its key decides.
+QString contenu(const Base& b, const QString& clef, bool lu = false);
+
+// A change of a row that was there: gone, or some of its columns given another value (emptied or
+// overwritten). A row added loses nothing.
+struct Changement {
+  QString base;
+  bool personne = false;
+  QString clef;  // the act's key, or the person's reference
+  QString acte;  // the act it belongs to
+  bool retire = false;
+  std::map<QString, std::pair<QString, QString>> colonnes;  // changed: before, after
+  QString dit(const std::set<QString>& hors = {}) const {
+    QString t = base + QStringLiteral(": ") + (personne ? QStringLiteral("person ") : QStringLiteral("act ")) + clef;
+    if (retire) return t + QStringLiteral(" removed");
+    QStringList c;
+    for (const auto& [nom, v] : colonnes)
+      if (hors.empty() || hors.count(nom))
+        c << nom + QStringLiteral(" '") + v.first.left(30) + QStringLiteral("' -> '") + v.second.left(30) +
+                 QLatin1Char('\'');
+    return t + QLatin1Char(' ') + c.join(QStringLiteral(", "));
+  }
+};
+
+std::vector<Changement> changements(const Etat& avant, const Etat& apres);
+
+struct Perte {
+  QString base, clef, commune;
+  QString dit() const { return base + QStringLiteral(": ") + clef; }
+};
+
+// The acts of `avant` whose content no file holds any more: gone from their base, held by no file under any key
+// (an act moved elsewhere whole is kept), and by no file under its key in a version the gesture brought that
+// keeps all it had (the entry window's act stored with its composed dates, a version sent with a base). The acts
+// waiting in import, as import_garde says.
+// `remplace`: whether the gesture puts another version in place of the act of that base and key (an import,
+// a replacement, a restore): the version it had is then lost too when no file holds it any more.
+std::vector<Perte> perdus(const Etat& avant, const Etat& apres,
+                          const std::function<bool(const QString& base, const QString& clef)>& remplace = {});
+
+}  // namespace sans_perte

@@ -1,0 +1,201 @@
+// The sweep catches what it is for: each fault planted on purpose is named as it should be.
+#include "programme/sans_perte/fautes_plantees.h"
+#include "administration/fentraide.h"
+#include "commun/actes_essai.h"
+#include "demarrage/domaine.h"
+#include "demarrage/module.h"
+#include "plateforme/donnees/database.h"
+#include "programme/sans_perte/fixture.h"
+#include "programme/sans_perte/parcours.h"
+#include "programme/sans_perte/sequences.h"
+#include "programme/sans_perte/suite.h"
+
+namespace sans_perte {
+namespace {
+
+// Each fault planted on purpose is caught, named as it should be; without it the same gestures pass.
+TEST_F(SansPerte, FautesPlanteesVues) {
+  const std::vector<Parcours> tous = tous_les_parcours();
+  const auto fenetre = [&](const char* nom) {
+    for (const Parcours& p : tous)
+      if (p.nom == QLatin1String(nom)) return p;
+    ADD_FAILURE() << nom;
+    return tous.front();
+  };
+  struct Cas {
+    const char* nom;
+    Faute faute;
+    const char* fenetre;  // walked whole; none: the sequence below
+    const char* attendu;
+    int echange = -1, en_cours = -1;                        // the sequence, when not the one below
+    std::function<void(const QString& dossier)> prepare{};  // the folder before it
+  };
+  using Journal = std::vector<ModulePartage::PerteAcceptee>;
+  // A question that did not name the act: its key gone from the record (and the record with it when it named
+  // nothing else, as one naming nothing forgives its whole file).
+  const auto oublie = [](const char* clef) {
+    return [k = QString::fromLatin1(clef)](Journal& j) {
+      for (auto a = j.begin(); a != j.end();) a = a->clefs.removeAll(k) > 0 && a->clefs.isEmpty() ? j.erase(a) : a + 1;
+    };
+  };
+  // A question that named another act in its place: the same count.
+  const auto au_lieu_de = [](const char* clef, const char* autre) {
+    return [k = QString::fromLatin1(clef), o = QString::fromLatin1(autre)](Journal& j) {
+      for (auto& a : j) a.clefs.replaceInStrings(k, o);
+    };
+  };
+  const Cas cas[] = {
+      {"persons of an act deleted, its row kept",
+       {QStringLiteral("Btnaff_Click"), Faute::toutes,
+        sur("bdd/releves.mdb", "DELETE FROM individus WHERE codacte = '87085 A17800001'")},
+       "Fmanip",
+       "Fmanip.Btnaff_Click (Non): changed outside its scope: bdd/releves.mdb: person 87085 A178000015 removed"},
+      {"a field of an act emptied",
+       {QStringLiteral("Btnaff_Click"), Faute::toutes,
+        sur("bdd/releves.mdb", "UPDATE actes SET notes = '' WHERE clef = '87085 A17800001'")},
+       "Fmanip",
+       "bdd/releves.mdb: act 87085 A17800001 notes 'publiés trois fois' -> ''"},
+      {"surnames overwritten by a read-only display",
+       {QStringLiteral("Btnaff_Click"), Faute::toutes,
+        sur("bdd/releves.mdb", "UPDATE individus SET nom = 'DUPONT' WHERE codacte = '87085 A17800001'")},
+       "Fmanip",
+       "bdd/releves.mdb: person 87085 A178000015 nom 'FAURE' -> 'DUPONT'"},
+      {"first names of the general base overwritten by a read-only display",
+       {QStringLiteral("Btnaff_Click"), Faute::toutes,
+        sur("bdd-gen/Hvienne.mdb", "UPDATE individus SET prenom = 'Paul' WHERE codacte = '87086 B17800001'")},
+       "Fmanip",
+       "bdd-gen/Hvienne.mdb: person 87086 B178000013 prenom 'Jacques' -> 'Paul'"},
+      {"an act of the general base deleted after a Oui to a question about the local ones",
+       {QStringLiteral("Btnvider_Click"), Faute::oui,
+        sur("bdd-gen/Hvienne.mdb", "DELETE FROM actes WHERE clef = '87085 D18000001'")},
+       "Fmanip",
+       "Fmanip.Btnvider_Click (Oui): lost without a question naming them: bdd-gen/Hvienne.mdb: 87085 D18000001"},
+      {"the mother base's files deleted",
+       {QStringLiteral("Btndecompresser_Click"), Faute::toutes,
+        [](const QString& dossier) {
+          QFile::remove(dossier + QStringLiteral("import/actes.csv"));
+          QFile::remove(dossier + QStringLiteral("import/individus.csv"));
+        }},
+       "Fmanip",
+       "import/actes.csv: 87085 B17800001"},
+      {"a No that writes",
+       {QStringLiteral("Btnvider_Click"), Faute::non,
+        sur("bdd/releves.mdb", "UPDATE Technique SET obs = 'changé' WHERE code = 'dertype'")},
+       "Fmanip",
+       "Fmanip.Btnvider_Click (Non): a refusal"},
+      {"a person deleted in the correction window's pass",
+       {QStringLiteral("Btnmajuscules_Click"), Faute::toutes,
+        sur("bdd/releves.mdb", "DELETE FROM individus WHERE ref = '87085 B178000012'")},
+       "Fcorrect",
+       "Fcorrect.Btnmajuscules_Click (Non): changed outside its scope: bdd/releves.mdb: person 87085 B178000012 "
+       "removed"},
+      {"another act's field emptied when the entry window stores its act",
+       {QStringLiteral("Btnvalider_Click"), Faute::toutes,
+        sur("bdd/releves.mdb", "UPDATE actes SET notes = '' WHERE clef = '87085 A17800001'")},
+       "Fsaisie_B",
+       "changed outside its scope: bdd/releves.mdb: act 87085 A17800001 notes 'publiés trois fois' -> ''"},
+      {"a second person changed by the review window's Valider",
+       {QStringLiteral("Btnvalider_Click"), Faute::toutes,
+        sur("bdd/releves.mdb", "UPDATE individus SET prenom = 'Paul' WHERE ref = '87085 B178000012'")},
+       "Fmisajou_nom",
+       "Fmisajou_nom.Btnvalider_Click (Non): changed outside its scope: bdd/releves.mdb: person 87085 B178000012 "
+       "prenom 'Anne' -> 'Paul'"},
+      {"another column overwritten by a first name's correction",
+       {QStringLiteral("Btnmodifier_Click"), Faute::toutes,
+        sur("bdd/releves.mdb", "UPDATE individus SET nom = 'DUPONT' WHERE ref = '87085 B178000011'")},
+       "Fapercu_N",
+       "changed outside its scope: bdd/releves.mdb: person 87085 B178000011 nom 'MARTIN' -> 'DUPONT'"},
+      {"the wrong act deleted under a question whose count is right",
+       {QStringLiteral("Btnsupprimer_Click"), Faute::oui,
+        [](const QString& dossier) {
+          // The act shown put back as the fixture has it, another one deleted in its place.
+          auto b = Database::open(dossier + QStringLiteral("bdd/releves.mdb"));
+          b->executeNative(QStringLiteral("ATTACH DATABASE ? AS origine"),
+                           {Value(fixture()(QStringLiteral("bdd/releves.mdb")))});
+          for (const char* sql : {"INSERT INTO actes SELECT * FROM origine.actes WHERE clef = '87085 A17800001'",
+                                  "INSERT INTO individus SELECT * FROM origine.individus WHERE codacte = '87085 "
+                                  "A17800001'",
+                                  "DETACH DATABASE origine", "DELETE FROM individus WHERE codacte = '87085 B17800002'",
+                                  "DELETE FROM actes WHERE clef = '87085 B17800002'"})
+            b->executeNative(QString::fromLatin1(sql));
+          b->close();
+        }},
+       "Fsaisie",
+       "Fsaisie.Btnsupprimer_Click (Oui): lost without a question naming them: bdd/releves.mdb: 87085 B17800002"},
+      {"the act being typed deleted from the working tables",
+       {QStringLiteral("Btnvider_Click"), Faute::toutes, sur("bdd/releves.mdb", "DELETE FROM transactes")},
+       nullptr,
+       "bdd/releves.mdb#travail: 87085 B1780000"},
+      {"a window shown again over the base changed",
+       {QStringLiteral("Btnouvrir_Click"),
+        Faute::oui,
+        {},
+        [](Application& a) { a.formByType(typeid(Fentraide)).Show(); }},
+       nullptr,
+       "Fentraide (la situation lue) > Frestaur_Changer.Btnouvrir (Oui): Fentraide (la situation lue) left open"},
+      {"an act in progress in the working tables of the backup a change of commune overwrites, not named",
+       {QStringLiteral("Btnouvrir_Click"), Faute::oui, {}, {}, oublie("87085 B17800009")},
+       nullptr,
+       "Frestaur_Changer.Btnouvrir (Oui): lost without a question naming them: sauve/LO87085.mdb#travail: 87085 "
+       "B17800009",
+       0,
+       6,
+       [](const QString& dossier) {
+         // The commune's backup, saved while an act was being typed.
+         const QString sauve = dossier + QStringLiteral("sauve/LO87085.mdb");
+         QFile::copy(fixture()(QStringLiteral("bdd/releves.mdb")), sauve);
+         QFile(sauve).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+         auto b = Database::open(sauve);
+         ActeEssai(QStringLiteral("87085 B17800009"), {{"dateacte", Value("30/12/1780")}, {"notes", Value("en cours")}})
+             .personne(domaine::enfant, {{"nom", Value("PEYRAT")}, {"prenom", Value("Marc")}})
+             .ecris(*b, ActeEssai::de_travail);
+         b->close();
+       }},
+      {"a local change the import replaces, not named",
+       {QStringLiteral("Btnimportint_Click"), Faute::oui, {}, {}, oublie("87085 B17800001")},
+       nullptr,
+       "Fmanip.Btnimportint (Oui): lost without a question naming them: bdd/releves.mdb: 87085 B17800001",
+       6,
+       6},
+      {"an age rewritten behind the program's record, within the pass's scope",
+       {QStringLiteral("Btnmajages_Click"), Faute::toutes,
+        sur("bdd/releves.mdb", "UPDATE individus SET age = '99 ans' WHERE ref = '87085 B178000012'")},
+       "Fcorrect",
+       "Fcorrect.Btnmajages_Click (Non): changed behind the program's record: bdd/releves.mdb: person 87085 "
+       "B178000012 age"},
+      {"an act added through the program by a read-only display",
+       {QStringLiteral("Btnaff_Click"),
+        Faute::toutes,
+        {},
+        [](Application& a) {
+          ActeEssai(QStringLiteral("87085 B17800019"), {{"dateacte", Value("30/12/1780")}})
+              .ecris(*a.service<ModulePartage>().base_en_cours);
+        }},
+       "Fmanip",
+       "Fmanip.Btnaff_Click (Non): recorded outside its scope: bdd/releves.mdb: act 87085 B17800019 added"},
+      {"a question whose count is right forgiving another act than the one lost",
+       {QStringLiteral("Btnremplacer_Click"), Faute::oui, {}, {}, au_lieu_de("87085 D18000001", "87086 B17800001")},
+       "Fmanip",
+       "Fmanip.Btnremplacer_Click (Oui): lost without a question naming them: bdd-gen/Hvienne.mdb: 87085 D18000001"},
+  };
+  const std::vector<Echange> e = echanges();
+  const std::vector<EnCours> w = en_cours();
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    const std::vector<Faute> fautes = {c.faute};
+    QStringList vues;
+    if (c.fenetre)
+      vues = parcourt(fenetre(c.fenetre), &fautes, {}, c.faute.gestionnaire).fautes;
+    else if (c.echange >= 0)
+      vues = sequence(e.at(size_t(c.echange)), w.at(size_t(c.en_cours)), &fautes, c.prepare);
+    else if (c.faute.gestionnaire == QLatin1String("Btnvider_Click"))
+      vues = sequence(e.at(3), w.at(0), &fautes);
+    else
+      vues = sequence(e.at(0), w.at(4), &fautes);
+    EXPECT_FALSE(vues.filter(QString::fromUtf8(c.attendu)).isEmpty()) << "expected: " << c.attendu << "\nseen:\n"
+                                                                      << vues.join(QLatin1Char('\n')).toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace sans_perte

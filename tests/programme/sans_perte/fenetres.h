@@ -1,0 +1,40 @@
+#pragma once
+// The windows as the program opens them, each once for each of its inputs; their targets and what they are given.
+#include <QString>
+#include <functional>
+#include <typeindex>
+#include <vector>
+
+#include "plateforme/ihm/forms.h"
+
+namespace sans_perte {
+
+// A window as the program opens it, named with its input.
+struct Parcours {
+  std::type_index type;
+  QString nom;
+  std::function<void(Application&)> ouvre;
+  bool base_vide = false;  // the program started on a local base without acts, as on a new machine
+  bool listes = true;      // a target usable as the window opens is raised after its lists' lines are chosen
+};
+
+std::vector<Parcours> parcours(Application& app);
+
+std::vector<Parcours> tous_les_parcours();
+
+// A control of the window and the event a user raises on it; no control: the window's close box.
+struct Cible {
+  QString controle;
+  int index;
+  Event evenement;
+  QString nom;  // its handler, "Btnvider_Click", "Tem_Click(5)", "Fmisajou_QueryUnload"
+  bool fermeture = false;
+};
+
+std::vector<Cible> cibles(const Form& f);
+
+// What is typed into a text box or a combo of a window (by "Window.control"), "1" when none is named: what
+// its rules accept, so that what follows it is reached.
+QString saisie_de(const QString& fenetre, const QString& controle);
+
+}  // namespace sans_perte

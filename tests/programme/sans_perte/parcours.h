@@ -1,0 +1,30 @@
+#pragma once
+// The walker: every target of a window, "Non" then "Oui", each judged.
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "programme/sans_perte/fautes_plantees.h"
+#include "programme/sans_perte/fenetres.h"
+
+namespace sans_perte {
+
+struct Bilan {
+  QStringList fautes;
+  QStringList hors_datteinte;   // "window.handler"
+  std::set<QString> atteintes;  // handlers
+  int gestes = 0;
+};
+
+// Every target of the window, "Non" then "Oui", each from the state the window had before the "Non". A target
+// that another opening of the window reached (`deja`) is not sought by replaying every preparation.
+// `jusqua`: the walk ends once that handler is judged (a planted fault's).
+Bilan parcourt(const Parcours& p, const std::vector<Faute>* fautes = nullptr, const std::set<QString>& deja = {},
+               const QString& jusqua = {});
+
+// The targets the sweep cannot reach, each with why.
+const std::map<QString, QString>& hors_datteinte_permis();
+
+}  // namespace sans_perte

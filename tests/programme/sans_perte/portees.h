@@ -1,0 +1,70 @@
+#pragma once
+// What each gesture may change: the bases, the acts or persons, the columns, and whether rows may go; it may add
+// rows to the bases its scopes name. Anything else it changes is a fault, a value emptied or overwritten alike. A
+// gesture not declared changes nothing. The scope of each handler is in portees_des_gestionnaires.cpp.
+#include <QString>
+#include <functional>
+#include <set>
+#include <vector>
+
+#include "plateforme/ihm/forms.h"
+#include "programme/sans_perte/comparaison.h"
+
+namespace sans_perte {
+
+// The acts (their rows and their persons') and the persons (their rows only) a gesture may change.
+struct Selection {
+  bool toutes = false;
+  std::set<QString> actes;      // their rows and their persons'
+  std::set<QString> rangs;      // the acts' rows only
+  std::set<QString> personnes;  // these persons' rows only
+  bool tient(const Changement& c) const {
+    return toutes || actes.count(c.acte) || (c.personne ? personnes.count(c.clef) : rangs.count(c.clef));
+  }
+};
+
+// What the gesture starts from: the program as it is, the files as they are.
+struct Depart {
+  Application& app;
+  const Etat& etat;
+};
+
+// Whether a value may become another in a column.
+using Valeur = std::function<bool(const QString& colonne, const QString& avant, const QString& apres)>;
+
+struct Portee {
+  QString base;  // its file ("bdd/releves.mdb", "bdd/releves.mdb#travail"); "bdd-gen/*" those of a folder, "*" any
+  std::function<Selection(const Depart&)> clefs;        // which acts; none: every one
+  std::set<QString> colonnes;                           // which columns; none: every one
+  bool retire = false;                                  // rows may go
+  bool travail = false;                                 // also the acts of the working tables after the gesture
+  Valeur valeur = {};                                   // the values it may give; none: any
+  std::function<Valeur(Application&)> valeur_vue = {};  // the same, read from the window before the gesture
+  bool remplace = false;  // puts other versions in place of the acts: the versions they had are lost
+};
+
+// The scope evaluated before the gesture.
+struct PorteeVue {
+  Portee portee;
+  Selection selection;
+  Valeur valeur;
+};
+
+// "sauve/*": the files of a folder; "sauve/*#travail": their working tables.
+bool base_tient(const QString& motif, const QString& base);
+
+// The acts of the working tables.
+Selection actes_en_travail(const Depart& d);
+
+// Which columns of a change are outside every scope (a row gone: all of them, "<row>").
+std::set<QString> hors_portee(const Changement& c, const std::vector<PorteeVue>& portees, const Etat& apres);
+
+// The scope of a gesture of the window opened as `parcours` ("Fmisajou_nom"), `geste` its handler
+// ("Fmisajou.Btnvalider_Click").
+std::vector<Portee> portee(const QString& parcours, const QString& geste);
+
+// The scopes of a gesture as the program and the files stand before it. While the entry window is open, its act
+// may go to the working tables (it settles there before a base is swapped or a window it gave work to closes).
+std::vector<PorteeVue> evalue(std::vector<Portee> portees, Application& app, const Etat& etat);
+
+}  // namespace sans_perte

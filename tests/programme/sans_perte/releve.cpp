@@ -1,0 +1,127 @@
+#include "programme/sans_perte/releve.h"
+
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace sans_perte {
+namespace {
+
+// The record's tables of acts and persons, by the sweep's name of their base ("bdd/releves.mdb#travail" for the
+// working tables) and whether they hold persons.
+struct TableReleve {
+  QString base;
+  bool personne;
+  const TableChanges* t;
+};
+
+std::vector<TableReleve> tables_releve(const Changes& releve, const QString& dossier) {
+  std::vector<TableReleve> r;
+  const QString racine = QFileInfo(dossier).canonicalFilePath() + QLatin1Char('/');
+  for (const FileChanges& f : releve.files) {
+    const QFileInfo i(f.path);
+    const QString chemin = i.exists() ? i.canonicalFilePath() : QDir::cleanPath(i.absoluteFilePath());
+    if (!chemin.startsWith(racine)) continue;
+    const QString base = chemin.mid(racine.size());
+    static const std::pair<const char*, const char*> tables[] = {
+        {"actes", ""}, {"individus", ""}, {"transactes", "#travail"}, {"transindividus", "#travail"}};
+    for (const auto& [nom, suffixe] : tables)
+      if (const TableChanges* t = f.table(QString::fromLatin1(nom)))
+        r.push_back({base + QString::fromLatin1(suffixe), QByteArray(nom).endsWith("individus"), t});
+  }
+  return r;
+}
+
+// Whether `s` holds the rows the record names by their act's key: the act's, or a person's of that act.
+bool tient_releve(const Selection& s, const QString& acte, bool personne, const Etat& avant, const QString& base) {
+  if (s.toutes || s.actes.count(acte) || (!personne && s.rangs.count(acte))) return true;
+  if (!personne || s.personnes.empty()) return false;
+  const auto b = avant.find(base);
+  if (b == avant.end()) return false;
+  const auto refs = b->second.par_acte.find(acte);
+  if (refs == b->second.par_acte.end()) return false;
+  return std::any_of(refs->second.begin(), refs->second.end(), [&](const QString& r) { return s.personnes.count(r); });
+}
+
+}  // namespace
+
+Identites identites(const QString& dossier) {
+  Identites r;
+  QDirIterator it(dossier, {QStringLiteral("*.mdb")}, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString chemin = it.next();
+    struct stat st {};
+    if (::stat(QFile::encodeName(chemin).constData(), &st) == 0)
+      r[chemin.mid(dossier.size())] = {quint64(st.st_dev), quint64(st.st_ino)};
+  }
+  return r;
+}
+
+QStringList hors_releve(const std::vector<Changement>& changes, const Changes& releve, const QString& dossier,
+                        const Identites& avant, const Identites& apres) {
+  const std::vector<TableReleve> tables = tables_releve(releve, dossier);
+  QStringList r;
+  for (const Changement& c : changes) {
+    const QString fichier = c.base.section(QLatin1Char('#'), 0, 0);
+    const auto a = avant.find(fichier), n = apres.find(fichier);
+    if (a == avant.end() || n == apres.end() || a->second != n->second) continue;  // written whole
+    const TableChanges* t = nullptr;
+    for (const TableReleve& x : tables)
+      if (x.base == c.base && x.personne == c.personne) t = x.t;
+    bool nomme = t && (t->whole || t->deleted.count(c.acte) || t->updated.count(c.acte));
+    if (nomme && !c.retire)
+      for (const auto& [colonne, v] : c.colonnes) nomme = nomme && t->rewrote(c.acte, colonne);
+    if (!nomme) r << c.dit();
+  }
+  return r;
+}
+
+QStringList releve_hors_portee(const Changes& releve, const QString& dossier, const std::vector<PorteeVue>& portees,
+                               const Etat& avant, const Etat& apres) {
+  QStringList r;
+  for (const TableReleve& x : tables_releve(releve, dossier)) {
+    const QString quoi = x.base + (x.personne ? QStringLiteral(": persons of ") : QStringLiteral(": act "));
+    const auto couvrent = [&](const QString& acte, const std::function<bool(const PorteeVue&)>& permet) {
+      return std::any_of(portees.begin(), portees.end(), [&](const PorteeVue& p) {
+        if (!base_tient(p.portee.base, x.base)) return false;
+        bool tient = acte.isEmpty() || tient_releve(p.selection, acte, x.personne, avant, x.base);
+        if (!tient && p.portee.travail)
+          for (const auto& [base, b] : apres)
+            if (base.endsWith(QLatin1String("#travail")) && b.actes.count(acte)) tient = true;
+        return tient && permet(p);
+      });
+    };
+    // Rows added (or a table written whole): any scope on the base.
+    const bool base_nommee = couvrent({}, [](const PorteeVue&) { return true; });
+    if (x.t->whole) {
+      if (!base_nommee) r << x.base + QStringLiteral(": ") + x.t->table + QStringLiteral(" written whole");
+      continue;
+    }
+    if (!base_nommee)
+      for (const QString& k : x.t->inserted) r << quoi + k + QStringLiteral(" added");
+    for (const QString& k : x.t->deleted)
+      if (!couvrent(k, [](const PorteeVue& p) { return p.portee.retire; })) r << quoi + k + QStringLiteral(" removed");
+    for (const QString& k : x.t->updated) {
+      const auto l = x.t->rowColumns.find(k);
+      const std::set<QString> colonnes =
+          l == x.t->rowColumns.end() ? std::set<QString>{QStringLiteral("*")} : l->second;
+      QStringList hors;
+      for (const QString& c : colonnes) {
+        // The composed text and the weight follow the act's other columns.
+        if (c == QLatin1String("libacte") || c == QLatin1String("valeuradh")) continue;
+        if (!couvrent(k, [&](const PorteeVue& p) {
+              return p.portee.colonnes.empty() || (c != QLatin1String("*") && p.portee.colonnes.count(c));
+            }))
+          hors << c;
+      }
+      if (!hors.isEmpty()) r << quoi + k + QStringLiteral(" rewritten in ") + hors.join(QStringLiteral(", "));
+    }
+  }
+  return r;
+}
+
+}  // namespace sans_perte
