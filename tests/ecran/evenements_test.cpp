@@ -423,11 +423,14 @@ TEST_F(Evenements, FenetresSansCaseDeFermetureEtDechargement) {
   Fexemple& g = app.form<Fexemple>();
   EXPECT_TRUE(ecran.fenetre(&g)->isVisible());
   EXPECT_EQ(ecran.zoneMdi()->subWindowList().size(), 1);
-  // A child with a control box closes through query unload.
+  // A child with a control box: the window system's close unloads it, as its own close does.
   g.controlBox = true;
-  g.Unload();
-  Fexemple& h = app.form<Fexemple>();
-  (void)h;
+  auto* sub_g = qobject_cast<QMdiSubWindow*>(ecran.fenetre(&g));
+  ASSERT_NE(sub_g, nullptr);
+  sub_g->close();
+  EXPECT_FALSE(app.isLoaded<Fexemple>());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(ecran.zoneMdi()->subWindowList().isEmpty());
 }
 
 TEST_F(Evenements, FenetreSepareeEtActivation) {

@@ -60,7 +60,18 @@ TEST(ActeDates, BarresRefuseesEtDateImpossible) {
   b.date(QStringLiteral("12/05/1790"), false);
   EXPECT_EQ(f.entete().dateacte.text(), "12/05/1790");
   EXPECT_EQ(f.entete().Annee.text(), "1790");
-  // A lone "/" in an empty box stays.
+  b.dialogues.verifie_tout_montre();
+  // A lone "/" in an empty box stays; the eight characters it then begins make no date.
+  f.entete().dateacte_DblClick();
+  b.date(QStringLiteral("/"), false);
+  EXPECT_EQ(f.entete().dateacte.text(), "/");
+  b.dialogues.verifie_tout_montre();
+  b.dialogues.attend_message(b.m.mess_date_invalide);
+  f.entete().dateacte.userType(QStringLiteral("1051790"));
+  EXPECT_EQ(f.entete().dateacte.text(), "");
+  EXPECT_TRUE(f.entete().dateacte.hasFocus());
+  EXPECT_TRUE(f.entete().Annee.text().isEmpty());
+  EXPECT_TRUE(f.entete().Numero.text().isEmpty());
   b.dialogues.verifie_tout_montre();
 }
 
