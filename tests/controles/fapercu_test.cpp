@@ -342,35 +342,45 @@ TEST(FapercuPrenoms, VoirLActePendantUneSaisie) {
 
 }  // namespace
 
-// The approach of a date on a set whose dates are not all written usually: it stops where a walk of
-// the sorted set from its first act would, on the act found or on an act met that is no date.
+// The approach of a date on a set whose dates are not all written usually: it stops on the first act of the
+// set (worked out by hand) dated on or after the day, or on an act met before it whose date is no day
+// written dd/mm/yyyy.
 TEST(Fapercu, ApprocheCommeUnParcoursDepuisLePremierActe) {
   Banc b;
   b.m.ouvre_base_releves();
   Database& base = *b.m.base_en_cours;
   actes_atypiques(base);
   saisie::DefilementActes d(base, QStringLiteral("B"));
-  auto parcours = [&](const QDate& jour) {
-    const QStringList ordre = ordre_de_la_requete(base);
-    for (const QString& clef : ordre) {
-      const auto date = controles::jour_calendrier(
-          base.scalar(QStringLiteral("SELECT dateacte FROM actes WHERE clef = ?"), {Value(clef)}).toString());
-      if (!date) return QStringLiteral("inexistante");
-      if (*date >= jour) return clef;
-    }
-    return ordre.last();
-  };
-  for (const QDate& jour : {QDate(1700, 1, 1), QDate(1779, 2, 1), QDate(1779, 2, 2), QDate(1780, 1, 20),
-                            QDate(1780, 5, 12), QDate(1781, 3, 3), QDate(1781, 3, 4), QDate(1800, 1, 1)}) {
+  const QString inexistante = QStringLiteral("inexistante");
+  auto approche = [&](const QDate& jour) {
     QString message;
     const QString clef = controles::acte_a_la_date(d, jour, &message);
-    EXPECT_EQ(clef.isEmpty() ? QStringLiteral("inexistante") : clef, parcours(jour)) << jour.toString().toStdString();
-    EXPECT_EQ(message.isEmpty(), !clef.isEmpty());
-  }
-  // Written otherwise, one act makes the walk stop before a later date.
-  base.executeNative(QStringLiteral("UPDATE actes SET dateacte = '1/02/1779' WHERE clef = '87001 B17790002'"));
-  QString message;
-  EXPECT_EQ(controles::acte_a_la_date(d, QDate(1790, 1, 1), &message), QString());
-  EXPECT_EQ(message, controles::message_date_inexistante);
-  EXPECT_EQ(parcours(QDate(1790, 1, 1)), QStringLiteral("inexistante"));
+    EXPECT_EQ(message.isEmpty(), !clef.isEmpty()) << jour.toString().toStdString();
+    return clef.isEmpty() ? inexistante : clef;
+  };
+  struct Cas {
+    QDate jour;
+    QString clef;
+  };
+  // "1/2/1779", the set's third, stops every walk past the first of February 1779.
+  for (const Cas& c :
+       {Cas{QDate(1700, 1, 1), "87001 B17790001"}, Cas{QDate(1779, 2, 1), "87001 B17790001"},
+        Cas{QDate(1779, 2, 2), inexistante}, Cas{QDate(1781, 3, 3), inexistante}, Cas{QDate(1800, 1, 1), inexistante}})
+    EXPECT_EQ(approche(c.jour), c.clef) << c.jour.toString().toStdString();
+  // Written usually, it lets the walk on to " 20/01/1780", the set's fourth, which stops it in turn.
+  base.executeNative(QStringLiteral("UPDATE actes SET dateacte = '01/02/1779' WHERE dateacte = '1/2/1779'"));
+  EXPECT_EQ(approche(QDate(1779, 2, 2)), inexistante);
+  // The two others written usually, the walk goes on to "31/02/1780", which comes after every day.
+  base.executeNative(QStringLiteral(
+      "UPDATE actes SET dateacte = CASE dateacte WHEN ' 20/01/1780' THEN '20/01/1780' WHEN '1780-05-12' THEN "
+      "'12/05/1780' ELSE dateacte END"));
+  for (const Cas& c : {Cas{QDate(1779, 2, 2), "87001 B17800009"}, Cas{QDate(1780, 1, 21), "87001 B17800001"},
+                       Cas{QDate(1780, 5, 12), "87001 B17800001"}, Cas{QDate(1781, 3, 3), "87001 B17810007"},
+                       Cas{QDate(1781, 3, 4), inexistante}, Cas{QDate(1800, 1, 1), inexistante}})
+    EXPECT_EQ(approche(c.jour), c.clef) << c.jour.toString().toStdString();
+  // Without the acts whose dates are no day, a day after every act goes to the last.
+  base.executeNative(
+      QStringLiteral("DELETE FROM actes WHERE clef IN ('87001 B17800006', '87001 B17900001', "
+                     "'87001 B17000002', '87001 B17800005')"));
+  EXPECT_EQ(approche(QDate(1800, 1, 1)), "87001 B17810008");
 }

@@ -23,6 +23,15 @@ inline void actes_atypiques(Database& base) {
       "('87001 B17790002', '87001', 'B', '01/02/1779', 2, NULL)"));
 }
 
+// The browse set of the baptisms above, worked out by hand: the dates read as days (one or two figures
+// for the day and the month, blanks around left out, or year-month-day), those that read as none after
+// every day; then the number (none, then numbers by value, then texts); then the order written. The
+// acts marked "D" or "d" and the other types are left out; a type written "b" is a baptism.
+inline const QStringList kOrdreAtypiques = {"87001 B17790001", "87001 B17790002", "87001 B17790003", "87001 B17800009",
+                                            "87001 B17800002", "87001 B17800001", "87085 B17800001", "87002 B17800001",
+                                            "87001 B17810007", "87001 B17810001", "87001 B17810009", "87001 B17810008",
+                                            "87001 B17800006", "87001 B17900001", "87001 B17000002", "87001 B17800005"};
+
 // The browse set as the query of the window's first version gave it.
 inline QStringList ordre_de_la_requete(Database& base) {
   QStringList r;

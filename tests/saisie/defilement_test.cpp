@@ -9,8 +9,8 @@ TEST(DefilementActes, OrdreDesDatesLuesCommeDatesEnAvantEtEnArriere) {
   b.m.ouvre_base_releves();
   Database& base = *b.m.base_en_cours;
   actes_atypiques(base);
-  const QStringList attendu = ordre_de_la_requete(base);
-  ASSERT_EQ(attendu.size(), 16);
+  const QStringList& attendu = kOrdreAtypiques;
+  ASSERT_EQ(ordre_de_la_requete(base), attendu);
   saisie::DefilementActes d(base, QStringLiteral("B"));
   QStringList avant, arriere;
   for (auto a = d.premier(); a; a = d.voisin(a->clef, 1)) {
