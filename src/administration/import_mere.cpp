@@ -1,14 +1,17 @@
 #include "administration/import_mere.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
 #include <set>
 
+#include "administration/partiel.h"
 #include "administration/transferts.h"
 #include "demarrage/domaine.h"
 #include "demarrage/modele_base.h"
@@ -133,6 +136,27 @@ void verifie_lecture(const fichiers::FichierEntrant& t, const QString& chemin) {
   if (!t.ouvert() || t.en_erreur()) throw Refus{S("Le fichier ") + affiche(chemin) + S(" ne peut pas être lu.")};
 }
 
+// A file in UTF-16 (its mark, or a zero byte beside each character of the Latin alphabet) is named as
+// such, rather than refused at its first zero byte; the mother base writes windows-1252.
+void verifie_encodage(const QString& chemin) {
+  QFile f(fichiers::chemin(chemin));
+  if (!f.open(QIODevice::ReadOnly)) return;
+  const QByteArray o = f.read(4096);
+  bool utf16 = o.startsWith("\xFF\xFE") || o.startsWith("\xFE\xFF");
+  if (!utf16 && o.size() >= 2) {
+    qsizetype nuls[2] = {0, 0};
+    for (qsizetype i = 0; i + 1 < o.size(); i += 2) {
+      nuls[0] += o[i] == 0;
+      nuls[1] += o[i + 1] == 0;
+    }
+    const qsizetype paires = o.size() / 2;
+    utf16 = (nuls[0] == 0) != (nuls[1] == 0) && 2 * std::max(nuls[0], nuls[1]) >= paires;
+  }
+  if (utf16)
+    throw Refus{S("Le fichier ") + affiche(chemin) +
+                S(" est encodé en UTF-16 : seuls les fichiers en windows-1252 ou en UTF-8 peuvent être importés.")};
+}
+
 // The row of the record into the table; a refusal of the base (a key twice) names the record.
 void ajoute(InsertionMassive& ins, const QString& chemin, int ligne) {
   try {
@@ -145,21 +169,22 @@ void ajoute(InsertionMassive& ins, const QString& chemin, int ligne) {
 // Every record of a table file into its table, read a piece at a time; the records added.
 qint64 charge_table(const FichierMere& f, const QString& chemin, const std::vector<FieldDef>& colonnes,
                     InsertionMassive& ins, const Avant& avant, const Apres& apres) {
+  verifie_encodage(chemin);
   fichiers::FichierEntrant texte(chemin);
   verifie_lecture(texte, chemin);
   LecteurTableMere l(texte, f.dernier);
   qint64 n = 0;
   while (l.suivant()) {
     const auto& c = l.champs();
-    if (avant) avant(c, l.ligne(0));
+    if (avant) avant(c, l.debut());
     for (int i = 0; i <= f.dernier; ++i) {
       try {
         lie(ins, i, colonnes[i], c[i]);
       } catch (const Refus& r) {
-        throw Refus{en_ligne(chemin, l.ligne(i), r.texte())};
+        throw Refus{en_ligne(chemin, l.debut(), r.texte())};
       }
     }
-    ajoute(ins, chemin, l.ligne(0));
+    ajoute(ins, chemin, l.debut());
     ++n;
     apres();
   }
@@ -168,32 +193,46 @@ qint64 charge_table(const FichierMere& f, const QString& chemin, const std::vect
   return n;
 }
 
-// Every act of the act file into actes, its key built; the acts added.
+// Why no key can be built from an act's commune, type, year and number (fields 1 to 4); empty when one can.
+QString refus_clef(const std::vector<QString>& c) {
+  const auto chiffres = [](const QString& s) {
+    return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar x) { return x >= u'0' && x <= u'9'; });
+  };
+  if (c[1].size() != 5 || std::any_of(c[1].begin(), c[1].end(), [](QChar x) { return x.isSpace(); }))
+    return cite(c[1]) + S(" n'est pas un code de commune de 5 caractères (colonne comacte)");
+  if (domaine::famille_type_acte(c[2]).isEmpty()) return cite(c[2]) + S(" n'est pas un type d'acte (colonne typeacte)");
+  if (!annee_en_chiffres(c[3])) return cite(c[3]) + S(" n'est pas une année de 4 chiffres (colonne annee)");
+  const QString numero = c[4].trimmed();
+  if (!chiffres(numero) || numero.toLongLong() < 1 || numero.toLongLong() > 2147483647LL)
+    return cite(c[4]) + S(" n'est pas un numéro d'acte entier supérieur à 0 (colonne numero)");
+  return {};
+}
+
+// Every act of the act file into actes, its key built; the acts added. A fault is told at the line where
+// its act begins.
 qint64 charge_actes(const QString& chemin, const std::vector<FieldDef>& colonnes, InsertionMassive& ins,
                     const Apres& apres, QString& reference) {
+  verifie_encodage(chemin);
   fichiers::FichierEntrant texte(chemin);
   verifie_lecture(texte, chemin);
   LecteurActesMere l(texte);
   qint64 n = 0;
   while (l.suivant()) {
     const auto& c = l.champs();
-    bool ok = false;
-    const qint64 numero = QStringView(c[4]).trimmed().toLongLong(&ok);
-    if (!ok || numero < 0 || numero > 2147483647LL)
-      throw Refus{en_ligne(chemin, l.ligne(4), S("numéro d'acte absent ou non numérique : ") + cite(c[4]))};
+    if (const QString r = refus_clef(c); !r.isEmpty()) throw Refus{en_ligne(chemin, l.debut(), r)};
     for (int i = 1; i <= 18; ++i) {
       try {
         lie(ins, i, colonnes[i], c[i]);
       } catch (const Refus& r) {
-        throw Refus{en_ligne(chemin, l.ligne(i), r.texte())};
+        throw Refus{en_ligne(chemin, l.debut(), r.texte())};
       }
     }
     try {
-      lie(ins, 0, colonnes[0], clef_importee(c[1], c[2], c[3], numero));
+      lie(ins, 0, colonnes[0], clef_importee(c[1], c[2], c[3], c[4].trimmed().toLongLong()));
     } catch (const Refus& r) {
-      throw Refus{en_ligne(chemin, l.ligne(1), S("clé de l'acte : ") + r.texte())};
+      throw Refus{en_ligne(chemin, l.debut(), S("clé de l'acte : ") + r.texte())};
     }
-    ajoute(ins, chemin, l.ligne(1));
+    ajoute(ins, chemin, l.debut());
     ++n;
     apres();
   }
@@ -300,6 +339,7 @@ QString champs_au_lieu_de(int n, int attendus) {
 // Field `champ` counted from 1 on its line.
 QString caractere_nul(int champ) { return QStringLiteral("caractère nul (code 0) dans le champ %1").arg(champ); }
 QString guillemet_isole(int champ) { return QStringLiteral("guillemet isolé dans le champ %1").arg(champ); }
+QString guillemet_ouvert(int champ) { return QStringLiteral("guillemet non fermé dans le champ %1").arg(champ); }
 
 bool blanc(char16_t u) { return u == u' ' || u == u'\t' || u == u'\r' || u == u'\n'; }
 
@@ -325,14 +365,14 @@ bool PlaceGuillemets::lit(char16_t u) {
 }
 
 LecteurTableMere::LecteurTableMere(fichiers::SourceTexte& source, int dernier)
-    : flux_(source), dernier_(dernier), champs_(dernier + 1), lignes_(dernier + 1, 1) {}
+    : flux_(source), dernier_(dernier), champs_(dernier + 1) {}
 
 LecteurTableMere::LecteurTableMere(const QString& texte, int dernier)
-    : flux_(texte), dernier_(dernier), champs_(dernier + 1), lignes_(dernier + 1, 1) {}
+    : flux_(texte), dernier_(dernier), champs_(dernier + 1) {}
 
-bool LecteurTableMere::fautif(const QString& pourquoi) {
+bool LecteurTableMere::fautif(const QString& pourquoi, int ligne) {
   faute_ = pourquoi;
-  ligne_faute_ = ligne_;
+  ligne_faute_ = ligne;
   return false;
 }
 
@@ -341,9 +381,8 @@ bool LecteurTableMere::trop_de_champs(int deja) {
   int n = deja;
   char16_t c;
   while (flux_.lit(c) && c != u'\n') n += c == u';';
-  ligne_ = ligne;
-  if (n == dernier_ + 1) return fautif(S("texte après le dernier champ de l'enregistrement"));
-  return fautif(champs_au_lieu_de(n, dernier_ + 1));
+  if (n == dernier_ + 1) return fautif(S("texte après le dernier champ de l'enregistrement"), ligne);
+  return fautif(champs_au_lieu_de(n, dernier_ + 1), ligne);
 }
 
 bool LecteurTableMere::suivant() {
@@ -351,18 +390,19 @@ bool LecteurTableMere::suivant() {
   for (int i = 0; i <= dernier_; ++i) champs_[i].resize(0);
   char16_t u;
   while (flux_.lit(u)) {
-    if (u == 0) return fautif(caractere_nul(col_ + 1));
+    if (u == 0) return fautif(caractere_nul(col_ + 1), ligne_);
     if (guillemet_) {
       // Inside the last value: its line breaks stay whole.
       if (u == u'\n') {
         ++ligne_;
         champs_[col_] += QChar(u);
       } else if (u == u';') {
-        // A ";" ends a field wherever it stands: the record has more fields than its table.
+        // A ";" ends a field wherever it stands: on the quote's own line, the record has more fields than
+        // its table; on a later one, the quote was never closed and the records after it were read into it.
+        if (ligne_ > ligne_guillemet_) return fautif(guillemet_ouvert(col_ + 1), ligne_guillemet_);
         return trop_de_champs(dernier_ + 2);
       } else if (u == u'"') {
         guillemet_ = false;
-        lignes_[col_] = ligne_;
         col_ = 0;
         guillemets_.debut();
         apres_ = true;
@@ -375,8 +415,8 @@ bool LecteurTableMere::suivant() {
     if (u == u'\n') {
       const bool commence = col_ > 0 || !champs_[0].trimmed().isEmpty();
       if (commence && !apres_) {
-        if (col_ < dernier_) return fautif(champs_au_lieu_de(col_ + 1, dernier_ + 1));
-        return fautif(S("le dernier champ n'est pas entre guillemets"));
+        if (col_ < dernier_) return fautif(champs_au_lieu_de(col_ + 1, dernier_ + 1), ligne_);
+        return fautif(S("le dernier champ n'est pas entre guillemets"), ligne_);
       }
       apres_ = false;
       ++ligne_;
@@ -391,138 +431,133 @@ bool LecteurTableMere::suivant() {
         // A last value ended by ";" leaves more fields on its line.
         return trop_de_champs(dernier_ + 2);
       }
-      if (u == u'"')
+      if (u == u'"') {
         guillemet_ = true;
-      else
+        ligne_guillemet_ = ligne_;
+      } else {
         champs_[col_] += QChar(u);
+      }
       continue;
     }
     if (u == u';') {
-      lignes_[col_] = ligne_;
+      if (col_ == 0) debut_ = ligne_;
       ++col_;
       guillemets_.debut();
     } else if (!guillemets_.lit(u)) {
-      return fautif(guillemet_isole(col_ + 1));
+      return fautif(guillemet_isole(col_ + 1), ligne_);
     } else if (u != u'\r' && u != u'"') {
       champs_[col_] += QChar(u);
     }
   }
-  if (guillemet_) return fautif(S("enregistrement inachevé à la fin du fichier"));
+  if (guillemet_) {
+    if (ligne_ > ligne_guillemet_) return fautif(guillemet_ouvert(col_ + 1), ligne_guillemet_);
+    return fautif(S("enregistrement inachevé à la fin du fichier"), ligne_);
+  }
   if (col_ > 0 || !champs_[0].trimmed().isEmpty()) {
-    if (col_ < dernier_) return fautif(champs_au_lieu_de(col_ + 1, dernier_ + 1));
-    return fautif(S("le dernier champ n'est pas entre guillemets"));
+    if (col_ < dernier_) return fautif(champs_au_lieu_de(col_ + 1, dernier_ + 1), ligne_);
+    return fautif(S("le dernier champ n'est pas entre guillemets"), ligne_);
   }
   return false;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 
-LecteurActesMere::LecteurActesMere(fichiers::SourceTexte& source) : flux_(source), champs_(19), lignes_(19, 1) {}
+LecteurActesMere::LecteurActesMere(fichiers::SourceTexte& source) : flux_(source), champs_(19) {}
 
-LecteurActesMere::LecteurActesMere(const QString& texte) : flux_(texte), champs_(19), lignes_(19, 1) {}
+LecteurActesMere::LecteurActesMere(const QString& texte) : flux_(texte), champs_(19) {}
 
-bool LecteurActesMere::fautif(const QString& pourquoi) {
+bool LecteurActesMere::fautif(const QString& pourquoi, int ligne) {
   faute_ = pourquoi;
-  ligne_faute_ = ligne_;
+  ligne_faute_ = ligne;
   return false;
 }
 
-bool LecteurActesMere::commence() const {
-  for (int i = 1; i <= std::min(col_, 17); ++i)
-    for (QChar c : champs_[i])
-      if (!blanc(c.unicode())) return true;
-  return false;
-}
-
-bool LecteurActesMere::apres_queue_sur_la_ligne() {
-  int n = 19;
-  bool texte = false, fin_de_ligne = false;
+bool LecteurActesMere::reste_blanc() {
   char16_t c;
-  while (flux_.lit(c)) {
-    if (c == u'\n') {
-      fin_de_ligne = true;
-      break;
-    }
-    n += c == u';';
-    texte = texte || !blanc(c);
-  }
-  if (n == 19 && !texte) {
-    // A ";" after the last actif, blanks only to the end of the file: the last act.
-    bool reste = false;
-    while (!reste && fin_de_ligne && flux_.lit(c)) reste = !blanc(c);
-    if (!reste) return true;
-  }
-  return fautif(champs_au_lieu_de(n, 18));
+  while (flux_.lit(c))
+    if (!blanc(c)) return false;
+  return true;
 }
 
 bool LecteurActesMere::suivant() {
   if (fini_ || !faute_.isEmpty()) return false;
+  // The buffers keep their room from act to act.
+  for (QString& c : champs_) c.resize(0);
+  queue_.resize(0);
+  col_ = 1;
   if (en_attente_) {
-    // The commune read in the previous act's tail begins this act; the buffers keep their room.
-    for (QString& c : champs_) c.resize(0);
+    // The commune read in the previous act's tail begins this act.
     champs_[1].append(suivante_);
-    lignes_[1] = lignes_[18];
+    debut_ = ligne_suivante_;
     col_ = 2;
     en_attente_ = false;
   }
   char16_t u;
   while (flux_.lit(u)) {
-    if (u == 0) return fautif(caractere_nul(col_ == 18 && saut_ ? 1 : col_));
-    // Notes and comment keep their line breaks; elsewhere a line break ends the act's line.
-    const bool garde = col_ == 14 || col_ == 15;
-    if (u == u'\n') {
-      if (col_ == 18) {
-        saut_ = true;
-        guillemets_.debut();
-      } else if (!garde && commence()) {
-        return fautif(champs_au_lieu_de(col_, 18));
-      }
-      ++ligne_;
-    }
+    if (u == u'\n') ++ligne_;
+    if (u == 0) return fautif(caractere_nul(col_ == 18 && !queue_.isEmpty() ? 1 : col_), ligne_);
+    // Notes and comment keep their line breaks; the other fields, the tail included, lose them.
+    if (u == u'"' || ((u == u'\r' || u == u'\n') && col_ != 14 && col_ != 15)) continue;
     if (u == u';') {
-      if (col_ < 18) {
-        lignes_[col_] = ligne_;
+      if (col_ == 18) return coupe_queue();
+      if (col_ == 1) {
+        if (champs_[1].isEmpty()) debut_ = ligne_;
         if (premier_) {
-          reference_ = champs_[col_];
+          reference_ = champs_[1];
           premier_ = false;
         }
-        ++col_;
-        guillemets_.debut();
-        continue;
       }
-      // The tail: this act's actif, then the next act's commune, on the next line.
-      if (!saut_ && !apres_queue_sur_la_ligne()) return false;
-      saut_ = false;
-      guillemets_.debut();
-      lignes_[18] = ligne_;
-      suivante_.resize(0);
-      if (champ_ == reference_) {
-        suivante_.append(champ_);
-      } else {
-        champs_[18].append(QStringView(champ_).left(1));
-        suivante_.append(QStringView(champ_).mid(1));
-      }
-      champ_.resize(0);
-      en_attente_ = true;
-      return true;
+      ++col_;
+    } else if (col_ < 18) {
+      if (col_ == 1 && champs_[1].isEmpty()) debut_ = ligne_;
+      champs_[col_] += QChar(u);
+    } else {
+      if (queue_.size() < 2) lignes_queue_[queue_.size()] = ligne_;
+      queue_ += QChar(u);
     }
-    if (!guillemets_.lit(u)) return fautif(guillemet_isole(col_ == 18 && saut_ ? 1 : col_));
-    if (u == u'"') continue;
-    if ((u == u'\r' || u == u'\n') && !garde) continue;
-    (col_ < 18 ? champs_[col_] : champ_) += QChar(u);
   }
   fini_ = true;
+  return fin_du_fichier();
+}
+
+bool LecteurActesMere::coupe_queue() {
+  const bool sans_actif = queue_ == reference_;
+  const QStringView suivante = sans_actif ? QStringView(queue_) : QStringView(queue_).mid(1);
+  if (!sans_actif && !queue_.isEmpty()) champs_[18].append(queue_.front());
+  const int ligne = suivante.isEmpty() ? ligne_ : lignes_queue_[sans_actif ? 0 : 1];
+  if (suivante != reference_) {
+    // A ";" after the last actif, with nothing after it, begins no act.
+    if (suivante.isEmpty() && reste_blanc()) {
+      fini_ = true;
+      return true;
+    }
+    // Another commune, or the fields of the act shifted by a ";" too many or too few.
+    return fautif(cite(queue_) + S(" n'est pas la commune ") + reference_ +
+                      S(" du fichier, seule ou après la marque actif de l'acte de la ligne") + Str(debut_) +
+                      S(" (colonne comacte)"),
+                  ligne);
+  }
+  suivante_.resize(0);
+  suivante_.append(suivante);
+  ligne_suivante_ = ligne;
+  en_attente_ = true;
+  return true;
+}
+
+bool LecteurActesMere::fin_du_fichier() {
   if (col_ == 18) {
-    // The last act's actif runs to the end of the file.
-    champs_[18] = champ_;
-    lignes_[18] = ligne_;
+    // The last act's actif runs to the end of the file; the blanks that end the file are none of it.
+    champs_[18] = queue_;
+    while (!champs_[18].isEmpty() && blanc(champs_[18].back().unicode())) champs_[18].chop(1);
+    // A tail that ends with the commune: the next act begun, and cut short.
+    const bool sans_actif = champs_[18] == reference_;
+    if (!reference_.isEmpty() && (sans_actif || QStringView(champs_[18]).mid(1) == reference_))
+      return fautif(S("acte inachevé à la fin du fichier"), lignes_queue_[sans_actif ? 0 : 1]);
     return true;
   }
-  // Nothing begun (an empty file, or a ";" after the last actif): no further act.
-  bool vide = champs_[col_].trimmed().isEmpty();
-  for (int i = 1; i < col_; ++i) vide = vide && champs_[i].isEmpty();
-  if (!vide) fautif(S("acte inachevé à la fin du fichier"));
-  return false;
+  // Nothing begun: an empty file, or only blanks in it.
+  if (col_ == 1 && champs_[1].trimmed().isEmpty()) return false;
+  return fautif(S("acte inachevé à la fin du fichier"), debut_);
 }
 
 QString clef_importee(const QString& comacte, const QString& typeacte, const QString& annee, qint64 numero) {

@@ -63,7 +63,7 @@ class PlaceGuillemets {
 // quote, keeps its line breaks (CR LF), and loses its quotes; the other fields lose CR and LF, and the
 // quotes around them. The quote state runs over the whole file. A record is written on a line of its
 // own (its quoted last value may hold line breaks): a line with another count of fields is a fault, as
-// is a stray quote or a NUL character.
+// is a stray quote, a quote left open or a NUL character, each told at its own line.
 class LecteurTableMere {
  public:
   LecteurTableMere(fichiers::SourceTexte& source, int dernier);
@@ -71,13 +71,13 @@ class LecteurTableMere {
   // Reads the next complete record; false at the end of the text, or at a fault.
   bool suivant();
   const std::vector<QString>& champs() const { return champs_; }
-  int ligne(int colonne) const { return lignes_[colonne]; }  // where that field ended (from 1)
+  int debut() const { return debut_; }  // the line where the record read begins (from 1)
   // Why the text stopped being read before its end (empty at the end), and on which line.
   const QString& faute() const { return faute_; }
   int ligne_faute() const { return ligne_faute_; }
 
  private:
-  bool fautif(const QString& pourquoi);
+  bool fautif(const QString& pourquoi, int ligne);
   // A line holding more fields than a record: the count, the rest of the line read.
   bool trop_de_champs(int deja);
   FluxMere flux_;
@@ -85,20 +85,23 @@ class LecteurTableMere {
   int dernier_;
   int col_ = 0;
   int ligne_ = 1;
+  int debut_ = 1;
   bool guillemet_ = false;
-  bool apres_ = false;  // a record ended on this line: only blanks may follow it
+  int ligne_guillemet_ = 0;  // where the quote of the last value opened
+  bool apres_ = false;       // a record ended on this line: only blanks may follow it
   QString faute_;
   int ligne_faute_ = 0;
   std::vector<QString> champs_;
-  std::vector<int> lignes_;
 };
 
-// The act file: 18 fields per act (columns 1 to 18 of actes), each ended by ";" except `actif`,
-// which is followed directly by the next act's `comacte` (the "tail"). The first field of the file
-// is the reference commune: a tail equal to it is an empty `actif` and the next `comacte`; any
-// other tail holds `actif` in its first character. `notes` and `comment` keep CR and LF. An act is
-// written on a line of its own (its notes and comment may hold line breaks): a line with another
-// count of fields is a fault, told at that line, as is a stray quote or a NUL character.
+// The act file: 18 fields per act (columns 1 to 18 of actes), each ended by ";" except `actif`, which is
+// followed directly by the next act's `comacte`: the text between the ";" after `releveurs` and the next
+// ";" is the act's tail. The first field of the file is the reference commune: a tail equal to it is an
+// empty `actif` then the next `comacte`; any other tail holds `actif` in its first character and the next
+// `comacte` in the rest. Acts run on or stand one a line alike: CR and LF belong to `notes` and `comment`
+// only, the double quote to no field. The last act's `actif` runs to the end of the file, blanks after it
+// dropped. A next `comacte` other than the reference, a NUL character or an act cut short by the end of
+// the file is a fault, told at the line where it stands.
 class LecteurActesMere {
  public:
   explicit LecteurActesMere(fichiers::SourceTexte& source);
@@ -107,30 +110,31 @@ class LecteurActesMere {
   bool suivant();
   // Columns 1 to 18 of actes (index 0 unused).
   const std::vector<QString>& champs() const { return champs_; }
-  int ligne(int colonne) const { return lignes_[colonne]; }
+  int debut() const { return debut_; }  // the line where the act read begins: its comacte (from 1)
   const QString& reference() const { return reference_; }
   const QString& faute() const { return faute_; }
   int ligne_faute() const { return ligne_faute_; }
 
  private:
-  bool fautif(const QString& pourquoi);
-  // True when the act being read holds a character other than a blank.
-  bool commence() const;
-  // A tail ended on the line of its actif: the fields of that line counted, or the end of the file.
-  bool apres_queue_sur_la_ligne();
+  bool fautif(const QString& pourquoi, int ligne);
+  // The tail read: this act's actif, and the next act's comacte kept for it.
+  bool coupe_queue();
+  bool fin_du_fichier();
+  // Nothing but blanks and line ends up to the end of the text.
+  bool reste_blanc();
   FluxMere flux_;
-  PlaceGuillemets guillemets_;
   int col_ = 1;
   int ligne_ = 1;
+  int debut_ = 1;
   bool premier_ = true;
   bool fini_ = false;
-  bool en_attente_ = false;  // suivante_ holds the commune of the act to come
-  bool saut_ = false;        // the tail being read holds a line break
-  QString champ_;            // the tail being read; fields 1 to 17 are read straight into champs_
+  bool en_attente_ = false;   // suivante_ holds the commune of the act to come
+  int ligne_suivante_ = 1;    // and the line where it begins
+  QString queue_;             // the tail being read; fields 1 to 17 are read straight into champs_
+  int lignes_queue_[2] = {};  // the lines of its first two characters
   QString reference_, suivante_, faute_;
   int ligne_faute_ = 0;
   std::vector<QString> champs_;
-  std::vector<int> lignes_;
 };
 
 // The key of an imported act from its commune, type, year and number: the number on four digits

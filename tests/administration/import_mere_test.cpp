@@ -9,6 +9,7 @@
 #include "administration/enregistrement.h"
 #include "administration/fmanip.h"
 #include "administration/import_mere.h"
+#include "commun/dossier_temp.h"
 #include "commun/ecrivains_etrangers.h"
 #include "commun/qstring_gtest.h"
 #include "commun/sans_droits.h"
@@ -69,6 +70,7 @@ class BancImport : public Banc {
   QString reel(const char* texte) {
     return QString::fromUtf8(texte)
         .replace(QStringLiteral("import\\"), dossier(QStringLiteral("import/")))
+        .replace(QStringLiteral("bdd\\releves.mdb"), dossier(QStringLiteral("bdd/releves.mdb")))
         .replace(QStringLiteral(" dossier import "),
                  QStringLiteral(" dossier ") + dossier(QStringLiteral("import")) + QStringLiteral(" "));
   }
@@ -100,6 +102,27 @@ const QByteArray kActes =
 const QByteArray kIndividus =
     "87085 B178000073;87085 B17800007;3;;D'AUBIGN\xc9;Jean;;;;M;;;;12;;;;;;;;;;;;;;\"deux\r\nlignes\"\r\n"
     "87085 B178000071;87085 B17800007;1;;D'AUBIGN\xc9;Pierre;;;;M;30;;;;;;;;;;;;;;;;;\"\"\r\n";
+
+// An act of 87085 as the mother base writes it: fields 1 to 17 (B, 1780 and `numero` unless given), each
+// followed by ";", then its actif and nothing after it.
+QByteArray acte(int numero, std::map<int, QByteArray> champs = {}, const QByteArray& actif = {}) {
+  champs.try_emplace(1, "87085");
+  champs.try_emplace(2, "B");
+  champs.try_emplace(3, "1780");
+  champs.try_emplace(4, QByteArray::number(numero));
+  QByteArray r;
+  for (int i = 1; i <= 17; ++i) r += champs[i] + ';';
+  return r + actif;
+}
+
+// The row that act makes in actes (every column, "<nul>" for a Null), its key built.
+QString rangee(int numero, std::map<int, QString> champs = {}) {
+  champs.try_emplace(7, QStringLiteral("0"));
+  QStringList r{QStringLiteral("87085 B1780") + QString::number(numero).rightJustified(4, u'0'),
+                QStringLiteral("87085"), QStringLiteral("B"), QStringLiteral("1780"), QString::number(numero)};
+  for (int i = 5; i <= 18; ++i) r << champs[i];
+  return (r << QStringLiteral("<nul>") << QStringLiteral("<nul>")).join(u'|');
+}
 
 // Makes the archive declare `taille` bytes once inflated for its entry `nom`, in its local header
 // and in its central directory alike.
@@ -147,7 +170,10 @@ TEST(LecteursMere, TableFormat) {
       // A ";" inside a quoted value, the last or another, is a field more.
       {"a;b;\"c\"\r\nd;e;\"f;g\"\r\n", {{"a", "b", "c"}}, "4 champs au lieu de 3", 2},
       {"\"a\";\"b;x\";\"c\"\r\n", {}, "4 champs au lieu de 3", 1},
-      {"a;b;\"c\r\nd;e;f\"\r\n", {}, "5 champs au lieu de 3", 2},
+      // A quote left open is told at its own line, not where the records it swallowed end.
+      {"a;b;\"c\r\nd;e;f\"\r\n", {}, "guillemet non fermé dans le champ 3", 1},
+      {"a;b;\"c\"\r\nd;e;\"f\r\ng;h;\"i\"\r\n", {{"a", "b", "c"}}, "guillemet non fermé dans le champ 3", 2},
+      {"a;b;\"c\"\r\nd;e;\"f\r\ng\r\n", {{"a", "b", "c"}}, "guillemet non fermé dans le champ 3", 2},
       {"a;b;\"c\"x\r\n", {{"a", "b", "c"}}, "texte après le dernier champ de l'enregistrement", 1},
       {"a;b;c\r\nd;e;\"f\"", {}, "le dernier champ n'est pas entre guillemets", 1},
       {"a;b;\"c\"\r\nd;e", {{"a", "b", "c"}}, "2 champs au lieu de 3", 2},
@@ -166,66 +192,42 @@ TEST(LecteursMere, TableFormat) {
   }
 }
 
-TEST(LecteursMere, ActFormatTails) {
-  // An empty actif followed by another commune gives that commune's first character to actif; a ";"
-  // after the last actif begins no act.
-  const QString t = QString::fromLatin1(
-      "87085;B;1780;1;;;;;;;;;;;;;;\r\n87085;B;1780;2;;;;;;;;;;;;;;\r\n87086;B;1780;3;;;;;;;;;;;;;;O;\r\n");
-  LecteurActesMere l(t);
-  QStringList comactes, actifs;
-  while (l.suivant()) {
-    comactes << l.champs()[1];
-    actifs << l.champs()[18];
-  }
-  EXPECT_EQ(comactes, QStringList({"87085", "87085", "7086"}));
-  EXPECT_EQ(actifs, QStringList({"", "8", "O"}));
-  EXPECT_TRUE(l.faute().isEmpty());
-  EXPECT_EQ(l.reference(), QStringLiteral("87085"));
-
-  const QString coupe = QString::fromLatin1("87085;B;1780;1;;;;;;;;;;;;;;\r\n87085;B;17");
-  LecteurActesMere c(coupe);
-  EXPECT_TRUE(c.suivant());
-  EXPECT_FALSE(c.suivant());
-  EXPECT_EQ(c.faute(), S("acte inachevé à la fin du fichier"));
-}
-
-// Six acts, one a line; the fourth written with a fault. Each fault is told at the fourth line, the three
-// acts before it read.
-TEST(LecteursMere, ActesFautifsASaLigne) {
-  const auto ligne = [](int n, const QByteArray& notaire, const QByteArray& fin = {}) {
-    return "87085;B;1780;" + QByteArray::number(n) + ";;;;;;;;;" + notaire + ";;;;;" + fin + "\r\n";
+// The act file read as the mother base writes it: acts one a line or run on, the tail of each split into its
+// actif and the next act's commune, line ends kept in notes and comment only.
+TEST(ImportMere, FichiersDActes) {
+  struct Cas {
+    const char* nom;
+    QByteArray fichier;
+    QStringList rangees;
   };
-  const auto fichier = [&](const QByteArray& quatrieme) {
-    QByteArray f;
-    for (int n = 1; n <= 6; ++n) f += n == 4 ? quatrieme : ligne(n, "X");
-    return QString::fromLatin1(f);
+  const Cas cas[] = {
+      {"un acte par ligne, marques vide, 1 et 0",
+       acte(1) + "\r\n" + acte(2, {}, "1") + "\r\n" + acte(3, {}, "0") + "\r\n" + acte(4) + "\r\n",
+       {rangee(1), rangee(2, {{18, "1"}}), rangee(3, {{18, "0"}}), rangee(4)}},
+      {"à la suite, sans fin de ligne",
+       acte(1) + acte(2, {}, "O") + acte(3, {{17, "87085 BN1780-1790"}}),
+       {rangee(1), rangee(2, {{18, "O"}}), rangee(3, {{17, "87085 BN1780-1790"}})}},
+      {"fins de ligne",
+       acte(1, {{11, "douze\r\nmai"}, {14, "Note \xe9t\xe9\r\nsuite"}, {15, "vu\r\n"}, {16, "p\r\n1"}}, "O") + "\r\n" +
+           acte(2, {{5, "12/05/1780"}}, "P") + "\r\n",
+       {rangee(1, {{11, "douzemai"}, {14, S("Note été\r\nsuite")}, {15, "vu\r\n"}, {16, "p1"}, {18, "O"}}),
+        rangee(2, {{5, "12/05/1780"}, {18, "P"}})}},
+      {"guillemets, blancs et lignes vides après le dernier acte",
+       acte(1, {{13, "\"Ma\xeetre X\""}, {12, "D\"UN"}}, "\"B\"") + "\r\n" + acte(2, {}, "O") + "  \r\n\r\n\t\r\n",
+       {rangee(1, {{12, "DUN"}, {13, S("Maître X")}, {18, "B"}}), rangee(2, {{18, "O"}})}},
+      {"un \";\" après le dernier actif", acte(1, {}, "B") + ";\r\n", {rangee(1, {{18, "B"}})}},
   };
-  const std::pair<QByteArray, const char*> cas[] = {
-      {"87085;B;1780;4;;;;;;;;;;;;\r\n", "16 champs au lieu de 18"},
-      {ligne(4, "X", "O;x;y"), "20 champs au lieu de 18"},
-      {ligne(4, "X", "O;"), "19 champs au lieu de 18"},
-      {ligne(4, "DU@PONT").replace('@', '\0'), "caractère nul (code 0) dans le champ 13"},
-      {ligne(4, "DU\"PONT"), "guillemet isolé dans le champ 13"},
-      {ligne(4, "\"DU\"PONT\""), "guillemet isolé dans le champ 13"},
-  };
-  for (const auto& [quatrieme, faute] : cas) {
-    LecteurActesMere l(fichier(quatrieme));
-    int lus = 0;
-    while (l.suivant()) ++lus;
-    EXPECT_EQ(lus, 3) << faute;
-    EXPECT_EQ(l.faute(), S(faute));
-    EXPECT_EQ(l.ligne_faute(), 4) << faute;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    BancImport t;
+    t.pose("actes.csv", c.fichier);
+    t.m.ouvre_base_releves();
+    revision::ProgressionMuette p;
+    const BilanImport r = importe_base_mere(t.m, p);
+    EXPECT_TRUE(r.faite()) << r.message.toStdString();
+    EXPECT_EQ(r.reference, QStringLiteral("87085"));
+    EXPECT_EQ(lignes_nul(*t.base(), QStringLiteral("SELECT * FROM actes ORDER BY clef")), c.rangees);
   }
-  // A quoted value loses its quotes; notes keep their line breaks whole.
-  LecteurActesMere l(fichier("87085;B;1780;4;;;;;;;;;\"DUPONT\";\"a\r\nb\";;;;\r\n"));
-  QStringList notaires, notes;
-  while (l.suivant()) {
-    notaires << l.champs()[13];
-    notes << l.champs()[14];
-  }
-  EXPECT_TRUE(l.faute().isEmpty()) << l.faute().toStdString();
-  EXPECT_EQ(notaires, QStringList({"X", "X", "X", "DUPONT", "X", "X"}));
-  EXPECT_EQ(notes[3], QStringLiteral("a\r\nb"));
 }
 
 TEST(LecteursMere, ClefImportee) {
@@ -340,31 +342,98 @@ TEST(ArchiveMere, PlaceManquante) {
   EXPECT_EQ(place_manquante(12'300'000, 1'250'000), S("(12.3 Mo nécessaires, 1.2 Mo libres)"));
 }
 
+// Every bad file is refused before any table changes, named with the line where its faulty act or person
+// begins and the field; every file of the program folder stays as it was, byte for byte.
 TEST(ImportMere, FichierFautifRienNeChange) {
   struct Cas {
     const char* fichier;
     QByteArray contenu;
     const char* attendu;
   };
+  const QByteArray deux = acte(1) + "\r\n";  // the act before a faulty one
+  const auto utf16 = [](const QByteArray& o, bool marque) {
+    QByteArray r = marque ? QByteArray("\xFF\xFE") : QByteArray();
+    for (const char c : o) r += QByteArray(1, c) + QByteArray(1, '\0');
+    return r;
+  };
   const Cas cas[] = {
+      // The commune after each act's actif is the file's.
+      {"actes.csv", deux + acte(2, {{1, "87086"}}),
+       "Fichier import\\actes.csv, ligne 2 : « 87086 » n'est pas la commune 87085 du fichier, seule ou après la "
+       "marque actif de l'acte de la ligne 1 (colonne comacte)"},
+      {"actes.csv", acte(1, {}, "O") + acte(2, {{1, "87086"}}),
+       "Fichier import\\actes.csv, ligne 1 : « O87086 » n'est pas la commune 87085 du fichier, seule ou après la "
+       "marque actif de l'acte de la ligne 1 (colonne comacte)"},
+      {"actes.csv", deux + acte(2, {{1, "8708"}}),
+       "Fichier import\\actes.csv, ligne 2 : « 8708 » n'est pas la commune 87085 du fichier, seule ou après la "
+       "marque actif de l'acte de la ligne 1 (colonne comacte)"},
+      // An act of a field too many, or too few, shifts the next act's commune.
+      {"actes.csv", deux + acte(2, {}, "O;X") + "\r\n" + acte(3),
+       "Fichier import\\actes.csv, ligne 2 : « O » n'est pas la commune 87085 du fichier, seule ou après la marque "
+       "actif de l'acte de la ligne 2 (colonne comacte)"},
+      {"actes.csv", deux + "87085;B;1780;2;;;;;;;;;;;;;\r\n" + acte(3),
+       "Fichier import\\actes.csv, ligne 3 : « B » n'est pas la commune 87085 du fichier, seule ou après la marque "
+       "actif de l'acte de la ligne 2 (colonne comacte)"},
+      // Values from which no key can be built.
+      {"actes.csv", deux + acte(2, {{3, "17AB"}}),
+       "Fichier import\\actes.csv, ligne 2 : « 17AB » n'est pas une année de 4 chiffres (colonne annee)"},
+      {"actes.csv", deux + acte(2, {{3, "178"}}),
+       "Fichier import\\actes.csv, ligne 2 : « 178 » n'est pas une année de 4 chiffres (colonne annee)"},
+      {"actes.csv", deux + acte(2, {{2, "Q"}}),
+       "Fichier import\\actes.csv, ligne 2 : « Q » n'est pas un type d'acte (colonne typeacte)"},
+      {"actes.csv", deux + acte(2, {{4, "0"}}),
+       "Fichier import\\actes.csv, ligne 2 : « 0 » n'est pas un numéro d'acte entier supérieur à 0 (colonne numero)"},
+      {"actes.csv", deux + acte(2, {{4, "abc"}}),
+       "Fichier import\\actes.csv, ligne 2 : « abc » n'est pas un numéro d'acte entier supérieur à 0 (colonne "
+       "numero)"},
+      {"actes.csv", deux + acte(2, {{4, ""}}),
+       "Fichier import\\actes.csv, ligne 2 : «  » n'est pas un numéro d'acte entier supérieur à 0 (colonne numero)"},
+      {"actes.csv", acte(1, {{1, "8708"}}),
+       "Fichier import\\actes.csv, ligne 1 : « 8708 » n'est pas un code de commune de 5 caractères (colonne "
+       "comacte)"},
+      {"actes.csv", "\r\n" + acte(1, {{1, ""}}),
+       "Fichier import\\actes.csv, ligne 2 : «  » n'est pas un code de commune de 5 caractères (colonne comacte)"},
+      // A fault of a field is told at the line where its act begins, even when its notes run on.
+      {"actes.csv", deux + acte(2, {{14, "a\r\nb"}, {17, QByteArray(18, 'x')}}),
+       "Fichier import\\actes.csv, ligne 2 : « xxxxxxxxxxxxxxxxxx » dépasse les 17 caractères de la colonne "
+       "releveurs"},
+      {"actes.csv", deux + acte(2, {{7, "un"}}),
+       "Fichier import\\actes.csv, ligne 2 : « un » n'est pas un nombre entier (colonne jev)"},
+      {"actes.csv", deux + acte(2, {}, "\r\n") + acte(1),
+       "Fichier import\\actes.csv, ligne 3 : Les modifications n'ont pas été effectuées car elles créeraient des "
+       "doublons dans l'index ou la clé primaire : la table actes de la base « bdd\\releves.mdb » a déjà une ligne "
+       "de même clef (index « PrimaryKey »).\nDétail : UNIQUE constraint failed: actes.clef"},
+      {"actes.csv", QByteArray(deux + acte(2, {{13, "DU@PONT"}})).replace('@', '\0'),
+       "Fichier import\\actes.csv, ligne 2 : caractère nul (code 0) dans le champ 13"},
+      // The end of the file inside an act, or after the next act's commune.
+      {"actes.csv", deux + "87085;B;17", "Fichier import\\actes.csv, ligne 2 : acte inachevé à la fin du fichier"},
+      {"actes.csv", acte(1, {}, "O") + "\r\n87085\r\n",
+       "Fichier import\\actes.csv, ligne 2 : acte inachevé à la fin du fichier"},
+      {"actes.csv", kActes + "87085;B;1783;1;;;;",
+       "Fichier import\\actes.csv, ligne 5 : acte inachevé à la fin du fichier"},
+      // Another encoding, with its mark or without.
+      {"actes.csv", utf16(kActes, true),
+       "Le fichier import\\actes.csv est encodé en UTF-16 : seuls les fichiers en windows-1252 ou en UTF-8 peuvent "
+       "être importés."},
+      {"individus.csv", utf16(kIndividus, false),
+       "Le fichier import\\individus.csv est encodé en UTF-16 : seuls les fichiers en windows-1252 ou en UTF-8 "
+       "peuvent être importés."},
+      // The persons' file.
       {"individus.csv", kIndividus + "87085 B178000075;87085 B17800007;x;;N;P;;;;M;;;;;;;;;;;;;;;;;;\"\"\r\n",
        "Fichier import\\individus.csv, ligne 4 : « x » n'est pas un nombre entier (colonne typindiv)"},
       // The same key twice: refused by the base after the act file was already replaced.
-      {"individus.csv", kIndividus + kIndividus, "Fichier import\\individus.csv, ligne 4 : "},
+      {"individus.csv", kIndividus + kIndividus,
+       "Fichier import\\individus.csv, ligne 4 : Les modifications n'ont pas été effectuées car elles créeraient des "
+       "doublons dans l'index ou la clé primaire : la table individus de la base « bdd\\releves.mdb » a déjà une ligne "
+       "de même ref (index « PrimaryKey »).\nDétail : UNIQUE constraint failed: individus.ref"},
       {"individus.csv", kIndividus + "87085 B178000075;87085 B17800007;5;;N;P;;;;M;;;;;;;;;;;;;;;;;;\"sans fin",
        "Fichier import\\individus.csv, ligne 4 : enregistrement inachevé à la fin du fichier"},
+      {"individus.csv",
+       kIndividus + "87085 B178000075;87085 B17800007;5;;N;P;;;;M;;;;;;;;;;;;;;;;;;\"sans fin\r\n" + kIndividus,
+       "Fichier import\\individus.csv, ligne 4 : guillemet non fermé dans le champ 28"},
       {"commune.csv", "87085;" + QByteArray(101, 'a') + ";\"87\"\r\n",
        "Fichier import\\commune.csv, ligne 1 : « aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa… » dépasse les 100 "
-       "caractères "
-       "de la colonne libelle"},
-      {"actes.csv", "87085;B;1780;abc;;;;;;;;;;;;;;\r\n",
-       "Fichier import\\actes.csv, ligne 1 : numéro d'acte absent ou non numérique : « abc »"},
-      {"actes.csv", kActes + "87085;B;1783;1;;;;",
-       "Fichier import\\actes.csv, ligne 5 : acte inachevé à la fin du fichier"},
-      // A line of fewer fields than an act, in the middle of the file: told at its own line.
-      {"actes.csv",
-       kActes.left(kActes.indexOf("87085;S;")) + "87085;S;1782;2;;;\r\n" + kActes.mid(kActes.indexOf("87085;S;")),
-       "Fichier import\\actes.csv, ligne 4 : 7 champs au lieu de 18"},
+       "caractères de la colonne libelle"},
       {"individus.csv",
        QByteArray(kIndividus + "87085 B178000075;87085 B17800007;5;;DU@PONT;P;;;;M;;;;;;;;;;;;;;;;;;\"\"\r\n")
            .replace('@', '\0'),
@@ -373,6 +442,7 @@ TEST(ImportMere, FichierFautifRienNeChange) {
        "Fichier import\\individus.csv, ligne 4 : 27 champs au lieu de 28"},
       // What an interrupted copy leaves: no record at all.
       {"actes.csv", "", "Le fichier import\\actes.csv ne contient aucun enregistrement."},
+      {"actes.csv", " \r\n\r\n", "Le fichier import\\actes.csv ne contient aucun enregistrement."},
       {"individus.csv", "", "Le fichier import\\individus.csv ne contient aucun enregistrement."},
       // An act file cut at a line end: the persons of the acts lost are refused.
       {"individus.csv", kIndividus + "87085 S178210001;87085 S17821000;1;;N;P;;;;M;;;;;;;;;;;;;;;;;;\"\"\r\n",
@@ -388,15 +458,15 @@ TEST(ImportMere, FichierFautifRienNeChange) {
     t.pose(c.fichier, c.contenu);
     auto b = t.base();
     const QStringList avant = tout(*b);
-    const QStringList fichiers = t.dossier_import();
     t.m.ouvre_base_releves();
+    const auto fichiers = instantane(t.dossier.chemin());
     revision::ProgressionMuette p;
     const BilanImport r = importe_base_mere(t.m, p);
-    EXPECT_TRUE(r.message.startsWith(t.reel(c.attendu))) << r.message.toStdString();
+    EXPECT_EQ(r.message.toStdString(), t.reel(c.attendu).toStdString());
     EXPECT_TRUE(message_import(r).startsWith(S("Import refusé : aucune table n'a été modifiée.\r\n")));
     EXPECT_TRUE(r.recus.empty());
     EXPECT_EQ(tout(*b), avant);
-    EXPECT_EQ(t.dossier_import(), fichiers);
+    EXPECT_TRUE(instantane(t.dossier.chemin()) == fichiers);
   }
 }
 
@@ -405,7 +475,8 @@ TEST(ImportMere, FichierFautifRienNeChange) {
 TEST(ImportMere, RefusParLaFenetreAvantLaQuestion) {
   const std::pair<QByteArray, const char*> cas[] = {
       {kIndividus + kIndividus, "Fichier import\\individus.csv, ligne 4 : "},
-      {kIndividus, "Fichier import\\actes.csv, ligne 3 : numéro d'acte absent ou non numérique : « xx »"},
+      {kIndividus,
+       "Fichier import\\actes.csv, ligne 3 : « xx » n'est pas un numéro d'acte entier supérieur à 0 (colonne numero)"},
   };
   for (const auto& [individus, refus] : cas) {
     SCOPED_TRACE(refus);
@@ -695,7 +766,7 @@ TEST(ImportMere, QuestionNommeOuSontLesActes) {
 
 // An act the act file brings in another version loses the changes made in the local base: the question names
 // it with the acts the file lacks; one it brings as it is, an empty text for a Null, loses nothing. "Oui" notes
-// the keys.
+// the keys. The acts of the file run on, as the mother base may write them.
 TEST(ImportMere, ModificationsLocalesRemplaceesNommees) {
   BancImport t;
   {
@@ -705,7 +776,7 @@ TEST(ImportMere, ModificationsLocalesRemplaceesNommees) {
     ajoute_acte(*b, QStringLiteral("19001 B17000002"));
     ajoute_acte(*b, QStringLiteral("19001 B17000003"));
   }
-  t.pose("actes.csv", "19001;B;1700;1;12/05/1780;;;;;;;;;;;;;\r\n19001;B;1700;2;12/05/1780;;;;;;;;;;;;;\r\n");
+  t.pose("actes.csv", "19001;B;1700;1;12/05/1780;;;;;;;;;;;;;19001;B;1700;2;12/05/1780;;;;;;;;;;;;;");
   Fmanip& f = t.fenetre();
   t.dialogues.attend_message(
       S("Attention : 1 acte de la commune Affieux (19001) n'existe que dans la base en cours, et 1 acte de la commune "
