@@ -80,8 +80,8 @@ void imprime_entetes_colonnes(Contexte& x) {
   x.p.endLine();
 }
 
-// A text cut to the size of its column in transindividus, so that a long name never stops the run;
-// cut between whole characters, as the act lines are.
+// A text cut to the size of its column in transindividus, so that no name stops the run: between
+// whole characters, as the act lines are, or inside a character longer than the column by itself.
 class Tailles {
  public:
   explicit Tailles(Database& base) {
@@ -92,7 +92,7 @@ class Tailles {
     if (v.isNull()) return v;
     const int t = tailles_.value(colonne.toLower(), 0);
     const QString s = v.toString();
-    return t > 0 && s.size() > t ? Value(libelle::gauche_entiere(s, t)) : v;
+    return t > 0 && s.size() > t ? Value(libelle::gauche_bornee(s, t)) : v;
   }
 
  private:

@@ -187,7 +187,8 @@ Issue TiragePublication::lance(const Choix& choix) {
   e.ligne_impression = 1;
   e.marge_impression = 2;
   p.documentTitle = titre_document(choix);
-  p.documentHeading = e.titre_edition;  // the file's Title: the title of its pages
+  // The file's Title: the title of its pages, as they print it (a line break as a blank).
+  p.documentHeading = libelle::sur_une_ligne(e.titre_edition);
 
   auto vide_brouillons = [&] { demarrage::vide_tables_travail(*m_.base_en_cours); };
 

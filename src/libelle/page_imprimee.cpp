@@ -31,6 +31,15 @@ QString gauche_entiere(const QString& s, int n) {
   return s.left(caracteres.position());
 }
 
+QString gauche_bornee(const QString& s, int n) {
+  QString r = gauche_entiere(s, n);
+  if (r.size() <= n) return r;
+  // Never half of a surrogate pair.
+  r.truncate(std::max(n, 0));
+  if (!r.isEmpty() && r.back().isHighSurrogate()) r.chop(1);
+  return r;
+}
+
 QString gauche_mesuree(Printer& imprimante, const QString& s, double largeur) {
   largeur += 0.5;  // half a twip: the sums of widths are not exact
   if (imprimante.textWidth(s) <= largeur) return s;

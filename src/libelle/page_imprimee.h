@@ -32,6 +32,9 @@ QString sur_une_ligne(const QString& texte);
 // The first `n` UTF-16 units of `s`, fewer when the n-th splits a character (an emoji, a letter and
 // its marks); one character at least.
 QString gauche_entiere(const QString& s, int n);
+// The same within `n` units whatever `s` holds: a character longer than that by itself (a letter
+// under tens of marks) is cut inside, its base letter kept with the marks that fit.
+QString gauche_bornee(const QString& s, int n);
 // The longest start of `s` made of whole characters that the printer's current font draws within
 // `largeur` twips; empty when not even its first character does.
 QString gauche_mesuree(Printer& imprimante, const QString& s, double largeur);

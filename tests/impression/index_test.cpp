@@ -97,9 +97,11 @@ TEST(Index, LignesDesConjoints) {
 
 // A spouse's name longer than the scratch column that receives it (50 characters) is cut to the
 // column, not a failed run, and between whole characters: a letter keeps its marks, an emoji is
-// whole or left out.
+// whole or left out. A character longer than the column by itself (a letter under 60 marks) is cut
+// inside: its letter stays, with the marks that fit, and never half of a surrogate pair.
 TEST(Index, NomPlusLongQueSaColonne) {
   const QString a49(49, QLatin1Char('A'));
+  auto aigus = [](int n) { return QString(QChar(0x0301)).repeated(n); };
   const struct {
     QString nom, coupe;
   } cas[] = {
@@ -108,6 +110,9 @@ TEST(Index, NomPlusLongQueSaColonne) {
       {a49 + QStringLiteral("e\u0301"), a49},
       {a49.left(48) + QStringLiteral("e\u0301x"), a49.left(48) + QStringLiteral("e\u0301")},
       {a49 + QStringLiteral("B"), a49 + QStringLiteral("B")},
+      {QStringLiteral("e") + aigus(60), QStringLiteral("e") + aigus(49)},
+      {QStringLiteral("\U0001D400") + aigus(60), QStringLiteral("\U0001D400") + aigus(48)},
+      {QStringLiteral("e") + aigus(48) + QStringLiteral("\U0001D165"), QStringLiteral("e") + aigus(48)},
   };
   for (const auto& c : cas) {
     BancImpression b;
