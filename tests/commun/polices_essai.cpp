@@ -50,6 +50,29 @@ JeuDePolices polices_bitmap(const QString& dossier) {
   return {QStringLiteral("bitmap seule"), {dossier}};
 }
 
+JeuDePolices polices_droid() { return {QStringLiteral("Droid Sans Fallback seule"), {kDroid}}; }
+
+namespace {
+
+JeuDePolices copies(const QString& nom, const QString& dossier, const QString& source, const QStringList& fichiers) {
+  QDir().mkpath(dossier);
+  for (const QString& f : fichiers) QFile::copy(source + QLatin1Char('/') + f, dossier + QLatin1Char('/') + f);
+  return {nom, {dossier}};
+}
+
+}  // namespace
+
+JeuDePolices polices_symboles_opentype(const QString& dossier) {
+  return copies(QStringLiteral("symboles OpenType seuls"), dossier, polices_urw().dossiers[0],
+                {QStringLiteral("D050000L.otf"), QStringLiteral("StandardSymbolsPS.otf")});
+}
+
+JeuDePolices polices_symboles_type1(const QString& dossier) {
+  return copies(QStringLiteral("symboles Type 1 seuls"), dossier, polices_urw().dossiers[1],
+                {QStringLiteral("D050000L.t1"), QStringLiteral("D050000L.afm"), QStringLiteral("StandardSymbolsPS.t1"),
+                 QStringLiteral("StandardSymbolsPS.afm")});
+}
+
 Enfant lance_sous_polices(const QString& test, const JeuDePolices& jeu, const QString& dossier,
                           const QStringList& environnement) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

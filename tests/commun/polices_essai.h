@@ -25,6 +25,12 @@ JeuDePolices polices_sans_latin();
 JeuDePolices polices_urw_sans_latin();
 // A folder holding one bitmap face without outlines (BDF, written there), and nothing else.
 JeuDePolices polices_bitmap(const QString& dossier);
+// Droid Sans Fallback alone: outlines, but no Latin letter.
+JeuDePolices polices_droid();
+// URW's symbol faces alone (Dingbats, Standard Symbols), copied into `dossier`: their OpenType copies,
+// whose Unicode map gives the codes of letters to pictures, or their Type 1 copies.
+JeuDePolices polices_symboles_opentype(const QString& dossier);
+JeuDePolices polices_symboles_type1(const QString& dossier);
 
 struct Enfant {
   int code = -1;   // the child's exit code; -1 when it did not end normally

@@ -1,11 +1,15 @@
 // The sweep over pages: every printed document (a publication's acts, index and statistics, the
-// lists, the coherence report) of a base of hostile names, under four font set-ups (the installed
-// fonts, DejaVu alone, URW alone, URW with a face without Latin letters), written by the built-in
-// PDF printer and read back with poppler: no two words of a page on one another, none off the page,
-// every stored name read back as stored, the body drawn by the face expected and no symbol face.
-// It lists what it reached, and it catches faults planted in the pages on purpose.
+// lists, the coherence report) of a base of hostile names, under the font set-ups a society's
+// machines meet (the installed fonts, DejaVu alone, URW alone, URW with a face without Latin
+// letters), written by the built-in PDF printer and read back with poppler: no two words of a page
+// on one another, none off the page, every stored name read back as stored, the body drawn by the
+// face expected and no symbol face, the file's Title the title printed. Under the set-ups where no
+// face draws Latin letters (Droid Sans Fallback alone, symbol faces alone) every document is refused
+// at once, saying why, before any file is asked for. It lists what it reached, and it catches faults
+// planted in the pages on purpose.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QProcess>
@@ -185,7 +189,16 @@ Bilan examine(const QString& fichier, const QStringList& noms, const QString& ti
   return b;
 }
 
-const QString kTitre = QStringLiteral("Aixe : Unions 1780-1790");
+// A title typed on two lines: printed on one, and so in the file's Title.
+const QString kTitre = QStringLiteral("Aixe :\r\nUnions 1780-1790");
+const QString kTitreImprime = QStringLiteral("Aixe : Unions 1780-1790");
+
+// The Title in the file's properties, as pdfinfo reads it.
+QString titre_du_fichier(const QString& fichier) {
+  for (const QString& l : QString::fromUtf8(lance(QStringLiteral("pdfinfo"), {fichier})).split(QLatin1Char('\n')))
+    if (l.startsWith(QStringLiteral("Title:"))) return l.mid(6).trimmed();
+  return QString();
+}
 
 // The hostile base: for each name, a marriage (the spouses, a witness with a comment on two lines,
 // the groom's parents), a baptism and a burial (its witness on the line of "En présence de :");
@@ -250,23 +263,31 @@ class Piegee : public RelaisImprimante {
   bool dernier_ecrit_ = false, dessus_ = false;
 };
 
-// Each set-up and the face that draws the body (Times New Roman) under it.
-TEST(BalayagePages, TousLesDocumentsSousQuatreJeuxDePolices) {
+// Each set-up and the face that draws the body (Times New Roman) under it, or why it has none.
+TEST(BalayagePages, TousLesDocumentsSousChaqueJeuDePolices) {
   DossierTemporaire dossier;
-  const std::pair<JeuDePolices, QString> jeux[] = {
-      {polices_installees(), QStringLiteral("LiberationSerif")},
-      {polices_dejavu(), QStringLiteral("DejaVuSerif")},
-      {polices_urw(), QStringLiteral("NimbusRoman")},
-      {polices_urw_sans_latin(), QStringLiteral("NimbusRoman")},
+  const QString symboles = QStringLiteral("les seules polices installées sont des polices de symboles");
+  const struct {
+    JeuDePolices jeu;
+    QString corps, refus;
+  } jeux[] = {
+      {polices_installees(), QStringLiteral("LiberationSerif"), {}},
+      {polices_dejavu(), QStringLiteral("DejaVuSerif"), {}},
+      {polices_urw(), QStringLiteral("NimbusRoman"), {}},
+      {polices_urw_sans_latin(), QStringLiteral("NimbusRoman"), {}},
+      {polices_droid(), {}, QStringLiteral("aucune police installée ne dessine les lettres latines et les chiffres")},
+      {polices_symboles_opentype(dossier(QStringLiteral("symboles-otf"))), {}, symboles},
+      {polices_symboles_type1(dossier(QStringLiteral("symboles-t1"))), {}, symboles},
   };
-  for (const auto& [jeu, corps] : jeux) {
+  for (const auto& [jeu, corps, refus] : jeux) {
     SCOPED_TRACE(qPrintable(jeu.nom));
-    const Enfant e = lance_sous_polices(QStringLiteral("BalayagePages.DISABLED_UnJeuDePolices"), jeu, dossier(jeu.nom),
-                                        {QStringLiteral("LORVANE_ESSAI_CORPS=") + corps});
+    const Enfant e = lance_sous_polices(
+        QStringLiteral("BalayagePages.DISABLED_UnJeuDePolices"), jeu, dossier(jeu.nom),
+        {QStringLiteral("LORVANE_ESSAI_CORPS=") + corps, QStringLiteral("LORVANE_ESSAI_REFUS=") + refus});
     // What the child reached, one line a document.
     QStringList atteints;
     for (const QString& l : e.sortie.split(QLatin1Char('\n')))
-      if (l.startsWith(QStringLiteral("ATTEINT "))) atteints << l;
+      if (l.startsWith(QStringLiteral("ATTEINT ")) || l.startsWith(QStringLiteral("REFUSÉ "))) atteints << l;
     std::printf("%s\n%s\n", qPrintable(QStringLiteral("Jeu de polices : ") + jeu.nom),
                 qPrintable(atteints.join(QLatin1Char('\n'))));
     EXPECT_EQ(atteints.size(), 7) << qPrintable(e.sortie);
@@ -282,9 +303,16 @@ TEST(BalayagePages, DISABLED_UnJeuDePolices) {
   ecrit_base(b, noms);
   QString fichier;
   bool piege = false;
+  int demandes = 0;
+  QStringList messages;
   auto installe = [&] {
     b.imprimantes.add(impression::kImprimantePdf, [&]() -> std::unique_ptr<PrinterBackend> {
-      auto pdf = makePdfBackend([&](const QString&) { return std::optional<QString>(fichier); }, {});
+      auto pdf = makePdfBackend(
+          [&](const QString&) {
+            ++demandes;
+            return std::optional<QString>(fichier);
+          },
+          [&](const QString& m) { messages << m; });
       if (piege) return std::make_unique<Piegee>(std::move(pdf));
       return pdf;
     });
@@ -304,6 +332,35 @@ TEST(BalayagePages, DISABLED_UnJeuDePolices) {
       {"statistiques des unions", impression::kUnions, Option::Stats},
   };
   const QString racine = b.dossier(QStringLiteral("export/"));
+  auto choix = [](const QString& categorie, Option option = Option::Totale) {
+    impression::Choix c =
+        BancImpression::choix(categorie, QStringLiteral("12/05/1780"), QStringLiteral("04/07/1782"), option);
+    c.titre = kTitre;
+    return c;
+  };
+  // No face draws the body: each document is refused before its file is asked for, saying why, and
+  // nothing is written.
+  const QString refus = qEnvironmentVariable("LORVANE_ESSAI_REFUS");
+  if (!refus.isEmpty()) {
+    const QString debut = QStringLiteral("Aucune police de caractères ne peut imprimer le texte : ") + refus;
+    for (const auto& d : documents) {
+      messages.clear();
+      fichier = racine + QStringLiteral("refuse.pdf");
+      EXPECT_EQ(b.imprime(choix(d.categorie, d.option)), impression::Issue::Echec) << d.nom;
+      EXPECT_EQ(messages.size(), 1) << d.nom;
+      EXPECT_TRUE(messages.value(0).startsWith(debut)) << d.nom << " " << qPrintable(messages.value(0));
+      std::printf("REFUSÉ %s : %s\n", d.nom, qPrintable(messages.value(0)));
+    }
+    messages.clear();
+    Printer p(QStringLiteral("PDFCreator"),
+              makePdfBackend(racine + QStringLiteral("coherence.pdf"), [&](const QString& m) { messages << m; }));
+    EXPECT_FALSE(p.startDoc());
+    EXPECT_TRUE(messages.value(0).startsWith(debut)) << qPrintable(messages.value(0));
+    std::printf("REFUSÉ rapport de cohérence : %s\n", qPrintable(messages.value(0)));
+    EXPECT_EQ(demandes, 0);
+    EXPECT_EQ(QDir(racine).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    return;
+  }
   // The body is drawn by the face expected, never by a symbol face, whatever the text reads back as.
   const QString corps = qEnvironmentVariable("LORVANE_ESSAI_CORPS");
   ASSERT_FALSE(corps.isEmpty());
@@ -324,13 +381,12 @@ TEST(BalayagePages, DISABLED_UnJeuDePolices) {
   int rang = 0;
   for (const auto& d : documents) {
     fichier = racine + QStringLiteral("document%1.pdf").arg(++rang);
-    ASSERT_EQ(b.imprime(BancImpression::choix(d.categorie, QStringLiteral("12/05/1780"), QStringLiteral("04/07/1782"),
-                                              d.option)),
-              impression::Issue::Imprime)
-        << d.nom;
+    ASSERT_EQ(b.imprime(choix(d.categorie, d.option)), impression::Issue::Imprime)
+        << d.nom << " " << qPrintable(messages.join('\n'));
     // The lists of names: the index and the statistics show names cut to their column.
     const bool actes = d.option != Option::Alpha && d.option != Option::Stats;
-    rend_compte(d.nom, examine(fichier, actes ? noms : QStringList(), kTitre), fichier);
+    rend_compte(d.nom, examine(fichier, actes ? noms : QStringList(), kTitreImprime), fichier);
+    EXPECT_EQ(titre_du_fichier(fichier), kTitreImprime) << d.nom;
   }
   // The coherence report on paper: the person of no act, named whole on lines that fit the page.
   fichier = racine + QStringLiteral("coherence.pdf");
@@ -347,10 +403,8 @@ TEST(BalayagePages, DISABLED_UnJeuDePolices) {
   piege = true;
   installe();
   fichier = racine + QStringLiteral("piegee.pdf");
-  ASSERT_EQ(
-      b.imprime(BancImpression::choix(impression::kUnions, QStringLiteral("12/05/1780"), QStringLiteral("04/07/1782"))),
-      impression::Issue::Imprime);
-  const Bilan piegee = examine(fichier, noms, kTitre);
+  ASSERT_EQ(b.imprime(choix(impression::kUnions)), impression::Issue::Imprime);
+  const Bilan piegee = examine(fichier, noms, kTitreImprime);
   EXPECT_FALSE(piegee.chevauchements.isEmpty());
   EXPECT_FALSE(piegee.hors_page.isEmpty());
   EXPECT_EQ(piegee.noms_perdus, QStringList{QStringLiteral("Youssef")});

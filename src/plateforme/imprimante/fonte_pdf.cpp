@@ -1,7 +1,6 @@
 #include "plateforme/imprimante/fonte_pdf.h"
 
 #include <QCryptographicHash>
-#include <QFontDatabase>
 #include <QPainterPath>
 #include <QtEndian>
 #include <algorithm>
@@ -225,17 +224,60 @@ bool FontePdf::dessinable(const QRawFont& face) {
   return g.size() == 2 && g[0] != 0 && g[1] != 0 && g[0] != g[1] && !face.pathForGlyph(g[0]).isEmpty();
 }
 
-bool FontePdf::symboles(const QRawFont& face) {
-  // A symbol face maps the codes of letters to its pictures: its glyphs alone do not tell.
-  return dessinable(face) && QFontDatabase::writingSystems(face.familyName()).contains(QFontDatabase::Symbol);
+namespace {
+
+// A character map subtable of the symbol encoding (Microsoft's 3, 0): the face maps the codes of
+// letters to pictures of its own.
+bool carte_de_symboles(const QByteArray& cmap) {
+  const int n = u16(cmap, 2);
+  for (int i = 0; i < n; ++i)
+    if (u16(cmap, 4 + 8 * i) == 3 && u16(cmap, 6 + 8 * i) == 0) return true;
+  return false;
 }
 
-bool FontePdf::lettres(const QRawFont& face) {
-  if (!dessinable(face) || symboles(face)) return false;
-  QList<quint32> g = face.glyphIndexesForString(QStringLiteral("AaBe"));
-  if (g.size() != 4 || face.pathForGlyph(g[0]).isEmpty()) return false;
-  std::sort(g.begin(), g.end());
-  return g[0] != 0 && std::adjacent_find(g.begin(), g.end()) == g.end();
+}  // namespace
+
+FontePdf::Sorte FontePdf::sorte(const QRawFont& face) {
+  if (!face.isValid()) return Sorte::Aucune;
+  if (!dessinable(face)) {
+    // Qt's boxes, with which it draws when it has no face (the families it lists with no font
+    // installed reach them), give every character one glyph; a bitmap face has glyphs of its own.
+    const QList<quint32> g = face.glyphIndexesForString(QStringLiteral("AB"));
+    const bool boites = face.fontTable("head").isEmpty() && (g.size() != 2 || g[0] == g[1]);
+    return boites ? Sorte::Aucune : Sorte::Bitmap;
+  }
+  if (carte_de_symboles(face.fontTable("cmap"))) return Sorte::Symboles;
+  static const QString lettres = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+  const QList<quint32> g = face.glyphIndexesForString(lettres);
+  if (g.size() != lettres.size()) return Sorte::SansLatin;
+  std::vector<QRectF> boites;
+  boites.reserve(static_cast<size_t>(g.size()));
+  for (quint32 i : g) {
+    const QPainterPath chemin = face.pathForGlyph(i);
+    if (i == 0 || chemin.isEmpty()) return Sorte::SansLatin;
+    boites.push_back(chemin.boundingRect());
+  }
+  // Each letter its own glyph, and shaped as a letter: the lower case lower than the capitals, the
+  // ascenders above it, the descenders below the baseline (y down). A symbol face whose Unicode map
+  // gives its pictures the codes of the letters (the OpenType copies of Dingbats and Standard Symbols)
+  // fails this.
+  QList<quint32> tries = g;
+  std::sort(tries.begin(), tries.end());
+  if (std::adjacent_find(tries.begin(), tries.end()) != tries.end()) return Sorte::Symboles;
+  auto boite = [&](QChar c) { return boites[static_cast<size_t>(lettres.indexOf(c))]; };
+  const double capitales = -boite(QLatin1Char('H')).top();
+  double minuscules = 0;
+  for (QChar c : QStringLiteral("acemnorsuvwxz")) minuscules = std::max(minuscules, -boite(c).top());
+  bool forme = capitales > 0 && minuscules < 0.85 * capitales;
+  for (QChar c : QStringLiteral("bdhkl")) forme = forme && -boite(c).top() > 1.1 * minuscules;
+  for (QChar c : QStringLiteral("gpqy")) forme = forme && boite(c).bottom() > 0.1 * capitales;
+  return forme ? Sorte::Texte : Sorte::Symboles;
+}
+
+QByteArray FontePdf::etiquette(int numero) {
+  QByteArray e(6, 'A');
+  for (int i = 5, n = numero; i >= 0; --i, n /= 26) e[i] = static_cast<char>('A' + n % 26);
+  return e;
 }
 
 qint32 FontePdf::cherche(QChar c) {

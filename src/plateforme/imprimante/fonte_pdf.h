@@ -18,11 +18,23 @@ class FontePdf {
   // The face has outlines to draw with: not the boxes Qt measures with when no face has a character
   // (or no font is installed), not a bitmap face. It may lack Latin letters.
   static bool dessinable(const QRawFont& face);
-  // A face for body text: it has outlines, draws Latin letters, and is not a symbol face (whose
-  // letters' codes draw pictures).
-  static bool lettres(const QRawFont& face);
-  // A symbol face: its family is of the symbol writing system (Dingbats, Standard Symbols).
-  static bool symboles(const QRawFont& face);
+  // What a face can serve, judged from its own character map and outlines, never from the writing
+  // systems the font database labels its family with (which differ between copies of one face).
+  enum class Sorte {
+    Aucune,     // no face at all: the boxes Qt draws with when it has none
+    Bitmap,     // a face without outlines
+    Symboles,   // a symbol character map, or the codes of the letters drawing pictures
+    SansLatin,  // outlines, but some Latin letter or digit has no glyph
+    Texte,      // draws the Latin letters and the digits: it may serve the body
+  };
+  static Sorte sorte(const QRawFont& face);
+  // A face for body text.
+  static bool lettres(const QRawFont& face) { return sorte(face) == Sorte::Texte; }
+  // A face with outlines that is no symbol face, whatever letters it lacks: a font asked by name may
+  // be drawn by it, the letters it lacks coming from the faces Qt falls back on.
+  static bool dessine_du_texte(const QRawFont& face) { return sorte(face) >= Sorte::SansLatin; }
+  // The tag before the name of the `numero`-th font of a document: six capitals, its own.
+  static QByteArray etiquette(int numero);
 
   // The face's glyphs have outlines to embed (a bitmap or colour bitmap face has none).
   bool contours() const { return contours_; }

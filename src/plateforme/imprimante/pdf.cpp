@@ -140,14 +140,12 @@ QString cible_refusee(const QString& chemin) {
   return QString();
 }
 
-// The face that serves a font draws with outlines and is no symbol face: with no font installed Qt
-// measures with boxes of its own, and a bitmap face has no outlines to embed. The family served
-// is such a face whenever one is installed.
-bool face_utilisable(const QRawFont& face) { return FontePdf::dessinable(face) && !FontePdf::symboles(face); }
+// The body's face draws the Latin letters and the digits: the family served is such a face
+// whenever one is installed.
 bool police_utilisable() {
   QFont q(policeQt(PrinterFont()));
   q.setPixelSize(1000);
-  return face_utilisable(QRawFont::fromFont(q));
+  return FontePdf::lettres(QRawFont::fromFont(q));
 }
 
 // Objects 1 to 3: the catalogue, the page tree, the resources every page shares.
@@ -162,6 +160,8 @@ struct PdfBackend::Document {
   std::vector<int> pages;         // page objects
   QByteArray page;                // the content of the page being drawn
   bool en_texte = false;
+  // The page's characters drawn by a face, and those no face drew (an empty box instead).
+  qint64 dessines = 0, manquants = 0;
   bool dans_texte_a_part = false;  // inside marked content that says what its glyphs read as
   const FontePdf* fonte_posee = nullptr;
   double taille_posee = -1;
@@ -298,7 +298,7 @@ FontePdf& PdfBackend::fonte(const Police& p) {
     const QRawFont face = QRawFont::fromFont(taille);
     // A font name served by no face with outlines: the document stops rather than print blanks.
     // A face that lacks letters is used: they come from the faces Qt falls back on.
-    if (!face_utilisable(face)) throw std::runtime_error(noUsableFontMessage().toStdString());
+    if (!FontePdf::dessine_du_texte(face)) throw std::runtime_error(noUsableFontMessage().toStdString());
     f = &fonte(face);
   }
   derniere_police_ = &p;
@@ -359,7 +359,10 @@ PdfBackend::Synthese PdfBackend::synthese(const Police& p, const FontePdf& f) co
 void PdfBackend::glyphes(const Police& p, FontePdf& f, double x, double y, const QString& s, qsizetype debut,
                          qsizetype fin) {
   QByteArray codes;
-  for (qsizetype i = debut; i < fin; ++i) hex16(codes, static_cast<quint16>(f.direct(s.at(i))));
+  for (qsizetype i = debut; i < fin; ++i) {
+    hex16(codes, static_cast<quint16>(f.direct(s.at(i))));
+    doc_->dessines += !s.at(i).isSpace();
+  }
   trace(f, p.font.pointSizeF(), synthese(p, f), x, y, codes);
 }
 
@@ -506,10 +509,18 @@ void PdfBackend::compose(const Police& p, FontePdf& f, double x, double y, const
   // from left to right, as readers expect to find a line's characters: each sets its own font.
   std::vector<std::pair<double, QByteArray>> vus_de_gauche;
   pose(f, p.font.pointSizeF());
+  // A character the face draws alone, given its own advance by the layout: a blank inside a run of
+  // what no face has takes the room of a box, and is drawn where the layout puts it.
+  auto seul = [&](qsizetype a) {
+    const int g = f.direct(s.at(a));
+    if (g < 0) return false;
+    const double largeur = l.ligne.cursorToX(ici(a + 1)) - l.ligne.cursorToX(ici(a));
+    return std::abs(largeur - f.avance(static_cast<quint16>(g)) * p.font.pointSizeF() / 50) < 0.5;
+  };
   for (size_t k = 0; k + 1 < bornes.size(); ++k) {
     const qsizetype a = bornes[k];
     qsizetype b = bornes[k + 1];
-    if (!bidi && b == a + 1 && f.direct(s.at(a)) >= 0) {
+    if (!bidi && b == a + 1 && seul(a)) {
       if (directs < 0) directs = a;
       continue;
     }
@@ -553,7 +564,9 @@ void PdfBackend::compose(const Police& p, FontePdf& f, double x, double y, const
       // A blank that comes in Qt's boxes (within a run of what no face has) is a blank.
       const quint32 blanc = fr || !texte.trimmed().isEmpty() ? 0 : f.glyphe(U' ');
       for (qsizetype i = 0; i < indices.size(); ++i) {
-        const double gx = x + positions[i].x() / 20.0, gy = y - (base - positions[i].y()) / 20.0;
+        // The layout's y goes down, the page's up: a glyph the layout raises (a mark stacked on
+        // another) goes up.
+        const double gx = x + positions[i].x() / 20.0, gy = y + (base - positions[i].y()) / 20.0;
         if (fr && indices[i] != 0)
           vus.push_back({fr, static_cast<quint16>(indices[i]), gx, gy});
         else if (blanc != 0 && blanc <= 0xffff)
@@ -592,6 +605,7 @@ void PdfBackend::compose(const Police& p, FontePdf& f, double x, double y, const
     // A character drawn by a glyph of its own or composed with another (a mark some face lacks)
     // reads as itself; only when a glyph is missing, one that no face has is the replacement.
     const bool manque = std::any_of(vus.begin(), vus.end(), [](const Glyphe& g) { return g.glyphe == 0; });
+    if (!texte.trimmed().isEmpty()) ++(manque ? doc_->manquants : doc_->dessines);
     QString attendu;
     for (qsizetype c = 0; c < points.size(); ++c) {
       const char32_t u = points[c];
@@ -676,8 +690,21 @@ void PdfBackend::box(int, double x1, double y1, double x2, double y2) {
   doc_->rectangle(x1 / 20.0, kHauteurPt - y2 / 20.0, (x2 - x1) / 20.0, (y2 - y1) / 20.0, "S");
 }
 
+QString PdfBackend::pageDeCases() const {
+  const Document& d = *doc_;
+  if (d.manquants <= d.dessines) return QString();
+  return QStringLiteral(
+             "La page %1 n'a pas été imprimée : les polices installées ne dessinent pas la plupart de ses caractères "
+             "(%2 sur %3), qui sortiraient en cases vides. Installez une police qui les dessine (pour les lettres "
+             "latines, les polices Liberation du paquet fonts-liberation), puis recommencez l'impression.")
+      .arg(d.pages.size() + 1)
+      .arg(d.manquants)
+      .arg(d.manquants + d.dessines);
+}
+
 void PdfBackend::finPage() {
   Document& d = *doc_;
+  d.dessines = d.manquants = 0;
   d.hors_texte();
   const int contenu = d.reserve();
   const int page = d.reserve();
@@ -690,10 +717,13 @@ void PdfBackend::finPage() {
 
 void PdfBackend::newPage(int) {
   if (!doc_) return;
-  finPage();
-  if (doc_->fichier->ouvert()) return;
-  // The disk refused the page: the document stops here, and the former file stays.
-  const QString message = echec_ecriture(doc_->fichier->nom(), doc_->fichier->raison());
+  QString message = pageDeCases();
+  if (message.isEmpty()) {
+    finPage();
+    if (doc_->fichier->ouvert()) return;
+    // The disk refused the page: the document stops here, and the former file stays.
+    message = echec_ecriture(doc_->fichier->nom(), doc_->fichier->raison());
+  }
   failed_ = true;
   oublie();
   throw std::runtime_error(message.toStdString());
@@ -701,10 +731,7 @@ void PdfBackend::newPage(int) {
 
 void PdfBackend::ecritFonte(FontePdf& f) {
   Document& d = *doc_;
-  // Six capitals told apart by the font's number: a tag of its own for every font of the document.
-  QByteArray etiquette(6, 'A');
-  for (int i = 5, n = f.numero; i >= 0; --i, n /= 26) etiquette[i] = static_cast<char>('A' + n % 26);
-  const QByteArray base = etiquette + '+' + f.nom();
+  const QByteArray base = FontePdf::etiquette(f.numero) + '+' + f.nom();
 
   const int descendante = d.reserve(), descripteur = d.reserve(), programme = d.reserve(), unicode = d.reserve();
   const QByteArray fichier = f.programme();
@@ -773,6 +800,11 @@ void PdfBackend::endDoc() {
   // However it stops, the file not ended goes with its document.
   auto abandon = qScopeGuard([this] { oublie(); });
   Document& x = *doc_;
+  if (const QString cases = pageDeCases(); !cases.isEmpty()) {
+    failed_ = true;
+    if (error_) error_(cases);
+    return;
+  }
   finPage();
   QByteArray polices;
   for (const auto& f : x.fontes) {

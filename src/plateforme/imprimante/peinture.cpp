@@ -8,6 +8,7 @@
 #include <QPageLayout>
 #include <QPen>
 #include <QRawFont>
+#include <algorithm>
 
 #include "plateforme/imprimante/fonte_pdf.h"
 
@@ -26,9 +27,7 @@ bool famille_de_texte(const QString& famille) {
   static QHash<QString, bool> vues;
   auto it = vues.find(famille);
   if (it == vues.end())
-    it = vues.insert(famille, QFontDatabase::hasFamily(famille) &&
-                                  !QFontDatabase::writingSystems(famille).contains(QFontDatabase::Symbol) &&
-                                  FontePdf::lettres(face_servie(famille)));
+    it = vues.insert(famille, QFontDatabase::hasFamily(famille) && FontePdf::lettres(face_servie(famille)));
   return *it;
 }
 
@@ -51,7 +50,7 @@ QString premiere_de_texte(const QStringList& familles) {
 QString premiere_dessinable() {
   static const QString f = [] {
     for (const QString& f : QFontDatabase::families())
-      if (const QRawFont face = face_servie(f); FontePdf::dessinable(face) && !FontePdf::symboles(face)) return f;
+      if (FontePdf::dessine_du_texte(face_servie(f))) return f;
     return QString();
   }();
   return f;
@@ -86,13 +85,9 @@ QString familleServie(const QString& nom) {
   } else {
     // Another name stays when the face it reaches has outlines and is no symbol face, whatever
     // letters it lacks: these come from the faces Qt falls back on.
-    const QRawFont face = face_servie(nom);
-    if (!FontePdf::dessinable(face) || FontePdf::symboles(face)) servie = premiere_de_texte(serif);
+    if (!FontePdf::dessine_du_texte(face_servie(nom))) servie = premiere_de_texte(serif);
   }
-  if (servie.isEmpty()) {
-    const QRawFont face = face_servie(nom);
-    if (!FontePdf::dessinable(face) || FontePdf::symboles(face)) servie = premiere_dessinable();
-  }
+  if (servie.isEmpty() && !FontePdf::dessine_du_texte(face_servie(nom))) servie = premiere_dessinable();
   if (servie.isEmpty()) servie = nom;
   servies.insert(nom, servie);
   return servie;
@@ -112,10 +107,29 @@ QFont policeQt(const PrinterFont& f) {
 }
 
 QString noUsableFontMessage() {
-  return QStringLiteral(
-      "Aucune police de caractères utilisable n'est installée (il n'y en a aucune, ou seulement des polices bitmap "
-      "sans contours) : rien n'a été imprimé. Installez les polices Liberation (paquet fonts-liberation), puis "
-      "recommencez l'impression.");
+  // Why no installed family draws the body, from the best face there is.
+  FontePdf::Sorte meilleure = FontePdf::Sorte::Aucune;
+  bool symboles_seuls = true;
+  for (const QString& f : QFontDatabase::families()) {
+    const FontePdf::Sorte s = FontePdf::sorte(face_servie(f));
+    meilleure = std::max(meilleure, s);
+    if (s > FontePdf::Sorte::Symboles) symboles_seuls = false;
+  }
+  QString cause;
+  if (meilleure == FontePdf::Sorte::Aucune)
+    cause = QStringLiteral("aucune police n'est installée");
+  else if (meilleure == FontePdf::Sorte::Bitmap)
+    cause = QStringLiteral("les seules polices installées sont des polices bitmap, sans contours");
+  else if (symboles_seuls)
+    cause = QStringLiteral(
+        "les seules polices installées sont des polices de symboles, qui dessinent des images à "
+        "la place des lettres");
+  else
+    cause = QStringLiteral("aucune police installée ne dessine les lettres latines et les chiffres");
+  return QStringLiteral("Aucune police de caractères ne peut imprimer le texte : ") + cause +
+         QStringLiteral(
+             ". Rien n'a été imprimé. Installez les polices Liberation (paquet fonts-liberation), puis "
+             "recommencez l'impression.");
 }
 
 PaintBackend::~PaintBackend() = default;

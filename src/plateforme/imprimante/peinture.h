@@ -16,15 +16,11 @@
 #include <utility>
 #include <vector>
 
+#include "plateforme/imprimante/polices.h"
 #include "plateforme/imprimante/printer.h"
 
 class FontePdf;
 class QRawFont;
-
-// The family that serves a font name: a face that draws letters, never a symbol face. The usual
-// Windows families go to their metric-compatible Liberation counterparts, else URW's, else DejaVu.
-QString familleServie(const QString& nom);
-QFont policeQt(const PrinterFont& f);
 
 class PaintBackend : public PrinterBackend {
  public:
@@ -115,6 +111,9 @@ class PdfBackend : public PaintBackend {
   void compose(const Police& p, FontePdf& f, double x, double y, const QString& s);
   void caracteres_invisibles(const Police& p, FontePdf& f, const QString& texte, double gauche, double droite,
                              double y);
+  // Why the page drawn is not to be handed over: most of its characters came out as empty boxes, no
+  // face drawing them. Empty when it is.
+  QString pageDeCases() const;
   void finPage();
   void ecritFonte(FontePdf& f);
   void oublie();

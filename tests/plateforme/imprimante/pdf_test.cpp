@@ -1,13 +1,17 @@
 // Pages through the PDF back end, read back with poppler's tools and checked by every reader.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QGlyphRun>
 #include <QImage>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QRawFont>
 #include <QRegularExpression>
+#include <QTextLayout>
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -15,10 +19,13 @@
 #include <unistd.h>
 
 #include <map>
+#include <set>
 
 #include "commun/dossier_temp.h"
 #include "commun/lecteurs_pdf.h"
 #include "commun/polices_essai.h"
+#include "plateforme/imprimante/fonte_pdf.h"
+#include "plateforme/imprimante/polices.h"
 #include "plateforme/imprimante/printer.h"
 
 namespace {
@@ -330,6 +337,152 @@ TEST(ImprimantePdf, ToutesSortesDePolicesEtDeCaracteres) {
   }
 }
 
+// Where each text operation of each page is put (points, y upwards), and the code of its first glyph.
+struct Pose {
+  double x, y;
+  quint16 glyphe;
+};
+std::vector<std::vector<Pose>> poses(const QString& fichier, const QString& clair) {
+  lance(QStringLiteral("qpdf"), {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), fichier, clair});
+  static const QRegularExpression trace(
+      QStringLiteral("1 0 0 1 ([-0-9.]+) ([-0-9.]+) Tm <([0-9A-Fa-f]{4})[0-9A-Fa-f]*> Tj"));
+  std::vector<std::vector<Pose>> pages;
+  for (const QString& page :
+       QString::fromLatin1(contenu_fichier(clair)).split(QStringLiteral("%% Contents for page ")).mid(1)) {
+    pages.emplace_back();
+    for (auto it = trace.globalMatch(page); it.hasNext();) {
+      const auto m = it.next();
+      pages.back().push_back({m.captured(1).toDouble(), m.captured(2).toDouble(),
+                              static_cast<quint16>(m.captured(3).toUInt(nullptr, 16))});
+    }
+  }
+  return pages;
+}
+
+// Marks stacked on a letter (decomposed Vietnamese, several acutes, diaereses) are drawn where Qt's
+// layout puts them, raised or lowered: each text operation begins at the layout's place for its
+// first glyph from the start of the baseline, and every glyph the layout moves off the baseline is
+// drawn where it goes.
+TEST(ImprimantePdf, MarquesEmpileesOuLesMetLaMiseEnPage) {
+  const QStringList textes = {
+      QStringLiteral("NGUYE\u0302\u0303N"),
+      QStringLiteral("Ve") + QString(QChar(0x0301)).repeated(6) + QStringLiteral("ZAC"),
+      QStringLiteral("Noe\u0308\u0308l Ga\u0308\u0308\u0308tan"),
+      QStringLiteral("Vie\u0323\u0302t Nam"),
+  };
+  PrinterFont police;
+  police.size = 20;
+  DossierTemporaire dossier;
+  const QString fichier = dossier(QStringLiteral("marques.pdf"));
+  {
+    Printer p(QStringLiteral("PDFCreator"), makePdfBackend(fichier));
+    p.setFontSize(police.size);
+    for (qsizetype i = 0; i < textes.size(); ++i) {
+      if (i > 0) p.newPage();
+      p.setCurrentX(567);
+      p.setCurrentY(567);
+      p.print(textes[i]);
+    }
+    ASSERT_TRUE(p.endDoc());
+  }
+  EXPECT_EQ(defauts_pdf(fichier), QStringList());
+  const auto places = poses(fichier, dossier(QStringLiteral("clair.pdf")));
+  ASSERT_EQ(places.size(), static_cast<size_t>(textes.size()));
+  // The layout as the printer makes it: its font on a device of a twip a unit.
+  QBuffer rien;
+  QPdfWriter appareil(&rien);
+  appareil.setResolution(1440);
+  for (qsizetype i = 0; i < textes.size(); ++i) {
+    SCOPED_TRACE(qPrintable(textes[i]));
+    QTextLayout l(textes[i], policeQt(police), &appareil);
+    QTextOption o;
+    o.setWrapMode(QTextOption::NoWrap);
+    l.setTextOption(o);
+    l.beginLayout();
+    const QTextLine ligne = l.createLine();
+    l.endLayout();
+    struct Attendu {
+      double x, y;
+      quint32 glyphe;
+    };
+    std::vector<Attendu> attendus;
+    for (const QGlyphRun& run : ligne.glyphRuns()) {
+      const QList<QPointF> positions = run.positions();
+      const QList<quint32> indices = run.glyphIndexes();
+      for (qsizetype g = 0; g < indices.size(); ++g)
+        attendus.push_back({positions[g].x() / 20, (ligne.ascent() - positions[g].y()) / 20, indices[g]});
+    }
+    const std::vector<Pose>& vues = places[static_cast<size_t>(i)];
+    ASSERT_FALSE(vues.empty());
+    // The first glyph begins the baseline.
+    const double x0 = vues.front().x, y0 = vues.front().y;
+    auto au_meme_endroit = [&](const Attendu& a, const Pose& v) {
+      return a.glyphe == v.glyphe && std::abs(x0 + a.x - v.x) < 0.02 && std::abs(y0 + a.y - v.y) < 0.02;
+    };
+    for (const Pose& v : vues)
+      EXPECT_TRUE(
+          std::any_of(attendus.begin(), attendus.end(), [&](const Attendu& a) { return au_meme_endroit(a, v); }))
+          << "glyphe " << v.glyphe << " en " << v.x - x0 << ", " << v.y - y0;
+    // Every glyph the layout moves off the baseline is drawn where it goes. Which glyphs it moves
+    // depends on the faces: a face may compose the letter and its marks into one glyph, and the marks
+    // Qt takes from a face it falls back on are stacked by Qt (with Liberation Serif and DejaVu Serif,
+    // raised).
+    for (const Attendu& a : attendus) {
+      if (std::abs(a.y) < 0.01) continue;
+      EXPECT_TRUE(std::any_of(vues.begin(), vues.end(), [&](const Pose& v) { return au_meme_endroit(a, v); }))
+          << "glyphe " << a.glyphe << " attendu en " << a.x << ", " << a.y;
+    }
+  }
+}
+
+// A page whose text mostly has no face to draw it (empty boxes) is not handed over as printed,
+// whether it ends the document or another page follows: the document stops there saying which page
+// and why, and no file is left. A few such characters among a page of text print, in their boxes.
+TEST(ImprimantePdf, PageDeCasesVidesNonImprimee) {
+  DossierTemporaire dossier;
+  const QString fichier = dossier(QStringLiteral("cases.pdf"));
+  const char32_t sans_face = 0x10FFFD;
+  const QString cases = QString::fromUcs4(&sans_face, 1).repeated(40);
+  QStringList messages;
+  auto imprimante = [&] {
+    return Printer(QStringLiteral("PDFCreator"), makePdfBackend(fichier, [&](const QString& m) { messages << m; }));
+  };
+  const QString pourquoi = QStringLiteral(
+      " n'a pas été imprimée : les polices installées ne dessinent pas la plupart de ses caractères "
+      "(40 sur 44), qui sortiraient en cases vides.");
+  {
+    Printer p = imprimante();
+    p.print(QStringLiteral("Jean ") + cases);
+    EXPECT_FALSE(p.endDoc());
+    EXPECT_TRUE(p.failed());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("La page 1") + pourquoi)) << qPrintable(messages[0]);
+  }
+  {
+    Printer p = imprimante();
+    p.print(QStringLiteral("Jean MARTIN, laboureur"));
+    p.newPage();
+    p.print(QStringLiteral("Jean ") + cases);
+    std::string raison;
+    try {
+      p.newPage();
+    } catch (const std::runtime_error& e) {
+      raison = e.what();
+    }
+    EXPECT_TRUE(QString::fromStdString(raison).startsWith(QStringLiteral("La page 2") + pourquoi)) << raison;
+    EXPECT_TRUE(p.failed());
+  }
+  EXPECT_EQ(QDir(dossier(QString())).entryList(QDir::Files | QDir::Hidden), QStringList());
+  {
+    Printer p = imprimante();
+    p.print(QStringLiteral("Jean MARTIN, laboureur, fils de ") + QString::fromUcs4(&sans_face, 1).repeated(5) +
+            QStringLiteral(" et de Marie DUPUY"));
+    EXPECT_TRUE(p.endDoc());
+  }
+  EXPECT_EQ(messages.size(), 1);
+  EXPECT_EQ(texte_pdf(fichier).count(QChar(0xFFFD)), 5);
+}
+
 // A file that cannot be written stops its document at once and says why, naming it; the former
 // file stays, nothing is left beside it, and the printer's next document is whole.
 TEST(ImprimantePdf, EcritureImpossible) {
@@ -403,17 +556,32 @@ TEST(ImprimantePdf, EcritureImpossible) {
   EXPECT_EQ(messages.size(), 1);
 }
 
-// Without a face that has outlines (no font at all, or a bitmap face alone) nothing begins: the
-// document is refused at once, before its file is asked for, saying what to install, and no file is
-// left, temporary or final. Each set-up runs in a child process, fonts being read once a process.
+// Without a face that draws the Latin letters and the digits (no font at all, bitmap faces alone,
+// Droid Sans Fallback alone, symbol faces alone whatever Qt labels them with) nothing begins: the
+// document is refused at once, before its file is asked for, naming the cause and what to install,
+// and no file is left, temporary or final. Each set-up runs in a child process, fonts being read
+// once a process.
 TEST(ImprimantePdf, SansPoliceUtilisableRienNEstCommence) {
   DossierTemporaire dossier;
-  for (const JeuDePolices& jeu : {aucune_police(), polices_bitmap(dossier(QStringLiteral("bitmap")))}) {
+  const QString symboles = QStringLiteral("les seules polices installées sont des polices de symboles");
+  const struct {
+    JeuDePolices jeu;
+    QString cause;
+  } cas[] = {
+      {aucune_police(), QStringLiteral("aucune police n'est installée")},
+      {polices_bitmap(dossier(QStringLiteral("bitmap"))),
+       QStringLiteral("les seules polices installées sont des polices bitmap")},
+      {polices_droid(), QStringLiteral("aucune police installée ne dessine les lettres latines et les chiffres")},
+      {polices_symboles_opentype(dossier(QStringLiteral("symboles-otf"))), symboles},
+      {polices_symboles_type1(dossier(QStringLiteral("symboles-t1"))), symboles},
+  };
+  for (const auto& [jeu, cause] : cas) {
     SCOPED_TRACE(qPrintable(jeu.nom));
     const QString sortie = dossier(jeu.nom + QStringLiteral("-sortie"));
     QDir().mkpath(sortie);
-    const Enfant e = lance_sous_polices(QStringLiteral("ImprimantePdf.DISABLED_RefuseSansPolice"), jeu,
-                                        dossier(jeu.nom), {QStringLiteral("LORVANE_ESSAI_SORTIE=") + sortie});
+    const Enfant e = lance_sous_polices(
+        QStringLiteral("ImprimantePdf.DISABLED_RefuseSansPolice"), jeu, dossier(jeu.nom),
+        {QStringLiteral("LORVANE_ESSAI_SORTIE=") + sortie, QStringLiteral("LORVANE_ESSAI_CAUSE=") + cause});
     EXPECT_EQ(e.code, 0) << qPrintable(e.sortie);
     EXPECT_TRUE(e.sortie.contains(QStringLiteral("[  PASSED  ] 1 test"))) << qPrintable(e.sortie);
     EXPECT_EQ(QDir(sortie).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
@@ -423,7 +591,9 @@ TEST(ImprimantePdf, SansPoliceUtilisableRienNEstCommence) {
 // Run by the test above under a font set-up of its own.
 TEST(ImprimantePdf, DISABLED_RefuseSansPolice) {
   const QString sortie = qEnvironmentVariable("LORVANE_ESSAI_SORTIE");
+  const QString cause = qEnvironmentVariable("LORVANE_ESSAI_CAUSE");
   ASSERT_FALSE(sortie.isEmpty());
+  ASSERT_FALSE(cause.isEmpty());
   QStringList messages;
   bool demande = false;
   Printer p(QStringLiteral("PDFCreator"), makePdfBackend(
@@ -435,8 +605,14 @@ TEST(ImprimantePdf, DISABLED_RefuseSansPolice) {
   EXPECT_FALSE(p.startDoc());
   EXPECT_TRUE(p.failed());
   EXPECT_FALSE(demande);
-  EXPECT_EQ(messages, QStringList{noUsableFontMessage()});
-  EXPECT_TRUE(noUsableFontMessage().contains(QStringLiteral("fonts-liberation")));
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(
+      messages[0].startsWith(QStringLiteral("Aucune police de caractères ne peut imprimer le texte : ") + cause))
+      << qPrintable(messages[0]);
+  EXPECT_TRUE(messages[0].endsWith(
+      QStringLiteral(". Rien n'a été imprimé. Installez les polices Liberation (paquet fonts-liberation), puis "
+                     "recommencez l'impression.")))
+      << qPrintable(messages[0]);
   p.print(QStringLiteral("Jean MARTIN"));
   p.endDoc();
   EXPECT_EQ(messages.size(), 1);
@@ -538,7 +714,10 @@ TEST(ImprimantePdf, UneFaceUneFoisEtDesEtiquettesUniques) {
     noms << nom.section(QLatin1Char('+'), 1);
     etiquettes << nom.section(QLatin1Char('+'), 0, 0);
   }
-  EXPECT_GE(etiquettes.size(), 27);
+  EXPECT_GE(etiquettes.size(), 2);
+  // However many fonts the machine has: the tags stay apart beyond the 26 letters of one place.
+  std::set<QByteArray> vues;
+  for (int n = 1; n <= 26 * 26 + 30; ++n) EXPECT_TRUE(vues.insert(FontePdf::etiquette(n)).second) << n;
 }
 
 }  // namespace
@@ -597,7 +776,8 @@ TEST(ImprimantePdf, DISABLED_TextesHostilesSousUnJeu) {
   const QStringList echantillons = {
       QStringLiteral("FIN"),  // the page against which the others' ink is told
       QStringLiteral("\u0926"),
-      QStringLiteral("\u0995 \u0A15 \u0A95 \u0B15 \u0B95 \u0C15 \u0C95 \u0D15 \u0D9A \u1780"),
+      // Among a line of Latin text: a page of them alone would be mostly empty boxes.
+      QStringLiteral("Jean \u0995 \u0A15 \u0A95 \u0B15 \u0B95 \u0C15 \u0C95 \u0D15 \u0D9A \u1780 et Marie MARTIN"),
       QStringLiteral("Jean \u0710\u0712 \u078B\u07A8"),  // Syriac and Thaana, from right to left
       QStringLiteral("Ma\u00ADrie et GR\uFFFD"),
       QStringLiteral("n\u00E9 Bourg\u00ADla\u00ADReine, demeurant \u00E0 \u0627\u0644\u0642\u062F\u0633"),
