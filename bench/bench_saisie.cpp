@@ -31,6 +31,7 @@
 
 #include "commun/banc.h"
 #include "demarrage/fmenu.h"
+#include "demarrage/tables_actes.h"
 #include "ecran/application_qt.h"
 #include "pilote/session.h"
 #include "saisie/fsaisie.h"
@@ -466,7 +467,7 @@ int main(int argc, char** argv) {
             total += s.clic(g.Btnvalider);
           }
           ++tour;
-          if (s.m.acte_en_cours()) throw std::runtime_error("an act left unstored");
+          if (demarrage::acte_en_cours(*s.m.base_en_cours)) throw std::runtime_error("an act left unstored");
           return total / kRangementsParTour;
         },
         [&] { return reference_rangements(b, kRangementsParTour, &numero); });

@@ -14,6 +14,7 @@
 #include "demarrage/fmess.h"
 #include "demarrage/fsauve.h"
 #include "demarrage/module.h"
+#include "demarrage/notice_actes.h"
 #include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
 #include "revision/progression.h"
@@ -256,6 +257,10 @@ void Fmanip::Form_Load() {
   // general base listed: a moment on big bases.
   Hourglass sablier(app());
   demarrage::centre_fenetre(*this, 9915, 13095);
+  if (!abonnement_)
+    abonnement_ = m_.abonne([this, vivante = std::weak_ptr<bool>(vivante_)](const demarrage::NoticeActes& n) {
+      if (vivante.lock()) suit_actes(n);
+    });
   affiche_situation();
   liac.clear();
   for (const QString& t : administration::types_locaux(m_)) liac.addItem(t);
@@ -281,14 +286,28 @@ void Fmanip::Btnaff_Click() {
   affiche_situation();
 }
 
+void Fmanip::Form_Unload(int&) {
+  m_.desabonne(abonnement_);
+  abonnement_ = 0;
+}
+
 void Fmanip::affiche_situation() {
   const auto s = administration::situation_bases(m_, Andebut.text(), Anfin.text());
   Lcom.setCaption(s.lcom);
   Situbase.setText(s.situbase);
   Situtotal.setText(s.situtotal);
   for (CommandButton* b : {&Btnremplacer, &Btnajout, &Btnrempart}) b->setVisible(s.actes);
-  // The main menu names the commune of the local base too.
-  if (app().isLoaded<Fmenu>()) app().form<Fmenu>().affiche_commune_en_cours();
+}
+
+void Fmanip::suit_actes(const demarrage::NoticeActes& n) {
+  if (!loaded() || !m_.base_ouverte() || m_.chemin_base_en_cours.isEmpty()) return;
+  // What the situation counts: the acts, their communes, types, dates and years.
+  auto compte = [&n](const Database& base) {
+    return n.actes_changes(base.path(),
+                           {"actes.clef", "actes.comacte", "actes.typeacte", "actes.dateacte", "actes.annee"});
+  };
+  if (compte(*m_.base_en_cours) || (administration::generale_ouverte(m_) && compte(*m_.base_generale)))
+    affiche_situation();
 }
 
 void Fmanip::montre_extraction(bool v) {
@@ -307,10 +326,7 @@ void Fmanip::Btnextraire_Click() {
     revision::ProgressionFenetre attente(app());
     attente.ouvre(S("Extraction d'une commune"), S("Extraction ") + Listecom.text() + S(" en cours"));
     refus = administration::extraction(m_, Listecom.text(), attente).echec();
-    if (refus.isEmpty()) {
-      affiche_situation();
-      montre_extraction(false);
-    }
+    if (refus.isEmpty()) montre_extraction(false);
   }
   message(refus);
 }
@@ -356,7 +372,6 @@ void Fmanip::depose_commune(const QString& titre, const QString& texte,
     attente.ouvre(titre, texte);
     refus = transfert(attente);
     if (refus.isEmpty() && vide) demarrage::ferme_fenetres_sur_base(app(), this);
-    affiche_situation();
     if (refus.isEmpty()) commune_deposee();
   }
   message(refus);
@@ -403,7 +418,6 @@ void Fmanip::Btnvider_Click() {
 }
 
 void Fmanip::base_videe() {
-  affiche_situation();
   montre_extraction(true);
   Listecom.setText(QString());
   m_.commune_choisie.clear();
@@ -437,7 +451,6 @@ void Fmanip::Btnimportint_Click() {
     // Nothing imported (no file, or refused), nothing changed: the windows and the summary shown stay true.
     if (bilan.faite() && !bilan.recus.empty()) {
       demarrage::ferme_fenetres_sur_base(app(), this);
-      affiche_situation();
       // A local base that now holds a commune is transferred, not extracted into.
       montre_extraction(!m_.base_ouverte() || m_.compte_actes() == 0);
     }
@@ -530,10 +543,8 @@ void Fmanip::Bntajoutcat_Click() {
     refus =
         administration::extraction_partielle(m_, commune_partielle_, listecat.text(), Adeb.text(), Afin.text(), attente)
             .echec();
-    if (refus.isEmpty()) {
+    if (refus.isEmpty())
       attente.etape(S("comptage des actes pour affichage de la situation de la commune en cours!!!"));
-      affiche_situation();
-    }
   }
   message(refus);
 }
@@ -572,7 +583,6 @@ void Fmanip::Btnrempart_Click() {
       Bntajoutcat.setVisible(true);
       listecat.setLocked(false);
       Fpartiel.setVisible(false);
-      affiche_situation();
       if (refus.isEmpty()) commune_deposee();
     }
   }
@@ -610,7 +620,6 @@ void Fmanip::transfert_type(bool remplace) {
     if (refus.isEmpty()) {
       attente.etape(remplace ? S("Affichage de la situation après ce remplacement")
                              : S("Affichage de la situation après cet ajout"));
-      affiche_situation();
       liac.clear();
       for (const QString& t : administration::types_locaux(m_)) liac.addItem(t);
       debut.setText(QString());
@@ -621,7 +630,7 @@ void Fmanip::transfert_type(bool remplace) {
   if (refus.isEmpty()) refus = remplace ? S("Opération de remplacement terminée!!") : S("Opération d'ajout terminée!!");
   message(refus);
 }
-void Fmanip::Btncoherence_Click() { controles::coherence_preparation(app(), m_); }
+void Fmanip::Btncoherence_Click() { controles::coherence_preparation(app(), m_, LanceurCoherence::administration); }
 void Fmanip::Btnintegrite_Click() { controles::integrite_preparation(app(), m_); }
 void Fmanip::btnconcatcom_Click() { controles::commentaires_preparation(app(), m_); }
 void Fmanip::Btnphotos_Click() { administration::Btnphotos(app(), m_); }

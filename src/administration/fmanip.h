@@ -3,6 +3,7 @@
 // the département's general base.
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "administration/bigenet.h"
 #include "administration/pertes.h"
@@ -11,17 +12,22 @@
 #include "revision/progression.h"
 
 class ModulePartage;
+namespace demarrage {
+struct NoticeActes;
+}
 
 class Fmanip : public Form {
  public:
   Fmanip(Application& app, ModulePartage& m);
   void Form_Load() override;
+  void Form_Unload(int& cancel) override;
   void Btnfermer_Click();
   // Lists and situation of the bases.
   void charge_comsauve();
   void liac_Click();
   void Btnaff_Click();
-  // The situation of both bases into Lcom, Situbase and Situtotal; shows or hides the transfers.
+  // The situation of both bases into Lcom, Situbase and Situtotal; shows or hides the transfers. Shown
+  // again whenever what it counts changes, whatever window changed it.
   void affiche_situation();
   // Whole-commune transfers.
   void Btnextraire_Click();
@@ -168,7 +174,11 @@ class Fmanip : public Form {
   // Before a button loses acts or changes found in `ou` only (the other base being the general base):
   // the question, "Non" by default. True to go on (nothing to lose, or "Oui").
   bool confirme_perte(const administration::Pertes& p, const QString& ou, const QString& action);
+  // The situation follows the acts of both bases.
+  void suit_actes(const demarrage::NoticeActes& n);
   ModulePartage& m_;
+  int abonnement_ = 0;
+  std::shared_ptr<bool> vivante_ = std::make_shared<bool>(true);
 };
 
 namespace administration {

@@ -56,8 +56,9 @@ bool annee_en_chiffres(const QString& t) {
 }
 
 QString refus_deux_communes(ModulePartage& m) {
-  if (m.compte_actes() < 1) return {};
-  const Value premiere = m.table_actes->field(QStringLiteral("comacte"));
+  const auto premier = demarrage::premier_acte(*m.base_en_cours);
+  if (!premier) return {};
+  const Value premiere = premier->comacte;
   const Value autre = m.base_en_cours->scalar(
       QStringLiteral("SELECT count(*) FROM actes WHERE comacte <> ? OR comacte IS NULL"), {premiere});
   return autre.toDouble() > 0 ? demarrage::message_deux_communes : QString();
@@ -172,8 +173,8 @@ namespace {
 
 // The key ranges of the general base that the partial replacement deletes: each local type over the span.
 std::vector<Plage> plages_locales(ModulePartage& m, const QString& debut, const QString& fin) {
-  const QString partie =
-      m.compte_actes() > 0 ? domaine::CleActe{m.table_actes->text(QStringLiteral("clef"))}.partie_commune() : QString();
+  const auto premier = demarrage::premier_acte(*m.base_en_cours);
+  const QString partie = premier ? domaine::CleActe{premier->clef}.partie_commune() : QString();
   std::vector<Plage> plages;
   auto rs = m.base_en_cours->openQuery(QStringLiteral("SELECT typeacte From actes GROUP BY typeacte"));
   for (; !rs->eof(); rs->moveNext()) {

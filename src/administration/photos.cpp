@@ -67,7 +67,7 @@ Recuperation recupere_photos(ModulePartage& m) {
   Recordset& rs = *photos;
   // One count per photo file, however many acts name it.
   QSet<QString> vues;
-  if (m.compte_enregistrements(rs) > 0) {
+  if (rs.count() > 0) {
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
       const Value v = rs.field(0);
       if (v.isNull()) continue;

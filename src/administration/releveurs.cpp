@@ -52,7 +52,7 @@ QString refus_outil_commune(ModulePartage& m) {
   if (const QString refus = demarrage::refus_acte_en_cours(m, demarrage::RefusActeEnCours::base_totale);
       !refus.isEmpty())
     return refus;
-  if (m.compte_enregistrements(m.table_actes) == 0)
+  if (m.compte_actes() == 0)
     return S(
         "Vous n'avez pas de base en cours de travail. Comment voulez vous lui attribuer des releveurs!! "
         "Franchement c'est n'importe quoi!!!");

@@ -118,18 +118,21 @@ QString motif_de_commune(const QString& code) { return domaine::CleActe::commune
 Situation situation_bases(ModulePartage& m, const QString& andebut, const QString& anfin) {
   Situation s;
   const double n = m.compte_actes();
-  if (n == 0) {
+  const auto premier = demarrage::premier_acte(*m.base_en_cours);
+  if (n == 0 || !premier) {
     s.situbase = vbCrLf() + QStringLiteral("Aucun acte en base");
     s.situtotal = vbCrLf() + S("En attente d'une commune à traiter");
     return s;
   }
   s.actes = true;
-  const QString code = domaine::CleActe{m.table_actes->text(QStringLiteral("clef"))}.commune();
-  m.table_commune->seek(QStringLiteral("="), {Value(code)});
-  // A commune missing from the table is named by its code.
-  const bool trouvee = !m.table_commune->noMatch();
-  const QString libelle = trouvee ? m.table_commune->text(QStringLiteral("libelle")) : code;
-  const QString code_commune = trouvee ? m.table_commune->text(QStringLiteral("code")) : code;
+  const QString code = domaine::CleActe{premier->clef}.commune();
+  // Read on a recordset of its own: the situation follows every commit, and may run while another reader
+  // walks the communes. A commune missing from the table is named by its code.
+  auto commune =
+      m.base_en_cours->openQuery(QStringLiteral("SELECT code, libelle FROM commune WHERE code = ?"), {Value(code)});
+  const bool trouvee = !commune->eof();
+  const QString libelle = trouvee ? commune->text(QStringLiteral("libelle")) : code;
+  const QString code_commune = trouvee ? commune->text(QStringLiteral("code")) : code;
   s.lcom = libelle + QStringLiteral(" - ") + code_commune + QStringLiteral(" - ") + Str(n) + QStringLiteral(" actes");
   m.commune_choisie = code_commune;
 
@@ -287,9 +290,10 @@ QString remplace_commune(Database& local, Database& generale, const QString& cod
 
 QString refus_transfert(ModulePartage& m) {
   if (const QString r = demarrage::refus_sans_base(m); !r.isEmpty()) return r;
-  if (m.compte_actes() < 1) return {};
+  const auto premier = demarrage::premier_acte(*m.base_en_cours);
+  if (!premier) return {};
   // The département pseudo-communes may hold several communes.
-  if (kPseudoCommunes.contains(Trim(m.table_actes->text(QStringLiteral("comacte"))))) return {};
+  if (kPseudoCommunes.contains(Trim(premier->comacte.toString()))) return {};
   const QString deux = refus_deux_communes(m);
   if (!deux.isEmpty()) return deux;
   m.table_technique->seek(QStringLiteral("="), {Value(QStringLiteral("verifacte"))});
@@ -345,9 +349,13 @@ IssuePasse extraction(ModulePartage& m, const QString& item_listecom, revision::
         break;
       }
   if (code.isEmpty()) return IssuePasse::refusee(S("Sélectionner une commune à extraire!!!"));
+  // The commune chosen while it is extracted; once its acts are in, the situation shown names the local
+  // base's first commune. Nothing extracted, nothing changed.
+  const QString avant = m.commune_choisie;
+  m.commune_choisie = code;
   const IssuePasse issue = sur_les_deux_bases(m, QStringLiteral("Btnextraire_Click"),
                                               [&](Database& l, Database& g) { return extrait_commune(l, g, code, p); });
-  if (issue.faite()) m.commune_choisie = code;
+  if (!issue.faite()) m.commune_choisie = avant;
   return issue;
 }
 

@@ -6,7 +6,6 @@
 #include "controles/prenoms.h"
 #include "demarrage/acte_en_cours.h"
 #include "demarrage/commun.h"
-#include "demarrage/domaine.h"
 #include "demarrage/module.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/texte/vb.h"
@@ -320,13 +319,11 @@ void Fapercu::Btnvoiracte_Click() {
     // The entry window goes back here only when it really shows the act.
     Fsaisie& saisie = app().form<Fsaisie>();
     saisie.Show();
-    if (saisie.charge_acte_trans(clef.text())) {
+    if (saisie.montre_acte_range(clef.text())) {
       Application* pa = &app();
       saisie.montre([pa] {
         if (pa->isLoaded<Fapercu>()) pa->form<Fapercu>().charge_retour();
       });
-      saisie.compose_acte();
-      saisie.Btnsupprimer.setVisible(true);
     }
   }
 }
@@ -386,10 +383,7 @@ void Fapercu::Datedemande_Change() {
     return;
   }
   Fsaisie& saisie = app().form<Fsaisie>();
-  if (saisie.charge_acte_trans(cle)) {
-    saisie.compose_acte();
-    saisie.Btnsupprimer.setVisible(true);
-    m_.table_typacte->seek(QStringLiteral("="), {Value(domaine::CleActe{cle}.type())});
+  if (saisie.montre_acte_range(cle)) {
     saisie.entete().replace_participants();
     saisie.individu().charge_liste_parentes();
   }

@@ -7,6 +7,7 @@
 #include "demarrage/domaine.h"
 #include "demarrage/module.h"
 #include "demarrage/progression.h"
+#include "demarrage/tables_actes.h"
 #include "libelle/page_imprimee.h"
 #include "plateforme/donnees/database.h"
 #include "plateforme/donnees/recordset.h"
@@ -18,9 +19,10 @@ using namespace vb;
 namespace controles {
 
 bool deux_communes(ModulePartage& m) {
-  if (m.compte_actes() <= 0) return false;
+  const auto premier = demarrage::premier_acte(*m.base_en_cours);
+  if (!premier) return false;
   // The first act in key order names the commune; a missing commune compares with nothing.
-  const Value premiere = m.table_actes->field(QStringLiteral("comacte"));
+  const Value premiere = premier->comacte;
   if (premiere.isNull()) return false;
   return m.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM actes WHERE comacte <> ?"), {premiere}).toLong() >
          0;

@@ -142,17 +142,20 @@ void controle_coherence(Application& app, ModulePartage& m, const QString& mode)
   if (p.endDoc()) app.MsgBox(ControleCoherence::message_anomalies, vbInformation);
 }
 
-void coherence_preparation(Application& app, ModulePartage& m) {
-  if (deux_communes(m)) {
+void coherence_preparation(Application& app, ModulePartage& m, LanceurCoherence lanceur) {
+  if (lanceur == LanceurCoherence::administration && deux_communes(m)) {
     app.MsgBox(demarrage::message_deux_communes, vbInformation);
     return;
   }
-  const QString reponse = UCase(app.InputBox(QStringLiteral(
+  const QString question = QStringLiteral(
       " ou impression? Tapez A pour affichage à l'écran ou I pour Impression papier. Pensez à vérifier votre "
-      "imprimante. En service avec du papier et de l'encre. Logique non!!")));
+      "imprimante. En service avec du papier et de l'encre. Logique non!!");
+  const QString reponse =
+      UCase(app.InputBox(lanceur == LanceurCoherence::menu ? QStringLiteral(" Affichage") + question : question));
+  // The report opens its wait window once the question is answered.
   if (reponse == QLatin1String("A") || reponse == QLatin1String("I"))
     controle_coherence(app, m, reponse);
-  else if (!reponse.isEmpty())
+  else if (!reponse.isEmpty() || lanceur == LanceurCoherence::fenetre_principale)
     app.MsgBox(kReponseRefusee, vbInformation);
 }
 
@@ -180,7 +183,7 @@ void integrite_preparation(Application& app, ModulePartage& m) {
 
 void commentaires_preparation(Application& app, ModulePartage& m) {
   const RecordsetPtr actes = m.base_en_cours->openQuery(requete_commentaires, {Value(QStringLiteral("Z"))});
-  if (m.compte_enregistrements(actes) > 0) {
+  if (actes->count() > 0) {
     const QString reponse = UCase(app.InputBox(QStringLiteral("Avec Date = O, Sans date = N")));
     const QString liste = liste_commentaires(*actes, reponse != QLatin1String("N"));
     Fmess& f = app.form<Fmess>();
@@ -219,7 +222,7 @@ void enregistre_fenetres(Application& app, ModulePartage& m) {
   Application* pa = &app;
   ModulePartage* pm = &m;
   app.registerForm<Fapercu>([pa, pm] { return std::make_unique<Fapercu>(*pa, *pm); });
-  m.liaisons.controle_coherence = [pa, pm](const QString& mode) { controle_coherence(*pa, *pm, mode); };
+  m.liaisons.coherence = [pa, pm](LanceurCoherence lanceur) { coherence_preparation(*pa, *pm, lanceur); };
   EtatSaisie& s = m.etat<EtatSaisie>();
   s.montre_approche = [pa] { Fapercu::montre(*pa, ModeVerification::Approche); };
 }

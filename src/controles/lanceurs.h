@@ -4,6 +4,8 @@
 // "Préparation pour base mère" and the correction window's first-name check), which call these.
 #include <QString>
 
+#include "demarrage/liaisons.h"
+
 class Application;
 class ModulePartage;
 class PrintSurface;
@@ -22,8 +24,11 @@ extern const QString message_impression_annulee;
 // The same on a given surface (the printer of a test).
 void controle_coherence(Application& app, ModulePartage& m, PrintSurface& sortie, const QString& mode);
 
-// Fmanip.Btncoherence_Click: the one-commune guard, the question, then the report.
-void coherence_preparation(Application& app, ModulePartage& m);
+// The coherence report as `lanceur` asks for it, the one way for the three: the administration window's
+// one-commune guard, the question in the launcher's words, then the report on screen ("A") or on paper
+// ("I"); any other answer is refused with a box, an empty one (or the box cancelled) too from the main
+// window's menu only.
+void coherence_preparation(Application& app, ModulePartage& m, LanceurCoherence lanceur);
 // Fmanip.Btnintegrite_Click: the integrity checks on the check window.
 void integrite_preparation(Application& app, ModulePartage& m);
 // Fmanip.btnconcatcom_Click: the listing of the comment acts in the wait window.

@@ -12,6 +12,7 @@
 #include "demarrage/fmenu.h"
 #include "demarrage/frestaur.h"
 #include "demarrage/module.h"
+#include "demarrage/tables_actes.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/texte/vb.h"
 #include "revision/fmisajou.h"
@@ -141,8 +142,9 @@ void Fcorrect::Form_Load() {
   }
   Lcodep.setCaption(d.code);
   Ldep.setCaption(d.nom);
-  if (m_.compte_actes() == 0) return;
-  code_commune_courante = domaine::CleActe{m_.table_actes->text(QStringLiteral("clef"))}.commune();
+  const auto premier = demarrage::premier_acte(*m_.base_en_cours);
+  if (!premier) return;
+  code_commune_courante = domaine::CleActe{premier->clef}.commune();
   m_.table_commune->seek(QStringLiteral("="), {Value(code_commune_courante)});
   libelle_commune = m_.table_commune->noMatch() ? QString() : m_.table_commune->text(QStringLiteral("libelle"));
   Ltitre.setCaption(corrections::titre_commune(libelle_commune, code_commune_courante));

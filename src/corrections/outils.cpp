@@ -60,7 +60,7 @@ revision::Bilan formatage_ages(ModulePartage& m, revision::Progression& p) {
         const int taille = taille_colonne(base.fields(QStringLiteral("individus")), "age");
         QStringList trop_longs;
         auto q = base.openQuery(QStringLiteral("SELECT ref, age FROM individus WHERE age <> ?"), {Value(QString())});
-        const qint64 total = static_cast<qint64>(m.compte_enregistrements(*q));
+        const qint64 total = q->count();
         qint64 compteur = 0;
         for (; !q->eof(); q->moveNext()) {
           const QString age = q->text(QStringLiteral("age"));

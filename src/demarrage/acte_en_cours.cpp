@@ -1,6 +1,7 @@
 #include "demarrage/acte_en_cours.h"
 
 #include "demarrage/module.h"
+#include "demarrage/tables_actes.h"
 #include "plateforme/ihm/forms.h"
 
 namespace demarrage {
@@ -19,7 +20,7 @@ QString message_acte_en_cours(RefusActeEnCours formule) {
 }
 
 QString refus_acte_en_cours(ModulePartage& m, RefusActeEnCours formule, Application* app) {
-  if (!m.base_ouverte() || !m.acte_en_cours()) return {};
+  if (!m.base_ouverte() || !acte_en_cours(*m.base_en_cours)) return {};
   const QString refus = message_acte_en_cours(formule);
   if (app) app->MsgBox(refus, vbInformation);
   return refus;

@@ -12,22 +12,16 @@ namespace demarrage {
 
 namespace {
 
-// A user action's unit of work on the module's bases; what it made durable is noted in the module when it ends.
+// A user action's unit of work on the module's bases; each of its commits is told to the module's windows by the
+// module itself.
 class UniteAction : public ActionUnit {
  public:
-  UniteAction(ModulePartage& m, const QString& nom) : m_(m), u_(m.espace_travail, nom) {}
-  ~UniteAction() override {
-    try {
-      m_.derniere_action = notice_actes(u_.changes());
-    } catch (...) {
-    }
-  }
+  UniteAction(ModulePartage& m, const QString& nom) : u_(m.espace_travail, nom) {}
   void commit() override { u_.commit(); }
   void commitSoFar() override { u_.commitSoFar(); }
   bool partlyCommitted() const override { return u_.partlyCommitted(); }
 
  private:
-  ModulePartage& m_;
   UnitOfWork u_;
 };
 

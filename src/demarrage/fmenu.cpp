@@ -12,6 +12,8 @@
 #include "demarrage/index_base.h"
 #include "demarrage/module.h"
 #include "demarrage/noms_portes.h"
+#include "demarrage/notice_actes.h"
+#include "demarrage/tables_actes.h"
 #include "demarrage/verification.h"
 #include "plateforme/fichiers/fichiers.h"
 #include "plateforme/ihm/navigateur.h"
@@ -173,7 +175,7 @@ Fmenu::Fmenu(Application& app, ModulePartage& m) : Form(app, QStringLiteral("Fme
   // Windows of later subsystems stay out of reach until they are wired.
   const LiaisonsMenu& l = m_.liaisons;
   Btnsaisie.setEnabled(static_cast<bool>(l.montre_saisie));
-  Btntests.setEnabled(static_cast<bool>(l.controle_coherence));
+  Btntests.setEnabled(static_cast<bool>(l.coherence));
   Btnmajtext.setEnabled(static_cast<bool>(l.montre_majtext));
   Btnlecture.setEnabled(static_cast<bool>(l.montre_manip));
   Btnimpression.setEnabled(static_cast<bool>(l.montre_imprime));
@@ -217,6 +219,10 @@ void Fmenu::Form_Load() {
   if (probleme.isEmpty()) {
     try {
       sequence_demarrage(complete, attente);
+      if (!abonnement_)
+        abonnement_ = m_.abonne([this, vivante = std::weak_ptr<bool>(vivante_)](const demarrage::NoticeActes& n) {
+          if (vivante.lock()) suit_actes(n);
+        });
       return;
     } catch (const DbError& e) {
       probleme = e.message();
@@ -363,7 +369,7 @@ void Fmenu::sequence_demarrage(bool complete, demarrage::MessageAttente& attente
     Autorisation.setCaption(QStringLiteral("Version Administrateur"));
     Picture4.setVisible(false);
     Frameadm.setVisible(true);
-    if (m_.a_des_actes()) coche_premier_acte();
+    if (const auto premier = demarrage::premier_acte(*m_.base_en_cours)) coche_premier_acte(premier->clef);
   } else {
     Autorisation.setCaption(QStringLiteral("Version Utilisateur"));
     Picture4.setVisible(true);
@@ -390,11 +396,11 @@ void Fmenu::verifie_comptes_noms(bool complete, const demarrage::EtapeMiseANivea
   vus.justes(base);
 }
 
-void Fmenu::coche_premier_acte() {
+void Fmenu::coche_premier_acte(const QString& clef) {
   C23.setVisible(false);
   C87.setVisible(false);
   C19.setVisible(false);
-  const QString dep = domaine::CleActe{m_.table_actes->text(QStringLiteral("clef"))}.departement();
+  const QString dep = domaine::CleActe{clef}.departement();
   coche_par_le_menu_ = true;
   if (dep == QLatin1String("87"))
     C87.setValue(1);
@@ -408,13 +414,31 @@ void Fmenu::coche_premier_acte() {
 }
 
 void Fmenu::affiche_commune_en_cours() {
-  const bool actes = m_.base_ouverte() && m_.a_des_actes();
-  const QString code = actes ? domaine::CleActe{m_.table_actes->text(QStringLiteral("clef"))}.commune() : QString();
-  if (actes) m_.table_commune->seek(QStringLiteral("="), {Value(code)});
-  if (!actes || m_.table_commune->noMatch())
+  const auto premier = m_.base_ouverte() ? demarrage::premier_acte(*m_.base_en_cours) : std::nullopt;
+  // Read on a recordset of its own: told of a commit, it may run while another reader walks the communes.
+  RecordsetPtr commune;
+  if (premier)
+    commune = m_.base_en_cours->openQuery(QStringLiteral("SELECT libelle FROM commune WHERE code = ?"),
+                                          {Value(domaine::CleActe{premier->clef}.commune())});
+  if (!commune || commune->eof())
     Lcomencours.setCaption(QStringLiteral("Aucune commune en cours"));
   else
-    Lcomencours.setCaption(QStringLiteral("En cours: ") + m_.table_commune->text(QStringLiteral("libelle")));
+    Lcomencours.setCaption(QStringLiteral("En cours: ") + commune->text(QStringLiteral("libelle")));
+}
+
+void Fmenu::suit_actes(const demarrage::NoticeActes& n) {
+  // The administrator's menu names the commune of the local base's first act (an empty base once loaded, or a
+  // user's menu, names none): it follows the acts and the communes, whatever window wrote them.
+  if (!loaded() || m_.mode_admin != QLatin1String("A") || !m_.base_ouverte() || m_.chemin_base_en_cours.isEmpty())
+    return;
+  const QString fichier = m_.base_en_cours->path();
+  if (n.actes_changes(fichier, {"actes.clef"}) || n.tables.table(fichier, QStringLiteral("commune")))
+    affiche_commune_en_cours();
+}
+
+void Fmenu::Form_Unload(int&) {
+  m_.desabonne(abonnement_);
+  abonnement_ = 0;
 }
 
 void Fmenu::mise_a_niveau_schema(const demarrage::EtapeMiseANiveau& etape) {
@@ -479,7 +503,7 @@ void Fmenu::mise_a_niveau_schema(const demarrage::EtapeMiseANiveau& etape) {
 void Fmenu::remplit_sexes(const demarrage::EtapeMiseANiveau& etape) {
   const RecordsetPtr rs =
       m_.base_en_cours->openQuery(QStringLiteral("SELECT prenom, sexe FROM individus WHERE sexe = '' or sexe is null"));
-  if (m_.compte_enregistrements(*rs) > 0) {
+  if (rs->count() > 0) {
     etape(QStringLiteral("Sexe des individus qui n'en ont pas en cours"));
     for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
       const QString prenom = rs->text(QStringLiteral("prenom"));
@@ -588,7 +612,8 @@ void Fmenu::clic_departement(CheckBox& box, const QString& fichier, const QStrin
 }
 
 bool Fmenu::choix_departement() {
-  if (!m_.a_des_actes()) {
+  const auto premier = demarrage::premier_acte(*m_.base_en_cours);
+  if (!premier) {
     // The template replaces the base: the windows settled first; emptying it would throw away the act
     // being typed.
     if (!app().settleForms()) return false;
@@ -626,7 +651,7 @@ bool Fmenu::choix_departement() {
     dep_case = QStringLiteral("23");
   else if (C87.value() == 1)
     dep_case = QStringLiteral("87");
-  const QString dep_acte = domaine::CleActe{m_.table_actes->text(QStringLiteral("clef"))}.departement();
+  const QString dep_acte = domaine::CleActe{premier->clef}.departement();
   if (dep_acte == dep_case) return true;
   app().MsgBox(QStringLiteral("vous ne pouvez pas sélectionner le département ") + dep_case +
                    QStringLiteral(" en ayant en cours une commune du départemnet ") + dep_acte,
@@ -660,25 +685,11 @@ void Fmenu::Btncommencer_Click() {
   demarrage::affiche_situation(m_, app(), f.Lcom, QStringLiteral("U"));
 }
 
-void Fmenu::Btntests_Click() { coherence(false); }
+void Fmenu::Btntests_Click() { coherence(LanceurCoherence::menu); }
 
-void Fmenu::coherence(bool depuis_menu) {
+void Fmenu::coherence(LanceurCoherence lanceur) {
   if (!demarrage::exige_base(app(), m_)) return;
-  const QString invite =
-      depuis_menu ? QStringLiteral(
-                        " ou impression? Tapez A pour affichage à l'écran ou I pour Impression papier. Pensez à "
-                        "vérifier votre imprimante. En service avec du papier et de l'encre. Logique non!!")
-                  : QStringLiteral(
-                        " Affichage ou impression? Tapez A pour affichage à l'écran ou I pour Impression papier. "
-                        "Pensez à vérifier votre imprimante. En service avec du papier et de l'encre. Logique non!!");
-  const std::optional<QString> reponse = app().InputBoxOrCancel(invite);
-  const QString r = UCase(reponse.value_or(QString()));
-  // The report opens its wait window once its questions are answered.
-  if (r == QLatin1String("A") || r == QLatin1String("I")) {
-    if (m_.liaisons.controle_coherence) m_.liaisons.controle_coherence(r);
-  } else if (!r.isEmpty() || depuis_menu) {
-    app().MsgBox(QStringLiteral("N'avais-je pas précisé A ou I exclusivement?? C'est malheureux!!"), vbInformation);
-  }
+  if (m_.liaisons.coherence) m_.liaisons.coherence(lanceur);
 }
 
 void Fmenu::montre_restaur(ModeRestaur mode) {

@@ -1,19 +1,24 @@
 #pragma once
 // The main menu window: the start-up sequence at every load, the département choice and every
 // function of the program.
+#include <memory>
+
 #include "demarrage/index_base.h"
+#include "demarrage/liaisons.h"
 #include "plateforme/ihm/forms.h"
 
 class ModulePartage;
 enum class ModeRestaur;
 namespace demarrage {
 class MessageAttente;
-}
+struct NoticeActes;
+}  // namespace demarrage
 
 class Fmenu : public Form {
  public:
   Fmenu(Application& app, ModulePartage& m);
   void Form_Load() override;
+  void Form_Unload(int& cancel) override;
 
   // Start-up steps; `complete` when the whole file is checked (once a day, after an unclean end).
   void sequence_demarrage(bool complete, demarrage::MessageAttente& attente);
@@ -38,6 +43,8 @@ class Fmenu : public Form {
   bool verif_base_departementale();
   // "En cours:" and the commune of the local base's first act, read again (the base has changed).
   void affiche_commune_en_cours();
+  // The commune shown follows the acts, whatever window changed them.
+  void suit_actes(const demarrage::NoticeActes& n);
   void Cassist_Click();
 
   // Buttons.
@@ -61,7 +68,7 @@ class Fmenu : public Form {
   void Btnretoursib_Click();
 
   // Shared with the main window's menu.
-  void coherence(bool depuis_menu);
+  void coherence(LanceurCoherence lanceur);
   void montre_restaur(ModeRestaur mode);
   void quitte();
   // Quitting at the user's request: the entry window's screen is kept first.
@@ -115,7 +122,9 @@ class Fmenu : public Form {
 
  private:
   void clic_departement(CheckBox& box, const QString& fichier, const QString& nom);
-  void coche_premier_acte();
+  void coche_premier_acte(const QString& clef);
   ModulePartage& m_;
   bool coche_par_le_menu_ = false;
+  int abonnement_ = 0;
+  std::shared_ptr<bool> vivante_ = std::make_shared<bool>(true);
 };

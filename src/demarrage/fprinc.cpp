@@ -28,7 +28,7 @@ Fprinc::Fprinc(Application& app, ModulePartage& m) : Form(app, QStringLiteral("F
   bind(liaisons);
   // Windows of later subsystems stay out of reach until they are wired.
   saisie.setEnabled(static_cast<bool>(m_.liaisons.montre_saisie));
-  coh.setEnabled(static_cast<bool>(m_.liaisons.controle_coherence));
+  coh.setEnabled(static_cast<bool>(m_.liaisons.coherence));
   majt.setEnabled(static_cast<bool>(m_.liaisons.montre_majtext));
 }
 
@@ -59,7 +59,7 @@ void Fprinc::sauv_Click() { app().form<Fmenu>().montre_restaur(ModeRestaur::Sauv
 
 void Fprinc::chcom_Click() { app().form<Fmenu>().montre_restaur(ModeRestaur::Changer); }
 
-void Fprinc::coh_Click() { app().form<Fmenu>().coherence(true); }
+void Fprinc::coh_Click() { app().form<Fmenu>().coherence(LanceurCoherence::fenetre_principale); }
 
 void Fprinc::majt_Click() {
   if (!demarrage::exige_base(app(), m_)) return;

@@ -9,6 +9,7 @@
 #include "demarrage/fmenu.h"
 #include "demarrage/module.h"
 #include "demarrage/pertes.h"
+#include "demarrage/tables_actes.h"
 #include "demarrage/verification.h"
 #include "plateforme/fichiers/fichiers.h"
 #include "plateforme/texte/vb.h"
@@ -118,12 +119,13 @@ void Frestaur::Form_Load() {
   Drigene.setDrive(Left(m_.dossier_programme, 1));
   const QString sauve = m_.chemin(QStringLiteral("sauve"));
   switch (mode_) {
-    case ModeRestaur::Sauvegarde:
+    case ModeRestaur::Sauvegarde: {
       if (!demarrage::exige_base(app(), m_)) {
         Unload();
         return;
       }
-      if (!m_.a_des_actes()) {
+      const auto premier = demarrage::premier_acte(*m_.base_en_cours);
+      if (!premier) {
         app().MsgBox(QStringLiteral("Il est inutile de sauvegarder une base vide??  C'est logique non!!!"),
                      vbInformation);
         // Closed at once: a dialog without its mode would come back as it is for the next mode asked.
@@ -132,9 +134,9 @@ void Frestaur::Form_Load() {
       }
       Dirgene.setPath(sauve);
       setCaption(QStringLiteral("Recherche du dossier de sauvegarde"));
-      ficsel.setText(QStringLiteral("LO") + domaine::CleActe{m_.table_actes->text(QStringLiteral("clef"))}.commune() +
-                     QStringLiteral(".mdb"));
+      ficsel.setText(QStringLiteral("LO") + domaine::CleActe{premier->clef}.commune() + QStringLiteral(".mdb"));
       break;
+    }
     case ModeRestaur::Restauration:
       Dirgene.setPath(sauve);
       setCaption(QStringLiteral("Recherche du fichier à restaurer"));
@@ -301,14 +303,15 @@ void Frestaur::changement(const QString& nom) {
   const QString sauve = m_.chemin(QStringLiteral("sauve/"));
   const QString fichier = sauve + nom;
   const QString locale = m_.chemin_base_releves();
-  if (!m_.a_des_actes()) {
+  const auto premier = demarrage::premier_acte(*m_.base_en_cours);
+  if (!premier) {
     app().MsgBox(
         QStringLiteral("Votre base en cours ne contient aucun acte: il n'y a pas de commune à sauvegarder avant "
                        "le changement!! Pour reprendre une commune sauvegardée, passez par « Restauration »."),
         vbInformation);
     return;
   }
-  const QString code = domaine::CleActe{m_.table_actes->text(QStringLiteral("clef"))}.commune();
+  const QString code = domaine::CleActe{premier->clef}.commune();
   if (!fichiers::existe(fichier)) {
     app().MsgBox(QStringLiteral("Le fichier ") + fichier + QStringLiteral(" n'existe pas!!"), vbInformation);
     return;

@@ -2,6 +2,7 @@
 
 #include "demarrage/domaine.h"
 #include "demarrage/module.h"
+#include "demarrage/tables_actes.h"
 #include "plateforme/texte/vb.h"
 
 using namespace vb;
@@ -46,12 +47,13 @@ void affiche_situation(ModulePartage& m, Application& app, Label& Lcom, const QS
   if (mode == QLatin1String("A")) return;  // the administration window's own summary
   Fsauve& f = app.form<Fsauve>();
   const double n = m.compte_actes();
-  if (n == 0) {
+  const auto premier = demarrage::premier_acte(*m.base_en_cours);
+  if (n == 0 || !premier) {
     f.Situbase.setText(vbCrLf() + QStringLiteral("Aucun acte en base"));
     Lcom.setCaption(QString());
     return;
   }
-  const QString code = domaine::CleActe{m.table_actes->text(QStringLiteral("clef"))}.commune();
+  const QString code = domaine::CleActe{premier->clef}.commune();
   m.table_commune->seek(QStringLiteral("="), {Value(code)});
   // A commune missing from the table is named by its code.
   const bool trouvee = !m.table_commune->noMatch();

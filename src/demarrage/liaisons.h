@@ -4,6 +4,10 @@
 #include <QString>
 #include <functional>
 
+// Where the coherence report is asked for: the main menu's button, the main window's menu item, the
+// administration window's button. Each words its question and takes an empty answer its own way.
+enum class LanceurCoherence { menu, fenetre_principale, administration };
+
 struct LiaisonsMenu {
   std::function<void()> montre_saisie;    // Fsaisie (act entry)
   std::function<void()> montre_majtext;   // Fmajtext (preset observation texts)
@@ -13,9 +17,8 @@ struct LiaisonsMenu {
   std::function<void()> montre_entraide;  // Fentraide (mutual-help bases)
   std::function<void()> envoi_sib;        // Btnenvoisib: Lorvane --> Miravel
   std::function<void()> retour_sib;       // Btnretoursib: Miravel --> Lorvane
-  // The coherence report: mode "A" on screen in the check window, "I" on the current printer
-  // (the caller ends the printed document).
-  std::function<void(const QString& mode)> controle_coherence;
+  // The coherence report asked from `lanceur`: its question, then the report on screen or on paper.
+  std::function<void(LanceurCoherence lanceur)> coherence;
   // Clears the verification marks of the acts.
   std::function<void()> raz_verification;
 };

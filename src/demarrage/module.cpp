@@ -153,8 +153,10 @@ void ModulePartage::suit_commit(const Changes& c) {
   // Rows written outside the statements told one by one (whole tables copied) are read again here.
   for (const FileChanges& f : c.files)
     for (const TableChanges& t : f.tables) suit_ecriture(f.path, t.table);
-  if (abonnes_.empty()) return;
-  const demarrage::NoticeActes n = demarrage::notice_actes(c);
+  if (!abonnes_.empty()) annonce(demarrage::notice_actes(c));
+}
+
+void ModulePartage::annonce(const demarrage::NoticeActes& n) {
   const auto abonnes = abonnes_;  // one told may leave
   for (const auto& [id, f] : abonnes) f(n);
 }
@@ -198,6 +200,12 @@ void ModulePartage::ouvre_base_releves(const demarrage::EtapeMiseANiveau& etape)
   ouvre_recordsets();
   twips_cm = 567;
   fixe_messages();
+  // No engine saw the file written: whoever shows what it holds reads it again.
+  if (!abonnes_.empty()) {
+    demarrage::NoticeActes n;
+    n.remplaces << base_en_cours->path();
+    annonce(n);
+  }
 }
 
 void ModulePartage::ouvre_recordsets() {
@@ -235,25 +243,12 @@ void ModulePartage::ferme_base_releves() {
   }
 }
 
-qint64 ModulePartage::compte_enregistrements(Recordset& rs) {
-  // Counted by the engine (or from the keyset), not by reading every row.
-  const qint64 n = rs.count();
-  if (n > 0) rs.moveFirst();
-  return n;
-}
-
 qint64 ModulePartage::compte_actes() {
-  const qint64 n = base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM actes")).toLong();
-  if (n > 0 && table_actes) table_actes->moveFirst();
-  return n;
-}
-
-bool ModulePartage::acte_en_cours() {
-  return base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM transactes")).toDouble() > 0;
+  return base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM actes")).toLong();
 }
 
 qint64 ModulePartage::copie_enregistrements(Recordset& source, Recordset& cible) {
-  const qint64 lignes = compte_enregistrements(source);
+  const qint64 lignes = source.count();
   if (lignes == 0) return 0;
   source.moveFirst();
   const int n = source.fieldCount();
@@ -302,15 +297,13 @@ void ModulePartage::cree_index_individus(const demarrage::EtapeMiseANiveau& etap
 bool ModulePartage::a_des_actes() {
   // Asked of the engine (through the key's index), so that acts written by SQL since the
   // recordset opened count too.
-  if (base_en_cours->scalar(QStringLiteral("SELECT Min(clef) FROM actes")).isNull()) return false;
-  table_actes->moveFirst();
-  return true;
+  return !base_en_cours->scalar(QStringLiteral("SELECT Min(clef) FROM actes")).isNull();
 }
 
 QString ModulePartage::charge_table_prenom() {
-  const qint64 prenoms = compte_enregistrements(*table_prenom);
-  // A table with its sexes needs nothing; an empty one is reloaded as well.
-  if (prenoms > 0 && !table_prenom->field(QStringLiteral("sexe")).isEmpty()) return QString();
+  // A table with its sexes needs nothing (its first row tells); an empty one is reloaded as well.
+  table_prenom->moveFirst();
+  if (!table_prenom->eof() && !table_prenom->field(QStringLiteral("sexe")).isEmpty()) return QString();
   const QString fichier = chemin(QStringLiteral("bdd/Rprenom.csv"));
   // Without the file the table is left as it stands rather than emptied.
   if (!fichiers::existe(fichier)) return QString();

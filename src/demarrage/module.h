@@ -110,14 +110,8 @@ class ModulePartage {
   // Opens every shared recordset again on the open base.
   void ouvre_recordsets();
   bool base_ouverte() const { return base_en_cours && base_en_cours->isOpen(); }
-  // Counts the rows without reading them; leaves the recordset on its first row.
-  qint64 compte_enregistrements(Recordset& rs);
-  qint64 compte_enregistrements(const RecordsetPtr& rs) { return compte_enregistrements(*rs); }
-  // The acts of the local base counted by the engine (the same result as compte_enregistrements
-  // on table_actes, without walking it); table_actes on its first act.
+  // The acts of the local base counted by the engine, without walking them; no recordset moves.
   qint64 compte_actes();
-  // True when the working table holds an act being typed.
-  bool acte_en_cours();
   // The whole-file check of the local base (every page read): due at the first menu of a run
   // that follows a run which did not end cleanly, after a check that failed, and otherwise when
   // the last check that passed is more than a day old. The first call marks the run as under
@@ -134,7 +128,7 @@ class ModulePartage {
   // sex fill of every start, the persons of one act and the lists of distinct surnames and first
   // names then read no more than they need.
   void cree_index_individus(const demarrage::EtapeMiseANiveau& etape = {});
-  // True when the local base holds at least one act; table_actes then stands on the first.
+  // True when the local base holds at least one act; no recordset moves (demarrage::premier_acte reads it).
   bool a_des_actes();
   // Reloads table prenom from bdd/Rprenom.csv when its first row has no sex (or it is empty).
   // The file is read in its own encoding (UTF-8 or UTF-16 by mark or by bytes, windows-1252 by
@@ -151,11 +145,10 @@ class ModulePartage {
 
   // ---- What actions change ----
   // Told after each commit of one of the bases what it made durable, in acts and in tables (the shared
-  // recordsets follow it first). The id ends it (desabonne).
+  // recordsets follow it first), and each time the local base is opened again over a file put in place
+  // whole. Every window that shows what the bases hold follows it. The id ends it (desabonne).
   int abonne(std::function<void(const demarrage::NoticeActes&)> f);
   void desabonne(int id);
-  // What the last user action made durable, all its commits together (for the tests' sweeps).
-  demarrage::NoticeActes derniere_action;
   // Full path of a file of the program folder ("bdd/releves.mdb" or "bdd\\releves.mdb").
   QString chemin(const QString& relatif) const;
   QString chemin_base_releves() const { return chemin(QStringLiteral("bdd/releves.mdb")); }
@@ -173,6 +166,7 @@ class ModulePartage {
   void fixe_messages();
   void suit_ecriture(const QString& chemin, const QString& table);
   void suit_commit(const Changes& c);
+  void annonce(const demarrage::NoticeActes& n);
   std::map<std::type_index, std::shared_ptr<void>> etats_;
   std::vector<int> ecoutes_;
   int prochain_abonne_ = 0;

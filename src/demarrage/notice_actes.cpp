@@ -20,6 +20,16 @@ const ActesChanges* NoticeActes::de(const QString& fichier, bool travail) const 
   return nullptr;
 }
 
+bool NoticeActes::actes_changes(const QString& fichier, std::initializer_list<const char*> colonnes) const {
+  if (remplaces.contains(fichier, Qt::CaseInsensitive)) return true;
+  const ActesChanges* a = de(fichier);
+  if (!a) return false;
+  if (a->tous || !a->ajoutes.empty() || !a->supprimes.empty()) return true;
+  for (const char* c : colonnes)
+    if (a->touche(QString::fromLatin1(c))) return true;
+  return false;
+}
+
 NoticeActes notice_actes(const Changes& c) {
   NoticeActes n;
   n.tables = c;

@@ -10,6 +10,13 @@ QString ou_(const QString& condition) {
 
 }  // namespace
 
+std::optional<PremierActe> premier_acte(Database& b) {
+  // The first key from the key's index, then its row.
+  const Value clef = b.scalar(QStringLiteral("SELECT Min(clef) FROM actes"));
+  if (clef.isNull()) return std::nullopt;
+  return PremierActe{clef.toString(), b.scalar(QStringLiteral("SELECT comacte FROM actes WHERE clef = ?"), {clef})};
+}
+
 void supprime_actes(Database& b, const ActesChoisis& quels) {
   b.execute(QStringLiteral("DELETE * FROM individus") + ou_(quels.individus), quels.params);
   b.execute(QStringLiteral("DELETE * FROM actes") + ou_(quels.actes), quels.params);
@@ -21,5 +28,7 @@ void vide_tables_travail(Database& b, TablesTravail quelles) {
   if (static_cast<int>(quelles) & static_cast<int>(TablesTravail::individus))
     b.execute(QStringLiteral("DELETE * FROM transindividus"));
 }
+
+bool acte_en_cours(Database& b) { return b.scalar(QStringLiteral("SELECT Count(*) FROM transactes")).toDouble() > 0; }
 
 }  // namespace demarrage

@@ -1,7 +1,8 @@
 #pragma once
-// Writes on the acts' tables that several windows make alike: acts deleted with their persons, the
-// working tables emptied.
+// What several windows read and write alike on the acts' tables: the first act, acts deleted with their
+// persons, the working tables asked and emptied.
 #include <QString>
+#include <optional>
 
 #include "plateforme/donnees/database.h"
 
@@ -38,11 +39,21 @@ struct ActesChoisis {
   }
 };
 
+// The first act of the base in the order of its key (the order of a table recordset of `actes`): its key and
+// its commune as stored (null when missing); nothing when the base holds no act. No recordset moves.
+struct PremierActe {
+  QString clef;
+  Value comacte;
+};
+std::optional<PremierActe> premier_acte(Database& b);
+
 // The acts chosen deleted with their persons; the persons first, as they may be found through their acts.
 void supprime_actes(Database& b, const ActesChoisis& quels);
 
 // The working tables: the copy of the act being typed, and the scratch rows of the prints.
 enum class TablesTravail { actes = 1, individus = 2, toutes = 3 };
 void vide_tables_travail(Database& b, TablesTravail quelles = TablesTravail::toutes);
+// Whether the working table holds an act being typed: the one answer to "is an act in progress?".
+bool acte_en_cours(Database& b);
 
 }  // namespace demarrage

@@ -12,7 +12,7 @@ QStringList categories_presentes(ModulePartage& m) {
   QStringList entrees;
   const RecordsetPtr types = m.base_en_cours->openQuery(QStringLiteral("SELECT typeacte FROM actes GROUP BY typeacte"));
   Recordset& q = *types;
-  if (m.compte_enregistrements(q) > 0) {
+  if (q.count() > 0) {
     bool unions = false, baptemes = false, sepultures = false;
     for (; !q.eof(); q.moveNext()) {
       const QString t = q.text(QStringLiteral("typeacte"));

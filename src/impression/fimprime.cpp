@@ -149,10 +149,7 @@ void Fimprime::Form_Unload(int&) {
 void Fimprime::suit_actes(const demarrage::NoticeActes& n) {
   // The run's own writes (its marks) change neither the categories nor the dates.
   if (!loaded() || en_cours_ || !m_.base_ouverte() || m_.chemin_base_en_cours.isEmpty()) return;
-  const demarrage::ActesChanges* a = n.de(m_.base_en_cours->path());
-  if (!a || !(!a->ajoutes.empty() || !a->supprimes.empty() || a->touche(QStringLiteral("actes.typeacte")) ||
-              a->touche(QStringLiteral("actes.dateacte"))))
-    return;
+  if (!n.actes_changes(m_.base_en_cours->path(), {"actes.typeacte", "actes.dateacte"})) return;
   // Lists put in anew keep their texts.
   Listetypeactes.clearList();
   for (const QString& e : impression::categories_presentes(m_)) Listetypeactes.addItem(e);

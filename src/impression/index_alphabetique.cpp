@@ -161,7 +161,7 @@ void prepare_index(Contexte& x) {
         x.m.base_en_cours->openQuery(QStringLiteral("SELECT comacte FROM actes GROUP BY comacte"));
     Recordset& q = *communes_actes;
     QString bloc, courante;
-    if (x.m.compte_enregistrements(q) > 1) {
+    if (q.count() > 1) {
       Recordset& communes = *x.m.table_commune;
       for (; !q.eof(); q.moveNext()) {
         communes.seek(QStringLiteral("="), {q.field(QStringLiteral("comacte"))});
@@ -361,7 +361,7 @@ void imprime_index(Contexte& x) {
   x.index = x.m.base_en_cours->openQuery(QStringLiteral("SELECT * FROM transindividus ORDER BY nom, prenom"));
   Recordset& l = *x.index;
   // The first index page is open: without rows it still closes with its footer and its number.
-  if (x.m.compte_enregistrements(l) == 0) {
+  if (l.count() == 0) {
     libelle::imprime_pied_page(p, e);
     return;
   }

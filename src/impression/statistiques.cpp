@@ -210,7 +210,7 @@ void imprime_statistiques_jours_mois(Contexte& x) {
       QStringLiteral("SELECT Month(dateacte) AS Expr1, Count(actes.clef) AS CompteDeClef FROM actes WHERE ") + c +
           QStringLiteral(" GROUP BY Month(dateacte) ORDER BY Month(dateacte)"),
       prm);
-  if (x.m.compte_enregistrements(*q) > 0) {
+  if (q->count() > 0) {
     for (; !q->eof(); q->moveNext()) {
       const qint64 m = q->field(QStringLiteral("Expr1")).toLong();
       if (m >= 1 && m <= 12) mois[m - 1] = q->field(QStringLiteral("CompteDeClef")).toLong();
@@ -257,7 +257,7 @@ void imprime_statistiques_annees_prenoms(Contexte& x) {
           QStringLiteral(" GROUP BY Year(dateacte) ORDER BY Year(dateacte)"),
       prm);
   RecordsetPtr relue;
-  if (x.m.compte_enregistrements(*annees) > 0) {
+  if (annees->count() > 0) {
     // 2-3. One scratch row per year of the range, 0 for a year without acts.
     demarrage::vide_tables_travail(base, demarrage::TablesTravail::actes);
     const QString aujourdhui = dates::ecrit_date(QDate::currentDate());
@@ -314,7 +314,7 @@ void imprime_statistiques_annees_prenoms(Contexte& x) {
                        "ON individus.codacte = actes.clef WHERE individus.Typindiv = ? AND ") +
             cond + QStringLiteral(" GROUP BY individus.Prenom ORDER BY Count(individus.ref) DESC"),
         pp);
-    const double n = x.m.compte_enregistrements(*q);
+    const double n = q->count();
     // A table that does not hold below what stands there begins a page (and goes on over the next).
     if (n / 5 * 0.4 + e.ligne_impression > 26) libelle::change_page(p, e);
     p.setFontSize(12);

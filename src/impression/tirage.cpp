@@ -57,8 +57,8 @@ void imprime_actes(Contexte& x, libelle::ComposeurLibelle& composeur,
                    const std::function<void(const QString&)>& date_en_cours) {
   libelle::imprime_entete_page(x.p, x.e, x.e.titre_edition, x.e.tabulation_titre);
   Recordset& actes = *x.actes;
-  if (x.m.compte_enregistrements(actes) > 0) {
-    for (; !actes.eof(); actes.moveNext()) {
+  if (actes.count() > 0) {
+    for (actes.moveFirst(); !actes.eof(); actes.moveNext()) {
       if (date_en_cours) date_en_cours(actes.text(QStringLiteral("dateacte")));
       // The composer sets the eight flags of the cited parents to "N" at the start of every act.
       if (actes.text(QStringLiteral("typeacte")) == QLatin1String("Z")) {
@@ -147,7 +147,8 @@ Issue TiragePublication::lance(const Choix& choix) {
   QString code_commune;
   {
     Recordset& t = *m_.table_actes;
-    if (m_.compte_enregistrements(t) > 0) {
+    t.moveFirst();
+    if (!t.eof()) {
       code_commune = t.text(QStringLiteral("comacte"));
       for (; !t.eof(); t.moveNext()) {
         if (t.text(QStringLiteral("comacte")) == code_commune) continue;

@@ -354,7 +354,7 @@ void Fmisajou::Btnaffiche_Click() {
   Btnaffiche.setVisible(false);
   // The entry window is loaded first: its load must not find the act already in its working tables.
   Fsaisie& f = app().form<Fsaisie>();
-  if (f.charge_acte_trans(domaine::CleActe::de_reference(Ref.text()).clef)) f.compose_acte();
+  f.montre_acte_range(domaine::CleActe::de_reference(Ref.text()).clef);
   // Closing the entry window brings this window back, loaded again on its field and at its
   // position when it was closed meanwhile.
   Application* pa = &app();

@@ -446,7 +446,7 @@ void elimine(ModulePartage& m, Progression& p, Recordset& rs, qint64 total, Bila
 Bilan elimination_guillemets(ModulePartage& m, Progression& p, Recordset& rs) {
   Bilan b;
   p.ouvre(titre_guillemets, QStringLiteral("En cours!!!"));
-  const qint64 total = static_cast<qint64>(m.compte_enregistrements(rs));
+  const qint64 total = rs.count();
   if (total == 0) {
     p.information(QStringLiteral("Aucun enregistrement dans votre base!!"));
     p.ferme();

@@ -61,18 +61,17 @@ const QString& ActeEnSaisie::message_numeros_pris() {
   return texte;
 }
 
-ActeEnSaisie::NumeroAnnee ActeEnSaisie::numero_pour_annee(const std::optional<QString>& clef_travail) {
+ActeEnSaisie::NumeroAnnee ActeEnSaisie::numero_pour_annee() {
   NumeroAnnee r;
   if (acte_.annee.isEmpty()) return r;
   if (!ancienne_date_.isEmpty() && acte_.annee == Mid(ancienne_date_, 7, 4)) {
     // Same year: the act keeps its number.
-    const QString& clef = clef_travail ? *clef_travail : clef_acte_;
-    if (Len(clef) == 15) {
-      r.numero = static_cast<int>(domaine::CleActe{clef}.numero());
+    if (Len(acte_.clef) == 15) {
+      r.numero = static_cast<int>(domaine::CleActe{acte_.clef}.numero());
       return r;
     }
-  } else if (!ancienne_date_.isEmpty() && clef_travail) {
-    demarrage::supprime_actes(*s_.base, demarrage::ActesChoisis::cle(*clef_travail));
+  } else if (!ancienne_date_.isEmpty() && demarrage::acte_en_cours(*s_.base)) {
+    demarrage::supprime_actes(*s_.base, demarrage::ActesChoisis::cle(acte_.clef));
     r.cle_retiree = true;
   }
   r.numero = numero_libre();
@@ -313,7 +312,6 @@ std::optional<ActeRestaure> ActeEnSaisie::restaure() {
   if (r.commune_connue) r.departement = s_.commune->text(QStringLiteral("codedep"));
   s_.typacte->seek(QStringLiteral("="), {Value(lu->typeacte)});
   r.libelle_type = s_.typacte->noMatch() ? lu->typeacte : s_.typacte->text(QStringLiteral("libelle"));
-  clef_acte_ = lu->clef;
   nom_commune_ = r.commune;
   libelle_type_ = r.libelle_type;
 
@@ -345,18 +343,12 @@ void ActeEnSaisie::suit_cle() {
   }
 }
 
-std::optional<QString> ActeEnSaisie::clef_travail() const {
-  s_.transactes->moveFirst();
-  if (s_.transactes->eof()) return std::nullopt;
-  return s_.transactes->text(QStringLiteral("clef"));
-}
-
 std::optional<QString> ActeEnSaisie::supprime() {
-  const std::optional<QString> clef = clef_travail();
-  if (!clef) return std::nullopt;
+  if (!demarrage::acte_en_cours(*s_.base)) return std::nullopt;
+  const QString clef = acte_.clef;
   clef_chargee_.clear();
   CopieTravail(s_).vide();
-  demarrage::supprime_actes(*s_.base, demarrage::ActesChoisis::cle(*clef));
+  demarrage::supprime_actes(*s_.base, demarrage::ActesChoisis::cle(clef));
   return clef;
 }
 

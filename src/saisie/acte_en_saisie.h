@@ -72,11 +72,12 @@ class ActeEnSaisie {
   const QString& nom_commune() const { return nom_commune_; }
   const QString& type() const { return acte_.typeacte; }
   const QString& libelle_type() const { return libelle_type_; }
-  // The act's key, as last built from the header or loaded.
-  const QString& clef_acte() const { return clef_acte_; }
-  // The key of the act in the working tables; nothing when they hold none.
-  std::optional<QString> clef_travail() const;
-  // The stored act loaded into the working tables, until it is stored or deleted; empty otherwise.
+  // The act's key now: that of the act as last written into the working tables or read back from them,
+  // so the key of the working row whenever they hold one (demarrage::acte_en_cours); kept once they are
+  // emptied, for a browse to move on from the act last shown.
+  const QString& clef_acte() const { return acte_.clef; }
+  // The key of the stored act loaded into the working tables, until it is stored or deleted; empty
+  // otherwise.
   const QString& clef_chargee() const { return clef_chargee_; }
   void oublie_chargee() { clef_chargee_.clear(); }
   // The type of the set of acts being browsed, once a browse has opened (the act's type then).
@@ -106,22 +107,19 @@ class ActeEnSaisie {
   }
 
   // ---- Key and number ----
-  // The key of the header (commune, type, year, number).
+  // The key the header's boxes make (commune, type, year, number); the act takes it when it is written.
   domaine::CleActe cle() const;
   // First free number of the header's commune, type and year; 0 when 1 to 9999 are all taken.
   int numero_libre();
   // The number when the year is written. A re-dating (`ancienne_date` set) in the same year keeps
-  // the number of the act's key: that of the working row `clef_travail` when there is one, else
-  // `clef_acte`. Into another year the stored act of the working row leaves its old key now, and
-  // storing writes it under the new one (`cle_retiree`). Otherwise the first free number, 0 when
-  // none. -1: no year, no number.
+  // the number of the act's key. Into another year, when the working tables hold the act, its stored
+  // version leaves its old key now, and storing writes it under the new one (`cle_retiree`). Otherwise
+  // the first free number, 0 when none. -1: no year, no number.
   struct NumeroAnnee {
     int numero = -1;
     bool cle_retiree = false;
   };
-  NumeroAnnee numero_pour_annee(const std::optional<QString>& clef_travail);
-  // The header's key becomes the act's key.
-  void fixe_cle() { clef_acte_ = cle().clef; }
+  NumeroAnnee numero_pour_annee();
   static const QString& message_numeros_pris();
 
   // ---- Change of type ----
@@ -153,10 +151,11 @@ class ActeEnSaisie {
 
   // ---- Working copy ----
   CopieTravail copie() const { return CopieTravail(s_); }
-  // Copies the stored act `clef` and its persons into the working tables; it is the act loaded.
+  // Copies the stored act `clef` and its persons into the working tables; it is the act loaded, and its key
+  // the act's now.
   void charge(const QString& clef) {
     CopieTravail(s_).charge(clef);
-    clef_chargee_ = clef;
+    acte_.clef = clef_chargee_ = clef;
   }
   // Checks the header (and the person, when there is one) before anything is written.
   Sauvegarde verifie() const;
@@ -184,7 +183,6 @@ class ActeEnSaisie {
   ActeTravail acte_;
   std::optional<PersonneTravail> personne_;
   QString nom_commune_, libelle_type_;
-  QString clef_acte_;
   QString clef_chargee_;
   std::optional<QString> type_defilement_;
   QString ancienne_date_;

@@ -1,5 +1,9 @@
 #include "saisie/copie_travail.h"
 
+#include <tuple>
+#include <utility>
+#include <vector>
+
 #include "demarrage/dates.h"
 #include "demarrage/tables_actes.h"
 #include "plateforme/donnees/database.h"
@@ -28,36 +32,59 @@ Value nombre(const QString& t) {
   return ok ? Value(n) : Value(qint64(0));
 }
 
+// A row of an act or of a person: its columns by name, with their values.
+using Ligne = std::vector<std::pair<QString, Value>>;
+
+// The one way a row of an act or of a person is written, into the working tables as into the stored ones:
+// into the current row of `table` or, `nouvelle`, a new one; each column by its name (another program may
+// have rebuilt a table in another order, or added a column), one the table lacks left out.
+void ecrit_ligne(Recordset& table, bool nouvelle, const Ligne& ligne) {
+  if (nouvelle)
+    table.addNew();
+  else
+    table.edit();
+  for (const auto& [colonne, valeur] : ligne)
+    if (table.hasField(colonne)) table.setField(colonne, valeur);
+  table.update();
+}
+
+// The current row of `de`, every column.
+Ligne ligne_de(const Recordset& de) {
+  Ligne l;
+  l.reserve(static_cast<size_t>(de.fieldCount()));
+  for (int c = 0; c < de.fieldCount(); ++c) l.emplace_back(de.fieldName(c), de.field(c));
+  return l;
+}
+
 }  // namespace
 
 void CopieTravail::ecrit_acte(const ActeTravail& x) {
   Recordset& a = *s_.transactes;
   a.moveFirst();
-  if (!a.eof())
-    a.edit();
-  else
-    a.addNew();
   const int j = static_cast<int>(nombre(x.jev).toLong());
-  a.setField(QStringLiteral("clef"), Value(x.clef));
-  a.setField(QStringLiteral("comacte"), Value(x.comacte));
-  a.setField(QStringLiteral("typeacte"), Value(x.typeacte));
-  a.setField(QStringLiteral("annee"), Value(x.annee));
-  a.setField(QStringLiteral("numero"), nombre(x.numero));
-  a.setField(QStringLiteral("dateacte"), Value(x.dateacte));
-  a.setField(QStringLiteral("heureacte"), Value(x.heureacte));
-  a.setField(QStringLiteral("jev"), nombre(x.jev));
-  a.setField(QStringLiteral("cejour"),
-             Value(x.cejour && (j == 0 || j == 999999) ? QStringLiteral("O") : QStringLiteral("N")));
-  a.setField(QStringLiteral("dateven"), Value(x.dateven));
-  a.setField(QStringLiteral("heureven"), Value(x.heureven));
-  a.setField(QStringLiteral("datecomp"), Value(Left(dates::compose_date_complete(s_.base.get(), &a, x.dateacte), 100)));
-  a.setField(QStringLiteral("lieueven"), Value(x.lieueven));
-  a.setField(QStringLiteral("notaire"), Value(x.notaire));
-  a.setField(QStringLiteral("notes"), Value(x.notes));
-  a.setField(QStringLiteral("comment"), Value(x.comment));
-  a.setField(QStringLiteral("photo"), Value(x.photo));
-  if (x.actif == QLatin1String("P")) a.setField(QStringLiteral("actif"), Value(x.actif));
-  a.update();
+  Ligne l = {
+      {QStringLiteral("clef"), Value(x.clef)},
+      {QStringLiteral("comacte"), Value(x.comacte)},
+      {QStringLiteral("typeacte"), Value(x.typeacte)},
+      {QStringLiteral("annee"), Value(x.annee)},
+      {QStringLiteral("numero"), nombre(x.numero)},
+      {QStringLiteral("dateacte"), Value(x.dateacte)},
+      {QStringLiteral("heureacte"), Value(x.heureacte)},
+      {QStringLiteral("jev"), nombre(x.jev)},
+      {QStringLiteral("cejour"),
+       Value(x.cejour && (j == 0 || j == 999999) ? QStringLiteral("O") : QStringLiteral("N"))},
+      {QStringLiteral("dateven"), Value(x.dateven)},
+      {QStringLiteral("heureven"), Value(x.heureven)},
+      {QStringLiteral("datecomp"), Value(Left(dates::compose_date_complete(s_.base.get(), nullptr, x.dateacte), 100))},
+      {QStringLiteral("lieueven"), Value(x.lieueven)},
+      {QStringLiteral("notaire"), Value(x.notaire)},
+      {QStringLiteral("notes"), Value(x.notes)},
+      {QStringLiteral("comment"), Value(x.comment)},
+      {QStringLiteral("photo"), Value(x.photo)},
+  };
+  if (x.actif == QLatin1String("P")) l.emplace_back(QStringLiteral("actif"), Value(x.actif));
+  // The working tables hold one act: its row is written over.
+  ecrit_ligne(a, a.eof(), l);
 }
 
 bool CopieTravail::extraction_partielle() {
@@ -81,44 +108,35 @@ void CopieTravail::note_verification() {
 void CopieTravail::ecrit_personne(const PersonneTravail& x) {
   Recordset& p = *s_.transindividus;
   p.seek(QStringLiteral("="), {Value(x.ref)});
-  if (p.noMatch())
-    p.addNew();
-  else
-    p.edit();
-  p.setField(QStringLiteral("ref"), Value(x.ref));
-  p.setField(QStringLiteral("codacte"), Value(x.clef));
-  p.setField(QStringLiteral("typindiv"), nombre(x.role));
-  auto lieu = [&p](const QString& code_col, const QString& libre_col, const LieuTravail& l) {
-    if (!Trim(l.libre).isEmpty()) {
-      p.setField(code_col, Value(qint64(0)));
-      p.setField(libre_col, Value(l.libre));
-    } else {
-      p.setField(code_col, nombre(l.code));
-      p.setField(libre_col, Value(QString()));
-    }
-  };
-  p.setField(QStringLiteral("qualite"), Value(x.qualite));
-  p.setField(QStringLiteral("nom"), Value(x.nom));
-  p.setField(QStringLiteral("prenom"), Value(x.prenom));
-  p.setField(QStringLiteral("prenom1"), Value(x.prenom1));
-  p.setField(QStringLiteral("prenom2"), Value(x.prenom2));
-  p.setField(QStringLiteral("surnom"), Value(x.surnom));
-  p.setField(QStringLiteral("sexe"), Value(x.sexe));
-  p.setField(QStringLiteral("age"), Value(x.age));
-  p.setField(QStringLiteral("majeur"), Value(x.majeur));
-  p.setField(QStringLiteral("defunt"), Value(x.defunt));
-  p.setField(QStringLiteral("metier"), nombre(x.metier));
-  lieu(QStringLiteral("domicile"), QStringLiteral("libredom"), x.domicile);
-  p.setField(QStringLiteral("datenais"), Value(x.datenais));
-  lieu(QStringLiteral("lieunais"), QStringLiteral("librenais"), x.naissance);
-  p.setField(QStringLiteral("datedeces"), Value(x.datedeces));
-  lieu(QStringLiteral("lieudeces"), QStringLiteral("libredcd"), x.deces);
-  lieu(QStringLiteral("origine"), QStringLiteral("libreori"), x.origine);
-  p.setField(QStringLiteral("parente"), nombre(x.parente));
-  p.setField(QStringLiteral("veuvage"), Value(x.veuvage));
-  p.setField(QStringLiteral("signatures"), Value(x.signatures));
-  p.setField(QStringLiteral("comment"), Value(x.comment));
-  p.update();
+  Ligne l = {{QStringLiteral("ref"), Value(x.ref)},
+             {QStringLiteral("codacte"), Value(x.clef)},
+             {QStringLiteral("typindiv"), nombre(x.role)},
+             {QStringLiteral("qualite"), Value(x.qualite)},
+             {QStringLiteral("nom"), Value(x.nom)},
+             {QStringLiteral("prenom"), Value(x.prenom)},
+             {QStringLiteral("prenom1"), Value(x.prenom1)},
+             {QStringLiteral("prenom2"), Value(x.prenom2)},
+             {QStringLiteral("surnom"), Value(x.surnom)},
+             {QStringLiteral("sexe"), Value(x.sexe)},
+             {QStringLiteral("age"), Value(x.age)},
+             {QStringLiteral("majeur"), Value(x.majeur)},
+             {QStringLiteral("defunt"), Value(x.defunt)},
+             {QStringLiteral("metier"), nombre(x.metier)},
+             {QStringLiteral("datenais"), Value(x.datenais)},
+             {QStringLiteral("datedeces"), Value(x.datedeces)},
+             {QStringLiteral("parente"), nombre(x.parente)},
+             {QStringLiteral("veuvage"), Value(x.veuvage)},
+             {QStringLiteral("signatures"), Value(x.signatures)},
+             {QStringLiteral("comment"), Value(x.comment)}};
+  // A place is its code or, when not blank, its free text.
+  for (const auto& [code, libre, lieu] :
+       {std::tuple{"domicile", "libredom", &x.domicile}, std::tuple{"lieunais", "librenais", &x.naissance},
+        std::tuple{"lieudeces", "libredcd", &x.deces}, std::tuple{"origine", "libreori", &x.origine}}) {
+    const bool texte = !Trim(lieu->libre).isEmpty();
+    l.emplace_back(QString::fromLatin1(code), texte ? Value(qint64(0)) : nombre(lieu->code));
+    l.emplace_back(QString::fromLatin1(libre), Value(texte ? lieu->libre : QString()));
+  }
+  ecrit_ligne(p, p.noMatch(), l);
 }
 
 bool CopieTravail::personne_existe(const QString& ref) {
@@ -189,17 +207,6 @@ void CopieTravail::charge(const QString& clef) {
       {Value(clef)});
 }
 
-namespace {
-
-// The current row of `de` into the row being written of `vers`, column by column by name; a column
-// `vers` lacks is left out.
-void copie_par_nom(const Recordset& de, Recordset& vers) {
-  for (int c = 0; c < de.fieldCount(); ++c)
-    if (const QString nom = de.fieldName(c); vers.hasField(nom)) vers.setField(nom, de.field(c));
-}
-
-}  // namespace
-
 bool CopieTravail::range(QStringList* anciens, QStringList* nouveaux, bool* nouvel_acte) {
   Recordset& t = *s_.transactes;
   t.moveFirst();
@@ -208,28 +215,16 @@ bool CopieTravail::range(QStringList* anciens, QStringList* nouveaux, bool* nouv
   Recordset& a = *s_.actes;
   a.seek(QStringLiteral("="), {Value(clef)});
   if (nouvel_acte) *nouvel_acte = a.noMatch();
-  if (a.noMatch())
-    a.addNew();
-  else
-    a.edit();
-  // Every column as the working row holds it, by its name (another program may have rebuilt either
-  // table in another order, or added a column): the text of the act is composed for the mother base by
-  // its export, never stored from the window.
-  copie_par_nom(t, a);
-  a.update();
+  // Every column as the working row holds it: the text of the act is composed for the mother base by its
+  // export, never stored from the window.
+  ecrit_ligne(a, a.noMatch(), ligne_de(t));
   auto p = s_.base->openQuery(QStringLiteral("SELECT * FROM transindividus"));
   Recordset& i = *s_.individus;
   for (; !p->eof(); p->moveNext()) {
     i.seek(QStringLiteral("="), {p->field(QStringLiteral("ref"))});
     if (nouveaux) *nouveaux << p->text(QStringLiteral("nom"));
-    if (i.noMatch()) {
-      i.addNew();
-    } else {
-      if (anciens) *anciens << i.text(QStringLiteral("nom"));
-      i.edit();
-    }
-    copie_par_nom(*p, i);
-    i.update();
+    if (anciens && !i.noMatch()) *anciens << i.text(QStringLiteral("nom"));
+    ecrit_ligne(i, i.noMatch(), ligne_de(*p));
   }
   return true;
 }

@@ -25,13 +25,14 @@ bool est_libre(const QString& libelle) { return LCase(Trim(libelle)) == QLatin1S
 
 }  // namespace
 
-CoteIndividu::CoteIndividu(Form& fenetre, saisie::FenetreParties& hote, ModulePartage& m, EnteteActe& entete)
+CoteIndividu::CoteIndividu(Form& fenetre, const saisie::FenetreParties& hote, ModulePartage& m,
+                           saisie::ActeEnSaisie& acte, Frame& participants)
     : fenetre_(fenetre),
       hote_(hote),
       m_(m),
       s_(m.etat<EtatSaisie>()),
-      entete_(entete),
-      acte_(entete.acte()),
+      acte_(acte),
+      participants_(participants),
       listes_(m) {
   conception();
 }
@@ -64,9 +65,9 @@ QString& CoteIndividu::texte_majuscule() { return m_.etat<libelle::EtatCompositi
 // Participant buttons and role frames
 
 void CoteIndividu::affiche_participants() {
-  entete_.montre_participants(true);
+  hote_.cadre_participants(true);
   for (Frame* f : {&Fraepoux, &Fraepouse, &Fratem1, &Fratem2, &Fratem3, &Fraenf, &Fradeces}) f->setVisible(false);
-  entete_.montre_sauver(false);
+  hote_.bouton_sauver(false);
   const QString t = acte_.type();
   auto montre = [](CommandButton& b, bool v, int top = -1) {
     b.setVisible(v);
@@ -115,7 +116,7 @@ void CoteIndividu::affiche_participants() {
     nais.setVisible(false);
   } else {
     for (CommandButton* b : {&Pepoux, &Pepouse, &Pdecede, &Pnouvne, &Ptemoins}) montre(*b, false);
-    entete_.montre_sauver(true);
+    hote_.bouton_sauver(true);
     dates_mariage();
   }
 }
@@ -143,7 +144,7 @@ bool CoteIndividu::affiche_cadre_individu(Frame& cadre) {
     f.zOrder(0);
   };
   if (categorie == domaine::famille_un) {
-    entete_.montre_participants(false);
+    hote_.cadre_participants(false);
     place(cadre);
   } else if (categorie == domaine::famille_bn) {
     place(Fraenf);
@@ -159,7 +160,7 @@ bool CoteIndividu::affiche_cadre_individu(Frame& cadre) {
       Enfautres.setTop(2040);
     }
   } else if (categorie == domaine::famille_ds) {
-    entete_.montre_participants(false);
+    hote_.cadre_participants(false);
     place(Fradeces);
   }
   charge_liste_parentes();
@@ -200,7 +201,7 @@ void CoteIndividu::Ptemoins_Click() {
     info(S("Vous ne pouvez pas saisir d'individu tant que la date de l'acte ne l'est pas!!!"));
     return;
   }
-  entete_.montre_participants(false);
+  hote_.cadre_participants(false);
   Fratem1.move(120, 2280, Fratem1.width(), Fratem1.height());
   Fratem1.setVisible(true);
   charge_liste_parentes();
@@ -208,7 +209,7 @@ void CoteIndividu::Ptemoins_Click() {
 }
 
 void CoteIndividu::Temautre1_Click() {
-  if (sauve_acte_transit()) return;
+  if (garde_acte()) return;
   Fraindiv.setVisible(false);
   affiche_participants();
   codetypeindiv.setText(QStringLiteral("0"));
@@ -219,7 +220,7 @@ void CoteIndividu::Temautre1_Click() {
 }
 
 void CoteIndividu::Temautre2_Click() {
-  if (sauve_acte_transit()) return;
+  if (garde_acte()) return;
   Fraindiv.setVisible(false);
   affiche_participants();
   codetypeindiv.setText(QStringLiteral("0"));
@@ -241,7 +242,7 @@ void CoteIndividu::aff_typindiv(const QString& sexe_defaut, const QString& capti
     return;
   }
   // A refused save keeps the person on screen rather than losing it.
-  if (sauve_acte_transit()) return;
+  if (garde_acte()) return;
   Vtem.setVisible(false);
   // The list of the last witnesses belongs to the person it was opened for.
   listemoins.setVisible(false);
@@ -279,8 +280,8 @@ void CoteIndividu::aff_typindiv(const QString& sexe_defaut, const QString& capti
 }
 
 void CoteIndividu::aff_autres() {
-  if (hote_.acte_montre() && Fraindiv.visible()) {
-    if (sauve_acte_transit()) return;
+  if (hote_.texte_montre() && Fraindiv.visible()) {
+    if (garde_acte()) return;
   }
   Fraindiv.setVisible(false);
   affiche_participants();
@@ -576,7 +577,7 @@ void CoteIndividu::ajout_qualite() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Role buttons, key handlers and place quartets that only delegate
+// Role buttons and key handlers that only delegate
 
 void CoteIndividu::Enfpere_Click() {
   aff_typindiv(QStringLiteral("M"), QStringLiteral("Saisie du père de l'enfant"), domaine::pere_enfant);
@@ -754,54 +755,6 @@ void CoteIndividu::Defunt_KeyPress(int& k) { touche_temoin(k); }
 void CoteIndividu::Signature_KeyPress(int& k) { touche_temoin(k); }
 
 void CoteIndividu::veuvage_KeyPress(int& k) { touche_temoin(k); }
-
-void CoteIndividu::depdom_Click() { departement_choisi(personne_.lieu(Personne::domicile)); }
-
-void CoteIndividu::depnais_Click() { departement_choisi(personne_.lieu(Personne::naissance)); }
-
-void CoteIndividu::depdcd_Click() { departement_choisi(personne_.lieu(Personne::deces)); }
-
-void CoteIndividu::depori_Click() { departement_choisi(personne_.lieu(Personne::origine)); }
-
-void CoteIndividu::Comdom_Click() { commune_choisie(personne_.lieu(Personne::domicile)); }
-
-void CoteIndividu::Comnais_Click() { commune_choisie(personne_.lieu(Personne::naissance)); }
-
-void CoteIndividu::Comdcd_Click() { commune_choisie(personne_.lieu(Personne::deces)); }
-
-void CoteIndividu::Comori_Click() { commune_choisie(personne_.lieu(Personne::origine)); }
-
-void CoteIndividu::Lieudom_Change() { lieu_tape(personne_.lieu(Personne::domicile)); }
-
-void CoteIndividu::Lieunais_Change() { lieu_tape(personne_.lieu(Personne::naissance)); }
-
-void CoteIndividu::Lieudcd_Change() { lieu_tape(personne_.lieu(Personne::deces)); }
-
-void CoteIndividu::Lieuori_Change() { lieu_tape(personne_.lieu(Personne::origine)); }
-
-void CoteIndividu::Lieudom_Click() { lieu_choisi(personne_.lieu(Personne::domicile)); }
-
-void CoteIndividu::Lieunais_Click() { lieu_choisi(personne_.lieu(Personne::naissance)); }
-
-void CoteIndividu::Lieudcd_Click() { lieu_choisi(personne_.lieu(Personne::deces)); }
-
-void CoteIndividu::Lieuori_Click() { lieu_choisi(personne_.lieu(Personne::origine)); }
-
-void CoteIndividu::Lieudom_LostFocus() { lieu_quitte(personne_.lieu(Personne::domicile)); }
-
-void CoteIndividu::Lieunais_LostFocus() { lieu_quitte(personne_.lieu(Personne::naissance)); }
-
-void CoteIndividu::Lieudcd_LostFocus() { lieu_quitte(personne_.lieu(Personne::deces)); }
-
-void CoteIndividu::Lieuori_LostFocus() { lieu_quitte(personne_.lieu(Personne::origine)); }
-
-void CoteIndividu::Libredom_Change() { libre_change(personne_.lieu(Personne::domicile)); }
-
-void CoteIndividu::Librenais_Change() { libre_change(personne_.lieu(Personne::naissance)); }
-
-void CoteIndividu::libredcd_Change() { libre_change(personne_.lieu(Personne::deces)); }
-
-void CoteIndividu::libreori_Change() { libre_change(personne_.lieu(Personne::origine)); }
 
 void CoteIndividu::metier_KeyPress(int& k) { touche_temoin(k); }
 

@@ -1,16 +1,18 @@
 #pragma once
 // The person side of the entry window: the participant and role buttons, the role and witness
 // frames, the person frame with its pick-lists and rules, and the person being typed. A member of the
-// window, after the header (entete_acte.h) whose participants' frame holds its participant buttons;
-// it makes and binds its controls and asks the window through saisie::FenetreParties.
+// window, made after the header, whose participants' frame holds its participant buttons: it knows of the
+// header that frame alone, reads the act being typed, makes and binds its controls and asks the window
+// through saisie::FenetreParties.
 #include <QString>
 #include <cstddef>
 #include <map>
 #include <optional>
 
 #include "plateforme/ihm/forms.h"
+#include "saisie/acte_en_saisie.h"
 #include "saisie/controles_personne.h"
-#include "saisie/entete_acte.h"
+#include "saisie/etat_saisie.h"
 #include "saisie/fenetre_parties.h"
 #include "saisie/ligne_lieu.h"
 #include "saisie/listes_saisie.h"
@@ -21,17 +23,18 @@ class Value;
 class CoteIndividu {
   // First: the controls below are made on the window, the participant buttons in the header's frame.
   Form& fenetre_;
-  saisie::FenetreParties& hote_;
+  const saisie::FenetreParties& hote_;
   ModulePartage& m_;
   EtatSaisie& s_;
-  EnteteActe& entete_;
   saisie::ActeEnSaisie& acte_;
+  Frame& participants_;
   const std::size_t premier_controle_ = fenetre_.controls().size();
 
  public:
-  // Makes its controls on `fenetre`; the act typed is the header's.
-  CoteIndividu(Form& fenetre, saisie::FenetreParties& hote, ModulePartage& m, EnteteActe& entete);
-  // Binds its handlers to its controls, after the window's own (entete_acte.h).
+  // Makes its controls on `fenetre`, its participant buttons in the frame `participants`; the act typed is `acte`.
+  CoteIndividu(Form& fenetre, const saisie::FenetreParties& hote, ModulePartage& m, saisie::ActeEnSaisie& acte,
+               Frame& participants);
+  // Binds its handlers to its controls, after the window's own.
   void relie();
   CoteIndividu(const CoteIndividu&) = delete;
   CoteIndividu& operator=(const CoteIndividu&) = delete;
@@ -69,11 +72,11 @@ class CoteIndividu {
   void suit_rangement(const QStringList& anciens, const QStringList& nouveaux);
 
   // ---- Participant buttons (in the header's participant frame) ----
-  CommandButton Pepoux{&fenetre_, QStringLiteral("Pepoux"), &entete_.Fraparticipants};
-  CommandButton Pnouvne{&fenetre_, QStringLiteral("Pnouvne"), &entete_.Fraparticipants};
-  CommandButton Pdecede{&fenetre_, QStringLiteral("Pdecede"), &entete_.Fraparticipants};
-  CommandButton Pepouse{&fenetre_, QStringLiteral("Pepouse"), &entete_.Fraparticipants};
-  CommandButton Ptemoins{&fenetre_, QStringLiteral("Ptemoins"), &entete_.Fraparticipants};
+  CommandButton Pepoux{&fenetre_, QStringLiteral("Pepoux"), &participants_};
+  CommandButton Pnouvne{&fenetre_, QStringLiteral("Pnouvne"), &participants_};
+  CommandButton Pdecede{&fenetre_, QStringLiteral("Pdecede"), &participants_};
+  CommandButton Pepouse{&fenetre_, QStringLiteral("Pepouse"), &participants_};
+  CommandButton Ptemoins{&fenetre_, QStringLiteral("Ptemoins"), &participants_};
 
   // ---- Role frames ----
   Frame Fraenf{&fenetre_, QStringLiteral("Fraenf")};
@@ -390,8 +393,9 @@ class CoteIndividu {
  private:
   Application& app() const { return fenetre_.app(); }
   void conception();
-  bool sauve_acte_transit() { return hote_.sauve_acte_transit(); }
-  void compose_acte() { hote_.compose_acte(); }
+  // What the window is asked (FenetreParties).
+  bool garde_acte() { return hote_.sauve_acte(); }
+  void recompose() { hote_.compose_texte(); }
 
   saisie::ListesSaisie listes_;
   // The person's controls, as the review window has them too; the hidden code boxes follow the labels.

@@ -7,6 +7,7 @@
 #include "demarrage/dates.h"
 #include "demarrage/domaine.h"
 #include "demarrage/module.h"
+#include "demarrage/tables_actes.h"
 #include "libelle/composeur.h"
 #include "libelle/etat_composition.h"
 #include "plateforme/donnees/recordset.h"
@@ -300,7 +301,7 @@ void CoteIndividu::lieu_choisi(Lieu l) {
 void CoteIndividu::lieu_quitte(Lieu l) {
   if (saisie::lieu_vide(l) || saisie::lieu_par_libelle(m_, l)) return;
   info(m_.mess_nouveau_lieu);
-  libelle::ComposeurLibelle composeur(m_, acte_.code_commune(), &app().dialogs(), &hote_);
+  libelle::ComposeurLibelle composeur(m_, acte_.code_commune(), &app().dialogs());
   composeur.construction_libelle_lieu(l.lieu.text(), l.com.text(), l.dep.text(), acte_.entete().dateacte,
                                       l.codecom.text(), l.libre);
 }
@@ -316,6 +317,56 @@ void CoteIndividu::libre_change(Lieu l) {
     l.libre.setSelStart(l.libre.text().size());
   }
 }
+
+// The place quartets' controls, each handing its quartet on.
+
+void CoteIndividu::depdom_Click() { departement_choisi(personne_.lieu(Personne::domicile)); }
+
+void CoteIndividu::depnais_Click() { departement_choisi(personne_.lieu(Personne::naissance)); }
+
+void CoteIndividu::depdcd_Click() { departement_choisi(personne_.lieu(Personne::deces)); }
+
+void CoteIndividu::depori_Click() { departement_choisi(personne_.lieu(Personne::origine)); }
+
+void CoteIndividu::Comdom_Click() { commune_choisie(personne_.lieu(Personne::domicile)); }
+
+void CoteIndividu::Comnais_Click() { commune_choisie(personne_.lieu(Personne::naissance)); }
+
+void CoteIndividu::Comdcd_Click() { commune_choisie(personne_.lieu(Personne::deces)); }
+
+void CoteIndividu::Comori_Click() { commune_choisie(personne_.lieu(Personne::origine)); }
+
+void CoteIndividu::Lieudom_Change() { lieu_tape(personne_.lieu(Personne::domicile)); }
+
+void CoteIndividu::Lieunais_Change() { lieu_tape(personne_.lieu(Personne::naissance)); }
+
+void CoteIndividu::Lieudcd_Change() { lieu_tape(personne_.lieu(Personne::deces)); }
+
+void CoteIndividu::Lieuori_Change() { lieu_tape(personne_.lieu(Personne::origine)); }
+
+void CoteIndividu::Lieudom_Click() { lieu_choisi(personne_.lieu(Personne::domicile)); }
+
+void CoteIndividu::Lieunais_Click() { lieu_choisi(personne_.lieu(Personne::naissance)); }
+
+void CoteIndividu::Lieudcd_Click() { lieu_choisi(personne_.lieu(Personne::deces)); }
+
+void CoteIndividu::Lieuori_Click() { lieu_choisi(personne_.lieu(Personne::origine)); }
+
+void CoteIndividu::Lieudom_LostFocus() { lieu_quitte(personne_.lieu(Personne::domicile)); }
+
+void CoteIndividu::Lieunais_LostFocus() { lieu_quitte(personne_.lieu(Personne::naissance)); }
+
+void CoteIndividu::Lieudcd_LostFocus() { lieu_quitte(personne_.lieu(Personne::deces)); }
+
+void CoteIndividu::Lieuori_LostFocus() { lieu_quitte(personne_.lieu(Personne::origine)); }
+
+void CoteIndividu::Libredom_Change() { libre_change(personne_.lieu(Personne::domicile)); }
+
+void CoteIndividu::Librenais_Change() { libre_change(personne_.lieu(Personne::naissance)); }
+
+void CoteIndividu::libredcd_Change() { libre_change(personne_.lieu(Personne::deces)); }
+
+void CoteIndividu::libreori_Change() { libre_change(personne_.lieu(Personne::origine)); }
 
 // ---------------------------------------------------------------------------------------------
 // Trade and kinship
@@ -490,9 +541,8 @@ void CoteIndividu::listemoins_LostFocus() { listemoins.setVisible(false); }
 // Copying the witnesses of another act
 
 void CoteIndividu::Temde_Click() {
-  const std::optional<QString> travail = acte_.clef_travail();
-  if (!travail) return;  // no act in the working tables: nothing to copy into
-  const QString& clef = *travail;
+  if (!demarrage::acte_en_cours(*m_.base_en_cours)) return;  // no act in the working tables: nothing to copy into
+  const QString& clef = acte_.clef_acte();
   saisie::TemoinsDUnAutreActe temoins(*m_.base_en_cours);
   std::optional<QString> source;
   if (temoins.acte_a_des_temoins()) {
@@ -511,5 +561,5 @@ void CoteIndividu::Temde_Click() {
     }
   }
   if (source) temoins.copie(*source, clef);
-  compose_acte();
+  recompose();
 }

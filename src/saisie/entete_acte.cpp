@@ -7,6 +7,7 @@
 
 #include "demarrage/dates.h"
 #include "demarrage/module.h"
+#include "demarrage/tables_actes.h"
 #include "plateforme/donnees/database.h"
 #include "plateforme/donnees/ordre_textes.h"
 #include "plateforme/texte/vb.h"
@@ -15,7 +16,7 @@
 
 using namespace vb;
 
-EnteteActe::EnteteActe(Form& fenetre, saisie::FenetreParties& hote, ModulePartage& m, saisie::ActeEnSaisie& acte)
+EnteteActe::EnteteActe(Form& fenetre, const saisie::FenetreParties& hote, ModulePartage& m, saisie::ActeEnSaisie& acte)
     : fenetre_(fenetre), hote_(hote), m_(m), s_(m.etat<EtatSaisie>()), acte_(acte) {
   conception();
   // Each box writes into the act as it changes: the act is never read back from the boxes.
@@ -53,7 +54,7 @@ void EnteteActe::Listecom_Click() {
       montre_titre();
     }
   }
-  hote_.commune_choisie(departement);
+  hote_.commune_prise(departement);
   fenetre_.Show();
   dateacte.setFocus();
 }
@@ -70,7 +71,7 @@ void EnteteActe::listeacte_Click() {
       montre_titre();
     }
   }
-  hote_.type_choisi();
+  hote_.type_pris();
   fenetre_.Show();
   dateacte.setFocus();
 }
@@ -113,14 +114,14 @@ void EnteteActe::choisit_commune(const QString& code) {
 
 // Leaving a header field, or a double click on the notes and the comment, saves the act into the
 // working tables.
-void EnteteActe::heureacte_LostFocus() { hote_.sauve_acte_transit(); }
-void EnteteActe::jev_LostFocus() { hote_.sauve_acte_transit(); }
-void EnteteActe::cejour_LostFocus() { hote_.sauve_acte_transit(); }
-void EnteteActe::Heureven_LostFocus() { hote_.sauve_acte_transit(); }
-void EnteteActe::Lieueven_LostFocus() { hote_.sauve_acte_transit(); }
-void EnteteActe::Notes_LostFocus() { hote_.sauve_acte_transit(); }
-void EnteteActe::Notes_DblClick() { hote_.sauve_acte_transit(); }
-void EnteteActe::Comment_DblClick() { hote_.sauve_acte_transit(); }
+void EnteteActe::heureacte_LostFocus() { hote_.sauve_acte(); }
+void EnteteActe::jev_LostFocus() { hote_.sauve_acte(); }
+void EnteteActe::cejour_LostFocus() { hote_.sauve_acte(); }
+void EnteteActe::Heureven_LostFocus() { hote_.sauve_acte(); }
+void EnteteActe::Lieueven_LostFocus() { hote_.sauve_acte(); }
+void EnteteActe::Notes_LostFocus() { hote_.sauve_acte(); }
+void EnteteActe::Notes_DblClick() { hote_.sauve_acte(); }
+void EnteteActe::Comment_DblClick() { hote_.sauve_acte(); }
 
 void EnteteActe::dateacte_Change() {
   const QString t = dateacte.text();
@@ -180,11 +181,11 @@ void EnteteActe::dateacte_Change() {
     if (!alerte.isEmpty()) app().MsgBox(alerte, vbInformation);
   }
   if (!acte_.date_modifiable()) dateacte.setLocked(true);
-  hote_.date_acte_tapee();
+  hote_.date_tapee();
 }
 
 void EnteteActe::Annee_Change() {
-  const saisie::ActeEnSaisie::NumeroAnnee n = acte_.numero_pour_annee(acte_.clef_travail());
+  const saisie::ActeEnSaisie::NumeroAnnee n = acte_.numero_pour_annee();
   if (n.cle_retiree) actes_par_type_.clear();
   montre_numero(n.numero);
 }
@@ -248,13 +249,11 @@ void EnteteActe::dateacte_DblClick() {
 void EnteteActe::dateacte_LostFocus() {
   dateacte.setLocked(false);
   if (Len(dateacte.text()) == 10) {
+    // The persons of the working copy follow the act to its new key; the act takes it when it is saved.
     if (!acte_.ancienne_date().isEmpty() && acte_.ancienne_date() != dateacte.text() && !Annee.text().isEmpty() &&
-        !Numero.text().isEmpty()) {
-      construction_cle_acte();
-      // The persons of the working copy follow the act to its new key.
+        !Numero.text().isEmpty())
       acte_.suit_cle();
-    }
-    hote_.sauve_acte_transit();
+    hote_.sauve_acte();
   }
   dateacte.setLocked(true);
 }
@@ -266,8 +265,6 @@ void EnteteActe::Comment_KeyPress(int& keyAscii) {
 
 // ---------------------------------------------------------------------------------------------
 // Key and number.
-
-void EnteteActe::construction_cle_acte() { acte_.fixe_cle(); }
 
 bool EnteteActe::montre_numero(int n) {
   if (n < 0) {
@@ -378,8 +375,8 @@ void EnteteActe::efface_entete() {
 }
 
 void EnteteActe::dateacte_GotFocus() {
-  hote_.date_acte_entree();
-  dateacte.setLocked(hote_.acte_montre());
+  hote_.date_entree();
+  dateacte.setLocked(hote_.texte_montre());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -387,14 +384,14 @@ void EnteteActe::dateacte_GotFocus() {
 
 void EnteteActe::Psauver_Click() {
   if (!dateacte.text().isEmpty())
-    hote_.sauve_acte_transit();
+    hote_.sauve_acte();
   else
     app().MsgBox(QStringLiteral("Vous n'avez pas d'acte à sauvegarder car pas de date acte saisie!!! logique non!!!"),
                  vbInformation);
 }
 
 void EnteteActe::Btnlect_Click() {
-  if (hote_.acte_montre()) {
+  if (hote_.texte_montre()) {
     app().MsgBox(m_.mess_sauvegarder_acte, vbInformation);
     return;
   }
@@ -410,10 +407,10 @@ void EnteteActe::Btnlect_Click() {
     app().MsgBox(
         QStringLiteral("Aucun acte pour ce type d'actes!!! Choisissez un autre type d'actes!!!! logique non!!!"),
         vbInformation);
-    hote_.defilement_demande(false);
+    hote_.defilement_ouvert(false);
     return;
   }
-  hote_.defilement_demande(true);
+  hote_.defilement_ouvert(true);
   Btnlect.setVisible(false);
 }
 
@@ -456,7 +453,7 @@ void EnteteActe::Typeacte_KeyPress(int& keyAscii) {
     nouveau = reponse;
   }
   // The act retyped is the act of the working tables, and it must be stored.
-  const QString clef = acte_.clef_travail().value_or(QString());
+  const QString clef = demarrage::acte_en_cours(*m_.base_en_cours) ? acte_.clef_acte() : QString();
   const bool range =
       !clef.isEmpty() &&
       m_.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM actes WHERE clef = ?"), {Value(clef)}).toLong() > 0;
@@ -476,7 +473,7 @@ void EnteteActe::Typeacte_KeyPress(int& keyAscii) {
     Typeacte.setLocked(true);
     return;
   }
-  hote_.retype_acte(clef, nouveau);
+  hote_.retype(clef, nouveau);
   Typeacte.setLocked(true);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The act header of the entry window: the choice of commune and type with the title, the header's
 // boxes with their dates, key and number, the participants' frame, and the act being typed that
-// they feed. A member of the window, with the person side (cote_individu.h); it makes and binds its
-// controls and tells the window what it needs through saisie::FenetreParties.
+// they feed. A member of the window, beside the person side (cote_individu.h), which it does not know;
+// it makes and binds its controls and tells the window what it needs through saisie::FenetreParties.
 #include <QString>
 #include <cstddef>
 #include <map>
@@ -18,7 +18,7 @@ class ModulePartage;
 class EnteteActe {
   // First: the controls below are made on the window.
   Form& fenetre_;
-  saisie::FenetreParties& hote_;
+  const saisie::FenetreParties& hote_;
   ModulePartage& m_;
   EtatSaisie& s_;
   saisie::ActeEnSaisie& acte_;
@@ -26,7 +26,7 @@ class EnteteActe {
 
  public:
   // Makes its controls on `fenetre`; the act typed is `acte`.
-  EnteteActe(Form& fenetre, saisie::FenetreParties& hote, ModulePartage& m, saisie::ActeEnSaisie& acte);
+  EnteteActe(Form& fenetre, const saisie::FenetreParties& hote, ModulePartage& m, saisie::ActeEnSaisie& acte);
   // Binds its handlers to its controls, when the window binds its own: the window's handlers follow
   // the header's and the person side's follow the window's, as the users' walks through them expect.
   void relie();
@@ -65,12 +65,6 @@ class EnteteActe {
   // ---- Change of type ----
   void Typeacte_KeyPress(int& keyAscii);
   void Typeacte_LostFocus();
-
-  // ---- Key and number ----
-  void construction_cle_acte();
-
-  // The act being typed: its header as the boxes write it.
-  saisie::ActeEnSaisie& acte() { return acte_; }
 
   // ---- What the window asks of the header ----
   // The lists: every commune for the event's place, those of the home départements and the types

@@ -1,35 +1,40 @@
 #pragma once
-// What the parts of the entry window (the header, entete_acte.h, and the person side,
-// cote_individu.h) ask of the window that holds them. The window implements it; a test gives a fake.
+// What the parts of the entry window (the header, entete_acte.h, and the person side, cote_individu.h)
+// ask of the window that holds them, and what they tell it: the only way either reaches past itself.
+// Neither part knows the window or the other part; the window fills each entry in when it makes them
+// (the person side's requests on the participants' frame go on to the header), a test its own.
 #include <QString>
+#include <functional>
 #include <optional>
-
-#include "libelle/sortie_libelle.h"
 
 namespace saisie {
 
-class FenetreParties : public libelle::SortieLibelle {
- public:
+struct FenetreParties {
+  // ---- What a part asks ----
   // The act and the person shown into the working tables; true when refused (a box said why).
-  virtual bool sauve_acte_transit() = 0;
+  std::function<bool()> sauve_acte;
   // The act of the working tables composed again into the act text.
-  virtual void compose_acte() = 0;
+  std::function<void()> compose_texte;
   // Whether an act text is shown.
-  virtual bool acte_montre() const = 0;
+  std::function<bool()> texte_montre;
+  // The header's participants' frame, where the person side's participant buttons stand, shown or
+  // hidden; "Sauver" shown above its empty buttons (an act type without roles), or hidden.
+  std::function<void(bool)> cadre_participants;
+  std::function<void(bool)> bouton_sauver;
 
-  // What the header tells the window.
+  // ---- What the header tells ----
   // An act date was typed: the buttons for another act go.
-  virtual void date_acte_tapee() = 0;
+  std::function<void()> date_tapee;
   // The act date takes the focus: the search list goes.
-  virtual void date_acte_entree() = 0;
-  // A commune was chosen in the list (`departement`: its département; nothing when none was found).
-  virtual void commune_choisie(const std::optional<QString>& departement) = 0;
+  std::function<void()> date_entree;
+  // A commune was chosen in the list (its département; nothing when none was found).
+  std::function<void(const std::optional<QString>& departement)> commune_prise;
   // A type was chosen in the list.
-  virtual void type_choisi() = 0;
-  // A browse was asked for: `ouvert` when the type has acts to browse.
-  virtual void defilement_demande(bool ouvert) = 0;
+  std::function<void()> type_pris;
+  // A browse was asked for: true when the type has acts to browse.
+  std::function<void(bool ouvert)> defilement_ouvert;
   // The stored act `clef` is to be retyped into `type` (CTRL+B on the type box).
-  virtual void retype_acte(const QString& clef, const QString& type) = 0;
+  std::function<void(const QString& clef, const QString& type)> retype;
 };
 
 }  // namespace saisie

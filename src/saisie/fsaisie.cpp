@@ -9,6 +9,7 @@
 #include "demarrage/domaine.h"
 #include "demarrage/fmenu.h"
 #include "demarrage/module.h"
+#include "demarrage/tables_actes.h"
 #include "libelle/composeur.h"
 #include "libelle/etat_composition.h"
 #include "plateforme/donnees/database.h"
@@ -27,8 +28,19 @@ Fsaisie::Fsaisie(Application& app, ModulePartage& m)
       m_(m),
       s_(m.etat<EtatSaisie>()),
       acte_(saisie::SourcesSaisie::du_module(m)),
-      entete_(*this, *this, m, acte_),
-      individu_(*this, *this, m, entete_) {
+      entete_(*this, parties_, m, acte_),
+      individu_(*this, parties_, m, acte_, entete_.Fraparticipants) {
+  parties_.sauve_acte = [this] { return sauve_acte_transit(); };
+  parties_.compose_texte = [this] { compose_acte(); };
+  parties_.texte_montre = [this] { return !libacte.text().isEmpty(); };
+  parties_.cadre_participants = [this](bool visible) { entete_.montre_participants(visible); };
+  parties_.bouton_sauver = [this](bool visible) { entete_.montre_sauver(visible); };
+  parties_.date_tapee = [this] { date_acte_tapee(); };
+  parties_.date_entree = [this] { date_acte_entree(); };
+  parties_.commune_prise = [this](const std::optional<QString>& departement) { commune_choisie(departement); };
+  parties_.type_pris = [this] { type_choisi(); };
+  parties_.defilement_ouvert = [this](bool ouvert) { defilement_demande(ouvert); };
+  parties_.retype = [this](const QString& clef, const QString& type) { retype_acte(clef, type); };
   conception();
   entete_.relie();
   relie();
@@ -78,7 +90,7 @@ void Fsaisie::Form_Load() {
   btnchanger.setVisible(false);
   verif.setVisible(m_.mode_admin == QLatin1String("A"));
   acte_.libere_date(QString());
-  if (m_.compte_enregistrements(m_.table_transactes) > 0) {
+  if (demarrage::acte_en_cours(*m_.base_en_cours)) {
     restaure_acte_transit();
     compose_acte();
   } else {
@@ -173,7 +185,6 @@ bool Fsaisie::sauve_acte_transit() {
     refus_incomplet_ = refus.etat == Etat::incomplete;
     return true;
   }
-  entete_.construction_cle_acte();
   const saisie::Sauvegarde r = acte_.sauve(verif.visible() && verif.value() == 1);
   if (r.verification_refusee) {
     app().MsgBox(r.message, vbInformation);
@@ -212,9 +223,9 @@ void Fsaisie::compose_acte() {
 void Fsaisie::ecrit_libelle(const QString& texte) { libacte.setText(texte); }
 
 bool Fsaisie::range_acte_en_cours() {
-  if (m_.compte_enregistrements(m_.table_transactes) == 0) return true;
+  if (!demarrage::acte_en_cours(*m_.base_en_cours)) return true;
   if (!range_acte(true)) return false;
-  return !m_.acte_en_cours();
+  return !demarrage::acte_en_cours(*m_.base_en_cours);
 }
 
 bool Fsaisie::charge_acte_trans(const QString& clef) {
@@ -231,16 +242,21 @@ bool Fsaisie::charge_acte_trans(const QString& clef) {
     return false;
   }
   acte_.charge(clef);
-  m_.compte_enregistrements(m_.table_transactes);
   // A load never carries the re-dating of the act shown before.
   acte_.oublie_date();
   restaure_acte_transit();
   return true;
 }
 
+bool Fsaisie::montre_acte_range(const QString& clef) {
+  if (!charge_acte_trans(clef)) return false;
+  compose_acte();
+  Btnsupprimer.setVisible(true);
+  return true;
+}
+
 void Fsaisie::restaure_acte_transit() {
   const std::optional<saisie::ActeRestaure> lu = acte_.restaure();
-  m_.compte_enregistrements(m_.table_transactes);
   if (!lu) {
     Btnmodif.setVisible(true);
     return;
@@ -266,7 +282,7 @@ bool Fsaisie::range_acte(bool silencieux) {
         vbInformation);
   } else {
     // Refused: nothing is copied, nothing cleared, the act stays on screen.
-    if (sauve_acte_transit() || !m_.acte_en_cours()) return false;
+    if (sauve_acte_transit() || !demarrage::acte_en_cours(*m_.base_en_cours)) return false;
     app().doEvents();
     QStringList anciens, nouveaux;
     bool nouvel_acte = false;
@@ -361,14 +377,6 @@ bool Fsaisie::choisit_acte_defilement(int) {
   return range_acte(true);
 }
 
-void Fsaisie::montre_acte_choisi(const QString& clef, CommandButton& bouton) {
-  if (charge_acte_trans(clef)) {
-    compose_acte();
-    Btnsupprimer.setVisible(true);
-  }
-  bouton.setEnabled(true);
-}
-
 // Moves to the first or the last act of the set.
 void Fsaisie::va_au_bout(CommandButton& bouton, bool debut) {
   bouton.setEnabled(false);
@@ -382,7 +390,8 @@ void Fsaisie::va_au_bout(CommandButton& bouton, bool debut) {
     bouton.setEnabled(true);
     return;
   }
-  montre_acte_choisi(acte->clef, bouton);
+  montre_acte_range(acte->clef);
+  bouton.setEnabled(true);
 }
 
 void Fsaisie::Pdebut_Click() { va_au_bout(Pdebut, true); }
@@ -405,7 +414,8 @@ void Fsaisie::va_au_voisin(CommandButton& bouton, int sens, const QString& sans_
     bouton.setEnabled(true);
     return;
   }
-  montre_acte_choisi(acte->clef, bouton);
+  montre_acte_range(acte->clef);
+  bouton.setEnabled(true);
 }
 
 namespace {
@@ -568,12 +578,9 @@ void Fsaisie::listemodif_Click() {
   const int i = listemodif.listIndex();
   if (i < 0 || i >= listeclef.listCount()) return;
   listeclef.setListIndex(i);
-  if (!charge_acte_trans(listeclef.list(i))) return;
+  if (!montre_acte_range(listeclef.list(i))) return;
   listemodif.setVisible(false);
   Btnmodif.setVisible(false);
-  Btnsupprimer.setVisible(false);
-  compose_acte();
-  Btnsupprimer.setVisible(true);
   montre_classement(false);
   btnchanger.setVisible(false);
   efface_recherche();
@@ -612,9 +619,7 @@ bool Fsaisie::change_typeacte(const QString& type, QString& clef) {
   if (!nouvelle) return false;
   entete_.oublie_comptes();
   clef = *nouvelle;
-  charge_acte_trans(*nouvelle);
-  compose_acte();
-  Btnsupprimer.setVisible(true);
+  montre_acte_range(*nouvelle);
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 
+#include "libelle/sortie_libelle.h"
 #include "plateforme/ihm/forms.h"
 #include "saisie/cote_individu.h"
 #include "saisie/entete_acte.h"
@@ -18,11 +19,12 @@ class Value;
 
 // The window holds the act being typed and its two parts, which make their controls (the header's
 // first, then the person side's, then the window's own), bind them when the window says, and ask it
-// through FenetreParties.
-class Fsaisie : public Form, public saisie::FenetreParties {
+// through FenetreParties, which the window fills in and relays.
+class Fsaisie : public Form, public libelle::SortieLibelle {
   ModulePartage& m_;
   EtatSaisie& s_;
   saisie::ActeEnSaisie acte_;
+  saisie::FenetreParties parties_;
   EnteteActe entete_;
   CoteIndividu individu_;
   const std::size_t premier_controle_ = controls().size();
@@ -58,11 +60,12 @@ class Fsaisie : public Form, public saisie::FenetreParties {
 
   // ---- Working copy ----
   // Writes the act and the person shown into the working tables; true when it refused.
-  bool sauve_acte_transit() override;
-  // Copies the stored act `clef` into the working tables and shows it; false when it refused (an
-  // act is being typed in the working tables).
-  bool charge_acte_trans(const QString& clef);
-  void restaure_acte_transit();
+  bool sauve_acte_transit();
+  // Shows the stored act `clef`: copied into the working tables, its header filled, its text composed,
+  // "Supprimer l'acte" offered. False when refused (an act is being typed in the working tables, or the
+  // act is gone: a box said so), the window as it was. The one way an act is shown here: browsing, the
+  // search list, the change of type, and the windows that open an act in this one.
+  bool montre_acte_range(const QString& clef);
 
   // ---- Store, delete, save ----
   void Btnvalider_Click();
@@ -99,7 +102,7 @@ class Fsaisie : public Form, public saisie::FenetreParties {
   void Btnvoir_Click();
 
   // Composes the act of the working tables into libacte (mode "O").
-  void compose_acte() override;
+  void compose_acte();
 
   // The composer's output.
   void ecrit_libelle(const QString& texte) override;
@@ -138,14 +141,13 @@ class Fsaisie : public Form, public saisie::FenetreParties {
   ComboBox listeclef{this, QStringLiteral("listeclef")};
 
  private:
-  // What the parts ask of the window.
-  bool acte_montre() const override { return !libacte.text().isEmpty(); }
-  void date_acte_tapee() override;
-  void date_acte_entree() override;
-  void commune_choisie(const std::optional<QString>& departement) override;
-  void type_choisi() override;
-  void defilement_demande(bool ouvert) override;
-  void retype_acte(const QString& clef, const QString& type) override;
+  // What the header tells the window (FenetreParties).
+  void date_acte_tapee();
+  void date_acte_entree();
+  void commune_choisie(const std::optional<QString>& departement);
+  void type_choisi();
+  void defilement_demande(bool ouvert);
+  void retype_acte(const QString& clef, const QString& type);
 
   void conception();
   void relie();
@@ -153,7 +155,9 @@ class Fsaisie : public Form, public saisie::FenetreParties {
   // a close).
   bool range_acte(bool silencieux);
   bool choisit_acte_defilement(int sens);
-  void montre_acte_choisi(const QString& clef, CommandButton& bouton);
+  // Copies the stored act `clef` into the working tables and fills the header; false when refused.
+  bool charge_acte_trans(const QString& clef);
+  void restaure_acte_transit();
   void va_au_bout(CommandButton& bouton, bool debut);
   void va_au_voisin(CommandButton& bouton, int sens, const QString& sans_acte);
   bool recherche_permise(const QString& sans_type);

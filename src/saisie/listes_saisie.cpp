@@ -125,8 +125,7 @@ int ListesSaisie::nom_commencant_par(const QString& debut) const {
 void ListesSaisie::charge_prenoms() {
   prenoms_.clear();
   Recordset& p = *m_.prenoms_par_prenom;
-  if (m_.compte_enregistrements(p) == 0) return;
-  for (; !p.eof(); p.moveNext()) {
+  for (p.moveFirst(); !p.eof(); p.moveNext()) {
     const QString pr = p.text(QStringLiteral("prenom"));
     prenoms_.push_back({pr, LCase(pr), p.text(QStringLiteral("sexe"))});
   }

@@ -15,6 +15,7 @@
 #include "demarrage/banc.h"
 #include "demarrage/commun.h"
 #include "demarrage/fmess.h"
+#include "demarrage/tables_actes.h"
 
 using namespace administration;
 
@@ -96,6 +97,30 @@ TEST(Situation, DeuxBasesEtSpan) {
   f.Anfin.setText(QStringLiteral("1601"));
   t.clic(f.Btnaff);
   EXPECT_EQ(f.Situbase.text(), crlf + S("Aucun acte en base"));
+}
+
+// The situation follows the acts whatever window writes them, as the unit of work's record tells them; a write
+// it does not show counts nothing again.
+TEST(Situation, SuitLesActesEcritsAilleurs) {
+  BancTransfert t;
+  Fmanip& f = t.fenetre();
+  ASSERT_EQ(f.Situbase.text(), crlf + S("Aucun acte en base"));
+  t.app.action([&t] { BancTransfert::acte(*t.m.base_en_cours, "87085 B17800001"); });
+  EXPECT_TRUE(f.Lcom.caption().endsWith(QStringLiteral(" -  1 actes"))) << f.Lcom.caption().toStdString();
+  EXPECT_EQ(t.m.commune_choisie, QStringLiteral("87085"));
+  for (CommandButton* c : {&f.Btnajout, &f.Btnremplacer, &f.Btnrempart}) EXPECT_TRUE(c->visible());
+  f.Lcom.setCaption(QStringLiteral("inchangée"));
+  t.app.action([&t] {
+    t.m.base_en_cours->execute(QStringLiteral("UPDATE actes SET photo = '00001.jpg'"));
+    t.m.base_en_cours->execute(QStringLiteral("UPDATE individus SET nom = 'MARTIN'"));
+  });
+  EXPECT_EQ(f.Lcom.caption(), QStringLiteral("inchangée"));
+  t.app.action([&t] { t.m.base_en_cours->execute(QStringLiteral("UPDATE actes SET dateacte = '13/05/1780'")); });
+  EXPECT_TRUE(f.Situbase.text().contains(QStringLiteral("du 13/05/1780 au 13/05/1780")))
+      << f.Situbase.text().toStdString();
+  t.app.action([&t] { demarrage::supprime_actes(*t.m.base_en_cours, demarrage::ActesChoisis::tous()); });
+  EXPECT_EQ(f.Situbase.text(), crlf + S("Aucun acte en base"));
+  for (CommandButton* c : {&f.Btnajout, &f.Btnremplacer, &f.Btnrempart}) EXPECT_FALSE(c->visible());
 }
 
 TEST(Listes, CommunesEtTypes) {

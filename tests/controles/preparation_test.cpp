@@ -1,5 +1,5 @@
-// The coherence report as the administration window's button starts it: the one-commune guard,
-// the question, and each kind of answer.
+// The coherence report as its three launchers start it (the administration window's button, the main
+// menu's button, the main window's menu item): the one-commune guard, the question, and each kind of answer.
 #include "banc_controles.h"
 #include "controles/coherence.h"
 #include "controles/fapercu.h"
@@ -25,8 +25,8 @@ class BancPreparation : public BancControles {
     demarre();
     acte("87085 M17800001", "02/03/1780");
   }
-  void lance() {
-    app.action([this] { controles::coherence_preparation(app, m); });
+  void lance(LanceurCoherence lanceur = LanceurCoherence::administration) {
+    app.action([this, lanceur] { controles::coherence_preparation(app, m, lanceur); });
     dialogues.verifie_tout_montre();
   }
   Printers imprimantes;
@@ -95,20 +95,43 @@ TEST(Preparation, CoherenceSelonLaReponse) {
     EXPECT_TRUE(QDir(b.dossier(QStringLiteral("export"))).entryList(QDir::Files).isEmpty());
     EXPECT_FALSE(b.app.isLoaded<Fmess>());
   }
-  for (const auto& reponse : {std::optional<QString>(), std::optional<QString>(QString())}) {
+}
+
+// Each launcher asks in its own words; any other answer than A or I is refused, an empty one (or the box
+// cancelled) from the main window's menu only; only the administration window refuses two communes.
+TEST(Preparation, CoherenceSelonLeLanceur) {
+  const QString refus = QStringLiteral("N'avais-je pas précisé A ou I exclusivement?? C'est malheureux!!");
+  struct Cas {
+    LanceurCoherence lanceur;
+    QString invite;
+    bool vide_refuse;
+  };
+  const Cas cas[] = {{LanceurCoherence::administration, kInvite, false},
+                     {LanceurCoherence::menu, QStringLiteral(" Affichage") + kInvite, false},
+                     {LanceurCoherence::fenetre_principale, kInvite, true}};
+  for (const Cas& c : cas) {
+    for (const auto& reponse :
+         {std::optional<QString>(), std::optional<QString>(QString()), std::optional<QString>(QStringLiteral("x"))}) {
+      SCOPED_TRACE(c.invite.left(10).toStdString() + " " + reponse.value_or(QStringLiteral("(annulée)")).toStdString());
+      BancPreparation b;
+      b.dialogues.attend_saisie(c.invite, reponse);
+      if (c.vide_refuse || !reponse.value_or(QString()).isEmpty()) b.dialogues.attend_message(refus);
+      b.lance(c.lanceur);
+      ASSERT_FALSE(b.dialogues.boites().empty());
+      EXPECT_EQ(b.dialogues.boites().front().texte, c.invite);
+      EXPECT_FALSE(b.app.isLoaded<Fapercu>());
+      EXPECT_FALSE(b.app.isLoaded<Fmess>());
+    }
     BancPreparation b;
-    b.dialogues.attend_saisie(kInvite, reponse);
-    b.lance();
-    EXPECT_FALSE(b.app.isLoaded<Fapercu>());
-    EXPECT_FALSE(b.app.isLoaded<Fmess>());
-  }
-  {
-    BancPreparation b;
-    b.dialogues.attend_saisie(kInvite, QStringLiteral("x"));
-    b.dialogues.attend_message(QStringLiteral("N'avais-je pas précisé A ou I exclusivement?? C'est malheureux!!"));
-    b.lance();
-    EXPECT_FALSE(b.app.isLoaded<Fapercu>());
-    EXPECT_FALSE(b.app.isLoaded<Fmess>());
+    b.acte("87001 M17800001", "02/03/1780");
+    if (c.lanceur == LanceurCoherence::administration) {
+      b.dialogues.attend_message(demarrage::message_deux_communes);
+    } else {
+      b.dialogues.attend_saisie(c.invite, QStringLiteral("a"));
+      b.dialogues.attend_message(controles::ControleCoherence::message_anomalies);
+    }
+    b.lance(c.lanceur);
+    EXPECT_EQ(b.app.isLoaded<Fapercu>(), c.lanceur != LanceurCoherence::administration);
   }
 }
 

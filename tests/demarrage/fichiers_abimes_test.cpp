@@ -281,7 +281,7 @@ TEST(FichiersAbimes, DemarrageSurUneBaseAbimeePuisChaqueEntree) {
     for (auto* f : {&l.montre_saisie, &l.montre_majtext, &l.montre_manip, &l.montre_imprime, &l.montre_correct,
                     &l.montre_entraide, &l.envoi_sib, &l.retour_sib, &l.raz_verification})
       *f = [&ouvertures] { ++ouvertures; };
-    l.controle_coherence = [&ouvertures](const QString&) { ++ouvertures; };
+    l.coherence = [&ouvertures](LanceurCoherence) { ++ouvertures; };
     b.demarre();
     b.dialogues.verifie_tout_montre();
     ASSERT_EQ(b.dialogues.boites().size(), 1u);

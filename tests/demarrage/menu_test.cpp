@@ -29,7 +29,9 @@ struct Journal {
     m.liaisons.montre_entraide = [this] { appels << "entraide"; };
     m.liaisons.envoi_sib = [this] { appels << "envoi"; };
     m.liaisons.retour_sib = [this] { appels << "retour"; };
-    m.liaisons.controle_coherence = [this](const QString& mode) { appels << "coherence " + mode; };
+    m.liaisons.coherence = [this](LanceurCoherence l) {
+      appels << (l == LanceurCoherence::menu ? "coherence menu" : "coherence fenêtre");
+    };
     m.liaisons.raz_verification = [this, &m] {
       appels << "raz";
       m.base_en_cours->execute(QStringLiteral("UPDATE Technique SET libelle = Null WHERE code = 'verifacte'"));
@@ -182,6 +184,30 @@ TEST(Menu, ManipulationDesReleves) {
   EXPECT_EQ(j.appels, (QStringList{"raz", "manip"}));
 }
 
+// The administrator's menu names the commune of the local base's first act as the acts and the communes change,
+// whatever window writes them; the user's menu names none.
+TEST(Menu, LaCommuneEnCoursSuitLesActes) {
+  for (const bool admin : {true, false}) {
+    SCOPED_TRACE(admin ? "administrateur" : "utilisateur");
+    Banc b;
+    Journal j;
+    if (admin)
+      demarre_creuse(b, j);
+    else
+      b.demarre();
+    Database& base = *b.m.base_en_cours;
+    Label& l = b.menu().Lcomencours;
+    ASSERT_TRUE(l.caption().isEmpty());
+    const QString nom = base.scalar(QStringLiteral("SELECT libelle FROM commune WHERE code = '23001'")).toString();
+    b.app.action([&] { ajoute_acte(base, QStringLiteral("23001 N17950001"), QStringLiteral("01/01/1795")); });
+    EXPECT_EQ(l.caption(), admin ? QStringLiteral("En cours: ") + nom : QString());
+    b.app.action([&] { base.execute(QStringLiteral("UPDATE commune SET libelle = 'Ailleurs' WHERE code = '23001'")); });
+    EXPECT_EQ(l.caption(), admin ? QStringLiteral("En cours: Ailleurs") : QString());
+    b.app.action([&] { base.execute(QStringLiteral("DELETE * FROM actes")); });
+    EXPECT_EQ(l.caption(), admin ? QStringLiteral("Aucune commune en cours") : QString());
+  }
+}
+
 TEST(Menu, CorrectionDesBases) {
   Banc b;
   Journal j;
@@ -208,45 +234,16 @@ TEST(Menu, CorrectionDesBases) {
   EXPECT_EQ(j.appels, QStringList{"correct"});
 }
 
+// The button and the menu item each ask the report in their own words (the question is the checks').
 TEST(Menu, RapportDeCoherence) {
   Banc b;
   Journal j;
   j.lie(b.m);
-  b.m.liaisons.controle_coherence = [&](const QString& mode) {
-    j.appels << "coherence " + mode;
-    // The report opens its wait window itself, once the question is answered.
-    EXPECT_FALSE(b.app.isLoaded<Fmess>());
-  };
   b.demarre();
-  const QString invite_bouton = QStringLiteral(" Affichage ou impression? Tapez A pour affichage");
-  const QString invite_menu = QStringLiteral(" ou impression? Tapez A pour affichage");
-  const QString ni_a_ni_i = QStringLiteral("N'avais-je pas précisé A ou I exclusivement?? C'est malheureux!!");
-
-  // Cancelled from the button: nothing else.
-  b.dialogues.attend_saisie(invite_bouton, std::nullopt);
   b.menu().Btntests.userClick();
-  EXPECT_TRUE(j.appels.isEmpty());
-  EXPECT_FALSE(b.app.isLoaded<Fmess>());
-  EXPECT_NE(b.app.mousePointer(), 11);
-  // The same from the menu item gives the message.
-  b.dialogues.attend_saisie(invite_menu, std::nullopt);
-  b.dialogues.attend_message(ni_a_ni_i);
   b.app.form<Fprinc>().coh.userClick();
-  b.dialogues.attend_saisie(invite_bouton, QStringLiteral("x"));
-  b.dialogues.attend_message(ni_a_ni_i);
-  b.menu().Btntests.userClick();
-  EXPECT_TRUE(j.appels.isEmpty());
-  // "a" shows on screen, "i" prints.
-  b.dialogues.attend_saisie(invite_bouton, QStringLiteral("a"));
-  b.menu().Btntests.userClick();
-  b.dialogues.attend_saisie(invite_menu, QStringLiteral("i"));
-  b.app.form<Fprinc>().coh.userClick();
-  EXPECT_EQ(j.appels, (QStringList{"coherence A", "coherence I"}));
+  EXPECT_EQ(j.appels, (QStringList{"coherence menu", "coherence fenêtre"}));
   EXPECT_FALSE(b.app.isLoaded<Fmess>());
-  for (const auto& boite : b.dialogues.boites())
-    if (boite.genre == DialoguesScriptes::Genre::Saisie) {
-      EXPECT_TRUE(boite.titre.isEmpty() || boite.titre == b.app.title);
-    }
 }
 
 TEST(Menu, StatistiquesDeSaisie) {
@@ -396,12 +393,11 @@ TEST(Menu, CoherenceEnEchecFermeLAttente) {
   Banc b;
   Journal j;
   j.lie(b.m);
-  b.m.liaisons.controle_coherence = [&](const QString&) {
+  b.m.liaisons.coherence = [&](LanceurCoherence) {
     demarrage::MessageAttente attente(b.app, QStringLiteral("Contrôles de cohérence"), QString());
     throw std::runtime_error("panne");
   };
   b.demarre();
-  b.dialogues.attend_saisie(QStringLiteral(" Affichage ou impression?"), QStringLiteral("A"));
   b.dialogues.attend_message(Application::actionFailedText());
   b.menu().Btntests.userClick();
   EXPECT_FALSE(b.app.isLoaded<Fmess>());

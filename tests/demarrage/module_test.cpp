@@ -3,26 +3,38 @@
 #include <QDateTime>
 
 #include "banc.h"
+#include "demarrage/tables_actes.h"
 #include "plateforme/texte/vb.h"
 
 namespace {
 
-TEST(Module, CompteEnregistrements) {
+// The questions asked of the acts' tables answer without moving the shared recordsets.
+TEST(Module, QuestionsSurLesActesSansDeplacerLesCurseurs) {
   Banc b;
   b.m.ouvre_base_releves();
   Database& base = *b.m.base_en_cours;
-  // Empty: 0, not moved.
-  auto vide = base.openQuery(QStringLiteral("SELECT * FROM actes"));
-  EXPECT_EQ(b.m.compte_enregistrements(*vide), 0);
-  EXPECT_TRUE(vide->bof() && vide->eof());
-  // Three rows standing on the last: 3, first row current.
-  for (const char* c : {"23001 N17900001", "23001 N17900002", "23001 N17900003"})
-    ajoute_acte(base, QString::fromLatin1(c));
-  auto trois = base.openQuery(QStringLiteral("SELECT * FROM actes ORDER BY clef"));
-  trois->moveLast();
-  EXPECT_EQ(b.m.compte_enregistrements(*trois), 3);
-  EXPECT_EQ(trois->text(QStringLiteral("clef")), QStringLiteral("23001 N17900001"));
+  EXPECT_EQ(b.m.compte_actes(), 0);
+  EXPECT_FALSE(b.m.a_des_actes());
+  EXPECT_FALSE(demarrage::premier_acte(base));
+  EXPECT_FALSE(demarrage::acte_en_cours(base));
+  // Added out of key order, one without its commune.
+  ajoute_acte(base, QStringLiteral("23001 N17900003"));
+  ajoute_acte(base, QStringLiteral("19031 N17900002"));
+  base.execute(QStringLiteral("UPDATE actes SET comacte = Null WHERE clef = ?"), {Value("19031 N17900002")});
+  ajoute_acte(base, QStringLiteral("23001 N17900001"));
+  Recordset& actes = *b.m.table_actes;
+  actes.moveLast();
   EXPECT_EQ(b.m.compte_actes(), 3);
+  EXPECT_TRUE(b.m.a_des_actes());
+  const auto premier = demarrage::premier_acte(base);
+  ASSERT_TRUE(premier);
+  EXPECT_EQ(premier->clef, QStringLiteral("19031 N17900002"));
+  EXPECT_TRUE(premier->comacte.isNull());
+  EXPECT_EQ(actes.text(QStringLiteral("clef")), QStringLiteral("23001 N17900003")) << "left where its reader put it";
+  actes.moveFirst();
+  EXPECT_EQ(actes.text(QStringLiteral("clef")), premier->clef) << "the first act as the table recordset walks it";
+  base.execute(QStringLiteral("INSERT INTO transactes (clef) VALUES (?)"), {Value("23001 N17900004")});
+  EXPECT_TRUE(demarrage::acte_en_cours(base));
 }
 
 TEST(Module, CopieEnregistrementsParNom) {
@@ -88,7 +100,7 @@ TEST(Module, OuvertureFermetureEtIndexDesLieux) {
   EXPECT_FALSE(b.m.table_actes);
   ASSERT_TRUE(fichiers::copie(b.dossier(QStringLiteral("sauve/LO23001.mdb")), locale));
   b.m.ouvre_base_releves();
-  EXPECT_EQ(b.m.compte_enregistrements(*b.m.table_actes), 1);
+  EXPECT_EQ(b.m.table_actes->count(), 1);
   b.m.table_actes->seek(QStringLiteral("="), {Value(QStringLiteral("23001 N17950001"))});
   EXPECT_FALSE(b.m.table_actes->noMatch());
 }
@@ -99,17 +111,17 @@ TEST(Module, UneEcritureRelitLesListesDeSaTable) {
   Banc b;
   b.m.ouvre_base_releves();
   Database& base = *b.m.base_en_cours;
-  const qint64 qualites = b.m.compte_enregistrements(*b.m.qualites_par_libelle);
+  const qint64 qualites = b.m.qualites_par_libelle->count();
   const RecordsetPtr textes = b.m.texteobs_par_libelle;
   const RecordsetPtr textes_table = b.m.table_texteobs;
   {
     UnitOfWork u(b.m.espace_travail, QStringLiteral("essai"));
     base.execute(QStringLiteral("INSERT INTO qualite (code, libelle) VALUES (?, ?)"), {Value(9999), Value("Zélateur")});
-    EXPECT_EQ(b.m.compte_enregistrements(*b.m.qualites_par_libelle), qualites + 1);
+    EXPECT_EQ(b.m.qualites_par_libelle->count(), qualites + 1);
     b.m.qualites_par_libelle->moveLast();
     EXPECT_EQ(b.m.qualites_par_libelle->text(QStringLiteral("libelle")), QStringLiteral("Zélateur"));
   }
-  EXPECT_EQ(b.m.compte_enregistrements(*b.m.qualites_par_libelle), qualites);
+  EXPECT_EQ(b.m.qualites_par_libelle->count(), qualites);
   EXPECT_EQ(b.m.texteobs_par_libelle.get(), textes.get());
   EXPECT_EQ(b.m.table_texteobs.get(), textes_table.get());
   // Closed around an index rebuild, opened again by whoever closed them.

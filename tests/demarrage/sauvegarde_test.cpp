@@ -290,7 +290,7 @@ TEST(Restauration, RemplaceLaBaseEtRelanceLeMenu) {
   b.fin_attente(65);
   EXPECT_FALSE(b.app.isLoaded<Frestaur>());
   EXPECT_EQ(actes(*b.m.base_en_cours), 2);
-  EXPECT_EQ(b.m.compte_enregistrements(*b.m.table_actes), 2);
+  EXPECT_EQ(b.m.table_actes->count(), 2);
   EXPECT_TRUE(b.app.isLoaded<Fmenu>());
   EXPECT_EQ(b.menu().version.text(), QStringLiteral("Version 6.00"));
 }

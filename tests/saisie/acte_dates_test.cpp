@@ -169,8 +169,7 @@ TEST(ActeNumero, PremierNumeroLibreEtCle) {
     f.entete().dateacte.userFocus();
     f.entete().dateacte.userType(QStringLiteral("03031790"));
     EXPECT_EQ(f.entete().Numero.text(), QString::fromUtf8(c.attendu));
-    f.entete().construction_cle_acte();
-    EXPECT_EQ(b.f().acte().clef_acte(),
+    EXPECT_EQ(b.f().acte().cle().clef,
               QStringLiteral("87001 M1790") + QString::fromUtf8(c.attendu).rightJustified(4, '0'));
   }
 }

@@ -8,6 +8,7 @@
 #include "demarrage/dates.h"
 #include "demarrage/domaine.h"
 #include "demarrage/module.h"
+#include "demarrage/tables_actes.h"
 #include "libelle/composeur.h"
 #include "libelle/etat_composition.h"
 #include "libelle/sortie_essai.h"
@@ -115,35 +116,35 @@ TEST(ActeEnSaisie, NumeroSelonLAnnee) {
   saisie::ActeTravail h = entete();
   const QString clef2 = QStringLiteral("87001 B17800002");
   using N = ActeEnSaisie::NumeroAnnee;
-  // The act's key is built from a header of that number; the date shown before freed to be retyped.
-  auto numero = [&](const char* ancienne, const std::optional<QString>& travail, const QString& clef_acte) {
+  // The act holds its key (in the working tables or not) and the header's year; the date shown before
+  // freed to be retyped.
+  auto numero = [&](const char* ancienne, bool travail, const QString& clef_acte) {
     saisie::ActeTravail k = h;
-    k.annee = clef_acte.mid(7, 4);
-    k.numero = QString::number(clef_acte.mid(11, 4).toInt());
+    k.clef = clef_acte;
     a.lit(k, std::nullopt);
-    a.fixe_cle();
     EXPECT_EQ(a.clef_acte(), clef_acte);
-    a.lit(h, std::nullopt);
+    demarrage::vide_tables_travail(base);
+    if (travail) ajoute_acte(base, clef_acte, QStringLiteral("10/05/1780"), ActeEssai::de_travail);
     a.oublie_date();
     a.libere_date(QString::fromLatin1(ancienne));
-    const N n = a.numero_pour_annee(travail);
+    const N n = a.numero_pour_annee();
     return std::pair{n.numero, n.cle_retiree};
   };
 
   h.annee.clear();
-  EXPECT_EQ(numero("", std::nullopt, QStringLiteral("87001 B17800009")), std::pair(-1, false));
+  EXPECT_EQ(numero("", false, QStringLiteral("87001 B17800009")), std::pair(-1, false));
   h.annee = QStringLiteral("1780");
   // A new act: the first free number.
-  EXPECT_EQ(numero("", std::nullopt, QStringLiteral("87001 B17800009")), std::pair(3, false));
-  // Re-dated in the same year: the key of the working row, else that of the window, keeps its number.
-  EXPECT_EQ(numero("10/05/1780", clef2, QStringLiteral("87001 B17800009")).first, 2);
-  EXPECT_EQ(numero("10/05/1780", std::nullopt, clef2).first, 2);
+  EXPECT_EQ(numero("", false, QStringLiteral("87001 B17800009")), std::pair(3, false));
+  // Re-dated in the same year: the act's key keeps its number, in the working tables or not.
+  EXPECT_EQ(numero("10/05/1780", true, clef2).first, 2);
+  EXPECT_EQ(numero("10/05/1780", false, clef2).first, 2);
   // Re-dated into another year without a working row: nothing stored is touched.
   h.annee = QStringLiteral("1781");
-  EXPECT_EQ(numero("10/05/1780", std::nullopt, clef2), std::pair(2, false));
+  EXPECT_EQ(numero("10/05/1780", false, clef2), std::pair(2, false));
   EXPECT_EQ(compte(b, QStringLiteral("SELECT Count(*) FROM actes WHERE clef = '87001 B17800002'")), 1);
   // With the working row: the stored act and its persons leave the old key, to be stored under the new one.
-  EXPECT_EQ(numero("10/05/1780", clef2, clef2), std::pair(2, true));
+  EXPECT_EQ(numero("10/05/1780", true, clef2), std::pair(2, true));
   EXPECT_EQ(compte(b, QStringLiteral("SELECT Count(*) FROM actes WHERE clef = '87001 B17800002'")), 0);
   EXPECT_EQ(compte(b, QStringLiteral("SELECT Count(*) FROM individus WHERE codacte = '87001 B17800002'")), 0);
   EXPECT_EQ(compte(b, QStringLiteral("SELECT Count(*) FROM actes")), 2);
@@ -372,7 +373,7 @@ TEST(ActeEnSaisie, Suppression) {
   const QString clef = QStringLiteral("87001 B17800001");
   ajoute_acte(base, clef);
   ajoute_personne(base, clef, domaine::Role::enfant, QStringLiteral("Jean"), Value(QStringLiteral("M")));
-  a.copie().charge(clef);
+  a.charge(clef);
   EXPECT_EQ(a.supprime(), clef);
   EXPECT_EQ(compte(b, QStringLiteral("SELECT Count(*) FROM actes")), 1);  // the other act stays
   EXPECT_EQ(compte(b, QStringLiteral("SELECT Count(*) FROM individus")), 0);

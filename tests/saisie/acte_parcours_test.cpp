@@ -294,7 +294,7 @@ TEST(ActeParcours, ActeDisparuDepuisSonAffichage) {
     b.dialogues.attend_message(
         QStringLiteral("L'acte 87001 B17990009 n'est plus dans la base : un autre programme ou une autre fenêtre l'a "
                        "supprimé ou déplacé depuis qu'il a été listé."));
-    EXPECT_FALSE(f.charge_acte_trans(QStringLiteral("87001 B17990009")));
+    EXPECT_FALSE(f.montre_acte_range(QStringLiteral("87001 B17990009")));
   });
   b.dialogues.verifie_tout_montre();
   EXPECT_EQ(b.compte("transactes"), 0);

@@ -1,23 +1,19 @@
-// The person side built alone on a bare window, after a header: it makes and binds its own controls,
-// its participant buttons in the header's frame, and opens a person only once its window kept the act.
+// The person side built alone on a bare window, without a header: it makes and binds its own controls,
+// its participant buttons in the frame it is given, and opens a person only once its window kept the act.
 #include <gtest/gtest.h>
 
 #include "commun/qstring_gtest.h"
 #include "demarrage/domaine.h"
 #include "fenetre_parties_essai.h"
 #include "saisie/cote_individu.h"
-#include "saisie/entete_acte.h"
 
 namespace {
 
 struct CoteSeul {
-  explicit CoteSeul(Banc& b) : f(b.app, b.m), entete(f, f, b.m, f.acte), individu(f, f, b.m, entete) {
-    entete.relie();
-    individu.relie();
-  }
+  explicit CoteSeul(Banc& b) : f(b.app, b.m), individu(f, f.parties, b.m, f.acte, participants) { individu.relie(); }
   ~CoteSeul() { f.Hide(); }
   FenetrePartiesEssai f;
-  EnteteActe entete;
+  Frame participants{&f, QStringLiteral("Fraparticipants")};
   CoteIndividu individu;
 };
 
@@ -37,7 +33,7 @@ TEST(CoteIndividuSeul, LieSesControlesDansLeCadreDesParticipants) {
     EXPECT_EQ(f.lie(QString::fromLatin1(controle), evenement), QString::fromLatin1(handler)) << handler;
   for (const BoundHandler& h : f.bindings()) EXPECT_TRUE(h.fits) << h.handler.toStdString();
   for (CommandButton* p : {&c.Pepoux, &c.Pnouvne, &c.Pdecede, &c.Pepouse, &c.Ptemoins})
-    EXPECT_EQ(p->container(), &s.entete.Fraparticipants) << p->name().toStdString();
+    EXPECT_EQ(p->container(), &s.participants) << p->name().toStdString();
   EXPECT_FALSE(c.Fraindiv.visible());
   EXPECT_FALSE(c.personne_du_cadre().has_value());
 
@@ -64,13 +60,14 @@ TEST(CoteIndividuSeul, UnRoleSOuvreUneFoisLActeGardeParLaFenetre) {
   b.dialogues.verifie_tout_montre();
 
   // The window refuses to keep the act: the spouses' frame shows, no person opens.
-  s.entete.dateacte.setText(QStringLiteral("12/05/1780"));
+  f.acte.ecrit(&saisie::ActeTravail::dateacte, QStringLiteral("12/05/1780"));
   f.refuse_sauvegarde = true;
   const int sauvegardes = f.sauvegardes;
   c.Pepoux.userClick();
   EXPECT_EQ(f.sauvegardes, sauvegardes + 1);
   EXPECT_TRUE(c.Fraepoux.visible());
-  EXPECT_FALSE(s.entete.Fraparticipants.visible());
+  ASSERT_FALSE(f.cadres.empty());
+  EXPECT_FALSE(f.cadres.back()) << "the participants' frame hidden";
   EXPECT_FALSE(c.Fraindiv.visible());
 
   // Kept: the groom opens, and the person typed is read with its role.

@@ -11,7 +11,7 @@ namespace {
 const QString kLimoges = QStringLiteral("87085");
 
 struct EnteteSeule {
-  explicit EnteteSeule(Banc& b) : f(b.app, b.m), entete(f, f, b.m, f.acte) { entete.relie(); }
+  explicit EnteteSeule(Banc& b) : f(b.app, b.m), entete(f, f.parties, b.m, f.acte) { entete.relie(); }
   ~EnteteSeule() { f.Hide(); }
   FenetrePartiesEssai f;
   EnteteActe entete;

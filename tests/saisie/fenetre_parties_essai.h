@@ -13,24 +13,25 @@
 #include "saisie/fenetre_parties.h"
 #include "saisie/sources_saisie.h"
 
-class FenetrePartiesEssai : public Form, public saisie::FenetreParties {
+class FenetrePartiesEssai : public Form {
  public:
   FenetrePartiesEssai(Application& app, ModulePartage& m)
-      : Form(app, QStringLiteral("Fsaisie")), acte(saisie::SourcesSaisie::du_module(m)) {}
-
-  bool sauve_acte_transit() override {
-    ++sauvegardes;
-    return refuse_sauvegarde;
+      : Form(app, QStringLiteral("Fsaisie")), acte(saisie::SourcesSaisie::du_module(m)) {
+    parties.sauve_acte = [this] {
+      ++sauvegardes;
+      return refuse_sauvegarde;
+    };
+    parties.compose_texte = [this] { ++compositions; };
+    parties.texte_montre = [this] { return texte_montre; };
+    parties.cadre_participants = [this](bool visible) { cadres.push_back(visible); };
+    parties.bouton_sauver = [this](bool visible) { sauver.push_back(visible); };
+    parties.date_tapee = [this] { ++dates_tapees; };
+    parties.date_entree = [this] { ++entrees_date; };
+    parties.commune_prise = [this](const std::optional<QString>& departement) { departements.push_back(departement); };
+    parties.type_pris = [this] { ++types_choisis; };
+    parties.defilement_ouvert = [this](bool ouvert) { defilements.push_back(ouvert); };
+    parties.retype = [this](const QString& clef, const QString& type) { retypes.emplace_back(clef, type); };
   }
-  void compose_acte() override { ++compositions; }
-  bool acte_montre() const override { return texte_montre; }
-  void date_acte_tapee() override { ++dates_tapees; }
-  void date_acte_entree() override { ++entrees_date; }
-  void commune_choisie(const std::optional<QString>& departement) override { departements.push_back(departement); }
-  void type_choisi() override { ++types_choisis; }
-  void defilement_demande(bool ouvert) override { defilements.push_back(ouvert); }
-  void retype_acte(const QString& clef, const QString& type) override { retypes.emplace_back(clef, type); }
-  void ecrit_libelle(const QString& texte) override { libelle = texte; }
 
   // The handler bound to an event of a control, empty when none.
   QString lie(const QString& controle, Event e) const {
@@ -40,13 +41,14 @@ class FenetrePartiesEssai : public Form, public saisie::FenetreParties {
   }
 
   saisie::ActeEnSaisie acte;
+  saisie::FenetreParties parties;
   // Answers.
   bool refuse_sauvegarde = false;
   bool texte_montre = false;
   // What was asked.
   int sauvegardes = 0, compositions = 0, dates_tapees = 0, entrees_date = 0, types_choisis = 0;
+  std::vector<bool> cadres, sauver;  // the participants' frame and "Sauver" shown (true) or hidden
   std::vector<std::optional<QString>> departements;
   std::vector<bool> defilements;
   std::vector<std::pair<QString, QString>> retypes;
-  QString libelle;
 };

@@ -201,7 +201,7 @@ TEST(IndividuTemoins, TemoinsDUnAutreActe) {
   b.tape(f.individu().Prenom, QStringLiteral("Jean"));
   b.dialogues.attend_message(S("acte rangé et sauvegardé!!"));
   f.Btnvalider.userClick();
-  f.charge_acte_trans(clef);
+  f.montre_acte_range(clef);
   f.individu().Ptemoins.userClick();
   b.dialogues.attend_saisie(S("Témoins de quel acte?"), QStringLiteral("-1"));
   f.individu().Temde.userClick();
