@@ -207,14 +207,13 @@ void CopieTravail::charge(const QString& clef) {
       {Value(clef)});
 }
 
-bool CopieTravail::range(QStringList* anciens, QStringList* nouveaux, bool* nouvel_acte) {
+bool CopieTravail::range(QStringList* anciens, QStringList* nouveaux) {
   Recordset& t = *s_.transactes;
   t.moveFirst();
   if (t.eof()) return false;
   const QString clef = t.text(QStringLiteral("clef"));
   Recordset& a = *s_.actes;
   a.seek(QStringLiteral("="), {Value(clef)});
-  if (nouvel_acte) *nouvel_acte = a.noMatch();
   // Every column as the working row holds it: the text of the act is composed for the mother base by its
   // export, never stored from the window.
   ecrit_ligne(a, a.noMatch(), ligne_de(t));

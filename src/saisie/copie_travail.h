@@ -59,8 +59,8 @@ class CopieTravail {
   void charge(const QString& clef);
   // Copies the working tables into `actes` and `individus`, column by column; false when they
   // hold no act. The surnames the persons had in `individus` before (none for a new person)
-  // and have now go to `anciens` and `nouveaux`; `nouvel_acte` tells an act new to `actes`.
-  bool range(QStringList* anciens = nullptr, QStringList* nouveaux = nullptr, bool* nouvel_acte = nullptr);
+  // and have now go to `anciens` and `nouveaux`.
+  bool range(QStringList* anciens = nullptr, QStringList* nouveaux = nullptr);
   // Empties the working tables.
   void vide();
 

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "demarrage/dates.h"
+#include "demarrage/domaine.h"
 #include "demarrage/module.h"
+#include "demarrage/notice_actes.h"
 #include "demarrage/tables_actes.h"
 #include "plateforme/donnees/database.h"
 #include "plateforme/donnees/ordre_textes.h"
@@ -23,6 +25,27 @@ EnteteActe::EnteteActe(Form& fenetre, const saisie::FenetreParties& hote, Module
   for (const auto& [boite, champ] : champs_)
     boite->follow = [this, champ = champ](const QString& t) { acte_.ecrit(champ, t); };
   cejour.follow = [this](int v) { acte_.ecrit_cejour(v == 1); };
+  abonnement_ = m_.abonne([this](const demarrage::NoticeActes& n) { suit_actes(n); });
+}
+
+EnteteActe::~EnteteActe() { m_.desabonne(abonnement_); }
+
+void EnteteActe::suit_actes(const demarrage::NoticeActes& n) {
+  if (actes_par_type_.empty() || !m_.base_ouverte() || m_.chemin_base_en_cours.isEmpty()) return;
+  const QString fichier = m_.base_en_cours->path();
+  const demarrage::ActesChanges* a = n.de(fichier);
+  if (n.remplaces.contains(fichier, Qt::CaseInsensitive) || (a && a->touche(QStringLiteral("actes.typeacte")))) {
+    actes_par_type_.clear();
+  } else if (a && !(a->ajoutes.empty() && a->supprimes.empty())) {
+    // An act's type is the letter of its key.
+    for (const auto& [cles, pas] : {std::pair{&a->ajoutes, 1}, std::pair{&a->supprimes, -1}})
+      for (const QString& clef : *cles)
+        if (const auto it = actes_par_type_.find(domaine::CleActe{clef}.type()); it != actes_par_type_.end())
+          it->second += pas;
+  } else {
+    return;
+  }
+  if (Ltitre.visible() && !acte_.type().isEmpty()) montre_titre();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -184,11 +207,7 @@ void EnteteActe::dateacte_Change() {
   hote_.date_tapee();
 }
 
-void EnteteActe::Annee_Change() {
-  const saisie::ActeEnSaisie::NumeroAnnee n = acte_.numero_pour_annee();
-  if (n.cle_retiree) actes_par_type_.clear();
-  montre_numero(n.numero);
-}
+void EnteteActe::Annee_Change() { montre_numero(acte_.numero_pour_annee().numero); }
 
 void EnteteActe::jev_Change() {
   const QString t = jev.text();
@@ -486,10 +505,6 @@ void EnteteActe::rend_choix_type() {
   listeacte.setListIndex(-1);
   listeacte.setVisible(true);
   Ltitre.setVisible(false);
-}
-
-void EnteteActe::compte_acte_range(const QString& type) {
-  if (const auto it = actes_par_type_.find(type); it != actes_par_type_.end()) ++it->second;
 }
 
 // ---------------------------------------------------------------------------------------------

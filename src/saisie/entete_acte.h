@@ -14,6 +14,9 @@
 #include "saisie/fenetre_parties.h"
 
 class ModulePartage;
+namespace demarrage {
+struct NoticeActes;
+}
 
 class EnteteActe {
   // First: the controls below are made on the window.
@@ -27,6 +30,7 @@ class EnteteActe {
  public:
   // Makes its controls on `fenetre`; the act typed is `acte`.
   EnteteActe(Form& fenetre, const saisie::FenetreParties& hote, ModulePartage& m, saisie::ActeEnSaisie& acte);
+  ~EnteteActe();
   // Binds its handlers to its controls, when the window binds its own: the window's handlers follow
   // the header's and the person side's follow the window's, as the users' walks through them expect.
   void relie();
@@ -81,9 +85,6 @@ class EnteteActe {
   void montre_titre();
   // Clears the header's boxes.
   void efface_entete();
-  // The counts of the title are counted again (acts written elsewhere); an act of `type` was stored.
-  void oublie_comptes() { actes_par_type_.clear(); }
-  void compte_acte_range(const QString& type);
   // The type is chosen again: the box and the act lose it, the list of types shows.
   void rend_choix_type();
   // The act date free to be typed (a new act), and given the focus.
@@ -141,9 +142,12 @@ class EnteteActe {
   // Shows the number the model gave (-1: none, 0: all taken, with the message); false without one.
   bool montre_numero(int n);
 
-  // Acts by type for the title, counted once and forgotten whenever the window writes actes:
-  // the title is written at every composition, and counting scans the acts.
+  // Acts by type for the title, counted once, then following what each commit adds or deletes, whatever
+  // window wrote it (forgotten when the acts' types change or too many changed to name): the title is
+  // written at every composition, and counting scans the acts.
   std::map<QString, qint64> actes_par_type_;
+  void suit_actes(const demarrage::NoticeActes& n);
+  int abonnement_ = 0;
   // The boxes that write a field of the act.
   using Champ = QString saisie::ActeTravail::*;
   const std::pair<TextBox*, Champ> champs_[14] = {

@@ -229,7 +229,6 @@ bool Fsaisie::range_acte_en_cours() {
 }
 
 bool Fsaisie::charge_acte_trans(const QString& clef) {
-  entete_.oublie_comptes();  // other windows may have changed the acts before handing one over
   // The working tables hold one act only, and only the user stores it: another act is not loaded
   // over it.
   if (!demarrage::refus_acte_en_cours(m_, demarrage::RefusActeEnCours::autre_chose, &app()).isEmpty()) return false;
@@ -285,9 +284,6 @@ bool Fsaisie::range_acte(bool silencieux) {
     if (sauve_acte_transit() || !demarrage::acte_en_cours(*m_.base_en_cours)) return false;
     app().doEvents();
     QStringList anciens, nouveaux;
-    bool nouvel_acte = false;
-    // The working row holds the act as just saved.
-    const QString type = acte_.type();
     // The stored act shown, gone since it was loaded: said so, and stored again only when the user wants it.
     if (const QString& clef = acte_.clef_acte();
         !acte_.clef_chargee().isEmpty() && clef == acte_.clef_chargee() &&
@@ -299,9 +295,7 @@ bool Fsaisie::range_acte(bool silencieux) {
                      vbYesNo | vbQuestion | vbDefaultButton2) != vbYes)
       return false;
     acte_.oublie_chargee();
-    acte_.copie().range(&anciens, &nouveaux, &nouvel_acte);
-    // The title's count follows the act stored instead of counting the acts again.
-    if (nouvel_acte) entete_.compte_acte_range(type);
+    acte_.copie().range(&anciens, &nouveaux);
     acte_.copie().vide();
     efface_acte();
     individu_.efface_individu();
@@ -341,7 +335,6 @@ void Fsaisie::Btnsupprimer_Click() {
     // Nothing in the working tables: no key, nothing is deleted.
     if (!acte_.supprime()) return;
     individu_.listes_perimees();
-    entete_.oublie_comptes();
     acte_.oublie_date();
     efface_acte();
     individu_.efface_individu();
@@ -617,7 +610,6 @@ bool Fsaisie::change_typeacte(const QString& type, QString& clef) {
   const std::optional<QString> nouvelle = acte_.change_type(clef, type, &numeros_pris);
   if (numeros_pris) app().MsgBox(saisie::ActeEnSaisie::message_numeros_pris(), vbInformation);
   if (!nouvelle) return false;
-  entete_.oublie_comptes();
   clef = *nouvelle;
   montre_acte_range(*nouvelle);
   return true;

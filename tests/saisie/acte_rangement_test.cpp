@@ -1,4 +1,5 @@
 #include "acte_banc.h"
+#include "demarrage/tables_actes.h"
 
 namespace {
 
@@ -244,4 +245,24 @@ TEST(ActeRangement, PersonneSansPrenomSignaleeAvantDePartir) {
   EXPECT_EQ(b.compte("actes"), 1);
   EXPECT_EQ(b.compte("individus"), 1);
   EXPECT_EQ(b.compte("individus", QStringLiteral("prenom = 'Pierre'")), 1);
+}
+
+// The title's count follows the acts whatever window adds, deletes or retypes them, as each commit tells it.
+TEST(ActeRangement, LeTitreSuitLesActesEcritsAilleurs) {
+  BancSaisie b;
+  Fsaisie& f = b.saisie(kAixe, QStringLiteral("Baptême"));
+  const Label& titre = f.entete().Ltitre;
+  ASSERT_EQ(titre.caption(), QStringLiteral("Relevés des Baptême d'Aixe-sur-Vienne (aucun acte)"));
+  Database& base = *b.m.base_en_cours;
+  b.app.action([&] {
+    ajoute_acte(base, QStringLiteral("87001 B17800001"));
+    ajoute_acte(base, QStringLiteral("87001 B17800002"));
+    ajoute_acte(base, QStringLiteral("87001 M17800001"));
+  });
+  EXPECT_EQ(titre.caption(), QStringLiteral("Relevés des Baptême d'Aixe-sur-Vienne 2 (actes)"));
+  b.app.action(
+      [&] { demarrage::supprime_actes(base, demarrage::ActesChoisis::cle(QStringLiteral("87001 B17800002"))); });
+  EXPECT_EQ(titre.caption(), QStringLiteral("Relevés des Baptême d'Aixe-sur-Vienne 1 (actes)"));
+  b.app.action([&] { base.execute(QStringLiteral("UPDATE actes SET typeacte = 'B' WHERE clef = '87001 M17800001'")); });
+  EXPECT_EQ(titre.caption(), QStringLiteral("Relevés des Baptême d'Aixe-sur-Vienne 2 (actes)"));
 }
