@@ -160,7 +160,7 @@ QWidget* Ecran::creeWidget(Control* c, QWidget* parent) {
     case ControlKind::ComboBox: {
       auto* cb = static_cast<ComboBox*>(c);
       auto* b = new ComboVue(parent);
-      b->setModel(new ModeleListe(cb, b));
+      b->setModele(new ModeleListe(cb, b));
       b->setEditable(cb->style() != ComboBox::DropdownList);
       b->setInsertPolicy(QComboBox::NoInsert);
       b->setMaxVisibleItems(12);
@@ -187,7 +187,7 @@ QWidget* Ecran::creeWidget(Control* c, QWidget* parent) {
     }
     case ControlKind::ListBox: {
       auto* l = new QListView(parent);
-      l->setModel(new ModeleListe(static_cast<const ListBox*>(c), l));
+      l->setModel(new ModeleListe(static_cast<ListBox*>(c), l));
       l->setSelectionMode(static_cast<ListBox*>(c)->multiSelect() != ListBox::None
                               ? QAbstractItemView::MultiSelection
                               : QAbstractItemView::SingleSelection);

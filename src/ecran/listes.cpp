@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
-#include <QHash>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -114,22 +113,17 @@ void Ecran::liste(Control* c, QWidget* w) {
   QStringList items;
   switch (c->kind()) {
     case ControlKind::ListBox:
-      static_cast<ModeleListe*>(static_cast<QListView*>(w)->model())->relit();
+      static_cast<ModeleListe*>(static_cast<QListView*>(w)->model())->suit();
       selection(c, w);
       return;
     case ControlKind::ComboBox: {
-      auto* k = static_cast<ComboBox*>(c);
       auto* b = static_cast<QComboBox*>(w);
       const QString t = b->currentText();
-      if (static_cast<ModeleListe*>(b->model())->relit()) {
+      const bool vide = b->count() == 0;
+      // Qt makes the first line current in a list filled anew or from empty; the model says which is.
+      if (static_cast<ModeleListe*>(b->model())->suit() || (vide && b->count() > 0)) {
         b->setCurrentIndex(-1);
         if (b->isEditable()) b->setEditText(t);
-        // The dropped list as wide as its longest line: a long category is read whole there.
-        const QFontMetrics fm(b->view()->font());
-        int large = 0;
-        for (int i = 0; i < k->listCount(); ++i) large = std::max(large, fm.horizontalAdvance(k->list(i)));
-        b->view()->setMinimumWidth(large + 2 * fm.averageCharWidth() +
-                                   b->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, b));
       }
       texte(c, w);
       return;
@@ -159,21 +153,64 @@ void Ecran::liste(Control* c, QWidget* w) {
 
 QVariant ModeleListe::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid() || index.row() >= lignes_) return {};
-  return l_->list(index.row());
+  const int i = ligne(index.row());
+  if (i < 0) return {};
+  return l_->list(i);
 }
 
-bool ModeleListe::relit() {
-  // Called when the model's lines changed. The same lines again keep the view where it is, as a
-  // list filled again with what it had; other lines start it over.
-  const int n = l_->listCount();
-  size_t empreinte = 0;
-  for (int i = 0; i < n; ++i) empreinte = qHashMulti(empreinte, l_->list(i));
-  if (n == lignes_ && empreinte == empreinte_) return false;
-  beginResetModel();
-  lignes_ = n;
-  empreinte_ = empreinte;
-  endResetModel();
-  return true;
+int ModeleListe::ligne(int row) const {
+  if (!etapes_) return row;
+  for (size_t k = suivante_; k < etapes_->size(); ++k) {
+    const ListEdit& e = (*etapes_)[k];
+    if (e.kind == ListEdit::Inserted && e.row <= row) {
+      ++row;
+    } else if (e.kind == ListEdit::Removed) {
+      if (e.row == row) return -1;
+      if (e.row < row) --row;
+    }
+  }
+  return row;
+}
+
+ModeleListe::ModeleListe(ListControl* l, QObject* parent) : QAbstractListModel(parent), l_(l) {
+  // The lines as they are now; what changed before is in them.
+  l_->takeListEdits();
+  lignes_ = l_->listCount();
+}
+
+bool ModeleListe::suit() {
+  const ListEdits e = l_->takeListEdits();
+  if (e.whole) {
+    beginResetModel();
+    lignes_ = l_->listCount();
+    endResetModel();
+    return true;
+  }
+  // Each step as the model made it: the rows around it keep their place, selection and scroll.
+  etapes_ = &e.edits;
+  for (suivante_ = 0; suivante_ < e.edits.size();) {
+    const ListEdit& x = e.edits[suivante_];
+    switch (x.kind) {
+      case ListEdit::Inserted:
+        beginInsertRows({}, x.row, x.row);
+        ++lignes_;
+        ++suivante_;
+        endInsertRows();
+        break;
+      case ListEdit::Removed:
+        beginRemoveRows({}, x.row, x.row);
+        --lignes_;
+        ++suivante_;
+        endRemoveRows();
+        break;
+      case ListEdit::Rewritten:
+        ++suivante_;
+        emit dataChanged(index(x.row), index(x.row));
+        break;
+    }
+  }
+  etapes_ = nullptr;
+  return false;
 }
 
 QVariant ModeleGrille::data(const QModelIndex& index, int role) const {

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QImage>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QTextLayout>
@@ -103,6 +104,46 @@ void dessineLignes(QPainter& p, const QWidget* w, const QRect& zone, const QStri
                              w->palette(), w->isEnabled(), ligne, role);
     y += fm.lineSpacing();
   }
+}
+
+ComboVue::ComboVue(QWidget* parent) : QComboBox(parent) {
+  // The dropped list lays out a whole category's lines without asking each its size.
+  if (auto* v = qobject_cast<QListView*>(view())) v->setUniformItemSizes(true);
+}
+
+void ComboVue::setModele(QAbstractItemModel* m) {
+  setModel(m);
+  toutes_ = true;
+  connect(model(), &QAbstractItemModel::modelReset, this, [this] {
+    toutes_ = true;
+    large_ = 0;
+  });
+  connect(model(), &QAbstractItemModel::rowsInserted, this,
+          [this](const QModelIndex&, int debut, int fin) { mesure(debut, fin); });
+  connect(model(), &QAbstractItemModel::dataChanged, this,
+          [this](const QModelIndex& a, const QModelIndex& b) { mesure(a.row(), b.row()); });
+}
+
+void ComboVue::mesure(int debut, int fin) {
+  if (toutes_) return;
+  const QFontMetrics fm(view()->font());
+  for (int i = debut; i <= fin; ++i) large_ = std::max(large_, fm.horizontalAdvance(itemText(i)));
+}
+
+int ComboVue::largeurLignes() {
+  if (toutes_) {
+    toutes_ = false;
+    large_ = 0;
+    mesure(0, count() - 1);
+  }
+  const QFontMetrics fm(view()->font());
+  return large_ + 2 * fm.averageCharWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+}
+
+void ComboVue::showPopup() {
+  if (avantOuverture && !avantOuverture()) return;
+  view()->setMinimumWidth(largeurLignes());
+  QComboBox::showPopup();
 }
 
 void BoutonVue::paintEvent(QPaintEvent* e) {

@@ -19,6 +19,7 @@
 
 class Grid;
 class ListControl;
+struct ListEdit;
 
 namespace ecran {
 
@@ -31,16 +32,24 @@ QStringList lignes(const QString& texte, const QFont& police, int largeur);
 QStringList lignesAffichees(const QWidget* w);
 QRect zoneDeTexte(const QWidget* w);
 
-// A combo box that tells the model before its list drops down.
+// A combo box that tells the model before its list drops down. Its dropped list is as wide as its
+// longest line (a long category read whole there): the lines inserted or rewritten are measured as
+// they come, a list made anew only when it next drops down, never every line at each change.
 class ComboVue : public QComboBox {
  public:
-  using QComboBox::QComboBox;
+  explicit ComboVue(QWidget* parent);
+  // Its lines, followed for their width.
+  void setModele(QAbstractItemModel* m);
   // Told first; false keeps the list closed (a locked box).
   std::function<bool()> avantOuverture;
-  void showPopup() override {
-    if (avantOuverture && !avantOuverture()) return;
-    QComboBox::showPopup();
-  }
+  void showPopup() override;
+  // The width the dropped list asks for its lines, in pixels.
+  int largeurLignes();
+
+ private:
+  void mesure(int debut, int fin);
+  int large_ = 0;       // the widest line measured
+  bool toutes_ = true;  // every line to measure when the list next drops down
 };
 
 // A command button whose caption wraps when the button is tall enough for it.
@@ -153,17 +162,23 @@ class ModeleGrille : public QAbstractTableModel {
 // widget item per line.
 class ModeleListe : public QAbstractListModel {
  public:
-  explicit ModeleListe(const ListControl* l, QObject* parent) : QAbstractListModel(parent), l_(l) {}
+  // Shows the lines `l` holds now, then follows their changes: the only view of `l`.
+  ModeleListe(ListControl* l, QObject* parent);
   int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : lignes_; }
   QVariant data(const QModelIndex& index, int role) const override;
-  // Takes the model's lines again, after they changed; true when they are other lines, the view
-  // then starting over.
-  bool relit();
+  // Follows what became of the model's lines since the last time: the lines inserted, removed or
+  // rewritten as rows of the view, the view starting over only when the list was made anew. True
+  // when it started over.
+  bool suit();
 
  private:
-  const ListControl* l_;
+  // The model's line a row of the view shows: while the steps are told one by one, the rows as they
+  // stand between two steps, found through the steps still to come (-1: a line they take out).
+  int ligne(int row) const;
+  ListControl* l_;
   int lignes_ = 0;
-  size_t empreinte_ = 0;
+  const std::vector<ListEdit>* etapes_ = nullptr;
+  size_t suivante_ = 0;  // the first step not shown yet
 };
 
 // A decoration line, drawn inside the widget's rectangle from (x1, y1) to (x2, y2) in pixels.

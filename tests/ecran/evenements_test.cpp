@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractFileIconProvider>
+#include <QAbstractItemModelTester>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -24,6 +25,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeView>
@@ -336,6 +338,78 @@ TEST_F(Evenements, ListesCasesOptionsEtGrille) {
   EXPECT_TRUE(t->model()->index(1, 2).data(choisie).toBool());  // whole columns show picked
   EXPECT_TRUE(t->model()->index(2, 3).data(choisie).toBool());
   EXPECT_FALSE(t->model()->index(2, 0).data(choisie).toBool());
+}
+
+// A list box and a combo box follow their lines: a line put in, taken out or rewritten is that row
+// of the view, the view's other rows and current line kept; lines set again as they were leave the
+// view as it is; only other lines made anew start it over.
+TEST_F(Evenements, LesListesSuiventLeursLignesSansRepartirDeZero) {
+  Fexemple& f = montre();
+  auto* l = vue<QListView>(f.Liste);
+  auto* cb = vue<QComboBox>(f.Combo);
+  QAbstractItemModelTester verif_liste(l->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+  QAbstractItemModelTester verif_combo(cb->model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+  struct Signaux {
+    QSignalSpy remises, inserees, retirees, changees;
+    explicit Signaux(QAbstractItemModel* m)
+        : remises(m, &QAbstractItemModel::modelReset),
+          inserees(m, &QAbstractItemModel::rowsInserted),
+          retirees(m, &QAbstractItemModel::rowsRemoved),
+          changees(m, &QAbstractItemModel::dataChanged) {}
+    // "resets inserted removed rewritten", then counted afresh.
+    std::string releve() {
+      const QString r = QStringLiteral("%1 %2 %3 %4")
+                            .arg(remises.count())
+                            .arg(inserees.count())
+                            .arg(retirees.count())
+                            .arg(changees.count());
+      for (QSignalSpy* s : {&remises, &inserees, &retirees, &changees}) s->clear();
+      return r.toStdString();
+    }
+  } liste(l->model()), combo(cb->model());
+  auto lignes = [](QAbstractItemModel* m) {
+    QStringList r;
+    for (int i = 0; i < m->rowCount(); ++i) r << m->index(i, 0).data().toString();
+    return r;
+  };
+
+  f.Liste.setListIndex(3);
+  ecran.rafraichit();
+  liste.releve();
+  f.Liste.removeItem(0);
+  f.Liste.addItem(QStringLiteral("Zola"));
+  f.Liste.setList(1, QStringLiteral("Dubois"));
+  ecran.rafraichit();
+  EXPECT_EQ(liste.releve(), "0 1 1 1");
+  EXPECT_EQ(lignes(l->model()), (QStringList{"Durand", "Dubois", "Martin", "Zola"}));
+  EXPECT_EQ(l->currentIndex().row(), 2);
+  EXPECT_TRUE(l->selectionModel()->isRowSelected(2));
+  // Filled again with what it holds: the view untouched; with other lines: started over once.
+  f.Liste.setItems(QStringList{"Durand", "Dubois", "Martin", "Zola"});
+  ecran.rafraichit();
+  EXPECT_EQ(liste.releve(), "0 0 0 0");
+  f.Liste.setItems(QStringList{"Durand", "Martin"});
+  ecran.rafraichit();
+  EXPECT_EQ(liste.releve(), "1 0 0 0");
+  EXPECT_EQ(lignes(l->model()), (QStringList{"Durand", "Martin"}));
+
+  f.Combo.setText(QString::fromUtf8("Sépulture"));
+  ecran.rafraichit();
+  combo.releve();
+  f.Combo.removeItem(0);
+  f.Combo.addItem(QStringLiteral("Décès"), 1);
+  ecran.rafraichit();
+  EXPECT_EQ(combo.releve(), "0 1 1 0");
+  EXPECT_EQ(lignes(cb->model()), (QStringList{"Mariage", "Décès", "Sépulture"}));
+  EXPECT_EQ(cb->currentIndex(), 2);
+  EXPECT_EQ(cb->currentText(), QString::fromUtf8("Sépulture"));
+  // Emptied and filled again from code: the box shows the model's text, no line of its own chosen.
+  f.Combo.clearList();
+  for (const char* s : {"Baptême", "Mariage"}) f.Combo.addItem(QString::fromUtf8(s));
+  ecran.rafraichit();
+  EXPECT_EQ(combo.releve(), "1 0 0 0");
+  EXPECT_EQ(cb->currentIndex(), -1);
+  EXPECT_EQ(cb->currentText(), QString::fromUtf8("Sépulture"));
 }
 
 // Every kind of list paints its selection while it has the focus only, as boxes do; without it a

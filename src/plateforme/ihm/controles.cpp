@@ -545,7 +545,9 @@ QString ListControl::list(int i) const {
 
 void ListControl::setList(int i, const QString& s) {
   if (i < 0 || i >= listCount()) return;
+  if (items_[i].text == s) return;
   items_[i].text = s;
+  noteEdit(ListEdit::Rewritten, i);
   changed(Prop::List);
 }
 
@@ -570,8 +572,21 @@ void ListControl::addItem(const QString& s, int at) {
   items_.insert(pos, Item{s, 0, false});
   if (listIndex_ >= pos) ++listIndex_;
   newIndex_ = pos;
+  noteEdit(ListEdit::Inserted, pos);
   changed(Prop::List);
 }
+
+namespace {
+// Whether `lignes` are the texts of `items`, in order.
+template <class Lignes>
+bool memes_lignes(const ItemList& items, const Lignes& lignes) {
+  if (static_cast<qsizetype>(items.size()) != static_cast<qsizetype>(lignes.size())) return false;
+  int i = 0;
+  for (const QString& s : lignes)
+    if (items[i++].text != s) return false;
+  return true;
+}
+}  // namespace
 
 void ListControl::setItems(std::vector<QString> items) {
   if (sorted_) {
@@ -579,6 +594,8 @@ void ListControl::setItems(std::vector<QString> items) {
     for (const QString& s : items) addItem(s);
     return;
   }
+  // The same lines again: nothing for a view to follow.
+  if (!memes_lignes(items_, items)) noteWhole();
   items_.clear();
   for (QString& s : items) items_.push_back(Item{std::move(s), 0, false});
   itemsSet();
@@ -590,10 +607,34 @@ void ListControl::setItems(const QStringList& items) {
     for (const QString& s : items) addItem(s);
     return;
   }
+  if (!memes_lignes(items_, items)) noteWhole();
   // The texts shared with the caller's list, not copied.
   items_.clear();
   for (const QString& s : items) items_.push_back(Item{s, 0, false});
   itemsSet();
+}
+
+ListEdits ListControl::takeListEdits() {
+  ListEdits e = std::move(edits_);
+  edits_ = {};
+  return e;
+}
+
+void ListControl::noteEdit(ListEdit::Kind k, int row) {
+  // A list filled line by line is taken whole: past this many steps a view starts over for less.
+  constexpr size_t kEtapes = 256;
+  if (edits_.whole) return;
+  if (edits_.edits.size() >= kEtapes) {
+    noteWhole();
+    return;
+  }
+  edits_.edits.push_back({k, row});
+}
+
+void ListControl::noteWhole() {
+  edits_.whole = true;
+  edits_.edits.clear();
+  edits_.edits.shrink_to_fit();
 }
 
 void ListControl::itemsSet() {
@@ -606,6 +647,7 @@ void ListControl::itemsSet() {
 void ListControl::removeItem(int i) {
   if (i < 0 || i >= listCount()) return;
   items_.erase(i);
+  noteEdit(ListEdit::Removed, i);
   if (listIndex_ == i)
     listIndex_ = -1;
   else if (listIndex_ > i)
@@ -637,6 +679,7 @@ void ListControl::userChoose(int i) {
 }
 
 void ListControl::clearItems() {
+  if (listCount() > 0) noteWhole();
   items_.clear();
   listIndex_ = -1;
   newIndex_ = -1;

@@ -307,6 +307,19 @@ class OptionButton : public Control {
   bool value_ = false;
 };
 
+// What became of a list's lines since a view last took them: each line inserted, removed or
+// rewritten, in turn (the row as it was at that step); or the whole list, made anew, or changed too
+// much to be followed line by line.
+struct ListEdit {
+  enum Kind : char { Inserted, Removed, Rewritten };
+  Kind kind;
+  int row;
+};
+struct ListEdits {
+  bool whole = false;
+  std::vector<ListEdit> edits;
+};
+
 // Items of a combo or list box, with their item data.
 class ListControl : public Control {
  public:
@@ -333,10 +346,16 @@ class ListControl : public Control {
   void setTopIndex(int i);
   // Chooses an item as the user does (Click, and Change when a combo's text changes).
   virtual void userChoose(int i);
+  // The changes of the lines since the last call, forgotten once taken: what a view (one) follows.
+  // Lines set again as they were are no change.
+  ListEdits takeListEdits();
 
  protected:
   using Item = ListItem;
   ItemList items_;
+  ListEdits edits_;
+  void noteEdit(ListEdit::Kind k, int row);
+  void noteWhole();
   int listIndex_ = -1;
   int newIndex_ = -1;
   int topIndex_ = 0;

@@ -205,6 +205,47 @@ TEST_F(Controles, LongueListeLignesAjouteesEtRetireesPartout) {
   EXPECT_EQ(f.Liste.list(0), attendu[1]);
 }
 
+// What a view of a list follows: each line put in, taken out or rewritten, in turn; the whole list
+// when it is made anew with other lines, nothing when it is set again as it was.
+TEST_F(Controles, UneVueSuitLesLignesChangees) {
+  using E = ListEdit;
+  auto pas = [](const ListEdits& e) {
+    QStringList r;
+    if (e.whole) r << "tout";
+    for (const ListEdit& x : e.edits)
+      r << QStringLiteral("%1%2").arg(x.kind == E::Inserted ? "+" : x.kind == E::Removed ? "-" : "=").arg(x.row);
+    return r.join(' ');
+  };
+  ListBox& l = f.Liste;
+  l.setItems(QStringList{"a", "b", "c"});
+  EXPECT_EQ(pas(l.takeListEdits()), "tout");
+  EXPECT_EQ(pas(l.takeListEdits()), "");  // taken once
+  l.addItem("z", 1);
+  l.removeItem(3);
+  l.setList(0, "A");
+  l.setList(0, "A");  // the same text: no change
+  l.addItem("d");
+  EXPECT_EQ(pas(l.takeListEdits()), "+1 -3 =0 +3");
+  EXPECT_EQ(l.listCount(), 4);
+  // Set again with the lines it holds, from either kind of list: nothing to follow, the current line
+  // cleared as before.
+  l.setListIndex(2);
+  l.setItems(QStringList{"A", "z", "b", "d"});
+  l.setItems(std::vector<QString>{"A", "z", "b", "d"});
+  EXPECT_EQ(pas(l.takeListEdits()), "");
+  EXPECT_EQ(l.listIndex(), -1);
+  l.setItems(std::vector<QString>{"A", "z", "b", "e"});
+  EXPECT_EQ(pas(l.takeListEdits()), "tout");
+  l.clear();
+  l.addItem("x");
+  EXPECT_EQ(pas(l.takeListEdits()), "tout");
+  // Filled line by line past what a view would follow step by step: whole.
+  for (int i = 0; i < 1000; ++i) l.addItem(QString::number(i));
+  EXPECT_EQ(pas(l.takeListEdits()), "tout");
+  l.removeItem(0);
+  EXPECT_EQ(pas(l.takeListEdits()), "-0");
+}
+
 TEST_F(Controles, ListIndexPendantLeChargementLanceClickAussitot) {
   AppliEssai b;
   b.app.registerForm<Fessai>([&b] {
