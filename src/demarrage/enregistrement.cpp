@@ -7,6 +7,7 @@
 #include "demarrage/fsauve.h"
 #include "demarrage/module.h"
 #include "plateforme/donnees/unit_of_work.h"
+#include "plateforme/fichiers/fichiers.h"
 
 namespace demarrage {
 
@@ -16,13 +17,22 @@ namespace {
 // module itself.
 class UniteAction : public ActionUnit {
  public:
-  UniteAction(ModulePartage& m, const QString& nom) : u_(m.espace_travail, nom) {}
+  UniteAction(Application& app, ModulePartage& m, const QString& nom) : u_(m.espace_travail, nom) {
+    // However long one statement or copy of the action, the screen handles its events a few times a
+    // second: the wait window repainted, the window system answered.
+    avant_ = fichiers::pendant_le_travail([&app] {
+      if (app.msSinceEvents() >= kServi) app.doEvents();
+    });
+  }
+  ~UniteAction() override { fichiers::pendant_le_travail(std::move(avant_)); }
   void commit() override { u_.commit(); }
   void commitSoFar() override { u_.commitSoFar(); }
   bool partlyCommitted() const override { return u_.partlyCommitted(); }
 
  private:
+  static constexpr qint64 kServi = 250;  // milliseconds
   UnitOfWork u_;
+  std::function<void()> avant_;
 };
 
 }  // namespace
@@ -32,7 +42,7 @@ void relie_unites_de_travail(Application& app) {
   app.unitsOfWork = [pa](const QString& nom) -> std::unique_ptr<ActionUnit> {
     // The module comes with the windows' registration; until then no base is open.
     if (!pa->hasService<ModulePartage>()) return nullptr;
-    return std::make_unique<UniteAction>(pa->service<ModulePartage>(), nom);
+    return std::make_unique<UniteAction>(*pa, pa->service<ModulePartage>(), nom);
   };
 }
 

@@ -77,6 +77,10 @@ void Ecran::formChangee(Form* f, Prop p) {
 }
 
 void Ecran::formDechargee(Form* f) {
+  // The other windows' lists are brought up to date before this one goes: a wait window closes once
+  // the screen has shown what the pass under it made, and the window then answers at once.
+  for (Control* c : f->controls()) enAttente_.erase(c);
+  rafraichit();
   oublie(f);
   horloge();
 }

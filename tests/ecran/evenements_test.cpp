@@ -605,6 +605,24 @@ TEST_F(Evenements, UneLonguePasseMontreSonResultat) {
   EXPECT_EQ(vue<QPlainTextEdit>(f.Sortie)->document()->blockCount(), 3000);
 }
 
+// A window that closes in the middle of an action (the wait window at the end of a pass) goes once
+// the other windows show what the action made of their lists: nothing of the screen's work is left
+// for after it, when the window would answer nothing.
+TEST_F(Evenements, UneFenetreQuiSeFermeLaisseLesListesAJour) {
+  Fexemple& f = montre();
+  auto* l = vue<QListView>(f.Liste);
+  int lignes_vues = -1;
+  f.Btnok.Click = [&] {
+    app.form<Fautre>().Show();
+    app.doEvents();
+    for (int i = 0; i < 1000; ++i) f.Liste.addItem(QStringLiteral("Nom %1").arg(i));
+    app.form<Fautre>().Unload();
+    lignes_vues = l->model()->rowCount();
+  };
+  QTest::mouseClick(vue(f.Btnok), Qt::LeftButton);
+  EXPECT_EQ(lignes_vues, 1004);
+}
+
 TEST_F(Evenements, FermerLaFenetrePrincipale) {
   montre();
   Fseparee& s = app.form<Fseparee>();

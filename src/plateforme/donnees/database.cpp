@@ -179,12 +179,24 @@ std::shared_ptr<Database> connecte(std::shared_ptr<Database> base, const QString
   }
   if (creer) sqlite3_exec(d->db, "PRAGMA user_version = 0", nullptr, nullptr, nullptr);  // writes the header
   installeFonctions(d->db);
+  donnees::suitLeTravail(d->db);
   d->installeReleve();
   connexionsPropres().push_back(d);
   return base;
 }
 
 }  // namespace
+
+void donnees::suitLeTravail(sqlite3* db) {
+  // A few thousand steps of the engine: well under a millisecond, a check of the clock at most.
+  sqlite3_progress_handler(
+      db, 4000,
+      [](void*) {
+        fichiers::travail_en_cours();
+        return 0;
+      },
+      nullptr);
+}
 
 FileStamp Database::fileStamp(const QString& path) {
   FileStamp s;
@@ -341,7 +353,8 @@ void Database::copyTo(const QString& cible) {
     const QByteArray schema = d_->schema.toUtf8();
     sqlite3_backup* b = sqlite3_backup_init(dest, "main", d_->db, schema.constData());
     if (b) {
-      rc = sqlite3_backup_step(b, -1);
+      // A few megabytes at a time, the work hook called between them.
+      while ((rc = sqlite3_backup_step(b, 1024)) == SQLITE_OK) fichiers::travail_en_cours();
       sqlite3_backup_finish(b);
       if (rc == SQLITE_DONE) rc = SQLITE_OK;
     } else {

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "plateforme/donnees/interne.h"
 #include "plateforme/fichiers/fichiers.h"
 
 bool DatabaseInspection::hasTable(const QString& table) const { return columns.count(table.toLower()) > 0; }
@@ -106,6 +107,7 @@ DatabaseInspection inspectDatabaseFile(const QString& chemin, bool whole) {
     return r;
   }
   sqlite3_busy_timeout(db, 5000);
+  donnees::suitLeTravail(db);
   QString erreur;
   QStringList verdict;
   if (!whole) verdict << QStringLiteral("ok");

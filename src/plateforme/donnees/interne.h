@@ -75,6 +75,9 @@ QString quote(const QString& id);
 [[noreturn]] void erreurSql(Database::Impl* d, int rc, const QString& contexte = QString());
 Value lisValeur(sqlite3_stmt* s, int i, bool booleen = false);
 void installeFonctions(sqlite3* db);
+// The engine tells the work in progress (fichiers::travail_en_cours) every so often while a statement
+// of `db` runs.
+void suitLeTravail(sqlite3* db);
 // Converts a value for a column; throws TooLong or TypeMismatch.
 Value convertis(const FieldDef& f, const Value& v);
 // Unique indexes are built with SQLite's NOCASE, which folds ASCII letters only: a key written with accented

@@ -193,6 +193,22 @@ QString raison_systeme(int e) {
 }
 
 namespace {
+std::function<void()>& travail() {
+  static std::function<void()> f;
+  return f;
+}
+}  // namespace
+
+std::function<void()> pendant_le_travail(std::function<void()> f) {
+  std::swap(travail(), f);
+  return f;
+}
+
+void travail_en_cours() {
+  if (const std::function<void()>& f = travail()) f();
+}
+
+namespace {
 
 // Copies the bytes of `src` into the new file `tmp`, made durable; errno tells why it failed.
 bool copie_octets(const QString& src, const QString& tmp) {
@@ -209,6 +225,7 @@ bool copie_octets(const QString& src, const QString& tmp) {
   std::unique_ptr<char[]> tampon(new char[kBloc]);
   bool ok = true;
   for (;;) {
+    travail_en_cours();
     const ssize_t n = ::read(in, tampon.get(), kBloc);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
@@ -227,7 +244,9 @@ bool copie_octets(const QString& src, const QString& tmp) {
     }
     if (!ok) break;
   }
+  travail_en_cours();
   if (ok && ::fsync(out) != 0) ok = false;
+  travail_en_cours();
   int e = ok ? 0 : errno;
   if (::close(out) != 0 && ok) {
     ok = false;

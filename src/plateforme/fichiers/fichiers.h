@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace fichiers {
@@ -43,6 +44,13 @@ bool dossier_existe(const QString& p);
 // Overwrites; atomic on the destination. On failure `raison`, when given, says why in the user's
 // words ("le disque est plein", a read-only folder, ...).
 bool copie(const QString& source, const QString& destination, QString* raison = nullptr);
+
+// What the program does every so often during one long piece of work of these layers (a file copied,
+// a statement of the engine run), so that its windows stay served: nothing by default. It must touch
+// no file nor base. Returns the one set before.
+std::function<void()> pendant_le_travail(std::function<void()> f);
+// Calls it: the work goes on.
+void travail_en_cours();
 // What the system's error number `e` means for the user, in French.
 QString raison_systeme(int e);
 bool supprime(const QString& p);

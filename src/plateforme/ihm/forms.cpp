@@ -344,6 +344,7 @@ void Application::action(const QString& name, const std::function<void()>& f) {
   QString failure;
   actionDepth_ = 1;
   actionName_ = name;
+  events_.start();
   try {
     if (unitsOfWork) unit_ = unitsOfWork(name);
     try {
@@ -402,6 +403,7 @@ void Application::setMousePointer(int p) {
 
 void Application::doEvents() {
   if (onDoEvents) onDoEvents();
+  events_.start();
 }
 
 void Application::end() {

@@ -1,6 +1,7 @@
 #pragma once
 // Headless model of the original platform's windows: forms, controls, properties in twips
 // and events with the semantics the windows rely on. The screen (ecran/) mirrors it.
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -922,6 +923,9 @@ class Application {
   std::function<void(int)> onMousePointer;  // the screen sets its override cursor here
   void doEvents();
   std::function<void()> onDoEvents;  // the screen repaints here
+  // Milliseconds since the screen last handled its events: the running action's start or its last
+  // doEvents (-1 outside an action).
+  qint64 msSinceEvents() const { return inAction() && events_.isValid() ? events_.elapsed() : -1; }
 
   // Ends the program at once (the platform's End).
   void end();
@@ -983,6 +987,7 @@ class Application {
   int pointer_ = 0;
   bool ended_ = false;
   int actionDepth_ = 0;
+  QElapsedTimer events_;  // since the screen last handled its events
   QString actionName_;
   std::unique_ptr<ActionUnit> unit_;
   std::unique_ptr<DialogService> guard_;  // dialogs() : commits before each box, then the service set
