@@ -5,6 +5,7 @@
 // scripts/mesure_performances.sh, which sets the runs at 10^4 and 10^6 persons side by side:
 //   BALAYAGE <persons> <path> <seconds> <peak MB> <wait window s|-1> <hourglass s|-1> <boxes>
 //            <failed 0|1> <windows opened> <window caption> <control caption> <model's seconds>
+//            <seconds from the wait window closed to the window answering|-1> <longest seconds without an event>
 // (the seconds from the click to the screen's updates applied, the Qt view attached as the program
 // attaches it; the model's own beside them)
 // then one line for each bound handler that no gesture on its own control ran with no box refused:
@@ -52,10 +53,10 @@ int main(int argc, char** argv) {
       ++gestes;
       pic = std::max(pic, m.pic_mo);
       plus_long = std::max(plus_long, m.secondes);
-      std::printf("BALAYAGE\t%lld\t%s\t%.6f\t%.1f\t%.3f\t%.3f\t%d\t%d\t%s\t%s\t%s\t%.6f\n",
+      std::printf("BALAYAGE\t%lld\t%s\t%.6f\t%.1f\t%.3f\t%.3f\t%d\t%d\t%s\t%s\t%s\t%.6f\t%.3f\t%.3f\n",
                   static_cast<long long>(personnes), qPrintable(m.chemin), m.secondes, m.pic_mo, m.attente, m.sablier,
                   m.boites, m.echec ? 1 : 0, qPrintable(m.ouvre), qPrintable(m.fenetre), qPrintable(m.legende),
-                  m.modele);
+                  m.modele, m.apres_attente, m.sans_evenement);
       std::fflush(stdout);
     });
     for (const pilote::NonAtteint& h : bilan.non_atteints)

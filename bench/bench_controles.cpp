@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
          tables,
          [](pilote::Session& s) {
            s.dialogues.saisie = QStringLiteral("A");
-           const double t = s.clic(s.menu().Btntests);
+           const banc::Temps t = s.clic(s.menu().Btntests);
            if (!s.app.isLoaded<Fapercu>() || s.app.form<Fapercu>().Surface.lines().isEmpty())
              throw std::runtime_error("no coherence report shown");
            return t;
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
                             s.clic(s.menu().Btnlecture);
                             if (!s.app.isLoaded<Fmanip>())
                               throw std::runtime_error("the administration window did not open");
-                            const double t = s.clic(s.app.form<Fmanip>().Btnintegrite);
+                            const banc::Temps t = s.clic(s.app.form<Fmanip>().Btnintegrite);
                             if (!s.app.isLoaded<Fapercu>()) throw std::runtime_error("no integrity report shown");
                             return t;
                           },

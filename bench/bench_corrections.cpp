@@ -5,9 +5,9 @@
 //   the surnames and the comments, trades as comments, blanks and trailing commas);
 // - "D <--> S et B <--> N", on the base where one birth or death in ten after the change of
 //   registers was typed as a baptism or a burial.
-// Each against plain SQLite reading every row of the tables the pass walks, whole and in key
-// order (the retyping: the rows and columns it reads), and writing the rows it changed
-// (pilote/passes.h), best of interleaved runs.
+// Each against plain SQLite making the reads the click makes, statement by statement (the first run
+// prints the click's statements, INSTRUCTION lines, to read them against), and writing the rows it
+// changed (pilote/passes.h), best of interleaved runs.
 // Then the clicks whose work lies behind a question, each answered as the user who accepts it
 // answers (pilote/passes.h: the baseline reads the rows and columns the click reads and writes the
 // rows it changed), on a fresh copy of the base each time:
@@ -30,7 +30,7 @@
 namespace {
 
 // A button of the correction window, opened from the main menu beforehand.
-std::function<double(pilote::Session&)> bouton(CommandButton Fcorrect::*b) {
+std::function<banc::Temps(pilote::Session&)> bouton(CommandButton Fcorrect::*b) {
   return [b](pilote::Session& s) {
     s.clic(s.menu().Btnmajbase);
     if (!s.app.isLoaded<Fcorrect>()) throw std::runtime_error("the correction window did not open");
@@ -39,7 +39,7 @@ std::function<double(pilote::Session&)> bouton(CommandButton Fcorrect::*b) {
 }
 
 // A button of the administration window, opened from the main menu beforehand.
-std::function<double(pilote::Session&)> manip(CommandButton Fmanip::*b) {
+std::function<banc::Temps(pilote::Session&)> manip(CommandButton Fmanip::*b) {
   return [b](pilote::Session& s) {
     s.clic(s.menu().Btnlecture);
     if (!s.app.isLoaded<Fmanip>()) throw std::runtime_error("the administration window did not open");
@@ -48,13 +48,125 @@ std::function<double(pilote::Session&)> manip(CommandButton Fmanip::*b) {
 }
 
 // `lance` with the session's boxes answered `reponse` and its input boxes given `saisies` in turn.
-std::function<double(pilote::Session&)> repond(int reponse, const QStringList& saisies,
-                                               const std::function<double(pilote::Session&)>& lance) {
+std::function<banc::Temps(pilote::Session&)> repond(int reponse, const QStringList& saisies,
+                                                    const std::function<banc::Temps(pilote::Session&)>& lance) {
   return [=](pilote::Session& s) {
     s.dialogues.repond(reponse);
     s.dialogues.saisies = saisies;
     return lance(s);
   };
+}
+
+// The plain SQL of the program's test "one of these values holds one of these characters": each value
+// looked at in turn, for the one character (instr), or for any of the several (GLOB).
+QByteArray tient_un_de(const QByteArray& caracteres, const QList<QByteArray>& colonnes) {
+  QByteArray r;
+  for (const QByteArray& c : colonnes) {
+    r += r.isEmpty() ? "(" : " OR ";
+    r += caracteres.size() == 1 ? "instr(" + c + ", '" + caracteres + "') > 0" : c + " GLOB '*[" + caracteres + "]*'";
+  }
+  return r + ")";
+}
+
+// The columns of a table, in order.
+QList<QByteArray> colonnes_de(const QString& fichier, const char* table) {
+  banc::Sqlite b(fichier);
+  sqlite3_stmt* s = b.prepare(QByteArray("SELECT name FROM pragma_table_info('") + table + "')");
+  QList<QByteArray> r;
+  while (sqlite3_step(s) == SQLITE_ROW)
+    r << '"' + QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) + '"';
+  sqlite3_finalize(s);
+  return r;
+}
+
+// The acts' list the program reopens after its writes: its first rows in key order.
+const char* const kActesRouverts = "SELECT rowid, * FROM actes ORDER BY clef LIMIT 64";
+
+// What "Extractions diverses" reads: the persons' names and comments, the comments against the
+// parentés, then against the trades, then the persons with a trailing comma.
+QList<QByteArray> lectures_extractions() {
+  const QByteArray commentaires = "SELECT comment, rowid FROM individus WHERE comment <> ''";
+  const QByteArray avec_commentaire = "SELECT Count(*) FROM individus WHERE comment <> ''";
+  return {
+      "SELECT Count(*) FROM individus",
+      "SELECT ref, Nom, Prenom, Prenom1, Prenom2, comment, surnom, qualite, signatures, rowid FROM individus",
+      "SELECT code, libelle FROM parente ORDER BY code",
+      avec_commentaire,
+      commentaires,
+      "SELECT code, libelle FROM metier ORDER BY code",
+      avec_commentaire,
+      commentaires,
+      "SELECT Count(*) FROM individus",
+      "SELECT Qualite, Nom, Prenom, Prenom1, Prenom2, Surnom, Age, Libredom, Librenais, libredcd, libreori, Comment, "
+      "rowid FROM individus WHERE " +
+          tient_un_de(",", {"qualite", "Nom", "Prenom", "Prenom1", "Prenom2", "surnom", "age", "libredom", "librenais",
+                            "libredcd", "libreori", "comment"}),
+      kActesRouverts,
+      kActesRouverts};
+}
+
+// What "Moulinettes diverses" reads: the acts' dates and the republican calendar, the persons' texts,
+// the keys of the acts and persons (renumbering), the acts' texts (wording), the rows holding a
+// quote, semicolon or line break (and the surnames an accented capital), the surnames for their counts.
+QList<QByteArray> lectures_moulinettes(const QString& base) {
+  const QList<QByteArray> individus = colonnes_de(base, "individus"), actes = colonnes_de(base, "actes");
+  const char* const guillemets = ";\"' || char(10) || char(13) || '";
+  return {"SELECT Count(*) FROM individus",
+          "SELECT Count(*) FROM individus",
+          "SELECT clef, dateacte FROM actes",
+          "SELECT datrep, datgreg FROM calrep",
+          "SELECT Count(*) FROM individus",
+          "SELECT ref, codacte, qualite, Nom, Prenom, Prenom1, Prenom2, comment, domicile, libredom, lieunais, "
+          "librenais, lieudeces, libredcd, origine, libreori, datenais, datedeces, rowid FROM individus",
+          "SELECT Count(*) FROM actes",
+          "SELECT Count(*) FROM actes",
+          "SELECT clef, numero, rowid FROM actes",
+          "SELECT codacte, ref, rowid FROM individus",
+          "SELECT Count(*) FROM actes",
+          "SELECT clef, dateacte, notes, comment, rowid FROM actes",
+          "SELECT Count(*) FROM actes",
+          "SELECT *, rowid FROM individus WHERE " + tient_un_de(guillemets, individus) + " OR " +
+              tient_un_de("ÉÈ", {"Nom"}),
+          "SELECT Count(*) FROM actes",
+          "SELECT *, rowid FROM actes WHERE " + tient_un_de(guillemets, actes),
+          "SELECT code, libelle FROM typacte",
+          kActesRouverts,
+          kActesRouverts};
+}
+
+// What "D <--> S et B <--> N" reads for each act it retypes (the baptisms and burials after the
+// change of registers): the next number of the new type's year, whether the new key is free, the
+// act's persons in role order and whether each one's new reference is free.
+qint64 lectures_retypage(banc::Sqlite& b) {
+  sqlite3_stmt* actes =
+      b.prepare("SELECT clef, typeacte FROM actes WHERE typeacte IN ('B', 'S') AND CAST(annee AS INTEGER) > 1792");
+  sqlite3_stmt* numero = b.prepare("SELECT Max(numero) FROM actes WHERE clef >= ?1 AND clef < ?1 || ':'");
+  sqlite3_stmt* clef_prise = b.prepare("SELECT Count(*) FROM actes WHERE clef = ?1");
+  sqlite3_stmt* personnes = b.prepare("SELECT ref, Typindiv FROM individus WHERE codacte = ?1 ORDER BY Typindiv");
+  sqlite3_stmt* ref_prise = b.prepare("SELECT Count(*) FROM individus WHERE ref = ?1");
+  auto lie = [](sqlite3_stmt* s, const QByteArray& v) {
+    sqlite3_reset(s);
+    sqlite3_bind_text(s, 1, v.constData(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+  };
+  qint64 n = 0;
+  while (sqlite3_step(actes) == SQLITE_ROW) {
+    const QByteArray clef = reinterpret_cast<const char*>(sqlite3_column_text(actes, 0));
+    const QByteArray type = sqlite3_column_text(actes, 1)[0] == 'B' ? "N" : "D";
+    const QByteArray prefixe = clef.left(6) + type + clef.mid(7, 4);
+    lie(numero, prefixe);
+    n += banc::lit_tout(numero);
+    const QByteArray nouvelle = prefixe + clef.mid(11);
+    lie(clef_prise, nouvelle);
+    n += banc::lit_tout(clef_prise);
+    lie(personnes, clef);
+    while (sqlite3_step(personnes) == SQLITE_ROW) {
+      n += banc::lit_ligne(personnes);
+      lie(ref_prise, nouvelle + reinterpret_cast<const char*>(sqlite3_column_text(personnes, 1)));
+      n += banc::lit_tout(ref_prise);
+    }
+  }
+  for (sqlite3_stmt* s : {actes, numero, clef_prise, personnes, ref_prise}) sqlite3_finalize(s);
+  return n;
 }
 
 }  // namespace
@@ -94,8 +206,11 @@ int main(int argc, char** argv) {
     }
     const QStringList personnes_seules = {QStringLiteral("individus")};
     const QStringList tout = {QStringLiteral("actes"), QStringLiteral("individus")};
-    pilote::mesure_passe(negligee, personnes, {"extractions", personnes_seules, bouton(&Fcorrect::Btnexchte)});
-    pilote::mesure_passe(negligee, personnes, {"moulinettes", tout, bouton(&Fcorrect::Btndivers)});
+    pilote::mesure_passe(negligee, personnes,
+                         {"extractions", personnes_seules, bouton(&Fcorrect::Btnexchte), lectures_extractions()});
+    pilote::mesure_passe(
+        negligee, personnes,
+        {"moulinettes", tout, bouton(&Fcorrect::Btndivers), lectures_moulinettes(negligee), false, {}, true});
 
     const QString mal_typee = dossier.filePath(QStringLiteral("mal_typee.mdb"));
     banc::copie(source, mal_typee);
@@ -116,16 +231,18 @@ int main(int argc, char** argv) {
           "mal)");
       b.exec("COMMIT");
     }
-    // Its baseline reads what the pass reads: the acts' keys, types and dates, and the persons of the
-    // acts it retypes.
+    // Its baseline reads what the pass reads: the acts' keys, types and dates in key order, once for
+    // each way of retyping, the witnesses, then for each act retyped what it looks up.
     pilote::mesure_passe(
         mal_typee, personnes,
         {"retypage",
          tout,
          bouton(&Fcorrect::Btnchange),
-         {"SELECT clef, typeacte, dateacte FROM actes ORDER BY clef",
-          "SELECT i.ref, i.Typindiv FROM actes a JOIN individus i ON i.codacte = a.clef WHERE "
-          "a.typeacte IN ('B', 'S') AND CAST(a.annee AS INTEGER) > 1792 ORDER BY a.clef, i.Typindiv"}});
+         {"SELECT Count(*) FROM actes", "SELECT clef, typeacte, dateacte FROM actes ORDER BY clef",
+          "SELECT clef, typeacte, dateacte FROM actes ORDER BY clef",
+          "SELECT codacte, Typindiv, ref, rowid FROM individus WHERE Typindiv >= 12 AND Typindiv <= 31"},
+         false,
+         lectures_retypage});
 
     // The accepted paths of the clicks behind a question.
     const QString annotee = dossier.filePath(QStringLiteral("annotee.mdb"));

@@ -66,16 +66,16 @@ double reference_du_jour(const QString& fichier) {
   return banc::secondes(t) + reference(fichier);
 }
 
-// The seconds from the start of `s` to the wait window (-1: none), and the start's own seconds.
-std::pair<double, double> demarre_en_guettant(pilote::Session& s) {
+// The seconds from the start of `s` to the wait window (-1: none), and the start's own time.
+std::pair<double, banc::Temps> demarre_en_guettant(pilote::Session& s) {
   QElapsedTimer t;
   double vue = -1;
-  s.app.onFormShown = [&](Form* f) {
+  s.montree = [&](Form* f) {
     if (vue < 0 && dynamic_cast<Fmess*>(f)) vue = banc::secondes(t);
   };
   t.start();
-  const double sec = s.demarre();
-  s.app.onFormShown = nullptr;
+  const banc::Temps sec = s.demarre();
+  s.montree = nullptr;
   return {vue, sec};
 }
 
@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
           return s.demarre();
         },
         [&] { return reference(demarree); });
-    banc::resultat("demarrage", personnes, demarrage.programme, demarrage.reference);
+    banc::resultat("demarrage", personnes, demarrage);
     double attente_du_jour = -1;
     const banc::Meilleurs du_jour = banc::en_alternance(
         [&] {
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
           return sec;
         },
         [&] { return reference_du_jour(demarree); });
-    banc::resultat("demarrage_verification_complete", personnes, du_jour.programme, du_jour.reference,
+    banc::resultat("demarrage_verification_complete", personnes, du_jour,
                    QStringLiteral("attente=%1").arg(attente_du_jour, 0, 'f', 3));
 
     pilote::Session s(demarree);
@@ -163,8 +163,7 @@ int main(int argc, char** argv) {
           });
         },
         [&] { return reference(s.base()); });
-    banc::resultat("retour_menu", personnes, retour.programme, retour.reference,
-                   QStringLiteral("boites=%1").arg(s.dialogues.messages));
+    banc::resultat("retour_menu", personnes, retour, QStringLiteral("boites=%1").arg(s.dialogues.messages));
 
     // ---- The first start on an older base ----
     const QString ancienne = dossier.filePath(QStringLiteral("ancienne.mdb"));
@@ -184,8 +183,7 @@ int main(int argc, char** argv) {
           banc::copie(ancienne, temoin);
           return reference_mise_a_niveau(temoin);
         });
-    banc::resultat("mise_a_niveau", personnes, mise_a_niveau.programme, mise_a_niveau.reference,
-                   QStringLiteral("attente=%1").arg(attente, 0, 'f', 3));
+    banc::resultat("mise_a_niveau", personnes, mise_a_niveau, QStringLiteral("attente=%1").arg(attente, 0, 'f', 3));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_demarrage: %s\n", e.what());
     return 1;

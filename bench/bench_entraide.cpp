@@ -187,19 +187,19 @@ int main(int argc, char** argv) {
         [&] {
           QElapsedTimer h;
           double vue = -1;
-          s.app.onFormShown = [&](Form* x) {
+          s.montree = [&](Form* x) {
             if (vue < 0 && dynamic_cast<Fmess*>(x)) vue = banc::secondes(h);
           };
           h.start();
-          const double t = s.clic(f.btnchercher);
-          s.app.onFormShown = nullptr;
+          const banc::Temps t = s.clic(f.btnchercher);
+          s.montree = nullptr;
           attente = vue;
           if (f.Listencours.listCount() == 0 || f.Listentraide.listCount() == 0)
             throw std::runtime_error("the lists are empty");
           return t;
         },
         [&] { return situation_sqlite(ls, es); });
-    banc::resultat("entraide_situation", personnes, situation.programme, situation.reference,
+    banc::resultat("entraide_situation", personnes, situation,
                    QStringLiteral("lignes=%1 attente=%2")
                        .arg(f.Listencours.listCount() + f.Listentraide.listCount())
                        .arg(attente, 0, 'f', 3));
@@ -209,11 +209,11 @@ int main(int argc, char** argv) {
       const QStringList clefs = clefs_reparties(vers_entraide ? source : entraide, n, 2 * t + (vers_entraide ? 0 : 1));
       ListBox& de = vers_entraide ? f.Listencours : f.Listentraide;
       CommandButton& bouton = vers_entraide ? f.btnbcbe : f.btnbebc;
-      double total = 0;
+      banc::Temps total;
       for (const QString& clef : clefs) {
         const int i = ligne_de(de, clef);
         if (i < 0) throw std::runtime_error("act not listed: " + clef.toStdString());
-        de.userChoose(i);
+        s.geste([&] { de.userChoose(i); });
         const int avant = de.listCount();
         total += s.clic(bouton);
         if (de.listCount() != avant - 1) throw std::runtime_error("act not moved: " + clef.toStdString());
@@ -223,12 +223,12 @@ int main(int argc, char** argv) {
     const banc::Meilleurs depot =
         banc::en_alternance([&] { return par_acte(true, tour++); },
                             [&] { return deplace_sqlite(ls, es, clefs_reparties(source, n, 2 * tour_ref++), true); });
-    banc::resultat("entraide_depot", personnes, depot.programme, depot.reference);
+    banc::resultat("entraide_depot", personnes, depot);
     tour = tour_ref = 0;
     const banc::Meilleurs reprise = banc::en_alternance(
         [&] { return par_acte(false, tour++); },
         [&] { return deplace_sqlite(ls, es, clefs_reparties(entraide, n, 2 * tour_ref++ + 1), false); });
-    banc::resultat("entraide_reprise", personnes, reprise.programme, reprise.reference);
+    banc::resultat("entraide_reprise", personnes, reprise);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_entraide: %s\n", e.what());
     return 1;

@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
     const QString commune = QString::fromUtf8(banc::Sqlite(source).texte("SELECT comacte FROM actes LIMIT 1"));
 
     const QString exporte = dossier.filePath(QStringLiteral("exporte.mdb"));
-    double export_ = 1e300, copie = 1e300, composition = 1e300, lecture = 1e300;
+    banc::Meilleurs export_{1e300, 1e300};
+    double composition = 1e300, lecture = 1e300;
     qint64 taille = 0, actes = 0;
     double pic = 0;  // MB, the peak resident memory of the process during the export
     std::vector<std::pair<QString, double>> etapes;
@@ -83,12 +84,13 @@ int main(int argc, char** argv) {
         s.clic(s.menu().Btnlecture);
         if (!s.app.isLoaded<Fmanip>()) throw std::runtime_error("the administration window did not open");
         actes = s.m.compte_actes();
-        pilote::Etapes e(s.app);
+        pilote::Etapes e(s);
         banc::remet_pic_memoire();
-        const double t = s.clic(s.app.form<Fmanip>().Btnbasemere);
+        const banc::Temps t = s.clic(s.app.form<Fmanip>().Btnbasemere);
         pic = std::max(pic, banc::pic_memoire_ko() / 1024.0);
-        if (t < export_) {
-          export_ = t;
+        if (t.secondes < export_.programme) {
+          export_.programme = t.secondes;
+          export_.modele = t.modele;
           etapes = e.fin();
         }
         taille = 0;
@@ -98,7 +100,8 @@ int main(int argc, char** argv) {
         QFile::remove(exporte);
         if (!QFile::copy(fichiers.front().filePath(), exporte)) throw std::runtime_error("export file not copied");
       }
-      copie = std::min(copie, copie_sqlite(modele, exporte, dossier.filePath(QStringLiteral("copie.mdb")), commune));
+      export_.reference = std::min(
+          export_.reference, copie_sqlite(modele, exporte, dossier.filePath(QStringLiteral("copie.mdb")), commune));
       pilote::Session s(source);
       s.m.ouvre_base_releves();
       const pilote::Composition c = pilote::composition(s.m, &s.dialogues);
@@ -110,9 +113,9 @@ int main(int argc, char** argv) {
       std::printf("ETAPE export %8.3f s  %s\n", sec, qPrintable(etape));
       etapes_total += sec;
     }
-    std::printf("ETAPE export %8.3f s  (before the wait window)\n", export_ - etapes_total);
+    std::printf("ETAPE export %8.3f s  (before the wait window)\n", export_.programme - etapes_total);
     banc::resultat(
-        "export", personnes, export_, copie,
+        "export", personnes, export_,
         QStringLiteral("composition=%1 lecture_composition=%2 composition_par_acte_us=%3 actes=%4 octets=%5 pic_mo=%6")
             .arg(composition, 0, 'f', 6)
             .arg(lecture, 0, 'f', 6)

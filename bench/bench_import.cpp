@@ -1,7 +1,8 @@
 // The import of the mother base's files: the one-commune base of the benchmarks written out as the
 // act file and the persons' file in windows-1252, then read, checked and loaded into an empty local
-// base; against plain SQLite copying the same rows from the base (INSERT … SELECT, in the files'
-// order, one transaction). Each side runs in a process of its own, so that its peak memory is its own.
+// base by the administration window's button, the Qt view attached, timed to the screen painted;
+// against plain SQLite copying the same rows from the base (INSERT … SELECT, in the files' order, one
+// transaction). Each side runs in a process of its own, so that its peak memory is its own.
 // Usage: bench_import [persons, default 1000000]
 #include <QCoreApplication>
 #include <QDir>
@@ -13,14 +14,15 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "administration/import_mere.h"
+#include "administration/fmanip.h"
 #include "commun/banc.h"
-#include "demarrage/module.h"
+#include "demarrage/fmenu.h"
+#include "ecran/application_qt.h"
+#include "pilote/session.h"
 #include "plateforme/donnees/database.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/fichiers/fichiers.h"
 #include "plateforme/fichiers/texte_entrant.h"
-#include "revision/progression.h"
 
 namespace {
 
@@ -83,7 +85,8 @@ void ecrit_csv(const QString& base, const QString& dossier) {
 // One measure in this process: "import" the files into the local base, "sqlite" the baseline.
 // Prints the seconds, the rows and the peak memory in KB.
 int passe(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  ecran::ApplicationQt qt(argc, argv);
   const QString racine = QString::fromLocal8Bit(argv[2]);
   const QString mode = QString::fromLocal8Bit(argv[3]);
   const QString modele = racine + QStringLiteral("basevide/releves.mdb");
@@ -105,22 +108,23 @@ int passe(int argc, char** argv) {
     std::printf("%.4f %lld %ld\n", s, static_cast<long long>(n), banc::pic_memoire_ko());
     return 0;
   }
+  // The program on an empty local base, the files in its import/ folder: "Import base-mère" of the
+  // administration window.
   const QString csv = QString::fromLocal8Bit(argv[4]);
+  pilote::Session s{QString()};
   for (const char* f : {"actes.csv", "individus.csv"})
-    banc::copie(csv + QString::fromLatin1(f), racine + QStringLiteral("import/") + QString::fromLatin1(f));
-  banc::copie(modele, racine + QStringLiteral("bdd/releves.mdb"));
-  ModulePartage m(racine);
-  m.ouvre_base_releves();
-  revision::ProgressionMuette p;
-  QElapsedTimer t;
-  t.start();
-  const auto bilan = administration::importe_base_mere(m, p);
-  const double s = banc::secondes(t);
-  if (!bilan.faite()) throw std::runtime_error(bilan.message.toStdString());
-  qint64 n = 0;
-  for (const auto& r : bilan.recus) n += r.lignes;
-  m.ferme_base_releves();
-  std::printf("%.4f %lld %ld\n", s, static_cast<long long>(n), banc::pic_memoire_ko());
+    banc::copie(csv + QString::fromLatin1(f), s.chemin(QStringLiteral("import/") + QString::fromLatin1(f)));
+  s.marque_verifiee();
+  s.demarre();
+  s.clic(s.menu().Btnlecture);
+  if (!s.app.isLoaded<Fmanip>()) throw std::runtime_error("the administration window did not open");
+  const banc::Temps t = s.clic(s.app.form<Fmanip>().Btnimportint);
+  const qint64 n = s.m.base_en_cours
+                       ->scalar(QStringLiteral("SELECT (SELECT Count(*) FROM actes) + (SELECT "
+                                               "Count(*) FROM individus)"))
+                       .toLong();
+  if (n == 0) throw std::runtime_error("nothing imported: " + s.dialogues.textes.join(' ').toStdString());
+  std::printf("%.4f %lld %ld %.4f\n", t.secondes, static_cast<long long>(n), banc::pic_memoire_ko(), t.modele);
   return 0;
 }
 
@@ -128,6 +132,7 @@ struct Mesure {
   double secondes = 1e300;
   qint64 lignes = 0;
   long ko = 0;
+  double modele = -1;  // the program's: of its seconds, the model's own
 };
 
 Mesure mesure(const QString& programme, const QStringList& arguments) {
@@ -137,8 +142,8 @@ Mesure mesure(const QString& programme, const QStringList& arguments) {
   if (!p.waitForFinished(-1) || p.exitCode() != 0)
     throw std::runtime_error("measure failed: " + arguments.value(1).toStdString());
   const QStringList l = QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
-  if (l.size() != 3) throw std::runtime_error("measure gave no figures");
-  return {l[0].toDouble(), l[1].toLongLong(), l[2].toLong()};
+  if (l.size() < 3) throw std::runtime_error("measure gave no figures");
+  return {l[0].toDouble(), l[1].toLongLong(), l[2].toLong(), l.size() > 3 ? l[3].toDouble() : -1};
 }
 
 }  // namespace
@@ -179,7 +184,7 @@ int main(int argc, char** argv) {
                 static_cast<long long>(import.lignes), octets / 1e6, import.secondes, import.ko / 1024.0,
                 sqlite.secondes, sqlite.ko / 1024.0);
     std::printf("targets: ratio <= 2, peak <= 150 MB\n");
-    banc::resultat("import", personnes, import.secondes, sqlite.secondes,
+    banc::resultat("import", personnes, banc::Meilleurs{import.secondes, sqlite.secondes, import.modele},
                    QStringLiteral("pic_mo=%1 pic_mo_sqlite=%2 csv_mo=%3")
                        .arg(import.ko / 1024.0, 0, 'f', 1)
                        .arg(sqlite.ko / 1024.0, 0, 'f', 1)

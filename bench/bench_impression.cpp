@@ -1,8 +1,8 @@
 // A whole publication (option "Impression totale des publications", all categories) of the
-// one-commune base of the given number of persons printed to a PDF file: its time, pages and peak
-// memory, against plain SQLite reading the same acts whole in date order, the persons of each act
-// by its key range, then the persons the index lists whole in name order. Each measure
-// runs in a process of its own (the program given --passe), so that its peak memory is its own;
+// one-commune base of the given number of persons printed to a PDF file, the Qt view attached as the
+// program attaches it: its time to the screen painted, pages and peak memory, against plain SQLite reading the same
+// acts whole in date order, the persons of each act by its key range, then the persons the index lists whole in name
+// order. Each measure runs in a process of its own (the program given --passe), so that its peak memory is its own;
 // best of interleaved runs.
 // Usage: bench_impression [persons, default 1000000]
 //        bench_impression --prepare <folder> <persons>; bench_impression --passe <folder>/ MODE
@@ -25,11 +25,13 @@
 #include "demarrage/modele_base.h"
 #include "demarrage/module.h"
 #include "ecran/application_qt.h"
+#include "ecran/ecran.h"
 #include "impression/categories.h"
 #include "impression/tirage.h"
 #include "libelle/composeur.h"
 #include "libelle/etat_composition.h"
 #include "libelle/page_imprimee.h"
+#include "pilote/session.h"
 #include "plateforme/donnees/database.h"
 #include "plateforme/imprimante/printer.h"
 
@@ -115,13 +117,16 @@ int passe(int argc, char** argv) {
   ModulePartage m(racine);
   banc::DialoguesMuets dialogues(vbNo);
   Application app;
-  app.setDialogs(&dialogues);
   demarrage::relie_unites_de_travail(app);
+  ecran::Ecran ecran;
+  ecran.lance(app);
+  app.setDialogs(&dialogues);
   demarrage::enregistre_fenetres(app, m);
   m.ouvre_base_releves();
   const auto [debut, fin] = bornes(*m.base_en_cours);
   int pages = 1;
   QElapsedTimer t;
+  double modele = -1;  // of the seconds, the model's own
   if (mode != QLatin1String("composition")) {
     // "pdf" the whole publication; "actes" and "index" one phase alone.
     const impression::Option option = mode == QLatin1String("actes")   ? impression::Option::Actes
@@ -139,6 +144,8 @@ int passe(int argc, char** argv) {
       issue =
           tirage.lance({impression::kToutes, debut, fin, QStringLiteral("1"), QStringLiteral("Publication"), option});
     });
+    modele = t.nsecsElapsed() / 1e9;
+    pilote::affiche(ecran);
     if (issue != impression::Issue::Imprime) {
       std::fprintf(stderr, "bench_impression: the run printed nothing\n");
       return 1;
@@ -166,7 +173,7 @@ int passe(int argc, char** argv) {
     m.base_en_cours->commit();
     pages = p.page();
   }
-  std::printf("%.4f %d %ld\n", t.nsecsElapsed() / 1e9, pages, banc::pic_memoire_ko());
+  std::printf("%.4f %d %ld %.4f\n", t.nsecsElapsed() / 1e9, pages, banc::pic_memoire_ko(), modele);
   return 0;
 }
 
@@ -174,6 +181,7 @@ struct Mesure {
   double secondes = 0;
   long long pages = 0;  // rows read, for the baseline
   long ko = 0;
+  double modele = -1;  // the program's: of its seconds, the model's own
 };
 
 Mesure mesure(const QString& programme, const QString& racine, const QString& mode) {
@@ -182,8 +190,8 @@ Mesure mesure(const QString& programme, const QString& racine, const QString& mo
   p.start(programme, {QStringLiteral("--passe"), racine, mode});
   if (!p.waitForFinished(-1) || p.exitCode() != 0) throw std::runtime_error("measure failed: " + mode.toStdString());
   const QStringList l = QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(QLatin1Char(' '));
-  if (l.size() != 3) throw std::runtime_error("measure gave no figures");
-  return {l[0].toDouble(), l[1].toLongLong(), l[2].toLong()};
+  if (l.size() < 3) throw std::runtime_error("measure gave no figures");
+  return {l[0].toDouble(), l[1].toLongLong(), l[2].toLong(), l.size() > 3 ? l[3].toDouble() : -1};
 }
 
 // A program folder holding the one-commune base of `personnes` persons.
@@ -226,7 +234,7 @@ int main(int argc, char** argv) {
       const Mesure l = mesure(programme, racine, QStringLiteral("lecture"));
       if (l.secondes < lecture.secondes) lecture = l;
     }
-    banc::resultat("publication", personnes, pdf.secondes, lecture.secondes,
+    banc::resultat("publication", personnes, banc::Meilleurs{pdf.secondes, lecture.secondes, pdf.modele},
                    QStringLiteral("pages=%1 pic_mo=%2").arg(pdf.pages).arg(pdf.ko / 1024.0, 0, 'f', 1));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_impression: %s\n", e.what());

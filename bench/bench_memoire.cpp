@@ -111,7 +111,6 @@ int main(int argc, char** argv) {
     s.marque_verifiee();
     s.dialogues.repond(banc::DialoguesMuets::kSansChoix);
     s.dialogues.saisie = QStringLiteral("A");  // the coherence report shown on the screen
-    s.attache_ecran();
     s.demarre();
     QElapsedTimer t;
     t.start();

@@ -215,15 +215,18 @@ int indice(ListBox& l, const QString& valeur) {
   throw std::runtime_error("value not listed: " + valeur.toStdString());
 }
 
-// A gesture timed with its peak memory, in MB.
+// A gesture timed to the screen painted (the best of its runs, the model's own time beside it), with
+// its peak memory in MB.
 struct Geste {
-  double secondes = 1e300, pic_mo = 0;
-  void ajoute(const std::function<void()>& f) {
+  banc::Meilleurs m{1e300, 0};
+  double pic_mo = 0;
+  void ajoute(pilote::Session& s, const std::function<void()>& f) {
     banc::remet_pic_memoire();
-    QElapsedTimer t;
-    t.start();
-    f();
-    secondes = std::min(secondes, banc::secondes(t));
+    const banc::Temps t = s.geste(f);
+    if (t.secondes < m.programme) {
+      m.programme = t.secondes;
+      m.modele = t.modele;
+    }
     pic_mo = std::max(pic_mo, banc::pic_memoire_ko() / 1024.0);
   }
 };
@@ -252,14 +255,14 @@ int main(int argc, char** argv) {
       // ---- The correction window, opened from the menu and closed ----
       const banc::Meilleurs correction = banc::en_alternance(
           [&] {
-            const double t = s.clic(s.menu().Btnmajbase);
+            const banc::Temps t = s.clic(s.menu().Btnmajbase);
             if (!s.app.isLoaded<Fcorrect>()) throw std::runtime_error("the correction window did not open");
             s.clic(s.app.form<Fcorrect>().Btnfermer);
             if (!s.app.isLoaded<Fmenu>()) s.action([&s] { s.menu().Show(); });
             return t;
           },
           [&] { return reference_correction(b); });
-      banc::resultat("ouverture_correction", personnes, correction.programme, correction.reference);
+      banc::resultat("ouverture_correction", personnes, correction);
 
       s.clic(s.menu().Btnmajbase);
       if (!s.app.isLoaded<Fcorrect>()) throw std::runtime_error("the correction window did not open");
@@ -268,7 +271,7 @@ int main(int argc, char** argv) {
       // ---- The review window on each field: opened, its most given values chosen, "Valider" ----
       for (const Champ& c : kChamps) {
         auto ouvre = [&] {
-          const double t = s.clic(fc.*c.bouton);
+          const banc::Temps t = s.clic(fc.*c.bouton);
           Fmisajou& f = s.app.form<Fmisajou>();
           if (f.Listeverif.listCount() == 0) throw std::runtime_error(std::string("nothing listed: ") + c.nom);
           s.clic(f.Btnfermer);
@@ -279,11 +282,10 @@ int main(int argc, char** argv) {
         // (the program keeps what it freed when a window closes), and would time the system's page
         // faults; the cold opening's time is printed beside.
         banc::remet_pic_memoire();
-        const double froid = ouvre();
+        const double froid = ouvre().secondes;
         const double pic_ouverture = banc::pic_memoire_ko() / 1024.0;
         const banc::Meilleurs ouverture = banc::en_alternance(ouvre, [&] { return reference_ouverture(b, c); });
-        banc::resultat(qPrintable(QStringLiteral("ouverture_revue_%1").arg(QLatin1String(c.nom))), personnes,
-                       ouverture.programme, ouverture.reference,
+        banc::resultat(qPrintable(QStringLiteral("ouverture_revue_%1").arg(QLatin1String(c.nom))), personnes, ouverture,
                        QStringLiteral("pic_mo=%1 froid_s=%2").arg(pic_ouverture, 0, 'f', 1).arg(froid, 0, 'f', 6));
 
         s.clic(fc.*c.bouton);
@@ -293,17 +295,18 @@ int main(int argc, char** argv) {
         Geste choix, validation;
         double ref_choix = 1e300, ref_validation = 1e300;
         for (int i = 0; i < tours; ++i) {
-          choix.ajoute([&] { f.Listeverif.userChoose(indice(f.Listeverif, valeur)); });
+          choix.ajoute(s, [&] { f.Listeverif.userChoose(indice(f.Listeverif, valeur)); });
           if (f.Ref.text().isEmpty()) throw std::runtime_error(std::string("no person shown: ") + c.nom);
           ref_choix = std::min(ref_choix, reference_choix(b, c, v));
-          validation.ajoute([&] { f.Btnvalider.userClick(); });
+          validation.ajoute(s, [&] { f.Btnvalider.userClick(); });
           ref_validation = std::min(ref_validation, reference_validation(b, c, v));
         }
-        banc::resultat(qPrintable(QStringLiteral("choix_revue_%1").arg(QLatin1String(c.nom))), personnes,
-                       choix.secondes, ref_choix, QStringLiteral("pic_mo=%1").arg(choix.pic_mo, 0, 'f', 1));
+        choix.m.reference = ref_choix;
+        validation.m.reference = ref_validation;
+        banc::resultat(qPrintable(QStringLiteral("choix_revue_%1").arg(QLatin1String(c.nom))), personnes, choix.m,
+                       QStringLiteral("pic_mo=%1").arg(choix.pic_mo, 0, 'f', 1));
         banc::resultat(qPrintable(QStringLiteral("valider_revue_%1").arg(QLatin1String(c.nom))), personnes,
-                       validation.secondes, ref_validation,
-                       QStringLiteral("pic_mo=%1").arg(validation.pic_mo, 0, 'f', 1));
+                       validation.m, QStringLiteral("pic_mo=%1").arg(validation.pic_mo, 0, 'f', 1));
         s.clic(f.Btnfermer);
       }
 
@@ -323,7 +326,7 @@ int main(int argc, char** argv) {
             const QString& nom = noms[kr++];
             return reference_remplacement(b, nom, nom + QStringLiteral("-Remplacé"));
           });
-      banc::resultat("remplacement_revue_nom", personnes, remplacement.programme, remplacement.reference);
+      banc::resultat("remplacement_revue_nom", personnes, remplacement);
       s.clic(f.Btnfermer);
 
       // ---- The first-names check window, opened and closed; the blanks typed again before each ----
@@ -334,14 +337,14 @@ int main(int argc, char** argv) {
             banc::exec(db, kBlancs);
             a_rogner = sqlite3_changes(db);
             const qint64 avant = sqlite3_total_changes64(db);
-            const double t = s.clic(fc.Btnprenom);
+            const banc::Temps t = s.clic(fc.Btnprenom);
             ecrites = sqlite3_total_changes64(db) - avant;
             if (!s.app.isLoaded<Fapercu>()) throw std::runtime_error("the check window did not open");
             s.app.form<Fapercu>().Unload();
             return t;
           },
           [&] { return reference_prenoms(b); });
-      banc::resultat("verification_prenoms", personnes, prenoms.programme, prenoms.reference,
+      banc::resultat("verification_prenoms", personnes, prenoms,
                      QStringLiteral("lignes_ecrites=%1 lignes_a_rogner=%2").arg(ecrites).arg(a_rogner));
     }
 

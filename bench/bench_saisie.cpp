@@ -311,11 +311,19 @@ QStringList noms_autrement(const QString& fichier, ComboBox& liste, int n) {
   return r;
 }
 
-// A click that must change what the window shows: its seconds.
-double clic(pilote::Session& s, CommandButton& b, const std::function<bool()>& fait) {
-  const double t = s.clic(b);
+// A click that must change what the window shows: what the user waited for.
+banc::Temps clic(pilote::Session& s, CommandButton& b, const std::function<bool()>& fait) {
+  const banc::Temps t = s.clic(b);
   if (!fait()) throw std::runtime_error(("nothing came of " + b.name()).toStdString());
   return t;
+}
+
+// The best of the runs so far, kept with its model's time.
+void garde(banc::Meilleurs& m, const banc::Temps& t) {
+  if (t.secondes < m.programme) {
+    m.programme = t.secondes;
+    m.modele = t.modele;
+  }
 }
 
 }  // namespace
@@ -340,13 +348,13 @@ int main(int argc, char** argv) {
     // ---- Opening of the window; it is closed after each (untimed) ----
     const banc::Meilleurs ouverture = banc::en_alternance(
         [&] {
-          const double t = s.clic(s.menu().Btnsaisie);
+          const banc::Temps t = s.clic(s.menu().Btnsaisie);
           if (!s.app.isLoaded<Fsaisie>()) throw std::runtime_error("the entry window did not open");
           s.clic(s.app.form<Fsaisie>().Btnfermer);
           return t;
         },
         [&] { return reference_ouverture(b); });
-    banc::resultat("ouverture_saisie", personnes, ouverture.programme, ouverture.reference);
+    banc::resultat("ouverture_saisie", personnes, ouverture);
 
     s.clic(s.menu().Btnsaisie);
     Fsaisie& f = s.app.form<Fsaisie>();
@@ -357,46 +365,41 @@ int main(int argc, char** argv) {
 
     // ---- Browsing: "Lire les actes par défilement", the ends, and moves one act on and back ----
     DefilementSqlite defilement(b);
-    double lecture = 1e300, debut = 1e300, fin = 1e300, suivant = 1e300, precedent = 1e300, reference = 1e300;
+    banc::Meilleurs lecture{1e300, 0}, debut{1e300}, fin{1e300}, suivant{1e300}, precedent{1e300};
+    double reference = 1e300;
     for (int i = 0; i < tours; ++i) {
-      lecture = std::min(lecture, clic(s, f.entete().Btnlect, [&] { return f.Pdebut.shown(); }));
-      debut = std::min(debut, clic(s, f.Pdebut, montre));
-      double sv = 0, pr = 0;
+      garde(lecture, clic(s, f.entete().Btnlect, [&] { return f.Pdebut.shown(); }));
+      garde(debut, clic(s, f.Pdebut, montre));
+      banc::Temps sv, pr;
       for (int k = 0; k < kDeplacements; ++k) sv += clic(s, f.Psuivant, montre);
       for (int k = 0; k < kDeplacements; ++k) pr += clic(s, f.Pprecedent, montre);
-      suivant = std::min(suivant, sv / kDeplacements);
-      precedent = std::min(precedent, pr / kDeplacements);
-      fin = std::min(fin, clic(s, f.Pfin, montre));
+      garde(suivant, sv / kDeplacements);
+      garde(precedent, pr / kDeplacements);
+      garde(fin, clic(s, f.Pfin, montre));
       s.clic(f.Pterminer);
       defilement.debut();
       reference = std::min(reference, defilement.aller_retour(kDeplacements));
     }
-    banc::resultat("lecture_actes", personnes, lecture, 0);
-    banc::resultat("acte_debut", personnes, debut, reference);
-    banc::resultat("acte_suivant", personnes, suivant, reference);
-    banc::resultat("acte_precedent", personnes, precedent, reference);
-    banc::resultat("acte_fin", personnes, fin, reference);
+    for (banc::Meilleurs* m : {&debut, &suivant, &precedent, &fin}) m->reference = reference;
+    banc::resultat("lecture_actes", personnes, lecture);
+    banc::resultat("acte_debut", personnes, debut);
+    banc::resultat("acte_suivant", personnes, suivant);
+    banc::resultat("acte_precedent", personnes, precedent);
+    banc::resultat("acte_fin", personnes, fin);
 
     // ---- "Rechercher un acte", then an act chosen in the middle of its list (stored back after) ----
-    double recherche = 1e300, choix = 1e300, reference_choix = 1e300;
-    const double ref_recherche = [&] {
-      double r = 1e300;
-      for (int i = 0; i < tours; ++i) {
-        recherche = std::min(recherche, clic(s, f.Btnmodif, [&] { return f.listemodif.listCount() > 0; }));
-        QElapsedTimer t;
-        t.start();
-        f.listemodif.userChoose(f.listemodif.listCount() / 2);
-        choix = std::min(choix, banc::secondes(t));
-        if (!montre()) throw std::runtime_error("the act chosen is not shown");
-        s.clic(f.Btnvalider);
-        r = std::min(r, reference_recherche(b));
-        defilement.debut();
-        reference_choix = std::min(reference_choix, defilement.aller_retour(1));
-      }
-      return r;
-    }();
-    banc::resultat("recherche_acte", personnes, recherche, ref_recherche);
-    banc::resultat("choix_acte_recherche", personnes, choix, reference_choix);
+    banc::Meilleurs recherche{1e300, 1e300}, choix{1e300, 1e300};
+    for (int i = 0; i < tours; ++i) {
+      garde(recherche, clic(s, f.Btnmodif, [&] { return f.listemodif.listCount() > 0; }));
+      garde(choix, s.geste([&] { f.listemodif.userChoose(f.listemodif.listCount() / 2); }));
+      if (!montre()) throw std::runtime_error("the act chosen is not shown");
+      s.clic(f.Btnvalider);
+      recherche.reference = std::min(recherche.reference, reference_recherche(b));
+      defilement.debut();
+      choix.reference = std::min(choix.reference, defilement.aller_retour(1));
+    }
+    banc::resultat("recherche_acte", personnes, recherche);
+    banc::resultat("choix_acte_recherche", personnes, choix);
 
     // ---- "Supprimer l'acte" answered "Oui", on the last baptism ----
     const banc::Meilleurs suppression = banc::en_alternance(
@@ -405,31 +408,28 @@ int main(int argc, char** argv) {
           clic(s, f.Pfin, montre);
           const qint64 avant = s.m.compte_actes();
           s.dialogues.repond(vbYes);
-          const double t = s.clic(f.Btnsupprimer);
+          const banc::Temps t = s.clic(f.Btnsupprimer);
           s.dialogues.repond(vbOK);
           if (s.m.compte_actes() != avant - 1) throw std::runtime_error("the act was not deleted");
           return t;
         },
         [&] { return reference_suppression(b); });
-    banc::resultat("suppression_acte", personnes, suppression.programme, suppression.reference);
+    banc::resultat("suppression_acte", personnes, suppression);
 
     // ---- An act date typed; the act dropped after (untimed) ----
     constexpr int kDates = 10;
     const banc::Meilleurs date = banc::en_alternance(
         [&] {
-          double t = 0;
+          banc::Temps t;
           for (int i = 0; i < kDates; ++i) {
-            QElapsedTimer h;
-            h.start();
-            tape_date(f, i);
-            t += banc::secondes(h);
+            t += s.geste([&] { tape_date(f, i); });
             if (f.entete().Numero.text().isEmpty()) throw std::runtime_error("no number given to the act");
             s.action([&s] { s.m.base_en_cours->execute(QStringLiteral("DELETE FROM transactes")); });
           }
           return t / kDates;
         },
         [&] { return reference_date(b, kDates); });
-    banc::resultat("frappe_date_acte", personnes, date.programme, date.reference);
+    banc::resultat("frappe_date_acte", personnes, date);
     f.Btnfermer.userClick();
     s.clic(s.menu().Btnsaisie);
     Fsaisie& g = s.app.form<Fsaisie>();
@@ -443,16 +443,15 @@ int main(int argc, char** argv) {
     constexpr int kChangements = 100;
     const banc::Meilleurs frappe = banc::en_alternance(
         [&] {
-          QElapsedTimer t;
-          t.start();
+          banc::Temps t;
           for (int i = 0; i < kChangements; ++i) {
-            g.entete().Notes.userFocus();
-            g.entete().heureacte.userFocus();
+            t += s.geste([&] { g.entete().Notes.userFocus(); });
+            t += s.geste([&] { g.entete().heureacte.userFocus(); });
           }
-          return banc::secondes(t) / (2 * kChangements);
+          return t / (2 * kChangements);
         },
         [&] { return reference_ecriture(b, 2 * kChangements); });
-    banc::resultat("changement_champ_saisie", personnes, frappe.programme, frappe.reference);
+    banc::resultat("changement_champ_saisie", personnes, frappe);
 
     // ---- Stores; the first act (typed above) goes first, untimed ----
     const QStringList noms = noms_autrement(base, g.individu().nom, tours * kRangementsParTour);
@@ -461,7 +460,7 @@ int main(int argc, char** argv) {
     int tour = 0, numero = 0;
     const banc::Meilleurs rangement = banc::en_alternance(
         [&] {
-          double total = 0;
+          banc::Temps total;
           for (int i = 0; i < kRangementsParTour; ++i) {
             tape_bapteme(g, i + 1, noms[tour * kRangementsParTour + i]);
             total += s.clic(g.Btnvalider);
@@ -471,7 +470,7 @@ int main(int argc, char** argv) {
           return total / kRangementsParTour;
         },
         [&] { return reference_rangements(b, kRangementsParTour, &numero); });
-    banc::resultat("rangement_acte", personnes, rangement.programme, rangement.reference,
+    banc::resultat("rangement_acte", personnes, rangement,
                    QStringLiteral("noms=%1").arg(
                        noms.mid(0, 3).join(QLatin1Char(',')).replace(QLatin1Char(' '), QLatin1Char('_'))));
   } catch (const std::exception& e) {

@@ -10,8 +10,9 @@
 #   LORVANE_BENCH_BASES   where generated bases are kept (default build/bases-banc), named after
 #                         their size and the generator's version
 # Each run's output goes to build/mesures/<date-time>/, with the load average at its start and end.
-# The run fails (status 1) when a benchmark fails, or when the sweep leaves a bound handler untimed
-# at either size that bench/balayage_hors_portee.txt does not name with its reason.
+# The run fails (status 1) when a benchmark fails, when the sweep leaves a bound handler untimed
+# at either size that bench/balayage_hors_portee.txt does not name with its reason, or when a window
+# of the sweep answers more than 100 ms after its wait window closed or handles no event for over 1 s.
 # A target is "met" only when this run and the last earlier quiet run (load average below 2 at
 # both ends) both meet it on a quiet machine; otherwise the verdict says what is missing.
 set -euo pipefail
@@ -127,12 +128,18 @@ function lit(j, ligne,   op, p, t) {
   t = (p < 30000) ? petit : (p < 300000) ? moyen : grand
   if (j == "c" && t > haut) haut = t
   sec[j, op, t] = champ(ligne, "secondes") + 0
+  mod[j, op, t] = champ(ligne, "modele")
   ref[j, op, t] = champ(ligne, "reference") + 0
   lignes[j, op, t] = ligne
 }
 BEGIN {
   petit = 10000; moyen = 100000; grand = 1000000; haut = petit
-  while ((getline l < anciens) > 0) { split(l, cellules, " \\| "); ancien[substr(cellules[1], 3)] = l }
+  while ((getline l < anciens) > 0) {
+    n = split(l, cellules, " \\| ")
+    # a row written before the column of the model alone: that column empty
+    if (n == 8) { l = cellules[1]; for (i = 2; i <= n; i++) l = l " | " cellules[i] (i == 5 ? " | —" : "") }
+    ancien[substr(cellules[1], 3)] = l
+  }
   while ((getline l < precedents) > 0) lit("p", l)
 }
 { lit("c", $0) }
@@ -216,7 +223,7 @@ function jugement(j, op, genre,   a, b, c, d, r, x, m, e, g, comp, lu, mo, pic, 
   return -1
 }
 # One row: the label, the benchmark, the kind of target, its words.
-function rang(op, libelle, banc, genre, cible,   a, b, c, ratio, v, vp, mc, verdict) {
+function rang(op, libelle, banc, genre, cible,   a, b, c, m, ratio, v, vp, mc, verdict) {
   print op, banc > operations
   if (index(lances, " " banc " ") == 0 && (libelle in ancien)) { print ancien[libelle]; gardes++; return }
   a = fig("c", op, petit); b = fig("c", op, moyen); c = fig("c", op, grand)
@@ -229,19 +236,23 @@ function rang(op, libelle, banc, genre, cible,   a, b, c, ratio, v, vp, mc, verd
   else if (!calme) verdict = "met on a loaded machine (" mc "): to confirm on a quiet one"
   else if (vp != 1) verdict = "met once (" mc "): to confirm in a second quiet run"
   else verdict = "met (" mc ")"
-  printf "| %s | `%s` | %s | %s | %s | %s | %s | %s |\n", libelle, banc, duree(a), duree(b), duree(c), ratio, cible, verdict
+  m = mod["c", op, grand]
+  printf "| %s | `%s` | %s | %s | %s | %s | %s | %s | %s |\n", libelle, banc, duree(a), duree(b), duree(c), (m == "" || m < 0) ? "—" : duree(m + 0), ratio, cible, verdict
 }
 END {
   printf "Figures of %s, written by `scripts/mesure_performances.sh` on %d cores, load average %s at the start and %s at the end (%s).\n", date, coeurs, debut, fin, calme ? "a quiet machine" : "other work shared the machine: no figure is taken as met"
   print "Times are the best of interleaved runs of the program and of its baseline, plain SQLite doing the"
   print "same reads and writes on the same data through its UTF-8 interface, into files without the program'\''s"
-  printf "triggers; the ratio is the program'\''s time over the baseline'\''s at 10^%d persons, the largest base of the run. A target is met when\n", int(log(haut) / log(10) + 0.5)
+  print "triggers. The program runs with its Qt view attached as it attaches it (offscreen), each click timed to"
+  print "the screen painted (the pending list updates, the deferred deletes, the repaints), what the targets"
+  print "judge; the model'\''s own time, the screen'\''s work left out, is shown beside it. The ratio is the program'\''s"
+  printf "time over the baseline'\''s at 10^%d persons, the largest base of the run. A target is met when\n", int(log(haut) / log(10) + 0.5)
   print "this run and the last earlier quiet run both meet it on a quiet machine (load average below 2)."
   print "The bases hold one commune of realistic names (at 10^6 persons about 80,000 surnames, a fifth of"
   print "the acts with surnames not in capitals; the bourg holds most persons)."
   print ""
-  printf "| what the user does | benchmark | 10^4 | 10^5 | 10^6 | ratio to SQLite | target | at 10^%d |\n", int(log(haut) / log(10) + 0.5)
-  print "|---|---|---|---|---|---|---|---|"
+  printf "| what the user does | benchmark | 10^4 | 10^5 | 10^6 | of it the model alone at 10^6 | ratio to SQLite | target | at 10^%d |\n", int(log(haut) / log(10) + 0.5)
+  print "|---|---|---|---|---|---|---|---|---|"
   plat = "≤ 2× its time at 10^4, or under 50 ms"
   fen = "≤ 2× plain SQLite reading the rows shown, under 1 s, ≤ 150 MB"
   rang("ouverture_saisie", "open the entry window (\"Saisie des actes\")", "bench_saisie", "fenetre", fen)
@@ -326,8 +337,11 @@ function ligne(c,   ratio, mo) {
   ratio = "—"
   if (((petite, c) in sec) && ((grande, c) in sec) && sec[petite, c] > 0) ratio = sprintf("%.1f", sec[grande, c] / sec[petite, c])
   mo = ((grande, c) in pic) ? pic[grande, c] : "—"
-  return sprintf("| %s | %s | %s | %s | %s | %s | %s | %s |", cellule(c), cellule(titre[c]), duree(sec[petite, c]), duree(sec[grande, c]), ((grande, c) in modele && modele[grande, c] >= 0) ? duree(modele[grande, c]) : "—", ratio, mo, attente(c))
+  return sprintf("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |", cellule(c), cellule(titre[c]), duree(sec[petite, c]), duree(sec[grande, c]), ((grande, c) in modele && modele[grande, c] >= 0) ? duree(modele[grande, c]) : "—", ratio, mo, attente(c), ((grande, c) in apres && apres[grande, c] >= 0) ? duree(apres[grande, c]) : "—", ((grande, c) in sans_ev) ? duree(sans_ev[grande, c]) : "—")
 }
+# Whether the window of a gesture did not answer in time at the size `p`: over 100 ms after its wait
+# window closed, or over 1 s without an event handled.
+function figee(p, c) { return ((p, c) in apres && apres[p, c] > 0.1) || ((p, c) in sans_ev && sans_ev[p, c] > 1) }
 # The reason written for a gesture: that of the first pattern of the list (an extended regular
 # expression) its path matches.
 function raison(c,   i) {
@@ -356,6 +370,7 @@ BEGIN {
 $1 == "BALAYAGE" {
   p = $2; c = $3
   sec[p, c] = $4; pic[p, c] = $5; wait[p, c] = $6 + 0; if ($13 != "") modele[p, c] = $13 + 0
+  if ($14 != "") apres[p, c] = $14 + 0; if ($15 != "") sans_ev[p, c] = $15 + 0
   if (!(c in vu)) { vu[c] = 1; ordre[++n] = c }
   t = ($11 != "" ? $11 " › " : "") $12
   if (p == grande || !(c in titre)) titre[c] = t
@@ -381,34 +396,43 @@ END {
   for (h in permis) if (!(h in non_atteint) && fini[petite] && fini[grande]) print "timed at both sizes now, to drop from " hors ": " h > portee
   if (!fini[petite]) { print "the sweep at " petite " persons did not end" > portee; ++refus }
   if (!fini[grande]) { print "the sweep at " grande " persons did not end" > portee; ++refus }
-  if (refus > 0) print "FAILED" > portee
   une = 0
   for (i = 1; i <= n; i++) if (((petite, ordre[i]) in sec) != ((grande, ordre[i]) in sec)) ++une
 
-  entete = "| gestures from the start (window.control, [item chosen], > next) | window › control | " puissance(petite) " | " puissance(grande) " | of it the model alone at " puissance(grande) " | ratio | peak MB at " puissance(grande) " | wait window at " puissance(grande) " |"
+  entete = "| gestures from the start (window.control, [item chosen], > next) | window › control | " puissance(petite) " | " puissance(grande) " | of it the model alone at " puissance(grande) " | ratio | peak MB at " puissance(grande) " | wait window at " puissance(grande) " | window answering after the wait window closed, at " puissance(grande) " | longest without an event handled, at " puissance(grande) " |"
+  # Windows that did not answer in time fail the run.
+  for (i = 1; i <= n; i++) if (figee(petite, ordre[i]) || figee(grande, ordre[i])) { print "a window that did not answer in time: " ordre[i] > portee; ++refus; ++figees }
+  if (refus > 0) print "FAILED" > portee
   print "# The sweep of the windows" > complet
   print "" > complet
   printf "Written by `scripts/mesure_performances.sh` on %s (load average %s at the start, %s at the end%s) from `bench_balayage` at %s and %s persons: every window reached from the menu and the main window (the entry window again with each family of acts chosen, browsing and an act begun, the administration and review windows in the states that fill their lists, the menu and the entry window on an empty base; then every window input and every registered window not reached, shown directly), each control with a click handler clicked, the first, middle and last items of each list chosen, each box with a change, key or focus handler typed into (its slowest keystroke) and left by the Tab key, boxes answered as a user who only looks (OK, Non, Annuler); the Qt view attached as the program attaches it, each gesture timed from the click to the screen'\''s updates applied (pending list updates, deferred deletes, repaints), the model'\''s own time beside it. One gesture each, not the best of several: figures under a few milliseconds are noise. A handler is timed when a gesture on its own control ran it with no box refused; %d of the %d bound handlers are not so timed at one size or both, each named in `bench/balayage_hors_portee.txt` with the benchmark that times its accepted path (%d) or its reason (%d); %d gestures are timed at one size only.\n\n", date, debut, fin, calme ? "" : ": a loaded machine", petite, grande, nb_non, nb_lies, par_banc, admis, une > complet
   print entete > complet
-  print "|---|---|---|---|---|---|---|---|" > complet
+  print "|---|---|---|---|---|---|---|---|---|---|" > complet
   for (i = 1; i <= n; i++) print ligne(ordre[i]) > complet
 
   printf "Sweep of %s (load average %s at the start, %s at the end%s): %d windows and %d gestures at %s persons in %s, %d gestures at %s in %s; of the %d bound handlers, %d timed at both sizes by a gesture on their own control with no box refused, %d by the benchmark named for their accepted path in [bench/balayage_hors_portee.txt](bench/balayage_hors_portee.txt), %d not timed, named there with their reason%s; largest peak memory of a gesture at %s: %.1f MB (`%s`), target ≤ 150 MB: %s. The whole table: [bench/balayage.md](bench/balayage.md).\n\n", date, debut, fin, calme ? "" : ": a loaded machine", fenetres[grande], gestes[grande], grande, duree(duree_balayage[grande]), gestes[petite], petite, duree(duree_balayage[petite]), nb_lies, nb_lies - nb_non, par_banc, admis, (refus > 0 ? sprintf(" (%d not named: not met)", refus) : ""), puissance(grande), picmax, picou, picmax <= 150 ? "met" : "not met"
   print "Clicks over 1 s at " puissance(grande) " persons without the wait window (or with it only after 1 s):"
   print ""
   print entete
-  print "|---|---|---|---|---|---|---|---|"
+  print "|---|---|---|---|---|---|---|---|---|---|"
   k = 0
   for (i = 1; i <= n; i++) {
     c = ordre[i]
     if ((grande, c) in sec && sec[grande, c] > 1 && (wait[grande, c] < 0 || wait[grande, c] > 1)) { print ligne(c); ++k }
   }
-  if (k == 0) print "| none | | | | | | | |"
+  if (k == 0) print "| none | | | | | | | | | |"
+  print ""
+  print "Windows that did not answer in time, at either size (more than 100 ms after their wait window closed, or more than 1 s without an event handled; each fails the run):"
+  print ""
+  print entete
+  print "|---|---|---|---|---|---|---|---|---|---|"
+  for (i = 1; i <= n; i++) if (figee(petite, ordre[i]) || figee(grande, ordre[i])) print ligne(ordre[i])
+  if (figees == 0) print "| none | | | | | | | | | |"
   print ""
   print "Gestures under 1 s at " puissance(grande) " that grow past 100 ms and twice their time at " puissance(petite) ", those without a written reason first, then the slowest:"
   print ""
-  print "| gestures from the start (window.control, [item chosen], > next) | window › control | " puissance(petite) " | " puissance(grande) " | of it the model alone at " puissance(grande) " | ratio | peak MB at " puissance(grande) " | wait window at " puissance(grande) " | why |"
-  print "|---|---|---|---|---|---|---|---|---|"
+  print substr(entete, 1, length(entete) - 1) "| why |"
+  print "|---|---|---|---|---|---|---|---|---|---|---|"
   m = 0; sans = 0
   for (i = 1; i <= n; i++) {
     c = ordre[i]
@@ -423,7 +447,7 @@ END {
     lent[j + 1] = y
   }
   for (i = 1; i <= m; i++) print ligne(lent[i]) " " (ecrit[lent[i]] == "" ? "**no reason written**" : cellule(ecrit[lent[i]])) " |"
-  if (m == 0) print "| none | | | | | | | | |"
+  if (m == 0) print "| none | | | | | | | | | | |"
   if (sans > 0) printf "\n%d of them without a reason: not met.\n", sans
 }' "$sortie/bench_balayage-$petite.txt" "$sortie/bench_balayage-$grande.txt" > "$attention"
   cp "$balayage" bench/balayage.md
@@ -441,8 +465,8 @@ remplace mesures "$tableau"
 [ -s "$attention" ] && remplace balayage "$attention"
 echo "README.md: Performance tables written from $sortie"
 
-# A benchmark that failed, or a bound handler the sweep did not time at both sizes without a reason
-# written for it, fails the run.
+# A benchmark that failed, a bound handler the sweep did not time at both sizes without a reason
+# written for it, or a window that did not answer in time, fails the run.
 statut=0
 if [ -s "$sortie/echecs.txt" ]; then
   echo "failed: $(tr '\n' ',' < "$sortie/echecs.txt" | sed 's/,$//')"
@@ -450,7 +474,7 @@ if [ -s "$sortie/echecs.txt" ]; then
 fi
 [ -s "$portee" ] && grep -v '^FAILED$' "$portee"
 if grep -qx FAILED "$portee" 2> /dev/null; then
-  echo "the sweep's reach: not met (bench/balayage_hors_portee.txt names what it may leave, with why)"
+  echo "the sweep: not met (a handler left untimed must be named in bench/balayage_hors_portee.txt with why; a window must answer within 100 ms of its wait window closing and handle events at least once a second)"
   statut=1
 fi
 exit $statut

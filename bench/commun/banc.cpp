@@ -103,13 +103,21 @@ int essais(int defaut) {
   return ok && n > 0 ? n : defaut;
 }
 
-Meilleurs en_alternance(const std::function<double()>& programme, const std::function<double()>& reference, int n) {
+Meilleurs en_alternance(const std::function<Temps()>& programme, const std::function<double()>& reference, int n) {
   Meilleurs m{1e300, 1e300};
   for (int i = 0; i < n; ++i) {
-    m.programme = std::min(m.programme, programme());
+    const Temps t = programme();
+    if (t.secondes < m.programme) {
+      m.programme = t.secondes;
+      m.modele = t.modele;
+    }
     m.reference = std::min(m.reference, reference());
   }
   return m;
+}
+
+Meilleurs en_alternance(const std::function<double()>& programme, const std::function<double()>& reference, int n) {
+  return en_alternance([&programme] { return Temps{programme()}; }, reference, n);
 }
 
 void resultat(const char* operation, qint64 personnes, double secondes, double reference, const QString& autres) {
@@ -117,6 +125,12 @@ void resultat(const char* operation, qint64 personnes, double secondes, double r
               static_cast<long long>(personnes), secondes, reference, reference > 0 ? secondes / reference : 0.0,
               autres.isEmpty() ? "" : " ", qPrintable(autres));
   std::fflush(stdout);
+}
+
+void resultat(const char* operation, qint64 personnes, const Meilleurs& m, const QString& autres) {
+  QString a = m.modele >= 0 ? QStringLiteral("modele=%1").arg(m.modele, 0, 'f', 6) : QString();
+  if (!autres.isEmpty()) a += (a.isEmpty() ? QString() : QStringLiteral(" ")) + autres;
+  resultat(operation, personnes, m.programme, m.reference, a);
 }
 
 }  // namespace banc

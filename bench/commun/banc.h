@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -162,12 +163,29 @@ QString base_commune(qint64 personnes);
 // How many runs of each side a figure is the best of: $LORVANE_BENCH_ESSAIS, else `defaut`.
 int essais(int defaut = 3);
 
+// What the user waited for in a run of the program: the seconds to the screen painted (what the
+// figures judge), and of them the model's own, the screen's updates left out (-1: not told apart).
+struct Temps {
+  double secondes = 0;
+  double modele = -1;
+  Temps& operator+=(const Temps& t) {
+    secondes += t.secondes;
+    modele = (modele < 0 ? 0 : modele) + std::max(0.0, t.modele);
+    return *this;
+  }
+  Temps operator/(double n) const { return {secondes / n, modele < 0 ? modele : modele / n}; }
+};
+
 // The best of `n` runs of the program and of its baseline, made in turns (program, baseline,
 // program, ...) so that a change of load on the machine touches both alike. Each run returns the
-// seconds it measured, its own preparation left out.
+// seconds it measured, its own preparation left out; the model's own seconds are those of the
+// program's best run.
 struct Meilleurs {
   double programme = 0, reference = 0;
+  double modele = -1;
 };
+Meilleurs en_alternance(const std::function<Temps()>& programme, const std::function<double()>& reference,
+                        int n = essais());
 Meilleurs en_alternance(const std::function<double()>& programme, const std::function<double()>& reference,
                         int n = essais());
 
@@ -177,5 +195,7 @@ Meilleurs en_alternance(const std::function<double()>& programme, const std::fun
 // the same run ("pages=26813 pic_mo=48.2").
 void resultat(const char* operation, qint64 personnes, double secondes, double reference,
               const QString& autres = QString());
+// The same with the model's own seconds beside the program's ("modele=<s>").
+void resultat(const char* operation, qint64 personnes, const Meilleurs& m, const QString& autres = QString());
 
 }  // namespace banc

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
@@ -211,6 +212,9 @@ class Balayeur {
       : bases_(bases), filtre_(filtre), chaque_(chaque) {}
 
   Bilan lance() {
+    // Each time the event loop wakes to handle events: the window system answered, the windows repainted.
+    const QMetaObject::Connection reveil = QObject::connect(QAbstractEventDispatcher::instance(),
+                                                            &QAbstractEventDispatcher::awake, [this] { evenement(); });
     file_.push_back({{}, QString(), typeid(Fmenu)});
     file_.push_back({{}, QString(), typeid(Fprinc)});
     file_.push_back({{}, QString::fromUtf8(kBaseVide), typeid(Fmenu), {}, true});
@@ -242,6 +246,7 @@ class Balayeur {
                                                                    : QStringLiteral("jamais")});
     }
     s_.reset();
+    QObject::disconnect(reveil);
     return bilan;
   }
 
@@ -264,6 +269,15 @@ class Balayeur {
     std::vector<Pas> prefixe;  // the gestures in the window that made it reachable
   };
 
+  // The event loop handles events now: the stretch since the last time counts.
+  void evenement() {
+    if (!mesure_) return;
+    const double t = banc::secondes(horloge_);
+    sans_evenement_ = std::max(sans_evenement_, t - dernier_evenement_);
+    dernier_evenement_ = t;
+    if (fermeture_ >= 0 && reponse_ < 0) reponse_ = t;
+  }
+
   static QString suite(const QString& avant, const QString& pas) {
     return avant.isEmpty() ? pas : avant + QStringLiteral(" > ") + pas;
   }
@@ -283,16 +297,21 @@ class Balayeur {
     if (entraide_voulue_) copie(bases_.entraide, "bdd/87000.mdb");
     s_->dialogues.repond(banc::DialoguesMuets::kSansChoix);
     s_->marque_verifiee();
-    s_->app.onFormShown = [this](Form* f) {
+    s_->montree = [this](Form* f) {
       if (mesure_ && attente_ < 0 && dynamic_cast<Fmess*>(f)) attente_ = banc::secondes(horloge_);
     };
-    s_->app.onMousePointer = [this](int p) {
+    s_->dechargee = [this](Form* f) {
+      if (mesure_ && dynamic_cast<Fmess*>(f)) {
+        fermeture_ = banc::secondes(horloge_);
+        reponse_ = -1;
+      }
+    };
+    s_->pointeur = [this](int p) {
       if (mesure_ && sablier_ < 0 && p == 11) sablier_ = banc::secondes(horloge_);
     };
     s_->app.onHandler = [this](Form& f, const BoundHandler& b) {
       if (mesure_) lances_.push_back({f.name(), b.control, f.name() + QLatin1Char('.') + b.handler});
     };
-    s_->attache_ecran();
     s_->demarre();
     s_->affiche();
     actes_ = compte_actes();
@@ -535,13 +554,17 @@ class Balayeur {
     const long long boites = s_->dialogues.messages;
     const long long refus = s_->dialogues.refus;
     banc::remet_pic_memoire();
-    attente_ = sablier_ = -1;
+    attente_ = sablier_ = fermeture_ = reponse_ = -1;
+    dernier_evenement_ = sans_evenement_ = 0;
     lances_.clear();
     mesure_ = true;
     horloge_.start();
     r.secondes = std::max(0.0, fais(p));
     r.modele = modele_;
+    evenement();  // the gesture's end: the window answers again
     mesure_ = false;
+    r.sans_evenement = sans_evenement_;
+    if (fermeture_ >= 0) r.apres_attente = reponse_ - fermeture_;
     // Timed: a handler of the gesture's own control, its work not cut short by a box refused.
     const bool refuse = s_->dialogues.refus != refus;
     for (const Lance& l : lances_) {
@@ -786,6 +809,11 @@ class Balayeur {
   QElapsedTimer horloge_;
   bool mesure_ = false;
   double attente_ = -1, sablier_ = -1;
+  // When the wait window last closed during the gesture timed, and when the event loop first handled
+  // events after.
+  double fermeture_ = -1, reponse_ = -1;
+  // When the event loop last handled events during the gesture timed, and the longest stretch without.
+  double dernier_evenement_ = 0, sans_evenement_ = 0;
   double modele_ = -1;             // the model's own seconds in the last step timed, the screen's updates left out
   std::vector<Pas> historique_;    // the gestures made in the window swept since it was brought to its state
   std::set<QString> derangeants_;  // those of them, lists' choices apart, that changed the window

@@ -14,7 +14,8 @@
 // window: each family of acts chosen, browsing, an act begun) is swept again in each of them, as a
 // window of its own. The Qt view is attached as the program attaches it, and each gesture is timed
 // from the click to the screen's updates applied, the model's own time beside it, with its peak
-// memory and whether the wait window showed; the handlers it ran are noted: a handler is timed when a
+// memory, whether and when the wait window showed, how long after it closed the window answered, and
+// the longest stretch without an event handled; the handlers it ran are noted: a handler is timed when a
 // gesture on its own control ran it and no box was refused during it, and the sweep ends with every
 // bound handler no gesture timed so. A gesture that ends the program, closes the base or changes its
 // acts wholesale (the export, the transfers) sends the sweep on from a fresh copy of the base; every
@@ -53,6 +54,12 @@ struct Mesure {
   double modele = -1;   // of them, the model's own, the screen's updates left out
   double pic_mo = 0;    // the peak resident memory of the process during the gesture
   double attente = -1;  // seconds from the gesture to the wait window; -1: not shown
+  // Seconds from the wait window's last closing to the window answering again (the screen's updates
+  // applied); -1: no wait window closed.
+  double apres_attente = -1;
+  // The longest stretch of the gesture during which the program handled no event (the window system
+  // unanswered, nothing repainted), in seconds.
+  double sans_evenement = 0;
   double sablier = -1;  // seconds to the hourglass pointer; -1: not shown
   int boites = 0;       // message and input boxes shown
   bool echec = false;   // the action failed ("L'action a échoué ...")

@@ -58,6 +58,27 @@ void pas(Sqlite& b, sqlite3_stmt* s) {
 
 const char* cle_de(const QString& table) { return table == QLatin1String("actes") ? "clef" : "ref"; }
 
+// The counts of surnames made again as the program makes them after a pass: the table made anew,
+// every surname read and counted by its spelling, one row written per spelling, its index made.
+void comptes_noms_refaits(Sqlite& b) {
+  b.exec(
+      "DROP TABLE IF EXISTS comptes_noms; CREATE TABLE comptes_noms (valeur VARCHAR(255) COLLATE BINARY NOT NULL "
+      "PRIMARY KEY, nombre LONG NOT NULL)");
+  QHash<QByteArray, qint64> comptes;
+  sqlite3_stmt* s = b.prepare("SELECT nom FROM individus WHERE nom IS NOT NULL");
+  while (sqlite3_step(s) == SQLITE_ROW)
+    ++comptes[QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), sqlite3_column_bytes(s, 0))];
+  sqlite3_finalize(s);
+  s = b.prepare("INSERT INTO comptes_noms (valeur, nombre) VALUES (?1, ?2)");
+  for (auto c = comptes.cbegin(); c != comptes.cend(); ++c) {
+    sqlite3_bind_text(s, 1, c.key().constData(), static_cast<int>(c.key().size()), SQLITE_STATIC);
+    sqlite3_bind_int64(s, 2, c.value());
+    pas(b, s);
+  }
+  sqlite3_finalize(s);
+  b.exec("CREATE INDEX comptes_noms_groupes ON comptes_noms (valeur COLLATE NOCASE, nombre)");
+}
+
 }  // namespace
 
 Changements compare(const QString& avant, const QString& apres, const char* table, const char* cle) {
@@ -109,21 +130,22 @@ Changements compare(const QString& avant, const QString& apres, const char* tabl
   return c;
 }
 
-double reference_passe(const QString& fichier, const QStringList& lues, const std::vector<Changements>& changements,
-                       const QList<QByteArray>& lectures) {
+double reference_passe(const QString& fichier, const Passe& passe, const std::vector<Changements>& changements) {
   Sqlite b(fichier);
   QElapsedTimer t;
   t.start();
   b.exec("BEGIN");
   qint64 caracteres = 0;
-  QList<QByteArray> requetes = lectures;
-  if (requetes.isEmpty())
-    for (const QString& table : lues) requetes << "SELECT * FROM " + table.toUtf8() + " ORDER BY " + cle_de(table);
+  QList<QByteArray> requetes = passe.lectures;
+  if (requetes.isEmpty() && !passe.autres_lectures)
+    for (const QString& table : passe.tables)
+      requetes << "SELECT * FROM " + table.toUtf8() + " ORDER BY " + cle_de(table);
   for (const QByteArray& sql : requetes) {
     sqlite3_stmt* s = b.prepare(sql);
     caracteres += banc::lit_tout(s);
     sqlite3_finalize(s);
   }
+  if (passe.autres_lectures) caracteres += passe.autres_lectures(b);
   if (caracteres == 0) throw std::runtime_error("the baseline read nothing");
   for (const Changements& c : changements) {
     // Keys rewritten in bulk (a tenth of the rows or more): the unique indexes are dropped and built
@@ -177,6 +199,7 @@ double reference_passe(const QString& fichier, const QStringList& lues, const st
     }
     for (const QByteArray& sql : index) b.exec(sql);
   }
+  if (passe.comptes_noms) comptes_noms_refaits(b);
   b.exec("COMMIT");
   return banc::secondes(t);
 }
@@ -190,12 +213,17 @@ banc::Meilleurs mesure_passe(const QString& source, qint64 personnes, const Pass
   bool premier = true;
   const QString modele = dossier.filePath(QStringLiteral("modele.mdb"));
   auto programme = [&] {
-    double s = 0;
+    banc::Temps s;
     {
       Session session(source);
       session.demarre();
+      // The first run tells the statements the click ran: what its baseline is read against.
+      Instructions instructions;
+      if (premier) session.instructions = &instructions;
       s = passe.lance(session);
+      session.instructions = nullptr;
       if (!premier) return s;
+      instructions.imprime(passe.operation);
       if (passe.base_remise) banc::copie(session.m.chemin_base_vide(), modele);
       for (Form* f : session.app.forms()) f->Unload();
       session.app.collect();
@@ -216,7 +244,7 @@ banc::Meilleurs mesure_passe(const QString& source, qint64 personnes, const Pass
       Sqlite b(temoin);
       banc::sans_comptes_noms(b);
     }
-    double s = reference_passe(temoin, passe.tables, changements, passe.lectures);
+    double s = reference_passe(temoin, passe, changements);
     if (passe.base_remise) {
       QElapsedTimer t;
       t.start();
@@ -226,8 +254,7 @@ banc::Meilleurs mesure_passe(const QString& source, qint64 personnes, const Pass
     return s;
   };
   const banc::Meilleurs m = banc::en_alternance(programme, reference);
-  banc::resultat(passe.operation, personnes, m.programme, m.reference,
-                 QStringLiteral("lignes_ecrites=%1").arg(ecrites));
+  banc::resultat(passe.operation, personnes, m, QStringLiteral("lignes_ecrites=%1").arg(ecrites));
   return m;
 }
 

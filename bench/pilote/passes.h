@@ -41,24 +41,31 @@ struct Changements {
 // The changes of `table` from the file `avant` to the file `apres`; `cle` is its key column.
 Changements compare(const QString& avant, const QString& apres, const char* table, const char* cle);
 
-// Plain SQLite on `fichier`: the rows of `lectures` read (each query stepped to its end, each column
-// taken as a string), or when there are none every row of the tables `lues` read whole in key order,
-// then `changements` written, in one transaction; its seconds.
-double reference_passe(const QString& fichier, const QStringList& lues, const std::vector<Changements>& changements,
-                       const QList<QByteArray>& lectures = {});
+struct Passe;
+
+// Plain SQLite on `fichier`, in one transaction: the rows of the pass's `lectures` read (each query
+// stepped to its end, each column taken as a string) and its `autres_lectures` made, or when there are
+// none every row of its tables read whole in key order; then `changements` written, and the counts of
+// surnames made again when the pass makes them; its seconds.
+double reference_passe(const QString& fichier, const Passe& passe, const std::vector<Changements>& changements);
 
 struct Passe {
   const char* operation;  // the name of its figures
   QStringList tables;     // the tables it changes (and walks, without `lectures`)
   // Runs the pass in a started session (administrator mode), the window it is started from
   // opened beforehand and not timed, its boxes answered as the user who accepts it answers them;
-  // returns the seconds the user waits.
-  std::function<double(Session&)> lance;
-  // The rows and columns the pass reads, for the baseline to read just those; none: every row of
-  // `tables` whole.
+  // returns what the user waits for.
+  std::function<banc::Temps(Session&)> lance;
+  // The statements of the reads the pass makes (the click's own, as the first run prints them), in
+  // plain SQL, for the baseline to read just those; none: every row of `tables` whole.
   QList<QByteArray> lectures = {};
   // The pass puts the empty template in place of the base: the baseline copies it too, after its reads.
   bool base_remise = false;
+  // Reads made once for each of many rows (bound to each one's key), the rows they found returned.
+  std::function<qint64(banc::Sqlite&)> autres_lectures = {};
+  // The pass makes the counts of surnames again once done: the baseline reads the surnames and writes
+  // their counts likewise.
+  bool comptes_noms = false;
 };
 
 // `passe` on copies of `source` in turns with its baseline, best of banc::essais() each; prints its

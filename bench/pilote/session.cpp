@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <cstdio>
 #include <stdexcept>
 
 #include "demarrage/enregistrement.h"
@@ -31,11 +32,30 @@ Session::Session(const QString& base, bool administrateur) : racine(prepare(doss
   if (administrateur)
     for (const char* g : {"Correze.mdb", "Creuse.mdb", "Hvienne.mdb"})
       banc::copie(modele, chemin(QStringLiteral("bdd-gen/") + QString::fromLatin1(g)));
+  demarrage::relie_unites_de_travail(app);
+  // The benchmarks' hooks, told before the screen's.
+  app.onFormShown = [this](Form* f) {
+    if (montree) montree(f);
+  };
+  app.onFormUnloaded = [this](Form* f) {
+    if (dechargee) dechargee(f);
+  };
+  app.onFormChanged = [this](Form* f, Prop p) {
+    if (changee) changee(f, p);
+  };
+  app.onMousePointer = [this](int p) {
+    if (pointeur) pointeur(p);
+  };
+  // The Qt view as main.cpp attaches it; the session's boxes, and addresses recorded rather than
+  // opened in a browser.
+  ecran = std::make_unique<ecran::Ecran>();
+  ecran->lance(app);
   app.setDialogs(&dialogues);
+  app.onOpenUrl = nullptr;
   imprimantes = std::make_unique<Printers>(&app.dialogs(), racine + QStringLiteral("export/"));
   app.setService<Printers>(imprimantes.get());
-  demarrage::relie_unites_de_travail(app);
   programme::enregistre_fenetres(app, m);
+  affiche();
 }
 
 Session::~Session() {
@@ -46,27 +66,19 @@ Session::~Session() {
   if (m.base_ouverte()) m.ferme_base_releves();
 }
 
-void Session::attache_ecran() {
-  ecran = std::make_unique<ecran::Ecran>();
-  ecran->lance(app);
-  // The session's boxes, and addresses recorded rather than opened in a browser.
-  app.setDialogs(&dialogues);
-  app.onOpenUrl = nullptr;
-  affiche();
-}
+double Session::affiche() { return pilote::affiche(*ecran); }
 
-double Session::affiche() {
-  if (!ecran) return 0;
+double affiche(ecran::Ecran& e) {
   QElapsedTimer t;
   t.start();
-  ecran->rafraichit();
+  e.rafraichit();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCoreApplication::processEvents();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   return banc::secondes(t);
 }
 
-double Session::demarre() {
+banc::Temps Session::demarre() {
   return action([this] { app.form<Fprinc>().Show(); });
 }
 
@@ -78,20 +90,49 @@ void Session::marque_verifiee() {
 
 Fmenu& Session::menu() { return app.form<Fmenu>(); }
 
-double Session::clic(CommandButton& bouton) {
-  return action([&bouton] { bouton.userClick(); });
+banc::Temps Session::clic(CommandButton& bouton) {
+  return geste([&bouton] { bouton.userClick(); });
 }
 
-double Session::action(const std::function<void()>& f) {
+banc::Temps Session::action(const std::function<void()>& f) {
+  return geste([this, &f] { app.action(f); });
+}
+
+banc::Temps Session::geste(const std::function<void()>& f) {
+  // What untimed gestures before this one left for the screen is not this one's.
+  affiche();
+  sqlite3* suivie = instructions && m.base_ouverte() ? m.base_en_cours->handle() : nullptr;
+  if (suivie) instructions->suit(suivie, true);
   QElapsedTimer t;
   t.start();
-  app.action(f);
-  return banc::secondes(t);
+  f();
+  const double modele = banc::secondes(t);
+  affiche();
+  const banc::Temps r{banc::secondes(t), modele};
+  // The base may have been closed or put in another file's place meanwhile.
+  if (suivie && m.base_ouverte() && m.base_en_cours->handle() == suivie) instructions->suit(suivie, false);
+  return r;
 }
 
-Etapes::Etapes(Application& app) : app_(app) {
+void Instructions::suit(sqlite3* db, bool oui) {
+  auto trace = [](unsigned, void* moi, void* instruction, void*) {
+    if (const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(instruction)))
+      ++static_cast<Instructions*>(moi)->fois[QByteArray(sql)];
+    return 0;
+  };
+  sqlite3_trace_v2(db, oui ? SQLITE_TRACE_STMT : 0, oui ? +trace : nullptr, oui ? this : nullptr);
+}
+
+void Instructions::imprime(const char* operation) const {
+  for (const auto& [sql, n] : fois)
+    std::printf("INSTRUCTION operation=%s fois=%lld sql=%s\n", operation, static_cast<long long>(n),
+                sql.simplified().constData());
+  std::fflush(stdout);
+}
+
+Etapes::Etapes(Session& s) : s_(s) {
   t_.start();
-  app.onFormChanged = [this](Form* f, Prop p) {
+  s.changee = [this](Form* f, Prop p) {
     // A window being made has its first caption before it shows: not a step.
     if (p != Prop::Caption || !dynamic_cast<Fmess*>(f) || !f->loaded()) return;
     if (!etapes_.empty()) etapes_.back().second = banc::secondes(t_);
@@ -100,7 +141,7 @@ Etapes::Etapes(Application& app) : app_(app) {
   };
 }
 
-Etapes::~Etapes() { app_.onFormChanged = nullptr; }
+Etapes::~Etapes() { s_.changee = nullptr; }
 
 std::vector<std::pair<QString, double>> Etapes::fin() {
   if (!etapes_.empty() && etapes_.back().second == 0) etapes_.back().second = banc::secondes(t_);

@@ -1,11 +1,12 @@
 #pragma once
-// The program driven headless as a user drives it: a program folder of its own whose local base is
-// a copy of a generated base, every window registered as main.cpp registers them, message boxes
-// answered at once. The benchmarks time the clicks the user waits for.
+// The program driven as a user drives it: a program folder of its own whose local base is a copy of a
+// generated base, the Qt view attached and every window registered as main.cpp does, message boxes
+// answered at once. The benchmarks time the clicks the user waits for, each to the screen painted.
 #include <QElapsedTimer>
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -22,6 +23,20 @@ class Ecran;
 
 namespace pilote {
 
+// The screen's updates a gesture left applied as the event loop applies them once the event is over
+// (pending list updates, deferred deletes, repaints); its seconds.
+double affiche(ecran::Ecran& e);
+
+// The statements a connection runs, each with the number of times it ran: what a click reads and
+// writes, for its baseline to be read against.
+struct Instructions {
+  std::map<QByteArray, qint64> fois;
+  // Follows `db` (null: stops following it).
+  void suit(sqlite3* db, bool oui);
+  // One line each: INSTRUCTION operation=<operation> fois=<n> sql=<statement>.
+  void imprime(const char* operation) const;
+};
+
 class Session {
  public:
   // `base` is copied in as bdd/releves.mdb (none: the template's copy). `administrateur` lays out
@@ -33,20 +48,20 @@ class Session {
   Session& operator=(const Session&) = delete;
 
   // The start (main window, main menu and its sequence) as one user action; its seconds.
-  double demarre();
+  banc::Temps demarre();
   // The record that the base was read whole within the day and the last run ended cleanly: the
   // start that follows is the usual one, not the first of the day.
   void marque_verifiee();
   Fmenu& menu();
-  // One click made as the user makes it, inside one user action; its seconds.
-  double clic(CommandButton& bouton);
-  // Any user action; its seconds.
-  double action(const std::function<void()>& f);
-  // The Qt view attached as the program attaches it (its dialog boxes left to the session's): what
-  // the user waits for includes the screen's updates. After the hooks the caller sets on `app`.
-  void attache_ecran();
+  // One click made as the user makes it, inside one user action: its seconds to the screen painted,
+  // and of them the model's own.
+  banc::Temps clic(CommandButton& bouton);
+  // Any user action, likewise.
+  banc::Temps action(const std::function<void()>& f);
+  // Gestures `f` makes as the user makes them (each its own action), likewise.
+  banc::Temps geste(const std::function<void()>& f);
   // The screen's updates the last gesture left applied as the event loop applies them once the
-  // event is over (pending list updates, deferred deletes, repaints); its seconds, 0 without a screen.
+  // event is over (pending list updates, deferred deletes, repaints); its seconds.
   double affiche();
   // A path under the program folder.
   QString chemin(const QString& relatif) const { return racine + relatif; }
@@ -60,13 +75,20 @@ class Session {
   std::unique_ptr<Printers> imprimantes;
   ModulePartage m;
   std::unique_ptr<ecran::Ecran> ecran;  // goes before the application it shows
+  // What the benchmarks listen to: the application's own hooks are the screen's, which tells these
+  // first. A window shown, a window's property changed (its caption), a window unloaded, the pointer set.
+  std::function<void(Form*)> montree, dechargee;
+  std::function<void(Form*, Prop)> changee;
+  std::function<void(int)> pointeur;
+  // When set, the statements of the local base during the timed gestures are counted there.
+  Instructions* instructions = nullptr;
 };
 
 // The captions of the wait window during a run, each with its seconds until the next one (or the
-// end): where a long pass spends its time. Listens to the application while it lives.
+// end): where a long pass spends its time. Listens to the session while it lives.
 class Etapes {
  public:
-  explicit Etapes(Application& app);
+  explicit Etapes(Session& s);
   ~Etapes();
   Etapes(const Etapes&) = delete;
   Etapes& operator=(const Etapes&) = delete;
@@ -74,7 +96,7 @@ class Etapes {
   std::vector<std::pair<QString, double>> fin();
 
  private:
-  Application& app_;
+  Session& s_;
   std::vector<std::pair<QString, double>> etapes_;
   QElapsedTimer t_;
 };
