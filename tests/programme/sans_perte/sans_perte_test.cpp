@@ -27,54 +27,149 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 #include <set>
 #include <typeindex>
 
+#include "demarrage/banc.h"
+#include "programme/enregistrement.h"
 #include "programme/sans_perte/parcours.h"
 #include "programme/sans_perte/sequences.h"
 #include "programme/sans_perte/suite.h"
-#include "saisie/fsaisie.h"
 
 namespace sans_perte {
 namespace {
 
-// The windows are shared between a few tests that run side by side.
-constexpr int kGroupes = 4;
+// Each test walks a lot of openings small enough to take a few seconds. The windows of many openings have theirs
+// spread over several lots, named here, the window's first lot answering for its targets; every other window goes
+// whole to one of the kAutres lots that follow.
+constexpr const char* kNommes[][4] = {
+    {"Fsaisie_B"},
+    {"Fsaisie", "Fsaisie_vide"},
+    {"Fsaisie_M"},
+    {"Fsaisie_S", "Fsaisie_recherche", "Fsaisie_sans_type", "Fsaisie_modifier"},
+    {"Fsaisie_temoins"},
+    {"Fsaisie_revue"},
+    {"Fsaisie_verification"},
+    {"Fmisajou_nom", "Fmisajou_libredom", "Fmisajou_librenais"},
+    {"Fmisajou_libredcd", "Fmisajou_libreori", "Fmisajou_age", "Fmisajou_surnom"},
+    {"Fmisajou_comind", "Fmisajou_comact", "Fmisajou_qualite"},
+    {"Fmisajou_notaire", "Fmisajou_notes"},
+};
+constexpr int kAutres = 3;
+constexpr int kLots = static_cast<int>(std::size(kNommes)) + kAutres;
+
+// Of a window spread over several lots, the targets that an opening outside the window's first lot is there to
+// reach, by that opening: each is sought, and checked, in the lot of that opening; every other target in the
+// window's first lot.
+const std::map<QString, QString>& atteintes_ailleurs() {
+  static const std::map<QString, QString> a = [] {
+    std::map<QString, QString> r;
+    const std::pair<const char*, const char*> ouvertures[] = {
+        // Browsing, and the choice of a type.
+        {"Fsaisie", "Paller Pdebut Pfin Pprecedent Psuivant Pterminer listeacte"},
+        // The communes offered to a new base.
+        {"Fsaisie_vide", "listecom"},
+        // The frames of the couple and their parents, of a marriage.
+        {"Fsaisie_M",
+         "Pepoux Pepouse Eautres Edivepouse Edivepoux Eepouse Eepoux Emerepouse Emerepoux Eperepouse Eperepoux "
+         "Vautres Vf Vf1 Vf2 Vf3 Vfd Vve Vve1 Vve2 Vve3 Vved"},
+        // The frames of the deceased and their kin, of a burial.
+        {"Fsaisie_S", "Dautres Dconjoint Decede Dmere Dpere Pdecede"},
+        // The search list of unions and its orders.
+        {"Fsaisie_modifier", "Btnannuler Cdat Cepoux Cepouse"},
+        // "Sauver" with no type chosen.
+        {"Fsaisie_sans_type", "Psauver"},
+    };
+    for (const auto& [ouverture, controles] : ouvertures)
+      for (const QString& c : QString::fromLatin1(controles).split(QLatin1Char(' ')))
+        r[QStringLiteral("Fsaisie.") + c + QStringLiteral("_Click")] = QString::fromLatin1(ouverture);
+    // The last witnesses' list shown.
+    for (const char* h : {"Fsaisie.listemoins_Click", "Fsaisie.listemoins_LostFocus"})
+      r[QString::fromLatin1(h)] = QStringLiteral("Fsaisie_temoins");
+    return r;
+  }();
+  return a;
+}
+
+QString fenetre_de(const Parcours& p) { return p.nom.section(QLatin1Char('_'), 0, 0); }
+
+// The lot of each opening, by name; an opening of a window named in kNommes that is not named there has none.
+std::map<QString, int> lots(const std::vector<Parcours>& tous) {
+  std::map<QString, int> r;
+  std::set<QString> nommees;
+  for (int l = 0; l < static_cast<int>(std::size(kNommes)); ++l)
+    for (const char* o : kNommes[l])
+      if (o) {
+        r[QString::fromLatin1(o)] = l;
+        nommees.insert(QString::fromLatin1(o).section(QLatin1Char('_'), 0, 0));
+      }
+  std::vector<QString> autres;
+  for (const Parcours& p : tous)
+    if (!nommees.count(fenetre_de(p)) && std::find(autres.begin(), autres.end(), fenetre_de(p)) == autres.end())
+      autres.push_back(fenetre_de(p));
+  for (const Parcours& p : tous) {
+    const auto a = std::find(autres.begin(), autres.end(), fenetre_de(p));
+    if (a != autres.end()) r[p.nom] = static_cast<int>(std::size(kNommes)) + (a - autres.begin()) % kAutres;
+  }
+  return r;
+}
 
 TEST_P(SansPerte, ChaqueCibleDeChaqueFenetre) {
   const std::vector<Parcours> tous = tous_les_parcours();
-  // The windows of a group, each with every input it takes: a target is reached when one of them reached it.
-  std::vector<std::type_index> types;
+  const std::map<QString, int> lot_de = lots(tous);
+  for (const Parcours& p : tous) EXPECT_TRUE(lot_de.count(p.nom)) << p.nom.toStdString() << " is in no lot";
+  for (const auto& [cible, ouverture] : atteintes_ailleurs())
+    EXPECT_TRUE(lot_de.count(ouverture)) << cible.toStdString() << ": no opening " << ouverture.toStdString();
+  const auto lot = [&](const QString& ouverture) {
+    const auto l = lot_de.find(ouverture);
+    return l == lot_de.end() ? -1 : l->second;
+  };
+  // The windows of the lot, in the order of their openings.
+  std::vector<QString> fenetres;
   for (const Parcours& p : tous)
-    if (std::find(types.begin(), types.end(), p.type) == types.end()) types.push_back(p.type);
+    if (lot(p.nom) == GetParam() && std::find(fenetres.begin(), fenetres.end(), fenetre_de(p)) == fenetres.end())
+      fenetres.push_back(fenetre_de(p));
   QStringList fautes, hors, perimes;
   int gestes = 0;
-  // The entry window, with its many inputs, makes a group of its own.
-  const auto groupe = [&](std::size_t t) {
-    if (types[t] == typeid(Fsaisie)) return 0;
-    std::size_t n = 0;
-    for (std::size_t u = 0; u < t; ++u) n += types[u] != typeid(Fsaisie);
-    return static_cast<int>(n % (kGroupes - 1)) + 1;
-  };
-  for (std::size_t t = 0; t < types.size(); ++t) {
-    if (groupe(t) != GetParam()) continue;
-    std::set<QString> jamais;  // "Window.handler" not reached by any of its openings
-    bool premier = true;
-    QString fenetre;
+  for (const QString& fenetre : fenetres) {
+    // Spread over several lots: its first lot answers for the targets no other opening is named for.
+    bool partagee = false;
+    int premier = kLots;
+    for (const Parcours& p : tous)
+      if (fenetre_de(p) == fenetre) {
+        premier = std::min(premier, lot(p.nom));
+        partagee = partagee || lot(p.nom) != GetParam();
+      }
+    const bool premiere = premier == GetParam();
+    const auto a_nous = [&](const QString& cible) {
+      if (!partagee) return true;
+      const auto a = atteintes_ailleurs().find(cible);
+      return a == atteintes_ailleurs().end() ? premiere : lot(a->second) == GetParam();
+    };
+    std::set<QString> jamais;  // "Window.handler" not reached by any of its openings of the lot
+    bool une = true;
     std::set<QString> atteintes;
     for (const Parcours& p : tous) {
-      if (p.type != types[t]) continue;
-      const Bilan b = parcourt(p, nullptr, atteintes);
+      if (fenetre_de(p) != fenetre || lot(p.nom) != GetParam()) continue;
+      // The targets another lot answers for are not sought here by replaying every preparation.
+      std::set<QString> deja = atteintes;
+      if (partagee) {
+        Banc b;
+        programme::enregistre_fenetres(b.app, b.m);
+        for (const Cible& c : cibles(*b.app.makeForm(p.type)))
+          if (!a_nous(fenetre + QLatin1Char('.') + c.nom)) deja.insert(c.nom);
+      }
+      const Bilan b = parcourt(p, nullptr, deja);
       atteintes.insert(b.atteintes.begin(), b.atteintes.end());
       EXPECT_GT(b.gestes, 0) << p.nom.toStdString();
       fautes << b.fautes;
       gestes += b.gestes;
-      fenetre = p.nom.section(QLatin1Char('_'), 0, 0);
       std::set<QString> ici;
       for (const QString& h : b.hors_datteinte) ici.insert(fenetre + QLatin1Char('.') + h.section(QLatin1Char('.'), 1));
-      if (premier) {
+      if (une) {
         jamais = ici;
-        premier = false;
+        une = false;
       } else {
         std::set<QString> commun;
         std::set_intersection(jamais.begin(), jamais.end(), ici.begin(), ici.end(),
@@ -83,9 +178,9 @@ TEST_P(SansPerte, ChaqueCibleDeChaqueFenetre) {
       }
     }
     for (const QString& h : jamais)
-      if (!hors_datteinte_permis().count(h)) hors << h;
+      if (a_nous(h) && !hors_datteinte_permis().count(h)) hors << h;
     for (const auto& [cible, raison] : hors_datteinte_permis())
-      if (cible.startsWith(fenetre + QLatin1Char('.')) && !jamais.count(cible)) perimes << cible;
+      if (cible.startsWith(fenetre + QLatin1Char('.')) && a_nous(cible) && !jamais.count(cible)) perimes << cible;
   }
   EXPECT_GT(gestes, 20);
   EXPECT_TRUE(fautes.isEmpty()) << fautes.join(QLatin1Char('\n')).toStdString();
@@ -95,7 +190,7 @@ TEST_P(SansPerte, ChaqueCibleDeChaqueFenetre) {
                                  << perimes.join(QLatin1Char('\n')).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Groupes, SansPerte, ::testing::Range(0, kGroupes));
+INSTANTIATE_TEST_SUITE_P(Lots, SansPerte, ::testing::Range(0, kLots));
 
 class SansPerteSequences : public SansPerte {};
 
