@@ -576,16 +576,24 @@ TEST_F(Evenements, SablierMinuterieEtPompe) {
   EXPECT_EQ(ticks, arret);
   EXPECT_FALSE(ecran.horlogeEnMarche());
 
-  // Input arriving during a long pass is dropped, not run inside it nor after it.
+  // Input arriving during a long pass is dropped, not run inside it nor after it; the same key outside a pass
+  // types its letter.
+  bool passe = false;
   f.Btnok.Click = [&] {
     QCoreApplication::postEvent(vue(f.Texte), new QKeyEvent(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, "z"));
     app.doEvents();
     EXPECT_EQ(f.Texte.text(), "");
+    passe = true;
   };
   f.Texte.setFocus();
   QTest::mouseClick(vue(f.Btnok), Qt::LeftButton);
   QCoreApplication::processEvents();
+  EXPECT_TRUE(passe);
   EXPECT_EQ(f.Texte.text(), "");
+  f.Texte.setFocus();
+  QCoreApplication::postEvent(vue(f.Texte), new QKeyEvent(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier, "z"));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(f.Texte.text(), "z");
 }
 
 TEST_F(Evenements, UneLonguePasseMontreSonResultat) {

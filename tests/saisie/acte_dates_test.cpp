@@ -73,6 +73,21 @@ TEST(ActeDates, BarresRefuseesEtDateImpossible) {
   EXPECT_TRUE(f.entete().Annee.text().isEmpty());
   EXPECT_TRUE(f.entete().Numero.text().isEmpty());
   b.dialogues.verifie_tout_montre();
+  // A day no calendar has, typed with its slashes: the slashes refused, then the date, the box emptied for another.
+  for (const char* impossible : {"31/04/1790", "29/02/1790", "12/13/1790", "00/05/1790", "32/01/1790"}) {
+    SCOPED_TRACE(impossible);
+    BancSaisie c;
+    Fsaisie& g = c.saisie(kAixe, QStringLiteral("Mariage"));
+    c.dialogues.attend_message(c.m.mess_format_date);
+    c.dialogues.attend_message(c.m.mess_format_date);
+    c.dialogues.attend_message(c.m.mess_date_invalide);
+    c.date(QString::fromLatin1(impossible), false);
+    c.dialogues.verifie_tout_montre();
+    EXPECT_EQ(g.entete().dateacte.text(), "");
+    EXPECT_TRUE(g.entete().dateacte.hasFocus());
+    EXPECT_TRUE(g.entete().Annee.text().isEmpty());
+    EXPECT_TRUE(g.entete().Numero.text().isEmpty());
+  }
 }
 
 TEST(ActeDates, TrenteEtUnFevrierRefuse) {
