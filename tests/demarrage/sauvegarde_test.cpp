@@ -295,6 +295,35 @@ TEST(Restauration, RemplaceLaBaseEtRelanceLeMenu) {
   EXPECT_EQ(b.menu().version.text(), QStringLiteral("Version 6.00"));
 }
 
+TEST(Restauration, LaSauvegardeChoisieDansLaListeEtPasUneAutre) {
+  // Three backups: the one restored is the list's line chosen, whatever its place.
+  const char* const fichiers[] = {"LO23002.mdb", "LO23003.mdb", "LO23004.mdb"};
+  for (int ligne = 0; ligne < 3; ++ligne) {
+    SCOPED_TRACE(ligne);
+    BancSauvegarde b;
+    for (const char* f : fichiers) {
+      const QString nom = QStringLiteral("sauve/") + QString::fromLatin1(f);
+      b.copie_modele(nom);
+      auto s = b.ouvre(nom);
+      ajoute_acte(*s, QString::fromLatin1(f).mid(2, 5) + QStringLiteral(" N17960001"));
+      s->close();
+    }
+    Frestaur& f = b.dialogue(QStringLiteral("Restauration"));
+    f.Filgene.refresh();
+    ASSERT_EQ(f.Filgene.files().mid(0, 3), QStringList({QStringLiteral("LO23002.mdb"), QStringLiteral("LO23003.mdb"),
+                                                        QStringLiteral("LO23004.mdb")}));
+    f.Filgene.userChoose(ligne);
+    b.dialogues.attend_message(kConfirmeRestauration, vbYes);
+    b.dialogues.attend_message(QStringLiteral("n'existe que dans la base en cours"), vbYes);
+    f.Btnouvrir.userClick();
+    b.dialogues.attend_message(kTerminee);
+    b.fin_attente(65);
+    EXPECT_EQ(
+        b.m.base_en_cours->scalar(QStringLiteral("SELECT group_concat(clef) FROM actes")).toString().toStdString(),
+        (QString::fromLatin1(fichiers[ligne]).mid(2, 5) + QStringLiteral(" N17960001")).toStdString());
+  }
+}
+
 TEST(Changement, DeCommune) {
   BancSauvegarde b;
   b.copie_modele(QStringLiteral("sauve/LO23002.mdb"));

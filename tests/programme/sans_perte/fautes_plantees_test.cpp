@@ -177,6 +177,24 @@ TEST_F(SansPerte, FautesPlanteesVues) {
        {QStringLiteral("Btnremplacer_Click"), Faute::oui, {}, {}, au_lieu_de("87085 D18000001", "87086 B17800001")},
        "Fmanip",
        "Fmanip.Btnremplacer_Click (Oui): lost without a question naming them: bdd-gen/Hvienne.mdb: 87085 D18000001"},
+      {"a second first name already filled overwritten by the split",
+       {QStringLiteral("Btndedoubler_Click"), Faute::toutes,
+        sur("bdd/releves.mdb", "UPDATE individus SET prenom1 = 'Baptiste' WHERE ref = '87085 B180000011'")},
+       "Fapercu_O",
+       "bdd/releves.mdb: person 87085 B180000011 prenom1 'Louis' -> 'Baptiste'"},
+      {"the act the retyping pass retypes deleted",
+       {QStringLiteral("Btnchange_Click"), Faute::toutes,
+        [](const QString& dossier) {
+          sur("bdd/releves.mdb", "DELETE FROM individus WHERE codacte = '87085 N18000001'")(dossier);
+          sur("bdd/releves.mdb", "DELETE FROM actes WHERE clef = '87085 N18000001'")(dossier);
+        }},
+       "Fcorrect",
+       "Fcorrect.Btnchange_Click (Non): lost without a question naming them: bdd/releves.mdb: 87085 B18000001"},
+      {"a backup of another commune written over by a change of commune",
+       {QStringLiteral("Btnouvrir_Click"), Faute::oui,
+        sur("sauve/LO87084.mdb", "UPDATE actes SET notes = '' WHERE clef = '87084 B17800001'")},
+       nullptr,
+       "sauve/LO87084.mdb: act 87084 B17800001 notes 'relevé sur l'original' -> ''"},
   };
   const std::vector<Echange> e = echanges();
   const std::vector<EnCours> w = en_cours();

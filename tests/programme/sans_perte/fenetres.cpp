@@ -121,7 +121,7 @@ QString saisie_de(const QString& fenetre, const QString& controle) {
   static const std::map<QString, QString> textes = {
       {"Fsaisie.dateacte", "12051780"},
       {"Fsaisie.Typeacte", "N"},
-      {"Fsaisie.jev", "0"},
+      {"Fsaisie.jev", "3"},
       {"Fsaisie.dateven", "12/05/1780"},
       {"Fsaisie.Prenom", "Louis"},
       {"Fsaisie.nom", "MARTIN"},
@@ -167,6 +167,17 @@ QString saisie_de(const QString& fenetre, const QString& controle) {
   };
   const auto t = textes.find(fenetre + QLatin1Char('.') + controle);
   return t == textes.end() ? QStringLiteral("1") : t->second;
+}
+
+std::vector<std::pair<QString, QString>> sources_de(const QString& fenetre, const QString& bouton) {
+  static const std::map<QString, std::vector<std::pair<QString, QString>>> sources = {
+      {"Fmisajou.Btnrplcom", {{"Copycomment", "absent"}}},   {"Fmisajou.Btnrplld", {{"copylibredom", "au village"}}},
+      {"Fmisajou.Btnrplln", {{"copylibrenais", "à Tulle"}}}, {"Fmisajou.Btnrpldc", {{"copylibredcd", "au village"}}},
+      {"Fmisajou.Btnrpllo", {{"copylibreori", "de Tulle"}}}, {"Fmisajou.Btnrplqual", {{"copyqualite", "honnête"}}},
+      {"Fmisajou.Btnrplsurn", {{"copysurnom", "le Grand"}}}, {"Fmisajou.Btnrplnom", {{"Rplnom", "DUPONT"}}},
+  };
+  const auto s = sources.find(fenetre + QLatin1Char('.') + bouton);
+  return s == sources.end() ? std::vector<std::pair<QString, QString>>{} : s->second;
 }
 
 }  // namespace sans_perte

@@ -37,4 +37,8 @@ std::vector<Cible> cibles(const Form& f);
 // its rules accept, so that what follows it is reached.
 QString saisie_de(const QString& fenetre, const QString& controle);
 
+// The boxes without a handler of their own that a button takes its values from (by "Window.button"), each with
+// what is typed there before the button is clicked: a value other than the one the window put there.
+std::vector<std::pair<QString, QString>> sources_de(const QString& fenetre, const QString& bouton);
+
 }  // namespace sans_perte

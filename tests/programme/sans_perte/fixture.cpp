@@ -18,9 +18,11 @@ namespace {
 void acte(Database& b, const QString& clef, const QString& date, const QString& lieu,
           std::initializer_list<std::tuple<int, const char*, const char*>> personnes, const char* notes = "",
           const char* actif = "O") {
+  // Every act with a comment and notes, in every base: a move or a copy has texts to lose.
   ActeEssai a(clef, {{"dateacte", Value(date)},
                      {"lieueven", Value(lieu)},
-                     {"notes", Value(QString::fromUtf8(notes))},
+                     {"notes", Value(*notes ? QString::fromUtf8(notes) : QStringLiteral("relevé sur l'original"))},
+                     {"comment", Value(QStringLiteral("registre en bon état"))},
                      {"actif", Value(actif)}});
   for (const auto& [role, prenom, nom] : personnes)
     a.personne(role, {{"nom", Value(QString::fromUtf8(nom))},
@@ -69,6 +71,16 @@ const DossierTemporaire& fixture() {
                        "libredcd = 'à l''hôpital', libreori = 'de Guéret', surnom = 'le Petit', comment = "
                        "'présent', qualite = 'sieur', prenom = 'Jeam', domicile = 2, lieunais = 2, lieudeces = 2, "
                        "origine = 2 WHERE ref = '87085 B178000011'"));
+    // A baptism dated after the calendar's change, which the retyping pass makes a birth; first names that
+    // the split cuts, one whose second first name is already filled.
+    acte(*l, QStringLiteral("87085 B18000001"), QStringLiteral("14/03/1800"), QStringLiteral("87085"),
+         {{domaine::pere_enfant, "Jean Baptiste", "FAURE"}, {domaine::enfant, "Marie Anne", "FAURE"}});
+    l->execute(QStringLiteral("UPDATE individus SET prenom1 = 'Louis' WHERE ref = '87085 B180000011'"));
+    // The second bearer of each free field of the person below: a replacement has more than one row to write.
+    l->execute(
+        QStringLiteral("UPDATE individus SET libredom = 'au bourg', librenais = 'à Limoges', libredcd = "
+                       "'à l''hôpital', libreori = 'de Guéret', surnom = 'le Petit', comment = 'présent', "
+                       "qualite = 'sieur' WHERE ref = '87085 B178000021'"));
     l->execute(
         QStringLiteral("UPDATE actes SET comment = 'acte abîmé', notaire = 'Maître Lafon' WHERE clef = "
                        "'87085 B17800001'"));
@@ -113,7 +125,7 @@ const DossierTemporaire& fixture() {
          {{domaine::enfant, "Antoine", "SOULIER"}});
     c->close();
     base(QStringLiteral("bdd/23000.mdb"))->close();
-    // The file for the mother base, of a commune exported before, and a backup of another commune.
+    // The file for the mother base, of a commune exported before, and backups of other communes.
     auto x = base(QStringLiteral("export/releves87.mdb"));
     acte(*x, QStringLiteral("87087 B17800001"), QStringLiteral("09/09/1780"), QStringLiteral("87087"),
          {{domaine::enfant, "Pierre", "CHAUD"}});
@@ -122,6 +134,11 @@ const DossierTemporaire& fixture() {
     acte(*s, QStringLiteral("87086 B17800001"), QStringLiteral("02/02/1780"), QStringLiteral("87086"),
          {{domaine::enfant, "Jacques", "BONNET"}});
     s->close();
+    // A backup first in the list, another commune's: the one picked is not the first.
+    auto s2 = base(QStringLiteral("sauve/LO87084.mdb"));
+    acte(*s2, QStringLiteral("87084 B17800001"), QStringLiteral("08/08/1780"), QStringLiteral("87084"),
+         {{domaine::enfant, "Étienne", "DUMAS"}});
+    s2->close();
     // What the mother base sends back: its version of the first baptism only.
     QDir().mkpath(f(QStringLiteral("import")));
     QFile a(f(QStringLiteral("import/actes.csv")));

@@ -10,8 +10,8 @@
 namespace sans_perte {
 namespace {
 
-// The window's lists made to show their first line: those without a current line (when `jusqua` is null), or
-// each one after the other until `jusqua` can be used.
+// The window's lists made to show their first line (a list of files its last: not the first one): those without a
+// current line (when `jusqua` is null), or each one after the other until `jusqua` can be used.
 bool choisit_listes(Session& s, const Cible* jusqua, const Cible* sauf = nullptr) {
   Form* f = s.fenetre();
   if (!f) return false;
@@ -23,7 +23,7 @@ bool choisit_listes(Session& s, const Cible* jusqua, const Cible* sauf = nullptr
     if (auto* l = dynamic_cast<ListControl*>(c); l && l->listCount() > 0 && (jusqua || l->listIndex() < 0))
       l->userChoose(0);
     else if (auto* fl = dynamic_cast<FileListBox*>(c); fl && !fl->files().isEmpty() && (jusqua || fl->listIndex() < 0))
-      fl->userChoose(0);
+      fl->userChoose(ligne_choisie(*fl));
     else
       continue;
     if (utilisable()) return true;
@@ -50,6 +50,18 @@ std::set<QString> utilisables(const Session& s) {
         if (auto* l = dynamic_cast<const ListControl*>(c); l && l->listCount() > 0) r.insert(cle + QStringLiteral("+"));
       }
   return r;
+}
+
+// What a gesture wrote: the rows its record names, and the base files put in place whole, added or removed.
+int ecrits(const Changes& releve, const Identites& avant, const Identites& apres) {
+  int n = 0;
+  for (const FileChanges& f : releve.files)
+    for (const TableChanges& t : f.tables)
+      n += t.whole ? 1 : int(t.inserted.size() + t.updated.size() + t.deleted.size());
+  for (const auto& [fichier, id] : apres)
+    if (const auto a = avant.find(fichier); a == avant.end() || a->second != id) ++n;
+  for (const auto& [fichier, id] : avant) n += apres.count(fichier) == 0;
+  return n;
 }
 
 QString cle_de(const Cible& c) { return c.controle + QLatin1Char('#') + QString::number(c.index); }
@@ -135,7 +147,11 @@ Bilan parcourt(const Parcours& p, const std::vector<Faute>* fautes, const std::s
       if (faites.count(c.nom) || (hors_datteinte.count(c.nom) && hors_datteinte.at(c.nom) == essai)) continue;
       if (passe == 2 && deja.count(c.nom)) continue;
       for (const bool oui : {false, true}) {
-        if (neuve || !session->fenetre() || (!fraiche && a_louverture.count(cle_de(c)) && !session->utilisable(c))) {
+        // A button that takes values from boxes starts from the window as it opens: what the gestures before
+        // it left in the window's list (another column's values) is not what the user replaces.
+        const bool sources = !sources_de(nom_fenetre, c.controle).empty();
+        if (neuve || !session->fenetre() || (!fraiche && sources) ||
+            (!fraiche && a_louverture.count(cle_de(c)) && !session->utilisable(c))) {
           session.reset();
           session = std::make_unique<Session>(p, r, fautes);
           neuve = false;
@@ -151,6 +167,11 @@ Bilan parcourt(const Parcours& p, const std::vector<Faute>* fautes, const std::s
           break;
         }
         hors_datteinte.erase(c.nom);
+        // The boxes the click takes its values from, typed just before it as a user would.
+        for (const auto& [boite, texte] : sources_de(nom_fenetre, c.controle))
+          if (Control* x = session->fenetre() ? session->fenetre()->find(boite) : nullptr; x && x->usable())
+            tape(*x, texte);
+
         // The focus first, as the user's pointer moves it: what the field left writes is its own gesture.
         amene_le_focus(*session, c);
         if (!session->utilisable(c)) {
@@ -183,10 +204,12 @@ Bilan parcourt(const Parcours& p, const std::vector<Faute>* fautes, const std::s
           neuve = true;
           Etat nouveaux = etat(dossier);
           const auto& acceptees = session->b.m.pertes_acceptees;
+          const Identites identites_apres = identites(dossier);
           bilan.fautes << juge(
               qui, r, dossier, avant, apres, etat_avant, nouveaux, portees,
               {acceptees.begin() + std::ptrdiff_t(std::min(journal, acceptees.size())), acceptees.end()},
-              session->releve, identites_avant, identites(dossier));
+              session->releve, identites_avant, identites_apres);
+          if (const int n = ecrits(session->releve, identites_avant, identites_apres); n > 0) bilan.ecrits[c.nom] += n;
           octets = apres;
           etat_avant = std::move(nouveaux);
         }
@@ -217,7 +240,10 @@ Bilan parcourt(const Parcours& p, const std::vector<Faute>* fautes, const std::s
           neuve = session->chargees() != chargees || instantane(dossier) != apres;
         }
       }
-      if (!jusqua.isEmpty() && faites.count(jusqua)) return bilan;
+      if (!jusqua.isEmpty() && faites.count(jusqua)) {
+        bilan.atteintes = faites;
+        return bilan;
+      }
     }
   for (const auto& [nom, n] : hors_datteinte) bilan.hors_datteinte << p.nom + QLatin1Char('.') + nom;
   bilan.atteintes = faites;

@@ -16,6 +16,9 @@ struct Bilan {
   QStringList hors_datteinte;   // "window.handler"
   std::set<QString> atteintes;  // handlers
   int gestes = 0;
+  // Each handler whose gestures wrote: the rows the program's record says they wrote (added, rewritten,
+  // deleted), and the files they put in place whole or removed.
+  std::map<QString, int> ecrits = {};
 };
 
 // Every target of the window, "Non" then "Oui", each from the state the window had before the "Non". A target

@@ -53,9 +53,11 @@ std::vector<PorteeVue> evalue(std::vector<Portee> portees, Application& app, con
   if (app.isLoaded<Fsaisie>())
     portees.push_back({QStringLiteral("bdd/releves.mdb#travail"), actes_en_travail, {}, false, true});
   std::vector<PorteeVue> r;
-  for (const Portee& p : portees)
+  for (Portee p : portees) {
+    if (p.base_vue) p.base = p.base_vue(Depart{app, etat});
     r.push_back({p, p.clefs ? p.clefs(Depart{app, etat}) : Selection{true, {}, {}, {}},
                  p.valeur_vue ? p.valeur_vue(app) : p.valeur});
+  }
   return r;
 }
 

@@ -41,6 +41,7 @@ struct Portee {
   Valeur valeur = {};                                   // the values it may give; none: any
   std::function<Valeur(Application&)> valeur_vue = {};  // the same, read from the window before the gesture
   bool remplace = false;  // puts other versions in place of the acts: the versions they had are lost
+  std::function<QString(const Depart&)> base_vue = {};  // the file, named before the gesture (in place of `base`)
 };
 
 // The scope evaluated before the gesture.

@@ -3,6 +3,10 @@
 
 #include "administration/fentraide.h"
 #include "controles/fapercu.h"
+#include "demarrage/domaine.h"
+#include "demarrage/frestaur.h"
+#include "demarrage/module.h"
+#include "demarrage/tables_actes.h"
 #include "programme/sans_perte/portees.h"
 #include "revision/fmisajou.h"
 
@@ -108,9 +112,32 @@ Portee remplacement(const QString& colonne, const char* source) {
       }};
 }
 
-// The backups: the file chosen is written over, its working tables with it.
-std::vector<Portee> sauvegardes() {
-  return {toutes(QStringLiteral("sauve/*"), {}, true), toutes(QStringLiteral("sauve/*#travail"), {}, true)};
+// A backup: that one file of sauve/ (named as the window stands before the gesture) written over, its working
+// tables with it.
+std::vector<Portee> sauvegarde(std::function<QString(const Depart&)> nom) {
+  std::vector<Portee> r;
+  for (const QString& suffixe : {QString(), QStringLiteral("#travail")}) {
+    Portee p = toutes(QStringLiteral("sauve/") + suffixe, {}, true);
+    p.base_vue = [nom, suffixe](const Depart& d) { return QStringLiteral("sauve/") + nom(d) + suffixe; };
+    r.push_back(p);
+  }
+  return r;
+}
+
+// "Sauvegarde": the file named in the box, ".mdb" added as the window adds it.
+QString fichier_choisi(const Depart& d) {
+  const QString nom = texte_de(d.app, typeid(Frestaur), "ficsel");
+  return QString(nom).remove(QLatin1Char(' ')).size() <= 4 || !nom.toLower().endsWith(QLatin1String(".mdb"))
+             ? nom + QStringLiteral(".mdb")
+             : nom;
+}
+
+// "Changer de commune": the backup of the commune of the local base's first act.
+QString sauvegarde_de_la_commune(const Depart& d) {
+  ModulePartage& m = d.app.service<ModulePartage>();
+  const auto premier = m.base_ouverte() ? demarrage::premier_acte(*m.base_en_cours) : std::nullopt;
+  return premier ? QStringLiteral("LO") + domaine::CleActe{premier->clef}.commune() + QStringLiteral(".mdb")
+                 : QStringLiteral("<aucune>");
 }
 
 // A handler ("Window.handler"; "Window.*": every handler of the window without a line of its own) and its scopes.
@@ -124,7 +151,7 @@ std::vector<Geste> gestes() {
   const std::vector<Portee> restaure = {remplacees(toutes(kReleves, {}, true)),
                                         toutes(kReleves + QStringLiteral("#travail"), {}, true)};
   std::vector<Portee> change_de_commune = restaure;
-  for (const Portee& p : sauvegardes()) change_de_commune.push_back(p);
+  for (const Portee& p : sauvegarde(sauvegarde_de_la_commune)) change_de_commune.push_back(p);
   const std::set<QString> prenoms = {"prenom", "prenom1", "prenom2"};
   const auto rogne = [](const QString&, const QString& avant, const QString& apres) {
     return apres == avant.trimmed();
@@ -181,7 +208,15 @@ std::vector<Geste> gestes() {
                  const QString nouveau = texte_de(app, typeid(Fapercu), "Nbons");
                  return [nouveau](const QString&, const QString&, const QString& apres) { return apres == nouveau; };
                }}}},
-      {"Fapercu.Btndedoubler_Click", {toutes(kReleves, prenoms)}},
+      // Split: a first name keeps its first word, the rest goes to the next column only where that was empty.
+      {"Fapercu.Btndedoubler_Click",
+       {toutes(kReleves, prenoms, false,
+               [](const QString& c, const QString& avant, const QString& apres) {
+                 const bool coupe = !apres.isEmpty() && avant.trimmed().startsWith(apres + QLatin1Char(' '));
+                 if (c == QLatin1String("prenom")) return coupe;
+                 if (c == QLatin1String("prenom2")) return vide(avant);
+                 return vide(avant) || coupe;
+               })}},
       {"Fcorrect.Btnprenom_Click", {toutes(kReleves, {"nom", "prenom", "prenom1", "prenom2"}, false, rogne)}},
       // ---- The correction window's passes, each on its columns.
       {"Fcorrect.Btnmajuscules_Click",
@@ -237,7 +272,7 @@ std::vector<Geste> gestes() {
            QStringLiteral("bdd/*"), [](const Depart& d) { return acte_de_ligne(d, "Listentraide"); }, kAucune, true)}},
       // ---- Backups: a restore or a change of commune replaces the local base, and a change of commune first
       // saves it over its commune's backup.
-      {"Frestaur.Btnouvrir_Click", sauvegardes(), "Sauvegarde"},
+      {"Frestaur.Btnouvrir_Click", sauvegarde(fichier_choisi), "Sauvegarde"},
       {"Frestaur.Btnouvrir_Click", change_de_commune, "Changer"},
       {"Frestaur.Btnouvrir_Click", restaure},
   };

@@ -14,6 +14,8 @@ void tape(Control& x, const QString& texte) {
   x.userType(texte);
 }
 
+int ligne_choisie(const FileListBox& l) { return static_cast<int>(l.files().size()) - 1; }
+
 void declenche(Session& s, const Cible& c) {
   if (c.fermeture) {
     if (Form* f = s.fenetre()) f->userClose();
@@ -27,7 +29,7 @@ void declenche(Session& s, const Cible& c) {
       if (auto* l = dynamic_cast<ListControl*>(x); l && l->listCount() > 0)
         l->userChoose(0);
       else if (auto* fl = dynamic_cast<FileListBox*>(x); fl && !fl->files().isEmpty())
-        fl->userChoose(0);
+        fl->userChoose(ligne_choisie(*fl));
       else
         x->userClick();
       break;

@@ -88,6 +88,10 @@ struct Session {
 // Types `texte` into a text box or a combo, replacing what it holds, as a user who selects it all first.
 void tape(Control& x, const QString& texte);
 
+// The line of a list of files a gesture picks: the last, so that a folder of several files has one picked that
+// is not the first.
+int ligne_choisie(const FileListBox& l);
+
 // The gesture that raises the target's event, as a user makes it.
 void declenche(Session& s, const Cible& c);
 
