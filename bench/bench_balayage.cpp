@@ -8,8 +8,9 @@
 //            <seconds from the wait window closed to the window answering|-1> <longest seconds without an event>
 // (the seconds from the click to the screen's updates applied, the Qt view attached as the program
 // attaches it; the model's own beside them)
-// then one line for each bound handler that no gesture on its own control ran with no box refused:
-//   NON_ATTEINT <persons> <window>.<handler> <code|refus|jamais>
+// then one line for each bound handler whose work no gesture on its own control ran (a box refused, or a box
+// shown that does not tell the work done):
+//   NON_ATTEINT <persons> <window>.<handler> <code|refus|garde|jamais> [the box that stopped it, for garde]
 // then the totals. A new button, list, box or window is swept without a new benchmark.
 // Usage: bench_balayage [persons, default 1000000] [path: only the gestures under it]
 #include <QElapsedTimer>
@@ -60,8 +61,8 @@ int main(int argc, char** argv) {
       std::fflush(stdout);
     });
     for (const pilote::NonAtteint& h : bilan.non_atteints)
-      std::printf("NON_ATTEINT\t%lld\t%s\t%s\n", static_cast<long long>(personnes), qPrintable(h.gestionnaire),
-                  qPrintable(h.pourquoi));
+      std::printf("NON_ATTEINT\t%lld\t%s\t%s\t%s\n", static_cast<long long>(personnes), qPrintable(h.gestionnaire),
+                  qPrintable(h.pourquoi), qPrintable(QString(h.boite).replace(QLatin1Char('\n'), QLatin1Char(' '))));
     banc::resultat("balayage", personnes, banc::secondes(t), 0,
                    QStringLiteral("fenetres=%1 gestes=%2 pic_mo=%3 plus_long=%4 gestionnaires=%5 non_atteints=%6")
                        .arg(bilan.fenetres)

@@ -5,6 +5,8 @@
 #include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <cstdio>
@@ -139,7 +141,9 @@ QString texte_tape(const QString& controle) {
       {QStringLiteral("defunt"), QStringLiteral("O")},  // it holds "N" from the start
       {QStringLiteral("signature"), QStringLiteral("O")},
       {QStringLiteral("veuvage"), QStringLiteral("V")},
-      {QStringLiteral("typeacte"), QStringLiteral("B")},
+      {QStringLiteral("typeacte"), QString(QChar(2))},  // Ctrl+B: the change of the act's type
+      {QStringLiteral("adeb"), QStringLiteral("1700")},
+      {QStringLiteral("afin"), QStringLiteral("1800")},
       {QStringLiteral("typacte"), QStringLiteral("b")},
       {QStringLiteral("prenom"), QStringLiteral("Jean")},
       {QStringLiteral("prenom1"), QStringLiteral("Pierre")},
@@ -206,6 +210,62 @@ std::vector<OuvertureDirecte> ouvertures_directes() {
 
 QString cle(const Pas& p) { return p.nom(); }
 
+// The input boxes a gesture's work needs, by the window, the control and the start of the prompt, answered as the
+// user answers them; every other one is cancelled.
+struct Reponse {
+  const char* fenetre;
+  const char* controle;
+  const char* invite;
+  const char* texte;
+};
+constexpr Reponse kReponses[] = {
+    // "Témoins de l'acte précédent": those of the act before.
+    {"Fsaisie", "Temde", "Témoins de quel acte?", "-1"},
+};
+
+// What a click's work needs typed first into a box that has no handler of its own (the sweep types only into
+// those that have one), as the user types it before clicking: by the window, the control clicked, the box, the text.
+constexpr Reponse kAvant[] = {
+    // "Mise à jour des releveurs": a surveyor named.
+    {"Fmanip", "Btncreer", "Rel1", "Martin"},
+};
+
+std::vector<const Reponse*> reponses(const Pas& p) {
+  std::vector<const Reponse*> r;
+  if (p.geste == Pas::Clic)
+    for (const Reponse& x : kReponses)
+      if (p.nom_fenetre == QLatin1String(x.fenetre) && p.controle == QLatin1String(x.controle)) r.push_back(&x);
+  return r;
+}
+
+// The boxes that let the work run: those that tell it done (regular expressions, from the text's start), and the
+// notice the compaction shows before its work.
+constexpr const char* kTravailFait[] = {
+    "^acte rangé et sauvegardé!!$",                                      // "Valider" of the entry window
+    "^Export de cette commune terminée, \\d+ actes exportés\\.",         // the export for the mother base
+    "^Opération d'ajout terminée!!$",                                    // the transfer of a type of acts, added
+    "^Opération de remplacement terminée!!$",                            // the same, replacing
+    "^Désolé j'ai effacé +\\d+ marquages pour exclusion de Bigenet\\.",  // the marks taken off
+    "^ *\\d+ actes marqués pour exclusion de Bigenet$",                  // the acts marked
+    "^Il existe +\\d+ anomalies\\.",                                     // the integrity checks' finding
+    "^Terminé!!!$",                                      // "Moulinettes diverses", the surveyors recorded
+    "^Terminé!!! \\d+ actes transférés!!",               // a pass into a mutual-help base
+    "^Opération terminée!! A bientôt!!$",                // a backup, restore or change of commune
+    "^Cette opération va sauvegarder votre base sous ",  // the compaction, before its work
+};
+
+// Whether a box lets the handler's work run: a gesture that shows one still times it. Any other box (a guard,
+// "nothing to work on", a failure) means the work did not run.
+bool travail_fait(const QString& texte) {
+  static const std::vector<QRegularExpression> textes = [] {
+    std::vector<QRegularExpression> r;
+    for (const char* t : kTravailFait) r.emplace_back(QString::fromUtf8(t));
+    return r;
+  }();
+  return std::any_of(textes.begin(), textes.end(),
+                     [&texte](const QRegularExpression& e) { return e.match(texte).hasMatch(); });
+}
+
 class Balayeur {
  public:
   Balayeur(const Bases& bases, const QString& filtre, const std::function<void(const Mesure&)>& chaque)
@@ -241,9 +301,12 @@ class Balayeur {
       bilan.gestionnaires = static_cast<int>(lies_.size());
       for (const QString& h : lies_)
         if (!atteints_.contains(h))
-          bilan.non_atteints.push_back({h, sous_refus_.contains(h) ? QStringLiteral("refus")
-                                           : par_code_.contains(h) ? QStringLiteral("code")
-                                                                   : QStringLiteral("jamais")});
+          bilan.non_atteints.push_back({h,
+                                        sous_refus_.contains(h)   ? QStringLiteral("refus")
+                                        : sous_garde_.contains(h) ? QStringLiteral("garde")
+                                        : par_code_.contains(h)   ? QStringLiteral("code")
+                                                                  : QStringLiteral("jamais"),
+                                        sous_garde_.value(h)});
     }
     s_.reset();
     QObject::disconnect(reveil);
@@ -293,8 +356,12 @@ class Balayeur {
     };
     copie(bases_.generale, "bdd-gen/Hvienne.mdb");
     copie(bases_.sauvegarde, "sauve/LO87001.mdb");
-    // The windows that move acts to the département's mutual-help base find it beside the local one.
-    if (entraide_voulue_) copie(bases_.entraide, "bdd/87000.mdb");
+    // The windows that move acts to the département's mutual-help base find it beside the local one, and that of
+    // the other département (the same file) for the pass into it.
+    if (entraide_voulue_) {
+      copie(bases_.entraide, "bdd/87000.mdb");
+      copie(bases_.entraide, "bdd/19000.mdb");
+    }
     s_->dialogues.repond(banc::DialoguesMuets::kSansChoix);
     s_->marque_verifiee();
     s_->montree = [this](Form* f) {
@@ -535,7 +602,10 @@ class Balayeur {
   // The caption of the control of a gesture, or the item it chooses, or the text it types.
   static QString legende_de(const Pas& p, Control* c) {
     if (p.geste == Pas::Choix) return items(c).value(item_de(p, c));
-    if (p.geste == Pas::Frappe) return p.texte;
+    if (p.geste == Pas::Frappe)
+      return p.texte.size() == 1 && p.texte.at(0).unicode() < 32
+                 ? QStringLiteral("Ctrl+") + QChar(p.texte.at(0).unicode() + 64)
+                 : p.texte;
     return legende(c);
   }
 
@@ -548,6 +618,13 @@ class Balayeur {
       r.fenetre = c->form()->caption();
       r.legende = legende_de(p, c);
     }
+    // What the click needs typed first, typed before it is timed.
+    if (p.geste == Pas::Clic)
+      for (const Reponse& x : kAvant)
+        if (p.nom_fenetre == QLatin1String(x.fenetre) && p.controle == QLatin1String(x.controle))
+          if (auto* boite = dynamic_cast<TextBox*>(c ? c->form()->find(QString::fromLatin1(x.invite)) : nullptr);
+              boite && boite->usable())
+            s_->app.action([boite, &x] { boite->setText(QString::fromUtf8(x.texte)); });
     const std::vector<Pas> avant_lui = historique_;
     const std::map<Form*, bool> avant = montrees();
     s_->dialogues.textes.clear();
@@ -558,20 +635,39 @@ class Balayeur {
     dernier_evenement_ = sans_evenement_ = 0;
     lances_.clear();
     mesure_ = true;
+    const std::vector<const Reponse*> repondues = reponses(p);
+    s_->dialogues.saisies.clear();
+    for (const Reponse* x : repondues) s_->dialogues.saisies << QString::fromUtf8(x->texte);
     horloge_.start();
     r.secondes = std::max(0.0, fais(p));
+    s_->dialogues.saisies.clear();
     r.modele = modele_;
     evenement();  // the gesture's end: the window answers again
     mesure_ = false;
     r.sans_evenement = sans_evenement_;
     if (fermeture_ >= 0) r.apres_attente = reponse_ - fermeture_;
-    // Timed: a handler of the gesture's own control, its work not cut short by a box refused.
+    // Timed: a handler of the gesture's own control whose work ran: no box refused, and no box shown but those
+    // that tell the work done (a guard, or "nothing to work on", stops the work before it ran).
     const bool refuse = s_->dialogues.refus != refus;
+    QString garde;
+    if (!refuse) {
+      for (const QString& t : s_->dialogues.textes)
+        if (!travail_fait(t) && std::none_of(repondues.begin(), repondues.end(), [&t](const Reponse* x) {
+              return t.startsWith(QString::fromUtf8(x->invite));
+            })) {
+          garde = t;
+          break;
+        }
+      if (garde.isEmpty() && s_->dialogues.messages - boites > s_->dialogues.textes.size())
+        garde = QStringLiteral("(boxes beyond the first ones kept)");
+    }
     for (const Lance& l : lances_) {
       if (l.fenetre != p.nom_fenetre || l.controle.compare(p.controle, Qt::CaseInsensitive) != 0)
         par_code_.insert(l.gestionnaire);
       else if (refuse)
         sous_refus_.insert(l.gestionnaire);
+      else if (!garde.isEmpty())
+        sous_garde_.insert(l.gestionnaire, garde);
       else
         atteints_.insert(l.gestionnaire);
     }
@@ -631,16 +727,25 @@ class Balayeur {
   static bool veut_entraide(const Chemin& ch) { return ch.cible == typeid(Fentraide) || ch.cible == typeid(Fcorrect); }
 
   // The gestures that bring a window into the states it offers besides the one it opens in, each swept
-  // as a window of its own. The entry window: browsing the baptisms; each family of acts chosen (a
-  // baptism, a marriage, a burial, a comment), then an act of it begun (its date typed), whose persons'
-  // frames then open. The administration window: a commune of the general base chosen. The review
-  // window: the base's own commune chosen for a place of birth and of death.
+  // as a window of its own. The entry window: browsing the baptisms, then with the second one shown; each
+  // family of acts chosen (a baptism, a marriage, a burial, a comment), then an act of it begun (its date
+  // typed), whose persons' frames then open. The administration window: a
+  // commune of the general base chosen, then its partial extraction's pane filled; the surveyors' pane filled.
+  // The review window: the base's own commune chosen for a place of birth and of death.
   std::vector<std::vector<Pas>> etats(Form& f) const {
     std::vector<std::vector<Pas>> r;
     if (dynamic_cast<Fmanip*>(&f)) {
       // The administration window: a commune of the département's general base chosen, to extract.
-      r.push_back({Pas{typeid(f), f.name(), QStringLiteral("Btnautre"), -1, Pas::Clic},
-                   Pas{typeid(f), f.name(), QStringLiteral("Listecom"), -1, Pas::Choix, 0}});
+      const auto pas = [&f](const char* controle, Pas::Geste g, const QString& texte = QString()) {
+        return Pas{typeid(f), f.name(), QString::fromLatin1(controle), -1, g, 0, texte};
+      };
+      r.push_back({pas("Btnautre", Pas::Clic), pas("Listecom", Pas::Choix)});
+      // Its partial extraction's pane with a category and the years chosen, for the extraction to run.
+      r.push_back({pas("Btnautre", Pas::Clic), pas("Listecom", Pas::Choix), pas("Btnextractpartiel", Pas::Clic),
+                   pas("listecat", Pas::Choix), pas("Adeb", Pas::Frappe, texte_tape(QStringLiteral("adeb"))),
+                   pas("Afin", Pas::Frappe, texte_tape(QStringLiteral("afin")))});
+      // The surveyors' pane with a category chosen, for their record to be written.
+      r.push_back({pas("Btnreleveurs", Pas::Clic), pas("actesrel", Pas::Choix)});
       return r;
     }
     if (dynamic_cast<Fmisajou*>(&f)) {
@@ -672,6 +777,10 @@ class Balayeur {
       if (r.empty()) {
         std::vector<Pas> lecture = type(nom);
         lecture.push_back(pas("Btnlect", Pas::Clic));
+        r.push_back(lecture);
+        // Browsing with the second act shown: what moves from the act shown, or changes its type, has one.
+        lecture.push_back(pas("Pdebut", Pas::Clic));
+        lecture.push_back(pas("Psuivant", Pas::Clic));
         r.push_back(lecture);
       }
       r.push_back(type(nom));
@@ -825,6 +934,9 @@ class Balayeur {
   // Run during a timed gesture by code (another control's gesture), or by their control's gesture only
   // under a box refused.
   QSet<QString> par_code_, sous_refus_;
+  // Run by their control's gesture only when it showed a box that does not tell the work done: the first such
+  // box's text.
+  QHash<QString, QString> sous_garde_;
   struct Lance {
     QString fenetre, controle, gestionnaire;
   };

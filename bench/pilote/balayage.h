@@ -7,19 +7,21 @@
 // chosen, every double-click handler is run, every box with a change, key or focus handler is typed
 // into (each keystroke timed, from the key to the window as it then stands) and every box with a
 // lost-focus handler is left by the Tab key, every running timer let tick; boxes are answered OK, Non
-// or Annuler, input and file boxes cancelled. A control the user can reach only after another gesture
+// or Annuler, input and file boxes cancelled (but those a gesture's work needs, answered as the user
+// answers them: the witnesses copied from the act before), and what a click needs typed first into a box
+// without a handler typed before it (a surveyor's name). A control the user can reach only after another gesture
 // (the browse buttons after "Lire les actes par défilement") is used right after it; a gesture that
 // changed the window is followed by a window brought back to its state. A window a click opens is
 // swept in its turn, once for each control that opens it; a window with states of its own (the entry
-// window: each family of acts chosen, browsing, an act begun) is swept again in each of them, as a
-// window of its own. The Qt view is attached as the program attaches it, and each gesture is timed
+// window: each family of acts chosen, browsing, an act shown, an act begun) is swept again in each of
+// them, as a window of its own. The Qt view is attached as the program attaches it, and each gesture is timed
 // from the click to the screen's updates applied, the model's own time beside it, with its peak
 // memory, whether and when the wait window showed, how long after it closed the window answered, and
 // the longest stretch without an event handled; the handlers it ran are noted: a handler is timed when a
-// gesture on its own control ran it and no box was refused during it, and the sweep ends with every
-// bound handler no gesture timed so. A gesture that ends the program, closes the base or changes its
-// acts wholesale (the export, the transfers) sends the sweep on from a fresh copy of the base; every
-// window starts from one.
+// gesture on its own control ran its work (no box refused during it, no box shown but one that tells the
+// work done), and the sweep ends with every bound handler no gesture timed so. A gesture that ends the program, closes
+// the base or changes its acts wholesale (the export, the transfers) sends the sweep on from a fresh copy of the base;
+// every window starts from one.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -66,12 +68,14 @@ struct Mesure {
   QString ouvre;        // the windows it opened, by names
 };
 
-// A bound handler that no timed gesture ran on its own control with no box refused, and why:
+// A bound handler that no timed gesture ran on its own control with its work run, and why:
 // "code" (run only by code or another control's gesture), "refus" (by its control's gesture only up to a
-// box refused), "jamais" (never run by a timed gesture).
+// box refused), "garde" (only up to a box that does not tell the work done: a guard, nothing to work on),
+// "jamais" (never run by a timed gesture).
 struct NonAtteint {
   QString gestionnaire;  // "Fsaisie.Dpere_Click"
   QString pourquoi;
+  QString boite = {};  // "garde": the box that stopped its work
 };
 
 struct Bilan {
