@@ -9,6 +9,7 @@
 #include <mutex>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -171,15 +172,15 @@ const char* coucheMoteur() {
 
 bool pleinTemporaire() { return std::exchange(dernierPleinTemporaire, false); }
 
-QString dossierTemporaireMoteur() {
-  QStringList candidats;
-  if (sqlite3_temp_directory) candidats << QString::fromUtf8(sqlite3_temp_directory);
+DossierTemporaire dossierTemporaireMoteur() {
+  std::vector<DossierTemporaire> candidats;
+  if (sqlite3_temp_directory) candidats.push_back({QString::fromUtf8(sqlite3_temp_directory), {}});
   for (const char* v : {"SQLITE_TMPDIR", "TMPDIR"})
-    if (const char* d = std::getenv(v)) candidats << QString::fromLocal8Bit(d);
-  candidats << QStringLiteral("/var/tmp") << QStringLiteral("/usr/tmp") << QStringLiteral("/tmp");
-  for (const QString& c : candidats)
-    if (QFileInfo(c).isDir() && ::access(c.toLocal8Bit().constData(), W_OK | X_OK) == 0) return c;
-  return QStringLiteral(".");
+    if (const char* d = std::getenv(v)) candidats.push_back({QString::fromLocal8Bit(d), QString::fromLatin1(v)});
+  for (const char* d : {"/var/tmp", "/usr/tmp", "/tmp"}) candidats.push_back({QString::fromLatin1(d), {}});
+  for (const DossierTemporaire& c : candidats)
+    if (QFileInfo(c.dossier).isDir() && ::access(c.dossier.toLocal8Bit().constData(), W_OK | X_OK) == 0) return c;
+  return {QStringLiteral("."), {}};
 }
 
 }  // namespace donnees

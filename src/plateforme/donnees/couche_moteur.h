@@ -11,7 +11,12 @@ const char* coucheMoteur();
 // True when the last write the engine could not make for want of room was to one of its temporary files
 // (a sort, a statement journal), not to a base or its journal; told once, for the failure it explains.
 bool pleinTemporaire();
-// The folder where the engine writes its temporary files, found as the engine finds it.
-QString dossierTemporaireMoteur();
+// The folder where the engine writes its temporary files, found as the engine finds it, with the
+// environment variable that named it (empty for the system's own folders).
+struct DossierTemporaire {
+  QString dossier;
+  QString variable;
+};
+DossierTemporaire dossierTemporaireMoteur();
 
 }  // namespace donnees

@@ -64,12 +64,13 @@ DbError DbError::fromEngine(int engineCode, const QString& engineText, const QSt
              (noms.isEmpty() ? dernier : noms.join(QStringLiteral(", ")) + QStringLiteral(" et ") + dernier);
   }
   // The engine's temporary files are not the base's: a full temporary folder is named as itself.
-  const QString pourquoi =
-      (engineCode & 0xff) == SQLITE_FULL && donnees::pleinTemporaire()
-          ? QStringLiteral(
-                "le dossier temporaire du système « %1 » (TMPDIR), où le moteur écrit ses fichiers de "
-                "travail, est plein")
-                .arg(donnees::dossierTemporaireMoteur())
-          : reason(engineCode);
+  QString pourquoi = reason(engineCode);
+  if ((engineCode & 0xff) == SQLITE_FULL && donnees::pleinTemporaire()) {
+    const donnees::DossierTemporaire t = donnees::dossierTemporaireMoteur();
+    pourquoi = QStringLiteral(
+                   "le dossier temporaire du système « %1 »%2, où le moteur écrit ses fichiers de "
+                   "travail, est plein")
+                   .arg(t.dossier, t.variable.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(t.variable));
+  }
   return DbError(kindFor(engineCode), debut + QStringLiteral(" : ") + pourquoi + QLatin1Char('.'), engineText);
 }

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <functional>
+#include <tuple>
+#include <utility>
 
 #include "base_test.h"
 #include "commun/panne_disque.h"
@@ -128,18 +130,53 @@ TEST_F(Erreurs, DossierTemporairePleinNommeCommeTel) {
   panne_disque::installe();
   db = Database::open(dossier("test.mdb"));
   const auto indexe = [&](const char* nom) { db->createIndex("individus", IndexDef{nom, {"Nom", "Prenom"}, false}); };
+  // Named by the variable that set it, as the engine reads them (SQLITE_TMPDIR first); the system's own
+  // folder without one.
+  const QByteArray sqlite_avant = qgetenv("SQLITE_TMPDIR"), tmpdir_avant = qgetenv("TMPDIR");
+  const bool sqlite_mis = qEnvironmentVariableIsSet("SQLITE_TMPDIR"), tmpdir_mis = qEnvironmentVariableIsSet("TMPDIR");
+  QDir().mkpath(dossier("tmp-moteur"));
+  QDir().mkpath(dossier("tmp-systeme"));
+  struct Cas {
+    const char* sqlite_tmpdir;  // nullptr: unset
+    const char* tmpdir;
+    QString attendu;
+  };
+  const QString systeme = [&] {
+    qunsetenv("SQLITE_TMPDIR");
+    qunsetenv("TMPDIR");
+    return donnees::dossierTemporaireMoteur().dossier;
+  }();
+  const Cas cas[] = {
+      {"tmp-moteur", "tmp-systeme", "« " + dossier("tmp-moteur") + " » (SQLITE_TMPDIR), où le moteur"},
+      {nullptr, "tmp-systeme", "« " + dossier("tmp-systeme") + " » (TMPDIR), où le moteur"},
+      {"absent", "tmp-systeme", "« " + dossier("tmp-systeme") + " » (TMPDIR), où le moteur"},
+      {nullptr, nullptr, "« " + systeme + " », où le moteur"},
+  };
   panne_disque::remise_a_zero();
   panne_disque::temporaires_pleins(true);
-  try {
-    indexe("ix_tri");
-    ADD_FAILURE() << "no temporary file written";
-  } catch (const DbError& e) {
-    EXPECT_EQ(e.kind(), DbError::Kind::DiskFull);
-    EXPECT_TRUE(e.message().startsWith("Erreur de la base de données « " + dossier("test.mdb") +
-                                       " » : le dossier temporaire du système « " + donnees::dossierTemporaireMoteur() +
-                                       " » (TMPDIR)"))
-        << e.message().toStdString();
+  for (const Cas& c : cas) {
+    for (auto [variable, valeur] : {std::pair{"SQLITE_TMPDIR", c.sqlite_tmpdir}, std::pair{"TMPDIR", c.tmpdir}})
+      if (valeur)
+        qputenv(variable, QFile::encodeName(dossier(valeur)));
+      else
+        qunsetenv(variable);
+    try {
+      indexe("ix_tri");
+      ADD_FAILURE() << "no temporary file written";
+    } catch (const DbError& e) {
+      EXPECT_EQ(e.kind(), DbError::Kind::DiskFull);
+      EXPECT_TRUE(e.message().startsWith("Erreur de la base de données « " + dossier("test.mdb") +
+                                         " » : le dossier temporaire du système " + c.attendu +
+                                         " écrit ses fichiers de travail, est plein.\nDétail : "))
+          << e.message().toStdString();
+    }
   }
+  for (auto [variable, mis, valeur] :
+       {std::tuple{"SQLITE_TMPDIR", sqlite_mis, sqlite_avant}, std::tuple{"TMPDIR", tmpdir_mis, tmpdir_avant}})
+    if (mis)
+      qputenv(variable, valeur);
+    else
+      qunsetenv(variable);
   panne_disque::temporaires_pleins(false);
   panne_disque::plein_a(1);
   try {
