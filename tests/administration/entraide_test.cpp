@@ -411,10 +411,11 @@ TEST(Entraide, DoublonDeCleNommeSaBase) {
   const auto avant = instantane(b.dossier(QStringLiteral("bdd")));
   const demarrage::IssuePasse r = depose_acte(b.m, QStringLiteral("87085"), QStringLiteral("B17890003---"));
   EXPECT_FALSE(r.faite());
-  EXPECT_TRUE(r.message.contains(S("créeraient des doublons dans l'index ou la clé primaire : la table actes de la "
-                                   "base « ") +
-                                 b.dossier(QStringLiteral("bdd/87000.mdb")) +
-                                 S(" » a déjà une ligne de même clef (index « PrimaryKey »).\nDétail : ")))
+  EXPECT_TRUE(
+      r.message.contains(S("créeraient des doublons dans l'index ou la clé primaire : la table actes de la "
+                           "base « ") +
+                         b.dossier(QStringLiteral("bdd/87000.mdb")) +
+                         S(" » a déjà une ligne de même clef « 87000 B17890002 » (index « PrimaryKey »).\nDétail : ")))
       << r.message.toStdString();
   ferme_base_entraide(b.m);
   const auto apres = instantane(b.dossier(QStringLiteral("bdd")));

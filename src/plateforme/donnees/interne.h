@@ -82,8 +82,14 @@ void suitLeTravail(sqlite3* db);
 Value convertis(const FieldDef& f, const Value& v);
 // Unique indexes are built with SQLite's NOCASE, which folds ASCII letters only: a key written with accented
 // capitals is checked here against our folding ("ÉMILE" and "émile" are one key). rowid -1 for a new row.
+// With `moteur`, the engine's words on a key it refused: that index checked, whatever its letters, to name
+// the key refused.
 void verifieUnicite(Database::Impl* d, const TableInfo& info, qint64 rowid, const std::vector<int>& cols,
-                    const Params& vals);
+                    const Params& vals, const QString& moteur = {});
+// Steps `q`, which writes `vals` into the columns `cols` of a row of `info` (rowid -1: a new row): a key the
+// engine refuses is named with its values.
+void ecritLigne(Requete& q, Database::Impl* d, const TableInfo& info, qint64 rowid, const std::vector<int>& cols,
+                const Params& vals);
 
 }  // namespace donnees
 

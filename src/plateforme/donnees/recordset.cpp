@@ -123,7 +123,7 @@ class TableRs : public RecordsetBase {
       }
       Requete q = d_->prepare(dernierSql_);
       q.lieTous(vals);
-      q.pas();
+      ecritLigne(q, d_, *info_, -1, cols, vals);
       genCache_ = -1;
     } else if (!cols.empty()) {
       QByteArray sql = "UPDATE " + table_ + " SET ";
@@ -135,7 +135,7 @@ class TableRs : public RecordsetBase {
       Requete q = d_->prepare(sql);
       q.lieTous(vals);
       q.lie(int(cols.size()) + 1, Value(cur_.rowid));
-      q.pas();
+      ecritLigne(q, d_, *info_, cur_.rowid, cols, vals);
       bool cleChangee = false;
       for (size_t k = 0; k < cols.size(); ++k) {
         for (int p : posCles_)

@@ -110,7 +110,7 @@ class RequeteRs : public RecordsetBase {
       }
       Requete q = d_->prepare(sql);
       q.lieTous(vals);
-      q.pas();
+      ecritLigne(q, d_, *info_, -1, cols, vals);
       cles_.push_back(sqlite3_last_insert_rowid(d_->db));  // a new row comes last
       if (vide_) {
         vide_ = false;
@@ -127,7 +127,7 @@ class RequeteRs : public RecordsetBase {
       Requete q = d_->prepare(sql);
       q.lieTous(vals);
       q.lie(int(cols.size()) + 1, Value(cles_[pos_]));
-      q.pas();
+      ecritLigne(q, d_, *info_, cles_[pos_], cols, vals);
       // Keep the rows read so far when this was the only change and no column is computed.
       if (genBloc_ == genAvant && !pl_->calcule) {
         Value* ligne = valeurs_.data() + (pos_ - debutBloc_) * pl_->noms.size();

@@ -2,6 +2,7 @@
 // moved between the files of one connection.
 #include <QFileInfo>
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -32,20 +33,26 @@ QString quote(const QString& id) {
 namespace {
 
 // The refusal of a row whose key `champs` of index `index` (table `table`) another row of the base already
-// holds: the base, the table and the key named.
+// holds: the base, the table and the key named, with its values when they are known.
 DbError doublon(Database::Impl* d, const QString& table, const QString& index, const QStringList& champs,
-                const QString& moteur = {}) {
+                const QString& moteur = {}, const Params& valeurs = {}) {
+  QStringList cle = champs;
+  if (valeurs.size() == size_t(champs.size()))
+    for (qsizetype i = 0; i < cle.size(); ++i)
+      cle[i] += QStringLiteral(" « ") + valeurs[size_t(i)].toString() + QStringLiteral(" »");
   return DbError(
       DbError::Kind::DuplicateKey,
       QStringLiteral("Les modifications n'ont pas été effectuées car elles créeraient des doublons dans "
                      "l'index ou la clé primaire : la table %1 de la base « %2 » a déjà une ligne de même %3 "
                      "(index « %4 »).")
-          .arg(table, d->chemin, champs.join(QStringLiteral(", ")), index),
+          .arg(table, d->chemin, cle.join(QStringLiteral(", ")), index),
       moteur);
 }
 
-// The same from the engine's words ("UNIQUE constraint failed: actes.clef"): its index found among the table's.
-DbError doublonDuMoteur(Database::Impl* d, const QString& moteur) {
+// The same from the engine's words ("UNIQUE constraint failed: actes.clef"): its index found among the table's;
+// `valeurs`, when given, finds the values of the key that collides.
+DbError doublonDuMoteur(Database::Impl* d, const QString& moteur,
+                        const std::function<Params(const QString&, const QStringList&)>& valeurs = {}) {
   QString table;
   QStringList champs;
   for (const QString& c : moteur.section(QStringLiteral(": "), 1).split(QStringLiteral(", "))) {
@@ -66,7 +73,43 @@ DbError doublonDuMoteur(Database::Impl* d, const QString& moteur) {
         index = ix.def.name;
   } catch (const DbError&) {
   }
-  return doublon(d, table, index, champs, moteur);
+  Params cle;
+  if (valeurs) {
+    try {
+      cle = valeurs(table, champs);
+    } catch (const DbError&) {
+    }
+  }
+  return doublon(d, table, index, champs, moteur, cle);
+}
+
+// The key `champs` of the first row that the rows selected by `selection` (columns `colonnes`, values
+// `params`) would write twice into `table` of `cible`: over a row it holds, else over another row selected.
+// Empty when a column of the key is not among those written.
+Params cleEnDouble(Database::Impl* cible, const QString& table, const QStringList& champs, const QByteArray& colonnes,
+                   const QByteArray& selection, const Params& params) {
+  QStringList ecrites;
+  for (const QByteArray& c : colonnes.split(',')) ecrites << QString::fromUtf8(c.trimmed());
+  QByteArray liste, egales, groupes;
+  for (const QString& c : champs) {
+    if (!ecrites.contains(quote(c), Qt::CaseInsensitive)) return {};
+    const QByteArray q = quote(c).toUtf8();
+    liste += QByteArray(liste.isEmpty() ? "" : ", ") + q;
+    egales += QByteArray(egales.isEmpty() ? "" : " AND ") + "t." + q + " = n." + q + " COLLATE NOCASE";
+    groupes += QByteArray(groupes.isEmpty() ? "" : ", ") + q + " COLLATE NOCASE";
+  }
+  const QByteArray avec = "WITH n(" + colonnes + ") AS (" + selection + ") SELECT " + liste + " FROM n ";
+  for (const QByteArray& fin :
+       {"WHERE EXISTS (SELECT 1 FROM " + cible->nomSql(cible->table(table)->nom) + " t WHERE " + egales + ") LIMIT 1",
+        "GROUP BY " + groupes + " HAVING count(*) > 1 LIMIT 1"}) {
+    Requete q = cible->prepare(avec + fin);
+    q.lieTous(params);
+    if (!q.pas()) continue;
+    Params r;
+    for (int i = 0; i < q.colonnes(); ++i) r.push_back(q.colonne(i));
+    return r;
+  }
+  return {};
 }
 
 }  // namespace
@@ -152,16 +195,24 @@ Value convertis(const FieldDef& f, const Value& v) {
 }
 
 void verifieUnicite(Database::Impl* d, const TableInfo& info, qint64 rowid, const std::vector<int>& cols,
-                    const Params& vals) {
+                    const Params& vals, const QString& moteur) {
   for (const IndexInfo& ix : info.index) {
     if (!ix.def.unique) continue;
+    if (!moteur.isEmpty()) {
+      // After the engine's refusal: the index it names, whatever its letters.
+      QStringList champs;
+      for (const QString& c : moteur.section(QStringLiteral(": "), 1).split(QStringLiteral(", ")))
+        champs << c.section(QLatin1Char('.'), -1);
+      if (champs.join(QLatin1Char(',')).compare(ix.def.fields.join(QLatin1Char(',')), Qt::CaseInsensitive) != 0)
+        continue;
+    }
     bool touche = false;
     for (const QString& c : ix.def.fields) {
       const int p = info.position(c);
       for (size_t k = 0; k < cols.size(); ++k)
         if (cols[k] == p && vals[k].type() == Value::Type::Text && horsAscii(vals[k].toString())) touche = true;
     }
-    if (!touche) continue;
+    if (!touche && moteur.isEmpty()) continue;
     QByteArray sql = "SELECT 1 FROM " + info.sql + " WHERE ";
     Params cle;
     for (const QString& c : ix.def.fields) {
@@ -187,7 +238,18 @@ void verifieUnicite(Database::Impl* d, const TableInfo& info, qint64 rowid, cons
     sql += "rowid <> ?" + QByteArray::number(cle.size()) + " LIMIT 1";
     Requete q = d->prepare(sql);
     q.lieTous(cle);
-    if (q.pas()) throw doublon(d, info.nom, ix.def.name, ix.def.fields);
+    if (q.pas()) throw doublon(d, info.nom, ix.def.name, ix.def.fields, moteur, Params(cle.begin(), cle.end() - 1));
+  }
+}
+
+void ecritLigne(Requete& q, Database::Impl* d, const TableInfo& info, qint64 rowid, const std::vector<int>& cols,
+                const Params& vals) {
+  try {
+    q.pas();
+  } catch (const DbError& e) {
+    if (e.kind() == DbError::Kind::DuplicateKey && !e.detail().isEmpty())
+      verifieUnicite(d, info, rowid, cols, vals, e.detail());
+    throw;
   }
 }
 
@@ -496,7 +558,15 @@ qint64 Database::copyRows(const QString& table, Database& target, const QString&
   // Run as the target's statement: a failure to write names the file written.
   Requete q = target.d_->prepare(sql);
   q.lieTous(tous);
-  while (q.pas()) {
+  try {
+    while (q.pas()) {
+    }
+  } catch (const DbError& e) {
+    if (e.kind() != DbError::Kind::DuplicateKey || e.detail().isEmpty()) throw;
+    // Among many rows copied, the one that collides is named by its key.
+    throw doublonDuMoteur(target.d_.get(), e.detail(), [&](const QString& t, const QStringList& champs) {
+      return cleEnDouble(target.d_.get(), t, champs, colonnes, tr->pour(tous), tous);
+    });
   }
   return sqlite3_changes64(d_->db);
 }

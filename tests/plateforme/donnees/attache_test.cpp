@@ -155,6 +155,45 @@ TEST_F(Attache, UneErreurDuFichierAttacheLeNomme) {
   EXPECT_EQ(compte(*entraide), 0);
 }
 
+// A copy refused for a key written twice names that key among the rows copied: one the target holds
+// already (its letters' case aside), or one that two rows copied would both write.
+TEST_F(Attache, UneCopieEnDoubleNommeSaCle) {
+  auto entraide = locale->attach(dossier("19000.mdb"));
+  for (int i = 1; i <= 200; ++i)
+    entraide->execute("INSERT INTO actes (Clef, numero) VALUES (?, ?)",
+                      {QString("19000N%1").arg(i, 4, 10, QChar('0')), i});
+  entraide->execute("INSERT INTO actes (Clef, numero) VALUES ('23001n0002', 2)");
+  struct Cas {
+    const char* nom;
+    std::function<void()> copie;
+    QString cle;
+  };
+  const Cas cas[] = {
+      {"déjà dans la base", [&] { locale->copyRows("actes", *entraide); }, "23001N0002"},
+      {"deux fois dans la copie",
+       [&] {
+         locale->copyRows("actes", *entraide, "numero >= ?", {2}, {{"Clef", "?", {"23001N0009"}}});
+       },
+       "23001N0009"},
+  };
+  for (const Cas& c : cas) {
+    try {
+      c.copie();
+      ADD_FAILURE() << c.nom;
+    } catch (const DbError& e) {
+      EXPECT_EQ(e.kind(), DbError::Kind::DuplicateKey) << c.nom;
+      EXPECT_TRUE(e.message().startsWith(
+          "Les modifications n'ont pas été effectuées car elles créeraient des doublons dans l'index ou la clé "
+          "primaire : la table actes de la base « " +
+          dossier("19000.mdb") + " » a déjà une ligne de même Clef « " + c.cle +
+          " » (index « PrimaryKey »).\nDétail : "))
+          << c.nom << " : " << e.message().toStdString();
+    }
+  }
+  EXPECT_EQ(compte(*entraide), 201);
+  EXPECT_EQ(compte(*locale), 3);
+}
+
 // A base only read: the engine refuses every write to it, naming it, whether it is attached or open on its
 // own, and the file stays as it was to the byte; its rows are still read and copied from.
 TEST_F(Attache, UneBaseSeulementLueRefuseToutEcriture) {

@@ -183,6 +183,8 @@ TEST_F(Recordsets, MouvementAbandonneEditionEtErreurs) {
     FAIL();
   } catch (const DbError& e) {
     EXPECT_EQ(e.kind(), DbError::Kind::DuplicateKey);
+    EXPECT_TRUE(e.message().contains(QStringLiteral("a déjà une ligne de même ref « a » (index « ")))
+        << e.message().toStdString();
   }
   t->cancelUpdate();
   EXPECT_EQ(t->text("ref"), "B");
@@ -417,6 +419,10 @@ TEST_F(Recordsets, ClesAvecCapitalesAccentueesUniques) {
       ADD_FAILURE() << doublon;
     } catch (const DbError& e) {
       EXPECT_EQ(e.kind(), DbError::Kind::DuplicateKey) << doublon;
+      // The key refused is named.
+      EXPECT_TRUE(e.message().endsWith(QStringLiteral("a déjà une ligne de même prenom « ") + doublon +
+                                       QStringLiteral(" » (index « PrimaryKey »).")))
+          << e.message().toStdString();
       t->cancelUpdate();
     }
   }
