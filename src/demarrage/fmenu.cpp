@@ -1,6 +1,7 @@
 #include "demarrage/fmenu.h"
 
 #include <QDate>
+#include <QFileInfo>
 
 #include "demarrage/acte_en_cours.h"
 #include "demarrage/base_vide.h"
@@ -714,7 +715,10 @@ void Fmenu::Btncompact_Click() {
   if (!demarrage::prepare_changement_base(app(), m_, demarrage::TablesDeTravail::suivent)) return;
   const QString cle = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
   const QString copie = m_.chemin(QStringLiteral("sauve/LO") + cle + QStringLiteral(".mdb"));
-  if (!fichiers::existe(copie)) {
+  // Written before the copy and removed once the copy has replaced the base: a compaction stopped half
+  // way (the program killed, the machine off) leaves it, and its copy is not taken for the day's.
+  const QString inachevee = m_.chemin(QStringLiteral("sauve/.LO") + cle + QStringLiteral(".mdb.inachevee"));
+  if (!fichiers::existe(copie) || fichiers::existe(inachevee)) {
     app().MsgBox(QStringLiteral("Cette opération va sauvegarder votre base sous ") + copie +
                      QStringLiteral(" et diminuer substanciellement son poids en octets. Vous pourrez ainsi mieux la "
                                     "manipuler et son envoi par Internet deviendra possible dans la majorité des cas."),
@@ -723,28 +727,38 @@ void Fmenu::Btncompact_Click() {
                                       QStringLiteral(" Compactage et sauvegarde en cours sous ") + copie);
     app().doEvents();
     QString erreur;
-    try {
-      m_.ferme_base_releves();
-      auto base = Database::open(fichiers::chemin(m_.chemin_base_releves()), Database::Access::ReadOnly);
-      base->compactTo(fichiers::chemin(copie));
-      base->close();
-      app().doEvents();
-      // Through the engine, as the copy was written: a failure is told in its words, the base left whole.
-      auto compactee = Database::open(fichiers::chemin(copie), Database::Access::ReadOnly);
-      try {
-        compactee->copyTo(fichiers::chemin(m_.chemin_base_releves()));
-      } catch (const DbError& e) {
-        erreur = QStringLiteral("La base compactée n'a pas pu remplacer la base en cours ") + m_.chemin_base_releves() +
-                 QStringLiteral(", qui reste telle qu'elle était.\r\n") + e.message();
-      }
-      compactee->close();
-    } catch (const DbError& e) {
-      erreur = e.message();
-    } catch (const std::exception& e) {
-      erreur = QString::fromUtf8(e.what());
+    {
+      fichiers::FichierAtomique marque(fichiers::chemin(inachevee));
+      if (!marque.ouvert() || !marque.ecrit(QByteArrayLiteral("compactage commencé\n")) || !marque.termine())
+        erreur = QStringLiteral("La compaction n'a pas pu commencer dans le dossier ") +
+                 QFileInfo(marque.nom()).absolutePath() + QStringLiteral(".\r\nRaison : ") + marque.raison() +
+                 QStringLiteral(".");
     }
-    // A compaction that did not end keeps no copy: it may be done again the same day.
-    if (!erreur.isEmpty()) fichiers::supprime(copie);
+    if (erreur.isEmpty()) {
+      try {
+        m_.ferme_base_releves();
+        auto base = Database::open(fichiers::chemin(m_.chemin_base_releves()), Database::Access::ReadOnly);
+        base->compactTo(fichiers::chemin(copie));
+        base->close();
+        app().doEvents();
+        // Through the engine, as the copy was written: a failure is told in its words, the base left whole.
+        auto compactee = Database::open(fichiers::chemin(copie), Database::Access::ReadOnly);
+        try {
+          compactee->copyTo(fichiers::chemin(m_.chemin_base_releves()));
+        } catch (const DbError& e) {
+          erreur = QStringLiteral("La base compactée n'a pas pu remplacer la base en cours ") +
+                   m_.chemin_base_releves() + QStringLiteral(", qui reste telle qu'elle était.\r\n") + e.message();
+        }
+        compactee->close();
+      } catch (const DbError& e) {
+        erreur = e.message();
+      } catch (const std::exception& e) {
+        erreur = QString::fromUtf8(e.what());
+      }
+      // A compaction that did not end keeps no copy: it may be done again the same day.
+      if (!erreur.isEmpty()) fichiers::supprime(copie);
+      fichiers::supprime(inachevee);
+    }
     app().doEvents();
     attente.ferme();
     app().doEvents();

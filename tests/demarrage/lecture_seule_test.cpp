@@ -89,7 +89,8 @@ TEST(LectureSeule, BaseSeule) {
   EXPECT_TRUE(ecart.isEmpty()) << ecart.toStdString();
 }
 
-// A compaction into a read-only sauve/ says that this folder is read-only, and leaves the base as it was.
+// A compaction into a read-only sauve/ says that this folder is read-only before it begins, and leaves the
+// base as it was.
 TEST(LectureSeule, CompactageDansUnDossierSeul) {
   BancLibre b;
   droits_arbre(b.dossier.chemin(), 0777, 0666);
@@ -100,7 +101,9 @@ TEST(LectureSeule, CompactageDansUnDossierSeul) {
     b.demarre();
     b.menu().Btncompact.userClick();
     const QStringList vus = b.libres.vus;
-    if (vus.size() != 2 || !vus.back().contains(sauve) || !vus.back().contains(QStringLiteral("lecture seule")))
+    if (vus.size() != 2 || vus.back() != QStringLiteral("La compaction n'a pas pu commencer dans le dossier ") + sauve +
+                                             QStringLiteral(".\r\nRaison : le dossier est en lecture seule ou son "
+                                                            "accès est refusé."))
       return QStringLiteral("messages : ") + vus.join(QStringLiteral(" | "));
     if (!QDir(sauve).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
       return QStringLiteral("sauve/ n'est pas vide");

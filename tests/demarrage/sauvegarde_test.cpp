@@ -2,10 +2,13 @@
 
 #include <QDate>
 
+#include <signal.h>
+
 #include "banc.h"
 #include "commun/panne_disque.h"
 #include "demarrage/fmess.h"
 #include "demarrage/frestaur.h"
+#include "demarrage/lancement.h"
 
 namespace {
 
@@ -437,6 +440,61 @@ TEST(Compactage, UneFoisParJourPuisFin) {
       QStringLiteral(".mdb. Cette opération n'est pas à répéter à loisir !!!"));
   b2.menu().Btncompact.userClick();
   EXPECT_TRUE(b2.app.ended());
+}
+
+// A compaction killed before its copy has replaced the local base (while the copy is written, or once it is
+// whole while it replaces the base) is not taken for the day's: the next start's "Compacter" offers it again
+// and does it, every act kept, and only then is it the day's (nothing left beside the copy).
+TEST(Compactage, TueeAvantLaFinEstOfferteDeNouveau) {
+  const QString cle = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
+  struct Cas {
+    const char* nom;
+    const char* ecrit;  // the kill at the first write of the file whose name begins so
+    bool copie_laissee;
+  };
+  for (const Cas& c :
+       {Cas{"pendant la copie", "sauve/.LO", false}, Cas{"pendant le remplacement", "bdd/.releves.mdb", true}}) {
+    SCOPED_TRACE(c.nom);
+    Banc b;
+    actes_locaux(b, {"23001 N17950001", "23001 N17950002"});
+    const QString locale = b.dossier(QStringLiteral("bdd/releves.mdb"));
+    const QString copie = b.dossier(QStringLiteral("sauve/LO") + cle + QStringLiteral(".mdb"));
+    const QString offre = QStringLiteral("Cette opération va sauvegarder votre base sous ") + copie +
+                          QStringLiteral(" et diminuer substanciellement son poids en octets.");
+    const auto fin = panne_disque::dans_un_enfant(0, [&](const panne_disque::Annonce&) {
+      const QString tuer = b.dossier(QString::fromLatin1(c.ecrit));
+      panne_disque::observe([&](const panne_disque::Operation& op) {
+        if (QString::fromUtf8(op.fichier).startsWith(tuer)) ::raise(SIGKILL);
+      });
+      b.dialogues.attend_message(offre);
+      b.demarre();
+      b.menu().Btncompact.userClick();
+    });
+    ASSERT_TRUE(fin.tue) << fin.statut;
+    EXPECT_EQ(QFile::exists(copie), c.copie_laissee);
+    if (c.copie_laissee) {
+      EXPECT_EQ(actes(*Database::open(copie, Database::Access::ReadOnly)), 2);
+    }
+    {
+      auto base = Database::open(locale, Database::Access::ReadOnly);
+      EXPECT_EQ(base->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+      EXPECT_EQ(actes(*base), 2);
+    }
+
+    std::unique_ptr<fichiers::VerrouDossier> verrou;
+    ASSERT_TRUE(demarrage::debut_programme(b.app, b.dossier.programme(), verrou));
+    b.demarre();
+    b.dialogues.attend_message(offre);
+    b.menu().Btncompact.userClick();
+    b.dialogues.verifie_tout_montre();
+    EXPECT_EQ(b.dialogues.messages().size(), 1);
+    EXPECT_TRUE(b.app.ended());
+    EXPECT_EQ(actes(*b.ouvre(QStringLiteral("bdd/releves.mdb"))), 2);
+    EXPECT_EQ(actes(*b.ouvre(QStringLiteral("sauve/LO") + cle + QStringLiteral(".mdb"))), 2);
+    EXPECT_EQ(
+        QDir(b.dossier(QStringLiteral("sauve"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList{QStringLiteral("LO") + cle + QStringLiteral(".mdb")});
+  }
 }
 
 // A compaction on a full disk says so and leaves nothing in sauve/: neither the copy begun nor the
