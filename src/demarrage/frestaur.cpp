@@ -27,6 +27,12 @@ bool meme_fichier(const QString& a, const QString& b) {
   return fa.absoluteFilePath() == fb.absoluteFilePath();
 }
 
+// "le fichier X du dossier Y": a file that could not be written, named with where it is.
+QString nom_et_dossier(const QString& fichier) {
+  const QFileInfo f(fichiers::chemin(fichier));
+  return QStringLiteral("le fichier ") + f.fileName() + QStringLiteral(" du dossier ") + f.absolutePath();
+}
+
 // Only a sound Lorvane base may replace the local base: otherwise the refusal, with the file and the cause.
 QString refus_sauvegarde(const QString& fichier) {
   const QString probleme = demarrage::probleme_base(fichier);
@@ -363,11 +369,22 @@ void Frestaur::changement(const QString& nom) {
   lance_attente(titre, message, secondes);
   // The commune left is saved first; the new one replaces the base only once it is safe.
   QString raison;
+  QString echec = QStringLiteral("Le changement de commune a échoué!! ");
   bool ok = fichiers::copie(locale, ancienne, &raison);
-  if (ok) ok = fichiers::copie(fichier, locale, &raison);
+  if (!ok) {
+    echec += QStringLiteral("La base en cours n'a pas pu être enregistrée dans ") + nom_et_dossier(ancienne) +
+             QStringLiteral(" ; elle reste la base en cours.");
+  } else if (ok = fichiers::copie(fichier, locale, &raison); !ok) {
+    echec += QStringLiteral("La base en cours n'a pas pu être remplacée par ") +
+             QFileInfo(fichiers::chemin(fichier)).absoluteFilePath() + QStringLiteral(" : ") + nom_et_dossier(locale) +
+             QStringLiteral(
+                 " n'a pas pu être écrit ; elle reste la base en cours, et elle "
+                 "est aussi enregistrée dans ") +
+             QFileInfo(fichiers::chemin(ancienne)).absoluteFilePath() + QStringLiteral(".");
+  }
   rouvre();
   app().doEvents();
-  termine_copie(ok, secondes, QStringLiteral("Le changement de commune a échoué!!"), raison);
+  termine_copie(ok, secondes, echec, raison);
 }
 
 bool Frestaur::confirme_ecrasement(const QString& ecrasee, const QString& remplacante, const QString& ou,

@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include <signal.h>
+#include <sys/resource.h>
 
 #include "banc.h"
 #include "commun/panne_disque.h"
@@ -398,6 +399,72 @@ TEST(Changement, SauvegardeEcraseeApresQuestion) {
   d.Btnouvrir.userClick();
   b.app.advanceClock(65000);
   EXPECT_EQ(actes(*b.ouvre(QStringLiteral("sauve/LO87002.mdb"))), 1);
+}
+
+// A copy refused by the disk names the file that could not be written and its folder, and says where
+// the base in progress stands: the backup of the base left (first copy), or the base replaced (second).
+// The system's limit on a file's size stands for the full disk.
+TEST(Changement, EchecDeCopieNommeLeFichierEtSonDossier) {
+  struct Cas {
+    const char* nom;
+    bool premiere;  // the first copy refused, else the second
+  };
+  for (const Cas& c : {Cas{"sauvegarde de la base en cours", true}, Cas{"remplacement de la base", false}}) {
+    SCOPED_TRACE(c.nom);
+    BancSauvegarde b;
+    b.copie_modele(QStringLiteral("sauve/LO23002.mdb"));
+    {
+      auto s = b.ouvre(QStringLiteral("sauve/LO23002.mdb"));
+      s->begin();
+      for (int i = 1; i <= 2000; ++i) ajoute_acte(*s, QStringLiteral("23002 N1796%1").arg(i, 4, 10, QLatin1Char('0')));
+      s->execute(QStringLiteral("UPDATE actes SET comment = ?"), {Value(QString(400, QLatin1Char('z')))});
+      s->commit();
+      s->close();
+    }
+    const QString locale = b.dossier(QStringLiteral("bdd/releves.mdb"));
+    const QString choisie = b.dossier(QStringLiteral("sauve/LO23002.mdb"));
+    const qint64 taille = QFileInfo(locale).size();
+    ASSERT_GT(QFileInfo(choisie).size(), taille + 4096);
+    const QByteArray avant = contenu_fichier(locale);
+    const QString echec = QStringLiteral("Le changement de commune a échoué!! ");
+    const QString raison = QStringLiteral("\r\nRaison : le fichier dépasse la taille que le disque accepte.");
+    b.dialogues.attend_message(
+        c.premiere ? echec +
+                         QStringLiteral("La base en cours n'a pas pu être enregistrée dans le fichier "
+                                        "LO23001.mdb du dossier ") +
+                         b.dossier(QStringLiteral("sauve")) + QStringLiteral(" ; elle reste la base en cours.") + raison
+                   : echec + QStringLiteral("La base en cours n'a pas pu être remplacée par ") + choisie +
+                         QStringLiteral(" : le fichier releves.mdb du dossier ") + b.dossier(QStringLiteral("bdd")) +
+                         QStringLiteral(" n'a pas pu être écrit ; elle reste la base en cours, et elle est aussi "
+                                        "enregistrée dans ") +
+                         b.dossier(QStringLiteral("sauve/LO23001.mdb")) + QStringLiteral(".") + raison);
+    Frestaur& f = b.dialogue(QStringLiteral("Changer"));
+    f.ficsel.setText(QStringLiteral("LO23002.mdb"));
+    {
+      rlimit limite_avant{};
+      ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limite_avant), 0);
+      rlimit limite = limite_avant;
+      limite.rlim_cur = c.premiere ? rlim_t(taille / 2) : rlim_t(taille + 4096);
+      struct sigaction ignore {
+      }, signal_avant{};
+      ignore.sa_handler = SIG_IGN;
+      sigaction(SIGXFSZ, &ignore, &signal_avant);
+      ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+      f.Btnouvrir.userClick();
+      setrlimit(RLIMIT_FSIZE, &limite_avant);
+      sigaction(SIGXFSZ, &signal_avant, nullptr);
+    }
+    b.dialogues.verifie_tout_montre();
+    EXPECT_TRUE(contenu_fichier(locale) == avant);
+    ASSERT_TRUE(b.m.base_ouverte());
+    EXPECT_EQ(b.m.base_en_cours->scalar(QStringLiteral("SELECT clef FROM actes")).toString(),
+              QStringLiteral("23001 N17950001"));
+    QStringList attendus{QStringLiteral("LO23002.mdb")};
+    if (!c.premiere) attendus.prepend(QStringLiteral("LO23001.mdb"));
+    EXPECT_EQ(QDir(b.dossier(QStringLiteral("sauve"))).entryList(QDir::Files | QDir::Hidden, QDir::Name), attendus);
+    EXPECT_EQ(QDir(b.dossier(QStringLiteral("bdd"))).entryList({QStringLiteral(".*tmp*")}, QDir::Files | QDir::Hidden),
+              QStringList());
+  }
 }
 
 TEST(Changement, Refus) {
