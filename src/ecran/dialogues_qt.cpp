@@ -34,6 +34,23 @@ struct Fleche {
 
 }  // namespace
 
+QString guillemetsInsecables(const QString& texte) {
+  // A quote longer than this may still wrap at its own spaces: a line's worth unbroken is enough.
+  constexpr qsizetype kLongueurInsecable = 60;
+  QString r = texte;
+  for (qsizetype debut = r.indexOf(u'\u00AB'); debut >= 0; debut = r.indexOf(u'\u00AB', debut + 1)) {
+    const qsizetype fin = r.indexOf(u'\u00BB', debut + 1);
+    if (fin < 0) break;
+    // A quote stays on its line: a « whose » is beyond a line's end, or beyond another «, is left alone.
+    const QStringView dedans = QStringView(r).mid(debut + 1, fin - debut - 1);
+    if (dedans.contains(u'\n') || dedans.contains(u'\r') || dedans.contains(u'\u00AB')) continue;
+    const bool court = fin - debut <= kLongueurInsecable;
+    for (qsizetype i = debut + 1; i < fin; ++i)
+      if (r[i] == u' ' && (court || i == debut + 1 || i == fin - 1)) r[i] = QChar(0x00A0);
+  }
+  return r;
+}
+
 int largeurPourTitre(const QString& titre) {
   // The title bar's font is the window manager's: a bold application font, with room for the
   // icon and the buttons of the bar.
@@ -106,7 +123,7 @@ int DialoguesQt::message(const MessageBox& box) {
   Fleche fleche;
   QMessageBox m(parentDesBoites());
   m.setWindowTitle(titre(box.title));
-  m.setText(box.text);
+  m.setText(guillemetsInsecables(box.text));
   switch (box.icon) {
     case vbCritical:
       m.setIcon(QMessageBox::Critical);

@@ -34,6 +34,9 @@ class DialoguesQt : public DialogService {
 
 // The window boxes belong to: the active one, or the main window.
 QWidget* parentDesBoites();
+// The text as a box shows it: no line break inside « … » (the spaces there made non-breaking, all of them
+// in a quote of a line's worth or less, else those next to the quotes).
+QString guillemetsInsecables(const QString& texte);
 // The width in pixels a box needs for its title to show whole in its title bar.
 int largeurPourTitre(const QString& titre);
 

@@ -806,6 +806,41 @@ TEST(Boites, MessagesEtSaisies) {
   EXPECT_EQ(d.input({QStringLiteral("Quel nom ?"), QString(), QString()}), QString::fromUtf8("D'Aubigné"));
 }
 
+// No line break inside « … » in a box: the spaces of a short quote do not break; in a long one, those next
+// to the quotes; a « without its » on the same line is left as it is.
+TEST(Boites, GuillemetsSansCoupure) {
+  const QChar nbsp(0x00A0);
+  const QString longue = QStringLiteral("un nom de fichier très long avec des espaces dans un dossier de sauvegarde");
+  struct Cas {
+    QString texte, attendu;
+  };
+  const Cas cas[] = {
+      {QStringLiteral("Les fonctions qui ont besoin de la base locale sont indisponibles ; « Restauration » permet de "
+                      "remettre une sauvegarde."),
+       QStringLiteral("Les fonctions qui ont besoin de la base locale sont indisponibles ; «") + nbsp +
+           QStringLiteral("Restauration") + nbsp + QStringLiteral("» permet de remettre une sauvegarde.")},
+      {QStringLiteral("passez par « Changer de commune »."),
+       QStringLiteral("passez par «") + nbsp + QStringLiteral("Changer") + nbsp + QStringLiteral("de") + nbsp +
+           QStringLiteral("commune") + nbsp + QStringLiteral("».")},
+      {QStringLiteral("« ") + longue + QStringLiteral(" »"),
+       QStringLiteral("«") + nbsp + longue + nbsp + QStringLiteral("»")},
+      {QStringLiteral("« ouvert\r\net fermé » ici"), QStringLiteral("« ouvert\r\net fermé » ici")},
+  };
+  for (const Cas& c : cas) EXPECT_EQ(ecran::guillemetsInsecables(c.texte), c.attendu) << c.texte.toStdString();
+
+  // The box on screen shows it so.
+  ecran::DialoguesQt d;
+  QString montre;
+  QTimer::singleShot(0, [&montre] {
+    auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(m, nullptr);
+    montre = m->text();
+    m->buttons().front()->click();
+  });
+  d.message({cas[0].texte, vbOKOnly, vbCritical, QString()});
+  EXPECT_EQ(montre, cas[0].attendu);
+}
+
 TEST(Boites, FichierAEnregistrer) {
   DossierTemporaire dossier;
   ecran::DialoguesQt d;
