@@ -68,11 +68,12 @@ void ferme(RecordsetPtr& rs) {
 ModulePartage::ModulePartage(const fichiers::DossierProgramme& dossier)
     : dossier(dossier), dossier_programme(dossier.racine()) {
   fixe_messages();
-  // The rows of acts and persons named by their act's key, in the working tables too.
+  // The rows of acts and persons named by their act's key (the persons by their reference too), in the working
+  // tables too.
   espace_travail.recordKeys(QStringLiteral("actes"), QStringLiteral("clef"));
-  espace_travail.recordKeys(QStringLiteral("individus"), QStringLiteral("codacte"));
+  espace_travail.recordKeys(QStringLiteral("individus"), QStringLiteral("codacte"), QStringLiteral("ref"));
   espace_travail.recordKeys(QStringLiteral("transactes"), QStringLiteral("clef"));
-  espace_travail.recordKeys(QStringLiteral("transindividus"), QStringLiteral("codacte"));
+  espace_travail.recordKeys(QStringLiteral("transindividus"), QStringLiteral("codacte"), QStringLiteral("ref"));
   ecoutes_.push_back(espace_travail.watchWrites(
       [this](const QString& chemin, const QString& table) { suit_ecriture(chemin, table); }));
   ecoutes_.push_back(espace_travail.watch([this](const Changes& c) { suit_commit(c); }));

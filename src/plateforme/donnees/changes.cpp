@@ -23,6 +23,7 @@ void entiere(TableEcrite& t) {
   t.c.updated.clear();
   t.c.deleted.clear();
   t.colonnesLignes.clear();
+  t.lignesPropres.clear();
 }
 
 void toutesColonnes(TableEcrite& t, size_t n) {
@@ -56,6 +57,14 @@ void reecrit(TableEcrite& t, const QString& k, const std::vector<bool>& changees
   if (l.size() < changees.size()) l.resize(changees.size());
   for (size_t i = 0; i < changees.size(); ++i)
     if (changees[i]) l[i] = true;
+}
+
+// The row `k` written, by its own key, in the columns `changees` (none: every one, a row added or deleted).
+void propre(TableEcrite& t, const QString& k, const std::vector<bool>& changees, size_t colonnes) {
+  std::vector<bool>& l = t.lignesPropres[k];
+  if (l.size() < colonnes) l.resize(colonnes);
+  for (size_t i = 0; i < colonnes; ++i)
+    if (changees.empty() || (i < changees.size() && changees[i])) l[i] = true;
 }
 
 QString texte(sqlite3_value* v) {
@@ -112,6 +121,8 @@ TableEcrite* table(Database::Impl* r, Niveau& niv, const char* schema, const cha
     t.cle = rv.positionsCles.value(clePosition(t.schema, t.c.table), -2);
     // A key column not found (a table made since, a load that prepares its own statements): no row named.
     if (t.cle < 0) entiere(t);
+    if (rv.colonnesPropres.contains(t.c.table.toLower()))
+      t.propre = rv.positionsPropres.value(clePosition(t.schema, t.c.table), -1);
   }
   niv.tables.push_back(std::move(t));
   niv.dernier = int(niv.tables.size() - 1);
@@ -142,20 +153,23 @@ void avantEcriture(void* contexte, sqlite3* db, int op, const char* schema, cons
   }
   const int colonnes = sqlite3_preupdate_count(db);
   if (t->colonnes.size() < size_t(colonnes)) t->colonnes.resize(size_t(colonnes));
-  auto cle = [&](bool nouvelle) {
+  auto valeur = [&](int position, bool nouvelle) {
     sqlite3_value* v = nullptr;
     if (nouvelle)
-      sqlite3_preupdate_new(db, t->cle, &v);
+      sqlite3_preupdate_new(db, position, &v);
     else
-      sqlite3_preupdate_old(db, t->cle, &v);
+      sqlite3_preupdate_old(db, position, &v);
     return texte(v);
   };
+  auto cle = [&](bool nouvelle) { return valeur(t->cle, nouvelle); };
   switch (op) {
     case SQLITE_INSERT:
       if (t->cle >= 0) ajoute(*t, cle(true), size_t(colonnes));
+      if (t->propre >= 0) propre(*t, valeur(t->propre, true), {}, size_t(colonnes));
       break;
     case SQLITE_DELETE:
       if (t->cle >= 0) retire(*t, cle(false));
+      if (t->propre >= 0) propre(*t, valeur(t->propre, false), {}, size_t(colonnes));
       break;
     case SQLITE_UPDATE: {
       // A row written again as it stood is not rewritten. A row named by its key keeps its own columns, so
@@ -174,6 +188,11 @@ void avantEcriture(void* contexte, sqlite3* db, int op, const char* schema, cons
         }
       }
       if (!parLigne || !change) break;
+      if (t->propre >= 0) {
+        const QString avant = valeur(t->propre, false), apres = valeur(t->propre, true);
+        propre(*t, avant, avant == apres ? changees : std::vector<bool>(), size_t(colonnes));
+        if (avant != apres) propre(*t, apres, {}, size_t(colonnes));
+      }
       const QString ancienne = cle(false), nouvelle = cle(true);
       if (ancienne == nouvelle) {
         reecrit(*t, nouvelle, changees);
@@ -213,6 +232,12 @@ void Niveau::fusionne(const Niveau& apres) {
     for (const QString& k : b.c.deleted) retire(*a, k);
     for (const QString& k : b.c.inserted) ajoute(*a, k, n);
     for (const QString& k : b.c.updated) reecrit(*a, k, b.colonnesLignes.value(k));
+    for (auto l = b.lignesPropres.cbegin(); l != b.lignesPropres.cend(); ++l) {
+      std::vector<bool>& p = a->lignesPropres[l.key()];
+      if (p.size() < l.value().size()) p.resize(l.value().size());
+      for (size_t i = 0; i < l.value().size(); ++i)
+        if (l.value()[i]) p[i] = true;
+    }
   }
   dernier = -1;
 }
@@ -231,6 +256,7 @@ void Database::Impl::resoudCles() {
   donnees::Releve& rv = *racine->releve;
   rv.clesAJour = true;
   rv.positionsCles.clear();
+  rv.positionsPropres.clear();
   if (rv.colonnesCles.isEmpty()) return;
   // A failure here leaves the keys unknown (their tables then count as written whole), never the statement.
   try {
@@ -238,6 +264,8 @@ void Database::Impl::resoudCles() {
       for (auto it = rv.colonnesCles.constBegin(); it != rv.colonnesCles.constEnd(); ++it) {
         if (!i->self->hasTable(it.key())) continue;
         rv.positionsCles.insert(clePosition(i->schema.toUtf8(), it.key()), i->table(it.key())->position(it.value()));
+        if (const auto p = rv.colonnesPropres.constFind(it.key()); p != rv.colonnesPropres.constEnd())
+          rv.positionsPropres.insert(clePosition(i->schema.toUtf8(), it.key()), i->table(it.key())->position(*p));
       }
   } catch (const DbError&) {
   }
@@ -288,6 +316,11 @@ void Database::Impl::publieReleve() {
       for (auto l = t.colonnesLignes.cbegin(); l != t.colonnesLignes.cend(); ++l) {
         if (!t.c.updated.count(l.key())) continue;
         std::set<QString>& noms = t.c.rowColumns[l.key()];
+        for (size_t p = 0; p < l.value().size(); ++p)
+          if (l.value()[p]) noms.insert(nom(p));
+      }
+      for (auto l = t.lignesPropres.cbegin(); l != t.lignesPropres.cend(); ++l) {
+        std::set<QString>& noms = t.c.ownRows[l.key()];
         for (size_t p = 0; p < l.value().size(); ++p)
           if (l.value()[p]) noms.insert(nom(p));
       }
@@ -369,8 +402,10 @@ void Changes::merge(const Changes& later) {
         t->updated.clear();
         t->deleted.clear();
         t->rowColumns.clear();
+        t->ownRows.clear();
         continue;
       }
+      for (const auto& [k, c] : lt.ownRows) t->ownRows[k].insert(c.begin(), c.end());
       for (const QString& k : lt.deleted) {
         if (t->inserted.erase(k)) continue;
         t->updated.erase(k);

@@ -15,6 +15,10 @@ struct TableChanges {
   std::set<QString> columns;  // the columns rewritten in some row, lower-case
   // Each row rewritten with its columns; "*" (a row deleted then added again): any of them.
   std::map<QString, std::set<QString>> rowColumns;
+  // Where the rows are named by another row's key (a person by its act's: Workspace::recordKeys' `own`), the same
+  // rows by their own key, each with the columns written (every one for a row added or deleted). Not net of the
+  // work: a row written then put back as it was is still named.
+  std::map<QString, std::set<QString>> ownRows;
   // Too many rows to name (or rows whose key could not be read): any row of the table may have been added,
   // rewritten or deleted, in any column.
   bool whole = false;

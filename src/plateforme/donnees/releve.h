@@ -17,9 +17,11 @@ struct TableEcrite {
   QByteArray schema, table;                          // as the engine names them
   QString chemin;                                    // the file
   int cle = -1;                                      // the position of the key column; -1: none
+  int propre = -1;                                   // the position of the row's own key column; -1: none
   TableChanges c;                                    // the keys; its columns are named when published
   std::vector<bool> colonnes;                        // rewritten, by position
   QHash<QString, std::vector<bool>> colonnesLignes;  // the same, for each row rewritten
+  QHash<QString, std::vector<bool>> lignesPropres;   // the same, for each row written, by its own key
   qint64 lignes = 0;
   quint64 notee = ~quint64(0);  // the statement that last noted it among those written (Releve::instruction)
 };
@@ -36,9 +38,11 @@ struct Releve {
   std::vector<Niveau> niveaux;
   // The tables the statement running wrote: its file and its name.
   std::vector<std::pair<QString, QString>> touchees;
-  quint64 instruction = 0;               // counts the times `touchees` was emptied
-  QHash<QString, QString> colonnesCles;  // lower-case table -> key column
-  QHash<QByteArray, int> positionsCles;  // schema "." lower-case table -> position (-1: the table lacks it)
+  quint64 instruction = 0;                  // counts the times `touchees` was emptied
+  QHash<QString, QString> colonnesCles;     // lower-case table -> key column
+  QHash<QString, QString> colonnesPropres;  // lower-case table -> its rows' own key column, when not the key
+  QHash<QByteArray, int> positionsCles;     // schema "." lower-case table -> position (-1: the table lacks it)
+  QHash<QByteArray, int> positionsPropres;
   bool clesAJour = false;
   std::function<void(const Changes&)> publie;
   std::function<void(const QString& chemin, const QString& table)> ecrite;

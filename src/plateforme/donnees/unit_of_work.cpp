@@ -55,15 +55,19 @@ void Workspace::add(const std::shared_ptr<Database>& base) {
   rv.publie = [this](const Changes& c) { publie(c); };
   rv.ecrite = [this](const QString& chemin, const QString& table) { ecrite(chemin, table); };
   for (auto it = cles_.constBegin(); it != cles_.constEnd(); ++it) rv.colonnesCles.insert(it.key(), it.value());
+  for (auto it = propres_.constBegin(); it != propres_.constEnd(); ++it)
+    rv.colonnesPropres.insert(it.key(), it.value());
   rv.clesAJour = false;
   if (unit_ && unit_->active()) unit_->span(base);
 }
 
-void Workspace::recordKeys(const QString& table, const QString& column) {
+void Workspace::recordKeys(const QString& table, const QString& column, const QString& own) {
   cles_.insert(table.toLower(), column);
+  if (!own.isEmpty()) propres_.insert(table.toLower(), own);
   for (const auto& b : databases()) {
     donnees::Releve& rv = *b->impl()->racine->releve;
     rv.colonnesCles.insert(table.toLower(), column);
+    if (!own.isEmpty()) rv.colonnesPropres.insert(table.toLower(), own);
     rv.clesAJour = false;
   }
 }

@@ -38,8 +38,9 @@ class Workspace {
   // The unit of work running on the workspace, or null.
   UnitOfWork* unitOfWork() const { return unit_; }
 
-  // What the bases write, as their engine sees it. The rows of `table` (in every base) are named by `column`.
-  void recordKeys(const QString& table, const QString& column);
+  // What the bases write, as their engine sees it. The rows of `table` (in every base) are named by `column`;
+  // `own`, when given, is the rows' own key, by which they are named too (TableChanges::ownRows).
+  void recordKeys(const QString& table, const QString& column, const QString& own = {});
   // Told, after each commit of one of its bases (a unit's, an early one before a box, a statement run outside
   // any unit), what that commit made durable.
   int watch(std::function<void(const Changes&)> f);
@@ -54,7 +55,7 @@ class Workspace {
   void ecrite(const QString& chemin, const QString& table);
   std::vector<std::weak_ptr<Database>> bases_;
   UnitOfWork* unit_ = nullptr;
-  QHash<QString, QString> cles_;
+  QHash<QString, QString> cles_, propres_;
   int prochain_ = 0;
   std::vector<std::pair<int, std::function<void(const Changes&)>>> ecoutes_;
   std::vector<std::pair<int, std::function<void(const QString&, const QString&)>>> ecritures_;

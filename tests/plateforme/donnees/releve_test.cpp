@@ -96,6 +96,42 @@ TEST_F(Releve, ChaqueLigneReecriteGardeSesColonnes) {
   EXPECT_FALSE(t->rewrote("87001 M17800002", "notes"));
 }
 
+// Rows named by another row's key (a person by its act's) are named by their own key too, each with the columns
+// written: a person of an act that the unit wrote, left alone, is not named; work undone names nothing.
+TEST_F(Releve, LesLignesNommeesParUneAutreLeSontAussiParLaLeur) {
+  ws.recordKeys("individus", "codacte", "ref");
+  personne("87001 M178000012", "LAGE", "Marie", 2, "87001 M17800001");
+  personne("87001 M178000013", "ROUX", "Anne", 3, "87001 M17800001");
+  notices.clear();
+  {
+    UnitOfWork u(ws, "personnes");
+    db->execute("UPDATE individus SET prenom = ? WHERE ref = ?", {"Pierre", "87001 M178000011"});
+    db->execute("DELETE FROM individus WHERE ref = ?", {"87001 M178000012"});
+    personne("87001 M178000014", "MAS", "Paul", 4, "87001 M17800001");
+    {
+      UnitOfWork defaite(ws, "défaite");
+      db->execute("UPDATE individus SET nom = ? WHERE ref = ?", {"X", "87001 M178000013"});
+    }
+    u.commit();
+  }
+  ASSERT_EQ(notices.size(), 1u);
+  const TableChanges* i = table(0, "individus");
+  ASSERT_TRUE(i);
+  EXPECT_EQ(i->updated, Clefs{"87001 M17800001"});
+  ASSERT_EQ(i->ownRows.size(), 3u);
+  EXPECT_EQ(i->ownRows.at("87001 M178000011"), Clefs{"prenom"});
+  EXPECT_TRUE(i->ownRows.at("87001 M178000012").count("nom"));
+  EXPECT_TRUE(i->ownRows.at("87001 M178000014").count("ref"));
+  EXPECT_FALSE(i->ownRows.count("87001 M178000013"));
+  // Across commits, the rows of each join.
+  db->execute("UPDATE individus SET comment = ? WHERE ref = ?", {"vu", "87001 M178000011"});
+  Changes tout = notices[0];
+  tout.merge(notices.at(1));
+  EXPECT_EQ(tout.table(db->path(), "individus")->ownRows.at("87001 M178000011"), (Clefs{"comment", "prenom"}));
+  // The acts, named by their own key, have none.
+  EXPECT_TRUE(table(0, "actes") == nullptr || table(0, "actes")->ownRows.empty());
+}
+
 TEST_F(Releve, CeQuiEstAnnuleNEstPasDit) {
   {
     UnitOfWork u(ws, "annulee");
