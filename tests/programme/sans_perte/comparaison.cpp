@@ -110,6 +110,143 @@ std::vector<Changement> changements(const Etat& avant, const Etat& apres) {
     const Base& bn = n == apres.end() ? rien : n->second;
     compare(base, false, b.actes, bn.actes);
     compare(base, true, b.personnes, bn.personnes);
+    for (const auto& [nom, pt] : b.tables) {
+      static const Table aucune;
+      const Table& t = *pt;
+      const auto tn = bn.tables.find(nom);
+      const Table& n = tn == bn.tables.end() ? aucune : *tn->second;
+      if (&n == &t) continue;  // read once: the same rows
+      for (const auto& [clef, l] : t.lignes) {
+        const auto m = n.lignes.find(clef);
+        if (m == n.lignes.end()) {
+          r.push_back({base, false, clef, {}, true, {}, nom});
+          continue;
+        }
+        if (m->second == l && n.colonnes == t.colonnes) continue;
+        Changement c{base, false, clef, {}, false, {}, nom};
+        const Ligne a = t.ligne(clef), p = n.ligne(clef);
+        for (const auto& [col, v] : a) {
+          const auto w = p.find(col);
+          const QString apres_v = w == p.end() ? kNul : w->second;
+          if (apres_v != v && !(vide(v) && vide(apres_v))) c.colonnes[col] = {v, apres_v};
+        }
+        if (!c.colonnes.empty()) r.push_back(c);
+      }
+    }
+  }
+  for (const auto& [base, bn] : apres) {
+    const auto a = avant.find(base);
+    for (const auto& [nom, pt] : bn.tables) {
+      const Table* ta = nullptr;
+      if (a != avant.end())
+        if (const auto x = a->second.tables.find(nom); x != a->second.tables.end()) ta = x->second.get();
+      if (ta == pt.get()) continue;
+      for (const auto& [clef, l] : pt->lignes)
+        if (!ta || !ta->lignes.count(clef)) {
+          Changement c{base, false, clef, {}, false, {}, nom};
+          c.ajoute = true;
+          r.push_back(c);
+        }
+    }
+  }
+  return r;
+}
+
+namespace {
+
+bool memes(const QString& a, const QString& b) { return a == b || (vide(a) && vide(b)); }
+
+// What of the act `sclef` of `s` the act `clef` of `d` lacks; empty when it holds it whole.
+QStringList manques(const Base& s, const QString& sclef, const Base& d, const QString& clef) {
+  QStringList r;
+  const Ligne& da = d.actes.at(clef);
+  for (const auto& [col, v] : s.actes.at(sclef))
+    if (!vide(v) && !colonne_de_clef(col) && valeur(da, col) != v) r << col + QStringLiteral(" '") + v.left(30) + "'";
+  if (const auto p = s.par_acte.find(sclef); p != s.par_acte.end())
+    for (const QString& ref : p->second) {
+      const auto q = d.personnes.find(clef + ref.mid(sclef.size()));
+      if (q == d.personnes.end()) {
+        r << QStringLiteral("person ") + ref;
+        continue;
+      }
+      for (const auto& [col, v] : s.personnes.at(ref))
+        if (!vide(v) && !colonne_de_clef(col) && valeur(q->second, col) != v)
+          r << ref + QLatin1Char(' ') + col + QStringLiteral(" '") + v.left(30) + "'";
+    }
+  return r;
+}
+
+bool entraide(const QString& clef) { return clef.left(5).endsWith(QLatin1String("000")); }
+
+}  // namespace
+
+QStringList arrives_partiels(const Etat& avant, const Etat& apres, const std::function<bool(const QString&)>& juge) {
+  QStringList r;
+  for (const auto& [base, b] : apres) {
+    if (base == kImport || base.contains(QLatin1Char('#')) || !juge(base)) continue;
+    const auto ba = avant.find(base);
+    for (const auto& [clef, a] : b.actes) {
+      if (ba != avant.end() && ba->second.actes.count(clef) && contenu(ba->second, clef) == contenu(b, clef)) continue;
+      std::vector<std::pair<const QString*, QString>> sources;
+      for (const bool meme_clef : {true, false}) {
+        for (const auto& [sbase, sb] : avant) {
+          if (sbase.section(QLatin1Char('#'), 0, 0) == base) continue;
+          for (const auto& [sclef, sa] : sb.actes)
+            if (meme_clef ? sclef == clef
+                          : sclef.mid(6, 5) == clef.mid(6, 5) && (entraide(sclef) || entraide(clef)) && sclef != clef)
+              sources.push_back({&sbase, sclef});
+        }
+        if (!sources.empty()) break;
+      }
+      // Told against the source it comes nearest to.
+      QString pire;
+      qsizetype moins = -1;
+      for (const auto& [sbase, sclef] : sources) {
+        const QStringList m = manques(avant.at(*sbase), sclef, b, clef);
+        if (moins < 0 || m.size() < moins) {
+          moins = m.size();
+          pire = *sbase + QLatin1Char(' ') + sclef + QStringLiteral(" had: ") + m.join(QStringLiteral(", "));
+        }
+      }
+      if (moins > 0) r << base + QStringLiteral(": act ") + clef + QStringLiteral(" arrived without what ") + pire;
+    }
+  }
+  return r;
+}
+
+QStringList range_different(const Base& travail, const Etat& apres) {
+  QStringList r;
+  const auto b = apres.find(QStringLiteral("bdd/releves.mdb"));
+  if (b == apres.end()) return r;
+  for (const auto& [clef, a] : travail.actes) {
+    const auto d = b->second.actes.find(clef);
+    if (d == b->second.actes.end()) continue;
+    QStringList ecarts;
+    const auto compare = [&](const QString& qui, const Ligne& vu, const Ligne& range) {
+      for (const auto& [col, v] : vu) {
+        if (col == QLatin1String("libacte") || col == QLatin1String("valeuradh")) continue;
+        const auto w = range.find(col);
+        const QString rv = w == range.end() ? kNul : w->second;
+        if (!memes(v, rv)) ecarts << qui + col + QStringLiteral(" '") + v.left(30) + "' -> '" + rv.left(30) + "'";
+      }
+    };
+    compare({}, a, d->second);
+    std::set<QString> vus;
+    if (const auto p = travail.par_acte.find(clef); p != travail.par_acte.end())
+      for (const QString& ref : p->second) {
+        vus.insert(ref);
+        const auto q = b->second.personnes.find(ref);
+        if (q == b->second.personnes.end())
+          ecarts << QStringLiteral("person ") + ref + QStringLiteral(" missing");
+        else
+          compare(ref + QLatin1Char(' '), travail.personnes.at(ref), q->second);
+      }
+    if (const auto p = b->second.par_acte.find(clef); p != b->second.par_acte.end())
+      for (const QString& ref : p->second)
+        if (!vus.count(ref)) ecarts << QStringLiteral("person ") + ref + QStringLiteral(" not shown");
+    if (!ecarts.isEmpty())
+      r << QStringLiteral("bdd/releves.mdb: act ") + clef + QStringLiteral(" stored unlike the window: ") +
+               ecarts.join(QStringLiteral(", "));
   }
   return r;
 }

@@ -20,17 +20,24 @@ bool colonne_de_clef(const QString& c);
 QString contenu(const Base& b, const QString& clef, bool lu = false);
 
 // A change of a row that was there: gone, or some of its columns given another value (emptied or
-// overwritten). A row added loses nothing.
+// overwritten); in the other tables, a row added too.
 struct Changement {
   QString base;
   bool personne = false;
-  QString clef;  // the act's key, or the person's reference
-  QString acte;  // the act it belongs to
+  QString clef;  // the act's key, or the person's reference, or the row's key in its table
+  QString acte;  // the act it belongs to (none: a row of another table)
   bool retire = false;
   std::map<QString, std::pair<QString, QString>> colonnes;  // changed: before, after
+  QString table = {};   // another table than the acts' and the persons' (lower-case)
+  bool ajoute = false;  // a row added to that table (the acts and persons added are judged apart)
   QString dit(const std::set<QString>& hors = {}) const {
-    QString t = base + QStringLiteral(": ") + (personne ? QStringLiteral("person ") : QStringLiteral("act ")) + clef;
+    QString t = base + QStringLiteral(": ") +
+                (!table.isEmpty() ? table + QStringLiteral(" row ")
+                 : personne       ? QStringLiteral("person ")
+                                  : QStringLiteral("act ")) +
+                clef;
     if (retire) return t + QStringLiteral(" removed");
+    if (ajoute) return t + QStringLiteral(" added");
     QStringList c;
     for (const auto& [nom, v] : colonnes)
       if (hors.empty() || hors.count(nom))
@@ -55,5 +62,15 @@ struct Perte {
 // a replacement, a restore): the version it had is then lost too when no file holds it any more.
 std::vector<Perte> perdus(const Etat& avant, const Etat& apres,
                           const std::function<bool(const QString& base, const QString& clef)>& remplace = {});
+
+// The acts that a base `juge` names holds after the gesture, added or changed, that do not hold their source
+// whole: the act of the same key in another file before (or, to or from a mutual-help base, which numbers the acts
+// it takes anew, one of the same type and year), each of its columns and each of its persons with each of theirs.
+// Where several acts may be its source, one of them whole is enough.
+QStringList arrives_partiels(const Etat& avant, const Etat& apres, const std::function<bool(const QString&)>& juge);
+
+// How the acts of the local base after the gesture differ from the act that the working tables held as it was
+// stored (every column, every person): empty when they are the same or it is not there.
+QStringList range_different(const Base& travail, const Etat& apres);
 
 }  // namespace sans_perte

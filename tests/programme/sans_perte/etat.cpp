@@ -5,6 +5,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QStringList>
+#include <algorithm>
 
 #include "commun/dossier_temp.h"
 #include "demarrage/modele_base.h"
@@ -29,6 +30,109 @@ void lit(sqlite3* db, const QString& table, std::map<QString, Ligne>& r) {
     r[texte_colonne(s, 0)] = std::move(ligne);
   }
   sqlite3_finalize(s);
+}
+
+// The columns of the table's key: its unique index "PrimaryKey", else its primary key; none: the whole row.
+QStringList colonnes_de_clef(sqlite3* db, const QString& table) {
+  QStringList r;
+  sqlite3_stmt* s = nullptr;
+  const auto colonnes = [&](const QString& sql, int nom, int rang) {
+    QStringList c;
+    std::map<int, QString> parRang;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr) == SQLITE_OK)
+      while (sqlite3_step(s) == SQLITE_ROW)
+        if (rang < 0 || sqlite3_column_int(s, rang) > 0)
+          parRang[rang < 0 ? int(parRang.size()) : sqlite3_column_int(s, rang)] = texte_colonne(s, nom).toLower();
+    sqlite3_finalize(s);
+    for (const auto& [n, v] : parRang) c << v;
+    return c;
+  };
+  const QString t = QString(table).replace(QLatin1Char('"'), QStringLiteral("\"\""));
+  sqlite3_stmt* i = nullptr;
+  if (sqlite3_prepare_v2(db, ("PRAGMA index_list(\"" + t + "\")").toUtf8().constData(), -1, &i, nullptr) == SQLITE_OK)
+    while (sqlite3_step(i) == SQLITE_ROW)
+      if (texte_colonne(i, 1).compare(QLatin1String("PrimaryKey"), Qt::CaseInsensitive) == 0 &&
+          sqlite3_column_int(i, 2) != 0)
+        r = colonnes(QStringLiteral("PRAGMA index_info(\"%1\")").arg(texte_colonne(i, 1)), 2, -1);
+  sqlite3_finalize(i);
+  if (r.isEmpty()) r = colonnes(QStringLiteral("PRAGMA table_info(\"%1\")").arg(t), 1, 5);
+  return r;
+}
+
+// A print of the table's rows, read without making texts of them: a table read before with the same print is
+// not read again (the places and communes of a base, read after every gesture, seldom change).
+quint64 empreinte(sqlite3* db, const QString& t) {
+  quint64 h = 1469598103934665603ULL;
+  const auto ajoute = [&h](const void* p, int n) {
+    const auto* o = static_cast<const unsigned char*>(p);
+    for (int i = 0; i < n; ++i) h = (h ^ o[i]) * 1099511628211ULL;
+  };
+  sqlite3_stmt* s = nullptr;
+  if (sqlite3_prepare_v2(db, ("SELECT * FROM \"" + t + "\"").toUtf8().constData(), -1, &s, nullptr) != SQLITE_OK)
+    return 0;
+  while (sqlite3_step(s) == SQLITE_ROW)
+    for (int i = 0; i < sqlite3_column_count(s); ++i) {
+      const int type = sqlite3_column_type(s, i);
+      ajoute(&type, sizeof type);
+      if (type != SQLITE_NULL) ajoute(sqlite3_column_blob(s, i), sqlite3_column_bytes(s, i));
+      ajoute("\x1f", 1);
+    }
+  sqlite3_finalize(s);
+  return h;
+}
+
+// Every row of a table other than the acts' and the persons', by its key.
+std::shared_ptr<const Table> lit_table(sqlite3* db, const QString& table) {
+  const QString t = QString(table).replace(QLatin1Char('"'), QStringLiteral("\"\""));
+  const quint64 e = empreinte(db, t);
+  static std::map<std::pair<QString, quint64>, std::shared_ptr<const Table>> lues;
+  if (const auto l = lues.find({table.toLower(), e}); l != lues.end()) return l->second;
+  auto lue = std::make_shared<Table>();
+  Table& r = *lue;
+  const QStringList cle = colonnes_de_clef(db, table);
+  sqlite3_stmt* s = nullptr;
+  if (sqlite3_prepare_v2(db, ("SELECT * FROM \"" + t + "\"").toUtf8().constData(), -1, &s, nullptr) != SQLITE_OK)
+    return lue;
+  std::vector<int> positions;
+  for (int i = 0; i < sqlite3_column_count(s); ++i) {
+    r.colonnes << QString::fromUtf8(sqlite3_column_name(s, i)).toLower();
+    if (cle.contains(r.colonnes.back())) positions.push_back(i);
+  }
+  if (positions.size() != size_t(cle.size())) positions.clear();
+  while (sqlite3_step(s) == SQLITE_ROW) {
+    QString ligne;
+    for (int i = 0; i < sqlite3_column_count(s); ++i) {
+      if (i) ligne += kSeparateur;
+      ligne += texte_colonne(s, i);
+    }
+    QString clef;
+    if (positions.empty()) {
+      // Rows alike are told apart by their rank among them.
+      clef = ligne;
+      for (int n = 2; r.lignes.count(clef); ++n) clef = ligne + QStringLiteral(" #%1").arg(n);
+    } else {
+      for (int p : positions) clef += (clef.isEmpty() ? QString() : QStringLiteral(" / ")) + texte_colonne(s, p);
+      // Keys read without regard to case by the index: the first row keeps it.
+      for (int n = 2; r.lignes.count(clef); ++n) clef += QStringLiteral(" #%1").arg(n);
+    }
+    r.lignes[clef] = ligne;
+  }
+  sqlite3_finalize(s);
+  // Made once per run: the sweep's tables are small but for the reference tables, which few gestures change.
+  if (lues.size() > 2000) lues.clear();
+  lues[{table.toLower(), e}] = lue;
+  return lue;
+}
+
+// The names of the file's tables.
+QStringList tables_de(sqlite3* db) {
+  QStringList r;
+  sqlite3_stmt* s = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'", -1, &s,
+                         nullptr) == SQLITE_OK)
+    while (sqlite3_step(s) == SQLITE_ROW) r << texte_colonne(s, 0);
+  sqlite3_finalize(s);
+  return r;
 }
 
 void indexe(Base& b) {
@@ -95,18 +199,40 @@ Etat etat(const QString& dossier) {
       Base& t = r[relatif + QStringLiteral("#travail")];
       lit(db, QStringLiteral("transactes"), t.actes);
       lit(db, QStringLiteral("transindividus"), t.personnes);
+      static const QStringList deja = {"actes", "individus", "transactes", "transindividus"};
+      for (const QString& nom : tables_de(db))
+        if (!deja.contains(nom, Qt::CaseInsensitive)) b.tables[nom.toLower()] = lit_table(db, nom);
     }
     sqlite3_close_v2(db);
   }
   r[kImport] = lit_import(dossier);
   for (auto i = r.begin(); i != r.end();) {
-    if (i->second.actes.empty() && i->second.personnes.empty()) {
+    const bool rien = std::all_of(i->second.tables.begin(), i->second.tables.end(),
+                                  [](const auto& t) { return t.second->lignes.empty(); });
+    if (i->second.actes.empty() && i->second.personnes.empty() && rien) {
       i = r.erase(i);
     } else {
       indexe(i->second);
       ++i;
     }
   }
+  return r;
+}
+
+Base travail_de(sqlite3* db) {
+  Base t;
+  lit(db, QStringLiteral("transactes"), t.actes);
+  lit(db, QStringLiteral("transindividus"), t.personnes);
+  indexe(t);
+  return t;
+}
+
+Ligne Table::ligne(const QString& clef) const {
+  Ligne r;
+  const auto l = lignes.find(clef);
+  if (l == lignes.end()) return r;
+  const QStringList v = l->second.split(kSeparateur);
+  for (int i = 0; i < colonnes.size() && i < v.size(); ++i) r[colonnes[i]] = v[i];
   return r;
 }
 

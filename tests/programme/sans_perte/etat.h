@@ -1,18 +1,32 @@
 #pragma once
-// What the files of a program folder hold: the rows of acts and persons of every base, by key, column by column.
+// What the files of a program folder hold: the rows of every table of every base, by key, column by column.
 #include <QString>
+#include <QStringList>
 #include <map>
+#include <memory>
 #include <vector>
+
+struct sqlite3;
 
 namespace sans_perte {
 
 using Ligne = std::map<QString, QString>;  // a row's columns by name
 
+// A table other than the acts' and the persons': each row by its key (the columns of the unique index
+// "PrimaryKey", or of the primary key; the whole row where the table has neither), its values in one text.
+struct Table {
+  QStringList colonnes;               // lower-case, in order
+  std::map<QString, QString> lignes;  // by key, the values joined by kSeparateur
+  Ligne ligne(const QString& clef) const;
+};
+inline const QChar kSeparateur = QChar(0x1f);
+
 struct Base {
-  std::map<QString, Ligne> actes;                    // by key
-  std::map<QString, Ligne> personnes;                // by reference, their act's key in "codacte"
-  std::map<QString, std::vector<QString>> par_acte;  // the references of each act's persons
-  std::map<QString, QString> communes;               // each act's commune (the event's for a mutual-help act)
+  std::map<QString, Ligne> actes;                          // by key
+  std::map<QString, Ligne> personnes;                      // by reference, their act's key in "codacte"
+  std::map<QString, std::vector<QString>> par_acte;        // the references of each act's persons
+  std::map<QString, QString> communes;                     // each act's commune (the event's for a mutual-help act)
+  std::map<QString, std::shared_ptr<const Table>> tables;  // the file's other tables, by lower-case name
 };
 // By file (relative to the program folder; "#travail" after it for its working tables, "import/actes.csv" for
 // the mother base's files waiting in import).
@@ -23,6 +37,9 @@ inline const QString kNul = QStringLiteral("<nul>");
 inline const QString kImport = QStringLiteral("import/actes.csv");
 
 Etat etat(const QString& dossier);
+
+// The act of the working tables of an open base, as its connection sees them (what it has not committed too).
+Base travail_de(sqlite3* db);
 
 bool vide(const QString& v);
 QString valeur(const Ligne& l, const QString& colonne);

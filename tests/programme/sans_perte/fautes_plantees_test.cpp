@@ -195,6 +195,54 @@ TEST_F(SansPerte, FautesPlanteesVues) {
         sur("sauve/LO87084.mdb", "UPDATE actes SET notes = '' WHERE clef = '87084 B17800001'")},
        nullptr,
        "sauve/LO87084.mdb: act 87084 B17800001 notes 'relevé sur l'original' -> ''"},
+      {"a place row deleted by a read-only display",
+       {QStringLiteral("Btnaff_Click"), Faute::toutes, sur("bdd/releves.mdb", "DELETE FROM lieux WHERE code = 2")},
+       "Fmanip",
+       "Fmanip.Btnaff_Click (Non): changed outside its scope: bdd/releves.mdb: lieux row 2"},
+      {"an act's notes emptied through the program's connection while the comments are listed",
+       {QStringLiteral("btnconcatcom_Click"),
+        Faute::toutes,
+        {},
+        [](Application& a) {
+          a.service<ModulePartage>().base_en_cours->execute(
+              QStringLiteral("UPDATE actes SET notes = '' WHERE clef = '87085 A17800001'"));
+        }},
+       "Fmanip",
+       "Fmanip.btnconcatcom_Click (Non): changed outside its scope: bdd/releves.mdb: act 87085 A17800001 notes "
+       "'publiés trois fois' -> ''"},
+      {"the act's notes emptied by the review window's Valider",
+       {QStringLiteral("Btnvalider_Click"), Faute::toutes,
+        sur("bdd/releves.mdb", "UPDATE actes SET notes = '' WHERE clef = '87085 A17800001'")},
+       "Fmisajou_nom",
+       "Fmisajou_nom.Btnvalider_Click (Non): changed outside its scope: bdd/releves.mdb: act 87085 A17800001 notes "
+       "'publiés trois fois' -> ''"},
+      {"an act stored from the entry window without its last person",
+       {QStringLiteral("Btnvalider_Click"), Faute::toutes,
+        sur("bdd/releves.mdb",
+            "DELETE FROM individus WHERE ref = (SELECT max(ref) FROM individus WHERE codacte = '87085 A17800001')")},
+       "Fsaisie_revue",
+       "bdd/releves.mdb: act 87085 A17800001 stored unlike the window: person 87085 A1780000"},
+      {"an act moved to the general base without its comment",
+       {QStringLiteral("Btnremplacer_Click"), Faute::oui,
+        sur("bdd-gen/Hvienne.mdb", "UPDATE actes SET comment = NULL WHERE clef = '87085 B17800001'")},
+       "Fmanip",
+       "bdd-gen/Hvienne.mdb: act 87085 B17800001 arrived without what bdd/releves.mdb 87085 B17800001 had: comment "
+       "'acte abîmé'"},
+      {"a replacement that leaves one bearer of the old value",
+       {QStringLiteral("Btnrplnom_Click"), Faute::toutes,
+        sur("bdd/releves.mdb", "UPDATE individus SET nom = 'FAURE' WHERE ref = '87085 A178000015'")},
+       "Fmisajou_nom",
+       "bdd/releves.mdb: person 87085 A178000015 still bears nom 'FAURE'"},
+      {"a second person of an act the program rewrote, rewritten in the same column behind its record",
+       {QStringLiteral("Btnmajages_Click"), Faute::toutes,
+        sur("bdd/releves.mdb", "UPDATE individus SET age = '99 ans' WHERE ref = '87085 B178000012'"),
+        [](Application& a) {
+          a.service<ModulePartage>().base_en_cours->execute(
+              QStringLiteral("UPDATE individus SET age = '31 ans' WHERE ref = '87085 B178000011'"));
+        }},
+       "Fcorrect",
+       "Fcorrect.Btnmajages_Click (Non): changed behind the program's record: bdd/releves.mdb: person 87085 "
+       "B178000012 age"},
   };
   const std::vector<Echange> e = echanges();
   const std::vector<EnCours> w = en_cours();

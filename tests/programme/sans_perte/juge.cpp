@@ -43,9 +43,21 @@ QStringList juge(const QString& qui, const Repondeur& r, const QString& dossier,
                  const std::map<QString, QByteArray>& avant, const std::map<QString, QByteArray>& apres,
                  const Etat& etat_avant, const Etat& etat_apres, const std::vector<PorteeVue>& portees,
                  const std::vector<ModulePartage::PerteAcceptee>& acceptees, const Changes& releve,
-                 const Identites& identites_avant, const Identites& identites_apres) {
+                 const Identites& identites_avant, const Identites& identites_apres, const std::vector<Base>& ranges) {
   QStringList fautes;
-  if (apres == avant) return fautes;
+  // What must hold holds also when nothing was written (a replacement that replaced nothing).
+  QStringList ajouts;
+  for (const PorteeVue& p : portees)
+    if (p.controle) ajouts << p.controle(etat_avant, etat_apres);
+  const auto dit_ajouts = [&] {
+    if (!ajouts.isEmpty())
+      fautes << qui + QStringLiteral(": rows added or left unlike what they should be: ") +
+                    ajouts.join(QStringLiteral("; "));
+  };
+  if (apres == avant) {
+    dit_ajouts();
+    return fautes;
+  }
   for (const Repondeur::Vue& v : r.vues)
     if (v.refus) {
       fautes << qui + QStringLiteral(": a refusal (\"") + v.texte.left(80) + QStringLiteral("\") changed ") +
@@ -62,6 +74,16 @@ QStringList juge(const QString& qui, const Repondeur& r, const QString& dossier,
     fautes << qui + QStringLiteral(": changed behind the program's record: ") + h.join(QStringLiteral("; "));
   if (const QStringList h = releve_hors_portee(releve, dossier, portees, etat_avant, etat_apres); !h.isEmpty())
     fautes << qui + QStringLiteral(": recorded outside its scope: ") + h.join(QStringLiteral("; "));
+  ajouts << arrives_partiels(etat_avant, etat_apres, [&](const QString& base) {
+    return std::any_of(portees.begin(), portees.end(),
+                       [&](const PorteeVue& p) { return p.portee.entier && base_tient(p.portee.base, base); });
+  });
+  // The entry window's act, stored as its working tables held it (the window's boxes saved into them first).
+  if (std::any_of(portees.begin(), portees.end(), [](const PorteeVue& p) {
+        return p.portee.travail && p.portee.base == QLatin1String("bdd/releves.mdb");
+      }))
+    for (const Base& t : ranges) ajouts << range_different(t, etat_apres);
+  dit_ajouts();
   std::vector<Pardon> permis;
   for (const Repondeur::Vue& v : r.vues)
     if (question(v) && v.reponse == vbYes)

@@ -195,11 +195,16 @@ Bilan parcourt(const Parcours& p, const std::vector<Faute>* fautes, const std::s
         r.oui = oui;
         r.vues.clear();
         session->releve = {};
+        session->ranges.clear();
         declenche(*session, c);
         ++bilan.gestes;
         const QString qui =
             p.nom + QLatin1Char('.') + c.nom + (oui ? QStringLiteral(" (Oui)") : QStringLiteral(" (Non)"));
         const std::map<QString, QByteArray> apres = instantane(dossier);
+        if (apres == avant &&
+            std::any_of(portees.begin(), portees.end(), [](const PorteeVue& v) { return v.controle; }))
+          bilan.fautes << juge(qui, r, dossier, avant, apres, etat_avant, etat_avant, portees, {}, session->releve,
+                               identites_avant, identites_avant);
         if (apres != avant) {
           neuve = true;
           Etat nouveaux = etat(dossier);
@@ -208,7 +213,7 @@ Bilan parcourt(const Parcours& p, const std::vector<Faute>* fautes, const std::s
           bilan.fautes << juge(
               qui, r, dossier, avant, apres, etat_avant, nouveaux, portees,
               {acceptees.begin() + std::ptrdiff_t(std::min(journal, acceptees.size())), acceptees.end()},
-              session->releve, identites_avant, identites_apres);
+              session->releve, identites_avant, identites_apres, session->ranges);
           if (const int n = ecrits(session->releve, identites_avant, identites_apres); n > 0) bilan.ecrits[c.nom] += n;
           octets = apres;
           etat_avant = std::move(nouveaux);

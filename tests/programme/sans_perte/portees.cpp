@@ -11,6 +11,10 @@ bool base_tient(const QString& motif, const QString& base) {
          (motif.endsWith(QLatin1Char('*')) && base.startsWith(motif.chopped(1)) && !base.contains(QLatin1Char('#')));
 }
 
+bool table_derivee(const QString& table) {
+  return table.compare(QLatin1String("comptes_noms"), Qt::CaseInsensitive) == 0;
+}
+
 Selection actes_en_travail(const Depart& d) {
   Selection s;
   for (const auto& [base, b] : d.etat)
@@ -21,10 +25,17 @@ Selection actes_en_travail(const Depart& d) {
 
 std::set<QString> hors_portee(const Changement& c, const std::vector<PorteeVue>& portees, const Etat& apres) {
   std::set<QString> hors;
-  if (c.retire)
+  if (c.retire || c.ajoute)
     hors.insert(QStringLiteral("<row>"));
   else
     for (const auto& [nom, v] : c.colonnes) hors.insert(nom);
+  if (!c.table.isEmpty()) {
+    for (const PorteeVue& p : portees)
+      if (base_tient(p.portee.base, c.base) &&
+          (table_derivee(c.table) || p.portee.tables.count(c.table) || p.portee.tables.count("*")))
+        return {};
+    return hors;
+  }
   for (const PorteeVue& p : portees) {
     if (!base_tient(p.portee.base, c.base)) continue;
     bool tient = p.selection.tient(c);
@@ -56,7 +67,7 @@ std::vector<PorteeVue> evalue(std::vector<Portee> portees, Application& app, con
   for (Portee p : portees) {
     if (p.base_vue) p.base = p.base_vue(Depart{app, etat});
     r.push_back({p, p.clefs ? p.clefs(Depart{app, etat}) : Selection{true, {}, {}, {}},
-                 p.valeur_vue ? p.valeur_vue(app) : p.valeur});
+                 p.valeur_vue ? p.valeur_vue(app) : p.valeur, p.controle ? p.controle(app) : nullptr});
   }
   return r;
 }

@@ -1,8 +1,10 @@
 #pragma once
-// What each gesture may change: the bases, the acts or persons, the columns, and whether rows may go; it may add
-// rows to the bases its scopes name. Anything else it changes is a fault, a value emptied or overwritten alike. A
-// gesture not declared changes nothing. The scope of each handler is in portees_des_gestionnaires.cpp.
+// What each gesture may change: the bases, the acts or persons, the columns, the other tables, and whether rows
+// may go; it may add rows to the bases its scopes name. Anything else it changes is a fault, a value emptied or
+// overwritten alike. A gesture not declared changes nothing. The scope of each handler is in
+// portees_des_gestionnaires.cpp.
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <set>
 #include <vector>
@@ -42,6 +44,15 @@ struct Portee {
   std::function<Valeur(Application&)> valeur_vue = {};  // the same, read from the window before the gesture
   bool remplace = false;  // puts other versions in place of the acts: the versions they had are lost
   std::function<QString(const Depart&)> base_vue = {};  // the file, named before the gesture (in place of `base`)
+  // The file's other tables (lower-case) it may write, any row, any column, rows added or gone; "*": every one.
+  // None: it writes only acts and persons.
+  std::set<QString> tables = {};
+  // The acts it brings into the base (added, or put in place of others) arrive whole: every column and every
+  // person of their source, the act of the same key (or type, year and number) in another file before it.
+  bool entier = false;
+  // What must hold once it is over, read from the window before it (a replacement: no bearer of the old value
+  // left): the faults it finds, given the files before and after.
+  std::function<std::function<QStringList(const Etat&, const Etat&)>(Application&)> controle = {};
 };
 
 // The scope evaluated before the gesture.
@@ -49,7 +60,11 @@ struct PorteeVue {
   Portee portee;
   Selection selection;
   Valeur valeur;
+  std::function<QStringList(const Etat&, const Etat&)> controle = {};
 };
+
+// The tables that follow the persons (the count of each surname): written wherever a scope names their base.
+bool table_derivee(const QString& table);
 
 // "sauve/*": the files of a folder; "sauve/*#travail": their working tables.
 bool base_tient(const QString& motif, const QString& base);

@@ -23,11 +23,71 @@ QString texte_de(Application& app, std::type_index fenetre, const char* controle
   return {};
 }
 
-// The person shown by the review window, and its act's row (the act's texts are reviewed there too).
+// The person shown by the review window (its row only), or its act's row (the act's texts are reviewed there too).
 Selection personne_montree(const Depart& d) {
   const QString ref = texte_de(d.app, typeid(Fmisajou), "Ref").trimmed();
   if (ref.isEmpty()) return {};
-  return {false, {}, {ref.left(15)}, {ref}};
+  return {false, {}, {}, {ref}};
+}
+Selection acte_montre(const Depart& d) {
+  const QString ref = texte_de(d.app, typeid(Fmisajou), "Ref").trimmed();
+  if (ref.isEmpty()) return {};
+  return {false, {}, {ref.left(15)}, {}};
+}
+
+// The review window's "Valider": the person shown, each of its 25 columns to what its box shows (a code as a
+// number, the death mark "N" for an empty box); its act's comment, notes and notary, each to its box. `libres`:
+// the person's columns the button itself fills before it saves (any value).
+std::vector<Portee> valider_revue(std::set<QString> libres = {}) {
+  static const std::map<QString, const char*> personne = {{"qualite", "Qualite"},
+                                                          {"nom", "Nom"},
+                                                          {"prenom", "Prenom"},
+                                                          {"prenom1", "Prenom1"},
+                                                          {"prenom2", "Prenom2"},
+                                                          {"surnom", "Surnom"},
+                                                          {"sexe", "Sexe"},
+                                                          {"age", "Age"},
+                                                          {"majeur", "Majeur"},
+                                                          {"defunt", "Defunt"},
+                                                          {"metier", "codeMetier"},
+                                                          {"parente", "codeParente"},
+                                                          {"domicile", "codelieudom"},
+                                                          {"datenais", "datenais"},
+                                                          {"datedeces", "datedeces"},
+                                                          {"lieunais", "Codelieunais"},
+                                                          {"lieudeces", "codelieudcd"},
+                                                          {"origine", "Codelieuori"},
+                                                          {"libredom", "Libredom"},
+                                                          {"librenais", "Librenais"},
+                                                          {"libredcd", "libredcd"},
+                                                          {"libreori", "libreori"},
+                                                          {"comment", "Comindiv"},
+                                                          {"veuvage", "Veuf"},
+                                                          {"signatures", "Signe"}};
+  static const std::map<QString, const char*> acte = {
+      {"comment", "Comment"}, {"notes", "Notes"}, {"notaire", "Notaire"}};
+  static const std::set<QString> codes = {"metier", "parente", "domicile", "lieunais", "lieudeces", "origine"};
+  const auto boites = [](const std::map<QString, const char*>& colonnes, std::set<QString> libres) {
+    return [&colonnes, libres](Application& app) -> Valeur {
+      std::map<QString, QString> vu;
+      for (const auto& [c, boite] : colonnes) vu[c] = texte_de(app, typeid(Fmisajou), boite);
+      return [vu, libres](const QString& c, const QString&, const QString& apres) {
+        if (libres.count(c)) return true;
+        const auto v = vu.find(c);
+        if (v == vu.end()) return false;
+        if (codes.count(c)) return apres.toLongLong() == v->second.trimmed().toLongLong();
+        if (c == QLatin1String("defunt") && v->second.isEmpty()) return apres == QLatin1String("N");
+        return apres == v->second || (vide(apres) && v->second.isEmpty());
+      };
+    };
+  };
+  std::set<QString> colonnes_p, colonnes_a;
+  for (const auto& [c, b] : personne) colonnes_p.insert(c);
+  for (const auto& [c, b] : acte) colonnes_a.insert(c);
+  return {
+      Portee{
+          QStringLiteral("bdd/releves.mdb"), personne_montree, colonnes_p, false, false, {}, boites(personne, libres)},
+      Portee{QStringLiteral("bdd/releves.mdb"), acte_montre, colonnes_a, false, false, {}, boites(acte, {})}};
 }
 
 // The persons of the local base whose `colonnes` hold `v` (as the engine compares: without regard to case).
@@ -84,6 +144,12 @@ Portee selon(const QString& base, std::function<Selection(const Depart&)> clefs,
   return Portee{base, std::move(clefs), std::move(colonnes), retire, false, {}};
 }
 
+// With the file's other tables `tables` ("*": every one).
+Portee avec(Portee p, std::set<QString> tables) {
+  p.tables = std::move(tables);
+  return p;
+}
+
 // A replacement: the versions it replaces are lost unless a file keeps them.
 Portee remplacees(Portee p) {
   p.remplace = true;
@@ -97,9 +163,10 @@ std::vector<Portee> travail() {
 }
 
 // The review window's replacement: the persons bearing the value picked, in the button's column, which takes
-// the value of the box `source`.
+// the value of the box `source`; once it is over, no person bears the old value (when there was one to replace by
+// another).
 Portee remplacement(const QString& colonne, const char* source) {
-  return Portee{
+  Portee p{
       kReleves,
       [colonne](const Depart& d) { return porteurs(d, texte_de(d.app, typeid(Fmisajou), "Listeverif"), {colonne}); },
       {colonne},
@@ -110,6 +177,27 @@ Portee remplacement(const QString& colonne, const char* source) {
         const QString nouveau = texte_de(app, typeid(Fmisajou), source);
         return [nouveau](const QString&, const QString&, const QString& apres) { return apres == nouveau; };
       }};
+  p.controle = [colonne, source](Application& app) -> std::function<QStringList(const Etat&, const Etat&)> {
+    const QString ancien = texte_de(app, typeid(Fmisajou), "Listeverif");
+    const QString nouveau = texte_de(app, typeid(Fmisajou), source);
+    if (ancien.isEmpty() || nouveau.isEmpty() || ancien == nouveau) return nullptr;
+    return [colonne, ancien](const Etat&, const Etat& apres) {
+      QStringList r;
+      if (const auto b = apres.find(kReleves); b != apres.end())
+        for (const auto& [ref, p] : b->second.personnes)
+          if (valeur(p, colonne) == ancien)
+            r << kReleves + QStringLiteral(": person ") + ref + QStringLiteral(" still bears ") + colonne +
+                     QStringLiteral(" '") + ancien + QLatin1Char('\'');
+      return r;
+    };
+  };
+  return p;
+}
+
+// Acts brought whole from their source.
+Portee entiers(Portee p) {
+  p.entier = true;
+  return p;
 }
 
 // A backup: that one file of sauve/ (named as the window stands before the gesture) written over, its working
@@ -118,6 +206,8 @@ std::vector<Portee> sauvegarde(std::function<QString(const Depart&)> nom) {
   std::vector<Portee> r;
   for (const QString& suffixe : {QString(), QStringLiteral("#travail")}) {
     Portee p = toutes(QStringLiteral("sauve/") + suffixe, {}, true);
+    // The file copied whole: every table, every act as it was.
+    if (suffixe.isEmpty()) p = avec(entiers(p), {"*"});
     p.base_vue = [nom, suffixe](const Depart& d) { return QStringLiteral("sauve/") + nom(d) + suffixe; };
     r.push_back(p);
   }
@@ -140,6 +230,52 @@ QString sauvegarde_de_la_commune(const Depart& d) {
                  : QStringLiteral("<aucune>");
 }
 
+// A text as the removal of quotes leaves it: ";" a comma, a line break a blank, no double quote.
+QString sans_guillemets(QString v) {
+  return v.replace(QLatin1Char(';'), QLatin1Char(','))
+      .replace(QLatin1Char('\r'), QLatin1Char(' '))
+      .replace(QLatin1Char('\n'), QLatin1Char(' '))
+      .remove(QLatin1Char('"'));
+}
+
+// "Moulinettes diverses": the titles leave the first names for the qualité, the first names formatted (or the
+// following ones shifted in place of a title), the qualité and the person's comment written out, the surname and
+// the comment trimmed, an empty event commune filled, the words "paroisse" and "commune" set by the date, the
+// republican dates written as Gregorian, the acts renumbered (moved under their new key, whole), then the quotes
+// removed from every text.
+Valeur divers() {
+  static const QStringList titres = {"sr",         "sieur", "dame",     "delle",        "dlle.",   "dlle", "demoiselle",
+                                     "damoiselle", "mr",    "m.",       "monsieur",     "messire", "ms",   "mre",
+                                     "mme",        "melle", "mlle",     "mademoiselle", "maître",  "m°",   "me.",
+                                     "maitre",     "sgr",   "seigneur", "autre"};
+  return [](const QString& c, const QString& avant, const QString& apres) {
+    const QString net = sans_guillemets(avant);
+    if (apres == net) return true;
+    if (c == QLatin1String("prenom"))
+      return (vide(avant) && apres == QLatin1String("...")) ||
+             (!apres.trimmed().isEmpty() && net.toLower().contains(apres.trimmed().toLower())) ||
+             titres.contains(avant.trimmed().toLower());
+    if (c == QLatin1String("prenom1") || c == QLatin1String("prenom2") || c == QLatin1String("qualite") ||
+        c == QLatin1String("datenais") || c == QLatin1String("datedeces"))
+      return true;
+    if (c == QLatin1String("nom"))
+      return apres ==
+             QString(net).replace(QChar(0xc9), QLatin1Char('E')).replace(QChar(0xc8), QLatin1Char('E')).trimmed();
+    if (c == QLatin1String("lieueven")) return vide(avant);
+    static const QStringList mots = {"libredom", "librenais", "libredcd", "libreori", "notes", "comment"};
+    if (mots.contains(c)) {
+      // The person's comment trimmed, its titles written out: never emptied.
+      if (c == QLatin1String("comment") && (apres == net.trimmed() || (!vide(apres) && apres.trimmed() == apres)))
+        return true;
+      const auto paroisse = [](QString t) {
+        return t.replace(QLatin1String("commune"), QLatin1String("paroisse"), Qt::CaseInsensitive);
+      };
+      return paroisse(apres) == paroisse(net);
+    }
+    return false;
+  };
+}
+
 // A handler ("Window.handler"; "Window.*": every handler of the window without a line of its own) and its scopes.
 struct Geste {
   QString gestionnaire;
@@ -148,7 +284,7 @@ struct Geste {
 };
 
 std::vector<Geste> gestes() {
-  const std::vector<Portee> restaure = {remplacees(toutes(kReleves, {}, true)),
+  const std::vector<Portee> restaure = {avec(entiers(remplacees(toutes(kReleves, {}, true))), {"*"}),
                                         toutes(kReleves + QStringLiteral("#travail"), {}, true)};
   std::vector<Portee> change_de_commune = restaure;
   for (const Portee& p : sauvegarde(sauvegarde_de_la_commune)) change_de_commune.push_back(p);
@@ -158,17 +294,36 @@ std::vector<Geste> gestes() {
   };
   return {
       // ---- The entry window and what puts an act in it: the act shown and the working tables' act.
-      {"Fsaisie.*", travail()},
+      // The last witnesses and the last type of act are remembered for the next act.
+      {"Fsaisie.*",
+       [] {
+         std::vector<Portee> t = travail();
+         t[0].tables = {"dertem", "technique"};
+         return t;
+       }()},
+      // The texts of the observations, added, rewritten, deleted.
+      {"Fmajtext.Btnvalider_Click", {avec(toutes(kReleves, kAucune), {"texteobs"})}},
+      {"Fmajtext.Btnsupprimer_Click", {avec(toutes(kReleves, kAucune), {"texteobs"})}},
+      // The assistance ticked or not, remembered.
+      {"Fmenu.Cassist_Click", {avec(toutes(kReleves, kAucune), {"technique"})}},
+      // The compaction first copies the base whole to a backup of the day.
+      {"Fmenu.Btncompact_Click", {avec(entiers(toutes(QStringLiteral("sauve/*"), kAucune)), {"*"})}},
       {"Fmisajou.Btnaffiche_Click", travail()},
       {"Fapercu.Btnvoiracte_Click", travail()},
-      {"Fapercu.Nverif_DblClick", travail()},
+      // The first name chosen, added to the list of first names when it lacks it.
+      {"Fapercu.Nverif_DblClick",
+       [] {
+         std::vector<Portee> t = travail();
+         t[0].tables = {"prenom"};
+         return t;
+       }()},
       // ---- The review window: the person shown (its act's row for the act's texts); the replacements, the
       // persons bearing the value picked, in the button's column, which takes the value typed.
-      {"Fmisajou.Btnvalider_Click", {selon(kReleves, personne_montree, {})}},
-      {"Fmisajou.Btnldomcom_Click", {selon(kReleves, personne_montree, {})}},
-      {"Fmisajou.Btnlnaiscom_Click", {selon(kReleves, personne_montree, {})}},
-      {"Fmisajou.Btnldcdcom_Click", {selon(kReleves, personne_montree, {})}},
-      {"Fmisajou.Btnloricom_Click", {selon(kReleves, personne_montree, {})}},
+      {"Fmisajou.Btnvalider_Click", valider_revue()},
+      {"Fmisajou.Btnldomcom_Click", valider_revue({"libredom", "comment"})},
+      {"Fmisajou.Btnlnaiscom_Click", valider_revue({"librenais", "comment"})},
+      {"Fmisajou.Btnldcdcom_Click", valider_revue({"libredcd", "comment"})},
+      {"Fmisajou.Btnloricom_Click", valider_revue({"libreori", "comment"})},
       {"Fmisajou.Btnrplcom_Click", {remplacement("comment", "Copycomment")}},
       {"Fmisajou.Btnrplld_Click", {remplacement("libredom", "copylibredom")}},
       {"Fmisajou.Btnrplln_Click", {remplacement("librenais", "copylibrenais")}},
@@ -208,6 +363,8 @@ std::vector<Geste> gestes() {
                  const QString nouveau = texte_de(app, typeid(Fapercu), "Nbons");
                  return [nouveau](const QString&, const QString&, const QString& apres) { return apres == nouveau; };
                }}}},
+      // A first name found right: added to the list of first names.
+      {"Fapercu.Btnvalides_Click", {avec(toutes(kReleves, kAucune), {"prenom"})}},
       // Split: a first name keeps its first word, the rest goes to the next column only where that was empty.
       {"Fapercu.Btndedoubler_Click",
        {toutes(kReleves, prenoms, false,
@@ -224,36 +381,43 @@ std::vector<Geste> gestes() {
                [](const QString&, const QString& avant, const QString& apres) { return apres == avant.toUpper(); })}},
       {"Fcorrect.Btnmajages_Click", {toutes(kReleves, {"age"})}},
       {"Fcorrect.Btnveuvage_Click", {toutes(kReleves, {"veuvage", "comment"})}},
-      {"Fcorrect.Btndivers_Click",
-       {toutes(kReleves, {"lieueven"}, false,
-               [](const QString&, const QString& avant, const QString&) { return vide(avant); })}},
+      {"Fcorrect.Btndivers_Click", {toutes(kReleves, {}, true, divers())}},
       // Retyped: the acts and their persons go to other keys, their type and their roles follow.
       {"Fcorrect.Btnchange_Click", {toutes(kReleves, {"typeacte", "numero", "typindiv"}, true)}},
       // Moved whole to the mutual-help bases.
-      {"Fcorrect.Btn87000_Click", {toutes(kReleves, kAucune, true), toutes(QStringLiteral("bdd/87000.mdb"), kAucune)}},
-      {"Fcorrect.Btn19000_Click", {toutes(kReleves, kAucune, true), toutes(QStringLiteral("bdd/19000.mdb"), kAucune)}},
+      {"Fcorrect.Btn87000_Click",
+       {toutes(kReleves, kAucune, true), entiers(toutes(QStringLiteral("bdd/87000.mdb"), kAucune))}},
+      {"Fcorrect.Btn19000_Click",
+       {toutes(kReleves, kAucune, true), entiers(toutes(QStringLiteral("bdd/19000.mdb"), kAucune))}},
       // ---- The administration window.
-      {"Fmanip.Btnvider_Click", {toutes(kReleves, {}, true), toutes(QStringLiteral("export/*"), {}, true)}},
-      {"Fmanip.Btnbasemere_Click", {toutes(kReleves, {}, true), toutes(QStringLiteral("export/*"), {}, true)}},
+      // The base emptied: its acts, its transcribers, its last witnesses.
+      {"Fmanip.Btnvider_Click",
+       {avec(toutes(kReleves, {}, true), {"releveurs", "dertem"}), toutes(QStringLiteral("export/*"), {}, true)}},
+      {"Fmanip.Btnbasemere_Click",
+       {avec(toutes(kReleves, {}, true), {"releveurs", "dertem"}),
+        avec(toutes(QStringLiteral("export/*"), {}, true), {"*"})}},
       // The files waiting in import are consumed.
-      {"Fmanip.Btnimportint_Click", {remplacees(toutes(kReleves, {}, true)), toutes(kImport, {}, true)}},
+      {"Fmanip.Btnimportint_Click", {entiers(remplacees(toutes(kReleves, {}, true))), toutes(kImport, {}, true)}},
       // The commune goes to the general base, whole or in part, and leaves the local base.
       {"Fmanip.Btnremplacer_Click",
-       {remplacees(selon(kGenerale, communes_locales, {}, true)), selon(kReleves, communes_locales, kAucune, true)}},
+       {avec(entiers(remplacees(selon(kGenerale, communes_locales, {}, true))), {"releveurs"}),
+        selon(kReleves, communes_locales, kAucune, true)}},
       {"Fmanip.Btnrempart_Click",
-       {remplacees(selon(kGenerale, communes_locales, {}, true)), selon(kReleves, communes_locales, kAucune, true)}},
-      {"Fmanip.Btnajout_Click", {remplacees(selon(kGenerale, communes_locales, {}))}},
+       {entiers(remplacees(selon(kGenerale, communes_locales, {}, true))),
+        selon(kReleves, communes_locales, kAucune, true)}},
+      {"Fmanip.Btnajout_Click", {entiers(remplacees(selon(kGenerale, communes_locales, {})))}},
       {"Fmanip.Btnremplactes_Click",
-       {remplacees(selon(kGenerale, communes_locales, {}, true)), selon(kReleves, communes_locales, kAucune, true)}},
+       {entiers(remplacees(selon(kGenerale, communes_locales, {}, true))),
+        selon(kReleves, communes_locales, kAucune, true)}},
       {"Fmanip.Btnajoutactes_Click",
-       {remplacees(selon(kGenerale, communes_locales, {}, true)), selon(kReleves, communes_locales, kAucune, true)}},
-      {"Fmanip.Btnextraire_Click", {remplacees(toutes(kReleves, {}, true))}},
-      {"Fmanip.Btnextractpartiel_Click", {remplacees(toutes(kReleves, {}, true))}},
-      {"Fmanip.Bntajoutcat_Click", {remplacees(toutes(kReleves, {}, true))}},
+       {entiers(remplacees(selon(kGenerale, communes_locales, {}, true))),
+        selon(kReleves, communes_locales, kAucune, true)}},
+      {"Fmanip.Btnextraire_Click", {entiers(remplacees(toutes(kReleves, {}, true)))}},
+      {"Fmanip.Btnextractpartiel_Click", {entiers(remplacees(toutes(kReleves, {}, true)))}},
+      {"Fmanip.Bntajoutcat_Click", {entiers(remplacees(toutes(kReleves, {}, true)))}},
       {"Fmanip.Btnvalidbig_Click", {toutes(kReleves, {"actif"})}},
       {"Fmanip.Btneffacerbig_Click", {toutes(kReleves, {"actif"})}},
       {"Fmanip.Btnintegrite_Click", {toutes(kReleves, {"nom"})}},
-      {"Fmanip.btnconcatcom_Click", {toutes(kReleves, {"comment", "notes"})}},
       {"Fmanip.Btnphotos_Click", {toutes(kReleves, {"photo"})}},
       {"Fmanip.Btnrecon_Click", {toutes(kReleves, {"photo"})}},
       {"Fmanip.Btncreer_Click", {toutes(kReleves, {"releveurs"})}},
@@ -263,10 +427,10 @@ std::vector<Geste> gestes() {
       {"Fentraide.btnbcbe_Click",
        {selon(
             kReleves, [](const Depart& d) { return acte_de_ligne(d, "Listencours"); }, kAucune, true),
-        toutes(QStringLiteral("bdd/*"), kAucune)}},
+        entiers(toutes(QStringLiteral("bdd/*"), kAucune))}},
       {"Fentraide.btnbebc_Click",
-       {selon(
-           QStringLiteral("bdd/*"), [](const Depart& d) { return acte_de_ligne(d, "Listentraide"); }, kAucune, true)}},
+       {entiers(selon(
+           QStringLiteral("bdd/*"), [](const Depart& d) { return acte_de_ligne(d, "Listentraide"); }, kAucune, true))}},
       {"Fentraide.Btnsupent_Click",
        {selon(
            QStringLiteral("bdd/*"), [](const Depart& d) { return acte_de_ligne(d, "Listentraide"); }, kAucune, true)}},

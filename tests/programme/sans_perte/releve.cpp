@@ -17,6 +17,7 @@ struct TableReleve {
   QString base;
   bool personne;
   const TableChanges* t;
+  QString autre = {};  // another table (lower-case), whose rows the record does not name
 };
 
 std::vector<TableReleve> tables_releve(const Changes& releve, const QString& dossier) {
@@ -32,6 +33,11 @@ std::vector<TableReleve> tables_releve(const Changes& releve, const QString& dos
     for (const auto& [nom, suffixe] : tables)
       if (const TableChanges* t = f.table(QString::fromLatin1(nom)))
         r.push_back({base + QString::fromLatin1(suffixe), QByteArray(nom).endsWith("individus"), t});
+    for (const TableChanges& t : f.tables)
+      if (std::none_of(std::begin(tables), std::end(tables), [&](const auto& x) {
+            return t.table.compare(QLatin1String(x.first), Qt::CaseInsensitive) == 0;
+          }))
+        r.push_back({base, false, &t, t.table.toLower()});
   }
   return r;
 }
@@ -71,10 +77,27 @@ QStringList hors_releve(const std::vector<Changement>& changes, const Changes& r
     if (a == avant.end() || n == apres.end() || a->second != n->second) continue;  // written whole
     const TableChanges* t = nullptr;
     for (const TableReleve& x : tables)
-      if (x.base == c.base && x.personne == c.personne) t = x.t;
+      if (x.base == c.base && x.personne == c.personne && x.autre == c.table) t = x.t;
+    // The other tables' rows are not named: the table written, in that column, is all the record tells.
+    if (!c.table.isEmpty()) {
+      // The counts of surnames are made again without the record when many persons come or go at once.
+      if (table_derivee(c.table)) continue;
+      bool nomme = t != nullptr;
+      if (nomme && !c.retire && !c.ajoute)
+        for (const auto& [colonne, v] : c.colonnes) nomme = nomme && t->rewrote(colonne);
+      if (!nomme) r << c.dit();
+      continue;
+    }
     bool nomme = t && (t->whole || t->deleted.count(c.acte) || t->updated.count(c.acte));
     if (nomme && !c.retire)
       for (const auto& [colonne, v] : c.colonnes) nomme = nomme && t->rewrote(c.acte, colonne);
+    // A person by its own reference: another of its act written by the program does not name it.
+    if (nomme && c.personne && !t->whole) {
+      const auto p = t->ownRows.find(c.clef);
+      nomme = p != t->ownRows.end();
+      if (nomme && !c.retire)
+        for (const auto& [colonne, v] : c.colonnes) nomme = nomme && p->second.count(colonne);
+    }
     if (!nomme) r << c.dit();
   }
   return r;
@@ -84,6 +107,17 @@ QStringList releve_hors_portee(const Changes& releve, const QString& dossier, co
                                const Etat& avant, const Etat& apres) {
   QStringList r;
   for (const TableReleve& x : tables_releve(releve, dossier)) {
+    if (!x.autre.isEmpty()) {
+      const bool permis = std::any_of(portees.begin(), portees.end(), [&](const PorteeVue& p) {
+        return base_tient(p.portee.base, x.base) &&
+               (table_derivee(x.autre) || p.portee.tables.count(x.autre) || p.portee.tables.count("*"));
+      });
+      // (A statement that wrote rows as they stood leaves the table in the record, with no column.)
+      if (!permis && (x.t->whole || !x.t->columns.empty()))
+        r << x.base + QStringLiteral(": ") + x.t->table + QStringLiteral(" rewritten in ") +
+                 QStringList(x.t->columns.begin(), x.t->columns.end()).join(QStringLiteral(", "));
+      continue;
+    }
     const QString quoi = x.base + (x.personne ? QStringLiteral(": persons of ") : QStringLiteral(": act "));
     const auto couvrent = [&](const QString& acte, const std::function<bool(const PorteeVue&)>& permet) {
       return std::any_of(portees.begin(), portees.end(), [&](const PorteeVue& p) {

@@ -18,8 +18,8 @@ using Identites = std::map<QString, std::pair<quint64, quint64>>;
 
 Identites identites(const QString& dossier);
 
-// The rows the comparison found changed that the record does not name: written behind the units of work, so
-// that no window hears of them.
+// The rows the comparison found changed that the record does not name (a person by its own reference): written
+// behind the units of work, so that no window hears of them.
 QStringList hors_releve(const std::vector<Changement>& changes, const Changes& releve, const QString& dossier,
                         const Identites& avant, const Identites& apres);
 

@@ -135,13 +135,14 @@ QStringList sequence(const Echange& e, const EnCours& w, const std::vector<Faute
     const std::size_t journal = s.b.m.pertes_acceptees.size();
     const Identites identites_avant = identites(dossier);
     s.releve = {};
+    s.ranges.clear();
     declenche(s, bouton);
     const std::map<QString, QByteArray> apres = instantane(dossier);
     const Etat contenus_apres = etat(dossier);
     const auto& acceptees = s.b.m.pertes_acceptees;
     r << juge(qui, rep, dossier, avant, apres, contenus_avant, contenus_apres, portees,
               {acceptees.begin() + std::ptrdiff_t(std::min(journal, acceptees.size())), acceptees.end()}, s.releve,
-              identites_avant, identites(dossier));
+              identites_avant, identites(dossier), s.ranges);
     if (!s.b.app.ended() && s.b.app.loadedByType(w.type) &&
         textes(locaux(contenus_avant)) != textes(locaux(contenus_apres)))
       r << qui + QStringLiteral(": ") + w.nom + QStringLiteral(" left open over the local base changed");

@@ -10,6 +10,7 @@
 #include "demarrage/fprinc.h"
 #include "plateforme/donnees/changes.h"
 #include "programme/enregistrement.h"
+#include "programme/sans_perte/etat.h"
 #include "programme/sans_perte/fautes_plantees.h"
 #include "programme/sans_perte/fenetres.h"
 #include "programme/sans_perte/fixture.h"
@@ -29,6 +30,18 @@ struct Session {
     }
     b.app.setDialogs(&r);
     b.m.espace_travail.watch([this](const Changes& c) { releve.merge(c); });
+    // The entry window's act as its working tables hold it when the local base's acts are written: what it
+    // stores.
+    b.m.espace_travail.watchWrites([this](const QString& chemin, const QString& table) {
+      if (table.compare(QLatin1String("actes"), Qt::CaseInsensitive) != 0 || !b.m.base_ouverte() ||
+          QDir::cleanPath(chemin) != QDir::cleanPath(b.m.base_en_cours->path()))
+        return;
+      Base t = travail_de(b.m.base_en_cours->handle());
+      if (t.actes.empty()) return;
+      for (const Base& r : ranges)
+        if (r.actes.begin()->first == t.actes.begin()->first) return;
+      ranges.push_back(std::move(t));
+    });
     programme::enregistre_fenetres(b.app, b.m);
     if (fautes) sabote(*fautes, r);
     b.app.action([this] { b.app.form<Fprinc>().Show(); });
@@ -80,7 +93,8 @@ struct Session {
 
   std::type_index type;
   bool listes;
-  Changes releve;  // what the program's commits wrote since it was last emptied (outlives the bases)
+  Changes releve;            // what the program's commits wrote since it was last emptied (outlives the bases)
+  std::vector<Base> ranges;  // the working tables' acts as the local base's acts were written, since emptied
   Banc b;
   std::function<void()> apres;  // a planted fault's work once the gesture is over
 };
