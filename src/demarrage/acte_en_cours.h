@@ -17,8 +17,13 @@ enum class RefusActeEnCours {
 
 QString message_acte_en_cours(RefusActeEnCours formule);
 
-// The refusal in `formule` when an act is in the working tables of the open base, else empty. With
-// `app`, shown there in an information box.
+// The act of the working tables of `m`'s open base named, and where it waits: "L'acte en cours d'édition :
+// Baptême du 01/06/1761, commune Ambazac (87002). Il est repris dans « Saisie des actes » : terminez-le puis
+// « Ranger l'acte »."; empty when there is none.
+QString acte_en_cours_nomme(ModulePartage& m);
+
+// The refusal in `formule` when an act is in the working tables of the open base, the act named on a second
+// line, else empty. With `app`, shown there in an information box.
 QString refus_acte_en_cours(ModulePartage& m, RefusActeEnCours formule, Application* app = nullptr);
 
 }  // namespace demarrage

@@ -39,6 +39,16 @@ QString refus_sauvegarde(const QString& fichier) {
   return probleme.isEmpty() ? QString() : kPasLorvane + vbCrLf() + probleme;
 }
 
+// The name proposed for a backup in `dossier`: `base` and ".mdb" when free, else the first of `base`_2.mdb,
+// `base`_3.mdb ... that overwrites nothing (the commune's backup is the one "Changer de commune" keeps).
+QString nom_libre(const QString& dossier, const QString& base) {
+  const QString d = dossier.endsWith(QLatin1Char('/')) ? dossier : dossier + QLatin1Char('/');
+  QString nom = base + QStringLiteral(".mdb");
+  for (int i = 2; fichiers::existe(d + nom); ++i)
+    nom = base + QLatin1Char('_') + QString::number(i) + QStringLiteral(".mdb");
+  return nom;
+}
+
 }  // namespace
 
 Frestaur::Frestaur(Application& app, ModulePartage& m) : Form(app, QStringLiteral("Frestaur")), m_(m) {
@@ -140,7 +150,7 @@ void Frestaur::Form_Load() {
       }
       Dirgene.setPath(sauve);
       setCaption(QStringLiteral("Recherche du dossier de sauvegarde"));
-      ficsel.setText(QStringLiteral("LO") + domaine::CleActe{premier->clef}.commune() + QStringLiteral(".mdb"));
+      ficsel.setText(nom_libre(sauve, QStringLiteral("LO") + domaine::CleActe{premier->clef}.commune()));
       break;
     }
     case ModeRestaur::Restauration:
@@ -250,8 +260,12 @@ void Frestaur::sauvegarde(const QString&) {
 }
 
 void Frestaur::restauration(const QString& fichier) {
-  // An act being typed would go with the base overwritten: it is stored first.
-  if (!demarrage::refus_acte_en_cours(m_, demarrage::RefusActeEnCours::autre_chose, &app()).isEmpty()) return;
+  // An act the entry window shows is being typed: the user finishes or stores it first. One left in the working
+  // tables with no window on it is the base's like its stored acts: counted by the question below, it goes with
+  // the base overwritten (a backup holds it, and brings it back when restored).
+  const bool a_l_ecran = m_.liaisons.saisie_ouverte && m_.liaisons.saisie_ouverte();
+  if (a_l_ecran && !demarrage::refus_acte_en_cours(m_, demarrage::RefusActeEnCours::autre_chose, &app()).isEmpty())
+    return;
   const int r =
       app().MsgBox(QStringLiteral("La restauration va irrémèdiablement écraser la base existante. Etes vous sur "
                                   "de vouloir continuer ??"),
@@ -289,9 +303,10 @@ void Frestaur::restauration(const QString& fichier) {
     attente_.reset();
     return;
   }
-  // Once the user has said yes: every window settled (the act on screen would be overwritten: refused), then
-  // closed.
-  if (!demarrage::prepare_changement_base(app(), m_, demarrage::TablesDeTravail::perdues)) {
+  // Once the user has said yes: every window settled (an act the entry window put in the working tables was not
+  // counted: refused), then closed.
+  if (!demarrage::prepare_changement_base(
+          app(), m_, a_l_ecran ? demarrage::TablesDeTravail::perdues : demarrage::TablesDeTravail::suivent)) {
     attente_.reset();
     return;
   }

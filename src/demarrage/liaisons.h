@@ -21,4 +21,6 @@ struct LiaisonsMenu {
   std::function<void(LanceurCoherence lanceur)> coherence;
   // Clears the verification marks of the acts.
   std::function<void()> raz_verification;
+  // Whether the entry window is open: it shows the act of the working tables, being typed.
+  std::function<bool()> saisie_ouverte;
 };

@@ -5,6 +5,7 @@
 
 #include "banc.h"
 #include "commun/qstring_gtest.h"
+#include "demarrage/acte_en_cours.h"
 #include "demarrage/index_base.h"
 #include "demarrage/noms_portes.h"
 #include "plateforme/texte/litteral.h"
@@ -470,11 +471,47 @@ TEST(Departement, ActeEnCoursProtege) {
               ActeEssai::de_travail);
   b.dialogues.attend_message(
       QStringLiteral("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir déverser vos actes dans la "
-                     "base totale!!!"));
+                     "base totale!!!\r\nL'acte en cours d'édition : Naissance du 01/01/1795, commune Ahun (23001). Il "
+                     "est repris dans « Saisie des actes » : terminez-le puis « Ranger l'acte »."));
   b.menu().C23.userClick();
   EXPECT_EQ(b.menu().C23.value(), 0);
   EXPECT_EQ(compte(*b.m.base_en_cours, QStringLiteral("SELECT Count(*) FROM transactes")), 1);
   EXPECT_FALSE(b.m.base_generale);
+}
+
+// The refusal names the act of the working tables (type, date, commune, by the base's labels or else by their
+// codes) and where to finish it; in every wording, the wording first.
+TEST(ActeEnCours, LeRefusNommeLActe) {
+  const QString fin = QStringLiteral(". Il est repris dans « Saisie des actes » : terminez-le puis « Ranger l'acte ».");
+  struct {
+    const char* clef;
+    const char* date;
+    demarrage::RefusActeEnCours formule;
+    QString attendu;
+  } cas[] = {
+      {"23001 N17950001", "01/01/1795", demarrage::RefusActeEnCours::autre_chose,
+       QStringLiteral("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir faire autre chose!!!\r\n"
+                      "L'acte en cours d'édition : Naissance du 01/01/1795, commune Ahun (23001)") +
+           fin},
+      {"99999 N17950001", "02/03/1795", demarrage::RefusActeEnCours::impression,
+       QStringLiteral("Vous avez un acte en cours d'édition. terminez l'opération avant d'imprimer. Logique non!!!\r\n"
+                      "L'acte en cours d'édition : Naissance du 02/03/1795, commune 99999") +
+           fin},
+      {"23001 Q17950001", "", demarrage::RefusActeEnCours::base_totale,
+       QStringLiteral("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir déverser vos actes dans "
+                      "la base totale!!!\r\nL'acte en cours d'édition : Q, commune Ahun (23001)") +
+           fin},
+  };
+  for (const auto& c : cas) {
+    Banc b;
+    b.copie_modele(QStringLiteral("bdd-gen/Creuse.mdb"));
+    b.demarre();
+    EXPECT_EQ(demarrage::refus_acte_en_cours(b.m, c.formule), QString()) << c.clef;
+    ajoute_acte(*b.m.base_en_cours, QString::fromLatin1(c.clef), QString::fromLatin1(c.date), ActeEssai::de_travail);
+    b.dialogues.attend_message(c.attendu);
+    EXPECT_EQ(demarrage::refus_acte_en_cours(b.m, c.formule, &b.app), c.attendu) << c.clef;
+    b.dialogues.verifie_tout_montre();
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <vector>
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -74,10 +75,30 @@ TEST(Sauvegarde, NomsEtCopie) {
   }
 }
 
+// The name proposed overwrites nothing: the commune's backup when free, else the next free one of its pattern.
+TEST(Sauvegarde, LeNomProposeNEcraseRien) {
+  struct {
+    std::vector<const char*> presents;
+    const char* propose;
+  } cas[] = {
+      {{}, "LO23001.mdb"},
+      {{"LO23001_2.mdb"}, "LO23001.mdb"},
+      {{"LO23001.mdb"}, "LO23001_2.mdb"},
+      {{"LO23001.mdb", "LO23001_2.mdb", "LO23001_4.mdb"}, "LO23001_3.mdb"},
+  };
+  for (const auto& c : cas) {
+    BancSauvegarde b;
+    for (const char* n : c.presents) b.copie_modele(QStringLiteral("sauve/") + QString::fromLatin1(n));
+    EXPECT_EQ(b.dialogue(QStringLiteral("Sauvegarde")).ficsel.text(), QString::fromLatin1(c.propose));
+    b.app.form<Frestaur>().Unload();
+  }
+}
+
 TEST(Sauvegarde, NonALEcrasementGardeLaBaseOuverte) {
   BancSauvegarde b;
   b.copie_modele(QStringLiteral("sauve/LO23001.mdb"));
   Frestaur& f = b.dialogue(QStringLiteral("Sauvegarde"));
+  f.ficsel.setText(QStringLiteral("LO23001.mdb"));
   b.dialogues.attend_message(QStringLiteral(" existe déjà, voulez vous l'écraser ?"), vbNo);
   f.Btnouvrir.userClick();
   EXPECT_EQ(b.dialogues.boites().back().boutons, vbYesNo);
@@ -130,6 +151,7 @@ TEST(Sauvegarde, EcrasementCompteCeQueSeuleLaSauvegardeTient) {
   };
   b.menu().Btnsauve.userClick();
   Frestaur& f = b.app.form<Frestaur>();
+  f.ficsel.setText(QStringLiteral("LO23001.mdb"));
   const auto avant = instantane();
   int attentes = 0;
   b.app.onFormShown = [&attentes](Form* g) { attentes += dynamic_cast<Fmess*>(g) != nullptr; };

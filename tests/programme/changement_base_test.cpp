@@ -103,7 +103,10 @@ TEST(ChangementDeBase, RestaurationRefuseeAvecUnActeEnCours) {
   b.quatre_actes();
   b.copie_modele(QStringLiteral("sauve/LO87003.mdb"));
   b.acte_commence();
-  b.dialogues.attend_message(kActeEnCours);
+  b.dialogues.attend_message(kActeEnCours +
+                             QStringLiteral("\r\nL'acte en cours d'édition : Baptême du 01/06/1761, commune Ambazac "
+                                            "(87002). Il est repris dans « Saisie des actes » : terminez-le puis "
+                                            "« Ranger l'acte »."));
   b.dialogue(b.menu().Btnrestaure, QStringLiteral("LO87003.mdb"));
   b.dialogues.verifie_tout_montre();
   // Nothing replaced; the act is kept in the working tables, the entry window still shows it.
@@ -315,6 +318,57 @@ TEST(ChangementDeBase, AllerRetourVersLaSauvegardeDeLaCommune) {
   ASSERT_EQ(b.m.pertes_acceptees.size(), 1u);
   EXPECT_EQ(b.m.pertes_acceptees[0].fichier, sauvegarde);
   EXPECT_EQ(b.m.pertes_acceptees[0].clefs, QStringList{clef});
+}
+
+TEST(ChangementDeBase, LeConseilDuRefusSuiviALaLettre) {
+  // The day's copy carries an act being typed of its own (Louis MARTIN), Ambazac's backup another version of it
+  // (MARTINET). Back to that backup, "Changer de commune" is refused with its advice; followed to the letter,
+  // "Sauvegarde" proposes a name that overwrites nothing and "Restauration" of the backup asks about the act
+  // being typed of the base it overwrites, then brings back the backup's own.
+  BancBases b;
+  b.quatre_actes();
+  b.acte_commence();
+  b.dialogues.attend_message(kTerminee);
+  b.dialogue(b.menu().Btnsauve, QStringLiteral("LOJOUR.mdb"));
+  b.f().individu().nom.setText(QStringLiteral("MARTINET"));
+  b.dialogues.attend_message(kTerminee);
+  b.dialogue(b.menu().btnchcom, QStringLiteral("LOJOUR.mdb"));
+  b.dialogues.verifie_tout_montre();
+  ASSERT_FALSE(b.app.isLoaded<Fsaisie>());
+  ASSERT_EQ(b.champ(QStringLiteral("SELECT nom FROM transindividus")), QStringLiteral("MARTIN"));
+  b.dialogues.attend_message(
+      QStringLiteral("Pour la reprendre, faites d'abord une « Sauvegarde » de la base en cours "
+                     "sous un autre nom, puis une « Restauration » de ce fichier."));
+  b.dialogue(b.menu().btnchcom, QStringLiteral("LO87002.mdb"));
+  b.dialogues.verifie_tout_montre();
+
+  b.menu().Btnsauve.userClick();
+  Frestaur& d = b.app.form<Frestaur>();
+  EXPECT_EQ(d.ficsel.text(), QStringLiteral("LO87002_2.mdb"));
+  b.dialogues.attend_message(kTerminee);
+  d.Btnouvrir.userClick();
+  b.app.advanceClock(65000);
+  b.dialogues.verifie_tout_montre();
+  EXPECT_EQ(b.compte_dans(QStringLiteral("sauve/LO87002_2.mdb"), QStringLiteral("transindividus WHERE nom = 'MARTIN'")),
+            1);
+
+  const QString question = QStringLiteral(
+      "Attention : un acte en cours de saisie de la commune Ambazac (87002) n'existe que dans la base en cours : la "
+      "restauration le supprimera définitivement.\r\nVoulez-vous continuer ?");
+  for (const int reponse : {vbNo, vbYes}) {
+    b.dialogues.attend_message(QStringLiteral("La restauration va irrémèdiablement écraser la base existante"), vbYes);
+    b.dialogues.attend_message(question, reponse);
+    if (reponse == vbYes) b.dialogues.attend_message(kTerminee);
+    b.dialogue(b.menu().Btnrestaure, QStringLiteral("LO87002.mdb"));
+    b.dialogues.verifie_tout_montre();
+    EXPECT_EQ(b.champ(QStringLiteral("SELECT nom FROM transindividus")),
+              reponse == vbYes ? QStringLiteral("MARTINET") : QStringLiteral("MARTIN"));
+  }
+  EXPECT_EQ(b.compte("actes"), 4);
+  ASSERT_EQ(b.m.pertes_acceptees.size(), 1u);
+  EXPECT_EQ(b.m.pertes_acceptees[0].clefs.size(), 1);
+  b.menu().Btnsaisie.userClick();
+  EXPECT_EQ(b.f().entete().dateacte.text(), QStringLiteral("01/06/1761"));
 }
 
 TEST(ChangementDeBase, LaSauvegardeEcritCeQueMontreLEcran) {
