@@ -12,6 +12,14 @@ bool prepare_changement_base(Application& app, ModulePartage& m, TablesDeTravail
   return tables != TablesDeTravail::perdues || refus_acte_en_cours(m, formule, &app).isEmpty();
 }
 
+void devant_le_menu(Application& app, Form* fenetre) {
+  const Form* menu = app.loadedByType(typeid(Fmenu));
+  const Form* attente = app.loadedByType(typeid(Fmess));
+  for (Form* f : app.stacking())
+    if (f != app.mainWindow() && f != menu && f != attente && f != fenetre) f->Show();
+  fenetre->Show();
+}
+
 void ferme_fenetres_sur_base(Application& app, const Form* fenetre) {
   std::vector<const Form*> gardees{fenetre};
   if (Form* f = app.loadedByType(typeid(Fmenu))) gardees.push_back(f);

@@ -26,6 +26,10 @@ enum class TablesDeTravail {
 bool prepare_changement_base(Application& app, ModulePartage& m, TablesDeTravail tables,
                              RefusActeEnCours formule = RefusActeEnCours::autre_chose);
 
+// The windows open on the base brought in front of the menu in their order, `fenetre` in front of them: a
+// question then asked about their work leaves them in sight.
+void devant_le_menu(Application& app, Form* fenetre);
+
 // The base changes now: every window that read it closed but the main window, the menu, the wait window and
 // `fenetre`.
 void ferme_fenetres_sur_base(Application& app, const Form* fenetre);

@@ -111,9 +111,12 @@ void Frestaur::montre(Application& app, ModeRestaur mode) {
     f->Show();
     return;
   }
+  Form* origine = app.activeForm();
   if (Frestaur* f = app.formFor<Frestaur>([mode](const Frestaur& f) { return f.mode_ != mode; },
-                                          [mode](Frestaur& f) { f.mode_ = mode; }))
+                                          [mode](Frestaur& f) { f.mode_ = mode; })) {
+    if (origine != f) f->origine_ = origine;
     f->Show();
+  }
 }
 
 QString Frestaur::texte(ModeRestaur mode) {
@@ -199,6 +202,8 @@ void Frestaur::Btnouvrir_Click() {
   if (mode != QLatin1String("Sauvegarde") && mode != QLatin1String("Restauration") && mode != QLatin1String("Changer"))
     return;
   if (attente_) return;  // one operation at a time
+  // The windows whose work a question may speak of stand in front of the menu while it is up.
+  demarrage::devant_le_menu(app(), this);
   if (ficsel.text().isEmpty()) {
     app().MsgBox(QStringLiteral("Vous devez sélectionner un fichier pour réaliser l'opération de ") + mode,
                  vbInformation);
@@ -471,7 +476,13 @@ void Frestaur::fin_attente(bool avec_message, bool en_dechargement) {
   Wtimer.setEnabled(false);
   attente.reset();
   if (avec_message) a.MsgBox(QStringLiteral("Opération terminée!! A bientôt!!"), vbInformation);
+  Form* origine = origine_;
   if (!en_dechargement && loaded()) Unload();
   if (a.isLoaded<Fmenu>()) a.form<Fmenu>().Unload();
   a.form<Fmenu>().Show();
+  // The user goes on in the window they worked in, when the operation left it open.
+  const std::vector<Form*> ouvertes = a.forms();
+  if (origine && origine != a.mainWindow() && std::find(ouvertes.begin(), ouvertes.end(), origine) != ouvertes.end() &&
+      origine->visible() && !dynamic_cast<Fmenu*>(origine))
+    origine->Show();
 }

@@ -66,6 +66,9 @@ class Frestaur : public Form {
   QString dossier_liste() const;
   ModulePartage& m_;
   ModeRestaur mode_ = ModeRestaur::Sauvegarde;
+  // The window the user worked in when the dialog was asked for: back in front once the operation ends,
+  // when it is still there.
+  Form* origine_ = nullptr;
   // The wait window while a copy's estimated time runs out.
   std::unique_ptr<demarrage::MessageAttente> attente_;
 };

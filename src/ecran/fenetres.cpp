@@ -118,15 +118,25 @@ void Ecran::oublie(Form* f) {
 }
 
 void Ecran::suitFormeActive() {
-  // The window in front is the model's active form.
+  // The windows stand in the model's order, the model's active form in front: a window gone leaves the one
+  // that was behind it, never the one the window system picks next.
   Form* a = app_ ? app_->activeForm() : nullptr;
   Vue* v = a ? vue(a) : nullptr;
   if (!v || !v->fenetre || !a->visible()) return;
-  if (auto* sub = qobject_cast<QMdiSubWindow*>(v->fenetre.data()); sub && mdi_->currentSubWindow() != sub) {
-    ++synchro_;
+  ++synchro_;
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(v->fenetre.data()); sub && mdi_->currentSubWindow() != sub)
     mdi_->setActiveSubWindow(sub);
-    --synchro_;
+  // From the front to the back, each window under the one before it.
+  const std::vector<Form*> pile = app_->stacking();
+  QWidget* devant = nullptr;
+  for (auto it = pile.rbegin(); it != pile.rend(); ++it) {
+    Vue* w = vue(*it);
+    auto* sub = w ? qobject_cast<QMdiSubWindow*>(w->fenetre.data()) : nullptr;
+    if (!sub) continue;
+    if (devant) sub->stackUnder(devant);
+    devant = sub;
   }
+  --synchro_;
   focus(a);
 }
 

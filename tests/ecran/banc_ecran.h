@@ -23,6 +23,8 @@ struct BancEcran : ::testing::Test {
     app.registerForm<Fexemple>([this] { return std::make_unique<Fexemple>(app); });
     app.registerForm<Fautre>([this] { return std::make_unique<Fautre>(app); });
     app.registerForm<Fseparee>([this] { return std::make_unique<Fseparee>(app); });
+    app.registerForm<Fpile<1>>([this] { return std::make_unique<Fpile<1>>(app); });
+    app.registerForm<Fpile<2>>([this] { return std::make_unique<Fpile<2>>(app); });
     ecran.lance(app);
     app.setDialogs(&dialogues);
     QDir(dossier.chemin()).mkpath(QStringLiteral("actes/1789"));

@@ -556,6 +556,40 @@ TEST_F(Evenements, LaFenetreOuverteParUnClicResteDevant) {
   EXPECT_EQ(ecran.zoneMdi()->currentSubWindow(), ecran.fenetre(&a));
 }
 
+// A window that closes leaves in front the one that was behind it, and the others in their order: never the
+// window the window system would take next (the first made).
+TEST_F(Evenements, UneFenetreFermeeLaisseCelleQuiEtaitDerriere) {
+  Fexemple& f = montre();
+  Fautre& a = app.form<Fautre>();
+  Fpile<1>& p1 = app.form<Fpile<1>>();
+  const auto pile = [this] {
+    std::vector<QWidget*> r;
+    for (QMdiSubWindow* s : ecran.zoneMdi()->subWindowList(QMdiArea::StackingOrder))
+      if (s->isVisible()) r.push_back(s);
+    return r;
+  };
+  // A wait window over the third: closed, the third is in front again, the second behind it.
+  app.action([this] { app.form<Fpile<2>>(); });
+  app.action([this] { app.form<Fpile<2>>().Unload(); });
+  QCoreApplication::processEvents();
+  EXPECT_EQ(app.activeForm(), &p1);
+  EXPECT_EQ(app.stacking(), (std::vector<Form*>{&app.form<Fprincipale>(), &f, &a, &p1}));
+  EXPECT_EQ(pile(), (std::vector<QWidget*>{ecran.fenetre(&f), ecran.fenetre(&a), ecran.fenetre(&p1)}));
+  EXPECT_EQ(ecran.zoneMdi()->currentSubWindow(), ecran.fenetre(&p1));
+  // The first brought to the front then closed: the third and then the second, as they stood.
+  app.action([&f] { f.Show(); });
+  app.action([&a] { a.Show(); });
+  app.action([&f] { f.Unload(); });
+  QCoreApplication::processEvents();
+  EXPECT_EQ(app.activeForm(), &a);
+  EXPECT_EQ(pile(), (std::vector<QWidget*>{ecran.fenetre(&p1), ecran.fenetre(&a)}));
+  // Hidden, the same.
+  app.action([&a] { a.Hide(); });
+  QCoreApplication::processEvents();
+  EXPECT_EQ(app.activeForm(), &p1);
+  EXPECT_EQ(ecran.zoneMdi()->currentSubWindow(), ecran.fenetre(&p1));
+}
+
 TEST_F(Evenements, SablierMinuterieEtPompe) {
   Fexemple& f = montre();
   app.setMousePointer(11);

@@ -158,6 +158,19 @@ class Fautre : public Form {
   TextBox Nom{this, "Nom"};
 };
 
+// Children of the main window that only stand in its stack.
+template <int N>
+class Fpile : public Form {
+ public:
+  explicit Fpile(Application& a) : Form(a, QStringLiteral("Fpile%1").arg(N)) {
+    setCaption(QStringLiteral("Pile %1").arg(N));
+    setLeft(600 * N);
+    setTop(400 * N);
+    Nom.move(120, 120, 2000, 315);
+  }
+  TextBox Nom{this, "Nom"};
+};
+
 // A window of its own, with a close box.
 class Fseparee : public Form {
  public:

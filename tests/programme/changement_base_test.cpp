@@ -5,6 +5,7 @@
 #include "administration/enregistrement.h"
 #include "administration/fentraide.h"
 #include "administration/fmanip.h"
+#include "controles/fapercu.h"
 #include "controles/lanceurs.h"
 #include "demarrage/frestaur.h"
 #include "programme/commune_tapee.h"
@@ -369,6 +370,99 @@ TEST(ChangementDeBase, LeConseilDuRefusSuiviALaLettre) {
   EXPECT_EQ(b.m.pertes_acceptees[0].clefs.size(), 1);
   b.menu().Btnsaisie.userClick();
   EXPECT_EQ(b.f().entete().dateacte.text(), QStringLiteral("01/06/1761"));
+}
+
+// Where a window stands in front of another (the model's stacking, back to front).
+bool devant(Application& app, const Form& avant, const Form& arriere) {
+  const std::vector<Form*> pile = app.stacking();
+  const auto a = std::find(pile.begin(), pile.end(), &avant), b = std::find(pile.begin(), pile.end(), &arriere);
+  return a != pile.end() && b != pile.end() && a > b;
+}
+
+// "Sauvegarde" asked from the main window's menu while typing an act: once "Opération terminée!! A bientôt!!"
+// is answered, the entry window is in front again, its box with the focus, the menu behind.
+TEST(ChangementDeBase, ApresLaSauvegardeLaSaisieResteDevant) {
+  BancBases b;
+  b.quatre_actes();
+  b.acte_commence();
+  ASSERT_EQ(b.app.activeForm(), &b.f());
+  Control* focus = b.f().activeControl();
+  ASSERT_NE(focus, nullptr);
+  b.app.form<Fprinc>().sauv.userClick();
+  Frestaur& d = b.app.form<Frestaur>();
+  d.ficsel.setText(QStringLiteral("NOUVEAU.mdb"));
+  b.dialogues.attend_message(kTerminee);
+  d.Btnouvrir.userClick();
+  b.app.advanceClock(65000);
+  b.dialogues.verifie_tout_montre();
+  EXPECT_FALSE(b.app.isLoaded<Frestaur>());
+  EXPECT_EQ(b.app.activeForm(), &b.f());
+  EXPECT_TRUE(devant(b.app, b.f(), b.menu()));
+  EXPECT_EQ(b.f().activeControl(), focus);
+}
+
+// The review window's change not validated: while "Changer de commune" and "Restauration" ask their questions
+// (the menu brought in front by the click on its button), the review window stands in front of the menu; "Non"
+// leaves the user in the dialog, the review window still in front of the menu.
+TEST(ChangementDeBase, LesQuestionsLaissentVoirLaFenetreDeRevue) {
+  BancBases b;
+  b.quatre_actes();
+  b.copie_modele(QStringLiteral("sauve/LO87003.mdb"));
+  b.app.action([&b] { Fmisajou::montre(b.app, revision::ChampRevue::Nom); });
+  Fmisajou& r = b.app.form<Fmisajou>();
+  r.Listeverif.userChoose(BancSaisie::item(r.Listeverif, QStringLiteral("FAURE")));
+  r.Prenom.setText(QStringLiteral("Marie-Anne"));
+  const auto en_vue = [&b, &r] {
+    EXPECT_TRUE(r.visible());
+    EXPECT_TRUE(devant(b.app, r, b.menu()));
+  };
+  const QString non_validee = QStringLiteral("n'a pas été validée : elle sera perdue.");
+  struct {
+    CommandButton& bouton;
+    std::vector<QString> questions;
+  } cas[] = {
+      {b.menu().btnchcom, {non_validee}},
+      {b.menu().Btnrestaure,
+       {QStringLiteral("La restauration va irrémèdiablement écraser la base existante"),
+        QStringLiteral("Attention : 4 actes de la commune Ambazac (87002) n'existent que dans la base en cours : la "
+                       "restauration les supprimera définitivement.")}},
+  };
+  for (auto& c : cas) {
+    b.app.action([&b] { b.menu().Show(); });
+    ASSERT_FALSE(devant(b.app, r, b.menu()));
+    for (size_t i = 0; i < c.questions.size(); ++i)
+      b.dialogues.attend_message(c.questions[i], i + 1 < c.questions.size() ? vbYes : vbNo, en_vue);
+    c.bouton.userClick();
+    Frestaur& d = b.app.form<Frestaur>();
+    d.ficsel.setText(QStringLiteral("LO87003.mdb"));
+    d.Btnouvrir.userClick();
+    b.dialogues.verifie_tout_montre();
+    EXPECT_EQ(b.app.activeForm(), &d);
+    EXPECT_TRUE(devant(b.app, r, b.menu()));
+    EXPECT_EQ(r.Prenom.text(), QStringLiteral("Marie-Anne"));
+    d.Unload();
+  }
+}
+
+// The administration window's coherence check on screen, no anomaly: once its "OK" is answered, the check
+// window is in front and the administration window right behind it, not the menu.
+TEST(ChangementDeBase, ApresLeControleLaFenetreDAdministrationResteDerriere) {
+  BancBases b;
+  b.copie_modele(QStringLiteral("bdd-gen/Hvienne.mdb"));
+  b.quatre_actes();
+  b.menu().C87.userClick();
+  b.menu().Btnlecture.userClick();
+  Fmanip& f = b.app.form<Fmanip>();
+  b.dialogues.attend_saisie(QStringLiteral("Tapez A pour affichage"), QStringLiteral("A"));
+  b.dialogues.attend_message(QStringLiteral("félicitations!!"));
+  f.Btncoherence.userClick();
+  b.dialogues.verifie_tout_montre();
+  ASSERT_TRUE(b.app.isLoaded<Fapercu>());
+  const std::vector<Form*> pile = b.app.stacking();
+  ASSERT_GE(pile.size(), 2u);
+  EXPECT_EQ(pile.back(), &b.app.form<Fapercu>());
+  EXPECT_EQ(pile[pile.size() - 2], &f);
+  EXPECT_EQ(b.app.activeForm(), &b.app.form<Fapercu>());
 }
 
 TEST(ChangementDeBase, LaSauvegardeEcritCeQueMontreLEcran) {

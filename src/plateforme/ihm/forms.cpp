@@ -128,12 +128,9 @@ void Form::Show() {
 void Form::Hide() {
   if (!loaded_ || !visible_) return;
   visible_ = false;
+  // The screen, told of the change, brings the window that was behind it to the front.
+  app_.leavesStacking(this);
   changed(Prop::Visible);
-  if (app_.activeForm_ == this) {
-    app_.activeForm_ = nullptr;
-    for (Form* f : app_.forms())
-      if (f != this && f->visible_) app_.activeForm_ = f;
-  }
 }
 
 void Form::SetFocus() {
@@ -297,15 +294,28 @@ void Application::formUnloaded(Form* f) {
       break;
     }
   if (main_ == f) main_ = nullptr;
-  if (activeForm_ == f) {
-    activeForm_ = nullptr;
-    for (const auto& e : loaded_)
-      if (e.second->visible()) activeForm_ = e.second.get();
-  }
+  leavesStacking(f);
   if (onFormUnloaded) onFormUnloaded(f);
 }
 
+void Application::leavesStacking(Form* f) {
+  std::erase(stacking_, f);
+  if (activeForm_ != f) return;
+  activeForm_ = nullptr;
+  for (auto it = stacking_.rbegin(); it != stacking_.rend() && !activeForm_; ++it)
+    if ((*it)->loaded() && (*it)->visible()) activeForm_ = *it;
+}
+
+std::vector<Form*> Application::stacking() const {
+  std::vector<Form*> r;
+  for (Form* f : stacking_)
+    if (f->loaded() && f->visible()) r.push_back(f);
+  return r;
+}
+
 void Application::formShown(Form* f) {
+  std::erase(stacking_, f);
+  stacking_.push_back(f);
   activeForm_ = f;
   if (onFormShown) onFormShown(f);
 }

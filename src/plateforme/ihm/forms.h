@@ -888,7 +888,11 @@ class Application {
   void unloadFormsExcept(const std::vector<const Form*>& keep);
   Form* mainWindow() const { return main_; }
   void setMainWindow(Form* f) { main_ = f; }
+  // The window in front: the one last shown (brought to the front) of those still visible.
   Form* activeForm() const { return activeForm_; }
+  // The visible windows from the back to the front, as they were last brought to the front: a window
+  // that closes or hides leaves in front the one that was behind it.
+  std::vector<Form*> stacking() const;
 
   // Services (the module state, the printers ...), by type.
   template <class T>
@@ -984,6 +988,9 @@ class Application {
   DialogService* dialogs_ = nullptr;
   Form* main_ = nullptr;
   Form* activeForm_ = nullptr;
+  std::vector<Form*> stacking_;  // shown windows, back to front
+  // A window left the front (hidden or unloaded): the front is the last visible one that was behind it.
+  void leavesStacking(Form* f);
   int pointer_ = 0;
   bool ended_ = false;
   int actionDepth_ = 0;

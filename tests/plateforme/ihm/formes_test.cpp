@@ -35,6 +35,35 @@ TEST(Formes, UnEnfantSeMontreAuChargementUneFenetreDeHautNiveauNon) {
   EXPECT_EQ(a.app.forms(), (std::vector<Form*>{&f, &h})) << "load order";
 }
 
+// The windows stand in the order they were last brought to the front: one that closes or hides leaves in
+// front the one that was right behind it, whatever the order they were loaded in.
+TEST(Formes, LaFenetreQuiPartLaisseCelleQuiEtaitDerriere) {
+  AppliEssai a;
+  Fprincipal& p = a.app.form<Fprincipal>();
+  p.Show();
+  Fhaut& h = a.app.form<Fhaut>();
+  h.Show();
+  Fessai& f = a.f();  // loaded last, in front
+  h.Show();
+  EXPECT_EQ(a.app.stacking(), (std::vector<Form*>{&p, &f, &h}));
+  p.Show();
+  p.Hide();
+  EXPECT_EQ(a.app.activeForm(), &h) << "the one behind, not the one loaded last";
+  p.Show();
+  EXPECT_EQ(a.app.stacking(), (std::vector<Form*>{&f, &h, &p}));
+  h.Hide();
+  EXPECT_EQ(a.app.activeForm(), &p);
+  EXPECT_EQ(a.app.stacking(), (std::vector<Form*>{&f, &p}));
+  h.Show();
+  f.Show();
+  EXPECT_EQ(a.app.stacking(), (std::vector<Form*>{&p, &h, &f}));
+  f.Unload();
+  EXPECT_EQ(a.app.activeForm(), &h);
+  h.Unload();
+  EXPECT_EQ(a.app.activeForm(), &p);
+  EXPECT_EQ(a.app.stacking(), (std::vector<Form*>{&p}));
+}
+
 TEST(Formes, DechargerPuisRechargerRepartDeZero) {
   AppliEssai a;
   Fessai& f = a.f();
