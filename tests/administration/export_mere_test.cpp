@@ -407,7 +407,8 @@ TEST(ExportMere, RefusAvantToutChangement) {
   EXPECT_FALSE(r.faite());
   EXPECT_EQ(r.message,
             S("Vous avez un acte en cours d'édition. Sauvegardez le avant de vouloir déverser vos actes dans "
-              "la base totale!!!"));
+              "la base totale!!!\r\nL'acte en cours d'édition : Baptême du 12/05/1780, commune Limoges (87085). Il "
+              "est repris dans « Saisie des actes » : terminez-le puis « Ranger l'acte »."));
   t.verifie_rien_change(avant);
   l.execute(QStringLiteral("DELETE * FROM transactes"));
 
