@@ -116,8 +116,12 @@ int passe(int argc, char** argv) {
     banc::copie(csv + QString::fromLatin1(f), s.chemin(QStringLiteral("import/") + QString::fromLatin1(f)));
   s.marque_verifiee();
   s.demarre();
+  // On an empty base the administrator first ticks the département whose general base is used.
+  s.geste([&] { s.menu().C87.userClick(); });
   s.clic(s.menu().Btnlecture);
-  if (!s.app.isLoaded<Fmanip>()) throw std::runtime_error("the administration window did not open");
+  if (!s.app.isLoaded<Fmanip>())
+    throw std::runtime_error("the administration window did not open: " +
+                             s.dialogues.textes.join(QLatin1Char(' ')).toStdString());
   const banc::Temps t = s.clic(s.app.form<Fmanip>().Btnimportint);
   const qint64 n = s.m.base_en_cours
                        ->scalar(QStringLiteral("SELECT (SELECT Count(*) FROM actes) + (SELECT "
