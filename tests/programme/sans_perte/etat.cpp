@@ -19,15 +19,26 @@ QString texte_colonne(sqlite3_stmt* s, int i) {
   return QString::fromUtf8(t, sqlite3_column_bytes(s, i));
 }
 
+// A key by its bytes: one that is not UTF-8 is kept as its bytes escaped, so that two keys that differ only
+// there stay two rows (as text both would read U+FFFD).
+QString clef_colonne(sqlite3_stmt* s, int i) {
+  const QString t = texte_colonne(s, i);
+  if (t == kNul) return t;
+  const QByteArray o(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i));
+  return t.toUtf8() == o ? t : QString::fromLatin1(o.toPercentEncoding(" "));
+}
+
 // Each row of `table` by its first column, every column by name.
 void lit(sqlite3* db, const QString& table, std::map<QString, Ligne>& r) {
   sqlite3_stmt* s = nullptr;
   if (sqlite3_prepare_v2(db, ("SELECT * FROM " + table).toUtf8().constData(), -1, &s, nullptr) != SQLITE_OK) return;
   while (sqlite3_step(s) == SQLITE_ROW) {
     Ligne ligne;
-    for (int i = 0; i < sqlite3_column_count(s); ++i)
-      ligne[QString::fromUtf8(sqlite3_column_name(s, i)).toLower()] = texte_colonne(s, i);
-    r[texte_colonne(s, 0)] = std::move(ligne);
+    for (int i = 0; i < sqlite3_column_count(s); ++i) {
+      const QString nom = QString::fromUtf8(sqlite3_column_name(s, i)).toLower();
+      ligne[nom] = nom == QLatin1String("codacte") ? clef_colonne(s, i) : texte_colonne(s, i);
+    }
+    r[clef_colonne(s, 0)] = std::move(ligne);
   }
   sqlite3_finalize(s);
 }
