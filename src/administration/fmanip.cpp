@@ -412,7 +412,41 @@ void Fmanip::Btnvider_Click() {
   demarrage::ferme_fenetres_sur_base(app(), this);
   {
     demarrage::MessageAttente attente(app(), S("Vider la base en cours"), S("Patience!! Traitement en cours!!!"));
-    administration::reinitialise_base_locale(m_);
+    // Counted again with the local base held against other writers up to its replacement, and the general
+    // base against those that would take an act from it: what another program wrote since the question is
+    // named before anything goes.
+    std::vector<std::unique_ptr<FileHold>> tenues;
+    for (;;) {
+      m_.ferme_base_releves();
+      try {
+        tenues.push_back(std::make_unique<FileHold>(m_.chemin_base_releves(), FileHold::Mode::Write));
+        if (administration::generale_ouverte(m_))
+          tenues.push_back(std::make_unique<FileHold>(m_.base_generale->path(), FileHold::Mode::Read));
+      } catch (const DbError& e) {
+        tenues.clear();
+        m_.ouvre_base_releves();
+        attente.ferme();
+        message(e.message());
+        return;
+      }
+      administration::Pertes q = administration::pertes_au_vidage(m_, tenues.front()->base(),
+                                                                  tenues.size() > 1 ? &tenues.back()->base() : nullptr);
+      if (demarrage::deja_acceptees(q, pertes)) break;
+      tenues.clear();
+      m_.ouvre_base_releves();
+      attente.ferme();
+      if (!confirme_perte(q, S("la base en cours"), S("le vidage de la base"))) return;
+      pertes = std::move(q);
+      attente.ouvre(S("Vider la base en cours"), S("Patience!! Traitement en cours!!!"));
+    }
+    try {
+      administration::reinitialise_base_locale(m_);
+    } catch (const DbError&) {
+      // Refused before the copy (no sound template): the base stays, open again as it was.
+      tenues.clear();
+      if (!m_.base_ouverte()) m_.ouvre_base_releves();
+      throw;
+    }
   }
   base_videe();
 }

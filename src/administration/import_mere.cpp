@@ -684,7 +684,8 @@ Examen examine_fichiers(ModulePartage& m, const std::vector<Present>& presents, 
 Pertes pertes_a_l_import(ModulePartage& m, const ContenusActes& importes) {
   const ContenusActes locales = contenus_actes(*m.base_en_cours);
   std::set<QString> communes;
-  for (const auto& [clef, c] : locales.actes) communes.insert(domaine::CleActe{clef}.partie_commune());
+  for (const auto& [clef, c] : locales.actes)
+    communes.insert(domaine::CleActe{demarrage::texte_de_clef(clef)}.partie_commune());
   const ContenusActes generale = generale_ouverte(m) && !communes.empty()
                                      ? contenus_actes(*m.base_generale, QStringList(communes.begin(), communes.end()))
                                      : ContenusActes{};
@@ -704,7 +705,8 @@ Pertes pertes_a_l_import(ModulePartage& m, const ContenusActes& importes) {
       ++p.remplaces[c.commune];
     else
       ++p.absents[c.commune];
-    p.clefs << clef;
+    p.clefs << demarrage::texte_de_clef(clef);
+    p.perdus[clef] = c;
   }
   return p;
 }
@@ -734,18 +736,22 @@ BilanImport importe_base_mere(ModulePartage& m, revision::Progression& p, const 
 
   // Every file is read before the question: it is asked only of files that would be imported, and names what
   // they would replace. A local base without acts has nothing to lose.
+  std::optional<ContenusActes> importes;
+  Pertes acceptees;
   if (confirme && m.compte_actes() > 0) {
-    const Examen e = examine_fichiers(m, presents, p);
+    Examen e = examine_fichiers(m, presents, p);
     if (!e.refus.isEmpty()) {
       b.retient(revision::IssuePasse::refusee(e.refus));
       return b;
     }
-    const Pertes pertes = e.importes ? pertes_a_l_import(m, *e.importes) : Pertes{};
+    importes = std::move(e.importes);
+    const Pertes pertes = importes ? pertes_a_l_import(m, *importes) : Pertes{};
     if (!pertes.vide()) {
       if (!confirme(pertes)) {
         b.retient(revision::IssuePasse::refusee({}));
         return b;
       }
+      acceptees = pertes;
       p.ouvre(S("Import base-mère"), QString());
     }
   }
@@ -758,6 +764,15 @@ BilanImport importe_base_mere(ModulePartage& m, revision::Progression& p, const 
   // file), undoes every table replaced before it. Durable before any file goes: a failed commit leaves
   // every file in place.
   const revision::IssuePasse issue = revision::execute_passe(m, QStringLiteral("Btnimportint_Click"), [&] {
+    // Counted again in the unit that writes: the bases read in it, no other program commits to them before it
+    // ends. What another program wrote since the question is named before anything is written.
+    if (importes)
+      for (Pertes q = pertes_a_l_import(m, *importes); !demarrage::deja_acceptees(q, acceptees);
+           q = pertes_a_l_import(m, *importes)) {
+        if (!confirme(q)) throw Refus(QString());
+        acceptees = std::move(q);
+        p.ouvre(S("Import base-mère"), QString());
+      }
     Database& base = *m.base_en_cours;
     // The persons come by the hundred thousand: counted once they are all in.
     demarrage::sans_comptes_noms(base, [&] { charge_fichiers(base, base, presents, p, b); });

@@ -15,20 +15,27 @@ namespace administration {
 
 namespace {
 
-// The acts of the general base whose keys begin as those of `actes` do (their communes).
-ContenusActes de_la_generale(ModulePartage& m, const ContenusActes& actes) {
+// The acts of the general base `generale` whose keys begin as those of `actes` do (their communes).
+ContenusActes de_la_generale(Database& generale, const ContenusActes& actes) {
   std::set<QString> communes;
   for (const auto* t : {&actes.actes, &actes.en_saisie})
-    for (const auto& [clef, c] : *t) communes.insert(domaine::CleActe{clef}.partie_commune());
-  return contenus_actes(*m.base_generale, QStringList(communes.begin(), communes.end()));
+    for (const auto& [clef, c] : *t) communes.insert(domaine::CleActe{demarrage::texte_de_clef(clef)}.partie_commune());
+  return contenus_actes(generale, QStringList(communes.begin(), communes.end()));
+}
+ContenusActes de_la_generale(ModulePartage& m, const ContenusActes& actes) {
+  return de_la_generale(*m.base_generale, actes);
 }
 
 }  // namespace
 
 Pertes pertes_au_vidage(ModulePartage& m) {
-  const ContenusActes local = contenus_actes(*m.base_en_cours);
-  const ContenusActes generale = generale_ouverte(m) ? de_la_generale(m, local) : ContenusActes{};
-  Pertes p = pertes_face_a(local, generale_ouverte(m) ? &generale : nullptr);
+  return pertes_au_vidage(m, *m.base_en_cours, generale_ouverte(m) ? m.base_generale.get() : nullptr);
+}
+
+Pertes pertes_au_vidage(ModulePartage& m, Database& locale, Database* generale) {
+  const ContenusActes local = contenus_actes(locale);
+  const ContenusActes g = generale ? de_la_generale(*generale, local) : ContenusActes{};
+  Pertes p = pertes_face_a(local, generale ? &g : nullptr);
   p.fichier = m.chemin_base_releves();
   return p;
 }
@@ -54,20 +61,20 @@ Pertes pertes_hors_de(ModulePartage& m, Database& b, const QString& clef) {
         demarrage::contenus_choisis(autre, QStringLiteral("typeacte = ? AND annee = ?"), {type, annee});
     for (const auto& [k, d] : a.actes)
       if (d.meme_contenu(*c)) r.meme = true;
-    if (const auto v = a.actes.find(clef); v != a.actes.end()) r.version = v->second;
+    if (const auto v = a.actes.find(clef.toUtf8()); v != a.actes.end()) r.version = v->second;
     return r;
   };
   const Ailleurs locale = cherche(*m.base_en_cours);
   const Ailleurs generale = generale_ouverte(m) ? cherche(*m.base_generale) : Ailleurs{};
   if (locale.meme || generale.meme) return {};
   ContenusActes supprime, autre;
-  supprime.actes[clef] = *c;
+  supprime.actes[clef.toUtf8()] = *c;
   Pertes p;
   if (generale.version) {
-    autre.actes[clef] = *generale.version;
+    autre.actes[clef.toUtf8()] = *generale.version;
     p = pertes_face_a(supprime, &autre);
   } else if (locale.version) {
-    autre.actes[clef] = *locale.version;
+    autre.actes[clef.toUtf8()] = *locale.version;
     p = demarrage::remplacees_par(supprime, autre, S("la base en cours"));
   } else {
     p = pertes_face_a(supprime, nullptr);
@@ -88,7 +95,7 @@ Pertes pertes_du_fichier_remplace(ModulePartage& m, const QString& ancien, const
   } catch (const DbError&) {
     return {};
   }
-  const auto retenu = [&](const QString& clef) { return !nouveaux.actes.count(clef); };
+  const auto retenu = [&](const demarrage::Clef& clef) { return !nouveaux.actes.count(clef); };
   const ContenusActes generale = generale_ouverte(m) ? de_la_generale(m, actes) : ContenusActes{};
   Pertes p = pertes_face_a(actes, generale_ouverte(m) ? &generale : nullptr, retenu);
   // An act the new file brings in another version loses the older one, unless the general base keeps it.
@@ -103,6 +110,7 @@ Pertes pertes_du_fichier_remplace(ModulePartage& m, const QString& ancien, const
   const Pertes r = remplacees_par(remplacees, nouveaux, S("la base en cours"));
   for (const auto& [commune, n] : r.remplaces) p.remplaces[commune] += n;
   p.clefs += r.clefs;
+  p.perdus.insert(r.perdus.begin(), r.perdus.end());
   p.noms.insert(r.noms.begin(), r.noms.end());
   p.remplacante = r.remplacante;
   p.fichier = QDir::cleanPath(ancien);

@@ -20,6 +20,8 @@ using demarrage::remplacees_par;
 // "Vider la base en cours": the local acts compared with the general base's (every one lost when it is
 // not open).
 Pertes pertes_au_vidage(ModulePartage& m);
+// The same, read through `locale` and `generale` (none: not open), held while the base is replaced.
+Pertes pertes_au_vidage(ModulePartage& m, Database& locale, Database* generale);
 // Deleting the act `clef` of `b` (a mutual-help base) loses it unless the local or the general base
 // holds the same content, under whatever key; counted under its commune (that of its event), as changes when
 // one of them holds another version under the same key.

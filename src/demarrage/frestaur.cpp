@@ -49,6 +49,18 @@ QString nom_libre(const QString& dossier, const QString& base) {
   return nom;
 }
 
+// What the base `ecrasee` loses to `remplacante` (by key alone with `cles_seules`); every act when
+// `remplacante` cannot be read.
+demarrage::Pertes compte_pertes(const demarrage::ContenusActes& perdus,
+                                const std::function<demarrage::ContenusActes()>& remplacante, bool cles_seules) {
+  try {
+    const demarrage::ContenusActes gardes = remplacante();
+    return cles_seules ? demarrage::absents_de(perdus, gardes) : demarrage::pertes_face_a(perdus, &gardes);
+  } catch (const DbError&) {
+    return demarrage::pertes_face_a(perdus, nullptr);
+  }
+}
+
 }  // namespace
 
 Frestaur::Frestaur(Application& app, ModulePartage& m) : Form(app, QStringLiteral("Frestaur")), m_(m) {
@@ -240,6 +252,7 @@ void Frestaur::sauvegarde(const QString&) {
   const int secondes = estimation(fichiers::taille(locale));
   const QString titre = QStringLiteral("Sauvegarde de la base de données ");
   const QString message = QStringLiteral("Sauvegarde en cours!!! Durée estimée en secondes: ") + CStr(secondes);
+  acceptees_ = demarrage::Pertes{};
   if (fichiers::existe(fichier)) {
     // The backup overwritten may hold acts, or versions of them, that the base saved lacks: both read whole
     // under the wait window, before anything is written (nothing closed yet on "Non").
@@ -257,11 +270,17 @@ void Frestaur::sauvegarde(const QString&) {
     return;
   }
   lance_attente(titre, message, secondes);
-  m_.ferme_base_releves();
+  const QString echec = QStringLiteral("La sauvegarde vers ") + fichier + QStringLiteral(" a échoué!!");
+  std::vector<std::unique_ptr<FileHold>> tenues;
+  if (!tiens_fichiers(tenues, fichier, locale, QStringLiteral("la sauvegarde ") + fichiers::chemin(fichier),
+                      QStringLiteral("la base en cours"), QStringLiteral("la sauvegarde"), false, titre, message,
+                      secondes, echec))
+    return;
   QString raison;
   const bool ok = fichiers::copie(locale, fichier, &raison);
+  tenues.clear();
   rouvre();
-  termine_copie(ok, secondes, QStringLiteral("La sauvegarde vers ") + fichier + QStringLiteral(" a échoué!!"), raison);
+  termine_copie(ok, secondes, echec, raison);
 }
 
 void Frestaur::restauration(const QString& fichier) {
@@ -292,17 +311,19 @@ void Frestaur::restauration(const QString& fichier) {
     app().MsgBox(QStringLiteral("Vous ne pouvez pas restaurer la base en cours sur elle-même!!"), vbInformation);
     return;
   }
-  if (const QString refus = refus_sauvegarde(fichier); !refus.isEmpty()) {
-    app().MsgBox(refus, vbInformation);
-    return;
-  }
   const int secondes = estimation(fichiers::taille(fichier));
   const QString titre = QStringLiteral("Restauration de la base de données ");
   const QString message =
       QStringLiteral("Restauration en cours en cours!!! Durée estimée en secondes: ") + CStr(secondes);
-  // The acts that only the base overwritten holds are named before they go: both bases read whole,
-  // under the wait window from the start.
+  acceptees_ = demarrage::Pertes{};
+  // The backup checked whole, then the acts that only the base overwritten holds named before they go: every
+  // file read whole, under the wait window from the start.
   attente_ = std::make_unique<demarrage::MessageAttente>(app(), titre, message);
+  if (const QString refus = refus_sauvegarde(fichier); !refus.isEmpty()) {
+    attente_.reset();
+    app().MsgBox(refus, vbInformation);
+    return;
+  }
   if (!confirme_ecrasement(locale, fichier, QStringLiteral("la base en cours"),
                            QStringLiteral("la sauvegarde ") + fichier, QStringLiteral("la restauration"), false)) {
     attente_.reset();
@@ -317,12 +338,18 @@ void Frestaur::restauration(const QString& fichier) {
   }
   demarrage::ferme_fenetres_sur_base(app(), this);
   lance_attente(titre, message, secondes);
-  if (fichiers::existe(locale)) m_.ferme_base_releves();
+  const QString echec = QStringLiteral("La restauration de ") + fichier + QStringLiteral(" a échoué!!");
+  std::vector<std::unique_ptr<FileHold>> tenues;
+  if (!tiens_fichiers(tenues, locale, fichier, QStringLiteral("la base en cours"),
+                      QStringLiteral("la sauvegarde ") + fichier, QStringLiteral("la restauration"), false, titre,
+                      message, secondes, echec))
+    return;
   QString raison;
   const bool ok = fichiers::copie(fichier, locale, &raison);
+  tenues.clear();
   rouvre();
   app().doEvents();
-  termine_copie(ok, secondes, QStringLiteral("La restauration de ") + fichier + QStringLiteral(" a échoué!!"), raison);
+  termine_copie(ok, secondes, echec, raison);
 }
 
 void Frestaur::changement(const QString& nom) {
@@ -348,7 +375,13 @@ void Frestaur::changement(const QString& nom) {
                  vbInformation);
     return;
   }
+  const int secondes = estimation(fichiers::taille(locale));
+  const QString titre = QStringLiteral("Changement de commune");
+  const QString message = QStringLiteral("Changement en cours!!! Durée estimée en secondes: ") + CStr(secondes);
+  // The file chosen is checked whole under the wait window.
+  attente_ = std::make_unique<demarrage::MessageAttente>(app(), titre, message);
   if (const QString refus = refus_sauvegarde(fichier); !refus.isEmpty()) {
+    attente_.reset();
     app().MsgBox(refus, vbInformation);
     return;
   }
@@ -356,6 +389,7 @@ void Frestaur::changement(const QString& nom) {
   // The base left is saved over its commune's backup before the file chosen is loaded: that backup itself
   // would be gone before it is read.
   if (meme_fichier(fichier, ancienne)) {
+    attente_.reset();
     app().MsgBox(QStringLiteral("Le fichier ") + QFileInfo(fichiers::chemin(fichier)).absoluteFilePath() +
                      QStringLiteral(" est la sauvegarde où le changement de commune enregistre la base en cours : il "
                                     "l'écraserait avant de la charger.") +
@@ -365,13 +399,12 @@ void Frestaur::changement(const QString& nom) {
                  vbInformation);
     return;
   }
-  const int secondes = estimation(fichiers::taille(locale));
-  const QString titre = QStringLiteral("Changement de commune");
-  const QString message = QStringLiteral("Changement en cours!!! Durée estimée en secondes: ") + CStr(secondes);
+  acceptees_ = demarrage::Pertes{};
   // The commune's backup is replaced by the base left: its acts that this base lacks are named first,
-  // both bases read whole under the wait window from the start.
-  if (fichiers::existe(ancienne)) {
-    attente_ = std::make_unique<demarrage::MessageAttente>(app(), titre, message);
+  // both bases read whole under the wait window still up.
+  if (!fichiers::existe(ancienne)) {
+    attente_.reset();
+  } else {
     if (!confirme_ecrasement(ancienne, locale, QStringLiteral("la sauvegarde ") + ancienne,
                              QStringLiteral("la base en cours"), QStringLiteral("le changement de commune"), true)) {
       attente_.reset();
@@ -387,10 +420,29 @@ void Frestaur::changement(const QString& nom) {
   m_.ferme_base_releves();
   Dirgene.setPath(m_.chemin(QStringLiteral("sauve")));
   lance_attente(titre, message, secondes);
-  // The commune left is saved first; the new one replaces the base only once it is safe.
+  const QString echec_tenue = QStringLiteral("Le changement de commune a échoué!!");
+  // Both files held from the last count to the copies: the base left too (no other program commits to it
+  // while its read lock is held), so that nothing it gets goes unsaved.
+  std::vector<std::unique_ptr<FileHold>> tenues;
+  if (!tiens_fichiers(tenues, ancienne, locale, QStringLiteral("la sauvegarde ") + ancienne,
+                      QStringLiteral("la base en cours"), QStringLiteral("le changement de commune"), true, titre,
+                      message, secondes, echec_tenue))
+    return;
+  // The commune left is saved first, through its hold; the new one replaces the base only once it is safe.
   QString raison;
   QString echec = QStringLiteral("Le changement de commune a échoué!! ");
-  bool ok = fichiers::copie(locale, ancienne, &raison);
+  bool ok = true;
+  if (tenues.empty()) {
+    ok = fichiers::copie(locale, ancienne, &raison);
+  } else {
+    try {
+      tenues.front()->copyTo(ancienne);
+    } catch (const DbError& e) {
+      ok = false;
+      raison = e.message();
+      if (raison.endsWith(QLatin1Char('.'))) raison.chop(1);
+    }
+  }
   if (!ok) {
     echec += QStringLiteral("La base en cours n'a pas pu être enregistrée dans ") + nom_et_dossier(ancienne) +
              QStringLiteral(" ; elle reste la base en cours.");
@@ -402,6 +454,7 @@ void Frestaur::changement(const QString& nom) {
                  "est aussi enregistrée dans ") +
              QFileInfo(fichiers::chemin(ancienne)).absoluteFilePath() + QStringLiteral(".");
   }
+  tenues.clear();
   rouvre();
   app().doEvents();
   termine_copie(ok, secondes, echec, raison);
@@ -419,25 +472,71 @@ bool Frestaur::confirme_ecrasement(const QString& ecrasee, const QString& rempla
   };
   const QString nom = QFileInfo(fichiers::chemin(ecrasee)).absoluteFilePath();
   if (!fichiers::existe(ecrasee)) return true;
+  acceptees_ = demarrage::Pertes{};
   demarrage::ContenusActes perdus;
   try {
     perdus = lit(ecrasee);
   } catch (const DbError&) {
     if (attente_) attente_->ferme();
+    acceptees_.reset();
     return demarrage::confirme_perte_illisible(app(), m_, nom, ou, action);
   }
-  demarrage::Pertes pertes;
-  try {
-    const demarrage::ContenusActes gardes = lit(remplacante);
-    pertes = cles_seules ? demarrage::absents_de(perdus, gardes) : demarrage::pertes_face_a(perdus, &gardes);
-  } catch (const DbError&) {
-    pertes = demarrage::pertes_face_a(perdus, nullptr);
-  }
+  demarrage::Pertes pertes = compte_pertes(
+      perdus, [&] { return lit(remplacante); }, cles_seules);
   pertes.fichier = nom;
   // The question is asked over no wait window.
   if (attente_) attente_->ferme();
   if (pertes.vide() && !sinon.isEmpty()) return app().MsgBox(sinon, vbYesNo | vbDefaultButton2) == vbYes;
-  return demarrage::confirme_perte(app(), m_, pertes, ou, autre, action);
+  if (!demarrage::confirme_perte(app(), m_, pertes, ou, autre, action)) return false;
+  acceptees_ = std::move(pertes);
+  return true;
+}
+
+bool Frestaur::tiens_fichiers(std::vector<std::unique_ptr<FileHold>>& tenues, const QString& ecrasee,
+                              const QString& remplacante, const QString& ou, const QString& autre,
+                              const QString& action, bool cles_seules, const QString& titre, const QString& message,
+                              int secondes, const QString& echec) {
+  const QString nom = QFileInfo(fichiers::chemin(ecrasee)).absoluteFilePath();
+  for (;;) {
+    tenues.clear();
+    if (m_.base_ouverte()) m_.ferme_base_releves();
+    // A file that could not be read was accepted whatever it holds: only what replaces it is held.
+    const bool compte = acceptees_ && fichiers::existe(ecrasee);
+    try {
+      tenues.push_back(std::make_unique<FileHold>(fichiers::chemin(remplacante), FileHold::Mode::Read));
+      if (compte) tenues.push_back(std::make_unique<FileHold>(fichiers::chemin(ecrasee), FileHold::Mode::Write));
+    } catch (const DbError& e) {
+      tenues.clear();
+      // A file the engine does not open as a base is copied as its bytes, as before the holds.
+      if (e.kind() != DbError::Kind::Busy) return true;
+      rouvre();
+      Wtimer.setEnabled(false);
+      attente_.reset();
+      app().MsgBox(echec + vbCrLf() + e.message(), vbInformation);
+      return false;
+    }
+    if (!compte) return true;
+    std::optional<demarrage::Pertes> pertes;
+    try {
+      pertes = compte_pertes(
+          demarrage::contenus_actes(tenues.back()->base()),
+          [&] { return demarrage::contenus_actes(tenues.front()->base()); }, cles_seules);
+      if (demarrage::deja_acceptees(*pertes, *acceptees_)) return true;
+      pertes->fichier = nom;
+    } catch (const DbError&) {
+      pertes.reset();  // another program left it unreadable
+    }
+    // Another program wrote meanwhile: nothing is written, the question is asked again with what goes now.
+    tenues.clear();
+    rouvre();
+    Wtimer.setEnabled(false);
+    attente_.reset();
+    if (!(pertes ? demarrage::confirme_perte(app(), m_, *pertes, ou, autre, action)
+                 : demarrage::confirme_perte_illisible(app(), m_, nom, ou, action)))
+      return false;
+    acceptees_ = std::move(pertes);
+    lance_attente(titre, message, secondes);
+  }
 }
 
 void Frestaur::rouvre() {

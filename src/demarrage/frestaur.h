@@ -1,8 +1,11 @@
 #pragma once
 // The file dialog of the backup, the restore and the change of commune.
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "demarrage/commun.h"
+#include "demarrage/pertes.h"
 #include "plateforme/ihm/forms.h"
 
 class ModulePartage;
@@ -62,6 +65,14 @@ class Frestaur : public Form {
   // true to go on. When nothing would be lost, `sinon` (if any) is asked instead.
   bool confirme_ecrasement(const QString& ecrasee, const QString& remplacante, const QString& ou, const QString& autre,
                            const QString& action, bool cles_seules, const QString& sinon = QString());
+  // The files of a copy held against other writers, the local base closed: `remplacante` (read), then
+  // `ecrasee` (written). What `ecrasee` loses is counted again under the holds; more than the question
+  // accepted, they go and the question is asked again, naming it all. False when the button stops (a box said
+  // why); the holds, to keep through the copy, in `tenues` (`remplacante`'s first).
+  bool tiens_fichiers(std::vector<std::unique_ptr<FileHold>>& tenues, const QString& ecrasee,
+                      const QString& remplacante, const QString& ou, const QString& autre, const QString& action,
+                      bool cles_seules, const QString& titre, const QString& message, int secondes,
+                      const QString& echec);
   void rouvre();
   QString dossier_liste() const;
   ModulePartage& m_;
@@ -71,4 +82,7 @@ class Frestaur : public Form {
   Form* origine_ = nullptr;
   // The wait window while a copy's estimated time runs out.
   std::unique_ptr<demarrage::MessageAttente> attente_;
+  // What the last loss question named and the user accepted; none: whatever goes (a file that could not be
+  // read).
+  std::optional<demarrage::Pertes> acceptees_;
 };

@@ -59,16 +59,25 @@ quint64 empreinte(const std::vector<Value>& ligne, const Colonnes& c) {
   return h;
 }
 
+// A row's values, as forEachRow gives them.
+std::vector<Value> valeurs(const Database::RawRow& l, const Colonnes& c) {
+  std::vector<Value> v;
+  v.reserve(c.noms.size());
+  for (size_t i = 0; i < c.noms.size(); ++i) v.push_back(l.value(int(i)));
+  return v;
+}
+
 // The persons that `sql` reads from `individus`, added to their acts in `r` (in any order: their digests are
 // added up).
 void lit_personnes(Database& b, const QString& individus, const QString& sql, const Params& params,
-                   std::map<QString, ContenuActe>& r) {
+                   std::map<Clef, ContenuActe>& r) {
   const Colonnes ci(b, individus, kCleIndividu);
   if (ci.clef < 0) return;
-  b.forEachRow(sql, params, [&](const std::vector<Value>& l) {
-    const auto c = r.find(l[ci.clef].toString());
+  b.forEachRawRow(sql, params, [&](const Database::RawRow& l) {
+    const std::vector<Value> v = valeurs(l, ci);
+    const auto c = r.find(l.utf8(ci.clef).toByteArray());
     if (c == r.end()) return;
-    c->second.personnes += empreinte(l, ci);
+    c->second.personnes += empreinte(v, ci);
     ++c->second.nb_personnes;
   });
 }
@@ -76,15 +85,16 @@ void lit_personnes(Database& b, const QString& individus, const QString& sql, co
 // The acts and persons that the two statements read (every column of `actes`, of `individus` when the base
 // has it), by key.
 void lit(Database& b, const QString& actes, const QString& individus, const QString& sql_actes,
-         const QString& sql_individus, const Params& params, std::map<QString, ContenuActe>& r) {
+         const QString& sql_individus, const Params& params, std::map<Clef, ContenuActe>& r) {
   const Colonnes ca(b, actes, kCleActe);
   if (ca.clef < 0)
     throw DbError(DbError::Kind::NotFound, QStringLiteral("La table %1 n'a pas de colonne clef.").arg(actes));
-  b.forEachRow(sql_actes, params, [&](const std::vector<Value>& l) {
-    const QString clef = l[ca.clef].toString();
+  b.forEachRawRow(sql_actes, params, [&](const Database::RawRow& r_) {
+    const std::vector<Value> l = valeurs(r_, ca);
+    const Clef clef = r_.utf8(ca.clef).toByteArray();
     ContenuActe& c = r[clef];
     c.commune = ca.commune < 0 ? QString() : Trim(l[ca.commune].toString());
-    if (c.commune.isEmpty()) c.commune = domaine::CleActe{clef}.commune();
+    if (c.commune.isEmpty()) c.commune = domaine::CleActe{texte_de_clef(clef)}.commune();
     // An act of a mutual-help base belongs to the commune of its event.
     if (domaine::est_pseudo_commune(c.commune) && ca.lieu >= 0 && !Trim(l[ca.lieu].toString()).isEmpty())
       c.commune = Trim(l[ca.lieu].toString());
@@ -94,7 +104,7 @@ void lit(Database& b, const QString& actes, const QString& individus, const QStr
 }
 
 // The stored acts, or those of the working tables, whose key begins with one of `prefixes` (every one without).
-void lit_tables(Database& b, bool travail, const QStringList& prefixes, std::map<QString, ContenuActe>& r) {
+void lit_tables(Database& b, bool travail, const QStringList& prefixes, std::map<Clef, ContenuActe>& r) {
   const QString actes = travail ? QStringLiteral("transactes") : QStringLiteral("actes");
   const QString individus = travail ? QStringLiteral("transindividus") : QStringLiteral("individus");
   if (prefixes.isEmpty())
@@ -186,12 +196,12 @@ ContenusActes contenus_du_fichier(const QString& fichier) {
   return c;
 }
 
-void ajoute_personnes(Database& b, std::map<QString, ContenuActe>& actes) {
+void ajoute_personnes(Database& b, std::map<Clef, ContenuActe>& actes) {
   lit_personnes(b, QStringLiteral("individus"), QStringLiteral("SELECT * FROM individus"), {}, actes);
 }
 
 std::optional<ContenuActe> contenu_acte(Database& b, const QString& clef) {
-  std::map<QString, ContenuActe> r;
+  std::map<Clef, ContenuActe> r;
   lit(b, QStringLiteral("actes"), QStringLiteral("individus"), QStringLiteral("SELECT * FROM actes WHERE clef = ?"),
       QStringLiteral("SELECT * FROM individus WHERE codacte = ?"), {Value(clef)}, r);
   if (r.empty()) return std::nullopt;
@@ -199,7 +209,7 @@ std::optional<ContenuActe> contenu_acte(Database& b, const QString& clef) {
 }
 
 Pertes pertes_face_a(const ContenusActes& source, const ContenusActes* autre,
-                     const std::function<bool(const QString& clef)>& retenu) {
+                     const std::function<bool(const Clef& clef)>& retenu) {
   Pertes p;
   p.noms = source.noms;
   if (autre) p.noms.insert(autre->noms.begin(), autre->noms.end());
@@ -208,21 +218,24 @@ Pertes pertes_face_a(const ContenusActes& source, const ContenusActes* autre,
     const auto a = autre ? autre->actes.find(clef) : source.actes.end();
     if (!autre || a == autre->actes.end()) {
       ++p.absents[c.commune];
-      p.clefs << clef;
+      p.clefs << texte_de_clef(clef);
+      p.perdus[clef] = c;
     } else if (!a->second.meme_contenu(c)) {
       ++p.modifies[c.commune];
-      p.clefs << clef;
+      p.clefs << texte_de_clef(clef);
+      p.perdus[clef] = c;
     }
   }
   // An act being typed is kept when the other base holds it as it is, typed or stored.
-  const auto garde = [&](const std::map<QString, ContenuActe>& t, const QString& clef, const ContenuActe& c) {
+  const auto garde = [&](const std::map<Clef, ContenuActe>& t, const Clef& clef, const ContenuActe& c) {
     const auto a = t.find(clef);
     return a != t.end() && a->second.meme_contenu(c);
   };
   for (const auto& [clef, c] : source.en_saisie)
     if (!autre || (!garde(autre->actes, clef, c) && !garde(autre->en_saisie, clef, c))) {
       ++p.en_saisie[c.commune];
-      if (!p.clefs.contains(clef)) p.clefs << clef;
+      if (!p.perdus.count(clef)) p.clefs << texte_de_clef(clef);
+      p.perdus.emplace(clef, c);
     }
   return p;
 }
@@ -243,6 +256,14 @@ Pertes remplacees_par(const ContenusActes& ecrasees, const ContenusActes& rempla
   p.modifies.clear();
   p.remplacante = remplacante;
   return p;
+}
+
+bool deja_acceptees(const Pertes& p, const Pertes& acceptees) {
+  for (const auto& [clef, c] : p.perdus) {
+    const auto a = acceptees.perdus.find(clef);
+    if (a == acceptees.perdus.end() || !a->second.meme_contenu(c)) return false;
+  }
+  return true;
 }
 
 QString question_perte(ModulePartage& m, const Pertes& p, const QString& ou, const QString& autre,

@@ -4,6 +4,7 @@
 // commune, number, the persons' references): an act moved under another key keeps its content, and a
 // correction of one surname is a change of content. A Null and an empty text read alike, as the program
 // reads them, and so does a column one base lacks: a round trip through text files changes nothing.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -26,10 +27,15 @@ struct ContenuActe {
     return acte == o.acte && personnes == o.personnes && nb_personnes == o.nb_personnes;
   }
 };
+// An act's key as the base stores it, byte for byte: two keys that differ only in bytes that are not UTF-8
+// (written by another program) are two acts, where their texts would be one.
+using Clef = QByteArray;
+inline QString texte_de_clef(const Clef& c) { return QString::fromUtf8(c); }
+
 // The acts of a base by key: those stored (actes, individus) and those of its working tables (transactes,
 // transindividus: the act being typed, saved with the base), with the names of their communes in that base.
 struct ContenusActes {
-  std::map<QString, ContenuActe> actes, en_saisie;
+  std::map<Clef, ContenuActe> actes, en_saisie;
   std::map<QString, QString> noms;  // the commune's name by code, from the base's table commune
 };
 
@@ -43,7 +49,7 @@ ContenusActes contenus_choisis(Database& b, const QString& condition, const Para
 // Throws DbError when it cannot be read.
 ContenusActes contenus_du_fichier(const QString& fichier);
 // The persons of `b`'s table individus added to those of their acts in `actes` (others left out).
-void ajoute_personnes(Database& b, std::map<QString, ContenuActe>& actes);
+void ajoute_personnes(Database& b, std::map<Clef, ContenuActe>& actes);
 // One stored act of `b` by its key; nothing when absent.
 std::optional<ContenuActe> contenu_acte(Database& b, const QString& clef);
 
@@ -53,21 +59,26 @@ std::optional<ContenuActe> contenu_acte(Database& b, const QString& clef);
 struct Pertes {
   std::map<QString, qint64> absents, modifies, remplaces, en_saisie;
   QString remplacante;
-  QStringList clefs;                // the keys of every act lost
-  QString fichier;                  // the file that loses them (full path), when known
-  std::map<QString, QString> noms;  // the communes' names, by code, from the bases compared
+  QStringList clefs;                   // the keys of every act lost
+  std::map<Clef, ContenuActe> perdus;  // the acts lost, by key, as they were counted
+  QString fichier;                     // the file that loses them (full path), when known
+  std::map<QString, QString> noms;     // the communes' names, by code, from the bases compared
   bool vide() const { return absents.empty() && modifies.empty() && remplaces.empty() && en_saisie.empty(); }
 };
 // The acts of `source` (those `retenu` keeps, every one without it) compared by key with `autre` (none:
 // every act is lost). An act of the working tables is lost unless `autre` holds it as it is, stored or
 // being typed (a button that leaves them where they are clears `source.en_saisie`).
 Pertes pertes_face_a(const ContenusActes& source, const ContenusActes* autre,
-                     const std::function<bool(const QString& clef)>& retenu = {});
+                     const std::function<bool(const Clef& clef)>& retenu = {});
 // The same, a stored act of `source` that `autre` holds under the same key, whatever its version, not counted.
 Pertes absents_de(const ContenusActes& source, const ContenusActes& autre);
 // The stored acts of `ecrasees` that a button replaces by those of `remplacantes` (named `remplacante` in the
 // question): those it lacks, and those it holds in another version (counted as replaced).
 Pertes remplacees_par(const ContenusActes& ecrasees, const ContenusActes& remplacantes, const QString& remplacante);
+
+// Whether every act `p` loses is one that `acceptees` named, in the same version: nothing more would go than
+// what the user accepted (counted again once the files are held, another program may have written meanwhile).
+bool deja_acceptees(const Pertes& p, const Pertes& acceptees);
 
 // "Attention : 1 acte de la commune Limoges (87085) n'existe que dans <ou>, et 2 actes de la commune
 // Limoges (87085) sont aussi dans <autre>, mais leurs modifications n'existent que dans <ou> (the same with

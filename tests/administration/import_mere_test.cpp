@@ -790,3 +790,31 @@ TEST(ImportMere, ModificationsLocalesRemplaceesNommees) {
   EXPECT_EQ(t.m.pertes_acceptees[0].fichier, t.dossier(QStringLiteral("bdd/releves.mdb")));
   EXPECT_EQ(t.m.pertes_acceptees[0].clefs, QStringList({"19001 B17000001", "19001 B17000003"}));
 }
+
+// An act another program adds to the local base while the import's question is up is counted again in the
+// unit that writes: the question comes again naming it, and "Non" writes nothing.
+TEST(ImportMere, UnActeEcritPendantLaQuestionEstNomme) {
+  for (const int reponse : {vbNo, vbYes}) {
+    BancImport t;
+    t.pose("actes.csv", kActes);
+    Fmanip& f = t.fenetre();
+    t.dialogues.attend_message(S("Attention : 1 acte de la commune Affieux (19001) n'existe que dans la base en "
+                                 "cours : l'import le supprimera définitivement.\r\nVoulez-vous continuer ?"),
+                               vbYes, [&t] {
+                                 auto b = t.base();
+                                 ajoute_acte(*b, QStringLiteral("19001 B17000002"));
+                                 b->close();
+                               });
+    t.dialogues.attend_message(S("Attention : 2 actes de la commune Affieux (19001) n'existent que dans la base en "
+                                 "cours : l'import les supprimera définitivement.\r\nVoulez-vous continuer ?"),
+                               reponse);
+    if (reponse == vbYes) t.dialogues.attend_message(S("Import de la base mère terminé :"));
+    t.clic(f.Btnimportint);
+    t.dialogues.verifie_tout_montre();
+    auto b = t.base();
+    EXPECT_EQ(b->scalar(QStringLiteral("SELECT Count(*) FROM actes WHERE clef LIKE '19001 *'")).toLong(),
+              reponse == vbNo ? 2 : 0);
+    b->close();
+    EXPECT_EQ(t.dossier_import(), reponse == vbNo ? QStringList({"actes.csv"}) : QStringList());
+  }
+}

@@ -622,3 +622,30 @@ TEST(Transferts, SansBaseLocaleRefus) {
   for (const auto& [fichier, octets] : avant) EXPECT_TRUE(apres.at(fichier) == octets) << fichier.toStdString();
   EXPECT_EQ(apres.size(), avant.size());
 }
+
+// An act another program adds to the local base while the question is up is named before the base is emptied:
+// the question comes again with it, "Non" leaves it there, "Oui" notes both keys.
+TEST(Vider, UnActeEcritPendantLaQuestionEstNomme) {
+  for (const int reponse : {vbNo, vbYes}) {
+    BancTransfert t;
+    BancTransfert::acte(*t.b, "87085 B17000001");
+    Fmanip& f = t.fenetre();
+    const auto question = [](const char* combien) {
+      return S("Attention : ") + S(combien) + S(" de la commune Limoges (87085) ") +
+             (combien[0] == '1' ? S("n'existe") : S("n'existent")) +
+             S(" que dans la base en cours : le vidage de la base ") + (combien[0] == '1' ? S("le") : S("les")) +
+             S(" supprimera définitivement.\r\nVoulez-vous continuer ?");
+    };
+    t.dialogues.attend_message(question("1 acte"), vbYes, [&t] { BancTransfert::acte(*t.b, "87085 B17000002"); });
+    t.dialogues.attend_message(question("2 actes"), reponse);
+    t.clic(f.Btnvider);
+    t.dialogues.verifie_tout_montre();
+    auto l = Database::open(t.dossier(QStringLiteral("bdd/releves.mdb")), Database::Access::ReadOnly);
+    EXPECT_EQ(l->scalar(QStringLiteral("SELECT Count(*) FROM actes")).toLong(), reponse == vbNo ? 2 : 0);
+    l->close();
+    ASSERT_EQ(t.m.pertes_acceptees.size(), reponse == vbNo ? 1u : 2u);
+    if (reponse == vbYes) {
+      EXPECT_EQ(t.m.pertes_acceptees[1].clefs, (QStringList{S("87085 B17000001"), S("87085 B17000002")}));
+    }
+  }
+}

@@ -7,10 +7,12 @@
 #include <sys/resource.h>
 
 #include "banc.h"
+#include "commun/ecrivains_etrangers.h"
 #include "commun/panne_disque.h"
 #include "demarrage/fmess.h"
 #include "demarrage/frestaur.h"
 #include "demarrage/lancement.h"
+#include "demarrage/pertes.h"
 
 namespace {
 
@@ -636,3 +638,189 @@ TEST(Compactage, DisquePleinApresLaCopieSansRienGarder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A base of acts of the program folder made from the template.
+void base_avec(Banc& b, const QString& relatif, std::initializer_list<const char*> clefs) {
+  b.copie_modele(relatif);
+  auto s = b.ouvre(relatif);
+  for (const char* c : clefs) ajoute_acte(*s, QString::fromLatin1(c));
+  s->close();
+}
+
+qint64 actes_du_fichier(Banc& b, const QString& relatif) {
+  auto s = Database::open(b.dossier(relatif), Database::Access::ReadOnly);
+  const qint64 n = actes(*s);
+  s->close();
+  return n;
+}
+
+}  // namespace
+
+// While a loss question is up another program adds an act to the file it would overwrite: once the files
+// are held the count is made again, and the question asked again names that act too; "Non" then writes
+// nothing, "Oui" notes every key named.
+TEST(Ecrasement, UnActeEcritPendantLaQuestionEstNomme) {
+  const QString kRestauree = QStringLiteral("sauve/LOB.mdb"), kSauve = QStringLiteral("sauve/LO23001.mdb");
+  const auto question = [](const QString& n, const QString& ou, const QString& action) {
+    return QStringLiteral("Attention : ") + n +
+           (n.startsWith(QLatin1Char('1')) ? QStringLiteral(" acte de la commune Ahun (23001) n'existe que dans ")
+                                           : QStringLiteral(" actes de la commune Ahun (23001) n'existent que dans ")) +
+           ou + QStringLiteral(" : ") + action +
+           (n.startsWith(QLatin1Char('1')) ? QStringLiteral(" le supprimera") : QStringLiteral(" les supprimera")) +
+           QStringLiteral(" définitivement.\r\nVoulez-vous continuer ?");
+  };
+  struct Cas {
+    ModeRestaur mode;
+    QString ecrit;   // the file overwritten, where the other program writes
+    QString ou;      // how the question names it
+    QString action;  // the button's action
+  };
+  const Cas cas[] = {
+      {ModeRestaur::Restauration, QStringLiteral("bdd/releves.mdb"), QStringLiteral("la base en cours"),
+       QStringLiteral("la restauration")},
+      {ModeRestaur::Changer, kSauve, QStringLiteral("la sauvegarde "), QStringLiteral("le changement de commune")},
+      {ModeRestaur::Sauvegarde, kSauve, QStringLiteral("la sauvegarde "), QStringLiteral("la sauvegarde")},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(Frestaur::texte(c.mode).toStdString());
+    for (const int reponse : {vbNo, vbYes}) {
+      Banc b;
+      if (c.mode == ModeRestaur::Restauration) {
+        actes_locaux(b, {"23001 N17950001", "23001 N17950002"});
+        base_avec(b, kRestauree, {"23001 N17950001"});
+      } else {
+        actes_locaux(b, {"23001 N17950001"});
+        base_avec(b, kSauve, {"23001 N17950001", "23001 N17950002"});
+        base_avec(b, kRestauree, {"23002 N17960001"});
+      }
+      b.demarre();
+      const QString ou = c.ou.endsWith(QLatin1Char(' ')) ? c.ou + b.dossier(kSauve) : c.ou;
+      const qint64 avant = actes_du_fichier(b, c.ecrit);
+      if (c.mode == ModeRestaur::Sauvegarde)
+        b.menu().Btnsauve.userClick();
+      else if (c.mode == ModeRestaur::Restauration)
+        b.menu().Btnrestaure.userClick();
+      else
+        b.menu().btnchcom.userClick();
+      Frestaur& f = b.app.form<Frestaur>();
+      if (c.mode != ModeRestaur::Sauvegarde) f.ficsel.setText(QStringLiteral("LOB.mdb"));
+      if (c.mode == ModeRestaur::Restauration) b.dialogues.attend_message(kConfirmeRestauration, vbYes);
+      b.dialogues.attend_message(question(QStringLiteral("1"), ou, c.action), vbYes, [&] {
+        auto autre = b.ouvre(c.ecrit);
+        ajoute_acte(*autre, QStringLiteral("23001 N17950003"));
+        autre->close();
+      });
+      b.dialogues.attend_message(question(QStringLiteral("2"), ou, c.action), reponse);
+      if (reponse == vbYes) b.dialogues.attend_message(kTerminee);
+      f.Btnouvrir.userClick();
+      b.app.advanceClock(65000);
+      b.dialogues.verifie_tout_montre();
+      if (reponse == vbNo) {
+        // The file as the other program left it.
+        EXPECT_EQ(actes_du_fichier(b, c.ecrit), avant + 1);
+        EXPECT_EQ(b.m.pertes_acceptees.size(), 1u);
+        EXPECT_TRUE(b.m.base_ouverte());
+        continue;
+      }
+      ASSERT_EQ(b.m.pertes_acceptees.size(), 2u);
+      QStringList clefs = b.m.pertes_acceptees[1].clefs;
+      clefs.sort();
+      EXPECT_EQ(clefs, (QStringList{QStringLiteral("23001 N17950002"), QStringLiteral("23001 N17950003")}));
+      EXPECT_EQ(actes_du_fichier(b, c.ecrit), 1);
+    }
+  }
+}
+
+// A file another program is writing (its write lock held) is not overwritten: the copy says which file
+// is held, and nothing is written.
+TEST(Ecrasement, FichierTenuParUnAutreProgramme) {
+  Banc b;
+  actes_locaux(b, {"23001 N17950001"});
+  base_avec(b, QStringLiteral("sauve/LOB.mdb"), {"23001 N17950001"});
+  b.demarre();
+  const QString locale = b.dossier(QStringLiteral("bdd/releves.mdb"));
+  b.menu().Btnrestaure.userClick();
+  Frestaur& f = b.app.form<Frestaur>();
+  f.ficsel.setText(QStringLiteral("LOB.mdb"));
+  FileHold* autre = nullptr;
+  std::unique_ptr<FileHold> tenue;
+  b.dialogues.attend_message(kConfirmeRestauration, vbYes, [&] {
+    tenue = std::make_unique<FileHold>(locale, FileHold::Mode::Write);
+    autre = tenue.get();
+  });
+  b.dialogues.attend_message(QStringLiteral("LOB.mdb a échoué!!\r\nErreur de la base de données « ") + locale +
+                             QStringLiteral(" » : la base est occupée par un autre programme."));
+  f.Btnouvrir.userClick();
+  b.dialogues.verifie_tout_montre();
+  EXPECT_NE(autre, nullptr);
+  tenue.reset();
+  EXPECT_TRUE(b.m.base_ouverte());
+  EXPECT_EQ(actes(*b.m.base_en_cours), 1);
+  EXPECT_TRUE(b.m.pertes_acceptees.empty());
+}
+
+// "Restauration" and "Changer de commune" check the whole file chosen under the wait window.
+TEST(Ecrasement, LaVerificationSeFaitSousLAttente) {
+  for (const ModeRestaur mode : {ModeRestaur::Restauration, ModeRestaur::Changer}) {
+    SCOPED_TRACE(Frestaur::texte(mode).toStdString());
+    BancSauvegarde b;
+    ASSERT_TRUE(fichiers::ecrit_atomique(b.dossier(QStringLiteral("sauve/faux.mdb")), QByteArray("pas une base")));
+    Frestaur& f = b.dialogue(Frestaur::texte(mode));
+    f.ficsel.setText(QStringLiteral("faux.mdb"));
+    int attentes = 0;
+    b.app.onFormShown = [&attentes](Form* g) { attentes += dynamic_cast<Fmess*>(g) != nullptr; };
+    if (mode == ModeRestaur::Restauration) b.dialogues.attend_message(kConfirmeRestauration, vbYes);
+    b.dialogues.attend_message(kPasLorvane, vbOK, [&attentes] { EXPECT_GT(attentes, 0); });
+    f.Btnouvrir.userClick();
+    b.app.onFormShown = nullptr;
+    b.dialogues.verifie_tout_montre();
+    EXPECT_FALSE(f.attente_en_cours());
+    EXPECT_FALSE(b.app.isLoaded<Fmess>() && b.app.form<Fmess>().visible());
+  }
+}
+
+// Two acts whose keys differ only in a byte that is not UTF-8 (written by another program) are two acts: the
+// restore of a backup that holds one of them names the other before it goes.
+TEST(Ecrasement, ClefsDifferantParDesOctetsNonUtf8) {
+  Banc b;
+  actes_locaux(b, {"23001 N17950001"});
+  base_avec(b, QStringLiteral("sauve/LOB.mdb"), {"23001 N17950001"});
+  const QByteArray clef = "87085 Z99990001";
+  const auto octets = [&clef](char c) {
+    return QStringLiteral("CAST(X'") + QString::fromLatin1((clef + c).toHex()) + QStringLiteral("' AS TEXT)");
+  };
+  const auto ecrit = [&](const QString& relatif, std::initializer_list<char> fins) {
+    for (const char c : fins) {
+      {
+        auto base = b.ouvre(relatif);
+        ajoute_acte(*base, QString::fromLatin1(clef));
+        base->close();
+      }
+      etranger::execute(
+          b.dossier(relatif),
+          QStringLiteral("UPDATE actes SET clef = %1 WHERE clef = '%2'").arg(octets(c), QString::fromLatin1(clef)));
+    }
+  };
+  ecrit(QStringLiteral("bdd/releves.mdb"), {'\xff', '\xfe'});
+  ecrit(QStringLiteral("sauve/LOB.mdb"), {'\xff'});
+  {
+    auto l = Database::open(b.dossier(QStringLiteral("bdd/releves.mdb")), Database::Access::ReadOnly);
+    const demarrage::ContenusActes c = demarrage::contenus_actes(*l);
+    EXPECT_EQ(c.actes.size(), 3u);
+    EXPECT_EQ(c.actes.count(clef + '\xff'), 1u);
+    EXPECT_EQ(c.actes.count(clef + '\xfe'), 1u);
+    l->close();
+  }
+  b.demarre();
+  b.menu().Btnrestaure.userClick();
+  Frestaur& f = b.app.form<Frestaur>();
+  f.ficsel.setText(QStringLiteral("LOB.mdb"));
+  b.dialogues.attend_message(kConfirmeRestauration, vbYes);
+  b.dialogues.attend_message(
+      QStringLiteral(" n'existe que dans la base en cours : la restauration le supprimera définitivement."), vbNo);
+  f.Btnouvrir.userClick();
+  b.dialogues.verifie_tout_montre();
+  EXPECT_EQ(actes(*b.m.base_en_cours), 3);
+}

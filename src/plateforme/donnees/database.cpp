@@ -340,18 +340,19 @@ void remplaceParCopie(const QString& copie, const QString& cible) {
 
 }  // namespace
 
-// Whole-file writes go to a temporary file beside the target, renamed into place once complete.
-void Database::copyTo(const QString& cible) {
-  d_->commitAvantCopie();
-  const QString final = fichiers::chemin(cible);
+namespace {
+
+// The file of schema `schema` of the connection `db` copied whole to `final` (the engine's backup), through a
+// temporary file beside it renamed into place once complete.
+void copieSauvegarde(Database::Impl* d, sqlite3* db, const QByteArray& schema, const QString& final,
+                     const std::function<void()>& apres) {
   const QString path = fichiers::temporaire_a_cote(final);
   sqlite3* dest = nullptr;
   int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                            donnees::coucheMoteur());
   if (rc == SQLITE_OK) {
     sqlite3_exec(dest, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
-    const QByteArray schema = d_->schema.toUtf8();
-    sqlite3_backup* b = sqlite3_backup_init(dest, "main", d_->db, schema.constData());
+    sqlite3_backup* b = sqlite3_backup_init(dest, "main", db, schema.constData());
     if (b) {
       // A few megabytes at a time, the work hook called between them.
       while ((rc = sqlite3_backup_step(b, 1024)) == SQLITE_OK) fichiers::travail_en_cours();
@@ -363,12 +364,45 @@ void Database::copyTo(const QString& cible) {
   }
   const QString message = dest ? QString::fromUtf8(sqlite3_errmsg(dest)) : QString::fromUtf8(sqlite3_errstr(rc));
   sqlite3_close_v2(dest);
-  d_->repriseApresCopie();
+  if (apres) apres();
   if (rc != SQLITE_OK) {
     retireCopie(path);
-    echecCopie(d_.get(), rc, message, final);
+    echecCopie(d, rc, message, final);
   }
   remplaceParCopie(path, final);
+}
+
+}  // namespace
+
+// Whole-file writes go to a temporary file beside the target, renamed into place once complete.
+void Database::copyTo(const QString& cible) {
+  d_->commitAvantCopie();
+  copieSauvegarde(d_.get(), d_->db, d_->schema.toUtf8(), fichiers::chemin(cible), [this] { d_->repriseApresCopie(); });
+}
+
+FileHold::FileHold(const QString& path, Mode mode)
+    : base_(Database::open(path, mode == Mode::Write ? Database::Access::ReadWrite : Database::Access::ReadOnly)) {
+  sqlite3* db = base_->handle();
+  // The write lock at once (another writer waits for it, as this waits for another's); the read lock by a read.
+  int rc = sqlite3_exec(db, mode == Mode::Write ? "BEGIN IMMEDIATE" : "BEGIN", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK && mode == Mode::Read)
+    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    const QString moteur = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    base_->close();
+    throw DbError::fromEngine(rc, moteur, {base_->path()});
+  }
+}
+
+FileHold::~FileHold() {
+  if (!base_->isOpen()) return;
+  sqlite3_exec(base_->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+  base_->close();
+}
+
+void FileHold::copyTo(const QString& cible) {
+  copieSauvegarde(base_->impl(), base_->handle(), QByteArrayLiteral("main"), fichiers::chemin(cible), {});
 }
 
 void Database::compactTo(const QString& cible) {

@@ -215,3 +215,24 @@ class Database : public std::enable_shared_from_this<Database> {
   Database();
   std::unique_ptr<Impl> d_;
 };
+
+// A file held against other writers for a while, through a connection of its own: the engine's write lock
+// (Write: no other program commits to the file) or read lock (Read: none changes it) taken at once and kept
+// until the hold goes. Meanwhile its base reads the file as it stays, and a copy made through the hold is that
+// file (a copy by the file's bytes would close a handle of the file, and with it the engine's locks).
+class FileHold {
+ public:
+  enum class Mode { Read, Write };
+  // Throws DbError (Busy, naming the file, when another program holds it; NotADatabase, ...).
+  FileHold(const QString& path, Mode mode);
+  ~FileHold();
+  FileHold(const FileHold&) = delete;
+  FileHold& operator=(const FileHold&) = delete;
+  // For reading only.
+  Database& base() { return *base_; }
+  // Database::copyTo, the hold kept.
+  void copyTo(const QString& path);
+
+ private:
+  std::shared_ptr<Database> base_;
+};
