@@ -452,16 +452,24 @@ TEST(Changement, EchecDeCopieNommeLeFichierEtSonDossier) {
     const QByteArray avant = contenu_fichier(locale);
     const QString echec = QStringLiteral("Le changement de commune a échoué!! ");
     const QString raison = QStringLiteral("\r\nRaison : le fichier dépasse la taille que le disque accepte.");
+    // The base left is copied by the engine through the lock it holds: the engine's words for the refusal.
+    const QString raison_moteur = QStringLiteral("\r\nRaison : La copie de la base « ") + locale +
+                                  QStringLiteral(" » n'a pas pu être écrite dans le dossier « ") +
+                                  b.dossier(QStringLiteral("sauve")) +
+                                  QStringLiteral(
+                                      " » (fichier LO23001.mdb) : la lecture ou l'écriture du fichier sur le "
+                                      "disque a échoué.\nDétail : disk I/O error.");
     b.dialogues.attend_message(
-        c.premiere ? echec +
-                         QStringLiteral("La base en cours n'a pas pu être enregistrée dans le fichier "
-                                        "LO23001.mdb du dossier ") +
-                         b.dossier(QStringLiteral("sauve")) + QStringLiteral(" ; elle reste la base en cours.") + raison
-                   : echec + QStringLiteral("La base en cours n'a pas pu être remplacée par ") + choisie +
-                         QStringLiteral(" : le fichier releves.mdb du dossier ") + b.dossier(QStringLiteral("bdd")) +
-                         QStringLiteral(" n'a pas pu être écrit ; elle reste la base en cours, et elle est aussi "
-                                        "enregistrée dans ") +
-                         b.dossier(QStringLiteral("sauve/LO23001.mdb")) + QStringLiteral(".") + raison);
+        c.premiere
+            ? echec +
+                  QStringLiteral("La base en cours n'a pas pu être enregistrée dans le fichier "
+                                 "LO23001.mdb du dossier ") +
+                  b.dossier(QStringLiteral("sauve")) + QStringLiteral(" ; elle reste la base en cours.") + raison_moteur
+            : echec + QStringLiteral("La base en cours n'a pas pu être remplacée par ") + choisie +
+                  QStringLiteral(" : le fichier releves.mdb du dossier ") + b.dossier(QStringLiteral("bdd")) +
+                  QStringLiteral(" n'a pas pu être écrit ; elle reste la base en cours, et elle est aussi "
+                                 "enregistrée dans ") +
+                  b.dossier(QStringLiteral("sauve/LO23001.mdb")) + QStringLiteral(".") + raison);
     Frestaur& f = b.dialogue(QStringLiteral("Changer"));
     f.ficsel.setText(QStringLiteral("LO23002.mdb"));
     {
@@ -705,7 +713,8 @@ TEST(Ecrasement, UnActeEcritPendantLaQuestionEstNomme) {
       else
         b.menu().btnchcom.userClick();
       Frestaur& f = b.app.form<Frestaur>();
-      if (c.mode != ModeRestaur::Sauvegarde) f.ficsel.setText(QStringLiteral("LOB.mdb"));
+      // "Sauvegarde" proposes a free name: the user types the backup's own to overwrite it.
+      f.ficsel.setText(c.mode == ModeRestaur::Sauvegarde ? QStringLiteral("LO23001.mdb") : QStringLiteral("LOB.mdb"));
       if (c.mode == ModeRestaur::Restauration) b.dialogues.attend_message(kConfirmeRestauration, vbYes);
       b.dialogues.attend_message(question(QStringLiteral("1"), ou, c.action), vbYes, [&] {
         auto autre = b.ouvre(c.ecrit);
