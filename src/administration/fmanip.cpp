@@ -15,6 +15,7 @@
 #include "demarrage/fsauve.h"
 #include "demarrage/module.h"
 #include "demarrage/notice_actes.h"
+#include "plateforme/fichiers/fichiers.h"
 #include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
 #include "revision/progression.h"
@@ -399,6 +400,12 @@ void Fmanip::Btnvider_Click() {
   // Acts found nowhere else, and changes the general base lacks: both bases read whole, seconds on a
   // big base, under a window that says so; it is gone before the question.
   administration::Pertes pertes;
+  auto fichiers_comptes = [this] {
+    QStringList f{fichiers::chemin(m_.chemin_base_releves())};
+    if (administration::generale_ouverte(m_)) f << m_.base_generale->path();
+    return demarrage::FichiersComptes(f);
+  };
+  demarrage::FichiersComptes comptes = fichiers_comptes();
   {
     demarrage::MessageAttente attente(app(), S("Vider la base en cours"),
                                       administration::generale_ouverte(m_)
@@ -429,6 +436,8 @@ void Fmanip::Btnvider_Click() {
         message(e.message());
         return;
       }
+      if (comptes.inchanges()) break;
+      comptes = fichiers_comptes();
       administration::Pertes q = administration::pertes_au_vidage(m_, tenues.front()->base(),
                                                                   tenues.size() > 1 ? &tenues.back()->base() : nullptr);
       if (demarrage::deja_acceptees(q, pertes)) break;

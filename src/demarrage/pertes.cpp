@@ -1,5 +1,6 @@
 #include "demarrage/pertes.h"
 
+#include <QFileInfo>
 #include <set>
 
 #include "demarrage/domaine.h"
@@ -263,6 +264,18 @@ bool deja_acceptees(const Pertes& p, const Pertes& acceptees) {
     const auto a = acceptees.perdus.find(clef);
     if (a == acceptees.perdus.end() || !a->second.meme_contenu(c)) return false;
   }
+  return true;
+}
+
+FichiersComptes::FichiersComptes(const QStringList& chemins) {
+  for (const QString& c : chemins) empreintes_.emplace_back(c, Database::fileStamp(c));
+}
+
+bool FichiersComptes::inchanges() const {
+  if (empreintes_.empty()) return false;
+  for (const auto& [chemin, avant] : empreintes_)
+    if (!avant.known() || QFileInfo::exists(chemin + QStringLiteral("-wal")) || Database::fileStamp(chemin) != avant)
+      return false;
   return true;
 }
 
