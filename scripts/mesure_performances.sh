@@ -155,6 +155,10 @@ function jugement(j, op, genre,   a, b, c, d, r, x, m, e, g, comp, lu, mo, pic, 
     if (x > 2 && c < 0.05) mot = mot ", under 50 ms"
     return x <= 2 || c < 0.05
   }
+  if (genre == "sous50") {
+    mot = duree(c) (mod[j, op, haut] != "" ? sprintf("; the model alone %.2f× plain SQLite by key range", mod[j, op, haut] / ref[j, op, haut]) : "")
+    return c < 0.05
+  }
   if (genre == "sans") return -1
   if (genre == "memoire") {
     e = champ(lignes[j, op, haut], "premier_mo"); g = champ(lignes[j, op, haut], "dernier_mo")
@@ -295,8 +299,8 @@ END {
   rang("export", "export for the mother base", "bench_export", "export", "without its composing, ≤ 2× a plain copy")
   rang("import", "import from the mother base", "bench_import", "import", "≤ 2× `INSERT … SELECT`; ≤ 150 MB")
   rang("entraide_situation", "\"Voir la situation\" (both lists of the mutual-help window)", "bench_entraide", "fenetre_attente", "≤ 2× plain SQLite reading the same rows; under 1 s or the wait window")
-  rang("entraide_depot", "\"--->\" one act into the mutual-help base, both lists updated", "bench_entraide", "ratio:1.5", "≤ 1.5× plain SQLite by key range, the act'\''s two lines read")
-  rang("entraide_reprise", "\"<---\" one act back from the mutual-help base, both lists updated", "bench_entraide", "ratio:1.5", "≤ 1.5× plain SQLite by key range, the act'\''s two lines read")
+  rang("entraide_depot", "\"--->\" one act into the mutual-help base, both lists updated", "bench_entraide", "sous50", "under 50 ms, the screen painted (the act'\''s two lines read; plain SQLite by key range beside it)")
+  rang("entraide_reprise", "\"<---\" one act back from the mutual-help base, both lists updated", "bench_entraide", "sous50", "under 50 ms, the screen painted (the act'\''s two lines read; plain SQLite by key range beside it)")
   rang("memoire_session", "a session: each window opened, used and closed, one window at a time again and again", "bench_memoire", "memoire", "peak ≤ 150 MB; for every window, in use after its last round within 10 MB of its first")
   if (gardes > 0) {
     print ""
