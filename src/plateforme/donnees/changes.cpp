@@ -129,6 +129,15 @@ TableEcrite* table(Database::Impl* r, Niveau& niv, const char* schema, const cha
   return &niv.tables.back();
 }
 
+// The table told written by the statement; noted once per statement: a pass writes many rows of one table.
+void touchee(Releve& rv, TableEcrite& t) {
+  if (t.notee == rv.instruction) return;
+  bool connue = false;
+  for (const auto& [fichier, nomTable] : rv.touchees) connue = connue || (nomTable == t.c.table && fichier == t.chemin);
+  if (!connue) rv.touchees.emplace_back(t.chemin, t.c.table);
+  t.notee = rv.instruction;
+}
+
 void avantEcriture(void* contexte, sqlite3* db, int op, const char* schema, const char* nom, sqlite3_int64,
                    sqlite3_int64) {
   if (std::strncmp(nom, "sqlite_", 7) == 0) return;
@@ -138,14 +147,7 @@ void avantEcriture(void* contexte, sqlite3* db, int op, const char* schema, cons
   if (rv.niveaux.size() <= n) rv.niveaux.resize(n + 1);
   TableEcrite* t = table(r, rv.niveaux[n], schema, nom);
   if (!t) return;
-  // Noted once per statement: a pass writes many rows of one table.
-  if (t->notee != rv.instruction) {
-    bool connue = false;
-    for (const auto& [fichier, nomTable] : rv.touchees)
-      connue = connue || (nomTable == t->c.table && fichier == t->chemin);
-    if (!connue) rv.touchees.emplace_back(t->chemin, t->c.table);
-    t->notee = rv.instruction;
-  }
+  touchee(rv, *t);
   if (t->c.whole) return;
   if (++t->lignes > kLimite) {
     entiere(*t);
@@ -250,6 +252,19 @@ void Niveau::fusionne(const Niveau& apres) {
 void Database::Impl::installeReleve() {
   releve = std::make_unique<donnees::Releve>();
   sqlite3_preupdate_hook(db, avantEcriture, this);
+}
+
+void Database::Impl::noteEntiere(const QString& nom) {
+  Impl* r = racine;
+  if (!r->releve) return;
+  Releve& rv = *r->releve;
+  const size_t n = size_t(std::max(r->profondeur, 0));
+  if (rv.niveaux.size() <= n) rv.niveaux.resize(n + 1);
+  const QByteArray s = schema.toUtf8(), t = nom.toUtf8();
+  TableEcrite* e = ::table(r, rv.niveaux[n], s.constData(), t.constData());
+  if (!e) return;
+  touchee(rv, *e);
+  entiere(*e);
 }
 
 void Database::Impl::resoudCles() {

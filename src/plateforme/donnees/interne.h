@@ -164,6 +164,9 @@ struct Database::Impl {
   // The record (changes.cpp), on the root. The hook on every row written is installed with the connection.
   void installeReleve();
   void resoudCles();  // the key columns' positions, before a statement runs
+  // This base's table `nom` rewritten by a statement the hook does not see row by row (a table dropped with its
+  // rows): any row of it may have changed.
+  void noteEntiere(const QString& nom);
   // After a statement: the tables it wrote told; outside any level, what it wrote is durable and published.
   void finInstruction();
   void publieReleve();             // after a COMMIT: every level's record

@@ -484,6 +484,9 @@ void Database::rebuildValueCounts(const QString& table, const QString& column, c
   }
   const QString prefixe = QString::fromUtf8(d_->prefixe);
   etape(d_.get(), [&] {
+    // The counts' rows go with their table, unseen by the record of rows written.
+    for (const auto& [type, nom] : presents)
+      if (type == QLatin1String("TABLE")) d_->noteEntiere(nom);
     for (const auto& [type, nom] : presents)
       lance(d_.get(),
             QStringLiteral("DROP %1 IF EXISTS %2%3").arg(type, QString::fromUtf8(d_->qualifie()), quote(nom)));

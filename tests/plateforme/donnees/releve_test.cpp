@@ -27,6 +27,25 @@ class Releve : public BaseTest {
   std::vector<Changes> notices;
 };
 
+// A table dropped and made again (the counts of a column's values rebuilt once persons went) is named written whole:
+// its rows went without the engine telling them one by one.
+TEST_F(Releve, UneTableRefaiteEstNommeeEntiere) {
+  db->rebuildValueCounts("individus", "Nom", "comptes");
+  notices.clear();
+  {
+    UnitOfWork u(ws, "essai");
+    db->pauseValueCounts("comptes");
+    db->execute("DELETE FROM individus");
+    db->rebuildValueCounts("individus", "Nom", "comptes");
+    u.commit();
+  }
+  // (The rebuild before the unit is told once the next statement ends.)
+  ASSERT_FALSE(notices.empty());
+  const TableChanges* c = table(notices.size() - 1, "comptes");
+  ASSERT_TRUE(c);
+  EXPECT_TRUE(c->whole);
+}
+
 TEST_F(Releve, UneUniteNommeLesLignesAjouteesReecritesEtRetirees) {
   {
     UnitOfWork u(ws, "essai");
