@@ -119,12 +119,12 @@ std::vector<Changement> changements(const Etat& avant, const Etat& apres) {
       for (const auto& [clef, l] : t.lignes) {
         const auto m = n.lignes.find(clef);
         if (m == n.lignes.end()) {
-          r.push_back({base, false, clef, {}, true, {}, nom});
+          r.push_back({base, false, clef, {}, true, {}, nom, false, t.ligne(clef)});
           continue;
         }
         if (m->second == l && n.colonnes == t.colonnes) continue;
-        Changement c{base, false, clef, {}, false, {}, nom};
         const Ligne a = t.ligne(clef), p = n.ligne(clef);
+        Changement c{base, false, clef, {}, false, {}, nom, false, a};
         for (const auto& [col, v] : a) {
           const auto w = p.find(col);
           const QString apres_v = w == p.end() ? kNul : w->second;
@@ -143,8 +143,7 @@ std::vector<Changement> changements(const Etat& avant, const Etat& apres) {
       if (ta == pt.get()) continue;
       for (const auto& [clef, l] : pt->lignes)
         if (!ta || !ta->lignes.count(clef)) {
-          Changement c{base, false, clef, {}, false, {}, nom};
-          c.ajoute = true;
+          Changement c{base, false, clef, {}, false, {}, nom, true, pt->ligne(clef)};
           r.push_back(c);
         }
     }

@@ -30,6 +30,7 @@ struct Changement {
   std::map<QString, std::pair<QString, QString>> colonnes;  // changed: before, after
   QString table = {};   // another table than the acts' and the persons' (lower-case)
   bool ajoute = false;  // a row added to that table (the acts and persons added are judged apart)
+  Ligne ligne = {};     // that table's row as it was (as added, for a row added)
   QString dit(const std::set<QString>& hors = {}) const {
     QString t = base + QStringLiteral(": ") +
                 (!table.isEmpty() ? table + QStringLiteral(" row ")

@@ -62,7 +62,9 @@ QStringList colonnes_de_clef(sqlite3* db, const QString& table) {
   sqlite3_stmt* i = nullptr;
   if (sqlite3_prepare_v2(db, ("PRAGMA index_list(\"" + t + "\")").toUtf8().constData(), -1, &i, nullptr) == SQLITE_OK)
     while (sqlite3_step(i) == SQLITE_ROW)
-      if (texte_colonne(i, 1).compare(QLatin1String("PrimaryKey"), Qt::CaseInsensitive) == 0 &&
+      // Named "PrimaryKey", or after its table ("dertem.PrimaryKey") as the engine stores it.
+      if ((texte_colonne(i, 1).compare(QLatin1String("PrimaryKey"), Qt::CaseInsensitive) == 0 ||
+           texte_colonne(i, 1).endsWith(QLatin1String(".PrimaryKey"), Qt::CaseInsensitive)) &&
           sqlite3_column_int(i, 2) != 0)
         r = colonnes(QStringLiteral("PRAGMA index_info(\"%1\")").arg(texte_colonne(i, 1)), 2, -1);
   sqlite3_finalize(i);

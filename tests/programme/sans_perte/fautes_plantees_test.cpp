@@ -7,6 +7,7 @@
 #include "plateforme/donnees/database.h"
 #include "programme/sans_perte/fixture.h"
 #include "programme/sans_perte/parcours.h"
+#include "programme/sans_perte/portees.h"
 #include "programme/sans_perte/sequences.h"
 #include "programme/sans_perte/suite.h"
 
@@ -243,6 +244,76 @@ TEST_F(SansPerte, FautesPlanteesVues) {
        "Fcorrect",
        "Fcorrect.Btnmajages_Click (Non): changed behind the program's record: bdd/releves.mdb: person 87085 "
        "B178000012 age"},
+      {"another act retyped against its date",
+       {QStringLiteral("Btnchange_Click"), Faute::toutes,
+        [](const QString& dossier) {
+          sur("bdd/releves.mdb",
+              "UPDATE individus SET codacte = '87085 N17800001', ref = '87085 N17800001' || substr(ref, 16) WHERE "
+              "codacte = '87085 B17800002'")(dossier);
+          sur("bdd/releves.mdb",
+              "UPDATE actes SET clef = '87085 N17800001', typeacte = 'N' WHERE clef = '87085 "
+              "B17800002'")(dossier);
+        }},
+       "Fcorrect",
+       "changed outside its scope: bdd/releves.mdb: act 87085 B17800002 removed"},
+      {"a retyped act arriving with another date",
+       {QStringLiteral("Btnchange_Click"), Faute::toutes,
+        sur("bdd/releves.mdb", "UPDATE actes SET dateacte = '14/03/1790' WHERE clef = '87085 N18000001'")},
+       "Fcorrect",
+       "bdd/releves.mdb: act 87085 B18000001 not retyped to N"},
+      {"an act's comment emptied by the widowhoods' pass",
+       {QStringLiteral("Btnveuvage_Click"), Faute::toutes,
+        sur("bdd/releves.mdb", "UPDATE actes SET comment = '' WHERE clef = '87085 B17800001'")},
+       "Fcorrect",
+       "changed outside its scope: bdd/releves.mdb: act 87085 B17800001 comment 'acte abîmé' -> ''"},
+      {"a comment emptied by the widowhoods' pass where the act has no deceased",
+       {QStringLiteral("Btnveuvage_Click"), Faute::toutes,
+        sur("bdd/releves.mdb", "UPDATE individus SET comment = '' WHERE ref = '87085 B178000011'")},
+       "Fcorrect",
+       "bdd/releves.mdb: person 87085 B178000011 comment emptied, no deceased"},
+      {"photo numbers rewritten against the association's rule",
+       {QStringLiteral("Btnphotos_Click"), Faute::toutes,
+        sur("bdd/releves.mdb", "UPDATE actes SET photo = 'x.jpg' WHERE clef = '87085 A17800001'")},
+       "Fmanip",
+       "changed outside its scope: bdd/releves.mdb: act 87085 A17800001 photo"},
+      {"photo numbers rewritten by the recovery, which only copies files",
+       {QStringLiteral("Btnrecon_Click"), Faute::toutes,
+        sur("bdd/releves.mdb", "UPDATE actes SET photo = 'Soumans/00001.jpg' WHERE clef = '87085 A17800001'")},
+       "Fmanip",
+       "Fmanip.Btnrecon_Click (Non): changed outside its scope: bdd/releves.mdb: act 87085 A17800001 photo"},
+      {"a first name rewritten by the clean-up to other than its cleaned form",
+       {QStringLiteral("Btndivers_Click"), Faute::toutes,
+        sur("bdd/releves.mdb", "UPDATE individus SET prenom = 'Jeanne' WHERE ref = '87085 B178000013'")},
+       "Fcorrect",
+       "bdd/releves.mdb: person 87085 B178000013 first names 'Jean|"},
+      {"the assistance's setting rewritten when the entry window stores its act",
+       {QStringLiteral("Btnvalider_Click"), Faute::toutes,
+        sur("bdd/releves.mdb", "UPDATE Technique SET libelle = 'X' WHERE code = 'assistance'")},
+       "Fsaisie_B",
+       "changed outside its scope: bdd/releves.mdb: technique row assistance libelle"},
+      {"a last witness deleted when the entry window stores its act",
+       {QStringLiteral("Btnvalider_Click"), Faute::toutes, sur("bdd/releves.mdb", "DELETE FROM dertem WHERE code = 1")},
+       "Fsaisie_B",
+       "changed outside its scope: bdd/releves.mdb: dertem row 1 removed"},
+      {"another commune's transcriber added to the general base by a replacement",
+       {QStringLiteral("Btnremplacer_Click"), Faute::oui,
+        sur("bdd-gen/Hvienne.mdb",
+            "INSERT INTO releveurs (Ref, commune, catacte, libelle1) VALUES ('87086B', '87086', 'BN', 'Paul LAFON')")},
+       "Fmanip",
+       "changed outside its scope: bdd-gen/Hvienne.mdb: releveurs row 87086B added"},
+      {"the count of a surname deleted by the capitals' pass",
+       {QStringLiteral("Btnmajuscules_Click"), Faute::toutes,
+        sur("bdd/releves.mdb", "DELETE FROM comptes_noms WHERE valeur = 'MARTIN'")},
+       "Fcorrect",
+       "counts unlike the persons: bdd/releves.mdb: surname 'MARTIN' counted 0"},
+      {"an act added to the general base without its comment",
+       {QStringLiteral("Btnajout_Click"), Faute::toutes,
+        sur("bdd-gen/Hvienne.mdb", "UPDATE actes SET comment = NULL WHERE clef = '87085 B17800001'")},
+       nullptr,
+       "bdd-gen/Hvienne.mdb: act 87085 B17800001 arrived without what bdd/releves.mdb 87085 B17800001 had: comment "
+       "'acte abîmé'",
+       4,
+       6},
   };
   const std::vector<Echange> e = echanges();
   const std::vector<EnCours> w = en_cours();
@@ -260,6 +331,35 @@ TEST_F(SansPerte, FautesPlanteesVues) {
       vues = sequence(e.at(0), w.at(4), &fautes);
     EXPECT_FALSE(vues.filter(QString::fromUtf8(c.attendu)).isEmpty()) << "expected: " << c.attendu << "\nseen:\n"
                                                                       << vues.join(QLatin1Char('\n')).toStdString();
+  }
+}
+
+// The first names as the clean-up leaves them, by its rules: a title taken away or shifting the first names, each
+// written out.
+TEST(SansPerteRegles, PrenomsNets) {
+  const QString nul = kNul;
+  const struct {
+    std::array<QString, 3> avant, apres;
+  } cas[] = {
+      {{"mr jean-louis", nul, nul}, {"Jean-Louis", nul, nul}},
+      {{"Sr Jean", nul, nul}, {"Jean", nul, nul}},
+      {{"sieur Jean", "", ""}, {"Jean", "", ""}},
+      {{"Sieur", "Jean", "Pierre"}, {"Jean", "Pierre", ""}},
+      {{"M° Jean", nul, nul}, {"Jean", nul, nul}},
+      {{"Me. Jean", nul, nul}, {"Jean", nul, nul}},
+      {{"Sgr", nul, nul}, {"...", nul, ""}},
+      {{"Melle Marie", nul, nul}, {"Melle Marie", nul, nul}},
+      {{"monsieur Jean", nul, nul}, {"Monsieur Jean", nul, nul}},
+      {{"jean-baptiste et marie", ",pierre", "ANNE ou louise"},
+       {"Jean-Baptiste et Marie", ",pierre", "Anne ou Louise"}},
+      {{nul, nul, nul}, {"...", nul, nul}},
+      {{"...(mère inconnue)", nul, nul}, {"...(mère inconnue)", nul, nul}},
+      {{"a et b et c", nul, nul}, {"A et B Et C", nul, nul}},
+      {{"jean \"le petit\"", nul, nul}, {"Jean le Petit", nul, nul}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.avant[0].toStdString());
+    EXPECT_EQ(prenoms_nets(c.avant), c.apres);
   }
 }
 

@@ -70,6 +70,8 @@ QStringList juge(const QString& qui, const Repondeur& r, const QString& dossier,
     if (const std::set<QString> h = hors_portee(c, portees, etat_apres); !h.empty()) hors << c.dit(h);
   if (!hors.isEmpty())
     fautes << qui + QStringLiteral(": changed outside its scope: ") + hors.join(QStringLiteral("; "));
+  if (const QStringList h = comptes_faux(etat_avant, etat_apres); !h.isEmpty())
+    fautes << qui + QStringLiteral(": counts unlike the persons: ") + h.join(QStringLiteral("; "));
   if (const QStringList h = hors_releve(vus, releve, dossier, identites_avant, identites_apres); !h.isEmpty())
     fautes << qui + QStringLiteral(": changed behind the program's record: ") + h.join(QStringLiteral("; "));
   if (const QStringList h = releve_hors_portee(releve, dossier, portees, etat_avant, etat_apres); !h.isEmpty())

@@ -15,6 +15,45 @@ bool table_derivee(const QString& table) {
   return table.compare(QLatin1String("comptes_noms"), Qt::CaseInsensitive) == 0;
 }
 
+QStringList comptes_faux(const Etat& avant, const Etat& apres) {
+  QStringList r;
+  static const Base rien;
+  const auto comptes = [](const Base& b, std::map<QString, qint64>& c) {
+    const auto t = b.tables.find(QStringLiteral("comptes_noms"));
+    if (t == b.tables.end()) return false;
+    for (const auto& [clef, l] : t->second->lignes) {
+      const Ligne x = t->second->ligne(clef);
+      c[valeur(x, QStringLiteral("valeur"))] += valeur(x, QStringLiteral("nombre")).toLongLong();
+    }
+    return true;
+  };
+  const auto porteurs = [](const Base& b, std::map<QString, qint64>& c) {
+    for (const auto& [ref, p] : b.personnes)
+      if (const QString n = valeur(p, QStringLiteral("nom")); n != kNul) ++c[n];
+  };
+  for (const auto& [nom, n] : apres) {
+    std::map<QString, qint64> ca, cn, pa, pn;
+    if (nom.contains(QLatin1Char('#')) || !comptes(n, cn)) continue;
+    const auto a = avant.find(nom);
+    const Base& ba = a == avant.end() ? rien : a->second;
+    comptes(ba, ca);
+    porteurs(ba, pa);
+    porteurs(n, pn);
+    std::set<QString> valeurs;
+    for (const auto* m : {&ca, &cn, &pa, &pn})
+      for (const auto& [v, k] : *m) valeurs.insert(v);
+    const auto de = [](const std::map<QString, qint64>& m, const QString& v) {
+      const auto i = m.find(v);
+      return i == m.end() ? qint64(0) : i->second;
+    };
+    for (const QString& v : valeurs)
+      if (de(cn, v) != de(pn, v) && de(cn, v) - de(ca, v) != de(pn, v) - de(pa, v))
+        r << nom + QStringLiteral(": surname '") + v + QStringLiteral("' counted ") + QString::number(de(cn, v)) +
+                 QStringLiteral(", borne by ") + QString::number(de(pn, v));
+  }
+  return r;
+}
+
 Selection actes_en_travail(const Depart& d) {
   Selection s;
   for (const auto& [base, b] : d.etat)
@@ -30,10 +69,16 @@ std::set<QString> hors_portee(const Changement& c, const std::vector<PorteeVue>&
   else
     for (const auto& [nom, v] : c.colonnes) hors.insert(nom);
   if (!c.table.isEmpty()) {
-    for (const PorteeVue& p : portees)
-      if (base_tient(p.portee.base, c.base) &&
-          (table_derivee(c.table) || p.portee.tables.count(c.table) || p.portee.tables.count("*")))
-        return {};
+    // The counts follow the persons: judged against them apart (compte_noms_faux).
+    if (table_derivee(c.table)) return {};
+    for (const PorteeVue& p : portees) {
+      const EcritTable* e = base_tient(p.portee.base, c.base) ? ecrit_table(p.portee, c.table) : nullptr;
+      if (!e || (c.ajoute && !e->ajoute) || (c.retire && !e->retire)) continue;
+      if (const auto l = p.lignes.find(c.table); l != p.lignes.end() && l->second && !l->second(c.ligne)) continue;
+      if (c.ajoute || c.retire) return {};
+      for (auto it = hors.begin(); it != hors.end();)
+        it = e->colonnes.count(*it) || e->colonnes.count(QStringLiteral("*")) ? hors.erase(it) : std::next(it);
+    }
     return hors;
   }
   for (const PorteeVue& p : portees) {
@@ -60,14 +105,24 @@ std::set<QString> hors_portee(const Changement& c, const std::vector<PorteeVue>&
   return hors;
 }
 
+const EcritTable* ecrit_table(const Portee& p, const QString& table) {
+  for (const QString& t : {table, QStringLiteral("*")})
+    if (const auto e = p.tables.find(t); e != p.tables.end()) return &e->second;
+  return nullptr;
+}
+
 std::vector<PorteeVue> evalue(std::vector<Portee> portees, Application& app, const Etat& etat) {
   if (app.isLoaded<Fsaisie>())
     portees.push_back({QStringLiteral("bdd/releves.mdb#travail"), actes_en_travail, {}, false, true});
   std::vector<PorteeVue> r;
   for (Portee p : portees) {
     if (p.base_vue) p.base = p.base_vue(Depart{app, etat});
+    std::map<QString, std::function<bool(const Ligne&)>> lignes;
+    for (const auto& [t, e] : p.tables)
+      if (e.lignes) lignes[t] = e.lignes(Depart{app, etat});
     r.push_back({p, p.clefs ? p.clefs(Depart{app, etat}) : Selection{true, {}, {}, {}},
-                 p.valeur_vue ? p.valeur_vue(app) : p.valeur, p.controle ? p.controle(app) : nullptr});
+                 p.valeur_vue ? p.valeur_vue(app) : p.valeur, p.controle ? p.controle(app) : nullptr,
+                 std::move(lignes)});
   }
   return r;
 }

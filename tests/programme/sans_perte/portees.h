@@ -5,7 +5,9 @@
 // portees_des_gestionnaires.cpp.
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <functional>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -34,6 +36,18 @@ struct Depart {
 // Whether a value may become another in a column.
 using Valeur = std::function<bool(const QString& colonne, const QString& avant, const QString& apres)>;
 
+// What a gesture may write in one of the file's other tables: rows added, rows gone, the columns it may rewrite
+// ("*": any), and which rows (as they stood before, or as added; none: any).
+struct EcritTable {
+  bool ajoute = false;
+  bool retire = false;
+  std::set<QString> colonnes = {};
+  std::function<std::function<bool(const Ligne&)>(const Depart&)> lignes = {};
+};
+
+// Any row, any column, added or gone: a file copied whole.
+inline EcritTable tout() { return {true, true, {QStringLiteral("*")}, {}}; }
+
 struct Portee {
   QString base;  // its file ("bdd/releves.mdb", "bdd/releves.mdb#travail"); "bdd-gen/*" those of a folder, "*" any
   std::function<Selection(const Depart&)> clefs;        // which acts; none: every one
@@ -44,9 +58,9 @@ struct Portee {
   std::function<Valeur(Application&)> valeur_vue = {};  // the same, read from the window before the gesture
   bool remplace = false;  // puts other versions in place of the acts: the versions they had are lost
   std::function<QString(const Depart&)> base_vue = {};  // the file, named before the gesture (in place of `base`)
-  // The file's other tables (lower-case) it may write, any row, any column, rows added or gone; "*": every one.
-  // None: it writes only acts and persons.
-  std::set<QString> tables = {};
+  // The file's other tables (lower-case) it may write, each as its entry says; "*": every one (a file copied
+  // whole). None: it writes only acts and persons.
+  std::map<QString, EcritTable> tables = {};
   // The acts it brings into the base (added, or put in place of others) arrive whole: every column and every
   // person of their source, the act of the same key (or type, year and number) in another file before it.
   bool entier = false;
@@ -61,10 +75,19 @@ struct PorteeVue {
   Selection selection;
   Valeur valeur;
   std::function<QStringList(const Etat&, const Etat&)> controle = {};
+  std::map<QString, std::function<bool(const Ligne&)>> lignes = {};  // the rows of each other table it may write
 };
 
-// The tables that follow the persons (the count of each surname): written wherever a scope names their base.
+// The scope's entry for a table of the file (lower-case), or "*"'s; null when it writes none there.
+const EcritTable* ecrit_table(const Portee& p, const QString& table);
+
+// The tables that follow the persons (the count of each surname): judged against the persons (comptes_faux), not
+// against a scope.
 bool table_derivee(const QString& table);
+
+// The counts of surnames that do not follow the persons: a count that changed other than its bearers did, and is
+// not their number either.
+QStringList comptes_faux(const Etat& avant, const Etat& apres);
 
 // "sauve/*": the files of a folder; "sauve/*#travail": their working tables.
 bool base_tient(const QString& motif, const QString& base);
@@ -74,6 +97,11 @@ Selection actes_en_travail(const Depart& d);
 
 // Which columns of a change are outside every scope (a row gone: all of them, "<row>").
 std::set<QString> hors_portee(const Changement& c, const std::vector<PorteeVue>& portees, const Etat& apres);
+
+// A person's three first names (kNul: Null) as "Moulinettes diverses" leaves them: the title rules on the first
+// name (a prefix taken away, or a whole-field title shifting the first names), then each written out (capitals
+// after blanks and hyphens, " et " and " ou " in lower case; a Null first name "..."), the quotes removed.
+std::array<QString, 3> prenoms_nets(std::array<QString, 3> prenoms);
 
 // The scope of a gesture of the window opened as `parcours` ("Fmisajou_nom"), `geste` its handler
 // ("Fmisajou.Btnvalider_Click").

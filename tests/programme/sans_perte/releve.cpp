@@ -80,8 +80,6 @@ QStringList hors_releve(const std::vector<Changement>& changes, const Changes& r
       if (x.base == c.base && x.personne == c.personne && x.autre == c.table) t = x.t;
     // The other tables' rows are not named: the table written, in that column, is all the record tells.
     if (!c.table.isEmpty()) {
-      // The counts of surnames are made again without the record when many persons come or go at once.
-      if (table_derivee(c.table)) continue;
       bool nomme = t != nullptr;
       if (nomme && !c.retire && !c.ajoute)
         for (const auto& [colonne, v] : c.colonnes) nomme = nomme && t->rewrote(colonne);
@@ -108,14 +106,28 @@ QStringList releve_hors_portee(const Changes& releve, const QString& dossier, co
   QStringList r;
   for (const TableReleve& x : tables_releve(releve, dossier)) {
     if (!x.autre.isEmpty()) {
-      const bool permis = std::any_of(portees.begin(), portees.end(), [&](const PorteeVue& p) {
-        return base_tient(p.portee.base, x.base) &&
-               (table_derivee(x.autre) || p.portee.tables.count(x.autre) || p.portee.tables.count("*"));
-      });
+      if (table_derivee(x.autre)) continue;
+      const auto permet = [&](const std::function<bool(const EcritTable&)>& f) {
+        return std::any_of(portees.begin(), portees.end(), [&](const PorteeVue& p) {
+          const EcritTable* e = base_tient(p.portee.base, x.base) ? ecrit_table(p.portee, x.autre) : nullptr;
+          return e && f(*e);
+        });
+      };
+      const auto colonne = [](const QString& c) {
+        return [c](const EcritTable& e) { return e.colonnes.count(c) || e.colonnes.count(QStringLiteral("*")); };
+      };
+      QStringList hors;
       // (A statement that wrote rows as they stood leaves the table in the record, with no column.)
-      if (!permis && (x.t->whole || !x.t->columns.empty()))
+      if (x.t->whole && !permet(colonne(QStringLiteral("*")))) hors << QStringLiteral("*");
+      for (const QString& c : x.t->columns)
+        if (!permet(colonne(c))) hors << c;
+      if (!hors.isEmpty())
         r << x.base + QStringLiteral(": ") + x.t->table + QStringLiteral(" rewritten in ") +
-                 QStringList(x.t->columns.begin(), x.t->columns.end()).join(QStringLiteral(", "));
+                 hors.join(QStringLiteral(", "));
+      if (!x.t->inserted.empty() && !permet([](const EcritTable& e) { return e.ajoute; }))
+        r << x.base + QStringLiteral(": ") + x.t->table + QStringLiteral(" rows added");
+      if (!x.t->deleted.empty() && !permet([](const EcritTable& e) { return e.retire; }))
+        r << x.base + QStringLiteral(": ") + x.t->table + QStringLiteral(" rows removed");
       continue;
     }
     const QString quoi = x.base + (x.personne ? QStringLiteral(": persons of ") : QStringLiteral(": act "));

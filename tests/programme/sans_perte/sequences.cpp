@@ -7,6 +7,7 @@
 #include "demarrage/fmenu.h"
 #include "demarrage/frestaur.h"
 #include "impression/fimprime.h"
+#include "plateforme/donnees/database.h"
 #include "programme/sans_perte/juge.h"
 #include "programme/sans_perte/session.h"
 #include "revision/fmisajou.h"
@@ -65,6 +66,18 @@ std::vector<Echange> echanges() {
                  fenetre(typeid(Fmanip)),
                  QString::fromLatin1(bouton),
                  {}});
+  // An addition to the general base that lacks the local acts' keys (it refuses a key it holds): it writes them
+  // beside the commune's other act there.
+  r[4].prepare = [](const QString& dossier) {
+    auto g = Database::open(dossier + QStringLiteral("bdd-gen/Hvienne.mdb"));
+    for (const char* table : {"individus", "actes"})
+      g->execute(
+          QStringLiteral("DELETE FROM %1 WHERE %2 IN (?, ?, ?)")
+              .arg(QString::fromLatin1(table), QString::fromLatin1(table == QByteArray("actes") ? "clef" : "codacte")),
+          {Value(QStringLiteral("87085 A17800001")), Value(QStringLiteral("87085 B17800001")),
+           Value(QStringLiteral("87085 B17800002"))});
+    g->close();
+  };
   return r;
 }
 
@@ -122,6 +135,7 @@ QStringList sequence(const Echange& e, const EnCours& w, const std::vector<Faute
     }
     if (!e.fichier.isEmpty()) static_cast<Frestaur*>(s.fenetre())->ficsel.setText(e.fichier);
     const QString dossier = s.b.dossier.chemin();
+    if (e.prepare) e.prepare(dossier);
     if (prepare) prepare(dossier);
     const Cible bouton{e.bouton, -1, Event::Click, e.bouton + QStringLiteral("_Click")};
     amene_le_focus(s, bouton);

@@ -18,6 +18,8 @@ struct Echange {
   std::function<void(Application&)> ouvre;
   QString bouton;
   QString fichier;  // the file chosen in the backup dialog
+  // What the program folder holds otherwise before the click, so that the button has its work to do.
+  std::function<void(const QString& dossier)> prepare = {};
 };
 
 std::vector<Echange> echanges();
