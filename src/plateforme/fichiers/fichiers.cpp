@@ -209,6 +209,21 @@ void travail_en_cours() {
 }
 
 namespace {
+std::function<void(const QString&)>& etape() {
+  static std::function<void(const QString&)> f;
+  return f;
+}
+void etape_faite(const QString& p) {
+  if (const std::function<void(const QString&)>& f = etape()) f(p);
+}
+}  // namespace
+
+std::function<void(const QString&)> apres_chaque_etape(std::function<void(const QString&)> f) {
+  std::swap(etape(), f);
+  return f;
+}
+
+namespace {
 
 // Copies the bytes of `src` into the new file `tmp`, made durable; errno tells why it failed.
 bool copie_octets(const QString& src, const QString& tmp) {
@@ -281,7 +296,9 @@ bool copie(const QString& source, const QString& destination, QString* raison) {
 bool supprime(const QString& p) {
   const QString c = chemin(p);
   if (!QFileInfo(c).isFile()) return false;
-  return QFile::remove(c);
+  if (!QFile::remove(c)) return false;
+  etape_faite(c);
+  return true;
 }
 
 qint64 taille(const QString& p) {
@@ -356,6 +373,7 @@ bool renomme_sur(const QString& temporaire, const QString& destination) {
   }
   // Makes the new name durable as well as the contents.
   synchronise(QFileInfo(dst).absolutePath());
+  etape_faite(dst);
   return true;
 }
 
@@ -399,6 +417,7 @@ bool FichierAtomique::termine() {
     return false;
   }
   synchronise(QFileInfo(nom_).absolutePath());
+  etape_faite(nom_);
   return true;
 }
 

@@ -51,6 +51,9 @@ bool copie(const QString& source, const QString& destination, QString* raison = 
 std::function<void()> pendant_le_travail(std::function<void()> f);
 // Calls it: the work goes on.
 void travail_en_cours();
+// What the program does once each step of these layers that changes a folder is on disk (a file renamed onto
+// its name, a file removed), given the file's path: nothing by default. Returns the one set before.
+std::function<void(const QString&)> apres_chaque_etape(std::function<void(const QString&)> f);
 // What the system's error number `e` means for the user, in French.
 QString raison_systeme(int e);
 bool supprime(const QString& p);

@@ -170,6 +170,36 @@ TEST(Fichiers, RemplacementAtomique) {
   EXPECT_NE(temporaire_a_cote(p("bdd\\releves.mdb")), temporaire_a_cote(p("bdd\\releves.mdb")));
 }
 
+// Each step that changes a folder is told once it is on disk, with its file; a step that failed is not.
+TEST(Fichiers, EtapesDitesUneFoisFaites) {
+  DossierTemporaire d;
+  pose(d("basevide/releves.mdb"), "modele");
+  pose(d("bdd/releves.mdb"), "base");
+  QStringList vues;
+  const auto avant = apres_chaque_etape([&](const QString& f) {
+    // Told after the step: the file is already what the step made of it.
+    vues << QFileInfo(f).fileName() + (QFileInfo::exists(f)
+                                           ? QStringLiteral(" ") + QString::fromUtf8(contenu_fichier(f))
+                                           : QStringLiteral("-"));
+  });
+  EXPECT_TRUE(copie(d("basevide/releves.mdb"), d("bdd/releves.mdb")));
+  EXPECT_TRUE(ecrit_atomique(d("bdd/marque.txt"), "m"));
+  {
+    FichierAtomique f(d("export/releves87.csv"));
+    EXPECT_TRUE(f.ecrit(QByteArray("x;y")));
+    EXPECT_TRUE(f.termine());
+  }
+  { FichierAtomique abandonne(d("export/autre.csv")); }
+  EXPECT_TRUE(supprime(d("bdd/marque.txt")));
+  EXPECT_FALSE(supprime(d("bdd/marque.txt")));
+  EXPECT_FALSE(copie(d("basevide/absent.mdb"), d("bdd/releves.mdb")));
+  EXPECT_FALSE(renomme_sur(d("bdd/absent.tmp"), d("bdd/releves.mdb")));
+  apres_chaque_etape(avant);
+  EXPECT_EQ(vues, (QStringList{"releves.mdb modele", "marque.txt m", "releves87.csv x;y", "marque.txt-"}));
+  EXPECT_TRUE(supprime(d("bdd/releves.mdb")));
+  EXPECT_EQ(vues.size(), 4);  // no longer told once taken back
+}
+
 TEST(Fichiers, ListeParMotif) {
   DossierTemporaire d;
   // Paths as the program writes them, under its folder.

@@ -1,10 +1,20 @@
 #include "programme/sans_perte/coupures.h"
 
+#include <sqlite3.h>
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <csignal>
 #include <memory>
 #include <set>
 
+#include "administration/fentraide.h"
 #include "commun/panne_disque.h"
+#include "corrections/fcorrect.h"
+#include "demarrage/fmenu.h"
 #include "demarrage/frestaur.h"
+#include "plateforme/fichiers/fichiers.h"
 #include "programme/sans_perte/comparaison.h"
 #include "programme/sans_perte/session.h"
 
@@ -17,7 +27,63 @@ std::set<QString> perdues(const Etat& avant, const Etat& apres) {
   return r;
 }
 
+// The bases as the program finds them at its next start: the engine rolls back the transaction a stop cut short
+// and drops the journals a commit of several files left (a reader that may not write could not read them).
+void redemarre(const QString& dossier) {
+  QDirIterator it(dossier, {QStringLiteral("*.mdb")}, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(it.next()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+      sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db);
+  }
+}
+
+// A point where the gesture is stopped: after a commit (the engine's operation that ended it), or after the
+// n-th file put in place or removed.
+struct Arret {
+  long operation = 0;  // the commit's: killed at the operation that follows it
+  long fichier = 0;    // the file step's
+  QString dit;
+};
+
+// The mutual-help window with its lists read and a line of `liste` chosen.
+std::function<void(Application&)> entraide(ListBox Fentraide::*liste) {
+  return [liste](Application& a) {
+    a.form<Fmenu>().Btnentraide.userClick();
+    Fentraide& f = a.form<Fentraide>();
+    f.btnchercher.userClick();
+    if ((f.*liste).listCount() > 0) (f.*liste).userChoose(0);
+  };
+}
+
 }  // namespace
+
+std::vector<Echange> coupees() {
+  std::vector<Echange> r = echanges();
+  r.push_back({QStringLiteral("Frestaur_Sauvegarde.Btnouvrir"),
+               typeid(Frestaur),
+               [](Application& a) { Frestaur::montre(a, ModeRestaur::Sauvegarde); },
+               QStringLiteral("Btnouvrir"),
+               {}});
+  r.push_back({QStringLiteral("Fentraide.btnbcbe"),
+               typeid(Fentraide),
+               entraide(&Fentraide::Listencours),
+               QStringLiteral("btnbcbe"),
+               {}});
+  r.push_back({QStringLiteral("Fentraide.btnbebc"),
+               typeid(Fentraide),
+               entraide(&Fentraide::Listentraide),
+               QStringLiteral("btnbebc"),
+               {}});
+  for (const char* bouton : {"Btnchange", "Btn87000"})
+    r.push_back({QStringLiteral("Fcorrect.") + QString::fromLatin1(bouton),
+                 typeid(Fcorrect),
+                 [](Application& a) { a.formByType(typeid(Fcorrect)).Show(); },
+                 QString::fromLatin1(bouton),
+                 {}});
+  return r;
+}
 
 QStringList coupe(const Echange& e) {
   // Before any session opens its bases: the engine's operations on disk are counted from then on.
@@ -32,8 +98,8 @@ QStringList coupe(const Echange& e) {
     amene_le_focus(*s, bouton);
     return s;
   };
-  // The whole gesture: what it loses (its questions named them), and where its commits end.
-  std::vector<long> commits;
+  // The whole gesture: what it loses (its questions named them), and where its steps end.
+  std::vector<Arret> arrets;
   std::set<QString> perdues_entier;
   {
     Repondeur r;
@@ -42,33 +108,51 @@ QStringList coupe(const Echange& e) {
     const QString dossier = s->b.dossier.chemin();
     const Etat avant = etat(dossier);
     panne_disque::remise_a_zero();
-    panne_disque::observe([&commits](const panne_disque::Operation& o) {
-      if (o.genre == panne_disque::Genre::Suppression && !o.base) commits.push_back(o.numero);
+    panne_disque::observe([&arrets](const panne_disque::Operation& o) {
+      if (o.genre == panne_disque::Genre::Suppression && !o.base)
+        arrets.push_back({o.numero, 0, QStringLiteral("its commit")});
+    });
+    long fichiers_faits = 0;
+    const auto avant_etapes = fichiers::apres_chaque_etape([&](const QString& f) {
+      arrets.push_back({0, ++fichiers_faits,
+                        QFileInfo(f).fileName() +
+                            (QFileInfo::exists(f) ? QStringLiteral(" put in place") : QStringLiteral(" removed"))});
     });
     declenche(*s, bouton);
+    fichiers::apres_chaque_etape(avant_etapes);
     panne_disque::observe({});
     perdues_entier = perdues(avant, etat(dossier));
   }
   QStringList fautes;
-  for (std::size_t i = 0; i < commits.size(); ++i) {
+  for (std::size_t i = 0; i < arrets.size(); ++i) {
+    const Arret& a = arrets[i];
     Repondeur r;
     const auto s = ouvre(r);
     const QString dossier = s->b.dossier.chemin();
     const Etat avant = etat(dossier);
-    // Killed at the operation that follows the commit, before it is done.
+    // Killed at the operation that follows the commit, before it is done; or as soon as the file step is done.
+    long faits = 0;
     const panne_disque::Enfant fin =
-        panne_disque::dans_un_enfant(commits[i] + 1, [&](const panne_disque::Annonce&) { declenche(*s, bouton); });
-    const QString qui = e.nom + QStringLiteral(" stopped after its commit %1 of %2").arg(i + 1).arg(commits.size());
+        panne_disque::dans_un_enfant(a.operation > 0 ? a.operation + 1 : 0, [&](const panne_disque::Annonce&) {
+          if (a.fichier > 0)
+            fichiers::apres_chaque_etape([&faits, &a](const QString&) {
+              if (++faits == a.fichier) std::raise(SIGKILL);
+            });
+          declenche(*s, bouton);
+        });
+    const QString qui =
+        e.nom + QStringLiteral(" stopped after its step %1 of %2 (%3)").arg(i + 1).arg(arrets.size()).arg(a.dit);
     if (!fin.tue && fin.statut != 0) {
       fautes << qui + QStringLiteral(": ended with code %1").arg(fin.statut);
       continue;
     }
+    redemarre(dossier);
     QStringList ici;
     for (const QString& perte : perdues(avant, etat(dossier)))
       if (!perdues_entier.count(perte)) ici << perte;
     if (!ici.isEmpty()) fautes << qui + QStringLiteral(": lost ") + ici.join(QStringLiteral(", "));
   }
-  if (commits.empty()) fautes << e.nom + QStringLiteral(": no commit to stop after");
+  if (arrets.empty()) fautes << e.nom + QStringLiteral(": no step to stop after");
   return fautes;
 }
 
