@@ -1,4 +1,5 @@
 #include "programme/sans_perte/comparaison.h"
+#include "programme/sans_perte/vue_saisie.h"
 
 #include <algorithm>
 
@@ -153,8 +154,6 @@ std::vector<Changement> changements(const Etat& avant, const Etat& apres) {
 
 namespace {
 
-bool memes(const QString& a, const QString& b) { return a == b || (vide(a) && vide(b)); }
-
 // What of the act `sclef` of `s` the act `clef` of `d` lacks; empty when it holds it whole.
 QStringList manques(const Base& s, const QString& sclef, const Base& d, const QString& clef) {
   QStringList r;
@@ -226,7 +225,8 @@ QStringList range_different(const Base& travail, const Etat& apres) {
         if (col == QLatin1String("libacte") || col == QLatin1String("valeuradh")) continue;
         const auto w = range.find(col);
         const QString rv = w == range.end() ? kNul : w->second;
-        if (!memes(v, rv)) ecarts << qui + col + QStringLiteral(" '") + v.left(30) + "' -> '" + rv.left(30) + "'";
+        if (!meme_valeur(col, v, rv))
+          ecarts << qui + col + QStringLiteral(" '") + v.left(30) + "' -> '" + rv.left(30) + "'";
       }
     };
     compare({}, a, d->second);

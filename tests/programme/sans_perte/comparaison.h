@@ -70,8 +70,8 @@ std::vector<Perte> perdus(const Etat& avant, const Etat& apres,
 // Where several acts may be its source, one of them whole is enough.
 QStringList arrives_partiels(const Etat& avant, const Etat& apres, const std::function<bool(const QString&)>& juge);
 
-// How the acts of the local base after the gesture differ from the act that the working tables held as it was
-// stored (every column, every person): empty when they are the same or it is not there.
+// How the acts of the local base after the gesture differ from the act the entry window showed as it was
+// stored (every column, every person; see vue_saisie.h): empty when they are the same or it is not there.
 QStringList range_different(const Base& travail, const Etat& apres);
 
 }  // namespace sans_perte

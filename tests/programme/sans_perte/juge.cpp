@@ -80,7 +80,7 @@ QStringList juge(const QString& qui, const Repondeur& r, const QString& dossier,
     return std::any_of(portees.begin(), portees.end(),
                        [&](const PorteeVue& p) { return p.portee.entier && base_tient(p.portee.base, base); });
   });
-  // The entry window's act, stored as its working tables held it (the window's boxes saved into them first).
+  // The entry window's act, stored as the window showed it.
   if (std::any_of(portees.begin(), portees.end(), [](const PorteeVue& p) {
         return p.portee.travail && p.portee.base == QLatin1String("bdd/releves.mdb");
       }))

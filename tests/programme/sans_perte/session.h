@@ -15,6 +15,7 @@
 #include "programme/sans_perte/fenetres.h"
 #include "programme/sans_perte/fixture.h"
 #include "programme/sans_perte/repondeur.h"
+#include "programme/sans_perte/vue_saisie.h"
 
 namespace sans_perte {
 
@@ -30,22 +31,40 @@ struct Session {
     }
     b.app.setDialogs(&r);
     b.m.espace_travail.watch([this](const Changes& c) { releve.merge(c); });
-    // The entry window's act as its working tables hold it when the local base's acts are written: what it
-    // stores.
+    // The entry window's act as it showed it when the local base's acts are written: what it stores. Its header
+    // and its frame's person are read from its boxes then; each other person from its boxes as they were when the
+    // last gesture made while it was in the frame began; the persons never shown as the working tables hold them.
     b.m.espace_travail.watchWrites([this](const QString& chemin, const QString& table) {
-      if (table.compare(QLatin1String("actes"), Qt::CaseInsensitive) != 0 || !b.m.base_ouverte() ||
-          QDir::cleanPath(chemin) != QDir::cleanPath(b.m.base_en_cours->path()))
-        return;
+      if (!b.m.base_ouverte() || QDir::cleanPath(chemin) != QDir::cleanPath(b.m.base_en_cours->path())) return;
+      if (table.compare(QLatin1String("actes"), Qt::CaseInsensitive) != 0) return;
+      const std::optional<VueSaisie> vue = note_la_saisie();
       Base t = travail_de(b.m.base_en_cours->handle());
       if (t.actes.empty()) return;
+      if (vue) t = montree(std::move(t), *vue, montrees);
+      const QString clef = t.actes.begin()->first;
+      for (auto m = montrees.begin(); m != montrees.end();) m = m->first.startsWith(clef) ? montrees.erase(m) : ++m;
       for (const Base& r : ranges)
-        if (r.actes.begin()->first == t.actes.begin()->first) return;
+        if (r.actes.begin()->first == clef) return;
       ranges.push_back(std::move(t));
     });
     programme::enregistre_fenetres(b.app, b.m);
+    b.app.unitsOfWork = [this, avant = b.app.unitsOfWork](const QString& nom) -> std::unique_ptr<ActionUnit> {
+      note_la_saisie();
+      return avant ? avant(nom) : nullptr;
+    };
     if (fautes) sabote(*fautes, r);
     b.app.action([this] { b.app.form<Fprinc>().Show(); });
     if (p.type != typeid(Fprinc)) b.app.action([this, &p] { p.ouvre(b.app); });
+  }
+  // The person in the entry window's frame as its boxes show it now; a frame whose first name is empty keeps
+  // nobody.
+  std::optional<VueSaisie> note_la_saisie() {
+    std::optional<VueSaisie> vue = vue_saisie(b.app);
+    if (vue && vue->personne)
+      montrees[vue->personne->first] = vue->personne->second;
+    else if (vue && !vue->cadre.isEmpty())
+      montrees.erase(vue->cadre);
+    return vue;
   }
   void sabote(const std::vector<Faute>& fautes, const Repondeur& r) {
     auto avant = b.app.unitsOfWork;
@@ -93,8 +112,9 @@ struct Session {
 
   std::type_index type;
   bool listes;
-  Changes releve;            // what the program's commits wrote since it was last emptied (outlives the bases)
-  std::vector<Base> ranges;  // the working tables' acts as the local base's acts were written, since emptied
+  Changes releve;                     // what the program's commits wrote since it was last emptied (outlives the bases)
+  std::vector<Base> ranges;           // the entry window's acts as it showed them when they were stored, since emptied
+  std::map<QString, Ligne> montrees;  // each person of the entry window as its boxes last showed it, by reference
   Banc b;
   std::function<void()> apres;  // a planted fault's work once the gesture is over
 };

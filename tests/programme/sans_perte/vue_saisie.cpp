@@ -1,0 +1,123 @@
+#include "programme/sans_perte/vue_saisie.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "saisie/fsaisie.h"
+
+namespace sans_perte {
+namespace {
+
+const QStringList kDates = {QStringLiteral("dateacte"), QStringLiteral("dateven"), QStringLiteral("datenais"),
+                            QStringLiteral("datedeces")};
+const QStringList kNombres = {QStringLiteral("numero"),   QStringLiteral("jev"),       QStringLiteral("typindiv"),
+                              QStringLiteral("metier"),   QStringLiteral("parente"),   QStringLiteral("domicile"),
+                              QStringLiteral("lieunais"), QStringLiteral("lieudeces"), QStringLiteral("origine")};
+
+QString texte(const Control& c) {
+  if (const auto* t = dynamic_cast<const TextBox*>(&c)) return t->text();
+  if (const auto* l = dynamic_cast<const ComboBox*>(&c)) return l->text();
+  return {};
+}
+
+}  // namespace
+
+std::optional<VueSaisie> vue_saisie(Application& app) {
+  auto* f = dynamic_cast<Fsaisie*>(app.loadedByType(typeid(Fsaisie)));
+  if (!f || !f->visible()) return std::nullopt;
+  EnteteActe& e = f->entete();
+  VueSaisie v;
+  const QString commune = e.codeCom.text().trimmed();
+  if (commune.isEmpty() || e.Typeacte.text().isEmpty() || e.Annee.text().isEmpty() || e.Numero.text().isEmpty())
+    return std::nullopt;
+  v.clef = (commune.size() == 5 ? commune + QLatin1Char(' ') : commune) + e.Typeacte.text() + e.Annee.text() +
+           (e.Numero.text().size() < 4 ? e.Numero.text().rightJustified(4, QLatin1Char('0')) : e.Numero.text());
+  for (const auto& [colonne, boite] :
+       std::initializer_list<std::pair<const char*, const Control*>>{{"comacte", &e.codeCom},
+                                                                     {"typeacte", &e.Typeacte},
+                                                                     {"annee", &e.Annee},
+                                                                     {"numero", &e.Numero},
+                                                                     {"dateacte", &e.dateacte},
+                                                                     {"heureacte", &e.heureacte},
+                                                                     {"jev", &e.jev},
+                                                                     {"dateven", &e.dateven},
+                                                                     {"heureven", &e.Heureven},
+                                                                     {"lieueven", &e.Lieueven},
+                                                                     {"notaire", &e.Notaire},
+                                                                     {"notes", &e.Notes},
+                                                                     {"comment", &e.Comment},
+                                                                     {"photo", &e.Nphoto}})
+    v.acte[QString::fromLatin1(colonne)] = texte(*boite);
+  CoteIndividu& i = f->individu();
+  const QString role = i.codetypeindiv.text().trimmed();
+  if (i.Fraindiv.visible() && !role.isEmpty() && role != QLatin1String("0")) v.cadre = v.clef + role;
+  if (!v.cadre.isEmpty() && !i.Prenom.text().isEmpty()) {
+    Ligne p;
+    for (const auto& [colonne, boite] :
+         std::initializer_list<std::pair<const char*, const Control*>>{{"qualite", &i.qualite},
+                                                                       {"nom", &i.nom},
+                                                                       {"prenom", &i.Prenom},
+                                                                       {"prenom1", &i.prenom1},
+                                                                       {"prenom2", &i.prenom2},
+                                                                       {"surnom", &i.surnom},
+                                                                       {"sexe", &i.sexe},
+                                                                       {"age", &i.age},
+                                                                       {"majeur", &i.majeur},
+                                                                       {"defunt", &i.defunt},
+                                                                       {"metier", &i.codemetier},
+                                                                       {"datenais", &i.nais},
+                                                                       {"datedeces", &i.deces},
+                                                                       {"parente", &i.codeparente},
+                                                                       {"veuvage", &i.veuvage},
+                                                                       {"signatures", &i.Signature},
+                                                                       {"comment", &i.comindiv},
+                                                                       {"typindiv", &i.codetypeindiv}})
+      p[QString::fromLatin1(colonne)] = texte(*boite);
+    // A place is its code or, when its free text is not blank, that text.
+    for (const auto& [code, libre, boite_code, boite_libre] :
+         std::initializer_list<std::tuple<const char*, const char*, const Control*, const Control*>>{
+             {"domicile", "libredom", &i.codelieudom, &i.libredom},
+             {"lieunais", "librenais", &i.codelieunais, &i.librenais},
+             {"lieudeces", "libredcd", &i.codelieudcd, &i.libredcd},
+             {"origine", "libreori", &i.codelieuori, &i.libreori}}) {
+      const bool ecrit = !texte(*boite_libre).trimmed().isEmpty();
+      p[QString::fromLatin1(code)] = ecrit ? QString() : texte(*boite_code);
+      p[QString::fromLatin1(libre)] = ecrit ? texte(*boite_libre) : QString();
+    }
+    p[QStringLiteral("codacte")] = v.clef;
+    v.personne = std::make_pair(v.cadre, p);
+  }
+  return v;
+}
+
+Base montree(Base travail, const VueSaisie& vue, const std::map<QString, Ligne>& personnes) {
+  const auto a = travail.actes.find(vue.clef);
+  if (a == travail.actes.end()) return travail;
+  for (const auto& [colonne, v] : vue.acte) a->second[colonne] = v;
+  std::vector<QString>& refs = travail.par_acte[vue.clef];
+  for (const auto& [ref, p] : personnes) {
+    if (!ref.startsWith(vue.clef)) continue;
+    Ligne& l = travail.personnes[ref];
+    for (const auto& [colonne, v] : p) l[colonne] = v;
+    l[QStringLiteral("ref")] = ref;
+    if (std::find(refs.begin(), refs.end(), ref) == refs.end()) refs.push_back(ref);
+  }
+  return travail;
+}
+
+bool meme_valeur(const QString& colonne, const QString& a, const QString& b) {
+  const auto nu = [](const QString& v) { return v == kNul ? QString() : v; };
+  QString x = nu(a), y = nu(b);
+  if (kDates.contains(colonne)) {
+    x.remove(QLatin1Char('/'));
+    y.remove(QLatin1Char('/'));
+  } else if (kNombres.contains(colonne)) {
+    bool ox = false, oy = false;
+    const qint64 nx = x.trimmed().isEmpty() ? 0 : x.trimmed().toLongLong(&ox);
+    const qint64 ny = y.trimmed().isEmpty() ? 0 : y.trimmed().toLongLong(&oy);
+    if ((ox || x.trimmed().isEmpty()) && (oy || y.trimmed().isEmpty())) return nx == ny;
+  }
+  return x == y;
+}
+
+}  // namespace sans_perte
