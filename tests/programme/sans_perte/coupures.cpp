@@ -93,6 +93,8 @@ QStringList coupe(const Echange& e) {
   const auto ouvre = [&](Repondeur& r) -> std::unique_ptr<Session> {
     auto s = std::make_unique<Session>(p, r);
     if (!s->fenetre()) return nullptr;
+    // The state the gesture is swept in (Ajout with acts to add), as the sweep of whole gestures sets it.
+    if (e.prepare) e.prepare(s->b.dossier.chemin());
     if (!e.fichier.isEmpty()) static_cast<Frestaur*>(s->fenetre())->ficsel.setText(e.fichier);
     r.oui = true;
     amene_le_focus(*s, bouton);
