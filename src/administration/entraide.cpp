@@ -470,9 +470,17 @@ revision::IssuePasse supprime_acte_entraide(ModulePartage& m, const QString& com
   if (const QString absent = acte_introuvable(*o.base, m.chemin(o.quoi.fichier), clef, ligne, true); !absent.isEmpty())
     return revision::IssuePasse::refusee(absent);
   // The only copy of an act is not deleted without a question.
-  if (confirme && !confirme(pertes_hors_de(m, *o.base, clef))) return revision::IssuePasse::refusee({});
+  QuestionPerte question;
+  if (confirme) {
+    question.acceptees = pertes_hors_de(m, *o.base, clef);
+    if (!confirme(question.acceptees)) return revision::IssuePasse::refusee({});
+    question.confirme = confirme;
+  }
   const revision::IssuePasse r =
       en_une_passe(m, QStringLiteral("Btnsupent_Click"), S("L'acte n'a pas été supprimé"), [&] {
+        // Counted again in the unit that deletes it, its reads holding the file up to the write: a change another
+        // program made to the act while the question was up is asked about first.
+        if (!question.reconfirme([&] { return pertes_hors_de(m, *o.base, clef); })) return false;
         supprime_acte(*o.base, clef);
         return true;
       });

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "administration/transferts.h"
 #include "demarrage/acte_en_cours.h"
@@ -245,22 +246,40 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
   }
   // An older file of the same name goes: its acts that the new one does not bring are asked about first
   // (a commune exported before and not yet sent exists nowhere else).
+  // Counted with that file held against other writers up to its replacement: what another program wrote to it
+  // while the question was up is asked about again before it goes.
+  std::unique_ptr<FileHold> tenue;
   if (confirme && fichiers::existe(fichier)) {
-    const Pertes pertes = pertes_du_fichier_remplace(m, fichier, copie);
-    if (!pertes.vide()) {
+    Pertes acceptees;
+    for (;;) {
+      try {
+        tenue = std::make_unique<FileHold>(fichier, FileHold::Mode::Write);
+      } catch (const DbError& e) {
+        // A file the engine does not open as a base holds no act to count.
+        if (e.kind() != DbError::Kind::Busy) break;
+        p.ferme();
+        return echec(e.message());
+      }
+      Pertes pertes = pertes_du_fichier_remplace(m, tenue->base(), copie);
+      if (pertes.vide() || demarrage::deja_acceptees(pertes, acceptees)) break;
+      tenue.reset();
       p.ferme();
       if (!confirme(pertes, QDir::cleanPath(fichier))) return r;
+      acceptees = std::move(pertes);
     }
   }
   // From the moment the file is in place until the local base is emptied, a mark beside the base says
   // which file holds its acts: a stop in between is told at the next start (or export), and the acts are
   // never left in both without a word.
   if (!demarrage::note_export(m, fichier, Database::fileStamp(copie), commune.code, r.actes)) {
+    tenue.reset();
     p.ferme();
     return echec(S("la marque de l'export en cours n'a pas pu être écrite dans le dossier ") +
                  QDir::cleanPath(m.chemin(QStringLiteral("bdd"))) + S("."));
   }
-  if (!fichiers::renomme_sur(copie, fichier)) {
+  const bool remplace = fichiers::renomme_sur(copie, fichier);
+  tenue.reset();
+  if (!remplace) {
     demarrage::oublie_export(m);
     p.ferme();
     return echec(S("le fichier ne peut pas être remplacé."));

@@ -1,5 +1,7 @@
 #include "administration/fmanip.h"
 
+#include <optional>
+
 #include "administration/export_mere.h"
 #include "administration/import_mere.h"
 #include "administration/partiel.h"
@@ -339,16 +341,30 @@ void Fmanip::Btnajout_Click() {
     return;
   depose_commune(
       S("Ajout à une commune"), S("ajout à une commune en cours"),
-      [this](revision::Progression& p) { return administration::ajout(m_, p).echec(); }, true);
+      [this](revision::Progression& p) { return administration::ajout(m_, p); }, true);
 }
 
 bool Fmanip::confirme_perte(const administration::Pertes& p, const QString& ou, const QString& action) {
   return administration::confirme_perte(app(), m_, p, ou, S("la base générale"), action);
 }
 
+administration::QuestionPerte Fmanip::question_remplacement(administration::Pertes acceptees, revision::Progression& p,
+                                                            const QString& titre, const QString& texte) {
+  administration::QuestionPerte q;
+  q.acceptees = std::move(acceptees);
+  q.confirme = [this, &p, titre, texte](const administration::Pertes& pertes) {
+    p.ferme();
+    if (!confirme_perte(pertes, S("la base générale"), S("le remplacement"))) return false;
+    p.ouvre(titre, texte);
+    return true;
+  };
+  return q;
+}
+
 void Fmanip::Btnremplacer_Click() {
   // The general base's acts of the commune that the local base lacks go with the replacement: both communes
   // read whole, seconds on a big base, under a window that says so; it is gone before the question.
+  std::optional<administration::Pertes> acceptees;
   if (administration::refus_transfert(m_).isEmpty()) {
     administration::Pertes pertes;
     {
@@ -357,23 +373,33 @@ void Fmanip::Btnremplacer_Click() {
       pertes = administration::perdus_au_remplacement(m_);
     }
     if (!confirme_perte(pertes, S("la base générale"), S("le remplacement"))) return;
+    acceptees = std::move(pertes);
   }
+  const QString titre = S("Remplacement d'une commune"),
+                texte = S("Remplacement ") + m_.commune_choisie + S(" en cours");
   depose_commune(
-      S("Remplacement d'une commune"), S("Remplacement ") + m_.commune_choisie + S(" en cours"),
-      [this](revision::Progression& p) { return administration::remplacement(m_, p).echec(); }, false);
+      titre, texte,
+      [&](revision::Progression& p) {
+        // Counted again once the general base is held, up to the write.
+        if (!acceptees) return administration::remplacement(m_, p);
+        administration::QuestionPerte question = question_remplacement(*acceptees, p, titre, texte);
+        return administration::remplacement(m_, p, &question);
+      },
+      false);
 }
 
 void Fmanip::depose_commune(const QString& titre, const QString& texte,
-                            const std::function<QString(revision::Progression&)>& transfert, bool vide) {
+                            const std::function<demarrage::IssuePasse(revision::Progression&)>& transfert, bool vide) {
   QString refus = administration::refus_transfert(m_);
   if (refus.isEmpty()) {
     vide_releveurs();
     Framereleveurs.setVisible(false);
     revision::ProgressionFenetre attente(app());
     attente.ouvre(titre, texte);
-    refus = transfert(attente);
-    if (refus.isEmpty() && vide) demarrage::ferme_fenetres_sur_base(app(), this);
-    if (refus.isEmpty()) commune_deposee();
+    const demarrage::IssuePasse issue = transfert(attente);
+    refus = issue.echec();
+    if (issue.faite() && vide) demarrage::ferme_fenetres_sur_base(app(), this);
+    if (issue.faite()) commune_deposee();
   }
   message(refus);
 }
@@ -606,9 +632,9 @@ void Fmanip::Btnrempart_Click() {
     app().doEvents();
     // A span that is not two years leaves the pane as it stands.
     refus = administration::refus_etendue(de, a);
-    const bool confirme =
-        !refus.isEmpty() || confirme_perte(administration::perdus_au_remplacement_partiel(m_, Trim(de), Trim(a)),
-                                           S("la base générale"), S("le remplacement"));
+    administration::Pertes pertes;
+    if (refus.isEmpty()) pertes = administration::perdus_au_remplacement_partiel(m_, Trim(de), Trim(a));
+    const bool confirme = !refus.isEmpty() || confirme_perte(pertes, S("la base générale"), S("le remplacement"));
     if (!confirme) {
       // "Non": the pane as it was before the click, nothing written.
       Bntajoutcat.setVisible(true);
@@ -617,16 +643,23 @@ void Fmanip::Btnrempart_Click() {
     }
     if (refus.isEmpty() && confirme) {
       // The wait window once the question is answered, for the work alone.
+      const QString titre = S("Suppression et intégration des actes et des individus en cours"),
+                    texte = S("Opération en cours!!");
       revision::ProgressionFenetre attente(app());
-      attente.ouvre(S("Suppression et intégration des actes et des individus en cours"), S("Opération en cours!!"));
-      refus = administration::remplacement_partiel(m_, Trim(de), Trim(a), attente, [this](const QString& c) {
-                listecat.setText(c);
-                app().doEvents();
-              }).echec();
+      attente.ouvre(titre, texte);
+      administration::QuestionPerte question = question_remplacement(std::move(pertes), attente, titre, texte);
+      const demarrage::IssuePasse issue = administration::remplacement_partiel(
+          m_, Trim(de), Trim(a), attente,
+          [this](const QString& c) {
+            listecat.setText(c);
+            app().doEvents();
+          },
+          &question);
+      refus = issue.echec();
       Bntajoutcat.setVisible(true);
       listecat.setLocked(false);
       Fpartiel.setVisible(false);
-      if (refus.isEmpty()) commune_deposee();
+      if (issue.faite()) commune_deposee();
     }
   }
   message(refus);
@@ -649,18 +682,22 @@ void Fmanip::transfert_type(bool remplace) {
     return;
   }
   const QString type = liac.text().left(1), de = debut.text(), a = fin.text();
-  if (remplace && !confirme_perte(administration::perdus_au_remplacement_par_type(m_, type, de, a),
-                                  S("la base générale"), S("le remplacement")))
-    return;
-  QString refus;
+  administration::Pertes pertes;
+  if (remplace) {
+    pertes = administration::perdus_au_remplacement_par_type(m_, type, de, a);
+    if (!confirme_perte(pertes, S("la base générale"), S("le remplacement"))) return;
+  }
+  demarrage::IssuePasse issue;
   {
+    const QString titre = (remplace ? S("Remplacement des actes ") : S("Ajout des actes ")) + liac.text() +
+                          S(" dans la base générale access");
+    const QString texte = remplace ? S("Effacement des actes et des individus dans la base générale access en cours")
+                                   : S("Ajout des actes en cours");
     revision::ProgressionFenetre attente(app());
-    attente.ouvre((remplace ? S("Remplacement des actes ") : S("Ajout des actes ")) + liac.text() +
-                      S(" dans la base générale access"),
-                  remplace ? S("Effacement des actes et des individus dans la base générale access en cours")
-                           : S("Ajout des actes en cours"));
-    refus = administration::transfert_par_type(m_, remplace, type, de, a, attente).echec();
-    if (refus.isEmpty()) {
+    attente.ouvre(titre, texte);
+    administration::QuestionPerte question = question_remplacement(std::move(pertes), attente, titre, texte);
+    issue = administration::transfert_par_type(m_, remplace, type, de, a, attente, remplace ? &question : nullptr);
+    if (issue.faite()) {
       attente.etape(remplace ? S("Affichage de la situation après ce remplacement")
                              : S("Affichage de la situation après cet ajout"));
       liac.clear();
@@ -670,8 +707,11 @@ void Fmanip::transfert_type(bool remplace) {
     }
   }
   app().doEvents();
-  if (refus.isEmpty()) refus = remplace ? S("Opération de remplacement terminée!!") : S("Opération d'ajout terminée!!");
-  message(refus);
+  // "Non" to the question asked again: nothing written, nothing more to tell.
+  if (issue.faite())
+    message(remplace ? S("Opération de remplacement terminée!!") : S("Opération d'ajout terminée!!"));
+  else
+    message(issue.message);
 }
 void Fmanip::Btncoherence_Click() { controles::coherence_preparation(app(), m_, LanceurCoherence::administration); }
 void Fmanip::Btnintegrite_Click() { controles::integrite_preparation(app(), m_); }

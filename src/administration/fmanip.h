@@ -8,6 +8,7 @@
 #include "administration/bigenet.h"
 #include "administration/pertes.h"
 #include "administration/releveurs.h"
+#include "demarrage/issue_passe.h"
 #include "plateforme/ihm/forms.h"
 #include "revision/progression.h"
 
@@ -162,7 +163,7 @@ class Fmanip : public Form {
   // Adding or replacing a whole commune: the guards, the wait window, then the window after it; `vide`
   // when the local base is emptied by it.
   void depose_commune(const QString& titre, const QString& texte,
-                      const std::function<QString(revision::Progression&)>& transfert, bool vide);
+                      const std::function<demarrage::IssuePasse(revision::Progression&)>& transfert, bool vide);
   // The fields of the transcriber pane emptied.
   void vide_releveurs();
   // The window once the local base's commune is in the general base.
@@ -174,6 +175,10 @@ class Fmanip : public Form {
   // Before a button loses acts or changes found in `ou` only (the other base being the general base):
   // the question, "Non" by default. True to go on (nothing to lose, or "Oui").
   bool confirme_perte(const administration::Pertes& p, const QString& ou, const QString& action);
+  // A replacement's question, answered "Oui" with `acceptees`, asked again when more would go once the general
+  // base is held: over no wait window, `p` opened again with `titre` and `texte` on "Oui".
+  administration::QuestionPerte question_remplacement(administration::Pertes acceptees, revision::Progression& p,
+                                                      const QString& titre, const QString& texte);
   // The situation follows the acts of both bases.
   void suit_actes(const demarrage::NoticeActes& n);
   ModulePartage& m_;

@@ -172,11 +172,11 @@ QString refus_etendue(const QString& debut, const QString& fin) {
 namespace {
 
 // The key ranges of the general base that the partial replacement deletes: each local type over the span.
-std::vector<Plage> plages_locales(ModulePartage& m, const QString& debut, const QString& fin) {
-  const auto premier = demarrage::premier_acte(*m.base_en_cours);
+std::vector<Plage> plages_locales(Database& locale, const QString& debut, const QString& fin) {
+  const auto premier = demarrage::premier_acte(locale);
   const QString partie = premier ? domaine::CleActe{premier->clef}.partie_commune() : QString();
   std::vector<Plage> plages;
-  auto rs = m.base_en_cours->openQuery(QStringLiteral("SELECT typeacte From actes GROUP BY typeacte"));
+  auto rs = locale.openQuery(QStringLiteral("SELECT typeacte From actes GROUP BY typeacte"));
   for (; !rs->eof(); rs->moveNext()) {
     const QString t = rs->text(QStringLiteral("typeacte"));
     if (!t.isEmpty()) plages.push_back(plage(partie, t, debut, fin));
@@ -188,23 +188,28 @@ std::vector<Plage> plages_locales(ModulePartage& m, const QString& debut, const 
 
 ActesParCommune perdus_au_remplacement_partiel(ModulePartage& m, const QString& debut, const QString& fin) {
   if (!m.base_ouverte() || !generale_ouverte(m)) return {};
+  return perdus_au_remplacement_partiel(m, *m.base_en_cours, *m.base_generale, debut, fin);
+}
+
+ActesParCommune perdus_au_remplacement_partiel(ModulePartage& m, Database& locale, Database& generale,
+                                               const QString& debut, const QString& fin) {
   // The general base's acts of the ranges go, every local act takes its key.
-  demarrage::ContenusActes generale;
-  for (const Plage& p : plages_locales(m, debut, fin)) {
-    const demarrage::ContenusActes a = demarrage::contenus_choisis(
-        *m.base_generale, QStringLiteral("clef >= ? AND clef <= ?"), {Value(p.bas), Value(p.haut)});
-    generale.actes.insert(a.actes.begin(), a.actes.end());
-    generale.noms.insert(a.noms.begin(), a.noms.end());
+  demarrage::ContenusActes perdues;
+  for (const Plage& p : plages_locales(locale, debut, fin)) {
+    const demarrage::ContenusActes a =
+        demarrage::contenus_choisis(generale, QStringLiteral("clef >= ? AND clef <= ?"), {Value(p.bas), Value(p.haut)});
+    perdues.actes.insert(a.actes.begin(), a.actes.end());
+    perdues.noms.insert(a.noms.begin(), a.noms.end());
   }
-  ActesParCommune r =
-      demarrage::remplacees_par(generale, demarrage::contenus_actes(*m.base_en_cours), S("la base en cours"));
+  ActesParCommune r = demarrage::remplacees_par(perdues, demarrage::contenus_actes(locale), S("la base en cours"));
   r.fichier = m.base_generale->path();
   return r;
 }
 
 IssuePasse remplacement_partiel(ModulePartage& m, const QString& debut, const QString& fin,
-                                revision::Progression& avance, const std::function<void(const QString&)>& categorie) {
-  const std::vector<Plage> plages = plages_locales(m, debut, fin);
+                                revision::Progression& avance, const std::function<void(const QString&)>& categorie,
+                                QuestionPerte* question) {
+  std::vector<Plage> plages;
   // A key of the general base is deleted first when it lies in one of the ranges (persons: their act's
   // key, comment acts left out as they have no persons).
   auto acte_efface = [&](const QString& clef) {
@@ -229,37 +234,47 @@ IssuePasse remplacement_partiel(ModulePartage& m, const QString& debut, const QS
       return !rs->eof() && !personne_effacee(rs->text(QStringLiteral("codacte")));
     });
   };
-  const IssuePasse issue = sur_les_deux_bases(m, QStringLiteral("Btnrempart_Click"), [&](Database& l, Database& g) {
-    return sans_collision(
-        l,
-        [&] {
-          for (const Plage& p : plages) {
-            if (categorie) {
-              m.table_typacte->seek(QStringLiteral("="), {Value(p.type)});
-              categorie(m.table_typacte->noMatch() ? QString() : m.table_typacte->text(QStringLiteral("categorie")));
-            }
-            if (p.type == QLatin1String("Z")) {
-              // A comment act has no persons: its own rows alone.
-              g.execute(QStringLiteral("DELETE * FROM actes WHERE clef >= ? AND clef <= ?"),
-                        {Value(p.bas), Value(p.haut)});
-              continue;
-            }
-            demarrage::supprime_actes(g, demarrage::ActesChoisis::entre(p.bas, p.haut));
-            avance.etape(QStringLiteral(" Actes de type    ") + p.type +
-                         S("   et les individus correspondants supprimés !! "));
-          }
-          avance.etape(S("Intégration des actes modifiés dans la base générale"));
-          l.copyRows(QStringLiteral("actes"), g);
-          avance.etape(S("Intégration des individus modifiés dans la base générale"));
-          l.copyRows(QStringLiteral("individus"), g);
-          avance.etape(QStringLiteral("Remise à niveau des données et des compteurs"));
-          demarrage::supprime_actes(l, demarrage::ActesChoisis::tous());
-          // The local base is no longer a partial extraction.
-          l.execute(QStringLiteral("UPDATE Technique SET libelle = Null WHERE code = ?"),
-                    {Value(QStringLiteral("verifacte"))});
-        },
-        [&] { return collision(l, g); });
-  });
+  const IssuePasse issue = sur_les_deux_bases(
+      m, QStringLiteral("Btnrempart_Click"),
+      [&](Database& l, Database& g) {
+        return sans_collision(
+            l,
+            [&] {
+              for (const Plage& p : plages) {
+                if (categorie) {
+                  m.table_typacte->seek(QStringLiteral("="), {Value(p.type)});
+                  categorie(m.table_typacte->noMatch() ? QString()
+                                                       : m.table_typacte->text(QStringLiteral("categorie")));
+                }
+                if (p.type == QLatin1String("Z")) {
+                  // A comment act has no persons: its own rows alone.
+                  g.execute(QStringLiteral("DELETE * FROM actes WHERE clef >= ? AND clef <= ?"),
+                            {Value(p.bas), Value(p.haut)});
+                  continue;
+                }
+                demarrage::supprime_actes(g, demarrage::ActesChoisis::entre(p.bas, p.haut));
+                avance.etape(QStringLiteral(" Actes de type    ") + p.type +
+                             S("   et les individus correspondants supprimés !! "));
+              }
+              avance.etape(S("Intégration des actes modifiés dans la base générale"));
+              l.copyRows(QStringLiteral("actes"), g);
+              avance.etape(S("Intégration des individus modifiés dans la base générale"));
+              l.copyRows(QStringLiteral("individus"), g);
+              avance.etape(QStringLiteral("Remise à niveau des données et des compteurs"));
+              demarrage::supprime_actes(l, demarrage::ActesChoisis::tous());
+              // The local base is no longer a partial extraction.
+              l.execute(QStringLiteral("UPDATE Technique SET libelle = Null WHERE code = ?"),
+                        {Value(QStringLiteral("verifacte"))});
+            },
+            [&] { return collision(l, g); });
+      },
+      // The ranges read in the unit that writes them, as the question counted them.
+      [&](Database& l, Database& g) {
+        if (question && !question->reconfirme([&] { return perdus_au_remplacement_partiel(m, l, g, debut, fin); }))
+          return false;
+        plages = plages_locales(l, debut, fin);
+        return true;
+      });
   if (issue.faite()) m.commune_choisie.clear();
   return issue;
 }
@@ -336,13 +351,18 @@ QString deplace_type(Database& l, Database& g, bool remplace, const Params& sele
 }  // namespace
 
 IssuePasse transfert_par_type(ModulePartage& m, bool remplace, const QString& type, const QString& debut,
-                              const QString& fin, revision::Progression& avance) {
+                              const QString& fin, revision::Progression& avance, QuestionPerte* question) {
   const QString code = m.commune_choisie;
   if (Trim(code).isEmpty())
     return IssuePasse::refusee(S("Aucune commune n'est en cours dans la base locale : aucun acte n'a été transféré."));
   const Params selection{Value(code), Value(type), Value(debut), Value(fin)};
-  return sur_les_deux_bases(m, remplace ? QStringLiteral("Btnremplactes_Click") : QStringLiteral("Btnajoutactes_Click"),
-                            [&](Database& l, Database& g) { return deplace_type(l, g, remplace, selection, avance); });
+  return sur_les_deux_bases(
+      m, remplace ? QStringLiteral("Btnremplactes_Click") : QStringLiteral("Btnajoutactes_Click"),
+      [&](Database& l, Database& g) { return deplace_type(l, g, remplace, selection, avance); },
+      [&](Database& l, Database& g) {
+        return !remplace || !question ||
+               question->reconfirme([&] { return perdus_au_remplacement_par_type(m, l, g, type, debut, fin); });
+      });
 }
 
 }  // namespace administration

@@ -7,8 +7,8 @@
 #include <functional>
 #include <map>
 
+#include "administration/pertes.h"
 #include "demarrage/issue_passe.h"
-#include "demarrage/pertes.h"
 #include "revision/progression.h"
 
 class ModulePartage;
@@ -44,12 +44,17 @@ QString refus_etendue(const QString& debut, const QString& fin);
 // What the partial replacement over the span would delete for good: the general base's acts in its
 // ranges that the local base lacks, or holds in another version.
 demarrage::Pertes perdus_au_remplacement_partiel(ModulePartage& m, const QString& debut, const QString& fin);
+// The same read through `locale` and `generale` (the general base attached to the local one).
+demarrage::Pertes perdus_au_remplacement_partiel(ModulePartage& m, Database& locale, Database& generale,
+                                                 const QString& debut, const QString& fin);
 // Deletes from the general base, for each act type of the local base, the commune's acts and persons
 // of the span; appends every local act and person; empties the local acts and persons and clears the
-// recorded span. `categorie` is told the category of each type as it goes, `p` each step.
+// recorded span. `categorie` is told the category of each type as it goes, `p` each step. After a loss
+// question, what it deletes is counted again in its unit of work (`question`).
 demarrage::IssuePasse remplacement_partiel(ModulePartage& m, const QString& debut, const QString& fin,
                                            revision::Progression& p,
-                                           const std::function<void(const QString&)>& categorie = {});
+                                           const std::function<void(const QString&)>& categorie = {},
+                                           QuestionPerte* question = nullptr);
 
 // ---- Transfers by act type and years ----
 
@@ -57,8 +62,10 @@ demarrage::IssuePasse remplacement_partiel(ModulePartage& m, const QString& debu
 QStringList controle_type_annees(const QString& liac, const QString& debut, const QString& fin);
 // Moves the current commune's acts of type `type` between the two years, with the persons of those
 // acts, from the local base to the general base; `remplace` first deletes the same selection there.
-// Refused when no commune is current or the general base already holds a key; done once committed.
+// Refused when no commune is current or the general base already holds a key; done once committed. A
+// replacement after a loss question counts again what it deletes in its unit of work (`question`).
 demarrage::IssuePasse transfert_par_type(ModulePartage& m, bool remplace, const QString& type, const QString& debut,
-                                         const QString& fin, revision::Progression& p);
+                                         const QString& fin, revision::Progression& p,
+                                         QuestionPerte* question = nullptr);
 
 }  // namespace administration

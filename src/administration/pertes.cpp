@@ -28,6 +28,15 @@ ContenusActes de_la_generale(ModulePartage& m, const ContenusActes& actes) {
 
 }  // namespace
 
+bool QuestionPerte::reconfirme(const std::function<Pertes()>& compte) {
+  if (!confirme) return true;
+  for (Pertes q = compte(); !demarrage::deja_acceptees(q, acceptees); q = compte()) {
+    if (!confirme(q)) return false;
+    acceptees = std::move(q);
+  }
+  return true;
+}
+
 Pertes pertes_au_vidage(ModulePartage& m) {
   return pertes_au_vidage(m, *m.base_en_cours, generale_ouverte(m) ? m.base_generale.get() : nullptr);
 }
@@ -84,13 +93,22 @@ Pertes pertes_hors_de(ModulePartage& m, Database& b, const QString& clef) {
 }
 
 Pertes pertes_du_fichier_remplace(ModulePartage& m, const QString& ancien, const QString& nouveau) {
-  ContenusActes actes, nouveaux;
   try {
     auto a = Database::open(ancien, Database::Access::ReadOnly);
-    auto n = Database::open(nouveau, Database::Access::ReadOnly);
-    actes = contenus_actes(*a);
-    nouveaux = contenus_actes(*n);
+    Pertes p = pertes_du_fichier_remplace(m, *a, nouveau);
     a->close();
+    return p;
+  } catch (const DbError&) {
+    return {};
+  }
+}
+
+Pertes pertes_du_fichier_remplace(ModulePartage& m, Database& ancien, const QString& nouveau) {
+  ContenusActes actes, nouveaux;
+  try {
+    auto n = Database::open(nouveau, Database::Access::ReadOnly);
+    actes = contenus_actes(ancien);
+    nouveaux = contenus_actes(*n);
     n->close();
   } catch (const DbError&) {
     return {};
@@ -113,7 +131,7 @@ Pertes pertes_du_fichier_remplace(ModulePartage& m, const QString& ancien, const
   p.perdus.insert(r.perdus.begin(), r.perdus.end());
   p.noms.insert(r.noms.begin(), r.noms.end());
   p.remplacante = r.remplacante;
-  p.fichier = QDir::cleanPath(ancien);
+  p.fichier = QDir::cleanPath(ancien.path());
   return p;
 }
 

@@ -17,6 +17,16 @@ using demarrage::pertes_face_a;
 using demarrage::question_perte;
 using demarrage::remplacees_par;
 
+// A loss question answered "Oui" before a button writes: what it accepted, and how to ask it again.
+struct QuestionPerte {
+  Pertes acceptees;
+  std::function<bool(const Pertes&)> confirme;  // none: nothing asked again
+  // Counted again by `compte` where the files it reads are held against other writers up to the write (in the
+  // unit of work that writes: its reads keep other programs from committing to them until it ends): while more
+  // would go than the user accepted, asked again naming it. False on "Non".
+  bool reconfirme(const std::function<Pertes()>& compte);
+};
+
 // "Vider la base en cours": the local acts compared with the general base's (every one lost when it is
 // not open).
 Pertes pertes_au_vidage(ModulePartage& m);
@@ -31,5 +41,7 @@ Pertes pertes_hors_de(ModulePartage& m, Database& b, const QString& clef);
 // not lost), and those the new file brings in another version (replaced by the local base's, unless the
 // general base keeps the older one). Nothing when the older file cannot be read as a base.
 Pertes pertes_du_fichier_remplace(ModulePartage& m, const QString& ancien, const QString& nouveau);
+// The same, the older file read through `ancien` (a hold on it).
+Pertes pertes_du_fichier_remplace(ModulePartage& m, Database& ancien, const QString& nouveau);
 
 }  // namespace administration

@@ -305,7 +305,8 @@ QString refus_transfert(ModulePartage& m) {
 }
 
 IssuePasse sur_les_deux_bases(ModulePartage& m, const QString& nom,
-                              const std::function<QString(Database& local, Database& generale)>& f) {
+                              const std::function<QString(Database& local, Database& generale)>& f,
+                              const std::function<bool(Database& local, Database& generale)>& avant) {
   if (const QString r = demarrage::refus_sans_base(m); !r.isEmpty()) return IssuePasse::refusee(r);
   if (!generale_ouverte(m)) return IssuePasse::refusee(S("La base générale du département n'est pas ouverte."));
   // Rows go either way, column by column by name: a file that would lose a value, or refuse a row, is
@@ -325,6 +326,7 @@ IssuePasse sur_les_deux_bases(ModulePartage& m, const QString& nom,
   }
   if (generale) {
     issue = revision::execute_passe(m, nom, [&] {
+      if (avant && !avant(*m.base_en_cours, *generale)) throw revision::Refus(QString());
       // The local base's persons come or go by whole communes: counted again once moved.
       demarrage::sans_comptes_noms(*m.base_en_cours, [&] {
         const QString r = f(*m.base_en_cours, *generale);
@@ -392,17 +394,22 @@ IssuePasse ajout(ModulePartage& m, revision::Progression& p) {
   return issue;
 }
 
-IssuePasse remplacement(ModulePartage& m, revision::Progression& p) {
+IssuePasse remplacement(ModulePartage& m, revision::Progression& p, QuestionPerte* question) {
   if (const QString refus = refus_transfert(m); !refus.isEmpty()) return IssuePasse::refusee(refus);
   // The commune replaced is the one the local base holds, whatever another window has left in the
   // shared variable: an empty or foreign code would delete other communes of the general base.
   const QString code = commune_locale(m);
   if (code.isEmpty())
     return IssuePasse::refusee(S("Votre base en cours ne contient aucun acte : il n'y a rien à remplacer."));
-  const IssuePasse issue = sur_les_deux_bases(m, QStringLiteral("Btnremplacer_Click"), [&](Database& l, Database& g) {
-    maj_lieux(l, g, p);
-    return remplace_commune(l, g, code, p);
-  });
+  const IssuePasse issue = sur_les_deux_bases(
+      m, QStringLiteral("Btnremplacer_Click"),
+      [&](Database& l, Database& g) {
+        maj_lieux(l, g, p);
+        return remplace_commune(l, g, code, p);
+      },
+      [&](Database& l, Database& g) {
+        return !question || question->reconfirme([&] { return perdus_au_remplacement(m, l, g); });
+      });
   if (issue.faite()) m.commune_choisie.clear();
   return issue;
 }
@@ -413,26 +420,36 @@ void reinitialise_base_locale(ModulePartage& m) {
 }
 
 ActesParCommune perdus_au_remplacement(ModulePartage& m) {
-  if (!m.base_ouverte()) return {};
+  if (!m.base_ouverte() || !generale_ouverte(m)) return {};
+  return perdus_au_remplacement(m, *m.base_en_cours, *m.base_generale);
+}
+
+ActesParCommune perdus_au_remplacement(ModulePartage& m, Database& locale, Database& generale) {
   const QString code = commune_locale(m);
-  if (code.isEmpty() || !generale_ouverte(m)) return {};
+  if (code.isEmpty()) return {};
   // The commune's acts of the general base go (as remplace_commune deletes them), the local ones take their place.
   ActesParCommune p = demarrage::remplacees_par(
-      demarrage::contenus_choisis(*m.base_generale, QStringLiteral("clef LIKE ?"), {Value(motif_de_commune(code))}),
-      demarrage::contenus_actes(*m.base_en_cours), S("la base en cours"));
+      demarrage::contenus_choisis(generale, QStringLiteral("clef LIKE ?"), {Value(motif_de_commune(code))}),
+      demarrage::contenus_actes(locale), S("la base en cours"));
   p.fichier = m.base_generale->path();
   return p;
 }
 
 ActesParCommune perdus_au_remplacement_par_type(ModulePartage& m, const QString& type, const QString& debut,
                                                 const QString& fin) {
-  if (!m.base_ouverte() || Trim(m.commune_choisie).isEmpty() || !generale_ouverte(m)) return {};
+  if (!m.base_ouverte() || !generale_ouverte(m)) return {};
+  return perdus_au_remplacement_par_type(m, *m.base_en_cours, *m.base_generale, type, debut, fin);
+}
+
+ActesParCommune perdus_au_remplacement_par_type(ModulePartage& m, Database& locale, Database& generale,
+                                                const QString& type, const QString& debut, const QString& fin) {
+  if (Trim(m.commune_choisie).isEmpty()) return {};
   // The same selection in both bases, as transfert_par_type deletes and copies it.
   const QString condition = QStringLiteral("comacte = ? AND typeacte = ? AND annee >= ? AND annee <= ?");
   const Params selection{Value(m.commune_choisie), Value(type), Value(debut), Value(fin)};
-  ActesParCommune p = demarrage::remplacees_par(demarrage::contenus_choisis(*m.base_generale, condition, selection),
-                                                demarrage::contenus_choisis(*m.base_en_cours, condition, selection),
-                                                S("la base en cours"));
+  ActesParCommune p =
+      demarrage::remplacees_par(demarrage::contenus_choisis(generale, condition, selection),
+                                demarrage::contenus_choisis(locale, condition, selection), S("la base en cours"));
   p.fichier = m.base_generale->path();
   return p;
 }

@@ -6,8 +6,8 @@
 #include <functional>
 #include <map>
 
+#include "administration/pertes.h"
 #include "demarrage/issue_passe.h"
-#include "demarrage/pertes.h"
 #include "plateforme/donnees/database.h"
 #include "revision/progression.h"
 
@@ -58,15 +58,18 @@ QString remplace_commune(Database& local, Database& generale, const QString& cod
 QString refus_transfert(ModulePartage& m);
 
 // Runs `f` on the general base attached to the local one, in one unit of work over both files.
-// A refusal that `f` returns, or an error, leaves both unchanged.
+// A refusal that `f` returns, or an error, leaves both unchanged. `avant`, when given, runs first in that unit,
+// before anything is written: false gives up, nothing written and nothing to tell.
 demarrage::IssuePasse sur_les_deux_bases(ModulePartage& m, const QString& nom,
-                                         const std::function<QString(Database& local, Database& generale)>& f);
+                                         const std::function<QString(Database& local, Database& generale)>& f,
+                                         const std::function<bool(Database& local, Database& generale)>& avant = {});
 
 // The whole-commune handlers' work: refused or failed with the text to show, or done.
 demarrage::IssuePasse extraction(ModulePartage& m, const QString& item_listecom, revision::Progression& p);
 // Adding and replacing tell their steps, and the copy of the transcriber records, to `p`.
 demarrage::IssuePasse ajout(ModulePartage& m, revision::Progression& p);
-demarrage::IssuePasse remplacement(ModulePartage& m, revision::Progression& p);
+// A replacement after a loss question counts again what it deletes in its unit of work (`question`).
+demarrage::IssuePasse remplacement(ModulePartage& m, revision::Progression& p, QuestionPerte* question = nullptr);
 // "Vider la base en cours": the local base back to the template.
 void reinitialise_base_locale(ModulePartage& m);
 
@@ -75,8 +78,12 @@ void reinitialise_base_locale(ModulePartage& m);
 using ActesParCommune = demarrage::Pertes;
 // What the replacement of the local commune in the general base would delete for good.
 ActesParCommune perdus_au_remplacement(ModulePartage& m);
+// The same read through `locale` and `generale` (the general base attached to the local one).
+ActesParCommune perdus_au_remplacement(ModulePartage& m, Database& locale, Database& generale);
 // The same for the replacement of one type of act over years (the selection of transfert_par_type).
 ActesParCommune perdus_au_remplacement_par_type(ModulePartage& m, const QString& type, const QString& debut,
                                                 const QString& fin);
+ActesParCommune perdus_au_remplacement_par_type(ModulePartage& m, Database& locale, Database& generale,
+                                                const QString& type, const QString& debut, const QString& fin);
 
 }  // namespace administration

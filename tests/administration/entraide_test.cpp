@@ -561,6 +561,40 @@ TEST(Entraide, UneAttacheTantQueLeFichierNeChangePas) {
   EXPECT_FALSE(seconde->isOpen());
 }
 
+// A change another program makes to the act while the question of "Sup --->" is up is counted again in the unit
+// that deletes it: the question comes again; "Non" leaves the file as the other program left it, "Oui" deletes.
+TEST(Entraide, UnActeModifiePendantLaQuestionEstRedemande) {
+  for (const int reponse : {vbNo, vbYes}) {
+    SCOPED_TRACE(reponse == vbYes ? "Oui" : "Non");
+    BancEntraide b;
+    b.copie_modele(QStringLiteral("bdd-gen/Hvienne.mdb"));
+    ajoute_acte(*b.entraide, QStringLiteral("87000 S17890002"));
+    lieu(*b.entraide, QStringLiteral("87000 S17890002"), QStringLiteral("87085"));
+    personne(*b.entraide, QStringLiteral("87000 S17890002"), 4, "Paul", "VERGNE");
+    ajoute_acte(*b.local, kBapteme);  // the window's commune
+    b.m.base_generale = Database::open(b.dossier(QStringLiteral("bdd-gen/Hvienne.mdb")));
+    Fentraide& f = b.fenetre();
+    f.btnchercher.userClick();
+    const QString question = S("Attention : 1 acte de la commune Limoges (87085) n'existe que dans la base entraide ") +
+                             b.dossier(QStringLiteral("bdd/87000.mdb")) +
+                             S(" : le bouton « Sup ---> » le supprimera définitivement.\r\nVoulez-vous continuer ?");
+    QByteArray avant;
+    b.dialogues.attend_message(question, vbYes, [&b, &avant] {
+      b.entraide->execute(QStringLiteral("UPDATE individus SET nom = 'VERGNES'"));
+      avant = contenu_fichier(b.dossier(QStringLiteral("bdd/87000.mdb")));
+    });
+    b.dialogues.attend_message(question, reponse);
+    f.Listentraide.userChoose(0);
+    f.Btnsupent.userClick();
+    b.dialogues.verifie_tout_montre();
+    if (reponse == vbNo)
+      EXPECT_EQ(contenu_fichier(b.dossier(QStringLiteral("bdd/87000.mdb"))), avant);
+    else
+      EXPECT_TRUE(colonne(*b.entraide, QStringLiteral("SELECT clef FROM actes")).isEmpty());
+    EXPECT_EQ(b.m.pertes_acceptees.size(), reponse == vbYes ? 2u : 1u);
+  }
+}
+
 // "Sup --->" on a line whose act another administrator moved since the list was read: said so, nothing
 // deleted, the line kept.
 TEST(Entraide, SupprimerUnActeDejaParti) {

@@ -365,6 +365,56 @@ TEST(ExportMere, RemplacerUnAncienExportDemande) {
   EXPECT_EQ(lignes(*e, QStringLiteral("SELECT nom FROM individus")), QStringList{"Dupont"});
 }
 
+// An act another program adds to the older export file while the question is up is counted again once the file
+// is held: the question comes again naming it; "Non" leaves every file as the other program left it, "Oui"
+// replaces the file.
+TEST(ExportMere, UnActeEcritPendantLaQuestionEstNomme) {
+  for (const int reponse : {vbNo, vbYes}) {
+    SCOPED_TRACE(reponse == vbYes ? "Oui" : "Non");
+    BancExport t;
+    acte(*t.b, QStringLiteral("87085 B17800001"));
+    personne(*t.b, QStringLiteral("87085 B17800001"), domaine::enfant, "Dupont");
+    t.copie_modele(QStringLiteral("export/releves87.mdb"));
+    const auto ecrit = [&t](const char* clef) {
+      auto ancien = t.ouvre(QStringLiteral("export/releves87.mdb"));
+      acte(*ancien, QString::fromLatin1(clef));
+      personne(*ancien, QString::fromLatin1(clef), domaine::enfant, "Ancien");
+      ancien->close();
+    };
+    ecrit("87086 S17900001");
+    Fmanip& f = t.fenetre();
+    const QString ancien = t.dossier(QStringLiteral("export/releves87.mdb"));
+    std::map<QString, QByteArray> avant;
+    const auto question = [&](const char* combien) {
+      const bool un = combien[0] == '1';
+      return S("Attention : ") + S(combien) + S(" de la commune Linards (87086) ") +
+             (un ? S("n'existe") : S("n'existent")) + S(" que dans le fichier ") + ancien + S(" : l'export ") +
+             (un ? S("le") : S("les")) + S(" supprimera définitivement.\r\nVoulez-vous continuer ?");
+    };
+    t.dialogues.attend_message(question("1 acte"), vbYes, [&] {
+      ecrit("87086 S17900002");
+      for (const char* fichier : {"bdd/releves.mdb", "export/releves87.mdb"})
+        avant[QString::fromLatin1(fichier)] = contenu_fichier(t.dossier(QString::fromLatin1(fichier)));
+    });
+    t.dialogues.attend_message(question("2 actes"), reponse);
+    if (reponse == vbYes) t.dialogues.attend_message(S("Export de cette commune terminée, 1 actes exportés."));
+    t.clic(f.Btnbasemere);
+    t.dialogues.verifie_tout_montre();
+    if (reponse == vbNo) {
+      for (const auto& [fichier, octets] : avant)
+        EXPECT_EQ(contenu_fichier(t.dossier(fichier)), octets) << fichier.toStdString();
+    } else {
+      auto e = t.ouvre(QStringLiteral("export/releves87.mdb"));
+      EXPECT_EQ(lignes(*e, QStringLiteral("SELECT nom FROM individus")), QStringList{"Dupont"});
+      ASSERT_EQ(t.m.pertes_acceptees.size(), 2u);
+      EXPECT_EQ(t.m.pertes_acceptees[1].clefs, (QStringList{"87086 S17900001", "87086 S17900002"}));
+    }
+    EXPECT_EQ(
+        QDir(t.dossier(QStringLiteral("export"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QStringList{"releves87.mdb"});
+  }
+}
+
 // Each refusal leaves the local base as it was and writes no export file.
 TEST(ExportMere, Refus) {
   BancExport t;

@@ -585,3 +585,58 @@ TEST(Partiel, QuestionSurLaVersionRemplacee) {
     EXPECT_TRUE(contenu(*t.b).isEmpty());
   }
 }
+
+// An act another program adds to the general base while a replacement's question is up, in the span the
+// replacement deletes, is counted again before anything goes: the question comes again naming it; "Non" leaves
+// both files as the other program left them, "Oui" replaces and notes both keys.
+TEST(Partiel, UnActeEcritPendantLaQuestionEstNomme) {
+  struct Cas {
+    const char* nom;
+    const char* verifacte;
+    std::function<void(BancPartiel&, Fmanip&)> clic;
+    const char* fin;  // the message once done
+  };
+  const Cas cas[] = {
+      {"Remplacer la totalité de la commune", "", [](BancPartiel& t, Fmanip& f) { t.clic(f.Btnremplacer); }, nullptr},
+      {"Remplacement partiel", "1755-1770", [](BancPartiel& t, Fmanip& f) { t.remplace(f, false); }, nullptr},
+      {"Remplacer ces actes", "", [](BancPartiel& t, Fmanip& f) { t.remplace(f, true); },
+       "Opération de remplacement terminée!!"},
+  };
+  const auto question = [](bool deux) {
+    return S("Attention : ") + (deux ? S("2 actes") : S("1 acte")) + S(" de la commune Limoges (87085) ") +
+           (deux ? S("n'existent") : S("n'existe")) + S(" que dans la base générale : le remplacement ") +
+           (deux ? S("les") : S("le")) + S(" supprimera définitivement.\r\nVoulez-vous continuer ?");
+  };
+  for (const Cas& c : cas) {
+    for (const int reponse : {vbNo, vbYes}) {
+      SCOPED_TRACE(std::string(c.nom) + (reponse == vbYes ? " Oui" : " Non"));
+      BancPartiel t;
+      BancPartiel::actes(*t.g, {"87085 B17600001", "87085 B17600002"});
+      BancPartiel::actes(*t.b, {"87085 B17600001"});
+      t.fixe_verifacte(QString::fromLatin1(c.verifacte));
+      Fmanip& f = t.fenetre();
+      const QStringList locale = contenu(*t.b);
+      QStringList generale;
+      t.dialogues.attend_message(question(false), vbYes, [&t, &generale] {
+        BancPartiel::acte(*t.g, "87085 B17600003");
+        generale = contenu(*t.g);
+      });
+      t.dialogues.attend_message(question(true), reponse);
+      if (reponse == vbYes && c.fin) t.dialogues.attend_message(S(c.fin));
+      c.clic(t, f);
+      t.dialogues.verifie_tout_montre();
+      if (reponse == vbNo) {
+        EXPECT_EQ(contenu(*t.b), locale);
+        EXPECT_EQ(contenu(*t.g), generale);
+        EXPECT_EQ(t.m.pertes_acceptees.size(), 1u);
+      } else {
+        EXPECT_EQ(clefs(*t.g), QStringList{"87085 B17600001"});
+        EXPECT_TRUE(contenu(*t.b).isEmpty());
+        EXPECT_EQ(t.m.pertes_acceptees.size(), 2u);
+        if (t.m.pertes_acceptees.size() == 2u) {
+          EXPECT_EQ(t.m.pertes_acceptees[1].clefs, (QStringList{"87085 B17600002", "87085 B17600003"}));
+        }
+      }
+    }
+  }
+}
