@@ -348,10 +348,19 @@ bool Fmanip::confirme_perte(const administration::Pertes& p, const QString& ou, 
   return administration::confirme_perte(app(), m_, p, ou, S("la base générale"), action);
 }
 
-administration::QuestionPerte Fmanip::question_remplacement(administration::Pertes acceptees, revision::Progression& p,
-                                                            const QString& titre, const QString& texte) {
+demarrage::FichiersComptes Fmanip::deux_bases() const {
+  QStringList f{fichiers::chemin(m_.chemin_base_releves())};
+  if (administration::generale_ouverte(m_)) f << m_.base_generale->path();
+  return demarrage::FichiersComptes(f);
+}
+
+administration::QuestionPerte Fmanip::question_remplacement(administration::Pertes acceptees,
+                                                            demarrage::FichiersComptes comptes,
+                                                            revision::Progression& p, const QString& titre,
+                                                            const QString& texte) {
   administration::QuestionPerte q;
   q.acceptees = std::move(acceptees);
+  q.comptes = std::move(comptes);
   q.confirme = [this, &p, titre, texte](const administration::Pertes& pertes) {
     p.ferme();
     if (!confirme_perte(pertes, S("la base générale"), S("le remplacement"))) return false;
@@ -365,8 +374,10 @@ void Fmanip::Btnremplacer_Click() {
   // The general base's acts of the commune that the local base lacks go with the replacement: both communes
   // read whole, seconds on a big base, under a window that says so; it is gone before the question.
   std::optional<administration::Pertes> acceptees;
+  demarrage::FichiersComptes comptes;
   if (administration::refus_transfert(m_).isEmpty()) {
     administration::Pertes pertes;
+    comptes = deux_bases();
     {
       demarrage::MessageAttente attente(app(), S("Remplacement d'une commune"),
                                         S("Comparaison de la base en cours avec la base générale"));
@@ -382,7 +393,7 @@ void Fmanip::Btnremplacer_Click() {
       [&](revision::Progression& p) {
         // Counted again once the general base is held, up to the write.
         if (!acceptees) return administration::remplacement(m_, p);
-        administration::QuestionPerte question = question_remplacement(*acceptees, p, titre, texte);
+        administration::QuestionPerte question = question_remplacement(*acceptees, comptes, p, titre, texte);
         return administration::remplacement(m_, p, &question);
       },
       false);
@@ -633,6 +644,7 @@ void Fmanip::Btnrempart_Click() {
     // A span that is not two years leaves the pane as it stands.
     refus = administration::refus_etendue(de, a);
     administration::Pertes pertes;
+    const demarrage::FichiersComptes comptes = deux_bases();
     if (refus.isEmpty()) pertes = administration::perdus_au_remplacement_partiel(m_, Trim(de), Trim(a));
     const bool confirme = !refus.isEmpty() || confirme_perte(pertes, S("la base générale"), S("le remplacement"));
     if (!confirme) {
@@ -647,7 +659,7 @@ void Fmanip::Btnrempart_Click() {
                     texte = S("Opération en cours!!");
       revision::ProgressionFenetre attente(app());
       attente.ouvre(titre, texte);
-      administration::QuestionPerte question = question_remplacement(std::move(pertes), attente, titre, texte);
+      administration::QuestionPerte question = question_remplacement(std::move(pertes), comptes, attente, titre, texte);
       const demarrage::IssuePasse issue = administration::remplacement_partiel(
           m_, Trim(de), Trim(a), attente,
           [this](const QString& c) {
@@ -683,6 +695,7 @@ void Fmanip::transfert_type(bool remplace) {
   }
   const QString type = liac.text().left(1), de = debut.text(), a = fin.text();
   administration::Pertes pertes;
+  const demarrage::FichiersComptes comptes = deux_bases();
   if (remplace) {
     pertes = administration::perdus_au_remplacement_par_type(m_, type, de, a);
     if (!confirme_perte(pertes, S("la base générale"), S("le remplacement"))) return;
@@ -695,7 +708,7 @@ void Fmanip::transfert_type(bool remplace) {
                                    : S("Ajout des actes en cours");
     revision::ProgressionFenetre attente(app());
     attente.ouvre(titre, texte);
-    administration::QuestionPerte question = question_remplacement(std::move(pertes), attente, titre, texte);
+    administration::QuestionPerte question = question_remplacement(std::move(pertes), comptes, attente, titre, texte);
     issue = administration::transfert_par_type(m_, remplace, type, de, a, attente, remplace ? &question : nullptr);
     if (issue.faite()) {
       attente.etape(remplace ? S("Affichage de la situation après ce remplacement")

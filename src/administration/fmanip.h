@@ -177,8 +177,11 @@ class Fmanip : public Form {
   bool confirme_perte(const administration::Pertes& p, const QString& ou, const QString& action);
   // A replacement's question, answered "Oui" with `acceptees`, asked again when more would go once the general
   // base is held: over no wait window, `p` opened again with `titre` and `texte` on "Oui".
-  administration::QuestionPerte question_remplacement(administration::Pertes acceptees, revision::Progression& p,
+  administration::QuestionPerte question_remplacement(administration::Pertes acceptees,
+                                                      demarrage::FichiersComptes comptes, revision::Progression& p,
                                                       const QString& titre, const QString& texte);
+  // The local and the general base as they are, before a replacement's question counts them.
+  demarrage::FichiersComptes deux_bases() const;
   // The situation follows the acts of both bases.
   void suit_actes(const demarrage::NoticeActes& n);
   ModulePartage& m_;

@@ -29,7 +29,7 @@ ContenusActes de_la_generale(ModulePartage& m, const ContenusActes& actes) {
 }  // namespace
 
 bool QuestionPerte::reconfirme(const std::function<Pertes()>& compte) {
-  if (!confirme) return true;
+  if (!confirme || comptes.inchanges()) return true;
   for (Pertes q = compte(); !demarrage::deja_acceptees(q, acceptees); q = compte()) {
     if (!confirme(q)) return false;
     acceptees = std::move(q);

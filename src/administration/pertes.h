@@ -21,6 +21,9 @@ using demarrage::remplacees_par;
 struct QuestionPerte {
   Pertes acceptees;
   std::function<bool(const Pertes&)> confirme;  // none: nothing asked again
+  // The files the question counted, as they were just before its count: when none has changed by the time they
+  // are held, nothing more can go and they are not counted again (seconds on a big base).
+  demarrage::FichiersComptes comptes;
   // Counted again by `compte` where the files it reads are held against other writers up to the write (in the
   // unit of work that writes: its reads keep other programs from committing to them until it ends): while more
   // would go than the user accepted, asked again naming it. False on "Non".

@@ -326,7 +326,12 @@ IssuePasse sur_les_deux_bases(ModulePartage& m, const QString& nom,
   }
   if (generale) {
     issue = revision::execute_passe(m, nom, [&] {
-      if (avant && !avant(*m.base_en_cours, *generale)) throw revision::Refus(QString());
+      if (avant) {
+        // Both files read at once: from here to the unit's end no other program commits to them.
+        for (Database* b : {m.base_en_cours.get(), generale.get()})
+          b->scalar(QStringLiteral("SELECT count(*) FROM actes WHERE clef = ?"), {Value(QString())});
+        if (!avant(*m.base_en_cours, *generale)) throw revision::Refus(QString());
+      }
       // The local base's persons come or go by whole communes: counted again once moved.
       demarrage::sans_comptes_noms(*m.base_en_cours, [&] {
         const QString r = f(*m.base_en_cours, *generale);

@@ -59,7 +59,8 @@ QString refus_transfert(ModulePartage& m);
 
 // Runs `f` on the general base attached to the local one, in one unit of work over both files.
 // A refusal that `f` returns, or an error, leaves both unchanged. `avant`, when given, runs first in that unit,
-// before anything is written: false gives up, nothing written and nothing to tell.
+// both files held against other writers, before anything is written: false gives up, nothing written and
+// nothing to tell.
 demarrage::IssuePasse sur_les_deux_bases(ModulePartage& m, const QString& nom,
                                          const std::function<QString(Database& local, Database& generale)>& f,
                                          const std::function<bool(Database& local, Database& generale)>& avant = {});
