@@ -336,6 +336,10 @@ void Database::Impl::publieReleve() {
       }
       for (auto l = t.lignesPropres.cbegin(); l != t.lignesPropres.cend(); ++l) {
         std::set<QString>& noms = t.c.ownRows[l.key()];
+        if (std::all_of(l.value().begin(), l.value().end(), [](bool b) { return b; })) {
+          noms.insert(QStringLiteral("*"));
+          continue;
+        }
         for (size_t p = 0; p < l.value().size(); ++p)
           if (l.value()[p]) noms.insert(nom(p));
       }
@@ -382,6 +386,13 @@ bool TableChanges::rewrote(const QString& key, const QString& column) const {
   return l->second.count(column.toLower()) != 0 || l->second.count(QStringLiteral("*")) != 0;
 }
 
+bool TableChanges::ownRewrote(const QString& key, const QString& column) const {
+  if (whole) return true;
+  const auto l = ownRows.find(key);
+  if (l == ownRows.end()) return false;
+  return l->second.count(QStringLiteral("*")) != 0 || l->second.count(column.toLower()) != 0;
+}
+
 const FileChanges* Changes::file(const QString& path) const {
   for (const FileChanges& f : files)
     if (f.path.compare(path, Qt::CaseInsensitive) == 0) return &f;
@@ -420,7 +431,14 @@ void Changes::merge(const Changes& later) {
         t->ownRows.clear();
         continue;
       }
-      for (const auto& [k, c] : lt.ownRows) t->ownRows[k].insert(c.begin(), c.end());
+      for (const auto& [k, c] : lt.ownRows) {
+        std::set<QString>& a = t->ownRows[k];
+        if (a.count(QStringLiteral("*"))) continue;
+        if (c.count(QStringLiteral("*")))
+          a = {QStringLiteral("*")};
+        else
+          a.insert(c.begin(), c.end());
+      }
       for (const QString& k : lt.deleted) {
         if (t->inserted.erase(k)) continue;
         t->updated.erase(k);

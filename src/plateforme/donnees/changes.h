@@ -16,7 +16,8 @@ struct TableChanges {
   // Each row rewritten with its columns; "*" (a row deleted then added again): any of them.
   std::map<QString, std::set<QString>> rowColumns;
   // Where the rows are named by another row's key (a person by its act's: Workspace::recordKeys' `own`), the same
-  // rows by their own key, each with the columns written (every one for a row added or deleted). Not net of the
+  // rows by their own key, each with the columns written ("*" for every one: a row added or deleted, kept as one
+  // name so that an action moving thousands of persons holds one name a row, not one a column). Not net of the
   // work: a row written then put back as it was is still named.
   std::map<QString, std::set<QString>> ownRows;
   // Too many rows to name (or rows whose key could not be read): any row of the table may have been added,
@@ -25,6 +26,8 @@ struct TableChanges {
   bool rewrote(const QString& column) const { return whole || columns.count(column.toLower()) != 0; }
   // Whether the row `key` was rewritten in `column` (or deleted: every column gone with it).
   bool rewrote(const QString& key, const QString& column) const;
+  // Whether the row named `key` by its own key was written in `column` (a row added or deleted: in every one).
+  bool ownRewrote(const QString& key, const QString& column) const;
 };
 
 struct FileChanges {

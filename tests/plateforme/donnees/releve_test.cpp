@@ -139,8 +139,12 @@ TEST_F(Releve, LesLignesNommeesParUneAutreLeSontAussiParLaLeur) {
   EXPECT_EQ(i->updated, Clefs{"87001 M17800001"});
   ASSERT_EQ(i->ownRows.size(), 3u);
   EXPECT_EQ(i->ownRows.at("87001 M178000011"), Clefs{"prenom"});
-  EXPECT_TRUE(i->ownRows.at("87001 M178000012").count("nom"));
-  EXPECT_TRUE(i->ownRows.at("87001 M178000014").count("ref"));
+  // Deleted or added: every column, under one name.
+  EXPECT_EQ(i->ownRows.at("87001 M178000012"), Clefs{"*"});
+  EXPECT_EQ(i->ownRows.at("87001 M178000014"), Clefs{"*"});
+  EXPECT_TRUE(i->ownRewrote("87001 M178000014", "ref"));
+  EXPECT_TRUE(i->ownRewrote("87001 M178000012", "NOM"));
+  EXPECT_FALSE(i->ownRewrote("87001 M178000011", "nom"));
   EXPECT_FALSE(i->ownRows.count("87001 M178000013"));
   // Across commits, the rows of each join.
   db->execute("UPDATE individus SET comment = ? WHERE ref = ?", {"vu", "87001 M178000011"});

@@ -94,7 +94,7 @@ QStringList hors_releve(const std::vector<Changement>& changes, const Changes& r
       const auto p = t->ownRows.find(c.clef);
       nomme = p != t->ownRows.end();
       if (nomme && !c.retire)
-        for (const auto& [colonne, v] : c.colonnes) nomme = nomme && p->second.count(colonne);
+        for (const auto& [colonne, v] : c.colonnes) nomme = nomme && t->ownRewrote(c.clef, colonne);
     }
     if (!nomme) r << c.dit();
   }
