@@ -14,8 +14,13 @@
 namespace sans_perte {
 namespace {
 
-// Each fault planted on purpose is caught, named as it should be; without it the same gestures pass.
-TEST_F(SansPerte, FautesPlanteesVues) {
+// Each fault planted on purpose is caught, named as it should be; without it the same gestures pass. The cases
+// run in thirds, each a test of its own: every one walks a window or a sequence, and together they would be the
+// slowest test of the suite.
+class FautesPlantees : public SansPerte {};
+constexpr int kTiers = 3;
+
+TEST_P(FautesPlantees, Vues) {
   const std::vector<Parcours> tous = tous_les_parcours();
   const auto fenetre = [&](const char* nom) {
     for (const Parcours& p : tous)
@@ -317,7 +322,9 @@ TEST_F(SansPerte, FautesPlanteesVues) {
   };
   const std::vector<Echange> e = echanges();
   const std::vector<EnCours> w = en_cours();
-  for (const Cas& c : cas) {
+  for (size_t i = 0; i < std::size(cas); ++i) {
+    if (static_cast<int>(i % kTiers) != GetParam()) continue;
+    const Cas& c = cas[i];
     SCOPED_TRACE(c.nom);
     const std::vector<Faute> fautes = {c.faute};
     QStringList vues;
@@ -333,6 +340,8 @@ TEST_F(SansPerte, FautesPlanteesVues) {
                                                                       << vues.join(QLatin1Char('\n')).toStdString();
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Tiers, FautesPlantees, ::testing::Range(0, kTiers));
 
 // The first names as the clean-up leaves them, by its rules: a title taken away or shifting the first names, each
 // written out.
