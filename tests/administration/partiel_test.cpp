@@ -532,6 +532,27 @@ TEST(Partiel, NonAvantDeSupprimerLaSeuleCopie) {
   }
 }
 
+namespace {
+
+// The three replacements of the general base by the local one, each as the user asks for it.
+struct Remplacement {
+  const char* nom;
+  const char* verifacte;
+  std::function<void(BancPartiel&, Fmanip&)> clic;
+  const char* fin;  // the message once done
+};
+const std::vector<Remplacement>& remplacements() {
+  static const std::vector<Remplacement> r = {
+      {"Remplacer la totalité de la commune", "", [](BancPartiel& t, Fmanip& f) { t.clic(f.Btnremplacer); }, nullptr},
+      {"Remplacement partiel", "1755-1770", [](BancPartiel& t, Fmanip& f) { t.remplace(f, false); }, nullptr},
+      {"Remplacer ces actes", "", [](BancPartiel& t, Fmanip& f) { t.remplace(f, true); },
+       "Opération de remplacement terminée!!"},
+  };
+  return r;
+}
+
+}  // namespace
+
 // A transfer that puts the local version of an act over the general base's own names the version that goes,
 // whose surname differs: "Non" leaves both files byte for byte. Versions alike but for a Null against an empty
 // text ask nothing.
@@ -540,23 +561,12 @@ TEST(Partiel, QuestionSurLaVersionRemplacee) {
     QFile f(fichier);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   };
-  struct Cas {
-    const char* nom;
-    const char* verifacte;
-    std::function<void(BancPartiel&, Fmanip&)> clic;
-    const char* fin;  // the message once done
-  };
-  const Cas cas[] = {
-      {"Remplacer la totalité de la commune", "", [](BancPartiel& t, Fmanip& f) { t.clic(f.Btnremplacer); }, nullptr},
-      {"Remplacement partiel", "1755-1770", [](BancPartiel& t, Fmanip& f) { t.remplace(f, false); }, nullptr},
-      {"Remplacer ces actes", "", [](BancPartiel& t, Fmanip& f) { t.remplace(f, true); },
-       "Opération de remplacement terminée!!"},
-  };
+  const auto& cas = remplacements();
   const QString question =
       S("Attention : 1 acte de la commune Limoges (87085) est aussi dans la base en cours, mais ses modifications "
         "n'existent que dans la base générale : le remplacement les supprimera définitivement.\r\nVoulez-vous "
         "continuer ?");
-  for (const Cas& c : cas) {
+  for (const Remplacement& c : cas) {
     SCOPED_TRACE(c.nom);
     BancPartiel t;
     BancPartiel::actes(*t.g, {"87085 B17600001"});
@@ -590,24 +600,13 @@ TEST(Partiel, QuestionSurLaVersionRemplacee) {
 // replacement deletes, is counted again before anything goes: the question comes again naming it; "Non" leaves
 // both files as the other program left them, "Oui" replaces and notes both keys.
 TEST(Partiel, UnActeEcritPendantLaQuestionEstNomme) {
-  struct Cas {
-    const char* nom;
-    const char* verifacte;
-    std::function<void(BancPartiel&, Fmanip&)> clic;
-    const char* fin;  // the message once done
-  };
-  const Cas cas[] = {
-      {"Remplacer la totalité de la commune", "", [](BancPartiel& t, Fmanip& f) { t.clic(f.Btnremplacer); }, nullptr},
-      {"Remplacement partiel", "1755-1770", [](BancPartiel& t, Fmanip& f) { t.remplace(f, false); }, nullptr},
-      {"Remplacer ces actes", "", [](BancPartiel& t, Fmanip& f) { t.remplace(f, true); },
-       "Opération de remplacement terminée!!"},
-  };
+  const auto& cas = remplacements();
   const auto question = [](bool deux) {
     return S("Attention : ") + (deux ? S("2 actes") : S("1 acte")) + S(" de la commune Limoges (87085) ") +
            (deux ? S("n'existent") : S("n'existe")) + S(" que dans la base générale : le remplacement ") +
            (deux ? S("les") : S("le")) + S(" supprimera définitivement.\r\nVoulez-vous continuer ?");
   };
-  for (const Cas& c : cas) {
+  for (const Remplacement& c : cas) {
     for (const int reponse : {vbNo, vbYes}) {
       SCOPED_TRACE(std::string(c.nom) + (reponse == vbYes ? " Oui" : " Non"));
       BancPartiel t;
