@@ -10,10 +10,13 @@
 #include <set>
 
 #include "administration/fentraide.h"
+#include "commun/actes_essai.h"
 #include "commun/panne_disque.h"
 #include "corrections/fcorrect.h"
+#include "demarrage/domaine.h"
 #include "demarrage/fmenu.h"
 #include "demarrage/frestaur.h"
+#include "plateforme/donnees/database.h"
 #include "plateforme/fichiers/fichiers.h"
 #include "programme/sans_perte/comparaison.h"
 #include "programme/sans_perte/session.h"
@@ -25,6 +28,37 @@ std::set<QString> perdues(const Etat& avant, const Etat& apres) {
   std::set<QString> r;
   for (const Perte& p : perdus(avant, apres)) r.insert(p.dit());
   return r;
+}
+
+// Whether the gesture wrote a row: one that was there changed or gone, or an act or a person added anywhere.
+bool ecrit(const Etat& avant, const Etat& apres) {
+  if (!changements(avant, apres).empty()) return true;
+  static const Base aucune;
+  for (const auto& [fichier, b] : apres) {
+    const auto a = avant.find(fichier);
+    const Base& v = a == avant.end() ? aucune : a->second;
+    for (const auto& [clef, l] : b.actes)
+      if (!v.actes.count(clef)) return true;
+    for (const auto& [ref, l] : b.personnes)
+      if (!v.personnes.count(ref)) return true;
+  }
+  return false;
+}
+
+// An act of the local base, with its texts and one person, written on a connection of its own.
+void acte_local(const QString& dossier, const QString& clef, const char* date, const char* actif, int role,
+                const char* prenom, const char* nom) {
+  auto b = Database::open(dossier + QStringLiteral("bdd/releves.mdb"));
+  ActeEssai(clef, {{"dateacte", Value(date)},
+                   {"lieueven", Value(clef.left(5))},
+                   {"notes", Value(QStringLiteral("relevé sur l'original"))},
+                   {"comment", Value(QStringLiteral("registre en bon état"))},
+                   {"actif", Value(actif)}})
+      .personne(
+          role,
+          {{"nom", Value(QString::fromUtf8(nom))}, {"prenom", Value(QString::fromUtf8(prenom))}, {"sexe", Value("M")}})
+      .ecris(*b);
+  b->close();
 }
 
 // The bases as the program finds them at its next start: the engine rolls back the transaction a stop cut short
@@ -76,12 +110,26 @@ std::vector<Echange> coupees() {
                entraide(&Fentraide::Listentraide),
                QStringLiteral("btnbebc"),
                {}});
-  for (const char* bouton : {"Btnchange", "Btn87000"})
+  // The passes with acts to write: a death dated before the calendar's change (a burial once retyped), beside
+  // the fixture's baptism dated after it; a baptism of Corrèze marked for its mutual-help base.
+  const std::pair<const char*, std::function<void(const QString&)>> passes[] = {
+      {"Btnchange",
+       [](const QString& d) {
+         acte_local(d, QStringLiteral("87085 D17800001"), "10/10/1780", "O", domaine::decede, "Jean", "LAGE");
+       }},
+      {"Btn87000", {}},
+      {"Btn19000",
+       [](const QString& d) {
+         acte_local(d, QStringLiteral("19031 B17800002"), "03/05/1780", "P", domaine::enfant, "Martial", "LAVAL");
+       }},
+  };
+  for (const auto& [bouton, prepare] : passes)
     r.push_back({QStringLiteral("Fcorrect.") + QString::fromLatin1(bouton),
                  typeid(Fcorrect),
                  [](Application& a) { a.formByType(typeid(Fcorrect)).Show(); },
                  QString::fromLatin1(bouton),
-                 {}});
+                 {},
+                 prepare});
   return r;
 }
 
@@ -103,6 +151,7 @@ QStringList coupe(const Echange& e) {
   // The whole gesture: what it loses (its questions named them), and where its steps end.
   std::vector<Arret> arrets;
   std::set<QString> perdues_entier;
+  bool a_ecrit = false;
   {
     Repondeur r;
     const auto s = ouvre(r);
@@ -123,7 +172,9 @@ QStringList coupe(const Echange& e) {
     declenche(*s, bouton);
     fichiers::apres_chaque_etape(avant_etapes);
     panne_disque::observe({});
-    perdues_entier = perdues(avant, etat(dossier));
+    const Etat apres = etat(dossier);
+    perdues_entier = perdues(avant, apres);
+    a_ecrit = ecrit(avant, apres);
   }
   QStringList fautes;
   for (std::size_t i = 0; i < arrets.size(); ++i) {
@@ -154,7 +205,8 @@ QStringList coupe(const Echange& e) {
       if (!perdues_entier.count(perte)) ici << perte;
     if (!ici.isEmpty()) fautes << qui + QStringLiteral(": lost ") + ici.join(QStringLiteral(", "));
   }
-  if (arrets.empty()) fautes << e.nom + QStringLiteral(": no step to stop after");
+  // A gesture that writes nothing has no step whose stop could lose anything: its stops would prove nothing.
+  if (arrets.empty() || !a_ecrit) fautes << e.nom + QStringLiteral(": wrote nothing, no step to stop after");
   return fautes;
 }
 

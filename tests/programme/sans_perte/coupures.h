@@ -11,11 +11,11 @@
 namespace sans_perte {
 
 // The gestures stopped: those that replace, swap or empty the local base, the backup written, the moves of
-// the mutual-help window and the correction window's passes that move acts.
+// the mutual-help window and the correction window's passes that move or retype acts, each with acts to write.
 std::vector<Echange> coupees();
 
 // The gesture's button clicked answering "Oui", stopped after each of its steps, each stop in a process of
-// its own; the faults: the acts lost at a stop that the whole gesture keeps.
+// its own; the faults: the acts lost at a stop that the whole gesture keeps, and a gesture that writes nothing.
 QStringList coupe(const Echange& e);
 
 }  // namespace sans_perte
