@@ -578,6 +578,17 @@ std::vector<Geste> gestes() {
                }}}},
       // A first name found right: added to the list of first names.
       {"Fapercu.Btnvalides_Click", {avec(toutes(kReleves, kAucune), {{"prenom", prenom_choisi()}})}},
+      // A reference name renamed: its row of the list of first names, under its key, gone for the new one; no person.
+      {"Fapercu.btninvalides_Click",
+       {avec(toutes(kReleves, kAucune), {{"prenom",
+                                          {true,
+                                           true,
+                                           {"prenom"},
+                                           [](const Depart& d) {
+                                             return ou(QStringLiteral("prenom"),
+                                                       {texte_de(d.app, typeid(Fapercu), "prenomold"),
+                                                        texte_de(d.app, typeid(Fapercu), "prenom")});
+                                           }}}})}},
       // Split: a first name keeps its first word, the rest goes to the next column only where that was empty.
       {"Fapercu.Btndedoubler_Click",
        {toutes(kReleves, prenoms, false,
