@@ -61,6 +61,16 @@ struct BancBases : BancCommuneTapee {
   }
 };
 
+// Four acts, a backup of another commune, and the review window on the surnames with "FAURE" chosen.
+Fmisajou& revue_sur_faure(BancBases& b) {
+  b.quatre_actes();
+  b.copie_modele(QStringLiteral("sauve/LO87003.mdb"));
+  b.app.action([&b] { Fmisajou::montre(b.app, revision::ChampRevue::Nom); });
+  Fmisajou& r = b.app.form<Fmisajou>();
+  r.Listeverif.userChoose(BancSaisie::item(r.Listeverif, QStringLiteral("FAURE")));
+  return r;
+}
+
 }  // namespace
 
 TEST(ChangementDeBase, ChangerDeCommuneSousLaSaisie) {
@@ -406,11 +416,7 @@ TEST(ChangementDeBase, ApresLaSauvegardeLaSaisieResteDevant) {
 // leaves the user in the dialog, the review window still in front of the menu.
 TEST(ChangementDeBase, LesQuestionsLaissentVoirLaFenetreDeRevue) {
   BancBases b;
-  b.quatre_actes();
-  b.copie_modele(QStringLiteral("sauve/LO87003.mdb"));
-  b.app.action([&b] { Fmisajou::montre(b.app, revision::ChampRevue::Nom); });
-  Fmisajou& r = b.app.form<Fmisajou>();
-  r.Listeverif.userChoose(BancSaisie::item(r.Listeverif, QStringLiteral("FAURE")));
+  Fmisajou& r = revue_sur_faure(b);
   r.Prenom.setText(QStringLiteral("Marie-Anne"));
   const auto en_vue = [&b, &r] {
     EXPECT_TRUE(r.visible());
@@ -485,11 +491,7 @@ TEST(ChangementDeBase, LaCorrectionNonValideeDemandeeAvantLeChangement) {
   // "Correction des bases" on the surnames, "Marie" changed into "Marie-Anne" without "Valider": "Changer de
   // commune" asks first; "Non" keeps the window and every file, "Oui" drops the change and goes on.
   BancBases b;
-  b.quatre_actes();
-  b.copie_modele(QStringLiteral("sauve/LO87003.mdb"));
-  b.app.action([&b] { Fmisajou::montre(b.app, revision::ChampRevue::Nom); });
-  Fmisajou& r = b.app.form<Fmisajou>();
-  r.Listeverif.userChoose(BancSaisie::item(r.Listeverif, QStringLiteral("FAURE")));
+  Fmisajou& r = revue_sur_faure(b);
   ASSERT_EQ(r.Prenom.text(), QStringLiteral("Marie"));
   const QString ref = r.Ref.text();
   r.Prenom.setText(QStringLiteral("Marie-Anne"));
