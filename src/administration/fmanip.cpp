@@ -493,8 +493,9 @@ void Fmanip::Btnvider_Click() {
       if (!m_.base_ouverte()) m_.ouvre_base_releves();
       throw;
     }
+    // The window shows the extraction again (the communes' list) while the wait window is up.
+    base_videe();
   }
-  base_videe();
 }
 
 void Fmanip::base_videe() {

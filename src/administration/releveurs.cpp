@@ -219,6 +219,8 @@ void PanneauReleveurs::Btncreer_Click() {
                      "releveurs IS NOT NULL)"),
       {Value(m_.commune_choisie)});
   remplit_creleve();
+  // Made durable while the wait window is up, as the box would before it shows.
+  if (ActionUnit* u = app_.unitOfWork()) u->commitSoFar();
   attente.ferme();
   app_.MsgBox(S("Terminé!!!"), vbInformation);
 }

@@ -24,6 +24,10 @@ void affiche_message(Application& app, const QString& titre, const QString& mess
 // Arrow pointer, Fmess unloaded (nothing more when it is not loaded: an inner wait window closed it).
 void ferme_message(Application& app) {
   app.setMousePointer(1);
+  if (!app.isLoaded<Fmess>()) return;
+  // What the work changed on screen is painted while the window still says to wait: once it goes, the
+  // windows answer at once.
+  app.doEvents();
   if (app.isLoaded<Fmess>()) app.form<Fmess>().Unload();
 }
 

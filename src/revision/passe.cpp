@@ -16,7 +16,8 @@ class Differee : public Progression {
   void message(const QString& texte) override { p_.message(texte); }
   bool message_voulu() const override { return p_.message_voulu(); }
   void etape(const QString& texte) override { p_.etape(texte); }
-  void ferme() override { p_.ferme(); }
+  // A step's end closes nothing: the wait window stays up until the pass is committed.
+  void ferme() override {}
   void information(const QString& texte) override { boites_ << texte; }
   const QStringList& boites() const { return boites_; }
 

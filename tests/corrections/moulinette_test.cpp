@@ -213,6 +213,8 @@ TEST(Moulinette, SequenceComplete) {
             (QStringList{S("code lieux Domicile > 0 et libredom avec du texte sur acte N° ") + a1,
                          S("code lieux Naissance > 0 et librenais avec du texte sur acte N° ") + a2, S("Terminé!!!")}));
   EXPECT_TRUE(p.titres.contains(S("Mises à jour diverses")));
+  // Its steps end inside the pass: the wait window stays up until the commit, closed once.
+  EXPECT_EQ(p.fermetures, 1);
   EXPECT_TRUE(p.titres.contains(S("Renumérotation des index de la base")));
   EXPECT_TRUE(p.messages.contains(QStringLiteral(" 3 Enregistrements parcourus sur  3")));
   EXPECT_TRUE(p.messages.contains(S(" 2 Enregistrements parcourus sur  2 dont  1 modifiés")));

@@ -12,8 +12,12 @@ class ProgressionJournal : public demarrage::Progression {
     ouverte = true;
   }
   void message(const QString& texte) override { messages << texte; }
-  void ferme() override { ouverte = false; }
+  void ferme() override {
+    ouverte = false;
+    ++fermetures;
+  }
   void information(const QString& texte) override { informations << texte; }
   QStringList titres, messages, informations;
   bool ouverte = false;
+  int fermetures = 0;
 };
