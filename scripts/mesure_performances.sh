@@ -414,7 +414,7 @@ END {
   print "|---|---|---|---|---|---|---|---|---|---|" > complet
   for (i = 1; i <= n; i++) print ligne(ordre[i]) > complet
 
-  printf "Sweep of %s (load average %s at the start, %s at the end%s): %d windows and %d gestures at %s persons in %s, %d gestures at %s in %s; of the %d bound handlers, %d timed at both sizes by a gesture on their own control that ran their work, %d by the benchmark named for their accepted path in [bench/balayage_hors_portee.txt](bench/balayage_hors_portee.txt), %d not timed, named there with their reason%s; largest peak memory of a gesture at %s: %.1f MB (`%s`), target ≤ 150 MB: %s. The whole table: [bench/balayage.md](bench/balayage.md).\n\n", date, debut, fin, calme ? "" : ": a loaded machine", fenetres[grande], gestes[grande], grande, duree(duree_balayage[grande]), gestes[petite], petite, duree(duree_balayage[petite]), nb_lies, nb_lies - nb_non, par_banc, admis, (refus > 0 ? sprintf(" (%d not named: not met)", refus) : ""), puissance(grande), picmax, picou, picmax <= 150 ? "met" : "not met"
+  printf "Sweep of %s (load average %s at the start, %s at the end%s): %d windows and %d gestures at %s persons in %s, %d gestures at %s in %s; of the %d bound handlers, %d timed at both sizes by a gesture on their own control that ran their work, %d by the benchmark named for their accepted path in [bench/balayage_hors_portee.txt](bench/balayage_hors_portee.txt), %d not timed, named there with their reason%s; largest peak memory of a gesture at %s: %.1f MB (`%s`), target ≤ 150 MB: %s. The whole table: [bench/balayage.md](bench/balayage.md).\n\n", date, debut, fin, calme ? "" : ": a loaded machine", fenetres[grande], gestes[grande], grande, duree(duree_balayage[grande]), gestes[petite], petite, duree(duree_balayage[petite]), nb_lies, nb_lies - nb_non, par_banc, admis, (refus > figees ? sprintf(" (%d not named: not met)", refus - figees) : ""), puissance(grande), picmax, picou, picmax <= 150 ? "met" : "not met"
   print "Clicks over 1 s at " puissance(grande) " persons without the wait window (or with it only after 1 s):"
   print ""
   print entete
@@ -426,7 +426,7 @@ END {
   }
   if (k == 0) print "| none | | | | | | | | | |"
   print ""
-  print "Windows that did not answer in time, at either size (more than 100 ms after their wait window closed, or more than 1 s without an event handled; each fails the run):"
+  print "Windows that did not answer in time, at either size (more than 100 ms after their wait window closed, or more than 1 s without an event handled, a box shown counting as one; each fails the run):"
   print ""
   print entete
   print "|---|---|---|---|---|---|---|---|---|---|"

@@ -31,8 +31,11 @@ class DialoguesMuets : public DialogService {
   long long messages = 0;
   long long refus = 0;  // boxes refused: a question answered "Non" or "Annuler", an input or file box cancelled
   QStringList textes;   // of the first boxes shown since the caller last cleared it
+  // Told of each box as it shows: on screen its own loop handles the user's events, the program answers.
+  std::function<void()> montree;
   int message(const MessageBox& b) override {
     ++messages;
+    if (montree) montree();
     garde(b.text);
     const int r = reponse_ == kSansChoix ? reponseSansChoix(b.buttons) : reponse_;
     if (b.buttons != vbOKOnly && (r == vbNo || r == vbCancel)) ++refus;
@@ -44,12 +47,14 @@ class DialoguesMuets : public DialogService {
   std::optional<QString> saisie;
   std::optional<QString> input(const InputBox& b) override {
     ++messages;
+    if (montree) montree();
     garde(b.prompt);
     if (!saisies.isEmpty()) return saisies.takeFirst();
     if (!saisie) ++refus;
     return saisie;
   }
   std::optional<QString> saveFile(const QString&, const QString&) override {
+    if (montree) montree();
     ++refus;
     return std::nullopt;
   }

@@ -363,6 +363,7 @@ class Balayeur {
       copie(bases_.entraide, "bdd/19000.mdb");
     }
     s_->dialogues.repond(banc::DialoguesMuets::kSansChoix);
+    s_->dialogues.montree = [this] { evenement(); };
     s_->marque_verifiee();
     s_->montree = [this](Form* f) {
       if (mesure_ && attente_ < 0 && dynamic_cast<Fmess*>(f)) attente_ = banc::secondes(horloge_);
