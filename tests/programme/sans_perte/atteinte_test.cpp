@@ -36,6 +36,7 @@ TEST_F(SansPerte, ChaqueCheminDEcritureAtteint) {
   atteint({
       {"Fcorrect", "Btnchange_Click", 3, "a baptism dated after the calendar's change retyped with its persons"},
       {"Fapercu_O", "Btndedoubler_Click", 1, "a first name split beside one whose second first name is filled"},
+      {"Fapercu_O", "btninvalides_Click", 1, "a reference first name renamed"},
       {"Frestaur_Restauration", "Btnouvrir_Click", 1, "the local base restored from a backup not first in the list"},
       {"Frestaur_Changer", "Btnouvrir_Click", 2, "the commune's backup written, the local base replaced"},
       {"Fentraide", "btnbebc_Click", 1, "an act with its texts taken back from a mutual-help base"},

@@ -171,10 +171,16 @@ QString saisie_de(const QString& fenetre, const QString& controle) {
 
 std::vector<std::pair<QString, QString>> sources_de(const QString& fenetre, const QString& bouton) {
   static const std::map<QString, std::vector<std::pair<QString, QString>>> sources = {
-      {"Fmisajou.Btnrplcom", {{"Copycomment", "absent"}}},   {"Fmisajou.Btnrplld", {{"copylibredom", "au village"}}},
-      {"Fmisajou.Btnrplln", {{"copylibrenais", "à Tulle"}}}, {"Fmisajou.Btnrpldc", {{"copylibredcd", "au village"}}},
-      {"Fmisajou.Btnrpllo", {{"copylibreori", "de Tulle"}}}, {"Fmisajou.Btnrplqual", {{"copyqualite", "honnête"}}},
-      {"Fmisajou.Btnrplsurn", {{"copysurnom", "le Grand"}}}, {"Fmisajou.Btnrplnom", {{"Rplnom", "DUPONT"}}},
+      {"Fmisajou.Btnrplcom", {{"Copycomment", "absent"}}},
+      {"Fmisajou.Btnrplld", {{"copylibredom", "au village"}}},
+      {"Fmisajou.Btnrplln", {{"copylibrenais", "à Tulle"}}},
+      {"Fmisajou.Btnrpldc", {{"copylibredcd", "au village"}}},
+      {"Fmisajou.Btnrpllo", {{"copylibreori", "de Tulle"}}},
+      {"Fmisajou.Btnrplqual", {{"copyqualite", "honnête"}}},
+      {"Fmisajou.Btnrplsurn", {{"copysurnom", "le Grand"}}},
+      {"Fmisajou.Btnrplnom", {{"Rplnom", "DUPONT"}}},
+      // The reference name chosen in its list is renamed to what is typed over it.
+      {"Fapercu.btninvalides", {{"prenom", "Jeanot"}}},
   };
   const auto s = sources.find(fenetre + QLatin1Char('.') + bouton);
   return s == sources.end() ? std::vector<std::pair<QString, QString>>{} : s->second;

@@ -56,8 +56,11 @@ std::set<QString> utilisables(const Session& s) {
 int ecrits(const Changes& releve, const Identites& avant, const Identites& apres) {
   int n = 0;
   for (const FileChanges& f : releve.files)
-    for (const TableChanges& t : f.tables)
-      n += t.whole ? 1 : int(t.inserted.size() + t.updated.size() + t.deleted.size());
+    for (const TableChanges& t : f.tables) {
+      const int lignes = int(t.inserted.size() + t.updated.size() + t.deleted.size());
+      // A table whose rows the record does not name (the list of first names) counts once when rewritten.
+      n += t.whole ? 1 : lignes > 0 ? lignes : int(!t.columns.empty());
+    }
   for (const auto& [fichier, id] : apres)
     if (const auto a = avant.find(fichier); a == avant.end() || a->second != id) ++n;
   for (const auto& [fichier, id] : avant) n += apres.count(fichier) == 0;
