@@ -17,7 +17,7 @@ namespace {
 // module itself.
 class UniteAction : public ActionUnit {
  public:
-  UniteAction(Application& app, ModulePartage& m, const QString& nom) : u_(m.espace_travail, nom) {
+  UniteAction(Application& app, ModulePartage& m, const QString& nom) : app_(app), u_(m.espace_travail, nom) {
     // However long one statement or copy of the action, the screen handles its events a few times a
     // second: the wait window repainted, the window system answered.
     avant_ = fichiers::pendant_le_travail([&app] {
@@ -25,12 +25,25 @@ class UniteAction : public ActionUnit {
     });
   }
   ~UniteAction() override { fichiers::pendant_le_travail(std::move(avant_)); }
-  void commit() override { u_.commit(); }
-  void commitSoFar() override { u_.commitSoFar(); }
+  void commit() override {
+    avant_synchronisation();
+    u_.commit();
+  }
+  void commitSoFar() override {
+    avant_synchronisation();
+    u_.commitSoFar();
+  }
   bool partlyCommitted() const override { return u_.partlyCommitted(); }
 
  private:
-  static constexpr qint64 kServi = 250;  // milliseconds
+  // A commit syncs the files and handles no event meanwhile (most of a second after a million rows): when the
+  // screen has already waited a while, it is served first, so that the stretch without an answer is the sync's.
+  void avant_synchronisation() {
+    if (app_.msSinceEvents() >= kAvantSynchronisation) app_.doEvents();
+  }
+  static constexpr qint64 kServi = 250;                 // milliseconds
+  static constexpr qint64 kAvantSynchronisation = 100;  // milliseconds
+  Application& app_;
   UnitOfWork u_;
   std::function<void()> avant_;
 };
