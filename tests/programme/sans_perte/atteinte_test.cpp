@@ -43,14 +43,20 @@ TEST_F(SansPerte, ChaqueCheminDEcritureAtteint) {
   });
 }
 
-// Each replacement of the review window, in the mode that lists its column, has several bearers to rewrite.
-TEST_F(SansPerte, ChaqueRemplacementAPlusieursPorteurs) {
+// Each replacement of the review window, in the mode that lists its column, has several bearers to rewrite
+// (in two tests, each quick to run).
+TEST_F(SansPerte, ChaqueRemplacementDeLieuAPlusieursPorteurs) {
   atteint({
-      {"Fmisajou_nom", "Btnrplnom_Click", 2, "a surname"},
       {"Fmisajou_libredom", "Btnrplld_Click", 2, "a domicile"},
       {"Fmisajou_librenais", "Btnrplln_Click", 2, "a place of birth"},
       {"Fmisajou_libredcd", "Btnrpldc_Click", 2, "a place of death"},
       {"Fmisajou_libreori", "Btnrpllo_Click", 2, "an origin"},
+  });
+}
+
+TEST_F(SansPerte, ChaqueAutreRemplacementAPlusieursPorteurs) {
+  atteint({
+      {"Fmisajou_nom", "Btnrplnom_Click", 2, "a surname"},
       {"Fmisajou_qualite", "Btnrplqual_Click", 2, "a title"},
       {"Fmisajou_surnom", "Btnrplsurn_Click", 2, "a nickname"},
       {"Fmisajou_comind", "Btnrplcom_Click", 2, "a person's comment"},
