@@ -25,10 +25,8 @@ class UniteAction : public ActionUnit {
     });
   }
   ~UniteAction() override { fichiers::pendant_le_travail(std::move(avant_)); }
-  void commit() override {
-    avant_synchronisation();
-    u_.commit();
-  }
+  // Made once the handler has returned, when the action counts no wait: a commit inside it serves the screen.
+  void commit() override { u_.commit(); }
   void commitSoFar() override {
     avant_synchronisation();
     u_.commitSoFar();
