@@ -77,15 +77,17 @@ std::vector<TexteCompte> noms_groupes(Database& base, const QString& nom) {
   // A base the program has not opened as its own (or older) is read from the persons' index.
   const bool comptes = base.hasTable(kTable);
   const QString colonne = comptes ? QStringLiteral("valeur") : QStringLiteral("nom");
+  // The counts hold each spelling once: read as they stand, since the groups made below take in
+  // those of the engine's NOCASE (grouping there first costs more than reading every spelling).
   QString sql = comptes
-                    ? QStringLiteral("SELECT Min(valeur COLLATE BINARY), Sum(nombre) FROM comptes_noms WHERE 1")
+                    ? QStringLiteral("SELECT valeur, nombre FROM comptes_noms WHERE 1")
                     : QStringLiteral("SELECT Min(nom COLLATE BINARY), Count(*) FROM individus WHERE nom IS NOT NULL");
   Params p;
   if (!nom.isNull()) {
     sql += QStringLiteral(" AND %1 = ? COLLATE NOCASE").arg(colonne);
     p.push_back(Value(nom));
   }
-  sql += QStringLiteral(" GROUP BY %1 COLLATE NOCASE").arg(colonne);
+  if (!comptes) sql += QStringLiteral(" GROUP BY %1 COLLATE NOCASE").arg(colonne);
   // Tens of thousands of spellings on a large base: read straight from the engine's UTF-8, into
   // room made once (fresh memory costs more than counting the rows).
   TextesLus textes;

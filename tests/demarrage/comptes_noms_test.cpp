@@ -9,6 +9,7 @@
 
 #include "banc.h"
 #include "commun/qstring_gtest.h"
+#include "demarrage/noms_portes.h"
 #include "plateforme/fichiers/fichiers.h"
 #include "plateforme/texte/litteral.h"
 
@@ -152,3 +153,30 @@ TEST(ComptesNoms, RetourAuMenuApresUnAutreProgramme) {
 }
 
 }  // namespace
+
+// The list of surnames read from the counts is the one the persons give: spellings of one name in other
+// capitals (accented ones included) make one line, in its first spelling, their counts added.
+TEST(ComptesNoms, GroupesCommeSurLesPersonnes) {
+  Banc b;
+  b.base_locale();
+  auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
+  const QString clef = QStringLiteral("87085 N17950001");
+  ajoute_acte(*base, clef);
+  ActeEssai acte(clef);
+  int role = domaine::pere_enfant;
+  for (const char* nom : {"Dupont", "DUPONT", "dupont", "Élie", "élie", "ÉLIE", "ELIE", "D'Aubigné", "Dupont"})
+    acte.personne(role++, {{"nom", Value(QString::fromUtf8(nom))}, {"sexe", Value("M")}});
+  acte.ecris_personnes(*base);
+  ASSERT_TRUE(base->hasTable(QStringLiteral("comptes_noms")));
+
+  const auto lus = [&base] {
+    std::vector<std::pair<QString, qint64>> r;
+    for (const TexteCompte& g : demarrage::noms_groupes(*base)) r.emplace_back(g.texte, g.nombre);
+    return r;
+  };
+  const auto des_comptes = lus();
+  EXPECT_EQ(des_comptes, (std::vector<std::pair<QString, qint64>>{
+                             {S("D'Aubigné"), 1}, {S("DUPONT"), 4}, {S("ELIE"), 1}, {S("ÉLIE"), 3}}));
+  demarrage::retire_comptes_noms(*base);
+  EXPECT_EQ(lus(), des_comptes);
+}
