@@ -620,12 +620,16 @@ void Fmisajou::remplace(ColonneRemplacee colonne, TextBox& source, const char* c
   revision::ProgressionFenetre p(app());
   p.ouvre(QStringLiteral("Remplacement de ") + valeur + QStringLiteral(" par ") + nouvelle,
           QStringLiteral("Mise à jour en cours"));
-  // Whole or nothing; a failure is told once the wait window has gone.
+  // Whole or nothing; a failure is told once the wait window has gone. The bearers of one value are
+  // rarely many: the replacement takes the pass's page cache itself when they are (remplace_valeur).
   qint64 faits = 0;
-  const revision::IssuePasse issue = revision::execute_passe(m_, QStringLiteral("remplace_valeur"), [&] {
-    faits = revision::remplace_valeur(m_, colonne, valeur, nouvelle,
-                                      colonne == ColonneRemplacee::Nom && Crech.value() == 1, &p, octets);
-  });
+  const revision::IssuePasse issue = revision::execute_passe(
+      m_, QStringLiteral("remplace_valeur"),
+      [&] {
+        faits = revision::remplace_valeur(m_, colonne, valeur, nouvelle,
+                                          colonne == ColonneRemplacee::Nom && Crech.value() == 1, &p, octets);
+      },
+      demarrage::Etendue::acte);
   if (!issue.faite()) {
     p.ferme();
     p.information(revision::message_echec(QStringLiteral("Le remplacement n'a pas été fait"), issue));

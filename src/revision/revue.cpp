@@ -4,8 +4,10 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "demarrage/domaine.h"
+#include "demarrage/issue_passe.h"
 #include "demarrage/module.h"
 #include "demarrage/noms_portes.h"
 #include "plateforme/donnees/database.h"
@@ -436,6 +438,11 @@ QString nom_colonne(ColonneRemplacee colonne) {
   return QString::fromUtf8(noms[static_cast<int>(colonne)]);
 }
 
+namespace {
+// Past this many bearers, a replacement is written with the pass's page cache.
+constexpr qint64 kPersonnesPasse = 50000;
+}  // namespace
+
 qint64 remplace_valeur(ModulePartage& m, ColonneRemplacee colonne, const QString& valeur, const QString& nouvelle,
                        bool principaux, Progression* p, const QByteArray& octets) {
   struct Requete {
@@ -473,6 +480,10 @@ qint64 remplace_valeur(ModulePartage& m, ColonneRemplacee colonne, const QString
                 ->scalar(QStringLiteral("SELECT Count(*)") + sql.mid(sql.indexOf(QStringLiteral(" FROM "))), params)
                 .toLong()
           : 0;
+    // A value borne by a large part of the base is written as a whole-base pass is, with its page cache;
+    // the bearers of most values take fewer pages than giving the cache's memory back costs.
+    std::optional<demarrage::CachePasse> cache;
+    if (total > kPersonnesPasse) cache.emplace(*m.base_en_cours);
     qint64 faits = 0;
     auto q = m.base_en_cours->openQuery(sql, params);
     for (; !q->eof(); q->moveNext()) {

@@ -119,7 +119,8 @@ enum class ColonneRemplacee { Comment, Libredom, Librenais, Libredcd, Libreori, 
 // In every person whose column is exactly `valeur` (case and accents count; Null never matches),
 // the column becomes `nouvelle`; with `principaux`, for the name only, the child, the deceased,
 // the groom and the bride (roles 3 to 6). One step. The number of persons changed. With `p`, the
-// wait window counts the persons walked and changed.
+// wait window counts the persons walked and changed, and a value borne by many persons is written with
+// the pass's page cache (demarrage::CachePasse).
 qint64 remplace_valeur(ModulePartage& m, ColonneRemplacee colonne, const QString& valeur, const QString& nouvelle,
                        bool principaux = false, Progression* p = nullptr, const QByteArray& octets = QByteArray());
 // The column of a replacement button as its caption names it ("libredom", "qualité", "nom").
