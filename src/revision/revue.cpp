@@ -259,9 +259,15 @@ QStringList valeurs_apres_changement(Database& base, const ModeRevue& mode, QStr
   const QString& c = mode.colonne_comparee;
   for (const Value& v : {avant, apres}) {
     if (v.isNull()) continue;  // the persons without value are never listed
-    // The group of the value as the list's grouping makes it: its first spelling, none when it is gone.
-    const Value premiere =
-        base.scalar(QStringLiteral("SELECT Min(%1 COLLATE BINARY) FROM individus WHERE %1 = ?").arg(c), {v});
+    // The group of the value as the list's grouping makes it: its first spelling, none when it is gone. The
+    // surnames' from the base's counts, one row a spelling, rather than from every bearer's entry.
+    Value premiere;
+    if (mode.champ == QLatin1String("nom")) {
+      const std::vector<TexteCompte> g = demarrage::noms_groupes(base, v.toString());
+      if (!g.empty()) premiere = Value(g.front().texte);
+    } else {
+      premiere = base.scalar(QStringLiteral("SELECT Min(%1 COLLATE BINARY) FROM individus WHERE %1 = ?").arg(c), {v});
+    }
     const QString t = v.toString();
     const auto it = std::lower_bound(valeurs.begin(), valeurs.end(), t,
                                      [](const QString& a, const QString& b) { return compareOrderBy(a, b) < 0; });
