@@ -16,7 +16,7 @@
 // second commune (the first and last keys); the list of the values (the surnames from their counts;
 // the notaries once a person of their acts, in their order, the acts walked first);
 // the persons that bear the value counted and the first of them read; the person written, counted
-// and read again; the replacement as one UPDATE and the list read again; the trims writing only the
+// and read again; the replacement as one UPDATE and the list (alone) read again; the trims writing only the
 // rows that change; the renumbering as every whole-base pass (pilote/passes.h).
 // Usage: bench_revision [persons, default 1000000]
 #include <sqlite3.h>
@@ -157,7 +157,9 @@ double reference_remplacement(Sqlite& b, const QString& ancien, const QString& n
   if (sqlite3_step(s) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(b.db));
   sqlite3_finalize(s);
   b.exec("COMMIT");
-  lit_revue(b, kChamps[0]);
+  // The list alone: the window's counts and lookup lists are read when it opens, not again after a
+  // replacement.
+  lit(b, kChamps[0].liste);
   return banc::secondes(t);
 }
 
