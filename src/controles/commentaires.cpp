@@ -1,6 +1,6 @@
 #include "controles/commentaires.h"
 
-#include "plateforme/donnees/recordset.h"
+#include "plateforme/donnees/database.h"
 #include "plateforme/texte/vb.h"
 
 using namespace vb;
@@ -22,18 +22,25 @@ QString piece_commentaire(const QString& notes, const QString& comment) {
   return piece;
 }
 
-QString liste_commentaires(Recordset& actes, bool avec_dates) {
+std::vector<ActeCommentaire> actes_commentaires(Database& base) {
+  std::vector<ActeCommentaire> r;
+  base.forEachRow(requete_commentaires, {Value(QStringLiteral("Z"))}, [&r](const std::vector<Value>& q) {
+    r.push_back({q[0].toString(), piece_commentaire(q[1].toString(), q[2].toString())});
+  });
+  return r;
+}
+
+QString liste_commentaires(const std::vector<ActeCommentaire>& actes, bool avec_dates) {
   QString liste;
-  for (actes.moveFirst(); !actes.eof(); actes.moveNext()) {
-    const QString piece = piece_commentaire(actes.text(QStringLiteral("notes")), actes.text(QStringLiteral("comment")));
+  for (const ActeCommentaire& a : actes) {
     if (!avec_dates) {
       if (!liste.isEmpty())
-        liste += QStringLiteral(" ==== ") + piece;
+        liste += QStringLiteral(" ==== ") + a.piece;
       else
-        liste = piece;
+        liste = a.piece;
     } else {
       if (!liste.isEmpty()) liste += QStringLiteral(" ==== ");
-      liste += actes.text(QStringLiteral("dateacte")) + QStringLiteral(" - ") + piece;
+      liste += a.date + QStringLiteral(" - ") + a.piece;
     }
   }
   return liste;

@@ -1,8 +1,9 @@
 #pragma once
 // The notes and comments of every comment act joined into one text, with or without the dates.
 #include <QString>
+#include <vector>
 
-class Recordset;
+class Database;
 
 namespace controles {
 
@@ -10,7 +11,14 @@ namespace controles {
 extern const QString requete_commentaires;
 // The piece of one act: notes and comment trimmed, joined by " - " when both are present.
 QString piece_commentaire(const QString& notes, const QString& comment);
-// The listing of every act of `actes` (read from its first row), separated by " ==== ".
-QString liste_commentaires(Recordset& actes, bool avec_dates);
+
+// One comment act as the listing shows it.
+struct ActeCommentaire {
+  QString date, piece;
+};
+// The comment acts of `base`, read once through in the listing's order.
+std::vector<ActeCommentaire> actes_commentaires(Database& base);
+// The listing of `actes`, separated by " ==== ".
+QString liste_commentaires(const std::vector<ActeCommentaire>& actes, bool avec_dates);
 
 }  // namespace controles

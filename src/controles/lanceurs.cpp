@@ -182,10 +182,11 @@ void integrite_preparation(Application& app, ModulePartage& m) {
 }
 
 void commentaires_preparation(Application& app, ModulePartage& m) {
-  const RecordsetPtr actes = m.base_en_cours->openQuery(requete_commentaires, {Value(QStringLiteral("Z"))});
-  if (actes->count() > 0) {
+  // Read once through before the question: a few thousand acts on the largest bases.
+  const std::vector<ActeCommentaire> actes = actes_commentaires(*m.base_en_cours);
+  if (!actes.empty()) {
     const QString reponse = UCase(app.InputBox(QStringLiteral("Avec Date = O, Sans date = N")));
-    const QString liste = liste_commentaires(*actes, reponse != QLatin1String("N"));
+    const QString liste = liste_commentaires(actes, reponse != QLatin1String("N"));
     Fmess& f = app.form<Fmess>();
     f.message.setText(liste);
     f.Show();
