@@ -295,26 +295,37 @@ qint64 passe_noms(ModulePartage& m, revision::Progression& p, BilanExtractions& 
   const qint64 total = base.scalar(QStringLiteral("SELECT Count(*) FROM individus")).toLong();
   qint64 compteur = 0, modifications = 0;
   revision::Colonnes ecrites;
-  base.forEachRow(QStringLiteral("SELECT ref, Nom, Prenom, Prenom1, Prenom2, comment, surnom, qualite, signatures, "
-                                 "rowid FROM individus"),
-                  {}, [&](const std::vector<Value>& q) {
-                    NomsPersonne avant;
-                    for (size_t c = 0; c < std::size(colonnes); ++c) avant.*colonnes[c].champ = texte_lu(q[c + 1]);
-                    NomsPersonne apres = avant;
-                    const IssueNoms issue = extrait_noms(apres, t);
-                    if (!issue.regles.empty()) {
-                      ecrites.clear();
-                      for (const Colonne& c : colonnes)
-                        if (apres.*c.champ != avant.*c.champ)
-                          ecrites.emplace_back(QString::fromLatin1(c.nom), valeur_ecrite(apres.*c.champ));
-                      revision::ecrit_colonnes(base, QStringLiteral("individus"), q.back(), ecrites);
-                      modifications += issue.modifications;
-                    }
-                    for (int r : issue.refusees) b.trop_longs << refus_de_longueur(q[0].toString(), r, avant);
-                    ++compteur;
-                    if (compteur == total || p.message_voulu())
-                      p.message(revision::enregistrements_parcourus(compteur, total, modifications));
-                  });
+  base.forEachRawRow(QStringLiteral("SELECT ref, Nom, Prenom, Prenom1, Prenom2, comment, surnom, qualite, signatures, "
+                                    "rowid FROM individus"),
+                     {}, [&](const Database::RawRow& q) {
+                       // Every marker holds a blank or a parenthesis: a person without one in the fields the rules
+                       // read (most of them) is passed over without its texts made.
+                       bool lue = false;
+                       for (int c = 1; c <= 5 && !lue; ++c) {
+                         const QByteArrayView v = q.utf8(c);
+                         lue = v.contains(' ') || v.contains('(');
+                       }
+                       if (lue) {
+                         NomsPersonne avant;
+                         for (size_t c = 0; c < std::size(colonnes); ++c)
+                           avant.*colonnes[c].champ = texte_lu(q.value(static_cast<int>(c) + 1));
+                         NomsPersonne apres = avant;
+                         const IssueNoms issue = extrait_noms(apres, t);
+                         if (!issue.regles.empty()) {
+                           ecrites.clear();
+                           for (const Colonne& c : colonnes)
+                             if (apres.*c.champ != avant.*c.champ)
+                               ecrites.emplace_back(QString::fromLatin1(c.nom), valeur_ecrite(apres.*c.champ));
+                           revision::ecrit_colonnes(base, QStringLiteral("individus"), q.value(9), ecrites);
+                           modifications += issue.modifications;
+                         }
+                         for (int r : issue.refusees)
+                           b.trop_longs << refus_de_longueur(q.value(0).toString(), r, avant);
+                       }
+                       ++compteur;
+                       if (compteur == total || p.message_voulu())
+                         p.message(revision::enregistrements_parcourus(compteur, total, modifications));
+                     });
   p.ferme();
   return modifications;
 }

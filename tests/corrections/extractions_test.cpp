@@ -285,6 +285,40 @@ TEST_F(ExtractionsBase, ValeurTropLongueSignalee) {
   EXPECT_TRUE(p.informations[0].contains(QStringLiteral("surnom")));
 }
 
+// A marker in any field the rules read is found, whichever field holds it and with no blank elsewhere.
+TEST_F(ExtractionsBase, MarqueurDansChaqueChampLu) {
+  struct Cas {
+    const char* colonne;
+    const char* valeur;
+    const char* apres;
+    const char* qualite;
+  };
+  const Cas cas[] = {
+      {"prenom1", "Pierre l'aîné", "Pierre", ".l'aîné"},
+      {"prenom2", "Louis fils", "Louis", ".fils"},
+      {"nom", "MARTIN(fils)", "MARTIN", ".fils"},
+      {"comment", "depuis Paris", " depuis Paris", nullptr},
+  };
+  int role = 15;
+  for (const Cas& c : cas) {
+    Colonnes colonnes = {{"ref", Value(kBapteme + QString::number(role++))},
+                         {"codacte", Value(kBapteme)},
+                         {"typindiv", Value(15)},
+                         {"nom", Value(QStringLiteral("ROUX"))}};
+    remplace(colonnes, {{c.colonne, Value(S(c.valeur))}});
+    ligne(*b.base(), QStringLiteral("individus"), colonnes);
+  }
+  b.ouvre_module();
+  ProgressionJournal p;
+  ASSERT_TRUE(corrections::extractions_diverses(b.m, p).faite());
+  role = 15;
+  for (const Cas& c : cas) {
+    EXPECT_EQ(champ(b, c.colonne, role), S(c.apres)) << c.valeur;
+    EXPECT_EQ(champ(b, "qualite", role), c.qualite ? S(c.qualite) : QString()) << c.valeur;
+    ++role;
+  }
+}
+
 // The last pass refused by the base: the passes before it are undone with it.
 TEST_F(ExtractionsBase, RefusDeLaDernierePasseToutDefait) {
   b.base()->close();
