@@ -16,6 +16,7 @@
 //   "Associer les photos" (the photos' numbers made references), "Vider la base en cours" (the base read
 //   for the acts it alone holds, then the template put in its place).
 // Usage: bench_corrections [persons, default 1000000]
+#include <QSet>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <exception>
@@ -135,8 +136,9 @@ QList<QByteArray> lectures_moulinettes(const QString& base) {
 }
 
 // What "D <--> S et B <--> N" reads for each act it retypes (the baptisms and burials after the
-// change of registers): the next number of the new type's year, whether the new key is free, the
-// act's persons in role order and whether each one's new reference is free.
+// change of registers): the next number of the new type's year (read once for each year, then
+// followed), whether the new key is free, the act's persons in role order and whether each one's new
+// reference is free.
 qint64 lectures_retypage(banc::Sqlite& b) {
   sqlite3_stmt* actes =
       b.prepare("SELECT clef, typeacte FROM actes WHERE typeacte IN ('B', 'S') AND CAST(annee AS INTEGER) > 1792");
@@ -149,12 +151,16 @@ qint64 lectures_retypage(banc::Sqlite& b) {
     sqlite3_bind_text(s, 1, v.constData(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
   };
   qint64 n = 0;
+  QSet<QByteArray> prefixes;
   while (sqlite3_step(actes) == SQLITE_ROW) {
     const QByteArray clef = reinterpret_cast<const char*>(sqlite3_column_text(actes, 0));
     const QByteArray type = sqlite3_column_text(actes, 1)[0] == 'B' ? "N" : "D";
     const QByteArray prefixe = clef.left(6) + type + clef.mid(7, 4);
-    lie(numero, prefixe);
-    n += banc::lit_tout(numero);
+    if (!prefixes.contains(prefixe)) {
+      prefixes.insert(prefixe);
+      lie(numero, prefixe);
+      n += banc::lit_tout(numero);
+    }
     const QByteArray nouvelle = prefixe + clef.mid(11);
     lie(clef_prise, nouvelle);
     n += banc::lit_tout(clef_prise);
@@ -231,15 +237,15 @@ int main(int argc, char** argv) {
           "mal)");
       b.exec("COMMIT");
     }
-    // Its baseline reads what the pass reads: the acts' keys, types and dates in key order, once for
-    // each way of retyping, the witnesses, then for each act retyped what it looks up.
+    // Its baseline reads what the pass reads: the acts' keys, types and dates, once for each way of
+    // retyping, the witnesses, then for each act retyped what it looks up.
     pilote::mesure_passe(
         mal_typee, personnes,
         {"retypage",
          tout,
          bouton(&Fcorrect::Btnchange),
-         {"SELECT Count(*) FROM actes", "SELECT clef, typeacte, dateacte FROM actes ORDER BY clef",
-          "SELECT clef, typeacte, dateacte FROM actes ORDER BY clef",
+         {"SELECT Count(*) FROM actes", "SELECT clef, typeacte, dateacte, rowid FROM actes",
+          "SELECT clef, typeacte, dateacte, rowid FROM actes",
           "SELECT codacte, Typindiv, ref, rowid FROM individus WHERE Typindiv >= 12 AND Typindiv <= 31"},
          false,
          lectures_retypage});

@@ -46,18 +46,62 @@ QString apres_prefixe(const QString& prefixe) {
   return r;
 }
 
-}  // namespace
-
-int numero_suivant(Database& b, const QString& prefixe) {
+Value dernier_numero(Database& b, const QString& prefixe) {
   // The keys of the prefix as a range of the key's index, not a LIKE that reads every key.
   const QString fin = apres_prefixe(prefixe);
-  const Value dernier = fin.isEmpty()
-                            ? b.scalar(QStringLiteral("SELECT Max(numero) FROM actes WHERE clef LIKE ?"),
-                                       {Value(prefixe + QStringLiteral("*"))})
-                            : b.scalar(QStringLiteral("SELECT Max(numero) FROM actes WHERE clef >= ? AND clef < ?"),
-                                       {Value(prefixe), Value(fin)});
+  return fin.isEmpty() ? b.scalar(QStringLiteral("SELECT Max(numero) FROM actes WHERE clef LIKE ?"),
+                                  {Value(prefixe + QStringLiteral("*"))})
+                       : b.scalar(QStringLiteral("SELECT Max(numero) FROM actes WHERE clef >= ? AND clef < ?"),
+                                  {Value(prefixe), Value(fin)});
+}
+
+int numero_apres(const Value& dernier) {
   if (dernier.isNull()) return 1;
   return static_cast<int>(dernier.toDouble()) + 1;
+}
+
+// A key as the key's index compares it: ASCII letters folded.
+QString pli_ascii(const QString& s) {
+  QString r = s;
+  for (QChar& c : r)
+    if (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) c = QChar(c.unicode() + 32);
+  return r;
+}
+
+}  // namespace
+
+int numero_suivant(Database& b, const QString& prefixe) { return numero_apres(dernier_numero(b, prefixe)); }
+
+int NumerosSuivants::suivant(const QString& prefixe) {
+  // A prefix read as a LIKE pattern is not followed.
+  if (apres_prefixe(prefixe).isEmpty()) return numero_suivant(base_, prefixe);
+  const QString cle = pli_ascii(prefixe);
+  auto d = derniers_.find(cle);
+  if (d == derniers_.end() || d->second.prefixe != prefixe)
+    d = derniers_.insert_or_assign(cle, Dernier{prefixe, dernier_numero(base_, prefixe)}).first;
+  return numero_apres(d->second.numero);
+}
+
+void NumerosSuivants::ecrit(const QString& clef, int numero) {
+  // Every prefix followed that the key begins with: its highest number is now this one, unless a text
+  // (which the engine puts above every number) stays the highest; a prefix not asked as spelt, read again.
+  const QString pliee = pli_ascii(clef);
+  for (qsizetype n = 1; n <= pliee.size(); ++n) {
+    const auto d = derniers_.find(pliee.left(n));
+    if (d == derniers_.end()) continue;
+    if (d->second.prefixe != clef.left(n))
+      derniers_.erase(d);
+    else if (d->second.numero.isNull())
+      d->second.numero = Value(numero);
+    else if (d->second.numero.type() != Value::Type::Text)
+      d->second.numero = Value(std::max(numero, numero_apres(d->second.numero) - 1));
+  }
+}
+
+void NumerosSuivants::retire(const QString& clef) {
+  // Its number may have been the highest of a prefix: read again.
+  const QString pliee = pli_ascii(clef);
+  for (qsizetype n = 1; n <= pliee.size(); ++n) derniers_.erase(pliee.left(n));
 }
 
 namespace {

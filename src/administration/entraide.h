@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -33,6 +34,26 @@ constexpr int kNumeroMaximum = 9999;
 // of a key) of base `b`: the highest `numero` of its acts whose key begins with it, plus one, or 1.
 // Numbers left free below the highest are not used again.
 int numero_suivant(Database& b, const QString& prefixe);
+
+// numero_suivant for many acts written in one unit of work: each prefix's highest number read once,
+// then followed through the writes its caller tells (read for every act moved, it reads every act of
+// the prefix each time: a cost that grows as the square of the base).
+class NumerosSuivants {
+ public:
+  explicit NumerosSuivants(Database& b) : base_(b) {}
+  int suivant(const QString& prefixe);
+  // An act now stored under `clef`, numbered `numero`; or one that left `clef`.
+  void ecrit(const QString& clef, int numero);
+  void retire(const QString& clef);
+
+ private:
+  struct Dernier {
+    QString prefixe;  // as asked
+    Value numero;     // the highest, as the engine gives it
+  };
+  Database& base_;
+  std::map<QString, Dernier> derniers_;  // by prefix, ASCII case folded as the key's index compares
+};
 
 // One line of the mutual-help window's lists: characters 7 to 15 of the key, "---", the act date,
 // one blank and the main persons read from `b`'s `individus`.

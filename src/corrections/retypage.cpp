@@ -1,6 +1,7 @@
 #include "corrections/retypage.h"
 
 #include <QSet>
+#include <algorithm>
 #include <vector>
 
 #include "administration/entraide.h"
@@ -9,6 +10,7 @@
 #include "demarrage/domaine.h"
 #include "demarrage/module.h"
 #include "plateforme/donnees/database.h"
+#include "plateforme/donnees/ordre_textes.h"
 #include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
 #include "revision/maintenance.h"
@@ -21,10 +23,36 @@ namespace corrections {
 
 namespace {
 
-// An act of the walk that changes type: its key and type when the walk began, and its new type.
+// An act of the walk that changes type: its key and type when the walk began, and its new type; or
+// one left for its date, with the line that names it. Its stored key and rowid order it.
 struct ActeLu {
   QString clef, typeacte, apres;
+  Value cle;
+  qint64 rowid = 0;
 };
+
+// The order of "ORDER BY clef" (no key first, then numbers, then texts in French order; ties by
+// rowid). The walk reads the table in its own order, cheaper than sorting every act in French order;
+// only the few acts it keeps are put in key order.
+bool avant(const ActeLu& a, const ActeLu& b) {
+  auto rang = [](const Value& v) {
+    switch (v.type()) {
+      case Value::Type::Null:
+        return 0;
+      case Value::Type::Text:
+        return 2;
+      default:
+        return 1;
+    }
+  };
+  int c = rang(a.cle) - rang(b.cle);
+  if (c == 0 && rang(a.cle) == 2) c = compareOrderBy(a.cle.toString(), b.cle.toString());
+  if (c == 0 && rang(a.cle) == 1) {
+    const double x = a.cle.toDouble(), y = b.cle.toDouble();
+    c = x < y ? -1 : x > y ? 1 : 0;
+  }
+  return c != 0 ? c < 0 : a.rowid < b.rowid;
+}
 
 struct Personne {
   QString ref;
@@ -38,7 +66,6 @@ struct Personne {
 struct Etat {
   Database& base;
 
-  qint64 numero_suivant(const QString& prefixe) const { return administration::numero_suivant(base, prefixe); }
   bool clef_prise(const QString& clef) const {
     return base.scalar(QStringLiteral("SELECT Count(*) FROM actes WHERE clef = ?"), {Value(clef)}).toLong() > 0;
   }
@@ -99,28 +126,32 @@ struct Passe {
 void passe(ModulePartage& m, revision::Progression& p, const Passe& passe, BilanRetypage& b) {
   Database& base = *m.base_en_cours;
   const Etat e{base};
-  std::vector<ActeLu> actes;
+  administration::NumerosSuivants numeros(base);
+  std::vector<ActeLu> actes, invalides;
   auto avance = [&] {
     p.message(Str(b.parcourus) + S(" actes parcourus dont ") + Str(b.modifications) + S(" modifiés"));
   };
-  base.forEachRow(QStringLiteral("SELECT clef, typeacte, dateacte FROM actes ORDER BY clef"), {},
-                  [&](const std::vector<Value>& l) {
-                    ++b.parcourus;
-                    const QString typeacte = l[1].toString();
-                    for (const auto& t : passe.types) {
-                      if (typeacte != QLatin1String(t[0])) continue;
-                      const QString dateacte = l[2].toString();
-                      if (!lit_jour(dateacte))
-                        b.dates_invalides << l[0].toString() + S(" : date « ") + dateacte + S(" »");
-                      else if (type_selon_date(typeacte, dateacte) == QLatin1String(t[1]))
-                        actes.push_back({l[0].toString(), typeacte, QString::fromLatin1(t[1])});
-                    }
-                    if (p.message_voulu()) avance();
-                  });
+  base.forEachRow(
+      QStringLiteral("SELECT clef, typeacte, dateacte, rowid FROM actes"), {}, [&](const std::vector<Value>& l) {
+        ++b.parcourus;
+        const QString typeacte = l[1].toString();
+        for (const auto& t : passe.types) {
+          if (typeacte != QLatin1String(t[0])) continue;
+          const QString dateacte = l[2].toString();
+          if (!lit_jour(dateacte))
+            invalides.push_back({l[0].toString() + S(" : date « ") + dateacte + S(" »"), {}, {}, l[0], l[3].toLong()});
+          else if (type_selon_date(typeacte, dateacte) == QLatin1String(t[1]))
+            actes.push_back({l[0].toString(), typeacte, QString::fromLatin1(t[1]), l[0], l[3].toLong()});
+        }
+        if (p.message_voulu()) avance();
+      });
+  std::sort(invalides.begin(), invalides.end(), avant);
+  for (const ActeLu& a : invalides) b.dates_invalides << a.clef;
+  std::sort(actes.begin(), actes.end(), avant);
   for (const ActeLu& a : actes) {
     const QString& apres = a.apres;
     const QString prefixe = domaine::CleActe{a.clef}.prefixe_du_type(apres);
-    const qint64 numero = e.numero_suivant(prefixe);
+    const qint64 numero = numeros.suivant(prefixe);
     const QString clef = domaine::CleActe::de(prefixe, numero).clef;
     std::vector<Personne> personnes = e.personnes(a.clef);
     const QString vers = a.clef + S(" → ") + apres;
@@ -133,6 +164,8 @@ void passe(ModulePartage& m, revision::Progression& p, const Passe& passe, Bilan
     } else {
       base.execute(QStringLiteral("UPDATE actes SET clef = ?, numero = ?, typeacte = ? WHERE clef = ?"),
                    {Value(clef), Value(numero), Value(apres), Value(a.clef)});
+      numeros.retire(a.clef);
+      numeros.ecrit(clef, static_cast<int>(numero));
       for (const Personne& x : personnes)
         base.execute(QStringLiteral("UPDATE individus SET ref = ?, codacte = ?, Typindiv = ? WHERE ref = ?"),
                      {Value(clef + CStr(static_cast<qint64>(x.nouveau))), Value(clef), Value(x.nouveau), Value(x.ref)});

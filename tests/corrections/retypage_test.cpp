@@ -61,13 +61,14 @@ const Colonnes date(const char* d) { return {{"dateacte", Value(QString::fromLat
 TEST(RetypageParDate, ActesEtPersonnesSurLaBase) {
   BancRevision b;
   auto base = b.base();
-  // Burials of 1795 become deaths after the highest death number of 1795, in their key order.
+  // Burials of 1795 become deaths after the highest death number of 1795, in their key order, not
+  // in the order they were stored.
   acte(*base, QStringLiteral("87085 D17950001"));
   acte(*base, QStringLiteral("87085 D17950004"));
+  acte(*base, QStringLiteral("87085 S17950007"));
   acte(*base, QStringLiteral("87085 S17950003"));
   personne(*base, QStringLiteral("87085 S17950003"), domaine::decede, QStringLiteral("Martin"));
   personne(*base, QStringLiteral("87085 S17950003"), domaine::role_temoin(1), QStringLiteral("Roux"));
-  acte(*base, QStringLiteral("87085 S17950007"));
   // On each side of the boundary.
   acte(*base, QStringLiteral("87085 D17920002"), date("22/09/1792"));
   acte(*base, QStringLiteral("87085 D17920003"), date("23/09/1792"));
@@ -91,6 +92,7 @@ TEST(RetypageParDate, ActesEtPersonnesSurLaBase) {
   acte(*base, QStringLiteral("87085 M18000001"));
   acte(*base, QStringLiteral("87085 B17900001"), date(""));
   acte(*base, QStringLiteral("87085 S17900002"), date("31/02/1790"));
+  acte(*base, QStringLiteral("87085 D17900001"), date("1790"));
   // Witnesses with a gap, in an act that is not retyped: numbered again all the same.
   acte(*base, QStringLiteral("87085 M17800001"));
   personne(*base, QStringLiteral("87085 M17800001"), domaine::role_temoin(1), QStringLiteral("T1"));
@@ -100,12 +102,12 @@ TEST(RetypageParDate, ActesEtPersonnesSurLaBase) {
   ProgressionJournal p;
   const corrections::BilanRetypage r = corrections::retypage_par_date(b.m, p);
   EXPECT_TRUE(r.faite());
-  EXPECT_EQ(r.parcourus, 2 * 13);
+  EXPECT_EQ(r.parcourus, 2 * 14);
   EXPECT_EQ(r.modifications, 5);
   EXPECT_EQ(cles(b),
-            (QStringList{"87085 B17800001", "87085 B17900001", "87085 D17920003", "87085 D17950001", "87085 D17950004",
-                         "87085 D17950005", "87085 D17950006", "87085 M17800001", "87085 M18000001", "87085 N18000001",
-                         "87085 S17900002", "87085 S17920009", "87085 S17920010"}));
+            (QStringList{"87085 B17800001", "87085 B17900001", "87085 D17900001", "87085 D17920003", "87085 D17950001",
+                         "87085 D17950004", "87085 D17950005", "87085 D17950006", "87085 M17800001", "87085 M18000001",
+                         "87085 N18000001", "87085 S17900002", "87085 S17920009", "87085 S17920010"}));
   EXPECT_EQ(personnes(b, QStringLiteral("87085 D17950005")), (QStringList{"4:Martin", "12:Roux"}));
   EXPECT_EQ(personnes(b, QStringLiteral("87085 B17800001")), (QStringList{"3:Enfant", "12:T3", "36:T1", "37:T2"}));
   EXPECT_EQ(personnes(b, QStringLiteral("87085 N18000001")),
@@ -118,12 +120,14 @@ TEST(RetypageParDate, ActesEtPersonnesSurLaBase) {
             QStringLiteral("1800"));
   EXPECT_EQ(p.titres, (QStringList{"Transformation des type d'actes", S("Transformation des naissances en Baptêmes"),
                                    S("renumérotation des témoins")}));
-  EXPECT_TRUE(p.messages.contains(S(" 26 actes parcourus dont  5 modifiés")));
+  EXPECT_TRUE(p.messages.contains(S(" 28 actes parcourus dont  5 modifiés")));
   EXPECT_FALSE(p.ouverte);
-  // The acts left for their date are named.
+  // The acts left for their date are named, in key order within each walk.
   ASSERT_EQ(p.informations.size(), 1);
-  EXPECT_TRUE(p.informations[0].contains(QStringLiteral("87085 B17900001")));
-  EXPECT_TRUE(p.informations[0].contains(QStringLiteral("87085 S17900002")));
+  const QString& texte = p.informations[0];
+  EXPECT_TRUE(texte.contains(QStringLiteral("87085 B17900001")));
+  EXPECT_LT(texte.indexOf(QStringLiteral("87085 D17900001")), texte.indexOf(QStringLiteral("87085 S17900002")));
+  EXPECT_NE(texte.indexOf(QStringLiteral("87085 D17900001")), -1);
 }
 
 // Person keys that would be given twice: the next free witness number, or the act left as it was.
