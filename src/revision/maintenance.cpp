@@ -234,6 +234,24 @@ Bilan renumerotation_actes(ModulePartage& m, Progression& p) {
 // ---------------------------------------------------------------------------------------------
 // Renumbering of the witnesses.
 
+namespace {
+
+// The role a person's ref ends with when it is its act's key followed by a number written as CStr
+// writes it (digits, no leading zero, under 10^9); -1 otherwise.
+qint32 role_de_ref(const QString& ref, const QString& codacte) {
+  if (!ref.startsWith(codacte)) return -1;
+  const QStringView fin = QStringView(ref).mid(codacte.size());
+  if (fin.isEmpty() || fin.size() > 9 || (fin.size() > 1 && fin[0] == QLatin1Char('0'))) return -1;
+  qint32 n = 0;
+  for (QChar c : fin) {
+    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return -1;
+    n = n * 10 + (c.unicode() - u'0');
+  }
+  return n;
+}
+
+}  // namespace
+
 Bilan renumerotation_temoins(ModulePartage& m, Progression& p) {
   Bilan b;
   Database& base = *m.base_en_cours;
@@ -250,27 +268,25 @@ Bilan renumerotation_temoins(ModulePartage& m, Progression& p) {
     std::vector<Temoin> temoins;
     QHash<QString, qint32> actes;  // folded act key -> its number, in the order first met
     QString codacte_vu;
+    qint32 acte_vu = -1;
     base.forEachRow(
         QStringLiteral("SELECT codacte, Typindiv, ref, rowid FROM individus WHERE Typindiv >= ? AND Typindiv <= ?"),
         {Value(domaine::premier_temoin), Value(domaine::dernier_temoin)}, [&](const std::vector<Value>& l) {
           QString codacte = l[0].toString();
-          if (codacte == codacte_vu)
+          // The act of the witness before: its number without folding and looking up its key again.
+          if (acte_vu >= 0 && codacte == codacte_vu) {
             codacte = codacte_vu;
-          else
+          } else {
             codacte_vu = codacte;
-          QString pliee = pli(codacte);
-          if (pliee == codacte) pliee = codacte;
-          auto it = actes.constFind(pliee);
-          if (it == actes.constEnd()) it = actes.insert(pliee, static_cast<qint32>(actes.size()));
-          const qint32 acte = *it;
-          const QString ref = l[2].toString();
-          qint32 role_ref = -1;
-          if (ref.startsWith(codacte)) {
-            const QString fin = ref.mid(codacte.size());
-            const double n = Val(fin);
-            if (n >= 0 && n < 1e9 && CStr(static_cast<qint64>(n)) == fin) role_ref = static_cast<qint32>(n);
+            QString pliee = pli(codacte);
+            if (pliee == codacte) pliee = codacte;
+            auto it = actes.constFind(pliee);
+            if (it == actes.constEnd()) it = actes.insert(pliee, static_cast<qint32>(actes.size()));
+            acte_vu = *it;
           }
-          temoins.push_back({l[3].toLong(), codacte, acte, static_cast<qint32>(l[1].toLong()), role_ref});
+          const QString ref = l[2].toString();
+          temoins.push_back(
+              {l[3].toLong(), codacte, acte_vu, static_cast<qint32>(l[1].toLong()), role_de_ref(ref, codacte)});
         });
     actes = {};
     // By act, then by role; witnesses of one role stay in the order read.

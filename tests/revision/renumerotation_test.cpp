@@ -194,4 +194,27 @@ TEST(RenumerotationTemoins, ActeAuxCapitalesDiversesEtReferencesDecalees) {
             (QStringList{"A:12:23176 M1800000312", "B:13:23176 m1800000313", "C:14:23176 M1800000314"}));
 }
 
+// A witness at its place keeps its ref only when it ends with its role as the program writes it.
+TEST(RenumerotationTemoins, ReferencesAuRoleEcritAutrement) {
+  BancRevision b;
+  auto base = b.base();
+  // A commune of four characters: a short key leaves room for longer endings.
+  const QString clef = QStringLiteral("2317M18000004");
+  acte(*base, clef, {{"dateacte", Value("12/05/1800")}});
+  const struct {
+    int temoin;
+    const char* fin;  // of its ref after the act's key
+  } cas[] = {{1, "12"}, {2, "013"}, {3, "14 "}, {4, "+15"}, {5, "16"}};
+  for (const auto& c : cas)
+    personne(*base, clef, domaine::role_temoin(c.temoin), QString::number(c.temoin),
+             {{"ref", Value(clef + QString::fromLatin1(c.fin))}});
+  b.ouvre_module();
+  ProgressionJournal p;
+  const revision::Bilan r = en_passe(b.m, p, [&](auto& q) { return revision::renumerotation_temoins(b.m, q); });
+  EXPECT_TRUE(r.faite());
+  EXPECT_EQ(r.modifications, 3);
+  EXPECT_EQ(b.colonne(QStringLiteral("SELECT Mid(ref, 14) FROM individus ORDER BY typindiv")),
+            (QStringList{"12", "13", "14", "15", "16"}));
+}
+
 }  // namespace
