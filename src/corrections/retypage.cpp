@@ -131,17 +131,18 @@ void passe(ModulePartage& m, revision::Progression& p, const Passe& passe, Bilan
   auto avance = [&] {
     p.message(Str(b.parcourus) + S(" actes parcourus dont ") + Str(b.modifications) + S(" modifiés"));
   };
-  base.forEachRow(
-      QStringLiteral("SELECT clef, typeacte, dateacte, rowid FROM actes"), {}, [&](const std::vector<Value>& l) {
+  base.forEachRawRow(
+      QStringLiteral("SELECT clef, typeacte, dateacte, rowid FROM actes"), {}, [&](const Database::RawRow& l) {
         ++b.parcourus;
-        const QString typeacte = l[1].toString();
+        // An act of another type is left as the engine holds it: no value is made of its row.
         for (const auto& t : passe.types) {
-          if (typeacte != QLatin1String(t[0])) continue;
-          const QString dateacte = l[2].toString();
+          if (l.isNull(1) || l.utf8(1) != QByteArrayView(t[0])) continue;
+          const QString typeacte = l.value(1).toString(), dateacte = l.value(2).toString();
+          const Value cle = l.value(0);
           if (!lit_jour(dateacte))
-            invalides.push_back({l[0].toString() + S(" : date « ") + dateacte + S(" »"), {}, {}, l[0], l[3].toLong()});
+            invalides.push_back({cle.toString() + S(" : date « ") + dateacte + S(" »"), {}, {}, cle, l.toLong(3)});
           else if (type_selon_date(typeacte, dateacte) == QLatin1String(t[1]))
-            actes.push_back({l[0].toString(), typeacte, QString::fromLatin1(t[1]), l[0], l[3].toLong()});
+            actes.push_back({cle.toString(), typeacte, QString::fromLatin1(t[1]), cle, l.toLong(3)});
         }
         if (p.message_voulu()) avance();
       });
