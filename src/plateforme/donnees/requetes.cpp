@@ -381,7 +381,8 @@ qint64 Database::execute(const QString& jetSql, const Params& params) {
   auto tr = d_->traduction(jetSql);
   verifieParametres(*tr, params);
   Params convertis_ = params;
-  if (!tr->parametresEcrits.empty() && hasTable(tr->tableEcrite)) {
+  // A table already described is there: a pass writing row after row makes no look-up in the schema.
+  if (!tr->parametresEcrits.empty() && (d_->tables.contains(tr->tableEcrite.toLower()) || hasTable(tr->tableEcrite))) {
     auto info = d_->table(tr->tableEcrite);
     for (const auto& [colonne, i] : tr->parametresEcrits) {
       const int p = info->position(colonne);
