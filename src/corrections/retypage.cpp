@@ -35,22 +35,7 @@ struct ActeLu {
 // rowid). The walk reads the table in its own order, cheaper than sorting every act in French order;
 // only the few acts it keeps are put in key order.
 bool avant(const ActeLu& a, const ActeLu& b) {
-  auto rang = [](const Value& v) {
-    switch (v.type()) {
-      case Value::Type::Null:
-        return 0;
-      case Value::Type::Text:
-        return 2;
-      default:
-        return 1;
-    }
-  };
-  int c = rang(a.cle) - rang(b.cle);
-  if (c == 0 && rang(a.cle) == 2) c = compareOrderBy(a.cle.toString(), b.cle.toString());
-  if (c == 0 && rang(a.cle) == 1) {
-    const double x = a.cle.toDouble(), y = b.cle.toDouble();
-    c = x < y ? -1 : x > y ? 1 : 0;
-  }
+  const int c = compareOrderBy(a.cle, b.cle);
   return c != 0 ? c < 0 : a.rowid < b.rowid;
 }
 

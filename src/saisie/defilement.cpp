@@ -15,29 +15,10 @@ namespace saisie {
 
 namespace {
 
-// Numbers as the engine orders them: none first, then numbers by value, then texts (in French order,
-// as the query the set comes from sorted them).
-int compare_numeros(const Value& a, const Value& b) {
-  auto rang = [](const Value& v) {
-    switch (v.type()) {
-      case Value::Type::Null:
-        return 0;
-      case Value::Type::Text:
-        return 2;
-      default:
-        return 1;
-    }
-  };
-  if (rang(a) != rang(b)) return rang(a) < rang(b) ? -1 : 1;
-  if (rang(a) == 2) return compareOrderBy(a.toString(), b.toString());
-  if (rang(a) == 0) return 0;
-  const double x = a.toDouble(), y = b.toDouble();
-  return x < y ? -1 : x > y ? 1 : 0;
-}
-
 int compare(const DefilementActes::Acte& a, const DefilementActes::Acte& b) {
   if (const int c = a.date.compare(b.date)) return c < 0 ? -1 : 1;
-  if (const int c = compare_numeros(a.numero, b.numero)) return c;
+  // Numbers as the query the set comes from sorted them.
+  if (const int c = compareOrderBy(a.numero, b.numero)) return c;
   return a.rowid < b.rowid ? -1 : a.rowid > b.rowid ? 1 : 0;
 }
 

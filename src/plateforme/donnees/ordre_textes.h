@@ -6,7 +6,11 @@
 #include <QString>
 #include <vector>
 
+#include "plateforme/donnees/value.h"
+
 int compareOrderBy(const QString& a, const QString& b);
+// Values as ORDER BY orders them: none first, then numbers by value, then texts in French order.
+int compareOrderBy(const Value& a, const Value& b);
 int compareNoCase(const QString& a, const QString& b);
 
 // A key whose byte order is ORDER BY's order: equal keys for texts that GROUP BY puts together.

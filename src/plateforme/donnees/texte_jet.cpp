@@ -321,6 +321,24 @@ int compareOrderBy(const QString& a, const QString& b) {
   return donnees::compareFrancais(x.constData(), static_cast<int>(x.size()), y.constData(), static_cast<int>(y.size()));
 }
 
+int compareOrderBy(const Value& a, const Value& b) {
+  auto rang = [](const Value& v) {
+    switch (v.type()) {
+      case Value::Type::Null:
+        return 0;
+      case Value::Type::Text:
+        return 2;
+      default:
+        return 1;
+    }
+  };
+  if (rang(a) != rang(b)) return rang(a) < rang(b) ? -1 : 1;
+  if (rang(a) == 2) return compareOrderBy(a.toString(), b.toString());
+  if (rang(a) == 0) return 0;
+  const double x = a.toDouble(), y = b.toDouble();
+  return x < y ? -1 : x > y ? 1 : 0;
+}
+
 int compareNoCase(const QString& a, const QString& b) {
   const QByteArray x = a.toUtf8(), y = b.toUtf8();
   return donnees::compareSansCasse(x.constData(), static_cast<int>(x.size()), y.constData(),
