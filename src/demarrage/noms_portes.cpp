@@ -1,5 +1,7 @@
 #include "demarrage/noms_portes.h"
 
+#include <algorithm>
+
 #include "plateforme/donnees/database.h"
 
 namespace demarrage {
@@ -84,7 +86,9 @@ std::vector<TexteCompte> noms_groupes(Database& base, const QString& nom) {
                     : QStringLiteral("SELECT Min(nom COLLATE BINARY), Count(*) FROM individus WHERE nom IS NOT NULL");
   Params p;
   if (!nom.isNull()) {
-    sql += QStringLiteral(" AND %1 = ? COLLATE NOCASE").arg(colonne);
+    // The whole group: capitals other than ASCII ones folded too; an ASCII name through the index.
+    const bool ascii = std::all_of(nom.begin(), nom.end(), [](QChar c) { return c.unicode() < 128; });
+    sql += QStringLiteral(" AND %1 = ? COLLATE %2").arg(colonne, ascii ? u"NOCASE" : u"LVNOCASE");
     p.push_back(Value(nom));
   }
   if (!comptes) sql += QStringLiteral(" GROUP BY %1 COLLATE NOCASE").arg(colonne);

@@ -177,6 +177,15 @@ TEST(ComptesNoms, GroupesCommeSurLesPersonnes) {
   const auto des_comptes = lus();
   EXPECT_EQ(des_comptes, (std::vector<std::pair<QString, qint64>>{
                              {S("D'Aubigné"), 1}, {S("DUPONT"), 4}, {S("ELIE"), 1}, {S("ÉLIE"), 3}}));
+  // One name's group, whichever of its spellings names it.
+  const auto groupe = [&base](const char* nom) {
+    const std::vector<TexteCompte> g = demarrage::noms_groupes(*base, QString::fromUtf8(nom));
+    return g.size() == 1 ? std::pair(g.front().texte, g.front().nombre) : std::pair(QString(), qint64(-1));
+  };
+  const std::pair<const char*, std::pair<QString, qint64>> groupes[] = {
+      {"élie", {S("ÉLIE"), 3}}, {"Élie", {S("ÉLIE"), 3}}, {"elie", {S("ELIE"), 1}}, {"dupont", {S("DUPONT"), 4}}};
+  for (const auto& [nom, attendu] : groupes) EXPECT_EQ(groupe(nom), attendu) << nom;
   demarrage::retire_comptes_noms(*base);
   EXPECT_EQ(lus(), des_comptes);
+  for (const auto& [nom, attendu] : groupes) EXPECT_EQ(groupe(nom), attendu) << nom << " (from the persons)";
 }
