@@ -32,8 +32,7 @@ int main(int argc, char** argv) {
              throw std::runtime_error("no coherence report shown");
            return t;
          },
-         {"SELECT codacte FROM individus ORDER BY codacte COLLATE NOCASE",
-          "SELECT clef, typeacte, dateacte, jev, dateven FROM actes ORDER BY clef COLLATE NOCASE",
+         {"SELECT clef, typeacte, dateacte, jev, dateven FROM actes ORDER BY clef COLLATE NOCASE",
           "SELECT codacte, datenais, datedeces, Typindiv, Prenom, Nom, ref FROM individus ORDER BY ref "
           "COLLATE NOCASE"}});
     pilote::mesure_passe(source, personnes,

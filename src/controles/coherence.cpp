@@ -1,6 +1,6 @@
 #include "controles/coherence.h"
 
-#include <QSet>
+#include <algorithm>
 #include <cmath>
 
 #include "demarrage/domaine.h"
@@ -34,10 +34,22 @@ QString phrase_evenement(const QString& type) {
 
 // Years 1500 .. bound: the year part (characters 7 to 10) when numeric, else none.
 std::optional<double> annee_de(const QString& date) {
+  // Most dates are "jj/mm/aaaa": four ASCII digits are their own value.
+  if (date.size() >= 10) {
+    int a = 0;
+    for (int i = 6; i < 10 && a >= 0; ++i) {
+      const char16_t c = date[i].unicode();
+      a = c >= u'0' && c <= u'9' ? a * 10 + (c - u'0') : -1;
+    }
+    if (a >= 0) return a;
+  }
   const QString a = Mid(date, 7, 4);
   if (!IsNumeric(a)) return std::nullopt;
   return Val(a);
 }
+
+// Texts of acts are copied into blocks of this size (a longer one gets a block of its own).
+constexpr qsizetype kBloc = 64 * 1024;
 
 }  // namespace
 
@@ -57,15 +69,14 @@ void ControleCoherence::ecrit(const QString& ligne) {
   ++lignes_;
 }
 
-VerdictDate ControleCoherence::date(const QString& texte, const QString& libelle, const ActeNomme& acte) {
-  const VerdictDate v = controle_date(texte, sortie_, libelle, acte);
-  if (v.ligne) ++lignes_;
-  return v;
-}
-
 QString ControleCoherence::execute() {
   lignes_ = 0;
   actes_.clear();
+  cles_.clear();
+  blocs_.clear();
+  libre_ = 0;
+  lignes_actes_.clear();
+  lignes_individus_.clear();
   if (mode_ == QLatin1String("A")) {
     sortie_.endLine();
     sortie_.endLine();
@@ -75,40 +86,69 @@ QString ControleCoherence::execute() {
   individus_ = 0;
   passe_actes();
   passe_individus();
+  ecrit_lignes();
   return lignes_ > 0 ? message_anomalies : message_sans_anomalie;
+}
+
+const char* ControleCoherence::garde(QByteArrayView clef, QByteArrayView type, QByteArrayView date) {
+  const qsizetype n = clef.size() + type.size() + date.size();
+  if (blocs_.empty() || libre_ + n > kBloc) {
+    blocs_.push_back(std::make_unique<char[]>(std::max(n, kBloc)));
+    libre_ = 0;
+  }
+  char* debut = blocs_.back().get() + libre_;
+  char* p = std::copy(clef.begin(), clef.end(), debut);
+  p = std::copy(type.begin(), type.end(), p);
+  std::copy(date.begin(), date.end(), p);
+  libre_ += n;
+  return debut;
+}
+
+ActeNomme ControleCoherence::nomme(qint32 i) const {
+  const ActeLu& a = actes_[i];
+  return {QString::fromUtf8(a.texte + a.n_clef, a.n_type), QString::fromUtf8(a.texte + a.n_clef + a.n_type, a.n_date)};
+}
+
+std::optional<QDate> ControleCoherence::jour_acte(qint32 i) {
+  ActeLu& a = actes_[i];
+  if (a.jour_lu == 0) {
+    const auto jour = jour_calendrier(nomme(i).dateacte);
+    a.jour_lu = jour ? 1 : -1;
+    if (jour) a.jour = *jour;
+  }
+  if (a.jour_lu < 0) return std::nullopt;
+  return a.jour;
 }
 
 void ControleCoherence::passe_actes() {
   Database& base = *m_.base_en_cours;
-  // Acts that have persons, from the index of the persons' act keys (each key once): the act pass
-  // then asks no query per act.
-  QSet<QString> avec_individus;
-  {
-    QString precedente;
-    bool premiere = true;
-    base.forEachRow(QStringLiteral("SELECT codacte FROM individus ORDER BY codacte COLLATE NOCASE"), {},
-                    [&](const std::vector<Value>& l) {
-                      const QString c = l[0].toString();
-                      if (!premiere && c == precedente) return;
-                      premiere = false;
-                      precedente = c;
-                      avec_individus.insert(c);
-                    });
-  }
   // Counted by the engine: the same number as a walk, without reading every row twice.
   const double total = m_.compte_actes();
   if (total <= 0) return;
   const QString sur = QStringLiteral(" actes controlés sur ") + Str(total);
+  actes_.reserve(static_cast<size_t>(total));
+  cles_.reserve(static_cast<qsizetype>(total));
   qint64 compteur = 0;
-  // In the order of the key's index, the columns the checks read.
-  base.forEachRow(
+  // In the order of the key's index, the columns the checks read; texts made only for a line.
+  base.forEachRawRow(
       QStringLiteral("SELECT clef, typeacte, dateacte, jev, dateven FROM actes ORDER BY clef COLLATE NOCASE"), {},
-      [&](const std::vector<Value>& l) {
-        const QString clef = l[0].toString();
-        const ActeNomme acte{l[1].toString(), l[2].toString()};
-        actes_.insert(clef, acte);
+      [&](const Database::RawRow& l) {
+        const QByteArrayView c = l.utf8(0), t = l.utf8(1), d = l.utf8(2);
+        const qint32 i = static_cast<qint32>(actes_.size());
+        const char* texte = garde(c, t, d);
+        ActeLu a{texte, static_cast<qint32>(c.size()), static_cast<qint32>(t.size()), static_cast<qint32>(d.size()), i};
+        a.commentaire = t == QByteArrayView("Z");
+        const QByteArrayView clef(texte, c.size());
+        const auto deja = cles_.constFind(clef);
+        if (deja == cles_.constEnd())
+          cles_.insert(clef, i);
+        else
+          a.premier = *deja;
+        actes_.push_back(a);
+        actes_[a.premier].dernier = i;
 
-        const Value& jev = l[3];
+        const QString dateacte = QString::fromUtf8(d);
+        const Value jev = l.value(3);
         if (!jev.isNull() && jev.isNumeric()) {
           const double j = jev.toDouble();
           QString fin;
@@ -116,29 +156,46 @@ void ControleCoherence::passe_actes() {
             fin = QStringLiteral(" jours après l'enregistrement de l'acte  ");
           else if (j > 100 && j != 999999)
             fin = QStringLiteral(" jours avant l'enregistrement de l'acte  ");
-          if (!fin.isEmpty())
-            ecrit(debut_ligne(acte) + phrase_evenement(acte.typeacte) + Str(std::fabs(j)) + fin + l[4].toString());
+          if (!fin.isEmpty()) {
+            const ActeNomme acte = nomme(i);
+            lignes_actes_.emplace_back(i, debut_ligne(acte) + phrase_evenement(acte.typeacte) + Str(std::fabs(j)) +
+                                              fin + l.value(4).toString());
+          }
         }
 
-        date(acte.dateacte, QStringLiteral("acte"), acte);
+        bool testable = false;
+        const QString raison = raison_date(dateacte, testable);
+        if (!raison.isEmpty())
+          lignes_actes_.emplace_back(i, ligne_date_refusee(nomme(i), QStringLiteral("acte"), raison, dateacte));
 
-        if (const auto annee = annee_de(acte.dateacte)) {
+        if (const auto annee = annee_de(dateacte)) {
           if (*annee < 1500)
-            ecrit(debut_ligne(acte) + QStringLiteral(":    La date de l'acte est inférieure à 1500   ") +
-                  acte.dateacte);
+            lignes_actes_.emplace_back(
+                i,
+                debut_ligne(nomme(i)) + QStringLiteral(":    La date de l'acte est inférieure à 1500   ") + dateacte);
           else if (*annee > 2012)
-            ecrit(debut_ligne(acte) + QStringLiteral(":    La date de l'acte est supérieure à 2000   ") +
-                  acte.dateacte);
+            lignes_actes_.emplace_back(
+                i,
+                debut_ligne(nomme(i)) + QStringLiteral(":    La date de l'acte est supérieure à 2000   ") + dateacte);
         }
-
-        // Comment acts have no persons.
-        if (domaine::famille_type_acte(acte.typeacte) != domaine::famille_au && !avec_individus.contains(clef))
-          ecrit(debut_ligne(acte) + QStringLiteral(":    Acte sans individus"));
 
         ++compteur;
         if (compteur >= total || progres_.message_voulu()) progres_.message(Str(compteur) + sur);
       });
   laisse_apres_la_fin(*m_.table_actes);
+}
+
+void ControleCoherence::ecrit_lignes() {
+  auto ligne = lignes_actes_.cbegin();
+  for (qint32 i = 0; i < static_cast<qint32>(actes_.size()); ++i) {
+    for (; ligne != lignes_actes_.cend() && ligne->first == i; ++ligne) ecrit(ligne->second);
+    const ActeLu& a = actes_[i];
+    if (!a.commentaire && !actes_[a.premier].individus)
+      ecrit(debut_ligne(nomme(i)) + QStringLiteral(":    Acte sans individus"));
+  }
+  for (const QString& l : lignes_individus_) ecrit(l);
+  lignes_actes_.clear();
+  lignes_individus_.clear();
 }
 
 void ControleCoherence::charge_calendrier() {
@@ -164,76 +221,86 @@ void ControleCoherence::passe_individus() {
   const double total = m_.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM individus")).toDouble();
   if (total <= 0) return;
   const QString sur = QStringLiteral(" individus controlés sur ") + Str(total);
+  const auto ecrit = [this](const QString& ligne) { lignes_individus_ << ligne; };
+  // A person with a date, or without act: the checks on its texts.
+  const auto controle = [&](const Database::RawRow& l, qint32 premier) {
+    const QString codacte = QString::fromUtf8(l.utf8(0));
+    const QString datenais = QString::fromUtf8(l.utf8(1));
+    const QString datedeces = QString::fromUtf8(l.utf8(2));
+    const qint64 role = l.value(3).toLong();
+    const bool trouve = premier >= 0;
+    const qint32 nomme_ = trouve ? actes_[premier].dernier : -1;
+    // A person without act names its key's type letter and no date.
+    const ActeNomme acte = trouve ? nomme(nomme_) : ActeNomme{domaine::CleActe{codacte}.type(), QString()};
+    const bool mariage = codacte.size() >= 7 && codacte.at(6) == QLatin1Char('M');
+    const auto date = [&](const QString& texte, const QString& libelle) {
+      QString ligne;
+      const VerdictDate v = juge_date(texte, libelle, acte, ligne);
+      if (v.ligne) ecrit(ligne);
+      return v;
+    };
+    // The verdict of the last date tested gates the range checks below.
+    bool valide = true;
+    if ((role == domaine::epoux || role == domaine::epouse) && (!datenais.isEmpty() || !datedeces.isEmpty())) {
+      valide = date(datenais, QStringLiteral("naissance")).valide;
+      if (mariage && valide && !datenais.isEmpty() && trouve) {
+        // Days that cannot be counted (an impossible act date, 29/02/1700) give no comparison.
+        const auto naissance = jour_epoux(datenais);
+        const auto jour = jour_acte(nomme_);
+        if (naissance && jour) {
+          const qint64 age = naissance->daysTo(*jour);
+          if (age < 0)
+            ecrit(debut_ligne(acte) +
+                  QStringLiteral(":    L'âge d'un des époux est négatif. Il est né après son mariage ") + datenais);
+          else if (age < 3653)
+            ecrit(debut_ligne(acte) + QStringLiteral(":    L'âge d'un des époux est inférieur à 10 ans ") + datenais);
+        }
+      }
+      valide = date(datedeces, QStringLiteral("décès")).valide;
+      if (mariage && valide && !datedeces.isEmpty() && trouve) {
+        const bool gregorien = IsNumeric(Mid(datedeces, 4, 2));
+        const auto deces = jour_epoux(datedeces);
+        const auto jour = jour_acte(nomme_);
+        if (deces && jour && jour->daysTo(*deces) < 0)
+          ecrit(debut_ligne(acte) +
+                (gregorien ? QStringLiteral(":    L'âge d'un des époux est négatif. Il est décédé avant son mariage ")
+                           : QStringLiteral(":    L'âge d'un individu est négatif. Il est décédé avant son mariage ")) +
+                datedeces);
+      }
+    }
+
+    if (!datenais.isEmpty() && valide) {
+      if (const auto annee = annee_de(datenais)) {
+        if (*annee < 1500)
+          ecrit(debut_ligne(acte) + QStringLiteral(":    La date de naissance est inférieure à 1500   ") + datenais);
+        else if (*annee > 2000)
+          ecrit(debut_ligne(acte) + QStringLiteral(":    La date de naissance est supérieure à 2000   ") + datenais);
+      }
+    }
+    if (!datedeces.isEmpty() && valide) {
+      if (const auto annee = annee_de(datedeces)) {
+        if (*annee < 1500)
+          ecrit(debut_ligne(acte) + QStringLiteral(":    La date de décès est inférieure à 1502   ") + datedeces);
+        else if (*annee > 2000)
+          ecrit(debut_ligne(acte) + QStringLiteral(":    La date de décès est supérieure à 2000   ") + datedeces);
+      }
+    }
+
+    if (!trouve)
+      ecrit(QStringLiteral("         L'individu ") + QString::fromUtf8(l.utf8(4)) + QStringLiteral(" ") +
+            QString::fromUtf8(l.utf8(5)) + QString::fromUtf8(l.utf8(6)) +
+            QStringLiteral(" n'est rattaché à aucun acte."));
+  };
   // In the order of the key's index, the columns the checks read.
-  m_.base_en_cours->forEachRow(
+  m_.base_en_cours->forEachRawRow(
       QStringLiteral("SELECT codacte, datenais, datedeces, Typindiv, Prenom, Nom, ref FROM individus ORDER BY ref "
                      "COLLATE NOCASE"),
-      {}, [&](const std::vector<Value>& l) {
-        const QString codacte = l[0].toString();
-        const QString datenais = l[1].toString();
-        const QString datedeces = l[2].toString();
-        const qint64 role = l[3].toLong();
-        const auto it = actes_.constFind(codacte);
-        const bool trouve = it != actes_.constEnd();
-        // A person without act names its key's type letter and no date.
-        const ActeNomme acte = trouve ? *it : ActeNomme{domaine::CleActe{codacte}.type(), QString()};
-        const bool mariage = codacte.size() >= 7 && codacte.at(6) == QLatin1Char('M');
-
-        // The verdict of the last date tested gates the range checks below.
-        bool valide = true;
-        if ((role == domaine::epoux || role == domaine::epouse) && (!datenais.isEmpty() || !datedeces.isEmpty())) {
-          valide = date(datenais, QStringLiteral("naissance"), acte).valide;
-          if (mariage && valide && !datenais.isEmpty() && trouve) {
-            // Days that cannot be counted (an impossible act date, 29/02/1700) give no comparison.
-            const auto naissance = jour_epoux(datenais);
-            const auto jour_acte = jour_calendrier(acte.dateacte);
-            if (naissance && jour_acte) {
-              const qint64 age = naissance->daysTo(*jour_acte);
-              if (age < 0)
-                ecrit(debut_ligne(acte) +
-                      QStringLiteral(":    L'âge d'un des époux est négatif. Il est né après son mariage ") + datenais);
-              else if (age < 3653)
-                ecrit(debut_ligne(acte) + QStringLiteral(":    L'âge d'un des époux est inférieur à 10 ans ") +
-                      datenais);
-            }
-          }
-          valide = date(datedeces, QStringLiteral("décès"), acte).valide;
-          if (mariage && valide && !datedeces.isEmpty() && trouve) {
-            const bool gregorien = IsNumeric(Mid(datedeces, 4, 2));
-            const auto deces = jour_epoux(datedeces);
-            const auto jour_acte = jour_calendrier(acte.dateacte);
-            if (deces && jour_acte && jour_acte->daysTo(*deces) < 0)
-              ecrit(debut_ligne(acte) +
-                    (gregorien
-                         ? QStringLiteral(":    L'âge d'un des époux est négatif. Il est décédé avant son mariage ")
-                         : QStringLiteral(":    L'âge d'un individu est négatif. Il est décédé avant son mariage ")) +
-                    datedeces);
-          }
-        }
-
-        if (!datenais.isEmpty() && valide) {
-          if (const auto annee = annee_de(datenais)) {
-            if (*annee < 1500)
-              ecrit(debut_ligne(acte) + QStringLiteral(":    La date de naissance est inférieure à 1500   ") +
-                    datenais);
-            else if (*annee > 2000)
-              ecrit(debut_ligne(acte) + QStringLiteral(":    La date de naissance est supérieure à 2000   ") +
-                    datenais);
-          }
-        }
-        if (!datedeces.isEmpty() && valide) {
-          if (const auto annee = annee_de(datedeces)) {
-            if (*annee < 1500)
-              ecrit(debut_ligne(acte) + QStringLiteral(":    La date de décès est inférieure à 1502   ") + datedeces);
-            else if (*annee > 2000)
-              ecrit(debut_ligne(acte) + QStringLiteral(":    La date de décès est supérieure à 2000   ") + datedeces);
-          }
-        }
-
-        if (!trouve)
-          ecrit(QStringLiteral("         L'individu ") + l[4].toString() + QStringLiteral(" ") + l[5].toString() +
-                l[6].toString() + QStringLiteral(" n'est rattaché à aucun acte."));
-
+      {}, [&](const Database::RawRow& l) {
+        const auto it = cles_.constFind(l.utf8(0));
+        const qint32 premier = it == cles_.constEnd() ? -1 : *it;
+        if (premier >= 0) actes_[premier].individus = true;
+        // Most persons have an act and no date: nothing to check, no text to make.
+        if (premier < 0 || !l.utf8(1).isEmpty() || !l.utf8(2).isEmpty()) controle(l, premier);
         ++individus_;
         if (individus_ >= total || progres_.message_voulu()) progres_.message(Str(individus_) + sur);
       });

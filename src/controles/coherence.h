@@ -2,8 +2,13 @@
 // The coherence report: every act, then every person of the local base, one line per anomaly
 // (delays, date texts, years, acts without persons, spouses' ages and deaths, persons without
 // act) on the check window's surface (mode "A") or the printer (any other mode). It changes no row.
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
+#include <QStringList>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "controles/controle_date.h"
 
@@ -37,10 +42,26 @@ class ControleCoherence {
   static const QString message_anomalies;
 
  private:
+  // An act as its pass read it, its texts as stored (UTF-8, kept in blocs_).
+  struct ActeLu {
+    const char* texte;  // the key, then the type, then the date
+    qint32 n_clef, n_type, n_date;
+    qint32 premier;            // the first act of the same key: the one its persons mark
+    qint32 dernier = -1;       // (on the first) the last act of the key: the one its persons name
+    bool individus = false;    // (on the first) a person names the key
+    bool commentaire = false;  // comment acts have no persons
+    qint8 jour_lu = 0;         // its date as a day: 0 not read yet, 1 read, -1 none
+    QDate jour = QDate();
+  };
+
   void passe_actes();
   void passe_individus();
+  // The act lines, each act's "sans individus" known once the persons are read, then the persons'.
+  void ecrit_lignes();
   void ecrit(const QString& ligne);
-  VerdictDate date(const QString& texte, const QString& libelle, const ActeNomme& acte);
+  ActeNomme nomme(qint32 acte) const;
+  std::optional<QDate> jour_acte(qint32 acte);
+  const char* garde(QByteArrayView clef, QByteArrayView type, QByteArrayView date);
   // The Gregorian day of a spouse's date: itself, or its republican code looked up in calrep.
   std::optional<QDate> jour_epoux(const QString& texte);
   void charge_calendrier();
@@ -51,7 +72,14 @@ class ControleCoherence {
   demarrage::Progression& progres_;
   long long lignes_ = 0;
   qint64 individus_ = 0;
-  QHash<QString, ActeNomme> actes_;     // clef -> type and date, kept from the act pass
+  // The acts in key order, found by their key's text; the texts in blocks that never move.
+  std::vector<ActeLu> actes_;
+  QHash<QByteArrayView, qint32> cles_;
+  std::vector<std::unique_ptr<char[]>> blocs_;
+  qsizetype libre_ = 0;
+  // Lines kept until the persons are read: an act's come before its "sans individus".
+  std::vector<std::pair<qint32, QString>> lignes_actes_;
+  QStringList lignes_individus_;
   QHash<QString, QString> calendrier_;  // datrep -> datgreg, first row in key order
   bool calendrier_charge_ = false;
 };

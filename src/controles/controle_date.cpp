@@ -99,14 +99,24 @@ QString raison_date(const QString& date, bool& testable) {
   return QStringLiteral(" a une longueur qui parait incohérente ");
 }
 
-VerdictDate controle_date(const QString& date, PrintSurface& sortie, const QString& libelle, const ActeNomme& acte) {
+QString ligne_date_refusee(const ActeNomme& acte, const QString& libelle, const QString& raison, const QString& date) {
+  return debut_ligne(acte) + QStringLiteral(":    Une date de ") + libelle + raison + date;
+}
+
+VerdictDate juge_date(const QString& date, const QString& libelle, const ActeNomme& acte, QString& ligne) {
   bool testable = false;
   const QString raison = raison_date(date, testable);
   if (!testable) return {false, false};
   if (raison.isEmpty()) return {true, false};
-  sortie.print(
-      ::libelle::sur_une_ligne(debut_ligne(acte) + QStringLiteral(":    Une date de ") + libelle + raison + date));
+  ligne = ligne_date_refusee(acte, libelle, raison, date);
   return {false, true};
+}
+
+VerdictDate controle_date(const QString& date, PrintSurface& sortie, const QString& libelle, const ActeNomme& acte) {
+  QString ligne;
+  const VerdictDate v = juge_date(date, libelle, acte, ligne);
+  if (v.ligne) sortie.print(::libelle::sur_une_ligne(ligne));
+  return v;
 }
 
 std::optional<QDate> jour_calendrier(const QString& texte) {

@@ -28,6 +28,13 @@ struct VerdictDate {
   bool ligne = false;  // a reason line was written
 };
 
+// "         Acte de M en date du 02/03/1780:    Une date de naissance" + reason + date.
+QString ligne_date_refusee(const ActeNomme& acte, const QString& libelle, const QString& raison, const QString& date);
+
+// Tests the date; a refusal's reason line goes to `ligne` (left alone otherwise). A text that cannot
+// be tested is not valid and has no line.
+VerdictDate juge_date(const QString& date, const QString& libelle, const ActeNomme& acte, QString& ligne);
+
 // Tests the date; on a refusal writes the reason line on `sortie`. A text that cannot be tested is
 // not valid and writes no line.
 VerdictDate controle_date(const QString& date, PrintSurface& sortie, const QString& libelle, const ActeNomme& acte);
