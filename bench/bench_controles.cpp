@@ -21,20 +21,18 @@ int main(int argc, char** argv) {
     const qint64 personnes = banc::personnes_demandees(argc, argv);
     const QString source = banc::base_commune(personnes);
     const QStringList tables = {QStringLiteral("actes"), QStringLiteral("individus")};
-    pilote::mesure_passe(
-        source, personnes,
-        {"coherence",
-         tables,
-         [](pilote::Session& s) {
-           s.dialogues.saisie = QStringLiteral("A");
-           const banc::Temps t = s.clic(s.menu().Btntests);
-           if (!s.app.isLoaded<Fapercu>() || s.app.form<Fapercu>().Surface.lines().isEmpty())
-             throw std::runtime_error("no coherence report shown");
-           return t;
-         },
-         {"SELECT clef, typeacte, dateacte, jev, dateven FROM actes ORDER BY clef COLLATE NOCASE",
-          "SELECT codacte, datenais, datedeces, Typindiv, Prenom, Nom, ref FROM individus ORDER BY ref "
-          "COLLATE NOCASE"}});
+    pilote::mesure_passe(source, personnes,
+                         {"coherence",
+                          tables,
+                          [](pilote::Session& s) {
+                            s.dialogues.saisie = QStringLiteral("A");
+                            const banc::Temps t = s.clic(s.menu().Btntests);
+                            if (!s.app.isLoaded<Fapercu>() || s.app.form<Fapercu>().Surface.lines().isEmpty())
+                              throw std::runtime_error("no coherence report shown");
+                            return t;
+                          },
+                          {"SELECT clef, typeacte, dateacte, jev, dateven FROM actes",
+                           "SELECT codacte, datenais, datedeces, Typindiv, Prenom, Nom, ref FROM individus"}});
     pilote::mesure_passe(source, personnes,
                          {"integrite",
                           tables,

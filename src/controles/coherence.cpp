@@ -48,6 +48,27 @@ std::optional<double> annee_de(const QString& date) {
   return Val(a);
 }
 
+// The engine's NOCASE order of two texts: byte by byte, ASCII capitals as small letters, a text
+// before the longer ones that begin with it.
+int compare_nocase(QByteArrayView a, QByteArrayView b) {
+  const auto petite = [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
+  };
+  const qsizetype n = std::min(a.size(), b.size());
+  for (qsizetype i = 0; i < n; ++i) {
+    const unsigned x = petite(a[i]), y = petite(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+// Key columns hold texts (their affinity makes every value one) or Null, which comes first.
+bool avant(bool nulle_a, QByteArrayView a, bool nulle_b, QByteArrayView b) {
+  if (nulle_a || nulle_b) return nulle_a && !nulle_b;
+  return compare_nocase(a, b) < 0;
+}
+
 // Texts of acts are copied into blocks of this size (a longer one gets a block of its own).
 constexpr qsizetype kBloc = 64 * 1024;
 
@@ -129,14 +150,19 @@ void ControleCoherence::passe_actes() {
   actes_.reserve(static_cast<size_t>(total));
   cles_.reserve(static_cast<qsizetype>(total));
   qint64 compteur = 0;
-  // In the order of the key's index, the columns the checks read; texts made only for a line.
+  // The columns the checks read, in the order of the rows on file (a walk of the key's index would
+  // fetch each row from elsewhere in the file); texts made only for a line.
   base.forEachRawRow(
-      QStringLiteral("SELECT clef, typeacte, dateacte, jev, dateven FROM actes ORDER BY clef COLLATE NOCASE"), {},
-      [&](const Database::RawRow& l) {
+      QStringLiteral("SELECT clef, typeacte, dateacte, jev, dateven FROM actes"), {}, [&](const Database::RawRow& l) {
         const QByteArrayView c = l.utf8(0), t = l.utf8(1), d = l.utf8(2);
         const qint32 i = static_cast<qint32>(actes_.size());
         const char* texte = garde(c, t, d);
-        ActeLu a{texte, static_cast<qint32>(c.size()), static_cast<qint32>(t.size()), static_cast<qint32>(d.size()), i};
+        ActeLu a{texte,
+                 static_cast<qint32>(c.size()),
+                 static_cast<qint32>(t.size()),
+                 static_cast<qint32>(d.size()),
+                 l.isNull(0),
+                 i};
         a.commentaire = t == QByteArrayView("Z");
         const QByteArrayView clef(texte, c.size());
         const auto deja = cles_.constFind(clef);
@@ -186,14 +212,24 @@ void ControleCoherence::passe_actes() {
 }
 
 void ControleCoherence::ecrit_lignes() {
-  auto ligne = lignes_actes_.cbegin();
   for (qint32 i = 0; i < static_cast<qint32>(actes_.size()); ++i) {
-    for (; ligne != lignes_actes_.cend() && ligne->first == i; ++ligne) ecrit(ligne->second);
     const ActeLu& a = actes_[i];
     if (!a.commentaire && !actes_[a.premier].individus)
-      ecrit(debut_ligne(nomme(i)) + QStringLiteral(":    Acte sans individus"));
+      lignes_actes_.emplace_back(i, debut_ligne(nomme(i)) + QStringLiteral(":    Acte sans individus"));
   }
-  for (const QString& l : lignes_individus_) ecrit(l);
+  // In the order of the key, then of the rows on file; an act's lines as they were made.
+  std::stable_sort(lignes_actes_.begin(), lignes_actes_.end(), [this](const auto& x, const auto& y) {
+    const ActeLu &a = actes_[x.first], &b = actes_[y.first];
+    const QByteArrayView ca(a.texte, a.n_clef), cb(b.texte, b.n_clef);
+    if (avant(a.clef_nulle, ca, b.clef_nulle, cb)) return true;
+    if (avant(b.clef_nulle, cb, a.clef_nulle, ca)) return false;
+    return x.first < y.first;
+  });
+  std::stable_sort(
+      lignes_individus_.begin(), lignes_individus_.end(),
+      [](const LigneIndividu& a, const LigneIndividu& b) { return avant(a.ref_nulle, a.ref, b.ref_nulle, b.ref); });
+  for (const auto& l : lignes_actes_) ecrit(l.second);
+  for (const LigneIndividu& l : lignes_individus_) ecrit(l.ligne);
   lignes_actes_.clear();
   lignes_individus_.clear();
 }
@@ -221,9 +257,11 @@ void ControleCoherence::passe_individus() {
   const double total = m_.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM individus")).toDouble();
   if (total <= 0) return;
   const QString sur = QStringLiteral(" individus controlés sur ") + Str(total);
-  const auto ecrit = [this](const QString& ligne) { lignes_individus_ << ligne; };
   // A person with a date, or without act: the checks on its texts.
   const auto controle = [&](const Database::RawRow& l, qint32 premier) {
+    const auto ecrit = [&](const QString& ligne) {
+      lignes_individus_.push_back({l.isNull(6), l.utf8(6).toByteArray(), ligne});
+    };
     const QString codacte = QString::fromUtf8(l.utf8(0));
     const QString datenais = QString::fromUtf8(l.utf8(1));
     const QString datedeces = QString::fromUtf8(l.utf8(2));
@@ -291,11 +329,10 @@ void ControleCoherence::passe_individus() {
             QString::fromUtf8(l.utf8(5)) + QString::fromUtf8(l.utf8(6)) +
             QStringLiteral(" n'est rattaché à aucun acte."));
   };
-  // In the order of the key's index, the columns the checks read.
+  // The columns the checks read, in the order of the rows on file.
   m_.base_en_cours->forEachRawRow(
-      QStringLiteral("SELECT codacte, datenais, datedeces, Typindiv, Prenom, Nom, ref FROM individus ORDER BY ref "
-                     "COLLATE NOCASE"),
-      {}, [&](const Database::RawRow& l) {
+      QStringLiteral("SELECT codacte, datenais, datedeces, Typindiv, Prenom, Nom, ref FROM individus"), {},
+      [&](const Database::RawRow& l) {
         const auto it = cles_.constFind(l.utf8(0));
         const qint32 premier = it == cles_.constEnd() ? -1 : *it;
         if (premier >= 0) actes_[premier].individus = true;

@@ -2,10 +2,10 @@
 // The coherence report: every act, then every person of the local base, one line per anomaly
 // (delays, date texts, years, acts without persons, spouses' ages and deaths, persons without
 // act) on the check window's surface (mode "A") or the printer (any other mode). It changes no row.
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
 #include <QString>
-#include <QStringList>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -46,6 +46,7 @@ class ControleCoherence {
   struct ActeLu {
     const char* texte;  // the key, then the type, then the date
     qint32 n_clef, n_type, n_date;
+    bool clef_nulle;
     qint32 premier;            // the first act of the same key: the one its persons mark
     qint32 dernier = -1;       // (on the first) the last act of the key: the one its persons name
     bool individus = false;    // (on the first) a person names the key
@@ -77,9 +78,15 @@ class ControleCoherence {
   QHash<QByteArrayView, qint32> cles_;
   std::vector<std::unique_ptr<char[]>> blocs_;
   qsizetype libre_ = 0;
-  // Lines kept until the persons are read: an act's come before its "sans individus".
+  // Lines kept until the persons are read, in the order of the rows on file, put in key order to be
+  // written: an act's come before its "sans individus".
   std::vector<std::pair<qint32, QString>> lignes_actes_;
-  QStringList lignes_individus_;
+  struct LigneIndividu {
+    bool ref_nulle;
+    QByteArray ref;
+    QString ligne;
+  };
+  std::vector<LigneIndividu> lignes_individus_;
   QHash<QString, QString> calendrier_;  // datrep -> datgreg, first row in key order
   bool calendrier_charge_ = false;
 };

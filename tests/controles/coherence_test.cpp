@@ -157,6 +157,32 @@ TEST(Coherence, TextesQuiNeSeComptentPasNeFontRienEchouer) {
                                     "10/FT/AN99")}));
 }
 
+// The report follows the keys, capitals and small letters alike, whatever the order of the rows on file.
+TEST(Coherence, LignesDansLOrdreDesClefs) {
+  BancControles b;
+  b.acte("2A004 M17800002", "02/03/1780");
+  b.acte("2a004 M17800001", "02/03/2013");
+  b.acte("2B004 M17800001", "02/03/1780");
+  b.personne("2B004 M17800001", domaine::epoux);
+  for (const QString ref : {"19001 M175000035", "19001 m175000025", "19001 M175000015"})
+    b.personne(ref.left(15), domaine::epoux, {{"ref", ref}});
+  Form fenetre(b.app, QStringLiteral("F"));
+  PrintArea zone(&fenetre, QStringLiteral("Zone"));
+  ControleCoherence rapport(b.m, zone, QStringLiteral("A"), b.progres);
+  rapport.execute();
+  const auto sans_acte = [](const QString& ref) {
+    return QStringLiteral("         L'individu Jean MARTIN") + ref + QStringLiteral(" n'est rattaché à aucun acte.");
+  };
+  EXPECT_EQ(lignes_ecrites(zone),
+            (QStringList{QString(), QString(),
+                         ligne_acte("M", "02/03/2013", ":    Une date de acte a une année qui parait incohérente ",
+                                    "02/03/2013"),
+                         ligne_acte("M", "02/03/2013", ":    La date de l'acte est supérieure à 2000   ", "02/03/2013"),
+                         ligne_acte("M", "02/03/2013", ":    Acte sans individus"),
+                         ligne_acte("M", "02/03/1780", ":    Acte sans individus"), sans_acte("19001 M175000015"),
+                         sans_acte("19001 m175000025"), sans_acte("19001 M175000035")}));
+}
+
 TEST(Coherence, SurLImprimanteSansCadreA500Twips) {
   BancControles b;
   b.acte("87085 M17800001", "02/03/1780");
