@@ -69,6 +69,8 @@ bool avant(bool nulle_a, QByteArrayView a, bool nulle_b, QByteArrayView b) {
   return compare_nocase(a, b) < 0;
 }
 
+quint32 hache(QByteArrayView clef) { return static_cast<quint32>(qHash(clef)); }
+
 // Texts of acts are copied into blocks of this size (a longer one gets a block of its own).
 constexpr qsizetype kBloc = 64 * 1024;
 
@@ -94,6 +96,7 @@ QString ControleCoherence::execute() {
   lignes_ = 0;
   actes_.clear();
   cles_.clear();
+  cles_prises_ = 0;
   blocs_.clear();
   libre_ = 0;
   lignes_actes_.clear();
@@ -114,7 +117,7 @@ QString ControleCoherence::execute() {
 const char* ControleCoherence::garde(QByteArrayView clef, QByteArrayView type, QByteArrayView date) {
   const qsizetype n = clef.size() + type.size() + date.size();
   if (blocs_.empty() || libre_ + n > kBloc) {
-    blocs_.push_back(std::make_unique<char[]>(std::max(n, kBloc)));
+    blocs_.push_back(std::make_unique_for_overwrite<char[]>(std::max(n, kBloc)));
     libre_ = 0;
   }
   char* debut = blocs_.back().get() + libre_;
@@ -130,15 +133,25 @@ ActeNomme ControleCoherence::nomme(qint32 i) const {
   return {QString::fromUtf8(a.texte + a.n_clef, a.n_type), QString::fromUtf8(a.texte + a.n_clef + a.n_type, a.n_date)};
 }
 
-std::optional<QDate> ControleCoherence::jour_acte(qint32 i) {
-  ActeLu& a = actes_[i];
-  if (a.jour_lu == 0) {
-    const auto jour = jour_calendrier(nomme(i).dateacte);
-    a.jour_lu = jour ? 1 : -1;
-    if (jour) a.jour = *jour;
+QByteArrayView ControleCoherence::clef(qint32 i) const { return {actes_[i].texte, actes_[i].n_clef}; }
+
+ControleCoherence::Case& ControleCoherence::case_de(QByteArrayView c, quint32 h) {
+  const size_t masque = cles_.size() - 1;
+  for (size_t i = h & masque;; i = (i + 1) & masque) {
+    Case& k = cles_[i];
+    if (k.acte < 0 || (k.hash == h && clef(k.acte) == c)) return k;
   }
-  if (a.jour_lu < 0) return std::nullopt;
-  return a.jour;
+}
+
+// Room for `n` keys, the slots half empty at least.
+void ControleCoherence::agrandit_cles(qsizetype n) {
+  size_t taille = 8;
+  while (taille < static_cast<size_t>(2 * n)) taille *= 2;
+  if (taille <= cles_.size()) return;
+  std::vector<Case> anciennes(taille);
+  anciennes.swap(cles_);
+  for (const Case& k : anciennes)
+    if (k.acte >= 0) case_de(clef(k.acte), k.hash) = k;
 }
 
 void ControleCoherence::passe_actes() {
@@ -148,7 +161,7 @@ void ControleCoherence::passe_actes() {
   if (total <= 0) return;
   const QString sur = QStringLiteral(" actes controlés sur ") + Str(total);
   actes_.reserve(static_cast<size_t>(total));
-  cles_.reserve(static_cast<qsizetype>(total));
+  agrandit_cles(static_cast<qsizetype>(total));
   qint64 compteur = 0;
   // The columns the checks read, in the order of the rows on file (a walk of the key's index would
   // fetch each row from elsewhere in the file); texts made only for a line.
@@ -157,19 +170,19 @@ void ControleCoherence::passe_actes() {
         const QByteArrayView c = l.utf8(0), t = l.utf8(1), d = l.utf8(2);
         const qint32 i = static_cast<qint32>(actes_.size());
         const char* texte = garde(c, t, d);
-        ActeLu a{texte,
-                 static_cast<qint32>(c.size()),
-                 static_cast<qint32>(t.size()),
-                 static_cast<qint32>(d.size()),
-                 l.isNull(0),
-                 i};
+        ActeLu a{texte, static_cast<qint32>(c.size()), static_cast<qint32>(t.size()), static_cast<qint32>(d.size()), i};
+        a.clef_nulle = l.isNull(0);
         a.commentaire = t == QByteArrayView("Z");
         const QByteArrayView clef(texte, c.size());
-        const auto deja = cles_.constFind(clef);
-        if (deja == cles_.constEnd())
-          cles_.insert(clef, i);
-        else
-          a.premier = *deja;
+        if (2 * (cles_prises_ + 1) > static_cast<qsizetype>(cles_.size())) agrandit_cles(cles_prises_ + 1);
+        const quint32 h = hache(clef);
+        Case& k = case_de(clef, h);
+        if (k.acte < 0) {
+          k = {h, i};
+          ++cles_prises_;
+        } else {
+          a.premier = k.acte;
+        }
         actes_.push_back(a);
         actes_[a.premier].dernier = i;
 
@@ -267,9 +280,9 @@ void ControleCoherence::passe_individus() {
     const QString datedeces = QString::fromUtf8(l.utf8(2));
     const qint64 role = l.value(3).toLong();
     const bool trouve = premier >= 0;
-    const qint32 nomme_ = trouve ? actes_[premier].dernier : -1;
     // A person without act names its key's type letter and no date.
-    const ActeNomme acte = trouve ? nomme(nomme_) : ActeNomme{domaine::CleActe{codacte}.type(), QString()};
+    const ActeNomme acte =
+        trouve ? nomme(actes_[premier].dernier) : ActeNomme{domaine::CleActe{codacte}.type(), QString()};
     const bool mariage = codacte.size() >= 7 && codacte.at(6) == QLatin1Char('M');
     const auto date = [&](const QString& texte, const QString& libelle) {
       QString ligne;
@@ -284,7 +297,7 @@ void ControleCoherence::passe_individus() {
       if (mariage && valide && !datenais.isEmpty() && trouve) {
         // Days that cannot be counted (an impossible act date, 29/02/1700) give no comparison.
         const auto naissance = jour_epoux(datenais);
-        const auto jour = jour_acte(nomme_);
+        const auto jour = jour_calendrier(acte.dateacte);
         if (naissance && jour) {
           const qint64 age = naissance->daysTo(*jour);
           if (age < 0)
@@ -298,7 +311,7 @@ void ControleCoherence::passe_individus() {
       if (mariage && valide && !datedeces.isEmpty() && trouve) {
         const bool gregorien = IsNumeric(Mid(datedeces, 4, 2));
         const auto deces = jour_epoux(datedeces);
-        const auto jour = jour_acte(nomme_);
+        const auto jour = jour_calendrier(acte.dateacte);
         if (deces && jour && jour->daysTo(*deces) < 0)
           ecrit(debut_ligne(acte) +
                 (gregorien ? QStringLiteral(":    L'âge d'un des époux est négatif. Il est décédé avant son mariage ")
@@ -329,13 +342,21 @@ void ControleCoherence::passe_individus() {
             QString::fromUtf8(l.utf8(5)) + QString::fromUtf8(l.utf8(6)) +
             QStringLiteral(" n'est rattaché à aucun acte."));
   };
+  qint32 precedent = -1;
   // The columns the checks read, in the order of the rows on file.
   m_.base_en_cours->forEachRawRow(
       QStringLiteral("SELECT codacte, datenais, datedeces, Typindiv, Prenom, Nom, ref FROM individus"), {},
       [&](const Database::RawRow& l) {
-        const auto it = cles_.constFind(l.utf8(0));
-        const qint32 premier = it == cles_.constEnd() ? -1 : *it;
-        if (premier >= 0) actes_[premier].individus = true;
+        // The persons of an act mostly follow one another on file: the key of the last one found is
+        // tried first.
+        const QByteArrayView codacte = l.utf8(0);
+        qint32 premier = -1;
+        if (precedent >= 0 && codacte == QByteArrayView(actes_[precedent].texte, actes_[precedent].n_clef)) {
+          premier = precedent;
+        } else if (const qint32 acte = cles_.empty() ? -1 : case_de(codacte, hache(codacte)).acte; acte >= 0) {
+          premier = precedent = acte;
+          actes_[premier].individus = true;
+        }
         // Most persons have an act and no date: nothing to check, no text to make.
         if (premier < 0 || !l.utf8(1).isEmpty() || !l.utf8(2).isEmpty()) controle(l, premier);
         ++individus_;

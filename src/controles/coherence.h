@@ -46,13 +46,17 @@ class ControleCoherence {
   struct ActeLu {
     const char* texte;  // the key, then the type, then the date
     qint32 n_clef, n_type, n_date;
-    bool clef_nulle;
-    qint32 premier;            // the first act of the same key: the one its persons mark
-    qint32 dernier = -1;       // (on the first) the last act of the key: the one its persons name
+    qint32 premier;       // the first act of the same key: the one its persons mark
+    qint32 dernier = -1;  // (on the first) the last act of the key: the one its persons name
+    bool clef_nulle = false;
     bool individus = false;    // (on the first) a person names the key
     bool commentaire = false;  // comment acts have no persons
-    qint8 jour_lu = 0;         // its date as a day: 0 not read yet, 1 read, -1 none
-    QDate jour = QDate();
+  };
+
+  // A slot of the keys' table.
+  struct Case {
+    quint32 hash = 0;
+    qint32 acte = -1;  // none: an empty slot
   };
 
   void passe_actes();
@@ -61,7 +65,10 @@ class ControleCoherence {
   void ecrit_lignes();
   void ecrit(const QString& ligne);
   ActeNomme nomme(qint32 acte) const;
-  std::optional<QDate> jour_acte(qint32 acte);
+  QByteArrayView clef(qint32 acte) const;
+  // The slot holding `clef`, else the empty one where it goes.
+  Case& case_de(QByteArrayView clef, quint32 hash);
+  void agrandit_cles(qsizetype n);
   const char* garde(QByteArrayView clef, QByteArrayView type, QByteArrayView date);
   // The Gregorian day of a spouse's date: itself, or its republican code looked up in calrep.
   std::optional<QDate> jour_epoux(const QString& texte);
@@ -73,9 +80,12 @@ class ControleCoherence {
   demarrage::Progression& progres_;
   long long lignes_ = 0;
   qint64 individus_ = 0;
-  // The acts in key order, found by their key's text; the texts in blocks that never move.
+  // The acts in the order of the rows on file; their texts in blocks that never move.
   std::vector<ActeLu> actes_;
-  QHash<QByteArrayView, qint32> cles_;
+  // Key -> its first act, by open addressing on the key's hash: the act's texts hold the key, read
+  // only when the hashes match.
+  std::vector<Case> cles_;
+  qsizetype cles_prises_ = 0;
   std::vector<std::unique_ptr<char[]>> blocs_;
   qsizetype libre_ = 0;
   // Lines kept until the persons are read, in the order of the rows on file, put in key order to be
