@@ -83,20 +83,14 @@ QList<QByteArray> colonnes_de(const QString& fichier, const char* table) {
 // The acts' list the program reopens after its writes: its first rows in key order.
 const char* const kActesRouverts = "SELECT rowid, * FROM actes ORDER BY clef LIMIT 64";
 
-// What "Extractions diverses" reads: the persons' names and comments, the comments against the
-// parentés, then against the trades, then the persons with a trailing comma.
+// What "Extractions diverses" reads: the persons' names and comments (the comment passes take the
+// comments from that walk), the parentés, the trades, then the persons with a trailing comma.
 QList<QByteArray> lectures_extractions() {
-  const QByteArray commentaires = "SELECT comment, rowid FROM individus WHERE comment <> ''";
-  const QByteArray avec_commentaire = "SELECT Count(*) FROM individus WHERE comment <> ''";
   return {
       "SELECT Count(*) FROM individus",
       "SELECT ref, Nom, Prenom, Prenom1, Prenom2, comment, surnom, qualite, signatures, rowid FROM individus",
       "SELECT code, libelle FROM parente ORDER BY code",
-      avec_commentaire,
-      commentaires,
       "SELECT code, libelle FROM metier ORDER BY code",
-      avec_commentaire,
-      commentaires,
       "SELECT Count(*) FROM individus",
       "SELECT Qualite, Nom, Prenom, Prenom1, Prenom2, Surnom, Age, Libredom, Librenais, libredcd, libreori, Comment, "
       "rowid FROM individus WHERE " +

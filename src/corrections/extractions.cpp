@@ -271,7 +271,15 @@ QString refus_de_longueur(const QString& ref, int numero, const NomsPersonne& av
   return ref;
 }
 
-qint64 passe_noms(ModulePartage& m, revision::Progression& p, BilanExtractions& b) {
+// A person's comment as the passes left it, for the comment passes after the names: only the
+// comments that are not empty, in the table's order.
+struct Commentaire {
+  qint64 rowid;
+  QString texte;
+};
+
+qint64 passe_noms(ModulePartage& m, revision::Progression& p, BilanExtractions& b,
+                  std::vector<Commentaire>& commentaires) {
   Database& base = *m.base_en_cours;
   p.ouvre(QStringLiteral("Extraction des surnoms dans le nom"), QStringLiteral("Extraction en cours"));
   const std::vector<FieldDef> champs = base.fields(QStringLiteral("individus"));
@@ -305,6 +313,7 @@ qint64 passe_noms(ModulePartage& m, revision::Progression& p, BilanExtractions& 
                          const QByteArrayView v = q.utf8(c);
                          lue = v.contains(' ') || v.contains('(');
                        }
+                       std::optional<QString> comment;
                        if (lue) {
                          NomsPersonne avant;
                          for (size_t c = 0; c < std::size(colonnes); ++c)
@@ -321,7 +330,11 @@ qint64 passe_noms(ModulePartage& m, revision::Progression& p, BilanExtractions& 
                          }
                          for (int r : issue.refusees)
                            b.trop_longs << refus_de_longueur(q.value(0).toString(), r, avant);
+                         comment = std::move(apres.comment);
+                       } else if (!q.utf8(5).isEmpty()) {
+                         comment = q.value(5).toString();
                        }
+                       if (comment && !comment->isEmpty()) commentaires.push_back({q.toLong(9), std::move(*comment)});
                        ++compteur;
                        if (compteur == total || p.message_voulu())
                          p.message(revision::enregistrements_parcourus(compteur, total, modifications));
@@ -331,37 +344,38 @@ qint64 passe_noms(ModulePartage& m, revision::Progression& p, BilanExtractions& 
 }
 
 // One walk over the persons with a comment, against a look-up table: `lit` says what the comment
-// names (the code for `champ`, what is left of the comment, the changes counted).
+// names (the code for `champ`, what is left of the comment, the changes counted). The comments are
+// those the names pass left, kept as this pass leaves them for the next: the persons are not read
+// again.
 qint64 passe_commentaires(ModulePartage& m, revision::Progression& p, const QString& titre, const QString& sql_table,
-                          const QString& champ,
+                          const QString& champ, std::vector<Commentaire>& commentaires,
                           std::optional<IssueMetier> (*lit)(const QString&, const LibellesCommentaire&)) {
   Database& base = *m.base_en_cours;
   p.ouvre(titre, QStringLiteral("Extraction en cours"));
   const LibellesCommentaire table = libelles(base, sql_table);
-  const Params sans_vide{Value(QString())};
-  const qint64 total =
-      base.scalar(QStringLiteral("SELECT Count(*) FROM individus WHERE comment <> ?"), sans_vide).toLong();
+  const qint64 total = static_cast<qint64>(commentaires.size());
   qint64 compteur = 0, modifications = 0;
-  base.forEachRow(QStringLiteral("SELECT comment, rowid FROM individus WHERE comment <> ?"), sans_vide,
-                  [&](const std::vector<Value>& q) {
-                    if (const std::optional<IssueMetier> r = lit(q[0].toString(), table)) {
-                      revision::ecrit_colonnes(
-                          base, QStringLiteral("individus"), q[1],
-                          {{champ, Value(r->metier)}, {QStringLiteral("comment"), Value(r->comment)}});
-                      modifications += r->modifications;
-                    }
-                    ++compteur;
-                    if (compteur == total || p.message_voulu())
-                      p.message(revision::enregistrements_parcourus(compteur, total, modifications));
-                  });
+  for (Commentaire& c : commentaires) {
+    if (std::optional<IssueMetier> r = lit(c.texte, table)) {
+      revision::ecrit_colonnes(base, QStringLiteral("individus"), Value(c.rowid),
+                               {{champ, Value(r->metier)}, {QStringLiteral("comment"), Value(r->comment)}});
+      modifications += r->modifications;
+      c.texte = std::move(r->comment);
+    }
+    ++compteur;
+    if (compteur == total || p.message_voulu())
+      p.message(revision::enregistrements_parcourus(compteur, total, modifications));
+  }
+  // An emptied comment is no longer one the next pass walks.
+  std::erase_if(commentaires, [](const Commentaire& c) { return c.texte.isEmpty(); });
   p.ferme();
   return modifications;
 }
 
-qint64 passe_parentes(ModulePartage& m, revision::Progression& p) {
+qint64 passe_parentes(ModulePartage& m, revision::Progression& p, std::vector<Commentaire>& commentaires) {
   return passe_commentaires(m, p, QStringLiteral("Extraction des parentés"),
                             QStringLiteral("SELECT code, libelle FROM parente ORDER BY code"),
-                            QStringLiteral("parente"),
+                            QStringLiteral("parente"), commentaires,
                             [](const QString& comment, const LibellesCommentaire& table) -> std::optional<IssueMetier> {
                               if (const std::optional<int> code = table.code(comment))
                                 return IssueMetier{*code, QString(), 1};
@@ -369,10 +383,10 @@ qint64 passe_parentes(ModulePartage& m, revision::Progression& p) {
                             });
 }
 
-qint64 passe_metiers(ModulePartage& m, revision::Progression& p) {
+qint64 passe_metiers(ModulePartage& m, revision::Progression& p, std::vector<Commentaire>& commentaires) {
   return passe_commentaires(m, p, QStringLiteral("Extraction des métiers"),
                             QStringLiteral("SELECT code, libelle FROM metier ORDER BY code"), QStringLiteral("metier"),
-                            metier_du_commentaire);
+                            commentaires, metier_du_commentaire);
 }
 
 }  // namespace
@@ -381,9 +395,11 @@ BilanExtractions extractions_diverses(ModulePartage& m, revision::Progression& p
   BilanExtractions b;
   const QString refus = QStringLiteral("Les extractions n'ont pas été faites");
   const revision::IssuePasse issue = revision::passe(m, p, refus, [&](revision::Progression& q) {
-    b.noms = passe_noms(m, q, b);
-    b.parentes = passe_parentes(m, q);
-    b.metiers = passe_metiers(m, q);
+    std::vector<Commentaire> commentaires;
+    b.noms = passe_noms(m, q, b, commentaires);
+    b.parentes = passe_parentes(m, q, commentaires);
+    b.metiers = passe_metiers(m, q, commentaires);
+    commentaires = {};
     revision::etape(*m.base_en_cours, refus, [&] { b.virgules = revision::suppression_virgules(m, q).modifications; });
     if (!b.trop_longs.isEmpty()) {
       b.message = QStringLiteral("Ces valeurs, trop longues pour leur champ, sont restées telles quelles :\n") +

@@ -267,6 +267,26 @@ TEST_F(ExtractionsBase, QuatrePassesSurLaBase) {
   EXPECT_FALSE(p.ouverte);
 }
 
+// The comment passes take each comment as the passes before them left it: a comment the names
+// rules cut down to a trade's name gives that trade, one the kinships emptied is not walked again.
+TEST_F(ExtractionsBase, CommentaireTelQueLesPassesPrecedentesLeLaissent) {
+  personne(*b.base(), kBapteme, domaine::role_temoin(4), QStringLiteral("GRIS"),
+           {{"comment", Value(S("Laboureur, qui a signé"))}});
+  b.ouvre_module();
+  ProgressionJournal p;
+  const corrections::BilanExtractions r = corrections::extractions_diverses(b.m, p);
+  ASSERT_TRUE(r.faite()) << r.message.toStdString();
+  EXPECT_EQ(champ(b, "signatures", 15), QStringLiteral("O"));
+  EXPECT_EQ(champ(b, "metier", 15), QStringLiteral("1"));
+  EXPECT_EQ(champ(b, "comment", 15), QString());
+  EXPECT_EQ(r.metiers, 3);
+  // Six comments for the kinships, five left for the trades.
+  EXPECT_TRUE(p.messages.contains(S(" 6 Enregistrements parcourus sur  6 dont  1 modifiés")))
+      << p.messages.join(S("|")).toStdString();
+  EXPECT_TRUE(p.messages.contains(S(" 5 Enregistrements parcourus sur  5 dont  3 modifiés")))
+      << p.messages.join(S("|")).toStdString();
+}
+
 TEST_F(ExtractionsBase, ValeurTropLongueSignalee) {
   ligne(*b.base(), QStringLiteral("individus"),
         {{"ref", Value(kBapteme + "15")},
