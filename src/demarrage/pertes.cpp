@@ -1,6 +1,7 @@
 #include "demarrage/pertes.h"
 
 #include <QFileInfo>
+#include <charconv>
 #include <set>
 
 #include "demarrage/domaine.h"
@@ -46,26 +47,45 @@ quint64 melange(quint64 x) {
   return x ^ (x >> 31);
 }
 
+// A value's share of its row's digest: its text in UTF-8 hashed with its column's name.
+quint64 part(QByteArrayView utf8, size_t nom) { return melange(quint64(qHash(utf8, nom)) ^ (quint64(nom) << 32)); }
+
 // The digest of the values of a row but those the key decides, each with its column's name, in any order of
 // the columns; an empty value adds nothing, as a column the base lacks: a Null, an empty text, a zero in a
 // column of numbers (the program reads a Null there as 0, and an import writes 0 for an empty field).
-quint64 empreinte(const std::vector<Value>& ligne, const Colonnes& c) {
+// A value counts as the text the program reads (Value::toString), taken straight from the row for whole
+// numbers and texts in UTF-8: making a Value of every field of a whole base costs more than reading it.
+quint64 empreinte(const Database::RawRow& l, const Colonnes& c) {
   quint64 h = 0;
-  for (size_t i = 0; i < ligne.size() && i < c.noms.size(); ++i) {
-    if (c.de_la_cle[i] || ligne[i].isNull()) continue;
-    const QString v = ligne[i].toString();
-    if (v.isEmpty() || (c.nombre[i] && ligne[i].toDouble() == 0)) continue;
-    h += melange(quint64(qHash(v, c.noms[i])) ^ (quint64(c.noms[i]) << 32));
+  for (size_t i = 0; i < c.noms.size(); ++i) {
+    if (c.de_la_cle[i]) continue;
+    const int col = int(i);
+    const Value::Type type = l.type(col);
+    if (type == Value::Type::Null) continue;
+    if (type == Value::Type::Integer) {
+      const qint64 n = l.toLong(col);
+      if (n == 0 && c.nombre[i]) continue;
+      char t[24];
+      const char* fin = std::to_chars(t, t + sizeof t, n).ptr;
+      h += part(QByteArrayView(t, fin - t), c.noms[i]);
+      continue;
+    }
+    if (type == Value::Type::Text && !c.nombre[i]) {
+      const QByteArrayView u = l.utf8(col);
+      if (u.isEmpty()) continue;
+      // The program reads a text without its leading byte order mark, and what is not UTF-8 replaced: such
+      // a text goes the way below, as read.
+      if (u.isValidUtf8() && !u.startsWith("\xEF\xBB\xBF")) {
+        h += part(u, c.noms[i]);
+        continue;
+      }
+    }
+    const Value v = l.value(col);
+    const QString s = v.toString();
+    if (s.isEmpty() || (c.nombre[i] && v.toDouble() == 0)) continue;
+    h += part(s.toUtf8(), c.noms[i]);
   }
   return h;
-}
-
-// A row's values, as forEachRow gives them.
-std::vector<Value> valeurs(const Database::RawRow& l, const Colonnes& c) {
-  std::vector<Value> v;
-  v.reserve(c.noms.size());
-  for (size_t i = 0; i < c.noms.size(); ++i) v.push_back(l.value(int(i)));
-  return v;
 }
 
 // The persons that `sql` reads from `individus`, added to their acts in `r` (in any order: their digests are
@@ -74,11 +94,13 @@ void lit_personnes(Database& b, const QString& individus, const QString& sql, co
                    std::map<Clef, ContenuActe>& r) {
   const Colonnes ci(b, individus, kCleIndividu);
   if (ci.clef < 0) return;
+  // A person's act is most often the previous one's.
+  auto c = r.end();
   b.forEachRawRow(sql, params, [&](const Database::RawRow& l) {
-    const std::vector<Value> v = valeurs(l, ci);
-    const auto c = r.find(l.utf8(ci.clef).toByteArray());
+    const QByteArrayView clef = l.utf8(ci.clef);
+    if (c == r.end() || c->first != clef) c = r.find(clef.toByteArray());
     if (c == r.end()) return;
-    c->second.personnes += empreinte(v, ci);
+    c->second.personnes += empreinte(l, ci);
     ++c->second.nb_personnes;
   });
 }
@@ -90,16 +112,16 @@ void lit(Database& b, const QString& actes, const QString& individus, const QStr
   const Colonnes ca(b, actes, kCleActe);
   if (ca.clef < 0)
     throw DbError(DbError::Kind::NotFound, QStringLiteral("La table %1 n'a pas de colonne clef.").arg(actes));
-  b.forEachRawRow(sql_actes, params, [&](const Database::RawRow& r_) {
-    const std::vector<Value> l = valeurs(r_, ca);
-    const Clef clef = r_.utf8(ca.clef).toByteArray();
+  b.forEachRawRow(sql_actes, params, [&](const Database::RawRow& l) {
+    const quint64 acte = empreinte(l, ca);
+    const Clef clef = l.utf8(ca.clef).toByteArray();
     ContenuActe& c = r[clef];
-    c.commune = ca.commune < 0 ? QString() : Trim(l[ca.commune].toString());
+    c.commune = ca.commune < 0 ? QString() : Trim(l.value(ca.commune).toString());
     if (c.commune.isEmpty()) c.commune = domaine::CleActe{texte_de_clef(clef)}.commune();
     // An act of a mutual-help base belongs to the commune of its event.
-    if (domaine::est_pseudo_commune(c.commune) && ca.lieu >= 0 && !Trim(l[ca.lieu].toString()).isEmpty())
-      c.commune = Trim(l[ca.lieu].toString());
-    c.acte = empreinte(l, ca);
+    if (domaine::est_pseudo_commune(c.commune) && ca.lieu >= 0 && !Trim(l.value(ca.lieu).toString()).isEmpty())
+      c.commune = Trim(l.value(ca.lieu).toString());
+    c.acte = acte;
   });
   if (b.hasTable(individus)) lit_personnes(b, individus, sql_individus, params, r);
 }

@@ -833,3 +833,51 @@ TEST(Ecrasement, ClefsDifferantParDesOctetsNonUtf8) {
   b.dialogues.verifie_tout_montre();
   EXPECT_EQ(actes(*b.m.base_en_cours), 3);
 }
+
+// An act's content is the text the program reads of each column: two acts whose columns read alike are the
+// same content, whatever another program stored (a number as text, a zero for a Null, a byte order mark, bytes
+// that are not UTF-8 read as the replacement character); a changed text or number is another content.
+TEST(Ecrasement, ContenuLuCommeLeProgrammeLeLit) {
+  struct Cas {
+    const char *colonne, *un, *autre;
+    bool meme;
+  } cas[] = {
+      {"notaire", "'Roux'", "'Lafon'", false},
+      {"notaire", "CAST(X'EFBBBF526F7578' AS TEXT)", "'Roux'", true},
+      {"notaire", "CAST(X'526FFF78' AS TEXT)", "CAST(X'526FEFBFBD78' AS TEXT)", true},
+      {"notaire", "CAST(X'526FFF78' AS TEXT)", "'Roux'", false},
+      {"notaire", "'Léonard'", "'Leonard'", false},
+      {"notaire", "12", "'12'", true},
+      {"jev", "3", "4", false},
+      {"jev", "3", "'3'", true},
+      {"jev", "0", "NULL", true},
+      {"jev", "-7", "'-7'", true},
+      {"jev", "2.5", "3", false},
+  };
+  Banc b;
+  b.base_locale();
+  const QString fichier = b.dossier(QStringLiteral("bdd/releves.mdb"));
+  int n = 0;
+  for (const Cas& c : cas) {
+    for (const char* v : {c.un, c.autre}) {
+      const QString clef = QStringLiteral("87085 B1780%1").arg(++n, 4, 10, QLatin1Char('0'));
+      {
+        auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
+        ajoute_acte(*base, clef);
+        base->close();
+      }
+      etranger::execute(fichier, QStringLiteral("UPDATE actes SET %1 = %2 WHERE clef = '%3'")
+                                     .arg(QString::fromLatin1(c.colonne), QString::fromUtf8(v), clef));
+    }
+  }
+  auto l = Database::open(fichier, Database::Access::ReadOnly);
+  n = 0;
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(QStringLiteral("%1: %2 / %3").arg(c.colonne, c.un, c.autre).toStdString());
+    const auto un = demarrage::contenu_acte(*l, QStringLiteral("87085 B1780%1").arg(++n, 4, 10, QLatin1Char('0')));
+    const auto autre = demarrage::contenu_acte(*l, QStringLiteral("87085 B1780%1").arg(++n, 4, 10, QLatin1Char('0')));
+    ASSERT_TRUE(un && autre);
+    EXPECT_EQ(un->meme_contenu(*autre), c.meme);
+  }
+  l->close();
+}

@@ -78,6 +78,8 @@ class Database : public std::enable_shared_from_this<Database> {
    public:
     explicit RawRow(sqlite3_stmt* s) : s_(s) {}
     bool isNull(int i) const;
+    // What value(i) would give (Null, Integer, Double, or Text for a text or a blob), without making it.
+    Value::Type type(int i) const;
     QByteArrayView utf8(int i) const;  // the text in UTF-8 (empty for Null)
     qint64 toLong(int i) const;
     Value value(int i) const;  // as forEachRow gives it

@@ -454,6 +454,19 @@ void Database::forEachRawRow(const QString& jetSql, const Params& params,
 
 bool Database::RawRow::isNull(int i) const { return sqlite3_column_type(s_, i) == SQLITE_NULL; }
 
+Value::Type Database::RawRow::type(int i) const {
+  switch (sqlite3_column_type(s_, i)) {
+    case SQLITE_NULL:
+      return Value::Type::Null;
+    case SQLITE_INTEGER:
+      return Value::Type::Integer;
+    case SQLITE_FLOAT:
+      return Value::Type::Double;
+    default:
+      return Value::Type::Text;
+  }
+}
+
 QByteArrayView Database::RawRow::utf8(int i) const {
   const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s_, i));
   return t ? QByteArrayView(t, sqlite3_column_bytes(s_, i)) : QByteArrayView();
