@@ -271,12 +271,13 @@ int main(int argc, char** argv) {
                           {QStringLiteral("actes")},
                           repond(vbNo, {QStringLiteral("Soumans/")}, manip(&Fmanip::Btnphotos)),
                           {"SELECT clef, photo FROM actes ORDER BY clef"}});
-    pilote::mesure_passe(source, personnes,
-                         {"vidage_base",
-                          {},
-                          repond(vbYes, {}, manip(&Fmanip::Btnvider)),
-                          {"SELECT * FROM actes ORDER BY clef", "SELECT * FROM individus ORDER BY ref"},
-                          true});
+    pilote::mesure_passe(
+        source, personnes,
+        {"vidage_base",
+         {},
+         repond(vbYes, {}, manip(&Fmanip::Btnvider)),
+         {"SELECT * FROM actes", "SELECT * FROM individus", "SELECT * FROM transactes", "SELECT * FROM transindividus"},
+         true});
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_corrections: %s\n", e.what());
     return 1;
