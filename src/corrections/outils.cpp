@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "demarrage/issue_passe.h"
 #include "demarrage/module.h"
 #include "demarrage/noms_portes.h"
 #include "plateforme/donnees/database.h"
@@ -149,9 +150,10 @@ revision::Bilan veuvages_deces(ModulePartage& m, revision::Progression& p,
         // The wait window once both questions are answered.
         avance.ouvre(QStringLiteral("Extraction des veuvages"), QStringLiteral("Extraction en cours"));
         // The bearers read whole before writing: a write in the table walked makes the walk read
-        // its rows again.
+        // its rows again. The walk reads every page of the persons once, through a small cache.
         std::vector<std::pair<Value, QString>> porteurs;  // the bearer's ref, the deceased's
         {
+          const demarrage::CacheParcours cache(base);
           auto q =
               base.openQuery(QStringLiteral("SELECT ref, codacte FROM individus WHERE comment = ?"), {Value(*texte)});
           for (; !q->eof(); q->moveNext())

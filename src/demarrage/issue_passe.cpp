@@ -28,6 +28,17 @@ CachePasse::~CachePasse() {
   rend_memoire_liberee();
 }
 
+CacheParcours::CacheParcours(Database& base) : base_(base), avant_(base.cacheSize()) {
+  if (avant_ > kKibioctets) base_.setCacheSize(kKibioctets);
+}
+
+CacheParcours::~CacheParcours() {
+  try {
+    if (avant_ > kKibioctets && base_.isOpen()) base_.setCacheSize(avant_);
+  } catch (const DbError&) {
+  }
+}
+
 void rend_memoire_liberee() {
 #ifdef __GLIBC__
   malloc_trim(0);

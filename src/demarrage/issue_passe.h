@@ -62,6 +62,22 @@ class CachePasse {
   int avant_;
 };
 
+// Within a pass, for a walk that reads a whole table once before the writes: the engine's default page
+// cache, whose few pages the walk takes in turn, where the pass's cache would take fresh memory for every
+// page read (faulted in, then given back) that nothing reads again. The pass's cache is back once it goes.
+class CacheParcours {
+ public:
+  static constexpr int kKibioctets = 2000;  // the engine's default
+  explicit CacheParcours(Database& base);
+  ~CacheParcours();
+  CacheParcours(const CacheParcours&) = delete;
+  CacheParcours& operator=(const CacheParcours&) = delete;
+
+ private:
+  Database& base_;
+  int avant_;
+};
+
 // The memory a pass's step freed goes back to the system, so that the next step (and the next
 // click) starts from what is in use: the allocator otherwise keeps the freed rows and sorts of a
 // whole-base walk.
