@@ -94,11 +94,12 @@ void lit_personnes(Database& b, const QString& individus, const QString& sql, co
                    std::map<Clef, ContenuActe>& r) {
   const Colonnes ci(b, individus, kCleIndividu);
   if (ci.clef < 0) return;
-  // A person's act is most often the previous one's.
+  // A person's act is most often the previous one's, or the act after it.
   auto c = r.end();
   b.forEachRawRow(sql, params, [&](const Database::RawRow& l) {
     const QByteArrayView clef = l.utf8(ci.clef);
-    if (c == r.end() || c->first != clef) c = r.find(clef.toByteArray());
+    if (c != r.end() && c->first != clef && ++c != r.end() && c->first != clef) c = r.end();
+    if (c == r.end()) c = r.find(clef.toByteArray());
     if (c == r.end()) return;
     c->second.personnes += empreinte(l, ci);
     ++c->second.nb_personnes;
@@ -112,11 +113,27 @@ void lit(Database& b, const QString& actes, const QString& individus, const QStr
   const Colonnes ca(b, actes, kCleActe);
   if (ca.clef < 0)
     throw DbError(DbError::Kind::NotFound, QStringLiteral("La table %1 n'a pas de colonne clef.").arg(actes));
+  // The acts of one commune share its name, read once.
+  QByteArray octets_commune;
+  QString commune;
   b.forEachRawRow(sql_actes, params, [&](const Database::RawRow& l) {
     const quint64 acte = empreinte(l, ca);
     const Clef clef = l.utf8(ca.clef).toByteArray();
-    ContenuActe& c = r[clef];
-    c.commune = ca.commune < 0 ? QString() : Trim(l.value(ca.commune).toString());
+    // The acts come most often in the order of their keys: each goes after the last without a search.
+    ContenuActe& c =
+        !r.empty() && std::prev(r.end())->first < clef ? r.emplace_hint(r.end(), clef, ContenuActe{})->second : r[clef];
+    if (ca.commune < 0) {
+      c.commune.clear();
+    } else if (l.type(ca.commune) == Value::Type::Text) {
+      const QByteArrayView u = l.utf8(ca.commune);
+      if (u != octets_commune || octets_commune.isNull()) {
+        octets_commune = u.toByteArray();
+        commune = Trim(QString::fromUtf8(u));
+      }
+      c.commune = commune;
+    } else {
+      c.commune = Trim(l.value(ca.commune).toString());
+    }
     if (c.commune.isEmpty()) c.commune = domaine::CleActe{texte_de_clef(clef)}.commune();
     // An act of a mutual-help base belongs to the commune of its event.
     if (domaine::est_pseudo_commune(c.commune) && ca.lieu >= 0 && !Trim(l.value(ca.lieu).toString()).isEmpty())
@@ -239,14 +256,15 @@ Pertes pertes_face_a(const ContenusActes& source, const ContenusActes* autre,
   for (const auto& [clef, c] : source.actes) {
     if (retenu && !retenu(clef)) continue;
     const auto a = autre ? autre->actes.find(clef) : source.actes.end();
+    // In the order of their keys: each act lost goes after the last.
     if (!autre || a == autre->actes.end()) {
       ++p.absents[c.commune];
       p.clefs << texte_de_clef(clef);
-      p.perdus[clef] = c;
+      p.perdus.emplace_hint(p.perdus.end(), clef, c);
     } else if (!a->second.meme_contenu(c)) {
       ++p.modifies[c.commune];
       p.clefs << texte_de_clef(clef);
-      p.perdus[clef] = c;
+      p.perdus.emplace_hint(p.perdus.end(), clef, c);
     }
   }
   // An act being typed is kept when the other base holds it as it is, typed or stored.

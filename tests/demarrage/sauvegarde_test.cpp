@@ -881,3 +881,27 @@ TEST(Ecrasement, ContenuLuCommeLeProgrammeLeLit) {
   }
   l->close();
 }
+
+// Each person counts with its own act, in whatever order the persons' rows lie: an act without persons
+// between two, a person whose act is missing, an act's persons apart.
+TEST(Ecrasement, PersonnesCompteesAvecLeurActe) {
+  Banc b;
+  actes_locaux(b, {"87085 B17800001", "87085 B17800002", "87085 B17800003"});
+  {
+    auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
+    const std::pair<const char*, int> personnes[] = {{"87085 B17800001", domaine::enfant},
+                                                     {"87085 B17800003", domaine::enfant},
+                                                     {"87085 B17800001", domaine::pere_enfant},
+                                                     {"87085 B17809999", domaine::enfant},
+                                                     {"87085 B17800003", domaine::mere_enfant}};
+    for (const auto& [clef, role] : personnes)
+      ajoute_personne(*base, QString::fromLatin1(clef), role, QStringLiteral("Jean"), Value("M"));
+    const demarrage::ContenusActes c = demarrage::contenus_actes(*base);
+    ASSERT_EQ(c.actes.size(), 3u);
+    EXPECT_EQ(c.actes.at("87085 B17800001").nb_personnes, 2);
+    EXPECT_EQ(c.actes.at("87085 B17800002").nb_personnes, 0);
+    EXPECT_EQ(c.actes.at("87085 B17800003").nb_personnes, 2);
+    EXPECT_EQ(c.actes.at("87085 B17800002").personnes, 0u);
+    base->close();
+  }
+}
