@@ -149,11 +149,12 @@ revision::Bilan veuvages_deces(ModulePartage& m, revision::Progression& p,
       m, p, QStringLiteral("L'extraction des veuvages n'a pas été faite"), [&](revision::Progression& avance) {
         // The wait window once both questions are answered.
         avance.ouvre(QStringLiteral("Extraction des veuvages"), QStringLiteral("Extraction en cours"));
+        // A walk of every person, then a few rows written: the engine's small cache.
+        const demarrage::CacheParcours cache(base);
         // The bearers read whole before writing: a write in the table walked makes the walk read
-        // its rows again. The walk reads every page of the persons once, through a small cache.
+        // its rows again.
         std::vector<std::pair<Value, QString>> porteurs;  // the bearer's ref, the deceased's
         {
-          const demarrage::CacheParcours cache(base);
           auto q =
               base.openQuery(QStringLiteral("SELECT ref, codacte FROM individus WHERE comment = ?"), {Value(*texte)});
           for (; !q->eof(); q->moveNext())

@@ -62,7 +62,7 @@ class CachePasse {
   int avant_;
 };
 
-// Within a pass, for a walk that reads a whole table once before the writes: the engine's default page
+// Within a pass that walks a whole table once and writes few of its rows: the engine's default page
 // cache, whose few pages the walk takes in turn, where the pass's cache would take fresh memory for every
 // page read (faulted in, then given back) that nothing reads again. The pass's cache is back once it goes.
 class CacheParcours {
