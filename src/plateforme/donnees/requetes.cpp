@@ -395,9 +395,12 @@ qint64 Database::execute(const QString& jetSql, const Params& params) {
   }
   if (sqlite3_stmt_readonly(q.get())) return 0;
   {
-    const QString debut = jetSql.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
-    if (debut == QLatin1String("CREATE") || debut == QLatin1String("DROP") || debut == QLatin1String("ALTER"))
-      d_->schemaChange();
+    // Its first word, without a copy: a pass writing row after row runs this for every row.
+    const QStringView texte = QStringView(jetSql).trimmed();
+    const qsizetype fin = texte.indexOf(QLatin1Char(' '));
+    const QStringView debut = fin < 0 ? texte : texte.first(fin);
+    const auto est = [&debut](const char* mot) { return debut.compare(QLatin1String(mot), Qt::CaseInsensitive) == 0; };
+    if (est("CREATE") || est("DROP") || est("ALTER")) d_->schemaChange();
   }
   return sqlite3_changes64(d_->db);
 }
