@@ -270,7 +270,7 @@ int main(int argc, char** argv) {
                          {"association_photos",
                           {QStringLiteral("actes")},
                           repond(vbNo, {QStringLiteral("Soumans/")}, manip(&Fmanip::Btnphotos)),
-                          {"SELECT clef, photo FROM actes ORDER BY clef"}});
+                          {"SELECT rowid, photo FROM actes"}});
     pilote::mesure_passe(
         source, personnes,
         {"vidage_base",

@@ -34,21 +34,22 @@ QString reference_photo(const QString& valeur, const QString& prefixe) {
 }
 
 int associe_photos(ModulePartage& m, const QString& prefixe) {
-  // Read whole before writing: a write in the table walked makes the walk read its rows again.
-  std::vector<std::pair<Value, QString>> nouvelles;
-  {
-    auto rs = m.base_en_cours->openQuery(QStringLiteral("SELECT clef, photo FROM actes ORDER BY clef"));
-    for (; !rs->eof(); rs->moveNext()) {
-      const QString valeur = rs->text(QStringLiteral("photo"));
-      if (Trim(valeur).isEmpty() || associee(valeur)) continue;
-      QString nouvelle = reference_photo(valeur, prefixe);
-      // Typed numbers are never replaced by the bare prefix.
-      if (nouvelle.isEmpty()) continue;
-      nouvelles.emplace_back(rs->field(QStringLiteral("clef")), std::move(nouvelle));
-    }
-  }
-  for (const auto& [clef, nouvelle] : nouvelles)
-    m.base_en_cours->execute(QStringLiteral("UPDATE actes SET photo = ? WHERE clef = ?"), {Value(nouvelle), clef});
+  // Read whole before writing: a write in the table walked makes the walk read its rows again. Each act
+  // is rewritten on its own, so the walk takes the rows as they are stored, not sorted by key, and each
+  // is written again by its place in the file, found in the same unit of work.
+  std::vector<std::pair<qint64, QString>> nouvelles;
+  m.base_en_cours->forEachRawRow(QStringLiteral("SELECT rowid, photo FROM actes"), {}, [&](const Database::RawRow& l) {
+    if (l.isNull(1) || l.utf8(1).isEmpty()) return;
+    const QString valeur = l.value(1).toString();
+    if (Trim(valeur).isEmpty() || associee(valeur)) return;
+    QString nouvelle = reference_photo(valeur, prefixe);
+    // Typed numbers are never replaced by the bare prefix.
+    if (nouvelle.isEmpty()) return;
+    nouvelles.emplace_back(l.toLong(0), std::move(nouvelle));
+  });
+  for (const auto& [ligne, nouvelle] : nouvelles)
+    m.base_en_cours->execute(QStringLiteral("UPDATE actes SET photo = ? WHERE rowid = ?"),
+                             {Value(nouvelle), Value(ligne)});
   return static_cast<int>(nouvelles.size());
 }
 
