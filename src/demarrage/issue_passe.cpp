@@ -12,31 +12,18 @@
 
 namespace demarrage {
 
-namespace {
-constexpr int kCachePasse = CachePasse::kKibioctets;
+CacheLeTempsDe::CacheLeTempsDe(Database& base, int kibioctets, bool agrandit)
+    : base_(base), avant_(base.cacheSize()), agrandit_(agrandit) {
+  change_ = agrandit ? avant_ < kibioctets : avant_ > kibioctets;
+  if (change_) base_.setCacheSize(kibioctets);
 }
 
-CachePasse::CachePasse(Database& base) : base_(base), avant_(base.cacheSize()) {
-  if (avant_ < kCachePasse) base_.setCacheSize(kCachePasse);
-}
-
-CachePasse::~CachePasse() {
+CacheLeTempsDe::~CacheLeTempsDe() {
   try {
-    if (avant_ < kCachePasse && base_.isOpen()) base_.setCacheSize(avant_);
+    if (change_ && base_.isOpen()) base_.setCacheSize(avant_);
   } catch (const DbError&) {
   }
-  rend_memoire_liberee();
-}
-
-CacheParcours::CacheParcours(Database& base) : base_(base), avant_(base.cacheSize()) {
-  if (avant_ > kKibioctets) base_.setCacheSize(kKibioctets);
-}
-
-CacheParcours::~CacheParcours() {
-  try {
-    if (avant_ > kKibioctets && base_.isOpen()) base_.setCacheSize(avant_);
-  } catch (const DbError&) {
-  }
+  if (agrandit_) rend_memoire_liberee();
 }
 
 void rend_memoire_liberee() {

@@ -46,36 +46,39 @@ struct IssuePasse {
   }
 };
 
-// For the length of a pass, a larger page cache on the base it writes (Database::setCacheSize): a pass
-// that writes rows all over a large file then goes at the speed of its writes, not of the journal's
-// syncs. The base's cache is as it was once it goes.
-class CachePasse {
+// The base's page cache at another size for an object's lifetime, then as it was: grown when it is
+// smaller (and the memory the larger cache took given back to the system after), or shrunk when larger.
+class CacheLeTempsDe {
  public:
-  static constexpr int kKibioctets = 32 * 1024;  // the engine's sorts take as much again
-  explicit CachePasse(Database& base);
-  ~CachePasse();
-  CachePasse(const CachePasse&) = delete;
-  CachePasse& operator=(const CachePasse&) = delete;
+  CacheLeTempsDe(const CacheLeTempsDe&) = delete;
+  CacheLeTempsDe& operator=(const CacheLeTempsDe&) = delete;
+
+ protected:
+  CacheLeTempsDe(Database& base, int kibioctets, bool agrandit);
+  ~CacheLeTempsDe();
 
  private:
   Database& base_;
   int avant_;
+  bool agrandit_, change_;
+};
+
+// For the length of a pass, a larger page cache on the base it writes (Database::setCacheSize): a pass
+// that writes rows all over a large file then goes at the speed of its writes, not of the journal's
+// syncs. The base's cache is as it was once it goes.
+class CachePasse : public CacheLeTempsDe {
+ public:
+  static constexpr int kKibioctets = 32 * 1024;  // the engine's sorts take as much again
+  explicit CachePasse(Database& base) : CacheLeTempsDe(base, kKibioctets, true) {}
 };
 
 // Within a pass that walks a whole table once and writes few of its rows: the engine's default page
 // cache, whose few pages the walk takes in turn, where the pass's cache would take fresh memory for every
 // page read (faulted in, then given back) that nothing reads again. The pass's cache is back once it goes.
-class CacheParcours {
+class CacheParcours : public CacheLeTempsDe {
  public:
   static constexpr int kKibioctets = 2000;  // the engine's default
-  explicit CacheParcours(Database& base);
-  ~CacheParcours();
-  CacheParcours(const CacheParcours&) = delete;
-  CacheParcours& operator=(const CacheParcours&) = delete;
-
- private:
-  Database& base_;
-  int avant_;
+  explicit CacheParcours(Database& base) : CacheLeTempsDe(base, kKibioctets, false) {}
 };
 
 // The memory a pass's step freed goes back to the system, so that the next step (and the next
