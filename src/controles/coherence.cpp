@@ -320,22 +320,20 @@ void ControleCoherence::passe_individus() {
       }
     }
 
-    if (!datenais.isEmpty() && valide) {
-      if (const auto annee = annee_de(datenais)) {
+    // A year outside the registers' centuries, the date as the person's row holds it.
+    const auto hors_bornes = [&](const QString& d, const QString& avant, const QString& apres) {
+      if (d.isEmpty() || !valide) return;
+      if (const auto annee = annee_de(d)) {
         if (*annee < 1500)
-          ecrit(debut_ligne(acte) + QStringLiteral(":    La date de naissance est inférieure à 1500   ") + datenais);
+          ecrit(debut_ligne(acte) + avant + d);
         else if (*annee > 2000)
-          ecrit(debut_ligne(acte) + QStringLiteral(":    La date de naissance est supérieure à 2000   ") + datenais);
+          ecrit(debut_ligne(acte) + apres + d);
       }
-    }
-    if (!datedeces.isEmpty() && valide) {
-      if (const auto annee = annee_de(datedeces)) {
-        if (*annee < 1500)
-          ecrit(debut_ligne(acte) + QStringLiteral(":    La date de décès est inférieure à 1502   ") + datedeces);
-        else if (*annee > 2000)
-          ecrit(debut_ligne(acte) + QStringLiteral(":    La date de décès est supérieure à 2000   ") + datedeces);
-      }
-    }
+    };
+    hors_bornes(datenais, QStringLiteral(":    La date de naissance est inférieure à 1500   "),
+                QStringLiteral(":    La date de naissance est supérieure à 2000   "));
+    hors_bornes(datedeces, QStringLiteral(":    La date de décès est inférieure à 1502   "),
+                QStringLiteral(":    La date de décès est supérieure à 2000   "));
 
     if (!trouve)
       ecrit(QStringLiteral("         L'individu ") + QString::fromUtf8(l.utf8(4)) + QStringLiteral(" ") +
