@@ -8,6 +8,7 @@
 #include "demarrage/progression.h"
 #include "libelle/page_imprimee.h"
 #include "plateforme/donnees/database.h"
+#include "plateforme/donnees/ordre_textes.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/ihm/surface.h"
 #include "plateforme/texte/vb.h"
@@ -48,25 +49,10 @@ std::optional<double> annee_de(const QString& date) {
   return Val(a);
 }
 
-// The engine's NOCASE order of two texts: byte by byte, ASCII capitals as small letters, a text
-// before the longer ones that begin with it.
-int compare_nocase(QByteArrayView a, QByteArrayView b) {
-  const auto petite = [](char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
-  };
-  const qsizetype n = std::min(a.size(), b.size());
-  for (qsizetype i = 0; i < n; ++i) {
-    const unsigned x = petite(a[i]), y = petite(b[i]);
-    if (x != y) return x < y ? -1 : 1;
-  }
-  return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
-}
-
 // Key columns hold texts (their affinity makes every value one) or Null, which comes first.
 bool avant(bool nulle_a, QByteArrayView a, bool nulle_b, QByteArrayView b) {
   if (nulle_a || nulle_b) return nulle_a && !nulle_b;
-  return compare_nocase(a, b) < 0;
+  return compareEngineNoCase(a, b) < 0;
 }
 
 quint32 hache(QByteArrayView clef) { return static_cast<quint32>(qHash(clef)); }

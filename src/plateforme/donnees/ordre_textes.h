@@ -12,6 +12,9 @@ int compareOrderBy(const QString& a, const QString& b);
 // Values as ORDER BY orders them: none first, then numbers by value, then texts in French order.
 int compareOrderBy(const Value& a, const Value& b);
 int compareNoCase(const QString& a, const QString& b);
+// The engine's own NOCASE, as a query written "COLLATE NOCASE" orders (and the unique indexes are built):
+// UTF-8 bytes compared with ASCII capitals folded only, a text before the longer ones that begin with it.
+int compareEngineNoCase(QByteArrayView a, QByteArrayView b);
 
 // A key whose byte order is ORDER BY's order: equal keys for texts that GROUP BY puts together.
 QByteArray cleOrderBy(const QString& s);

@@ -345,6 +345,19 @@ int compareNoCase(const QString& a, const QString& b) {
                                    static_cast<int>(y.size()));
 }
 
+int compareEngineNoCase(QByteArrayView a, QByteArrayView b) {
+  const auto petite = [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
+  };
+  const qsizetype n = std::min(a.size(), b.size());
+  for (qsizetype i = 0; i < n; ++i) {
+    const unsigned x = petite(a[i]), y = petite(b[i]);
+    if (x != y) return x < y ? -1 : 1;
+  }
+  return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
 namespace {
 
 // Appends the key of a text to `k`; with `primaire` alone, its first part only (the order of the
