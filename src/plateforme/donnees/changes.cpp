@@ -179,8 +179,8 @@ void avantEcriture(void* contexte, sqlite3* db, int op, const char* schema, cons
       const bool parLigne = t->cle >= 0;
       std::vector<bool> changees(parLigne ? size_t(colonnes) : 0);
       bool change = false;
-      for (int i = 0; i < colonnes; ++i) {
-        if (!parLigne && change && t->colonnes[size_t(i)]) continue;
+      auto compare = [&](int i) {
+        if (i < 0 || i >= colonnes || (!parLigne && change && t->colonnes[size_t(i)])) return;
         sqlite3_value *avant = nullptr, *apres = nullptr;
         if (sqlite3_preupdate_old(db, i, &avant) != SQLITE_OK || sqlite3_preupdate_new(db, i, &apres) != SQLITE_OK ||
             !memes(avant, apres)) {
@@ -188,6 +188,15 @@ void avantEcriture(void* contexte, sqlite3* db, int op, const char* schema, cons
           change = true;
           if (parLigne) changees[size_t(i)] = true;
         }
+      };
+      // The statement's own rows: the engine copies each new value it is asked for, and only the columns its
+      // SET names can differ. A trigger's writes are compared whole.
+      const Releve::Affectees& a = rv.affectees;
+      if (a.actives && sqlite3_preupdate_depth(db) == 0 && a.schema == schema &&
+          a.table.compare(nom, Qt::CaseInsensitive) == 0) {
+        for (int i : a.positions) compare(i);
+      } else {
+        for (int i = 0; i < colonnes; ++i) compare(i);
       }
       if (!parLigne || !change) break;
       if (t->propre >= 0) {

@@ -897,11 +897,17 @@ void ecritures(const Instruction& ins, Traduction& tr) {
     }
   } else if (ins.genre == Instruction::Update) {
     tr.tableEcrite = ins.debut[1].t;
+    tr.affectationsConnues = !ins.affectations.empty();
     for (const Toks& a : ins.affectations) {
       qsizetype c = 0;
       if (a.size() == 5 && nomT(a[0]) && a[1].k == Tok::Dot) c = 2;  // table.col = ?
       if (qsizetype(a.size()) - c == 3 && nomT(a[c]) && estOp(a[c + 1], "=") && a[c + 2].k == Tok::Param)
         tr.parametresEcrits.emplace_back(a[c].t, a[c + 2].param);
+      // The column written: `col = …` (the engine takes no table before it).
+      if (a.size() > 2 && nomT(a[0]) && estOp(a[1], "="))
+        tr.colonnesAffectees << a[0].t;
+      else
+        tr.affectationsConnues = false;
     }
   }
 }

@@ -43,6 +43,9 @@ struct Traduction {
   // checked and converted as a recordset would.
   QString tableEcrite;
   std::vector<std::pair<QString, int>> parametresEcrits;  // column, parameter (0-based)
+  // An UPDATE whose SET names each column it writes: those columns, as written.
+  bool affectationsConnues = false;
+  QStringList colonnesAffectees;
 
   // Picks the form for these values.
   const QByteArray& pour(const Params& p) const;

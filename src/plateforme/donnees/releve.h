@@ -44,6 +44,13 @@ struct Releve {
   QHash<QByteArray, int> positionsCles;     // schema "." lower-case table -> position (-1: the table lacks it)
   QHash<QByteArray, int> positionsPropres;
   bool clesAJour = false;
+  // The UPDATE running, when its SET names every column it writes: the rows of its table are compared in those
+  // columns alone (the others keep their values).
+  struct Affectees {
+    bool actives = false;
+    QByteArray schema, table;  // as the engine names them; the table lower-case
+    std::vector<int> positions;
+  } affectees;
   std::function<void(const Changes&)> publie;
   std::function<void(const QString& chemin, const QString& table)> ecrite;
 };

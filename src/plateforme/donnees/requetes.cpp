@@ -381,14 +381,29 @@ qint64 Database::execute(const QString& jetSql, const Params& params) {
   auto tr = d_->traduction(jetSql);
   verifieParametres(*tr, params);
   Params convertis_ = params;
+  donnees::Releve::Affectees& affectees = d_->racine->releve->affectees;
   // A table already described is there: a pass writing row after row makes no look-up in the schema.
-  if (!tr->parametresEcrits.empty() && (d_->tables.contains(tr->tableEcrite.toLower()) || hasTable(tr->tableEcrite))) {
+  if ((!tr->parametresEcrits.empty() || tr->affectationsConnues) &&
+      (d_->tables.contains(tr->tableEcrite.toLower()) || hasTable(tr->tableEcrite))) {
     auto info = d_->table(tr->tableEcrite);
     for (const auto& [colonne, i] : tr->parametresEcrits) {
       const int p = info->position(colonne);
       if (p >= 0 && i < int(convertis_.size())) convertis_[i] = convertis(info->champs[p], convertis_[i]);
     }
+    if (tr->affectationsConnues) {
+      affectees.positions.clear();
+      for (const QString& colonne : tr->colonnesAffectees) affectees.positions.push_back(info->position(colonne));
+      affectees.actives =
+          std::find(affectees.positions.begin(), affectees.positions.end(), -1) == affectees.positions.end();
+      affectees.schema = d_->schema.toUtf8();
+      affectees.table = tr->tableEcrite.toLower().toUtf8();
+    }
   }
+  // Told for this statement alone, whatever becomes of it.
+  struct Fin {
+    donnees::Releve::Affectees& a;
+    ~Fin() { a.actives = false; }
+  } fin{affectees};
   Requete q = d_->prepare(tr->pour(convertis_));
   q.lieTous(convertis_);
   while (q.pas()) {

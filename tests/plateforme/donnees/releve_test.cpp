@@ -115,6 +115,27 @@ TEST_F(Releve, ChaqueLigneReecriteGardeSesColonnes) {
   EXPECT_FALSE(t->rewrote("87001 M17800002", "notes"));
 }
 
+// A statement's rows are compared in the columns its SET names; what a trigger of the file writes besides, in the
+// same row or in another table, is told as well.
+TEST_F(Releve, CeQuUnDeclencheurEcritEnPlusEstDit) {
+  db->executeNative(
+      "CREATE TRIGGER notes_datees AFTER UPDATE OF dateacte ON actes BEGIN UPDATE actes SET comment = 'redatée' "
+      "WHERE rowid = new.rowid; UPDATE individus SET prenom = 'Jacques' WHERE codacte = new.clef; END");
+  {
+    UnitOfWork u(ws, "lignes");
+    db->execute("UPDATE [actes] SET [DateActe] = ?, numero = numero + 0 WHERE Clef = ?",
+                {"15/05/1780", "87001 M17800001"});
+    u.commit();
+  }
+  ASSERT_EQ(notices.size(), 1u);
+  const TableChanges* a = table(0, "actes");
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->rowColumns.at("87001 M17800001"), (Clefs{"comment", "dateacte"}));
+  const TableChanges* i = table(0, "individus");
+  ASSERT_TRUE(i);
+  EXPECT_EQ(i->rowColumns.at("87001 M17800001"), Clefs{"prenom"});
+}
+
 // Rows named by another row's key (a person by its act's) are named by their own key too, each with the columns
 // written: a person of an act that the unit wrote, left alone, is not named; work undone names nothing.
 TEST_F(Releve, LesLignesNommeesParUneAutreLeSontAussiParLaLeur) {
