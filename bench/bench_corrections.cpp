@@ -138,7 +138,7 @@ qint64 lectures_retypage(banc::Sqlite& b) {
       b.prepare("SELECT clef, typeacte FROM actes WHERE typeacte IN ('B', 'S') AND CAST(annee AS INTEGER) > 1792");
   sqlite3_stmt* numero = b.prepare("SELECT Max(numero) FROM actes WHERE clef >= ?1 AND clef < ?1 || ':'");
   sqlite3_stmt* clef_prise = b.prepare("SELECT Count(*) FROM actes WHERE clef = ?1");
-  sqlite3_stmt* personnes = b.prepare("SELECT ref, Typindiv FROM individus WHERE codacte = ?1 ORDER BY Typindiv");
+  sqlite3_stmt* personnes = b.prepare("SELECT Typindiv, rowid FROM individus WHERE codacte = ?1 ORDER BY Typindiv");
   sqlite3_stmt* ref_prise = b.prepare("SELECT Count(*) FROM individus WHERE ref = ?1");
   auto lie = [](sqlite3_stmt* s, const QByteArray& v) {
     sqlite3_reset(s);
@@ -161,7 +161,7 @@ qint64 lectures_retypage(banc::Sqlite& b) {
     lie(personnes, clef);
     while (sqlite3_step(personnes) == SQLITE_ROW) {
       n += banc::lit_ligne(personnes);
-      lie(ref_prise, nouvelle + reinterpret_cast<const char*>(sqlite3_column_text(personnes, 1)));
+      lie(ref_prise, nouvelle + reinterpret_cast<const char*>(sqlite3_column_text(personnes, 0)));
       n += banc::lit_tout(ref_prise);
     }
   }

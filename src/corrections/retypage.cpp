@@ -40,9 +40,9 @@ bool avant(const ActeLu& a, const ActeLu& b) {
 }
 
 struct Personne {
-  QString ref;
   int role = 0;
   int nouveau = 0;
+  qint64 rowid = 0;
 };
 
 // What a walk asks of the base as it goes, acts moving under it: the next number of a key prefix,
@@ -59,9 +59,9 @@ struct Etat {
   }
   std::vector<Personne> personnes(const QString& clef) const {
     std::vector<Personne> r;
-    base.forEachRow(QStringLiteral("SELECT ref, Typindiv FROM individus WHERE codacte = ? ORDER BY Typindiv"),
+    base.forEachRow(QStringLiteral("SELECT Typindiv, rowid FROM individus WHERE codacte = ? ORDER BY Typindiv"),
                     {Value(clef)}, [&r](const std::vector<Value>& l) {
-                      r.push_back({l[0].toString(), static_cast<int>(l[1].toLong()), 0});
+                      r.push_back({static_cast<int>(l[0].toLong()), 0, l[1].toLong()});
                     });
     return r;
   }
@@ -148,13 +148,15 @@ void passe(ModulePartage& m, revision::Progression& p, const Passe& passe, Bilan
     } else if (!attribue_roles(e, clef, a.typeacte, apres, personnes)) {
       b.ecartes << vers + S(" : aucune place de témoin libre pour une des personnes");
     } else {
-      base.execute(QStringLiteral("UPDATE actes SET clef = ?, numero = ?, typeacte = ? WHERE clef = ?"),
-                   {Value(clef), Value(numero), Value(apres), Value(a.clef)});
+      // Each row written by the rowid it was read with: no lookup of its key, which the write moves.
+      base.execute(QStringLiteral("UPDATE actes SET clef = ?, numero = ?, typeacte = ? WHERE rowid = ?"),
+                   {Value(clef), Value(numero), Value(apres), Value(a.rowid)});
       numeros.retire(a.clef);
       numeros.ecrit(clef, static_cast<int>(numero));
       for (const Personne& x : personnes)
-        base.execute(QStringLiteral("UPDATE individus SET ref = ?, codacte = ?, Typindiv = ? WHERE ref = ?"),
-                     {Value(clef + CStr(static_cast<qint64>(x.nouveau))), Value(clef), Value(x.nouveau), Value(x.ref)});
+        base.execute(
+            QStringLiteral("UPDATE individus SET ref = ?, codacte = ?, Typindiv = ? WHERE rowid = ?"),
+            {Value(clef + CStr(static_cast<qint64>(x.nouveau))), Value(clef), Value(x.nouveau), Value(x.rowid)});
       ++b.modifications;
     }
     if (p.message_voulu()) avance();
