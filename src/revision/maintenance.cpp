@@ -237,17 +237,26 @@ Bilan renumerotation_actes(ModulePartage& m, Progression& p) {
 namespace {
 
 // The role a person's ref ends with when it is its act's key followed by a number written as CStr
-// writes it (digits, no leading zero, under 10^9); -1 otherwise.
-qint32 role_de_ref(const QString& ref, const QString& codacte) {
+// writes it (digits, no leading zero, under 10^9); -1 otherwise. The same on UTF-8 when the key is
+// ASCII: a key of ASCII bytes starts the ref's bytes exactly when its text starts the ref's text.
+int code(QChar c) { return c.unicode(); }
+int code(char c) { return static_cast<unsigned char>(c); }
+
+template <class Vue>
+qint32 role_de_ref(Vue ref, Vue codacte) {
   if (!ref.startsWith(codacte)) return -1;
-  const QStringView fin = QStringView(ref).mid(codacte.size());
-  if (fin.isEmpty() || fin.size() > 9 || (fin.size() > 1 && fin[0] == QLatin1Char('0'))) return -1;
+  const Vue fin = ref.sliced(codacte.size());
+  if (fin.isEmpty() || fin.size() > 9 || (fin.size() > 1 && code(fin[0]) == '0')) return -1;
   qint32 n = 0;
-  for (QChar c : fin) {
-    if (c < QLatin1Char('0') || c > QLatin1Char('9')) return -1;
-    n = n * 10 + (c.unicode() - u'0');
+  for (auto c : fin) {
+    if (code(c) < '0' || code(c) > '9') return -1;
+    n = n * 10 + (code(c) - '0');
   }
   return n;
+}
+
+bool ascii(QByteArrayView t) {
+  return std::all_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 }  // namespace
@@ -257,36 +266,39 @@ Bilan renumerotation_temoins(ModulePartage& m, Progression& p) {
   Database& base = *m.base_en_cours;
   p.ouvre(QStringLiteral("renumérotation des témoins"), QStringLiteral("renumérotation en cours"));
   etape(*m.base_en_cours, QStringLiteral("La renumérotation des témoins n'a pas été faite"), [&] {
-    // A witness as read, small: a whole base holds hundreds of thousands. Its act's key shares one text
-    // with the witnesses of the same act, which follow each other; of its ref, only the role it ends
-    // with when it is the act's key and a number (-1 otherwise).
+    // A witness as read, small: a whole base holds hundreds of thousands. Its act's key is kept once for
+    // the witnesses of the same act, which follow each other; of its ref, only the role it ends with
+    // when it is the act's key and a number (-1 otherwise).
     struct Temoin {
       qint64 rowid;
-      QString codacte;
-      qint32 acte, role, role_ref;
+      qint32 codacte, acte, role, role_ref;
     };
     std::vector<Temoin> temoins;
-    QHash<QString, qint32> actes;  // folded act key -> its number, in the order first met
-    QString codacte_vu;
+    std::vector<QString> codactes;    // each act key as read, once for each run of its witnesses
+    QHash<QByteArray, qint32> actes;  // folded act key (UTF-8) -> its number from 1, in the order first met
+    QByteArray codacte_vu;
+    bool ascii_vu = false;
     qint32 acte_vu = -1;
-    base.forEachRow(
+    base.forEachRawRow(
         QStringLiteral("SELECT codacte, Typindiv, ref, rowid FROM individus WHERE Typindiv >= ? AND Typindiv <= ?"),
-        {Value(domaine::premier_temoin), Value(domaine::dernier_temoin)}, [&](const std::vector<Value>& l) {
-          QString codacte = l[0].toString();
+        {Value(domaine::premier_temoin), Value(domaine::dernier_temoin)}, [&](const Database::RawRow& l) {
+          const QByteArrayView codacte = l.type(0) == Value::Type::Text ? l.utf8(0) : QByteArrayView();
           // The act of the witness before: its number without folding and looking up its key again.
-          if (acte_vu >= 0 && codacte == codacte_vu) {
-            codacte = codacte_vu;
-          } else {
-            codacte_vu = codacte;
-            QString pliee = pli(codacte);
-            if (pliee == codacte) pliee = codacte;
-            auto it = actes.constFind(pliee);
-            if (it == actes.constEnd()) it = actes.insert(pliee, static_cast<qint32>(actes.size()));
-            acte_vu = *it;
+          if (acte_vu < 0 || l.type(0) != Value::Type::Text || codacte != codacte_vu) {
+            codactes.push_back(l.value(0).toString());
+            codacte_vu = l.type(0) == Value::Type::Text ? codacte.toByteArray() : QByteArray();
+            ascii_vu = l.type(0) == Value::Type::Text && ascii(codacte);
+            // An ASCII key folds byte by byte as UCase folds it.
+            qint32& numero = actes[ascii_vu ? codacte_vu.toUpper() : pli(codactes.back()).toUtf8()];
+            if (numero == 0) numero = static_cast<qint32>(actes.size());
+            acte_vu = numero;
           }
-          const QString ref = l[2].toString();
-          temoins.push_back(
-              {l[3].toLong(), codacte, acte_vu, static_cast<qint32>(l[1].toLong()), role_de_ref(ref, codacte)});
+          const qint32 role =
+              static_cast<qint32>(l.type(1) == Value::Type::Integer ? l.toLong(1) : l.value(1).toLong());
+          const qint32 role_ref = ascii_vu && l.type(2) == Value::Type::Text
+                                      ? role_de_ref(l.utf8(2), QByteArrayView(codacte_vu))
+                                      : role_de_ref<QStringView>(l.value(2).toString(), codactes.back());
+          temoins.push_back({l.toLong(3), static_cast<qint32>(codactes.size() - 1), acte_vu, role, role_ref});
         });
     actes = {};
     // By act, then by role; witnesses of one role stay in the order read.
@@ -301,9 +313,9 @@ Bilan renumerotation_temoins(ModulePartage& m, Progression& p) {
       if (i == 0 || w.acte != temoins[i - 1].acte) role = domaine::premier_temoin;
       // In role order each new role is at most the old one, so each new ref is free when written.
       if (w.role != role || w.role_ref != role) {
-        ecrit_colonnes(
-            base, QStringLiteral("individus"), Value(w.rowid),
-            {{QStringLiteral("ref"), Value(w.codacte + CStr(role))}, {QStringLiteral("Typindiv"), Value(role)}});
+        ecrit_colonnes(base, QStringLiteral("individus"), Value(w.rowid),
+                       {{QStringLiteral("ref"), Value(codactes[size_t(w.codacte)] + CStr(role))},
+                        {QStringLiteral("Typindiv"), Value(role)}});
         ++b.modifications;
       }
       ++role;

@@ -194,6 +194,23 @@ TEST(RenumerotationTemoins, ActeAuxCapitalesDiversesEtReferencesDecalees) {
             (QStringList{"A:12:23176 M1800000312", "B:13:23176 m1800000313", "C:14:23176 M1800000314"}));
 }
 
+// Keys beyond ASCII fold as the engine folds them: É and é name one act.
+TEST(RenumerotationTemoins, CleAccentueeEnCapitalesDiverses) {
+  BancRevision b;
+  auto base = b.base();
+  const QString clef = QStringLiteral("2317É18000005");
+  acte(*base, clef);
+  personne(*base, clef, domaine::role_temoin(2), QStringLiteral("A"), {{"ref", Value(clef + QStringLiteral("13"))}});
+  personne(*base, QStringLiteral("2317é18000005"), domaine::role_temoin(3), QStringLiteral("B"),
+           {{"ref", Value(QStringLiteral("2317é1800000514"))}});
+  b.ouvre_module();
+  ProgressionJournal p;
+  const revision::Bilan r = en_passe(b.m, p, [&](auto& q) { return revision::renumerotation_temoins(b.m, q); });
+  EXPECT_TRUE(r.faite()) << r.message.toStdString();
+  EXPECT_EQ(b.colonne(QStringLiteral("SELECT nom & ':' & typindiv & ':' & ref FROM individus ORDER BY typindiv")),
+            (QStringList{"A:12:2317É1800000512", "B:13:2317é1800000513"}));
+}
+
 // A witness at its place keeps its ref only when it ends with its role as the program writes it.
 TEST(RenumerotationTemoins, ReferencesAuRoleEcritAutrement) {
   BancRevision b;
