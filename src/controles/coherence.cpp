@@ -55,8 +55,6 @@ bool avant(bool nulle_a, QByteArrayView a, bool nulle_b, QByteArrayView b) {
   return compareEngineNoCase(a, b) < 0;
 }
 
-quint32 hache(QByteArrayView clef) { return static_cast<quint32>(qHash(clef)); }
-
 // Texts of acts are copied into blocks of this size (a longer one gets a block of its own).
 constexpr qsizetype kBloc = 64 * 1024;
 
@@ -81,8 +79,8 @@ void ControleCoherence::ecrit(const QString& ligne) {
 QString ControleCoherence::execute() {
   lignes_ = 0;
   actes_.clear();
-  cles_.clear();
-  cles_prises_ = 0;
+  cles_ = {};
+  premiers_.clear();
   blocs_.clear();
   libre_ = 0;
   lignes_actes_.clear();
@@ -121,25 +119,6 @@ ActeNomme ControleCoherence::nomme(qint32 i) const {
 
 QByteArrayView ControleCoherence::clef(qint32 i) const { return {actes_[i].texte, actes_[i].n_clef}; }
 
-ControleCoherence::Case& ControleCoherence::case_de(QByteArrayView c, quint32 h) {
-  const size_t masque = cles_.size() - 1;
-  for (size_t i = h & masque;; i = (i + 1) & masque) {
-    Case& k = cles_[i];
-    if (k.acte < 0 || (k.hash == h && clef(k.acte) == c)) return k;
-  }
-}
-
-// Room for `n` keys, the slots half empty at least.
-void ControleCoherence::agrandit_cles(qsizetype n) {
-  size_t taille = 8;
-  while (taille < static_cast<size_t>(2 * n)) taille *= 2;
-  if (taille <= cles_.size()) return;
-  std::vector<Case> anciennes(taille);
-  anciennes.swap(cles_);
-  for (const Case& k : anciennes)
-    if (k.acte >= 0) case_de(clef(k.acte), k.hash) = k;
-}
-
 void ControleCoherence::passe_actes() {
   Database& base = *m_.base_en_cours;
   // Counted by the engine: the same number as a walk, without reading every row twice.
@@ -147,7 +126,7 @@ void ControleCoherence::passe_actes() {
   if (total <= 0) return;
   const QString sur = QStringLiteral(" actes controlés sur ") + Str(total);
   actes_.reserve(static_cast<size_t>(total));
-  agrandit_cles(static_cast<qsizetype>(total));
+  cles_.reserve(static_cast<qsizetype>(total));
   qint64 compteur = 0;
   // The columns the checks read, in the order of the rows on file (a walk of the key's index would
   // fetch each row from elsewhere in the file); texts made only for a line.
@@ -160,15 +139,10 @@ void ControleCoherence::passe_actes() {
         a.clef_nulle = l.isNull(0);
         a.commentaire = t == QByteArrayView("Z");
         const QByteArrayView clef(texte, c.size());
-        if (2 * (cles_prises_ + 1) > static_cast<qsizetype>(cles_.size())) agrandit_cles(cles_prises_ + 1);
-        const quint32 h = hache(clef);
-        Case& k = case_de(clef, h);
-        if (k.acte < 0) {
-          k = {h, i};
-          ++cles_prises_;
-        } else {
-          a.premier = k.acte;
-        }
+        if (const qint32 n = cles_.numero(clef); n < static_cast<qint32>(premiers_.size()))
+          a.premier = premiers_[static_cast<size_t>(n)];
+        else
+          premiers_.push_back(i);
         actes_.push_back(a);
         actes_[a.premier].dernier = i;
 
@@ -337,8 +311,8 @@ void ControleCoherence::passe_individus() {
         qint32 premier = -1;
         if (precedent >= 0 && codacte == QByteArrayView(actes_[precedent].texte, actes_[precedent].n_clef)) {
           premier = precedent;
-        } else if (const qint32 acte = cles_.empty() ? -1 : case_de(codacte, hache(codacte)).acte; acte >= 0) {
-          premier = precedent = acte;
+        } else if (const qint32 n = cles_.trouve(codacte); n >= 0) {
+          premier = precedent = premiers_[static_cast<size_t>(n)];
           actes_[premier].individus = true;
         }
         // Most persons have an act and no date: nothing to check, no text to make.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "controles/controle_date.h"
+#include "plateforme/texte/numeros_textes.h"
 
 class ModulePartage;
 namespace demarrage {
@@ -53,12 +54,6 @@ class ControleCoherence {
     bool commentaire = false;  // comment acts have no persons
   };
 
-  // A slot of the keys' table.
-  struct Case {
-    quint32 hash = 0;
-    qint32 acte = -1;  // none: an empty slot
-  };
-
   void passe_actes();
   void passe_individus();
   // The act lines, each act's "sans individus" known once the persons are read, then the persons'.
@@ -66,9 +61,6 @@ class ControleCoherence {
   void ecrit(const QString& ligne);
   ActeNomme nomme(qint32 acte) const;
   QByteArrayView clef(qint32 acte) const;
-  // The slot holding `clef`, else the empty one where it goes.
-  Case& case_de(QByteArrayView clef, quint32 hash);
-  void agrandit_cles(qsizetype n);
   const char* garde(QByteArrayView clef, QByteArrayView type, QByteArrayView date);
   // The Gregorian day of a spouse's date: itself, or its republican code looked up in calrep.
   std::optional<QDate> jour_epoux(const QString& texte);
@@ -82,10 +74,9 @@ class ControleCoherence {
   qint64 individus_ = 0;
   // The acts in the order of the rows on file; their texts in blocks that never move.
   std::vector<ActeLu> actes_;
-  // Key -> its first act, by open addressing on the key's hash: the act's texts hold the key, read
-  // only when the hashes match.
-  std::vector<Case> cles_;
-  qsizetype cles_prises_ = 0;
+  // The keys numbered, and the first act of each.
+  NumerosTextes cles_;
+  std::vector<qint32> premiers_;
   std::vector<std::unique_ptr<char[]>> blocs_;
   qsizetype libre_ = 0;
   // Lines kept until the persons are read, in the order of the rows on file, put in key order to be
