@@ -10,6 +10,7 @@
 #include "demarrage/module.h"
 #include "plateforme/donnees/database.h"
 #include "plateforme/donnees/recordset.h"
+#include "plateforme/texte/numeros_textes.h"
 #include "plateforme/texte/vb.h"
 #include "revision/passe.h"
 #include "revision/progression.h"
@@ -266,41 +267,49 @@ Bilan renumerotation_temoins(ModulePartage& m, Progression& p) {
   Database& base = *m.base_en_cours;
   p.ouvre(QStringLiteral("renumérotation des témoins"), QStringLiteral("renumérotation en cours"));
   etape(*m.base_en_cours, QStringLiteral("La renumérotation des témoins n'a pas été faite"), [&] {
-    // A witness as read, small: a whole base holds hundreds of thousands. Its act's key is kept once for
-    // the witnesses of the same act, which follow each other; of its ref, only the role it ends with
-    // when it is the act's key and a number (-1 otherwise).
+    // A witness as read, small: a whole base holds hundreds of thousands. Its act's key as read and folded
+    // are numbered (the witnesses of one act follow each other: the key before is tried first); of its ref,
+    // only the role it ends with when it is the act's key and a number (-1 otherwise).
     struct Temoin {
       qint64 rowid;
       qint32 codacte, acte, role, role_ref;
     };
     std::vector<Temoin> temoins;
-    std::vector<QString> codactes;    // each act key as read, once for each run of its witnesses
-    QHash<QByteArray, qint32> actes;  // folded act key (UTF-8) -> its number from 1, in the order first met
-    QByteArray codacte_vu;
-    bool ascii_vu = false;
-    qint32 acte_vu = -1;
+    NumerosTextes codactes;  // the act keys as read, in UTF-8
+    NumerosTextes actes;     // the same folded: one number for one act
+    QByteArray pliee;
+    bool texte_vu = false, ascii_vu = false;
+    qint32 codacte_vu = -1, acte_vu = -1;
+    // A walk of every person for the witnesses: the engine's small cache, the pass's for the writes after.
+    std::optional<demarrage::CacheParcours> parcours(base);
     base.forEachRawRow(
         QStringLiteral("SELECT codacte, Typindiv, ref, rowid FROM individus WHERE Typindiv >= ? AND Typindiv <= ?"),
         {Value(domaine::premier_temoin), Value(domaine::dernier_temoin)}, [&](const Database::RawRow& l) {
-          const QByteArrayView codacte = l.type(0) == Value::Type::Text ? l.utf8(0) : QByteArrayView();
-          // The act of the witness before: its number without folding and looking up its key again.
-          if (acte_vu < 0 || l.type(0) != Value::Type::Text || codacte != codacte_vu) {
-            codactes.push_back(l.value(0).toString());
-            codacte_vu = l.type(0) == Value::Type::Text ? codacte.toByteArray() : QByteArray();
-            ascii_vu = l.type(0) == Value::Type::Text && ascii(codacte);
+          const bool texte = l.type(0) == Value::Type::Text;
+          if (!texte || !texte_vu || l.utf8(0) != codactes.texte(codacte_vu)) {
+            texte_vu = texte;
+            codacte_vu = codactes.numero(texte ? l.utf8(0) : l.value(0).toString().toUtf8());
+            const QByteArrayView cle = codactes.texte(codacte_vu);
             // An ASCII key folds byte by byte as UCase folds it.
-            qint32& numero = actes[ascii_vu ? codacte_vu.toUpper() : pli(codactes.back()).toUtf8()];
-            if (numero == 0) numero = static_cast<qint32>(actes.size());
-            acte_vu = numero;
+            ascii_vu = texte && ascii(cle);
+            if (ascii_vu) {
+              pliee.resize(cle.size());
+              std::transform(cle.begin(), cle.end(), pliee.begin(),
+                             [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+            } else {
+              pliee = pli(QString::fromUtf8(cle)).toUtf8();
+            }
+            acte_vu = actes.numero(pliee);
           }
           const qint32 role =
               static_cast<qint32>(l.type(1) == Value::Type::Integer ? l.toLong(1) : l.value(1).toLong());
-          const qint32 role_ref = ascii_vu && l.type(2) == Value::Type::Text
-                                      ? role_de_ref(l.utf8(2), QByteArrayView(codacte_vu))
-                                      : role_de_ref<QStringView>(l.value(2).toString(), codactes.back());
-          temoins.push_back({l.toLong(3), static_cast<qint32>(codactes.size() - 1), acte_vu, role, role_ref});
+          const qint32 role_ref =
+              ascii_vu && l.type(2) == Value::Type::Text
+                  ? role_de_ref(l.utf8(2), codactes.texte(codacte_vu))
+                  : role_de_ref<QStringView>(l.value(2).toString(), QString::fromUtf8(codactes.texte(codacte_vu)));
+          temoins.push_back({l.toLong(3), codacte_vu, acte_vu, role, role_ref});
         });
-    actes = {};
+    parcours.reset();
     // By act, then by role; witnesses of one role stay in the order read.
     std::stable_sort(temoins.begin(), temoins.end(), [](const Temoin& x, const Temoin& y) {
       return x.acte != y.acte ? x.acte < y.acte : x.role < y.role;
@@ -314,7 +323,7 @@ Bilan renumerotation_temoins(ModulePartage& m, Progression& p) {
       // In role order each new role is at most the old one, so each new ref is free when written.
       if (w.role != role || w.role_ref != role) {
         ecrit_colonnes(base, QStringLiteral("individus"), Value(w.rowid),
-                       {{QStringLiteral("ref"), Value(codactes[size_t(w.codacte)] + CStr(role))},
+                       {{QStringLiteral("ref"), Value(QString::fromUtf8(codactes.texte(w.codacte)) + CStr(role))},
                         {QStringLiteral("Typindiv"), Value(role)}});
         ++b.modifications;
       }
