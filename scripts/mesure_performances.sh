@@ -144,7 +144,7 @@ BEGIN {
 }
 { lit("c", $0) }
 # Whether the figures of run `j` meet the target of the kind `genre`; the words of the measure in `mot`.
-function jugement(j, op, genre,   a, b, c, d, r, x, m, e, g, comp, lu, mo, pic, aw, ok) {
+function jugement(j, op, genre,   a, b, c, d, r, x, m, e, g, comp, lu, mo, pic, aw, ok, pousse, rd, lin) {
   a = fig(j, op, petit); b = fig(j, op, moyen); c = fig(j, op, haut)
   mot = ""
   if (c == "") return -1
@@ -173,8 +173,12 @@ function jugement(j, op, genre,   a, b, c, d, r, x, m, e, g, comp, lu, mo, pic, 
     # from the size ten times smaller
     if (haut == grand) d = b; else d = a
     if (r[3] == "lineaire" && d != "" && d > 0 && haut > petit) {
-      mot = mot sprintf("; growth %.1f for 10× the persons", c / d)
-      if (c / d > 10) ok = 0
+      # judged as shown, to a tenth; the growth of plain SQLite for the same rows when it passes 10
+      pousse = sprintf("%.1f", c / d) + 0
+      rd = (haut == grand) ? ref[j, op, moyen] : ref[j, op, petit]
+      lin = (rd > 0) ? sprintf("%.1f", ref[j, op, haut] / rd) + 0 : 0
+      mot = mot sprintf("; growth %.1f for 10× the persons", pousse) (lin > 10 ? sprintf(", plain SQLite'\''s %.1f", lin) : "")
+      if (pousse > (lin > 10 ? lin : 10)) ok = 0
     }
     if (r[3] == "ecrites") {
       e = champ(lignes[j, op, haut], "lignes_ecrites"); g = champ(lignes[j, op, haut], "lignes_a_rogner")
@@ -252,6 +256,9 @@ END {
   print "judge; the model'\''s own time, the screen'\''s work left out, is shown beside it. The ratio is the program'\''s"
   printf "time over the baseline'\''s at 10^%d persons, the largest base of the run. A target is met when\n", int(log(haut) / log(10) + 0.5)
   print "this run and the last earlier quiet run both meet it on a quiet machine (load average below 2)."
+  print "Growth at most linear: at most 10 times the time for 10 times the persons, as shown to a tenth, or"
+  print "no more than plain SQLite'\''s own growth for the same rows where that passes 10 (the larger base no"
+  print "longer held in the caches)."
   print "The bases hold one commune of realistic names (at 10^6 persons about 80,000 surnames, a fifth of"
   print "the acts with surnames not in capitals; the bourg holds most persons)."
   print ""
