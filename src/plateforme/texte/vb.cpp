@@ -1,5 +1,6 @@
 #include "vb.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -60,6 +61,12 @@ QString CStr(double n) { return nombre(n, true); }
 QString CStr(qint64 n) { return QString::number(n); }
 
 double Val(const QString& s) {
+  // Digits alone (a day, a month, a year): read at once, exactly as below.
+  if (!s.isEmpty() && s.size() <= 15 && std::all_of(s.begin(), s.end(), chiffre)) {
+    qint64 v = 0;
+    for (QChar c : s) v = v * 10 + (c.unicode() - u'0');
+    return static_cast<double>(v);
+  }
   // Gather the characters that may form a number, blanks removed, then read the longest prefix.
   QString t;
   t.reserve(s.size());
