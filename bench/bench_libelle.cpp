@@ -1,6 +1,7 @@
 // The act text of every act of a generated base, composed for the mother base (string mode),
 // against reading the same acts and persons with plain SQLite (one prepared statement for the acts, one
 // bound and stepped for each act's persons), and through the database layer without composing.
+// Each the best of banc::essais() runs in turns.
 // Usage: bench_libelle [number of acts, default 100000 [number of texts to show]]
 #include <sqlite3.h>
 
@@ -9,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -46,12 +48,14 @@ int main(int argc, char** argv) {
     ModulePartage m(racine);
     m.ouvre_base_releves();
 
-    // Each pass runs as one user action does: inside one unit of work on the base.
+    // Each pass runs as one user action does: inside one unit of work on the base. The three sides run
+    // in turns, banc::essais() times, each figure the best of its runs.
     // Baseline: the same act rows and person rows with plain SQLite, each column into a text or a number.
-    m.base_en_cours->begin();
-    t.restart();
     long long actes_sqlite = 0, personnes_sqlite = 0;
-    {
+    auto lecture_plain = [&] {
+      m.base_en_cours->begin();
+      t.restart();
+      actes_sqlite = personnes_sqlite = 0;
       sqlite3* h = m.base_en_cours->handle();
       sqlite3_stmt* actes = nullptr;
       sqlite3_stmt* personnes = nullptr;
@@ -93,32 +97,41 @@ int main(int argc, char** argv) {
       }
       sqlite3_finalize(actes);
       sqlite3_finalize(personnes);
-    }
-    const double lecture_sqlite = t.nsecsElapsed() / 1e9;
-    m.base_en_cours->commit();
-
-    // The same through the database layer, read field by field, nothing composed.
-    const pilote::Lecture lu = pilote::lecture_couche(m);
-    const double lecture = lu.secondes;
-    const long long actes_lus = lu.actes, personnes_lues = lu.personnes;
+      const double secondes = t.nsecsElapsed() / 1e9;
+      m.base_en_cours->commit();
+      return secondes;
+    };
 
     // Composition in string mode, as the export to the mother base does.
     // Ages over 120 would ask the user; the benchmark answers OK and counts them.
     banc::DialoguesMuets dialogues(vbOK);
     long long actes_composes = 0, caracteres = 0;
-    const double composition =
-        pilote::composition(m, &dialogues, [&](const QString& texte) {
-          caracteres += texte.size();
-          if (actes_composes++ < a_montrer)
-            std::printf("%s\n\n", qPrintable(QString(texte).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
-        }).secondes;
+    double lecture_sqlite = 1e300, lecture = 1e300, composition = 1e300;
+    long long actes_lus = 0, personnes_lues = 0, avertissements = 0;
+    for (int essai = 0; essai < banc::essais(); ++essai) {
+      lecture_sqlite = std::min(lecture_sqlite, lecture_plain());
+      // The same through the database layer, read field by field, nothing composed.
+      const pilote::Lecture lu = pilote::lecture_couche(m);
+      lecture = std::min(lecture, lu.secondes);
+      actes_lus = lu.actes;
+      personnes_lues = lu.personnes;
+      actes_composes = caracteres = 0;
+      composition = std::min(composition, pilote::composition(m, &dialogues, [&](const QString& texte) {
+                                            caracteres += texte.size();
+                                            if (essai == 0 && actes_composes < a_montrer)
+                                              std::printf("%s\n\n", qPrintable(QString(texte).replace(
+                                                                        QStringLiteral("\r\n"), QStringLiteral("\n"))));
+                                            ++actes_composes;
+                                          }).secondes);
+      if (essai == 0) avertissements = dialogues.messages;
+    }
 
     std::printf("SQLite:   %lld acts, %lld persons in %.2f s (%.0f acts/s)\n", actes_sqlite, personnes_sqlite,
                 lecture_sqlite, actes_sqlite / lecture_sqlite);
     std::printf("read:     %lld acts, %lld persons in %.2f s (%.0f acts/s)\n", actes_lus, personnes_lues, lecture,
                 actes_lus / lecture);
     std::printf("composed: %lld acts, %lld characters in %.2f s (%.0f acts/s), %lld age warnings\n", actes_composes,
-                caracteres, composition, actes_composes / composition, dialogues.messages);
+                caracteres, composition, actes_composes / composition, avertissements);
     std::printf("ratio composing / reading through the layer: %.2f\n", composition / lecture);
     std::printf("ratio composing / plain SQLite reading: %.2f (target <= 3)\n", composition / lecture_sqlite);
   } catch (const std::exception& e) {
