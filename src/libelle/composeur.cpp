@@ -247,9 +247,20 @@ ComposeurLibelle::Lieu ComposeurLibelle::cherche_lieu(qint64 code) {
 // make the memory grow with the base.
 constexpr qsizetype kJoursGardes = 4096;
 
+// Past this many days looked up, the calendar's years are read: a day of another year is none of its days,
+// known without a look-up (most acts of a base fall outside them).
+constexpr int kJoursAvantAnnees = 64;
+
 std::optional<dates::JourRepublicain> ComposeurLibelle::jour_gregorien(const QString& datgreg) {
   auto it = jours_gregoriens_.constFind(datgreg);
   if (it != jours_gregoriens_.constEnd()) return *it;
+  if (++jours_cherches_ == kJoursAvantAnnees && m_.table_calrep && m_.table_calrep->isOpen()) {
+    QSet<QString> annees;
+    Recordset& c = *m_.table_calrep;
+    for (c.moveFirst(); !c.eof(); c.moveNext()) annees.insert(UCase(Mid(c.text(QStringLiteral("datgreg")), 7, 4)));
+    annees_calendrier_ = std::move(annees);
+  }
+  if (annees_calendrier_ && !annees_calendrier_->contains(UCase(Mid(datgreg, 7, 4)))) return std::nullopt;
   if (jours_gregoriens_.size() >= kJoursGardes) jours_gregoriens_.clear();
   return *jours_gregoriens_.insert(datgreg, dates::republicain_de(m_, datgreg));
 }

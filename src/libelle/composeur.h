@@ -2,6 +2,7 @@
 // The French text of one act, composed from its row and the rows of its persons, and delivered
 // to the entry window, to a string for the mother base, or to the printer.
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <map>
 #include <optional>
@@ -128,6 +129,10 @@ class ComposeurLibelle {
   QHash<qint64, Lieu> lieux_;
   QHash<qint64, std::optional<QString>> metiers_, parentes_;
   QHash<QString, std::optional<dates::JourRepublicain>> jours_gregoriens_, jours_calendrier_;
+  // The years of the republican calendar's days (their texts' characters 7 to 10, in capitals), read once
+  // enough days were looked up.
+  std::optional<QSet<QString>> annees_calendrier_;
+  int jours_cherches_ = 0;
   std::vector<Personne> personnes_;
 };
 

@@ -205,6 +205,24 @@ TEST(ComposeurActe, AucuneMemoireDUnActeALAutre) {
   EXPECT_EQ(b.texte(c), S("        Tulle le Dimanche 02 Janvier 1780,") + crlf + S(" de Pierre MARTIN"));
 }
 
+// A composer that has looked up many days still finds those of the republican calendar.
+TEST(ComposeurActe, JoursRepublicainsApresBeaucoupDAutres) {
+  BaseEssai seule;
+  naissance_republicaine(seule);
+  const QString attendu = seule.texte(QStringLiteral("19272 N17930001"));
+  ASSERT_TRUE(attendu.contains(S("Vendémiaire An II")));
+  BaseEssai b;
+  naissance_republicaine(b);
+  for (int i = 1; i <= 100; ++i) {
+    const QString c = QStringLiteral("19272 B1780%1").arg(i, 4, 10, QLatin1Char('0'));
+    b.acte(c, {{"dateacte", QStringLiteral("%1/%2/1780")
+                                .arg(1 + i % 28, 2, 10, QLatin1Char('0'))
+                                .arg(1 + i / 28, 2, 10, QLatin1Char('0'))}});
+    b.texte(c);
+  }
+  EXPECT_EQ(b.texte(QStringLiteral("19272 N17930001")), attendu);
+}
+
 TEST(ComposeurActe, ModeSaisieVersLaFenetre) {
   BaseEssai b;
   mariage(b);
