@@ -55,9 +55,6 @@ bool avant(bool nulle_a, QByteArrayView a, bool nulle_b, QByteArrayView b) {
   return compareEngineNoCase(a, b) < 0;
 }
 
-// Texts of acts are copied into blocks of this size (a longer one gets a block of its own).
-constexpr qsizetype kBloc = 64 * 1024;
-
 }  // namespace
 
 void laisse_apres_la_fin(Recordset& rs) {
@@ -81,8 +78,7 @@ QString ControleCoherence::execute() {
   actes_.clear();
   cles_ = {};
   premiers_.clear();
-  blocs_.clear();
-  libre_ = 0;
+  blocs_ = {};
   lignes_actes_.clear();
   lignes_individus_.clear();
   if (mode_ == QLatin1String("A")) {
@@ -99,16 +95,10 @@ QString ControleCoherence::execute() {
 }
 
 const char* ControleCoherence::garde(QByteArrayView clef, QByteArrayView type, QByteArrayView date) {
-  const qsizetype n = clef.size() + type.size() + date.size();
-  if (blocs_.empty() || libre_ + n > kBloc) {
-    blocs_.push_back(std::make_unique_for_overwrite<char[]>(std::max(n, kBloc)));
-    libre_ = 0;
-  }
-  char* debut = blocs_.back().get() + libre_;
+  char* debut = blocs_.place(clef.size() + type.size() + date.size());
   char* p = std::copy(clef.begin(), clef.end(), debut);
   p = std::copy(type.begin(), type.end(), p);
   std::copy(date.begin(), date.end(), p);
-  libre_ += n;
   return debut;
 }
 

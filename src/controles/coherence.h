@@ -77,8 +77,7 @@ class ControleCoherence {
   // The keys numbered, and the first act of each.
   NumerosTextes cles_;
   std::vector<qint32> premiers_;
-  std::vector<std::unique_ptr<char[]>> blocs_;
-  qsizetype libre_ = 0;
+  BlocsTextes blocs_;
   // Lines kept until the persons are read, in the order of the rows on file, put in key order to be
   // written: an act's come before its "sans individus".
   std::vector<std::pair<qint32, QString>> lignes_actes_;

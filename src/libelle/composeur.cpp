@@ -254,13 +254,15 @@ constexpr int kJoursAvantAnnees = 64;
 std::optional<dates::JourRepublicain> ComposeurLibelle::jour_gregorien(const QString& datgreg) {
   auto it = jours_gregoriens_.constFind(datgreg);
   if (it != jours_gregoriens_.constEnd()) return *it;
+  // Characters 7 to 10 of a day as written, in capitals: two days the seek finds equal have the same.
+  const auto annee = [](const QString& jour) { return UCase(Mid(jour, 7, 4)); };
   if (++jours_cherches_ == kJoursAvantAnnees && m_.table_calrep && m_.table_calrep->isOpen()) {
     QSet<QString> annees;
     Recordset& c = *m_.table_calrep;
-    for (c.moveFirst(); !c.eof(); c.moveNext()) annees.insert(UCase(Mid(c.text(QStringLiteral("datgreg")), 7, 4)));
+    for (c.moveFirst(); !c.eof(); c.moveNext()) annees.insert(annee(c.text(QStringLiteral("datgreg"))));
     annees_calendrier_ = std::move(annees);
   }
-  if (annees_calendrier_ && !annees_calendrier_->contains(UCase(Mid(datgreg, 7, 4)))) return std::nullopt;
+  if (annees_calendrier_ && !annees_calendrier_->contains(annee(datgreg))) return std::nullopt;
   if (jours_gregoriens_.size() >= kJoursGardes) jours_gregoriens_.clear();
   return *jours_gregoriens_.insert(datgreg, dates::republicain_de(m_, datgreg));
 }

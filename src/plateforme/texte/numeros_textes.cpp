@@ -12,6 +12,16 @@ quint32 hache(QByteArrayView texte) { return static_cast<quint32>(qHash(texte));
 
 }  // namespace
 
+char* BlocsTextes::place(qsizetype n) {
+  if (blocs_.empty() || libre_ + n > kBloc) {
+    blocs_.push_back(std::make_unique_for_overwrite<char[]>(static_cast<size_t>(std::max(n, kBloc))));
+    libre_ = 0;
+  }
+  char* debut = blocs_.back().get() + libre_;
+  libre_ += n;
+  return debut;
+}
+
 size_t NumerosTextes::place(QByteArrayView texte, quint32 hash) const {
   const size_t masque = cases_.size() - 1;
   for (size_t i = hash & masque;; i = (i + 1) & masque) {
@@ -42,15 +52,9 @@ qint32 NumerosTextes::numero(QByteArrayView texte) {
   const quint32 h = hache(texte);
   Case& k = cases_[place(texte, h)];
   if (k.numero >= 0) return k.numero;
-  const qsizetype n = texte.size();
-  if (blocs_.empty() || libre_ + n > kBloc) {
-    blocs_.push_back(std::make_unique_for_overwrite<char[]>(static_cast<size_t>(std::max(n, kBloc))));
-    libre_ = 0;
-  }
-  char* debut = blocs_.back().get() + libre_;
+  char* debut = blocs_.place(texte.size());
   std::copy(texte.begin(), texte.end(), debut);
-  libre_ += n;
   k = {h, static_cast<qint32>(textes_.size())};
-  textes_.emplace_back(debut, n);
+  textes_.emplace_back(debut, texte.size());
   return k.numero;
 }

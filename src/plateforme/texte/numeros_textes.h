@@ -1,10 +1,21 @@
 #pragma once
 // Texts numbered in the order first met (0, 1, …), for walks of hundreds of thousands of rows: the texts
-// kept end to end in blocks that never move, found again by open addressing on their hash, with no
-// allocation for each text.
+// kept in blocks, found again by open addressing on their hash.
 #include <QByteArrayView>
 #include <memory>
 #include <vector>
+
+// Bytes kept end to end in blocks that never move (a long text gets a block of its own): no allocation for
+// each text of a walk.
+class BlocsTextes {
+ public:
+  // Room for `n` bytes, where they stay as long as the blocks.
+  char* place(qsizetype n);
+
+ private:
+  std::vector<std::unique_ptr<char[]>> blocs_;
+  qsizetype libre_ = 0;
+};
 
 class NumerosTextes {
  public:
@@ -27,6 +38,5 @@ class NumerosTextes {
 
   std::vector<Case> cases_;
   std::vector<QByteArrayView> textes_;
-  std::vector<std::unique_ptr<char[]>> blocs_;
-  qsizetype libre_ = 0;
+  BlocsTextes blocs_;
 };
