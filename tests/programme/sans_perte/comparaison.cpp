@@ -111,6 +111,12 @@ std::vector<Changement> changements(const Etat& avant, const Etat& apres) {
     const Base& bn = n == apres.end() ? rien : n->second;
     compare(base, false, b.actes, bn.actes);
     compare(base, true, b.personnes, bn.personnes);
+    // A person added under an act kept under its key changes that act, as a column given a value would.
+    for (const auto& [ref, l] : bn.personnes) {
+      const QString acte = valeur(l, QStringLiteral("codacte"));
+      if (!b.personnes.count(ref) && b.actes.count(acte) && bn.actes.count(acte))
+        r.push_back({base, true, ref, acte, false, {}, {}, true, l});
+    }
     for (const auto& [nom, pt] : b.tables) {
       static const Table aucune;
       const Table& t = *pt;
@@ -212,16 +218,22 @@ QStringList arrives_partiels(const Etat& avant, const Etat& apres, const std::fu
   return r;
 }
 
-QStringList range_different(const Base& travail, const Etat& apres) {
+QStringList range_different(const Montree& m, const Etat& avant, const Etat& apres) {
   QStringList r;
-  const auto b = apres.find(QStringLiteral("bdd/releves.mdb"));
+  const QString locale = QStringLiteral("bdd/releves.mdb");
+  const auto b = apres.find(locale);
   if (b == apres.end()) return r;
-  for (const auto& [clef, a] : travail.actes) {
-    const auto d = b->second.actes.find(clef);
-    if (d == b->second.actes.end()) continue;
+  static const Base rien;
+  const auto a = avant.find(locale);
+  const Base& ba = a == avant.end() ? rien : a->second;
+  const Base& bn = b->second;
+  const Base& vu = m.vu;
+  for (const auto& [clef, acte] : vu.actes) {
+    const auto d = bn.actes.find(clef);
+    if (d == bn.actes.end()) continue;
     QStringList ecarts;
-    const auto compare = [&](const QString& qui, const Ligne& vu, const Ligne& range) {
-      for (const auto& [col, v] : vu) {
+    const auto compare = [&](const QString& qui, const Ligne& montre, const Ligne& range) {
+      for (const auto& [col, v] : montre) {
         if (col == QLatin1String("libacte") || col == QLatin1String("valeuradh")) continue;
         const auto w = range.find(col);
         const QString rv = w == range.end() ? kNul : w->second;
@@ -229,22 +241,32 @@ QStringList range_different(const Base& travail, const Etat& apres) {
           ecarts << qui + col + QStringLiteral(" '") + v.left(30) + "' -> '" + rv.left(30) + "'";
       }
     };
-    compare({}, a, d->second);
-    std::set<QString> vus;
-    if (const auto p = travail.par_acte.find(clef); p != travail.par_acte.end())
-      for (const QString& ref : p->second) {
-        vus.insert(ref);
-        const auto q = b->second.personnes.find(ref);
-        if (q == b->second.personnes.end())
-          ecarts << QStringLiteral("person ") + ref + QStringLiteral(" missing");
-        else
-          compare(ref + QLatin1Char(' '), travail.personnes.at(ref), q->second);
+    // Stored whole, the act is all the window showed; otherwise each of its persons the gesture wrote (added,
+    // rewritten or gone) is as the window shows it, or gone from both.
+    if (m.rang) compare({}, acte, d->second);
+    const auto refs = [&clef](const Base& x) {
+      const auto p = x.par_acte.find(clef);
+      return p == x.par_acte.end() ? std::set<QString>() : std::set<QString>(p->second.begin(), p->second.end());
+    };
+    const std::set<QString> montres = refs(vu), ranges = refs(bn);
+    std::set<QString> tous = montres;
+    for (const std::set<QString>& x : {ranges, refs(ba)}) tous.insert(x.begin(), x.end());
+    for (const QString& ref : tous) {
+      if (!m.rang) {
+        const auto x = ba.personnes.find(ref), y = bn.personnes.find(ref);
+        if ((x == ba.personnes.end()) == (y == bn.personnes.end()) &&
+            (x == ba.personnes.end() || x->second == y->second))
+          continue;
       }
-    if (const auto p = b->second.par_acte.find(clef); p != b->second.par_acte.end())
-      for (const QString& ref : p->second)
-        if (!vus.count(ref)) ecarts << QStringLiteral("person ") + ref + QStringLiteral(" not shown");
+      if (montres.count(ref) && !ranges.count(ref))
+        ecarts << QStringLiteral("person ") + ref + QStringLiteral(" missing");
+      else if (!montres.count(ref) && ranges.count(ref))
+        ecarts << QStringLiteral("person ") + ref + QStringLiteral(" not shown");
+      else if (montres.count(ref))
+        compare(ref + QLatin1Char(' '), vu.personnes.at(ref), bn.personnes.at(ref));
+    }
     if (!ecarts.isEmpty())
-      r << QStringLiteral("bdd/releves.mdb: act ") + clef + QStringLiteral(" stored unlike the window: ") +
+      r << locale + QStringLiteral(": act ") + clef + QStringLiteral(" stored unlike the window: ") +
                ecarts.join(QStringLiteral(", "));
   }
   return r;

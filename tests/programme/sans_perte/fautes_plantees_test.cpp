@@ -324,6 +324,34 @@ TEST_P(FautesPlantees, Vues) {
        "'acte abîmé'",
        4,
        6},
+      {"a person of the act shown deleted by a display of the entry window",
+       {QStringLiteral("Btnvoir_Click"),
+        Faute::toutes,
+        {},
+        [](Application& a) {
+          a.service<ModulePartage>().base_en_cours->execute(
+              QStringLiteral("DELETE FROM individus WHERE ref = '87085 A178000015'"));
+        }},
+       "Fsaisie_revue",
+       "bdd/releves.mdb: act 87085 A17800001 stored unlike the window: person 87085 A178000015 missing"},
+      {"a person added under a kept act of the general base by a read-only display",
+       {QStringLiteral("Btnaff_Click"), Faute::toutes,
+        sur("bdd-gen/Hvienne.mdb",
+            "INSERT INTO individus (ref, codacte, typindiv, nom, prenom) VALUES ('87086 B1780000112', "
+            "'87086 B17800001', 12, 'DUPONT', 'Paul')")},
+       "Fmanip",
+       "Fmanip.Btnaff_Click (Non): changed outside its scope: bdd-gen/Hvienne.mdb: person 87086 B1780000112 added"},
+      {"a person added to the act of the person the review window's Valider rewrites",
+       {QStringLiteral("Btnvalider_Click"),
+        Faute::toutes,
+        {},
+        [](Application& a) {
+          a.service<ModulePartage>().base_en_cours->execute(
+              QStringLiteral("INSERT INTO individus (ref, codacte, typindiv, nom, prenom) VALUES ('87085 "
+                             "A1780000112', '87085 A17800001', 12, 'DUPONT', 'Paul')"));
+        }},
+       "Fmisajou_nom",
+       "recorded outside its scope: bdd/releves.mdb: persons of 87085 A17800001 added"},
   };
   const std::vector<Echange> e = echanges();
   const std::vector<EnCours> w = en_cours();

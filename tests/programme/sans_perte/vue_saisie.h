@@ -4,6 +4,8 @@
 #include <QString>
 #include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "programme/sans_perte/etat.h"
 
@@ -25,6 +27,13 @@ std::optional<VueSaisie> vue_saisie(Application& app);
 // shows it, and each person shown (by reference, its act's ones only) as its boxes held it when it was last
 // shown; a person shown that the tables lack is added. The persons never shown stay as the tables hold them.
 Base montree(Base travail, const VueSaisie& vue, const std::map<QString, Ligne>& personnes);
+
+// The entry window's act as it showed it when the program wrote the local base's version of it: `rang` when it
+// wrote the acts' table (the act stored whole), else only persons of it.
+struct Montree {
+  Base vu;
+  bool rang = false;
+};
 
 // Whether two values of `colonne` are the same as a box shows them: a date with or without its slashes, a
 // number or code with or without its zeros (an empty box is 0), any other text as it is (empty and Null alike).

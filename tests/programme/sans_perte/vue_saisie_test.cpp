@@ -43,12 +43,13 @@ TEST_F(SansPerte, ActeRangeCommeLaSaisieLeMontrait) {
   i.Enfmere.userClick();
   remplit({{&i.Prenom, "Anne"}, {&i.nom, "ROUX"}, {&i.age, "25 ans"}});
   const QString clef = vue_saisie(s.b.app) ? vue_saisie(s.b.app)->clef : QString();
+  const Etat avant = etat(s.b.dossier.chemin());
   f.Btnvalider.userClick();
   for (const Repondeur::Vue& v : r.vues) EXPECT_FALSE(v.refus) << v.texte.toStdString();
 
   // What the window showed, read from its boxes: the header, and each person as it left the frame.
   ASSERT_EQ(s.ranges.size(), 1u);
-  const Base& vu = s.ranges.front();
+  const Base& vu = s.ranges.front().vu;
   ASSERT_TRUE(vu.actes.count(clef)) << clef.toStdString();
   const Ligne& a = vu.actes.at(clef);
   EXPECT_EQ(valeur(a, QStringLiteral("notes")), QStringLiteral("registre paroissial"));
@@ -60,7 +61,7 @@ TEST_F(SansPerte, ActeRangeCommeLaSaisieLeMontrait) {
   // And the base holds it so.
   const Etat apres = etat(s.b.dossier.chemin());
   ASSERT_TRUE(apres.at(QStringLiteral("bdd/releves.mdb")).actes.count(clef));
-  EXPECT_EQ(range_different(vu, apres), QStringList());
+  EXPECT_EQ(range_different(s.ranges.front(), avant, apres), QStringList());
 }
 
 // Dates with or without their slashes, numbers with or without their zeros, an empty box as 0 or Null.
