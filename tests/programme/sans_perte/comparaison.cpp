@@ -1,6 +1,8 @@
 #include "programme/sans_perte/comparaison.h"
 #include "programme/sans_perte/vue_saisie.h"
 
+#include "demarrage/modele_base.h"
+
 #include <algorithm>
 
 namespace sans_perte {
@@ -269,6 +271,68 @@ QStringList range_different(const Montree& m, const Etat& avant, const Etat& apr
       r << locale + QStringLiteral(": act ") + clef + QStringLiteral(" stored unlike the window: ") +
                ecarts.join(QStringLiteral(", "));
   }
+  return r;
+}
+
+namespace {
+
+const Base& base_de(const Etat& e, const QString& nom) {
+  static const Base rien;
+  const auto b = e.find(nom);
+  return b == e.end() ? rien : b->second;
+}
+
+// A value in a message: its line ends seen.
+QString montre(const QString& v) {
+  return QString(v.left(40))
+      .replace(QLatin1Char('\r'), QStringLiteral("\\r"))
+      .replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+}
+
+}  // namespace
+
+QStringList importes_differents(const Etat& avant, const Etat& apres) {
+  QStringList r;
+  const Base& fichier = base_de(avant, kImport);
+  const Base& reste = base_de(apres, kImport);
+  const QString nom = QStringLiteral("bdd/releves.mdb");
+  const Base& locale = base_de(apres, nom);
+  const auto compare = [&](const QString& table, const QString& quoi, const Ligne& f, const Ligne* b) {
+    if (!b) {
+      r << nom + QStringLiteral(": ") + quoi + QStringLiteral(" not imported");
+      return;
+    }
+    const auto* schema = demarrage::table_du_schema(table);
+    QStringList e;
+    for (const auto& [col, v] : f) {
+      const QString w = valeur(*b, col);
+      const auto c = std::find_if(schema->colonnes.begin(), schema->colonnes.end(),
+                                  [&](const FieldDef& d) { return d.name.compare(col, Qt::CaseInsensitive) == 0; });
+      bool x = false, y = false;
+      const qint64 nv = v.trimmed().isEmpty() ? 0 : v.trimmed().toLongLong(&x);
+      const qint64 nw = w.trimmed().isEmpty() ? 0 : w.trimmed().toLongLong(&y);
+      const bool pareil = c != schema->colonnes.end() && c->type == FieldType::Long && (x || v.trimmed().isEmpty()) &&
+                                  (y || w.trimmed().isEmpty())
+                              ? nv == nw
+                              : v == w;
+      if (!pareil) e << col + QStringLiteral(" '") + montre(w) + QStringLiteral("', in the file '") + montre(v) + "'";
+    }
+    if (!e.isEmpty())
+      r << nom + QStringLiteral(": ") + quoi + QStringLiteral(" imported unlike its record: ") +
+               e.join(QStringLiteral(", "));
+  };
+  for (const auto& [clef, a] : fichier.actes)
+    if (!reste.actes.count(clef)) {
+      const auto b = locale.actes.find(clef);
+      compare(QStringLiteral("actes"), QStringLiteral("act ") + clef, a,
+              b == locale.actes.end() ? nullptr : &b->second);
+    }
+  for (const auto& [ref, p] : fichier.personnes)
+    if (!reste.personnes.count(ref)) {
+      const auto b = locale.personnes.find(ref);
+      compare(QStringLiteral("individus"), QStringLiteral("person ") + ref, p,
+              b == locale.personnes.end() ? nullptr : &b->second);
+    }
   return r;
 }
 

@@ -64,6 +64,11 @@ struct Perte {
 // waiting in import, as import_garde says.
 // `remplace`: whether the gesture puts another version in place of the act of that base and key (an import,
 // a replacement, a restore): the version it had is then lost too when no file holds it any more.
+// The acts and persons that the gesture took from the mother base's files waiting in import (there before it,
+// gone after): each in the local base as its record gives it, every column (a whole number by its value, Null and
+// empty alike).
+QStringList importes_differents(const Etat& avant, const Etat& apres);
+
 std::vector<Perte> perdus(const Etat& avant, const Etat& apres,
                           const std::function<bool(const QString& base, const QString& clef)>& remplace = {});
 

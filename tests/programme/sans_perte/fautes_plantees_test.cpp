@@ -352,6 +352,13 @@ TEST_P(FautesPlantees, Vues) {
         }},
        "Fmisajou_nom",
        "recorded outside its scope: bdd/releves.mdb: persons of 87085 A17800001 added"},
+      {"the last act's mark lost by the import",
+       {QStringLiteral("Btnimportint_Click"), Faute::oui,
+        sur("bdd/releves.mdb", "UPDATE actes SET actif = '' WHERE clef = '87085 B17800001'")},
+       nullptr,
+       "bdd/releves.mdb: act 87085 B17800001 imported unlike its record: actif '', in the file 'O'",
+       6,
+       6},
   };
   const std::vector<Echange> e = echanges();
   const std::vector<EnCours> w = en_cours();

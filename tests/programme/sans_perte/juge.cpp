@@ -81,6 +81,8 @@ QStringList juge(const QString& qui, const Repondeur& r, const QString& dossier,
     return std::any_of(portees.begin(), portees.end(),
                        [&](const PorteeVue& p) { return p.portee.entier && base_tient(p.portee.base, base); });
   });
+  // The acts taken from the mother base's files, as their records give them.
+  ajouts << importes_differents(etat_avant, etat_apres);
   // The entry window's act, stored as the window showed it.
   if (std::any_of(portees.begin(), portees.end(), [](const PorteeVue& p) {
         return p.portee.travail && p.portee.base == QLatin1String("bdd/releves.mdb");
