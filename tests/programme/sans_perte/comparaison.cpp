@@ -2,6 +2,7 @@
 #include "programme/sans_perte/vue_saisie.h"
 
 #include "demarrage/modele_base.h"
+#include "programme/sans_perte/portees.h"
 
 #include <algorithm>
 
@@ -333,6 +334,77 @@ QStringList importes_differents(const Etat& avant, const Etat& apres) {
       compare(QStringLiteral("individus"), QStringLiteral("person ") + ref, p,
               b == locale.personnes.end() ? nullptr : &b->second);
     }
+  return r;
+}
+
+QStringList copie_differente(const Etat& avant, const QString& source, const Etat& apres, const QString& base,
+                             bool ouverte) {
+  QStringList r;
+  // What differs in `colonne` only, between two rows.
+  const auto seule = [](const Ligne& a, const Ligne& b, const QString& colonne) {
+    for (const auto* x : {&a, &b})
+      for (const auto& [c, v] : *x)
+        if (c != colonne && valeur(a, c) != valeur(b, c)) return false;
+    return true;
+  };
+  for (const QString& suffixe : {QString(), QStringLiteral("#travail")}) {
+    const Base& s = base_de(avant, source + suffixe);
+    const Base& d = base_de(apres, base + suffixe);
+    QStringList e;
+    // `permis`: a row added (before: null), or rewritten, that the opening of a base writes.
+    const auto compare = [&e](const QString& quoi, const std::map<QString, Ligne>& a, const std::map<QString, Ligne>& b,
+                              const std::function<bool(const Ligne*, const Ligne&)>& permis) {
+      for (const auto& [clef, l] : a) {
+        const auto m = b.find(clef);
+        if (m == b.end())
+          e << quoi + QLatin1Char(' ') + clef + QStringLiteral(" missing");
+        else if (l != m->second && !permis(&l, m->second))
+          e << quoi + QLatin1Char(' ') + clef + QStringLiteral(" unlike");
+      }
+      for (const auto& [clef, l] : b)
+        if (!a.count(clef) && !permis(nullptr, l)) e << quoi + QLatin1Char(' ') + clef + QStringLiteral(" added");
+    };
+    const auto rien = [](const Ligne*, const Ligne&) { return false; };
+    compare(QStringLiteral("act"), s.actes, d.actes, rien);
+    // Opened, the base gives a sex to each person who had none.
+    compare(QStringLiteral("person"), s.personnes, d.personnes, [&](const Ligne* a, const Ligne& b) {
+      return ouverte && a && vide(valeur(*a, QStringLiteral("sexe"))) && seule(*a, b, QStringLiteral("sexe"));
+    });
+    std::set<QString> noms;
+    for (const auto* x : {&s.tables, &d.tables})
+      for (const auto& [nom, t] : *x)
+        if (!table_derivee(nom)) noms.insert(nom);
+    for (const QString& nom : noms) {
+      const auto ts = s.tables.find(nom), td = d.tables.find(nom);
+      if (ts == s.tables.end() || td == d.tables.end() || ts->second->colonnes != td->second->colonnes) {
+        e << QStringLiteral("table ") + nom + QStringLiteral(" unlike");
+        continue;
+      }
+      const auto lignes = [](const Table& t) {
+        std::map<QString, Ligne> r;
+        for (const auto& [clef, v] : t.lignes) r[clef] = t.ligne(clef);
+        return r;
+      };
+      const std::map<QString, Ligne> la = lignes(*ts->second);
+      // Opened, the base gets the first names again when one of its own has no sex (or it has none), its settings
+      // rows when it lacks them and its version written, each act type's category.
+      if (ouverte && nom == QLatin1String("prenom") &&
+          (la.empty() || std::any_of(la.begin(), la.end(),
+                                     [](const auto& l) { return vide(valeur(l.second, QStringLiteral("sexe"))); })))
+        continue;
+      compare(nom + QStringLiteral(" row"), la, lignes(*td->second), [&](const Ligne* a, const Ligne& b) {
+        if (!ouverte) return false;
+        const QString code = valeur(b, QStringLiteral("code"));
+        if (nom == QLatin1String("technique"))
+          return a ? code == QLatin1String("Version") && seule(*a, b, QStringLiteral("libelle"))
+                   : QStringList{"assistance", "verifacte", "dertype", "Version"}.contains(code);
+        return nom == QLatin1String("typacte") && a && seule(*a, b, QStringLiteral("categorie"));
+      });
+    }
+    if (!e.isEmpty())
+      r << base + suffixe + QStringLiteral(" unlike ") + source + suffixe +
+               QStringLiteral(" it was put in place of: ") + e.join(QStringLiteral(", "));
+  }
   return r;
 }
 

@@ -69,6 +69,13 @@ struct Perte {
 // empty alike).
 QStringList importes_differents(const Etat& avant, const Etat& apres);
 
+// How the file `base` after the gesture differs from the file `source` before it, row by row: its acts, its
+// persons, its working tables and each other table (but the counts that follow the persons). `ouverte`: the base
+// was opened by the program since, which completes it (the sex of a person who had none, the first names reloaded
+// when one had no sex, the settings rows it lacked and its version, the act types' categories).
+QStringList copie_differente(const Etat& avant, const QString& source, const Etat& apres, const QString& base,
+                             bool ouverte = false);
+
 std::vector<Perte> perdus(const Etat& avant, const Etat& apres,
                           const std::function<bool(const QString& base, const QString& clef)>& remplace = {});
 

@@ -352,6 +352,16 @@ TEST_P(FautesPlantees, Vues) {
         }},
        "Fmisajou_nom",
        "recorded outside its scope: bdd/releves.mdb: persons of 87085 A17800001 added"},
+      {"another backup than the one picked restored",
+       {QStringLiteral("Btnouvrir_Click"), Faute::oui,
+        [](const QString& dossier) {
+          QFile::remove(dossier + QStringLiteral("bdd/releves.mdb"));
+          QFile::copy(dossier + QStringLiteral("sauve/LO87084.mdb"), dossier + QStringLiteral("bdd/releves.mdb"));
+        }},
+       nullptr,
+       "bdd/releves.mdb unlike sauve/LO87086.mdb it was put in place of",
+       1,
+       6},
       {"the last act's mark lost by the import",
        {QStringLiteral("Btnimportint_Click"), Faute::oui,
         sur("bdd/releves.mdb", "UPDATE actes SET actif = '' WHERE clef = '87085 B17800001'")},
