@@ -39,8 +39,8 @@ mkdir -p "$sortie" "$LORVANE_BENCH_BASES"
 resultats="$sortie/resultats.txt"
 charge() { cut -d' ' -f1-3 /proc/loadavg; }
 
-benchmarks=(bench_demarrage bench_saisie bench_revision bench_controles bench_corrections bench_export
-  bench_entraide bench_impression bench_import bench_memoire bench_balayage)
+benchmarks=(bench_demarrage bench_sauvegardes bench_saisie bench_revision bench_controles bench_corrections
+  bench_export bench_entraide bench_impression bench_import bench_memoire bench_balayage)
 # LORVANE_BENCH_LISTE: some of them only (their names, separated by blanks)
 if [ -n "${LORVANE_BENCH_LISTE:-}" ]; then read -r -a benchmarks <<< "$LORVANE_BENCH_LISTE"; fi
 petite=$(printf '%s\n' "${tailles[@]}" | sort -n | head -1)
@@ -144,7 +144,7 @@ BEGIN {
 }
 { lit("c", $0) }
 # Whether the figures of run `j` meet the target of the kind `genre`; the words of the measure in `mot`.
-function jugement(j, op, genre,   a, b, c, d, r, x, m, e, g, comp, lu, mo, pic, aw, ok, pousse, rd, lin) {
+function jugement(j, op, genre,   a, b, c, d, r, x, m, e, g, comp, lu, mo, pic, aw, ok, pousse, rd, lin, se) {
   a = fig(j, op, petit); b = fig(j, op, moyen); c = fig(j, op, haut)
   mot = ""
   if (c == "") return -1
@@ -193,6 +193,21 @@ function jugement(j, op, genre,   a, b, c, d, r, x, m, e, g, comp, lu, mo, pic, 
     g = champ(lignes[j, op, haut], "froid_s")
     if (g != "") mot = mot sprintf("; %s (%.2f×) with the freed memory handed back to the system first", duree(g + 0), (g + 0) / ref[j, op, haut])
     return x <= 2 && c < 1 && (pic == "" || pic + 0 <= 150)
+  }
+  if (genre == "servie") {
+    # the window served at least once a second; growth as for a linear pass
+    se = champ(lignes[j, op, haut], "sans_evenement"); lu = champ(lignes[j, op, haut], "lecture")
+    mot = sprintf("%.2f; longest without an event handled %s; plain SQLite reading the acts and persons of both files %s", x, se == "" ? "?" : duree(se + 0), lu == "" ? "?" : duree(lu + 0))
+    ok = se != "" && se + 0 <= 1
+    if (haut == grand) d = b; else d = a
+    if (d != "" && d > 0 && haut > petit) {
+      pousse = sprintf("%.1f", c / d) + 0
+      rd = (haut == grand) ? ref[j, op, moyen] : ref[j, op, petit]
+      lin = (rd > 0) ? sprintf("%.1f", ref[j, op, haut] / rd) + 0 : 0
+      mot = mot sprintf("; growth %.1f for 10× the persons", pousse) (lin > 10 ? sprintf(", plain SQLite'\''s %.1f", lin) : "")
+      if (pousse > (lin > 10 ? lin : 10)) ok = 0
+    }
+    return ok
   }
   if (genre == "attente") {
     aw = champ(lignes[j, op, haut], "attente") + 0
@@ -281,6 +296,9 @@ END {
   rang("demarrage", "start of the program", "bench_demarrage", "plat50", plat)
   rang("demarrage_verification_complete", "start of the program, the first of the day or after an unclean end (every page of the base read)", "bench_demarrage", "attente_debut", "≤ 2× plain SQLite'\''s quick check and counts; the wait window from its first step")
   rang("retour_menu", "return to the main menu", "bench_demarrage", "plat50", plat)
+  servie = "the window served at least once a second (the file checked whole on a thread of its own); growth at most linear; the ratio to plain SQLite checking and copying the same files"
+  rang("restauration", "\"Restauration\" of the commune'\''s backup answered \"Oui\" (the backup checked whole, the acts lost named, the backup copied in)", "bench_sauvegardes", "servie", servie)
+  rang("changement_commune", "\"Changer de commune\" over the commune'\''s backup answered \"Oui\" (the file chosen checked whole, the acts lost named, the base saved over the backup, the file chosen copied in)", "bench_sauvegardes", "servie", servie)
   rang("mise_a_niveau", "first start on an older base (its indexes and counts of surnames made)", "bench_demarrage", "attente", "≤ 2× plain SQLite making the same; the wait window over 1 s")
   rang("ouverture_correction", "open the correction window (\"Correction des bases\")", "bench_revision", "fenetre", fen)
   split("nom libredom qualite notaire", champs, " ")
