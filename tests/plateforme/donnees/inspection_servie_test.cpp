@@ -15,8 +15,9 @@
 
 namespace {
 
-// A file layer over the system's whose reads of a base, on any thread but the test's, wait until the test's
-// thread has told the work in progress: a check that ran where the windows are served would never end.
+// A file layer over the system's: a read of a base on the test's own thread is counted (a check run there serves
+// no window while it walks the pages); one on another thread waits until the test's thread has told the work in
+// progress, which only a caller that serves its windows during the check does.
 struct Barriere {
   std::mutex m;
   std::condition_variable cv;
