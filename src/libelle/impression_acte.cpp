@@ -1,6 +1,7 @@
 #include "libelle/impression_acte.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "libelle/etat_composition.h"
 #include "libelle/page_imprimee.h"
@@ -212,24 +213,34 @@ void imprime_acte(Printer& imprimante, EtatImpression& etat, EtatComposition& ac
   partie(acte.titre_seconde_partie, acte.nom_seconde_partie, acte.suite_seconde_partie);
   if (acte.coupure_page == QLatin1String("C2")) change_page(imprimante, etat);
 
+  // The witnesses in the order of their slots, those with nothing to print taking no place: the
+  // first printed stands where the first witness's slot is placed, the second where the second's is.
+  std::vector<const QString*> temoins;
+  for (const QString& t : acte.lignes_temoins)
+    if (!t.isEmpty()) temoins.push_back(&t);
+  const QString rien;
+  auto temoin = [&](size_t rang) -> const QString& { return rang < temoins.size() ? *temoins[rang] : rien; };
   if (typeacte == QLatin1String("D") || typeacte == QLatin1String("S")) {
     place(imprimante, etat, 1.5);
     imprime_texte(acte.ligne_parrains, imprimante, etat, N, 110);
     place_apres(imprimante, etat, 3.9);
-    imprime_texte(acte.lignes_temoins[0], imprimante, etat, O, 90);
+    if (!temoin(0).isEmpty())
+      imprime_texte(temoin(0), imprimante, etat, O, 90);
+    else if (!acte.ligne_parrains.isEmpty())
+      avance(imprimante, etat);  // no witness to end the heading's line: it ends by itself
   } else {
     a_la_marge(imprimante, etat);
     imprime_texte(acte.ligne_parrains, imprimante, etat, O, 110);
     a_la_marge(imprimante, etat);
     imprime_texte(acte.entete_temoins, imprimante, etat, O, 110);
     place(imprimante, etat, 1.9);
-    imprime_texte(acte.lignes_temoins[0], imprimante, etat, O, 100);
+    imprime_texte(temoin(0), imprimante, etat, O, 100);
   }
   place(imprimante, etat, 1.9);
-  imprime_texte(acte.lignes_temoins[1], imprimante, etat, O, 100);
-  for (int i = 2; i < 20; ++i) {
+  imprime_texte(temoin(1), imprimante, etat, O, 100);
+  for (size_t i = 2; i < temoins.size(); ++i) {
     a_la_marge(imprimante, etat);
-    imprime_texte(acte.lignes_temoins[i], imprimante, etat, O, 100);
+    imprime_texte(temoin(i), imprimante, etat, O, 100);
   }
   for (const QString& groupe : acte.groupe_mention) {
     a_la_marge(imprimante, etat);

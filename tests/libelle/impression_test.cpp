@@ -471,6 +471,58 @@ QStringList chevauchements(const std::vector<Item>& t) {
 
 }  // namespace
 
+// A witness with nothing to print (an empty row) takes no place: the next one stands where the first
+// would, on the heading's line at 3.9 cm in a burial, on the line after "Témoins :" in a baptism; a
+// heading left alone ends its line.
+TEST(ImprimeActe, TemoinSansRienAImprimerNePrendPasDePlace) {
+  const struct {
+    const char* nom;
+    const char* type;
+    std::vector<QString> temoins;  // the slots, "" for a witness with nothing to print
+    // Where the witnesses printed stand: margin (cm) and line (cm), in order.
+    std::vector<std::pair<double, double>> places;
+  } cas[] = {
+      {"sépulture, premier témoin vide", "S", {"", " Paul Faure"}, {{3.9, 2.9}}},
+      {"sépulture, deux premiers vides", "S", {"", "", " Paul Faure", " Louis Roux"}, {{3.9, 2.9}, {1.9, 3.3}}},
+      {"décès, un vide entre deux", "D", {" Paul Faure", "", " Louis Roux"}, {{3.9, 2.9}, {1.9, 3.3}}},
+      {"sépulture, seul témoin vide", "S", {""}, {}},
+      {"baptême, premier témoin vide", "B", {"", " Paul Faure"}, {{1.9, 3.3}}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Imprimante imp;
+    EtatImpression e = corps();
+    EtatComposition a = acte(S("        Mardi 03 Décembre 1793"), S("Sépulture de "), QStringLiteral("Jean Martin"));
+    const bool deces = QString::fromLatin1(c.type) != QLatin1String("B");
+    if (deces)
+      a.ligne_parrains = S("En présence de :");
+    else
+      a.entete_temoins = S("Témoins :");
+    for (size_t i = 0; i < c.temoins.size(); ++i) a.lignes_temoins[i] = c.temoins[i];
+    a.ligne_notes = QStringLiteral("Note");
+    imprime_acte(*imp.p, e, a, QString::fromLatin1(c.type));
+    const auto t = imp.textes();
+    EXPECT_EQ(chevauchements(t), QStringList());
+    std::vector<Item> temoins;
+    const Item* entete = nullptr;
+    const Item* note = nullptr;
+    for (const Item& i : t) {
+      if (i.text.startsWith(QStringLiteral(" Paul")) || i.text.startsWith(QStringLiteral(" Louis")))
+        temoins.push_back(i);
+      if (i.text == a.ligne_parrains || i.text == a.entete_temoins) entete = &i;
+      if (i.text == QStringLiteral("Note")) note = &i;
+    }
+    ASSERT_TRUE(entete && note);
+    ASSERT_EQ(temoins.size(), c.places.size());
+    for (size_t i = 0; i < temoins.size(); ++i) {
+      EXPECT_NEAR(temoins[i].x, c.places[i].first * cm, 1e-6) << i;
+      EXPECT_NEAR(temoins[i].y, c.places[i].second * cm, 1e-6) << i;
+    }
+    // The notes on the line after the last witness, or after the heading.
+    EXPECT_NEAR(note->y, (temoins.empty() ? entete->y : temoins.back().y) + 0.4 * cm, 1e-6);
+  }
+}
+
 // A character wider than the whole line by itself (a letter under marks that each take room) is
 // narrowed to the line: it ends at the right margin, and what follows it (the comma after a name)
 // stays inside the margins.

@@ -247,6 +247,19 @@ void ecrit_base(BancImpression& b, QStringList& noms) {
     b.personne(s, domaine::role_temoin(1), n.nom, n.prenom);
     noms << n.nom << n.prenom;
   }
+  // A burial whose first witness has nothing to print: the second (a regular witness, which keeps
+  // its slot) stands on the heading's line.
+  const QString s = QStringLiteral("87001 S17829998");
+  b.acte(s, QStringLiteral("04/07/1782"));
+  b.personne(s, domaine::decede, QStringLiteral("FAURE"), QStringLiteral("Louis"));
+  b.personne(s, domaine::role_temoin(1), Value(), Value());
+  ActeEssai(s)
+      .personne(domaine::role_temoin(2),
+                fusion(ActeEssai::codes_nuls(), {{"nom", Value(QStringLiteral("PETOUD"))},
+                                                 {"prenom", Value(QStringLiteral("Étienne"))},
+                                                 {"sexe", Value("M")},
+                                                 {"comment", Value(QStringLiteral("cousin du défunt"))}}))
+      .ecris_personnes(b.ecrite());
   b.personne(QStringLiteral("87001 M17809999"), domaine::epoux, kLong, QStringLiteral("Toinette"));
 }
 
