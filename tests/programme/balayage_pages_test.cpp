@@ -324,9 +324,24 @@ TEST(BalayagePages, TousLesDocumentsSousChaqueJeuDePolices) {
   }
 }
 
+// The boxes of the sweep, noted and answered: a document with characters that no face of the set-up
+// draws says so when it ends.
+class BoitesNotees : public DialogService {
+ public:
+  QStringList messages;
+  int message(const MessageBox& m) override {
+    messages << m.text;
+    return vbOK;
+  }
+  std::optional<QString> input(const InputBox&) override { return std::nullopt; }
+  std::optional<QString> saveFile(const QString&, const QString&) override { return std::nullopt; }
+};
+
 // Run by the test above under each set-up.
 TEST(BalayagePages, DISABLED_UnJeuDePolices) {
   BancImpression b;
+  BoitesNotees boites;
+  b.app.setDialogs(&boites);
   QStringList noms;
   ecrit_base(b, noms);
   QString fichier;
@@ -409,8 +424,14 @@ TEST(BalayagePages, DISABLED_UnJeuDePolices) {
   int rang = 0;
   for (const auto& d : documents) {
     fichier = racine + QStringLiteral("document%1.pdf").arg(++rang);
+    boites.messages.clear();
     ASSERT_EQ(b.imprime(choix(d.categorie, d.option)), impression::Issue::Imprime)
         << d.nom << " " << qPrintable(messages.join('\n'));
+    // Nothing said but the characters some face lacks, at the end.
+    EXPECT_LE(boites.messages.size(), 1) << d.nom;
+    for (const QString& m : boites.messages)
+      EXPECT_TRUE(m.startsWith(QStringLiteral("Impression terminée. ")) && m.contains(QStringLiteral("en case")))
+          << d.nom << " " << qPrintable(m);
     // The lists of names: the index and the statistics show names cut to their column.
     const bool actes = d.option != Option::Alpha && d.option != Option::Stats;
     rend_compte(d.nom, examine(fichier, actes ? noms : QStringList(), kTitreImprime), fichier);
