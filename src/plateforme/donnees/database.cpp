@@ -503,6 +503,7 @@ void FileHold::remplacePar(Database::Impl* source, sqlite3* db, const QByteArray
   const QString message = QString::fromUtf8(sqlite3_errmsg(dest));
   libere();
   if (rc != SQLITE_OK) echecCopie(source, rc, message, base_->path());
+  fichiers::fichier_remplace(base_->path());
 }
 
 void FileHold::libere() {
