@@ -393,13 +393,7 @@ IssuePasse ajout(ModulePartage& m, revision::Progression& p) {
   // The committed base already holds the template's rows; the file becomes the template itself, replaced
   // whole (a copy that fails leaves the base as committed).
   m.ferme_base_releves();
-  try {
-    // In place, through the engine: a connection another program has open on the base reads the template next.
-    auto vide = Database::open(m.chemin_base_vide(), Database::Access::ReadOnly);
-    vide->copyTo(fichiers::chemin(m.chemin_base_releves()));
-    vide->close();
-  } catch (const DbError&) {
-  }
+  demarrage::copie_base_vide(m);
   m.ouvre_base_releves();
   m.commune_choisie.clear();
   return issue;

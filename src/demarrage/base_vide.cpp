@@ -39,6 +39,17 @@ void remet_base_vide(ModulePartage& m) {
                              QStringLiteral("\r\nLa base en cours n'a pas été changée."));
 }
 
+bool copie_base_vide(ModulePartage& m) {
+  try {
+    auto modele = Database::open(m.chemin_base_vide(), Database::Access::ReadOnly);
+    modele->copyTo(fichiers::chemin(m.chemin_base_releves()));
+    modele->close();
+  } catch (const DbError&) {
+    return false;
+  }
+  return true;
+}
+
 namespace {
 
 QString marque(const ModulePartage& m) { return m.chemin(QStringLiteral("bdd/releves.exportee")); }

@@ -16,6 +16,9 @@ namespace demarrage {
 // one), which is only read; the module's recordsets open on it. A failure leaves the local base as it was
 // and throws a DbError that says why (a full disk: "le disque est plein").
 void remet_base_vide(ModulePartage& m);
+// The template copied over the local base, closed, through the engine (in place: a connection another program
+// has open on the base reads the template next); false when it could not be, the base as it was.
+bool copie_base_vide(ModulePartage& m);
 
 // An export for the mother base that wrote its file and stopped before emptying the local base (a kill, a
 // failure): both then hold the acts. The export leaves a mark beside the local base (bdd/releves.exportee)
