@@ -21,15 +21,21 @@ namespace ecran {
 QStringList lignes(const QString& texte, const QFont& police, int largeur) {
   QStringList r;
   for (const QString& paragraphe : texte.split(QLatin1Char('\n'))) {
-    // An arrow "-->" is one sign: laid out with non-breaking hyphens, a line may end after it, never
-    // inside it. `origine`: where each character laid out stands in the caption.
+    // An arrow "-->", "--->" is one sign: laid out with non-breaking hyphens, a line may end after
+    // it, never inside it. `origine`: where each character laid out stands in the caption.
     QString mise;
     std::vector<qsizetype> origine;
     for (qsizetype i = 0; i < paragraphe.size(); ++i) {
-      if (QStringView(paragraphe).sliced(i).startsWith(QLatin1String("-->"))) {
-        mise += QStringLiteral("\u2011\u2011>\u200B");
-        origine.insert(origine.end(), {i, i + 1, i + 2, i + 3});
-        i += 2;
+      qsizetype traits = 0;
+      while (i + traits < paragraphe.size() && paragraphe[i + traits] == QLatin1Char('-')) ++traits;
+      if (traits >= 2 && i + traits < paragraphe.size() && paragraphe[i + traits] == QLatin1Char('>')) {
+        for (qsizetype k = 0; k < traits; ++k) {
+          mise += QChar(0x2011);
+          origine.push_back(i + k);
+        }
+        mise += QStringLiteral(">\u200B");
+        origine.insert(origine.end(), {i + traits, i + traits + 1});
+        i += traits;
       } else {
         mise += paragraphe[i];
         origine.push_back(i);

@@ -177,13 +177,15 @@ TEST_F(MiseEnPage, UneLegendeSeCoupeQuandLeBoutonALaPlace) {
 // lines together give the caption back.
 TEST(Legendes, UneFlecheNeSeCoupePas) {
   for (const QString& legende :
-       {QStringLiteral("Lorvane-->Miravel-Ostelin"), QStringLiteral("Miravel-Ostelin-->Lorvane")})
+       {QStringLiteral("Lorvane-->Miravel-Ostelin"), QStringLiteral("Miravel-Ostelin-->Lorvane"),
+        QStringLiteral("Sup --->"), QStringLiteral("Sup <---"), QStringLiteral("D <--> S et B <--> N")})
     for (int largeur = 1; largeur <= 300; ++largeur) {
       const QStringList l = ecran::lignes(legende, QFont(), largeur);
-      EXPECT_EQ(l.join(QString()), legende) << largeur;
+      EXPECT_EQ(l.join(QLatin1Char(' ')).remove(QLatin1Char(' ')), QString(legende).remove(QLatin1Char(' ')))
+          << largeur;
       const QString coupes = l.join(QLatin1Char('|'));
-      EXPECT_FALSE(coupes.contains(QLatin1String("-|-")) || coupes.contains(QLatin1String("-|>")))
-          << largeur << " " << coupes.toStdString();
+      for (const char* dedans : {"-|-", "-|>", "<|-"})
+        EXPECT_FALSE(coupes.contains(QLatin1String(dedans))) << largeur << " " << coupes.toStdString();
     }
 }
 
