@@ -129,6 +129,61 @@ TableEcrite* table(Database::Impl* r, Niveau& niv, const char* schema, const cha
   return &niv.tables.back();
 }
 
+// The description of `t`'s table as its file has it now (from the descriptions read already, which follow the
+// file's schema); null when the table is gone.
+std::shared_ptr<const donnees::TableInfo> description(Database::Impl* r, const TableEcrite& t) {
+  for (Database::Impl* i : r->connexion()) {
+    if (i->schema.toUtf8() != t.schema) continue;
+    if (auto d = i->tables.value(t.c.table.toLower())) return d;
+    try {
+      return i->table(t.c.table);
+    } catch (const DbError&) {
+      return nullptr;
+    }
+  }
+  return nullptr;
+}
+
+// The positions of `t`, noted in the columns of `t.info`, moved to where `apres` has the same columns; false when
+// a column written (or the key's) is not in `apres`.
+bool deplace(TableEcrite& t, const donnees::TableInfo& apres) {
+  const donnees::TableInfo& avant = *t.info;
+  const size_t n = avant.champs.size(), m = apres.champs.size();
+  std::vector<int> vers(n);
+  bool memes = n == m;
+  for (size_t p = 0; p < n; ++p) {
+    vers[p] = apres.position(avant.champs[p].name);
+    memes = memes && vers[p] == int(p);
+  }
+  if (memes) return true;
+  auto place = [&](std::vector<bool>& v) {
+    // Every column (a row added or deleted, one deleted then added again) stays every column.
+    if (v.size() >= n && std::all_of(v.begin(), v.end(), [](bool b) { return b; })) {
+      v.assign(m, true);
+      return true;
+    }
+    std::vector<bool> nv(m);
+    for (size_t p = 0; p < v.size(); ++p) {
+      if (!v[p]) continue;
+      if (p >= n || vers[p] < 0) return false;
+      nv[size_t(vers[p])] = true;
+    }
+    v = std::move(nv);
+    return true;
+  };
+  auto position = [&](int& p) {
+    if (p < 0) return true;
+    p = size_t(p) < n ? vers[size_t(p)] : -1;
+    return p >= 0;
+  };
+  if (!position(t.cle) || !position(t.propre) || !place(t.colonnes)) return false;
+  for (auto l = t.colonnesLignes.begin(); l != t.colonnesLignes.end(); ++l)
+    if (!place(l.value())) return false;
+  for (auto l = t.lignesPropres.begin(); l != t.lignesPropres.end(); ++l)
+    if (!place(l.value())) return false;
+  return true;
+}
+
 // The table told written by the statement; noted once per statement: a pass writes many rows of one table.
 void touchee(Releve& rv, TableEcrite& t) {
   if (t.notee == rv.instruction) return;
@@ -276,6 +331,15 @@ void Database::Impl::noteEntiere(const QString& nom) {
   entiere(*e);
 }
 
+void Database::Impl::oublieEcrite(const QString& nom) {
+  Releve& rv = *racine->releve;
+  const QByteArray s = schema.toUtf8(), t = nom.toUtf8();
+  for (donnees::Niveau& n : rv.niveaux) {
+    std::erase_if(n.tables, [&](const TableEcrite& e) { return e.schema == s && e.table == t; });
+    n.dernier = -1;
+  }
+}
+
 void Database::Impl::resoudCles() {
   donnees::Releve& rv = *racine->releve;
   rv.clesAJour = true;
@@ -295,9 +359,29 @@ void Database::Impl::resoudCles() {
   }
 }
 
+void Database::Impl::decritReleve() {
+  for (donnees::Niveau& n : racine->releve->niveaux)
+    for (TableEcrite& t : n.tables)
+      if (!t.info && !t.c.whole) t.info = description(racine, t);
+}
+
+void Database::Impl::aligneReleve() {
+  Releve& rv = *racine->releve;
+  rv.alignees = rv.schemas;
+  for (donnees::Niveau& n : rv.niveaux)
+    for (TableEcrite& t : n.tables) {
+      if (t.c.whole) continue;
+      auto apres = description(racine, t);
+      // Without the columns it was noted in, or with one of them gone, any row may have changed.
+      if (!t.info || !apres || !deplace(t, *apres)) entiere(t);
+      t.info = std::move(apres);
+    }
+}
+
 void Database::Impl::finInstruction() {
   donnees::Releve& rv = *racine->releve;
   if (!rv.touchees.empty()) {
+    decritReleve();
     const auto touchees = std::move(rv.touchees);
     rv.touchees.clear();
     ++rv.instruction;
@@ -324,14 +408,9 @@ void Database::Impl::publieReleve() {
       c.files.push_back({t.chemin, {}});
       f = &c.files.back();
     }
-    // The columns named as the file names them now, while it is open.
+    // The columns named as the description they were noted in names them.
     if (!t.c.whole) {
-      std::shared_ptr<const donnees::TableInfo> info;
-      try {
-        for (Impl* i : racine->connexion())
-          if (i->chemin == t.chemin && i->self->hasTable(t.c.table)) info = i->table(t.c.table);
-      } catch (const DbError&) {
-      }
+      const std::shared_ptr<const donnees::TableInfo> info = t.info ? t.info : description(racine, t);
       const auto nom = [&info](size_t p) {
         return info && p < info->champs.size() ? info->champs[p].name.toLower() : QStringLiteral("#%1").arg(p);
       };

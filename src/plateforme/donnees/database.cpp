@@ -36,7 +36,11 @@ void Database::Impl::annuleTout() {
   if (!db) return;
   if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   ++generationPropre;
-  for (Impl* i : connexion()) i->tables.clear();  // a schema change may have been undone
+  // A schema change may have been undone: the cookie is read again.
+  for (Impl* i : connexion()) {
+    i->tables.clear();
+    i->cookieLu = false;
+  }
   releve->clesAJour = false;
   annuleReleve(0);
   // A failed write leaves pages of the file beside a hot journal until the engine reads it again: read
@@ -639,8 +643,12 @@ void Database::rollback() {
         r->rouvreNiveaux();
       }
       ++r->generationPropre;
-      for (Impl* i : r->connexion()) i->tables.clear();
+      for (Impl* i : r->connexion()) {
+        i->tables.clear();
+        i->cookieLu = false;
+      }
       r->releve->clesAJour = false;
+      ++r->releve->schemas;  // the outer levels' positions follow the tables as they stand again
       r->annuleReleve(niveau);
     }
     if (r->profondeur == 0) r->perdue = false;

@@ -323,6 +323,7 @@ Value Requete::colonne(int i) const { return lisValeur(s_, i); }
 
 Requete Database::Impl::prepare(const QByteArray& sql) {
   verifieOuvert();
+  racine->verifieSchemas();
   if (!racine->releve->clesAJour) resoudCles();
   const std::string_view cle(sql.constData(), sql.size());
   auto it = cache.find(cle);
@@ -381,6 +382,7 @@ qint64 Database::execute(const QString& jetSql, const Params& params) {
   auto tr = d_->traduction(jetSql);
   verifieParametres(*tr, params);
   Params convertis_ = params;
+  const SchemasVerifies verifies(d_.get());  // the descriptions below as the file has them
   donnees::Releve::Affectees& affectees = d_->racine->releve->affectees;
   // A table already described is there: a pass writing row after row makes no look-up in the schema.
   if ((!tr->parametresEcrits.empty() || tr->affectationsConnues) &&
@@ -578,6 +580,7 @@ qint64 Database::copyRows(const QString& table, Database& target, const QString&
   if (target.d_->racine != d_->racine)
     throw DbError(DbError::Kind::Sql, QStringLiteral("La base « %1 » n'est pas attachée à la base « %2 ».")
                                           .arg(nomFichier(target.path()), nomFichier(path())));
+  const SchemasVerifies verifies(d_.get());
   QByteArray colonnes;
   Params tous;
   QString jet = selection(d_.get(), target.d_.get(), table, values, &colonnes, &tous);
