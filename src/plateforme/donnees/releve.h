@@ -25,6 +25,9 @@ struct TableEcrite {
   std::vector<bool> colonnes;                        // rewritten, by position
   QHash<QString, std::vector<bool>> colonnesLignes;  // the same, for each row rewritten
   QHash<QString, std::vector<bool>> lignesPropres;   // the same, for each row written, by its own key
+  // Where rows share their key (they have their own besides), the rows by rowid under their key: added in the
+  // level, and there before it and deleted or rewritten in it.
+  QMultiHash<QString, qint64> ajoutees, retirees, reecrites;
   // The description whose columns the positions above are; null until read after the statement that made the
   // record (the hook may not read the schema).
   std::shared_ptr<const TableInfo> info;

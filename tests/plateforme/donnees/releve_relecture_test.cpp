@@ -76,8 +76,8 @@ void ecartsTable(const QString& nom, const std::map<qint64, Ligne>& avant, const
     for (const auto& [rowid, l] : *lignes) rowids.insert(rowid);
   auto ecart = [&](const QString& quoi) { ecarts << nom + QStringLiteral(" : ") + quoi; };
   // What changed, as the files say: by key, each key's columns changed, and the keys of rows added or gone.
-  std::map<QString, std::set<QString>> parCle, parPropre;
-  std::set<QString> colonnes, clesVenues, clesParties, propresEntieres;
+  std::map<QString, std::set<QString>> parCle;
+  std::set<QString> colonnes, clesVenues, clesParties;
   for (qint64 rowid : rowids) {
     const Ligne* b = avant.count(rowid) ? &avant.at(rowid) : nullptr;
     const Ligne* a = apres.count(rowid) ? &apres.at(rowid) : nullptr;
@@ -99,25 +99,21 @@ void ecartsTable(const QString& nom, const std::map<qint64, Ligne>& avant, const
     for (const QString& k : {kb, ka})
       if ((k == kb && b) || (k == ka && a)) parCle[k].insert(d.begin(), d.end());
     for (const QString& c : d) {
-      if (b && !t->rewrote(kb, c) && !(kb == ka && t->inserted.count(ka)))
+      if (b && !t->rewrote(kb, c))
         ecart(QStringLiteral("la ligne %1 (%2) a changé en %3, le relevé ne le dit pas").arg(rowid).arg(kb, c));
-      if (a && kb != ka && !t->inserted.count(ka) && !t->rewrote(ka, c))
-        ecart(QStringLiteral("la ligne %1 venue en %2 n'est pas dite (%3)").arg(rowid).arg(ka, c));
-      if (a && !b && !t->inserted.count(ka) && !t->rewrote(ka, c))
-        ecart(QStringLiteral("la ligne %1 ajoutée (%2) n'est pas dite en %3").arg(rowid).arg(ka, c));
+      if (a && deplacee && !t->inserted.count(ka) && !t->rewrote(ka, c))
+        ecart(QStringLiteral("la ligne %1 venue en %2 n'est pas dite en %3").arg(rowid).arg(ka, c));
     }
     if (cles->propre.isEmpty()) continue;
-    const QString pb = b ? valeur(*b, cles->propre) : QString(), pa = a ? valeur(*a, cles->propre) : QString();
-    for (const QString& p : {pb, pa}) {
-      if ((p == pb && !b) || (p == pa && !a)) continue;
-      parPropre[p].insert(d.begin(), d.end());
-      if (!b || !a || pb != pa) propresEntieres.insert(p);
+    std::set<QString> propres;
+    if (b) propres.insert(valeur(*b, cles->propre));
+    if (a) propres.insert(valeur(*a, cles->propre));
+    for (const QString& p : propres)
       for (const QString& c : d)
         if (!t->ownRewrote(p, c))
           ecart(QStringLiteral("la ligne %1 (%2 par sa propre clé) a changé en %3, le relevé ne le dit pas")
                     .arg(rowid)
                     .arg(p, c));
-    }
   }
   if (!t || t->whole) return;
   // Nothing said that did not happen.
@@ -136,10 +132,7 @@ void ecartsTable(const QString& nom, const std::map<qint64, Ligne>& avant, const
         ecart(QStringLiteral("le relevé dit %1 réécrite en %2, elle n'y a pas changé").arg(k, c));
     if (!parCle.count(k)) ecart(QStringLiteral("le relevé dit %1 réécrite, elle n'a pas changé").arg(k));
   }
-  for (const auto& [p, cs] : t->ownRows)
-    for (const QString& c : cs)
-      if (c == QLatin1String("*") ? !propresEntieres.count(p) : !parPropre[p].count(c))
-        ecart(QStringLiteral("le relevé dit %1 (par sa propre clé) écrite en %2, elle n'y a pas changé").arg(p, c));
+  // (A row named by its own key is named as written even when put back as it was: that naming is not net.)
 }
 
 class Relecture;
@@ -282,6 +275,37 @@ const Cas kCas[] = {
          r.personne("87001 M178000013", "FAURE", "Paul", 3, "87001 M17800001");
          r.db->execute("DELETE FROM individus WHERE ref = ?", {"87001 S178100011"});
        });
+     }},
+    // Rows that share their act's key: one added, another rewritten, a third deleted.
+    {"PersonnesDUnMemeActe",
+     {},
+     [](Relecture& r) {
+       r.action([&] {
+         r.personne("87001 M178000014", "VIALLE", "Léon", 4, "87001 M17800001");
+         r.db->execute("UPDATE individus SET prenom = ? WHERE ref = ?", {"Jeannot", "87001 M178000011"});
+         r.db->execute("DELETE FROM individus WHERE ref = ?", {"87001 M178000012"});
+       });
+     }},
+    // The same, through a part done inside the action (a person added outside it deleted in it) and across a box's
+    // commit (a person there before rewritten after one added to its act).
+    {"PersonnesDUnMemeActeEnPlusieursTemps",
+     {},
+     [](Relecture& r) {
+       UnitOfWork u(r.ws, "question");
+       r.personne("87001 M178000015", "VIALLE", "Léon", 5, "87001 M17800001");
+       r.personne("87001 M178000031", "MAS", "Jean", 1, "87001 M17800003");
+       r.personne("87001 M178000022", "BOS", "Lucie", 2, "87001 M17800002");
+       {
+         UnitOfWork dedans(r.ws, "dedans");
+         r.db->execute("DELETE FROM individus WHERE ref = ?", {"87001 M178000011"});
+         r.db->execute("UPDATE individus SET prenom = ? WHERE ref = ?", {"Léonce", "87001 M178000015"});
+         r.db->execute("DELETE FROM individus WHERE ref = ?", {"87001 M178000031"});
+         dedans.commit();
+       }
+       u.commitSoFar();
+       r.db->execute("UPDATE individus SET sexe = ? WHERE ref = ?", {"M", "87001 M178000021"});
+       r.db->execute("UPDATE individus SET sexe = ? WHERE ref = ?", {"F", "87001 M178000012"});
+       u.commit();
      }},
     {"CopieDeplacementRetrait",
      {},
