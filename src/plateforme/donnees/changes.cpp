@@ -371,6 +371,15 @@ void Database::Impl::noteEntiere(const QString& nom) {
   entiere(*e);
 }
 
+void Database::Impl::annuleInstructions(quint64 depuis) {
+  Releve& rv = *racine->releve;
+  const size_t n = size_t(std::max(racine->profondeur, 0));
+  if (n >= rv.niveaux.size()) return;
+  // Which rows stand as before is not known: any of them may have changed.
+  for (TableEcrite& t : rv.niveaux[n].tables)
+    if (t.notee != ~quint64(0) && t.notee >= depuis) entiere(t);
+}
+
 void Database::Impl::oublieEcrite(const QString& nom) {
   Releve& rv = *racine->releve;
   const QByteArray s = schema.toUtf8(), t = nom.toUtf8();

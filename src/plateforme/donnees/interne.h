@@ -181,6 +181,9 @@ struct Database::Impl {
   // This base's table `nom` rewritten by a statement the hook does not see row by row (a table dropped with its
   // rows): any row of it may have changed.
   void noteEntiere(const QString& nom);
+  // The engine undid the statements run since `depuis` (Releve::instruction; a statement that failed, a savepoint of
+  // the layer's own rolled back) within the current level: the tables they noted count as written whole.
+  void annuleInstructions(quint64 depuis);
   // This base's table `nom`, a table of the program's own that stood for a while (a table made anew), left out of
   // the record.
   void oublieEcrite(const QString& nom);

@@ -309,6 +309,8 @@ bool Requete::pas() {
     erreurSql(d_, rc);
   } catch (const DbError& e) {
     sqlite3_reset(s_);
+    // The engine undid what the statement wrote, rows the record noted included.
+    if (!sqlite3_stmt_readonly(s_)) d_->racine->annuleInstructions(d_->racine->releve->instruction);
     d_->racine->apresEchec(rc, e.message());
     throw;
   }
@@ -618,6 +620,7 @@ qint64 Database::moveRows(const QString& table, Database& target, const QString&
   d_->verifieNonPerdue();
   // Whole or nothing even outside a transaction: the copy and the removal are one step.
   d_->exec("SAVEPOINT lv_deplace");
+  const quint64 depuis = d_->racine->releve->instruction;
   try {
     const qint64 n = copyRows(table, target, jetWhere, params);
     deleteRows(table, jetWhere, params);
@@ -625,6 +628,7 @@ qint64 Database::moveRows(const QString& table, Database& target, const QString&
     return n;
   } catch (...) {
     sqlite3_exec(d_->db, "ROLLBACK TO lv_deplace; RELEASE lv_deplace", nullptr, nullptr, nullptr);
+    d_->racine->annuleInstructions(depuis);
     ++d_->racine->generationPropre;
     throw;
   }

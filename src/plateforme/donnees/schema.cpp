@@ -203,10 +203,12 @@ template <class F>
 void etape(Database::Impl* d, F f) {
   d->verifieNonPerdue();
   d->exec("SAVEPOINT lv_schema");
+  const quint64 depuis = d->racine->releve->instruction;
   try {
     f();
   } catch (...) {
     sqlite3_exec(d->db, "ROLLBACK TO lv_schema; RELEASE lv_schema", nullptr, nullptr, nullptr);
+    d->racine->annuleInstructions(depuis);
     d->schemaChange();
     throw;
   }

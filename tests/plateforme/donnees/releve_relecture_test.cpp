@@ -317,6 +317,15 @@ const Cas kCas[] = {
          r.autre->deleteRows("actes", "typeacte = ?", {"N"});
        });
      }},
+    // A statement the engine refuses after some of its rows (a key already there) writes nothing; the action goes on.
+    {"CopieRefuseeEnCoursDeRoute",
+     [](Relecture& r) { r.db->copyRows("actes", *r.autre, "clef = ?", {"87001 M17800002"}); },
+     [](Relecture& r) {
+       r.action([&] {
+         EXPECT_THROW(r.db->copyRows("actes", *r.autre), DbError);
+         r.db->execute("UPDATE actes SET actif = 'D' WHERE clef = ?", {"87001 M17800003"});
+       });
+     }},
     {"JeuDeTable",
      {},
      [](Relecture& r) {
