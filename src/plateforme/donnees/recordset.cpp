@@ -186,8 +186,13 @@ class TableRs : public RecordsetBase {
   }
 
   Value field(const QString& name) const override {
-    const_cast<TableRs*>(this)->assure();  // the name placed in the columns as they stand
-    return field(position(name));
+    // A row read in columns that moved (a table made again elsewhere) places the name again.
+    for (;;) {
+      const_cast<TableRs*>(this)->assure();
+      const qint64 schema = schema_;
+      Value v = field(position(name));
+      if (schema_ == schema) return v;
+    }
   }
   Value field(int p) const override {
     verifie();

@@ -91,6 +91,20 @@ qint64 lisCookie(Database::Impl* d) {
   return c;
 }
 
+// The statements prepared on the connection: those prepared before another program changed a schema tell the
+// columns as they stood until they run again (the engine prepares them anew only then).
+void oublieInstructions(Database::Impl* r) {
+  for (Database::Impl* i : r->connexion())
+    for (auto it = i->cache.begin(); it != i->cache.end();) {
+      if (it->second.occupe) {
+        ++it;
+        continue;
+      }
+      sqlite3_finalize(it->second.s);
+      it = i->cache.erase(it);
+    }
+}
+
 }  // namespace
 
 void Database::Impl::verifieSchemas() {
@@ -106,7 +120,10 @@ void Database::Impl::verifieSchemas() {
     if (i->cookieLu && sqlite3_txn_state(r->db, i->nomSchema.constData()) != SQLITE_TXN_NONE) return;
     const qint64 c = lisCookie(i);
     if (c < 0) return;
-    if (i->cookie >= 0 && c != i->cookie) i->schemaChange();
+    if (i->cookie >= 0 && c != i->cookie) {
+      i->schemaChange();
+      oublieInstructions(r);
+    }
     i->cookie = c;
     i->cookieLu = sqlite3_txn_state(r->db, i->nomSchema.constData()) != SQLITE_TXN_NONE;
   };

@@ -223,3 +223,20 @@ TEST_F(Schema, TableOuverteSuitSesColonnesRefaitesAilleurs) {
   EXPECT_EQ(t->text("dateacte"), "14/05/1780");
   EXPECT_EQ(colonne("SELECT numero FROM actes ORDER BY Clef"), (QStringList{"11", "2", "3"}));
 }
+
+// The same for a query recordset of every column: the rows it reads again come in the columns as they now stand.
+TEST_F(Schema, RequeteOuverteSuitSesColonnesRefaitesAilleurs) {
+  acte("87001 M17800001", "M", Value("12/05/1780"), 1);
+  acte("87001 M17800002", "M", Value("13/05/1780"), 2);
+  auto q = db->openQuery("SELECT * FROM actes WHERE typeacte = ? ORDER BY Clef", {"M"});
+  ASSERT_EQ(q->text("Clef"), "87001 M17800001");
+  q->edit();
+  q->setField("numero", 11);
+  etranger::refait(db->path(), "actes", true);
+  db->scalar("SELECT count(*) FROM lieux");
+  EXPECT_EQ(q->text("dateacte"), "12/05/1780");
+  q->update();
+  q->moveNext();
+  EXPECT_EQ(q->text("dateacte"), "13/05/1780");
+  EXPECT_EQ(colonne("SELECT numero FROM actes ORDER BY Clef"), (QStringList{"11", "2"}));
+}
