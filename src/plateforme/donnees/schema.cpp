@@ -71,7 +71,8 @@ void Database::Impl::schemaChange() {
 namespace {
 
 // The file's schema cookie, read through the engine (-1 when it cannot be read). Its statement stays prepared in
-// the cache, apart from `prepare`, which asks for this.
+// the cache, apart from `prepare`, which asks for this. A file another program holds is said busy at once: the
+// statement to come would wait for it as long again.
 qint64 lisCookie(Database::Impl* d) {
   const QByteArray sql = "PRAGMA " + d->qualifie() + "schema_version";
   const std::string_view cle(sql.constData(), size_t(sql.size()));
@@ -86,8 +87,10 @@ qint64 lisCookie(Database::Impl* d) {
     it = d->cache.emplace(std::string(cle), EntreeCache{s, false}).first;
   }
   sqlite3_stmt* s = it->second.s;
-  const qint64 c = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+  const int rc = sqlite3_step(s);
+  const qint64 c = rc == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
   sqlite3_reset(s);
+  if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) erreurSql(d, rc);
   return c;
 }
 
