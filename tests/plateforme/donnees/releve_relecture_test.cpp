@@ -126,11 +126,15 @@ void ecartsTable(const QString& nom, const std::map<qint64, Ligne>& avant, const
   for (const QString& k : t->deleted)
     if (!clesParties.count(k)) ecart(QStringLiteral("le relevé dit %1 retirée, aucune ligne n'en est partie").arg(k));
   for (const QString& k : t->updated) {
+    const auto changees = parCle.find(k);
+    if (changees == parCle.end()) {
+      ecart(QStringLiteral("le relevé dit %1 réécrite, elle n'a pas changé").arg(k));
+      continue;
+    }
     const auto l = t->rowColumns.find(k);
     for (const QString& c : l == t->rowColumns.end() ? std::set<QString>{} : l->second)
-      if (c != QLatin1String("*") && !parCle[k].count(c))
+      if (c != QLatin1String("*") && !changees->second.count(c))
         ecart(QStringLiteral("le relevé dit %1 réécrite en %2, elle n'y a pas changé").arg(k, c));
-    if (!parCle.count(k)) ecart(QStringLiteral("le relevé dit %1 réécrite, elle n'a pas changé").arg(k));
   }
   // (A row named by its own key is named as written even when put back as it was: that naming is not net.)
 }
