@@ -61,8 +61,11 @@ struct Perte {
 // waiting in import, as import_garde says.
 // `remplace`: whether the gesture puts another version in place of the act of that base and key (an import,
 // a replacement, a restore): the version it had is then lost too when no file holds it any more.
+// `deplace`: the key a scope's rule moves the act to (renumbered, retyped), or none: the act is kept while a file
+// holds that key with all it had (what it holds beside is the rule's to judge).
 std::vector<Perte> perdus(const Etat& avant, const Etat& apres,
-                          const std::function<bool(const QString& base, const QString& clef)>& remplace = {});
+                          const std::function<bool(const QString& base, const QString& clef)>& remplace = {},
+                          const std::function<QString(const QString& base, const QString& clef)>& deplace = {});
 
 // The acts that a base `juge` names holds after the gesture, added or changed, that do not hold their source
 // whole: the act of the same key in another file before (or, to or from a mutual-help base, which numbers the acts

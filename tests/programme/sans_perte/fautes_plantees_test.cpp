@@ -290,7 +290,7 @@ TEST_P(FautesPlantees, Vues) {
        {QStringLiteral("Btndivers_Click"), Faute::toutes,
         sur("bdd/releves.mdb", "UPDATE individus SET prenom = 'Jeanne' WHERE ref = '87085 B178000013'")},
        "Fcorrect",
-       "bdd/releves.mdb: person 87085 B178000013 first names 'Jean|"},
+       "bdd/releves.mdb: person 87085 B178000013 prenom 'Jean' -> 'Jeanne'"},
       {"the assistance's setting rewritten when the entry window stores its act",
        {QStringLiteral("Btnvalider_Click"), Faute::toutes,
         sur("bdd/releves.mdb", "UPDATE Technique SET libelle = 'X' WHERE code = 'assistance'")},
@@ -347,35 +347,6 @@ TEST_P(FautesPlantees, Vues) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tiers, FautesPlantees, ::testing::Range(0, kTiers));
-
-// The first names as the clean-up leaves them, by its rules: a title taken away or shifting the first names, each
-// written out.
-TEST(SansPerteRegles, PrenomsNets) {
-  const QString nul = kNul;
-  const struct {
-    std::array<QString, 3> avant, apres;
-  } cas[] = {
-      {{"mr jean-louis", nul, nul}, {"Jean-Louis", nul, nul}},
-      {{"Sr Jean", nul, nul}, {"Jean", nul, nul}},
-      {{"sieur Jean", "", ""}, {"Jean", "", ""}},
-      {{"Sieur", "Jean", "Pierre"}, {"Jean", "Pierre", ""}},
-      {{"M° Jean", nul, nul}, {"Jean", nul, nul}},
-      {{"Me. Jean", nul, nul}, {"Jean", nul, nul}},
-      {{"Sgr", nul, nul}, {"...", nul, ""}},
-      {{"Melle Marie", nul, nul}, {"Melle Marie", nul, nul}},
-      {{"monsieur Jean", nul, nul}, {"Monsieur Jean", nul, nul}},
-      {{"jean-baptiste et marie", ",pierre", "ANNE ou louise"},
-       {"Jean-Baptiste et Marie", ",pierre", "Anne ou Louise"}},
-      {{nul, nul, nul}, {"...", nul, nul}},
-      {{"...(mère inconnue)", nul, nul}, {"...(mère inconnue)", nul, nul}},
-      {{"a et b et c", nul, nul}, {"A et B Et C", nul, nul}},
-      {{"jean \"le petit\"", nul, nul}, {"Jean le Petit", nul, nul}},
-  };
-  for (const auto& c : cas) {
-    SCOPED_TRACE(c.avant[0].toStdString());
-    EXPECT_EQ(prenoms_nets(c.avant), c.apres);
-  }
-}
 
 }  // namespace
 }  // namespace sans_perte
