@@ -180,14 +180,39 @@ Base lit_import(const QString& dossier) {
     }
     return l;
   };
-  for (const QString& l : lignes("import/actes.csv")) {
-    const QStringList c = l.split(QLatin1Char(';'));
-    if (c.size() < 4) continue;
+  // The acts: 18 fields each, ";" after each but the last (the mark, followed at once by the next act's commune);
+  // line ends belong to the notes and the comment only.
+  const QString actes = QString::fromUtf8(contenu_fichier(dossier + QStringLiteral("import/actes.csv")));
+  QStringList c;
+  QString champ, reference;
+  const auto range_acte = [&] {
+    if (c.size() < 4) return;
     const QString clef =
         (c[0].size() == 5 ? c[0] + QLatin1Char(' ') : c[0]) + c[1] + c[2] + c[3].rightJustified(4, '0');
     b.actes[clef] = range(QStringLiteral("actes"), c, 1);
     b.actes[clef][QStringLiteral("clef")] = clef;
+  };
+  for (const QChar x : actes) {
+    const bool texte = c.size() == 13 || c.size() == 14;  // notes, comment
+    if (x == QLatin1Char('"') || (!texte && (x == QLatin1Char('\r') || x == QLatin1Char('\n')))) continue;
+    if (x != QLatin1Char(';')) {
+      champ += x;
+      continue;
+    }
+    if (c.isEmpty() && reference.isEmpty()) reference = champ;
+    if (c.size() < 17) {
+      c << champ;
+    } else {
+      // The tail: the mark, then the next act's commune.
+      const bool sans_marque = champ == reference;
+      c << (sans_marque ? QString() : champ.left(1));
+      range_acte();
+      c = QStringList{sans_marque ? champ : champ.mid(1)};
+    }
+    champ.clear();
   }
+  c << champ;
+  range_acte();
   for (const QString& l : lignes("import/individus.csv")) {
     const QStringList c = l.split(QLatin1Char(';'));
     if (c.size() > 1) b.personnes[c[0]] = range(QStringLiteral("individus"), c, 0);
