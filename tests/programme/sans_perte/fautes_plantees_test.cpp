@@ -15,10 +15,10 @@ namespace sans_perte {
 namespace {
 
 // Each fault planted on purpose is caught, named as it should be; without it the same gestures pass. The cases
-// run in thirds, each a test of its own: every one walks a window or a sequence, and together they would be the
+// run in fifths, each a test of its own: every one walks a window or a sequence, and together they would be the
 // slowest test of the suite.
 class FautesPlantees : public SansPerte {};
-constexpr int kTiers = 3;
+constexpr int kParts = 5;
 
 TEST_P(FautesPlantees, Vues) {
   const std::vector<Parcours> tous = tous_les_parcours();
@@ -324,11 +324,49 @@ TEST_P(FautesPlantees, Vues) {
        "'acte abîmé'",
        4,
        6},
+      // The scopes are the rules of their handlers, value by value and row by row.
+      {"a surname given another value than its re-casing by the integrity checks",
+       {QStringLiteral("Btnintegrite_Click"), Faute::toutes,
+        sur("bdd/releves.mdb", "UPDATE individus SET nom = 'VERGNE' WHERE ref = '87085 S178000034'")},
+       "Fmanip",
+       "Fmanip.Btnintegrite_Click (Non): changed outside its scope: bdd/releves.mdb: person 87085 S178000034 nom "
+       "'vergne...(Martin ?)' -> 'VERGNE'"},
+      {"a title emptied by the clean-up",
+       {QStringLiteral("Btndivers_Click"), Faute::toutes,
+        sur("bdd/releves.mdb", "UPDATE individus SET qualite = '' WHERE ref = '87085 B178000011'")},
+       "Fcorrect",
+       "changed outside its scope: bdd/releves.mdb: person 87085 B178000011 qualite 'sieur' -> ''"},
+      {"a person deleted by the clean-up, which renumbers acts",
+       {QStringLiteral("Btndivers_Click"), Faute::toutes,
+        sur("bdd/releves.mdb", "DELETE FROM individus WHERE ref = '87085 B178000012'")},
+       "Fcorrect",
+       "changed outside its scope: bdd/releves.mdb: person 87085 B178000012 removed"},
+      {"a person of an act the clean-up renumbers arriving without its title",
+       {QStringLiteral("Btndivers_Click"), Faute::toutes,
+        sur("bdd/releves.mdb", "UPDATE individus SET qualite = '' WHERE ref = '87085 S178000014'")},
+       "Fcorrect",
+       "bdd/releves.mdb: person 87085 S178000014 renumbered with qualite '', not 'Sieur'"},
+      {"an act outside the years typed stamped with the transcribers",
+       {QStringLiteral("Btncreer_Click"), Faute::toutes,
+        sur("bdd/releves.mdb", "UPDATE actes SET releveurs = '87085 BN1780-1790' WHERE clef = '87085 B18000001'")},
+       "Fmanip",
+       "changed outside its scope: bdd/releves.mdb: act 87085 B18000001 releveurs"},
+      {"a witness deleted by the retyping",
+       {QStringLiteral("Btnchange_Click"), Faute::toutes,
+        sur("bdd/releves.mdb", "DELETE FROM individus WHERE ref = '87085 S1780000313'")},
+       "Fcorrect",
+       "bdd/releves.mdb: person 87085 S1780000314 not found as role 13 of 87085 S17800003"},
+      {"a value borne in another letter case replaced",
+       {QStringLiteral("Btnrplld_Click"), Faute::toutes,
+        sur("bdd/releves.mdb",
+            "UPDATE individus SET libredom = 'au village' WHERE libredom IN ('au bourg', 'Au bourg')")},
+       "Fmisajou_libredom",
+       "ourg' -> 'au village'"},
   };
   const std::vector<Echange> e = echanges();
   const std::vector<EnCours> w = en_cours();
   for (size_t i = 0; i < std::size(cas); ++i) {
-    if (static_cast<int>(i % kTiers) != GetParam()) continue;
+    if (static_cast<int>(i % kParts) != GetParam()) continue;
     const Cas& c = cas[i];
     SCOPED_TRACE(c.nom);
     const std::vector<Faute> fautes = {c.faute};
@@ -346,7 +384,7 @@ TEST_P(FautesPlantees, Vues) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tiers, FautesPlantees, ::testing::Range(0, kTiers));
+INSTANTIATE_TEST_SUITE_P(Cinquiemes, FautesPlantees, ::testing::Range(0, kParts));
 
 }  // namespace
 }  // namespace sans_perte
