@@ -1,5 +1,6 @@
 // The scope of each handler, beside its name: what it may write.
 #include <QDate>
+#include <QFileInfo>
 #include <QStringList>
 #include <array>
 #include <optional>
@@ -841,6 +842,22 @@ Selection par_type(const Depart& d, bool generale) {
   return s;
 }
 
+// The rows of the local base the mother base's files replace: every act when the act file waits in import, every
+// person when the persons' file does.
+Selection remplaces_par_import(const Depart& d) {
+  Selection s;
+  const auto l = d.etat.find(kReleves);
+  if (l == d.etat.end()) return s;
+  const auto attend = [&](const char* f) {
+    return QFileInfo::exists(d.app.service<ModulePartage>().chemin(QString::fromLatin1(f)));
+  };
+  if (attend("import/actes.csv"))
+    for (const auto& [clef, a] : l->second.actes) s.rangs.insert(clef);
+  if (attend("import/individus.csv"))
+    for (const auto& [ref, p] : l->second.personnes) s.personnes.insert(ref);
+  return s;
+}
+
 // The check window's first names: the column under review ("0", "1", "2": prenom, prenom1, prenom2).
 QString colonne_revue(Application& app) {
   const QString c = app.service<ModulePartage>().etat<EtatControles>().colonne_verifiee;
@@ -1027,8 +1044,10 @@ std::vector<Geste> gestes() {
       {"Fmanip.Btnbasemere_Click",
        {deplacees(avec(toutes(kReleves, {}, true), vidage())),
         avec(toutes(QStringLiteral("export/*"), {}, true), {{"*", tout()}})}},
-      // The files waiting in import are consumed.
-      {"Fmanip.Btnimportint_Click", {entiers(remplacees(toutes(kReleves, {}, true))), toutes(kImport, {}, true)}},
+      // The files waiting in import are consumed, each replacing its table: the acts when the act file waits, the
+      // persons when theirs does.
+      {"Fmanip.Btnimportint_Click",
+       {entiers(remplacees(selon(kReleves, remplaces_par_import, {}, true))), toutes(kImport, {}, true)}},
       // The commune goes to the general base, whole or in part, and leaves the local base.
       {"Fmanip.Btnremplacer_Click",
        {avec(entiers(remplacees(selon(kGenerale, communes_locales, {}, true))), releveurs_de_la_commune()),
