@@ -1,6 +1,9 @@
 #include "programme/sans_perte/comparaison.h"
 #include "programme/sans_perte/vue_saisie.h"
 
+#include "demarrage/modele_base.h"
+#include "programme/sans_perte/portees.h"
+
 #include <algorithm>
 
 namespace sans_perte {
@@ -135,6 +138,12 @@ std::vector<Changement> changements(const Etat& avant, const Etat& apres) {
     const Base& bn = n == apres.end() ? rien : n->second;
     compare(base, false, b.actes, bn.actes);
     compare(base, true, b.personnes, bn.personnes);
+    // A person added under an act kept under its key changes that act, as a column given a value would.
+    for (const auto& [ref, l] : bn.personnes) {
+      const QString acte = valeur(l, QStringLiteral("codacte"));
+      if (!b.personnes.count(ref) && b.actes.count(acte) && bn.actes.count(acte))
+        r.push_back({base, true, ref, acte, false, {}, {}, true, l});
+    }
     for (const auto& [nom, pt] : b.tables) {
       static const Table aucune;
       const Table& t = *pt;
@@ -236,16 +245,22 @@ QStringList arrives_partiels(const Etat& avant, const Etat& apres, const std::fu
   return r;
 }
 
-QStringList range_different(const Base& travail, const Etat& apres) {
+QStringList range_different(const Montree& m, const Etat& avant, const Etat& apres) {
   QStringList r;
-  const auto b = apres.find(QStringLiteral("bdd/releves.mdb"));
+  const QString locale = QStringLiteral("bdd/releves.mdb");
+  const auto b = apres.find(locale);
   if (b == apres.end()) return r;
-  for (const auto& [clef, a] : travail.actes) {
-    const auto d = b->second.actes.find(clef);
-    if (d == b->second.actes.end()) continue;
+  static const Base rien;
+  const auto a = avant.find(locale);
+  const Base& ba = a == avant.end() ? rien : a->second;
+  const Base& bn = b->second;
+  const Base& vu = m.vu;
+  for (const auto& [clef, acte] : vu.actes) {
+    const auto d = bn.actes.find(clef);
+    if (d == bn.actes.end()) continue;
     QStringList ecarts;
-    const auto compare = [&](const QString& qui, const Ligne& vu, const Ligne& range) {
-      for (const auto& [col, v] : vu) {
+    const auto compare = [&](const QString& qui, const Ligne& montre, const Ligne& range) {
+      for (const auto& [col, v] : montre) {
         if (col == QLatin1String("libacte") || col == QLatin1String("valeuradh")) continue;
         const auto w = range.find(col);
         const QString rv = w == range.end() ? kNul : w->second;
@@ -253,23 +268,166 @@ QStringList range_different(const Base& travail, const Etat& apres) {
           ecarts << qui + col + QStringLiteral(" '") + v.left(30) + "' -> '" + rv.left(30) + "'";
       }
     };
-    compare({}, a, d->second);
-    std::set<QString> vus;
-    if (const auto p = travail.par_acte.find(clef); p != travail.par_acte.end())
-      for (const QString& ref : p->second) {
-        vus.insert(ref);
-        const auto q = b->second.personnes.find(ref);
-        if (q == b->second.personnes.end())
-          ecarts << QStringLiteral("person ") + ref + QStringLiteral(" missing");
-        else
-          compare(ref + QLatin1Char(' '), travail.personnes.at(ref), q->second);
+    // Stored whole, the act is all the window showed; otherwise each of its persons the gesture wrote (added,
+    // rewritten or gone) is as the window shows it, or gone from both.
+    if (m.rang) compare({}, acte, d->second);
+    const auto refs = [&clef](const Base& x) {
+      const auto p = x.par_acte.find(clef);
+      return p == x.par_acte.end() ? std::set<QString>() : std::set<QString>(p->second.begin(), p->second.end());
+    };
+    const std::set<QString> montres = refs(vu), ranges = refs(bn);
+    std::set<QString> tous = montres;
+    for (const std::set<QString>& x : {ranges, refs(ba)}) tous.insert(x.begin(), x.end());
+    for (const QString& ref : tous) {
+      if (!m.rang) {
+        const auto x = ba.personnes.find(ref), y = bn.personnes.find(ref);
+        if ((x == ba.personnes.end()) == (y == bn.personnes.end()) &&
+            (x == ba.personnes.end() || x->second == y->second))
+          continue;
       }
-    if (const auto p = b->second.par_acte.find(clef); p != b->second.par_acte.end())
-      for (const QString& ref : p->second)
-        if (!vus.count(ref)) ecarts << QStringLiteral("person ") + ref + QStringLiteral(" not shown");
+      if (montres.count(ref) && !ranges.count(ref))
+        ecarts << QStringLiteral("person ") + ref + QStringLiteral(" missing");
+      else if (!montres.count(ref) && ranges.count(ref))
+        ecarts << QStringLiteral("person ") + ref + QStringLiteral(" not shown");
+      else if (montres.count(ref))
+        compare(ref + QLatin1Char(' '), vu.personnes.at(ref), bn.personnes.at(ref));
+    }
     if (!ecarts.isEmpty())
-      r << QStringLiteral("bdd/releves.mdb: act ") + clef + QStringLiteral(" stored unlike the window: ") +
+      r << locale + QStringLiteral(": act ") + clef + QStringLiteral(" stored unlike the window: ") +
                ecarts.join(QStringLiteral(", "));
+  }
+  return r;
+}
+
+namespace {
+
+const Base& base_de(const Etat& e, const QString& nom) {
+  static const Base rien;
+  const auto b = e.find(nom);
+  return b == e.end() ? rien : b->second;
+}
+
+// A value in a message: its line ends seen.
+QString montre(const QString& v) {
+  return QString(v.left(40))
+      .replace(QLatin1Char('\r'), QStringLiteral("\\r"))
+      .replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+}
+
+}  // namespace
+
+QStringList importes_differents(const Etat& avant, const Etat& apres) {
+  QStringList r;
+  const Base& fichier = base_de(avant, kImport);
+  const Base& reste = base_de(apres, kImport);
+  const QString nom = QStringLiteral("bdd/releves.mdb");
+  const Base& locale = base_de(apres, nom);
+  const auto compare = [&](const QString& table, const QString& quoi, const Ligne& f, const Ligne* b) {
+    if (!b) {
+      r << nom + QStringLiteral(": ") + quoi + QStringLiteral(" not imported");
+      return;
+    }
+    const auto* schema = demarrage::table_du_schema(table);
+    QStringList e;
+    for (const auto& [col, v] : f) {
+      const QString w = valeur(*b, col);
+      const auto c = std::find_if(schema->colonnes.begin(), schema->colonnes.end(),
+                                  [&](const FieldDef& d) { return d.name.compare(col, Qt::CaseInsensitive) == 0; });
+      bool x = false, y = false;
+      const qint64 nv = v.trimmed().isEmpty() ? 0 : v.trimmed().toLongLong(&x);
+      const qint64 nw = w.trimmed().isEmpty() ? 0 : w.trimmed().toLongLong(&y);
+      const bool pareil = c != schema->colonnes.end() && c->type == FieldType::Long && (x || v.trimmed().isEmpty()) &&
+                                  (y || w.trimmed().isEmpty())
+                              ? nv == nw
+                              : v == w;
+      if (!pareil) e << col + QStringLiteral(" '") + montre(w) + QStringLiteral("', in the file '") + montre(v) + "'";
+    }
+    if (!e.isEmpty())
+      r << nom + QStringLiteral(": ") + quoi + QStringLiteral(" imported unlike its record: ") +
+               e.join(QStringLiteral(", "));
+  };
+  for (const auto& [clef, a] : fichier.actes)
+    if (!reste.actes.count(clef)) {
+      const auto b = locale.actes.find(clef);
+      compare(QStringLiteral("actes"), QStringLiteral("act ") + clef, a,
+              b == locale.actes.end() ? nullptr : &b->second);
+    }
+  for (const auto& [ref, p] : fichier.personnes)
+    if (!reste.personnes.count(ref)) {
+      const auto b = locale.personnes.find(ref);
+      compare(QStringLiteral("individus"), QStringLiteral("person ") + ref, p,
+              b == locale.personnes.end() ? nullptr : &b->second);
+    }
+  return r;
+}
+
+QStringList copie_differente(const Etat& avant, const QString& source, const Etat& apres, const QString& base,
+                             bool ouverte) {
+  QStringList r;
+  // What differs in `colonne` only, between two rows.
+  const auto seule = [](const Ligne& a, const Ligne& b, const QString& colonne) {
+    for (const auto* x : {&a, &b})
+      for (const auto& [c, v] : *x)
+        if (c != colonne && valeur(a, c) != valeur(b, c)) return false;
+    return true;
+  };
+  for (const QString& suffixe : {QString(), QStringLiteral("#travail")}) {
+    const Base& s = base_de(avant, source + suffixe);
+    const Base& d = base_de(apres, base + suffixe);
+    QStringList e;
+    // `permis`: a row added (before: null), or rewritten, that the opening of a base writes.
+    const auto compare = [&e](const QString& quoi, const std::map<QString, Ligne>& a, const std::map<QString, Ligne>& b,
+                              const std::function<bool(const Ligne*, const Ligne&)>& permis) {
+      for (const auto& [clef, l] : a) {
+        const auto m = b.find(clef);
+        if (m == b.end())
+          e << quoi + QLatin1Char(' ') + clef + QStringLiteral(" missing");
+        else if (l != m->second && !permis(&l, m->second))
+          e << quoi + QLatin1Char(' ') + clef + QStringLiteral(" unlike");
+      }
+      for (const auto& [clef, l] : b)
+        if (!a.count(clef) && !permis(nullptr, l)) e << quoi + QLatin1Char(' ') + clef + QStringLiteral(" added");
+    };
+    const auto rien = [](const Ligne*, const Ligne&) { return false; };
+    compare(QStringLiteral("act"), s.actes, d.actes, rien);
+    // Opened, the base gives a sex to each person who had none.
+    compare(QStringLiteral("person"), s.personnes, d.personnes, [&](const Ligne* a, const Ligne& b) {
+      return ouverte && a && vide(valeur(*a, QStringLiteral("sexe"))) && seule(*a, b, QStringLiteral("sexe"));
+    });
+    std::set<QString> noms;
+    for (const auto* x : {&s.tables, &d.tables})
+      for (const auto& [nom, t] : *x)
+        if (!table_derivee(nom)) noms.insert(nom);
+    for (const QString& nom : noms) {
+      const auto ts = s.tables.find(nom), td = d.tables.find(nom);
+      if (ts == s.tables.end() || td == d.tables.end() || ts->second->colonnes != td->second->colonnes) {
+        e << QStringLiteral("table ") + nom + QStringLiteral(" unlike");
+        continue;
+      }
+      const auto lignes = [](const Table& t) {
+        std::map<QString, Ligne> r;
+        for (const auto& [clef, v] : t.lignes) r[clef] = t.ligne(clef);
+        return r;
+      };
+      const std::map<QString, Ligne> la = lignes(*ts->second);
+      // Opened, the base gets the first names again when one of its own has no sex (or it has none), its settings
+      // rows when it lacks them and its version written, each act type's category.
+      if (ouverte && nom == QLatin1String("prenom") &&
+          (la.empty() || std::any_of(la.begin(), la.end(),
+                                     [](const auto& l) { return vide(valeur(l.second, QStringLiteral("sexe"))); })))
+        continue;
+      compare(nom + QStringLiteral(" row"), la, lignes(*td->second), [&](const Ligne* a, const Ligne& b) {
+        if (!ouverte) return false;
+        const QString code = valeur(b, QStringLiteral("code"));
+        if (nom == QLatin1String("technique"))
+          return a ? code == QLatin1String("Version") && seule(*a, b, QStringLiteral("libelle"))
+                   : QStringList{"assistance", "verifacte", "dertype", "Version"}.contains(code);
+        return nom == QLatin1String("typacte") && a && seule(*a, b, QStringLiteral("categorie"));
+      });
+    }
+    if (!e.isEmpty())
+      r << base + suffixe + QStringLiteral(" unlike ") + source + suffixe +
+               QStringLiteral(" it was put in place of: ") + e.join(QStringLiteral(", "));
   }
   return r;
 }

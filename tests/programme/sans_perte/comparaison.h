@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "programme/sans_perte/etat.h"
+#include "programme/sans_perte/vue_saisie.h"
 
 namespace sans_perte {
 
@@ -20,7 +21,7 @@ bool colonne_de_clef(const QString& c);
 QString contenu(const Base& b, const QString& clef, bool lu = false);
 
 // A change of a row that was there: gone, or some of its columns given another value (emptied or
-// overwritten); in the other tables, a row added too.
+// overwritten); in the other tables, a row added too, and a person added under an act kept under its key.
 struct Changement {
   QString base;
   bool personne = false;
@@ -28,9 +29,11 @@ struct Changement {
   QString acte;  // the act it belongs to (none: a row of another table)
   bool retire = false;
   std::map<QString, std::pair<QString, QString>> colonnes;  // changed: before, after
-  QString table = {};   // another table than the acts' and the persons' (lower-case)
-  bool ajoute = false;  // a row added to that table (the acts and persons added are judged apart)
-  Ligne ligne = {};     // that table's row as it was (as added, for a row added)
+  QString table = {};  // another table than the acts' and the persons' (lower-case)
+  // A row added to that table, or a person added under a kept act (the other acts and persons added are judged
+  // apart).
+  bool ajoute = false;
+  Ligne ligne = {};  // that table's row as it was (as added, for a row added)
   QString dit(const std::set<QString>& hors = {}) const {
     QString t = base + QStringLiteral(": ") +
                 (!table.isEmpty() ? table + QStringLiteral(" row ")
@@ -55,6 +58,18 @@ struct Perte {
   QString dit() const { return base + QStringLiteral(": ") + clef; }
 };
 
+// The acts and persons that the gesture took from the mother base's files waiting in import (there before it,
+// gone after): each in the local base as its record gives it, every column (a whole number by its value, Null and
+// empty alike).
+QStringList importes_differents(const Etat& avant, const Etat& apres);
+
+// How the file `base` after the gesture differs from the file `source` before it, row by row: its acts, its
+// persons, its working tables and each other table (but the counts that follow the persons). `ouverte`: the base
+// was opened by the program since, which completes it (the sex of a person who had none, the first names reloaded
+// when one had no sex, the settings rows it lacked and its version, the act types' categories).
+QStringList copie_differente(const Etat& avant, const QString& source, const Etat& apres, const QString& base,
+                             bool ouverte = false);
+
 // The acts of `avant` whose content no file holds any more: gone from their base, held by no file under any key
 // (an act moved elsewhere whole is kept), and by no file under its key in a version the gesture brought that
 // keeps all it had (the entry window's act stored with its composed dates, a version sent with a base). The acts
@@ -73,8 +88,9 @@ std::vector<Perte> perdus(const Etat& avant, const Etat& apres,
 // Where several acts may be its source, one of them whole is enough.
 QStringList arrives_partiels(const Etat& avant, const Etat& apres, const std::function<bool(const QString&)>& juge);
 
-// How the acts of the local base after the gesture differ from the act the entry window showed as it was
-// stored (every column, every person; see vue_saisie.h): empty when they are the same or it is not there.
-QStringList range_different(const Base& travail, const Etat& apres);
+// How the acts of the local base after the gesture differ from the act the entry window showed when the program
+// wrote it (see vue_saisie.h): stored whole, every column and every person; else each person the gesture wrote
+// there. Empty when they are the same or it is not there.
+QStringList range_different(const Montree& m, const Etat& avant, const Etat& apres);
 
 }  // namespace sans_perte

@@ -4,6 +4,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QStringDecoder>
 #include <QStringList>
 #include <algorithm>
 
@@ -162,62 +163,105 @@ void indexe(Base& b) {
   }
 }
 
-// The mother base's files waiting in import: each line's fields go to the schema's columns, from its second
-// one for the acts (their key made from the first four fields), from its first for the persons.
-Base lit_import(const QString& dossier) {
+// A file in UTF-8, or else in windows-1252 (read as Latin-1).
+QString texte_de(const QByteArray& o) {
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  const QString t = utf8(o);
+  return utf8.hasError() ? QString::fromLatin1(o) : t;
+}
+
+QString colonne(const QString& table, int i) {
+  const auto& c = demarrage::table_du_schema(table)->colonnes;
+  return i < int(c.size()) ? c[size_t(i)].name.toLower() : QString();
+}
+
+bool entiere(const QString& table, int i) {
+  const auto& c = demarrage::table_du_schema(table)->colonnes;
+  return i < int(c.size()) && c[size_t(i)].type == FieldType::Long;
+}
+
+}  // namespace
+
+Base lit_import(const QByteArray& actes, const QByteArray& individus) {
   Base b;
-  const auto lignes = [&](const char* f) {
-    return QString::fromUtf8(contenu_fichier(dossier + QString::fromLatin1(f)))
-        .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  // The acts: the columns from `comacte` to `releveurs` each ended by ";"; then the tail, the act's `actif` (none
+  // when the tail is the file's commune) and the next act's `comacte`; the last act's `actif` runs to the end of
+  // the file. Quotes are dropped, line ends too but in `notes` and `comment`.
+  const QString a = QStringLiteral("actes");
+  const auto range = [&b](Ligne l) {
+    const QString commune = valeur(l, QStringLiteral("comacte")), numero = valeur(l, QStringLiteral("numero"));
+    const QString n = QString::number(numero.trimmed().toLongLong());
+    const QString clef = (commune.size() == 5 ? commune + QLatin1Char(' ') : commune) +
+                         valeur(l, QStringLiteral("typeacte")) + valeur(l, QStringLiteral("annee")) +
+                         QString(std::max<qsizetype>(0, 4 - n.size()), QLatin1Char('0')) + n;
+    l[QStringLiteral("clef")] = clef;
+    l[QStringLiteral("valeuradh")] = QString();
+    l[QStringLiteral("libacte")] = QString();
+    b.actes[clef] = std::move(l);
   };
-  const auto range = [](const QString& table, const QStringList& champs, int depuis) {
-    Ligne l;
-    const auto& colonnes = demarrage::table_du_schema(table)->colonnes;
-    for (int i = 0; i < champs.size() && depuis + i < int(colonnes.size()); ++i) {
-      QString v = champs[i];
-      if (v == QLatin1String("\"\"")) v.clear();
-      l[colonnes[size_t(depuis + i)].name.toLower()] = v;
-    }
-    return l;
-  };
-  // The acts: 18 fields each, ";" after each but the last (the mark, followed at once by the next act's commune);
-  // line ends belong to the notes and the comment only.
-  const QString actes = QString::fromUtf8(contenu_fichier(dossier + QStringLiteral("import/actes.csv")));
-  QStringList c;
-  QString champ, reference;
-  const auto range_acte = [&] {
-    if (c.size() < 4) return;
-    const QString clef =
-        (c[0].size() == 5 ? c[0] + QLatin1Char(' ') : c[0]) + c[1] + c[2] + c[3].rightJustified(4, '0');
-    b.actes[clef] = range(QStringLiteral("actes"), c, 1);
-    b.actes[clef][QStringLiteral("clef")] = clef;
-  };
-  for (const QChar x : actes) {
-    const bool texte = c.size() == 13 || c.size() == 14;  // notes, comment
-    if (x == QLatin1Char('"') || (!texte && (x == QLatin1Char('\r') || x == QLatin1Char('\n')))) continue;
-    if (x != QLatin1Char(';')) {
-      champ += x;
+  const int notes = 14, comment = 15, releveurs = 17, actif = 18;
+  Ligne l;
+  QString champ, commune;
+  bool premier = true;
+  int i = 1;
+  for (const QChar c : texte_de(actes)) {
+    const bool garde_les_fins = i == notes || i == comment;
+    if (c == QLatin1Char('"') || (!garde_les_fins && (c == QLatin1Char('\r') || c == QLatin1Char('\n')))) continue;
+    if (c != QLatin1Char(';')) {
+      champ += c;
       continue;
     }
-    if (c.isEmpty() && reference.isEmpty()) reference = champ;
-    if (c.size() < 17) {
-      c << champ;
+    if (i <= releveurs) {
+      if (std::exchange(premier, false)) commune = champ;
+      l[colonne(a, i++)] = champ;
     } else {
-      // The tail: the mark, then the next act's commune.
-      const bool sans_marque = champ == reference;
-      c << (sans_marque ? QString() : champ.left(1));
-      range_acte();
-      c = QStringList{sans_marque ? champ : champ.mid(1)};
+      const bool sans_actif = champ == commune;
+      l[colonne(a, actif)] = sans_actif ? QString() : champ.left(1);
+      range(std::exchange(l, {}));
+      l[colonne(a, 1)] = sans_actif ? champ : champ.mid(1);
+      i = 2;
     }
     champ.clear();
   }
-  c << champ;
-  range_acte();
-  for (const QString& l : lignes("import/individus.csv")) {
-    const QStringList c = l.split(QLatin1Char(';'));
-    if (c.size() > 1) b.personnes[c[0]] = range(QStringLiteral("individus"), c, 0);
+  if (i == actif) {
+    while (champ.endsWith(QLatin1Char(' '))) champ.chop(1);
+    l[colonne(a, actif)] = champ;
+    range(l);
+  }
+  // The persons: 28 fields, each ended by ";", the last between double quotes, which keeps its CR; LF is dropped
+  // everywhere, CR and quotes in the other fields; an empty whole number is 0.
+  const QString t = QStringLiteral("individus");
+  const int dernier = 27;
+  l.clear();
+  champ.clear();
+  i = 0;
+  bool entre = false;
+  const auto fin = [&] {
+    l[colonne(t, i)] = champ.isEmpty() && entiere(t, i) ? QStringLiteral("0") : champ;
+    champ.clear();
+    if (i++ < dernier) return;
+    const QString ref = valeur(l, QStringLiteral("ref"));
+    b.personnes[ref] = std::exchange(l, {});
+    i = 0;
+  };
+  for (const QChar c : texte_de(individus)) {
+    if (c == QLatin1Char('\n')) continue;
+    if (c == QLatin1Char(';'))
+      fin();
+    else if (c == QLatin1Char('"') && i == dernier) {
+      entre = !entre;
+      if (!entre) fin();
+    } else if (i == dernier || (c != QLatin1Char('\r') && c != QLatin1Char('"')))
+      champ += c;
   }
   return b;
+}
+
+namespace {
+
+Base lit_import(const QString& dossier) {
+  return sans_perte::lit_import(contenu_fichier(dossier + QStringLiteral("import/actes.csv")),
+                                contenu_fichier(dossier + QStringLiteral("import/individus.csv")));
 }
 
 }  // namespace

@@ -38,6 +38,10 @@ inline const QString kImport = QStringLiteral("import/actes.csv");
 
 Etat etat(const QString& dossier);
 
+// The mother base's files as they wait in import (the acts' file and the persons'), read as the import reads
+// them: each act by the key its fields build, with every column the file gives it; each person by its reference.
+Base lit_import(const QByteArray& actes, const QByteArray& individus);
+
 // The act of the working tables of an open base, as its connection sees them (what it has not committed too).
 Base travail_de(sqlite3* db);
 

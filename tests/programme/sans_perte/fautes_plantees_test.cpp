@@ -324,13 +324,58 @@ TEST_P(FautesPlantees, Vues) {
        "'acte abîmé'",
        4,
        6},
+      {"a person of the act shown deleted by a display of the entry window",
+       {QStringLiteral("Btnvoir_Click"),
+        Faute::toutes,
+        {},
+        [](Application& a) {
+          a.service<ModulePartage>().base_en_cours->execute(
+              QStringLiteral("DELETE FROM individus WHERE ref = '87085 A178000015'"));
+        }},
+       "Fsaisie_revue",
+       "bdd/releves.mdb: act 87085 A17800001 stored unlike the window: person 87085 A178000015 missing"},
+      {"a person added under a kept act of the general base by a read-only display",
+       {QStringLiteral("Btnaff_Click"), Faute::toutes,
+        sur("bdd-gen/Hvienne.mdb",
+            "INSERT INTO individus (ref, codacte, typindiv, nom, prenom) VALUES ('87086 B1780000112', "
+            "'87086 B17800001', 12, 'DUPONT', 'Paul')")},
+       "Fmanip",
+       "Fmanip.Btnaff_Click (Non): changed outside its scope: bdd-gen/Hvienne.mdb: person 87086 B1780000112 added"},
+      {"a person added to the act of the person the review window's Valider rewrites",
+       {QStringLiteral("Btnvalider_Click"),
+        Faute::toutes,
+        {},
+        [](Application& a) {
+          a.service<ModulePartage>().base_en_cours->execute(
+              QStringLiteral("INSERT INTO individus (ref, codacte, typindiv, nom, prenom) VALUES ('87085 "
+                             "A1780000112', '87085 A17800001', 12, 'DUPONT', 'Paul')"));
+        }},
+       "Fmisajou_nom",
+       "recorded outside its scope: bdd/releves.mdb: persons of 87085 A17800001 added"},
+      {"another backup than the one picked restored",
+       {QStringLiteral("Btnouvrir_Click"), Faute::oui,
+        [](const QString& dossier) {
+          QFile::remove(dossier + QStringLiteral("bdd/releves.mdb"));
+          QFile::copy(dossier + QStringLiteral("sauve/LO87084.mdb"), dossier + QStringLiteral("bdd/releves.mdb"));
+        }},
+       nullptr,
+       "bdd/releves.mdb unlike sauve/LO87086.mdb it was put in place of",
+       1,
+       6},
+      {"the last act's mark lost by the import",
+       {QStringLiteral("Btnimportint_Click"), Faute::oui,
+        sur("bdd/releves.mdb", "UPDATE actes SET actif = '' WHERE clef = '87085 B17800001'")},
+       nullptr,
+       "bdd/releves.mdb: act 87085 B17800001 imported unlike its record: actif '', in the file 'O'",
+       6,
+       6},
       // The scopes are the rules of their handlers, value by value and row by row.
       {"a surname given another value than its re-casing by the integrity checks",
        {QStringLiteral("Btnintegrite_Click"), Faute::toutes,
-        sur("bdd/releves.mdb", "UPDATE individus SET nom = 'VERGNE' WHERE ref = '87085 S178000034'")},
+        sur("bdd/releves.mdb", "UPDATE individus SET nom = 'TIXIER' WHERE ref = '87085 S178000034'")},
        "Fmanip",
        "Fmanip.Btnintegrite_Click (Non): changed outside its scope: bdd/releves.mdb: person 87085 S178000034 nom "
-       "'vergne...(Martin ?)' -> 'VERGNE'"},
+       "'tixier...(Martin ?)' -> 'TIXIER'"},
       {"a title emptied by the clean-up",
        {QStringLiteral("Btndivers_Click"), Faute::toutes,
         sur("bdd/releves.mdb", "UPDATE individus SET qualite = '' WHERE ref = '87085 B178000011'")},

@@ -93,7 +93,7 @@ const DossierTemporaire& fixture() {
         QStringLiteral("UPDATE individus SET datenais = '23/VT/AN08', librenais = 'en la paroisse de Limoges' "
                        "WHERE ref = '87085 B180000013'"));
     acte(*l, QStringLiteral("87085 S17800003"), QStringLiteral("10/11/1780"), QString(),
-         {{domaine::decede, "Sr Pierre", "vergne...(Martin ?)"},
+         {{domaine::decede, "Sr Pierre", "tixier...(Martin ?)"},
           {domaine::role_temoin(1), "Jean", "FAURE"},
           {domaine::role_temoin(3), "Paul", "LAGE"}},
          "inhumé en la commune");

@@ -43,7 +43,8 @@ QStringList juge(const QString& qui, const Repondeur& r, const QString& dossier,
                  const std::map<QString, QByteArray>& avant, const std::map<QString, QByteArray>& apres,
                  const Etat& etat_avant, const Etat& etat_apres, const std::vector<PorteeVue>& portees,
                  const std::vector<ModulePartage::PerteAcceptee>& acceptees, const Changes& releve,
-                 const Identites& identites_avant, const Identites& identites_apres, const std::vector<Base>& ranges) {
+                 const Identites& identites_avant, const Identites& identites_apres,
+                 const std::vector<Montree>& ranges) {
   QStringList fautes;
   // What must hold holds also when nothing was written (a replacement that replaced nothing).
   QStringList ajouts;
@@ -80,11 +81,13 @@ QStringList juge(const QString& qui, const Repondeur& r, const QString& dossier,
     return std::any_of(portees.begin(), portees.end(),
                        [&](const PorteeVue& p) { return p.portee.entier && base_tient(p.portee.base, base); });
   });
+  // The acts taken from the mother base's files, as their records give them.
+  ajouts << importes_differents(etat_avant, etat_apres);
   // The entry window's act, stored as the window showed it.
   if (std::any_of(portees.begin(), portees.end(), [](const PorteeVue& p) {
         return p.portee.travail && p.portee.base == QLatin1String("bdd/releves.mdb");
       }))
-    for (const Base& t : ranges) ajouts << range_different(t, etat_apres);
+    for (const Montree& t : ranges) ajouts << range_different(t, etat_avant, etat_apres);
   dit_ajouts();
   std::vector<Pardon> permis;
   for (const Repondeur::Vue& v : r.vues)

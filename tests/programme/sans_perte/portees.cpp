@@ -66,8 +66,14 @@ Selection actes_en_travail(const Depart& d) {
 
 std::set<QString> hors_portee(const Changement& c, const std::vector<PorteeVue>& portees, const Etat& apres) {
   std::set<QString> hors;
-  if (c.retire || c.ajoute)
+  // A person added under a kept act: each of its values, as columns of that act given a value.
+  const bool personne_ajoutee = c.ajoute && c.table.isEmpty();
+  if (c.retire || (c.ajoute && !personne_ajoutee))
     hors.insert(QStringLiteral("<row>"));
+  else if (personne_ajoutee)
+    for (const auto& [nom, v] : c.ligne) {
+      if (!vide(v)) hors.insert(nom);
+    }
   else
     for (const auto& [nom, v] : c.colonnes) hors.insert(nom);
   if (!c.table.isEmpty()) {
@@ -111,7 +117,7 @@ std::set<QString> hors_portee(const Changement& c, const std::vector<PorteeVue>&
       return apres == attendu || (vide(apres) && vide(attendu));
     };
     for (auto it = hors.begin(); it != hors.end();) {
-      const auto& [avant, apres] = c.colonnes.at(*it);
+      const auto [avant, apres] = personne_ajoutee ? std::pair(kNul, c.ligne.at(*it)) : c.colonnes.at(*it);
       // The composed text and the weight follow the act's other columns.
       if (*it == QLatin1String("libacte") || *it == QLatin1String("valeuradh") ||
           ((p.portee.colonnes.empty() || p.portee.colonnes.count(*it)) && (!p.valeur || p.valeur(*it, avant, apres)) &&

@@ -1,5 +1,6 @@
 // The scope of each handler, beside its name: what it may write.
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 #include <array>
@@ -15,6 +16,7 @@
 #include "demarrage/tables_actes.h"
 #include "programme/sans_perte/portees.h"
 #include "programme/sans_perte/regles.h"
+#include "programme/sans_perte/releve.h"
 #include "revision/fmisajou.h"
 #include "saisie/fmajtext.h"
 
@@ -352,7 +354,7 @@ std::map<int, Ligne> roles_retypes(const Base& b, const QString& clef, const QSt
 }
 
 // The acts of the local base whose type their date contradicts, with their persons, and the witnesses whose
-// number the renumbering at the end changes.
+// number the renumbering at the end changes (by their references before and after).
 Selection a_retyper(const Depart& d) {
   Selection s;
   const auto b = d.etat.find(kReleves);
@@ -364,7 +366,10 @@ Selection a_retyper(const Depart& d) {
       continue;
     }
     for (const auto& [role, p] : roles_retypes(b->second, clef, type, type))
-      if (valeur(p, "typindiv").toInt() != role) s.personnes.insert(valeur(p, "ref"));
+      if (valeur(p, "typindiv").toInt() != role) {
+        s.personnes.insert(valeur(p, "ref"));
+        s.personnes.insert(clef + QString::number(role));
+      }
   }
   return s;
 }
@@ -889,10 +894,30 @@ struct Geste {
   QString parcours = {};  // the line holds only for the openings of the window whose name holds this
 };
 
+// A restore or a change of commune: once a file is put in place of the local base, it is the file picked
+// (`fichier`, named as the window stands before the gesture), row for row but what the program's start-up writes.
+std::vector<Portee> restauration(std::function<QString(Frestaur&)> fichier) {
+  Portee p = avec(entiers(remplacees(toutes(kReleves, {}, true))), {{"*", tout()}});
+  p.controle = [fichier](Application& app) -> std::function<QStringList(const Etat&, const Etat&)> {
+    auto* f = static_cast<Frestaur*>(app.loadedByType(typeid(Frestaur)));
+    if (!f || f->ficsel.text().isEmpty()) return nullptr;
+    const QString dossier = app.service<ModulePartage>().dossier_programme;
+    const QString source = QDir(dossier).relativeFilePath(fichier(*f));
+    return [source, dossier, avant = identites(dossier)](const Etat& a, const Etat& n) {
+      const Identites apres = identites(dossier);
+      const auto x = avant.find(kReleves), y = apres.find(kReleves);
+      if (x != avant.end() && y != apres.end() && x->second == y->second) return QStringList();
+      return copie_differente(a, source, n, kReleves, true);
+    };
+  };
+  return {p, toutes(kReleves + QStringLiteral("#travail"), {}, true)};
+}
+
 std::vector<Geste> gestes() {
-  const std::vector<Portee> restaure = {avec(entiers(remplacees(toutes(kReleves, {}, true))), {{"*", tout()}}),
-                                        toutes(kReleves + QStringLiteral("#travail"), {}, true)};
-  std::vector<Portee> change_de_commune = restaure;
+  const std::vector<Portee> restaure =
+      restauration([](Frestaur& f) { return QDir(f.Dirgene.path()).absoluteFilePath(f.ficsel.text()); });
+  std::vector<Portee> change_de_commune = restauration(
+      [](Frestaur& f) { return f.app().service<ModulePartage>().chemin(QStringLiteral("sauve/")) + f.ficsel.text(); });
   for (const Portee& p : sauvegarde(sauvegarde_de_la_commune)) change_de_commune.push_back(p);
   const std::set<QString> prenoms = {"prenom", "prenom1", "prenom2"};
   const auto rogne = [](const QString&, const QString& avant, const QString& apres) {

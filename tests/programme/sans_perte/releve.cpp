@@ -86,7 +86,8 @@ QStringList hors_releve(const std::vector<Changement>& changes, const Changes& r
       if (!nomme) r << c.dit();
       continue;
     }
-    bool nomme = t && (t->whole || t->deleted.count(c.acte) || t->updated.count(c.acte));
+    bool nomme = t && (t->whole || t->deleted.count(c.acte) || t->updated.count(c.acte) ||
+                       (c.ajoute && t->inserted.count(c.acte)));
     if (nomme && !c.retire)
       for (const auto& [colonne, v] : c.colonnes) nomme = nomme && t->rewrote(c.acte, colonne);
     // A person by its own reference: another of its act written by the program does not name it.
@@ -141,14 +142,21 @@ QStringList releve_hors_portee(const Changes& releve, const QString& dossier, co
         return tient && permet(p);
       });
     };
-    // Rows added (or a table written whole): any scope on the base.
+    // Rows added (or a table written whole): any scope on the base; persons added under an act kept under its
+    // key, a scope that may write any column of that act.
     const bool base_nommee = couvrent({}, [](const PorteeVue&) { return true; });
     if (x.t->whole) {
       if (!base_nommee) r << x.base + QStringLiteral(": ") + x.t->table + QStringLiteral(" written whole");
       continue;
     }
-    if (!base_nommee)
-      for (const QString& k : x.t->inserted) r << quoi + k + QStringLiteral(" added");
+    const auto garde = [&](const Etat& e, const QString& k) {
+      const auto b = e.find(x.base);
+      return b != e.end() && b->second.actes.count(k);
+    };
+    for (const QString& k : x.t->inserted)
+      if (!base_nommee || (x.personne && garde(avant, k) && garde(apres, k) &&
+                           !couvrent(k, [](const PorteeVue& p) { return p.portee.colonnes.empty(); })))
+        r << quoi + k + QStringLiteral(" added");
     for (const QString& k : x.t->deleted)
       if (!couvrent(k, [](const PorteeVue& p) { return p.portee.retire; })) r << quoi + k + QStringLiteral(" removed");
     for (const QString& k : x.t->updated) {

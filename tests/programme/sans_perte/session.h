@@ -32,21 +32,30 @@ struct Session {
     if (p.prepare) p.prepare(b.dossier.chemin());
     b.app.setDialogs(&r);
     b.m.espace_travail.watch([this](const Changes& c) { releve.merge(c); });
-    // The entry window's act as it showed it when the local base's acts are written: what it stores. Its header
-    // and its frame's person are read from its boxes then; each other person from its boxes as they were when the
-    // last gesture made while it was in the frame began; the persons never shown as the working tables hold them.
+    // The entry window's act as it showed it when the local base's acts or persons are written: what it stores.
+    // Its header and its frame's person are read from its boxes then; each other person from its boxes as they
+    // were when the last gesture made while it was in the frame began; the persons never shown as the working
+    // tables hold them.
     b.m.espace_travail.watchWrites([this](const QString& chemin, const QString& table) {
       if (!b.m.base_ouverte() || QDir::cleanPath(chemin) != QDir::cleanPath(b.m.base_en_cours->path())) return;
-      if (table.compare(QLatin1String("actes"), Qt::CaseInsensitive) != 0) return;
+      if (table.compare(QLatin1String("actes"), Qt::CaseInsensitive) != 0 &&
+          table.compare(QLatin1String("individus"), Qt::CaseInsensitive) != 0)
+        return;
+      const bool rang = table.compare(QLatin1String("actes"), Qt::CaseInsensitive) == 0;
       const std::optional<VueSaisie> vue = note_la_saisie();
       Base t = travail_de(b.m.base_en_cours->handle());
       if (t.actes.empty()) return;
       if (vue) t = montree(std::move(t), *vue, montrees);
       const QString clef = t.actes.begin()->first;
-      for (auto m = montrees.begin(); m != montrees.end();) m = m->first.startsWith(clef) ? montrees.erase(m) : ++m;
-      for (const Base& r : ranges)
-        if (r.actes.begin()->first == clef) return;
-      ranges.push_back(std::move(t));
+      // Stored whole, the act leaves the window: its persons shown are forgotten.
+      if (rang)
+        for (auto m = montrees.begin(); m != montrees.end();) m = m->first.startsWith(clef) ? montrees.erase(m) : ++m;
+      for (Montree& r : ranges)
+        if (r.vu.actes.begin()->first == clef) {
+          r.rang = r.rang || rang;
+          return;
+        }
+      ranges.push_back({std::move(t), rang});
     });
     programme::enregistre_fenetres(b.app, b.m);
     b.app.unitsOfWork = [this, avant = b.app.unitsOfWork](const QString& nom) -> std::unique_ptr<ActionUnit> {
@@ -114,7 +123,7 @@ struct Session {
   std::type_index type;
   bool listes;
   Changes releve;                     // what the program's commits wrote since it was last emptied (outlives the bases)
-  std::vector<Base> ranges;           // the entry window's acts as it showed them when they were stored, since emptied
+  std::vector<Montree> ranges;        // the entry window's acts as it showed them when they were written, since emptied
   std::map<QString, Ligne> montrees;  // each person of the entry window as its boxes last showed it, by reference
   Banc b;
   std::function<void()> apres;  // a planted fault's work once the gesture is over

@@ -1,5 +1,6 @@
 #include "programme/sans_perte/vue_saisie.h"
 
+#include <QDate>
 #include <algorithm>
 #include <tuple>
 
@@ -103,6 +104,89 @@ Base montree(Base travail, const VueSaisie& vue, const std::map<QString, Ligne>&
     if (std::find(refs.begin(), refs.end(), ref) == refs.end()) refs.push_back(ref);
   }
   return travail;
+}
+
+Base selon_les_regles(const ActeTape& t, const Base& locale) {
+  const QString date = t.date.left(2) + QLatin1Char('/') + t.date.mid(2, 2) + QLatin1Char('/') + t.date.mid(4, 4);
+  const QString annee = t.date.mid(4, 4);
+  const QString prefixe = (t.commune.size() == 5 ? t.commune + QLatin1Char(' ') : t.commune) + t.type + annee;
+  std::vector<qint64> pris;
+  for (const auto& [clef, a] : locale.actes)
+    if (clef.startsWith(prefixe)) pris.push_back(valeur(a, QStringLiteral("numero")).toLongLong());
+  std::sort(pris.begin(), pris.end());
+  qint64 numero = 1;
+  for (const qint64 n : pris) {
+    if (n != numero) break;
+    numero = n + 1;
+  }
+  const QString chiffres = QString::number(numero);
+  const QString clef = prefixe + QString(std::max<qsizetype>(0, 4 - chiffres.size()), QLatin1Char('0')) + chiffres;
+  const qint64 jours = t.jours.isEmpty() ? 0 : t.jours.toLongLong();
+  const QDate jour = QDate::fromString(date, QStringLiteral("dd/MM/yyyy"));
+  static const char* const semaine[] = {"Lundi", "Mardi", "Mercredi", "Jeudi", "Vendredi", "Samedi", "Dimanche"};
+  static const char* const mois[] = {"Janvier", "Février", "Mars",      "Avril",   "Mai",      "Juin",
+                                     "Juillet", "Août",    "Septembre", "Octobre", "Novembre", "Décembre"};
+  Base r;
+  Ligne a = t.entete;
+  for (const auto& [colonne, v] : std::initializer_list<std::pair<const char*, QString>>{
+           {"clef", clef},
+           {"comacte", t.commune},
+           {"typeacte", t.type},
+           {"annee", annee},
+           {"numero", chiffres},
+           {"dateacte", date},
+           {"jev", QString::number(jours)},
+           {"cejour", QStringLiteral("N")},
+           {"dateven", jours == 999999 ? date : jour.addDays(-jours).toString(QStringLiteral("dd/MM/yyyy"))},
+           {"lieueven", t.commune},
+           {"datecomp", QString::fromUtf8(semaine[jour.dayOfWeek() - 1]) + QLatin1Char(' ') + date.left(2) +
+                            QLatin1Char(' ') + QString::fromUtf8(mois[jour.month() - 1]) + QLatin1Char(' ') + annee}})
+    a[QString::fromLatin1(colonne)] = v;
+  r.actes[clef] = a;
+  for (const auto& [role, boites] : t.personnes) {
+    Ligne p = boites;
+    const QString ref = clef + QString::number(role);
+    p[QStringLiteral("ref")] = ref;
+    p[QStringLiteral("codacte")] = clef;
+    p[QStringLiteral("typindiv")] = QString::number(role);
+    for (const char* code : {"metier", "parente"}) p.try_emplace(QString::fromLatin1(code), QStringLiteral("0"));
+    // No code chosen: a place is its free text, or nothing.
+    for (const auto& [code, libre] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"domicile", "libredom"}, {"lieunais", "librenais"}, {"lieudeces", "libredcd"}, {"origine", "libreori"}}) {
+      p[QString::fromLatin1(code)] = QStringLiteral("0");
+      p.try_emplace(QString::fromLatin1(libre), QString());
+    }
+    r.personnes[ref] = p;
+    r.par_acte[clef].push_back(ref);
+  }
+  return r;
+}
+
+QStringList ecarts_aux_regles(const Base& attendu, const Base& range) {
+  QStringList r;
+  const auto compare = [&r](const QString& qui, const Ligne& voulu, const Ligne& tenu) {
+    for (const auto& [colonne, v] : voulu)
+      if (const QString w = valeur(tenu, colonne); !meme_valeur(colonne, v, w))
+        r << qui + QLatin1Char(' ') + colonne + QStringLiteral(" '") + w + QStringLiteral("', by its rule '") + v +
+                 QLatin1Char('\'');
+  };
+  for (const auto& [clef, a] : attendu.actes) {
+    const auto d = range.actes.find(clef);
+    if (d == range.actes.end()) {
+      r << QStringLiteral("act ") + clef + QStringLiteral(" not stored");
+      continue;
+    }
+    compare(QStringLiteral("act ") + clef, a, d->second);
+    if (const auto p = attendu.par_acte.find(clef); p != attendu.par_acte.end())
+      for (const QString& ref : p->second) {
+        const auto q = range.personnes.find(ref);
+        if (q == range.personnes.end())
+          r << QStringLiteral("person ") + ref + QStringLiteral(" not stored");
+        else
+          compare(QStringLiteral("person ") + ref, attendu.personnes.at(ref), q->second);
+      }
+  }
+  return r;
 }
 
 bool meme_valeur(const QString& colonne, const QString& a, const QString& b) {

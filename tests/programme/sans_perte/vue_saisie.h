@@ -4,6 +4,8 @@
 #include <QString>
 #include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "programme/sans_perte/etat.h"
 
@@ -25,6 +27,32 @@ std::optional<VueSaisie> vue_saisie(Application& app);
 // shows it, and each person shown (by reference, its act's ones only) as its boxes held it when it was last
 // shown; a person shown that the tables lack is added. The persons never shown stay as the tables hold them.
 Base montree(Base travail, const VueSaisie& vue, const std::map<QString, Ligne>& personnes);
+
+// An act typed in the entry window, box by box: the act date typed as eight digits, the days from the event
+// ("": none typed), the header's other boxes and each person's, by the columns they stand for (a place as its free
+// text), the persons by role.
+struct ActeTape {
+  QString commune, type, date, jours;
+  Ligne entete;
+  std::vector<std::pair<int, Ligne>> personnes;
+};
+
+// The act the entry window must store from what was typed, by its rules, over the local base as it stood
+// (`locale`): the act date written out and its year; the first number from 1 that no stored act of its commune,
+// type and year uses; the key; the event date that many days before the act date, and the event commune the
+// commune typed in; the day-of-act mark unticked; the act date in words. Each person under the act's key and its
+// role, a place typed as free text with the code 0, the codes left empty 0.
+Base selon_les_regles(const ActeTape& t, const Base& locale);
+
+// What of `attendu` the local base `range` does not hold: each column it names of its act and of its persons.
+QStringList ecarts_aux_regles(const Base& attendu, const Base& range);
+
+// The entry window's act as it showed it when the program wrote the local base's version of it: `rang` when it
+// wrote the acts' table (the act stored whole), else only persons of it.
+struct Montree {
+  Base vu;
+  bool rang = false;
+};
 
 // Whether two values of `colonne` are the same as a box shows them: a date with or without its slashes, a
 // number or code with or without its zeros (an empty box is 0), any other text as it is (empty and Null alike).
