@@ -232,6 +232,8 @@ std::function<void(const QString&)> apres_chaque_etape(std::function<void(const 
   return f;
 }
 
+void fichier_remplace(const QString& p) { etape_faite(p); }
+
 namespace {
 
 // Copies the bytes of `src` into the new file `tmp`, made durable; errno tells why it failed.

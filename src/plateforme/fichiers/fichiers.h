@@ -55,6 +55,9 @@ void travail_en_cours();
 // What the program does once each step of these layers that changes a folder is on disk (a file renamed onto
 // its name, a file removed), given the file's path: nothing by default. Returns the one set before.
 std::function<void(const QString&)> apres_chaque_etape(std::function<void(const QString&)> f);
+// Tells it of a file whose contents another layer replaced whole where it stands (a base replaced in place by
+// the engine, through its journal), once that is on disk.
+void fichier_remplace(const QString& p);
 // What the system's error number `e` means for the user, in French.
 QString raison_systeme(int e);
 bool supprime(const QString& p);

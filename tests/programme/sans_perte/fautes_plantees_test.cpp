@@ -351,7 +351,7 @@ TEST_P(FautesPlantees, Vues) {
                              "A1780000112', '87085 A17800001', 12, 'DUPONT', 'Paul')"));
         }},
        "Fmisajou_nom",
-       "recorded outside its scope: bdd/releves.mdb: persons of 87085 A17800001 added"},
+       "changed outside its scope: bdd/releves.mdb: person 87085 A1780000112 added"},
       {"another backup than the one picked restored",
        {QStringLiteral("Btnouvrir_Click"), Faute::oui,
         [](const QString& dossier) {
