@@ -3,8 +3,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFont>
+#include <QFontDatabase>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRawFont>
 
 JeuDePolices polices_installees() { return {QStringLiteral("installées"), {}, true}; }
 JeuDePolices polices_dejavu() {
@@ -111,4 +114,16 @@ Enfant lance_sous_polices(const QString& test, const JeuDePolices& jeu, const QS
   if (p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit) e.code = p.exitCode();
   e.sortie = QString::fromUtf8(p.readAll());
   return e;
+}
+
+bool droite_a_gauche_sans_face(const QString& texte) {
+  for (char32_t u : texte.toUcs4()) {
+    const QChar::Direction d = QChar::direction(u);
+    if (d != QChar::DirR && d != QChar::DirAL) continue;
+    bool face = false;
+    for (const QString& famille : QFontDatabase::families())
+      face = face || QRawFont::fromFont(QFont(famille)).supportsCharacter(u);
+    if (!face) return true;
+  }
+  return false;
 }

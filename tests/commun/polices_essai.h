@@ -35,6 +35,9 @@ JeuDePolices polices_droid();
 JeuDePolices polices_symboles_opentype(const QString& dossier);
 JeuDePolices polices_symboles_type1(const QString& dossier);
 
+// Whether `texte` holds a letter written from right to left that no installed face of this process has.
+bool droite_a_gauche_sans_face(const QString& texte);
+
 struct Enfant {
   int code = -1;   // the child's exit code; -1 when it did not end normally
   QString sortie;  // its output and its errors

@@ -11,9 +11,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFontDatabase>
 #include <QProcess>
-#include <QRawFont>
 #include <QRegularExpression>
 
 #include "commun/lecteurs_pdf.h"
@@ -58,19 +56,6 @@ QString lu(const QString& texte) {
   for (char32_t u : texte.normalized(QString::NormalizationForm_C).toUcs4())
     if (!QChar::isSpace(u) && u != 0x00AD) r += QString::fromUcs4(&u, 1);
   return r;
-}
-
-// A letter written from right to left that no installed face has.
-bool droite_a_gauche_sans_face(const QString& texte) {
-  for (char32_t u : texte.toUcs4()) {
-    const QChar::Direction d = QChar::direction(u);
-    if (d != QChar::DirR && d != QChar::DirAL) continue;
-    bool face = false;
-    for (const QString& famille : QFontDatabase::families())
-      face = face || QRawFont::fromFont(QFont(famille)).supportsCharacter(u);
-    if (!face) return true;
-  }
-  return false;
 }
 
 struct Mot {

@@ -217,19 +217,6 @@ QString lu(const QString& texte) {
   return r.simplified();
 }
 
-// A letter written from right to left that no installed face has.
-bool droite_a_gauche_sans_face(const QString& texte) {
-  for (char32_t u : texte.toUcs4()) {
-    const QChar::Direction d = QChar::direction(u);
-    if (d != QChar::DirR && d != QChar::DirAL) continue;
-    bool face = false;
-    for (const QString& famille : QFontDatabase::families())
-      face = face || QRawFont::fromFont(QFont(famille)).supportsCharacter(u);
-    if (!face) return true;
-  }
-  return false;
-}
-
 // The letters of a text, blanks left out, in the order of their codes.
 QList<uint> lettres(const QString& texte) {
   QList<uint> l = QString(texte).remove(QLatin1Char(' ')).toUcs4();
