@@ -288,8 +288,8 @@ QStringList valeurs_apres_changement(Database& base, const ModeRevue& mode, QStr
 
 DetailRevue lit_detail(ModulePartage& m, const ModeRevue& mode, const QString& valeur, const QByteArray& octets) {
   DetailRevue d;
-  // Counted by the engine, and the first by name read alone: a value may be borne by a whole parish. A
-  // value that is not text is matched by its bytes, written in hexadecimal on both sides.
+  // Only the first by name is read whole: a value may be borne by a whole parish. A value that is not
+  // text is matched by its bytes, written in hexadecimal on both sides.
   const bool brut = !octets.isEmpty();
   // The bearers of one surname all tie in the order by surname, and the engine keeps the first
   // it meets among rows that tie: that row, without sorting every bearer of a common name.
@@ -309,12 +309,39 @@ DetailRevue lit_detail(ModulePartage& m, const ModeRevue& mode, const QString& v
     params.push_back(Value(valeur.left(ascii)));
     params.push_back(Value(finDePrefixeAscii(valeur.left(ascii))));
   }
-  d.nombre = m.base_en_cours->scalar(QStringLiteral("SELECT Count(*)") + condition, params).toLong();
-  if (d.nombre == 0) return d;
-  const RecordsetPtr premier =
-      m.base_en_cours->openQuery(QStringLiteral("SELECT TOP 1 ") + QString::fromLatin1(colonnes_detail) + condition +
-                                     (meme_ordre ? QString() : QStringLiteral(" ORDER BY individus.Nom")),
-                                 params);
+  RecordsetPtr premier;
+  if (meme_ordre) {
+    d.nombre = m.base_en_cours->scalar(QStringLiteral("SELECT Count(*)") + condition, params).toLong();
+    if (d.nombre == 0) return d;
+    premier = m.base_en_cours->openQuery(
+        QStringLiteral("SELECT TOP 1 ") + QString::fromLatin1(colonnes_detail) + condition, params);
+  } else {
+    // A field without index is a scan of every person (or act): the bearers are counted and the first by
+    // name found in one walk, as ORDER BY would find it (names in French order, none first, the first met
+    // among equals), and that person alone read whole.
+    QString ref;
+    bool nom_texte = false;  // the first's name is a text, in `utf8`; else a value, in `nom`
+    QByteArray utf8;
+    Value nom;
+    m.base_en_cours->forEachRawRow(
+        QStringLiteral("SELECT individus.ref, individus.Nom") + condition, params, [&](const Database::RawRow& l) {
+          const bool texte = l.type(1) == Value::Type::Text;
+          if (d.nombre++ > 0) {
+            const int c = texte && nom_texte
+                              ? compareOrderBy(l.utf8(1), QByteArrayView(utf8))
+                              : compareOrderBy(l.value(1), nom_texte ? Value(QString::fromUtf8(utf8)) : nom);
+            if (c >= 0) return;
+          }
+          ref = QString::fromUtf8(l.utf8(0));
+          nom_texte = texte;
+          utf8 = texte ? l.utf8(1).toByteArray() : QByteArray();
+          nom = texte ? Value() : l.value(1);
+        });
+    if (d.nombre == 0) return d;
+    premier = m.base_en_cours->openQuery(QStringLiteral("SELECT ") + QString::fromLatin1(colonnes_detail) +
+                                             QString::fromLatin1(jointure_detail) + QStringLiteral("individus.ref = ?"),
+                                         {Value(ref)});
+  }
   Recordset& q = *premier;
   if (q.eof()) return DetailRevue{};  // gone between the two reads
   PersonneRevue p;

@@ -48,6 +48,47 @@ TEST(Fmisajou, ChaqueChampOuvreSaListeEtMontreLePremierIndividu) {
   }
 }
 
+// The first person of a value by name, on the fields without index: as ORDER BY gives it (French
+// order, not the bytes'; a person without name first; the first met among equal names), counted as
+// Count(*) counts.
+TEST(Fmisajou, PremierParNomCommeOrderByLeDonne) {
+  BancRevue b;
+  Database& base = *b.base();
+  const QString x = QStringLiteral("23176 B18100010"), y = QStringLiteral("23176 B18110011"),
+                z = QStringLiteral("23176 B18120012");
+  acte(base, x, {{"notaire", Value(S("Maître Éloi"))}});
+  acte(base, y, {{"notaire", Value(S("maître éloi"))}});
+  acte(base, z);
+  const std::tuple<QString, int, const char*, Colonnes> porteurs[] = {
+      {x, 1, "Eloi", {{"libredom", Value("au moulin")}}},
+      {x, 2, "Élie", {{"libredom", Value("AU MOULIN")}}},
+      {x, 3, "Abel", {}},
+      {y, 1, "Abel", {}},
+      {y, 2, "Zoé", {}},
+      {z, 1, "Zoé", {{"qualite", Value("notable")}}},
+      {z, 2, nullptr, {{"qualite", Value("Notable")}}},
+      {z, 3, "Abel", {{"qualite", Value("notable")}}},
+  };
+  for (const auto& [acte_, temoin, nom, autres] : porteurs)
+    personne(base, acte_, domaine::role_temoin(temoin), nom ? S(nom) : QString(),
+             fusion(autres, {{"nom", nom ? Value(S(nom)) : Value()}}));
+  b.ouvre_module();
+  for (const char* champ : {"libredom", "qualite", "notaire"}) {
+    const revision::ModeRevue& mode = *revision::mode_revue(QString::fromLatin1(champ));
+    const QString ou = QStringLiteral(" FROM individus INNER JOIN actes ON individus.codacte = actes.clef WHERE ") +
+                       mode.colonne_comparee + QStringLiteral(" = ?");
+    for (const QString& v : revision::valeurs_liste(*b.m.base_en_cours, mode)) {
+      SCOPED_TRACE(QStringLiteral("%1 = %2").arg(QLatin1String(champ), v).toStdString());
+      const revision::DetailRevue d = revision::lit_detail(b.m, mode, v);
+      EXPECT_EQ(d.nombre, b.nombre(QStringLiteral("SELECT Count(*)") + ou, {Value(v)}));
+      ASSERT_TRUE(d.premier);
+      EXPECT_EQ(d.premier->ref,
+                b.valeur(QStringLiteral("SELECT TOP 1 individus.ref") + ou + QStringLiteral(" ORDER BY individus.Nom"),
+                         {Value(v)}));
+    }
+  }
+}
+
 TEST(Fmisajou, ListesSansLesValeursVidesNiLesActesSansPersonne) {
   BancRevue b;
   Fmisajou& f = b.revue(QStringLiteral("age"));

@@ -9,6 +9,8 @@
 #include "plateforme/donnees/value.h"
 
 int compareOrderBy(const QString& a, const QString& b);
+// The same for texts in UTF-8, as a query hands them.
+int compareOrderBy(QByteArrayView a, QByteArrayView b);
 // Values as ORDER BY orders them: none first, then numbers by value, then texts in French order.
 int compareOrderBy(const Value& a, const Value& b);
 int compareNoCase(const QString& a, const QString& b);

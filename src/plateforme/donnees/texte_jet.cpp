@@ -321,6 +321,10 @@ int compareOrderBy(const QString& a, const QString& b) {
   return donnees::compareFrancais(x.constData(), static_cast<int>(x.size()), y.constData(), static_cast<int>(y.size()));
 }
 
+int compareOrderBy(QByteArrayView a, QByteArrayView b) {
+  return donnees::compareFrancais(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()));
+}
+
 int compareOrderBy(const Value& a, const Value& b) {
   auto rang = [](const Value& v) {
     switch (v.type()) {
