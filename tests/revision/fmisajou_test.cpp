@@ -391,6 +391,17 @@ TEST(Fmisajou, RemplacementEnMasseCompteDansLaFenetreDAttente) {
             1);
   ASSERT_FALSE(j.messages.isEmpty());
   EXPECT_EQ(j.messages.last(), S(" 2 enregistrements traités sur  2 dont  1 modifiés"));
+  // A letter outside ASCII: the engine finds every capital of it, the exact spelling alone changes.
+  int temoin = 5;
+  for (const char* nom : {"ÉLIE", "élie", "Élie"})
+    personne(*b.m.base_en_cours, kActeB, domaine::role_temoin(temoin++), S(nom));
+  EXPECT_EQ(
+      revision::remplace_valeur(b.m, revision::ColonneRemplacee::Nom, S("élie"), QStringLiteral("Eli"), false, &j), 1);
+  EXPECT_EQ(j.messages.last(), S(" 3 enregistrements traités sur  3 dont  1 modifiés"));
+  EXPECT_EQ(b.colonne(QStringLiteral(
+                          "SELECT nom FROM individus WHERE codacte = ? AND typindiv BETWEEN 16 AND 18 ORDER BY ref"),
+                      {Value(kActeB)}),
+            (QStringList{S("ÉLIE"), QStringLiteral("Eli"), S("Élie")}));
 }
 
 TEST(Fmisajou, RemplacementDeTexteDansLaBase) {
