@@ -46,6 +46,26 @@ class TextesLus {
   std::vector<Texte> liste_;
 };
 
+// Texts put in ORDER BY's order (none first, then French order), those it does not tell apart in the
+// order they came: as the engine sorts rows read in that order, without a call into the program for
+// each comparison (their keys made once).
+class TextesEnOrdre {
+ public:
+  void reserve(size_t n);
+  void ajoute(QByteArrayView utf8);  // a null view for none
+  // The positions of the texts added, in that order.
+  std::vector<quint32> ordre() const;
+
+ private:
+  struct Texte {
+    quint64 tete;  // the first eight bytes of the key
+    quint32 debut, fin, cle_debut, cle_fin;
+    bool nul;
+  };
+  QByteArray textes_, cles_;
+  std::vector<Texte> liste_;
+};
+
 // Groups read in an index's order, letter case folded for ASCII letters only (a column's NOCASE),
 // made into the groups of "GROUP BY col ORDER BY col": other letters' case folded too, the first
 // spelling in binary order kept, the counts added, in French order (the null group first).
