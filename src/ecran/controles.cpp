@@ -186,7 +186,7 @@ QWidget* Ecran::creeWidget(Control* c, QWidget* parent) {
       break;
     }
     case ControlKind::ListBox: {
-      auto* l = new QListView(parent);
+      auto* l = new ListeVue(parent);
       l->setModel(new ModeleListe(static_cast<ListBox*>(c), l));
       l->setSelectionMode(static_cast<ListBox*>(c)->multiSelect() != ListBox::None
                               ? QAbstractItemView::MultiSelection

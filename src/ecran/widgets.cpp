@@ -434,6 +434,14 @@ QSize ElementVue::sizeHint(const QStyleOptionViewItem& option, const QModelIndex
   return s;
 }
 
+void ListeVue::doItemsLayout() {
+  const int n = model() ? model()->rowCount(rootIndex()) : 0;
+  const QSize taille = n > 0 ? sizeHintForIndex(model()->index(n - 1, 0, rootIndex())) : QSize();
+  // Set before the layout, which drops the one the change of grid asks for.
+  if (taille != gridSize()) setGridSize(taille);
+  QListView::doItemsLayout();
+}
+
 void CelluleVue::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {
   const bool choisie = index.data(ModeleGrille::roleChoisie).toBool() && selectionPeinte(option);
   const QVariant fond = index.data(Qt::BackgroundRole);
