@@ -171,7 +171,7 @@ bool estBoite(const QWidget* w) {
 
 }  // namespace
 
-std::vector<EtiquetteVue::Titre> EtiquetteVue::titres() const {
+std::vector<QWidget*> EtiquetteVue::colonnes() const {
   // Column headings are spaced out with several runs of blanks; one double blank is a typing slip.
   const QString t = text();
   if (!parentWidget() || t.split(QStringLiteral("  "), Qt::SkipEmptyParts).size() < 3) return {};
@@ -194,6 +194,12 @@ std::vector<EtiquetteVue::Titre> EtiquetteVue::titres() const {
     if (w->geometry().top() <= haut + g.height()) boites.push_back(w);
   if (boites.size() < 2) return {};
   std::stable_sort(boites.begin(), boites.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+  return boites;
+}
+
+std::vector<EtiquetteVue::Titre> EtiquetteVue::titres() const {
+  const std::vector<QWidget*> boites = colonnes();
+  if (boites.empty()) return {};
 
   // Headings wider than their columns are drawn smaller, until each stands over its box.
   QFont police = font();

@@ -104,6 +104,9 @@ class EtiquetteVue : public QLabel {
   };
   // The headings and their boxes; empty for an ordinary label.
   std::vector<Titre> titres() const;
+  // The boxes its headings stand over, left to right, found without placing the headings; empty for an
+  // ordinary label.
+  std::vector<QWidget*> colonnes() const;
 
  protected:
   void paintEvent(QPaintEvent* e) override;
