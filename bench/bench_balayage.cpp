@@ -45,6 +45,9 @@ int main(int argc, char** argv) {
     // yet another one.
     pilote::fais_base_generale(banc::base_commune(10000), bases.generale, QStringLiteral("87086"));
     pilote::fais_base_generale(banc::base_commune(10000), bases.sauvegarde, QStringLiteral("87001"));
+    // The commune's own backup, saved earlier, for the accepted paths of the restoration and the change.
+    bases.sauvegarde_commune = dossier.filePath(QStringLiteral("sauvegarde_commune.mdb"));
+    pilote::fais_sauvegarde_commune(base, bases.sauvegarde_commune);
     QElapsedTimer t;
     t.start();
     long gestes = 0;

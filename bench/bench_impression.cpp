@@ -43,6 +43,10 @@ class Compteur : public PrinterBackend {
   Compteur(std::unique_ptr<PrinterBackend> b, int* pages) : b_(std::move(b)), pages_(pages) {}
   bool startDoc(const QString& t) override { return b_->startDoc(t); }
   void text(int p, double x, double y, const PrinterFont& f, const QString& s) override { b_->text(p, x, y, f, s); }
+  void narrowText(int p, double x, double y, const PrinterFont& f, const QString& s, double w) override {
+    b_->narrowText(p, x, y, f, s, w);
+  }
+  EmptyBoxes emptyBoxes() const override { return b_->emptyBoxes(); }
   void box(int p, double x1, double y1, double x2, double y2) override { b_->box(p, x1, y1, x2, y2); }
   void newPage(int p) override {
     ++*pages_;

@@ -39,8 +39,8 @@ mkdir -p "$sortie" "$LORVANE_BENCH_BASES"
 resultats="$sortie/resultats.txt"
 charge() { cut -d' ' -f1-3 /proc/loadavg; }
 
-benchmarks=(bench_demarrage bench_saisie bench_revision bench_controles bench_corrections bench_export
-  bench_entraide bench_impression bench_import bench_memoire bench_balayage)
+benchmarks=(bench_demarrage bench_sauvegardes bench_saisie bench_revision bench_controles bench_corrections
+  bench_export bench_entraide bench_impression bench_import bench_memoire bench_balayage)
 # LORVANE_BENCH_LISTE: some of them only (their names, separated by blanks)
 if [ -n "${LORVANE_BENCH_LISTE:-}" ]; then read -r -a benchmarks <<< "$LORVANE_BENCH_LISTE"; fi
 petite=$(printf '%s\n' "${tailles[@]}" | sort -n | head -1)
@@ -144,7 +144,7 @@ BEGIN {
 }
 { lit("c", $0) }
 # Whether the figures of run `j` meet the target of the kind `genre`; the words of the measure in `mot`.
-function jugement(j, op, genre,   a, b, c, d, r, x, m, e, g, comp, lu, mo, pic, aw, ok, pousse, rd, lin) {
+function jugement(j, op, genre,   a, b, c, d, r, x, m, e, g, comp, lu, mo, pic, aw, ok, pousse, rd, lin, se) {
   a = fig(j, op, petit); b = fig(j, op, moyen); c = fig(j, op, haut)
   mot = ""
   if (c == "") return -1
@@ -193,6 +193,21 @@ function jugement(j, op, genre,   a, b, c, d, r, x, m, e, g, comp, lu, mo, pic, 
     g = champ(lignes[j, op, haut], "froid_s")
     if (g != "") mot = mot sprintf("; %s (%.2f×) with the freed memory handed back to the system first", duree(g + 0), (g + 0) / ref[j, op, haut])
     return x <= 2 && c < 1 && (pic == "" || pic + 0 <= 150)
+  }
+  if (genre == "servie") {
+    # the window served at least once a second; growth as for a linear pass
+    se = champ(lignes[j, op, haut], "sans_evenement"); lu = champ(lignes[j, op, haut], "lecture")
+    mot = sprintf("%.2f; longest without an event handled %s; plain SQLite reading the acts and persons of both files %s", x, se == "" ? "?" : duree(se + 0), lu == "" ? "?" : duree(lu + 0))
+    ok = se != "" && se + 0 <= 1
+    if (haut == grand) d = b; else d = a
+    if (d != "" && d > 0 && haut > petit) {
+      pousse = sprintf("%.1f", c / d) + 0
+      rd = (haut == grand) ? ref[j, op, moyen] : ref[j, op, petit]
+      lin = (rd > 0) ? sprintf("%.1f", ref[j, op, haut] / rd) + 0 : 0
+      mot = mot sprintf("; growth %.1f for 10× the persons", pousse) (lin > 10 ? sprintf(", plain SQLite'\''s %.1f", lin) : "")
+      if (pousse > (lin > 10 ? lin : 10)) ok = 0
+    }
+    return ok
   }
   if (genre == "attente") {
     aw = champ(lignes[j, op, haut], "attente") + 0
@@ -281,6 +296,9 @@ END {
   rang("demarrage", "start of the program", "bench_demarrage", "plat50", plat)
   rang("demarrage_verification_complete", "start of the program, the first of the day or after an unclean end (every page of the base read)", "bench_demarrage", "attente_debut", "≤ 2× plain SQLite'\''s quick check and counts; the wait window from its first step")
   rang("retour_menu", "return to the main menu", "bench_demarrage", "plat50", plat)
+  servie = "the window served at least once a second (the file checked whole on a thread of its own); growth at most linear; the ratio to plain SQLite checking and copying the same files"
+  rang("restauration", "\"Restauration\" of the commune'\''s backup answered \"Oui\" (the backup checked whole, the acts lost named, the backup copied in)", "bench_sauvegardes", "servie", servie)
+  rang("changement_commune", "\"Changer de commune\" over the commune'\''s backup answered \"Oui\" (the file chosen checked whole, the acts lost named, the base saved over the backup, the file chosen copied in)", "bench_sauvegardes", "servie", servie)
   rang("mise_a_niveau", "first start on an older base (its indexes and counts of surnames made)", "bench_demarrage", "attente", "≤ 2× plain SQLite making the same; the wait window over 1 s")
   rang("ouverture_correction", "open the correction window (\"Correction des bases\")", "bench_revision", "fenetre", fen)
   split("nom libredom qualite notaire", champs, " ")
@@ -416,7 +434,7 @@ END {
   if (refus > 0) print "FAILED" > portee
   print "# The sweep of the windows" > complet
   print "" > complet
-  printf "Written by `scripts/mesure_performances.sh` on %s (load average %s at the start, %s at the end%s) from `bench_balayage` at %s and %s persons: every window reached from the menu and the main window (the entry window again with each family of acts chosen, browsing and an act begun, the administration and review windows in the states that fill their lists, the menu and the entry window on an empty base; then every window input and every registered window not reached, shown directly), each control with a click handler clicked, the first, middle and last items of each list chosen, each box with a change, key or focus handler typed into (its slowest keystroke) and left by the Tab key, boxes answered as a user who only looks (OK, Non, Annuler); the Qt view attached as the program attaches it, each gesture timed from the click to the screen'\''s updates applied (pending list updates, deferred deletes, repaints), the model'\''s own time beside it. One gesture each, not the best of several: figures under a few milliseconds are noise. A handler is timed when a gesture on its own control ran its work (no box refused, no box shown but one that tells the work done); %d of the %d bound handlers are not so timed at one size or both, each named in `bench/balayage_hors_portee.txt` with the benchmark that times its accepted path (%d) or its reason (%d); %d gestures are timed at one size only.\n\n", date, debut, fin, calme ? "" : ": a loaded machine", petite, grande, nb_non, nb_lies, par_banc, admis, une > complet
+  printf "Written by `scripts/mesure_performances.sh` on %s (load average %s at the start, %s at the end%s) from `bench_balayage` at %s and %s persons: every window reached from the menu and the main window (the entry window again with each family of acts chosen, browsing and an act begun, the administration and review windows in the states that fill their lists, the menu and the entry window on an empty base; then every window input and every registered window not reached, shown directly), each control with a click handler clicked, the first, middle and last items of each list chosen, each box with a change, key or focus handler typed into (its slowest keystroke) and left by the Tab key, boxes answered as a user who only looks (OK, Non, Annuler); then the first start of the day (every page of the base read) and the accepted paths of \"Restauration\" and \"Changer de commune\" over an existing backup of the commune, every box answered \"Oui\"; the Qt view attached as the program attaches it, each gesture timed from the click to the screen'\''s updates applied (pending list updates, deferred deletes, repaints), the model'\''s own time beside it. One gesture each, not the best of several: figures under a few milliseconds are noise. A handler is timed when a gesture on its own control ran its work (no box refused, no box shown but one that tells the work done); %d of the %d bound handlers are not so timed at one size or both, each named in `bench/balayage_hors_portee.txt` with the benchmark that times its accepted path (%d) or its reason (%d); %d gestures are timed at one size only.\n\n", date, debut, fin, calme ? "" : ": a loaded machine", petite, grande, nb_non, nb_lies, par_banc, admis, une > complet
   print entete > complet
   print "|---|---|---|---|---|---|---|---|---|---|" > complet
   for (i = 1; i <= n; i++) print ligne(ordre[i]) > complet

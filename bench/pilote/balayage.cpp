@@ -275,6 +275,7 @@ class Balayeur {
     // Each time the event loop wakes to handle events: the window system answered, the windows repainted.
     const QMetaObject::Connection reveil = QObject::connect(QAbstractEventDispatcher::instance(),
                                                             &QAbstractEventDispatcher::awake, [this] { evenement(); });
+    mesure_demarrage_du_jour();
     file_.push_back({{}, QString(), typeid(Fmenu)});
     file_.push_back({{}, QString(), typeid(Fprinc)});
     file_.push_back({{}, QString::fromUtf8(kBaseVide), typeid(Fmenu), {}, true});
@@ -297,6 +298,7 @@ class Balayeur {
             file_.push_back({{Pas{t, QString(), QString(), -1, Pas::Ouvre}}, QString(), t});
       }
     }
+    mesure_acceptes();
     if (filtre_.isEmpty()) {
       bilan.gestionnaires = static_cast<int>(lies_.size());
       for (const QString& h : lies_)
@@ -345,7 +347,9 @@ class Balayeur {
     return avant.isEmpty() ? pas : avant + QStringLiteral(" > ") + pas;
   }
 
-  void nouvelle_session() {
+  // A session on fresh copies of the bases, started (`demarree`) after the record of the day's whole-file
+  // check, or not started and without that record: its start is the day's first.
+  void nouvelle_session(bool demarree = true) {
     s_.reset();
     s_ = std::make_unique<Session>(vide_ ? QString() : bases_.locale);
     auto copie = [this](const QString& de, const char* vers) {
@@ -356,6 +360,7 @@ class Balayeur {
     };
     copie(bases_.generale, "bdd-gen/Hvienne.mdb");
     copie(bases_.sauvegarde, "sauve/LO87001.mdb");
+    if (sauvegarde_commune_) copie(bases_.sauvegarde_commune, "sauve/LO87085.mdb");
     // The windows that move acts to the département's mutual-help base find it beside the local one, and that of
     // the other département (the same file) for the pass into it.
     if (entraide_voulue_) {
@@ -364,7 +369,7 @@ class Balayeur {
     }
     s_->dialogues.repond(banc::DialoguesMuets::kSansChoix);
     s_->dialogues.montree = [this] { evenement(); };
-    s_->marque_verifiee();
+    if (demarree) s_->marque_verifiee();
     s_->montree = [this](Form* f) {
       if (mesure_ && attente_ < 0 && dynamic_cast<Fmess*>(f)) attente_ = banc::secondes(horloge_);
     };
@@ -380,6 +385,7 @@ class Balayeur {
     s_->app.onHandler = [this](Form& f, const BoundHandler& b) {
       if (mesure_) lances_.push_back({f.name(), b.control, f.name() + QLatin1Char('.') + b.handler});
     };
+    if (!demarree) return;
     s_->demarre();
     s_->affiche();
     actes_ = compte_actes();
@@ -535,7 +541,9 @@ class Balayeur {
     t.start();
     switch (p.geste) {
       case Pas::Clic:
+        if (p.oui) s_->dialogues.repond(vbYes);
         c->userClick();
+        s_->dialogues.repond(banc::DialoguesMuets::kSansChoix);
         break;
       case Pas::DoubleClic:
         c->userDblClick();
@@ -696,7 +704,8 @@ class Balayeur {
         if (!visible || dynamic_cast<Fmess*>(f) || (a != avant.end() && a->second)) continue;
         r.ouvre += (r.ouvre.isEmpty() ? QString() : QStringLiteral(",")) + f->name();
         const std::type_index t(typeid(*f));
-        if (p.geste == Pas::Ouvre || static_cast<int>(chaine.size()) >= kProfondeur || chaine.count(t)) continue;
+        if (sans_suite_ || p.geste == Pas::Ouvre || static_cast<int>(chaine.size()) >= kProfondeur || chaine.count(t))
+          continue;
         // On an empty base, only the entry window: the others show nothing that the full base hides.
         if (ch.vide && t != typeid(Fsaisie)) continue;
         const QString ouverture = (ch.vide ? QString::fromUtf8(kBaseVide) : QString()) + f->name() + QLatin1Char('<') +
@@ -716,11 +725,83 @@ class Balayeur {
 
   // Whether the gesture is on the way to the paths asked, or under them.
   bool retenu(const Chemin& ch, const Element& e) const {
-    if (filtre_.isEmpty()) return true;
     QString c = ch.nom;
     for (const Pas& x : e.prefixe) c = suite(c, x.nom());
-    c = suite(c, e.pas.nom());
-    return c.startsWith(filtre_) || filtre_.startsWith(c);
+    return retenu(suite(c, e.pas.nom()));
+  }
+  bool retenu(const QString& chemin) const {
+    return filtre_.isEmpty() || chemin.startsWith(filtre_) || filtre_.startsWith(chemin);
+  }
+
+  // The start of the day, or after an unclean end: the program started without the record of the day's check,
+  // every page of the local base read under the wait window; timed as a gesture, from the start to the screen's
+  // updates applied.
+  void mesure_demarrage_du_jour() {
+    const Pas demarrage{typeid(Fprinc),           QStringLiteral("Fprinc"), QString(), -1, Pas::Ouvre, 0,
+                        QStringLiteral("du jour")};
+    if (!retenu(demarrage.nom())) return;
+    vide_ = entraide_voulue_ = false;
+    nouvelle_session(false);
+    Mesure r;
+    r.chemin = demarrage.nom();
+    banc::remet_pic_memoire();
+    attente_ = sablier_ = fermeture_ = reponse_ = -1;
+    dernier_evenement_ = sans_evenement_ = 0;
+    const long long boites = s_->dialogues.messages;
+    s_->dialogues.textes.clear();
+    mesure_ = true;
+    horloge_.start();
+    const banc::Temps t = s_->demarre();
+    evenement();
+    mesure_ = false;
+    r.secondes = t.secondes;
+    r.modele = t.modele;
+    r.sans_evenement = sans_evenement_;
+    if (fermeture_ >= 0) r.apres_attente = reponse_ - fermeture_;
+    r.pic_mo = banc::pic_memoire_ko() / 1024.0;
+    r.attente = attente_;
+    r.sablier = sablier_;
+    r.boites = static_cast<int>(s_->dialogues.messages - boites);
+    for (const QString& x : s_->dialogues.textes) r.echec = r.echec || echec(x);
+    if (Form* f = s_->app.mainWindow()) r.fenetre = f->caption();
+    r.legende = QStringLiteral("premier démarrage du jour");
+    for (Form* f : s_->app.forms())
+      if (f->loaded() && f->visible() && !dynamic_cast<Fmess*>(f))
+        r.ouvre += (r.ouvre.isEmpty() ? QString() : QStringLiteral(",")) + f->name();
+    sale_ = true;
+    chaque_(r);
+  }
+
+  // The accepted paths that put another file in place of the local base over an existing backup of its commune:
+  // "Restauration" of that backup, "Changer de commune" for the backup of another commune (the base saved over its
+  // commune's first), each from the window opened with the file chosen, every box answered "Oui"; then the tick
+  // of the window's timer that ends the operation. The windows they open are not swept from them.
+  void mesure_acceptes() {
+    if (bases_.sauvegarde_commune.isEmpty()) return;
+    const std::pair<ModeRestaur, QString> chemins[] = {{ModeRestaur::Restauration, QStringLiteral("LO87085.mdb")},
+                                                       {ModeRestaur::Changer, QStringLiteral("LO87001.mdb")}};
+    for (const auto& [mode, fichier] : chemins) {
+      const auto pas = [](const char* controle, Pas::Geste g, const QString& texte = QString()) {
+        return Pas{typeid(Frestaur), QStringLiteral("Frestaur"), QString::fromLatin1(controle), -1, g, 0, texte};
+      };
+      const Pas ouvre = pas("", Pas::Ouvre, Frestaur::texte(mode)), choix = pas("Filgene", Pas::Choix, fichier),
+                tic = pas("Wtimer", Pas::Minuterie);
+      Pas clic = pas("Btnouvrir", Pas::Clic);
+      clic.oui = true;
+      const Chemin ch{{ouvre, choix}, suite(ouvre.nom(), choix.nom()), typeid(Frestaur)};
+      if (!retenu(suite(ch.nom, clic.nom()))) continue;
+      vide_ = entraide_voulue_ = false;
+      sauvegarde_commune_ = sans_suite_ = true;
+      if (prepare(ch.pas, true) && controle(clic)) {
+        historique_.clear();
+        mesure(ch, {clic, {}});
+        if (controle(tic)) mesure(ch, {tic, {clic}});
+      } else {
+        std::fprintf(stderr, "sweep: %s not reached\n", qPrintable(suite(ch.nom, clic.nom())));
+      }
+      sauvegarde_commune_ = sans_suite_ = false;
+      sale_ = true;
+    }
   }
 
   // Whether the sweep of the window `ch` leads to needs the mutual-help base: the mutual-help window,
@@ -914,6 +995,8 @@ class Balayeur {
   std::unique_ptr<Session> s_;
   bool sale_ = true;
   bool entraide_voulue_ = false, vide_ = false;
+  // The commune's own backup put in sauve/ by the sessions made; the windows a gesture opens left unswept.
+  bool sauvegarde_commune_ = false, sans_suite_ = false;
   Value dertype_;  // the last act type consulted, as the session began
   qint64 actes_ = 0;
   QElapsedTimer horloge_;
@@ -955,6 +1038,7 @@ QString Pas::nom() const {
   if (geste == Choix) n += QStringLiteral("[%1]").arg(texte.isEmpty() ? QString::fromLatin1(kRangs[rang]) : texte);
   if (geste == DoubleClic) n += QStringLiteral("[double]");
   if (geste == Clic && rang == 1) n += QStringLiteral("[encore]");
+  if (oui) n += QStringLiteral("[oui]");
   if (geste == Frappe) n += QStringLiteral("[frappe]");
   if (geste == Sortie) n += QStringLiteral("[sortie]");
   if (geste == Minuterie) n += QStringLiteral("[minuterie]");

@@ -14,9 +14,11 @@
 // changed the window is followed by a window brought back to its state. A window a click opens is
 // swept in its turn, once for each control that opens it; a window with states of its own (the entry
 // window: each family of acts chosen, browsing, an act shown, an act begun) is swept again in each of
-// them, as a window of its own. The Qt view is attached as the program attaches it, and each gesture is timed
-// from the click to the screen's updates applied, the model's own time beside it, with its peak
-// memory, whether and when the wait window showed, how long after it closed the window answered, and
+// them, as a window of its own. Then the start of the day (every page of the base read) and the accepted paths
+// that replace the local base over an existing backup of its commune ("Restauration", "Changer de commune"),
+// every box answered "Oui", each from a session of its own. The Qt view is attached as the program attaches it,
+// and each gesture is timed from the click to the screen's updates applied, the model's own time beside it, with
+// its peak memory, whether and when the wait window showed, how long after it closed the window answered, and
 // the longest stretch without an event handled; the handlers it ran are noted: a handler is timed when a
 // gesture on its own control ran its work (no box refused during it, no box shown but one that tells the
 // work done), and the sweep ends with every bound handler no gesture timed so. A gesture that ends the program, closes
@@ -42,6 +44,8 @@ struct Pas {
   // Choix: the item chosen by its text (rather than by rank); Frappe: the text typed; Ouvre: the
   // window's input ("O", "Restauration"), empty when it takes none.
   QString texte = {};
+  // Clic: every box of the gesture answered "Oui" (OK, Oui), as the user who accepts it answers them.
+  bool oui = false;
   // "Fcorrect.Btnoms", "Fmisajou.Listeverif[milieu]", "Fsaisie.listeacte[Mariage]", "Fsaisie.nom[frappe]",
   // "Fsaisie.nom[sortie]", "Fapercu[O] (ouverte)".
   QString nom() const;
@@ -90,6 +94,9 @@ struct Bases {
   QString entraide;    // the département's mutual-help base, where a window needs it
   QString generale;    // the département's general base (empty when none given)
   QString sauvegarde;  // a backup of another commune, in sauve/
+  // The commune's own backup, saved earlier (acts of the local base since moved elsewhere), put in sauve/ for
+  // the accepted paths of the restoration and of the change of commune alone.
+  QString sauvegarde_commune = {};
 };
 
 // Sweeps the program started on copies of `bases`, then the menu and the entry window on an empty

@@ -198,4 +198,19 @@ void fais_base_generale(const QString& source, const QString& fichier, const QSt
   banc::sans_comptes_noms(b, true);
 }
 
+void fais_sauvegarde_commune(const QString& source, const QString& fichier) {
+  banc::copie(source, fichier);
+  QFile(fichier).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  banc::Sqlite b(fichier);
+  const QByteArray dix = "(SELECT clef FROM actes ORDER BY rowid LIMIT 10 OFFSET 100)";
+  b.exec("BEGIN");
+  b.exec(
+      "UPDATE individus SET codacte = '87086' || substr(codacte, 6), ref = '87086' || substr(ref, 6) WHERE "
+      "codacte IN " +
+      dix);
+  b.exec("UPDATE actes SET clef = '87086' || substr(clef, 6), comacte = '87086', lieueven = '87086' WHERE clef IN " +
+         dix);
+  b.exec("COMMIT");
+}
+
 }  // namespace pilote

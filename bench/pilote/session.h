@@ -117,4 +117,9 @@ void fais_base_entraide(const QString& source, const QString& fichier, int une_s
 // surnames, as the département's bases keep none.
 void fais_base_generale(const QString& source, const QString& fichier, const QString& commune);
 
+// Writes into `fichier` the backup of the one-commune base `source` (commune 87085) saved earlier: ten of its
+// acts, with their persons, since moved to the commune 87086 (its counts of surnames kept). Restoring it loses
+// those ten acts of the base; saving the base over it loses its ten acts that the base lacks.
+void fais_sauvegarde_commune(const QString& source, const QString& fichier);
+
 }  // namespace pilote

@@ -185,8 +185,34 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
   // The copy of a big base takes seconds: the wait window comes first.
   p.ouvre(S("Extraction de la commune"),
           S("Patience j'isole la commune sélectionnée vers Internet!!! et c'est du boulot!!"));
+  // The local base held for writing from its reading for the file until it is emptied: no other program commits
+  // to it meanwhile, and what the file holds is what goes. Its own connection closed first (what the action wrote
+  // committed): the hold's is the program's only one on the file until the end.
+  const QString locale = fichiers::chemin(m.chemin_base_releves());
+  struct Rouvre {
+    ModulePartage& m;
+    ~Rouvre() {
+      try {
+        if (!m.base_ouverte()) m.ouvre_base_releves();
+      } catch (const DbError&) {
+      }
+    }
+  } rouvre{m};
+  std::unique_ptr<FileHold> tenue_locale;
+  demarrage::ContenusActes exportes;
   try {
-    m.base_en_cours->copyTo(copie);
+    m.ferme_base_releves();
+    tenue_locale = std::make_unique<FileHold>(locale, FileHold::Mode::Write);
+  } catch (const DbError& e) {
+    p.ferme();
+    r.message = e.message() + QStringLiteral("\r\n") + kAbandon;
+    return r;
+  }
+  try {
+    tenue_locale->copyTo(copie);
+    // What goes into the file, as the local base holds it: what a stop before the emptying leaves there is
+    // compared with it at the next start.
+    exportes = demarrage::contenus_actes(tenue_locale->base());
     ModulePartage w(travail.path());
     w.ouvre_base_releves();
     // The copy's passes in one unit of work: a refusal or an error leaves the copy as it was, and it is
@@ -246,20 +272,21 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
   }
   // An older file of the same name goes: its acts that the new one does not bring are asked about first
   // (a commune exported before and not yet sent exists nowhere else).
-  // Counted with that file held against other writers up to its replacement: what another program wrote to it
-  // while the question was up is asked about again before it goes.
+  // Counted with that file held against other writers up to its replacement, which goes through the hold: what
+  // another program wrote to it while the question was up is asked about again before it goes.
   std::unique_ptr<FileHold> tenue;
-  if (confirme && fichiers::existe(fichier)) {
+  if (fichiers::existe(fichier)) {
     Pertes acceptees;
     for (;;) {
       try {
         tenue = std::make_unique<FileHold>(fichier, FileHold::Mode::Write);
       } catch (const DbError& e) {
-        // A file the engine does not open as a base holds no act to count.
-        if (e.kind() != DbError::Kind::Busy) break;
+        // A file the engine does not open as a base holds no act to count, and is renamed over.
+        if (e.kind() == DbError::Kind::NotADatabase) break;
         p.ferme();
         return echec(e.message());
       }
+      if (!confirme) break;
       Pertes pertes = pertes_du_fichier_remplace(m, tenue->base(), copie);
       if (pertes.vide() || demarrage::deja_acceptees(pertes, acceptees)) break;
       tenue.reset();
@@ -268,22 +295,37 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
       acceptees = std::move(pertes);
     }
   }
-  // From the moment the file is in place until the local base is emptied, a mark beside the base says
-  // which file holds its acts: a stop in between is told at the next start (or export), and the acts are
-  // never left in both without a word.
-  if (!demarrage::note_export(m, fichier, Database::fileStamp(copie), commune.code, r.actes)) {
+  // From just before the file is put in place until the local base is emptied, a mark beside the base says which
+  // file holds its acts: a stop in between is told at the next start (or export), and the acts are never left in
+  // both without a word.
+  const auto marque = [&](bool en_place) {
+    return demarrage::note_export(m, fichier, Database::fileStamp(fichier), en_place, commune.code, r.actes, exportes);
+  };
+  if (!marque(false)) {
     tenue.reset();
     p.ferme();
     return echec(S("la marque de l'export en cours n'a pas pu être écrite dans le dossier ") +
                  QDir::cleanPath(m.chemin(QStringLiteral("bdd"))) + S("."));
   }
-  const bool remplace = fichiers::renomme_sur(copie, fichier);
-  tenue.reset();
-  if (!remplace) {
+  QString remplacement;
+  if (tenue) {
+    try {
+      tenue->replaceWith(copie);
+    } catch (const DbError& e) {
+      remplacement = e.message();
+    }
+    tenue.reset();
+  } else if (!fichiers::renomme_sur(copie, fichier)) {
+    remplacement = S("le fichier ne peut pas être remplacé.");
+  }
+  if (!remplacement.isEmpty()) {
     demarrage::oublie_export(m);
     p.ferme();
-    return echec(S("le fichier ne peut pas être remplacé."));
+    return echec(remplacement);
   }
+  // The file as the export left it; a mark not written again tells of it all the same (the file is no longer
+  // as it stood).
+  marque(true);
 
   // Only now that the export file is whole is the local base emptied.
   QString vidage;

@@ -470,7 +470,7 @@ void Fmanip::Btnvider_Click() {
         tenues.clear();
         m_.ouvre_base_releves();
         attente.ferme();
-        message(e.message());
+        message(e.message() + vbCrLf() + S("Rien n'a été vidé : la base en cours n'a pas été modifiée."));
         return;
       }
       if (comptes.inchanges()) break;

@@ -393,7 +393,7 @@ IssuePasse ajout(ModulePartage& m, revision::Progression& p) {
   // The committed base already holds the template's rows; the file becomes the template itself, replaced
   // whole (a copy that fails leaves the base as committed).
   m.ferme_base_releves();
-  fichiers::copie(m.chemin_base_vide(), m.chemin_base_releves());
+  demarrage::copie_base_vide(m);
   m.ouvre_base_releves();
   m.commune_choisie.clear();
   return issue;

@@ -139,7 +139,12 @@ void controle_coherence(Application& app, ModulePartage& m, const QString& mode)
     demarrage::MessageAttente attente(app, QStringLiteral("Contrôles de cohérence"), QString());
     rapport.rejoue(p);
   }
-  if (p.endDoc()) app.MsgBox(ControleCoherence::message_anomalies, vbInformation);
+  if (!p.endDoc()) return;
+  // Characters no installed face draws came out as empty boxes: said with the end.
+  const QString cases = emptyBoxesSentence(p.emptyBoxes());
+  app.MsgBox(cases.isEmpty() ? ControleCoherence::message_anomalies
+                             : ControleCoherence::message_anomalies + QLatin1Char(' ') + cases,
+             vbInformation);
 }
 
 void coherence_preparation(Application& app, ModulePartage& m, LanceurCoherence lanceur) {

@@ -629,7 +629,7 @@ bool Fmenu::choix_departement() {
     }
     demarrage::ferme_fenetres_sur_base(app(), this);
     m_.ferme_base_releves();
-    const bool copie = fichiers::copie(m_.chemin_base_vide(), m_.chemin_base_releves());
+    const bool copie = demarrage::copie_base_vide(m_);
     try {
       m_.ouvre_base_releves();
     } catch (const DbError& e) {

@@ -1,6 +1,7 @@
 #include "demarrage/frestaur.h"
 
 #include <QFileInfo>
+#include <cerrno>
 
 #include "demarrage/acte_en_cours.h"
 #include "demarrage/changement_base.h"
@@ -277,7 +278,7 @@ void Frestaur::sauvegarde(const QString&) {
                       secondes, echec))
     return;
   QString raison;
-  const bool ok = fichiers::copie(locale, fichier, &raison);
+  const bool ok = copie_base(tenues, locale, fichier, raison);
   tenues.clear();
   rouvre();
   termine_copie(ok, secondes, echec, raison);
@@ -345,7 +346,7 @@ void Frestaur::restauration(const QString& fichier) {
                       message, secondes, echec))
     return;
   QString raison;
-  const bool ok = fichiers::copie(fichier, locale, &raison);
+  const bool ok = copie_base(tenues, fichier, locale, raison);
   tenues.clear();
   rouvre();
   app().doEvents();
@@ -423,30 +424,20 @@ void Frestaur::changement(const QString& nom) {
   const QString echec_tenue = QStringLiteral("Le changement de commune a échoué!!");
   // Both files held from the last count to the copies: the base left too (no other program commits to it
   // while its read lock is held), so that nothing it gets goes unsaved.
+  // The base left held for writing: it is saved through its hold, then replaced through it.
   std::vector<std::unique_ptr<FileHold>> tenues;
   if (!tiens_fichiers(tenues, ancienne, locale, QStringLiteral("la sauvegarde ") + ancienne,
                       QStringLiteral("la base en cours"), QStringLiteral("le changement de commune"), true, titre,
-                      message, secondes, echec_tenue))
+                      message, secondes, echec_tenue, FileHold::Mode::Write))
     return;
   // The commune left is saved first, through its hold; the new one replaces the base only once it is safe.
   QString raison;
   QString echec = QStringLiteral("Le changement de commune a échoué!! ");
-  bool ok = true;
-  if (tenues.empty()) {
-    ok = fichiers::copie(locale, ancienne, &raison);
-  } else {
-    try {
-      tenues.front()->copyTo(ancienne);
-    } catch (const DbError& e) {
-      ok = false;
-      raison = e.message();
-      if (raison.endsWith(QLatin1Char('.'))) raison.chop(1);
-    }
-  }
+  bool ok = copie_base(tenues, locale, ancienne, raison);
   if (!ok) {
     echec += QStringLiteral("La base en cours n'a pas pu être enregistrée dans ") + nom_et_dossier(ancienne) +
              QStringLiteral(" ; elle reste la base en cours.");
-  } else if (ok = fichiers::copie(fichier, locale, &raison); !ok) {
+  } else if (ok = copie_base({}, fichier, locale, raison); !ok) {
     echec += QStringLiteral("La base en cours n'a pas pu être remplacée par ") +
              QFileInfo(fichiers::chemin(fichier)).absoluteFilePath() + QStringLiteral(" : ") + nom_et_dossier(locale) +
              QStringLiteral(
@@ -495,7 +486,7 @@ bool Frestaur::confirme_ecrasement(const QString& ecrasee, const QString& rempla
 bool Frestaur::tiens_fichiers(std::vector<std::unique_ptr<FileHold>>& tenues, const QString& ecrasee,
                               const QString& remplacante, const QString& ou, const QString& autre,
                               const QString& action, bool cles_seules, const QString& titre, const QString& message,
-                              int secondes, const QString& echec) {
+                              int secondes, const QString& echec, FileHold::Mode mode_remplacante) {
   const QString nom = QFileInfo(fichiers::chemin(ecrasee)).absoluteFilePath();
   for (;;) {
     tenues.clear();
@@ -503,11 +494,11 @@ bool Frestaur::tiens_fichiers(std::vector<std::unique_ptr<FileHold>>& tenues, co
     // A file that could not be read was accepted whatever it holds: only what replaces it is held.
     const bool compte = acceptees_ && fichiers::existe(ecrasee);
     try {
-      tenues.push_back(std::make_unique<FileHold>(fichiers::chemin(remplacante), FileHold::Mode::Read));
+      tenues.push_back(std::make_unique<FileHold>(fichiers::chemin(remplacante), mode_remplacante));
       if (compte) tenues.push_back(std::make_unique<FileHold>(fichiers::chemin(ecrasee), FileHold::Mode::Write));
     } catch (const DbError& e) {
       tenues.clear();
-      // A file the engine does not open as a base is copied as its bytes, as before the holds.
+      // A file the engine does not open as a base: the copy says why.
       if (e.kind() != DbError::Kind::Busy) return true;
       rouvre();
       Wtimer.setEnabled(false);
@@ -537,6 +528,31 @@ bool Frestaur::tiens_fichiers(std::vector<std::unique_ptr<FileHold>>& tenues, co
     acceptees_ = std::move(pertes);
     lance_attente(titre, message, secondes);
   }
+}
+
+bool Frestaur::copie_base(const std::vector<std::unique_ptr<FileHold>>& tenues, const QString& source,
+                          const QString& cible, QString& raison) {
+  // A folder that is not there is told in the system's words, before the engine is asked.
+  if (const QFileInfo c(fichiers::chemin(cible)); !c.exists() && !QFileInfo(c.absolutePath()).isDir()) {
+    raison = fichiers::raison_systeme(ENOENT);
+    return false;
+  }
+  // Through the engine: from the hold on the source when there is one, onto the hold on the target when this
+  // process has one (a base is replaced in place, never renamed over).
+  try {
+    if (!tenues.empty() && meme_fichier(tenues.front()->base().path(), source)) {
+      tenues.front()->copyTo(fichiers::chemin(cible));
+    } else {
+      auto s = Database::open(fichiers::chemin(source), Database::Access::ReadOnly);
+      s->copyTo(fichiers::chemin(cible));
+      s->close();
+    }
+  } catch (const DbError& e) {
+    raison = e.message();
+    if (raison.endsWith(QLatin1Char('.'))) raison.chop(1);
+    return false;
+  }
+  return true;
 }
 
 void Frestaur::rouvre() {

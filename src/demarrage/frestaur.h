@@ -72,7 +72,11 @@ class Frestaur : public Form {
   bool tiens_fichiers(std::vector<std::unique_ptr<FileHold>>& tenues, const QString& ecrasee,
                       const QString& remplacante, const QString& ou, const QString& autre, const QString& action,
                       bool cles_seules, const QString& titre, const QString& message, int secondes,
-                      const QString& echec);
+                      const QString& echec, FileHold::Mode mode_remplacante = FileHold::Mode::Read);
+  // The base `source` copied onto `cible` through the engine (from the first of `tenues` when it holds `source`;
+  // onto the hold this process has on `cible`, if any); false with why in `raison`.
+  bool copie_base(const std::vector<std::unique_ptr<FileHold>>& tenues, const QString& source, const QString& cible,
+                  QString& raison);
   void rouvre();
   QString dossier_liste() const;
   ModulePartage& m_;

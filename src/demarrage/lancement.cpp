@@ -14,7 +14,9 @@ QStringList nettoie_restes(const fichiers::DossierProgramme& dossier) {
   const QDir exports(dossier.chemin(QStringLiteral("export")));
   for (const QString& d : exports.entryList({QStringLiteral(".basemere-*")}, QDir::Dirs | QDir::Hidden))
     if (QDir(exports.filePath(d)).removeRecursively()) supprimes << exports.filePath(d);
-  for (const char* d : {"bdd", "bdd-gen"}) supprimes << removeJournalLitter(dossier.chemin(QString::fromLatin1(d)));
+  // Every folder where a base is replaced in place (through its journal): the export file and the backups too.
+  for (const char* d : {"bdd", "bdd-gen", "export", "sauve"})
+    supprimes << removeJournalLitter(dossier.chemin(QString::fromLatin1(d)));
   return supprimes;
 }
 

@@ -320,7 +320,7 @@ bool FichiersComptes::inchanges() const {
 }
 
 QString question_perte(ModulePartage& m, const Pertes& p, const QString& ou, const QString& autre,
-                       const QString& action) {
+                       const QString& action, const QString& fin) {
   QStringList parties;
   const qint64 absents = total(p.absents), modifies = total(p.modifies) + total(p.remplaces),
                en_saisie = total(p.en_saisie);
@@ -343,13 +343,13 @@ QString question_perte(ModulePartage& m, const Pertes& p, const QString& ou, con
   return S("Attention : ") + parties.join(S(", et ")) + S(" : ") + action +
          (absents + modifies + en_saisie == 1 && modifies == 0 ? S(" le supprimera définitivement.")
                                                                : S(" les supprimera définitivement.")) +
-         vbCrLf() + S("Voulez-vous continuer ?");
+         vbCrLf() + (fin.isEmpty() ? S("Voulez-vous continuer ?") : fin);
 }
 
 bool confirme_perte(Application& app, ModulePartage& m, const Pertes& p, const QString& ou, const QString& autre,
-                    const QString& action) {
+                    const QString& action, const QString& fin) {
   if (p.vide()) return true;
-  if (app.MsgBox(question_perte(m, p, ou, autre, action), vbYesNo + vbQuestion + vbDefaultButton2) != vbYes)
+  if (app.MsgBox(question_perte(m, p, ou, autre, action, fin), vbYesNo + vbQuestion + vbDefaultButton2) != vbYes)
     return false;
   note(m, p.fichier.isEmpty() ? ou : p.fichier, p.clefs);
   return true;

@@ -101,12 +101,13 @@ class FichiersComptes {
 // cours de saisie de la commune Limoges (87085) n'existe que dans <ou> : <action> les supprimera
 // définitivement." and the question; communes named from the local base when it is open, else from the
 // bases compared.
+// `fin`, when given, takes the place of the question's last line.
 QString question_perte(ModulePartage& m, const Pertes& p, const QString& ou, const QString& autre,
-                       const QString& action);
+                       const QString& action, const QString& fin = QString());
 // Asks it (Oui/Non, "Non" by default) when something would be lost. True to go on: nothing to lose,
 // or "Oui" (then noted in the module's pertes_acceptees, under p.fichier or else `ou`).
 bool confirme_perte(Application& app, ModulePartage& m, const Pertes& p, const QString& ou, const QString& autre,
-                    const QString& action);
+                    const QString& action, const QString& fin = QString());
 // What cannot be read cannot be counted: "Attention : <ou> ne peut pas être lue, ses actes ne peuvent pas
 // être comptés : <action> la remplacera définitivement." asked the same way (`fichier` noted on "Oui").
 bool confirme_perte_illisible(Application& app, ModulePartage& m, const QString& fichier, const QString& ou,

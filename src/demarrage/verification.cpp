@@ -9,7 +9,7 @@
 
 #include "demarrage/modele_base.h"
 #include "plateforme/donnees/database.h"
-#include "plateforme/donnees/inspection.h"
+#include "plateforme/donnees/inspection_servie.h"
 #include "plateforme/fichiers/fichiers.h"
 
 namespace demarrage {
@@ -64,7 +64,8 @@ QString nom_lisible(const QString& fichier) { return QFileInfo(fichiers::chemin(
 
 QString probleme_base(const QString& fichier, bool complete) {
   const QString nom = nom_lisible(fichier);
-  const DatabaseInspection i = inspectDatabaseFile(fichier, complete);
+  // Every page read on a thread of its own, the windows served meanwhile.
+  const DatabaseInspection i = inspectDatabaseFileServed(fichier, complete);
   switch (i.state) {
     case DatabaseInspection::State::Missing:
       return QStringLiteral("Le fichier %1 est introuvable.").arg(nom);

@@ -11,7 +11,7 @@ namespace demarrage {
 // a Lorvane base (an older base that the start-up upgrade brings to "6.00" counts as one);
 // otherwise one French sentence naming the file and what is wrong.
 // `complete` false leaves out the quick check (every page read): the file opens and its schema
-// is a Lorvane base's.
+// is a Lorvane base's. The quick check runs while the windows stay served (inspectDatabaseFileServed).
 QString probleme_base(const QString& fichier, bool complete = true);
 
 // Why the rows of `table` cannot go from `source` into `cible` column by column, by name, without a

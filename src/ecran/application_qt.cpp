@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPixmapCache>
 #include <QTranslator>
 #include <clocale>
 #include <cstdlib>
@@ -70,6 +71,10 @@ ApplicationQt::ApplicationQt(int& argc, char** argv) {
   LocaleFrancaise francaise;
   qapp_ = std::make_unique<QApplication>(argc, argv);
   francaise.rend();
+  // The style keeps the pictures of the controls it draws (bevels, frames, arrows) in Qt's pixmap
+  // cache, up to 10 MB by default, filled over a session and kept: 2 MB hold a few windows' worth,
+  // and the memory of a session stays that of its windows.
+  QPixmapCache::setCacheLimit(2048);
   // Qt's own texts, dates and units in French (France), whatever the system's locale.
   QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
   // Qt's own dialogs (the file dialog of the PDF printer) speak French; without the catalogue

@@ -118,7 +118,12 @@ class Ecran : public QObject {
     QRect zone;
     std::vector<QRect> traces;  // where each line's text is drawn, by the caption's alignment
   };
+  // A combo box's text as its closed box draws it, in the room the box gives it, is its caption too.
   Legende legende(const Control* c) const;
+  // The lines of a list box, or of a combo box's list, that its view does not show whole: shortened by
+  // an ellipsis, or beyond the reach of its scroll bar. A combo box's list is looked at dropped down,
+  // as a click on its arrow drops it (its DropDown runs), then closed again.
+  QStringList lignesCoupees(const Control* c);
   // The column headings a label draws, each with the control it stands over (client area).
   struct Titre {
     QString texte;

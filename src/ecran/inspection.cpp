@@ -2,6 +2,7 @@
 // drawn, and clicks and keys sent through Qt as the user would.
 #include "ecran/ecran.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -16,7 +17,9 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QWindow>
 #include <algorithm>
@@ -214,7 +217,21 @@ Ecran::Legende Ecran::legende(const Control* c) const {
   }
   Legende l{w->font(), lignesAffichees(w), zoneDeTexte(w).translated(place(c).topLeft()), {}};
   Qt::Alignment a = Qt::AlignLeft | Qt::AlignVCenter;
-  if (auto* e = qobject_cast<QLabel*>(w))
+  if (auto* cb = qobject_cast<QComboBox*>(w)) {
+    // The text goes in the box's edit field; a line edit keeps a margin of 2 pixels inside it.
+    l.lignes = {cb->currentText()};
+    QRect z;
+    if (QLineEdit* e = cb->lineEdit()) {
+      l.police = e->font();
+      const QMargins m = e->textMargins();
+      z = QRect(e->mapTo(w, QPoint(0, 0)), e->size()).marginsRemoved(m).adjusted(2, 0, -2, 0);
+    } else {
+      QStyleOptionComboBox o;
+      o.initFrom(cb);
+      z = cb->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, cb);
+    }
+    l.zone = z.translated(place(c).topLeft());
+  } else if (auto* e = qobject_cast<QLabel*>(w))
     a = e->alignment();
   else if (qobject_cast<QPushButton*>(w))
     a = Qt::AlignCenter;
@@ -232,6 +249,46 @@ Ecran::Legende Ecran::legende(const Control* c) const {
     y += fm.lineSpacing();
   }
   return l;
+}
+
+QStringList Ecran::lignesCoupees(const Control* c) {
+  QWidget* w = widget(c);
+  auto* v = qobject_cast<QAbstractItemView*>(w);
+  auto* cb = qobject_cast<QComboBox*>(w);
+  if (cb) {
+    cb->showPopup();
+    v = cb->view();
+    if (!v->isVisible()) return {};
+  }
+  QStringList r;
+  if (v && v->model() && v->itemDelegate()) {
+    v->doItemsLayout();
+    // As far as the scroll bar takes the view's right edge.
+    const int portee = v->horizontalScrollBar()->maximum() + v->viewport()->width();
+    for (int i = 0; i < v->model()->rowCount(); ++i) {
+      const QModelIndex ligne = v->model()->index(i, 0);
+      QStyleOptionViewItem o;
+      o.initFrom(v);
+      o.font = v->font();
+      o.fontMetrics = QFontMetrics(o.font);
+      // The room of its text alone (a combo box's menu-like lines take it as their content's).
+      o.rect = QRect(0, 0, o.fontMetrics.horizontalAdvance(ligne.data().toString()), o.fontMetrics.height());
+      // A line's own need, not the one size a list gives them all.
+      const auto* element = dynamic_cast<const ElementVue*>(v->itemDelegate());
+      const int besoin = (element ? element->besoin(o, ligne) : v->itemDelegate()->sizeHint(o, ligne)).width();
+      const QRect place = v->visualRect(ligne);
+      const int debut = place.x() + v->horizontalScrollBar()->value();
+      if (besoin > std::min(place.width(), portee - debut))
+        r << QStringLiteral("%1 px wide in %2 from %3 (%4 within reach): %5")
+                 .arg(besoin)
+                 .arg(place.width())
+                 .arg(debut)
+                 .arg(portee)
+                 .arg(ligne.data().toString());
+    }
+  }
+  if (cb) cb->hidePopup();
+  return r;
 }
 
 std::vector<Ecran::Titre> Ecran::titres(const Control* etiquette) const {

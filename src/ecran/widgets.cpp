@@ -21,15 +21,21 @@ namespace ecran {
 QStringList lignes(const QString& texte, const QFont& police, int largeur) {
   QStringList r;
   for (const QString& paragraphe : texte.split(QLatin1Char('\n'))) {
-    // An arrow "-->" is one sign: laid out with non-breaking hyphens, a line may end after it, never
-    // inside it. `origine`: where each character laid out stands in the caption.
+    // An arrow "-->", "--->" is one sign: laid out with non-breaking hyphens, a line may end after
+    // it, never inside it. `origine`: where each character laid out stands in the caption.
     QString mise;
     std::vector<qsizetype> origine;
     for (qsizetype i = 0; i < paragraphe.size(); ++i) {
-      if (QStringView(paragraphe).sliced(i).startsWith(QLatin1String("-->"))) {
-        mise += QStringLiteral("\u2011\u2011>\u200B");
-        origine.insert(origine.end(), {i, i + 1, i + 2, i + 3});
-        i += 2;
+      qsizetype traits = 0;
+      while (i + traits < paragraphe.size() && paragraphe[i + traits] == QLatin1Char('-')) ++traits;
+      if (traits >= 2 && i + traits < paragraphe.size() && paragraphe[i + traits] == QLatin1Char('>')) {
+        for (qsizetype k = 0; k < traits; ++k) {
+          mise += QChar(0x2011);
+          origine.push_back(i + k);
+        }
+        mise += QStringLiteral(">\u200B");
+        origine.insert(origine.end(), {i + traits, i + traits + 1});
+        i += traits;
       } else {
         mise += paragraphe[i];
         origine.push_back(i);
@@ -127,7 +133,10 @@ void ComboVue::setModele(QAbstractItemModel* m) {
 void ComboVue::mesure(int debut, int fin) {
   if (toutes_) return;
   const QFontMetrics fm(view()->font());
-  for (int i = debut; i <= fin; ++i) large_ = std::max(large_, fm.horizontalAdvance(itemText(i)));
+  // The lines as the list shows them (an editable box's itemText asks for another role, which the
+  // model's lists leave empty).
+  for (int i = debut; i <= fin; ++i)
+    large_ = std::max(large_, fm.horizontalAdvance(model()->index(i, modelColumn()).data().toString()));
 }
 
 int ComboVue::largeurLignes() {
@@ -136,8 +145,21 @@ int ComboVue::largeurLignes() {
     large_ = 0;
     mesure(0, count() - 1);
   }
-  const QFontMetrics fm(view()->font());
-  return large_ + 2 * fm.averageCharWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  // What the list's delegate puts around a line's text (a menu-like line's check column and margins),
+  // measured on the first line; the frame and a scroll bar besides.
+  const QAbstractItemView* v = view();
+  int marges = 0;
+  if (count() > 0 && v->itemDelegate()) {
+    const QModelIndex premiere = model()->index(0, modelColumn());
+    QStyleOptionViewItem o;
+    o.initFrom(v);
+    o.font = v->font();
+    o.fontMetrics = QFontMetrics(o.font);
+    const int texte = o.fontMetrics.horizontalAdvance(premiere.data().toString());
+    o.rect = QRect(0, 0, texte, o.fontMetrics.height());
+    marges = std::max(0, v->itemDelegate()->sizeHint(o, premiere).width() - texte);
+  }
+  return large_ + marges + 2 * v->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
 }
 
 void ComboVue::showPopup() {
@@ -426,7 +448,51 @@ void ElementVue::paint(QPainter* p, const QStyleOptionViewItem& option, const QM
   p->restore();
 }
 
-QSize ElementVue::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+ElementVue::ElementVue(QAbstractItemView* vue) : QStyledItemDelegate(vue), vue_(vue) {
+  const QAbstractItemModel* m = vue->model();
+  auto toutes = [this] { toutes_ = true; };
+  connect(m, &QAbstractItemModel::modelReset, this, toutes);
+  connect(m, &QAbstractItemModel::layoutChanged, this, toutes);
+  connect(m, &QAbstractItemModel::rowsInserted, this,
+          [this](const QModelIndex&, int debut, int fin) { mesure(debut, fin); });
+  connect(m, &QAbstractItemModel::dataChanged, this,
+          [this](const QModelIndex& a, const QModelIndex& b) { mesure(a.row(), b.row()); });
+}
+
+qreal ElementVue::estime(const QString& texte) const {
+  if (latin_.empty()) latin_.assign(256, -1);
+  qreal l = 0;
+  for (qsizetype i = 0; i < texte.size(); ++i) {
+    const char16_t c = texte[i].unicode();
+    if (c < 256) {
+      if (latin_[c] < 0) latin_[c] = QFontMetricsF(police_).horizontalAdvance(QChar(c));
+      l += latin_[c];
+      continue;
+    }
+    const bool paire = texte[i].isHighSurrogate() && i + 1 < texte.size() && texte[i + 1].isLowSurrogate();
+    const char32_t point = paire ? QChar::surrogateToUcs4(texte[i], texte[i + 1]) : c;
+    auto it = autres_.constFind(point);
+    if (it == autres_.constEnd())
+      it = autres_.insert(point, QFontMetricsF(police_).horizontalAdvance(texte.mid(i, paire ? 2 : 1)));
+    l += *it;
+    if (paire) ++i;
+  }
+  return l;
+}
+
+void ElementVue::mesure(int debut, int fin) const {
+  if (toutes_) return;
+  const QAbstractItemModel* m = vue_->model();
+  for (int i = debut; i <= fin; ++i) {
+    const QString t = m->index(i, 0).data().toString();
+    if (const qreal l = estime(t); l > largeur_) {
+      largeur_ = l;
+      large_ = t;
+    }
+  }
+}
+
+QSize ElementVue::besoin(const QStyleOptionViewItem& option, const QModelIndex& index) const {
   QStyleOptionViewItem o(option);
   o.font = accentsVisibles(option.font);
   o.fontMetrics = QFontMetrics(o.font);
@@ -437,6 +503,36 @@ QSize ElementVue::sizeHint(const QStyleOptionViewItem& option, const QModelIndex
   const QRect encre = fm.tightBoundingRect(QStringLiteral("ÉÈÊÀÂÎÔÛÇÅ"));
   const int depasse = std::max({0, -encre.top() - fm.ascent(), encre.bottom() + 1 - fm.descent()});
   s.setHeight(std::max(s.height(), fm.height() + 2 * depasse));
+  return s;
+}
+
+QSize ElementVue::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  QSize s = besoin(option, index);
+  auto* liste = qobject_cast<QListView*>(vue_);
+  if (!liste || !liste->uniformItemSizes()) return s;
+  const QFont police = accentsVisibles(option.font);
+  if (toutes_ || police != police_) {
+    toutes_ = false;
+    police_ = police;
+    latin_.clear();
+    autres_.clear();
+    large_.clear();
+    largeur_ = 0;
+    mesure(0, vue_->model()->rowCount() - 1);
+  }
+  if (large_.isEmpty()) return s;
+  // The widest line laid out as the view lays one out; another line may want up to its estimate.
+  QStyleOptionViewItem o(option);
+  o.font = police;
+  o.fontMetrics = QFontMetrics(police);
+  initStyleOption(&o, index);
+  o.text = large_;
+  const QWidget* w = option.widget;
+  const QStyle* style = w ? w->style() : QApplication::style();
+  const int large =
+      style->sizeFromContents(QStyle::CT_ItemViewItem, &o, QSize(), w).width() +
+      static_cast<int>(std::ceil(std::max(0.0, largeur_ - QFontMetricsF(police).horizontalAdvance(large_))));
+  s.setWidth(std::max(s.width(), large));
   return s;
 }
 

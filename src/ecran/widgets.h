@@ -4,6 +4,7 @@
 #include <QAbstractTableModel>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QListView>
 #include <QPainter>
@@ -126,10 +127,29 @@ QFont accentsVisibles(const QFont& police);
 // shown whole.
 class ElementVue : public QStyledItemDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  // `vue` shows every line of its model through this delegate; its model is set.
+  explicit ElementVue(QAbstractItemView* vue);
   void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-  // As tall as the accented capitals and the cedilla of the font need, not only its ascent and descent.
+  // As tall as the accented capitals and the cedilla of the font need, not only its ascent and descent;
+  // in a view that gives every line one size (Qt takes the last line's), as wide as the widest line,
+  // so that none is shortened and the scroll bar reaches the end of each.
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // The room the line needs for itself.
+  QSize besoin(const QStyleOptionViewItem& option, const QModelIndex& index) const;
+
+ private:
+  // The widest line is found from each character's advance (kerning aside: no shaping of every line
+  // of a list of a whole commune), the lines measured as they come in, all of them again only when
+  // the list is made anew or the font changes; a line taken out leaves the width as it was.
+  void mesure(int debut, int fin) const;
+  qreal estime(const QString& texte) const;
+  QAbstractItemView* vue_;
+  mutable bool toutes_ = true;  // every line to measure
+  mutable QFont police_;        // the font of the estimates
+  mutable QString large_;       // the widest line
+  mutable qreal largeur_ = 0;   // its estimated width
+  mutable std::vector<qreal> latin_;
+  mutable QHash<char32_t, qreal> autres_;
 };
 
 // A grid cell as the platform draws it: its text whole from a narrow margin, clipped at the
@@ -189,9 +209,10 @@ class ModeleListe : public QAbstractListModel {
   size_t suivante_ = 0;  // the first step not shown yet
 };
 
-// A list box's view. Its lines all take the size of the last one, as uniform item sizes do, set
-// as the grid it lays out on: a line added or taken out lays the rows out again without asking the
-// size of each (a commune's every act is two hundred thousand lines).
+// A list box's view. Its lines all take the size its delegate gives the last one (as wide as the
+// widest line), as uniform item sizes do, set as the grid it lays out on: a line added or taken out
+// lays the rows out again without asking the size of each (a commune's every act is two hundred
+// thousand lines).
 class ListeVue : public QListView {
  public:
   using QListView::QListView;

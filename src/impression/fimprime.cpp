@@ -11,26 +11,29 @@
 namespace {
 Font police(double taille, bool gras = false) { return Font{QStringLiteral("Times New Roman"), taille, gras}; }
 constexpr int kCentre = 2;
+// The left column is this much wider than it was first drawn, the right one moved over: the category
+// box holds its longest text, "Baptêmes, Naissances, Sépultures et Décès", whole.
+constexpr int kPlus = 1200;
 }  // namespace
 
 Fimprime::Fimprime(Application& app, ModulePartage& m) : Form(app, QStringLiteral("Fimprime")), m_(m) {
   setCaption(QStringLiteral("Impression des actes"));
   controlBox = false;
-  setWidth(9000);
+  setWidth(9000 + kPlus);
   setHeight(5400);
-  Ltitre.move(120, 120, 6375, 615);
+  Ltitre.move(120, 120, 6375 + kPlus, 615);
   Ltitre.setAlignment(kCentre);
   Ltitre.setFont(police(20.25, true));
   Ltitre.setBackColor(0x0080FF80);
-  Ldates.move(6600, 120, 2295, 615);
+  Ldates.move(6600 + kPlus, 120, 2295, 615);
   Ldates.setAlignment(kCentre);
   Ldates.setFont(police(20.25, true));
   Ldates.setBackColor(0x00C0FFFF);
-  Framimp.move(120, 840, 4575, 2055);
+  Framimp.move(120, 840, 4575 + kPlus, 2055);
   Framimp.setCaption(S("Données à imprimer"));
   Framimp.setFont(police(9.75, true));
   Framimp.setBackColor(0x00C0FFC0);
-  Label5.move(120, 240, 4335, 255);
+  Label5.move(120, 240, 4335 + kPlus, 255);
   Label5.setAlignment(kCentre);
   Label5.setFont(police(9.75, true));
   Label5.setForeColor(0x00FF0000);
@@ -39,24 +42,24 @@ Fimprime::Fimprime(Application& app, ModulePartage& m) : Form(app, QStringLitera
   Label2.move(120, 720, 1335, 255);
   Label2.setBackColor(0x00C0FFC0);
   Label2.setCaption(S("Catégorie d'actes"));
-  Listetypeactes.move(1456, 600, 3015, 294);
+  Listetypeactes.move(1456, 600, 3015 + kPlus, 294);
   Listetypeactes.setBackColor(0x00C0C0FF);
   Label3.move(120, 1200, 1095, 255);
   Label3.setBackColor(0x00C0FFC0);
   Label3.setCaption(S("Date de début"));
-  listedebut.move(1440, 1080, 3015, 315);
+  listedebut.move(1440, 1080, 3015 + kPlus, 315);
   listedebut.setBackColor(0x00C0C0FF);
   Label4.move(120, 1680, 1095, 255);
   Label4.setBackColor(0x00C0FFC0);
   Label4.setCaption(S("Date de fin"));
-  listefin.move(1440, 1560, 3015, 315);
+  listefin.move(1440, 1560, 3015 + kPlus, 315);
   listefin.setBackColor(0x00C0C0FF);
-  Frame3.move(4800, 840, 4095, 735);
+  Frame3.move(4800 + kPlus, 840, 4095, 735);
   Frame3.setBackColor(0x00FFC0FF);
   Frame3.setCaption(S("Titre proposé pour votre impression"));
   Titredition.move(120, 240, 3855, 375);
   Titredition.setBackColor(0x00C0FFC0);
-  Frame2.move(4800, 1680, 4095, 735);
+  Frame2.move(4800 + kPlus, 1680, 4095, 735);
   Frame2.setFont(police(9.75, true));
   Frame2.setBackColor(0x00C0FFC0);
   Frame2.setCaption(QStringLiteral("Pagination"));
@@ -74,32 +77,32 @@ Fimprime::Fimprime(Application& app, ModulePartage& m) : Form(app, QStringLitera
       {&Csimple, 3232, "Impression d'une  Liste alpha"},       {&Cstat, 3595, "Impression des stats des unions"},
       {&Cverif, 3958, "Impression pour correction partielle"}, {&Cmanu, 4320, "Impression pour ajouts manuels"}};
   for (const auto& o : options) {
-    o.c->move(4800, o.top, 4032, 375);
+    o.c->move(4800 + kPlus, o.top, 4032, 375);
     o.c->setCaption(S(o.texte));
   }
-  Frame1.move(120, 2880, 4575, 2445);
+  Frame1.move(120, 2880, 4575 + kPlus, 2445);
   Frame1.setFont(police(9.75, true));
   Frame1.setBackColor(0x00FFC0C0);
   Frame1.setCaption(QStringLiteral("Commentaires"));
-  Label7.move(126, 238, 4340, 350);
+  Label7.move(126, 238, 4340 + kPlus, 350);
   Label7.setForeColor(0x00FF0000);
   Label7.setBackColor(0x0080FF80);
   Label7.setCaption(S("Vous devez avoir sur votre micro le logiciel Acrobat Reader (Writer)"));
-  Label6.move(120, 675, 4335, 1050);
+  Label6.move(120, 675, 4335, 1050);  // its runs of blanks end its lines at this width
   Label6.setCaption(S("Liste Alpha = Liste en fin de publications") + vb::Space(34) +
                     S("Liste pour correction totale = uniquement les actes sans la liste Alpha et les entetes") +
                     vb::Space(66) +
                     S("Liste pour correction partielle = liste des actes sélectionnés lors de la vérification"));
-  Label8.move(90, 1800, 4410, 570);
+  Label8.move(90, 1800, 4410 + kPlus, 570);
   Label8.setForeColor(0x000000FF);
   Label8.setBackColor(0x0080FFFF);
   Label8.setCaption(
       S("Les numéros de photo des actes ne sont intégrées à l'impression que lorsqu'elles sont "
         "associées à celles du site"));
-  Btnimprime.move(4760, 4680, 3010, 615);
+  Btnimprime.move(4760 + kPlus, 4680, 3010, 615);
   Btnimprime.setFont(police(15.75, true));
   Btnimprime.setCaption(QStringLiteral("Lancer l'impression"));
-  Btnfermer.move(7882, 4920, 975, 375);
+  Btnfermer.move(7882 + kPlus, 4920, 975, 375);
   Btnfermer.setFont(police(9.75, true));
   Btnfermer.setCaption(QStringLiteral("Fermer"));
 
@@ -120,7 +123,7 @@ Fimprime::Fimprime(Application& app, ModulePartage& m) : Form(app, QStringLitera
 }
 
 void Fimprime::Form_Load() {
-  demarrage::centre_fenetre(*this, 5970, 9240);
+  demarrage::centre_fenetre(*this, 5970, 9240 + kPlus);
   if (!abonnement_)
     abonnement_ = m_.abonne([this, vivante = std::weak_ptr<bool>(vivante_)](const demarrage::NoticeActes& n) {
       if (vivante.lock()) suit_actes(n);

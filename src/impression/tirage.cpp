@@ -193,6 +193,8 @@ Issue TiragePublication::lance(const Choix& choix) {
 
   auto vide_brouillons = [&] { demarrage::vide_tables_travail(*m_.base_en_cours); };
 
+  // What no installed face could draw, said once everything is done.
+  QString cases;
   // Shown once every question (the communes, the file) is answered; closed on every way out.
   demarrage::ProgressionFenetre attente(app_);
   try {
@@ -229,7 +231,9 @@ Issue TiragePublication::lance(const Choix& choix) {
       imprime_statistiques_annees_prenoms(x);
     }
     // 12. The end: the document first, so that nothing is marked done before it is written.
-    if (!p.endDoc()) {
+    const bool ecrit = p.endDoc();
+    cases = emptyBoxesSentence(p.emptyBoxes());
+    if (!ecrit) {
       // The printer layer has told the user which file could not be written.
       x.actes.reset();
       x.index.reset();
@@ -279,6 +283,10 @@ Issue TiragePublication::lance(const Choix& choix) {
         t.update();
       }
     }
+  }
+  if (!cases.isEmpty()) {
+    attente.ferme();
+    app_.MsgBox(S("Impression terminée. ") + cases, vbOKOnly | vbInformation);
   }
   return Issue::Imprime;
 }

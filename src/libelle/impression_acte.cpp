@@ -1,6 +1,7 @@
 #include "libelle/impression_acte.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "libelle/etat_composition.h"
 #include "libelle/page_imprimee.h"
@@ -20,11 +21,17 @@ void avance(Printer& imprimante, EtatImpression& etat) {
 }
 
 // Prints `s` from the current position and gives back what of it does not fit before the right
-// edge (the line then ended): a word wider than what is left of the line is broken at the edge.
+// edge (the line then ended): a word wider than what is left of the line is broken at the edge, a
+// character wider than the whole line by itself narrowed to it.
 QString imprime_ligne(Printer& imprimante, EtatImpression& etat, const QString& s, bool reste) {
   imprimante.setCurrentY(etat.y());
   const double place = etat.x(etat.marge_droite) - imprimante.currentX();
-  const qsizetype n = imprimante.fit(s, place, imprimante.currentX() <= etat.x(etat.marge_impression) + 1);
+  bool trop_large = false;
+  const qsizetype n = imprimante.fit(s, place, imprimante.currentX() <= etat.x(etat.marge_impression) + 1, &trop_large);
+  if (trop_large) {
+    imprimante.printNarrowed(s.left(n), place, n >= s.size() && reste);
+    return s.mid(n);
+  }
   if (n >= s.size()) {
     imprimante.print(s, reste);
     return QString();
@@ -115,6 +122,19 @@ void imprime_texte(const QString& texte, Printer& imprimante, EtatImpression& et
         // No blank to cut at: cut at the width, or go to the next line when none is left.
         if (largeur >= 1) {
           const QString ligne = gauche_entiere(reste, largeur);
+          if (ligne.size() >= reste.size()) {
+            // One character longer than the width by itself (a letter under tens of marks): the
+            // whole rest, printed as a rest that fits, which the next piece follows.
+            const bool reste_sur_la_ligne = passage_ligne == QLatin1String("N");
+            const QString perdu = imprime_ligne(imprimante, etat, reste, reste_sur_la_ligne);
+            if (!perdu.isEmpty()) {
+              deborde(perdu, QString());
+              continue;
+            }
+            if (!reste_sur_la_ligne) avance(imprimante, etat);
+            reste.clear();
+            continue;
+          }
           const QString perdu = imprime_ligne(imprimante, etat, ligne, false);
           if (!perdu.isEmpty()) {
             deborde(perdu, reste.mid(ligne.size()));
@@ -145,16 +165,20 @@ void imprime_texte(const QString& texte, Printer& imprimante, EtatImpression& et
 
 void imprime_paragraphes(const QString& texte, Printer& imprimante, EtatImpression& etat) {
   if (texte.isEmpty()) return;
-  int debut = 1;
-  const int n = Len(texte);
-  for (int i = 1; i <= n; ++i) {
-    if (i < debut || texte[i - 1] != QLatin1Char('\r')) continue;
-    const QString paragraphe = Mid(texte, debut, i - debut);
+  // Every line end closes a paragraph: CR LF, and a line end alone as another program writes it
+  // (a lone CR or LF, a line or paragraph separator, VT, FF, NEL). What follows it is never lost.
+  qsizetype debut = 0;
+  const qsizetype n = texte.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    if (!endsLine(texte[i].unicode())) continue;
+    const QString paragraphe = texte.mid(debut, i - debut);
     a_la_marge(imprimante, etat);
     imprime_texte(QStringLiteral("  ") + Trim(paragraphe), imprimante, etat, QStringLiteral("O"), 100);
-    debut = i + 2;  // the line feed of the pair belongs to no paragraph
+    // The line feed of a pair belongs to no paragraph.
+    if (texte[i] == QLatin1Char('\r') && i + 1 < n && texte[i + 1] == QLatin1Char('\n')) ++i;
+    debut = i + 1;
   }
-  const QString dernier = Mid(texte, debut);
+  const QString dernier = texte.mid(debut);
   if (!blanc(dernier)) {
     a_la_marge(imprimante, etat);
     imprime_texte(QStringLiteral("  ") + Trim(dernier), imprimante, etat, QStringLiteral("O"), 100);
@@ -189,24 +213,34 @@ void imprime_acte(Printer& imprimante, EtatImpression& etat, EtatComposition& ac
   partie(acte.titre_seconde_partie, acte.nom_seconde_partie, acte.suite_seconde_partie);
   if (acte.coupure_page == QLatin1String("C2")) change_page(imprimante, etat);
 
+  // The witnesses in the order of their slots, those with nothing to print taking no place: the
+  // first printed stands where the first witness's slot is placed, the second where the second's is.
+  std::vector<const QString*> temoins;
+  for (const QString& t : acte.lignes_temoins)
+    if (!t.isEmpty()) temoins.push_back(&t);
+  const QString rien;
+  auto temoin = [&](size_t rang) -> const QString& { return rang < temoins.size() ? *temoins[rang] : rien; };
   if (typeacte == QLatin1String("D") || typeacte == QLatin1String("S")) {
     place(imprimante, etat, 1.5);
     imprime_texte(acte.ligne_parrains, imprimante, etat, N, 110);
     place_apres(imprimante, etat, 3.9);
-    imprime_texte(acte.lignes_temoins[0], imprimante, etat, O, 90);
+    if (!temoin(0).isEmpty())
+      imprime_texte(temoin(0), imprimante, etat, O, 90);
+    else if (!acte.ligne_parrains.isEmpty())
+      avance(imprimante, etat);  // no witness to end the heading's line: it ends by itself
   } else {
     a_la_marge(imprimante, etat);
     imprime_texte(acte.ligne_parrains, imprimante, etat, O, 110);
     a_la_marge(imprimante, etat);
     imprime_texte(acte.entete_temoins, imprimante, etat, O, 110);
     place(imprimante, etat, 1.9);
-    imprime_texte(acte.lignes_temoins[0], imprimante, etat, O, 100);
+    imprime_texte(temoin(0), imprimante, etat, O, 100);
   }
   place(imprimante, etat, 1.9);
-  imprime_texte(acte.lignes_temoins[1], imprimante, etat, O, 100);
-  for (int i = 2; i < 20; ++i) {
+  imprime_texte(temoin(1), imprimante, etat, O, 100);
+  for (size_t i = 2; i < temoins.size(); ++i) {
     a_la_marge(imprimante, etat);
-    imprime_texte(acte.lignes_temoins[i], imprimante, etat, O, 100);
+    imprime_texte(temoin(i), imprimante, etat, O, 100);
   }
   for (const QString& groupe : acte.groupe_mention) {
     a_la_marge(imprimante, etat);

@@ -13,14 +13,7 @@ namespace {
 const QString sigle = QStringLiteral("T.A.V.O.R.N.");
 }
 
-QString sur_une_ligne(const QString& texte) {
-  if (!texte.contains(QLatin1Char('\r')) && !texte.contains(QLatin1Char('\n'))) return texte;
-  QString r = texte;
-  r.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-  r.replace(QLatin1Char('\r'), QLatin1Char(' '));
-  r.replace(QLatin1Char('\n'), QLatin1Char(' '));
-  return r;
-}
+QString sur_une_ligne(const QString& texte) { return withBlanks(texte); }
 
 QString gauche_entiere(const QString& s, int n) {
   if (n >= s.size()) return s;
@@ -99,7 +92,26 @@ int imprime_cellules(Printer& imprimante, EtatImpression& etat, const std::vecto
     }
     for (;;) {
       imprimante.setCurrentX(x);
-      const qsizetype n = imprimante.fit(reste, droite - x, true);
+      bool trop_large = false;
+      const qsizetype n = imprimante.fit(reste, droite - x, true, &trop_large);
+      if (trop_large && fin) {
+        // A character wider than the line by itself: on a line of its own, from its column.
+        a_la_ligne();
+        x = colonne;
+        continue;
+      }
+      if (trop_large) {
+        // Narrowed to end at the edge.
+        imprimante.printNarrowed(reste.left(n), droite - x, true);
+        reste.remove(0, n);
+        if (reste.isEmpty()) {
+          fin = imprimante.currentX();
+          break;
+        }
+        a_la_ligne();
+        x = colonne;
+        continue;
+      }
       if (n >= reste.size()) {
         imprimante.print(reste, true);
         fin = imprimante.currentX();

@@ -26,8 +26,9 @@ struct EtatImpression {
   double x(double marge_cm) const { return marge_cm * twips_cm; }
 };
 
-// A value as one printed line: a line break inside it (CR, LF or both, written by another
-// program or an import) is a blank.
+// A value as one printed line: a line end inside it (CR LF, a lone CR or LF, a line or paragraph
+// separator pasted from a web page, VT, FF, NEL) and any other control character (a tab) is a
+// blank. Nothing after it is lost: left in, Qt's layout would end the line there.
 QString sur_une_ligne(const QString& texte);
 // The first `n` UTF-16 units of `s`, fewer when the n-th splits a character (an emoji, a letter and
 // its marks); one character at least.

@@ -5,11 +5,13 @@
 
 #include <QDir>
 #include <QProcess>
+#include <optional>
 
 #include "administration/banc_administration.h"
 #include "administration/enregistrement.h"
 #include "administration/export_mere.h"
 #include "administration/fmanip.h"
+#include "commun/autre_programme.h"
 #include "commun/ecrivains_etrangers.h"
 #include "commun/rangees.h"
 #include "commun/sans_droits.h"
@@ -614,4 +616,58 @@ TEST(ExportMere, PasseRefusee) {
   ASSERT_EQ(j.informations.size(), 1);
   EXPECT_TRUE(j.informations[0].startsWith(S("La renumérotation des actes n'a pas été faite")));
   t.verifie_rien_change(avant);
+}
+
+// A local base another program is writing (its transaction open) is not exported: refused before anything is
+// written, in the words of the other gestures, and the other program's commit goes through.
+TEST(ExportMere, BaseLocaleTenueParUnAutreProgramme) {
+  BancExport t;
+  Database& l = t.base_du_module();
+  acte(l, QStringLiteral("87085 B17800001"));
+  personne(l, QStringLiteral("87085 B17800001"), domaine::enfant, "Dupont");
+  const QStringList avant = t.contenu();
+  AutreProgramme autre(t.dossier(QStringLiteral("bdd/releves.mdb")));
+  EXPECT_EQ(autre.execute(QStringLiteral("BEGIN IMMEDIATE; UPDATE actes SET notes = 'autre';")), QString());
+  Journal j;
+  const ResultatExport r =
+      exporte_base_mere(t.m, j, &t.dialogues, {QStringLiteral("export\\releves87.mdb"), QStringLiteral("87")});
+  EXPECT_FALSE(r.faite());
+  EXPECT_TRUE(r.message.contains(S("la base est occupée par un autre programme"))) << r.message.toStdString();
+  EXPECT_TRUE(r.message.contains(S("la base en cours n'a pas été modifiée"))) << r.message.toStdString();
+  EXPECT_TRUE(t.m.base_ouverte());
+  t.verifie_rien_change(avant);
+  EXPECT_EQ(autre.execute(QStringLiteral("COMMIT; SELECT notes FROM actes;")), QStringLiteral("autre"));
+}
+
+// From the copy for the file to the emptying, no other program commits to the local base; one that opened it
+// before goes on in the emptied base (the file replaced in place, not renamed over).
+TEST(ExportMere, AucunAutreProgrammeNEcritPendantLExport) {
+  BancExport t;
+  Database& l = t.base_du_module();
+  for (const char* clef : {"87085 B17800001", "87085 B17800002"}) {
+    acte(l, QString::fromLatin1(clef));
+    personne(l, QString::fromLatin1(clef), domaine::enfant, "Dupont");
+  }
+  AutreProgramme autre(t.dossier(QStringLiteral("bdd/releves.mdb")));
+  EXPECT_EQ(autre.execute(QStringLiteral("SELECT count(*) FROM actes;")), QStringLiteral("2"));
+  class Pendant : public Journal {
+   public:
+    explicit Pendant(AutreProgramme& a) : autre(a) {}
+    void ouvre(const QString& titre, const QString& message) override {
+      Journal::ouvre(titre, message);
+      if (titre == S("Suppression du contenu des tables inutiles")) refusee = autre.ecriture_refusee();
+    }
+    AutreProgramme& autre;
+    std::optional<bool> refusee;
+  } p(autre);
+  const ResultatExport r =
+      exporte_base_mere(t.m, p, &t.dialogues, {QStringLiteral("export\\releves87.mdb"), QStringLiteral("87")});
+  ASSERT_TRUE(r.faite()) << r.message.toStdString();
+  EXPECT_EQ(p.refusee, std::optional<bool>(true));
+  auto e = t.ouvre(QStringLiteral("export/releves87.mdb"));
+  EXPECT_EQ(compte(*e, QStringLiteral("actes")), 2);
+  EXPECT_EQ(autre.execute(QStringLiteral("SELECT count(*) FROM actes; INSERT INTO actes (clef, comacte) VALUES "
+                                         "('87085 B17900001', '87085'); SELECT count(*) FROM actes;")),
+            QStringLiteral("0\n1"));
+  EXPECT_EQ(compte(*t.m.base_en_cours, QStringLiteral("actes")), 1);
 }

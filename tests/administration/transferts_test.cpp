@@ -10,6 +10,7 @@
 #include "administration/fmanip.h"
 #include "administration/partiel.h"
 #include "administration/transferts.h"
+#include "commun/autre_programme.h"
 #include "commun/panne_disque.h"
 #include "controles/lanceurs.h"
 #include "demarrage/banc.h"
@@ -648,4 +649,22 @@ TEST(Vider, UnActeEcritPendantLaQuestionEstNomme) {
       EXPECT_EQ(t.m.pertes_acceptees[1].clefs, (QStringList{S("87085 B17000001"), S("87085 B17000002")}));
     }
   }
+}
+
+// "Vider la base en cours" on a base another program is writing (its transaction open) is refused before anything
+// is written, saying that nothing was emptied; the other program's commit goes through.
+TEST(Vider, BaseTenueParUnAutreProgramme) {
+  BancTransfert t;
+  for (Database* base : {t.b.get(), t.g.get()}) BancTransfert::acte(*base, "87085 B17000001");  // no question
+  Fmanip& f = t.fenetre();
+  AutreProgramme autre(t.dossier(QStringLiteral("bdd/releves.mdb")));
+  EXPECT_EQ(autre.execute(QStringLiteral("BEGIN IMMEDIATE; UPDATE actes SET notes = 'autre';")), QString());
+  t.dialogues.attend_message(S("la base est occupée par un autre programme"));
+  t.clic(f.Btnvider);
+  t.dialogues.verifie_tout_montre();
+  EXPECT_TRUE(
+      t.dialogues.boites().back().texte.endsWith(S("Rien n'a été vidé : la base en cours n'a pas été modifiée.")))
+      << t.dialogues.boites().back().texte.toStdString();
+  EXPECT_EQ(autre.execute(QStringLiteral("COMMIT; SELECT notes FROM actes;")), QStringLiteral("autre"));
+  EXPECT_EQ(t.m.compte_actes(), 1);
 }

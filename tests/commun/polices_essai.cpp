@@ -62,6 +62,13 @@ JeuDePolices copies(const QString& nom, const QString& dossier, const QString& s
 
 }  // namespace
 
+JeuDePolices polices_liberation_et_dejavu_serif(const QString& dossier) {
+  JeuDePolices jeu = copies(QStringLiteral("Liberation et DejaVu Serif"), dossier, polices_dejavu().dossiers[0],
+                            {QStringLiteral("DejaVuSerif.ttf")});
+  jeu.dossiers.prepend(QStringLiteral("/usr/share/fonts/truetype/liberation"));
+  return jeu;
+}
+
 JeuDePolices polices_symboles_opentype(const QString& dossier) {
   return copies(QStringLiteral("symboles OpenType seuls"), dossier, polices_urw().dossiers[0],
                 {QStringLiteral("D050000L.otf"), QStringLiteral("StandardSymbolsPS.otf")});

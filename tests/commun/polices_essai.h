@@ -15,6 +15,9 @@ struct JeuDePolices {
 // among them, without the system's aliases); none.
 JeuDePolices polices_installees();
 JeuDePolices polices_dejavu();
+// Liberation with DejaVu Serif alone beside it, copied into `dossier`: the marks Liberation lacks
+// come from DejaVu Serif, stacked by Qt one above the other.
+JeuDePolices polices_liberation_et_dejavu_serif(const QString& dossier);
 JeuDePolices polices_urw();
 JeuDePolices aucune_police();
 // Liberation, DejaVu and URW with Droid Sans Fallback, a face without Latin letters (no glyph

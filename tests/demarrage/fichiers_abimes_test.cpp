@@ -12,6 +12,7 @@
 #include "demarrage/fsauve.h"
 #include "demarrage/verification.h"
 #include "plateforme/donnees/inspection.h"
+#include "plateforme/donnees/inspection_servie.h"
 
 #include <sqlite3.h>
 
@@ -159,12 +160,18 @@ TEST(FichiersAbimes, ReconnusCommeTels) {
   pose(saine, base_saine());
   EXPECT_TRUE(demarrage::probleme_base(saine).isEmpty()) << demarrage::probleme_base(saine).toStdString();
   EXPECT_TRUE(demarrage::probleme_base(modele_en_cache()).isEmpty());
+  EXPECT_EQ(inspectDatabaseFileServed(saine).indexes, inspectDatabaseFile(saine).indexes);
   for (const CasAbime& c : cas_abimes()) {
     const QString f = d.path() + QStringLiteral("/") + QString::fromLatin1(c.nom) + QStringLiteral(".mdb");
     const QByteArray contenu = c.contenu();
     pose(f, contenu);
     const QString probleme = demarrage::probleme_base(f);
     EXPECT_TRUE(probleme.contains(f)) << c.nom << " : " << probleme.toStdString();
+    // Checked on a thread of its own, as it is checked here.
+    const DatabaseInspection servie = inspectDatabaseFileServed(f), ici = inspectDatabaseFile(f);
+    EXPECT_EQ(servie.state, ici.state) << c.nom;
+    EXPECT_EQ(servie.detail, ici.detail) << c.nom;
+    EXPECT_EQ(servie.columns, ici.columns) << c.nom;
     EXPECT_EQ(lit(f), contenu) << c.nom;  // looking changes nothing
     // The cause in the sentence itself, the engine's own words on a line of their own.
     if (QByteArray(c.nom) == "actes_sans_rowid") {

@@ -223,4 +223,36 @@ TEST(Lancement, LesRestesDUnProgrammeTueSontEnlevesAuDebut) {
   }
 }
 
+// A base replaced in place (a backup overwritten, an older export file) killed while its pages are written: the
+// next start plays its journal back, the file whole as it was, and no journal is left beside it.
+TEST(Lancement, UnRemplacementEnPlaceTueEstDefaitAuDebut) {
+  for (const char* cible : {"sauve/LO87085.mdb", "export/releves87.mdb"}) {
+    SCOPED_TRACE(cible);
+    Banc b;
+    b.base_locale();
+    b.copie_modele(QString::fromLatin1(cible));
+    const QString fichier = b.dossier(QString::fromLatin1(cible));
+    {
+      auto l = b.ouvre(QStringLiteral("bdd/releves.mdb"));
+      for (int i = 1; i <= 200; ++i) ajoute_acte(*l, QStringLiteral("87085 N1795%1").arg(i, 4, 10, QLatin1Char('0')));
+      auto c = b.ouvre(QString::fromLatin1(cible));
+      ajoute_acte(*c, QStringLiteral("87085 B17000001"));
+    }
+    const auto fin = panne_disque::dans_un_enfant(0, [&](const panne_disque::Annonce&) {
+      panne_disque::observe([&](const panne_disque::Operation& op) {
+        if (op.genre == panne_disque::Genre::Ecriture && op.base && QString::fromUtf8(op.fichier) == fichier)
+          raise(SIGKILL);
+      });
+      Database::open(b.dossier(QStringLiteral("bdd/releves.mdb")), Database::Access::ReadOnly)->copyTo(fichier);
+    });
+    ASSERT_TRUE(fin.tue);
+    ASSERT_TRUE(QFile::exists(fichier + QStringLiteral("-journal")));
+    demarrage::nettoie_restes(fichiers::DossierProgramme(b.dossier.chemin()));
+    EXPECT_FALSE(QFile::exists(fichier + QStringLiteral("-journal")));
+    auto c = Database::open(fichier, Database::Access::ReadOnly);
+    EXPECT_EQ(c->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    EXPECT_EQ(c->scalar(QStringLiteral("SELECT clef FROM actes")).toString(), QStringLiteral("87085 B17000001"));
+  }
+}
+
 }  // namespace

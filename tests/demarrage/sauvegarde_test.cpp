@@ -451,14 +451,19 @@ TEST(Changement, EchecDeCopieNommeLeFichierEtSonDossier) {
     ASSERT_GT(QFileInfo(choisie).size(), taille + 4096);
     const QByteArray avant = contenu_fichier(locale);
     const QString echec = QStringLiteral("Le changement de commune a échoué!! ");
-    const QString raison = QStringLiteral("\r\nRaison : le fichier dépasse la taille que le disque accepte.");
-    // The base left is copied by the engine through the lock it holds: the engine's words for the refusal.
+    // Both copies go through the engine, through the locks it holds: the engine's words for the refusal.
     const QString raison_moteur = QStringLiteral("\r\nRaison : La copie de la base « ") + locale +
                                   QStringLiteral(" » n'a pas pu être écrite dans le dossier « ") +
                                   b.dossier(QStringLiteral("sauve")) +
                                   QStringLiteral(
                                       " » (fichier LO23001.mdb) : la lecture ou l'écriture du fichier sur le "
                                       "disque a échoué.\nDétail : disk I/O error.");
+    const QString raison_remplacement = QStringLiteral("\r\nRaison : La copie de la base « ") + choisie +
+                                        QStringLiteral(" » n'a pas pu être écrite dans le dossier « ") +
+                                        b.dossier(QStringLiteral("bdd")) +
+                                        QStringLiteral(
+                                            " » (fichier releves.mdb) : la lecture ou l'écriture du fichier sur le "
+                                            "disque a échoué.\nDétail : disk I/O error.");
     b.dialogues.attend_message(
         c.premiere
             ? echec +
@@ -469,7 +474,7 @@ TEST(Changement, EchecDeCopieNommeLeFichierEtSonDossier) {
                   QStringLiteral(" : le fichier releves.mdb du dossier ") + b.dossier(QStringLiteral("bdd")) +
                   QStringLiteral(" n'a pas pu être écrit ; elle reste la base en cours, et elle est aussi "
                                  "enregistrée dans ") +
-                  b.dossier(QStringLiteral("sauve/LO23001.mdb")) + QStringLiteral(".") + raison);
+                  b.dossier(QStringLiteral("sauve/LO23001.mdb")) + QStringLiteral(".") + raison_remplacement);
     Frestaur& f = b.dialogue(QStringLiteral("Changer"));
     f.ficsel.setText(QStringLiteral("LO23002.mdb"));
     {
@@ -548,11 +553,11 @@ TEST(Compactage, TueeAvantLaFinEstOfferteDeNouveau) {
   const QString cle = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
   struct Cas {
     const char* nom;
-    const char* ecrit;  // the kill at the first write of the file whose name begins so
-    bool copie_laissee;
+    const char* ecrit;   // the kill at the first write of the file whose name begins so
+    bool copie_laissee;  // and once the copy is written (the base replaced in place, through its journal)
   };
   for (const Cas& c :
-       {Cas{"pendant la copie", "sauve/.LO", false}, Cas{"pendant le remplacement", "bdd/.releves.mdb", true}}) {
+       {Cas{"pendant la copie", "sauve/.LO", false}, Cas{"pendant le remplacement", "bdd/releves.mdb", true}}) {
     SCOPED_TRACE(c.nom);
     Banc b;
     actes_locaux(b, {"23001 N17950001", "23001 N17950002"});
@@ -562,8 +567,11 @@ TEST(Compactage, TueeAvantLaFinEstOfferteDeNouveau) {
                           QStringLiteral(" et diminuer substanciellement son poids en octets.");
     const auto fin = panne_disque::dans_un_enfant(0, [&](const panne_disque::Annonce&) {
       const QString tuer = b.dossier(QString::fromLatin1(c.ecrit));
+      bool copie_ecrite = false;
       panne_disque::observe([&](const panne_disque::Operation& op) {
-        if (QString::fromUtf8(op.fichier).startsWith(tuer)) ::raise(SIGKILL);
+        const QString f = QString::fromUtf8(op.fichier);
+        if (f.startsWith(tuer) && copie_ecrite == c.copie_laissee) ::raise(SIGKILL);
+        if (f.contains(QStringLiteral("/sauve/"))) copie_ecrite = true;
       });
       b.dialogues.attend_message(offre);
       b.demarre();
@@ -626,11 +634,12 @@ TEST(Compactage, DisquePleinApresLaCopieSansRienGarder) {
   b.dialogues.attend_message(QStringLiteral("La base compactée n'a pas pu remplacer la base en cours ") + locale);
   panne_disque::remise_a_zero();
   bool copie_ecrite = false;
-  // The first write beside the local base (its replacement) finds the disk full.
+  // The first write of the local base or its journal once the copy is written (its replacement) finds the disk
+  // full.
   panne_disque::observe([&](const panne_disque::Operation& op) {
     const QString f = QString::fromUtf8(op.fichier);
     if (f.contains(QStringLiteral("/sauve/"))) copie_ecrite = true;
-    if (f.startsWith(b.dossier(QStringLiteral("bdd/.releves.mdb")))) panne_disque::plein_a(op.numero);
+    if (copie_ecrite && f.startsWith(locale)) panne_disque::plein_a(op.numero);
   });
   b.menu().Btncompact.userClick();
   panne_disque::observe({});

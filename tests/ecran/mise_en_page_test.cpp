@@ -45,6 +45,9 @@ class Fcolonnes : public Form {
     Bouton.setCaption(QStringLiteral("Epoux"));
     Dessus.move(120, 1800, 1800, 2000);
     Dessus.setCaption(QStringLiteral("Enfant"));
+    Choix.move(2640, 900, 1500, 315);
+    Choix.setStyle(ComboBox::DropdownList);
+    Registre.move(4200, 1800, 1800, 1200);
   }
   Label Titres{this, "Titres"};
   TextBox Nom{this, "Nom"};
@@ -56,6 +59,8 @@ class Fcolonnes : public Form {
   Frame Dessous{this, "Dessous"};
   CommandButton Bouton{this, "Bouton", &Dessous};
   Frame Dessus{this, "Dessus"};
+  ComboBox Choix{this, "Choix"};
+  ListBox Registre{this, "Registre"};
 };
 
 struct MiseEnPage : BancEcran {
@@ -177,14 +182,32 @@ TEST_F(MiseEnPage, UneLegendeSeCoupeQuandLeBoutonALaPlace) {
 // lines together give the caption back.
 TEST(Legendes, UneFlecheNeSeCoupePas) {
   for (const QString& legende :
-       {QStringLiteral("Lorvane-->Miravel-Ostelin"), QStringLiteral("Miravel-Ostelin-->Lorvane")})
+       {QStringLiteral("Lorvane-->Miravel-Ostelin"), QStringLiteral("Miravel-Ostelin-->Lorvane"),
+        QStringLiteral("Sup --->"), QStringLiteral("Sup <---"), QStringLiteral("D <--> S et B <--> N")})
     for (int largeur = 1; largeur <= 300; ++largeur) {
       const QStringList l = ecran::lignes(legende, QFont(), largeur);
-      EXPECT_EQ(l.join(QString()), legende) << largeur;
+      EXPECT_EQ(l.join(QLatin1Char(' ')).remove(QLatin1Char(' ')), QString(legende).remove(QLatin1Char(' ')))
+          << largeur;
       const QString coupes = l.join(QLatin1Char('|'));
-      EXPECT_FALSE(coupes.contains(QLatin1String("-|-")) || coupes.contains(QLatin1String("-|>")))
-          << largeur << " " << coupes.toStdString();
+      for (const char* dedans : {"-|-", "-|>", "<|-"})
+        EXPECT_FALSE(coupes.contains(QLatin1String(dedans))) << largeur << " " << coupes.toStdString();
     }
+}
+
+// Lines longer than their box: a combo box's list drops down as wide as its longest line, editable
+// or not; a list box scrolls to the end of each, whichever line is the longest (Qt sizes every line
+// of a long list as its last), before and after lines come in or change.
+TEST_F(MiseEnPage, ChaqueLigneDesListesEntiere) {
+  const QString longue = QStringLiteral("Saint-Léonard-de-Noblat, hameau des Trois-Fontaines");
+  for (ListControl* l : std::initializer_list<ListControl*>{&f->Lieu, &f->Choix, &f->Registre})
+    for (const QString& t : {QStringLiteral("Limoges"), longue, QStringLiteral("Aixe")}) l->addItem(t);
+  ecran.rafraichit();
+  for (Control* c : std::initializer_list<Control*>{&f->Lieu, &f->Choix, &f->Registre})
+    EXPECT_EQ(ecran.lignesCoupees(c).join(QLatin1Char('\n')).toStdString(), "") << c->name().toStdString();
+  f->Registre.addItem(longue + QStringLiteral(" et des Quatre-Chemins"), 1);
+  f->Registre.setList(2, longue + QStringLiteral(", au-delà du moulin de la Grange-Neuve"));
+  ecran.rafraichit();
+  EXPECT_EQ(ecran.lignesCoupees(&f->Registre).join(QLatin1Char('\n')).toStdString(), "");
 }
 
 TEST_F(MiseEnPage, UnCadreParDessusUnAutreLeCache) {

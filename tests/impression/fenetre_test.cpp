@@ -49,7 +49,7 @@ TEST(Fenetre, CategoriesDesTypesPresents) {
     EXPECT_EQ(f.Npage.text(), "1");
     EXPECT_EQ(f.Ctotal.value(), 1);
     EXPECT_EQ(f.Ltitre.caption(), "Impression des actes");
-    EXPECT_EQ(f.width(), 9240);
+    EXPECT_EQ(f.width(), 10440);
     EXPECT_EQ(f.height(), 5970);
   }
 }

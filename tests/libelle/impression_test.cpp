@@ -394,3 +394,160 @@ TEST(ImprimeActe, ActeCommentaire) {
     EXPECT_DOUBLE_EQ(t[1].font.size, 10);
   }
 }
+
+// Every line end and control character inside a value (pasted from a web page, written by another
+// tool) prints as a line end does where it stands: a blank in a piece of the act, a new paragraph in
+// the notary's; nothing after it is lost, not even the letter after a lone carriage return.
+TEST(ImprimeTexte, FinsDeLigneEtCaracteresDeControleDansUneValeur) {
+  const struct {
+    const char* nom;
+    QString signe;
+    bool fin_de_ligne;
+  } cas[] = {
+      {"séparateur de ligne", QStringLiteral("\u2028"), true},
+      {"séparateur de paragraphe", QStringLiteral("\u2029"), true},
+      {"à la ligne (NEL)", QStringLiteral("\u0085"), true},
+      {"tabulation verticale", QStringLiteral("\v"), true},
+      {"saut de page", QStringLiteral("\f"), true},
+      {"retour chariot seul", QStringLiteral("\r"), true},
+      {"saut de ligne seul", QStringLiteral("\n"), true},
+      {"retour chariot et saut de ligne", QStringLiteral("\r\n"), true},
+      {"tabulation", QStringLiteral("\t"), false},
+      {"nul", QString(QChar(0)), false},
+      {"séparateur d'unité", QStringLiteral("\x1F"), false},
+      {"suppression", QStringLiteral("\x7F"), false},
+      {"contrôle C1", QStringLiteral("\u0090"), false},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    {  // a piece of the act: one line, the sign a blank
+      Imprimante imp;
+      EtatImpression e = corps();
+      imp.p->setCurrentX(1.5 * cm);
+      imprime_texte(QStringLiteral("L'individu Jean DUPONT") + c.signe + QStringLiteral("MARTIN est absent"), *imp.p, e,
+                    QStringLiteral("O"), 110);
+      EXPECT_EQ(imp.suite(), QStringList{QStringLiteral("L'individu Jean DUPONT MARTIN est absent")});
+    }
+    {  // the notary's paragraphs
+      Imprimante imp;
+      EtatImpression e = corps();
+      imprime_paragraphes(QStringLiteral("Notaire DUPONT") + c.signe + QStringLiteral("MARTIN"), *imp.p, e);
+      EXPECT_EQ(imp.suite(), c.fin_de_ligne
+                                 ? (QStringList{QStringLiteral("  Notaire DUPONT"), QStringLiteral("  MARTIN")})
+                                 : QStringList{QStringLiteral("  Notaire DUPONT MARTIN")});
+    }
+    {  // the printer itself: a line end starts the next line at the left edge, as CR LF does
+      Imprimante imp;
+      imp.p->print(QStringLiteral("DUPONT") + c.signe + QStringLiteral("MARTIN"));
+      const auto t = imp.textes();
+      if (c.fin_de_ligne) {
+        ASSERT_EQ(t.size(), 2u);
+        EXPECT_EQ(t[0].text, QStringLiteral("DUPONT"));
+        EXPECT_EQ(t[1].text, QStringLiteral("MARTIN"));
+        EXPECT_DOUBLE_EQ(t[1].x, 0);
+        EXPECT_DOUBLE_EQ(t[1].y, 240);
+      } else {
+        ASSERT_EQ(t.size(), 1u);
+        EXPECT_TRUE(t[0].text.endsWith(QStringLiteral("MARTIN")));
+      }
+    }
+  }
+}
+
+namespace {
+
+// Texts of one line that lie on one another (the recording printer gives each UTF-16 unit 0.4 of the
+// font size, and a text narrowed the room it was given).
+QStringList chevauchements(const std::vector<Item>& t) {
+  QStringList r;
+  auto fin = [](const Item& i) { return i.x2 > 0 ? i.x2 : i.x + i.text.size() * 0.4 * i.font.size * 20; };
+  for (size_t a = 0; a < t.size(); ++a)
+    for (size_t b = a + 1; b < t.size(); ++b)
+      if (t[a].page == t[b].page && std::abs(t[a].y - t[b].y) < 1 && !t[a].text.trimmed().isEmpty() &&
+          !t[b].text.trimmed().isEmpty() && std::min(fin(t[a]), fin(t[b])) > std::max(t[a].x, t[b].x) + 0.5)
+        r << t[a].text + QStringLiteral(" / ") + t[b].text;
+  return r;
+}
+
+}  // namespace
+
+// A witness with nothing to print (an empty row) takes no place: the next one stands where the first
+// would, on the heading's line at 3.9 cm in a burial, on the line after "Témoins :" in a baptism; a
+// heading left alone ends its line.
+TEST(ImprimeActe, TemoinSansRienAImprimerNePrendPasDePlace) {
+  const struct {
+    const char* nom;
+    const char* type;
+    std::vector<QString> temoins;  // the slots, "" for a witness with nothing to print
+    // Where the witnesses printed stand: margin (cm) and line (cm), in order.
+    std::vector<std::pair<double, double>> places;
+  } cas[] = {
+      {"sépulture, premier témoin vide", "S", {"", " Paul Faure"}, {{3.9, 2.9}}},
+      {"sépulture, deux premiers vides", "S", {"", "", " Paul Faure", " Louis Roux"}, {{3.9, 2.9}, {1.9, 3.3}}},
+      {"décès, un vide entre deux", "D", {" Paul Faure", "", " Louis Roux"}, {{3.9, 2.9}, {1.9, 3.3}}},
+      {"sépulture, seul témoin vide", "S", {""}, {}},
+      {"baptême, premier témoin vide", "B", {"", " Paul Faure"}, {{1.9, 3.3}}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    Imprimante imp;
+    EtatImpression e = corps();
+    EtatComposition a = acte(S("        Mardi 03 Décembre 1793"), S("Sépulture de "), QStringLiteral("Jean Martin"));
+    const bool deces = QString::fromLatin1(c.type) != QLatin1String("B");
+    if (deces)
+      a.ligne_parrains = S("En présence de :");
+    else
+      a.entete_temoins = S("Témoins :");
+    for (size_t i = 0; i < c.temoins.size(); ++i) a.lignes_temoins[i] = c.temoins[i];
+    a.ligne_notes = QStringLiteral("Note");
+    imprime_acte(*imp.p, e, a, QString::fromLatin1(c.type));
+    const auto t = imp.textes();
+    EXPECT_EQ(chevauchements(t), QStringList());
+    std::vector<Item> temoins;
+    const Item* entete = nullptr;
+    const Item* note = nullptr;
+    for (const Item& i : t) {
+      if (i.text.startsWith(QStringLiteral(" Paul")) || i.text.startsWith(QStringLiteral(" Louis")))
+        temoins.push_back(i);
+      if (i.text == a.ligne_parrains || i.text == a.entete_temoins) entete = &i;
+      if (i.text == QStringLiteral("Note")) note = &i;
+    }
+    ASSERT_TRUE(entete && note);
+    ASSERT_EQ(temoins.size(), c.places.size());
+    for (size_t i = 0; i < temoins.size(); ++i) {
+      EXPECT_NEAR(temoins[i].x, c.places[i].first * cm, 1e-6) << i;
+      EXPECT_NEAR(temoins[i].y, c.places[i].second * cm, 1e-6) << i;
+    }
+    // The notes on the line after the last witness, or after the heading.
+    EXPECT_NEAR(note->y, (temoins.empty() ? entete->y : temoins.back().y) + 0.4 * cm, 1e-6);
+  }
+}
+
+// A character wider than the whole line by itself (a letter under marks that each take room) is
+// narrowed to the line: it ends at the right margin, and what follows it (the comma after a name)
+// stays inside the margins.
+TEST(ImprimeActe, LettrePlusLargeQueLaLigne) {
+  Imprimante imp;
+  EtatImpression e = corps();
+  EtatComposition a = acte(S("        Mardi 03 Décembre 1793"), S("Sépulture de "),
+                           QStringLiteral("Jean X") + QString(QChar(0x0301)).repeated(400));
+  a.suite_premiere_partie = QStringLiteral(", laboureur");
+  imprime_acte(*imp.p, e, a, QStringLiteral("S"));
+  const auto t = imp.textes();
+  EXPECT_EQ(chevauchements(t), QStringList());
+  for (const Item& i : t) {
+    SCOPED_TRACE(qPrintable(i.text.left(20)));
+    const double fin = i.x2 > 0 ? i.x2 : i.x + i.text.size() * 0.4 * i.font.size * 20;
+    EXPECT_GE(i.x, 1.5 * cm - 1e-6);
+    EXPECT_LE(fin, e.marge_droite * cm + 0.5);
+  }
+  const auto lettre = std::find_if(t.begin(), t.end(), [](const Item& i) { return i.text.startsWith(u'X'); });
+  ASSERT_NE(lettre, t.end());
+  EXPECT_EQ(lettre->text.size(), 401);  // drawn whole, narrowed
+  EXPECT_NEAR(lettre->x2, e.marge_droite * cm, 1e-6);
+  const auto virgule =
+      std::find_if(t.begin(), t.end(), [](const Item& i) { return i.text == QStringLiteral(", laboureur"); });
+  ASSERT_NE(virgule, t.end());
+  EXPECT_NEAR(virgule->x, 1.5 * cm, 1e-6);
+  EXPECT_GT(virgule->y, lettre->y);
+}

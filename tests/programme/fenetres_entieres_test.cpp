@@ -1,19 +1,24 @@
 // Every registered window opened in main windows of the sizes users have, drawn offscreen: each
 // lies whole in the main window's working area (on a screen of 1024x768 or more without scrolling;
-// on a smaller one scrolling what it cannot show), no caption is
-// wider or taller than its control nor partly under another control, text reads on its background,
-// child windows have the same title-bar buttons and no icon, windows of their own a title of their
-// own.
+// on a smaller one scrolling what it cannot show), no caption (nor a combo box's text) is
+// wider or taller than its control nor partly under another control nor broken inside an arrow, text
+// reads on its background, child windows have the same title-bar buttons and no icon, windows of
+// their own a title of their own. The printing and mutual-help windows, their lists filled, under
+// font set-ups of their own: every line of their lists whole too.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <optional>
 
+#include "administration/fentraide.h"
 #include "administration/fmanip.h"
+#include "commun/polices_essai.h"
 #include "demarrage/banc.h"
 #include "ecran/dialogues_qt.h"
 #include "ecran/ecran.h"
+#include "impression/categories.h"
+#include "impression/fimprime.h"
 #include "programme/enregistrement.h"
 #include "programme/ouvertures.h"
 
@@ -39,6 +44,8 @@ bool aLegende(const Control* c) {
       return !static_cast<const OptionButton*>(c)->caption().isEmpty();
     case ControlKind::Frame:
       return !static_cast<const Frame*>(c)->caption().isEmpty();
+    case ControlKind::ComboBox:
+      return !static_cast<const ComboBox*>(c)->text().isEmpty();
     default:
       return false;
   }
@@ -93,6 +100,10 @@ QStringList defauts(ecran::Ecran& e, const Form* f, bool sansDefilement) {
                    .arg(l.zone.width());
       if (l.lignes.size() > 1 && l.lignes.size() * fm.lineSpacing() > l.zone.height())
         r << QStringLiteral("%1: %2 lines in %3 px").arg(qui).arg(l.lignes.size()).arg(l.zone.height());
+      const QString coupes = l.lignes.join(QLatin1Char('|'));
+      for (const char* fleche : {"-|-", "-|>", "<|-"})
+        if (coupes.contains(QLatin1String(fleche)))
+          r << QStringLiteral("%1: \"%2\" broken inside an arrow").arg(qui, coupes);
       // No part of its text under another control (a control the window lays wholly under another,
       // as a mode's frame over another's, is not shown at all).
       const Control* dessus = nullptr;
@@ -159,6 +170,84 @@ TEST(FenetresEntieres, ChaqueFenetreDansLaZoneDeTravail) {
     for (Form* fo : b.app.forms()) fo->Unload();
     b.app.collect();
     e.cachePrincipale();
+  }
+}
+
+// Under the fonts of the set-up this test runs in, on a 1024x768 screen and a 1366x768 one (less a task
+// bar and the main window's title bar): the printing window, its longest category chosen, and the
+// mutual-help window, both lists filled with long lines, each list's arrow buttons shown in turn.
+TEST(FenetresEntieres, DISABLED_ImpressionEtEntraide) {
+  Banc b;
+  b.copie_modele(QStringLiteral("bdd-gen/Hvienne.mdb"));
+  b.copie_modele(QStringLiteral("bdd/87000.mdb"));
+  actes_locaux(b, {"87085 B17890001", "87085 S17900001", "87085 M17900001", "87085 T17900001"});
+  {
+    auto local = b.ouvre(QStringLiteral("bdd/releves.mdb"));
+    auto entraide = b.ouvre(QStringLiteral("bdd/87000.mdb"));
+    const QString prenom = QStringLiteral("Jean-Baptiste-Marie-Joseph-Léonard");
+    for (int role : {domaine::pere_enfant, domaine::mere_enfant, domaine::enfant})
+      ajoute_personne(*local, QStringLiteral("87085 B17890001"), role, prenom, Value(QStringLiteral("M")));
+    ajoute_acte(*entraide, QStringLiteral("87000 M17900001"));
+    entraide->execute(QStringLiteral("UPDATE actes SET lieueven = '87085'"));
+    for (int role : {domaine::epoux, domaine::epouse})
+      ajoute_personne(*entraide, QStringLiteral("87000 M17900001"), role, prenom, Value(QStringLiteral("M")));
+  }
+  SansReponse boites;
+  ecran::Ecran e;
+  e.lance(b.app);
+  b.app.setDialogs(&boites);
+  programme::enregistre_fenetres(b.app, b.m);
+  b.app.action([&b] { b.app.form<Fprinc>().Show(); });
+  ASSERT_EQ(b.menu().C87.value(), 1);
+  QStringList tous;
+  auto regarde = [&](Form& f, std::initializer_list<Control*> listes) {
+    e.rafraichit();
+    QCoreApplication::processEvents();
+    tous << defauts(e, &f, true);
+    for (Control* c : listes)
+      for (const QString& l : e.lignesCoupees(c)) tous << QStringLiteral("%1.%2: %3").arg(f.name(), c->name(), l);
+  };
+  for (const QSize taille : {QSize(1024, 700), QSize(1366, 700)}) {
+    SCOPED_TRACE(QStringLiteral("%1x%2").arg(taille.width()).arg(taille.height()).toStdString());
+    ASSERT_TRUE(e.montrePrincipale(taille.width(), taille.height()));
+    b.app.action([&b] { b.app.form<Fimprime>().Show(); });
+    Fimprime& imprime = b.app.form<Fimprime>();
+    ASSERT_EQ(imprime.Listetypeactes.listCount(), 5);
+    for (int i = 0; i < imprime.Listetypeactes.listCount(); ++i)
+      if (imprime.Listetypeactes.list(i) == impression::kBaptemesSepultures) imprime.Listetypeactes.userChoose(i);
+    ASSERT_EQ(imprime.Listetypeactes.text(), impression::kBaptemesSepultures);
+    regarde(imprime, {&imprime.Listetypeactes, &imprime.listedebut, &imprime.listefin});
+    b.app.action([&imprime] { imprime.Unload(); });
+
+    b.app.action([&b] { b.m.liaisons.montre_entraide(); });
+    Fentraide& entraide = b.app.form<Fentraide>();
+    entraide.btnchercher.userClick();
+    ASSERT_GT(entraide.Listencours.listCount(), 0);
+    ASSERT_GT(entraide.Listentraide.listCount(), 0);
+    entraide.Listencours.userChoose(0);
+    ASSERT_TRUE(entraide.btnsupenc.visible());
+    regarde(entraide, {&entraide.Listencours, &entraide.Listentraide});
+    entraide.Listentraide.userChoose(0);
+    ASSERT_TRUE(entraide.Btnsupent.visible());
+    regarde(entraide, {});
+    b.app.action([&entraide] { entraide.Unload(); });
+    b.app.collect();
+  }
+  EXPECT_TRUE(tous.isEmpty()) << tous.join(QLatin1Char('\n')).toStdString();
+  for (Form* fo : b.app.forms()) fo->Unload();
+  b.app.collect();
+  e.cachePrincipale();
+}
+
+TEST(FenetresEntieres, ImpressionEtEntraideSousPlusieursJeuxDePolices) {
+  DossierTemporaire dossier;
+  int n = 0;
+  for (const JeuDePolices& jeu : {polices_installees(), polices_dejavu()}) {
+    SCOPED_TRACE(jeu.nom.toStdString());
+    const Enfant enfant = lance_sous_polices(QStringLiteral("FenetresEntieres.DISABLED_ImpressionEtEntraide"), jeu,
+                                             dossier(QString::number(++n)));
+    EXPECT_EQ(enfant.code, 0) << qPrintable(enfant.sortie);
+    EXPECT_TRUE(enfant.sortie.contains(QStringLiteral("[  PASSED  ] 1 test"))) << qPrintable(enfant.sortie);
   }
 }
 

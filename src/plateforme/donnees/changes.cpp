@@ -24,6 +24,9 @@ void entiere(TableEcrite& t) {
   t.c.deleted.clear();
   t.colonnesLignes.clear();
   t.lignesPropres.clear();
+  t.ajoutees.clear();
+  t.retirees.clear();
+  t.reecrites.clear();
 }
 
 void toutesColonnes(TableEcrite& t, size_t n) {
@@ -31,27 +34,56 @@ void toutesColonnes(TableEcrite& t, size_t n) {
   std::fill(t.colonnes.begin(), t.colonnes.end(), true);
 }
 
-void ajoute(TableEcrite& t, const QString& k, size_t colonnes) {
-  // Deleted then added again: rewritten, in any column.
-  if (t.c.deleted.erase(k)) {
-    t.c.updated.insert(k);
-    toutesColonnes(t, colonnes);
-    t.colonnesLignes[k].assign(colonnes, true);
-  } else {
-    t.c.inserted.insert(k);
-  }
+// Rows named by another row's key (a person by its act's) share their key: an addition and a deletion under one
+// key may be two rows, told apart by their rowids.
+bool partagee(const TableEcrite& t) { return t.propre >= 0; }
+
+// The rows of key `k` rewritten in any column (rows of that key came, went, or were rewritten besides).
+void quelconque(TableEcrite& t, const QString& k, size_t colonnes) {
+  t.c.inserted.erase(k);
+  t.c.deleted.erase(k);
+  t.c.updated.insert(k);
+  toutesColonnes(t, colonnes);
+  t.colonnesLignes[k].assign(colonnes, true);
 }
 
-void retire(TableEcrite& t, const QString& k) {
-  if (t.c.inserted.erase(k)) return;
+void ajoute(TableEcrite& t, const QString& k, qint64 rowid, size_t colonnes) {
+  if (partagee(t)) t.ajoutees.insert(k, rowid);
+  // Deleted then added again (or added beside rows of its key rewritten): rewritten, in any column.
+  if (t.c.deleted.count(k) || (partagee(t) && t.c.updated.count(k)))
+    quelconque(t, k, colonnes);
+  else
+    t.c.inserted.insert(k);
+}
+
+void retire(TableEcrite& t, const QString& k, qint64 rowid, size_t colonnes) {
+  if (partagee(t)) {
+    // A row the level added goes as if it never came.
+    if (t.ajoutees.remove(k, rowid)) {
+      if (!t.ajoutees.contains(k)) t.c.inserted.erase(k);
+      return;
+    }
+    if (!t.retirees.contains(k, rowid)) t.retirees.insert(k, rowid);
+    // A row that was there goes, while others came under its key.
+    if (t.c.inserted.count(k)) return quelconque(t, k, colonnes);
+  } else if (t.c.inserted.erase(k)) {
+    return;
+  }
   t.c.updated.erase(k);
   t.colonnesLignes.remove(k);
   t.c.deleted.insert(k);
 }
 
 // `changees`: the row's columns rewritten, by position.
-void reecrit(TableEcrite& t, const QString& k, const std::vector<bool>& changees) {
-  if (t.c.inserted.count(k)) return;
+void reecrit(TableEcrite& t, const QString& k, qint64 rowid, const std::vector<bool>& changees, size_t colonnes) {
+  if (partagee(t)) {
+    if (t.ajoutees.contains(k, rowid)) return;  // a row the level added: every column of it is new already
+    if (!t.reecrites.contains(k, rowid)) t.reecrites.insert(k, rowid);
+    // A row that was there, rewritten while others came under its key.
+    if (t.c.inserted.count(k)) return quelconque(t, k, colonnes);
+  } else if (t.c.inserted.count(k)) {
+    return;
+  }
   t.c.updated.insert(k);
   std::vector<bool>& l = t.colonnesLignes[k];
   if (l.size() < changees.size()) l.resize(changees.size());
@@ -129,6 +161,61 @@ TableEcrite* table(Database::Impl* r, Niveau& niv, const char* schema, const cha
   return &niv.tables.back();
 }
 
+// The description of `t`'s table as its file has it now (from the descriptions read already, which follow the
+// file's schema); null when the table is gone.
+std::shared_ptr<const donnees::TableInfo> description(Database::Impl* r, const TableEcrite& t) {
+  for (Database::Impl* i : r->connexion()) {
+    if (i->schema.toUtf8() != t.schema) continue;
+    if (auto d = i->tables.value(t.c.table.toLower())) return d;
+    try {
+      return i->table(t.c.table);
+    } catch (const DbError&) {
+      return nullptr;
+    }
+  }
+  return nullptr;
+}
+
+// The positions of `t`, noted in the columns of `t.info`, moved to where `apres` has the same columns; false when
+// a column written (or the key's) is not in `apres`.
+bool deplace(TableEcrite& t, const donnees::TableInfo& apres) {
+  const donnees::TableInfo& avant = *t.info;
+  const size_t n = avant.champs.size(), m = apres.champs.size();
+  std::vector<int> vers(n);
+  bool memes = n == m;
+  for (size_t p = 0; p < n; ++p) {
+    vers[p] = apres.position(avant.champs[p].name);
+    memes = memes && vers[p] == int(p);
+  }
+  if (memes) return true;
+  auto place = [&](std::vector<bool>& v) {
+    // Every column (a row added or deleted, one deleted then added again) stays every column.
+    if (v.size() >= n && std::all_of(v.begin(), v.end(), [](bool b) { return b; })) {
+      v.assign(m, true);
+      return true;
+    }
+    std::vector<bool> nv(m);
+    for (size_t p = 0; p < v.size(); ++p) {
+      if (!v[p]) continue;
+      if (p >= n || vers[p] < 0) return false;
+      nv[size_t(vers[p])] = true;
+    }
+    v = std::move(nv);
+    return true;
+  };
+  auto position = [&](int& p) {
+    if (p < 0) return true;
+    p = size_t(p) < n ? vers[size_t(p)] : -1;
+    return p >= 0;
+  };
+  if (!position(t.cle) || !position(t.propre) || !place(t.colonnes)) return false;
+  for (auto l = t.colonnesLignes.begin(); l != t.colonnesLignes.end(); ++l)
+    if (!place(l.value())) return false;
+  for (auto l = t.lignesPropres.begin(); l != t.lignesPropres.end(); ++l)
+    if (!place(l.value())) return false;
+  return true;
+}
+
 // The table told written by the statement; noted once per statement: a pass writes many rows of one table.
 void touchee(Releve& rv, TableEcrite& t) {
   if (t.notee == rv.instruction) return;
@@ -138,8 +225,8 @@ void touchee(Releve& rv, TableEcrite& t) {
   t.notee = rv.instruction;
 }
 
-void avantEcriture(void* contexte, sqlite3* db, int op, const char* schema, const char* nom, sqlite3_int64,
-                   sqlite3_int64) {
+void avantEcriture(void* contexte, sqlite3* db, int op, const char* schema, const char* nom, sqlite3_int64 avantId,
+                   sqlite3_int64 apresId) {
   if (std::strncmp(nom, "sqlite_", 7) == 0) return;
   auto* r = static_cast<Database::Impl*>(contexte);
   Releve& rv = *r->releve;
@@ -166,11 +253,11 @@ void avantEcriture(void* contexte, sqlite3* db, int op, const char* schema, cons
   auto cle = [&](bool nouvelle) { return valeur(t->cle, nouvelle); };
   switch (op) {
     case SQLITE_INSERT:
-      if (t->cle >= 0) ajoute(*t, cle(true), size_t(colonnes));
+      if (t->cle >= 0) ajoute(*t, cle(true), apresId, size_t(colonnes));
       if (t->propre >= 0) propre(*t, valeur(t->propre, true), {}, size_t(colonnes));
       break;
     case SQLITE_DELETE:
-      if (t->cle >= 0) retire(*t, cle(false));
+      if (t->cle >= 0) retire(*t, cle(false), avantId, size_t(colonnes));
       if (t->propre >= 0) propre(*t, valeur(t->propre, false), {}, size_t(colonnes));
       break;
     case SQLITE_UPDATE: {
@@ -205,11 +292,11 @@ void avantEcriture(void* contexte, sqlite3* db, int op, const char* schema, cons
         if (avant != apres) propre(*t, apres, {}, size_t(colonnes));
       }
       const QString ancienne = cle(false), nouvelle = cle(true);
-      if (ancienne == nouvelle) {
-        reecrit(*t, nouvelle, changees);
+      if (ancienne == nouvelle && avantId == apresId) {
+        reecrit(*t, nouvelle, apresId, changees, size_t(colonnes));
       } else {
-        retire(*t, ancienne);
-        ajoute(*t, nouvelle, size_t(colonnes));
+        retire(*t, ancienne, avantId, size_t(colonnes));
+        ajoute(*t, nouvelle, apresId, size_t(colonnes));
       }
       break;
     }
@@ -240,9 +327,17 @@ void Niveau::fusionne(const Niveau& apres) {
       entiere(*a);
       continue;
     }
-    for (const QString& k : b.c.deleted) retire(*a, k);
-    for (const QString& k : b.c.inserted) ajoute(*a, k, n);
-    for (const QString& k : b.c.updated) reecrit(*a, k, b.colonnesLignes.value(k));
+    if (partagee(b)) {
+      // Row by row: a row the outer level added may be one this level deleted or rewritten.
+      for (auto l = b.retirees.cbegin(); l != b.retirees.cend(); ++l) retire(*a, l.key(), l.value(), n);
+      for (auto l = b.ajoutees.cbegin(); l != b.ajoutees.cend(); ++l) ajoute(*a, l.key(), l.value(), n);
+      for (auto l = b.reecrites.cbegin(); l != b.reecrites.cend(); ++l)
+        if (b.c.updated.count(l.key())) reecrit(*a, l.key(), l.value(), b.colonnesLignes.value(l.key()), n);
+    } else {
+      for (const QString& k : b.c.deleted) retire(*a, k, -1, n);
+      for (const QString& k : b.c.inserted) ajoute(*a, k, -1, n);
+      for (const QString& k : b.c.updated) reecrit(*a, k, -1, b.colonnesLignes.value(k), n);
+    }
     for (auto l = b.lignesPropres.cbegin(); l != b.lignesPropres.cend(); ++l) {
       std::vector<bool>& p = a->lignesPropres[l.key()];
       if (p.size() < l.value().size()) p.resize(l.value().size());
@@ -276,6 +371,24 @@ void Database::Impl::noteEntiere(const QString& nom) {
   entiere(*e);
 }
 
+void Database::Impl::annuleInstructions(quint64 depuis) {
+  Releve& rv = *racine->releve;
+  const size_t n = size_t(std::max(racine->profondeur, 0));
+  if (n >= rv.niveaux.size()) return;
+  // Which rows stand as before is not known: any of them may have changed.
+  for (TableEcrite& t : rv.niveaux[n].tables)
+    if (t.notee != ~quint64(0) && t.notee >= depuis) entiere(t);
+}
+
+void Database::Impl::oublieEcrite(const QString& nom) {
+  Releve& rv = *racine->releve;
+  const QByteArray s = schema.toUtf8(), t = nom.toUtf8();
+  for (donnees::Niveau& n : rv.niveaux) {
+    std::erase_if(n.tables, [&](const TableEcrite& e) { return e.schema == s && e.table == t; });
+    n.dernier = -1;
+  }
+}
+
 void Database::Impl::resoudCles() {
   donnees::Releve& rv = *racine->releve;
   rv.clesAJour = true;
@@ -295,9 +408,29 @@ void Database::Impl::resoudCles() {
   }
 }
 
+void Database::Impl::decritReleve() {
+  for (donnees::Niveau& n : racine->releve->niveaux)
+    for (TableEcrite& t : n.tables)
+      if (!t.info && !t.c.whole) t.info = description(racine, t);
+}
+
+void Database::Impl::aligneReleve() {
+  Releve& rv = *racine->releve;
+  rv.alignees = rv.schemas;
+  for (donnees::Niveau& n : rv.niveaux)
+    for (TableEcrite& t : n.tables) {
+      if (t.c.whole) continue;
+      auto apres = description(racine, t);
+      // Without the columns it was noted in, or with one of them gone, any row may have changed.
+      if (!t.info || !apres || !deplace(t, *apres)) entiere(t);
+      t.info = std::move(apres);
+    }
+}
+
 void Database::Impl::finInstruction() {
   donnees::Releve& rv = *racine->releve;
   if (!rv.touchees.empty()) {
+    decritReleve();
     const auto touchees = std::move(rv.touchees);
     rv.touchees.clear();
     ++rv.instruction;
@@ -324,14 +457,9 @@ void Database::Impl::publieReleve() {
       c.files.push_back({t.chemin, {}});
       f = &c.files.back();
     }
-    // The columns named as the file names them now, while it is open.
+    // The columns named as the description they were noted in names them.
     if (!t.c.whole) {
-      std::shared_ptr<const donnees::TableInfo> info;
-      try {
-        for (Impl* i : racine->connexion())
-          if (i->chemin == t.chemin && i->self->hasTable(t.c.table)) info = i->table(t.c.table);
-      } catch (const DbError&) {
-      }
+      const std::shared_ptr<const donnees::TableInfo> info = t.info ? t.info : description(racine, t);
       const auto nom = [&info](size_t p) {
         return info && p < info->champs.size() ? info->champs[p].name.toLower() : QStringLiteral("#%1").arg(p);
       };
@@ -440,6 +568,15 @@ void Changes::merge(const Changes& later) {
         t->ownRows.clear();
         continue;
       }
+      // Rows named by another row's key (they are named by their own too): an addition and a deletion under one
+      // key may be two rows, so that neither undoes the other.
+      const bool partagees = !t->ownRows.empty() || !lt.ownRows.empty();
+      const auto quelconque = [t](const QString& k) {
+        t->inserted.erase(k);
+        t->deleted.erase(k);
+        t->updated.insert(k);
+        t->rowColumns[k] = {QStringLiteral("*")};
+      };
       for (const auto& [k, c] : lt.ownRows) {
         std::set<QString>& a = t->ownRows[k];
         if (a.count(QStringLiteral("*"))) continue;
@@ -449,6 +586,10 @@ void Changes::merge(const Changes& later) {
           a.insert(c.begin(), c.end());
       }
       for (const QString& k : lt.deleted) {
+        if (partagees && t->inserted.count(k)) {
+          quelconque(k);
+          continue;
+        }
         if (t->inserted.erase(k)) continue;
         t->updated.erase(k);
         t->rowColumns.erase(k);
@@ -456,14 +597,16 @@ void Changes::merge(const Changes& later) {
       }
       // Deleted then added again: any column may differ.
       for (const QString& k : lt.inserted) {
-        if (t->deleted.erase(k)) {
-          t->updated.insert(k);
-          t->rowColumns[k] = {QStringLiteral("*")};
-        } else {
+        if (t->deleted.count(k) || (partagees && t->updated.count(k)))
+          quelconque(k);
+        else
           t->inserted.insert(k);
-        }
       }
       for (const QString& k : lt.updated) {
+        if (partagees && t->inserted.count(k)) {
+          quelconque(k);
+          continue;
+        }
         if (t->inserted.count(k)) continue;
         t->updated.insert(k);
         const auto c = lt.rowColumns.find(k);

@@ -10,7 +10,9 @@
 struct TableChanges {
   QString table;  // as the file names it
   // The rows by the value of the table's key column (Workspace::recordKeys); a table without one names none.
-  // Net of the work: a row added then deleted is in none, one deleted then added again is rewritten.
+  // Net of the work: a row added then deleted is in none, one deleted then added again is rewritten. Where rows
+  // share their key (named by their own too: `ownRows`), only the same row nets out; rows of one key added beside
+  // others deleted or rewritten make the key rewritten, in any column.
   std::set<QString> inserted, updated, deleted;
   std::set<QString> columns;  // the columns rewritten in some row, lower-case
   // Each row rewritten with its columns; "*" (a row deleted then added again): any of them.

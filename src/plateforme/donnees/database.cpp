@@ -2,22 +2,16 @@
 // its savepoints); and the whole-file copies.
 #include <QFile>
 #include <QFileInfo>
+#include <optional>
+
+#include <sys/stat.h>
 
 #include "interne.h"
 #include "plateforme/donnees/couche_moteur.h"
+#include "plateforme/donnees/entete_fichier.h"
 #include "plateforme/fichiers/fichiers.h"
 
 using namespace donnees;
-
-namespace {
-
-bool enteteSqlite(const QString& chemin) {
-  QFile f(chemin);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  return f.read(16) == QByteArray("SQLite format 3\0", 16);
-}
-
-}  // namespace
 
 void Database::Impl::commitAvantCopie() {
   verifieOuvert();
@@ -42,7 +36,11 @@ void Database::Impl::annuleTout() {
   if (!db) return;
   if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   ++generationPropre;
-  for (Impl* i : connexion()) i->tables.clear();  // a schema change may have been undone
+  // A schema change may have been undone: the cookie is read again.
+  for (Impl* i : connexion()) {
+    i->tables.clear();
+    i->cookieLu = false;
+  }
   releve->clesAJour = false;
   annuleReleve(0);
   // A failed write leaves pages of the file beside a hot journal until the engine reads it again: read
@@ -162,6 +160,9 @@ std::shared_ptr<Database> connecte(std::shared_ptr<Database> base, const QString
     echec(QStringLiteral("Impossible d'ouvrir la base de données « %1 » : %2")
               .arg(chemin, QString::fromUtf8(sqlite3_errstr(rc))));
   sqlite3_extended_result_codes(d->db, 1);
+  // The header read through the connection's own handle of the file, before the engine reads a page: a file
+  // that is not a base (an empty one included, which the engine would take for a new base) is refused.
+  if (!creer && !enteteBase(debutFichier(d->db, 16))) echec(pasUneBase);
   // Our SQL quotes strings with ' only: a misspelt "column" must fail, not become a text.
   sqlite3_db_config(d->db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
   sqlite3_busy_timeout(d->db, 5000);
@@ -200,12 +201,15 @@ void donnees::suitLeTravail(sqlite3* db) {
 
 FileStamp Database::fileStamp(const QString& path) {
   FileStamp s;
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return s;
+  // Length and time without opening the file; the counter through the engine (a connection, a hold or a
+  // copy of the program may have the file open and locked).
   const QFileInfo i(path);
+  if (!i.isFile()) return s;
+  const QByteArray debut = debutFichier(path, 28);
+  if (debut.isNull()) return s;
   s.size = i.size();
   s.written = i.lastModified().toMSecsSinceEpoch();
-  s.counter = f.read(28).mid(24);
+  s.counter = debut.mid(24);
   return s;
 }
 
@@ -213,9 +217,6 @@ std::shared_ptr<Database> Database::open(const QString& chemin, Access access) {
   const QString path = fichiers::chemin(chemin);  // "bdd\releves.mdb", names without regard to case
   if (!QFileInfo::exists(path))
     throw DbError(DbError::Kind::NotADatabase, QStringLiteral("Le fichier « %1 » est introuvable.").arg(path));
-  if (!enteteSqlite(path))
-    throw DbError(DbError::Kind::NotADatabase,
-                  QStringLiteral("Le fichier « %1 » n'est pas une base de données.").arg(path));
   return connecte(std::shared_ptr<Database>(new Database()), path, false, access);
 }
 
@@ -344,8 +345,7 @@ namespace {
 
 // The file of schema `schema` of the connection `db` copied whole to `final` (the engine's backup), through a
 // temporary file beside it renamed into place once complete.
-void copieSauvegarde(Database::Impl* d, sqlite3* db, const QByteArray& schema, const QString& final,
-                     const std::function<void()>& apres) {
+void copieSauvegarde(Database::Impl* d, sqlite3* db, const QByteArray& schema, const QString& final) {
   const QString path = fichiers::temporaire_a_cote(final);
   sqlite3* dest = nullptr;
   int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
@@ -364,7 +364,6 @@ void copieSauvegarde(Database::Impl* d, sqlite3* db, const QByteArray& schema, c
   }
   const QString message = dest ? QString::fromUtf8(sqlite3_errmsg(dest)) : QString::fromUtf8(sqlite3_errstr(rc));
   sqlite3_close_v2(dest);
-  if (apres) apres();
   if (rc != SQLITE_OK) {
     retireCopie(path);
     echecCopie(d, rc, message, final);
@@ -372,37 +371,170 @@ void copieSauvegarde(Database::Impl* d, sqlite3* db, const QByteArray& schema, c
   remplaceParCopie(path, final);
 }
 
+// A file as the system knows it, whatever the path that names it.
+struct Inode {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  bool operator==(const Inode&) const = default;
+};
+std::optional<Inode> inode(const QString& path) {
+  struct stat s;
+  if (::stat(QFile::encodeName(path).constData(), &s) != 0) return std::nullopt;
+  return Inode{s.st_dev, s.st_ino};
+}
+
+// The files the process holds for writing, each with its hold: a copy onto one of them goes through it.
+std::vector<std::pair<Inode, FileHold*>>& tenuesEcriture() {
+  static std::vector<std::pair<Inode, FileHold*>> t;
+  return t;
+}
+
 }  // namespace
 
-// Whole-file writes go to a temporary file beside the target, renamed into place once complete.
+// What the layer does through a hold that its users do not.
+struct FileHold::Acces {
+  static FileHold* ecriture(const QString& path) {
+    const std::optional<Inode> i = inode(path);
+    if (!i) return nullptr;
+    for (const auto& [fichier, tenue] : tenuesEcriture())
+      if (fichier == *i && !tenue->libre_) return tenue;
+    return nullptr;
+  }
+  static void remplace(FileHold& h, Database::Impl* source, sqlite3* db, const QByteArray& schema) {
+    h.remplacePar(source, db, schema);
+  }
+};
+
+namespace {
+
+// The file of schema `schema` of the connection `db` (the base `d`) copied whole to `final`. A file that is a base
+// is never replaced by another under its name (a connection another program opened before would go on writing
+// into the file that went, its writes lost, and the locks on it would hold nothing on the new one): its contents
+// are replaced in place, through the hold this process has on it for writing, else through one of its own.
+// Another name (a file missing, or that is not a base) is written beside and renamed into place. `apres` runs
+// once the source is read, whatever happened.
+void copieVers(Database::Impl* d, sqlite3* db, const QByteArray& schema, const QString& final,
+               const std::function<void()>& apres) {
+  struct Apres {
+    const std::function<void()>& f;
+    ~Apres() {
+      if (f) f();
+    }
+  } fin{apres};
+  if (FileHold* h = FileHold::Acces::ecriture(final)) return FileHold::Acces::remplace(*h, d, db, schema);
+  if (QFileInfo(final).isFile()) {
+    std::unique_ptr<FileHold> propre;
+    try {
+      propre = std::make_unique<FileHold>(final, FileHold::Mode::Write);
+    } catch (const DbError& e) {
+      // Not a base (or gone): nothing reads or writes it through the engine.
+      if (e.kind() != DbError::Kind::NotADatabase) throw;
+    }
+    if (propre) return FileHold::Acces::remplace(*propre, d, db, schema);
+  }
+  copieSauvegarde(d, db, schema, final);
+}
+
+}  // namespace
+
 void Database::copyTo(const QString& cible) {
   d_->commitAvantCopie();
-  copieSauvegarde(d_.get(), d_->db, d_->schema.toUtf8(), fichiers::chemin(cible), [this] { d_->repriseApresCopie(); });
+  copieVers(d_.get(), d_->db, d_->schema.toUtf8(), fichiers::chemin(cible), [this] { d_->repriseApresCopie(); });
 }
 
 FileHold::FileHold(const QString& path, Mode mode)
-    : base_(Database::open(path, mode == Mode::Write ? Database::Access::ReadWrite : Database::Access::ReadOnly)) {
+    : base_(Database::open(path, mode == Mode::Write ? Database::Access::ReadWrite : Database::Access::ReadOnly)),
+      mode_(mode) {
   sqlite3* db = base_->handle();
-  // The write lock at once (another writer waits for it, as this waits for another's); the read lock by a read.
-  int rc = sqlite3_exec(db, mode == Mode::Write ? "BEGIN IMMEDIATE" : "BEGIN", nullptr, nullptr, nullptr);
+  // The write lock at once (another writer waits for it, as this waits for another's), kept by the engine's
+  // exclusive mode when the transaction ends; the read lock by a read.
+  int rc =
+      mode == Mode::Write ? sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr) : SQLITE_OK;
+  if (rc == SQLITE_OK)
+    rc = sqlite3_exec(db, mode == Mode::Write ? "BEGIN IMMEDIATE" : "BEGIN", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK && mode == Mode::Read)
     rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  const std::optional<Inode> i = inode(base_->path());
+  if (rc == SQLITE_OK && mode == Mode::Write && !i) rc = SQLITE_CANTOPEN;
   if (rc != SQLITE_OK) {
     const QString moteur = QString::fromUtf8(sqlite3_errmsg(db));
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     base_->close();
     throw DbError::fromEngine(rc, moteur, {base_->path()});
   }
+  if (mode == Mode::Write) tenuesEcriture().emplace_back(*i, this);
 }
 
 FileHold::~FileHold() {
+  std::erase_if(tenuesEcriture(), [this](const auto& t) { return t.second == this; });
   if (!base_->isOpen()) return;
   sqlite3_exec(base_->handle(), "ROLLBACK", nullptr, nullptr, nullptr);
-  base_->close();
+  try {
+    base_->close();  // the engine's locks go with the connection
+  } catch (...) {
+  }
+}
+
+void FileHold::prendTout() {
+  if (mode_ != Mode::Write || libre_) throw std::logic_error("FileHold: only a write hold takes the whole file");
+  if (scellee_) return;
+  sqlite3* db = base_->handle();
+  // In the exclusive mode, the end of the transaction takes the exclusive lock and keeps it: it waits for the
+  // readers that are reading (up to the busy timeout), and none begins after it.
+  const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    const DbError e = DbError::fromEngine(rc, QString::fromUtf8(sqlite3_errmsg(db)), {base_->path()});
+    libere();
+    throw e;
+  }
+  scellee_ = true;
+}
+
+void FileHold::remplacePar(Database::Impl* source, sqlite3* db, const QByteArray& schema) {
+  prendTout();
+  sqlite3* dest = base_->handle();
+  // Written through the engine's journal beside the file: a stop leaves it whole, as it was or replaced, and
+  // every connection on it reads the new contents at its next read (the file's change counter tells it).
+  int rc = SQLITE_OK;
+  sqlite3_backup* b = sqlite3_backup_init(dest, "main", db, schema.constData());
+  if (b) {
+    while ((rc = sqlite3_backup_step(b, 1024)) == SQLITE_OK) fichiers::travail_en_cours();
+    sqlite3_backup_finish(b);  // undoes what a failure left
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  } else {
+    rc = sqlite3_errcode(dest);
+  }
+  const QString message = QString::fromUtf8(sqlite3_errmsg(dest));
+  libere();
+  if (rc != SQLITE_OK) echecCopie(source, rc, message, base_->path());
+  fichiers::fichier_remplace(base_->path());
+}
+
+void FileHold::libere() {
+  // The others may read and write the file again (this program's own connections first of all).
+  sqlite3* db = base_->handle();
+  if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_exec(db, "PRAGMA locking_mode = NORMAL", nullptr, nullptr, nullptr);
+  sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  libre_ = true;
 }
 
 void FileHold::copyTo(const QString& cible) {
-  copieSauvegarde(base_->impl(), base_->handle(), QByteArrayLiteral("main"), fichiers::chemin(cible), {});
+  const QString final = fichiers::chemin(cible);
+  if (mode_ == Mode::Write && !scellee_ && !libre_) {
+    // The engine copies no file whose connection is writing: a read of its own, which the hold keeps as it is.
+    auto lecture = Database::open(base_->path(), Database::Access::ReadOnly);
+    copieVers(lecture->impl(), lecture->handle(), QByteArrayLiteral("main"), final, {});
+    lecture->close();
+    return;
+  }
+  copieVers(base_->impl(), base_->handle(), QByteArrayLiteral("main"), final, {});
+}
+
+void FileHold::replaceWith(const QString& source) {
+  auto s = Database::open(source, Database::Access::ReadOnly);
+  remplacePar(s->impl(), s->handle(), QByteArrayLiteral("main"));
+  s->close();
 }
 
 void Database::compactTo(const QString& cible) {
@@ -423,6 +555,19 @@ void Database::compactTo(const QString& cible) {
   if (rc != SQLITE_OK) {
     retireCopie(path);
     echecCopie(d_.get(), rc, message, final);
+  }
+  // A base already under that name is replaced in place, from the compacted copy.
+  if (FileHold::Acces::ecriture(final) || QFileInfo(final).isFile()) {
+    try {
+      auto compacte = Database::open(path, Database::Access::ReadOnly);
+      copieVers(d_.get(), compacte->handle(), QByteArrayLiteral("main"), final, {});
+      compacte->close();
+    } catch (...) {
+      retireCopie(path);
+      throw;
+    }
+    retireCopie(path);
+    return;
   }
   remplaceParCopie(path, final);
 }
@@ -498,8 +643,12 @@ void Database::rollback() {
         r->rouvreNiveaux();
       }
       ++r->generationPropre;
-      for (Impl* i : r->connexion()) i->tables.clear();
+      for (Impl* i : r->connexion()) {
+        i->tables.clear();
+        i->cookieLu = false;
+      }
       r->releve->clesAJour = false;
+      ++r->releve->schemas;  // the outer levels' positions follow the tables as they stand again
       r->annuleReleve(niveau);
     }
     if (r->profondeur == 0) r->perdue = false;
@@ -557,7 +706,9 @@ std::shared_ptr<Database> Database::attach(const QString& chemin, Access access)
   const QString path = fichiers::chemin(chemin);
   if (!QFileInfo::exists(path))
     throw DbError(DbError::Kind::NotADatabase, QStringLiteral("Le fichier « %1 » est introuvable.").arg(path));
-  if (!enteteSqlite(path))
+  // The header read through the engine (the file may be open and locked by a connection of the program), before
+  // the engine reads it on this connection, where a file that is not a base would end the transaction.
+  if (!enteteBase(debutFichier(path, 16)))
     throw DbError(DbError::Kind::NotADatabase,
                   QStringLiteral("Le fichier « %1 » n'est pas une base de données.").arg(path));
   // Another connection of the program that has only read the file in its unit of work holds the file's

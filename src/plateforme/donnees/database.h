@@ -219,9 +219,15 @@ class Database : public std::enable_shared_from_this<Database> {
 };
 
 // A file held against other writers for a while, through a connection of its own: the engine's write lock
-// (Write: no other program commits to the file) or read lock (Read: none changes it) taken at once and kept
-// until the hold goes. Meanwhile its base reads the file as it stays, and a copy made through the hold is that
-// file (a copy by the file's bytes would close a handle of the file, and with it the engine's locks).
+// (Write: no other connection, of this program or another, commits to the file) or read lock (Read: none changes
+// it) taken at once and kept until the hold goes. Meanwhile its base reads the file as it stays (others may
+// read it too), and a copy made through the hold is that file (a copy by the file's bytes would close a handle
+// of the file, and with it the engine's locks).
+//
+// A file held for writing is the one way its contents are replaced: in place, through the engine's journal
+// (a stop leaves it whole, as it was or replaced), never by another file renamed onto its name, which a
+// connection opened before would go on writing into. Database::copyTo and compactTo onto a file this process
+// holds for writing go through its hold; onto another base they take a hold of their own.
 class FileHold {
  public:
   enum class Mode { Read, Write };
@@ -234,7 +240,20 @@ class FileHold {
   Database& base() { return *base_; }
   // Database::copyTo, the hold kept.
   void copyTo(const QString& path);
+  // A write hold: the file's contents replaced by those of the base `source` (another file). The exclusive
+  // lock is taken first, waiting for the readers of the moment (a DbError Busy, nothing written, when one
+  // keeps reading); the other connections of this program must have ended their reads. Done or failed, the
+  // hold holds nothing more: the others read the new contents at their next read.
+  void replaceWith(const QString& source);
+
+  struct Acces;  // what the database layer does through a hold
 
  private:
+  void prendTout();
+  void remplacePar(Database::Impl* source, sqlite3* db, const QByteArray& schema);
+  void libere();
   std::shared_ptr<Database> base_;
+  Mode mode_;
+  bool scellee_ = false;  // the exclusive lock taken
+  bool libre_ = false;    // replaced: nothing held any more
 };

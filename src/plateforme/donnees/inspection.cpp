@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "plateforme/donnees/entete_fichier.h"
 #include "plateforme/donnees/interne.h"
 #include "plateforme/fichiers/fichiers.h"
 
@@ -77,18 +78,19 @@ DatabaseInspection inspectDatabaseFile(const QString& chemin, bool whole) {
   const QString path = fichiers::chemin(chemin);
   if (!QFileInfo(path).isFile()) return r;
   {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    // Through the engine: the program may have the file open, and a descriptor closed beside the engine's
+    // would drop its locks.
+    const QByteArray entete = donnees::debutFichier(path, 100);
+    if (entete.isNull()) {
       r.state = DatabaseInspection::State::Damaged;
-      r.detail = f.errorString();
+      r.detail = QString::fromUtf8(sqlite3_errstr(SQLITE_CANTOPEN));
       return r;
     }
-    const QByteArray entete = f.read(100);
-    if (!entete.startsWith(QByteArray("SQLite format 3\0", 16))) {
+    if (!donnees::enteteBase(entete)) {
       r.state = DatabaseInspection::State::NotADatabase;
       return r;
     }
-    if (coupe(entete, f.size(), path)) {
+    if (coupe(entete, QFileInfo(path).size(), path)) {
       r.state = DatabaseInspection::State::Damaged;
       r.detail = QStringLiteral("le fichier est plus court que la base qu'il annonce");
       return r;

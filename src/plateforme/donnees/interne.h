@@ -128,6 +128,11 @@ struct Database::Impl {
   std::unordered_map<std::string, Entree, Hache, std::equal_to<>> cache;
   QHash<QString, std::shared_ptr<const donnees::Traduction>> traductions;
   QHash<QString, std::shared_ptr<const donnees::TableInfo>> tables;  // by lower-case name
+  // The file's schema cookie (PRAGMA schema_version) that `tables` follows; -1: whatever it is when next read.
+  // `cookieLu`: read within the transaction running, which holds the file: no other program changes it meanwhile.
+  qint64 cookie = -1;
+  bool cookieLu = false;
+  QByteArray nomSchema;  // `schema`, as the engine's calls take it
   std::vector<std::weak_ptr<donnees::RecordsetBase>> recordsets;
   // On the root: what the open levels wrote, row by row (changes.cpp).
   std::unique_ptr<donnees::Releve> releve;
@@ -146,6 +151,11 @@ struct Database::Impl {
   std::shared_ptr<const donnees::Traduction> traduction(const QString& jetSql);
   std::shared_ptr<const donnees::TableInfo> table(const QString& nom);  // throws NotFound
   void schemaChange();
+  // On the root, before a statement or a description is used: each file whose schema moved since its tables were
+  // described (another program rebuilt a table, a level undone took a change back) is described again, and the
+  // record's pending positions follow. Cheap within a transaction: the cookie is read once per transaction.
+  void verifieSchemas();
+  bool verifiantSchemas = false;
   void verifieOuvert() const;
   void exec(const char* sql);
   void commitAvantCopie();
@@ -164,9 +174,19 @@ struct Database::Impl {
   // The record (changes.cpp), on the root. The hook on every row written is installed with the connection.
   void installeReleve();
   void resoudCles();  // the key columns' positions, before a statement runs
+  // The levels' records each given the description of its table as it stands (after a statement that wrote), or
+  // moved to it (after a schema changed): their positions name the columns they were noted in.
+  void decritReleve();
+  void aligneReleve();
   // This base's table `nom` rewritten by a statement the hook does not see row by row (a table dropped with its
   // rows): any row of it may have changed.
   void noteEntiere(const QString& nom);
+  // The engine undid the statements run since `depuis` (Releve::instruction; a statement that failed, a savepoint of
+  // the layer's own rolled back) within the current level: the tables they noted count as written whole.
+  void annuleInstructions(quint64 depuis);
+  // This base's table `nom`, a table of the program's own that stood for a while (a table made anew), left out of
+  // the record.
+  void oublieEcrite(const QString& nom);
   // After a statement: the tables it wrote told; outside any level, what it wrote is durable and published.
   void finInstruction();
   void publieReleve();             // after a COMMIT: every level's record
@@ -178,6 +198,24 @@ struct Database::Impl {
 };
 
 namespace donnees {
+
+// The schemas checked once for a whole call that runs several statements and reads descriptions between them
+// (outside a transaction each check reads the cookie from the file).
+class SchemasVerifies {
+ public:
+  explicit SchemasVerifies(Database::Impl* d) : r_(d->racine) {
+    r_->verifieSchemas();
+    tenus_ = r_->verifiantSchemas;
+    r_->verifiantSchemas = true;
+  }
+  ~SchemasVerifies() { r_->verifiantSchemas = tenus_; }
+  SchemasVerifies(const SchemasVerifies&) = delete;
+  SchemasVerifies& operator=(const SchemasVerifies&) = delete;
+
+ private:
+  Database::Impl* r_;
+  bool tenus_ = false;
+};
 
 // What the two kinds of recordset share.
 class RecordsetBase : public Recordset {

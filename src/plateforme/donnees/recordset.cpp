@@ -185,7 +185,15 @@ class TableRs : public RecordsetBase {
     genCache_ = -1;
   }
 
-  Value field(const QString& name) const override { return field(position(name)); }
+  Value field(const QString& name) const override {
+    // A row read in columns that moved (a table made again elsewhere) places the name again.
+    for (;;) {
+      const_cast<TableRs*>(this)->assure();
+      const qint64 schema = schema_;
+      Value v = field(position(name));
+      if (schema_ == schema) return v;
+    }
+  }
   Value field(int p) const override {
     verifie();
     const_cast<TableRs*>(this)->assure();
@@ -306,15 +314,40 @@ class TableRs : public RecordsetBase {
   void verifie() const {
     if (!ouvert_ || !base_->isOpen()) fermeErreur();
   }
-  // The table's definition may have changed since the recordset opened.
+  // The table's definition may have changed since the recordset opened (by this program, or by another one that
+  // rebuilt the table with its columns in another order).
   void suisSchema() {
     if (schema_ == d_->generationSchema) return;
+    const std::shared_ptr<const TableInfo> avant = info_;
     info_ = d_->table(info_->nom);
     schema_ = d_->generationSchema;
     exacts_.clear();
     dernierSql_.clear();
+    dernieresCols_.clear();
     prepareColonnes();
     choisisIndex(index_);
+    // The values set and not yet written go to their columns where they now stand; the row is read again in them.
+    if (mode_ != Mode::Aucun) {
+      std::vector<std::optional<Value>> attente(info_->champs.size());
+      for (size_t p = 0; p < attente_.size() && p < avant->champs.size(); ++p)
+        if (const int q = info_->position(avant->champs[p].name); q >= 0) attente[size_t(q)] = attente_[p];
+      attente_ = std::move(attente);
+    }
+    cache_.clear();
+    ci_ = 0;
+    genCache_ = -1;
+    if (etat_ == Etat::Ligne && !supprime_) {
+      auto l = lis("SELECT " + sel_ + " FROM " + table_ + " WHERE rowid = ?1", {Value(cur_.rowid)});
+      if (l.empty()) {
+        supprime_ = true;
+      } else {
+        cur_ = l[0];
+        cache_ = std::move(l);
+        genCache_ = d_->generation();
+      }
+    } else if (etat_ == Etat::Ligne) {
+      cur_.v.assign(info_->champs.size(), Value());
+    }
   }
   void assure() {
     verifie();

@@ -172,7 +172,15 @@ class RequeteRs : public RecordsetBase {
     }
   }
 
-  Value field(const QString& name) const override { return field(position(name)); }
+  Value field(const QString& name) const override {
+    // A row read again in columns that moved (a table made again elsewhere) places the name again.
+    for (;;) {
+      const int p = position(name);
+      const PlanRequete* plan = pl_.get();
+      Value v = field(p);
+      if (pl_.get() == plan) return v;
+    }
+  }
   Value field(int p) const override {
     // The common case: same row, nothing written since it was read.
     if (vu_ && vuPos_ == pos_ && mode_ == Mode::Aucun && vuGen_ == d_->generation() && p >= 0 &&
@@ -420,6 +428,7 @@ class RequeteRs : public RecordsetBase {
     const qint64 debut = i - i % kBloc;
     if (debut == debutBloc_ && genBloc_ == d_->generation() && (seule_ < 0 || seule_ == i))
       return present_[i - debutBloc_] != 0;
+    suisSchema();
     videBloc(debut);
     seule_ = i;
     Requete q = d_->prepare(pl_->lignes);
@@ -445,6 +454,7 @@ class RequeteRs : public RecordsetBase {
   void chargeBloc(qint64 i) {
     const qint64 debut = i - i % kBloc;
     if (debut == debutBloc_ && genBloc_ == d_->generation() && (seule_ < 0 || seule_ == i)) return;
+    suisSchema();
     seule_ = -1;
     videBloc(debut);
     const qint64 fin = std::min<qint64>(debut + kBloc, cles_.size());
@@ -480,6 +490,23 @@ class RequeteRs : public RecordsetBase {
         k = places_.value(rowid, -1);
       }
       if (k >= 0) litLigne(s, k);
+    }
+  }
+
+  // Before rows are read again: the columns as the table now has them (another program may have made it again with
+  // its columns in another order, which a `*` follows), the values set and not yet written kept in theirs.
+  void suisSchema() {
+    d_->racine->verifieSchemas();
+    if (pl_->schema == d_->generationSchema) return;
+    const std::shared_ptr<const TableInfo> avant = info_;
+    info_ = d_->table(tr_->table);
+    pl_ = nullptr;
+    colonnes();
+    if (mode_ != Mode::Aucun) {
+      std::vector<std::optional<Value>> attente(info_->champs.size());
+      for (size_t p = 0; p < attente_.size() && p < avant->champs.size(); ++p)
+        if (const int q = info_->position(avant->champs[p].name); q >= 0) attente[size_t(q)] = attente_[p];
+      attente_ = std::move(attente);
     }
   }
 

@@ -5,12 +5,15 @@
 #include <QHash>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "plateforme/donnees/changes.h"
 
 namespace donnees {
+
+struct TableInfo;
 
 // One table's rows written within one level.
 struct TableEcrite {
@@ -22,6 +25,12 @@ struct TableEcrite {
   std::vector<bool> colonnes;                        // rewritten, by position
   QHash<QString, std::vector<bool>> colonnesLignes;  // the same, for each row rewritten
   QHash<QString, std::vector<bool>> lignesPropres;   // the same, for each row written, by its own key
+  // Where rows share their key (they have their own besides), the rows by rowid under their key: added in the
+  // level, and there before it and deleted or rewritten in it.
+  QMultiHash<QString, qint64> ajoutees, retirees, reecrites;
+  // The description whose columns the positions above are; null until read after the statement that made the
+  // record (the hook may not read the schema).
+  std::shared_ptr<const TableInfo> info;
   qint64 lignes = 0;
   quint64 notee = ~quint64(0);  // the statement that last noted it among those written (Releve::instruction)
 };
@@ -44,6 +53,8 @@ struct Releve {
   QHash<QByteArray, int> positionsCles;     // schema "." lower-case table -> position (-1: the table lacks it)
   QHash<QByteArray, int> positionsPropres;
   bool clesAJour = false;
+  // Counts the changes of a schema of the connection's files; `alignees`: the count the levels' positions follow.
+  qint64 schemas = 0, alignees = 0;
   // The UPDATE running, when its SET names every column it writes: the rows of its table are compared in those
   // columns alone (the others keep their values).
   struct Affectees {

@@ -309,6 +309,8 @@ bool Requete::pas() {
     erreurSql(d_, rc);
   } catch (const DbError& e) {
     sqlite3_reset(s_);
+    // The engine undid what the statement wrote, rows the record noted included.
+    if (!sqlite3_stmt_readonly(s_)) d_->racine->annuleInstructions(d_->racine->releve->instruction);
     d_->racine->apresEchec(rc, e.message());
     throw;
   }
@@ -323,6 +325,7 @@ Value Requete::colonne(int i) const { return lisValeur(s_, i); }
 
 Requete Database::Impl::prepare(const QByteArray& sql) {
   verifieOuvert();
+  racine->verifieSchemas();
   if (!racine->releve->clesAJour) resoudCles();
   const std::string_view cle(sql.constData(), sql.size());
   auto it = cache.find(cle);
@@ -381,6 +384,7 @@ qint64 Database::execute(const QString& jetSql, const Params& params) {
   auto tr = d_->traduction(jetSql);
   verifieParametres(*tr, params);
   Params convertis_ = params;
+  const SchemasVerifies verifies(d_.get());  // the descriptions below as the file has them
   donnees::Releve::Affectees& affectees = d_->racine->releve->affectees;
   // A table already described is there: a pass writing row after row makes no look-up in the schema.
   if ((!tr->parametresEcrits.empty() || tr->affectationsConnues) &&
@@ -578,6 +582,7 @@ qint64 Database::copyRows(const QString& table, Database& target, const QString&
   if (target.d_->racine != d_->racine)
     throw DbError(DbError::Kind::Sql, QStringLiteral("La base « %1 » n'est pas attachée à la base « %2 ».")
                                           .arg(nomFichier(target.path()), nomFichier(path())));
+  const SchemasVerifies verifies(d_.get());
   QByteArray colonnes;
   Params tous;
   QString jet = selection(d_.get(), target.d_.get(), table, values, &colonnes, &tous);
@@ -615,6 +620,7 @@ qint64 Database::moveRows(const QString& table, Database& target, const QString&
   d_->verifieNonPerdue();
   // Whole or nothing even outside a transaction: the copy and the removal are one step.
   d_->exec("SAVEPOINT lv_deplace");
+  const quint64 depuis = d_->racine->releve->instruction;
   try {
     const qint64 n = copyRows(table, target, jetWhere, params);
     deleteRows(table, jetWhere, params);
@@ -622,6 +628,7 @@ qint64 Database::moveRows(const QString& table, Database& target, const QString&
     return n;
   } catch (...) {
     sqlite3_exec(d_->db, "ROLLBACK TO lv_deplace; RELEASE lv_deplace", nullptr, nullptr, nullptr);
+    d_->racine->annuleInstructions(depuis);
     ++d_->racine->generationPropre;
     throw;
   }

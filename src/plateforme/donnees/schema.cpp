@@ -59,11 +59,87 @@ QString sqlType(const FieldDef& f) {
 void Database::Impl::schemaChange() {
   tables.clear();
   ++generationSchema;
-  if (racine->releve) racine->releve->clesAJour = false;
+  // This program's own change: the descriptions follow whatever the file says next.
+  cookie = -1;
+  cookieLu = false;
+  if (racine->releve) {
+    racine->releve->clesAJour = false;
+    ++racine->releve->schemas;
+  }
+}
+
+namespace {
+
+// The file's schema cookie, read through the engine (-1 when it cannot be read). Its statement stays prepared in
+// the cache, apart from `prepare`, which asks for this. A file another program holds is said busy at once: the
+// statement to come would wait for it as long again.
+qint64 lisCookie(Database::Impl* d) {
+  const QByteArray sql = "PRAGMA " + d->qualifie() + "schema_version";
+  const std::string_view cle(sql.constData(), size_t(sql.size()));
+  auto it = d->cache.find(cle);
+  if (it == d->cache.end()) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v3(d->db, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr) !=
+        SQLITE_OK) {
+      sqlite3_finalize(s);
+      return -1;
+    }
+    it = d->cache.emplace(std::string(cle), EntreeCache{s, false}).first;
+  }
+  sqlite3_stmt* s = it->second.s;
+  const int rc = sqlite3_step(s);
+  const qint64 c = rc == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+  sqlite3_reset(s);
+  if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) erreurSql(d, rc);
+  return c;
+}
+
+// The statements prepared on the connection: those prepared before another program changed a schema tell the
+// columns as they stood until they run again (the engine prepares them anew only then).
+void oublieInstructions(Database::Impl* r) {
+  for (Database::Impl* i : r->connexion())
+    for (auto it = i->cache.begin(); it != i->cache.end();) {
+      if (it->second.occupe) {
+        ++it;
+        continue;
+      }
+      sqlite3_finalize(it->second.s);
+      it = i->cache.erase(it);
+    }
+}
+
+}  // namespace
+
+void Database::Impl::verifieSchemas() {
+  Impl* r = racine;
+  if (r->verifiantSchemas || !r->db) return;
+  r->verifiantSchemas = true;
+  struct Fin {
+    bool& b;
+    ~Fin() { b = false; }
+  } fin{r->verifiantSchemas};
+  auto verifie = [r](Impl* i) {
+    if (i->nomSchema.isEmpty()) i->nomSchema = i->schema.toUtf8();
+    if (i->cookieLu && sqlite3_txn_state(r->db, i->nomSchema.constData()) != SQLITE_TXN_NONE) return;
+    const qint64 c = lisCookie(i);
+    if (c < 0) return;
+    if (i->cookie >= 0 && c != i->cookie) {
+      i->schemaChange();
+      oublieInstructions(r);
+    }
+    i->cookie = c;
+    i->cookieLu = sqlite3_txn_state(r->db, i->nomSchema.constData()) != SQLITE_TXN_NONE;
+  };
+  verifie(r);
+  for (auto& w : r->attachees)
+    if (auto p = w.lock(); p && p->isOpen()) verifie(p->impl());
+  // The positions the open levels noted follow the descriptions (a schema changed by this program too).
+  if (r->releve && r->releve->alignees != r->releve->schemas) r->aligneReleve();
 }
 
 std::shared_ptr<const TableInfo> Database::Impl::table(const QString& nom) {
   verifieOuvert();
+  racine->verifieSchemas();
   const QString cle = nom.toLower();
   auto it = tables.constFind(cle);
   if (it != tables.constEnd()) return *it;
@@ -147,10 +223,12 @@ template <class F>
 void etape(Database::Impl* d, F f) {
   d->verifieNonPerdue();
   d->exec("SAVEPOINT lv_schema");
+  const quint64 depuis = d->racine->releve->instruction;
   try {
     f();
   } catch (...) {
     sqlite3_exec(d->db, "ROLLBACK TO lv_schema; RELEASE lv_schema", nullptr, nullptr, nullptr);
+    d->racine->annuleInstructions(depuis);
     d->schemaChange();
     throw;
   }
@@ -223,6 +301,7 @@ void reconstruit(Database::Impl* d, const TableInfo& t, const std::vector<FieldD
                       quote(t.nom)));
     lance(d, QStringLiteral("DROP TABLE %1").arg(QString::fromUtf8(d->qualifie()) + quote(t.nom)));
     lance(d, QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quote(tmp), quote(t.nom)));
+    d->oublieEcrite(tmp);  // the same rows, in the table made anew
     for (const QString& s : indexSql) {
       d->exec("SAVEPOINT lv_index");
       try {

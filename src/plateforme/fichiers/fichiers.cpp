@@ -16,10 +16,12 @@
 #include <sys/file.h>
 #include <unistd.h>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 namespace fichiers {
 
@@ -197,14 +199,21 @@ std::function<void()>& travail() {
   static std::function<void()> f;
   return f;
 }
+// The thread that set it: a worker thread's statement must not run the windows' events.
+std::atomic<std::thread::id>& fil_du_travail() {
+  static std::atomic<std::thread::id> id;
+  return id;
+}
 }  // namespace
 
 std::function<void()> pendant_le_travail(std::function<void()> f) {
   std::swap(travail(), f);
+  fil_du_travail().store(std::this_thread::get_id());
   return f;
 }
 
 void travail_en_cours() {
+  if (fil_du_travail().load() != std::this_thread::get_id()) return;
   if (const std::function<void()>& f = travail()) f();
 }
 
@@ -222,6 +231,8 @@ std::function<void(const QString&)> apres_chaque_etape(std::function<void(const 
   std::swap(etape(), f);
   return f;
 }
+
+void fichier_remplace(const QString& p) { etape_faite(p); }
 
 namespace {
 

@@ -47,13 +47,17 @@ bool copie(const QString& source, const QString& destination, QString* raison = 
 
 // What the program does every so often during one long piece of work of these layers (a file copied,
 // a statement of the engine run), so that its windows stay served: nothing by default. It must touch
-// no file nor base. Returns the one set before.
+// no file nor base. It belongs to the thread that set it (the one that serves the windows): work done on
+// another thread tells nothing. Returns the one set before.
 std::function<void()> pendant_le_travail(std::function<void()> f);
-// Calls it: the work goes on.
+// Calls it, on the thread that set it: the work goes on.
 void travail_en_cours();
 // What the program does once each step of these layers that changes a folder is on disk (a file renamed onto
 // its name, a file removed), given the file's path: nothing by default. Returns the one set before.
 std::function<void(const QString&)> apres_chaque_etape(std::function<void(const QString&)> f);
+// Tells it of a file whose contents another layer replaced whole where it stands (a base replaced in place by
+// the engine, through its journal), once that is on disk.
+void fichier_remplace(const QString& p);
 // What the system's error number `e` means for the user, in French.
 QString raison_systeme(int e);
 bool supprime(const QString& p);

@@ -71,6 +71,8 @@ class FontePdf {
     if (avances_[g] < 0) avances_[g] = cherche_avance(g);
     return avances_[g];
   }
+  // The ink of glyph `g`, y downwards from the baseline.
+  QRectF encre(quint16 g) const { return brute_.boundingRect(g); }
   double angle() const;  // italic angle, degrees
   double ascendante() const { return brute_.ascent(); }
   double descendante() const { return -brute_.descent(); }

@@ -16,7 +16,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <set>
 #include <stdexcept>
+#include <tuple>
 
 #include "plateforme/fichiers/fichiers.h"
 #include "plateforme/imprimante/fonte_pdf.h"
@@ -160,8 +162,6 @@ struct PdfBackend::Document {
   std::vector<int> pages;         // page objects
   QByteArray page;                // the content of the page being drawn
   bool en_texte = false;
-  // The page's characters drawn by a face, and those no face drew (an empty box instead).
-  qint64 dessines = 0, manquants = 0;
   bool dans_texte_a_part = false;  // inside marked content that says what its glyphs read as
   const FontePdf* fonte_posee = nullptr;
   double taille_posee = -1;
@@ -249,6 +249,8 @@ void PdfBackend::layOut(QPdfWriter& w) {
 
 bool PdfBackend::startDoc(const QString& title) {
   failed_ = false;
+  cases_ = EmptyBoxes();
+  derniere_page_de_cases_ = 0;
   oublie();
   // Nothing can be drawn without a face that has outlines: said at once, before any file is made.
   if (!police_utilisable()) {
@@ -361,14 +363,14 @@ void PdfBackend::glyphes(const Police& p, FontePdf& f, double x, double y, const
   QByteArray codes;
   for (qsizetype i = debut; i < fin; ++i) {
     hex16(codes, static_cast<quint16>(f.direct(s.at(i))));
-    doc_->dessines += !s.at(i).isSpace();
   }
   trace(f, p.font.pointSizeF(), synthese(p, f), x, y, codes);
 }
 
 // A text of characters the face draws alone takes the advances of their glyphs, as it is drawn:
 // no layout to make. Any other goes through Qt's layout.
-double PdfBackend::textWidth(const PrinterFont& f, const QString& s) {
+double PdfBackend::textWidth(const PrinterFont& f, const QString& texte) {
+  const QString s = withBlanks(texte);
   if (!doc_) return PaintBackend::textWidth(f, s);
   const Police& p = police(f);
   FontePdf& fo = fonte(p);
@@ -403,8 +405,10 @@ bool droite_a_gauche(const QString& s) {
 
 }  // namespace
 
-void PdfBackend::text(int, double x, double y, const PrinterFont& f, const QString& s) {
+void PdfBackend::text(int, double x, double y, const PrinterFont& f, const QString& texte) {
   if (!doc_) return;
+  // A line end or a tab would cut or shift the line Qt lays out: a blank, as measured.
+  const QString s = withBlanks(texte);
   const Police& p = police(f);
   FontePdf& fo = fonte(p);
   // Twips from the top left to points from the bottom left, on the baseline.
@@ -482,6 +486,11 @@ void PdfBackend::compose(const Police& p, FontePdf& f, double x, double y, const
   const Ligne l(sans_tirets.empty() ? s : QString(s).remove(tiret), p.font, metrics_.get());
   const bool bidi = droite_a_gauche(s);
   const double base = l.ligne.y() + l.ligne.ascent();
+  // What a letter and its marks may fill about the baseline, in points: a line's height above it
+  // (two marks on a capital, as Vietnamese writes them), the line's own depth below it.
+  const double corps = p.font.pointSizeF();
+  const double au_dessus = p.metrics.lineSpacing() / 20,
+               au_dessous = (p.metrics.lineSpacing() - p.metrics.ascent()) / 20;
   std::vector<qsizetype> bornes{0};
   QTextBoundaryFinder grappes(QTextBoundaryFinder::Grapheme, s);
   for (qsizetype b = grappes.toNextBoundary(); b > 0 && b <= s.size(); b = grappes.toNextBoundary())
@@ -582,38 +591,61 @@ void PdfBackend::compose(const Police& p, FontePdf& f, double x, double y, const
       vus.erase(std::remove_if(vus.begin(), vus.end(),
                                [](const Glyphe& g) { return g.glyphe != 0 && g.glyphe == g.fonte->glyphe(U' '); }),
                 vus.end());
+    // A mark the layout stacks beyond what the line's height holds (a letter under tens of accents)
+    // would run over the lines around it and off the paper: it is left out of the drawing, its
+    // character kept in the text read back.
+    vus.erase(std::remove_if(vus.begin(), vus.end(),
+                             [&](const Glyphe& g) {
+                               if (std::abs(g.y - y) < 0.01) return false;
+                               double haut = 0.7 * corps, bas = 0;  // a box, from the baseline up
+                               if (g.glyphe != 0) {
+                                 const QRectF r = g.fonte->encre(g.glyphe);
+                                 haut = -r.top() * corps / 1000;
+                                 bas = -r.bottom() * corps / 1000;
+                               }
+                               return g.y + haut > y + au_dessus + 0.01 || g.y + bas < y - au_dessous - 0.01;
+                             }),
+              vus.end());
     if (vus.empty()) continue;
     // Drawn from left to right: a reader puts the text where its glyphs begin.
     std::stable_sort(vus.begin(), vus.end(), [](const Glyphe& g, const Glyphe& h) { return g.x < h.x; });
-    // What a reader gets back. Each glyph stands for the character of the cluster that its face
-    // draws with it, or for the whole cluster when it is its only glyph; a character that no face
-    // has reads as the replacement character. When the glyphs do not give that back (a glyph taken
-    // by another character, a shaped or composed glyph, a joiner) it goes as marked content.
-    std::vector<char> trouves(static_cast<size_t>(points.size()), 0);
+    // What a reader gets back: the cluster's text. Each glyph stands for the character of the
+    // cluster that its face draws with it, or for the whole cluster when it is its only glyph. When
+    // the glyphs do not give that back (a glyph taken by another character, a shaped or composed
+    // glyph, a joiner, a box for what no face has) it goes as marked content.
     QString lu;
     for (const Glyphe& gl : vus) {
       QString sien = vus.size() == 1 ? texte : QString();
       for (qsizetype c = 0; c < points.size() && gl.glyphe != 0; ++c)
         if (gl.fonte->glyphe(points[c]) == gl.glyphe) {
-          trouves[static_cast<size_t>(c)] = 1;
           sien = QString::fromUcs4(reinterpret_cast<const char32_t*>(&points[c]), 1);
           break;
         }
       gl.fonte->utilise(gl.glyphe, sien);
       lu += gl.fonte->texte(gl.glyphe);
     }
-    // A character drawn by a glyph of its own or composed with another (a mark some face lacks)
-    // reads as itself; only when a glyph is missing, one that no face has is the replacement.
-    const bool manque = std::any_of(vus.begin(), vus.end(), [](const Glyphe& g) { return g.glyphe == 0; });
-    if (!texte.trimmed().isEmpty()) ++(manque ? doc_->manquants : doc_->dessines);
-    QString attendu;
-    for (qsizetype c = 0; c < points.size(); ++c) {
-      const char32_t u = points[c];
-      bool a_une_face = !manque || trouves[static_cast<size_t>(c)] || ignorable(u) || f.glyphe(u) != 0;
-      for (size_t g = 0; !a_une_face && g < vus.size(); ++g) a_une_face = vus[g].fonte->glyphe(u) != 0;
-      attendu += a_une_face ? QString::fromUcs4(&u, 1) : QString(QChar(0xFFFD));
+    // What no face has comes out as empty boxes, told at the end of the document with their pages.
+    const auto cases = std::count_if(vus.begin(), vus.end(), [](const Glyphe& g) { return g.glyphe == 0; });
+    if (cases > 0) {
+      cases_.characters += cases;
+      const int page = static_cast<int>(doc_->pages.size()) + 1;
+      if (page != derniere_page_de_cases_) {
+        derniere_page_de_cases_ = page;
+        ++cases_.pageCount;
+        if (cases_.pages.size() < EmptyBoxes::kPages) cases_.pages.push_back(page);
+      }
     }
-    const bool a_part = lu != attendu;
+    // Readers keep one of the same glyphs drawn at one place (marks a face fallen back on leaves
+    // unstacked): the text then goes as marked content too.
+    bool doublons = false;
+    if (vus.size() > 2) {
+      std::set<std::tuple<const FontePdf*, quint16, long long, long long>> places;
+      for (const Glyphe& gl : vus)
+        doublons = doublons ||
+                   !places.insert({gl.fonte, gl.glyphe, std::llround(gl.x * 100), std::llround(gl.y * 100)}).second;
+    }
+    const QString& attendu = texte;
+    const bool a_part = lu != attendu || doublons;
     // Several characters of a text written from right to left in one cluster (a letter with its
     // vowel mark, a ligature): readers would turn their text around with the line. The glyphs read
     // as nothing, and each character is an invisible glyph of its own, from right to left across the
@@ -683,6 +715,23 @@ void PdfBackend::caracteres_invisibles(const Police& p, FontePdf& f, const QStri
   o += "0 Tr\n";
 }
 
+// Drawn in a space narrowed about the text's left edge; the state of the page comes back after it.
+void PdfBackend::narrowText(int page, double x, double y, const PrinterFont& f, const QString& s, double width) {
+  if (!doc_) return;
+  const double naturelle = textWidth(f, s);
+  if (naturelle <= width || width <= 0) {
+    text(page, x, y, f, s);
+    return;
+  }
+  const double k = width / naturelle;
+  doc_->hors_texte();
+  doc_->page +=
+      "q " + QByteArray::number(k, 'f', 6) + " 0 0 1 " + QByteArray::number(x / 20.0 * (1 - k), 'f', 4) + " 0 cm\n";
+  text(page, x, y, f, s);
+  doc_->hors_texte();
+  doc_->page += "Q\n";
+}
+
 void PdfBackend::box(int, double x1, double y1, double x2, double y2) {
   if (!doc_) return;
   doc_->hors_texte();
@@ -690,21 +739,8 @@ void PdfBackend::box(int, double x1, double y1, double x2, double y2) {
   doc_->rectangle(x1 / 20.0, kHauteurPt - y2 / 20.0, (x2 - x1) / 20.0, (y2 - y1) / 20.0, "S");
 }
 
-QString PdfBackend::pageDeCases() const {
-  const Document& d = *doc_;
-  if (d.manquants <= d.dessines) return QString();
-  return QStringLiteral(
-             "La page %1 n'a pas été imprimée : les polices installées ne dessinent pas la plupart de ses caractères "
-             "(%2 sur %3), qui sortiraient en cases vides. Installez une police qui les dessine (pour les lettres "
-             "latines, les polices Liberation du paquet fonts-liberation), puis recommencez l'impression.")
-      .arg(d.pages.size() + 1)
-      .arg(d.manquants)
-      .arg(d.manquants + d.dessines);
-}
-
 void PdfBackend::finPage() {
   Document& d = *doc_;
-  d.dessines = d.manquants = 0;
   d.hors_texte();
   const int contenu = d.reserve();
   const int page = d.reserve();
@@ -717,13 +753,10 @@ void PdfBackend::finPage() {
 
 void PdfBackend::newPage(int) {
   if (!doc_) return;
-  QString message = pageDeCases();
-  if (message.isEmpty()) {
-    finPage();
-    if (doc_->fichier->ouvert()) return;
-    // The disk refused the page: the document stops here, and the former file stays.
-    message = echec_ecriture(doc_->fichier->nom(), doc_->fichier->raison());
-  }
+  finPage();
+  if (doc_->fichier->ouvert()) return;
+  // The disk refused the page: the document stops here, and the former file stays.
+  const QString message = echec_ecriture(doc_->fichier->nom(), doc_->fichier->raison());
   failed_ = true;
   oublie();
   throw std::runtime_error(message.toStdString());
@@ -800,11 +833,6 @@ void PdfBackend::endDoc() {
   // However it stops, the file not ended goes with its document.
   auto abandon = qScopeGuard([this] { oublie(); });
   Document& x = *doc_;
-  if (const QString cases = pageDeCases(); !cases.isEmpty()) {
-    failed_ = true;
-    if (error_) error_(cases);
-    return;
-  }
   finPage();
   QByteArray polices;
   for (const auto& f : x.fontes) {

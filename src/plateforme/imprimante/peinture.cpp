@@ -4,11 +4,14 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
 #include <QPageLayout>
 #include <QPen>
 #include <QRawFont>
+#include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 
 #include "plateforme/imprimante/fonte_pdf.h"
 
@@ -57,6 +60,23 @@ QString premiere_dessinable() {
 }
 
 }  // namespace
+
+bool marques_empilees(const QString& s) {
+  int suite = 0;
+  for (qsizetype i = 0; i < s.size(); ++i) {
+    char32_t u = s[i].unicode();
+    if (u < 0x300) {
+      suite = 0;
+      continue;
+    }
+    if (QChar::isHighSurrogate(u) && i + 1 < s.size() && s[i + 1].isLowSurrogate())
+      u = QChar::surrogateToUcs4(s[i], s[i + 1]), ++i;
+    const QChar::Category c = QChar::category(u);
+    suite = c == QChar::Mark_NonSpacing || c == QChar::Mark_Enclosing ? suite + 1 : 0;
+    if (suite >= 2) return true;
+  }
+  return false;
+}
 
 QString familleServie(const QString& nom) {
   // The usual Windows families go to the faces of the same metrics: Liberation, else URW's; else
@@ -178,7 +198,59 @@ void PaintBackend::text(int, double x, double y, const PrinterFont& f, const QSt
     police_peinte_ = &p;
   }
   const double kk = k();
-  painter_.drawText(QPointF(x * kk, y * kk + p.metrics.ascent()), s);
+  const QString t = withBlanks(s);
+  if (!marques_empilees(t)) {
+    painter_.drawText(QPointF(x * kk, y * kk + p.metrics.ascent()), t);
+    return;
+  }
+  // Marks stacked on a letter: drawn as laid out, but for those that would leave the line's height
+  // and run over the lines around it (a letter under tens of accents).
+  QTextLayout l(t, p.font, metrics());
+  QTextOption o;
+  o.setWrapMode(QTextOption::NoWrap);
+  o.setTextDirection(Qt::LeftToRight);
+  l.setTextOption(o);
+  l.beginLayout();
+  const QTextLine ligne = l.createLine();
+  l.endLayout();
+  // A line's height above the baseline (two marks on a capital), the line's own depth below it.
+  const double base = ligne.ascent();
+  const double haut = base - p.metrics.lineSpacing(), bas = base + p.metrics.lineSpacing() - p.metrics.ascent();
+  for (QGlyphRun run : ligne.glyphRuns()) {
+    const QRawFont face = run.rawFont();
+    const QList<quint32> indices = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    QList<quint32> gardes;
+    QList<QPointF> places;
+    for (qsizetype i = 0; i < indices.size(); ++i) {
+      const QRectF encre = face.boundingRect(indices[i]).translated(positions[i]);
+      if (std::abs(positions[i].y() - base) < 0.5 || (encre.top() >= haut - 0.5 && encre.bottom() <= bas + 0.5)) {
+        gardes << indices[i];
+        places << positions[i];
+      }
+    }
+    run.setGlyphIndexes(gardes);
+    run.setPositions(places);
+    run.setUnderline(p.font.underline());
+    painter_.drawGlyphRun(QPointF(x * kk, y * kk + p.metrics.ascent() - base), run);
+  }
+}
+
+void PaintBackend::narrowText(int page, double x, double y, const PrinterFont& f, const QString& s, double width) {
+  if (!device_) return;
+  const double naturelle = textWidth(f, s);
+  if (naturelle <= width || width <= 0) {
+    text(page, x, y, f, s);
+    return;
+  }
+  const double kk = k();
+  painter_.save();
+  painter_.translate(x * kk, 0);
+  painter_.scale(width / naturelle, 1);
+  painter_.translate(-x * kk, 0);
+  text(page, x, y, f, s);
+  painter_.restore();
+  police_peinte_ = nullptr;  // the font set inside is gone with the state
 }
 
 void PaintBackend::box(int, double x1, double y1, double x2, double y2) {
@@ -214,7 +286,7 @@ void PaintBackend::finish() {
 }
 
 double PaintBackend::textWidth(const PrinterFont& f, const QString& s) {
-  return police(f).metrics.horizontalAdvance(s) / k();
+  return police(f).metrics.horizontalAdvance(withBlanks(s)) / k();
 }
 
 double PaintBackend::lineHeight(const PrinterFont& f) { return police(f).metrics.lineSpacing() / k(); }
@@ -259,6 +331,32 @@ SystemPrinterBackend::~SystemPrinterBackend() { finish(); }
 QPagedPaintDevice* SystemPrinterBackend::open(const QString& title) {
   printer_->setDocName(title);
   return printer_.get();
+}
+
+namespace {
+
+class QtPdfBackend : public PaintBackend {
+ public:
+  explicit QtPdfBackend(const QString& fichier) : writer_(fichier) {
+    writer_.setResolution(1440);  // one device unit a twip
+    writer_.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                                      QPageLayout::Millimeter, QMarginsF(0, 0, 0, 0)));
+  }
+  ~QtPdfBackend() override { finish(); }
+
+ protected:
+  QPagedPaintDevice* open(const QString&) override { return &writer_; }
+  void close() override {}
+  QPagedPaintDevice* metrics() const override { return &writer_; }
+
+ private:
+  mutable QPdfWriter writer_;
+};
+
+}  // namespace
+
+std::unique_ptr<PrinterBackend> makeQtPdfBackend(const QString& fileName) {
+  return std::make_unique<QtPdfBackend>(fileName);
 }
 
 std::unique_ptr<PrinterBackend> makePdfBackend(const QString& fileName, std::function<void(const QString&)> error) {

@@ -27,6 +27,7 @@ class PaintBackend : public PrinterBackend {
   ~PaintBackend() override;
   bool startDoc(const QString& title) override;
   void text(int page, double x, double y, const PrinterFont& f, const QString& s) override;
+  void narrowText(int page, double x, double y, const PrinterFont& f, const QString& s, double width) override;
   void box(int page, double x1, double y1, double x2, double y2) override;
   void newPage(int page) override;
   void endDoc() override;
@@ -82,11 +83,13 @@ class PdfBackend : public PaintBackend {
   bool startDoc(const QString& title) override;
   void setHeading(const QString& heading) override { heading_ = heading; }
   void text(int page, double x, double y, const PrinterFont& f, const QString& s) override;
+  void narrowText(int page, double x, double y, const PrinterFont& f, const QString& s, double width) override;
   void box(int page, double x1, double y1, double x2, double y2) override;
   void newPage(int page) override;
   void endDoc() override;
   void abortDoc() override;
   double textWidth(const PrinterFont& f, const QString& s) override;
+  EmptyBoxes emptyBoxes() const override { return cases_; }
 
  protected:
   QPagedPaintDevice* open(const QString&) override { return nullptr; }
@@ -111,9 +114,6 @@ class PdfBackend : public PaintBackend {
   void compose(const Police& p, FontePdf& f, double x, double y, const QString& s);
   void caracteres_invisibles(const Police& p, FontePdf& f, const QString& texte, double gauche, double droite,
                              double y);
-  // Why the page drawn is not to be handed over: most of its characters came out as empty boxes, no
-  // face drawing them. Empty when it is.
-  QString pageDeCases() const;
   void finPage();
   void ecritFonte(FontePdf& f);
   void oublie();
@@ -126,6 +126,8 @@ class PdfBackend : public PaintBackend {
   std::unique_ptr<Document> doc_;
   const Police* derniere_police_ = nullptr;
   FontePdf* derniere_fonte_ = nullptr;
+  EmptyBoxes cases_;
+  int derniere_page_de_cases_ = 0;
 };
 
 class SystemPrinterBackend : public PaintBackend {

@@ -10,3 +10,5 @@
 QString familleServie(const QString& nom);
 // With the settings every printer lays text out with: no kerning, no hinting, outlines preferred.
 QFont policeQt(const PrinterFont& f);
+// Two combining marks or more in a row: a layout may stack them beyond the line's height.
+bool marques_empilees(const QString& s);

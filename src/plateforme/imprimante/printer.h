@@ -12,6 +12,14 @@
 
 class DialogService;
 
+// A character that ends a printed line: LF, VT, FF, CR, NEL and the line and paragraph separators.
+inline bool endsLine(char16_t c) { return (c >= 0x0A && c <= 0x0D) || c == 0x85 || c == 0x2028 || c == 0x2029; }
+// A character that draws nothing of its own and would cut or shift a laid-out line: a line end or
+// another control character (a tab among them). Where a text is one line it prints as a blank.
+inline bool printedAsBlank(char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029; }
+// `s` with every such character as a blank (a CR LF pair as one).
+QString withBlanks(const QString& s);
+
 struct PrinterFont {
   QString name = QStringLiteral("Times new roman");
   double size = 10;
@@ -19,6 +27,17 @@ struct PrinterFont {
   bool italic = false;
   bool underline = false;
 };
+
+// The characters of a document that no installed face draws: they print as empty boxes, their text
+// kept for the reader.
+struct EmptyBoxes {
+  static constexpr size_t kPages = 5;
+  qint64 characters = 0;
+  std::vector<int> pages;  // the first pages (of the document, from 1) holding one, kPages at most
+  qint64 pageCount = 0;    // the pages holding one
+};
+// What the end of a run says of them, in French; empty when there were none.
+QString emptyBoxesSentence(const EmptyBoxes& boxes);
 
 // What a back end draws and measures. Positions are twips on the page.
 class PrinterBackend {
@@ -28,6 +47,8 @@ class PrinterBackend {
   // The title the next document bears in its properties (a PDF file's Title), when not its title.
   virtual void setHeading(const QString&) {}
   virtual void text(int page, double x, double y, const PrinterFont& f, const QString& s) = 0;
+  // The same drawn narrowed to `width` twips: a character wider than a whole line by itself.
+  virtual void narrowText(int page, double x, double y, const PrinterFont& f, const QString& s, double width) = 0;
   virtual void box(int page, double x1, double y1, double x2, double y2) = 0;
   virtual void newPage(int page) = 0;
   virtual void endDoc() = 0;
@@ -35,6 +56,8 @@ class PrinterBackend {
   virtual void abortDoc() { endDoc(); }
   // The last document could not be written (its file could not be made or completed).
   virtual bool failed() const { return false; }
+  // The empty boxes of the last document.
+  virtual EmptyBoxes emptyBoxes() const { return {}; }
   virtual double textWidth(const PrinterFont& f, const QString& s) = 0;  // twips
   virtual double lineHeight(const PrinterFont& f) = 0;                   // twips
   virtual double averageCharWidth(const PrinterFont& f) = 0;             // twips
@@ -79,7 +102,12 @@ class Printer : public PrintSurface {
   // How much of `s` (UTF-16 units, whole characters) fits within `room` twips in the current font:
   // all of it; else up to and with its last blank that fits; else, when `wholeLine` (nothing stands
   // before it on the line), the characters that fit, a word broken, one at least; else none.
-  qsizetype fit(const QString& s, double room, bool wholeLine = true);
+  // `tooWide` tells when what is given back is one character wider than `room` by itself.
+  qsizetype fit(const QString& s, double room, bool wholeLine = true, bool* tooWide = nullptr);
+  // Prints `item` (one line) narrowed to `width` twips at the print position, which moves past it:
+  // a character wider than a line by itself (a letter under marks no face has) stays inside the
+  // margins and what follows after it.
+  void printNarrowed(const QString& item, double width, bool stay = false);
   double textHeight(const QString& s = QStringLiteral("X"));
   void newPage();
   // Starts the document now rather than at the first item (the PDF printer asks for its file
@@ -91,6 +119,8 @@ class Printer : public PrintSurface {
   void abortDoc();
   // The last document failed to reach its destination (not a cancellation).
   bool failed() const { return backend_->failed(); }
+  // The characters of the last document that came out as empty boxes, no installed face drawing them.
+  EmptyBoxes emptyBoxes() const { return backend_->emptyBoxes(); }
   int page() const { return page_; }
   double scaleHeight() const;  // printable height, twips
   double scaleWidth() const;
@@ -102,6 +132,8 @@ class Printer : public PrintSurface {
 
  private:
   void ensureStarted();
+  // Draws one line of an item at the print position, which moves past it.
+  void drawLine(const QString& s, double width, bool narrowed);
   void closed();  // the document ended or dropped: the next one starts afresh
   // A back end that throws has dropped its document: so does the printer, before the throw goes on.
   template <class F>
@@ -156,6 +188,8 @@ class RecordingBackend : public PrinterBackend {
 
   bool startDoc(const QString& title) override;
   void text(int page, double x, double y, const PrinterFont& f, const QString& s) override;
+  // Kept as a text whose x2 is where it ends.
+  void narrowText(int page, double x, double y, const PrinterFont& f, const QString& s, double width) override;
   void box(int page, double x1, double y1, double x2, double y2) override;
   void newPage(int page) override;
   void endDoc() override;
@@ -175,5 +209,8 @@ std::unique_ptr<PrinterBackend> makePdfBackend(const QString& fileName, std::fun
 // The same, the file of each document given by `chooseFile` from its title (nullopt: nothing printed).
 std::unique_ptr<PrinterBackend> makePdfBackend(std::function<std::optional<QString>(const QString&)> chooseFile,
                                                std::function<void(const QString&)> error);
+// Qt's own writer on a PDF file: the painting back end of the system printers, on A4 without margins,
+// so that what it is handed can be read back as the built-in printer's files are.
+std::unique_ptr<PrinterBackend> makeQtPdfBackend(const QString& fileName);
 // Why the PDF printer begins no document when no installed face has outlines, and what to install.
 QString noUsableFontMessage();

@@ -8,6 +8,10 @@ void RecordingBackend::text(int page, double x, double y, const PrinterFont& f, 
   items->push_back({Item::Text, page, x, y, 0, 0, f, s});
 }
 
+void RecordingBackend::narrowText(int page, double x, double y, const PrinterFont& f, const QString& s, double width) {
+  items->push_back({Item::Text, page, x, y, x + width, 0, f, s});
+}
+
 void RecordingBackend::box(int page, double x1, double y1, double x2, double y2) {
   items->push_back({Item::Box, page, x1, y1, x2, y2, {}, {}});
 }

@@ -4,6 +4,7 @@
 #include <QStandardPaths>
 
 #include "base_test.h"
+#include "commun/ecrivains_etrangers.h"
 #include "plateforme/donnees/unit_of_work.h"
 
 using Schema = BaseTest;
@@ -196,4 +197,46 @@ TEST_F(Schema, TableOuverteAvantUnChangementDeSchemaGardeSonIndex) {
   ASSERT_FALSE(t->noMatch());
   EXPECT_EQ(t->text("Nom"), "Durand");
   EXPECT_EQ(t->index().toLower(), "primarykey");
+}
+
+// A table recordset placed on a row follows the table made again by another program with its columns reversed, and
+// a column added by this program: the row it stands on, the next one in its index and the values set before are
+// each in their own column.
+TEST_F(Schema, TableOuverteSuitSesColonnesRefaitesAilleurs) {
+  acte("87001 M17800001", "M", Value("12/05/1780"), 1);
+  acte("87001 M17800002", "M", Value("13/05/1780"), 2);
+  acte("87001 M17800003", "M", Value("14/05/1780"), 3);
+  auto t = db->openTable("actes", "PrimaryKey");
+  t->seek("=", {"87001 M17800001"});
+  t->edit();
+  t->setField("numero", 11);
+  etranger::refait(db->path(), "actes", true);
+  db->scalar("SELECT count(*) FROM lieux");  // any statement: the program sees the table made again
+  EXPECT_EQ(t->text("dateacte"), "12/05/1780");
+  t->update();
+  t->moveNext();
+  EXPECT_EQ(t->text("Clef"), "87001 M17800002");
+  db->addField("actes", {"paroisse", FieldType::Text, 4});
+  EXPECT_TRUE(t->field("paroisse").isNull());
+  EXPECT_EQ(t->field("numero").toLong(), 2);
+  t->moveNext();
+  EXPECT_EQ(t->text("dateacte"), "14/05/1780");
+  EXPECT_EQ(colonne("SELECT numero FROM actes ORDER BY Clef"), (QStringList{"11", "2", "3"}));
+}
+
+// The same for a query recordset of every column: the rows it reads again come in the columns as they now stand.
+TEST_F(Schema, RequeteOuverteSuitSesColonnesRefaitesAilleurs) {
+  acte("87001 M17800001", "M", Value("12/05/1780"), 1);
+  acte("87001 M17800002", "M", Value("13/05/1780"), 2);
+  auto q = db->openQuery("SELECT * FROM actes WHERE typeacte = ? ORDER BY Clef", {"M"});
+  ASSERT_EQ(q->text("Clef"), "87001 M17800001");
+  q->edit();
+  q->setField("numero", 11);
+  etranger::refait(db->path(), "actes", true);
+  db->scalar("SELECT count(*) FROM lieux");
+  EXPECT_EQ(q->text("dateacte"), "12/05/1780");
+  q->update();
+  q->moveNext();
+  EXPECT_EQ(q->text("dateacte"), "13/05/1780");
+  EXPECT_EQ(colonne("SELECT numero FROM actes ORDER BY Clef"), (QStringList{"11", "2"}));
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <thread>
 
 #include "commun/dossier_temp.h"
 #include "plateforme/donnees/database.h"
@@ -37,6 +38,16 @@ TEST(TravailEnCours, UneLongueInstructionEtLesCopiesLeDisent) {
   ASSERT_TRUE(fichiers::copie(dossier("copie.mdb"), dossier("copie2.mdb")));
   EXPECT_GT(fois, 0);
   EXPECT_EQ(QFile(dossier("copie2.mdb")).size(), QFile(dossier("copie.mdb")).size());
+  // A statement run on another thread tells nothing: the hook serves the windows of the thread that set it.
+  fois = 0;
+  std::thread([&dossier] {
+    auto db = Database::open(dossier("long.mdb"));
+    db->forEachRowNative(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                                        "100000) SELECT Count(*) FROM n"),
+                         {}, [](const std::vector<Value>&) {});
+    db->close();
+  }).join();
+  EXPECT_EQ(fois, 0);
   // Nothing is told once the program takes its hook back.
   fichiers::pendant_le_travail(std::move(avant));
   fois = 0;

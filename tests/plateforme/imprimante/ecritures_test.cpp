@@ -159,18 +159,11 @@ TEST(EcrituresPdf, DeDroiteAGaucheEtJointes) {
     }
 }
 
-// A joiner and a variation selector are kept in the text read back, around characters no face has
-// (the replacement character) or has (the heart); they take no room.
+// A joiner and a variation selector are kept in the text read back, around characters a face has
+// or not (those read back as themselves all the same); they take no room.
 TEST(EcrituresPdf, JoncteursEtSelecteursDeVariante) {
-  auto a_une_face = [](char32_t u) {
-    for (const QString& f : QFontDatabase::families()) {
-      QFont q(f);
-      if (QRawFont::fromFont(q).supportsCharacter(u)) return true;
-    }
-    return false;
-  };
-  const QString homme = a_une_face(U'\U0001F468') ? QStringLiteral("\U0001F468") : QStringLiteral("\uFFFD");
-  const QString femme = a_une_face(U'\U0001F469') ? QStringLiteral("\U0001F469") : QStringLiteral("\uFFFD");
+  const QString homme = QStringLiteral("\U0001F468");
+  const QString femme = QStringLiteral("\U0001F469");
   const std::vector<Ligne> lignes = {
       {kSerif, false, false, QStringLiteral("Jean \U0001F468\u200D\U0001F469 fin")},
       {kSerif, false, false, QStringLiteral("Marie \u2764\uFE0F x")},

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QImage>
 #include <QPdfWriter>
@@ -200,22 +201,8 @@ std::map<QString, QString> faces_de_chaque_sorte() {
   return faces;
 }
 
-// Some installed face has the character.
-bool quelque_face(char32_t u) {
-  static std::vector<QRawFont> faces = [] {
-    std::vector<QRawFont> r;
-    for (const QString& famille : QFontDatabase::families()) {
-      QFont q(famille);
-      q.setPixelSize(100);
-      r.push_back(QRawFont::fromFont(q));
-    }
-    return r;
-  }();
-  return std::any_of(faces.begin(), faces.end(), [u](const QRawFont& f) { return f.supportsCharacter(u); });
-}
-
 // What a reader gets back of a text: what it shows, blanks as blanks (the readers make every blank
-// a plain space), a character no face has as the replacement character.
+// a plain space), a character no face has as itself (the boxes drawn for it keep its text).
 QString lu(const QString& texte) {
   QString r;
   for (char32_t u : texte.toUcs4()) {
@@ -225,9 +212,29 @@ QString lu(const QString& texte) {
     else if (c == QChar::Other_Control || c == QChar::Other_Format)
       continue;
     else
-      r += quelque_face(u) ? QString::fromUcs4(&u, 1) : QString(QChar(0xFFFD));
+      r += QString::fromUcs4(&u, 1);
   }
   return r.simplified();
+}
+
+// A letter written from right to left that no installed face has.
+bool droite_a_gauche_sans_face(const QString& texte) {
+  for (char32_t u : texte.toUcs4()) {
+    const QChar::Direction d = QChar::direction(u);
+    if (d != QChar::DirR && d != QChar::DirAL) continue;
+    bool face = false;
+    for (const QString& famille : QFontDatabase::families())
+      face = face || QRawFont::fromFont(QFont(famille)).supportsCharacter(u);
+    if (!face) return true;
+  }
+  return false;
+}
+
+// The letters of a text, blanks left out, in the order of their codes.
+QList<uint> lettres(const QString& texte) {
+  QList<uint> l = QString(texte).remove(QLatin1Char(' ')).toUcs4();
+  std::sort(l.begin(), l.end());
+  return l;
 }
 
 struct Mot {
@@ -264,8 +271,8 @@ int encre(const QString& fichier, int page, const QString& image, int resolution
 
 // Every kind of face with every kind of character: each page holds one sample and a word after it,
 // where the sample was measured to end. The sample reads back as written (a character no face has
-// as U+FFFD, never as another), it ends where it was measured (no overlap, no gap), the pages are
-// drawn, and every reader reads the file cleanly.
+// too, never as another), it ends where it was measured (no overlap, no gap), the pages are drawn,
+// and every reader reads the file cleanly.
 TEST(ImprimantePdf, ToutesSortesDePolicesEtDeCaracteres) {
   const std::map<QString, QString> faces = faces_de_chaque_sorte();
   for (const char* sorte : {"TrueType", "CFF", "Type 1"})
@@ -362,7 +369,7 @@ std::vector<std::vector<Pose>> poses(const QString& fichier, const QString& clai
 // Marks stacked on a letter (decomposed Vietnamese, several acutes, diaereses) are drawn where Qt's
 // layout puts them, raised or lowered: each text operation begins at the layout's place for its
 // first glyph from the start of the baseline, and every glyph the layout moves off the baseline is
-// drawn where it goes.
+// drawn where it goes, but for the acutes stacked beyond what the line's height holds.
 TEST(ImprimantePdf, MarquesEmpileesOuLesMetLaMiseEnPage) {
   const QStringList textes = {
       QStringLiteral("NGUYE\u0302\u0303N"),
@@ -404,13 +411,18 @@ TEST(ImprimantePdf, MarquesEmpileesOuLesMetLaMiseEnPage) {
     struct Attendu {
       double x, y;
       quint32 glyphe;
+      bool tient;  // its ink within what the line's height holds: up to a line above the baseline
     };
+    const double hauteur = QFontMetricsF(policeQt(police), &appareil).lineSpacing();
     std::vector<Attendu> attendus;
     for (const QGlyphRun& run : ligne.glyphRuns()) {
       const QList<QPointF> positions = run.positions();
       const QList<quint32> indices = run.glyphIndexes();
-      for (qsizetype g = 0; g < indices.size(); ++g)
-        attendus.push_back({positions[g].x() / 20, (ligne.ascent() - positions[g].y()) / 20, indices[g]});
+      for (qsizetype g = 0; g < indices.size(); ++g) {
+        const double haut = ligne.ascent() - positions[g].y() - run.rawFont().boundingRect(indices[g]).top();
+        attendus.push_back(
+            {positions[g].x() / 20, (ligne.ascent() - positions[g].y()) / 20, indices[g], haut <= hauteur + 0.5});
+      }
     }
     const std::vector<Pose>& vues = places[static_cast<size_t>(i)];
     ASSERT_FALSE(vues.empty());
@@ -423,64 +435,51 @@ TEST(ImprimantePdf, MarquesEmpileesOuLesMetLaMiseEnPage) {
       EXPECT_TRUE(
           std::any_of(attendus.begin(), attendus.end(), [&](const Attendu& a) { return au_meme_endroit(a, v); }))
           << "glyphe " << v.glyphe << " en " << v.x - x0 << ", " << v.y - y0;
-    // Every glyph the layout moves off the baseline is drawn where it goes. Which glyphs it moves
-    // depends on the faces: a face may compose the letter and its marks into one glyph, and the marks
-    // Qt takes from a face it falls back on are stacked by Qt (with Liberation Serif and DejaVu Serif,
-    // raised).
+    // Every glyph the layout moves off the baseline is drawn where it goes when the line's height
+    // holds it, and left out beyond. Which glyphs it moves depends on the faces: a face may compose
+    // the letter and its marks into one glyph, and the marks Qt takes from a face it falls back on
+    // are stacked by Qt (with Liberation Serif and DejaVu Serif, raised).
     for (const Attendu& a : attendus) {
       if (std::abs(a.y) < 0.01) continue;
-      EXPECT_TRUE(std::any_of(vues.begin(), vues.end(), [&](const Pose& v) { return au_meme_endroit(a, v); }))
+      EXPECT_EQ(std::any_of(vues.begin(), vues.end(), [&](const Pose& v) { return au_meme_endroit(a, v); }), a.tient)
           << "glyphe " << a.glyphe << " attendu en " << a.x << ", " << a.y;
     }
   }
 }
 
-// A page whose text mostly has no face to draw it (empty boxes) is not handed over as printed,
-// whether it ends the document or another page follows: the document stops there saying which page
-// and why, and no file is left. A few such characters among a page of text print, in their boxes.
-TEST(ImprimantePdf, PageDeCasesVidesNonImprimee) {
+// Characters no face draws print as empty boxes, their text kept for the reader, however many a page
+// holds: the document goes on to its end, and the printer tells how many came out as boxes and on
+// which pages. The next document counts afresh.
+TEST(ImprimantePdf, CasesVidesImprimeesEtComptees) {
   DossierTemporaire dossier;
   const QString fichier = dossier(QStringLiteral("cases.pdf"));
   const char32_t sans_face = 0x10FFFD;
   const QString cases = QString::fromUcs4(&sans_face, 1).repeated(40);
   QStringList messages;
-  auto imprimante = [&] {
-    return Printer(QStringLiteral("PDFCreator"), makePdfBackend(fichier, [&](const QString& m) { messages << m; }));
-  };
-  const QString pourquoi = QStringLiteral(
-      " n'a pas été imprimée : les polices installées ne dessinent pas la plupart de ses caractères "
-      "(40 sur 44), qui sortiraient en cases vides.");
-  {
-    Printer p = imprimante();
-    p.print(QStringLiteral("Jean ") + cases);
-    EXPECT_FALSE(p.endDoc());
-    EXPECT_TRUE(p.failed());
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("La page 1") + pourquoi)) << qPrintable(messages[0]);
-  }
-  {
-    Printer p = imprimante();
-    p.print(QStringLiteral("Jean MARTIN, laboureur"));
+  Printer p(QStringLiteral("PDFCreator"), makePdfBackend(fichier, [&](const QString& m) { messages << m; }));
+  p.print(QStringLiteral("Jean MARTIN, laboureur"));
+  for (int page = 2; page <= 8; ++page) {
     p.newPage();
-    p.print(QStringLiteral("Jean ") + cases);
-    std::string raison;
-    try {
-      p.newPage();
-    } catch (const std::runtime_error& e) {
-      raison = e.what();
-    }
-    EXPECT_TRUE(QString::fromStdString(raison).startsWith(QStringLiteral("La page 2") + pourquoi)) << raison;
-    EXPECT_TRUE(p.failed());
+    if (page != 4) p.print(QStringLiteral("Jean ") + cases);
   }
-  EXPECT_EQ(QDir(dossier(QString())).entryList(QDir::Files | QDir::Hidden), QStringList());
-  {
-    Printer p = imprimante();
-    p.print(QStringLiteral("Jean MARTIN, laboureur, fils de ") + QString::fromUcs4(&sans_face, 1).repeated(5) +
-            QStringLiteral(" et de Marie DUPUY"));
-    EXPECT_TRUE(p.endDoc());
-  }
-  EXPECT_EQ(messages.size(), 1);
-  EXPECT_EQ(texte_pdf(fichier).count(QChar(0xFFFD)), 5);
+  ASSERT_TRUE(p.endDoc());
+  EXPECT_EQ(messages, QStringList());
+  const EmptyBoxes c = p.emptyBoxes();
+  EXPECT_EQ(c.characters, 6 * 40);
+  EXPECT_EQ(c.pages, (std::vector<int>{2, 3, 5, 6, 7}));
+  EXPECT_EQ(c.pageCount, 6);
+  EXPECT_EQ(defauts_pdf(fichier), QStringList());
+  const QStringList pages = texte_pdf(fichier).split(QLatin1Char('\f'));
+  EXPECT_EQ(pages.value(0).simplified(), QStringLiteral("Jean MARTIN, laboureur"));
+  EXPECT_EQ(pages.value(1).simplified(), QStringLiteral("Jean ") + cases);
+  // Seen on the page: the boxes are drawn.
+  EXPECT_GT(encre(fichier, 2, dossier(QStringLiteral("cases"))),
+            encre(fichier, 4, dossier(QStringLiteral("vide"))) + 40);
+
+  p.print(QStringLiteral("Jean MARTIN"));
+  ASSERT_TRUE(p.endDoc());
+  EXPECT_EQ(p.emptyBoxes().characters, 0);
+  EXPECT_TRUE(p.emptyBoxes().pages.empty());
 }
 
 // A file that cannot be written stops its document at once and says why, naming it; the former
@@ -767,8 +766,8 @@ TEST(ImprimantePdf, SousChaqueJeuDePolices) {
 
 // Run by the test above. Letters of scripts that no face of the set-up may have, written from
 // either side, and soft hyphens before a face fallen back on and before a run from right to left:
-// no crash; each sample reads back as written (what no face has as U+FFFD, a soft hyphen as
-// nothing), ends where it was measured, and what no face has shows as a box. The body is drawn by
+// no crash; each sample reads back as written (what no face has too, a soft hyphen as nothing),
+// ends where it was measured, and what no face has shows as a box. The body is drawn by
 // the face expected, no symbol face is embedded, and no file but the document is left.
 TEST(ImprimantePdf, DISABLED_TextesHostilesSousUnJeu) {
   const QString corps = qEnvironmentVariable("LORVANE_ESSAI_CORPS");
@@ -810,9 +809,16 @@ TEST(ImprimantePdf, DISABLED_TextesHostilesSousUnJeu) {
   const int encre_fin = encre(fichier, 1, dossier(QStringLiteral("fin")), 150);
   for (qsizetype i = 1; i < echantillons.size(); ++i) {
     SCOPED_TRACE(qPrintable(echantillons[i]));
-    // The marks pdftotext puts around a run from right to left are its own.
-    EXPECT_EQ(QString(textes.value(i)).remove(QRegularExpression(QStringLiteral("[\u202A-\u202E]"))).simplified(),
-              lu(echantillons[i]) + QStringLiteral(" FIN"));
+    // The marks pdftotext puts around a run from right to left are its own. Words from right to left
+    // that no face draws, in boxes, are read in the order they stand on the page: their letters are
+    // all read back, in whatever order.
+    const QString lus =
+        QString(textes.value(i)).remove(QRegularExpression(QStringLiteral("[\u202A-\u202E]"))).simplified();
+    const QString attendu = lu(echantillons[i]) + QStringLiteral(" FIN");
+    if (droite_a_gauche_sans_face(echantillons[i]))
+      EXPECT_EQ(lettres(lus), lettres(attendu)) << qPrintable(lus);
+    else
+      EXPECT_EQ(lus, attendu) << qPrintable(lus);
     std::vector<Mot> m = places[static_cast<size_t>(i)];
     ASSERT_GE(m.size(), 2u);
     std::sort(m.begin(), m.end(), [](const Mot& a, const Mot& b) { return a.debut < b.debut; });
@@ -826,4 +832,122 @@ TEST(ImprimantePdf, DISABLED_TextesHostilesSousUnJeu) {
   for (const QString& f : faces)
     for (const char* symboles : {"D050000L", "Dingbats", "StandardSymbols"})
       EXPECT_FALSE(f.contains(QLatin1String(symboles))) << qPrintable(f);
+}
+
+namespace {
+
+// The program's writer, or Qt's own.
+std::unique_ptr<PrinterBackend> ecrivain(bool qt, const QString& fichier) {
+  if (qt) return makeQtPdfBackend(fichier);
+  return makePdfBackend(fichier);
+}
+
+}  // namespace
+
+// A line end or a control character given to a back end inside a text is drawn as a blank, as it is
+// measured: nothing after it is lost, in the program's writer and in what it hands Qt's. A text
+// narrowed to a width ends there.
+TEST(ImprimantePdf, FinsDeLigneEtTexteResserreDansLesDeuxEcrivains) {
+  const QString signes[] = {QStringLiteral("\u2028"), QStringLiteral("\u2029"), QStringLiteral("\u0085"),
+                            QStringLiteral("\v"),     QStringLiteral("\f"),     QStringLiteral("\r"),
+                            QStringLiteral("\n"),     QStringLiteral("\t"),     QStringLiteral("\x1F")};
+  DossierTemporaire dossier;
+  for (bool qt : {false, true}) {
+    SCOPED_TRACE(qt ? "écrivain de Qt" : "écrivain du programme");
+    const QString fichier = dossier(qt ? QStringLiteral("qt.pdf") : QStringLiteral("lorvane.pdf"));
+    const PrinterFont f;
+    double resserre = 0;
+    {
+      std::unique_ptr<PrinterBackend> b = ecrivain(qt, fichier);
+      ASSERT_TRUE(b->startDoc(QStringLiteral("essai")));
+      int page = 1;
+      for (const QString& s : signes) {
+        if (page > 1) b->newPage(page);
+        const QString texte = QStringLiteral("L'individu Jean DUPONT") + s + QStringLiteral("MARTIN FIN");
+        EXPECT_NEAR(b->textWidth(f, texte), b->textWidth(f, QStringLiteral("L'individu Jean DUPONT MARTIN FIN")), 0.01);
+        b->text(page++, 567, 567, f, texte);
+      }
+      b->newPage(page);
+      resserre = b->textWidth(f, QStringLiteral("DUPONT MARTIN")) / 2;
+      b->narrowText(page, 567, 567, f, QStringLiteral("DUPONT MARTIN"), resserre);
+      b->text(page, 567 + resserre + 200, 567, f, QStringLiteral("FIN"));
+      b->endDoc();
+    }
+    EXPECT_EQ(defauts_pdf(fichier), QStringList());
+    const QStringList pages = texte_pdf(fichier).split(QLatin1Char('\f'));
+    for (size_t i = 0; i < std::size(signes); ++i)
+      EXPECT_EQ(pages.value(static_cast<qsizetype>(i)).simplified(),
+                QStringLiteral("L'individu Jean DUPONT MARTIN FIN"))
+          << i;
+    // The narrowed text ends in its width, 10 points before FIN.
+    const std::vector<Mot> m = mots(fichier).back();
+    ASSERT_EQ(m.size(), 3u);
+    EXPECT_NEAR(m[0].debut, 567 / 20.0, 0.3);
+    EXPECT_NEAR(m[1].fin, (567 + resserre) / 20.0, 0.3);
+    EXPECT_NEAR(m[2].debut, (567 + resserre) / 20.0 + 10, 0.3);
+  }
+}
+
+// Under Liberation with DejaVu Serif beside it (whose acutes Qt stacks one above the other), in a
+// child process of its own (fonts are read once a process): a letter under 200 acutes is drawn
+// within its line by both writers, the marks beyond what the line's height holds left out (no ink a
+// line above the baseline or below the line's bottom, the letters and the first acutes drawn), and
+// the program's writer keeps all of them in the text read back.
+TEST(ImprimantePdf, TourDeMarquesDansSaLigne) {
+  DossierTemporaire dossier;
+  const JeuDePolices jeu = polices_liberation_et_dejavu_serif(dossier(QStringLiteral("faces")));
+  const Enfant e =
+      lance_sous_polices(QStringLiteral("ImprimantePdf.DISABLED_TourDeMarquesSousUnJeu"), jeu, dossier(jeu.nom));
+  EXPECT_EQ(e.code, 0) << qPrintable(e.sortie);
+  EXPECT_TRUE(e.sortie.contains(QStringLiteral("[  PASSED  ] 1 test"))) << qPrintable(e.sortie);
+}
+
+// Run by the test above.
+TEST(ImprimantePdf, DISABLED_TourDeMarquesSousUnJeu) {
+  const QString tour = QStringLiteral("Jean V") + QString(QChar(0x0301)).repeated(200) + QStringLiteral("E FIN");
+  DossierTemporaire dossier;
+  for (bool qt : {false, true}) {
+    SCOPED_TRACE(qt ? "écrivain de Qt" : "écrivain du programme");
+    const QString fichier = dossier(qt ? QStringLiteral("qt.pdf") : QStringLiteral("lorvane.pdf"));
+    const double haut = 10 * 567;  // the line's top, twips
+    double hauteur = 0;
+    {
+      Printer p(QStringLiteral("PDFCreator"), ecrivain(qt, fichier));
+      p.setFontSize(20);
+      p.setCurrentX(2 * 567);
+      p.setCurrentY(haut);
+      p.print(tour);
+      hauteur = p.textHeight();
+      p.setFontSize(10);
+      ASSERT_TRUE(p.endDoc());
+    }
+    EXPECT_EQ(defauts_pdf(fichier), QStringList());
+    // Drawn at a dot a point: every dark dot within what the line's height holds, from a line above
+    // its baseline (below the top of the line by the font's ascent) to the line's bottom, a dot of
+    // rounding either side.
+    const QString image = dossier(qt ? QStringLiteral("qt") : QStringLiteral("lorvane"));
+    lance(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-gray"),
+                                       QStringLiteral("-singlefile"), fichier, image});
+    const QImage page(image + QStringLiteral(".pgm"));
+    ASSERT_FALSE(page.isNull());
+    int dessus = 0, dedans = 0, dessous = 0;
+    for (int y = 0; y < page.height(); ++y)
+      for (int x = 0; x < page.width(); ++x) {
+        if (qGray(page.pixel(x, y)) >= 128) continue;
+        if (y < (haut - 0.3 * hauteur) / 20 - 1)
+          ++dessus;
+        else if (y > (haut + hauteur) / 20 + 1)
+          ++dessous;
+        else
+          ++dedans;
+      }
+    EXPECT_EQ(dessus, 0);
+    EXPECT_EQ(dessous, 0);
+    EXPECT_GT(dedans, 100);
+    if (!qt) {
+      // Every acute read back (a reader may see a blank after the tower).
+      static const QRegularExpression blancs(QStringLiteral("\\s"));
+      EXPECT_EQ(texte_pdf(fichier).remove(blancs), QString(tour).remove(blancs));
+    }
+  }
 }

@@ -130,6 +130,59 @@ TEST_F(Imprimante, RienAuDelaDuBordDeLaPage) {
   for (const auto& i : t) EXPECT_LE(i.x + i.text.size() * 80, 21.0 * 567) << qPrintable(i.text);
 }
 
+// A character wider than the page by itself (a letter under hundreds of marks that each take room)
+// is narrowed to the line, starting it afresh when text stood before it; what follows it goes on at
+// the next line's left edge, never beyond the page.
+TEST_F(Imprimante, CaracterePlusLargeQueLaPage) {
+  const QString lettre = QStringLiteral("X") + QString(QChar(0x0301)).repeated(200);  // 16,080 twips
+  p.setCurrentX(5000);
+  p.setCurrentY(1000);
+  p.print(lettre + QStringLiteral(", fin"));
+  const auto t = e.textes();
+  ASSERT_EQ(t.size(), 2u);
+  EXPECT_EQ(t[0].text, lettre);
+  EXPECT_DOUBLE_EQ(t[0].x, 0);
+  EXPECT_DOUBLE_EQ(t[0].x2, 21.0 * 567);
+  EXPECT_DOUBLE_EQ(t[0].y, 1240);
+  EXPECT_EQ(t[1].text, QStringLiteral(", fin"));
+  EXPECT_DOUBLE_EQ(t[1].x, 0);
+  EXPECT_DOUBLE_EQ(t[1].y, 1480);
+}
+
+// What the end of a run says of the characters that came out as empty boxes.
+TEST(CasesVides, Phrase) {
+  const QString fin_un = QStringLiteral(
+      " ; son texte reste dans le fichier. Pour le voir imprimé, installez une police qui le dessine, puis "
+      "recommencez l'impression.");
+  const QString fin = QStringLiteral(
+      " ; leur texte reste dans le fichier. Pour les voir imprimés, installez une police qui les dessine, puis "
+      "recommencez l'impression.");
+  const QString plusieurs =
+      QStringLiteral(" caractères qu'aucune police installée ne dessine sont sortis en cases vides");
+  // Built one by one: GCC's -O3 takes an array of aggregates holding vectors for uninitialised.
+  const auto phrase = [](qint64 caracteres, std::vector<int> pages, qint64 nombre) {
+    EmptyBoxes cases;
+    cases.characters = caracteres;
+    cases.pages = std::move(pages);
+    cases.pageCount = nombre;
+    return emptyBoxesSentence(cases);
+  };
+  EXPECT_EQ(phrase(0, {}, 0), QString());
+  EXPECT_EQ(
+      phrase(1, {3}, 1),
+      QStringLiteral("Un caractère qu'aucune police installée ne dessine est sorti en case vide (page 3 du fichier)") +
+          fin_un);
+  EXPECT_EQ(phrase(40, {3}, 1), QStringLiteral("40") + plusieurs + QStringLiteral(" (page 3 du fichier)") + fin);
+  EXPECT_EQ(phrase(80, {3, 9}, 2),
+            QStringLiteral("80") + plusieurs + QStringLiteral(" (pages 3 et 9 du fichier)") + fin);
+  EXPECT_EQ(
+      phrase(9000, {3, 4, 5, 6, 7}, 6),
+      QStringLiteral("9000") + plusieurs + QStringLiteral(" (pages 3, 4, 5, 6, 7 et une autre du fichier)") + fin);
+  EXPECT_EQ(
+      phrase(9000, {3, 4, 5, 6, 7}, 40),
+      QStringLiteral("9000") + plusieurs + QStringLiteral(" (pages 3, 4, 5, 6, 7 et 35 autres du fichier)") + fin);
+}
+
 TEST_F(Imprimante, RetourALaLigneDansUnArticle) {
   p.setCurrentX(1134);
   p.setCurrentY(1000);

@@ -76,6 +76,30 @@ bool entier(const Base& b, const Base& n, const QString& clef) {
   return true;
 }
 
+// The act `clef` of `b` held under the key `k` in `n` with all it had: each of its values still there, each of its
+// persons under the same role, or else among the act's persons with all it had.
+bool entier_sous(const Base& b, const Base& n, const QString& clef, const QString& k) {
+  const auto champs = [](const Ligne& avant, const Ligne& apres) {
+    for (const auto& [nom, v] : avant)
+      if (!vide(v) && vide(valeur(apres, nom))) return false;
+    return true;
+  };
+  const auto a = n.actes.find(k);
+  if (a == n.actes.end() || !champs(b.actes.at(clef), a->second)) return false;
+  const auto p = b.par_acte.find(clef);
+  if (p == b.par_acte.end()) return true;
+  const auto q = n.par_acte.find(k);
+  for (const QString& ref : p->second) {
+    const Ligne& x = b.personnes.at(ref);
+    const auto meme = n.personnes.find(k + ref.mid(15));
+    if (meme != n.personnes.end() && champs(x, meme->second)) continue;
+    if (q == n.par_acte.end() || std::none_of(q->second.begin(), q->second.end(),
+                                              [&](const QString& r) { return champs(x, n.personnes.at(r)); }))
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 QString contenu(const Base& b, const QString& clef, bool lu) {
@@ -409,7 +433,8 @@ QStringList copie_differente(const Etat& avant, const QString& source, const Eta
 }
 
 std::vector<Perte> perdus(const Etat& avant, const Etat& apres,
-                          const std::function<bool(const QString& base, const QString& clef)>& remplace) {
+                          const std::function<bool(const QString& base, const QString& clef)>& remplace,
+                          const std::function<QString(const QString& base, const QString& clef)>& deplace) {
   std::set<QString> tous_avant, tous_apres, lus_apres;
   for (const auto& [base, b] : avant)
     if (base != kImport)
@@ -435,6 +460,11 @@ std::vector<Perte> perdus(const Etat& avant, const Etat& apres,
         continue;
       }
       if (tous_apres.count(contenu(b, clef))) continue;
+      if (const QString k = deplace ? deplace(base, clef) : QString();
+          !k.isEmpty() && std::any_of(apres.begin(), apres.end(), [&](const auto& f) {
+            return f.first != kImport && entier_sous(b, f.second, clef, k);
+          }))
+        continue;
       const bool porte = std::any_of(apres.begin(), apres.end(), [&](const auto& f) {
         return f.first != kImport && f.second.actes.count(clef) && !tous_avant.count(contenu(f.second, clef)) &&
                entier(b, f.second, clef);

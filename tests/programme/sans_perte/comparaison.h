@@ -58,12 +58,6 @@ struct Perte {
   QString dit() const { return base + QStringLiteral(": ") + clef; }
 };
 
-// The acts of `avant` whose content no file holds any more: gone from their base, held by no file under any key
-// (an act moved elsewhere whole is kept), and by no file under its key in a version the gesture brought that
-// keeps all it had (the entry window's act stored with its composed dates, a version sent with a base). The acts
-// waiting in import, as import_garde says.
-// `remplace`: whether the gesture puts another version in place of the act of that base and key (an import,
-// a replacement, a restore): the version it had is then lost too when no file holds it any more.
 // The acts and persons that the gesture took from the mother base's files waiting in import (there before it,
 // gone after): each in the local base as its record gives it, every column (a whole number by its value, Null and
 // empty alike).
@@ -76,8 +70,17 @@ QStringList importes_differents(const Etat& avant, const Etat& apres);
 QStringList copie_differente(const Etat& avant, const QString& source, const Etat& apres, const QString& base,
                              bool ouverte = false);
 
+// The acts of `avant` whose content no file holds any more: gone from their base, held by no file under any key
+// (an act moved elsewhere whole is kept), and by no file under its key in a version the gesture brought that
+// keeps all it had (the entry window's act stored with its composed dates, a version sent with a base). The acts
+// waiting in import, as import_garde says.
+// `remplace`: whether the gesture puts another version in place of the act of that base and key (an import,
+// a replacement, a restore): the version it had is then lost too when no file holds it any more.
+// `deplace`: the key a scope's rule moves the act to (renumbered, retyped), or none: the act is kept while a file
+// holds that key with all it had (what it holds beside is the rule's to judge).
 std::vector<Perte> perdus(const Etat& avant, const Etat& apres,
-                          const std::function<bool(const QString& base, const QString& clef)>& remplace = {});
+                          const std::function<bool(const QString& base, const QString& clef)>& remplace = {},
+                          const std::function<QString(const QString& base, const QString& clef)>& deplace = {});
 
 // The acts that a base `juge` names holds after the gesture, added or changed, that do not hold their source
 // whole: the act of the same key in another file before (or, to or from a mutual-help base, which numbers the acts

@@ -15,10 +15,10 @@ namespace sans_perte {
 namespace {
 
 // Each fault planted on purpose is caught, named as it should be; without it the same gestures pass. The cases
-// run in thirds, each a test of its own: every one walks a window or a sequence, and together they would be the
+// run in fifths, each a test of its own: every one walks a window or a sequence, and together they would be the
 // slowest test of the suite.
 class FautesPlantees : public SansPerte {};
-constexpr int kTiers = 3;
+constexpr int kParts = 5;
 
 TEST_P(FautesPlantees, Vues) {
   const std::vector<Parcours> tous = tous_les_parcours();
@@ -290,7 +290,7 @@ TEST_P(FautesPlantees, Vues) {
        {QStringLiteral("Btndivers_Click"), Faute::toutes,
         sur("bdd/releves.mdb", "UPDATE individus SET prenom = 'Jeanne' WHERE ref = '87085 B178000013'")},
        "Fcorrect",
-       "bdd/releves.mdb: person 87085 B178000013 first names 'Jean|"},
+       "bdd/releves.mdb: person 87085 B178000013 prenom 'Jean' -> 'Jeanne'"},
       {"the assistance's setting rewritten when the entry window stores its act",
        {QStringLiteral("Btnvalider_Click"), Faute::toutes,
         sur("bdd/releves.mdb", "UPDATE Technique SET libelle = 'X' WHERE code = 'assistance'")},
@@ -351,7 +351,7 @@ TEST_P(FautesPlantees, Vues) {
                              "A1780000112', '87085 A17800001', 12, 'DUPONT', 'Paul')"));
         }},
        "Fmisajou_nom",
-       "recorded outside its scope: bdd/releves.mdb: persons of 87085 A17800001 added"},
+       "changed outside its scope: bdd/releves.mdb: person 87085 A1780000112 added"},
       {"another backup than the one picked restored",
        {QStringLiteral("Btnouvrir_Click"), Faute::oui,
         [](const QString& dossier) {
@@ -369,11 +369,49 @@ TEST_P(FautesPlantees, Vues) {
        "bdd/releves.mdb: act 87085 B17800001 imported unlike its record: actif '', in the file 'O'",
        6,
        6},
+      // The scopes are the rules of their handlers, value by value and row by row.
+      {"a surname given another value than its re-casing by the integrity checks",
+       {QStringLiteral("Btnintegrite_Click"), Faute::toutes,
+        sur("bdd/releves.mdb", "UPDATE individus SET nom = 'TIXIER' WHERE ref = '87085 S178000034'")},
+       "Fmanip",
+       "Fmanip.Btnintegrite_Click (Non): changed outside its scope: bdd/releves.mdb: person 87085 S178000034 nom "
+       "'tixier...(Martin ?)' -> 'TIXIER'"},
+      {"a title emptied by the clean-up",
+       {QStringLiteral("Btndivers_Click"), Faute::toutes,
+        sur("bdd/releves.mdb", "UPDATE individus SET qualite = '' WHERE ref = '87085 B178000011'")},
+       "Fcorrect",
+       "changed outside its scope: bdd/releves.mdb: person 87085 B178000011 qualite 'sieur' -> ''"},
+      {"a person deleted by the clean-up, which renumbers acts",
+       {QStringLiteral("Btndivers_Click"), Faute::toutes,
+        sur("bdd/releves.mdb", "DELETE FROM individus WHERE ref = '87085 B178000012'")},
+       "Fcorrect",
+       "changed outside its scope: bdd/releves.mdb: person 87085 B178000012 removed"},
+      {"a person of an act the clean-up renumbers arriving without its title",
+       {QStringLiteral("Btndivers_Click"), Faute::toutes,
+        sur("bdd/releves.mdb", "UPDATE individus SET qualite = '' WHERE ref = '87085 S178000014'")},
+       "Fcorrect",
+       "bdd/releves.mdb: person 87085 S178000014 renumbered with qualite '', not 'Sieur'"},
+      {"an act outside the years typed stamped with the transcribers",
+       {QStringLiteral("Btncreer_Click"), Faute::toutes,
+        sur("bdd/releves.mdb", "UPDATE actes SET releveurs = '87085 BN1780-1790' WHERE clef = '87085 B18000001'")},
+       "Fmanip",
+       "changed outside its scope: bdd/releves.mdb: act 87085 B18000001 releveurs"},
+      {"a witness deleted by the retyping",
+       {QStringLiteral("Btnchange_Click"), Faute::toutes,
+        sur("bdd/releves.mdb", "DELETE FROM individus WHERE ref = '87085 S1780000313'")},
+       "Fcorrect",
+       "bdd/releves.mdb: person 87085 S1780000314 not found as role 13 of 87085 S17800003"},
+      {"a value borne in another letter case replaced",
+       {QStringLiteral("Btnrplld_Click"), Faute::toutes,
+        sur("bdd/releves.mdb",
+            "UPDATE individus SET libredom = 'au village' WHERE libredom IN ('au bourg', 'Au bourg')")},
+       "Fmisajou_libredom",
+       "ourg' -> 'au village'"},
   };
   const std::vector<Echange> e = echanges();
   const std::vector<EnCours> w = en_cours();
   for (size_t i = 0; i < std::size(cas); ++i) {
-    if (static_cast<int>(i % kTiers) != GetParam()) continue;
+    if (static_cast<int>(i % kParts) != GetParam()) continue;
     const Cas& c = cas[i];
     SCOPED_TRACE(c.nom);
     const std::vector<Faute> fautes = {c.faute};
@@ -391,36 +429,7 @@ TEST_P(FautesPlantees, Vues) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Tiers, FautesPlantees, ::testing::Range(0, kTiers));
-
-// The first names as the clean-up leaves them, by its rules: a title taken away or shifting the first names, each
-// written out.
-TEST(SansPerteRegles, PrenomsNets) {
-  const QString nul = kNul;
-  const struct {
-    std::array<QString, 3> avant, apres;
-  } cas[] = {
-      {{"mr jean-louis", nul, nul}, {"Jean-Louis", nul, nul}},
-      {{"Sr Jean", nul, nul}, {"Jean", nul, nul}},
-      {{"sieur Jean", "", ""}, {"Jean", "", ""}},
-      {{"Sieur", "Jean", "Pierre"}, {"Jean", "Pierre", ""}},
-      {{"M° Jean", nul, nul}, {"Jean", nul, nul}},
-      {{"Me. Jean", nul, nul}, {"Jean", nul, nul}},
-      {{"Sgr", nul, nul}, {"...", nul, ""}},
-      {{"Melle Marie", nul, nul}, {"Melle Marie", nul, nul}},
-      {{"monsieur Jean", nul, nul}, {"Monsieur Jean", nul, nul}},
-      {{"jean-baptiste et marie", ",pierre", "ANNE ou louise"},
-       {"Jean-Baptiste et Marie", ",pierre", "Anne ou Louise"}},
-      {{nul, nul, nul}, {"...", nul, nul}},
-      {{"...(mère inconnue)", nul, nul}, {"...(mère inconnue)", nul, nul}},
-      {{"a et b et c", nul, nul}, {"A et B Et C", nul, nul}},
-      {{"jean \"le petit\"", nul, nul}, {"Jean le Petit", nul, nul}},
-  };
-  for (const auto& c : cas) {
-    SCOPED_TRACE(c.avant[0].toStdString());
-    EXPECT_EQ(prenoms_nets(c.avant), c.apres);
-  }
-}
+INSTANTIATE_TEST_SUITE_P(Cinquiemes, FautesPlantees, ::testing::Range(0, kParts));
 
 }  // namespace
 }  // namespace sans_perte

@@ -1,8 +1,10 @@
 #include "programme/sans_perte/fenetres.h"
 
+#include "administration/fmanip.h"
 #include "controles/fapercu.h"
 #include "demarrage/banc.h"
 #include "demarrage/fmenu.h"
+#include "plateforme/donnees/database.h"
 #include "programme/enregistrement.h"
 #include "programme/ouvertures.h"
 #include "programme/sans_perte/session.h"
@@ -86,15 +88,38 @@ std::vector<Parcours> parcours(Application& app) {
                      f.Listeverif.userChoose(0);
                      f.Btnaffiche.userClick();
                    }});
-      r.push_back({o.type, nom + QStringLiteral("_verification"), [](Application& a) {
-                     Fapercu& f = Fapercu::montre(a, ModeVerification::Prenoms);
-                     f.Nverif.userChoose(0);
-                     f.Btnvoiracte.userClick();
-                   }});
+      const auto verification = [](Application& a) {
+        Fapercu& f = Fapercu::montre(a, ModeVerification::Prenoms);
+        f.Nverif.userChoose(0);
+        f.Btnvoiracte.userClick();
+      };
+      r.push_back({o.type, nom + QStringLiteral("_verification"), verification});
+      // The stored act it shows, a baptism, retyped as it stands (CTRL+B in its type).
+      r.push_back({o.type,
+                   nom + QStringLiteral("_retype"),
+                   verification,
+                   false,
+                   false,
+                   {},
+                   {QStringLiteral("Typeacte_KeyPress")}});
     } else {
       r.push_back({o.type, o.mode.isEmpty() ? nom : nom + QLatin1Char('_') + o.mode, o.ouvre});
       // The menu's département boxes and its exchanges with the other program wait for an empty base.
       if (o.type == typeid(Fmenu)) r.push_back({o.type, nom + QStringLiteral("_vide"), o.ouvre, true});
+      // A local base that is a partial extraction of 1780: what replaces its span in the general base.
+      if (o.type == typeid(Fmanip))
+        r.push_back({o.type,
+                     nom + QStringLiteral("_partiel"),
+                     o.ouvre,
+                     false,
+                     true,
+                     [](const QString& dossier) {
+                       auto b = Database::open(dossier + QStringLiteral("bdd/releves.mdb"));
+                       b->execute(
+                           QStringLiteral("UPDATE Technique SET libelle = '1780-1780' WHERE code = 'verifacte'"));
+                       b->close();
+                     },
+                     {QStringLiteral("Btnrempart_Click")}});
     }
   }
   return r;
@@ -120,7 +145,8 @@ std::vector<Cible> cibles(const Form& f) {
 QString saisie_de(const QString& fenetre, const QString& controle) {
   static const std::map<QString, QString> textes = {
       {"Fsaisie.dateacte", "12051780"},
-      {"Fsaisie.Typeacte", "N"},
+      // CTRL+B: the act shown retyped.
+      {"Fsaisie.Typeacte", QString(QChar(2))},
       {"Fsaisie.jev", "3"},
       {"Fsaisie.dateven", "12/05/1780"},
       {"Fsaisie.Prenom", "Louis"},
@@ -179,6 +205,8 @@ std::vector<std::pair<QString, QString>> sources_de(const QString& fenetre, cons
       {"Fmisajou.Btnrplqual", {{"copyqualite", "honnête"}}},
       {"Fmisajou.Btnrplsurn", {{"copysurnom", "le Grand"}}},
       {"Fmisajou.Btnrplnom", {{"Rplnom", "DUPONT"}}},
+      // The transcribers of the category chosen, for years that leave its last acts out.
+      {"Fmanip.Btncreer", {{"actesrel", "BN"}, {"debutrel", "1780"}, {"finrel", "1790"}, {"Rel1", "Jean DUPONT"}}},
       // The reference name chosen in its list is renamed to what is typed over it.
       {"Fapercu.btninvalides", {{"prenom", "Jeanot"}}},
   };

@@ -2,6 +2,7 @@
 // The windows as the program opens them, each once for each of its inputs; their targets and what they are given.
 #include <QString>
 #include <functional>
+#include <set>
 #include <typeindex>
 #include <vector>
 
@@ -16,6 +17,10 @@ struct Parcours {
   std::function<void(Application&)> ouvre;
   bool base_vide = false;  // the program started on a local base without acts, as on a new machine
   bool listes = true;      // a target usable as the window opens is raised after its lists' lines are chosen
+  // The program folder made ready before the program starts (a state the fixture's files do not hold).
+  std::function<void(const QString& dossier)> prepare = {};
+  // The only targets this opening is there to reach (their handlers); none: every one.
+  std::set<QString> seules = {};
 };
 
 std::vector<Parcours> parcours(Application& app);

@@ -84,6 +84,27 @@ const DossierTemporaire& fixture() {
     l->execute(
         QStringLiteral("UPDATE actes SET comment = 'acte abîmé', notaire = 'Maître Lafon' WHERE clef = "
                        "'87085 B17800001'"));
+    // What the correction passes have to write: a child born on a republican date, in a place named a parish; a
+    // burial of 1780 numbered after a gap, its event commune empty, its comment quoted, its notes naming a
+    // commune, whose deceased has a title in the first name, a surname with "...(" and an age in hours, and whose
+    // witnesses, one of them missing between them, have ages in months and days, a title in a comment; a domicile borne
+    // in two letter cases, each in two acts.
+    l->execute(
+        QStringLiteral("UPDATE individus SET datenais = '23/VT/AN08', librenais = 'en la paroisse de Limoges' "
+                       "WHERE ref = '87085 B180000013'"));
+    acte(*l, QStringLiteral("87085 S17800003"), QStringLiteral("10/11/1780"), QString(),
+         {{domaine::decede, "Sr Pierre", "tixier...(Martin ?)"},
+          {domaine::role_temoin(1), "Jean", "FAURE"},
+          {domaine::role_temoin(3), "Paul", "LAGE"}},
+         "inhumé en la commune");
+    l->execute(
+        QStringLiteral("UPDATE actes SET comment = 'dit \"le Grand\"; sans suite' WHERE clef = '87085 S17800003'"));
+    for (const auto& [ref, age] : {std::pair{"87085 S178000034", "5h"}, std::pair{"87085 S1780000312", "3 m"},
+                                   std::pair{"87085 S1780000314", "10j"}})
+      l->execute(QStringLiteral("UPDATE individus SET age = ? WHERE ref = ?"), {Value(age), Value(ref)});
+    l->execute(QStringLiteral(
+        "UPDATE individus SET libredom = 'Au bourg' WHERE ref IN ('87085 S1780000312', '87085 A178000016')"));
+    l->execute(QStringLiteral("UPDATE individus SET comment = 'témoin le sr Paul' WHERE ref = '87085 S1780000314'"));
     l->execute(
         QStringLiteral("INSERT INTO releveurs (Ref, commune, catacte, libelle1) VALUES ('87085B', '87085', "
                        "'BN', 'Jean DUPONT')"));
@@ -143,7 +164,8 @@ const DossierTemporaire& fixture() {
     QDir().mkpath(f(QStringLiteral("import")));
     QFile a(f(QStringLiteral("import/actes.csv")));
     a.open(QIODevice::WriteOnly);
-    a.write("87085;B;1780;1;12/05/1780;;0;N;;;;87085;;vu;;;;O\r\n");
+    // Its notes and its comment each over two lines.
+    a.write("87085;B;1780;1;12/05/1780;;0;N;;;;87085;;vu\r\nen marge;copie\r\nconforme;;;O\r\n");
     a.close();
     QFile i(f(QStringLiteral("import/individus.csv")));
     i.open(QIODevice::WriteOnly);

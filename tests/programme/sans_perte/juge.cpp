@@ -112,7 +112,13 @@ QStringList juge(const QString& qui, const Repondeur& r, const QString& dossier,
       return p.portee.remplace && base_tient(p.portee.base, base) && p.selection.tient(c);
     });
   };
-  for (const Perte& p : perdus(etat_avant, etat_apres, remplace)) {
+  const auto deplace = [&](const QString& base, const QString& clef) {
+    for (const PorteeVue& p : portees)
+      if (p.deplace && base_tient(p.portee.base, base))
+        if (const QString k = p.deplace(clef, etat_apres); !k.isEmpty()) return k;
+    return QString();
+  };
+  for (const Perte& p : perdus(etat_avant, etat_apres, remplace, deplace)) {
     bool pardonne = false;
     for (Pardon& x : permis)
       if (x.base == p.base && (x.commune == QLatin1String("*") || x.commune == p.commune) && x.nombre > 0 &&

@@ -132,7 +132,19 @@ Bilan parcourt(const Parcours& p, const std::vector<Faute>* fautes, const std::s
   Repondeur r;
   auto session = std::make_unique<Session>(p, r, fautes);
   if (!session->fenetre()) return {{p.nom + QStringLiteral(" not opened")}, {}, {}, 0};
-  const std::vector<Cible> toutes = cibles(*session->fenetre());
+  std::vector<Cible> toutes = cibles(*session->fenetre());
+  // An opening there for some targets only: the others are another opening's to reach.
+  std::set<QString> laissees;
+  if (!p.seules.empty()) {
+    for (auto c = toutes.begin(); c != toutes.end();) {
+      if (p.seules.count(c->nom)) {
+        ++c;
+        continue;
+      }
+      laissees.insert(c->nom);
+      c = toutes.erase(c);
+    }
+  }
   // The controls usable as the window opens: in a state that a list's line would undo, each is raised from it.
   const std::set<QString> a_louverture = p.listes ? std::set<QString>() : utilisables(*session);
   bool fraiche = true;
@@ -218,6 +230,7 @@ Bilan parcourt(const Parcours& p, const std::vector<Faute>* fautes, const std::s
               {acceptees.begin() + std::ptrdiff_t(std::min(journal, acceptees.size())), acceptees.end()},
               session->releve, identites_avant, identites_apres, session->ranges);
           if (const int n = ecrits(session->releve, identites_avant, identites_apres); n > 0) bilan.ecrits[c.nom] += n;
+          if (c.nom == jusqua) bilan.etats.emplace_back(etat_avant, nouveaux);
           octets = apres;
           etat_avant = std::move(nouveaux);
         }
@@ -254,6 +267,7 @@ Bilan parcourt(const Parcours& p, const std::vector<Faute>* fautes, const std::s
       }
     }
   for (const auto& [nom, n] : hors_datteinte) bilan.hors_datteinte << p.nom + QLatin1Char('.') + nom;
+  for (const QString& nom : laissees) bilan.hors_datteinte << p.nom + QLatin1Char('.') + nom;
   bilan.atteintes = faites;
   return bilan;
 }

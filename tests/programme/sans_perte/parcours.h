@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "programme/sans_perte/etat.h"
 #include "programme/sans_perte/fautes_plantees.h"
 #include "programme/sans_perte/fenetres.h"
 
@@ -19,6 +20,8 @@ struct Bilan {
   // Each handler whose gestures wrote: the rows the program's record says they wrote (added, rewritten,
   // deleted), and the files they put in place whole or removed.
   std::map<QString, int> ecrits = {};
+  // The files before and after each gesture of the handler the walk ends at that changed them.
+  std::vector<std::pair<Etat, Etat>> etats = {};
 };
 
 // Every target of the window, "Non" then "Oui", each from the state the window had before the "Non". A target

@@ -1,5 +1,7 @@
 #include "programme/sans_perte/portees.h"
 
+#include <optional>
+
 #include "saisie/fsaisie.h"
 
 namespace sans_perte {
@@ -98,11 +100,28 @@ std::set<QString> hors_portee(const Changement& c, const std::vector<PorteeVue>&
       if (p.portee.retire) return {};
       continue;
     }
+    // The row as the rule makes it of the row before; none: the rule writes nothing there.
+    std::optional<Ligne> regle;
+    if (p.portee.regle && p.avant) {
+      const auto b = p.avant->find(c.base);
+      if (b != p.avant->end()) {
+        const auto& lignes = c.personne ? b->second.personnes : b->second.actes;
+        if (const auto l = lignes.find(c.clef); l != lignes.end())
+          regle = p.portee.regle(l->second, c.personne, b->second);
+      }
+    }
+    const auto selon_regle = [&](const QString& colonne, const QString& apres) {
+      if (!p.portee.regle) return true;
+      if (!regle) return false;
+      const QString attendu = valeur(*regle, colonne);
+      return apres == attendu || (vide(apres) && vide(attendu));
+    };
     for (auto it = hors.begin(); it != hors.end();) {
       const auto [avant, apres] = personne_ajoutee ? std::pair(kNul, c.ligne.at(*it)) : c.colonnes.at(*it);
       // The composed text and the weight follow the act's other columns.
       if (*it == QLatin1String("libacte") || *it == QLatin1String("valeuradh") ||
-          ((p.portee.colonnes.empty() || p.portee.colonnes.count(*it)) && (!p.valeur || p.valeur(*it, avant, apres))))
+          ((p.portee.colonnes.empty() || p.portee.colonnes.count(*it)) && (!p.valeur || p.valeur(*it, avant, apres)) &&
+           selon_regle(*it, apres)))
         it = hors.erase(it);
       else
         ++it;
@@ -127,8 +146,9 @@ std::vector<PorteeVue> evalue(std::vector<Portee> portees, Application& app, con
     for (const auto& [t, e] : p.tables)
       if (e.lignes) lignes[t] = e.lignes(Depart{app, etat});
     r.push_back({p, p.clefs ? p.clefs(Depart{app, etat}) : Selection{true, {}, {}, {}},
-                 p.valeur_vue ? p.valeur_vue(app) : p.valeur, p.controle ? p.controle(app) : nullptr,
-                 std::move(lignes)});
+                 p.valeur_vue ? p.valeur_vue(app) : p.valeur, p.controle ? p.controle(app) : nullptr, std::move(lignes),
+                 p.regle ? std::make_shared<const Etat>(etat) : nullptr,
+                 p.deplace ? p.deplace(Depart{app, etat}) : nullptr});
   }
   return r;
 }

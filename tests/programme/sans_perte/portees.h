@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -35,6 +36,10 @@ struct Depart {
 
 // Whether a value may become another in a column.
 using Valeur = std::function<bool(const QString& colonne, const QString& avant, const QString& apres)>;
+
+// The row a handler's rule makes of a row before (an act's, or a person's), with the file before at hand (the
+// person's act, the file's tables): each column it may write, to the value the rule gives it.
+using Regle = std::function<Ligne(const Ligne& avant, bool personne, const Base& base)>;
 
 // What a gesture may write in one of the file's other tables: rows added, rows gone, the columns it may rewrite
 // ("*": any), and which rows (as they stood before, or as added; none: any).
@@ -67,6 +72,11 @@ struct Portee {
   // What must hold once it is over, read from the window before it (a replacement: no bearer of the old value
   // left): the faults it finds, given the files before and after.
   std::function<std::function<QStringList(const Etat&, const Etat&)>(Application&)> controle = {};
+  // The rows it may write, each column to the value its rule gives from the row before (in place of `valeur`).
+  Regle regle = {};
+  // The acts its rule moves under another key of the file (renumbered, retyped): each act's new key, from the
+  // files after (none: not moved). Read before the gesture.
+  std::function<std::function<QString(const QString& clef, const Etat& apres)>(const Depart&)> deplace = {};
 };
 
 // The scope evaluated before the gesture.
@@ -76,6 +86,8 @@ struct PorteeVue {
   Valeur valeur;
   std::function<QStringList(const Etat&, const Etat&)> controle = {};
   std::map<QString, std::function<bool(const Ligne&)>> lignes = {};  // the rows of each other table it may write
+  std::shared_ptr<const Etat> avant = {};                            // the files before, for its rule
+  std::function<QString(const QString& clef, const Etat& apres)> deplace = {};
 };
 
 // The scope's entry for a table of the file (lower-case), or "*"'s; null when it writes none there.
@@ -97,11 +109,6 @@ Selection actes_en_travail(const Depart& d);
 
 // Which columns of a change are outside every scope (a row gone: all of them, "<row>").
 std::set<QString> hors_portee(const Changement& c, const std::vector<PorteeVue>& portees, const Etat& apres);
-
-// A person's three first names (kNul: Null) as "Moulinettes diverses" leaves them: the title rules on the first
-// name (a prefix taken away, or a whole-field title shifting the first names), then each written out (capitals
-// after blanks and hyphens, " et " and " ou " in lower case; a Null first name "..."), the quotes removed.
-std::array<QString, 3> prenoms_nets(std::array<QString, 3> prenoms);
 
 // The scope of a gesture of the window opened as `parcours` ("Fmisajou_nom"), `geste` its handler
 // ("Fmisajou.Btnvalider_Click").

@@ -1,16 +1,21 @@
 // The scope of each handler, beside its name: what it may write.
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 #include "administration/fentraide.h"
+#include "administration/fmanip.h"
+#include "controles/etat_controles.h"
 #include "controles/fapercu.h"
 #include "demarrage/domaine.h"
 #include "demarrage/frestaur.h"
 #include "demarrage/module.h"
 #include "demarrage/tables_actes.h"
 #include "programme/sans_perte/portees.h"
+#include "programme/sans_perte/regles.h"
 #include "programme/sans_perte/releve.h"
 #include "revision/fmisajou.h"
 #include "saisie/fmajtext.h"
@@ -95,18 +100,53 @@ std::vector<Portee> valider_revue(std::set<QString> libres = {}) {
       Portee{QStringLiteral("bdd/releves.mdb"), acte_montre, colonnes_a, false, false, {}, boites(acte, {})}};
 }
 
-// The persons of the local base whose `colonnes` hold `v` (as the engine compares: without regard to case).
-Selection porteurs(const Depart& d, const QString& v, const QStringList& colonnes) {
+// The persons of the local base whose `colonnes` hold `v` (`casse`: exactly; otherwise as the engine compares,
+// without regard to case), of the roles `roles` when some are named.
+Selection porteurs(const Depart& d, const QString& v, const QStringList& colonnes, bool casse = false,
+                   const std::set<int>& roles = {}) {
   Selection s;
   const auto b = d.etat.find(QStringLiteral("bdd/releves.mdb"));
   if (b == d.etat.end() || v.isEmpty()) return s;
+  const auto egal = [&](const QString& x) {
+    return x.compare(v, casse ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0;
+  };
   for (const auto& [ref, p] : b->second.personnes)
     for (const QString& c : colonnes)
-      if (valeur(p, c).compare(v, Qt::CaseInsensitive) == 0) s.personnes.insert(ref);
-  for (const auto& [clef, a] : b->second.actes)
-    for (const QString& c : colonnes)
-      if (valeur(a, c).compare(v, Qt::CaseInsensitive) == 0) s.rangs.insert(clef);
+      if (egal(valeur(p, c)) && (roles.empty() || roles.count(valeur(p, QStringLiteral("typindiv")).toInt())))
+        s.personnes.insert(ref);
+  if (roles.empty())
+    for (const auto& [clef, a] : b->second.actes)
+      for (const QString& c : colonnes)
+        if (egal(valeur(a, c))) s.rangs.insert(clef);
   return s;
+}
+
+// Whether a check box of a loaded window is ticked.
+bool coche(Application& app, std::type_index fenetre, const char* controle) {
+  Form* f = app.loadedByType(fenetre);
+  auto* c = f ? dynamic_cast<CheckBox*>(f->find(QString::fromLatin1(controle))) : nullptr;
+  return c && c->value() == 1;
+}
+
+// A text read as a number from its leading digits, trimmed; none: 0.
+long long nombre(const QString& t) {
+  const QString v = sans_blancs(t);
+  qsizetype n = 0;
+  while (n < v.size() && v[n].isDigit()) ++n;
+  return v.left(n).toLongLong();
+}
+
+// The category of transcription of an act: by the type letter of its key; a comment act's by the codes of its
+// notary field ("DS" first, then "BN", then "UN"; none: none).
+QString categorie(const QString& clef, const Ligne& acte) {
+  const QString t = clef.mid(6, 1);
+  if (t == QLatin1String("B") || t == QLatin1String("N")) return QStringLiteral("BN");
+  if (t == QLatin1String("D") || t == QLatin1String("S")) return QStringLiteral("DS");
+  if (t != QLatin1String("Z")) return QStringLiteral("UN");
+  const QString n = valeur(acte, QStringLiteral("notaire"));
+  for (const char* c : {"DS", "BN", "UN"})
+    if (n.contains(QLatin1String(c))) return QString::fromLatin1(c);
+  return {};
 }
 
 // The acts of a list line that begins with their type, year and number (the mutual-help window's lists).
@@ -161,27 +201,43 @@ Portee remplacees(Portee p) {
   return p;
 }
 
-// The act of the working tables, stored in the local base or taken back from it: the entry window's.
+// The act of the working tables, stored in the local base or taken back from it: the entry window's. A stored act
+// retyped there goes under a key of its commune and year that the working tables hold after.
 std::vector<Portee> travail() {
-  return {{kReleves, actes_en_travail, {}, true, true},
-          {kReleves + QStringLiteral("#travail"), actes_en_travail, {}, true, true}};
+  Portee locale{kReleves, actes_en_travail, {}, true, true};
+  locale.deplace = [](const Depart& d) -> std::function<QString(const QString&, const Etat&)> {
+    const Selection montre = actes_en_travail(d);
+    return [montre](const QString& clef, const Etat& apres) {
+      const auto t = apres.find(kReleves + QStringLiteral("#travail"));
+      if (!montre.actes.count(clef) || t == apres.end()) return QString();
+      for (const auto& [k, a] : t->second.actes)
+        if (k != clef && k.left(6) == clef.left(6) && k.mid(7, 4) == clef.mid(7, 4)) return k;
+      return QString();
+    };
+  };
+  return {locale, {kReleves + QStringLiteral("#travail"), actes_en_travail, {}, true, true}};
 }
 
 // The review window's replacement: the persons bearing the value picked, in the button's column, which takes
 // the value of the box `source`; once it is over, no person bears the old value (when there was one to replace by
 // another).
 Portee remplacement(const QString& colonne, const char* source) {
-  Portee p{
-      kReleves,
-      [colonne](const Depart& d) { return porteurs(d, texte_de(d.app, typeid(Fmisajou), "Listeverif"), {colonne}); },
-      {colonne},
-      false,
-      false,
-      {},
-      [source](Application& app) {
-        const QString nouveau = texte_de(app, typeid(Fmisajou), source);
-        return [nouveau](const QString&, const QString&, const QString& apres) { return apres == nouveau; };
-      }};
+  Portee p{kReleves,
+           // Exactly the value picked; the surname, with "Uniquement pour les champs de recherche" ticked, of the
+           // child, the deceased, the groom and the bride only.
+           [colonne](const Depart& d) {
+             const bool principaux = colonne == QLatin1String("nom") && coche(d.app, typeid(Fmisajou), "Crech");
+             return porteurs(d, texte_de(d.app, typeid(Fmisajou), "Listeverif"), {colonne}, true,
+                             principaux ? std::set<int>{3, 4, 5, 6} : std::set<int>{});
+           },
+           {colonne},
+           false,
+           false,
+           {},
+           [source](Application& app) {
+             const QString nouveau = texte_de(app, typeid(Fmisajou), source);
+             return [nouveau](const QString&, const QString&, const QString& apres) { return apres == nouveau; };
+           }};
   p.controle = [colonne, source](Application& app) -> std::function<QStringList(const Etat&, const Etat&)> {
     const QString ancien = texte_de(app, typeid(Fmisajou), "Listeverif");
     const QString nouveau = texte_de(app, typeid(Fmisajou), source);
@@ -204,6 +260,21 @@ Portee entiers(Portee p) {
   p.entier = true;
   return p;
 }
+
+// Each value as `valeur` allows.
+Portee valant(Portee p, Valeur valeur) {
+  p.valeur = std::move(valeur);
+  return p;
+}
+
+// Each row as `r` makes it of the row before.
+Portee regle(Portee p, Regle r) {
+  p.regle = std::move(r);
+  return p;
+}
+
+// A surname as its re-casing leaves it.
+bool recasse(const QString&, const QString& avant, const QString& apres) { return apres == nom_recasse(avant); }
 
 // A backup: that one file of sauve/ (named as the window stands before the gesture) written over, its working
 // tables with it.
@@ -235,45 +306,6 @@ QString sauvegarde_de_la_commune(const Depart& d) {
                  : QStringLiteral("<aucune>");
 }
 
-// A text as the removal of quotes leaves it: ";" a comma, a line break a blank, no double quote.
-QString sans_guillemets(QString v) {
-  return v.replace(QLatin1Char(';'), QLatin1Char(','))
-      .replace(QLatin1Char('\r'), QLatin1Char(' '))
-      .replace(QLatin1Char('\n'), QLatin1Char(' '))
-      .remove(QLatin1Char('"'));
-}
-
-// "Moulinettes diverses": the titles leave the first names for the qualité, the first names formatted (or the
-// following ones shifted in place of a title), the qualité and the person's comment written out, the surname and
-// the comment trimmed, an empty event commune filled, the words "paroisse" and "commune" set by the date, the
-// republican dates written as Gregorian, the acts renumbered (moved under their new key, whole), then the quotes
-// removed from every text.
-Valeur divers() {
-  return [](const QString& c, const QString& avant, const QString& apres) {
-    const QString net = sans_guillemets(avant);
-    if (apres == net) return true;
-    // The first names as their rules leave them: judged whole by prenoms_faux.
-    if (c == QLatin1String("prenom") || c == QLatin1String("prenom1") || c == QLatin1String("prenom2") ||
-        c == QLatin1String("qualite") || c == QLatin1String("datenais") || c == QLatin1String("datedeces"))
-      return true;
-    if (c == QLatin1String("nom"))
-      return apres ==
-             QString(net).replace(QChar(0xc9), QLatin1Char('E')).replace(QChar(0xc8), QLatin1Char('E')).trimmed();
-    if (c == QLatin1String("lieueven")) return vide(avant);
-    static const QStringList mots = {"libredom", "librenais", "libredcd", "libreori", "notes", "comment"};
-    if (mots.contains(c)) {
-      // The person's comment trimmed, its titles written out: never emptied.
-      if (c == QLatin1String("comment") && (apres == net.trimmed() || (!vide(apres) && apres.trimmed() == apres)))
-        return true;
-      const auto paroisse = [](QString t) {
-        return t.replace(QLatin1String("commune"), QLatin1String("paroisse"), Qt::CaseInsensitive);
-      };
-      return paroisse(apres) == paroisse(net);
-    }
-    return false;
-  };
-}
-
 // The rows of a table whose column `colonne` holds one of `valeurs` (compared as the engine's keys: without regard
 // to case).
 std::function<bool(const Ligne&)> ou(const QString& colonne, const QStringList& valeurs) {
@@ -301,20 +333,50 @@ QString type_selon_date(const QString& type, const QString& date) {
   return type;
 }
 
-// The acts of the local base whose type their date contradicts, and every witness (renumbered at the end).
+// An act's persons as the retyping leaves them, by role: toward a baptism the first two witnesses become godfather
+// and godmother, toward a birth the godparents witnesses 19 and 20; then the witnesses (12 to 31) take 12, 13 and
+// so on in their order.
+std::map<int, Ligne> roles_retypes(const Base& b, const QString& clef, const QString& de, const QString& vers) {
+  std::map<int, Ligne> roles;
+  const auto pa = b.par_acte.find(clef);
+  if (pa == b.par_acte.end()) return roles;
+  std::map<int, Ligne> avant;
+  for (const QString& ref : pa->second) {
+    const Ligne& p = b.personnes.at(ref);
+    int role = valeur(p, "typindiv").toInt();
+    if (de == QLatin1String("N") && vers == QLatin1String("B") && (role == 12 || role == 13)) role += 24;
+    if (de == QLatin1String("B") && vers == QLatin1String("N") && (role == 36 || role == 37)) role -= 6;
+    avant[role] = p;
+  }
+  int temoin = 12;
+  for (const auto& [role, p] : avant) roles[role >= 12 && role <= 31 ? temoin++ : role] = p;
+  return roles;
+}
+
+// The acts of the local base whose type their date contradicts, with their persons, and the witnesses whose
+// number the renumbering at the end changes (by their references before and after).
 Selection a_retyper(const Depart& d) {
   Selection s;
   const auto b = d.etat.find(kReleves);
   if (b == d.etat.end()) return s;
-  for (const auto& [clef, a] : b->second.actes)
-    if (type_selon_date(valeur(a, "typeacte"), valeur(a, "dateacte")) != valeur(a, "typeacte")) s.actes.insert(clef);
-  for (const auto& [ref, p] : b->second.personnes)
-    if (const int r = valeur(p, "typindiv").toInt(); r >= 12 && r <= 31) s.personnes.insert(ref);
+  for (const auto& [clef, a] : b->second.actes) {
+    const QString type = valeur(a, "typeacte");
+    if (type_selon_date(type, valeur(a, "dateacte")) != type) {
+      s.actes.insert(clef);
+      continue;
+    }
+    for (const auto& [role, p] : roles_retypes(b->second, clef, type, type))
+      if (valeur(p, "typindiv").toInt() != role) {
+        s.personnes.insert(valeur(p, "ref"));
+        s.personnes.insert(clef + QString::number(role));
+      }
+  }
   return s;
 }
 
 // The retyping: each act whose type its date contradicts goes under a key of its new type (same commune and year),
-// with the same date; no other act comes; none is left of a type its date contradicts.
+// with the same date; no other act comes; none is left of a type its date contradicts. Every act keeps each of its
+// persons, under the role the retyping gives it.
 QStringList retypes_faux(const Etat& avant, const Etat& apres) {
   QStringList r;
   const auto a = avant.find(kReleves), n = apres.find(kReleves);
@@ -322,23 +384,71 @@ QStringList retypes_faux(const Etat& avant, const Etat& apres) {
   std::vector<QString> venus;
   for (const auto& [clef, x] : n->second.actes)
     if (!a->second.actes.count(clef)) venus.push_back(clef);
+  // Each act before and the key it has after.
+  std::map<QString, QString> devenus;
   for (const auto& [clef, x] : a->second.actes) {
     const QString type = type_selon_date(valeur(x, "typeacte"), valeur(x, "dateacte"));
-    if (type == valeur(x, "typeacte")) continue;
+    if (type == valeur(x, "typeacte")) {
+      devenus[clef] = clef;
+      continue;
+    }
     const auto v = std::find_if(venus.begin(), venus.end(), [&](const QString& k) {
       const Ligne& y = n->second.actes.at(k);
       return k.left(6) == clef.left(6) && k.mid(6, 5) == type + clef.mid(7, 4) && valeur(y, "typeacte") == type &&
              valeur(y, "dateacte") == valeur(x, "dateacte");
     });
-    if (v == venus.end())
+    if (v == venus.end()) {
       r << kReleves + QStringLiteral(": act ") + clef + QStringLiteral(" not retyped to ") + type;
-    else
+    } else {
+      devenus[clef] = *v;
       venus.erase(v);
+    }
   }
   for (const QString& k : venus) r << kReleves + QStringLiteral(": act ") + k + QStringLiteral(" came retyping none");
   for (const auto& [clef, x] : n->second.actes)
     if (type_selon_date(valeur(x, "typeacte"), valeur(x, "dateacte")) != valeur(x, "typeacte"))
       r << kReleves + QStringLiteral(": act ") + clef + QStringLiteral(" left of a type its date contradicts");
+  // The persons of each act, as their roles after the retyping and the renumbering of witnesses make them.
+  const auto contenu_personne = [](Ligne p) {
+    for (const char* c : {"ref", "codacte", "typindiv"}) p.erase(QString::fromLatin1(c));
+    return p;
+  };
+  for (const auto& [clef, nouvelle] : devenus) {
+    const auto na = n->second.actes.find(nouvelle);
+    if (na == n->second.actes.end()) {
+      r << kReleves + QStringLiteral(": act ") + clef + QStringLiteral(" gone");
+      continue;
+    }
+    const QString de = valeur(a->second.actes.at(clef), "typeacte");
+    const QString vers = valeur(na->second, "typeacte");
+    // Its row as it was, but for its key, type and number (and what follows from them).
+    const auto contenu_acte = [](Ligne x) {
+      for (const char* c : {"clef", "typeacte", "numero", "libacte", "valeuradh"}) x.erase(QString::fromLatin1(c));
+      return x;
+    };
+    if (contenu_acte(a->second.actes.at(clef)) != contenu_acte(na->second))
+      r << kReleves + QStringLiteral(": act ") + nouvelle + QStringLiteral(" holds other values than ") + clef;
+    std::map<int, Ligne> ont;
+    if (const auto pn = n->second.par_acte.find(nouvelle); pn != n->second.par_acte.end())
+      for (const QString& ref : pn->second)
+        ont[valeur(n->second.personnes.at(ref), "typindiv").toInt()] = n->second.personnes.at(ref);
+    const std::map<int, Ligne> attendus = roles_retypes(a->second, clef, de, vers);
+    for (const auto& [role, p] : attendus) {
+      const auto o = ont.find(role);
+      if (o == ont.end())
+        r << kReleves + QStringLiteral(": person ") + valeur(p, "ref") + QStringLiteral(" not found as role ") +
+                 QString::number(role) + QStringLiteral(" of ") + nouvelle;
+      else if (contenu_personne(o->second) != contenu_personne(p))
+        r << kReleves + QStringLiteral(": person ") + valeur(p, "ref") + QStringLiteral(" role ") +
+                 QString::number(role) + QStringLiteral(" of ") + nouvelle + QStringLiteral(" holds another person");
+      else if (valeur(o->second, "ref") != nouvelle + QString::number(role) || valeur(o->second, "codacte") != nouvelle)
+        r << kReleves + QStringLiteral(": person ") + valeur(o->second, "ref") + QStringLiteral(" keyed unlike role ") +
+                 QString::number(role) + QStringLiteral(" of ") + nouvelle;
+    }
+    for (const auto& [role, p] : ont)
+      if (!attendus.count(role))
+        r << kReleves + QStringLiteral(": person ") + valeur(p, "ref") + QStringLiteral(" came in ") + nouvelle;
+  }
   return r;
 }
 
@@ -416,30 +526,124 @@ bool photo_associee(const QString& c, const QString& avant, const QString& apres
   return true;
 }
 
-// The persons of the local base whose first names "Moulinettes diverses" did not leave in their cleaned form.
-QStringList prenoms_faux(const Etat& avant, const Etat& apres) {
+// "Moulinettes diverses": a person's or an act's row as the pass leaves it. A person: the titles of the first name
+// to the qualité, the first names written out, an abbreviated qualité written out, the comment's titles written
+// out and a first comma taken away, the comment and the surname trimmed. An act: an empty event commune made the
+// act's commune. Then the words "paroisse" and "commune" set by the date the text speaks of (the act's; a
+// republican birth or death date first made Gregorian and deciding its place), and the quotes removed from every
+// text.
+Ligne nettoyee(const Ligne& avant, bool personne, const Base& base) {
+  Ligne l = avant;
+  const auto brut = [&l](const char* c) {
+    const auto i = l.find(QString::fromLatin1(c));
+    return i == l.end() ? kNul : i->second;
+  };
+  const auto ecrit = [&l](const char* c, const QString& v) {
+    if (l.count(QString::fromLatin1(c))) l[QString::fromLatin1(c)] = v;
+  };
+  // "paroisse" becomes "commune" from the commune's first day on, "commune" "paroisse" before it; by a birth or a
+  // death date, not on the eve itself.
+  const QDate veille(1792, 9, 21), premier(1792, 9, 22);
+  if (personne) {
+    const Prenoms p = prenoms_nets({brut("prenom"), brut("prenom1"), brut("prenom2")}, brut("qualite"));
+    ecrit("prenom", p.prenoms[0]);
+    ecrit("prenom1", p.prenoms[1]);
+    ecrit("prenom2", p.prenoms[2]);
+    ecrit("qualite", p.qualite);
+    if (brut("nom") != kNul) ecrit("nom", sans_blancs(brut("nom")));
+    ecrit("comment", commentaire_net(brut("comment")));
+    const auto acte = base.actes.find(valeur(avant, QStringLiteral("codacte")));
+    const QDate date = acte == base.actes.end() ? QDate() : date_de(valeur(acte->second, QStringLiteral("dateacte")));
+    for (const char* c : {"libredom", "libreori", "comment"})
+      ecrit(c, paroisse_commune(brut(c), date, veille, premier));
+    for (const auto& [d, lieu] : {std::pair{"datenais", "librenais"}, std::pair{"datedeces", "libredcd"}}) {
+      ecrit(d, date_gregorienne(brut(d), base));
+      ecrit(lieu, paroisse_commune(brut(lieu), date_de(brut(d)), veille, veille));
+    }
+  } else {
+    if (vide(brut("lieueven"))) ecrit("lieueven", brut("comacte"));
+    const QDate date = date_de(brut("dateacte"));
+    for (const char* c : {"notes", "comment"}) ecrit(c, paroisse_commune(brut(c), date, veille, premier));
+  }
+  for (auto& [c, v] : l) v = sans_guillemets(v, personne && c == QLatin1String("nom"));
+  return l;
+}
+
+// The renumbering of acts: within each type (in the order of the table of types), the acts in key order take the
+// numbers 1, 2 and so on, from 1 again at each act whose date's year differs from the act before; the key keeps
+// its first 11 characters. Each act whose key changes, by its key before, with its new key.
+std::map<QString, QString> renumerotes(const Base& b) {
+  std::map<QString, QString> r;
+  std::vector<QString> types;
+  if (const auto t = b.tables.find(QStringLiteral("typacte")); t != b.tables.end())
+    for (const auto& [clef, l] : t->second->lignes) types.push_back(valeur(t->second->ligne(clef), "code"));
+  for (const QString& type : types) {
+    int numero = 1;
+    QString annee;
+    bool premier = true;
+    for (const auto& [clef, a] : b.actes) {
+      if (valeur(a, "typeacte") != type) continue;
+      const QString an = valeur(a, "dateacte").mid(6, 4);
+      if (premier || an != annee) numero = 1;
+      premier = false;
+      annee = an;
+      const QString nouvelle = clef.left(11) + QString::number(numero++).rightJustified(4, QLatin1Char('0'));
+      if (nouvelle != clef) r[clef] = nouvelle;
+    }
+  }
+  return r;
+}
+
+// The acts "Moulinettes diverses" renumbers, with their persons: they may go from under their key.
+Selection a_renumeroter(const Depart& d) {
+  Selection s;
+  if (const auto b = d.etat.find(kReleves); b != d.etat.end())
+    for (const auto& [clef, nouvelle] : renumerotes(b->second)) s.actes.insert(clef);
+  return s;
+}
+
+// Each act renumbered arrives under its new key with its persons, each row as the pass leaves it; no other act
+// comes.
+QStringList renumerotes_faux(const Etat& avant, const Etat& apres) {
   QStringList r;
   const auto a = avant.find(kReleves), n = apres.find(kReleves);
   if (a == avant.end() || n == apres.end()) return r;
-  static const char* const colonnes[] = {"prenom", "prenom1", "prenom2"};
-  for (const auto& [ref, p] : a->second.personnes) {
-    const auto m = n->second.personnes.find(ref);
-    if (m == n->second.personnes.end()) continue;
-    std::array<QString, 3> avant_p, apres_p;
-    for (size_t i = 0; i < 3; ++i) {
-      avant_p[i] = valeur(p, colonnes[i]);
-      apres_p[i] = valeur(m->second, colonnes[i]);
+  const std::map<QString, QString> cles = renumerotes(a->second);
+  std::set<QString> attendues;
+  const auto compare = [&](const QString& quoi, const Ligne& x, bool personne, const Ligne& y) {
+    const Ligne net = nettoyee(x, personne, a->second);
+    for (const auto& [c, v] : net) {
+      if (c == QLatin1String("clef") || c == QLatin1String("numero") || c == QLatin1String("ref") ||
+          c == QLatin1String("codacte") || c == QLatin1String("libacte") || c == QLatin1String("valeuradh"))
+        continue;
+      const QString w = y.count(c) ? y.at(c) : kNul;
+      if (w != v && !(vide(w) && vide(v)))
+        r << kReleves + QStringLiteral(": ") + quoi + QStringLiteral(" renumbered with ") + c + QStringLiteral(" '") +
+                 w + QStringLiteral("', not '") + v + QLatin1Char('\'');
     }
-    const std::array<QString, 3> net = prenoms_nets(avant_p);
-    bool juste = true;
-    for (size_t i = 0; i < 3; ++i) juste = juste && (net[i] == apres_p[i] || (vide(net[i]) && vide(apres_p[i])));
-    if (!juste)
-      r << kReleves + QStringLiteral(": person ") + ref + QStringLiteral(" first names '") +
-               QStringList(avant_p.begin(), avant_p.end()).join(QLatin1Char('|')) + QStringLiteral("' -> '") +
-               QStringList(apres_p.begin(), apres_p.end()).join(QLatin1Char('|')) +
-               QStringLiteral("', not their cleaned form '") +
-               QStringList(net.begin(), net.end()).join(QLatin1Char('|')) + QLatin1Char('\'');
+  };
+  for (const auto& [clef, nouvelle] : cles) {
+    attendues.insert(nouvelle);
+    const auto x = n->second.actes.find(nouvelle);
+    if (x == n->second.actes.end()) {
+      r << kReleves + QStringLiteral(": act ") + clef + QStringLiteral(" not renumbered to ") + nouvelle;
+      continue;
+    }
+    compare(QStringLiteral("act ") + nouvelle, a->second.actes.at(clef), false, x->second);
+    const auto pa = a->second.par_acte.find(clef);
+    if (pa == a->second.par_acte.end()) continue;
+    for (const QString& ref : pa->second) {
+      const QString nref = nouvelle + ref.mid(15);
+      const auto y = n->second.personnes.find(nref);
+      if (y == n->second.personnes.end())
+        r << kReleves + QStringLiteral(": person ") + ref + QStringLiteral(" not renumbered to ") + nref;
+      else
+        compare(QStringLiteral("person ") + nref, a->second.personnes.at(ref), true, y->second);
+    }
   }
+  for (const auto& [clef, x] : n->second.actes)
+    if (!a->second.actes.count(clef) && !attendues.count(clef))
+      r << kReleves + QStringLiteral(": act ") + clef + QStringLiteral(" came renumbering none");
   return r;
 }
 
@@ -478,6 +682,210 @@ Portee tenant(Portee p, QStringList (*f)(const Etat&, const Etat&)) {
   p.controle = apres_coup(f);
   return p;
 }
+
+// "Valider" of the marks for Bigenet: the acts the category chosen picks ("Tous": every act but the comment acts;
+// "BN", "DS", "UN": by the type letter of the key, of a year above the one typed).
+Selection marques_bigenet(const Depart& d) {
+  Selection s;
+  const QString choix = texte_de(d.app, typeid(Fmanip), "typebig");
+  const long long apres = nombre(texte_de(d.app, typeid(Fmanip), "datebig"));
+  static const std::map<QString, QString> types = {{"BN", "BN"}, {"DS", "DS"}, {"UN", "MCRFPAVT"}};
+  const auto b = d.etat.find(kReleves);
+  if (b == d.etat.end()) return s;
+  for (const auto& [clef, a] : b->second.actes) {
+    const auto t = types.find(choix);
+    if (choix == QLatin1String("Tous")
+            ? valeur(a, "typeacte") != QLatin1String("Z")
+            : t != types.end() && t->second.contains(clef.mid(6, 1)) && nombre(valeur(a, "annee")) > apres)
+      s.rangs.insert(clef);
+  }
+  return s;
+}
+
+// The transcribers' key the pane's fields make: the commune (a blank after five characters), the category, the
+// first year, "-", the last year.
+QString cle_releveurs(Application& app) {
+  const QString commune = texte_de(app, typeid(Fmanip), "Communerel");
+  return commune + (sans_blancs(commune).size() == 5 ? QStringLiteral(" ") : QString()) +
+         texte_de(app, typeid(Fmanip), "actesrel") + texte_de(app, typeid(Fmanip), "debutrel") + QLatin1Char('-') +
+         texte_de(app, typeid(Fmanip), "finrel");
+}
+
+// "Mise à jour des releveurs": the acts of the commune, the category and the years typed (both ends included),
+// none when the fields fail their checks.
+Selection releves_par(const Depart& d) {
+  Selection s;
+  const auto texte = [&](const char* c) { return texte_de(d.app, typeid(Fmanip), c); };
+  if (sans_blancs(texte("Communerel")).size() < 5 || texte("actesrel").isEmpty() ||
+      sans_blancs(texte("debutrel")).size() < 4 || sans_blancs(texte("finrel")).size() < 4 ||
+      (texte("Rel1").isEmpty() && texte("Rel2").isEmpty() && texte("Rel3").isEmpty()))
+    return s;
+  const auto b = d.etat.find(kReleves);
+  if (b == d.etat.end()) return s;
+  for (const auto& [clef, a] : b->second.actes) {
+    const long long an = clef.mid(7, 4).toLongLong();
+    if (sans_blancs(clef.left(6)) == texte("Communerel") && an >= nombre(texte("debutrel")) &&
+        an <= nombre(texte("finrel")) && categorie(clef, a) == texte("actesrel"))
+      s.rangs.insert(clef);
+  }
+  return s;
+}
+
+// Its records: the one of the key typed, added or rewritten with the fields typed; and the commune's records that
+// no act names once the acts are stamped, which go.
+std::vector<Portee> releveurs_mis_a_jour() {
+  Portee actes{kReleves, releves_par, {"releveurs"}, false, false, {}, [](Application& app) -> Valeur {
+                 const QString cle = cle_releveurs(app);
+                 return [cle](const QString&, const QString&, const QString& apres) { return apres == cle; };
+               }};
+  const auto ecrit = [](const Depart& d) -> std::function<bool(const Ligne&)> {
+    const QString cle = cle_releveurs(d.app);
+    return [cle](const Ligne& l) { return valeur(l, "ref") == cle; };
+  };
+  const auto oublies = [](const Depart& d) -> std::function<bool(const Ligne&)> {
+    const QString cle = cle_releveurs(d.app);
+    const Selection s = releves_par(d);
+    QString commune;
+    std::set<QString> nommes;
+    if (const auto b = d.etat.find(kReleves); b != d.etat.end())
+      for (const auto& [clef, a] : b->second.actes) {
+        if (commune.isEmpty()) commune = sans_blancs(clef.left(6));
+        nommes.insert(s.rangs.count(clef) ? cle : valeur(a, "releveurs"));
+      }
+    return [commune, nommes](const Ligne& l) {
+      return valeur(l, "commune") == commune && !nommes.count(valeur(l, "ref"));
+    };
+  };
+  return {avec(actes, {{"releveurs",
+                        {true, false, {"commune", "catacte", "date", "libelle1", "libelle2", "libelle3"}, ecrit}}}),
+          avec(toutes(kReleves, kAucune), {{"releveurs", {false, true, {}, oublies}}})};
+}
+
+// The compaction of the day: the backup named after the day, "LO" and yyyymmdd (the next day's too, for a
+// compaction begun at midnight); the local base put back as it was.
+std::vector<Portee> compactage() {
+  std::vector<Portee> r;
+  for (const int jour : {0, 1}) {
+    Portee p = avec(entiers(toutes(QStringLiteral("sauve/"), kAucune)), {{"*", tout()}});
+    p.base_vue = [jour](const Depart&) {
+      return QStringLiteral("sauve/LO") + QDate::currentDate().addDays(jour).toString(QStringLiteral("yyyyMMdd")) +
+             QStringLiteral(".mdb");
+    };
+    r.push_back(p);
+  }
+  return r;
+}
+
+// The acts marked for verification ("P"), which move to a mutual-help base with their persons.
+Selection pointes(const Depart& d) {
+  Selection s;
+  if (const auto b = d.etat.find(kReleves); b != d.etat.end())
+    for (const auto& [clef, a] : b->second.actes)
+      if (valeur(a, "actif") == QLatin1String("P")) s.actes.insert(clef);
+  return s;
+}
+
+// The marked acts moved whole to a mutual-help base; the local base's mark of acts to verify emptied.
+std::vector<Portee> pointes_vers(const char* base) {
+  return {
+      avec(selon(kReleves, pointes, kAucune, true),
+           {{"technique",
+             {false, false, {"libelle"}, [](const Depart&) { return ou(QStringLiteral("code"), {"verifacte"}); }}}}),
+      entiers(toutes(QString::fromLatin1(base), kAucune))};
+}
+
+// The span a partial extraction recorded ("1793-1802"), as its first and last years; none when it holds none.
+std::optional<std::pair<QString, QString>> etendue(const Base& b) {
+  const auto t = b.tables.find(QStringLiteral("technique"));
+  if (t == b.tables.end()) return std::nullopt;
+  for (const auto& [clef, x] : t->second->lignes) {
+    const Ligne l = t->second->ligne(clef);
+    if (valeur(l, "code").compare(QLatin1String("verifacte"), Qt::CaseInsensitive) != 0) continue;
+    const QString v = sans_blancs(valeur(l, "libelle"));
+    if (v.size() == 9 && v[4] == QLatin1Char('-')) return std::pair{v.left(4), v.mid(5, 4)};
+  }
+  return std::nullopt;
+}
+
+// The partial replacement: in the general base, the acts of the local base's commune part whose keys fall in the
+// span recorded, for each type the local base holds (replaced, or gone), and the local acts put beside them.
+Selection plages_remplacees(const Depart& d) {
+  Selection s;
+  const auto l = d.etat.find(kReleves);
+  if (l == d.etat.end() || l->second.actes.empty()) return s;
+  const auto e = etendue(l->second);
+  if (!e) return s;
+  const QString commune = l->second.actes.begin()->first.left(6);
+  std::set<QString> types;
+  for (const auto& [clef, a] : l->second.actes) types.insert(valeur(a, "typeacte"));
+  for (const auto& [base, b] : d.etat)
+    if (base.startsWith(QLatin1String("bdd-gen/")) && !base.contains(QLatin1Char('#')))
+      for (const auto& [clef, a] : b.actes)
+        for (const QString& t : types)
+          if (clef >= commune + t + e->first + QStringLiteral("0001") &&
+              clef <= commune + t + e->second + QStringLiteral("9999"))
+            s.actes.insert(clef);
+  for (const auto& [clef, a] : l->second.actes) s.actes.insert(clef);
+  return s;
+}
+
+// The transfers by type and years: the acts of the commune of the local base of the type chosen, of the years
+// typed (both ends included), in the local base or in the general ones.
+Selection par_type(const Depart& d, bool generale) {
+  Selection s;
+  const auto l = d.etat.find(kReleves);
+  if (l == d.etat.end() || l->second.actes.empty()) return s;
+  const QString commune = sans_blancs(l->second.actes.begin()->first.left(6));
+  const QString type = texte_de(d.app, typeid(Fmanip), "liac").left(1);
+  const QString debut = texte_de(d.app, typeid(Fmanip), "debut"), fin = texte_de(d.app, typeid(Fmanip), "fin");
+  for (const auto& [base, b] : d.etat)
+    if (generale ? base.startsWith(QLatin1String("bdd-gen/")) && !base.contains(QLatin1Char('#')) : base == kReleves)
+      for (const auto& [clef, a] : b.actes)
+        if (valeur(a, "comacte") == commune && valeur(a, "typeacte") == type && valeur(a, "annee") >= debut &&
+            valeur(a, "annee") <= fin)
+          s.actes.insert(clef);
+  return s;
+}
+
+// The rows of the local base the mother base's files replace: every act when the act file waits in import, every
+// person when the persons' file does.
+Selection remplaces_par_import(const Depart& d) {
+  Selection s;
+  const auto l = d.etat.find(kReleves);
+  if (l == d.etat.end()) return s;
+  const auto attend = [&](const char* f) {
+    return QFileInfo::exists(d.app.service<ModulePartage>().chemin(QString::fromLatin1(f)));
+  };
+  if (attend("import/actes.csv"))
+    for (const auto& [clef, a] : l->second.actes) s.rangs.insert(clef);
+  if (attend("import/individus.csv"))
+    for (const auto& [ref, p] : l->second.personnes) s.personnes.insert(ref);
+  return s;
+}
+
+// The check window's first names: the column under review ("0", "1", "2": prenom, prenom1, prenom2).
+QString colonne_revue(Application& app) {
+  const QString c = app.service<ModulePartage>().etat<EtatControles>().colonne_verifiee;
+  return c == QLatin1String("1")   ? QStringLiteral("prenom1")
+         : c == QLatin1String("2") ? QStringLiteral("prenom2")
+                                   : QStringLiteral("prenom");
+}
+
+// The acts of the local base go under the keys their renumbering gives them.
+Portee deplacees(Portee p) {
+  p.deplace = [](const Depart& d) -> std::function<QString(const QString&, const Etat&)> {
+    const auto b = d.etat.find(kReleves);
+    const std::map<QString, QString> cles = b == d.etat.end() ? std::map<QString, QString>() : renumerotes(b->second);
+    return [cles](const QString& clef, const Etat&) {
+      const auto c = cles.find(clef);
+      return c == cles.end() ? QString() : c->second;
+    };
+  };
+  return p;
+}
+
+// The acts renumbered, with their persons: they may go from under their keys, to arrive under their new ones.
+Portee renumerotation() { return deplacees(tenant(selon(kReleves, a_renumeroter, {}, true), renumerotes_faux)); }
 
 // A handler ("Window.handler"; "Window.*": every handler of the window without a line of its own) and its scopes.
 struct Geste {
@@ -542,7 +950,7 @@ std::vector<Geste> gestes() {
            {{"technique",
              {false, false, {"libelle"}, [](const Depart&) { return ou(QStringLiteral("code"), {"Assistance"}); }}}})}},
       // The compaction first copies the base whole to a backup of the day.
-      {"Fmenu.Btncompact_Click", {avec(entiers(toutes(QStringLiteral("sauve/*"), kAucune)), {{"*", tout()}})}},
+      {"Fmenu.Btncompact_Click", compactage()},
       {"Fmisajou.Btnaffiche_Click", travail()},
       {"Fapercu.Btnvoiracte_Click", travail()},
       // The first name chosen, added to the list of first names when it lacks it.
@@ -580,15 +988,14 @@ std::vector<Geste> gestes() {
                  const QString nouveau = texte_de(app, typeid(Fmisajou), "Par");
                  return [ancien, nouveau](const QString& c, const QString& avant, const QString& apres) {
                    return c != QLatin1String("ref") && c != QLatin1String("codacte") &&
-                          QString(avant).replace(ancien, nouveau, Qt::CaseInsensitive) == apres;
+                          remplace_partout(avant, ancien, nouveau) == apres;
                  };
                }}}},
       // ---- The check window: a first name corrected where it is borne, split in two, or trimmed.
       {"Fapercu.Btnmodifier_Click",
        {Portee{kReleves,
                [](const Depart& d) {
-                 return porteurs(d, texte_de(d.app, typeid(Fapercu), "Nverif"),
-                                 {QStringLiteral("prenom"), QStringLiteral("prenom1"), QStringLiteral("prenom2")});
+                 return porteurs(d, texte_de(d.app, typeid(Fapercu), "Nverif"), {colonne_revue(d.app)});
                },
                prenoms,
                false,
@@ -596,7 +1003,10 @@ std::vector<Geste> gestes() {
                {},
                [](Application& app) {
                  const QString nouveau = texte_de(app, typeid(Fapercu), "Nbons");
-                 return [nouveau](const QString&, const QString&, const QString& apres) { return apres == nouveau; };
+                 const QString colonne = colonne_revue(app);
+                 return [nouveau, colonne](const QString& c, const QString&, const QString& apres) {
+                   return c == colonne && apres == nouveau;
+                 };
                }}}},
       // A first name found right: added to the list of first names.
       {"Fapercu.Btnvalides_Click", {avec(toutes(kReleves, kAucune), {{"prenom", prenom_choisi()}})}},
@@ -613,19 +1023,24 @@ std::vector<Geste> gestes() {
                                            }}}})}},
       // Split: a first name keeps its first word, the rest goes to the next column only where that was empty.
       {"Fapercu.Btndedoubler_Click",
-       {toutes(kReleves, prenoms, false,
-               [](const QString& c, const QString& avant, const QString& apres) {
-                 const bool coupe = !apres.isEmpty() && avant.trimmed().startsWith(apres + QLatin1Char(' '));
-                 if (c == QLatin1String("prenom")) return coupe;
-                 if (c == QLatin1String("prenom2")) return vide(avant);
-                 return vide(avant) || coupe;
-               })}},
+       {regle(toutes(kReleves, prenoms),
+              [](const Ligne& avant, bool personne, const Base&) {
+                Ligne l = avant;
+                if (!personne) return l;
+                const auto brut = [&](const char* c) { return l.count(c) ? l.at(c) : kNul; };
+                const std::array<QString, 3> p = prenoms_dedoubles({brut("prenom"), brut("prenom1"), brut("prenom2")});
+                l["prenom"] = p[0];
+                l["prenom1"] = p[1];
+                l["prenom2"] = p[2];
+                return l;
+              })}},
       {"Fcorrect.Btnprenom_Click", {toutes(kReleves, {"nom", "prenom", "prenom1", "prenom2"}, false, rogne)}},
       // ---- The correction window's passes, each on its columns.
-      {"Fcorrect.Btnmajuscules_Click",
-       {toutes(kReleves, {"nom"}, false,
-               [](const QString&, const QString& avant, const QString& apres) { return apres == avant.toUpper(); })}},
-      {"Fcorrect.Btnmajages_Click", {toutes(kReleves, {"age"})}},
+      // The surnames holding "...(" re-cased; the ages typed as a count and a unit written out.
+      {"Fcorrect.Btnmajuscules_Click", {toutes(kReleves, {"nom"}, false, recasse)}},
+      {"Fcorrect.Btnmajages_Click",
+       {toutes(kReleves, {"age"}, false,
+               [](const QString&, const QString& avant, const QString& apres) { return apres == age_ecrit(avant); })}},
       // The deceased's widowhood from the comments of one text, which go.
       {"Fcorrect.Btnveuvage_Click",
        {tenant(Portee{kReleves,
@@ -637,52 +1052,74 @@ std::vector<Geste> gestes() {
                         return c == QLatin1String("veuvage") || vide(apres);
                       }},
                veuvages_faux)}},
-      {"Fcorrect.Btndivers_Click", {tenant(toutes(kReleves, {}, true, divers()), prenoms_faux)}},
+      // Every act and person as its rules leave them; the acts renumbered go from under their keys, arriving
+      // under their new ones.
+      {"Fcorrect.Btndivers_Click", {regle(toutes(kReleves, {}), nettoyee), renumerotation()}},
       // Retyped: the acts whose type their date contradicts, with their persons, go to keys of their new type; the
-      // witnesses renumbered.
-      {"Fcorrect.Btnchange_Click",
-       {tenant(selon(kReleves, a_retyper, {"typeacte", "numero", "typindiv"}, true), retypes_faux)}},
+      // witnesses renumbered, none deleted.
+      {"Fcorrect.Btnchange_Click", {tenant(selon(kReleves, a_retyper, {}, true), retypes_faux)}},
       // Moved whole to the mutual-help bases.
-      {"Fcorrect.Btn87000_Click",
-       {toutes(kReleves, kAucune, true), entiers(toutes(QStringLiteral("bdd/87000.mdb"), kAucune))}},
-      {"Fcorrect.Btn19000_Click",
-       {toutes(kReleves, kAucune, true), entiers(toutes(QStringLiteral("bdd/19000.mdb"), kAucune))}},
+      {"Fcorrect.Btn87000_Click", pointes_vers("bdd/87000.mdb")},
+      {"Fcorrect.Btn19000_Click", pointes_vers("bdd/19000.mdb")},
       // ---- The administration window.
       // The base emptied: its acts, its transcribers, its last witnesses.
       {"Fmanip.Btnvider_Click",
        {avec(toutes(kReleves, {}, true), vidage()), toutes(QStringLiteral("export/*"), {}, true)}},
+      // The acts renumbered and cleaned into the file for the mother base, the local base emptied.
       {"Fmanip.Btnbasemere_Click",
-       {avec(toutes(kReleves, {}, true), vidage()),
+       {deplacees(avec(toutes(kReleves, {}, true), vidage())),
         avec(toutes(QStringLiteral("export/*"), {}, true), {{"*", tout()}})}},
-      // The files waiting in import are consumed.
-      {"Fmanip.Btnimportint_Click", {entiers(remplacees(toutes(kReleves, {}, true))), toutes(kImport, {}, true)}},
+      // The files waiting in import are consumed, each replacing its table: the acts when the act file waits, the
+      // persons when theirs does.
+      {"Fmanip.Btnimportint_Click",
+       {entiers(remplacees(selon(kReleves, remplaces_par_import, {}, true))), toutes(kImport, {}, true)}},
       // The commune goes to the general base, whole or in part, and leaves the local base.
       {"Fmanip.Btnremplacer_Click",
        {avec(entiers(remplacees(selon(kGenerale, communes_locales, {}, true))), releveurs_de_la_commune()),
         selon(kReleves, communes_locales, kAucune, true)}},
+      // The general base's acts of the span recorded, of the local types, go or are replaced; every local act goes
+      // there; the local base is no partial extraction any more.
       {"Fmanip.Btnrempart_Click",
-       {entiers(remplacees(selon(kGenerale, communes_locales, {}, true))),
-        selon(kReleves, communes_locales, kAucune, true)}},
+       {entiers(remplacees(selon(kGenerale, plages_remplacees, {}, true))),
+        avec(
+            selon(kReleves, communes_locales, kAucune, true),
+            {{"technique",
+              {false, false, {"libelle"}, [](const Depart&) { return ou(QStringLiteral("code"), {"verifacte"}); }}}})}},
       // The commune added to the general base, with its transcribers; the local base put back as the template,
       // every table of it rewritten.
       {"Fmanip.Btnajout_Click",
        {avec(entiers(remplacees(selon(kGenerale, communes_locales, {}))), releveurs_de_la_commune()),
         avec(selon(kReleves, communes_locales, kAucune, true), {{"*", tout()}})}},
+      // The acts of the type and years chosen move from the local base to the general one, those of the general
+      // base replaced or kept beside them.
       {"Fmanip.Btnremplactes_Click",
-       {entiers(remplacees(selon(kGenerale, communes_locales, {}, true))),
-        selon(kReleves, communes_locales, kAucune, true)}},
+       {entiers(remplacees(selon(
+            kGenerale, [](const Depart& d) { return par_type(d, true); }, {}, true))),
+        selon(
+            kReleves, [](const Depart& d) { return par_type(d, false); }, kAucune, true)}},
       {"Fmanip.Btnajoutactes_Click",
-       {entiers(remplacees(selon(kGenerale, communes_locales, {}, true))),
-        selon(kReleves, communes_locales, kAucune, true)}},
-      {"Fmanip.Btnextraire_Click", {entiers(remplacees(toutes(kReleves, {}, true)))}},
-      {"Fmanip.Btnextractpartiel_Click", {entiers(remplacees(toutes(kReleves, {}, true)))}},
-      {"Fmanip.Bntajoutcat_Click", {entiers(remplacees(toutes(kReleves, {}, true)))}},
-      {"Fmanip.Btnvalidbig_Click", {toutes(kReleves, {"actif"})}},
-      {"Fmanip.Btneffacerbig_Click", {toutes(kReleves, {"actif"})}},
-      {"Fmanip.Btnintegrite_Click", {toutes(kReleves, {"nom"})}},
+       {entiers(remplacees(selon(kGenerale, [](const Depart& d) { return par_type(d, true); }, {}))),
+        selon(
+            kReleves, [](const Depart& d) { return par_type(d, false); }, kAucune, true)}},
+      // The commune's acts added whole to the local base; its transcribers the general base's, all of them.
+      {"Fmanip.Btnextraire_Click", {avec(entiers(toutes(kReleves, kAucune)), {{"releveurs", tout()}})}},
+      // Acts of a category and span added whole; the span recorded.
+      {"Fmanip.Bntajoutcat_Click",
+       {avec(
+           entiers(toutes(kReleves, kAucune)),
+           {{"technique",
+             {false, false, {"libelle"}, [](const Depart&) { return ou(QStringLiteral("code"), {"verifacte"}); }}}})}},
+      // "B" in the acts the category chosen picks; every mark emptied.
+      {"Fmanip.Btnvalidbig_Click",
+       {valant(selon(kReleves, marques_bigenet, {"actif"}),
+               [](const QString&, const QString&, const QString& apres) { return apres == QLatin1String("B"); })}},
+      {"Fmanip.Btneffacerbig_Click",
+       {toutes(kReleves, {"actif"}, false,
+               [](const QString&, const QString&, const QString& apres) { return vide(apres); })}},
+      // The surnames holding "...(" re-cased.
+      {"Fmanip.Btnintegrite_Click", {toutes(kReleves, {"nom"}, false, recasse)}},
       {"Fmanip.Btnphotos_Click", {toutes(kReleves, {"photo"}, false, photo_associee)}},
-      {"Fmanip.Btncreer_Click", {toutes(kReleves, {"releveurs"})}},
-      {"Fmanip.actesrel_Click", {toutes(kReleves, {"releveurs"})}},
+      {"Fmanip.Btncreer_Click", releveurs_mis_a_jour()},
       // ---- The mutual-help window: the act picked moves between the local base and the mutual-help base, or
       // goes.
       {"Fentraide.btnbcbe_Click",
@@ -712,79 +1149,6 @@ std::vector<Portee> portee(const QString& parcours, const QString& geste) {
     for (const Geste& g : table)
       if (g.gestionnaire == nom && (g.parcours.isEmpty() || parcours.contains(g.parcours))) return g.portees;
   return {};
-}
-
-// A first name in its written form: a capital first and after each blank or hyphen, the rest in lower case, the
-// first " et " and the first " ou " in lower case. Empty: unchanged.
-static QString prenom_ecrit(const QString& v) {
-  if (v.isEmpty()) return v;
-  QString t = v.left(1).toUpper() + v.mid(1).toLower();
-  for (qsizetype i = 0; i + 1 < t.size(); ++i)
-    if (t[i] == QLatin1Char(' ') || t[i] == QLatin1Char('-')) t[i + 1] = t[i + 1].toUpper();
-  for (const QLatin1String mot : {QLatin1String(" et "), QLatin1String(" ou ")})
-    if (const qsizetype p = t.toLower().indexOf(mot); p >= 0) t.replace(p, 4, QString(mot));
-  return t;
-}
-
-// A person's three first names as "Moulinettes diverses" leaves them: the title rules on the first name (a prefix
-// taken away, or a whole-field title shifting the first names), then each written out, then the quotes removed.
-std::array<QString, 3> prenoms_nets(std::array<QString, 3> p) {
-  struct Regle {
-    QStringList abreviations;
-    int n, k;  // a prefix: longer than n once trimmed, k characters taken away; -1: the whole field
-  };
-  static const std::vector<Regle> regles = {
-      {{"sr "}, 2, -2},  // anywhere: what follows it
-      {{"sieur "}, 5, 6},
-      {{"sr", "sieur"}, -1, -1},
-      {{"dame "}, 4, 4},
-      {{"dame"}, -1, -1},
-      {{"delle."}, 6, 6},
-      {{"dlle"}, 4, 4},
-      {{"demoiselle"}, 10, 10},
-      {{"delle"}, 5, 5},
-      {{"delle", "dlle.", "dlle", "demoiselle", "damoiselle"}, -1, -1},
-      {{"mr"}, 2, 3},
-      {{"mr", "m.", "monsieur"}, -1, -1},
-      {{"messire "}, 7, 7},
-      {{"ms"}, 2, 3},
-      {{"m°"}, 3, 3},
-      {{"messire", "ms", "mre"}, -1, -1},
-      {{"mme "}, 3, 4},
-      {{"mme"}, -1, -1},
-      {{"melle", "mlle", "mademoiselle"}, -1, -1},
-      {{"maître "}, 6, 6},
-      {{"me."}, 3, 3},
-      {{"maître", "m°", "me.", "maitre"}, -1, -1},
-      {{"sgr "}, 4, 4},
-      {{"sgr", "seigneur"}, -1, -1},
-      {{"autre "}, 6, 6},
-      {{"autre"}, -1, -1},
-  };
-  for (const Regle& r : regles) {
-    if (p[0] == kNul) break;
-    const QString bas = p[0].toLower();
-    for (const QString& a : r.abreviations) {
-      if (r.n == -1) {
-        if (bas.trimmed() == a) {
-          p = {p[1], p[2], QString()};
-          break;
-        }
-      } else if (r.k == -2) {
-        if (const qsizetype i = bas.indexOf(a); i >= 0 && p[0].trimmed().size() > r.n) p[0] = p[0].mid(i + 3).trimmed();
-      } else if (bas.startsWith(a) && p[0].trimmed().size() > r.n) {
-        p[0] = p[0].mid(r.k).trimmed();
-      }
-    }
-  }
-  const auto ecrit = [](const QString& v, bool virgule) {
-    if (v == kNul || v.startsWith(QLatin1String("...")) || (virgule && v.startsWith(QLatin1Char(',')))) return v;
-    return prenom_ecrit(v);
-  };
-  p = {p[0] == kNul ? QStringLiteral("...") : ecrit(p[0], false), ecrit(p[1], true), ecrit(p[2], false)};
-  for (QString& v : p)
-    if (v != kNul) v = sans_guillemets(v);
-  return p;
 }
 
 }  // namespace sans_perte

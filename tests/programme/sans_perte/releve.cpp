@@ -7,6 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <functional>
+#include <memory>
+
+#include "plateforme/fichiers/fichiers.h"
 
 namespace sans_perte {
 namespace {
@@ -55,14 +59,36 @@ bool tient_releve(const Selection& s, const QString& acte, bool personne, const 
 
 }  // namespace
 
+namespace {
+
+// The files the program told it replaced whole in place, each with how many times, from the first look on.
+std::map<QString, quint64>& remplacements() {
+  static std::map<QString, quint64> r;
+  return r;
+}
+void suit_les_remplacements() {
+  static bool suivis = false;
+  if (suivis) return;
+  suivis = true;
+  auto avant = std::make_shared<std::function<void(const QString&)>>();
+  *avant = fichiers::apres_chaque_etape([avant](const QString& f) {
+    ++remplacements()[QFileInfo(f).absoluteFilePath()];
+    if (*avant) (*avant)(f);
+  });
+}
+
+}  // namespace
+
 Identites identites(const QString& dossier) {
+  suit_les_remplacements();
   Identites r;
   QDirIterator it(dossier, {QStringLiteral("*.mdb")}, QDir::Files, QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString chemin = it.next();
     struct stat st {};
     if (::stat(QFile::encodeName(chemin).constData(), &st) == 0)
-      r[chemin.mid(dossier.size())] = {quint64(st.st_dev), quint64(st.st_ino)};
+      r[chemin.mid(dossier.size())] = {quint64(st.st_dev), quint64(st.st_ino),
+                                       remplacements()[QFileInfo(chemin).absoluteFilePath()]};
   }
   return r;
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -12,9 +13,10 @@
 
 namespace sans_perte {
 
-// Each base file of the program folder by its identity on the disk: a file put in place of another (a copy, a
-// restore) is written whole, outside the engine's record of rows.
-using Identites = std::map<QString, std::pair<quint64, quint64>>;
+// Each base file of the program folder by its identity on the disk, and how many times the program replaced its
+// contents whole where it stands: a file put in place of another (a copy, a restore), or replaced in place by the
+// engine, is written whole, outside the engine's record of rows.
+using Identites = std::map<QString, std::tuple<quint64, quint64, quint64>>;
 
 Identites identites(const QString& dossier);
 

@@ -29,6 +29,7 @@ struct Session {
       QFile::copy(vide ? modele_vide() : fixture()(f), b.dossier(f));
       if (vide) QFile(b.dossier(f)).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
+    if (p.prepare) p.prepare(b.dossier.chemin());
     b.app.setDialogs(&r);
     b.m.espace_travail.watch([this](const Changes& c) { releve.merge(c); });
     // The entry window's act as it showed it when the local base's acts or persons are written: what it stores.
