@@ -186,7 +186,7 @@ QWidget* Ecran::creeWidget(Control* c, QWidget* parent) {
       break;
     }
     case ControlKind::ListBox: {
-      auto* l = new QListView(parent);
+      auto* l = new ListeVue(parent);
       l->setModel(new ModeleListe(static_cast<ListBox*>(c), l));
       l->setSelectionMode(static_cast<ListBox*>(c)->multiSelect() != ListBox::None
                               ? QAbstractItemView::MultiSelection
@@ -404,7 +404,7 @@ void Ecran::ajusteLegende(Control* c, QWidget* w) {
     const QFontMetrics fm(p);
     return static_cast<int>(lignes(t, p, z.width()).size()) * fm.lineSpacing() <= std::max(z.height(), fm.height());
   };
-  if (!t.isEmpty() && l->titres().empty()) f = reduite(f, tient);
+  if (!t.isEmpty() && l->colonnes().empty()) f = reduite(f, tient);
   if (l->font() != f) l->setFont(f);
 }
 

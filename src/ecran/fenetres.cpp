@@ -184,6 +184,8 @@ Ecran::Vue& Ecran::construit(Form* f) {
   v.defilement = d;
   v.fenetre->installEventFilter(this);
   s->installEventFilter(this);
+  // The controls made at the scale the window is drawn at: not laid out and fitted twice.
+  ajusteEchelle(v, false);
   for (Control* c : f->controls()) creeControle(v, c);
   for (Control* c : f->controls())
     if (!c->container()) {

@@ -193,7 +193,7 @@ bool estBoite(const QWidget* w) {
 
 }  // namespace
 
-std::vector<EtiquetteVue::Titre> EtiquetteVue::titres() const {
+std::vector<QWidget*> EtiquetteVue::colonnes() const {
   // Column headings are spaced out with several runs of blanks; one double blank is a typing slip.
   const QString t = text();
   if (!parentWidget() || t.split(QStringLiteral("  "), Qt::SkipEmptyParts).size() < 3) return {};
@@ -216,6 +216,12 @@ std::vector<EtiquetteVue::Titre> EtiquetteVue::titres() const {
     if (w->geometry().top() <= haut + g.height()) boites.push_back(w);
   if (boites.size() < 2) return {};
   std::stable_sort(boites.begin(), boites.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+  return boites;
+}
+
+std::vector<EtiquetteVue::Titre> EtiquetteVue::titres() const {
+  const std::vector<QWidget*> boites = colonnes();
+  if (boites.empty()) return {};
 
   // Headings wider than their columns are drawn smaller, until each stands over its box.
   QFont police = font();
@@ -528,6 +534,14 @@ QSize ElementVue::sizeHint(const QStyleOptionViewItem& option, const QModelIndex
       static_cast<int>(std::ceil(std::max(0.0, largeur_ - QFontMetricsF(police).horizontalAdvance(large_))));
   s.setWidth(std::max(s.width(), large));
   return s;
+}
+
+void ListeVue::doItemsLayout() {
+  const int n = model() ? model()->rowCount(rootIndex()) : 0;
+  const QSize taille = n > 0 ? sizeHintForIndex(model()->index(n - 1, 0, rootIndex())) : QSize();
+  // Set before the layout, which drops the one the change of grid asks for.
+  if (taille != gridSize()) setGridSize(taille);
+  QListView::doItemsLayout();
 }
 
 void CelluleVue::paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const {

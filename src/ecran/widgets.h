@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QHash>
 #include <QLabel>
+#include <QListView>
 #include <QPainter>
 #include <QPalette>
 #include <QPushButton>
@@ -104,6 +105,9 @@ class EtiquetteVue : public QLabel {
   };
   // The headings and their boxes; empty for an ordinary label.
   std::vector<Titre> titres() const;
+  // The boxes its headings stand over, left to right, found without placing the headings; empty for an
+  // ordinary label.
+  std::vector<QWidget*> colonnes() const;
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -185,6 +189,10 @@ class ModeleListe : public QAbstractListModel {
   // Shows the lines `l` holds now, then follows their changes: the only view of `l`.
   ModeleListe(ListControl* l, QObject* parent);
   int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : lignes_; }
+  // Asked once a row each time the view lays out its rows: no call back into the model for its size.
+  QModelIndex index(int row, int column = 0, const QModelIndex& parent = {}) const override {
+    return row >= 0 && row < lignes_ && column == 0 && !parent.isValid() ? createIndex(row, column) : QModelIndex();
+  }
   QVariant data(const QModelIndex& index, int role) const override;
   // Follows what became of the model's lines since the last time: the lines inserted, removed or
   // rewritten as rows of the view, the view starting over only when the list was made anew. True
@@ -199,6 +207,16 @@ class ModeleListe : public QAbstractListModel {
   int lignes_ = 0;
   const std::vector<ListEdit>* etapes_ = nullptr;
   size_t suivante_ = 0;  // the first step not shown yet
+};
+
+// A list box's view. Its lines all take the size its delegate gives the last one (as wide as the
+// widest line), as uniform item sizes do, set as the grid it lays out on: a line added or taken out
+// lays the rows out again without asking the size of each (a commune's every act is two hundred
+// thousand lines).
+class ListeVue : public QListView {
+ public:
+  using QListView::QListView;
+  void doItemsLayout() override;
 };
 
 // A decoration line, drawn inside the widget's rectangle from (x1, y1) to (x2, y2) in pixels.

@@ -288,8 +288,8 @@ QStringList valeurs_apres_changement(Database& base, const ModeRevue& mode, QStr
 
 DetailRevue lit_detail(ModulePartage& m, const ModeRevue& mode, const QString& valeur, const QByteArray& octets) {
   DetailRevue d;
-  // Counted by the engine, and the first by name read alone: a value may be borne by a whole parish. A
-  // value that is not text is matched by its bytes, written in hexadecimal on both sides.
+  // Only the first by name is read whole: a value may be borne by a whole parish. A value that is not
+  // text is matched by its bytes, written in hexadecimal on both sides.
   const bool brut = !octets.isEmpty();
   // The bearers of one surname all tie in the order by surname, and the engine keeps the first
   // it meets among rows that tie: that row, without sorting every bearer of a common name.
@@ -309,12 +309,39 @@ DetailRevue lit_detail(ModulePartage& m, const ModeRevue& mode, const QString& v
     params.push_back(Value(valeur.left(ascii)));
     params.push_back(Value(finDePrefixeAscii(valeur.left(ascii))));
   }
-  d.nombre = m.base_en_cours->scalar(QStringLiteral("SELECT Count(*)") + condition, params).toLong();
-  if (d.nombre == 0) return d;
-  const RecordsetPtr premier =
-      m.base_en_cours->openQuery(QStringLiteral("SELECT TOP 1 ") + QString::fromLatin1(colonnes_detail) + condition +
-                                     (meme_ordre ? QString() : QStringLiteral(" ORDER BY individus.Nom")),
-                                 params);
+  RecordsetPtr premier;
+  if (meme_ordre) {
+    d.nombre = m.base_en_cours->scalar(QStringLiteral("SELECT Count(*)") + condition, params).toLong();
+    if (d.nombre == 0) return d;
+    premier = m.base_en_cours->openQuery(
+        QStringLiteral("SELECT TOP 1 ") + QString::fromLatin1(colonnes_detail) + condition, params);
+  } else {
+    // A field without index is a scan of every person (or act): the bearers are counted and the first by
+    // name found in one walk, as ORDER BY would find it (names in French order, none first, the first met
+    // among equals), and that person alone read whole.
+    QString ref;
+    bool nom_texte = false;  // the first's name is a text, in `utf8`; else a value, in `nom`
+    QByteArray utf8;
+    Value nom;
+    m.base_en_cours->forEachRawRow(
+        QStringLiteral("SELECT individus.ref, individus.Nom") + condition, params, [&](const Database::RawRow& l) {
+          const bool texte = l.type(1) == Value::Type::Text;
+          if (d.nombre++ > 0) {
+            const int c = texte && nom_texte
+                              ? compareOrderBy(l.utf8(1), QByteArrayView(utf8))
+                              : compareOrderBy(l.value(1), nom_texte ? Value(QString::fromUtf8(utf8)) : nom);
+            if (c >= 0) return;
+          }
+          ref = QString::fromUtf8(l.utf8(0));
+          nom_texte = texte;
+          utf8 = texte ? l.utf8(1).toByteArray() : QByteArray();
+          nom = texte ? Value() : l.value(1);
+        });
+    if (d.nombre == 0) return d;
+    premier = m.base_en_cours->openQuery(QStringLiteral("SELECT ") + QString::fromLatin1(colonnes_detail) +
+                                             QString::fromLatin1(jointure_detail) + QStringLiteral("individus.ref = ?"),
+                                         {Value(ref)});
+  }
   Recordset& q = *premier;
   if (q.eof()) return DetailRevue{};  // gone between the two reads
   PersonneRevue p;
@@ -451,58 +478,43 @@ constexpr qint64 kPersonnesPasse = 50000;
 
 qint64 remplace_valeur(ModulePartage& m, ColonneRemplacee colonne, const QString& valeur, const QString& nouvelle,
                        bool principaux, Progression* p, const QByteArray& octets) {
-  struct Requete {
-    const char* colonne;
-    const char* sql;
-  };
-  static const Requete requetes[] = {
-      {"comment", "SELECT comment FROM individus WHERE comment = ?"},
-      {"libredom", "SELECT libredom FROM individus WHERE libredom = ?"},
-      {"librenais", "SELECT librenais FROM individus WHERE librenais = ?"},
-      {"libredcd", "SELECT libredcd FROM individus WHERE libredcd = ?"},
-      {"libreori", "SELECT libreori FROM individus WHERE libreori = ?"},
-      {"qualite", "SELECT qualite FROM individus WHERE qualite = ?"},
-      {"surnom", "SELECT surnom FROM individus WHERE surnom = ?"},
-      {"Nom", "SELECT Nom FROM individus WHERE Nom = ?"},
-  };
-  // The principal persons: the child, the deceased, the groom and the bride.
-  const bool seuls_principaux = principaux && colonne == ColonneRemplacee::Nom;
-  const Requete& r = seuls_principaux
-                         ? Requete{"Nom", "SELECT Nom FROM individus WHERE Nom = ? AND Typindiv IN (?, ?, ?, ?)"}
-                         : requetes[static_cast<int>(colonne)];
-  // A value that is not text: its bytes, in hexadecimal on both sides; those equal are exactly equal.
+  static const char* const colonnes[] = {"comment",  "libredom", "librenais", "libredcd",
+                                         "libreori", "qualite",  "surnom",    "Nom"};
+  const QString nom = QString::fromLatin1(colonnes[static_cast<int>(colonne)]);
+  // The persons the engine finds for the value: its comparison ignores case (and takes the index of
+  // surnames). A value that is not text: its bytes, in hexadecimal on both sides.
   const bool brut = !octets.isEmpty();
-  const QString nom = QString::fromLatin1(r.colonne);
-  QString sql = QString::fromLatin1(r.sql);
-  if (brut) sql.replace(nom + QStringLiteral(" = ?"), QStringLiteral("hex(") + nom + QStringLiteral(") = ?"));
-  Params params = {brut ? Value(QString::fromLatin1(octets.toHex().toUpper())) : Value(valeur)};
-  if (seuls_principaux)
-    for (int role : {domaine::enfant, domaine::decede, domaine::epoux, domaine::epouse}) params.push_back(Value(role));
+  const Value hex(QString::fromLatin1((brut ? octets : valeur.toUtf8()).toHex().toUpper()));
+  const QString trouves = (brut ? QStringLiteral(" WHERE hex(%1) = ?") : QStringLiteral(" WHERE %1 = ?")).arg(nom);
+  const Params params = {brut ? hex : Value(valeur)};
+  // The principal persons: the child, the deceased, the groom and the bride.
+  QString qui;
+  Params roles;
+  if (principaux && colonne == ColonneRemplacee::Nom) {
+    qui = QStringLiteral(" AND Typindiv IN (?, ?, ?, ?)");
+    for (int role : {domaine::enfant, domaine::decede, domaine::epoux, domaine::epouse}) roles.push_back(Value(role));
+  }
   qint64 n = 0;
   m.base_en_cours->runAtomically([&] {
-    // The engine's comparison ignores case; the replacement takes exact equals only.
+    Params compte = params;
+    compte.insert(compte.end(), roles.begin(), roles.end());
     const qint64 total =
-        p ? m.base_en_cours
-                ->scalar(QStringLiteral("SELECT Count(*)") + sql.mid(sql.indexOf(QStringLiteral(" FROM "))), params)
-                .toLong()
+        p ? m.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM individus") + trouves + qui, compte).toLong()
           : 0;
     // A value borne by a large part of the base is written as a whole-base pass is, with its page cache;
     // the bearers of most values take fewer pages than giving the cache's memory back costs.
     std::optional<demarrage::CachePasse> cache;
     if (total > kPersonnesPasse) cache.emplace(*m.base_en_cours);
-    qint64 faits = 0;
-    auto q = m.base_en_cours->openQuery(sql, params);
-    for (; !q->eof(); q->moveNext()) {
-      ++faits;
-      if (p && p->message_voulu()) p->message(ligne_progression(faits, " enregistrements traités sur ", total, n));
-      const Value v = q->field(nom);
-      if (v.isNull() || (!brut && v.toString() != valeur)) continue;
-      q->edit();
-      q->setField(nom, Value(nouvelle));
-      q->update();
-      ++n;
-    }
-    if (p) p->message(ligne_progression(faits, " enregistrements traités sur ", total, n));
+    // Of them, the exact equals (case and accents count; no value never matches), written by one
+    // statement: the engine writes the rows, and the counts of surnames follow, without a statement a row.
+    Params ecrits = {Value(nouvelle)};
+    ecrits.insert(ecrits.end(), params.begin(), params.end());
+    if (!brut) ecrits.push_back(hex);
+    ecrits.insert(ecrits.end(), roles.begin(), roles.end());
+    n = m.base_en_cours->execute(QStringLiteral("UPDATE individus SET %1 = ?").arg(nom) + trouves +
+                                     (brut ? QString() : QStringLiteral(" AND hex(%1) = ?").arg(nom)) + qui,
+                                 ecrits);
+    if (p) p->message(ligne_progression(total, " enregistrements traités sur ", total, n));
   });
   return n;
 }

@@ -103,20 +103,30 @@ void EnteteActe::charge_listes() {
   listecom.clear();
   liblieuacte.clear();
   {
-    // Tens of thousands of communes: only the two columns shown, read as the engine holds them, the
+    // Tens of thousands of communes: only the two columns shown, read as the engine holds them and put
+    // in the order of their names here (as ORDER BY libelle puts them, each name's key made once), the
     // lists filled once read.
-    std::vector<QString> toutes, limousin;
+    std::vector<QString> lignes;
+    std::vector<bool> du_limousin;
+    TextesEnOrdre noms;
     QByteArray ligne;
-    m_.base_en_cours->forEachRawRow(QStringLiteral("SELECT code, libelle FROM commune ORDER BY libelle"), {},
+    m_.base_en_cours->forEachRawRow(QStringLiteral("SELECT code, libelle FROM commune"), {},
                                     [&](const Database::RawRow& l) {
                                       const QByteArrayView code = l.utf8(0);
+                                      noms.ajoute(l.utf8(1));
                                       ligne.resize(0);
                                       ligne.append(l.utf8(1));
                                       ligne.append("  ", 2).append(code);
-                                      toutes.push_back(QString::fromUtf8(ligne));
+                                      lignes.push_back(QString::fromUtf8(ligne));
                                       const QByteArrayView dep = code.first(std::min<qsizetype>(code.size(), 2));
-                                      if (dep == "19" || dep == "23" || dep == "87") limousin.push_back(toutes.back());
+                                      du_limousin.push_back(dep == "19" || dep == "23" || dep == "87");
                                     });
+    std::vector<QString> toutes, limousin;
+    toutes.reserve(lignes.size());
+    for (const quint32 i : noms.ordre()) {
+      if (du_limousin[i]) limousin.push_back(lignes[i]);
+      toutes.push_back(std::move(lignes[i]));
+    }
     liblieuacte.setItems(std::move(toutes));
     listecom.setItems(std::move(limousin));
   }

@@ -18,6 +18,8 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStringListModel>
 #include <QTableView>
 #include <QtTest/QTest>
 
@@ -26,6 +28,7 @@
 #include "commun/dossier_temp.h"
 #include "ecran/conversions.h"
 #include "ecran/ecran.h"
+#include "ecran/widgets.h"
 
 namespace {
 
@@ -185,6 +188,63 @@ TEST_F(Ecran, LeMenuPrincipalVientDesElementsDeMenu) {
   EXPECT_FALSE(items[0]->isEnabled());
   p.Saisie.setCaption(QStringLiteral("&Saisie des actes"));
   EXPECT_EQ(barre->actions()[1]->text(), QStringLiteral("&Saisie des actes"));
+}
+
+// A list's lines lie where a plain list of lines of one size puts them, the same lines added, taken
+// out and made anew: as wide as the widest line, not the last.
+TEST_F(Ecran, UneListeDisposeSesLignesCommeUneListeDeLignesEgales) {
+  Fexemple& f = montre();
+  auto* l = vue<QListView>(f.Liste);
+  f.Liste.clear();
+  QStringListModel lignes;
+  QListView temoin;
+  temoin.setUniformItemSizes(true);
+  temoin.setModel(&lignes);
+  temoin.setItemDelegate(new ecran::ElementVue(&temoin));
+  auto ajoute = [&](const QString& t, int i) {
+    f.Liste.addItem(t, i);
+    lignes.insertRows(i, 1);
+    lignes.setData(lignes.index(i, 0), t);
+  };
+  auto retire = [&](int i) {
+    f.Liste.removeItem(i);
+    lignes.removeRows(i, 1);
+  };
+  const QString longue = QStringLiteral("B17800001---12/05/1780---") + QString(120, QLatin1Char('M'));
+  const std::pair<const char*, std::function<void()>> etapes[] = {
+      {"300 lines",
+       [&] {
+         for (int i = 0; i < 300; ++i) ajoute(QString::number(i), i);
+       }},
+      {"a long last line", [&] { ajoute(longue, 300); }},
+      {"a line taken out", [&] { retire(150); }},
+      {"the long line taken out", [&] { retire(f.Liste.listCount() - 1); }},
+      {"a long first line", [&] { ajoute(longue, 0); }},
+      {"the list made anew",
+       [&] {
+         f.Liste.clear();
+         for (int i = 0; i < 40; ++i) f.Liste.addItem(QString::number(i));
+         QStringList texte;
+         for (int i = 0; i < 40; ++i) texte << QString::number(i);
+         lignes.setStringList(texte);
+       }},
+  };
+  for (const auto& [etape, geste] : etapes) {
+    geste();
+    ecran.rafraichit();
+    temoin.setFont(l->font());
+    temoin.resize(l->size());
+    temoin.show();
+    QCoreApplication::processEvents();
+    const int n = lignes.rowCount();
+    ASSERT_EQ(l->model()->rowCount(), n) << etape;
+    for (int r : {0, n / 2, n - 1}) {
+      ASSERT_EQ(l->model()->index(r, 0).data().toString(), lignes.index(r, 0).data().toString()) << etape;
+      EXPECT_EQ(l->visualRect(l->model()->index(r, 0)), temoin.visualRect(lignes.index(r, 0))) << etape << " " << r;
+    }
+    EXPECT_EQ(l->horizontalScrollBar()->maximum(), temoin.horizontalScrollBar()->maximum()) << etape;
+    EXPECT_EQ(l->verticalScrollBar()->maximum(), temoin.verticalScrollBar()->maximum()) << etape;
+  }
 }
 
 // A list box draws the accent of its capitals whole, whatever its font and size: a line of "É" has as

@@ -48,6 +48,47 @@ TEST(Fmisajou, ChaqueChampOuvreSaListeEtMontreLePremierIndividu) {
   }
 }
 
+// The first person of a value by name, on the fields without index: as ORDER BY gives it (French
+// order, not the bytes'; a person without name first; the first met among equal names), counted as
+// Count(*) counts.
+TEST(Fmisajou, PremierParNomCommeOrderByLeDonne) {
+  BancRevue b;
+  Database& base = *b.base();
+  const QString x = QStringLiteral("23176 B18100010"), y = QStringLiteral("23176 B18110011"),
+                z = QStringLiteral("23176 B18120012");
+  acte(base, x, {{"notaire", Value(S("Maître Éloi"))}});
+  acte(base, y, {{"notaire", Value(S("maître éloi"))}});
+  acte(base, z);
+  const std::tuple<QString, int, const char*, Colonnes> porteurs[] = {
+      {x, 1, "Eloi", {{"libredom", Value("au moulin")}}},
+      {x, 2, "Élie", {{"libredom", Value("AU MOULIN")}}},
+      {x, 3, "Abel", {}},
+      {y, 1, "Abel", {}},
+      {y, 2, "Zoé", {}},
+      {z, 1, "Zoé", {{"qualite", Value("notable")}}},
+      {z, 2, nullptr, {{"qualite", Value("Notable")}}},
+      {z, 3, "Abel", {{"qualite", Value("notable")}}},
+  };
+  for (const auto& [acte_, temoin, nom, autres] : porteurs)
+    personne(base, acte_, domaine::role_temoin(temoin), nom ? S(nom) : QString(),
+             fusion(autres, {{"nom", nom ? Value(S(nom)) : Value()}}));
+  b.ouvre_module();
+  for (const char* champ : {"libredom", "qualite", "notaire"}) {
+    const revision::ModeRevue& mode = *revision::mode_revue(QString::fromLatin1(champ));
+    const QString ou = QStringLiteral(" FROM individus INNER JOIN actes ON individus.codacte = actes.clef WHERE ") +
+                       mode.colonne_comparee + QStringLiteral(" = ?");
+    for (const QString& v : revision::valeurs_liste(*b.m.base_en_cours, mode)) {
+      SCOPED_TRACE(QStringLiteral("%1 = %2").arg(QLatin1String(champ), v).toStdString());
+      const revision::DetailRevue d = revision::lit_detail(b.m, mode, v);
+      EXPECT_EQ(d.nombre, b.nombre(QStringLiteral("SELECT Count(*)") + ou, {Value(v)}));
+      ASSERT_TRUE(d.premier);
+      EXPECT_EQ(d.premier->ref,
+                b.valeur(QStringLiteral("SELECT TOP 1 individus.ref") + ou + QStringLiteral(" ORDER BY individus.Nom"),
+                         {Value(v)}));
+    }
+  }
+}
+
 TEST(Fmisajou, ListesSansLesValeursVidesNiLesActesSansPersonne) {
   BancRevue b;
   Fmisajou& f = b.revue(QStringLiteral("age"));
@@ -350,6 +391,17 @@ TEST(Fmisajou, RemplacementEnMasseCompteDansLaFenetreDAttente) {
             1);
   ASSERT_FALSE(j.messages.isEmpty());
   EXPECT_EQ(j.messages.last(), S(" 2 enregistrements traités sur  2 dont  1 modifiés"));
+  // A letter outside ASCII: the engine finds every capital of it, the exact spelling alone changes.
+  int temoin = 5;
+  for (const char* nom : {"ÉLIE", "élie", "Élie"})
+    personne(*b.m.base_en_cours, kActeB, domaine::role_temoin(temoin++), S(nom));
+  EXPECT_EQ(
+      revision::remplace_valeur(b.m, revision::ColonneRemplacee::Nom, S("élie"), QStringLiteral("Eli"), false, &j), 1);
+  EXPECT_EQ(j.messages.last(), S(" 3 enregistrements traités sur  3 dont  1 modifiés"));
+  EXPECT_EQ(b.colonne(QStringLiteral(
+                          "SELECT nom FROM individus WHERE codacte = ? AND typindiv BETWEEN 16 AND 18 ORDER BY ref"),
+                      {Value(kActeB)}),
+            (QStringList{S("ÉLIE"), QStringLiteral("Eli"), S("Élie")}));
 }
 
 TEST(Fmisajou, RemplacementDeTexteDansLaBase) {

@@ -17,6 +17,30 @@ TEST(ActeOuverture, BaseVideDeuxListesSansTitre) {
   b.dialogues.verifie_tout_montre();
 }
 
+// Both lists in the order ORDER BY libelle gives, on the template's communes: names that differ by
+// accents and capitals, "L'" and "Saint-" ones, and a name borne by several communes (as the table holds them).
+TEST(ActeOuverture, CommunesDansLOrdreDeLeursNoms) {
+  BancSaisie b;
+  Fsaisie& f = b.saisie();
+  QStringList toutes, limousin;
+  for (auto q = b.m.base_en_cours->openQuery(QStringLiteral("SELECT code, libelle FROM commune ORDER BY libelle"));
+       !q->eof(); q->moveNext()) {
+    const QString code = q->text(QStringLiteral("code"));
+    toutes << q->text(QStringLiteral("libelle")) + QStringLiteral("  ") + code;
+    if (code.startsWith(QLatin1String("19")) || code.startsWith(QLatin1String("23")) ||
+        code.startsWith(QLatin1String("87")))
+      limousin << toutes.back();
+  }
+  auto items = [](const ListControl& l) {
+    QStringList r;
+    for (int i = 0; i < l.listCount(); ++i) r << l.list(i);
+    return r;
+  };
+  ASSERT_GT(toutes.size(), 30000);
+  EXPECT_EQ(items(f.entete().liblieuacte), toutes);
+  EXPECT_EQ(items(f.entete().listecom), limousin);
+}
+
 TEST(ActeOuverture, CommuneEtTypeDonnentLeTitre) {
   BancSaisie b;
   Fsaisie& f = b.saisie();

@@ -669,6 +669,18 @@ void expression(Toks& t, Traduction& tr) {
   collations(t, tr.parametresCompares);
 }
 
+// "col = value" of a SET: the value alone is an expression. Its "=" assigns: a text written compares with
+// nothing, and a parameter given a letter outside ASCII does not take the statement's comparisons off the
+// indexes.
+void affectation(Toks& t, Traduction& tr) {
+  const auto egal = std::find_if(t.begin(), t.end(), [](const Tok& x) { return estOp(x, "="); });
+  if (egal == t.end()) return expression(t, tr);
+  Toks valeur(egal + 1, t.end());
+  expression(valeur, tr);
+  t.erase(egal + 1, t.end());
+  t.insert(t.end(), valeur.begin(), valeur.end());
+}
+
 // The alias a select term shows under, when it has one.
 qsizetype finExpression(const Toks& terme) {
   for (qsizetype i = 0; i < qsizetype(terme.size()); ++i)
@@ -944,7 +956,7 @@ Traduction traduis(const QString& jetSql, const QByteArray& schema) {
       break;
     case Instruction::Update:
     case Instruction::Delete:
-      for (Toks& x : ins.affectations) expression(x, tr);
+      for (Toks& x : ins.affectations) affectation(x, tr);
       expression(ins.where, tr);
       break;
     default:

@@ -9,6 +9,8 @@
 #include "plateforme/donnees/value.h"
 
 int compareOrderBy(const QString& a, const QString& b);
+// The same for texts in UTF-8, as a query hands them.
+int compareOrderBy(QByteArrayView a, QByteArrayView b);
 // Values as ORDER BY orders them: none first, then numbers by value, then texts in French order.
 int compareOrderBy(const Value& a, const Value& b);
 int compareNoCase(const QString& a, const QString& b);
@@ -38,6 +40,26 @@ class TextesLus {
     quint64 tete;  // the first eight bytes of the key's first part
     quint32 debut, fin, cle_debut, cle_fin;
     qint64 nombre;
+    bool nul;
+  };
+  QByteArray textes_, cles_;
+  std::vector<Texte> liste_;
+};
+
+// Texts put in ORDER BY's order (none first, then French order), those it does not tell apart in the
+// order they came: as the engine sorts rows read in that order, without a call into the program for
+// each comparison (their keys made once).
+class TextesEnOrdre {
+ public:
+  void reserve(size_t n);
+  void ajoute(QByteArrayView utf8);  // a null view for none
+  // The positions of the texts added, in that order.
+  std::vector<quint32> ordre() const;
+
+ private:
+  struct Texte {
+    quint64 tete;  // the first eight bytes of the key
+    quint32 debut, fin, cle_debut, cle_fin;
     bool nul;
   };
   QByteArray textes_, cles_;

@@ -321,6 +321,10 @@ int compareOrderBy(const QString& a, const QString& b) {
   return donnees::compareFrancais(x.constData(), static_cast<int>(x.size()), y.constData(), static_cast<int>(y.size()));
 }
 
+int compareOrderBy(QByteArrayView a, QByteArrayView b) {
+  return donnees::compareFrancais(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()));
+}
+
 int compareOrderBy(const Value& a, const Value& b) {
   auto rang = [](const Value& v) {
     switch (v.type()) {
@@ -451,6 +455,43 @@ std::vector<TexteCompte> TextesLus::regroupe() {
     else
       r.push_back({t.nul ? QString() : QString::fromUtf8(texte(t).data(), t.fin - t.debut), t.nombre});
   }
+  return r;
+}
+
+void TextesEnOrdre::reserve(size_t n) {
+  liste_.reserve(n);
+  textes_.reserve(static_cast<qsizetype>(n) * 16);
+  cles_.reserve(static_cast<qsizetype>(n) * 32);
+}
+
+void TextesEnOrdre::ajoute(QByteArrayView utf8) {
+  Texte t{0, quint32(textes_.size()), 0, quint32(cles_.size()), 0, utf8.isNull()};
+  if (!t.nul) {
+    textes_.append(utf8);
+    ajouteCle(utf8, cles_, true);
+  }
+  t.fin = quint32(textes_.size());
+  t.cle_fin = quint32(cles_.size());
+  for (quint32 j = t.cle_debut; j < t.cle_debut + 8; ++j)
+    t.tete = (t.tete << 8) | (j < t.cle_fin ? quint8(cles_[j]) : 0);
+  liste_.push_back(t);
+}
+
+std::vector<quint32> TextesEnOrdre::ordre() const {
+  std::vector<quint32> r(liste_.size());
+  for (quint32 i = 0; i < r.size(); ++i) r[i] = i;
+  // The letters first (the key's first part), then the collation (accents, then case); equal texts as
+  // they came.
+  std::stable_sort(r.begin(), r.end(), [this](quint32 i, quint32 j) {
+    const Texte &a = liste_[i], &b = liste_[j];
+    if (a.nul || b.nul) return a.nul && !b.nul;
+    if (a.tete != b.tete) return a.tete < b.tete;
+    const std::string_view ka(cles_.constData() + a.cle_debut, a.cle_fin - a.cle_debut),
+        kb(cles_.constData() + b.cle_debut, b.cle_fin - b.cle_debut);
+    if (const int c = ka.compare(kb); c != 0) return c < 0;
+    return donnees::compareFrancais(textes_.constData() + a.debut, int(a.fin - a.debut), textes_.constData() + b.debut,
+                                    int(b.fin - b.debut)) < 0;
+  });
   return r;
 }
 

@@ -55,6 +55,11 @@ TEST(Traduction, InstructionsJetEtLeurTraduction) {
   EXPECT_EQ(t.pour({"ÉMILE"}), t.sqlUnicode);
   EXPECT_EQ(t.pour({"EMILE"}), t.sql);
   EXPECT_EQ(t.keyset, "SELECT individus.rowid FROM individus WHERE nom = ?1 AND typindiv = 1");
+  // The value a SET writes is compared with nothing: written with such letters, it leaves the index to the WHERE.
+  const donnees::Traduction u = donnees::traduis("UPDATE individus SET nom = ? WHERE nom = ?");
+  EXPECT_EQ(u.sqlUnicode, "UPDATE individus SET nom = ?1 WHERE nom = ?2 COLLATE LVNOCASE");
+  EXPECT_EQ(u.pour({"ÉMILE", "EMILE"}), u.sql);
+  EXPECT_EQ(u.pour({"EMILE", "ÉMILE"}), u.sqlUnicode);
   // A base attached to another's connection names its tables with its schema.
   const donnees::Traduction a = donnees::traduis(
       "SELECT individus.nom FROM individus INNER JOIN actes ON actes.clef = individus.codacte", "\"lv_1\".");
