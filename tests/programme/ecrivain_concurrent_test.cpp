@@ -116,6 +116,7 @@ struct Trouve {
 };
 struct Releve {
   std::map<QString, QString> integrite;              // by file: "ok" or what the engine found
+  QStringList comptes_faux;                          // files whose counts of surnames miss their persons
   std::map<QString, std::vector<Trouve>> par_notes;  // the writer's acts by their notes
 };
 
@@ -124,6 +125,14 @@ Releve releve(const QString& dossier) {
   for (const QString& f : bases(dossier)) {
     Fichier b(dossier + f);
     r.integrite[f] = b.lignes(QStringLiteral("PRAGMA integrity_check")).join(QLatin1Char('\n'));
+    // The counts of surnames that a base keeps by its own triggers, whoever writes it.
+    const QString groupes = QStringLiteral(
+        "SELECT nom COLLATE BINARY, count(*) FROM individus WHERE nom IS NOT NULL GROUP BY nom COLLATE BINARY");
+    if (b.nombre(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'comptes_noms'")) == 1 &&
+        b.nombre(QStringLiteral("SELECT (SELECT count(*) FROM (SELECT valeur, nombre FROM comptes_noms EXCEPT ") +
+                 groupes + QStringLiteral(")) + (SELECT count(*) FROM (") + groupes +
+                 QStringLiteral(" EXCEPT SELECT valeur, nombre FROM comptes_noms))")) != 0)
+      r.comptes_faux << f;
     for (const QString& l :
          b.lignes(QStringLiteral("SELECT notes, clef, (SELECT count(*) FROM individus WHERE codacte = actes.clef) "
                                  "FROM actes WHERE notes GLOB ?"),
@@ -135,10 +144,12 @@ Releve releve(const QString& dossier) {
   return r;
 }
 
-// Every act and person of every base but the writer's, as a digest by file: what a refused gesture must leave.
+// Every act and person of every base but the writer's, as a digest by file: what a refused gesture must leave
+// (a backup it wrote before the refusal is only a copy).
 std::map<QString, QByteArray> contenus(const QString& dossier) {
   std::map<QString, QByteArray> r;
   for (const QString& f : bases(dossier)) {
+    if (f.startsWith(QLatin1String("sauve/"))) continue;
     Fichier b(dossier + f);
     const QString autres = QStringLiteral("(notes IS NULL OR notes NOT GLOB '") + kMarque + QStringLiteral("*')");
     const QStringList l =
@@ -504,6 +515,8 @@ Resultat lance(const Geste& g, const Passage& run) {
     const Releve apres = releve(s.dossier());
     for (const auto& [f, integrite] : apres.integrite)
       if (integrite != QLatin1String("ok")) r.defauts << f + QStringLiteral(" : ") + integrite;
+    for (const QString& f : apres.comptes_faux)
+      r.defauts << f + QStringLiteral(" : ses comptes des noms ne sont plus ceux de ses personnes");
     const std::set<QString> pardonnes(r.pardonnes.begin(), r.pardonnes.end());
     for (size_t i = 0; i < ecrivains.size(); ++i) {
       const Ecrivain::Journal j = ecrivains[i]->journal();
@@ -744,17 +757,9 @@ void verifie(const Geste& g, const Passage& run) {
 
 // Gestures that still replace a base under another program, lose its acts or ask again without end while it
 // writes: skipped until the holds they lack are in (LORVANE_TOUS_LES_GESTES runs them).
-const std::set<std::string> kEnAttente = {"export",
-                                          "import",
-                                          "vider",
-                                          "remplacement_total",
-                                          "remplacement_partiel",
-                                          "remplacement_par_type",
-                                          "ajout",
-                                          "restauration",
-                                          "changement_de_commune",
-                                          "compactage",
-                                          "departement_sur_base_vide"};
+const std::set<std::string> kEnAttente = {
+    "import", "remplacement_total", "remplacement_partiel",     "remplacement_par_type",
+    "ajout",  "compactage",         "departement_sur_base_vide"};
 
 class EcrivainConcurrent : public ::testing::TestWithParam<Geste> {
  protected:
