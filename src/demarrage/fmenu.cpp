@@ -737,14 +737,19 @@ void Fmenu::Btncompact_Click() {
     if (erreur.isEmpty()) {
       try {
         m_.ferme_base_releves();
-        auto base = Database::open(fichiers::chemin(m_.chemin_base_releves()), Database::Access::ReadOnly);
+        const QString locale = fichiers::chemin(m_.chemin_base_releves());
+        // Held against other programs from the compaction's read to its replacement: what another program
+        // would commit in between would be in neither the copy nor the base it replaces.
+        FileHold tenue(locale, FileHold::Mode::Write);
+        auto base = Database::open(locale, Database::Access::ReadOnly);
         base->compactTo(fichiers::chemin(copie));
         base->close();
         app().doEvents();
-        // Through the engine, as the copy was written: a failure is told in its words, the base left whole.
+        // Through the engine and the hold, as the copy was written: a failure is told in its words, the base
+        // left whole.
         auto compactee = Database::open(fichiers::chemin(copie), Database::Access::ReadOnly);
         try {
-          compactee->copyTo(fichiers::chemin(m_.chemin_base_releves()));
+          compactee->copyTo(locale);
         } catch (const DbError& e) {
           erreur = QStringLiteral("La base compactée n'a pas pu remplacer la base en cours ") +
                    m_.chemin_base_releves() + QStringLiteral(", qui reste telle qu'elle était.\r\n") + e.message();

@@ -758,8 +758,8 @@ void verifie(const Geste& g, const Passage& run) {
 // Gestures that still replace a base under another program, lose its acts or ask again without end while it
 // writes: skipped until the holds they lack are in (LORVANE_TOUS_LES_GESTES runs them).
 const std::set<std::string> kEnAttente = {
-    "import", "remplacement_total", "remplacement_partiel",     "remplacement_par_type",
-    "ajout",  "compactage",         "departement_sur_base_vide"};
+    "import", "remplacement_total",       "remplacement_partiel", "remplacement_par_type",
+    "ajout",  "departement_sur_base_vide"};
 
 class EcrivainConcurrent : public ::testing::TestWithParam<Geste> {
  protected:
