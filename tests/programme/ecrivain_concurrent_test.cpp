@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <functional>
 #include <random>
 #include <set>
@@ -215,6 +216,22 @@ class Ecrivain {
     return j;
   }
 
+  // Whether it committed an act since the last call, waiting up to `ms` for one: a program that holds the base
+  // keeps it from committing.
+  bool a_ecrit(int ms) {
+    QElapsedTimer t;
+    t.start();
+    for (;;) {
+      const qint64 taille = QFileInfo(journal_).size();
+      if (taille > lu_) {
+        lu_ = taille;
+        return true;
+      }
+      if (t.elapsed() >= ms) return false;
+      QThread::msleep(5);
+    }
+  }
+
  private:
   // Waits for a line of its output; a writer that never says it fails the run (no verdict rests on how long).
   bool ligne(const char* attendue) {
@@ -224,6 +241,7 @@ class Ecrivain {
   }
   QProcess p_;
   QString journal_;
+  qint64 lu_ = 0;
 };
 
 // A base the writer commits to, and the acts it writes there: options of the writer.
@@ -359,10 +377,13 @@ class Utilisateur : public DialogService {
   static constexpr int kQuestions = 10;
   QStringList vues;
   int questions = 0;
+  // While a question is up, as while a user reads it: the other programs go on.
+  std::function<void()> lecture;
   int message(const MessageBox& b) override {
     vues << b.text;
     const int boutons = b.buttons & 7;
     if (boutons != vbYesNo && boutons != vbYesNoCancel) return vbOK;
+    if (lecture) lecture();
     return ++questions > kQuestions ? vbNo : vbYes;
   }
   std::optional<QString> input(const InputBox& b) override {
@@ -482,6 +503,14 @@ Resultat lance(const Geste& g, const Passage& run) {
     for (auto& e : ecrivains)
       if (!e->pret()) r.defauts << QStringLiteral("l'autre programme n'a pas ouvert sa base");
     const std::map<QString, QByteArray> avant = contenus(s.dossier());
+    // A question is answered once another program committed meanwhile, or after half a second when none could.
+    if (!ecrivains.empty())
+      s.u.lecture = [&ecrivains] {
+        for (auto& e : ecrivains) e->a_ecrit(0);
+        bool ecrit = false;
+        for (int i = 0; i < 100 && !ecrit; ++i)
+          for (auto& e : ecrivains) ecrit = e->a_ecrit(5) || ecrit;
+      };
     for (auto& e : ecrivains) e->go();
     if (run.tient >= 0 && !ecrivains.empty() && !ecrivains.front()->tient())
       r.defauts << QStringLiteral("l'autre programme n'a pas ouvert sa transaction");
