@@ -613,7 +613,7 @@ void Fmenu::clic_departement(CheckBox& box, const QString& fichier, const QStrin
 }
 
 bool Fmenu::choix_departement() {
-  const auto premier = demarrage::premier_acte(*m_.base_en_cours);
+  auto premier = demarrage::premier_acte(*m_.base_en_cours);
   if (!premier) {
     // The template replaces the base: the windows settled first; emptying it would throw away the act
     // being typed.
@@ -629,21 +629,30 @@ bool Fmenu::choix_departement() {
     }
     demarrage::ferme_fenetres_sur_base(app(), this);
     m_.ferme_base_releves();
-    const bool copie = demarrage::copie_base_vide(m_);
+    // Held against other programs from the look that finds it empty to its replacement: an act another
+    // program commits meanwhile keeps the base, and the commune it brings decides as below.
+    QString erreur;
+    try {
+      FileHold tenue(fichiers::chemin(m_.chemin_base_releves()), FileHold::Mode::Write);
+      premier = demarrage::premier_acte(tenue.base());
+      if (!premier && !demarrage::copie_base_vide(m_))
+        erreur = QStringLiteral("Impossible de copier la base vide ") + m_.chemin_base_vide() +
+                 QStringLiteral(" sur la base en cours!!");
+    } catch (const DbError& e) {
+      erreur = e.message() + QStringLiteral("\r\nLa base en cours n'a pas été changée.");
+    }
     try {
       m_.ouvre_base_releves();
     } catch (const DbError& e) {
-      // The file is replaced already: say what is wrong with it, never that nothing changed.
+      // The file may be replaced already: say what is wrong with it, never that nothing changed.
       sans_base(e.message());
       return false;
     }
-    if (!copie) {
-      app().MsgBox(QStringLiteral("Impossible de copier la base vide ") + m_.chemin_base_vide() +
-                       QStringLiteral(" sur la base en cours!!"),
-                   vbInformation);
+    if (!erreur.isEmpty()) {
+      app().MsgBox(erreur, vbInformation);
       return false;
     }
-    return true;
+    if (!premier) return true;
   }
   QString dep_case;
   if (C19.value() == 1)
