@@ -679,6 +679,16 @@ std::vector<Geste> gestes() {
                   boite(QStringLiteral("Opération de remplacement terminée")))
                   .copiant());
   g.push_back(geste(
+                  "ajout_par_type", [](Session& s) { s.fenetre<Fmanip>().Btnajoutactes.userClick(); },
+                  {locale(), generale()}, [](Session& s) { choisit(manip(s).liac, QStringLiteral("B")); },
+                  boite(QStringLiteral("Opération d'ajout terminée")))
+                  .copiant()
+                  .sur([](const QString& d) {
+                    Fichier(d + kGenerale)
+                        .execute(QStringLiteral("DELETE FROM individus WHERE codacte LIKE '87085 B%'; DELETE FROM "
+                                                "actes WHERE clef LIKE '87085 B%'"));
+                  }));
+  g.push_back(geste(
                   "ajout", [](Session& s) { s.fenetre<Fmanip>().Btnajout.userClick(); }, {locale(), generale()},
                   manip_ouverte, compte(kGenerale, kCommune, [](qint64 n) { return n == kActes; }))
                   .sur([](const QString& d) {
@@ -693,6 +703,22 @@ std::vector<Geste> gestes() {
                     choisit(manip(s).Listecom, QStringLiteral("87085"));
                   },
                   compte(kLocale, kCommune, [](qint64 n) { return n == kActesGenerale; }))
+                  .copiant()
+                  .sur(base_locale_vide));
+  g.push_back(geste(
+                  "extraction_partielle", [](Session& s) { s.fenetre<Fmanip>().Bntajoutcat.userClick(); },
+                  {locale(), generale()},
+                  [](Session& s) {
+                    s.menu().C87.userClick();
+                    Fmanip& f = manip(s);
+                    choisit(f.Listecom, QStringLiteral("87085"));
+                    f.Btnextractpartiel.userClick();
+                    choisit(f.listecat, QStringLiteral("BN"));
+                    f.Adeb.setText(QStringLiteral("1780"));
+                    f.Afin.setText(QStringLiteral("1799"));
+                  },
+                  compte(kLocale, QStringLiteral("SELECT count(*) FROM actes WHERE typeacte = 'B'"),
+                         [](qint64 n) { return n == kActesGenerale / 3; }))
                   .copiant()
                   .sur(base_locale_vide));
   g.push_back(geste(
