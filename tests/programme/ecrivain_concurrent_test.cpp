@@ -754,6 +754,10 @@ std::vector<Geste> gestes() {
       "entraide_reprise", [](Session& s) { s.fenetre<Fentraide>().btnbebc.userClick(); }, {locale(), entraide()},
       [](Session& s) { entraide(s).Listentraide.userChoose(0); },
       compte(kEntraide, QStringLiteral("SELECT count(*) FROM actes"), [](qint64 n) { return n == 5; })));
+  g.push_back(geste(
+      "entraide_suppression", [](Session& s) { s.fenetre<Fentraide>().Btnsupent.userClick(); }, {locale(), entraide()},
+      [](Session& s) { entraide(s).Listentraide.userChoose(0); },
+      compte(kEntraide, QStringLiteral("SELECT count(*) FROM actes"), [](qint64 n) { return n == 5; })));
   // The writer's baptisms dated after the calendar's change: the pass makes them births.
   g.push_back(geste(
       "retypage", [](Session& s) { s.fenetre<Fcorrect>().Btnchange.userClick(); },
