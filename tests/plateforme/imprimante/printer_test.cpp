@@ -159,22 +159,28 @@ TEST(CasesVides, Phrase) {
       "recommencez l'impression.");
   const QString plusieurs =
       QStringLiteral(" caractères qu'aucune police installée ne dessine sont sortis en cases vides");
-  const struct {
+  // Built one by one: GCC's -O3 takes an array of aggregates holding vectors for uninitialised.
+  const auto phrase = [](qint64 caracteres, std::vector<int> pages, qint64 nombre) {
     EmptyBoxes cases;
-    QString phrase;
-  } cas[] = {
-      {{0, {}, 0}, QString()},
-      {{1, {3}, 1},
-       QStringLiteral("Un caractère qu'aucune police installée ne dessine est sorti en case vide (page 3 du fichier)") +
-           fin_un},
-      {{40, {3}, 1}, QStringLiteral("40") + plusieurs + QStringLiteral(" (page 3 du fichier)") + fin},
-      {{80, {3, 9}, 2}, QStringLiteral("80") + plusieurs + QStringLiteral(" (pages 3 et 9 du fichier)") + fin},
-      {{9000, {3, 4, 5, 6, 7}, 6},
-       QStringLiteral("9000") + plusieurs + QStringLiteral(" (pages 3, 4, 5, 6, 7 et une autre du fichier)") + fin},
-      {{9000, {3, 4, 5, 6, 7}, 40},
-       QStringLiteral("9000") + plusieurs + QStringLiteral(" (pages 3, 4, 5, 6, 7 et 35 autres du fichier)") + fin},
+    cases.characters = caracteres;
+    cases.pages = std::move(pages);
+    cases.pageCount = nombre;
+    return emptyBoxesSentence(cases);
   };
-  for (const auto& c : cas) EXPECT_EQ(emptyBoxesSentence(c.cases), c.phrase);
+  EXPECT_EQ(phrase(0, {}, 0), QString());
+  EXPECT_EQ(
+      phrase(1, {3}, 1),
+      QStringLiteral("Un caractère qu'aucune police installée ne dessine est sorti en case vide (page 3 du fichier)") +
+          fin_un);
+  EXPECT_EQ(phrase(40, {3}, 1), QStringLiteral("40") + plusieurs + QStringLiteral(" (page 3 du fichier)") + fin);
+  EXPECT_EQ(phrase(80, {3, 9}, 2),
+            QStringLiteral("80") + plusieurs + QStringLiteral(" (pages 3 et 9 du fichier)") + fin);
+  EXPECT_EQ(
+      phrase(9000, {3, 4, 5, 6, 7}, 6),
+      QStringLiteral("9000") + plusieurs + QStringLiteral(" (pages 3, 4, 5, 6, 7 et une autre du fichier)") + fin);
+  EXPECT_EQ(
+      phrase(9000, {3, 4, 5, 6, 7}, 40),
+      QStringLiteral("9000") + plusieurs + QStringLiteral(" (pages 3, 4, 5, 6, 7 et 35 autres du fichier)") + fin);
 }
 
 TEST_F(Imprimante, RetourALaLigneDansUnArticle) {
