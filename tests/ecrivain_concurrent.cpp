@@ -13,9 +13,10 @@
 // between two. With --tient, its first transaction stays open that long after its rows are written (it says
 // "tient" once they are), then commits.
 //
-// JOURNAL gets a line for each act once its COMMIT returned OK ("acte <clef> <notes>"), one for each error
-// the engine gave other than a busy base ("erreur <step> <code> <engine's words>"), the count of busy
-// waits given up ("occupee <n>") and "fin" at the end.
+// JOURNAL gets a line for each act once its COMMIT returned OK ("acte <clef> <notes>"), one for each act
+// whose key the base holds already ("refus <clef>": a program numbering acts in the same base took it first),
+// one for each other error the engine gave but a busy base ("erreur <step> <code> <engine's words>"), the
+// count of busy waits given up ("occupee <n>") and "fin" at the end.
 #include <poll.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -72,6 +73,7 @@ void dort(int ms) {
 }
 
 bool occupe(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+bool deja_pris(int rc) { return rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY; }
 
 void note_erreur(const char* etape, sqlite3* db, int rc) {
   // A base that fails every statement would fill the journal: the first errors tell enough.
@@ -80,8 +82,8 @@ void note_erreur(const char* etape, sqlite3* db, int rc) {
   std::fflush(journal);
 }
 
-// The outcome of one statement, busy told apart.
-enum class Issue { ok, occupee, erreur };
+// The outcome of one statement, busy and a key taken told apart.
+enum class Issue { ok, occupee, pris, erreur };
 Issue execute(sqlite3* db, const char* etape, const char* sql) {
   const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK) return Issue::ok;
@@ -92,9 +94,11 @@ Issue execute(sqlite3* db, const char* etape, const char* sql) {
 
 Issue pas_a_pas(sqlite3* db, sqlite3_stmt* s, const char* etape) {
   const int rc = sqlite3_step(s);
+  const int precis = sqlite3_extended_errcode(db);
   sqlite3_reset(s);
   if (rc == SQLITE_DONE) return Issue::ok;
   if (occupe(rc)) return Issue::occupee;
+  if (deja_pris(precis)) return Issue::pris;
   note_erreur(etape, db, rc);
   return Issue::erreur;
 }
@@ -137,6 +141,10 @@ Issue ecrit_acte(sqlite3* db, sqlite3_stmt* acte, sqlite3_stmt* personne, const 
   }
   if (i != Issue::ok) {
     if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (i == Issue::pris) {
+      std::fprintf(journal, "refus %s\n", clef.c_str());
+      std::fflush(journal);
+    }
     return i;
   }
   std::fprintf(journal, "acte %s %s\n", clef.c_str(), notes.c_str());

@@ -288,6 +288,9 @@ void Fmenu::sequence_demarrage(bool complete, demarrage::MessageAttente& attente
     attente.ferme();
     demarrage::propose_fin_export(app(), m_);
   }
+  // The settings rows below are read, then written: held first, the writes wait for another program's commit
+  // instead of meeting it half-way, each waiting for the other.
+  m_.base_en_cours->holdForWriting();
   verifie_comptes_noms(complete, etape);
   RecordsetPtr& tech = m_.table_technique;
 
