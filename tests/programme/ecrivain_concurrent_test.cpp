@@ -531,15 +531,30 @@ Resultat lance(const Geste& g, const Passage& run) {
                        "écrit ; la dernière : ")
                            .arg(s.u.questions) +
                        r.boites.back();
+    // A loss question is asked before the holds, and once more under them when more would go: that count is
+    // final, and "Oui" to it the last word.
+    QStringList pertes;
+    for (const QString& b : r.boites)
+      if (b.contains(QStringLiteral("définitivement"))) pertes << b;
+    if (pertes.size() > 2)
+      r.defauts << QStringLiteral("%1 questions de perte, la question posée sous les verrous n'est pas la dernière : ")
+                           .arg(pertes.size()) +
+                       pertes.join(QStringLiteral(" / "));
     r.pardonnes = s.pardonnes();
     s.ferme();
     for (const QString& b : r.boites) {
-      if (b.contains(QLatin1String("occupée par un autre programme"))) r.refusee = true;
-      if (b.contains(QLatin1String("endommagée")) || b.contains(QLatin1String("sur le disque a échoué")))
+      if (b.contains(QStringLiteral("occupée par un autre programme"))) r.refusee = true;
+      if (b.contains(QStringLiteral("endommagée")) || b.contains(QStringLiteral("sur le disque a échoué")))
         r.defauts << QStringLiteral("le programme a dit : ") + b;
     }
     if (r.refusee && contenus(s.dossier()) != avant)
       r.defauts << QStringLiteral("refusé parce qu'un autre programme tenait la base, le geste a pourtant écrit");
+    // A transaction held far less than the busy timeout is waited for: the gesture and the other program each
+    // waiting for the other until both give up is a refusal.
+    if (r.refusee && run.tient >= 0)
+      r.defauts
+          << QStringLiteral("refusé alors que l'autre programme ne tenait sa transaction que %1 ms : ").arg(run.tient) +
+                 r.boites.join(QStringLiteral(" / "));
 
     const Releve apres = releve(s.dossier());
     for (const auto& [f, integrite] : apres.integrite)
@@ -791,11 +806,11 @@ std::vector<Geste> gestes() {
   return g;
 }
 
-// The seed of the delays: LORVANE_GRAINE, to run a failure's delays again, else drawn.
+// The seed of the delays: LORVANE_GRAINE, to run a failure's delays again, else drawn. Read as unsigned: a
+// seed past 2^31 names itself.
 quint32 graine() {
-  static const quint32 g = qEnvironmentVariableIsSet("LORVANE_GRAINE")
-                               ? quint32(qEnvironmentVariableIntValue("LORVANE_GRAINE"))
-                               : std::random_device{}();
+  static const quint32 g = qEnvironmentVariableIsSet("LORVANE_GRAINE") ? qEnvironmentVariable("LORVANE_GRAINE").toUInt()
+                                                                       : std::random_device{}();
   return g;
 }
 
@@ -814,18 +829,7 @@ void verifie(const Geste& g, const Passage& run) {
     ADD_FAILURE() << g.nom << ", " << decrit(run).toStdString() << " : " << d.toStdString();
 }
 
-// Gestures that still replace a base under another program, lose its acts or ask again without end while it
-// writes: skipped until the holds they lack are in (LORVANE_TOUS_LES_GESTES runs them).
-const std::set<std::string> kEnAttente = {
-    "import", "vider", "remplacement_total", "remplacement_partiel", "remplacement_par_type", "ajout", "restauration"};
-
-class EcrivainConcurrent : public ::testing::TestWithParam<Geste> {
- protected:
-  void SetUp() override {
-    if (kEnAttente.count(GetParam().nom) && !qEnvironmentVariableIsSet("LORVANE_TOUS_LES_GESTES"))
-      GTEST_SKIP() << GetParam().nom << " : en attente des verrous qui lui manquent";
-  }
-};
+class EcrivainConcurrent : public ::testing::TestWithParam<Geste> {};
 
 }  // namespace
 
@@ -845,8 +849,8 @@ TEST_P(EcrivainConcurrent, ActesEcritsPendantLeGeste) {
   }
 }
 
-// The writer's first transaction is open, its rows written, when the gesture begins: the gesture waits for it,
-// or refuses with nothing changed; it never takes the base from under it.
+// The writer's first transaction is open, its rows written, when the gesture begins: the gesture waits for it
+// (a fraction of the busy timeout); it never takes the base from under it.
 TEST_P(EcrivainConcurrent, TransactionOuverteAuDebutDuGeste) {
   const Geste& g = GetParam();
   Passage run;
