@@ -505,7 +505,7 @@ revision::IssuePasse reprend_acte(ModulePartage& m, const QString& commune, cons
 }
 
 revision::IssuePasse supprime_acte_entraide(ModulePartage& m, const QString& commune, const QString& ligne,
-                                            const std::function<bool(const Pertes&)>& confirme) {
+                                            const std::function<bool(const Pertes&, bool tenue)>& confirme) {
   if (ligne.isEmpty()) return revision::IssuePasse::refusee(S("Sélectionnez un lieu c'est mieux!!!"));
   auto o = ouvre_base_entraide(m, commune);
   if (!o.base) return revision::IssuePasse::refusee(o.erreur);
@@ -517,13 +517,13 @@ revision::IssuePasse supprime_acte_entraide(ModulePartage& m, const QString& com
   QuestionPerte question;
   if (confirme) {
     question.acceptees = pertes_hors_de(m, *o.base, clef);
-    if (!confirme(question.acceptees)) return revision::IssuePasse::refusee({});
-    question.confirme = confirme;
+    if (!confirme(question.acceptees, false)) return revision::IssuePasse::refusee({});
+    question.confirme = [&](const Pertes& p) { return confirme(p, true); };
   }
   const revision::IssuePasse r =
       en_une_passe(m, QStringLiteral("Btnsupent_Click"), S("L'acte n'a pas été supprimé"), [&] {
-        // Counted again in the unit that deletes it, its reads holding the file up to the write: a change another
-        // program made to the act while the question was up is asked about first.
+        // Counted again in the unit that deletes it, which holds the files up to the write: a change another
+        // program made to the act while the question was up is asked about first, the files still held.
         if (!question.reconfirme([&] { return pertes_hors_de(m, *o.base, clef); })) return false;
         supprime_acte(*o.base, clef);
         return true;

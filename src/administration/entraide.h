@@ -109,8 +109,9 @@ demarrage::IssuePasse depose_acte(ModulePartage& m, const QString& commune, cons
 demarrage::IssuePasse reprend_acte(ModulePartage& m, const QString& commune, const QString& ligne,
                                    QString* clef = nullptr);
 // "Sup --->": the act of the mutual-help list's line deleted from the mutual-help base, once `confirme`
-// agrees to what it would lose (nothing when the local or the general base holds the same act).
+// agrees to what it would lose (nothing when the local or the general base holds the same act). `tenue`: asked
+// again once the unit that deletes it holds the bases, with them held (demarrage::confirme_perte_tenue).
 demarrage::IssuePasse supprime_acte_entraide(ModulePartage& m, const QString& commune, const QString& ligne,
-                                             const std::function<bool(const Pertes&)>& confirme = {});
+                                             const std::function<bool(const Pertes&, bool tenue)>& confirme = {});
 
 }  // namespace administration

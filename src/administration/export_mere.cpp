@@ -272,27 +272,25 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
   }
   // An older file of the same name goes: its acts that the new one does not bring are asked about first
   // (a commune exported before and not yet sent exists nowhere else).
-  // Counted with that file held against other writers up to its replacement, which goes through the hold: what
-  // another program wrote to it while the question was up is asked about again before it goes.
+  // Counted with that file held against other writers up to its replacement, which goes through the hold, the
+  // question asked with it held: nothing another program writes can go unnamed.
   std::unique_ptr<FileHold> tenue;
   if (fichiers::existe(fichier)) {
-    Pertes acceptees;
-    for (;;) {
-      try {
-        tenue = std::make_unique<FileHold>(fichier, FileHold::Mode::Write);
-      } catch (const DbError& e) {
-        // A file the engine does not open as a base holds no act to count, and is renamed over.
-        if (e.kind() == DbError::Kind::NotADatabase) break;
+    try {
+      tenue = std::make_unique<FileHold>(fichier, FileHold::Mode::Write);
+    } catch (const DbError& e) {
+      // A file the engine does not open as a base holds no act to count, and is renamed over.
+      if (e.kind() != DbError::Kind::NotADatabase) {
         p.ferme();
         return echec(e.message());
       }
-      if (!confirme) break;
-      Pertes pertes = pertes_du_fichier_remplace(m, tenue->base(), copie);
-      if (pertes.vide() || demarrage::deja_acceptees(pertes, acceptees)) break;
-      tenue.reset();
-      p.ferme();
-      if (!confirme(pertes, QDir::cleanPath(fichier))) return r;
-      acceptees = std::move(pertes);
+    }
+    if (tenue && confirme) {
+      const Pertes pertes = pertes_du_fichier_remplace(m, tenue->base(), copie);
+      if (!pertes.vide()) {
+        p.ferme();
+        if (!confirme(pertes, QDir::cleanPath(fichier))) return r;
+      }
     }
   }
   // From just before the file is put in place until the local base is emptied, a mark beside the base says which

@@ -196,12 +196,14 @@ void Fentraide::btnbebc_Click() {
 
 void Fentraide::Btnsupent_Click() {
   const auto r = administration::supprime_acte_entraide(
-      m_, codecommune.text(), Listentraide.text(), [this](const administration::Pertes& p) {
+      m_, codecommune.text(), Listentraide.text(), [this](const administration::Pertes& p, bool tenue) {
         // The base named by its file: each département has its own.
         const auto quoi = administration::base_entraide_de(codecommune.text());
-        return administration::confirme_perte(app(), m_, p,
-                                              S("la base entraide ") + (quoi ? m_.chemin(quoi->fichier) : QString()),
-                                              S("la base générale"), S("le bouton « Sup ---> »"));
+        const QString ou = S("la base entraide ") + (quoi ? m_.chemin(quoi->fichier) : QString());
+        return tenue ? demarrage::confirme_perte_tenue(app(), m_, p, ou, S("la base générale"),
+                                                       S("le bouton « Sup ---> »"))
+                     : administration::confirme_perte(app(), m_, p, ou, S("la base générale"),
+                                                      S("le bouton « Sup ---> »"));
       });
   // "Non" to the question: the window stays as it was, its line chosen and its buttons shown.
   if (!r.faite() && r.message.isEmpty()) return;

@@ -344,8 +344,9 @@ void Fmanip::Btnajout_Click() {
       [this](revision::Progression& p) { return administration::ajout(m_, p); }, true);
 }
 
-bool Fmanip::confirme_perte(const administration::Pertes& p, const QString& ou, const QString& action) {
-  return administration::confirme_perte(app(), m_, p, ou, S("la base générale"), action);
+bool Fmanip::confirme_perte(const administration::Pertes& p, const QString& ou, const QString& action, bool tenue) {
+  return tenue ? demarrage::confirme_perte_tenue(app(), m_, p, ou, S("la base générale"), action)
+               : administration::confirme_perte(app(), m_, p, ou, S("la base générale"), action);
 }
 
 demarrage::FichiersComptes Fmanip::deux_bases() const {
@@ -363,7 +364,7 @@ administration::QuestionPerte Fmanip::question_remplacement(administration::Pert
   q.comptes = std::move(comptes);
   q.confirme = [this, &p, titre, texte](const administration::Pertes& pertes) {
     p.ferme();
-    if (!confirme_perte(pertes, S("la base générale"), S("le remplacement"))) return false;
+    if (!confirme_perte(pertes, S("la base générale"), S("le remplacement"), true)) return false;
     p.ouvre(titre, texte);
     return true;
   };
@@ -458,32 +459,32 @@ void Fmanip::Btnvider_Click() {
     demarrage::MessageAttente attente(app(), S("Vider la base en cours"), S("Patience!! Traitement en cours!!!"));
     // Counted again with the local base held against other writers up to its replacement, and the general
     // base against those that would take an act from it: what another program wrote since the question is
-    // named before anything goes.
+    // named before anything goes, the bases still held, so that this count is final.
     std::vector<std::unique_ptr<FileHold>> tenues;
-    for (;;) {
-      m_.ferme_base_releves();
-      try {
-        tenues.push_back(std::make_unique<FileHold>(m_.chemin_base_releves(), FileHold::Mode::Write));
-        if (administration::generale_ouverte(m_))
-          tenues.push_back(std::make_unique<FileHold>(m_.base_generale->path(), FileHold::Mode::Read));
-      } catch (const DbError& e) {
-        tenues.clear();
-        m_.ouvre_base_releves();
-        attente.ferme();
-        message(e.message() + vbCrLf() + S("Rien n'a été vidé : la base en cours n'a pas été modifiée."));
-        return;
-      }
-      if (comptes.inchanges()) break;
-      comptes = fichiers_comptes();
-      administration::Pertes q = administration::pertes_au_vidage(m_, tenues.front()->base(),
-                                                                  tenues.size() > 1 ? &tenues.back()->base() : nullptr);
-      if (demarrage::deja_acceptees(q, pertes)) break;
+    m_.ferme_base_releves();
+    try {
+      tenues.push_back(std::make_unique<FileHold>(m_.chemin_base_releves(), FileHold::Mode::Write));
+      if (administration::generale_ouverte(m_))
+        tenues.push_back(std::make_unique<FileHold>(m_.base_generale->path(), FileHold::Mode::Read));
+    } catch (const DbError& e) {
       tenues.clear();
       m_.ouvre_base_releves();
       attente.ferme();
-      if (!confirme_perte(q, S("la base en cours"), S("le vidage de la base"))) return;
-      pertes = std::move(q);
-      attente.ouvre(S("Vider la base en cours"), S("Patience!! Traitement en cours!!!"));
+      message(e.message() + vbCrLf() + S("Rien n'a été vidé : la base en cours n'a pas été modifiée."));
+      return;
+    }
+    if (!comptes.inchanges()) {
+      administration::Pertes q = administration::pertes_au_vidage(m_, tenues.front()->base(),
+                                                                  tenues.size() > 1 ? &tenues.back()->base() : nullptr);
+      if (!demarrage::deja_acceptees(q, pertes)) {
+        attente.ferme();
+        if (!confirme_perte(q, S("la base en cours"), S("le vidage de la base"))) {
+          tenues.clear();
+          m_.ouvre_base_releves();
+          return;
+        }
+        attente.ouvre(S("Vider la base en cours"), S("Patience!! Traitement en cours!!!"));
+      }
     }
     try {
       administration::reinitialise_base_locale(m_);
@@ -519,9 +520,9 @@ void Fmanip::Btnimportint_Click() {
     // once replaced, they close.
     bilan = administration::importe_base_mere(
         m_, attente,
-        [&](const administration::Pertes& p) {
+        [&](const administration::Pertes& p, bool tenue) {
           attente.ferme();
-          return confirme_perte(p, S("la base en cours"), S("l'import"));
+          return confirme_perte(p, S("la base en cours"), S("l'import"), tenue);
         },
         [&] {
           attente.ferme();

@@ -173,10 +173,11 @@ class Fmanip : public Form {
   QString commune_partielle_;
   void message(const QString& refus);
   // Before a button loses acts or changes found in `ou` only (the other base being the general base):
-  // the question, "Non" by default. True to go on (nothing to lose, or "Oui").
-  bool confirme_perte(const administration::Pertes& p, const QString& ou, const QString& action);
-  // A replacement's question, answered "Oui" with `acceptees`, asked again when more would go once the general
-  // base is held: over no wait window, `p` opened again with `titre` and `texte` on "Oui".
+  // the question, "Non" by default. True to go on (nothing to lose, or "Oui"). `tenue`: asked while the unit of
+  // work that writes holds the bases (nothing committed before it).
+  bool confirme_perte(const administration::Pertes& p, const QString& ou, const QString& action, bool tenue = false);
+  // A replacement's question, answered "Oui" with `acceptees`, asked again when more would go once both bases
+  // are held, with them held: over no wait window, `p` opened again with `titre` and `texte` on "Oui".
   administration::QuestionPerte question_remplacement(administration::Pertes acceptees,
                                                       demarrage::FichiersComptes comptes, revision::Progression& p,
                                                       const QString& titre, const QString& texte);

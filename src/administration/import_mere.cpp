@@ -747,7 +747,7 @@ BilanImport importe_base_mere(ModulePartage& m, revision::Progression& p, const 
     importes = std::move(e.importes);
     const Pertes pertes = importes ? pertes_a_l_import(m, *importes) : Pertes{};
     if (!pertes.vide()) {
-      if (!confirme(pertes)) {
+      if (!confirme(pertes, false)) {
         b.retient(revision::IssuePasse::refusee({}));
         return b;
       }
@@ -764,13 +764,12 @@ BilanImport importe_base_mere(ModulePartage& m, revision::Progression& p, const 
   // file), undoes every table replaced before it. Durable before any file goes: a failed commit leaves
   // every file in place.
   const revision::IssuePasse issue = revision::execute_passe(m, QStringLiteral("Btnimportint_Click"), [&] {
-    // Counted again in the unit that writes: the bases read in it, no other program commits to them before it
-    // ends. What another program wrote since the question is named before anything is written.
+    // Counted again in the unit that writes, which holds the local base (its write lock) and the general base
+    // (read in it): no other program commits to them before it ends. What another program wrote since the
+    // question is named, the bases still held, before anything is written.
     if (importes)
-      for (Pertes q = pertes_a_l_import(m, *importes); !demarrage::deja_acceptees(q, acceptees);
-           q = pertes_a_l_import(m, *importes)) {
-        if (!confirme(q)) throw Refus(QString());
-        acceptees = std::move(q);
+      if (Pertes q = pertes_a_l_import(m, *importes); !demarrage::deja_acceptees(q, acceptees)) {
+        if (!confirme(q, true)) throw Refus(QString());
         p.ouvre(S("Import base-mère"), QString());
       }
     Database& base = *m.base_en_cours;

@@ -155,8 +155,10 @@ struct BilanImport : demarrage::IssuePasse {
 };
 
 // Asked, once every file is read and checked and before anything is written, when the import would
-// lose local acts or changes that no other base holds: true to go on.
-using ConfirmePerte = std::function<bool(const Pertes&)>;
+// lose local acts or changes that no other base holds: true to go on. `tenue`: asked again, once the unit of
+// work that writes holds the bases, with them held (nothing must commit before the box:
+// demarrage::confirme_perte_tenue); its count is final.
+using ConfirmePerte = std::function<bool(const Pertes&, bool tenue)>;
 // Reads and checks every file present, then replaces their tables in one unit of work, and
 // deletes the files once it is committed; the module's recordsets are opened anew. `pret`, once the user
 // has said yes and before anything is written, may still stop it (false: nothing written, nothing told).

@@ -30,10 +30,10 @@ ContenusActes de_la_generale(ModulePartage& m, const ContenusActes& actes) {
 
 bool QuestionPerte::reconfirme(const std::function<Pertes()>& compte) {
   if (!confirme || comptes.inchanges()) return true;
-  for (Pertes q = compte(); !demarrage::deja_acceptees(q, acceptees); q = compte()) {
-    if (!confirme(q)) return false;
-    acceptees = std::move(q);
-  }
+  Pertes q = compte();
+  if (demarrage::deja_acceptees(q, acceptees)) return true;
+  if (!confirme(q)) return false;
+  acceptees = std::move(q);
   return true;
 }
 

@@ -20,13 +20,15 @@ using demarrage::remplacees_par;
 // A loss question answered "Oui" before a button writes: what it accepted, and how to ask it again.
 struct QuestionPerte {
   Pertes acceptees;
-  std::function<bool(const Pertes&)> confirme;  // none: nothing asked again
+  // Asked while the unit of work that writes holds the files (demarrage::confirme_perte_tenue: nothing
+  // committed before the box). None: nothing asked again.
+  std::function<bool(const Pertes&)> confirme;
   // The files the question counted, as they were just before its count: when none has changed by the time they
   // are held, nothing more can go and they are not counted again (seconds on a big base).
   demarrage::FichiersComptes comptes;
-  // Counted again by `compte` where the files it reads are held against other writers up to the write (in the
-  // unit of work that writes: its reads keep other programs from committing to them until it ends): while more
-  // would go than the user accepted, asked again naming it. False on "Non".
+  // Counted again by `compte` once the unit of work that writes holds the files it reads and writes
+  // (Database::holdForWriting) up to its end: when more would go than the user accepted, asked again naming
+  // it, the files still held, so that this count is final. False on "Non".
   bool reconfirme(const std::function<Pertes()>& compte);
 };
 

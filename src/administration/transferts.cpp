@@ -326,12 +326,9 @@ IssuePasse sur_les_deux_bases(ModulePartage& m, const QString& nom,
   }
   if (generale) {
     issue = revision::execute_passe(m, nom, [&] {
-      if (avant) {
-        // Both files read at once: from here to the unit's end no other program commits to them.
-        for (Database* b : {m.base_en_cours.get(), generale.get()})
-          b->scalar(QStringLiteral("SELECT count(*) FROM actes WHERE clef = ?"), {Value(QString())});
-        if (!avant(*m.base_en_cours, *generale)) throw revision::Refus(QString());
-      }
+      // Both files held by the pass before anything is read: from here to the unit's end no other program
+      // commits to them, a question asked meanwhile included.
+      if (avant && !avant(*m.base_en_cours, *generale)) throw revision::Refus(QString());
       // The local base's persons come or go by whole communes: counted again once moved.
       demarrage::sans_comptes_noms(*m.base_en_cours, [&] {
         const QString r = f(*m.base_en_cours, *generale);
@@ -391,9 +388,17 @@ IssuePasse ajout(ModulePartage& m, revision::Progression& p) {
   modele->close();
   if (!issue.faite()) return issue;
   // The committed base already holds the template's rows; the file becomes the template itself, replaced
-  // whole (a copy that fails leaves the base as committed).
+  // whole (a copy that fails leaves the base as committed). Held from the look that finds it still without
+  // acts to the copy: acts another program committed since the unit keep the base as it is.
   m.ferme_base_releves();
-  demarrage::copie_base_vide(m);
+  try {
+    FileHold tenue(fichiers::chemin(m.chemin_base_releves()), FileHold::Mode::Write);
+    Database& b = tenue.base();
+    if (!demarrage::premier_acte(b) && b.scalar(QStringLiteral("SELECT count(*) FROM individus")).toLong() == 0)
+      demarrage::copie_base_vide(m);
+  } catch (const DbError&) {
+    // Another program writing it past the busy timeout: the base stays as committed.
+  }
   m.ouvre_base_releves();
   m.commune_choisie.clear();
   return issue;

@@ -201,35 +201,23 @@ bool propose_fin_export(Application& app, ModulePartage& m) {
   qint64 retires = 0;
   if (tout) {
     // Counted again with the local base held against other writers up to its replacement: what another program
-    // wrote since the question is named before it goes.
-    Pertes acceptees = manque;
-    for (;;) {
-      m.ferme_base_releves();
-      std::unique_ptr<FileHold> tenue;
-      try {
-        tenue = std::make_unique<FileHold>(m.chemin_base_releves(), FileHold::Mode::Write);
-        if (e->exportes) {
-          Pertes q = pertes_face_a(contenus_actes(tenue->base()), &*e->exportes);
-          q.fichier = base;
-          if (!deja_acceptees(q, acceptees)) {
-            tenue.reset();
-            m.ouvre_base_releves();
-            if (!confirme_perte(app, m, q, ou, QStringLiteral("le fichier ") + e->fichier, action, fin)) {
-              tout = false;
-              break;
-            }
-            acceptees = std::move(q);
-            continue;
-          }
-        }
-        remet_base_vide(m);
-      } catch (const DbError& err) {
-        erreur = err.message();
-        tenue.reset();
-        if (!m.base_ouverte()) m.ouvre_base_releves();
+    // wrote since the question is named, the base still held, before it goes.
+    m.ferme_base_releves();
+    std::unique_ptr<FileHold> tenue;
+    try {
+      tenue = std::make_unique<FileHold>(m.chemin_base_releves(), FileHold::Mode::Write);
+      if (e->exportes) {
+        Pertes q = pertes_face_a(contenus_actes(tenue->base()), &*e->exportes);
+        q.fichier = base;
+        if (!deja_acceptees(q, manque))
+          tout = confirme_perte(app, m, q, ou, QStringLiteral("le fichier ") + e->fichier, action, fin);
       }
-      break;
+      if (tout) remet_base_vide(m);
+    } catch (const DbError& err) {
+      erreur = err.message();
     }
+    tenue.reset();
+    if (!m.base_ouverte()) m.ouvre_base_releves();
   }
   if (!tout && erreur.isEmpty()) {
     // Only what the file holds goes, read again in the unit of work that deletes it (no other program commits

@@ -288,6 +288,9 @@ void Fmenu::sequence_demarrage(bool complete, demarrage::MessageAttente& attente
     attente.ferme();
     demarrage::propose_fin_export(app(), m_);
   }
+  // The settings rows below are read, then written: held first, the writes wait for another program's commit
+  // instead of meeting it half-way, each waiting for the other.
+  m_.base_en_cours->holdForWriting();
   verifie_comptes_noms(complete, etape);
   RecordsetPtr& tech = m_.table_technique;
 
@@ -613,7 +616,7 @@ void Fmenu::clic_departement(CheckBox& box, const QString& fichier, const QStrin
 }
 
 bool Fmenu::choix_departement() {
-  const auto premier = demarrage::premier_acte(*m_.base_en_cours);
+  auto premier = demarrage::premier_acte(*m_.base_en_cours);
   if (!premier) {
     // The template replaces the base: the windows settled first; emptying it would throw away the act
     // being typed.
@@ -629,21 +632,30 @@ bool Fmenu::choix_departement() {
     }
     demarrage::ferme_fenetres_sur_base(app(), this);
     m_.ferme_base_releves();
-    const bool copie = demarrage::copie_base_vide(m_);
+    // Held against other programs from the look that finds it empty to its replacement: an act another
+    // program commits meanwhile keeps the base, and the commune it brings decides as below.
+    QString erreur;
+    try {
+      FileHold tenue(fichiers::chemin(m_.chemin_base_releves()), FileHold::Mode::Write);
+      premier = demarrage::premier_acte(tenue.base());
+      if (!premier && !demarrage::copie_base_vide(m_))
+        erreur = QStringLiteral("Impossible de copier la base vide ") + m_.chemin_base_vide() +
+                 QStringLiteral(" sur la base en cours!!");
+    } catch (const DbError& e) {
+      erreur = e.message() + QStringLiteral("\r\nLa base en cours n'a pas été changée.");
+    }
     try {
       m_.ouvre_base_releves();
     } catch (const DbError& e) {
-      // The file is replaced already: say what is wrong with it, never that nothing changed.
+      // The file may be replaced already: say what is wrong with it, never that nothing changed.
       sans_base(e.message());
       return false;
     }
-    if (!copie) {
-      app().MsgBox(QStringLiteral("Impossible de copier la base vide ") + m_.chemin_base_vide() +
-                       QStringLiteral(" sur la base en cours!!"),
-                   vbInformation);
+    if (!erreur.isEmpty()) {
+      app().MsgBox(erreur, vbInformation);
       return false;
     }
-    return true;
+    if (!premier) return true;
   }
   QString dep_case;
   if (C19.value() == 1)
@@ -737,14 +749,19 @@ void Fmenu::Btncompact_Click() {
     if (erreur.isEmpty()) {
       try {
         m_.ferme_base_releves();
-        auto base = Database::open(fichiers::chemin(m_.chemin_base_releves()), Database::Access::ReadOnly);
+        const QString locale = fichiers::chemin(m_.chemin_base_releves());
+        // Held against other programs from the compaction's read to its replacement: what another program
+        // would commit in between would be in neither the copy nor the base it replaces.
+        FileHold tenue(locale, FileHold::Mode::Write);
+        auto base = Database::open(locale, Database::Access::ReadOnly);
         base->compactTo(fichiers::chemin(copie));
         base->close();
         app().doEvents();
-        // Through the engine, as the copy was written: a failure is told in its words, the base left whole.
+        // Through the engine and the hold, as the copy was written: a failure is told in its words, the base
+        // left whole.
         auto compactee = Database::open(fichiers::chemin(copie), Database::Access::ReadOnly);
         try {
-          compactee->copyTo(fichiers::chemin(m_.chemin_base_releves()));
+          compactee->copyTo(locale);
         } catch (const DbError& e) {
           erreur = QStringLiteral("La base compactée n'a pas pu remplacer la base en cours ") +
                    m_.chemin_base_releves() + QStringLiteral(", qui reste telle qu'elle était.\r\n") + e.message();

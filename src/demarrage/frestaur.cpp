@@ -488,46 +488,47 @@ bool Frestaur::tiens_fichiers(std::vector<std::unique_ptr<FileHold>>& tenues, co
                               const QString& action, bool cles_seules, const QString& titre, const QString& message,
                               int secondes, const QString& echec, FileHold::Mode mode_remplacante) {
   const QString nom = QFileInfo(fichiers::chemin(ecrasee)).absoluteFilePath();
-  for (;;) {
+  tenues.clear();
+  if (m_.base_ouverte()) m_.ferme_base_releves();
+  // A file that could not be read was accepted whatever it holds: only what replaces it is held.
+  const bool compte = acceptees_ && fichiers::existe(ecrasee);
+  try {
+    tenues.push_back(std::make_unique<FileHold>(fichiers::chemin(remplacante), mode_remplacante));
+    if (compte) tenues.push_back(std::make_unique<FileHold>(fichiers::chemin(ecrasee), FileHold::Mode::Write));
+  } catch (const DbError& e) {
     tenues.clear();
-    if (m_.base_ouverte()) m_.ferme_base_releves();
-    // A file that could not be read was accepted whatever it holds: only what replaces it is held.
-    const bool compte = acceptees_ && fichiers::existe(ecrasee);
-    try {
-      tenues.push_back(std::make_unique<FileHold>(fichiers::chemin(remplacante), mode_remplacante));
-      if (compte) tenues.push_back(std::make_unique<FileHold>(fichiers::chemin(ecrasee), FileHold::Mode::Write));
-    } catch (const DbError& e) {
-      tenues.clear();
-      // A file the engine does not open as a base: the copy says why.
-      if (e.kind() != DbError::Kind::Busy) return true;
-      rouvre();
-      Wtimer.setEnabled(false);
-      attente_.reset();
-      app().MsgBox(echec + vbCrLf() + e.message(), vbInformation);
-      return false;
-    }
-    if (!compte) return true;
-    std::optional<demarrage::Pertes> pertes;
-    try {
-      pertes = compte_pertes(
-          demarrage::contenus_actes(tenues.back()->base()),
-          [&] { return demarrage::contenus_actes(tenues.front()->base()); }, cles_seules);
-      if (demarrage::deja_acceptees(*pertes, *acceptees_)) return true;
-      pertes->fichier = nom;
-    } catch (const DbError&) {
-      pertes.reset();  // another program left it unreadable
-    }
-    // Another program wrote meanwhile: nothing is written, the question is asked again with what goes now.
-    tenues.clear();
+    // A file the engine does not open as a base: the copy says why.
+    if (e.kind() != DbError::Kind::Busy) return true;
     rouvre();
     Wtimer.setEnabled(false);
     attente_.reset();
-    if (!(pertes ? demarrage::confirme_perte(app(), m_, *pertes, ou, autre, action)
-                 : demarrage::confirme_perte_illisible(app(), m_, nom, ou, action)))
-      return false;
-    acceptees_ = std::move(pertes);
-    lance_attente(titre, message, secondes);
+    app().MsgBox(echec + vbCrLf() + e.message(), vbInformation);
+    return false;
   }
+  if (!compte) return true;
+  std::optional<demarrage::Pertes> pertes;
+  try {
+    pertes = compte_pertes(
+        demarrage::contenus_actes(tenues.back()->base()),
+        [&] { return demarrage::contenus_actes(tenues.front()->base()); }, cles_seules);
+    if (demarrage::deja_acceptees(*pertes, *acceptees_)) return true;
+    pertes->fichier = nom;
+  } catch (const DbError&) {
+    pertes.reset();  // another program left it unreadable
+  }
+  // Another program wrote meanwhile: nothing is written, the question is asked again with what goes now, the
+  // files still held, so that its count is final.
+  Wtimer.setEnabled(false);
+  attente_.reset();
+  if (!(pertes ? demarrage::confirme_perte(app(), m_, *pertes, ou, autre, action)
+               : demarrage::confirme_perte_illisible(app(), m_, nom, ou, action))) {
+    tenues.clear();
+    rouvre();
+    return false;
+  }
+  acceptees_ = std::move(pertes);
+  lance_attente(titre, message, secondes);
+  return true;
 }
 
 bool Frestaur::copie_base(const std::vector<std::unique_ptr<FileHold>>& tenues, const QString& source,

@@ -67,8 +67,8 @@ class Frestaur : public Form {
                            const QString& action, bool cles_seules, const QString& sinon = QString());
   // The files of a copy held against other writers, the local base closed: `remplacante` (read), then
   // `ecrasee` (written). What `ecrasee` loses is counted again under the holds; more than the question
-  // accepted, they go and the question is asked again, naming it all. False when the button stops (a box said
-  // why); the holds, to keep through the copy, in `tenues` (`remplacante`'s first).
+  // accepted, the question is asked again naming it all, the holds kept: its count is final. False when the
+  // button stops (a box said why); the holds, to keep through the copy, in `tenues` (`remplacante`'s first).
   bool tiens_fichiers(std::vector<std::unique_ptr<FileHold>>& tenues, const QString& ecrasee,
                       const QString& remplacante, const QString& ou, const QString& autre, const QString& action,
                       bool cles_seules, const QString& titre, const QString& message, int secondes,

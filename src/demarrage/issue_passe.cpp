@@ -40,6 +40,9 @@ IssuePasse execute_passe(ModulePartage& m, const QString& nom, const std::functi
     std::optional<CachePasse> cache;
     if (etendue == Etendue::base) cache.emplace(*m.base_en_cours);
     UnitOfWork u(nom, {m.base_en_cours});
+    // Held before anything is read: a write lock asked after a read would meet another program's commit
+    // half-way, each waiting for the other.
+    if (m.base_en_cours && m.base_en_cours->isOpen()) m.base_en_cours->holdForWriting();
     f();
     u.commit();
     // Durable before anything says it is done.

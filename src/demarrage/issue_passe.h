@@ -90,8 +90,11 @@ void rend_memoire_liberee();
 QString base_telle_quelle();
 
 // `f` in one unit of work on the local base (the action's part; attached bases go with it), made durable
-// when it returns. A Refus, a DbError or another runtime error leaves nothing of it; the outcome holds the
-// refusal's text or the error's, as is. No box: the caller tells it.
+// when it returns. The unit holds them for writing before `f` reads them (Database::holdForWriting): no other
+// program commits to them up to its end, a question asked meanwhile without a commit included
+// (confirme_perte_tenue), and its writes wait for no other program's. A Refus, a DbError or another runtime
+// error leaves nothing of it; the outcome holds the refusal's text or the error's, as is. No box: the caller
+// tells it.
 // A pass over one act (a move, a deletion) takes neither the pass's page cache nor gives memory back
 // after it: both cost more than its few rows.
 enum class Etendue { base, acte };

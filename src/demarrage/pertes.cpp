@@ -355,6 +355,22 @@ bool confirme_perte(Application& app, ModulePartage& m, const Pertes& p, const Q
   return true;
 }
 
+bool confirme_perte_tenue(Application& app, ModulePartage& m, const Pertes& p, const QString& ou, const QString& autre,
+                          const QString& action, const QString& fin) {
+  if (p.vide()) return true;
+  // The box as MsgBox makes it, without the commit before it.
+  MessageBox b;
+  b.text = question_perte(m, p, ou, autre, action, fin);
+  b.buttons = vbYesNo;
+  b.icon = vbQuestion;
+  b.defaultButton = 2;
+  b.title = app.title;
+  DialogService* d = app.dialogService();
+  if (!d || d->message(b) != vbYes) return false;
+  note(m, p.fichier.isEmpty() ? ou : p.fichier, p.clefs);
+  return true;
+}
+
 bool confirme_perte_illisible(Application& app, ModulePartage& m, const QString& fichier, const QString& ou,
                               const QString& action) {
   if (app.MsgBox(S("Attention : ") + ou + S(" ne peut pas être lue, ses actes ne peuvent pas être comptés : ") +

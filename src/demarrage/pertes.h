@@ -108,6 +108,11 @@ QString question_perte(ModulePartage& m, const Pertes& p, const QString& ou, con
 // or "Oui" (then noted in the module's pertes_acceptees, under p.fichier or else `ou`).
 bool confirme_perte(Application& app, ModulePartage& m, const Pertes& p, const QString& ou, const QString& autre,
                     const QString& action, const QString& fin = QString());
+// The same, asked while the files it counted stay held by the unit of work that will write them
+// (Database::holdForWriting): nothing is committed before the box, as MsgBox would, which would let them go.
+// Its count is final: "Oui" to it is the last word.
+bool confirme_perte_tenue(Application& app, ModulePartage& m, const Pertes& p, const QString& ou, const QString& autre,
+                          const QString& action, const QString& fin = QString());
 // What cannot be read cannot be counted: "Attention : <ou> ne peut pas être lue, ses actes ne peuvent pas
 // être comptés : <action> la remplacera définitivement." asked the same way (`fichier` noted on "Oui").
 bool confirme_perte_illisible(Application& app, ModulePartage& m, const QString& fichier, const QString& ou,

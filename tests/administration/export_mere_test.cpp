@@ -367,10 +367,10 @@ TEST(ExportMere, RemplacerUnAncienExportDemande) {
   EXPECT_EQ(lignes(*e, QStringLiteral("SELECT nom FROM individus")), QStringList{"Dupont"});
 }
 
-// An act another program adds to the older export file while the question is up is counted again once the file
-// is held: the question comes again naming it; "Non" leaves every file as the other program left it, "Oui"
-// replaces the file.
-TEST(ExportMere, UnActeEcritPendantLaQuestionEstNomme) {
+// The older export file is held from its count to its replacement, the question asked meanwhile: another program
+// cannot add an act to it while the question is up, so the question names every act that goes. "Non" leaves
+// every file as it was, "Oui" replaces the file.
+TEST(ExportMere, LeFichierEstTenuPendantLaQuestion) {
   for (const int reponse : {vbNo, vbYes}) {
     SCOPED_TRACE(reponse == vbYes ? "Oui" : "Non");
     BancExport t;
@@ -393,12 +393,11 @@ TEST(ExportMere, UnActeEcritPendantLaQuestionEstNomme) {
              (un ? S("n'existe") : S("n'existent")) + S(" que dans le fichier ") + ancien + S(" : l'export ") +
              (un ? S("le") : S("les")) + S(" supprimera définitivement.\r\nVoulez-vous continuer ?");
     };
-    t.dialogues.attend_message(question("1 acte"), vbYes, [&] {
-      ecrit("87086 S17900002");
+    t.dialogues.attend_message(question("1 acte"), reponse, [&] {
+      EXPECT_TRUE(AutreProgramme(ancien).ecriture_refusee());
       for (const char* fichier : {"bdd/releves.mdb", "export/releves87.mdb"})
         avant[QString::fromLatin1(fichier)] = contenu_fichier(t.dossier(QString::fromLatin1(fichier)));
     });
-    t.dialogues.attend_message(question("2 actes"), reponse);
     if (reponse == vbYes) t.dialogues.attend_message(S("Export de cette commune terminée, 1 actes exportés."));
     t.clic(f.Btnbasemere);
     t.dialogues.verifie_tout_montre();
@@ -408,8 +407,8 @@ TEST(ExportMere, UnActeEcritPendantLaQuestionEstNomme) {
     } else {
       auto e = t.ouvre(QStringLiteral("export/releves87.mdb"));
       EXPECT_EQ(lignes(*e, QStringLiteral("SELECT nom FROM individus")), QStringList{"Dupont"});
-      ASSERT_EQ(t.m.pertes_acceptees.size(), 2u);
-      EXPECT_EQ(t.m.pertes_acceptees[1].clefs, (QStringList{"87086 S17900001", "87086 S17900002"}));
+      ASSERT_EQ(t.m.pertes_acceptees.size(), 1u);
+      EXPECT_EQ(t.m.pertes_acceptees[0].clefs, QStringList{"87086 S17900001"});
     }
     EXPECT_EQ(
         QDir(t.dossier(QStringLiteral("export"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),

@@ -306,7 +306,7 @@ TEST(ImportMere, ColonnesParLeurNom) {
     t.pose("individus.csv", kIndividus);
     t.m.ouvre_base_releves();
     revision::ProgressionMuette p;
-    const BilanImport b = importe_base_mere(t.m, p, [](const Pertes&) { return true; });
+    const BilanImport b = importe_base_mere(t.m, p, [](const Pertes&, bool) { return true; });
     t.m.ferme_base_releves();
     return b;
   };

@@ -302,7 +302,7 @@ const std::vector<Operation>& operations() {
        [](Programme& x) {
          x.ouvre();
          return x.action(
-             [&] { return Programme::de(importe_base_mere(x.m, x.p, [](const Pertes&) { return true; })); });
+             [&] { return Programme::de(importe_base_mere(x.m, x.p, [](const Pertes&, bool) { return true; })); });
        }},
       {"publication", locale,
        [](Programme& x) {

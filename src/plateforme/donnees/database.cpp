@@ -447,11 +447,12 @@ FileHold::FileHold(const QString& path, Mode mode)
       mode_(mode) {
   sqlite3* db = base_->handle();
   // The write lock at once (another writer waits for it, as this waits for another's), kept by the engine's
-  // exclusive mode when the transaction ends; the read lock by a read.
-  int rc =
-      mode == Mode::Write ? sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr) : SQLITE_OK;
-  if (rc == SQLITE_OK)
-    rc = sqlite3_exec(db, mode == Mode::Write ? "BEGIN IMMEDIATE" : "BEGIN", nullptr, nullptr, nullptr);
+  // exclusive mode when the transaction ends; the read lock by a read. The exclusive mode only once the write
+  // lock is taken: in it, the engine would keep its read lock while it waits, and a writer committing then
+  // would wait for it in turn, both until their busy timeouts.
+  int rc = sqlite3_exec(db, mode == Mode::Write ? "BEGIN IMMEDIATE" : "BEGIN", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK && mode == Mode::Write)
+    rc = sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE", nullptr, nullptr, nullptr);
   if (rc == SQLITE_OK && mode == Mode::Read)
     rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   const std::optional<Inode> i = inode(base_->path());
@@ -677,6 +678,58 @@ bool Database::commitSoFar() {
 }
 
 bool Database::partlyCommitted() const { return d_->db && d_->racine->partiel; }
+
+void Database::holdForWriting() {
+  d_->verifieOuvert();
+  Impl* r = d_->racine;
+  r->verifieNonPerdue();
+  // Outside any unit each statement is a transaction of its own: nothing to hold.
+  if (r->profondeur == 0) return;
+  std::vector<Impl*> a_tenir;
+  bool ecrit = false;
+  for (Impl* i : r->connexion()) {
+    const QByteArray schema = i->schema.toUtf8();
+    if (sqlite3_txn_state(r->db, schema.constData()) == SQLITE_TXN_WRITE)
+      ecrit = true;
+    else if (sqlite3_db_readonly(r->db, schema.constData()) == 0)
+      a_tenir.push_back(i);
+  }
+  if (a_tenir.empty()) return;
+  if (!ecrit && !r->premierEnPoint) {
+    // Nothing written yet: the transaction begins again as one that takes every write lock at once, waiting
+    // for other writers. What it had read may have changed meanwhile: the schemas are read again.
+    if (!sqlite3_get_autocommit(r->db)) r->valide();
+    const int rc = sqlite3_exec(r->db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+      const QString moteur = QString::fromUtf8(sqlite3_errmsg(r->db));
+      r->rouvreNiveaux();
+      QStringList fichiers;
+      for (Impl* i : a_tenir) fichiers << i->chemin;
+      throw DbError::fromEngine(rc, moteur, fichiers);
+    }
+    r->premierEnPoint = false;
+    for (int n = 2; n <= r->profondeur; ++n) r->exec(QByteArray("SAVEPOINT lv_" + QByteArray::number(n)).constData());
+    for (Impl* i : r->connexion()) i->cookieLu = false;
+    return;
+  }
+  // Written already, or inside a transaction begun elsewhere: a statement that would delete rows takes each
+  // lock left (it deletes none). The engine cannot wait for it behind a read: busy at once if another writes.
+  for (Impl* i : a_tenir) {
+    QByteArray table;
+    const QByteArray lecture = "SELECT name FROM " + i->qualifie() +
+                               "sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' ESCAPE '!' LIMIT 1";
+    sqlite3_exec(
+        r->db, lecture.constData(),
+        [](void* t, int, char** v, char**) {
+          if (v[0]) *static_cast<QByteArray*>(t) = v[0];
+          return 0;
+        },
+        &table, nullptr);
+    if (table.isEmpty()) continue;
+    i->exec(
+        QByteArray("DELETE FROM " + i->qualifie() + quote(QString::fromUtf8(table)).toUtf8() + " WHERE 0").constData());
+  }
+}
 
 bool Database::transactionLost() const { return d_->db && d_->racine->perdue; }
 

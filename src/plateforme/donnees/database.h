@@ -198,6 +198,14 @@ class Database : public std::enable_shared_from_this<Database> {
   bool commitSoFar();
   // True once commitSoFar made writes durable since the outermost level began.
   bool partlyCommitted() const;
+  // Inside a unit of work (outside, nothing): the engine's write lock on this file and on those attached to its
+  // connection (but those attached read-only), taken now and kept until the outermost level ends. From here on no other
+  // connection, of this program or another, commits to them, and what the unit reads stays as it is up to its
+  // writes (a question asked meanwhile must not commit the unit: commitSoFar would let the lock go). The engine
+  // waits for a write lock only in a transaction that holds no read: one that has only read ends first (nothing
+  // to make durable) and begins again. Throws DbError (Busy) when another program keeps writing past the busy
+  // timeout, the levels as they were.
+  void holdForWriting();
   // The engine ended the transaction after a failure (disk full, I/O error) or its commit failed: every
   // level is undone already, writes are refused until the outermost level ends (its commit throws).
   bool transactionLost() const;
