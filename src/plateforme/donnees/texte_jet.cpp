@@ -410,17 +410,30 @@ void TextesLus::reserve(size_t n) {
   cles_.reserve(static_cast<qsizetype>(n) * 20);
 }
 
-void TextesLus::ajoute(QByteArrayView utf8, qint64 nombre) {
-  Texte t{0, quint32(textes_.size()), 0, quint32(cles_.size()), 0, nombre, utf8.isNull()};
+namespace {
+
+// A text and its key put at the end of their buffers, `t` told where they lie.
+template <class Texte>
+void place(Texte& t, QByteArrayView utf8, QByteArray& textes, QByteArray& cles) {
+  t.debut = quint32(textes.size());
+  t.cle_debut = quint32(cles.size());
   if (!t.nul) {
-    textes_.append(utf8);
-    ajouteCle(utf8, cles_, true);
+    textes.append(utf8);
+    ajouteCle(utf8, cles, true);
   }
-  t.fin = quint32(textes_.size());
-  t.cle_fin = quint32(cles_.size());
+  t.fin = quint32(textes.size());
+  t.cle_fin = quint32(cles.size());
   // The key's first bytes held in the entry itself: most comparisons end there.
+  t.tete = 0;
   for (quint32 j = t.cle_debut; j < t.cle_debut + 8; ++j)
-    t.tete = (t.tete << 8) | (j < t.cle_fin ? quint8(cles_[j]) : 0);
+    t.tete = (t.tete << 8) | (j < t.cle_fin ? quint8(cles[j]) : 0);
+}
+
+}  // namespace
+
+void TextesLus::ajoute(QByteArrayView utf8, qint64 nombre) {
+  Texte t{0, 0, 0, 0, 0, nombre, utf8.isNull()};
+  place(t, utf8, textes_, cles_);
   liste_.push_back(t);
 }
 
@@ -465,15 +478,8 @@ void TextesEnOrdre::reserve(size_t n) {
 }
 
 void TextesEnOrdre::ajoute(QByteArrayView utf8) {
-  Texte t{0, quint32(textes_.size()), 0, quint32(cles_.size()), 0, utf8.isNull()};
-  if (!t.nul) {
-    textes_.append(utf8);
-    ajouteCle(utf8, cles_, true);
-  }
-  t.fin = quint32(textes_.size());
-  t.cle_fin = quint32(cles_.size());
-  for (quint32 j = t.cle_debut; j < t.cle_debut + 8; ++j)
-    t.tete = (t.tete << 8) | (j < t.cle_fin ? quint8(cles_[j]) : 0);
+  Texte t{0, 0, 0, 0, 0, utf8.isNull()};
+  place(t, utf8, textes_, cles_);
   liste_.push_back(t);
 }
 
