@@ -16,7 +16,8 @@
 // JOURNAL gets a line for each act once its COMMIT returned OK ("acte <clef> <notes>"), one for each act
 // whose key the base holds already ("refus <clef>": a program numbering acts in the same base took it first),
 // one for each other error the engine gave but a busy base ("erreur <step> <code> <engine's words>"), the
-// count of busy waits given up ("occupee <n>") and "fin" at the end.
+// count of busy waits given up ("occupee <n>") and "fin" at the end. Its output says "ecrit" after each act
+// committed.
 #include <poll.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -149,6 +150,9 @@ Issue ecrit_acte(sqlite3* db, sqlite3_stmt* acte, sqlite3_stmt* personne, const 
   }
   std::fprintf(journal, "acte %s %s\n", clef.c_str(), notes.c_str());
   std::fflush(journal);
+  // Told on its output too: a test waiting for a commit reads it rather than watching the journal.
+  std::printf("ecrit\n");
+  std::fflush(stdout);
   return Issue::ok;
 }
 

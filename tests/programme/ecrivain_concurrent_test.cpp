@@ -20,7 +20,6 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <functional>
 #include <random>
 #include <set>
@@ -216,23 +215,20 @@ class Ecrivain {
     return j;
   }
 
-  // Whether it committed an act since the last call, waiting up to `ms` for one: a program that holds the base
-  // keeps it from committing.
+  // Whether it committed an act since the last call, waiting up to `ms` for its output to say so: a program
+  // that holds the base keeps it from committing.
   bool a_ecrit(int ms) {
-    QElapsedTimer t;
-    t.start();
-    for (;;) {
-      const qint64 taille = QFileInfo(journal_).size();
-      if (taille > lu_) {
-        lu_ = taille;
-        return true;
-      }
-      if (t.elapsed() >= ms) return false;
-      QThread::msleep(5);
-    }
+    if (lit_ecrits()) return true;
+    return ms > 0 && p_.waitForReadyRead(ms) && lit_ecrits();
   }
 
  private:
+  // The lines its output holds read; true when one says an act was committed.
+  bool lit_ecrits() {
+    bool vu = false;
+    while (p_.canReadLine()) vu = p_.readLine().trimmed() == "ecrit" || vu;
+    return vu;
+  }
   // Waits for a line of its output; a writer that never says it fails the run (no verdict rests on how long).
   bool ligne(const char* attendue) {
     while (!p_.canReadLine())
@@ -241,7 +237,6 @@ class Ecrivain {
   }
   QProcess p_;
   QString journal_;
-  qint64 lu_ = 0;
 };
 
 // A base the writer commits to, and the acts it writes there: options of the writer.
