@@ -346,29 +346,28 @@ QString question_perte(ModulePartage& m, const Pertes& p, const QString& ou, con
          vbCrLf() + (fin.isEmpty() ? S("Voulez-vous continuer ?") : fin);
 }
 
-bool confirme_perte(Application& app, ModulePartage& m, const Pertes& p, const QString& ou, const QString& autre,
-                    const QString& action, const QString& fin) {
+namespace {
+
+bool demande_perte(Application& app, ModulePartage& m, const Pertes& p, const QString& ou, const QString& autre,
+                   const QString& action, const QString& fin, bool tenue) {
   if (p.vide()) return true;
-  if (app.MsgBox(question_perte(m, p, ou, autre, action, fin), vbYesNo + vbQuestion + vbDefaultButton2) != vbYes)
-    return false;
+  const QString question = question_perte(m, p, ou, autre, action, fin);
+  const int flags = vbYesNo + vbQuestion + vbDefaultButton2;
+  if ((tenue ? app.MsgBoxHeld(question, flags) : app.MsgBox(question, flags)) != vbYes) return false;
   note(m, p.fichier.isEmpty() ? ou : p.fichier, p.clefs);
   return true;
 }
 
+}  // namespace
+
+bool confirme_perte(Application& app, ModulePartage& m, const Pertes& p, const QString& ou, const QString& autre,
+                    const QString& action, const QString& fin) {
+  return demande_perte(app, m, p, ou, autre, action, fin, false);
+}
+
 bool confirme_perte_tenue(Application& app, ModulePartage& m, const Pertes& p, const QString& ou, const QString& autre,
                           const QString& action, const QString& fin) {
-  if (p.vide()) return true;
-  // The box as MsgBox makes it, without the commit before it.
-  MessageBox b;
-  b.text = question_perte(m, p, ou, autre, action, fin);
-  b.buttons = vbYesNo;
-  b.icon = vbQuestion;
-  b.defaultButton = 2;
-  b.title = app.title;
-  DialogService* d = app.dialogService();
-  if (!d || d->message(b) != vbYes) return false;
-  note(m, p.fichier.isEmpty() ? ou : p.fichier, p.clefs);
-  return true;
+  return demande_perte(app, m, p, ou, autre, action, fin, true);
 }
 
 bool confirme_perte_illisible(Application& app, ModulePartage& m, const QString& fichier, const QString& ou,

@@ -383,14 +383,31 @@ void Application::action(const QString& name, const std::function<void()>& f) {
   collect();
 }
 
-int Application::MsgBox(const QString& text, int flags, const QString& titre) {
+namespace {
+
+MessageBox boite(const QString& text, int flags, const QString& titre) {
   MessageBox box;
   box.text = text;
   box.buttons = flags & 0x0F;
   box.icon = flags & 0x70;
   box.defaultButton = (flags & vbDefaultButton2) ? 2 : 1;
-  box.title = titre.isEmpty() ? title : titre;
-  return dialogs().message(box);
+  box.title = titre;
+  return box;
+}
+
+}  // namespace
+
+int Application::MsgBox(const QString& text, int flags, const QString& titre) {
+  return dialogs().message(boite(text, flags, titre.isEmpty() ? title : titre));
+}
+
+int Application::MsgBoxHeld(const QString& text, int flags, const QString& titre) {
+  const MessageBox box = boite(text, flags, titre.isEmpty() ? title : titre);
+  if (!dialogs_) {
+    qWarning("MsgBox without a dialog service: %s", qUtf8Printable(box.text));
+    return reponseSansChoix(box.buttons);
+  }
+  return dialogs_->message(box);
 }
 
 std::optional<QString> Application::InputBoxOrCancel(const QString& prompt, const QString& titre,

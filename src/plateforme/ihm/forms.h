@@ -915,6 +915,9 @@ class Application {
   DialogService* dialogService() const { return dialogs_; }  // as set, without the commit
   // MsgBox(text, flags, title): flags combine buttons and icon; returns vbOK, vbYes ...
   int MsgBox(const QString& text, int flags = vbOKOnly, const QString& title = QString());
+  // The same box with the running action's writes left uncommitted: the locks its unit holds stay taken while
+  // the user reads (a question whose count must stay true until the answer is acted on).
+  int MsgBoxHeld(const QString& text, int flags = vbOKOnly, const QString& title = QString());
   // InputBox: "" for cancel as for an empty answer.
   QString InputBox(const QString& prompt, const QString& title = QString(), const QString& defaut = QString());
   // The same, telling cancel apart (nullopt).
