@@ -609,6 +609,18 @@ void PdfBackend::compose(const Police& p, FontePdf& f, double x, double y, const
     if (vus.empty()) continue;
     // Drawn from left to right: a reader puts the text where its glyphs begin.
     std::stable_sort(vus.begin(), vus.end(), [](const Glyphe& g, const Glyphe& h) { return g.x < h.x; });
+    // The room a glyph takes: the layout's for what no face has, else its advance in its face.
+    const double taille = p.font.pointSizeF();
+    auto etendue = [&](const Glyphe& g) {
+      return g.manque >= 0 ? g.manque : g.fonte->avance(g.glyphe) * taille / 1000;
+    };
+    // A glyph of what no face has that the layout sets on a glyph before it (a vowel mark on its
+    // letter) has no advance of its own, as Qt's layout gives it none: it takes no room and gets no
+    // box, the letter's standing for both. Its face's own width would run over what follows (the
+    // comma after a name).
+    for (size_t i = 1; i < vus.size(); ++i)
+      for (size_t j = 0; j < i && vus[i].manque > 0; ++j)
+        if (vus[i].x < vus[j].x + etendue(vus[j]) - 0.01) vus[i].manque = 0;
     // What a reader gets back: the cluster's text. Each glyph stands for the character of the
     // cluster that its face draws with it, or for the whole cluster when it is its only glyph. When
     // the glyphs do not give that back (a glyph taken by another character, a shaped or composed
@@ -659,19 +671,24 @@ void PdfBackend::compose(const Police& p, FontePdf& f, double x, double y, const
     for (const Glyphe& gl : vus) {
       QByteArray code;
       hex16(code, gl.glyphe);
-      // Glyph 0 is widened or narrowed to the room the layout gave what no face has.
-      const double zero = gl.fonte->avance(0) * p.font.pointSizeF() / 1000;
-      const double largeur = gl.manque > 0 && zero > 0 ? gl.manque / zero : 1;
-      trace(*gl.fonte, p.font.pointSizeF(), synthese(p, *gl.fonte), gl.x, gl.y, code, largeur);
-      droite = std::max(droite,
-                        gl.x + (gl.manque >= 0 ? gl.manque : gl.fonte->avance(gl.glyphe) * p.font.pointSizeF() / 1000));
+      // Glyph 0 is widened or narrowed to the room the layout gave what no face has; given none,
+      // it shows nothing and takes nothing.
+      const double zero = gl.fonte->avance(0) * taille / 1000;
+      const bool sans_place = gl.manque == 0;
+      const double largeur = sans_place ? 0.01 : gl.manque > 0 && zero > 0 ? gl.manque / zero : 1;
+      if (sans_place) {
+        pose(*gl.fonte, taille);
+        o += "3 Tr\n";
+      }
+      trace(*gl.fonte, taille, synthese(p, *gl.fonte), gl.x, gl.y, code, largeur);
+      if (sans_place) o += "0 Tr\n";
+      droite = std::max(droite, gl.x + etendue(gl));
     }
     doc_->dans_texte_a_part = false;
     if (a_part || un_a_un) o += "EMC\n";
     // A glyph 0 that shows nothing of its own gets a box, as Qt's writer draws one: what no face
     // has is seen on the page. Drawn out of the text, which then goes on in the same state.
     if (f.zero_vide() && std::any_of(vus.begin(), vus.end(), [](const Glyphe& g) { return g.manque > 0; })) {
-      const double taille = p.font.pointSizeF();
       for (const Glyphe& gl : vus)
         if (gl.manque > 0) {
           const double largeur = gl.manque;

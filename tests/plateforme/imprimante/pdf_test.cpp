@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -244,11 +245,14 @@ std::vector<std::vector<Mot>> mots(const QString& fichier) {
   return pages;
 }
 
-// Dark pixels of one page drawn small (`resolution` dots an inch).
-int encre(const QString& fichier, int page, const QString& image, int resolution = 72) {
+// Dark pixels of one page drawn small (`resolution` dots an inch), right of `depuis` points.
+int encre(const QString& fichier, int page, const QString& image, int resolution = 72, double depuis = 0) {
+  const int gauche = static_cast<int>(std::ceil(depuis / 72 * resolution));
   lance(QStringLiteral("pdftoppm"),
         {QStringLiteral("-r"), QString::number(resolution), QStringLiteral("-gray"), QStringLiteral("-singlefile"),
-         QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), fichier, image});
+         QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), QStringLiteral("-x"),
+         QString::number(gauche), QStringLiteral("-y"), QStringLiteral("0"), QStringLiteral("-W"),
+         QStringLiteral("100000"), QStringLiteral("-H"), QStringLiteral("100000"), fichier, image});
   const QImage i(image + QStringLiteral(".pgm"));
   int n = 0;
   for (int y = 0; y < i.height(); ++y)
@@ -819,6 +823,54 @@ TEST(ImprimantePdf, DISABLED_TextesHostilesSousUnJeu) {
   for (const QString& f : faces)
     for (const char* symboles : {"D050000L", "Dingbats", "StandardSymbols"})
       EXPECT_FALSE(f.contains(QLatin1String(symboles))) << qPrintable(f);
+
+  // Names from right to left with their vowel marks, in boxes where no face has them (URW alone):
+  // a mark takes no room beside its letter, and nothing is drawn past where the name was measured
+  // to end. The ink right of that place is the ink of ", FIN" drawn there alone, in both writers.
+  const QStringList voyelles = {QStringLiteral("\u05DB\u05B8\u05BC\u05D4\u05B5\u05DF"),
+                                QStringLiteral("\u0645\u064F\u062D\u064E\u0645\u064E\u0651\u062F")};
+  for (bool qt : {false, true}) {
+    SCOPED_TRACE(qt ? "écrivain de Qt" : "écrivain du programme");
+    const QString ecrit = dossier(qt ? QStringLiteral("voyelles-qt.pdf") : QStringLiteral("voyelles.pdf"));
+    std::vector<double> fins;
+    {
+      Printer p(QStringLiteral("PDFCreator"), qt ? makeQtPdfBackend(ecrit) : makePdfBackend(ecrit));
+      p.setFontSize(20);
+      for (const QString& nom : voyelles) {
+        const QString debut = QStringLiteral("Jean ") + nom;
+        fins.push_back((567 + p.textWidth(debut)) / 20);
+        if (fins.size() > 1) p.newPage();
+        p.setCurrentX(567);
+        p.setCurrentY(567);
+        p.print(debut + QStringLiteral(", FIN"));
+        p.newPage();
+        p.setCurrentX(567 + p.textWidth(debut));
+        p.setCurrentY(567);
+        p.print(QStringLiteral(", FIN"));
+      }
+      ASSERT_TRUE(p.endDoc());
+    }
+    EXPECT_EQ(defauts_pdf(ecrit), QStringList());
+    for (qsizetype i = 0; i < voyelles.size(); ++i) {
+      const int page = static_cast<int>(2 * i) + 1;
+      const QString image = dossier(QStringLiteral("voyelles%1").arg(page));
+      const double fin = fins[static_cast<size_t>(i)] + 0.5;
+      EXPECT_NEAR(encre(ecrit, page, image, 300, fin), encre(ecrit, page + 1, image, 300, fin), 3)
+          << qPrintable(voyelles[i]);
+    }
+    // Each mark still reads back.
+    if (qt) continue;
+    const QStringList pages = texte_pdf(ecrit).split(QLatin1Char('\f'));
+    for (qsizetype i = 0; i < voyelles.size(); ++i) {
+      const QString lus =
+          QString(pages.value(2 * i)).remove(QRegularExpression(QStringLiteral("[\u202A-\u202E]"))).simplified();
+      const QString attendu = QStringLiteral("Jean ") + voyelles[i] + QStringLiteral(", FIN");
+      if (droite_a_gauche_sans_face(voyelles[i]))
+        EXPECT_EQ(lettres(lus), lettres(attendu)) << qPrintable(lus);
+      else
+        EXPECT_EQ(lus, attendu) << qPrintable(lus);
+    }
+  }
 }
 
 namespace {
