@@ -327,7 +327,15 @@ void ComposeurLibelle::compose_libelle_individu(const Acte& a, const Personne& p
 
   const QString complement = domicile + origine + parente + commentaire + signature + veuvage;
 
-  if (domaine::est_temoin(role)) {
+  // A witness with no words of his own (names, qualité, trade, age, dates, places, comment) takes no
+  // place, whatever marks he carries (signed, deceased, status, widowhood, kinship): they would
+  // qualify nobody, and push the next witness off his line.
+  const bool temoin_sans_mots =
+      domaine::est_temoin(role) && Trim(e.texte_majuscule + prenoms + nom + qualite_apres + surnom + metier + age +
+                                        naissance + deces + domicile + origine + commentaire)
+                                       .isEmpty();
+
+  if (domaine::est_temoin(role) && !temoin_sans_mots) {
     const QString W = Trim(partie_nom + complement);
     bool seul;
     if (parmi(type, {"S", "D", "B", "N"}))
@@ -341,6 +349,7 @@ void ComposeurLibelle::compose_libelle_individu(const Acte& a, const Personne& p
   }
 
   QString phrase = Trim(partie_nom) + (Left(complement, 1) == QLatin1String(" ") ? complement : Trim(complement));
+  if (temoin_sans_mots) phrase.clear();
   if (role == Role::enfant || role == Role::decede || role == Role::epoux)
     e.suite_premiere_partie += complement;
   else if (role == Role::epouse)

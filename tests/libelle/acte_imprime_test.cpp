@@ -161,31 +161,47 @@ TEST(ActeImprime, PageDePublicationEnPdf) {
   EXPECT_EQ(lignes, attendu) << texte.toStdString();
 }
 
-// A burial whose first witness row holds nothing to print (no name, first names, age, trade or
-// home): the second witness (a regular one, which keeps its slot) follows "En présence de :" on its
-// line, as the first would.
+// A burial whose first witness has nothing to print (no name, first names, age, trade or home),
+// whatever marks the row carries (signed, deceased, status, widowhood, kinship): the second witness
+// (a regular one, which keeps its slot) follows "En présence de :" on its line, as the first would,
+// and nothing of the first is printed.
 TEST(ActeImprime, PremierTemoinVide) {
-  BaseEssai b;
-  const QString clef = QStringLiteral("19272 S18500001");
-  b.acte(clef, {{"dateacte", "12/05/1850"}, {"datecomp", "Dimanche 12 Mai 1850"}});
-  b.personne(clef, domaine::decede, {{"prenom", "Jean"}, {"nom", "X"}, {"sexe", "M"}});
-  b.personne(clef, domaine::role_temoin(1), {{"sexe", "M"}});
-  b.personne(clef, domaine::role_temoin(2),
-             {{"prenom", "Paul"}, {"nom", "Z"}, {"sexe", "M"}, {"metier", 1}, {"comment", "ami du défunt"}});
-  auto backend = std::make_unique<RecordingBackend>();
-  auto items = backend->items;
-  Printer imp(QStringLiteral("essai"), std::move(backend));
-  auto& p = b.composeur->impression();
-  p.ligne_impression = 2.0;
-  b.compose(clef, ModeLibelle::impression, QStringLiteral("19272"), &imp);
-  const Item* entete = nullptr;
-  const Item* temoin = nullptr;
-  for (const Item& i : *items) {
-    if (i.kind == Item::Text && i.text == S("En présence de :")) entete = &i;
-    if (i.kind == Item::Text && i.text == S(" Paul Z, laboureur, ami du défunt")) temoin = &i;
-  }
-  ASSERT_TRUE(entete && temoin) << qPrintable(suite(*items).join('|'));
+  const struct {
+    const char* nom;
+    Colonnes premier;
+  } cas[] = {
+      {"rangée vide", {{"sexe", "M"}}},
+      {"qui a signé", {{"sexe", "M"}, {"signatures", "O"}}},
+      {"toutes les marques",
+       {{"sexe", "M"}, {"signatures", "O"}, {"defunt", "O"}, {"majeur", "O"}, {"veuvage", "V"}, {"parente", 1}}},
+  };
+  for (const auto& c : cas) {
+    SCOPED_TRACE(c.nom);
+    BaseEssai b;
+    const QString clef = QStringLiteral("19272 S18500001");
+    b.acte(clef, {{"dateacte", "12/05/1850"}, {"datecomp", "Dimanche 12 Mai 1850"}});
+    b.personne(clef, domaine::decede, {{"prenom", "Jean"}, {"nom", "X"}, {"sexe", "M"}});
+    b.personne(clef, domaine::role_temoin(1), c.premier);
+    b.personne(clef, domaine::role_temoin(2),
+               {{"prenom", "Paul"}, {"nom", "Z"}, {"sexe", "M"}, {"metier", 1}, {"comment", "ami du défunt"}});
+    auto backend = std::make_unique<RecordingBackend>();
+    auto items = backend->items;
+    Printer imp(QStringLiteral("essai"), std::move(backend));
+    auto& p = b.composeur->impression();
+    p.ligne_impression = 2.0;
+    b.compose(clef, ModeLibelle::impression, QStringLiteral("19272"), &imp);
+    const Item* entete = nullptr;
+    const Item* temoin = nullptr;
+    for (const Item& i : *items) {
+      if (i.kind == Item::Text && i.text == S("En présence de :")) entete = &i;
+      if (i.kind == Item::Text && i.text == S(" Paul Z, laboureur, ami du défunt")) temoin = &i;
+    }
+    ASSERT_TRUE(entete && temoin) << qPrintable(suite(*items).join('|'));
 
-  EXPECT_DOUBLE_EQ(temoin->y, entete->y);
-  EXPECT_NEAR(temoin->x, 3.9 * cm, 1e-6);
+    EXPECT_DOUBLE_EQ(temoin->y, entete->y);
+    EXPECT_NEAR(temoin->x, 3.9 * cm, 1e-6);
+    const QString imprime = suite(*items).join('|');
+    for (const char* marque : {"signé", "feu", "majeur", "veuf", "oncle"})
+      EXPECT_FALSE(imprime.contains(S(marque))) << marque << " " << qPrintable(imprime);
+  }
 }

@@ -150,6 +150,15 @@ TEST(PhrasePersonne, TemoinsSeulsEtMotsDeLaPersonne) {
       {"M", pers(12, {{"prenom", "Jean"}, {"nom", "X"}, {"comment", "Tous parents"}}), "", "Jean X, Tous parents", 1},
       {"M", pers(12, {{"prenom", "Jean"}, {"nom", "X"}, {"metier", "900"}}), "", "Jean X, libre", 0},
       {"M", pers(12, {{"prenom", "Jean"}, {"nom", "X"}, {"metier", "999"}, {"parente", "999"}}), "", "Jean X", 1},
+      // No words of his own: the marks alone leave the slot empty; a comment is words.
+      {"S", pers(12, {{"signatures", "O"}}), "", "", 0},
+      {"B",
+       pers(12,
+            {{"sexe", "M"}, {"defunt", "O"}, {"majeur", "O"}, {"veuvage", "V"}, {"parente", "1"}, {"signatures", "O"}}),
+       "", "", 0},
+      {"M", pers(12, {{"qualite", "  "}, {"prenom", " "}, {"nom", " "}, {"metier", "999"}, {"signatures", "O"}}), "",
+       "", 0},
+      {"S", pers(12, {{"comment", "le curé"}, {"signatures", "O"}}), "", ", le curé, qui a signé", 0},
       // Kinship by act family.
       {"S", pers(12, {{"prenom", "Jean"}, {"nom", "X"}, {"parente", "1"}}), "", "Jean X, son oncle", 1},
       {"S", pers(12, {{"prenom", "Anne"}, {"nom", "X"}, {"parente", "4"}}), "", "Anne X, sa Soeur", 1},
