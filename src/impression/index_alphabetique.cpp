@@ -67,15 +67,23 @@ Entetes entetes(Categorie c) {
   }
 }
 
+// The names' column is the index's left margin: its lines start there, and nothing of a row goes
+// left of it.
+constexpr int kColonneNoms = 12;
+void a_la_colonne_des_noms(Printer& p) { p.setCurrentX(p.columnX(kColonneNoms)); }
+
 void imprime_entetes_colonnes(Contexte& x) {
   const Entetes t = entetes(x.cat);
   const auto ligne_suivante = [&] { x.e.ligne_impression += 0.4; };
+  a_la_colonne_des_noms(x.p);
   if (!x.c.code_commune_courante.isEmpty())
     libelle::imprime_cellules(
-        x.p, x.e, {{12, t.un}, {68, t.deux}, {123, QStringLiteral("Date acte")}, {133, QStringLiteral("Acte")}},
+        x.p, x.e,
+        {{kColonneNoms, t.un}, {68, t.deux}, {123, QStringLiteral("Date acte")}, {133, QStringLiteral("Acte")}},
         ligne_suivante);
   else
-    libelle::imprime_cellules(x.p, x.e, {{12, t.un}, {68, t.deux}, {117, QStringLiteral("Date acte-type-paroisse")}},
+    libelle::imprime_cellules(x.p, x.e,
+                              {{kColonneNoms, t.un}, {68, t.deux}, {117, QStringLiteral("Date acte-type-paroisse")}},
                               ligne_suivante);
   x.p.endLine();
 }
@@ -384,7 +392,7 @@ void imprime_index(Contexte& x) {
     const TexteIndex t = texte_index(l);
     if (t.imprime) {
       const QString date = texte(l.field(QStringLiteral("datenais")));
-      std::vector<libelle::Cellule> cellules{{12, t.nom}, {68, t.relations}};
+      std::vector<libelle::Cellule> cellules{{kColonneNoms, t.nom}, {68, t.relations}};
       if (une_commune) {
         cellules.push_back({123, date});
         cellules.push_back({136, t.type});
@@ -397,6 +405,7 @@ void imprime_index(Contexte& x) {
         cellules.push_back({119, date + QStringLiteral(" ") + t.type + QStringLiteral("-") + ajout});
       }
       // A row too wide for its line (a long name, a wide font) goes on below, on this page or the next.
+      a_la_colonne_des_noms(p);
       libelle::imprime_cellules(
           p, e, cellules,
           [&] {

@@ -82,8 +82,10 @@ int imprime_cellules(Printer& imprimante, EtatImpression& etat, const std::vecto
     double x = fin ? std::max(colonne, *fin + espace) : colonne;
     const double largeur = imprimante.textWidth(reste);
     if (x + largeur > droite + 0.5) {
+      // Moved left to end at the edge, never past the margin: a cell wider than its whole line
+      // (a long name) stays at its column and is broken at the edge.
       const double recule = droite - largeur;
-      if (recule >= (fin ? *fin + espace : 0.0)) {
+      if (recule >= (fin ? *fin + espace : depart)) {
         x = std::min(x, recule);
       } else if (fin && largeur <= droite - depart) {
         a_la_ligne();

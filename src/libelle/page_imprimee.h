@@ -46,16 +46,17 @@ struct Cellule {
   QString texte;
 };
 
-// Prints a line of cells at ligne_impression, from the current horizontal position: each cell at
-// its column, or a blank after the cell before when that one ran past the column; a cell that would
-// pass the right edge ends at the edge when it meets nothing there, else starts the next line (at
-// its column, or nearer the margin to end at the edge); one wider than a whole line is broken at the
-// edge and goes on at its column. A first column left of the start is taken one line of the font
-// lower, as the printer's tabulation does. `ligne_suivante` moves
-// ligne_impression down one line (and changes the page when needed). The print position stays after
-// the last cell. Returns the number of lines added. `a_la_position`: the first line at the printer's
-// vertical position (rows that follow one another by the font's line) rather than at
-// ligne_impression, the next ones a line of the font lower unless the page changed.
+// Prints a line of cells at ligne_impression, from the current horizontal position, the line's
+// margin: each cell at its column, or a blank after the cell before when that one ran past the
+// column; a cell that would pass the right edge ends at the edge when it meets nothing there and
+// starts inside the margin, else starts the next line (at its column, or nearer the margin to end at
+// the edge); one wider than a whole line from the margin is broken at the edge and goes on at its
+// column. A first column left of the start is taken one line of the font lower, as the printer's
+// tabulation does. `ligne_suivante` moves ligne_impression down one line (and changes the page when
+// needed). The print position stays after the last cell. Returns the number of lines added.
+// `a_la_position`: the first line at the printer's vertical position (rows that follow one another
+// by the font's line) rather than at ligne_impression, the next ones a line of the font lower unless
+// the page changed.
 int imprime_cellules(Printer& imprimante, EtatImpression& etat, const std::vector<Cellule>& cellules,
                      const std::function<void()>& ligne_suivante, bool a_la_position = false);
 

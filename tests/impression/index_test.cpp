@@ -350,6 +350,30 @@ TEST(Index, PagesDUneCommune) {
     }
 }
 
+// A name wider than its whole line from the names' column (the index's margin) but not than the
+// page: it is not set at the right edge, left of the margin; it starts at its column and is broken at
+// the edge, as a long name is in the acts, the rest on the next line. Every row's text stays between
+// the margin and the edge, and the name reads whole.
+TEST(Index, NomPlusLargeQueSaLigne) {
+  BancImpression b;
+  const QString nom = QString(130, 'L');  // "L... Jean": 135 characters, 10,800 twips
+  b.mariage("87001 M17800001", "12/05/1780", nom, "Jean", "B", "Anne");
+  ASSERT_EQ(b.imprime(BancImpression::choix(impression::kUnions, "12/05/1780", "12/05/1780", Option::Alpha)),
+            impression::Issue::Imprime);
+  const double marge = 11 * 80, droite = 20 * cm;
+  QString lu;
+  for (const Item& i : b.textes()) {
+    if (i.page < 3) continue;
+    EXPECT_GE(i.x, marge - 1e-6) << qPrintable(i.text);
+    EXPECT_LE(i.x + i.text.size() * 0.4 * i.font.size * 20, droite + 0.5) << qPrintable(i.text);
+    lu += i.text;
+  }
+  EXPECT_TRUE(lu.contains(nom + QStringLiteral(" Jean"))) << qPrintable(lu);
+  const Item* debut = b.texte(nom);
+  ASSERT_NE(debut, nullptr);
+  EXPECT_DOUBLE_EQ(debut->x, marge);
+}
+
 // Several communes: abbreviations on the title page, the last column with the commune's abbreviation.
 TEST(Index, PlusieursCommunes) {
   BancImpression b;
