@@ -99,6 +99,12 @@ const DossierTemporaire& fixture() {
          "inhumé en la commune");
     l->execute(
         QStringLiteral("UPDATE actes SET comment = 'dit \"le Grand\"; sans suite' WHERE clef = '87085 S17800003'"));
+    // A second act with witnesses, the first of them missing: their renumbering has two acts to keep apart.
+    acte(*l, QStringLiteral("87085 M17800001"), QStringLiteral("20/07/1780"), QStringLiteral("87085"),
+         {{domaine::epoux, "Pierre", "LAGE"},
+          {domaine::epouse, "Marie", "FAURE"},
+          {domaine::role_temoin(2), "Antoine", "ROUX"},
+          {domaine::role_temoin(4), "Jacques", "MARTIN"}});
     for (const auto& [ref, age] : {std::pair{"87085 S178000034", "5h"}, std::pair{"87085 S1780000312", "3 m"},
                                    std::pair{"87085 S1780000314", "10j"}})
       l->execute(QStringLiteral("UPDATE individus SET age = ? WHERE ref = ?"), {Value(age), Value(ref)});
