@@ -18,10 +18,10 @@ namespace sans_perte {
 namespace {
 
 // Each fault planted on purpose is caught, named as it should be; without it the same gestures pass. The cases
-// run in fifths, each a test of its own: every one walks a window or a sequence, and together they would be the
+// run in sevenths, each a test of its own: every one walks a window or a sequence, and together they would be the
 // slowest test of the suite.
 class FautesPlantees : public SansPerte {};
-constexpr int kParts = 5;
+constexpr int kParts = 7;
 
 TEST_P(FautesPlantees, Vues) {
   const std::vector<Parcours> tous = tous_les_parcours();
@@ -516,6 +516,16 @@ TEST_P(FautesPlantees, Vues) {
        "Fcorrect_refaite",
        "Fcorrect_refaite.Btnmajages_Click (Non): changed behind the program's record: bdd/releves.mdb: person 87085 "
        "B178000012 age"},
+      {"a tab taken from a first name by the pass that trims the blanks of the names",
+       {QStringLiteral("Btnprenom_Click"),
+        Faute::toutes,
+        {},
+        [](Application& a) {
+          a.service<ModulePartage>().base_en_cours->execute(
+              QStringLiteral("UPDATE individus SET prenom1 = 'Marie' WHERE ref = '87085 B178000012'"));
+        }},
+       "Fcorrect",
+       "changed outside its scope: bdd/releves.mdb: person 87085 B178000012 prenom1"},
       {"an act another program committed lost from the file for the mother base",
        {QStringLiteral("Btnbasemere_Click"), Faute::toutes,
         sur("export/releves.mdb", "DELETE FROM actes WHERE notes = 'ecrivain-0'")},
@@ -549,7 +559,7 @@ TEST_P(FautesPlantees, Vues) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cinquiemes, FautesPlantees, ::testing::Range(0, kParts));
+INSTANTIATE_TEST_SUITE_P(Septiemes, FautesPlantees, ::testing::Range(0, kParts));
 
 }  // namespace
 }  // namespace sans_perte

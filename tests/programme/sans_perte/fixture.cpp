@@ -81,6 +81,9 @@ const DossierTemporaire& fixture() {
         QStringLiteral("UPDATE individus SET libredom = 'au bourg', librenais = 'à Limoges', libredcd = "
                        "'à l''hôpital', libreori = 'de Guéret', surnom = 'le Petit', comment = 'présent', "
                        "qualite = 'sieur' WHERE ref = '87085 B178000021'"));
+    // A second first name ending in a tab, which a trim of blanks leaves.
+    l->execute(QStringLiteral("UPDATE individus SET prenom1 = ? WHERE ref = '87085 B178000012'"),
+               {Value(QStringLiteral("Marie\t"))});
     l->execute(
         QStringLiteral("UPDATE actes SET comment = 'acte abîmé', notaire = 'Maître Lafon' WHERE clef = "
                        "'87085 B17800001'"));
