@@ -49,6 +49,17 @@ TEST_P(FautesPlantees, Vues) {
   };
   const QString du_jour =
       QStringLiteral("sauve/LO") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".mdb");
+  // The act `clef` put back in the file `base` with its persons, as the fixture has it.
+  const auto remet = [](const QString& dossier, const char* base, const char* clef) {
+    auto b = Database::open(dossier + QString::fromLatin1(base));
+    b->executeNative(QStringLiteral("ATTACH DATABASE ? AS origine"), {Value(fixture()(QString::fromLatin1(base)))});
+    b->executeNative(QStringLiteral("INSERT INTO actes SELECT * FROM origine.actes WHERE clef = ?"),
+                     {Value(QString::fromLatin1(clef))});
+    b->executeNative(QStringLiteral("INSERT INTO individus SELECT * FROM origine.individus WHERE codacte = ?"),
+                     {Value(QString::fromLatin1(clef))});
+    b->executeNative(QStringLiteral("DETACH DATABASE origine"));
+    b->close();
+  };
   using Journal = std::vector<ModulePartage::PerteAcceptee>;
   // A question that did not name the act: its key gone from the record (and the record with it when it named
   // nothing else, as one naming nothing forgives its whole file).
@@ -126,18 +137,11 @@ TEST_P(FautesPlantees, Vues) {
        "changed outside its scope: bdd/releves.mdb: person 87085 B178000011 nom 'MARTIN' -> 'DUPONT'"},
       {"the wrong act deleted under a question whose count is right",
        {QStringLiteral("Btnsupprimer_Click"), Faute::oui,
-        [](const QString& dossier) {
+        [remet](const QString& dossier) {
           // The act shown put back as the fixture has it, another one deleted in its place.
-          auto b = Database::open(dossier + QStringLiteral("bdd/releves.mdb"));
-          b->executeNative(QStringLiteral("ATTACH DATABASE ? AS origine"),
-                           {Value(fixture()(QStringLiteral("bdd/releves.mdb")))});
-          for (const char* sql : {"INSERT INTO actes SELECT * FROM origine.actes WHERE clef = '87085 A17800001'",
-                                  "INSERT INTO individus SELECT * FROM origine.individus WHERE codacte = '87085 "
-                                  "A17800001'",
-                                  "DETACH DATABASE origine", "DELETE FROM individus WHERE codacte = '87085 B17800002'",
-                                  "DELETE FROM actes WHERE clef = '87085 B17800002'"})
-            b->executeNative(QString::fromLatin1(sql));
-          b->close();
+          remet(dossier, "bdd/releves.mdb", "87085 A17800001");
+          sur("bdd/releves.mdb", "DELETE FROM individus WHERE codacte = '87085 B17800002'")(dossier);
+          sur("bdd/releves.mdb", "DELETE FROM actes WHERE clef = '87085 B17800002'")(dossier);
         }},
        "Fsaisie",
        "Fsaisie.Btnsupprimer_Click (Oui): lost without a question naming them: bdd/releves.mdb: 87085 B17800002"},
@@ -445,17 +449,7 @@ TEST_P(FautesPlantees, Vues) {
        "notaire '' (holds 'Maître Lafon')"},
       {"a general base's act of the commune kept by the replacement of the commune",
        {QStringLiteral("Btnremplacer_Click"), Faute::oui,
-        [](const QString& dossier) {
-          auto b = Database::open(dossier + QStringLiteral("bdd-gen/Hvienne.mdb"));
-          b->executeNative(QStringLiteral("ATTACH DATABASE ? AS origine"),
-                           {Value(fixture()(QStringLiteral("bdd-gen/Hvienne.mdb")))});
-          for (const char* sql : {"INSERT INTO actes SELECT * FROM origine.actes WHERE clef = '87085 D18000001'",
-                                  "INSERT INTO individus SELECT * FROM origine.individus WHERE codacte = '87085 "
-                                  "D18000001'",
-                                  "DETACH DATABASE origine"})
-            b->executeNative(QString::fromLatin1(sql));
-          b->close();
-        }},
+        [remet](const QString& dossier) { remet(dossier, "bdd-gen/Hvienne.mdb", "87085 D18000001"); }},
        "Fmanip",
        "bdd-gen: act 87085 D18000001 kept, not replaced"},
       {"another act of the general base changed by an addition of the commune",

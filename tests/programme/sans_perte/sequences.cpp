@@ -77,6 +77,29 @@ Etat sans_ecrivain(Etat e) {
   return e;
 }
 
+// What the sweep reads before the button of an exchange is clicked: the files, the scopes, the program's record
+// emptied; the focus brought to the button first.
+struct AvantClic {
+  Cible bouton;
+  std::map<QString, QByteArray> octets;
+  Etat contenus;
+  std::vector<PorteeVue> portees;
+  Identites identites;
+};
+
+AvantClic avant_clic(Session& s, const Echange& e) {
+  const QString dossier = s.b.dossier.chemin();
+  AvantClic a{{e.bouton, -1, Event::Click, e.bouton + QStringLiteral("_Click")}, {}, {}, {}, {}};
+  amene_le_focus(s, a.bouton);
+  a.octets = instantane(dossier);
+  a.contenus = etat(dossier);
+  a.portees = evalue(portee(e.nom, s.fenetre()->name() + QLatin1Char('.') + a.bouton.nom), s.b.app, a.contenus);
+  a.identites = identites(dossier);
+  s.releve = {};
+  s.ranges.clear();
+  return a;
+}
+
 QString textes(const Etat& c) {
   QString t;
   for (const auto& [base, b] : c)
@@ -173,28 +196,19 @@ QStringList sequence(const Echange& e, const EnCours& w, const std::vector<Faute
     const QString dossier = s.b.dossier.chemin();
     if (e.prepare) e.prepare(dossier);
     if (prepare) prepare(dossier);
-    const Cible bouton{e.bouton, -1, Event::Click, e.bouton + QStringLiteral("_Click")};
-    amene_le_focus(s, bouton);
-    const std::map<QString, QByteArray> avant = instantane(dossier);
-    const Etat contenus_avant = etat(dossier);
-    const std::vector<PorteeVue> portees =
-        evalue(portee(e.nom, s.fenetre()->name() + QLatin1Char('.') + e.bouton + QStringLiteral("_Click")), s.b.app,
-               contenus_avant);
+    const AvantClic a = avant_clic(s, e);
     rep.oui = oui;
     rep.vues.clear();
     const std::size_t journal = s.b.m.pertes_acceptees.size();
-    const Identites identites_avant = identites(dossier);
-    s.releve = {};
-    s.ranges.clear();
-    declenche(s, bouton);
+    declenche(s, a.bouton);
     const std::map<QString, QByteArray> apres = instantane(dossier);
     const Etat contenus_apres = etat(dossier);
     const auto& acceptees = s.b.m.pertes_acceptees;
-    r << juge(qui, rep, dossier, avant, apres, contenus_avant, contenus_apres, portees,
+    r << juge(qui, rep, dossier, a.octets, apres, a.contenus, contenus_apres, a.portees,
               {acceptees.begin() + std::ptrdiff_t(std::min(journal, acceptees.size())), acceptees.end()}, s.releve,
-              identites_avant, identites(dossier), s.ranges);
+              a.identites, identites(dossier), s.ranges);
     if (!s.b.app.ended() && s.b.app.loadedByType(w.type) &&
-        textes(locaux(contenus_avant)) != textes(locaux(contenus_apres)))
+        textes(locaux(a.contenus)) != textes(locaux(contenus_apres)))
       r << qui + QStringLiteral(": ") + w.nom + QStringLiteral(" left open over the local base changed");
   }
   return r;
@@ -214,18 +228,9 @@ QStringList sequence_ecrivain(const Echange& e, const std::vector<Faute>* fautes
                  {QStringLiteral("--marque"), kEcrivain, QStringLiteral("--numero"), QStringLiteral("5000"),
                   QStringLiteral("--max"), QStringLiteral("2000"), QStringLiteral("--pas"), QStringLiteral("2")});
   if (!autre.pret()) return {qui + QStringLiteral(": the other program did not open the base")};
-  const Cible bouton{e.bouton, -1, Event::Click, e.bouton + QStringLiteral("_Click")};
-  amene_le_focus(s, bouton);
-  const std::map<QString, QByteArray> avant = instantane(dossier);
-  const Etat contenus_avant = etat(dossier);
-  const std::vector<PorteeVue> portees =
-      evalue(portee(e.nom, s.fenetre()->name() + QLatin1Char('.') + e.bouton + QStringLiteral("_Click")), s.b.app,
-             contenus_avant);
+  const AvantClic a = avant_clic(s, e);
   rep.oui = true;
   rep.vues.clear();
-  const Identites identites_avant = identites(dossier);
-  s.releve = {};
-  s.ranges.clear();
   suit_les_sauvegardes();
   const quint64 sauvegardes = sauvegardes_vues();
   autre.go();
@@ -233,7 +238,7 @@ QStringList sequence_ecrivain(const Echange& e, const std::vector<Faute>* fautes
   bool premier = false;
   for (int i = 0; i < 120 && !premier; ++i) premier = autre.a_ecrit(1000);
   if (!premier) return {qui + QStringLiteral(": the other program committed nothing")};
-  declenche(s, bouton);
+  declenche(s, a.bouton);
   autre.arrete();
   retouche_sauvegardes(sauvegardes, [](Base& b) { sans_ecrivain(b); });
   const Ecrivain::Journal j = autre.journal();
@@ -252,8 +257,8 @@ QStringList sequence_ecrivain(const Echange& e, const std::vector<Faute>* fautes
     }
   const std::map<QString, QByteArray> apres = instantane(dossier);
   const Etat contenus_apres = etat(dossier);
-  QStringList r = juge(qui, rep, dossier, avant, apres, contenus_avant, sans_ecrivain(contenus_apres), portees,
-                       s.b.m.pertes_acceptees, s.releve, identites_avant, identites(dossier), s.ranges);
+  QStringList r = juge(qui, rep, dossier, a.octets, apres, a.contenus, sans_ecrivain(contenus_apres), a.portees,
+                       s.b.m.pertes_acceptees, s.releve, a.identites, identites(dossier), s.ranges);
   // Each act the other program committed: in one base, or named by a question answered "Oui".
   std::set<QString> nommes;
   for (const auto& a : s.b.m.pertes_acceptees)
