@@ -187,23 +187,52 @@ std::vector<Changement> changements(const Etat& avant, const Etat& apres) {
 
 namespace {
 
-// What of the act `sclef` of `s` the act `clef` of `d` lacks; empty when it holds it whole.
-QStringList manques(const Base& s, const QString& sclef, const Base& d, const QString& clef) {
+// The columns an act moved takes from its new key rather than from its source: the key, the commune, the number, the
+// persons' references.
+bool de_la_nouvelle_cle(const QString& c) {
+  static const std::set<QString> cles = {"clef", "comacte", "numero", "ref", "codacte"};
+  return cles.count(c) != 0;
+}
+
+// How the row `y` differs from `x` as it is to arrive (`arrivee` applied), column by column, a Null and an empty
+// text alike: each column it does not hold as `x` had it, told with `x`'s value. `toutes`: the columns `y` holds
+// beside `x`'s are compared too (a file's row holds every column, a record of the mother base's files only its
+// own).
+QStringList ecarts_de(const QString& qui, Ligne x, bool personne, const Ligne& y, const Arrivee& arrivee, bool toutes) {
+  if (arrivee) x = arrivee(x, personne);
   QStringList r;
-  const Ligne& da = d.actes.at(clef);
-  for (const auto& [col, v] : s.actes.at(sclef))
-    if (!vide(v) && !colonne_de_clef(col) && valeur(da, col) != v) r << col + QStringLiteral(" '") + v.left(30) + "'";
+  std::set<QString> colonnes;
+  for (const auto& [c, v] : x) colonnes.insert(c);
+  if (toutes)
+    for (const auto& [c, v] : y) colonnes.insert(c);
+  for (const QString& c : colonnes)
+    if (!de_la_nouvelle_cle(c) && valeur(x, c) != valeur(y, c)) {
+      QString e = qui + c + QStringLiteral(" '") + valeur(x, c).left(30) + QLatin1Char('\'');
+      if (!vide(valeur(y, c))) e += QStringLiteral(" (holds '") + valeur(y, c).left(30) + QStringLiteral("')");
+      r << e;
+    }
+  return r;
+}
+
+// How the act `clef` of `d` differs from the act `sclef` of `s` it is to be, value for value: its row and its
+// persons, each under the same role, none more; empty when it is the same.
+QStringList manques(const Base& s, const QString& sclef, const Base& d, const QString& clef, const Arrivee& arrivee,
+                    bool toutes) {
+  QStringList r = ecarts_de({}, s.actes.at(sclef), false, d.actes.at(clef), arrivee, toutes);
+  std::set<QString> venues;
   if (const auto p = s.par_acte.find(sclef); p != s.par_acte.end())
     for (const QString& ref : p->second) {
-      const auto q = d.personnes.find(clef + ref.mid(sclef.size()));
-      if (q == d.personnes.end()) {
+      const QString nref = clef + ref.mid(sclef.size());
+      venues.insert(nref);
+      const auto q = d.personnes.find(nref);
+      if (q == d.personnes.end())
         r << QStringLiteral("person ") + ref;
-        continue;
-      }
-      for (const auto& [col, v] : s.personnes.at(ref))
-        if (!vide(v) && !colonne_de_clef(col) && valeur(q->second, col) != v)
-          r << ref + QLatin1Char(' ') + col + QStringLiteral(" '") + v.left(30) + "'";
+      else
+        r << ecarts_de(ref + QLatin1Char(' '), s.personnes.at(ref), true, q->second, arrivee, toutes);
     }
+  if (const auto q = d.par_acte.find(clef); q != d.par_acte.end())
+    for (const QString& ref : q->second)
+      if (!venues.count(ref)) r << QStringLiteral("no person ") + ref;
   return r;
 }
 
@@ -211,10 +240,13 @@ bool entraide(const QString& clef) { return clef.left(5).endsWith(QLatin1String(
 
 }  // namespace
 
-QStringList arrives_partiels(const Etat& avant, const Etat& apres, const std::function<bool(const QString&)>& juge) {
+QStringList arrives_partiels(const Etat& avant, const Etat& apres,
+                             const std::function<std::optional<Arrivee>(const QString&)>& juge) {
   QStringList r;
   for (const auto& [base, b] : apres) {
-    if (base == kImport || base.contains(QLatin1Char('#')) || !juge(base)) continue;
+    if (base == kImport || base.contains(QLatin1Char('#'))) continue;
+    const std::optional<Arrivee> arrivee = juge(base);
+    if (!arrivee) continue;
     const auto ba = avant.find(base);
     for (const auto& [clef, a] : b.actes) {
       if (ba != avant.end() && ba->second.actes.count(clef) && contenu(ba->second, clef) == contenu(b, clef)) continue;
@@ -233,7 +265,7 @@ QStringList arrives_partiels(const Etat& avant, const Etat& apres, const std::fu
       QString pire;
       qsizetype moins = -1;
       for (const auto& [sbase, sclef] : sources) {
-        const QStringList m = manques(avant.at(*sbase), sclef, b, clef);
+        const QStringList m = manques(avant.at(*sbase), sclef, b, clef, *arrivee, *sbase != kImport);
         if (moins < 0 || m.size() < moins) {
           moins = m.size();
           pire = *sbase + QLatin1Char(' ') + sclef + QStringLiteral(" had: ") + m.join(QStringLiteral(", "));

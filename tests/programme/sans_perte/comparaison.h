@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -82,11 +83,17 @@ std::vector<Perte> perdus(const Etat& avant, const Etat& apres,
                           const std::function<bool(const QString& base, const QString& clef)>& remplace = {},
                           const std::function<QString(const QString& base, const QString& clef)>& deplace = {});
 
-// The acts that a base `juge` names holds after the gesture, added or changed, that do not hold their source
-// whole: the act of the same key in another file before (or, to or from a mutual-help base, which numbers the acts
-// it takes anew, one of the same type and year), each of its columns and each of its persons with each of theirs.
-// Where several acts may be its source, one of them whole is enough.
-QStringList arrives_partiels(const Etat& avant, const Etat& apres, const std::function<bool(const QString&)>& juge);
+// The row a row of an act moved arrives as (an act's, or a person's): its source's, but where the move's rule
+// writes a column (the mark emptied by the move of marked acts). None: the source's as it is.
+using Arrivee = std::function<Ligne(Ligne source, bool personne)>;
+
+// The acts that a base `juge` names (with the rule of what arrives there) holds after the gesture, added or changed,
+// that are not their source value for value: the act of the same key in another file before (or, to or from a
+// mutual-help base, which numbers the acts it takes anew, one of the same type and year), each of its columns (but
+// those the new key decides) and each of its persons with each of theirs, no person more; a Null and an empty text
+// alike. Where several acts may be its source, one of them is enough.
+QStringList arrives_partiels(const Etat& avant, const Etat& apres,
+                             const std::function<std::optional<Arrivee>(const QString&)>& juge);
 
 // How the acts of the local base after the gesture differ from the act the entry window showed when the program
 // wrote it (see vue_saisie.h): stored whole, every column and every person; else each person the gesture wrote

@@ -13,12 +13,17 @@
 #include "commun/actes_essai.h"
 #include "commun/panne_disque.h"
 #include "corrections/fcorrect.h"
+#include "demarrage/base_vide.h"
 #include "demarrage/domaine.h"
 #include "demarrage/fmenu.h"
+#include "demarrage/fprinc.h"
 #include "demarrage/frestaur.h"
+#include "demarrage/module.h"
+#include "demarrage/pertes.h"
 #include "plateforme/donnees/database.h"
 #include "plateforme/fichiers/fichiers.h"
 #include "programme/sans_perte/comparaison.h"
+#include "programme/sans_perte/envoi.h"
 #include "programme/sans_perte/session.h"
 
 namespace sans_perte {
@@ -89,6 +94,99 @@ std::function<void(Application&)> entraide(ListBox Fentraide::*liste) {
     f.btnchercher.userClick();
     if ((f.*liste).listCount() > 0) (f.*liste).userChoose(0);
   };
+}
+
+// The folder `source` copied into `cible` (a session's, made before the program starts).
+void copie_dossier(const QString& source, const QString& cible) {
+  for (const auto& [p, octets] : instantane(source)) {
+    const QString c = cible + p.mid(source.size());
+    if (octets == "<dossier>") {
+      QDir().mkpath(c);
+      continue;
+    }
+    QDir().mkpath(QFileInfo(c).absolutePath());
+    QFile::remove(c);
+    QFile f(c);
+    if (f.open(QIODevice::WriteOnly)) f.write(octets);
+  }
+}
+
+// The next start on what a stop of the export left (`dossier`; `avant` the files before the gesture, `entier` what
+// the whole gesture loses). The export left its mark beside the local base and its file in place, the local base
+// not emptied, when the file is no longer as it stood before and the local base still holds acts: then the mark,
+// read back by the program, lists exactly the local base's acts as they are (the export does not write it before
+// emptying it), and the file is them as the export's rules make them (envoi); the program started there asks
+// whether to finish the export: "Oui" empties the local base losing nothing the whole gesture keeps, "Non" keeps
+// both and forgets the mark. Either way, no question when the mark tells of nothing.
+QStringList reprise(const QString& dossier, const Etat& avant, const std::set<QString>& entier, const QString& qui) {
+  const QString marque = dossier + QStringLiteral("bdd/releves.exportee");
+  if (!QFileInfo::exists(marque)) return {};
+  QStringList fautes;
+  const Etat laisse = etat(dossier);
+  QString fichier = QString::fromUtf8(contenu_fichier(marque).split('\n').value(0));
+  fichier = QDir::cleanPath(QDir::isAbsolutePath(fichier) ? QDir(dossier).relativeFilePath(fichier) : fichier);
+  static const Base rien;
+  const auto de = [](const Etat& e, const QString& nom) -> const Base& {
+    const auto b = e.find(nom);
+    return b == e.end() ? rien : b->second;
+  };
+  const Base& locale = de(laisse, QStringLiteral("bdd/releves.mdb"));
+  const Base& ecrit = de(laisse, fichier);
+  const Base& ancien = de(avant, fichier);
+  const bool en_place = !locale.actes.empty() && (ecrit.actes != ancien.actes || ecrit.personnes != ancien.personnes);
+  // The mark as the program reads it back, against the local base as it is.
+  {
+    ModulePartage m(dossier);
+    try {
+      m.ouvre_base_releves();
+      const std::optional<demarrage::ExportInterrompu> e = demarrage::export_interrompu(m);
+      if (en_place && !e) fautes << qui + QStringLiteral(": the mark tells of no export");
+      if (e && !e->exportes) fautes << qui + QStringLiteral(": the mark lists no act");
+      if (e && e->exportes) {
+        const demarrage::ContenusActes tels = demarrage::contenus_actes(*m.base_en_cours);
+        QStringList ecarts;
+        for (const auto& [clef, c] : tels.actes)
+          if (const auto x = e->exportes->actes.find(clef); x == e->exportes->actes.end())
+            ecarts << demarrage::texte_de_clef(clef) + QStringLiteral(" missing");
+          else if (!x->second.meme_contenu(c))
+            ecarts << demarrage::texte_de_clef(clef) + QStringLiteral(" listed unlike it was");
+        for (const auto& [clef, c] : e->exportes->actes)
+          if (!tels.actes.count(clef)) ecarts << demarrage::texte_de_clef(clef) + QStringLiteral(" more");
+        if (!ecarts.isEmpty())
+          fautes << qui + QStringLiteral(": the mark unlike the local base's acts: ") +
+                        ecarts.join(QStringLiteral(", "));
+        fautes << envoi_different(locale, ecrit, fichier);
+      }
+      m.ferme_base_releves();
+    } catch (const DbError& e) {
+      fautes << qui + QStringLiteral(": ") + e.message();
+    }
+  }
+  for (const bool oui : {true, false}) {
+    const QString ici = qui + (oui ? QStringLiteral(", next start (Oui)") : QStringLiteral(", next start (Non)"));
+    Repondeur r;
+    r.oui = oui;
+    const Parcours p{typeid(Fprinc), ici, {}, false, true, [&dossier](const QString& d) { copie_dossier(dossier, d); }};
+    Session s(p, r);
+    const bool demande = std::any_of(r.vues.begin(), r.vues.end(), [](const Repondeur::Vue& v) {
+      return v.texte.contains(QStringLiteral("Voulez-vous terminer l'export ?"));
+    });
+    if (demande != en_place)
+      fautes << ici + (en_place ? QStringLiteral(": not asked to finish the export")
+                                : QStringLiteral(": asked to finish an export that the mark does not tell of"));
+    const Etat n = etat(s.b.dossier.chemin());
+    QStringList perdues_ici;
+    for (const Perte& x : perdus(avant, n))
+      if (!entier.count(x.dit())) perdues_ici << x.dit();
+    if (!perdues_ici.isEmpty()) fautes << ici + QStringLiteral(": lost ") + perdues_ici.join(QStringLiteral(", "));
+    const Base& apres = de(n, QStringLiteral("bdd/releves.mdb"));
+    if (en_place && oui && !apres.actes.empty()) fautes << ici + QStringLiteral(": the local base not emptied");
+    if (!oui && (apres.actes != locale.actes || apres.personnes != locale.personnes))
+      fautes << ici + QStringLiteral(": the local base changed");
+    if (QFileInfo::exists(s.b.dossier(QStringLiteral("bdd/releves.exportee"))))
+      fautes << ici + QStringLiteral(": the mark left after the question");
+  }
+  return fautes;
 }
 
 }  // namespace
@@ -204,6 +302,7 @@ QStringList coupe(const Echange& e) {
     for (const QString& perte : perdues(avant, etat(dossier)))
       if (!perdues_entier.count(perte)) ici << perte;
     if (!ici.isEmpty()) fautes << qui + QStringLiteral(": lost ") + ici.join(QStringLiteral(", "));
+    fautes << reprise(dossier, avant, perdues_entier, qui);
   }
   // A gesture that writes nothing has no step whose stop could lose anything: its stops would prove nothing.
   if (arrets.empty() || !a_ecrit) fautes << e.nom + QStringLiteral(": wrote nothing, no step to stop after");

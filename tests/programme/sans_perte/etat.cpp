@@ -2,14 +2,19 @@
 
 #include <sqlite3.h>
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringList>
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 #include "commun/dossier_temp.h"
 #include "demarrage/modele_base.h"
+#include "plateforme/fichiers/fichiers.h"
 
 namespace sans_perte {
 namespace {
@@ -29,17 +34,23 @@ QString clef_colonne(sqlite3_stmt* s, int i) {
   return t.toUtf8() == o ? t : QString::fromLatin1(o.toPercentEncoding(" "));
 }
 
-// Each row of `table` by its first column, every column by name.
+// Each row of `table` by its key (the column clef of the acts, ref of the persons, wherever another program put it),
+// every column by name.
 void lit(sqlite3* db, const QString& table, std::map<QString, Ligne>& r) {
   sqlite3_stmt* s = nullptr;
   if (sqlite3_prepare_v2(db, ("SELECT * FROM " + table).toUtf8().constData(), -1, &s, nullptr) != SQLITE_OK) return;
+  int cle = 0;
+  for (int i = 0; i < sqlite3_column_count(s); ++i) {
+    const QString nom = QString::fromUtf8(sqlite3_column_name(s, i)).toLower();
+    if (nom == QLatin1String("clef") || nom == QLatin1String("ref")) cle = i;
+  }
   while (sqlite3_step(s) == SQLITE_ROW) {
     Ligne ligne;
     for (int i = 0; i < sqlite3_column_count(s); ++i) {
       const QString nom = QString::fromUtf8(sqlite3_column_name(s, i)).toLower();
       ligne[nom] = nom == QLatin1String("codacte") ? clef_colonne(s, i) : texte_colonne(s, i);
     }
-    r[clef_colonne(s, 0)] = std::move(ligne);
+    r[clef_colonne(s, cle)] = std::move(ligne);
   }
   sqlite3_finalize(s);
 }
@@ -266,6 +277,24 @@ Base lit_import(const QString& dossier) {
 
 }  // namespace
 
+// The file's rows into `b` and its working tables' into `t`; false when it cannot be read.
+bool lit_fichier(const QString& chemin, Base& b, Base& t) {
+  sqlite3* db = nullptr;
+  const bool ouvert =
+      sqlite3_open_v2(QFile::encodeName(chemin).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+  if (ouvert) {
+    lit(db, QStringLiteral("actes"), b.actes);
+    lit(db, QStringLiteral("individus"), b.personnes);
+    lit(db, QStringLiteral("transactes"), t.actes);
+    lit(db, QStringLiteral("transindividus"), t.personnes);
+    static const QStringList deja = {"actes", "individus", "transactes", "transindividus"};
+    for (const QString& nom : tables_de(db))
+      if (!deja.contains(nom, Qt::CaseInsensitive)) b.tables[nom.toLower()] = lit_table(db, nom);
+  }
+  sqlite3_close_v2(db);
+  return ouvert;
+}
+
 Etat etat(const QString& dossier) {
   Etat r;
   QDirIterator it(dossier, {QStringLiteral("*.mdb")}, QDir::Files, QDirIterator::Subdirectories);
@@ -273,19 +302,10 @@ Etat etat(const QString& dossier) {
     const QString chemin = it.next();
     const QString relatif = chemin.mid(dossier.size());
     if (relatif.startsWith(QStringLiteral("basevide/"))) continue;  // the template, never written
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(chemin).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-      Base& b = r[relatif];
-      lit(db, QStringLiteral("actes"), b.actes);
-      lit(db, QStringLiteral("individus"), b.personnes);
-      Base& t = r[relatif + QStringLiteral("#travail")];
-      lit(db, QStringLiteral("transactes"), t.actes);
-      lit(db, QStringLiteral("transindividus"), t.personnes);
-      static const QStringList deja = {"actes", "individus", "transactes", "transindividus"};
-      for (const QString& nom : tables_de(db))
-        if (!deja.contains(nom, Qt::CaseInsensitive)) b.tables[nom.toLower()] = lit_table(db, nom);
-    }
-    sqlite3_close_v2(db);
+    Base b, t;
+    if (!lit_fichier(chemin, b, t)) continue;
+    r[relatif] = std::move(b);
+    r[relatif + QStringLiteral("#travail")] = std::move(t);
   }
   r[kImport] = lit_import(dossier);
   for (auto i = r.begin(); i != r.end();) {
@@ -299,6 +319,55 @@ Etat etat(const QString& dossier) {
     }
   }
   return r;
+}
+
+namespace {
+
+std::map<QString, BaseSauvee>& sauvees() {
+  static std::map<QString, BaseSauvee> r;
+  return r;
+}
+
+}  // namespace
+
+const std::map<QString, BaseSauvee>& bases_sauvees() { return sauvees(); }
+
+void suit_les_sauvegardes() {
+  static bool suivies = false;
+  if (suivies) return;
+  suivies = true;
+  auto avant = std::make_shared<std::function<void(const QString&)>>();
+  *avant = fichiers::apres_chaque_etape([avant](const QString& f) {
+    const QFileInfo i(f);
+    if (i.dir().dirName() == QLatin1String("sauve") &&
+        i.suffix().compare(QLatin1String("mdb"), Qt::CaseInsensitive) == 0) {
+      static quint64 rang = 0;
+      BaseSauvee s;
+      s.rang = ++rang;
+      if (lit_fichier(
+              QDir(i.dir().absolutePath() + QStringLiteral("/../bdd")).absoluteFilePath(QStringLiteral("releves.mdb")),
+              s.base, s.travail)) {
+        indexe(s.base);
+        indexe(s.travail);
+        sauvees()[i.absoluteFilePath()] = std::move(s);
+      }
+    }
+    if (*avant) (*avant)(f);
+  });
+}
+
+void retouche_sauvegardes(quint64 depuis, const std::function<void(Base&)>& f) {
+  for (auto& [chemin, s] : sauvees())
+    if (s.rang > depuis) {
+      f(s.base);
+      f(s.travail);
+    }
+}
+
+quint64 sauvegardes_vues() {
+  quint64 n = 0;
+  for (const auto& [f, s] : bases_sauvees()) n = std::max(n, s.rang);
+  return n;
 }
 
 Base travail_de(sqlite3* db) {

@@ -2,6 +2,7 @@
 // What the files of a program folder hold: the rows of every table of every base, by key, column by column.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -41,6 +42,20 @@ Etat etat(const QString& dossier);
 // The mother base's files as they wait in import (the acts' file and the persons'), read as the import reads
 // them: each act by the key its fields build, with every column the file gives it; each person by its reference.
 Base lit_import(const QByteArray& actes, const QByteArray& individus);
+
+// The local base of a program folder as it stood when the program put a backup of sauve/ in place (a step of the
+// files, fichiers::apres_chaque_etape), by the backup's absolute path; `rang` counts them in order.
+struct BaseSauvee {
+  Base base, travail;
+  quint64 rang = 0;
+};
+// Followed from the first call on.
+void suit_les_sauvegardes();
+const std::map<QString, BaseSauvee>& bases_sauvees();
+// The rang of the last one seen so far.
+quint64 sauvegardes_vues();
+// Each of them taken after `depuis` given to `f` (rows left out of every state judged).
+void retouche_sauvegardes(quint64 depuis, const std::function<void(Base&)>& f);
 
 // The act of the working tables of an open base, as its connection sees them (what it has not committed too).
 Base travail_de(sqlite3* db);

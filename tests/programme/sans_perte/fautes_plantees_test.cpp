@@ -1,5 +1,8 @@
 // The sweep catches what it is for: each fault planted on purpose is named as it should be.
 #include "programme/sans_perte/fautes_plantees.h"
+#include <QDate>
+#include <QFile>
+
 #include "administration/fentraide.h"
 #include "commun/actes_essai.h"
 #include "demarrage/domaine.h"
@@ -15,10 +18,10 @@ namespace sans_perte {
 namespace {
 
 // Each fault planted on purpose is caught, named as it should be; without it the same gestures pass. The cases
-// run in fifths, each a test of its own: every one walks a window or a sequence, and together they would be the
+// run in sevenths, each a test of its own: every one walks a window or a sequence, and together they would be the
 // slowest test of the suite.
 class FautesPlantees : public SansPerte {};
-constexpr int kParts = 5;
+constexpr int kParts = 7;
 
 TEST_P(FautesPlantees, Vues) {
   const std::vector<Parcours> tous = tous_les_parcours();
@@ -35,6 +38,27 @@ TEST_P(FautesPlantees, Vues) {
     const char* attendu;
     int echange = -1, en_cours = -1;                        // the sequence, when not the one below
     std::function<void(const QString& dossier)> prepare{};  // the folder before it
+    bool autre_programme = false;                           // the exchange `echange` while another program commits acts
+  };
+  // A statement on each of the files that exist.
+  const auto sur_chacun = [](QStringList fichiers, const char* sql) {
+    return [fichiers, sql](const QString& dossier) {
+      for (const QString& f : fichiers)
+        if (QFile::exists(dossier + f)) sur(f.toUtf8().constData(), sql)(dossier);
+    };
+  };
+  const QString du_jour =
+      QStringLiteral("sauve/LO") + QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".mdb");
+  // The act `clef` put back in the file `base` with its persons, as the fixture has it.
+  const auto remet = [](const QString& dossier, const char* base, const char* clef) {
+    auto b = Database::open(dossier + QString::fromLatin1(base));
+    b->executeNative(QStringLiteral("ATTACH DATABASE ? AS origine"), {Value(fixture()(QString::fromLatin1(base)))});
+    b->executeNative(QStringLiteral("INSERT INTO actes SELECT * FROM origine.actes WHERE clef = ?"),
+                     {Value(QString::fromLatin1(clef))});
+    b->executeNative(QStringLiteral("INSERT INTO individus SELECT * FROM origine.individus WHERE codacte = ?"),
+                     {Value(QString::fromLatin1(clef))});
+    b->executeNative(QStringLiteral("DETACH DATABASE origine"));
+    b->close();
   };
   using Journal = std::vector<ModulePartage::PerteAcceptee>;
   // A question that did not name the act: its key gone from the record (and the record with it when it named
@@ -113,18 +137,11 @@ TEST_P(FautesPlantees, Vues) {
        "changed outside its scope: bdd/releves.mdb: person 87085 B178000011 nom 'MARTIN' -> 'DUPONT'"},
       {"the wrong act deleted under a question whose count is right",
        {QStringLiteral("Btnsupprimer_Click"), Faute::oui,
-        [](const QString& dossier) {
+        [remet](const QString& dossier) {
           // The act shown put back as the fixture has it, another one deleted in its place.
-          auto b = Database::open(dossier + QStringLiteral("bdd/releves.mdb"));
-          b->executeNative(QStringLiteral("ATTACH DATABASE ? AS origine"),
-                           {Value(fixture()(QStringLiteral("bdd/releves.mdb")))});
-          for (const char* sql : {"INSERT INTO actes SELECT * FROM origine.actes WHERE clef = '87085 A17800001'",
-                                  "INSERT INTO individus SELECT * FROM origine.individus WHERE codacte = '87085 "
-                                  "A17800001'",
-                                  "DETACH DATABASE origine", "DELETE FROM individus WHERE codacte = '87085 B17800002'",
-                                  "DELETE FROM actes WHERE clef = '87085 B17800002'"})
-            b->executeNative(QString::fromLatin1(sql));
-          b->close();
+          remet(dossier, "bdd/releves.mdb", "87085 A17800001");
+          sur("bdd/releves.mdb", "DELETE FROM individus WHERE codacte = '87085 B17800002'")(dossier);
+          sur("bdd/releves.mdb", "DELETE FROM actes WHERE clef = '87085 B17800002'")(dossier);
         }},
        "Fsaisie",
        "Fsaisie.Btnsupprimer_Click (Oui): lost without a question naming them: bdd/releves.mdb: 87085 B17800002"},
@@ -407,6 +424,111 @@ TEST_P(FautesPlantees, Vues) {
             "UPDATE individus SET libredom = 'au village' WHERE libredom IN ('au bourg', 'Au bourg')")},
        "Fmisajou_libredom",
        "ourg' -> 'au village'"},
+      // Every value moved is judged, every backup, the columns no box shows, what the sweep did not reach.
+      {"the file for the mother base with every act's notes cut to one letter",
+       {QStringLiteral("Btnbasemere_Click"), Faute::toutes,
+        sur("export/releves.mdb", "UPDATE actes SET notes = substr(notes, 1, 1)")},
+       "Fmanip",
+       "export/releves.mdb unlike the local base it was made of: act 87085 A17800001 notes 'p', not 'publiés trois "
+       "fois'"},
+      {"a value of the file for the mother base changed by emptying the local base",
+       {QStringLiteral("Btnvider_Click"), Faute::oui,
+        sur("export/releves87.mdb", "UPDATE actes SET notes = 'x' WHERE clef = '87087 B17800001'")},
+       "Fmanip",
+       "changed outside its scope: export/releves87.mdb: act 87087 B17800001 notes"},
+      {"an act moved to the general base with notes other than its own",
+       {QStringLiteral("Btnremplacer_Click"), Faute::oui,
+        sur("bdd-gen/Hvienne.mdb", "UPDATE actes SET notes = 'publiés' WHERE clef = '87085 A17800001'")},
+       "Fmanip",
+       "act 87085 A17800001 arrived without what bdd/releves.mdb 87085 A17800001 had: notes 'publiés trois fois' "
+       "(holds 'publiés')"},
+      {"an act moved to the general base given a notary it did not have",
+       {QStringLiteral("Btnremplacer_Click"), Faute::oui,
+        sur("bdd-gen/Hvienne.mdb", "UPDATE actes SET notaire = 'Maître Lafon' WHERE clef = '87085 A17800001'")},
+       "Fmanip",
+       "notaire '' (holds 'Maître Lafon')"},
+      {"a general base's act of the commune kept by the replacement of the commune",
+       {QStringLiteral("Btnremplacer_Click"), Faute::oui,
+        [remet](const QString& dossier) { remet(dossier, "bdd-gen/Hvienne.mdb", "87085 D18000001"); }},
+       "Fmanip",
+       "bdd-gen: act 87085 D18000001 kept, not replaced"},
+      {"another act of the general base changed by an addition of the commune",
+       {QStringLiteral("Btnajout_Click"), Faute::toutes,
+        sur("bdd-gen/Hvienne.mdb", "UPDATE actes SET notes = 'x' WHERE clef = '87085 D18000001'")},
+       nullptr,
+       "changed outside its scope: bdd-gen/Hvienne.mdb: act 87085 D18000001 notes",
+       4,
+       6},
+      {"the mark kept by the move of marked acts to the mutual-help base",
+       {QStringLiteral("Btn87000_Click"), Faute::toutes,
+        sur("bdd/87000.mdb", "UPDATE actes SET actif = 'P' WHERE substr(clef, 1, 11) = '87000 B1780'")},
+       "Fcorrect",
+       "bdd/87000.mdb: act 87000 B17800001 arrived without what bdd/releves.mdb 87085 B17800002 had: actif '' (holds "
+       "'P')"},
+      {"an act taken back from the mutual-help base with another comment",
+       {QStringLiteral("btnbebc_Click"), Faute::toutes,
+        sur("bdd/releves.mdb", "UPDATE actes SET comment = 'x' WHERE substr(clef, 1, 11) = '87085 M1790'")},
+       "Fentraide",
+       "had: comment 'registre en bon état' (holds 'x')"},
+      {"a backup written with a value other than the base saved",
+       {QStringLiteral("Btnouvrir_Click"), Faute::toutes,
+        sur_chacun({QStringLiteral("sauve/LO87085.mdb"), QStringLiteral("sauve/LO87086.mdb")},
+                   "UPDATE actes SET notes = 'x' WHERE clef = '87085 A17800001'")},
+       "Frestaur_Sauvegarde",
+       "unlike bdd/releves.mdb it was put in place of: act 87085 A17800001 unlike"},
+      {"the commune's backup a change of commune writes with a value other than the base saved",
+       {QStringLiteral("Btnouvrir_Click"), Faute::oui,
+        sur("sauve/LO87085.mdb", "UPDATE actes SET notes = 'x' WHERE clef = '87085 A17800001'")},
+       nullptr,
+       "sauve/LO87085.mdb unlike bdd/releves.mdb it was put in place of: act 87085 A17800001 unlike"},
+      {"the backup of the day with a value other than the base compacted",
+       {QStringLiteral("Btncompact_Click"), Faute::toutes,
+        sur_chacun({du_jour}, "UPDATE actes SET notes = 'x' WHERE clef = '87085 A17800001'")},
+       "Fmenu",
+       "unlike bdd/releves.mdb it was put in place of: act 87085 A17800001 unlike"},
+      {"the act's mark emptied in both tables by a display of the entry window",
+       {QStringLiteral("Btnvoir_Click"),
+        Faute::toutes,
+        {},
+        [](Application& a) {
+          for (const char* t : {"actes", "transactes"})
+            a.service<ModulePartage>().base_en_cours->execute(
+                QStringLiteral("UPDATE %1 SET actif = '' WHERE clef = '87085 A17800001'").arg(QLatin1String(t)));
+        }},
+       "Fsaisie_revue",
+       "bdd/releves.mdb: act 87085 A17800001 actif '', before 'O'"},
+      {"a witness renumbered into another act's",
+       {QStringLiteral("Btnchange_Click"), Faute::toutes,
+        sur("bdd/releves.mdb",
+            "UPDATE individus SET codacte = '87085 S17800003', ref = '87085 S1780000314' WHERE ref = '87085 "
+            "M1780000113'")},
+       "Fcorrect",
+       "not found as role 13 of 87085 M17800001"},
+      {"a value rewritten behind the program's record in a table another program rebuilt",
+       {QStringLiteral("Btnmajages_Click"), Faute::toutes,
+        sur("bdd/releves.mdb", "UPDATE individus SET age = '99 ans' WHERE ref = '87085 B178000012'")},
+       "Fcorrect_refaite",
+       "Fcorrect_refaite.Btnmajages_Click (Non): changed behind the program's record: bdd/releves.mdb: person 87085 "
+       "B178000012 age"},
+      {"a tab taken from a first name by the pass that trims the blanks of the names",
+       {QStringLiteral("Btnprenom_Click"),
+        Faute::toutes,
+        {},
+        [](Application& a) {
+          a.service<ModulePartage>().base_en_cours->execute(
+              QStringLiteral("UPDATE individus SET prenom1 = 'Marie' WHERE ref = '87085 B178000012'"));
+        }},
+       "Fcorrect",
+       "changed outside its scope: bdd/releves.mdb: person 87085 B178000012 prenom1"},
+      {"an act another program committed lost from the file for the mother base",
+       {QStringLiteral("Btnbasemere_Click"), Faute::toutes,
+        sur("export/releves.mdb", "DELETE FROM actes WHERE notes = 'ecrivain-0'")},
+       nullptr,
+       "the other program's acts not in one file: 87085 B17855000 (ecrivain-0) in no file",
+       5,
+       -1,
+       {},
+       true},
   };
   const std::vector<Echange> e = echanges();
   const std::vector<EnCours> w = en_cours();
@@ -418,6 +540,8 @@ TEST_P(FautesPlantees, Vues) {
     QStringList vues;
     if (c.fenetre)
       vues = parcourt(fenetre(c.fenetre), &fautes, {}, c.faute.gestionnaire).fautes;
+    else if (c.autre_programme)
+      vues = sequence_ecrivain(e.at(size_t(c.echange)), &fautes);
     else if (c.echange >= 0)
       vues = sequence(e.at(size_t(c.echange)), w.at(size_t(c.en_cours)), &fautes, c.prepare);
     else if (c.faute.gestionnaire == QLatin1String("Btnvider_Click"))
@@ -429,7 +553,7 @@ TEST_P(FautesPlantees, Vues) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cinquiemes, FautesPlantees, ::testing::Range(0, kParts));
+INSTANTIATE_TEST_SUITE_P(Septiemes, FautesPlantees, ::testing::Range(0, kParts));
 
 }  // namespace
 }  // namespace sans_perte

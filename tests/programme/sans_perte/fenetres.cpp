@@ -1,7 +1,9 @@
 #include "programme/sans_perte/fenetres.h"
 
 #include "administration/fmanip.h"
+#include "commun/ecrivains_etrangers.h"
 #include "controles/fapercu.h"
+#include "corrections/fcorrect.h"
 #include "demarrage/banc.h"
 #include "demarrage/fmenu.h"
 #include "plateforme/donnees/database.h"
@@ -106,6 +108,19 @@ std::vector<Parcours> parcours(Application& app) {
       r.push_back({o.type, o.mode.isEmpty() ? nom : nom + QLatin1Char('_') + o.mode, o.ouvre});
       // The menu's département boxes and its exchanges with the other program wait for an empty base.
       if (o.type == typeid(Fmenu)) r.push_back({o.type, nom + QStringLiteral("_vide"), o.ouvre, true});
+      // A table of the local base rebuilt by another program, its columns in another order, once the window is
+      // open: a pass writes it next.
+      if (o.type == typeid(Fcorrect))
+        r.push_back({o.type,
+                     nom + QStringLiteral("_refaite"),
+                     o.ouvre,
+                     false,
+                     true,
+                     {},
+                     {QStringLiteral("Btnmajages_Click")},
+                     [](const QString& dossier) {
+                       etranger::refait(dossier + QStringLiteral("bdd/releves.mdb"), QStringLiteral("individus"), true);
+                     }});
       // A local base that is a partial extraction of 1780: what replaces its span in the general base.
       if (o.type == typeid(Fmanip))
         r.push_back({o.type,

@@ -21,6 +21,9 @@ struct Parcours {
   std::function<void(const QString& dossier)> prepare = {};
   // The only targets this opening is there to reach (their handlers); none: every one.
   std::set<QString> seules = {};
+  // What another program does to the program folder once the window is open (between two of the program's
+  // actions).
+  std::function<void(const QString& dossier)> ensuite = {};
 };
 
 std::vector<Parcours> parcours(Application& app);

@@ -81,6 +81,9 @@ const DossierTemporaire& fixture() {
         QStringLiteral("UPDATE individus SET libredom = 'au bourg', librenais = 'à Limoges', libredcd = "
                        "'à l''hôpital', libreori = 'de Guéret', surnom = 'le Petit', comment = 'présent', "
                        "qualite = 'sieur' WHERE ref = '87085 B178000021'"));
+    // A second first name ending in a tab, which a trim of blanks leaves.
+    l->execute(QStringLiteral("UPDATE individus SET prenom1 = ? WHERE ref = '87085 B178000012'"),
+               {Value(QStringLiteral("Marie\t"))});
     l->execute(
         QStringLiteral("UPDATE actes SET comment = 'acte abîmé', notaire = 'Maître Lafon' WHERE clef = "
                        "'87085 B17800001'"));
@@ -99,6 +102,12 @@ const DossierTemporaire& fixture() {
          "inhumé en la commune");
     l->execute(
         QStringLiteral("UPDATE actes SET comment = 'dit \"le Grand\"; sans suite' WHERE clef = '87085 S17800003'"));
+    // A second act with witnesses, the first of them missing: their renumbering has two acts to keep apart.
+    acte(*l, QStringLiteral("87085 M17800001"), QStringLiteral("20/07/1780"), QStringLiteral("87085"),
+         {{domaine::epoux, "Pierre", "LAGE"},
+          {domaine::epouse, "Marie", "FAURE"},
+          {domaine::role_temoin(2), "Antoine", "ROUX"},
+          {domaine::role_temoin(4), "Jacques", "MARTIN"}});
     for (const auto& [ref, age] : {std::pair{"87085 S178000034", "5h"}, std::pair{"87085 S1780000312", "3 m"},
                                    std::pair{"87085 S1780000314", "10j"}})
       l->execute(QStringLiteral("UPDATE individus SET age = ? WHERE ref = ?"), {Value(age), Value(ref)});

@@ -77,9 +77,10 @@ QStringList juge(const QString& qui, const Repondeur& r, const QString& dossier,
     fautes << qui + QStringLiteral(": changed behind the program's record: ") + h.join(QStringLiteral("; "));
   if (const QStringList h = releve_hors_portee(releve, dossier, portees, etat_avant, etat_apres); !h.isEmpty())
     fautes << qui + QStringLiteral(": recorded outside its scope: ") + h.join(QStringLiteral("; "));
-  ajouts << arrives_partiels(etat_avant, etat_apres, [&](const QString& base) {
-    return std::any_of(portees.begin(), portees.end(),
-                       [&](const PorteeVue& p) { return p.portee.entier && base_tient(p.portee.base, base); });
+  ajouts << arrives_partiels(etat_avant, etat_apres, [&](const QString& base) -> std::optional<Arrivee> {
+    for (const PorteeVue& p : portees)
+      if (p.portee.entier && base_tient(p.portee.base, base)) return p.portee.arrivee;
+    return std::nullopt;
   });
   // The acts taken from the mother base's files, as their records give them.
   ajouts << importes_differents(etat_avant, etat_apres);

@@ -1,5 +1,6 @@
 #include "programme/sans_perte/portees.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "saisie/fsaisie.h"
@@ -137,8 +138,14 @@ const EcritTable* ecrit_table(const Portee& p, const QString& table) {
 }
 
 std::vector<PorteeVue> evalue(std::vector<Portee> portees, Application& app, const Etat& etat) {
-  if (app.isLoaded<Fsaisie>())
+  if (app.isLoaded<Fsaisie>()) {
+    const bool juge = std::none_of(portees.begin(), portees.end(), [](const Portee& p) { return p.travail; });
     portees.push_back({QStringLiteral("bdd/releves.mdb#travail"), actes_en_travail, {}, false, true});
+    if (juge)
+      portees.back().controle = [](const Depart&) -> std::function<QStringList(const Etat&, const Etat&)> {
+        return cachees_fausses;
+      };
+  }
   std::vector<PorteeVue> r;
   for (Portee p : portees) {
     if (p.base_vue) p.base = p.base_vue(Depart{app, etat});
@@ -146,8 +153,8 @@ std::vector<PorteeVue> evalue(std::vector<Portee> portees, Application& app, con
     for (const auto& [t, e] : p.tables)
       if (e.lignes) lignes[t] = e.lignes(Depart{app, etat});
     r.push_back({p, p.clefs ? p.clefs(Depart{app, etat}) : Selection{true, {}, {}, {}},
-                 p.valeur_vue ? p.valeur_vue(app) : p.valeur, p.controle ? p.controle(app) : nullptr, std::move(lignes),
-                 p.regle ? std::make_shared<const Etat>(etat) : nullptr,
+                 p.valeur_vue ? p.valeur_vue(app) : p.valeur, p.controle ? p.controle(Depart{app, etat}) : nullptr,
+                 std::move(lignes), p.regle ? std::make_shared<const Etat>(etat) : nullptr,
                  p.deplace ? p.deplace(Depart{app, etat}) : nullptr});
   }
   return r;

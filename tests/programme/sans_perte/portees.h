@@ -66,12 +66,14 @@ struct Portee {
   // The file's other tables (lower-case) it may write, each as its entry says; "*": every one (a file copied
   // whole). None: it writes only acts and persons.
   std::map<QString, EcritTable> tables = {};
-  // The acts it brings into the base (added, or put in place of others) arrive whole: every column and every
-  // person of their source, the act of the same key (or type, year and number) in another file before it.
+  // The acts it brings into the base (added, or put in place of others) arrive as their source was, value for
+  // value, every person of it and no other: the act of the same key (or type and year, to or from a mutual-help
+  // base) in another file before it; but where `arrivee` writes a column.
   bool entier = false;
-  // What must hold once it is over, read from the window before it (a replacement: no bearer of the old value
-  // left): the faults it finds, given the files before and after.
-  std::function<std::function<QStringList(const Etat&, const Etat&)>(Application&)> controle = {};
+  Arrivee arrivee = {};
+  // What must hold once it is over, read from the window and the files before it (a replacement: no bearer of the
+  // old value left): the faults it finds, given the files before and after.
+  std::function<std::function<QStringList(const Etat&, const Etat&)>(const Depart&)> controle = {};
   // The rows it may write, each column to the value its rule gives from the row before (in place of `valeur`).
   Regle regle = {};
   // The acts its rule moves under another key of the file (renumbered, retyped): each act's new key, from the

@@ -11,12 +11,16 @@
 #include "controles/etat_controles.h"
 #include "controles/fapercu.h"
 #include "demarrage/domaine.h"
+#include "demarrage/fmenu.h"
 #include "demarrage/frestaur.h"
+#include "demarrage/modele_base.h"
 #include "demarrage/module.h"
 #include "demarrage/tables_actes.h"
+#include "programme/sans_perte/envoi.h"
 #include "programme/sans_perte/portees.h"
 #include "programme/sans_perte/regles.h"
 #include "programme/sans_perte/releve.h"
+#include "programme/sans_perte/repondeur.h"
 #include "revision/fmisajou.h"
 #include "saisie/fmajtext.h"
 
@@ -172,6 +176,16 @@ Selection communes_locales(const Depart& d) {
   return s;
 }
 
+// The columns of texts of a table of the schema (lower-case), but `sauf`.
+std::set<QString> colonnes_de_texte(const QString& table, const std::set<QString>& sauf) {
+  std::set<QString> r;
+  if (const demarrage::TableSchema* t = demarrage::table_du_schema(table))
+    for (const FieldDef& f : t->colonnes)
+      if ((f.type == FieldType::Text || f.type == FieldType::Memo) && !sauf.count(f.name.toLower()))
+        r.insert(f.name.toLower());
+  return r;
+}
+
 // No column may change: rows only go.
 const std::set<QString> kAucune = {QStringLiteral("<aucune>")};
 
@@ -201,10 +215,14 @@ Portee remplacees(Portee p) {
   return p;
 }
 
-// The act of the working tables, stored in the local base or taken back from it: the entry window's. A stored act
-// retyped there goes under a key of its commune and year that the working tables hold after.
+// The act of the working tables, stored in the local base or taken back from it: the entry window's, its columns no
+// box shows as the row before held them (cachees_fausses). A stored act retyped there goes under a key of its commune
+// and year that the working tables hold after.
 std::vector<Portee> travail() {
   Portee locale{kReleves, actes_en_travail, {}, true, true};
+  locale.controle = [](const Depart&) -> std::function<QStringList(const Etat&, const Etat&)> {
+    return cachees_fausses;
+  };
   locale.deplace = [](const Depart& d) -> std::function<QString(const QString&, const Etat&)> {
     const Selection montre = actes_en_travail(d);
     return [montre](const QString& clef, const Etat& apres) {
@@ -238,9 +256,9 @@ Portee remplacement(const QString& colonne, const char* source) {
              const QString nouveau = texte_de(app, typeid(Fmisajou), source);
              return [nouveau](const QString&, const QString&, const QString& apres) { return apres == nouveau; };
            }};
-  p.controle = [colonne, source](Application& app) -> std::function<QStringList(const Etat&, const Etat&)> {
-    const QString ancien = texte_de(app, typeid(Fmisajou), "Listeverif");
-    const QString nouveau = texte_de(app, typeid(Fmisajou), source);
+  p.controle = [colonne, source](const Depart& d) -> std::function<QStringList(const Etat&, const Etat&)> {
+    const QString ancien = texte_de(d.app, typeid(Fmisajou), "Listeverif");
+    const QString nouveau = texte_de(d.app, typeid(Fmisajou), source);
     if (ancien.isEmpty() || nouveau.isEmpty() || ancien == nouveau) return nullptr;
     return [colonne, ancien](const Etat&, const Etat& apres) {
       QStringList r;
@@ -276,14 +294,86 @@ Portee regle(Portee p, Regle r) {
 // A surname as its re-casing leaves it.
 bool recasse(const QString&, const QString& avant, const QString& apres) { return apres == nom_recasse(avant); }
 
+// The file `nom` of a state, none when it holds nothing.
+const Base* base_dans(const Etat& e, const QString& nom) {
+  const auto b = e.find(nom);
+  return b == e.end() ? nullptr : &b->second;
+}
+
+// Whether the file `nom` holds the same rows in both states (its working tables too).
+bool inchangee(const Etat& avant, const Etat& apres, const QString& nom) {
+  for (const QString& f : {nom, nom + QStringLiteral("#travail")}) {
+    const Base *a = base_dans(avant, f), *n = base_dans(apres, f);
+    if (!a || !n) {
+      if (a != n) return false;
+      continue;
+    }
+    if (a->actes != n->actes || a->personnes != n->personnes || a->tables.size() != n->tables.size()) return false;
+    for (const auto& [t, x] : a->tables) {
+      const auto y = n->tables.find(t);
+      if (y == n->tables.end() ||
+          (x != y->second && (x->lignes != y->second->lignes || x->colonnes != y->second->colonnes)))
+        return false;
+    }
+  }
+  return true;
+}
+
+// Whether a box of the gesture (the user's answers as the sweep gives them) holds one of `textes`.
+bool dit(const Depart& d, const QStringList& textes) {
+  const auto* r = dynamic_cast<const Repondeur*>(d.app.dialogService());
+  if (!r) return false;
+  return std::any_of(r->vues.begin(), r->vues.end(), [&](const Repondeur::Vue& v) {
+    return std::any_of(textes.begin(), textes.end(), [&](const QString& t) { return v.texte.contains(t); });
+  });
+}
+
+// A backup written is the local base as it stood when it was taken, row for row, its working tables with it: as it
+// stood before the gesture or, where the base saved then takes its place (the compaction's copy put back), as it
+// stands after it. Judged once the gesture wrote it or said it done (a box holding `fait` and none holding
+// `echec`); `noms`: the files it may be (of sauve/, named before the gesture), the first one written.
+std::function<std::function<QStringList(const Etat&, const Etat&)>(const Depart&)> copie_de_la_base(
+    std::function<QStringList(const Depart&)> noms, QString fait, QString echec, bool remise) {
+  return [noms, fait, echec, remise](const Depart& d) -> std::function<QStringList(const Etat&, const Etat&)> {
+    const QStringList fichiers = noms(d);
+    Application* app = &d.app;
+    suit_les_sauvegardes();
+    const quint64 depuis = sauvegardes_vues();
+    const QString dossier = d.app.service<ModulePartage>().dossier_programme;
+    return [fichiers, fait, echec, remise, app, depuis, dossier](const Etat& avant, const Etat& apres) -> QStringList {
+      const Depart ici{*app, avant};
+      const bool fini = dit(ici, {fait}) && (echec.isEmpty() || !dit(ici, {echec}));
+      for (const QString& f : fichiers) {
+        if (!base_dans(apres, f) || (!fini && inchangee(avant, apres, f))) continue;
+        // The local base as it stood when the copy was put in place, when the program told it.
+        Etat prise;
+        const auto s = bases_sauvees().find(QFileInfo(QDir(dossier).absoluteFilePath(f)).absoluteFilePath());
+        if (s != bases_sauvees().end() && s->second.rang > depuis) {
+          prise[kReleves] = s->second.base;
+          prise[kReleves + QStringLiteral("#travail")] = s->second.travail;
+        }
+        const QStringList e = copie_differente(prise.empty() ? avant : prise, kReleves, apres, f);
+        if (e.isEmpty() || (remise && copie_differente(apres, f, apres, kReleves, true).isEmpty())) return {};
+        return e;
+      }
+      if (fini) return {QStringLiteral("no backup written, told done: ") + fichiers.join(QStringLiteral(", "))};
+      return {};
+    };
+  };
+}
+
 // A backup: that one file of sauve/ (named as the window stands before the gesture) written over, its working
-// tables with it.
+// tables with it; once over, it is the local base saved.
 std::vector<Portee> sauvegarde(std::function<QString(const Depart&)> nom) {
   std::vector<Portee> r;
   for (const QString& suffixe : {QString(), QStringLiteral("#travail")}) {
     Portee p = toutes(QStringLiteral("sauve/") + suffixe, {}, true);
     // The file copied whole: every table, every act as it was.
-    if (suffixe.isEmpty()) p = avec(entiers(p), {{"*", tout()}});
+    if (suffixe.isEmpty()) {
+      p = avec(entiers(p), {{"*", tout()}});
+      p.controle = copie_de_la_base([nom](const Depart& d) { return QStringList{QStringLiteral("sauve/") + nom(d)}; },
+                                    QStringLiteral("Opération terminée"), {}, false);
+    }
     p.base_vue = [nom, suffixe](const Depart& d) { return QStringLiteral("sauve/") + nom(d) + suffixe; };
     r.push_back(p);
   }
@@ -569,31 +659,6 @@ Ligne nettoyee(const Ligne& avant, bool personne, const Base& base) {
   return l;
 }
 
-// The renumbering of acts: within each type (in the order of the table of types), the acts in key order take the
-// numbers 1, 2 and so on, from 1 again at each act whose date's year differs from the act before; the key keeps
-// its first 11 characters. Each act whose key changes, by its key before, with its new key.
-std::map<QString, QString> renumerotes(const Base& b) {
-  std::map<QString, QString> r;
-  std::vector<QString> types;
-  if (const auto t = b.tables.find(QStringLiteral("typacte")); t != b.tables.end())
-    for (const auto& [clef, l] : t->second->lignes) types.push_back(valeur(t->second->ligne(clef), "code"));
-  for (const QString& type : types) {
-    int numero = 1;
-    QString annee;
-    bool premier = true;
-    for (const auto& [clef, a] : b.actes) {
-      if (valeur(a, "typeacte") != type) continue;
-      const QString an = valeur(a, "dateacte").mid(6, 4);
-      if (premier || an != annee) numero = 1;
-      premier = false;
-      annee = an;
-      const QString nouvelle = clef.left(11) + QString::number(numero++).rightJustified(4, QLatin1Char('0'));
-      if (nouvelle != clef) r[clef] = nouvelle;
-    }
-  }
-  return r;
-}
-
 // The acts "Moulinettes diverses" renumbers, with their persons: they may go from under their key.
 Selection a_renumeroter(const Depart& d) {
   Selection s;
@@ -672,9 +737,9 @@ std::map<QString, EcritTable> releveurs_de_la_commune() {
 }
 
 // What must hold once a pass is over, whatever the window shows.
-std::function<std::function<QStringList(const Etat&, const Etat&)>(Application&)> apres_coup(
+std::function<std::function<QStringList(const Etat&, const Etat&)>(const Depart&)> apres_coup(
     QStringList (*f)(const Etat&, const Etat&)) {
-  return [f](Application&) -> std::function<QStringList(const Etat&, const Etat&)> { return f; };
+  return [f](const Depart&) -> std::function<QStringList(const Etat&, const Etat&)> { return f; };
 }
 
 // A scope that must hold `f` once over.
@@ -762,18 +827,102 @@ std::vector<Portee> releveurs_mis_a_jour() {
 }
 
 // The compaction of the day: the backup named after the day, "LO" and yyyymmdd (the next day's too, for a
-// compaction begun at midnight); the local base put back as it was.
+// compaction begun at midnight), the local base as it was; the local base put back as it was.
 std::vector<Portee> compactage() {
   std::vector<Portee> r;
+  const auto du_jour = [](int jour) {
+    return QStringLiteral("sauve/LO") + QDate::currentDate().addDays(jour).toString(QStringLiteral("yyyyMMdd")) +
+           QStringLiteral(".mdb");
+  };
   for (const int jour : {0, 1}) {
     Portee p = avec(entiers(toutes(QStringLiteral("sauve/"), kAucune)), {{"*", tout()}});
-    p.base_vue = [jour](const Depart&) {
-      return QStringLiteral("sauve/LO") + QDate::currentDate().addDays(jour).toString(QStringLiteral("yyyyMMdd")) +
-             QStringLiteral(".mdb");
-    };
+    p.base_vue = [jour, du_jour](const Depart&) { return du_jour(jour); };
     r.push_back(p);
   }
+  r.front().controle = copie_de_la_base(
+      [du_jour](const Depart&) {
+        return QStringList{du_jour(0), du_jour(1)};
+      },
+      QStringLiteral("Cette opération va sauvegarder votre base sous"), QStringLiteral("n'a pas pu"), true);
   return r;
+}
+
+// The file for the mother base: "export/releves.mdb" when the three départements' general bases are in bdd-gen/,
+// else "export/releves" and the digits of the first département ticked in the menu.
+QString fichier_envoi(const Depart& d) {
+  const QStringList presentes =
+      QDir(d.app.service<ModulePartage>().chemin(QStringLiteral("bdd-gen"))).entryList(QDir::Files);
+  const auto presente = [&presentes](const char* f) {
+    return presentes.contains(QString::fromLatin1(f), Qt::CaseInsensitive);
+  };
+  if (presente("creuse.mdb") && presente("hvienne.mdb") && presente("correze.mdb"))
+    return QStringLiteral("export/releves.mdb");
+  for (const char* c : {"19", "23", "87"})
+    if (coche(d.app, typeid(Fmenu), (QByteArray("C") + c).constData()))
+      return QStringLiteral("export/releves") + QString::fromLatin1(c) + QStringLiteral(".mdb");
+  return {};
+}
+
+// The file for the mother base written whole (an older one replaced); once over, the local base it was made of, as
+// the export's rules make it (envoi), and its working tables as they were.
+Portee envoi_mere() {
+  Portee p = avec(toutes(QStringLiteral("export/*"), {}, true), {{"*", tout()}});
+  p.controle = [](const Depart& d) -> std::function<QStringList(const Etat&, const Etat&)> {
+    const QString nom = fichier_envoi(d);
+    if (nom.isEmpty()) return nullptr;
+    return [nom](const Etat& avant, const Etat& apres) -> QStringList {
+      const Base* x = base_dans(apres, nom);
+      if (!x || inchangee(avant, apres, nom)) return {};
+      static const Base rien;
+      const Base* l = base_dans(avant, kReleves);
+      QStringList r = envoi_different(l ? *l : rien, *x, nom);
+      const QString travail = QStringLiteral("#travail");
+      const Base* lt = base_dans(avant, kReleves + travail);
+      const Base* xt = base_dans(apres, nom + travail);
+      if ((lt ? lt->actes : rien.actes) != (xt ? xt->actes : rien.actes) ||
+          (lt ? lt->personnes : rien.personnes) != (xt ? xt->personnes : rien.personnes))
+        r << nom + travail + QStringLiteral(" unlike the local base's working tables");
+      return r;
+    };
+  };
+  return p;
+}
+
+// A replacement in the general bases: once the local acts `locales` picks have left the local base, the general
+// bases hold, of the acts `remplacees` picks there, exactly those local ones (each as it was: arrives_partiels), none
+// kept beside them nor left out.
+Portee remplacees_par_les_locales(Portee p, std::function<Selection(const Depart&)> remplacees,
+                                  std::function<Selection(const Depart&)> locales) {
+  p.controle = [remplacees, locales](const Depart& d) -> std::function<QStringList(const Etat&, const Etat&)> {
+    std::set<QString> visees = remplacees(d).actes;
+    const std::set<QString> venues = locales(d).actes;
+    visees.insert(venues.begin(), venues.end());
+    return [visees, venues](const Etat&, const Etat& apres) -> QStringList {
+      QStringList r;
+      const Base* l = base_dans(apres, kReleves);
+      if (std::all_of(venues.begin(), venues.end(), [&](const QString& k) { return l && l->actes.count(k); }))
+        return r;  // nothing moved: not done
+      std::set<QString> tenues;
+      for (const auto& [nom, b] : apres)
+        if (nom.startsWith(QLatin1String("bdd-gen/")) && !nom.contains(QLatin1Char('#')))
+          for (const QString& k : visees)
+            if (b.actes.count(k)) tenues.insert(k);
+      for (const QString& k : tenues)
+        if (!venues.count(k)) r << QStringLiteral("bdd-gen: act ") + k + QStringLiteral(" kept, not replaced");
+      for (const QString& k : venues)
+        if (!tenues.count(k)) r << QStringLiteral("bdd-gen: act ") + k + QStringLiteral(" not there");
+      return r;
+    };
+  };
+  return p;
+}
+
+// The local acts of the local base's communes.
+Selection actes_locaux(const Depart& d) {
+  Selection s;
+  if (const Base* l = base_dans(d.etat, kReleves))
+    for (const auto& [clef, a] : l->actes) s.actes.insert(clef);
+  return s;
 }
 
 // The acts marked for verification ("P"), which move to a mutual-help base with their persons.
@@ -785,13 +934,19 @@ Selection pointes(const Depart& d) {
   return s;
 }
 
-// The marked acts moved whole to a mutual-help base; the local base's mark of acts to verify emptied.
+// The marked acts moved whole to a mutual-help base, there without their mark; the local base's mark of acts to
+// verify emptied.
 std::vector<Portee> pointes_vers(const char* base) {
+  Portee entraide = entiers(toutes(QString::fromLatin1(base), kAucune));
+  entraide.arrivee = [](Ligne l, bool personne) {
+    if (!personne) l[QStringLiteral("actif")] = QString();
+    return l;
+  };
   return {
       avec(selon(kReleves, pointes, kAucune, true),
            {{"technique",
              {false, false, {"libelle"}, [](const Depart&) { return ou(QStringLiteral("code"), {"verifacte"}); }}}}),
-      entiers(toutes(QString::fromLatin1(base), kAucune))};
+      entraide};
 }
 
 // The span a partial extraction recorded ("1793-1802"), as its first and last years; none when it holds none.
@@ -898,7 +1053,8 @@ struct Geste {
 // (`fichier`, named as the window stands before the gesture), row for row but what the program's start-up writes.
 std::vector<Portee> restauration(std::function<QString(Frestaur&)> fichier) {
   Portee p = avec(entiers(remplacees(toutes(kReleves, {}, true))), {{"*", tout()}});
-  p.controle = [fichier](Application& app) -> std::function<QStringList(const Etat&, const Etat&)> {
+  p.controle = [fichier](const Depart& d) -> std::function<QStringList(const Etat&, const Etat&)> {
+    Application& app = d.app;
     auto* f = static_cast<Frestaur*>(app.loadedByType(typeid(Frestaur)));
     if (!f || f->ficsel.text().isEmpty()) return nullptr;
     const QString dossier = app.service<ModulePartage>().dossier_programme;
@@ -920,8 +1076,9 @@ std::vector<Geste> gestes() {
       [](Frestaur& f) { return f.app().service<ModulePartage>().chemin(QStringLiteral("sauve/")) + f.ficsel.text(); });
   for (const Portee& p : sauvegarde(sauvegarde_de_la_commune)) change_de_commune.push_back(p);
   const std::set<QString> prenoms = {"prenom", "prenom1", "prenom2"};
+  // Blanks (spaces) taken from both ends; any other whitespace stays.
   const auto rogne = [](const QString&, const QString& avant, const QString& apres) {
-    return apres == avant.trimmed();
+    return apres == sans_blancs(avant);
   };
   return {
       // ---- The entry window and what puts an act in it: the act shown and the working tables' act.
@@ -975,20 +1132,20 @@ std::vector<Geste> gestes() {
       {"Fmisajou.Btnrplqual_Click", {remplacement("qualite", "copyqualite")}},
       {"Fmisajou.Btnrplsurn_Click", {remplacement("surnom", "copysurnom")}},
       {"Fmisajou.Btnrplnom_Click", {remplacement("nom", "Rplnom")}},
-      // A word replaced in every text of every person.
+      // A word replaced in every text column of every person but its keys. (The columns of codes are left to the
+      // program by its rule, within the data model: held here to what they were.)
       {"Fmisajou.Btnrempmot_Click",
        {Portee{kReleves,
                {},
-               {},
+               colonnes_de_texte(QStringLiteral("individus"), {"ref", "codacte"}),
                false,
                false,
                {},
                [](Application& app) {
                  const QString ancien = texte_de(app, typeid(Fmisajou), "Arpl");
                  const QString nouveau = texte_de(app, typeid(Fmisajou), "Par");
-                 return [ancien, nouveau](const QString& c, const QString& avant, const QString& apres) {
-                   return c != QLatin1String("ref") && c != QLatin1String("codacte") &&
-                          remplace_partout(avant, ancien, nouveau) == apres;
+                 return [ancien, nouveau](const QString&, const QString& avant, const QString& apres) {
+                   return remplace_partout(avant, ancien, nouveau) == apres;
                  };
                }}}},
       // ---- The check window: a first name corrected where it is borne, split in two, or trimmed.
@@ -1063,42 +1220,44 @@ std::vector<Geste> gestes() {
       {"Fcorrect.Btn19000_Click", pointes_vers("bdd/19000.mdb")},
       // ---- The administration window.
       // The base emptied: its acts, its transcribers, its last witnesses.
-      {"Fmanip.Btnvider_Click",
-       {avec(toutes(kReleves, {}, true), vidage()), toutes(QStringLiteral("export/*"), {}, true)}},
+      {"Fmanip.Btnvider_Click", {avec(toutes(kReleves, {}, true), vidage())}},
       // The acts renumbered and cleaned into the file for the mother base, the local base emptied.
-      {"Fmanip.Btnbasemere_Click",
-       {deplacees(avec(toutes(kReleves, {}, true), vidage())),
-        avec(toutes(QStringLiteral("export/*"), {}, true), {{"*", tout()}})}},
+      {"Fmanip.Btnbasemere_Click", {deplacees(avec(toutes(kReleves, {}, true), vidage())), envoi_mere()}},
       // The files waiting in import are consumed, each replacing its table: the acts when the act file waits, the
       // persons when theirs does.
       {"Fmanip.Btnimportint_Click",
        {entiers(remplacees(selon(kReleves, remplaces_par_import, {}, true))), toutes(kImport, {}, true)}},
       // The commune goes to the general base, whole or in part, and leaves the local base.
       {"Fmanip.Btnremplacer_Click",
-       {avec(entiers(remplacees(selon(kGenerale, communes_locales, {}, true))), releveurs_de_la_commune()),
+       {avec(remplacees_par_les_locales(entiers(remplacees(selon(kGenerale, communes_locales, {}, true))),
+                                        communes_locales, actes_locaux),
+             releveurs_de_la_commune()),
         selon(kReleves, communes_locales, kAucune, true)}},
       // The general base's acts of the span recorded, of the local types, go or are replaced; every local act goes
       // there; the local base is no partial extraction any more.
       {"Fmanip.Btnrempart_Click",
-       {entiers(remplacees(selon(kGenerale, plages_remplacees, {}, true))),
+       {remplacees_par_les_locales(entiers(remplacees(selon(kGenerale, plages_remplacees, {}, true))),
+                                   plages_remplacees, actes_locaux),
         avec(
             selon(kReleves, communes_locales, kAucune, true),
             {{"technique",
               {false, false, {"libelle"}, [](const Depart&) { return ou(QStringLiteral("code"), {"verifacte"}); }}}})}},
-      // The commune added to the general base, with its transcribers; the local base put back as the template,
-      // every table of it rewritten.
+      // The commune added to the general base beside its acts there, which stay as they were, with its
+      // transcribers; the local base put back as the template, every table of it rewritten.
       {"Fmanip.Btnajout_Click",
-       {avec(entiers(remplacees(selon(kGenerale, communes_locales, {}))), releveurs_de_la_commune()),
+       {avec(entiers(toutes(kGenerale, kAucune)), releveurs_de_la_commune()),
         avec(selon(kReleves, communes_locales, kAucune, true), {{"*", tout()}})}},
       // The acts of the type and years chosen move from the local base to the general one, those of the general
       // base replaced or kept beside them.
       {"Fmanip.Btnremplactes_Click",
-       {entiers(remplacees(selon(
-            kGenerale, [](const Depart& d) { return par_type(d, true); }, {}, true))),
+       {remplacees_par_les_locales(
+            entiers(remplacees(selon(
+                kGenerale, [](const Depart& d) { return par_type(d, true); }, {}, true))),
+            [](const Depart& d) { return par_type(d, true); }, [](const Depart& d) { return par_type(d, false); }),
         selon(
             kReleves, [](const Depart& d) { return par_type(d, false); }, kAucune, true)}},
       {"Fmanip.Btnajoutactes_Click",
-       {entiers(remplacees(selon(kGenerale, [](const Depart& d) { return par_type(d, true); }, {}))),
+       {entiers(toutes(kGenerale, kAucune)),
         selon(
             kReleves, [](const Depart& d) { return par_type(d, false); }, kAucune, true)}},
       // The commune's acts added whole to the local base; its transcribers the general base's, all of them.

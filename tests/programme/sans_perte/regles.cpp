@@ -236,4 +236,61 @@ QString remplace_partout(QString v, const QString& ancien, const QString& nouvea
   return v;
 }
 
+// The renumbering of acts: within each type (in the order of the table of types), the acts in key order take the
+// numbers 1, 2 and so on, from 1 again at each act whose date's year differs from the act before; the key keeps
+// its first 11 characters. Each act whose key changes, by its key before, with its new key.
+std::map<QString, QString> renumerotes(const Base& b) {
+  std::map<QString, QString> r;
+  std::vector<QString> types;
+  if (const auto t = b.tables.find(QStringLiteral("typacte")); t != b.tables.end())
+    for (const auto& [clef, l] : t->second->lignes) types.push_back(valeur(t->second->ligne(clef), "code"));
+  for (const QString& type : types) {
+    int numero = 1;
+    QString annee;
+    bool premier = true;
+    for (const auto& [clef, a] : b.actes) {
+      if (valeur(a, "typeacte") != type) continue;
+      const QString an = valeur(a, "dateacte").mid(6, 4);
+      if (premier || an != annee) numero = 1;
+      premier = false;
+      annee = an;
+      const QString nouvelle = clef.left(11) + QString::number(numero++).rightJustified(4, QLatin1Char('0'));
+      if (nouvelle != clef) r[clef] = nouvelle;
+    }
+  }
+  return r;
+}
+
+QString date_en_mots(const QString& date) {
+  const QDate jour = date_de(date);
+  if (!jour.isValid()) return {};
+  static const char* const semaine[] = {"Lundi", "Mardi", "Mercredi", "Jeudi", "Vendredi", "Samedi", "Dimanche"};
+  static const char* const mois[] = {"Janvier", "Février", "Mars",      "Avril",   "Mai",      "Juin",
+                                     "Juillet", "Août",    "Septembre", "Octobre", "Novembre", "Décembre"};
+  return QString::fromUtf8(semaine[jour.dayOfWeek() - 1]) + QLatin1Char(' ') + date.left(2) + QLatin1Char(' ') +
+         QString::fromUtf8(mois[jour.month() - 1]) + QLatin1Char(' ') + date.mid(6, 4);
+}
+
+QString sans_virgule_finale(const QString& v) {
+  if (v == kNul) return v;
+  const QString t = sans_blancs(v);
+  return !t.isEmpty() && t.endsWith(QLatin1Char(',')) ? t.chopped(1) : v;
+}
+
+QString poids(const Ligne& acte, const std::vector<Ligne>& personnes) {
+  qsizetype texte = valeur(acte, QStringLiteral("notes")).size() + valeur(acte, QStringLiteral("comment")).size();
+  int comptees = 0, temoins = 0;
+  for (const Ligne& p : personnes) {
+    const int role = valeur(p, QStringLiteral("typindiv")).toInt();
+    if (role >= 12 && role <= 31)
+      ++temoins;
+    else if ((role >= 1 && role <= 11) || (role >= 32 && role <= 47))
+      ++comptees;
+    else
+      continue;
+    texte += valeur(p, QStringLiteral("comment")).size();
+  }
+  return QLatin1Char(' ') + QString::number(comptees + temoins / 2 + (texte > 50 ? 1 : 0));
+}
+
 }  // namespace sans_perte

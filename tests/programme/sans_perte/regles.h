@@ -4,7 +4,9 @@
 #include <QDate>
 #include <QString>
 #include <array>
+#include <map>
 #include <optional>
+#include <vector>
 
 #include "programme/sans_perte/etat.h"
 
@@ -58,5 +60,23 @@ std::array<QString, 3> prenoms_dedoubles(std::array<QString, 3> prenoms);
 // Every occurrence of `ancien` replaced by `nouveau` (letter case counts), the first one again and again until
 // none is left (what a replacement brings together across its seams included).
 QString remplace_partout(QString v, const QString& ancien, const QString& nouveau);
+
+// A date written day/month/year in words, as the entry window writes an act's: its day of the week, its day on two
+// digits, its month, its year ("Vendredi 12 Mai 1780"); empty when it is no valid date.
+QString date_en_mots(const QString& date);
+
+// The renumbering of acts: within each type (in the order of the table of types), the acts in key order take the
+// numbers 1, 2 and so on, from 1 again at each act whose date's year differs from the act before; the key keeps
+// its first 11 characters. Each act whose key changes, by its key before, with its new key.
+std::map<QString, QString> renumerotes(const Base& b);
+
+// A person's field as the removal of trailing commas leaves it: not Null, its text trimmed of blanks not empty and
+// ending with a comma, it becomes that text without its last character; any other value unchanged.
+QString sans_virgule_finale(const QString& v);
+
+// The weight of an act, as the export writes it: one blank, then the number of its persons of roles 1 to 11 or 32
+// to 47, plus half its witnesses (roles 12 to 31) rounded down, plus one when its notes and comment and the comments
+// of those persons and witnesses hold together more than 50 characters.
+QString poids(const Ligne& acte, const std::vector<Ligne>& personnes);
 
 }  // namespace sans_perte

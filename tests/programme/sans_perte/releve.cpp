@@ -107,14 +107,18 @@ QStringList hors_releve(const std::vector<Changement>& changes, const Changes& r
     // The other tables' rows are not named: the table written, in that column, is all the record tells.
     if (!c.table.isEmpty()) {
       bool nomme = t != nullptr;
-      if (nomme && !c.retire && !c.ajoute)
+      // In that column; or the table named with no column rewritten: rows added and deleted there, which the record
+      // does not name (a row deleted and added again with other values).
+      if (nomme && !c.retire && !c.ajoute && !t->columns.empty())
         for (const auto& [colonne, v] : c.colonnes) nomme = nomme && t->rewrote(colonne);
       if (!nomme) r << c.dit();
       continue;
     }
     bool nomme = t && (t->whole || t->deleted.count(c.acte) || t->updated.count(c.acte) ||
                        (c.ajoute && t->inserted.count(c.acte)));
-    if (nomme && !c.retire)
+    // An act in its columns; a person by its own reference below (a witness renumbered into the reference another
+    // left is named there in every column, its act only in those the statement wrote).
+    if (nomme && !c.retire && !c.personne)
       for (const auto& [colonne, v] : c.colonnes) nomme = nomme && t->rewrote(c.acte, colonne);
     // A person by its own reference: another of its act written by the program does not name it.
     if (nomme && c.personne && !t->whole) {

@@ -205,5 +205,15 @@ TEST_P(SansPerteSequences, ChaqueEchangeSousChaqueFenetreEnCours) {
 
 INSTANTIATE_TEST_SUITE_P(Echanges, SansPerteSequences, ::testing::Range(0, static_cast<int>(echanges().size())));
 
+// Each of them while another program commits acts into the local base: its acts in one file afterwards.
+class SansPerteAutreProgramme : public SansPerte {};
+
+TEST_P(SansPerteAutreProgramme, ActesDeLAutreProgrammeDansUnFichier) {
+  const QStringList fautes = sequence_ecrivain(echanges().at(static_cast<std::size_t>(GetParam())));
+  EXPECT_TRUE(fautes.isEmpty()) << fautes.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Echanges, SansPerteAutreProgramme, ::testing::Range(0, static_cast<int>(echanges().size())));
+
 }  // namespace
 }  // namespace sans_perte

@@ -39,4 +39,10 @@ std::vector<EnCours> en_cours();
 QStringList sequence(const Echange& e, const EnCours& w, const std::vector<Faute>* fautes = nullptr,
                      const std::function<void(const QString& dossier)>& prepare = {});
 
+// The button clicked answering "Oui" while another program (a process of its own) commits acts into the local base
+// from the click on: every act it committed is afterwards in one base of the program folder (a backup is a copy
+// beside it), or was named by a question answered "Oui"; the gesture's rules as for any other, the other program's
+// acts and persons left out of them.
+QStringList sequence_ecrivain(const Echange& e, const std::vector<Faute>* fautes = nullptr);
+
 }  // namespace sans_perte

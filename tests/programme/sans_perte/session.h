@@ -65,6 +65,7 @@ struct Session {
     if (fautes) sabote(*fautes, r);
     b.app.action([this] { b.app.form<Fprinc>().Show(); });
     if (p.type != typeid(Fprinc)) b.app.action([this, &p] { p.ouvre(b.app); });
+    if (p.ensuite) p.ensuite(b.dossier.chemin());
   }
   // The person in the entry window's frame as its boxes show it now; a frame whose first name is empty keeps
   // nobody.

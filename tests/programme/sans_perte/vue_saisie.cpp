@@ -2,8 +2,10 @@
 
 #include <QDate>
 #include <algorithm>
+#include <set>
 #include <tuple>
 
+#include "programme/sans_perte/regles.h"
 #include "saisie/fsaisie.h"
 
 namespace sans_perte {
@@ -123,9 +125,6 @@ Base selon_les_regles(const ActeTape& t, const Base& locale) {
   const QString clef = prefixe + QString(std::max<qsizetype>(0, 4 - chiffres.size()), QLatin1Char('0')) + chiffres;
   const qint64 jours = t.jours.isEmpty() ? 0 : t.jours.toLongLong();
   const QDate jour = QDate::fromString(date, QStringLiteral("dd/MM/yyyy"));
-  static const char* const semaine[] = {"Lundi", "Mardi", "Mercredi", "Jeudi", "Vendredi", "Samedi", "Dimanche"};
-  static const char* const mois[] = {"Janvier", "Février", "Mars",      "Avril",   "Mai",      "Juin",
-                                     "Juillet", "Août",    "Septembre", "Octobre", "Novembre", "Décembre"};
   Base r;
   Ligne a = t.entete;
   for (const auto& [colonne, v] : std::initializer_list<std::pair<const char*, QString>>{
@@ -139,8 +138,7 @@ Base selon_les_regles(const ActeTape& t, const Base& locale) {
            {"cejour", QStringLiteral("N")},
            {"dateven", jours == 999999 ? date : jour.addDays(-jours).toString(QStringLiteral("dd/MM/yyyy"))},
            {"lieueven", t.commune},
-           {"datecomp", QString::fromUtf8(semaine[jour.dayOfWeek() - 1]) + QLatin1Char(' ') + date.left(2) +
-                            QLatin1Char(' ') + QString::fromUtf8(mois[jour.month() - 1]) + QLatin1Char(' ') + annee}})
+           {"datecomp", date_en_mots(date)}})
     a[QString::fromLatin1(colonne)] = v;
   r.actes[clef] = a;
   for (const auto& [role, boites] : t.personnes) {
@@ -202,6 +200,63 @@ bool meme_valeur(const QString& colonne, const QString& a, const QString& b) {
     if ((ox || x.trimmed().isEmpty()) && (oy || y.trimmed().isEmpty())) return nx == ny;
   }
   return x == y;
+}
+
+QStringList cachees_fausses(const Etat& avant, const Etat& apres) {
+  QStringList r;
+  const QString locale = QStringLiteral("bdd/releves.mdb"), travail = locale + QStringLiteral("#travail");
+  static const Base rien;
+  const auto de = [](const Etat& e, const QString& nom) -> const Base& {
+    const auto b = e.find(nom);
+    return b == e.end() ? rien : b->second;
+  };
+  const Base &sa = de(avant, locale), &ta = de(avant, travail);
+  // The window's acts: those of the working tables before or after, and an act the one before was retyped to (a
+  // key of its commune and year that came).
+  std::set<QString> siennes;
+  for (const auto* b : {&ta, &de(apres, travail)})
+    for (const auto& [clef, x] : b->actes) siennes.insert(clef);
+  const auto sienne = [&](const QString& clef) {
+    return siennes.count(clef) ||
+           (!sa.actes.count(clef) && ta.actes.size() == 1 && ta.actes.begin()->first.left(6) == clef.left(6) &&
+            ta.actes.begin()->first.mid(7, 4) == clef.mid(7, 4));
+  };
+  for (const QString& nom : {locale, travail}) {
+    const Base &a = de(avant, nom), &n = de(apres, nom);
+    // The row before: the same table's, else the other one's (an act loaded, or stored); an act that came under
+    // another key (retyped) the one the working tables held.
+    const Base& autre = nom == locale ? ta : sa;
+    for (const auto& [clef, x] : n.actes) {
+      const auto meme = a.actes.find(clef);
+      if ((meme != a.actes.end() && meme->second == x) || !sienne(clef)) continue;
+      const Ligne* avant_geste = meme != a.actes.end() ? &meme->second : nullptr;
+      if (!avant_geste)
+        if (const auto o = autre.actes.find(clef); o != autre.actes.end()) avant_geste = &o->second;
+      if (!avant_geste && ta.actes.size() == 1) avant_geste = &ta.actes.begin()->second;
+      const Ligne vide_ligne;
+      const Ligne& s = avant_geste ? *avant_geste : vide_ligne;
+      const auto v = [](const Ligne& l, const char* c) { return valeur(l, QString::fromLatin1(c)); };
+      const qint64 jev = v(x, "jev").trimmed().toLongLong();
+      const struct {
+        const char* colonne;
+        bool permis;
+      } regles[] = {
+          {"releveurs", v(x, "releveurs") == v(s, "releveurs")},
+          {"actif", v(x, "actif") == v(s, "actif") || v(x, "actif") == QLatin1String("P")},
+          {"valeuradh", v(x, "valeuradh") == v(s, "valeuradh") || v(x, "valeuradh").isEmpty()},
+          {"libacte", v(x, "libacte") == v(s, "libacte") || v(x, "libacte").isEmpty()},
+          {"cejour", v(x, "cejour") == v(s, "cejour") || v(x, "cejour") == QLatin1String("N") ||
+                         (v(x, "cejour") == QLatin1String("O") && (jev == 0 || jev == 999999))},
+          {"datecomp", v(x, "datecomp") == v(s, "datecomp") || v(x, "datecomp") == date_en_mots(v(x, "dateacte"))},
+      };
+      for (const auto& [colonne, permis] : regles)
+        if (!permis)
+          r << nom + QStringLiteral(": act ") + clef + QLatin1Char(' ') + QString::fromLatin1(colonne) +
+                   QStringLiteral(" '") + v(x, colonne).left(30) + QStringLiteral("', before '") +
+                   v(s, colonne).left(30) + QLatin1Char('\'');
+    }
+  }
+  return r;
 }
 
 }  // namespace sans_perte

@@ -58,4 +58,11 @@ struct Montree {
 // number or code with or without its zeros (an empty box is 0), any other text as it is (empty and Null alike).
 bool meme_valeur(const QString& colonne, const QString& a, const QString& b);
 
+// The entry window's columns of an act that no box shows, in the local base and its working tables after a gesture,
+// against the act's row before it (the same table's, else the other's): the transcribers' key never written; the
+// mark as it was or "P" (the verification box); the weight and the composed text as they were or empty (the working
+// row never holds them, and storing copies it whole); the day-of-act mark as it was, "N", or "O" for an event on
+// the act's day (jev 0 or 999999); the date in words as it was or that of the act's date. Each other value named.
+QStringList cachees_fausses(const Etat& avant, const Etat& apres);
+
 }  // namespace sans_perte
