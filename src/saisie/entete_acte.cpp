@@ -88,6 +88,8 @@ void EnteteActe::listeacte_Click() {
     if (rs->text(QStringLiteral("libelle")) != listeacte.text() || listeacte.text().isEmpty()) continue;
     Typeacte.setText(rs->text(QStringLiteral("code")));
     acte_.choisit_type(rs->text(QStringLiteral("code")), rs->text(QStringLiteral("libelle")));
+    // Counted again from the base: another program may have stored or deleted acts of the type.
+    actes_par_type_.erase(acte_.type());
     listeacte.setVisible(false);
     if (!acte_.code_commune().isEmpty()) {
       Ltitre.setVisible(true);
