@@ -1,6 +1,7 @@
 #include "saisie/acte_en_saisie.h"
 
 #include <QDate>
+#include <map>
 #include <vector>
 
 #include "demarrage/dates.h"
@@ -28,30 +29,30 @@ struct Champ {
 // The header and the person on screen.
 
 void ActeEnSaisie::lit(const ActeTravail& entete, std::optional<PersonneTravail> personne) {
-  acte_ = entete;
-  personne_ = std::move(personne);
+  e_.acte = entete;
+  e_.personne = std::move(personne);
 }
 
 void ActeEnSaisie::choisit_commune(const QString& code, const QString& nom) {
-  acte_.comacte = code;
-  nom_commune_ = nom;
+  e_.acte.comacte = code;
+  e_.nom_commune = nom;
 }
 
 void ActeEnSaisie::choisit_type(const QString& code, const QString& libelle) {
-  acte_.typeacte = code;
-  libelle_type_ = libelle;
+  e_.acte.typeacte = code;
+  e_.libelle_type = libelle;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Key and number.
 
 domaine::CleActe ActeEnSaisie::cle() const {
-  return domaine::CleActe::de(acte_.comacte, acte_.typeacte, acte_.annee, acte_.numero);
+  return domaine::CleActe::de(e_.acte.comacte, e_.acte.typeacte, e_.acte.annee, e_.acte.numero);
 }
 
 int ActeEnSaisie::numero_libre() {
   return NumerotationActes(*s_.base).numero_libre(
-      domaine::CleActe::prefixe(acte_.comacte, acte_.typeacte, acte_.annee));
+      domaine::CleActe::prefixe(e_.acte.comacte, e_.acte.typeacte, e_.acte.annee));
 }
 
 const QString& ActeEnSaisie::message_numeros_pris() {
@@ -63,15 +64,15 @@ const QString& ActeEnSaisie::message_numeros_pris() {
 
 ActeEnSaisie::NumeroAnnee ActeEnSaisie::numero_pour_annee() {
   NumeroAnnee r;
-  if (acte_.annee.isEmpty()) return r;
-  if (!ancienne_date_.isEmpty() && acte_.annee == Mid(ancienne_date_, 7, 4)) {
+  if (e_.acte.annee.isEmpty()) return r;
+  if (!e_.ancienne_date.isEmpty() && e_.acte.annee == Mid(e_.ancienne_date, 7, 4)) {
     // Same year: the act keeps its number.
-    if (Len(acte_.clef) == 15) {
-      r.numero = static_cast<int>(domaine::CleActe{acte_.clef}.numero());
+    if (Len(e_.acte.clef) == 15) {
+      r.numero = static_cast<int>(domaine::CleActe{e_.acte.clef}.numero());
       return r;
     }
-  } else if (!ancienne_date_.isEmpty() && demarrage::acte_en_cours(*s_.base)) {
-    demarrage::supprime_actes(*s_.base, demarrage::ActesChoisis::cle(acte_.clef));
+  } else if (!e_.ancienne_date.isEmpty() && demarrage::acte_en_cours(*s_.base)) {
+    demarrage::supprime_actes(*s_.base, demarrage::ActesChoisis::cle(e_.acte.clef));
     r.cle_retiree = true;
   }
   r.numero = numero_libre();
@@ -201,7 +202,7 @@ QString ActeEnSaisie::compte_jours(const QString& dateacte, const QString& ev) c
 
 Sauvegarde ActeEnSaisie::verifie() const {
   Sauvegarde r;
-  if (acte_.comacte.isEmpty() || acte_.numero.isEmpty() || acte_.annee.isEmpty() || acte_.typeacte.isEmpty()) {
+  if (e_.acte.comacte.isEmpty() || e_.acte.numero.isEmpty() || e_.acte.annee.isEmpty() || e_.acte.typeacte.isEmpty()) {
     r.etat = Sauvegarde::Etat::incomplete;
     r.message = QStringLiteral(
         "Acte incomplet, enregistrement impossible, manque année ou numero ou type ou commune. Saisissez la date et "
@@ -225,17 +226,17 @@ Sauvegarde ActeEnSaisie::verifie() const {
         }
     return false;
   };
-  if (trop_long(QStringLiteral("transactes"), {{QStringLiteral("dateacte"), acte_.dateacte},
-                                               {QStringLiteral("heureacte"), acte_.heureacte},
-                                               {QStringLiteral("dateven"), acte_.dateven},
-                                               {QStringLiteral("heureven"), acte_.heureven},
-                                               {QStringLiteral("lieueven"), acte_.lieueven},
-                                               {QStringLiteral("notaire"), acte_.notaire},
-                                               {QStringLiteral("notes"), acte_.notes},
-                                               {QStringLiteral("photo"), acte_.photo}}))
+  if (trop_long(QStringLiteral("transactes"), {{QStringLiteral("dateacte"), e_.acte.dateacte},
+                                               {QStringLiteral("heureacte"), e_.acte.heureacte},
+                                               {QStringLiteral("dateven"), e_.acte.dateven},
+                                               {QStringLiteral("heureven"), e_.acte.heureven},
+                                               {QStringLiteral("lieueven"), e_.acte.lieueven},
+                                               {QStringLiteral("notaire"), e_.acte.notaire},
+                                               {QStringLiteral("notes"), e_.acte.notes},
+                                               {QStringLiteral("photo"), e_.acte.photo}}))
     return r;
-  if (!personne_) return r;
-  const PersonneTravail& p = *personne_;
+  if (!e_.personne) return r;
+  const PersonneTravail& p = *e_.personne;
   trop_long(QStringLiteral("transindividus"), {{QStringLiteral("qualite"), p.qualite},
                                                {QStringLiteral("nom"), p.nom},
                                                {QStringLiteral("prenom"), p.prenom},
@@ -261,8 +262,8 @@ Sauvegarde ActeEnSaisie::verifie() const {
 Sauvegarde ActeEnSaisie::sauve(bool verification) {
   Sauvegarde r;
   CopieTravail copie(s_);
-  acte_.clef = cle().clef;
-  acte_.actif.clear();
+  e_.acte.clef = cle().clef;
+  e_.acte.actif.clear();
   if (verification) {
     if (copie.extraction_partielle()) {
       r.verification_refusee = true;
@@ -271,19 +272,19 @@ Sauvegarde ActeEnSaisie::sauve(bool verification) {
           "désolé mais si je le permet c'est le B... à gérer!!. Il vous faudra les reperer sur leur date et les "
           "marquer sur la base extraite en totalité.");
     } else {
-      acte_.actif = QStringLiteral("P");
+      e_.acte.actif = QStringLiteral("P");
       copie.note_verification();
     }
   }
-  copie.ecrit_acte(acte_);
+  copie.ecrit_acte(e_.acte);
 
-  if (!personne_) return r;
-  PersonneTravail& p = *personne_;
+  if (!e_.personne) return r;
+  PersonneTravail& p = *e_.personne;
   const QString role = Trim(p.role);
   if (role.isEmpty() || role == QLatin1String("0")) return r;
   p.role = role;
-  p.clef = acte_.clef;
-  p.ref = acte_.clef + role;
+  p.clef = e_.acte.clef;
+  p.ref = e_.acte.clef + role;
   if (p.prenom.isEmpty()) {
     r.personne_a_effacer = copie.personne_existe(p.ref);
     r.personne_sans_prenom = !r.personne_a_effacer;
@@ -296,7 +297,7 @@ Sauvegarde ActeEnSaisie::sauve(bool verification) {
 }
 
 void ActeEnSaisie::efface_personne() {
-  if (personne_) CopieTravail(s_).efface_personne(personne_->ref);
+  if (e_.personne) CopieTravail(s_).efface_personne(e_.personne->ref);
 }
 
 std::optional<ActeRestaure> ActeEnSaisie::restaure() {
@@ -304,7 +305,13 @@ std::optional<ActeRestaure> ActeEnSaisie::restaure() {
   if (!lu) return std::nullopt;
   ActeRestaure r;
   r.acte = *lu;
-  acte_ = *lu;
+  e_.acte = *lu;
+  // An act resumed from the working tables, stored under its key: the window reads the stored act now, and
+  // what the working copy holds of its own counts as typed.
+  if (!e_.lu || e_.lu->clef != lu->clef) {
+    e_.lu = CopieTravail(s_).lit_stocke(lu->clef);
+    if (e_.lu) e_.lu->repris = true;
+  }
   const QString& code = lu->comacte;
   s_.commune->seek(QStringLiteral("="), {Value(code)});
   r.commune_connue = !s_.commune->noMatch();
@@ -312,8 +319,8 @@ std::optional<ActeRestaure> ActeEnSaisie::restaure() {
   if (r.commune_connue) r.departement = s_.commune->text(QStringLiteral("codedep"));
   s_.typacte->seek(QStringLiteral("="), {Value(lu->typeacte)});
   r.libelle_type = s_.typacte->noMatch() ? lu->typeacte : s_.typacte->text(QStringLiteral("libelle"));
-  nom_commune_ = r.commune;
-  libelle_type_ = r.libelle_type;
+  e_.nom_commune = r.commune;
+  e_.libelle_type = r.libelle_type;
 
   // Act date: a republican date left by older bases comes back Gregorian.
   r.dateacte = lu->dateacte;
@@ -325,31 +332,184 @@ std::optional<ActeRestaure> ActeEnSaisie::restaure() {
     }
   }
   // The date as the box shows it: the box writes nothing into the act when it already shows it.
-  acte_.dateacte = r.dateacte;
+  e_.acte.dateacte = r.dateacte;
   const qint64 stocke_jev = lu->jev.toLongLong();
   r.cejour_visible = !lu->jev.isEmpty() && (stocke_jev == 0 || stocke_jev == 999999);
   return r;
 }
 
-void ActeEnSaisie::suit_cle() {
-  const QString clef = cle().clef;
-  auto rs = s_.base->openQuery(QStringLiteral("SELECT * FROM transindividus"));
-  for (; !rs->eof(); rs->moveNext()) {
-    const QString ancien = rs->text(QStringLiteral("ref"));
-    rs->edit();
-    rs->setField(QStringLiteral("ref"), Value(clef + Mid(ancien, 16)));
-    rs->setField(QStringLiteral("codacte"), Value(clef));
-    rs->update();
+void ActeEnSaisie::suit_cle() { CopieTravail(s_).suit_cle(cle().clef); }
+
+std::optional<QString> ActeEnSaisie::supprime(const std::function<bool(const QString& question)>& confirme) {
+  if (!demarrage::acte_en_cours(*s_.base)) return std::nullopt;
+  const QString clef = e_.acte.clef;
+  CopieTravail copie(s_);
+  // The stored act goes only when it is the one shown: a key another program took for an act of its own is
+  // not this one's.
+  const bool stocke = e_.lu && e_.lu->clef == clef;
+  if (stocke && confirme) {
+    if (const auto changements = copie.changements_depuis(*e_.lu);
+        !changements.empty() && !confirme(question_suppression(clef, changements)))
+      return std::nullopt;
   }
+  e_.lu.reset();
+  copie.vide();
+  if (stocke) demarrage::supprime_actes(*s_.base, demarrage::ActesChoisis::cle(clef));
+  return clef;
 }
 
-std::optional<QString> ActeEnSaisie::supprime() {
-  if (!demarrage::acte_en_cours(*s_.base)) return std::nullopt;
-  const QString clef = acte_.clef;
-  clef_chargee_.clear();
-  CopieTravail(s_).vide();
-  demarrage::supprime_actes(*s_.base, demarrage::ActesChoisis::cle(clef));
-  return clef;
+// ---------------------------------------------------------------------------------------------
+// Storing.
+
+void ActeEnSaisie::charge(const QString& clef) {
+  CopieTravail copie(s_);
+  copie.charge(clef);
+  e_.acte.clef = clef;
+  e_.lu = copie.lit_stocke(clef);
+}
+
+void ActeEnSaisie::note_montre() {
+  if (e_.lu && !e_.lu->repris && e_.lu->clef == e_.acte.clef)
+    e_.lu->entete_montre = CopieTravail(s_).rangee_acte(e_.acte);
+}
+
+void ActeEnSaisie::note_personne_montree(PersonneTravail p) {
+  if (!e_.lu || e_.lu->repris || e_.lu->clef != e_.acte.clef) return;
+  p.clef = e_.acte.clef;
+  p.ref = p.clef + Trim(p.role);
+  // Once: what the frame shows again later holds what the user typed.
+  if (e_.lu->personnes.count(p.ref) && !e_.lu->personnes_montrees.count(p.ref))
+    e_.lu->personnes_montrees[p.ref] = CopieTravail::rangee_personne(p);
+}
+
+std::optional<Rangement> ActeEnSaisie::range(const std::function<bool(const QString& question)>& garde_fenetre,
+                                             const std::function<bool(const QString& question)>& range_absent,
+                                             bool* numeros_pris) {
+  CopieTravail copie(s_);
+  const std::optional<Rangement> r = copie.range_selon(
+      e_.lu ? &*e_.lu : nullptr, [&](const Conflit& c) { return garde_fenetre(question_conflit(c)); },
+      [&](const QString& clef) { return range_absent(question_absent(clef)); }, numeros_pris);
+  if (!r) return r;
+  copie.vide();
+  e_.lu.reset();
+  e_.acte.clef = r->clef;
+  e_.acte.numero = QString::number(domaine::CleActe{r->clef}.numero());
+  return r;
+}
+
+namespace {
+
+// What a column holds, as the questions name it.
+QString nom_colonne(const QString& colonne, bool personne) {
+  static const std::map<QString, const char*> acte = {{"dateacte", "la date de l'acte"},
+                                                      {"heureacte", "l'heure de l'acte"},
+                                                      {"jev", "le nombre de jours entre l'événement et l'acte"},
+                                                      {"cejour", "la case « aff »"},
+                                                      {"dateven", "la date de l'événement"},
+                                                      {"heureven", "l'heure de l'événement"},
+                                                      {"datecomp", "la date de l'acte en toutes lettres"},
+                                                      {"lieueven", "le lieu de l'événement"},
+                                                      {"notaire", "le notaire"},
+                                                      {"notes", "les notes"},
+                                                      {"comment", "le commentaire"},
+                                                      {"photo", "le numéro de photo"},
+                                                      {"releveurs", "les releveurs"},
+                                                      {"actif", "la marque de l'acte"},
+                                                      {"comacte", "la commune"},
+                                                      {"typeacte", "le type"},
+                                                      {"annee", "l'année"},
+                                                      {"numero", "le numéro"}};
+  static const std::map<QString, const char*> individu = {{"qualite", "la qualité"},
+                                                          {"nom", "le nom"},
+                                                          {"prenom", "le prénom"},
+                                                          {"prenom1", "le deuxième prénom"},
+                                                          {"prenom2", "le troisième prénom"},
+                                                          {"surnom", "le surnom"},
+                                                          {"sexe", "le sexe"},
+                                                          {"age", "l'âge"},
+                                                          {"majeur", "la majorité"},
+                                                          {"defunt", "la case « défunt »"},
+                                                          {"metier", "le métier"},
+                                                          {"domicile", "le domicile"},
+                                                          {"libredom", "le domicile"},
+                                                          {"datenais", "la date de naissance"},
+                                                          {"lieunais", "le lieu de naissance"},
+                                                          {"librenais", "le lieu de naissance"},
+                                                          {"datedeces", "la date de décès"},
+                                                          {"lieudeces", "le lieu de décès"},
+                                                          {"libredcd", "le lieu de décès"},
+                                                          {"origine", "l'origine"},
+                                                          {"libreori", "l'origine"},
+                                                          {"parente", "la parenté"},
+                                                          {"veuvage", "le veuvage"},
+                                                          {"signatures", "la signature"},
+                                                          {"comment", "le commentaire"}};
+  const auto& noms = personne ? individu : acte;
+  const auto it = noms.find(colonne);
+  return it != noms.end() ? QString::fromUtf8(it->second) : QStringLiteral("la colonne ") + colonne;
+}
+
+QString de_la_personne(const QString& personne) {
+  return personne.isEmpty() ? QStringLiteral(" d'une personne") : QStringLiteral(" de ") + personne;
+}
+
+}  // namespace
+
+QString ActeEnSaisie::question_conflit(const Conflit& c) {
+  const QString debut = QStringLiteral("Attention : depuis que l'acte ") + c.clef + QStringLiteral(" est affiché, ");
+  if (c.colonne.isEmpty())
+    return debut + QStringLiteral("un autre programme a supprimé la personne ") + c.personne +
+           QStringLiteral(", que vous avez modifiée : ranger l'acte la remettra dans la base.") + vbCrLf() +
+           QStringLiteral("Voulez-vous la garder (Oui) ou la laisser supprimée (Non) ?");
+  const QString quoi =
+      nom_colonne(c.colonne, !c.ref.isEmpty()) + (c.ref.isEmpty() ? QString() : de_la_personne(c.personne));
+  return debut + QStringLiteral("un autre programme a changé ") + quoi + QStringLiteral(" en « ") + c.autre.toString() +
+         QStringLiteral(" », et vous en « ") + c.fenetre.toString() +
+         QStringLiteral(" » : ranger votre valeur remplacera définitivement la sienne.") + vbCrLf() +
+         QStringLiteral("Voulez-vous garder votre valeur (Oui) ou la sienne (Non) ?");
+}
+
+QString ActeEnSaisie::question_absent(const QString& clef) {
+  return QStringLiteral("L'acte ") + clef +
+         QStringLiteral(
+             " n'est plus dans la base : un autre programme ou une autre fenêtre l'a supprimé ou déplacé depuis qu'il "
+             "est affiché. Voulez-vous le ranger quand même ?");
+}
+
+QString ActeEnSaisie::question_suppression(const QString& clef, const std::vector<ChangementAutre>& changements) {
+  QStringList quoi;
+  for (const ChangementAutre& c : changements) {
+    using Genre = ChangementAutre::Genre;
+    if (c.genre == Genre::personne_ajoutee)
+      quoi << QStringLiteral("ajouté la personne ") + c.personne;
+    else if (c.genre == Genre::personne_retiree)
+      quoi << QStringLiteral("supprimé la personne ") + c.personne;
+    else
+      quoi << QStringLiteral("changé ") + nom_colonne(c.colonne, !c.ref.isEmpty()) +
+                  (c.ref.isEmpty() ? QString() : de_la_personne(c.personne));
+  }
+  return QStringLiteral("Attention : depuis que l'acte ") + clef +
+         QStringLiteral(" est affiché, un autre programme a ") + quoi.join(QStringLiteral(", ")) +
+         QStringLiteral(" : le supprimer supprimera définitivement ses modifications.") + vbCrLf() +
+         QStringLiteral("Voulez-vous continuer ?");
+}
+
+QString ActeEnSaisie::message_cle_prise(const Rangement& r) {
+  const domaine::CleActe avant{r.clef_prise}, apres{r.clef};
+  return QStringLiteral(
+             "Un autre programme a pris le numéro %1 (%2) pendant que vous tapiez cet acte : votre acte a été rangé "
+             "sous le numéro %3 (%4), et ce que l'autre programme a rangé n'a pas été touché.")
+      .arg(avant.numero())
+      .arg(r.clef_prise)
+      .arg(apres.numero())
+      .arg(r.clef);
+}
+
+QString ActeEnSaisie::message_echec(const QString& erreur) {
+  return QStringLiteral(
+             "L'action a échoué ; rien de ce que vous avez tapé n'est perdu : tout est resté à l'écran tel que vous "
+             "l'avez laissé. Réessayez dans un moment.\n\n") +
+         erreur;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,7 +4,9 @@
 // header's boxes write into it as they change, the window calls it and shows what it answers; it
 // asks the user where a rule needs an answer.
 #include <QString>
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "demarrage/domaine.h"
 #include "saisie/copie_travail.h"
@@ -57,53 +59,58 @@ class ActeEnSaisie {
   // `personne`: a person frame open on a role, nothing otherwise.
   void lit(const ActeTravail& entete, std::optional<PersonneTravail> personne);
   // A header box changed: its value into the act.
-  void ecrit(QString ActeTravail::*champ, const QString& valeur) { acte_.*champ = valeur; }
-  void ecrit_cejour(bool coche) { acte_.cejour = coche; }
+  void ecrit(QString ActeTravail::*champ, const QString& valeur) { e_.acte.*champ = valeur; }
+  void ecrit_cejour(bool coche) { e_.acte.cejour = coche; }
   // The person on screen as its frame gives it; nothing when no frame is open.
-  void lit_personne(std::optional<PersonneTravail> personne) { personne_ = std::move(personne); }
-  const ActeTravail& entete() const { return acte_; }
-  const std::optional<PersonneTravail>& personne() const { return personne_; }
+  void lit_personne(std::optional<PersonneTravail> personne) { e_.personne = std::move(personne); }
+  const ActeTravail& entete() const { return e_.acte; }
+  const std::optional<PersonneTravail>& personne() const { return e_.personne; }
   // The commune chosen (its code and name) and the type (its code and the name the title shows).
   void choisit_commune(const QString& code, const QString& nom);
   void choisit_type(const QString& code, const QString& libelle);
   // "Changer": no type until one is chosen again.
   void oublie_type() { choisit_type(QString(), QString()); }
-  const QString& code_commune() const { return acte_.comacte; }
-  const QString& nom_commune() const { return nom_commune_; }
-  const QString& type() const { return acte_.typeacte; }
-  const QString& libelle_type() const { return libelle_type_; }
+  const QString& code_commune() const { return e_.acte.comacte; }
+  const QString& nom_commune() const { return e_.nom_commune; }
+  const QString& type() const { return e_.acte.typeacte; }
+  const QString& libelle_type() const { return e_.libelle_type; }
   // The act's key now: that of the act as last written into the working tables or read back from them,
   // so the key of the working row whenever they hold one (demarrage::acte_en_cours); kept once they are
   // emptied, for a browse to move on from the act last shown.
-  const QString& clef_acte() const { return acte_.clef; }
+  const QString& clef_acte() const { return e_.acte.clef; }
   // The key of the stored act loaded into the working tables, until it is stored or deleted; empty
   // otherwise.
-  const QString& clef_chargee() const { return clef_chargee_; }
-  void oublie_chargee() { clef_chargee_.clear(); }
+  QString clef_chargee() const { return e_.lu ? e_.lu->clef : QString(); }
+  // What the window read of the stored act it shows, when it shows one.
+  const std::optional<ActeLu>& lu() const { return e_.lu; }
+  // The act as the window shows it now, once loaded or resumed: what the user changes is told against it.
+  void note_montre();
+  // A person of the act shown, as its frame shows it when first opened.
+  void note_personne_montree(PersonneTravail p);
   // The type of the set of acts being browsed, once a browse has opened (the act's type then).
-  const std::optional<QString>& type_defilement() const { return type_defilement_; }
-  void ouvre_defilement() { type_defilement_ = acte_.typeacte; }
+  const std::optional<QString>& type_defilement() const { return e_.type_defilement; }
+  void ouvre_defilement() { e_.type_defilement = e_.acte.typeacte; }
 
   // ---- Dating ----
   // The act date a double-click cleared to be typed again: another date then moves the act to a
   // new key. Empty otherwise.
-  const QString& ancienne_date() const { return ancienne_date_; }
+  const QString& ancienne_date() const { return e_.ancienne_date; }
   // False once an act date was accepted: the window keeps it locked until a double-click frees it.
-  bool date_modifiable() const { return date_modifiable_; }
+  bool date_modifiable() const { return e_.date_modifiable; }
   // An act date accepted: locked from now on.
-  void accepte_date() { date_modifiable_ = false; }
+  void accepte_date() { e_.date_modifiable = false; }
   // A double-click frees the act date `affichee` (empty when none was shown) to be typed again.
   void libere_date(const QString& affichee) {
-    date_modifiable_ = true;
-    if (!affichee.isEmpty()) ancienne_date_ = affichee;
+    e_.date_modifiable = true;
+    if (!affichee.isEmpty()) e_.ancienne_date = affichee;
   }
   // The Gregorian day of the republican date last read, in the header or for a person.
-  const QString& date_gregorienne() const { return date_gregorienne_; }
-  void note_gregorienne(const QString& jour) { date_gregorienne_ = jour; }
+  const QString& date_gregorienne() const { return e_.date_gregorienne; }
+  void note_gregorienne(const QString& jour) { e_.date_gregorienne = jour; }
   // A new act, or the act stored, deleted or left: nothing of its dating is kept.
   void oublie_date() {
-    ancienne_date_.clear();
-    date_modifiable_ = true;
+    e_.ancienne_date.clear();
+    e_.date_modifiable = true;
   }
 
   // ---- Key and number ----
@@ -135,7 +142,7 @@ class ActeEnSaisie {
   std::optional<QString> change_type(const QString& clef, const QString& type, bool* numeros_pris = nullptr);
 
   // ---- Dates ----
-  DateActeTapee lit_date(const QString& frappe) const { return lit_date_acte(s_, frappe, acte_.typeacte); }
+  DateActeTapee lit_date(const QString& frappe) const { return lit_date_acte(s_, frappe, e_.acte.typeacte); }
   // The event date `jours` days before the act date `dateacte` (Gregorian, or republican found in
   // the calendar); empty when the act date gives none.
   QString date_evenement(const QString& dateacte, qint64 jours) const;
@@ -153,10 +160,7 @@ class ActeEnSaisie {
   CopieTravail copie() const { return CopieTravail(s_); }
   // Copies the stored act `clef` and its persons into the working tables; it is the act loaded, and its key
   // the act's now.
-  void charge(const QString& clef) {
-    CopieTravail(s_).charge(clef);
-    acte_.clef = clef_chargee_ = clef;
-  }
+  void charge(const QString& clef);
   // Checks the header (and the person, when there is one) before anything is written.
   Sauvegarde verifie() const;
   // Writes the header and the person into the working tables, after verifie(). `verification`:
@@ -169,25 +173,55 @@ class ActeEnSaisie {
   std::optional<ActeRestaure> restaure();
   // The persons of the working copy follow the act to the header's key (a re-dating).
   void suit_cle();
-  // Deletes the act of the working tables, there and stored, with its persons; its key, nothing
-  // when the working tables hold no act.
-  std::optional<QString> supprime();
+  // Deletes the act of the working tables, there and, when it is the stored act shown, stored with its
+  // persons; its key, nothing when the working tables hold no act. Run under the unit's write hold: when
+  // another program changed the stored act since the window read it, `confirme` is asked first (its
+  // question); false keeps everything.
+  std::optional<QString> supprime(const std::function<bool(const QString& question)>& confirme = {});
+
+  // ---- Storing ----
+  // Stores the working copy (CopieTravail::range_selon) and empties the working tables; the act is no longer
+  // one loaded. Run under the unit's write hold. `garde_fenetre` asks about a value both changed (its
+  // question), `range_absent` about the act shown gone since. Nothing when nothing was stored: nothing to
+  // store, the user said no, or no number is left (`numeros_pris`).
+  std::optional<Rangement> range(const std::function<bool(const QString& question)>& garde_fenetre,
+                                 const std::function<bool(const QString& question)>& range_absent,
+                                 bool* numeros_pris = nullptr);
+  // The questions and the word of the store and of the deletion.
+  static QString question_conflit(const Conflit& c);
+  static QString question_absent(const QString& clef);
+  static QString question_suppression(const QString& clef, const std::vector<ChangementAutre>& changements);
+  static QString message_cle_prise(const Rangement& r);
+  // The box of a gesture of the window that failed (`erreur`: the error's words): nothing typed is lost.
+  static QString message_echec(const QString& erreur);
+
+  // ---- What a gesture that fails gives back ----
+  struct Etat;
+  Etat etat() const;
+  void reprend(const Etat& e);
 
   // ---- Composing ----
   // Composes the act of the working tables in entry mode, by `composeur` (made for the commune
   // chosen; it delivers the text to its output). False when the working tables hold no act.
   bool compose(libelle::ComposeurLibelle& composeur);
 
+  struct Etat {
+    ActeTravail acte;
+    std::optional<PersonneTravail> personne;
+    QString nom_commune, libelle_type;
+    std::optional<ActeLu> lu;
+    std::optional<QString> type_defilement;
+    QString ancienne_date;
+    bool date_modifiable = true;
+    QString date_gregorienne;
+  };
+
  private:
   SourcesSaisie s_;
-  ActeTravail acte_;
-  std::optional<PersonneTravail> personne_;
-  QString nom_commune_, libelle_type_;
-  QString clef_chargee_;
-  std::optional<QString> type_defilement_;
-  QString ancienne_date_;
-  bool date_modifiable_ = true;
-  QString date_gregorienne_;
+  Etat e_;
 };
+
+inline ActeEnSaisie::Etat ActeEnSaisie::etat() const { return e_; }
+inline void ActeEnSaisie::reprend(const Etat& e) { e_ = e; }
 
 }  // namespace saisie

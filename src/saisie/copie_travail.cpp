@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "demarrage/dates.h"
+#include "demarrage/domaine.h"
 #include "demarrage/tables_actes.h"
 #include "plateforme/donnees/database.h"
 #include "plateforme/donnees/recordset.h"
 #include "plateforme/texte/vb.h"
+#include "saisie/numerotation.h"
 
 using namespace vb;
 
@@ -56,11 +58,8 @@ Ligne ligne_de(const Recordset& de) {
   return l;
 }
 
-}  // namespace
-
-void CopieTravail::ecrit_acte(const ActeTravail& x) {
-  Recordset& a = *s_.transactes;
-  a.moveFirst();
+// The header as the window writes it.
+Ligne ligne_acte(const SourcesSaisie& s, const ActeTravail& x) {
   const int j = static_cast<int>(nombre(x.jev).toLong());
   Ligne l = {
       {QStringLiteral("clef"), Value(x.clef)},
@@ -75,7 +74,7 @@ void CopieTravail::ecrit_acte(const ActeTravail& x) {
        Value(x.cejour && (j == 0 || j == 999999) ? QStringLiteral("O") : QStringLiteral("N"))},
       {QStringLiteral("dateven"), Value(x.dateven)},
       {QStringLiteral("heureven"), Value(x.heureven)},
-      {QStringLiteral("datecomp"), Value(Left(dates::compose_date_complete(s_.base.get(), nullptr, x.dateacte), 100))},
+      {QStringLiteral("datecomp"), Value(Left(dates::compose_date_complete(s.base.get(), nullptr, x.dateacte), 100))},
       {QStringLiteral("lieueven"), Value(x.lieueven)},
       {QStringLiteral("notaire"), Value(x.notaire)},
       {QStringLiteral("notes"), Value(x.notes)},
@@ -83,31 +82,11 @@ void CopieTravail::ecrit_acte(const ActeTravail& x) {
       {QStringLiteral("photo"), Value(x.photo)},
   };
   if (x.actif == QLatin1String("P")) l.emplace_back(QStringLiteral("actif"), Value(x.actif));
-  // The working tables hold one act: its row is written over.
-  ecrit_ligne(a, a.eof(), l);
+  return l;
 }
 
-bool CopieTravail::extraction_partielle() {
-  s_.technique->seek(QStringLiteral("="), {Value(QStringLiteral("verifacte"))});
-  return !s_.technique->noMatch() && Len(s_.technique->text(QStringLiteral("libelle"))) == 9;
-}
-
-void CopieTravail::note_verification() {
-  s_.technique->seek(QStringLiteral("="), {Value(QStringLiteral("verifacte"))});
-  if (!s_.technique->noMatch()) {
-    s_.technique->edit();
-    s_.technique->setField(QStringLiteral("libelle"), Value(QStringLiteral("O")));
-    s_.technique->update();
-  } else {
-    s_.base->execute(QStringLiteral("INSERT INTO Technique (code, libelle, obs) VALUES (?, ?, ?)"),
-                     {Value(QStringLiteral("verifacte")), Value(QStringLiteral("O")),
-                      Value(QStringLiteral("O = Il existe des actes pointés pour vérification"))});
-  }
-}
-
-void CopieTravail::ecrit_personne(const PersonneTravail& x) {
-  Recordset& p = *s_.transindividus;
-  p.seek(QStringLiteral("="), {Value(x.ref)});
+// A person as the window writes it.
+Ligne ligne_personne(const PersonneTravail& x) {
   Ligne l = {{QStringLiteral("ref"), Value(x.ref)},
              {QStringLiteral("codacte"), Value(x.clef)},
              {QStringLiteral("typindiv"), nombre(x.role)},
@@ -136,7 +115,87 @@ void CopieTravail::ecrit_personne(const PersonneTravail& x) {
     l.emplace_back(QString::fromLatin1(code), texte ? Value(qint64(0)) : nombre(lieu->code));
     l.emplace_back(QString::fromLatin1(libre), Value(texte ? lieu->libre : QString()));
   }
-  ecrit_ligne(p, p.noMatch(), l);
+  return l;
+}
+
+Rangee rangee(const Ligne& l) {
+  Rangee r;
+  for (const auto& [colonne, valeur] : l) r[colonne.toLower()] = valeur;
+  return r;
+}
+
+Rangee rangee_de(const Recordset& de) { return rangee(ligne_de(de)); }
+
+Value de(const Rangee& r, const QString& colonne) {
+  const auto it = r.find(colonne);
+  return it == r.end() ? Value() : it->second;
+}
+
+// Two values the same as the program reads them: a Null and an empty text alike, and beside a number, a
+// number's text and an empty value (0) alike.
+bool meme(const Value& a, const Value& b) {
+  const auto nombre = [](const Value& v) {
+    return v.type() == Value::Type::Integer || v.type() == Value::Type::Double || v.type() == Value::Type::Boolean;
+  };
+  if (nombre(a) || nombre(b)) {
+    const auto lu = [](const Value& v) -> std::optional<double> {
+      if (v.isEmpty()) return 0.0;
+      if (v.isNumeric()) return v.toDouble();
+      return std::nullopt;
+    };
+    const auto x = lu(a), y = lu(b);
+    if (x && y) return *x == *y;
+  }
+  return a.toString() == b.toString();
+}
+
+// The columns a key decides.
+bool de_la_cle(const QString& colonne) {
+  return colonne == QLatin1String("clef") || colonne == QLatin1String("ref") || colonne == QLatin1String("codacte") ||
+         colonne == QLatin1String("typindiv");
+}
+
+// The act's text and weight, composed for the mother base from the rest: the window never writes them.
+bool composee(const QString& colonne) {
+  return colonne == QLatin1String("libacte") || colonne == QLatin1String("valeuradh");
+}
+
+QString nom_de(const Rangee& personne) {
+  return Trim(de(personne, QStringLiteral("prenom")).toString() + QStringLiteral(" ") +
+              de(personne, QStringLiteral("nom")).toString());
+}
+
+}  // namespace
+
+void CopieTravail::ecrit_acte(const ActeTravail& x) {
+  Recordset& a = *s_.transactes;
+  a.moveFirst();
+  // The working tables hold one act: its row is written over.
+  ecrit_ligne(a, a.eof(), ligne_acte(s_, x));
+}
+
+bool CopieTravail::extraction_partielle() {
+  s_.technique->seek(QStringLiteral("="), {Value(QStringLiteral("verifacte"))});
+  return !s_.technique->noMatch() && Len(s_.technique->text(QStringLiteral("libelle"))) == 9;
+}
+
+void CopieTravail::note_verification() {
+  s_.technique->seek(QStringLiteral("="), {Value(QStringLiteral("verifacte"))});
+  if (!s_.technique->noMatch()) {
+    s_.technique->edit();
+    s_.technique->setField(QStringLiteral("libelle"), Value(QStringLiteral("O")));
+    s_.technique->update();
+  } else {
+    s_.base->execute(QStringLiteral("INSERT INTO Technique (code, libelle, obs) VALUES (?, ?, ?)"),
+                     {Value(QStringLiteral("verifacte")), Value(QStringLiteral("O")),
+                      Value(QStringLiteral("O = Il existe des actes pointés pour vérification"))});
+  }
+}
+
+void CopieTravail::ecrit_personne(const PersonneTravail& x) {
+  Recordset& p = *s_.transindividus;
+  p.seek(QStringLiteral("="), {Value(x.ref)});
+  ecrit_ligne(p, p.noMatch(), ligne_personne(x));
 }
 
 bool CopieTravail::personne_existe(const QString& ref) {
@@ -229,5 +288,187 @@ bool CopieTravail::range(QStringList* anciens, QStringList* nouveaux) {
 }
 
 void CopieTravail::vide() { demarrage::vide_tables_travail(*s_.base); }
+
+std::optional<ActeLu> CopieTravail::lit_stocke(const QString& clef) {
+  Recordset& a = *s_.actes;
+  a.seek(QStringLiteral("="), {Value(clef)});
+  if (a.noMatch()) return std::nullopt;
+  ActeLu lu;
+  lu.clef = clef;
+  lu.acte = rangee_de(a);
+  auto p = s_.base->openQuery(QStringLiteral("SELECT * FROM individus WHERE codacte = ?"), {Value(clef)});
+  for (; !p->eof(); p->moveNext()) {
+    Rangee r = rangee_de(*p);
+    lu.personnes[de(r, QStringLiteral("ref")).toString()] = std::move(r);
+  }
+  return lu;
+}
+
+Rangee CopieTravail::rangee_acte(const ActeTravail& a) { return rangee(ligne_acte(s_, a)); }
+
+Rangee CopieTravail::rangee_personne(const PersonneTravail& p) { return rangee(ligne_personne(p)); }
+
+void CopieTravail::suit_cle(const QString& clef) {
+  auto rs = s_.base->openQuery(QStringLiteral("SELECT * FROM transindividus"));
+  for (; !rs->eof(); rs->moveNext()) {
+    const QString ancien = rs->text(QStringLiteral("ref"));
+    rs->edit();
+    rs->setField(QStringLiteral("ref"), Value(clef + Mid(ancien, domaine::CleActe::longueur + 1)));
+    rs->setField(QStringLiteral("codacte"), Value(clef));
+    rs->update();
+  }
+}
+
+std::optional<Rangement> CopieTravail::range_selon(const ActeLu* lu,
+                                                   const std::function<bool(const Conflit&)>& garde_fenetre,
+                                                   const std::function<bool(const QString& clef)>& range_absent,
+                                                   bool* numeros_pris) {
+  if (numeros_pris) *numeros_pris = false;
+  Recordset& t = *s_.transactes;
+  t.moveFirst();
+  if (t.eof()) return std::nullopt;
+  Rangement r;
+  r.clef = t.text(QStringLiteral("clef"));
+  Database& base = *s_.base;
+  if (!lu || lu->clef != r.clef) {
+    // A new act: its key, and the references its persons take under it, free of any other program's rows.
+    QStringList roles;
+    base.forEachRow(QStringLiteral("SELECT ref FROM transindividus"), {},
+                    [&](const std::vector<Value>& l) { roles << domaine::CleActe::role_ecrit(l[0].toString()); });
+    const auto prise = [&](const QString& clef) {
+      if (!base.scalar(QStringLiteral("SELECT clef FROM actes WHERE clef = ?"), {Value(clef)}).isNull() ||
+          !base.scalar(QStringLiteral("SELECT ref FROM individus WHERE codacte = ?"), {Value(clef)}).isNull())
+        return true;
+      for (const QString& role : roles)
+        if (!base.scalar(QStringLiteral("SELECT ref FROM individus WHERE ref = ?"), {Value(clef + role)}).isNull())
+          return true;
+      return false;
+    };
+    if (prise(r.clef)) {
+      const QString prefixe = domaine::CleActe{r.clef}.prefixe();
+      int n = NumerotationActes(base).numero_libre(prefixe);
+      while (n != 0 && prise(domaine::CleActe::de(prefixe, n).clef)) n = n < 9999 ? n + 1 : 0;
+      if (n == 0) {
+        if (numeros_pris) *numeros_pris = true;
+        return std::nullopt;
+      }
+      r.clef_prise = r.clef;
+      r.clef = domaine::CleActe::de(prefixe, n).clef;
+      base.execute(QStringLiteral("UPDATE transactes SET clef = ?, numero = ?"), {Value(r.clef), Value(n)});
+      suit_cle(r.clef);
+    }
+    r.ecrit = range(&r.anciens, &r.nouveaux);
+    return r;
+  }
+  const std::optional<ActeLu> stocke = lit_stocke(r.clef);
+  if (!stocke) {
+    if (!range_absent(r.clef)) return std::nullopt;
+    r.ecrit = range(&r.anciens, &r.nouveaux);
+    return r;
+  }
+  // The act shown: a value another program did not change since the window read it takes the window's, as the
+  // window holds it; one it changed stays, unless the user changed it too (against what the window showed) and
+  // keeps theirs.
+  const Rangee vide;
+  const auto changee = [](const QString& colonne, const Value& valeur, const Rangee* montree, const Rangee& lue) {
+    return !meme(valeur, montree && montree->count(colonne) ? montree->at(colonne) : de(lue, colonne));
+  };
+  const auto a_ecrire = [&](const Rangee& fenetre, const Rangee* montree, const Rangee& lue, const Rangee& maintenant,
+                            const QString& ref, const QString& personne) {
+    Ligne l;
+    for (const auto& [colonne, valeur] : fenetre) {
+      if (de_la_cle(colonne) || composee(colonne)) continue;
+      const Value autre = de(maintenant, colonne);
+      if (meme(autre, de(lue, colonne))) {
+        if (!(valeur == autre)) l.emplace_back(colonne, valeur);
+      } else if (changee(colonne, valeur, montree, lue) && !meme(valeur, autre) &&
+                 garde_fenetre({r.clef, ref, personne, colonne, autre, valeur})) {
+        l.emplace_back(colonne, valeur);
+      }
+    }
+    return l;
+  };
+  const auto tapee = [&](const Rangee& fenetre, const Rangee* montree, const Rangee& lue) {
+    for (const auto& [colonne, valeur] : fenetre)
+      if (!de_la_cle(colonne) && !composee(colonne) && changee(colonne, valeur, montree, lue)) return true;
+    return false;
+  };
+  const Ligne acte = a_ecrire(rangee_de(t), lu->entete_montre ? &*lu->entete_montre : nullptr, lu->acte, stocke->acte,
+                              QString(), QString());
+  struct Ecriture {
+    QString ref;
+    Ligne ligne;
+    bool nouvelle;
+  };
+  std::vector<Ecriture> personnes;
+  auto p = base.openQuery(QStringLiteral("SELECT * FROM transindividus"));
+  Recordset& i = *s_.individus;
+  for (; !p->eof(); p->moveNext()) {
+    const Rangee fenetre = rangee_de(*p);
+    const QString ref = de(fenetre, QStringLiteral("ref")).toString();
+    const auto lue = lu->personnes.find(ref);
+    const auto montree = lu->personnes_montrees.find(ref);
+    i.seek(QStringLiteral("="), {Value(ref)});
+    const std::optional<Rangee> maintenant = i.noMatch() ? std::nullopt : std::optional<Rangee>(rangee_de(i));
+    if (!maintenant) {
+      // New, or removed by another program since it was read: stored again when the user changed it and keeps it.
+      if (lue != lu->personnes.end() &&
+          (!tapee(fenetre, montree != lu->personnes_montrees.end() ? &montree->second : nullptr, lue->second) ||
+           !garde_fenetre({r.clef, ref, nom_de(fenetre), QString(), Value(), Value()})))
+        continue;
+      personnes.push_back({ref, ligne_de(*p), true});
+      continue;
+    }
+    const Ligne l = a_ecrire(fenetre, montree != lu->personnes_montrees.end() ? &montree->second : nullptr,
+                             lue != lu->personnes.end() ? lue->second : vide, *maintenant, ref, nom_de(fenetre));
+    if (!l.empty()) personnes.push_back({ref, l, false});
+  }
+  p->close();
+  if (acte.empty() && personnes.empty()) return r;
+  // Something changed: the composed text no longer says the act, unless another program wrote it since.
+  Ligne entete = acte;
+  for (const QString& c : {QStringLiteral("libacte"), QStringLiteral("valeuradh")})
+    if (const Value v = de(stocke->acte, c); !v.isEmpty() && meme(v, de(lu->acte, c))) entete.emplace_back(c, Value());
+  if (!entete.empty()) {
+    s_.actes->seek(QStringLiteral("="), {Value(r.clef)});
+    ecrit_ligne(*s_.actes, false, entete);
+  }
+  for (const Ecriture& e : personnes) {
+    i.seek(QStringLiteral("="), {Value(e.ref)});
+    for (const auto& [colonne, valeur] : e.ligne)
+      if (colonne.compare(QLatin1String("nom"), Qt::CaseInsensitive) == 0) {
+        if (!i.noMatch()) r.anciens << i.text(QStringLiteral("nom"));
+        r.nouveaux << valeur.toString();
+      }
+    ecrit_ligne(i, e.nouvelle, e.ligne);
+  }
+  r.ecrit = true;
+  return r;
+}
+
+std::vector<ChangementAutre> CopieTravail::changements_depuis(const ActeLu& lu) {
+  std::vector<ChangementAutre> r;
+  const std::optional<ActeLu> stocke = lit_stocke(lu.clef);
+  if (!stocke) return r;
+  using Genre = ChangementAutre::Genre;
+  const auto valeurs = [&](const Rangee& avant, const Rangee& apres, const QString& ref, const QString& personne) {
+    Rangee colonnes = avant;
+    colonnes.insert(apres.begin(), apres.end());
+    for (const auto& [colonne, v] : colonnes)
+      if (!de_la_cle(colonne) && !composee(colonne) && !meme(de(avant, colonne), de(apres, colonne)))
+        r.push_back({Genre::valeur, ref, personne, colonne});
+  };
+  valeurs(lu.acte, stocke->acte, QString(), QString());
+  for (const auto& [ref, avant] : lu.personnes) {
+    const auto apres = stocke->personnes.find(ref);
+    if (apres == stocke->personnes.end())
+      r.push_back({Genre::personne_retiree, ref, nom_de(avant), QString()});
+    else
+      valeurs(avant, apres->second, ref, nom_de(apres->second));
+  }
+  for (const auto& [ref, apres] : stocke->personnes)
+    if (!lu.personnes.count(ref)) r.push_back({Genre::personne_ajoutee, ref, nom_de(apres), QString()});
+  return r;
+}
 
 }  // namespace saisie

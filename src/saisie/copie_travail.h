@@ -4,7 +4,10 @@
 // `actes` and `individus` by "Ranger l'acte".
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <map>
 #include <optional>
+#include <vector>
 
 #include "saisie/sources_saisie.h"
 
@@ -37,6 +40,51 @@ struct PersonneTravail {
 // Whether anything of a person was typed since `ouverte` was shown, its key and first name aside.
 bool personne_tapee(PersonneTravail ouverte, PersonneTravail lue);
 
+// A row by its columns' names (in lower case), as the engine holds it.
+using Rangee = std::map<QString, Value>;
+
+// What the window read of a stored act when it showed it: its row and its persons' (by reference). What another
+// program changed is told against the rows read; what the user changed against the rows as the window writes
+// them back untouched, once it has shown them (a date written with its slashes, "ce jour" unticked written "N":
+// no change of the user's).
+struct ActeLu {
+  QString clef;
+  Rangee acte;
+  std::map<QString, Rangee> personnes;
+  // Resumed from the working tables: what they hold was typed, every difference with the stored act included.
+  bool repris = false;
+  std::optional<Rangee> entete_montre;
+  std::map<QString, Rangee> personnes_montrees;
+};
+
+// A value that both the user and another program changed since the window read the act: the other's and
+// the window's. A row missing on one side reads as empty values.
+struct Conflit {
+  QString clef;
+  QString ref;       // the person's; empty for the act's own row
+  QString personne;  // its first name and surname, as the window shows them
+  QString colonne;   // empty: the whole person, which the other program removed
+  Value autre, fenetre;
+};
+
+// A change another program made to a stored act since the window read it.
+struct ChangementAutre {
+  enum class Genre { valeur, personne_ajoutee, personne_retiree };
+  Genre genre = Genre::valeur;
+  QString ref;       // the person's; empty for the act's own row
+  QString personne;  // its first name and surname
+  QString colonne;
+};
+
+// What the store of the working copy did.
+struct Rangement {
+  QString clef;        // the key the act is stored under
+  QString clef_prise;  // the key the window gave, which another program took meanwhile
+  bool ecrit = false;  // anything written into the stored tables
+  // The surnames the persons written had before (none for a new person) and have now, for the lists.
+  QStringList anciens, nouveaux;
+};
+
 class CopieTravail {
  public:
   explicit CopieTravail(const SourcesSaisie& s) : s_(s) {}
@@ -63,6 +111,29 @@ class CopieTravail {
   bool range(QStringList* anciens = nullptr, QStringList* nouveaux = nullptr);
   // Empties the working tables.
   void vide();
+
+  // The stored act `clef` with its persons, as read now; nothing when absent.
+  std::optional<ActeLu> lit_stocke(const QString& clef);
+  // The rows the window writes for an act header and a person (under the person's `ref`).
+  Rangee rangee_acte(const ActeTravail& a);
+  static Rangee rangee_personne(const PersonneTravail& p);
+
+  // Stores the working copy, as the unit's write hold keeps the stored tables (nothing else writes them from
+  // the reads to the writes). The act `lu` the window showed, under the same key: a value another program
+  // changed since the window read it stays, unless the user changed it too and `garde_fenetre` keeps the
+  // window's; any other value is written as the window holds it, when it is not so already (nothing written
+  // when none differs); gone since, stored whole when `range_absent` says so (else nothing).
+  // Any other act is new: under a key that another program took meanwhile (an act, or persons under it), it
+  // takes the first free number of its commune, type and year, its working copy following. Nothing when there
+  // is nothing to store, the user kept the stored act, or no number is left (`numeros_pris`).
+  std::optional<Rangement> range_selon(const ActeLu* lu, const std::function<bool(const Conflit&)>& garde_fenetre,
+                                       const std::function<bool(const QString& clef)>& range_absent,
+                                       bool* numeros_pris = nullptr);
+  // What another program changed in the stored act `lu` since the window read it, each change named; empty
+  // when nothing, or when the act is gone.
+  std::vector<ChangementAutre> changements_depuis(const ActeLu& lu);
+  // The persons of the working copy follow their act to the key `clef`.
+  void suit_cle(const QString& clef);
 
  private:
   SourcesSaisie s_;

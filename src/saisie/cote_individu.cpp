@@ -277,6 +277,7 @@ void CoteIndividu::aff_typindiv(const QString& sexe_defaut, const QString& capti
   Prenom.setSelStart(Prenom.text().size());
   nom1.setText(Prenom.text());
   personne_ouverte_ = personne_.lit();
+  if (const auto p = personne_du_cadre()) acte_.note_personne_montree(*p);
 }
 
 void CoteIndividu::aff_autres() {

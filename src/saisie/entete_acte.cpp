@@ -88,6 +88,8 @@ void EnteteActe::listeacte_Click() {
     if (rs->text(QStringLiteral("libelle")) != listeacte.text() || listeacte.text().isEmpty()) continue;
     Typeacte.setText(rs->text(QStringLiteral("code")));
     acte_.choisit_type(rs->text(QStringLiteral("code")), rs->text(QStringLiteral("libelle")));
+    // Counted again from the base: another program may have stored or deleted acts of the type.
+    actes_par_type_.erase(acte_.type());
     listeacte.setVisible(false);
     if (!acte_.code_commune().isEmpty()) {
       Ltitre.setVisible(true);
@@ -481,10 +483,11 @@ void EnteteActe::Typeacte_KeyPress(int& keyAscii) {
     }
     nouveau = reponse;
   }
-  // The act retyped is the act of the working tables, and it must be stored.
+  // The act retyped is the act of the working tables, and it must be the stored act shown: an act another program
+  // stored under the key of an act being typed is not this one.
   const QString clef = demarrage::acte_en_cours(*m_.base_en_cours) ? acte_.clef_acte() : QString();
   const bool range =
-      !clef.isEmpty() &&
+      !clef.isEmpty() && clef == acte_.clef_chargee() &&
       m_.base_en_cours->scalar(QStringLiteral("SELECT Count(*) FROM actes WHERE clef = ?"), {Value(clef)}).toLong() > 0;
   if (!range) {
     app().MsgBox(QStringLiteral("Cet acte n'est pas encore rangé!!! Rangez-le d'abord, vous pourrez ensuite changer "

@@ -142,9 +142,10 @@ class EnteteActe {
   // Shows the number the model gave (-1: none, 0: all taken, with the message); false without one.
   bool montre_numero(int n);
 
-  // Acts by type for the title, counted once, then following what each commit adds or deletes, whatever
-  // window wrote it (forgotten when the acts' types change or too many changed to name): the title is
-  // written at every composition, and counting scans the acts.
+  // Acts by type for the title, counted from the base's index when the type is chosen (another program's
+  // acts with them), then following what each commit of this program adds or deletes, whatever window wrote
+  // it (forgotten when the acts' types change or too many changed to name): the title is written at every
+  // composition.
   std::map<QString, qint64> actes_par_type_;
   void suit_actes(const demarrage::NoticeActes& n);
   int abonnement_ = 0;

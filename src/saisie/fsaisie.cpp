@@ -8,6 +8,7 @@
 #include "demarrage/dates.h"
 #include "demarrage/domaine.h"
 #include "demarrage/fmenu.h"
+#include "demarrage/issue_passe.h"
 #include "demarrage/module.h"
 #include "demarrage/tables_actes.h"
 #include "libelle/composeur.h"
@@ -145,14 +146,20 @@ void Fsaisie::montre(std::function<void()> retour) {
 void Fsaisie::Btnfermer_Click() {
   if (!retour_) {
     // The act shown goes to the working tables whatever frame is on show; it is resumed next time.
-    // A key still incomplete (the date being retyped) leaves the last complete state there.
-    if (!libacte.text().isEmpty() && sauve_acte_transit() && !refus_incomplet_) return;
-    m_.table_technique->seek(QStringLiteral("="), {Value(QStringLiteral("dertype"))});
-    if (!m_.table_technique->noMatch()) {
-      m_.table_technique->edit();
-      m_.table_technique->setField(QStringLiteral("libelle"), Value(acte_.type()));
-      m_.table_technique->update();
-    }
+    // A key still incomplete (the date being retyped) leaves the last complete state there. Made durable
+    // before the window goes: what it shows is lost with it otherwise.
+    if (!geste(
+            QStringLiteral("Btnfermer_Click"),
+            [this] { return libacte.text().isEmpty() || !sauve_acte_transit() || refus_incomplet_; },
+            [this] {
+              m_.table_technique->seek(QStringLiteral("="), {Value(QStringLiteral("dertype"))});
+              if (!m_.table_technique->noMatch()) {
+                m_.table_technique->edit();
+                m_.table_technique->setField(QStringLiteral("libelle"), Value(acte_.type()));
+                m_.table_technique->update();
+              }
+            }))
+      return;
     if (m_.compte_actes() > 0) {
       Unload();
     } else {
@@ -222,35 +229,66 @@ void Fsaisie::compose_acte() {
 
 void Fsaisie::ecrit_libelle(const QString& texte) { libacte.setText(texte); }
 
-bool Fsaisie::range_acte_en_cours() {
-  if (!demarrage::acte_en_cours(*m_.base_en_cours)) return true;
-  if (!range_acte(true)) return false;
-  return !demarrage::acte_en_cours(*m_.base_en_cours);
+// ---------------------------------------------------------------------------------------------
+// A gesture that writes.
+
+bool Fsaisie::geste(const QString& nom, const std::function<bool()>& avant, const std::function<void()>& en_base) {
+  const saisie::ActeEnSaisie::Etat etat = acte_.etat();
+  const QString texte = libacte.text();
+  const bool recherche = Btnmodif.visible();
+  QString echec, refus;
+  try {
+    if (avant && !avant()) return false;
+    const demarrage::IssuePasse issue = demarrage::execute_passe(m_, nom, en_base, demarrage::Etendue::acte);
+    if (issue.faite()) return true;
+    (issue.genre == demarrage::IssuePasse::Genre::Echouee ? echec : refus) = issue.message;
+  } catch (const DbError& e) {
+    echec = e.message();
+  }
+  // Nothing was written: the window shows what the working tables hold again, as before the click.
+  acte_.reprend(etat);
+  libacte.setText(texte);
+  Btnmodif.setVisible(recherche);
+  if (!echec.isEmpty())
+    app().MsgBox(saisie::ActeEnSaisie::message_echec(echec), vbExclamation);
+  else if (!refus.isEmpty())
+    app().MsgBox(refus, vbInformation);
+  return false;
 }
 
-bool Fsaisie::charge_acte_trans(const QString& clef) {
-  // The working tables hold one act only, and only the user stores it: another act is not loaded
-  // over it.
-  if (!demarrage::refus_acte_en_cours(m_, demarrage::RefusActeEnCours::autre_chose, &app()).isEmpty()) return false;
+bool Fsaisie::demande_tenue(const QString& question) {
+  return app().MsgBoxHeld(question, vbYesNo | vbQuestion | vbDefaultButton2) == vbYes;
+}
+
+void Fsaisie::charge_en_base(const QString& clef) {
   // An act deleted or moved since its key was listed is said gone, never shown empty.
-  if (m_.base_en_cours->scalar(QStringLiteral("SELECT clef FROM actes WHERE clef = ?"), {Value(clef)}).isNull()) {
-    app().MsgBox(QStringLiteral("L'acte ") + clef +
-                     QStringLiteral(" n'est plus dans la base : un autre programme ou une autre fenêtre l'a supprimé "
-                                    "ou déplacé depuis qu'il a été listé."),
-                 vbInformation);
-    return false;
-  }
+  if (m_.base_en_cours->scalar(QStringLiteral("SELECT clef FROM actes WHERE clef = ?"), {Value(clef)}).isNull())
+    throw demarrage::Refus(QStringLiteral("L'acte ") + clef +
+                           QStringLiteral(" n'est plus dans la base : un autre programme ou une autre fenêtre l'a "
+                                          "supprimé ou déplacé depuis qu'il a été listé."));
   acte_.charge(clef);
+}
+
+void Fsaisie::montre_charge() {
   // A load never carries the re-dating of the act shown before.
   acte_.oublie_date();
   restaure_acte_transit();
-  return true;
+  acte_.note_montre();
+  compose_acte();
+  Btnsupprimer.setVisible(true);
 }
 
 bool Fsaisie::montre_acte_range(const QString& clef) {
-  if (!charge_acte_trans(clef)) return false;
-  compose_acte();
-  Btnsupprimer.setVisible(true);
+  // The working tables hold one act only, and only the user stores it: another act is not loaded
+  // over it.
+  if (!geste(
+          QStringLiteral("montre_acte_range"),
+          [this] {
+            return demarrage::refus_acte_en_cours(m_, demarrage::RefusActeEnCours::autre_chose, &app()).isEmpty();
+          },
+          [&] { charge_en_base(clef); }))
+    return false;
+  montre_charge();
   return true;
 }
 
@@ -273,44 +311,57 @@ void Fsaisie::restaure_acte_transit() {
 
 void Fsaisie::Btnvalider_Click() { range_acte(false); }
 
-bool Fsaisie::range_acte(bool silencieux) {
+std::optional<saisie::Rangement> Fsaisie::range_en_base() {
+  bool numeros_pris = false, garde = true;
+  const std::optional<saisie::Rangement> r =
+      acte_.range([this](const QString& question) { return demande_tenue(question); },
+                  [&](const QString& question) { return garde = demande_tenue(question); }, &numeros_pris);
+  if (numeros_pris) throw demarrage::Refus(saisie::ActeEnSaisie::message_numeros_pris());
+  // The act shown, gone since, is stored again only when the user wants it.
+  if (!garde) throw demarrage::Refus(QString());
+  return r;
+}
+
+void Fsaisie::montre_rangement(const saisie::Rangement& r, bool silencieux) {
+  efface_acte();
+  individu_.efface_individu();
+  individu_.Fraindiv.setVisible(false);
+  Btnmodif.setVisible(true);
+  Btnsupprimer.setVisible(false);
+  btnchanger.setVisible(true);
+  if (!r.clef_prise.isEmpty()) app().MsgBox(saisie::ActeEnSaisie::message_cle_prise(r), vbInformation);
+  if (!silencieux) app().MsgBox(m_.mess_acte_range, vbInformation);
+  ouvre_defilement();
+  individu_.affiche_participants();
+  Show();
+  entete_.va_a_la_date();
+  individu_.charge_liste_prenoms();
+  // The surnames follow the act stored instead of being read again from every person.
+  individu_.suit_rangement(r.anciens, r.nouveaux);
+}
+
+bool Fsaisie::range_acte(bool silencieux, const std::function<void()>& ensuite) {
   bool range = false;
   if (acte_.entete().dateacte.isEmpty()) {
     app().MsgBox(
         QStringLiteral("Vous n'avez pas d'acte à sauvegarder car pas de date d'acte de saisie!!! logique non!!!"),
         vbInformation);
   } else {
-    // Refused: nothing is copied, nothing cleared, the act stays on screen.
-    if (sauve_acte_transit() || !demarrage::acte_en_cours(*m_.base_en_cours)) return false;
-    app().doEvents();
-    QStringList anciens, nouveaux;
-    // The stored act shown, gone since it was loaded: said so, and stored again only when the user wants it.
-    if (const QString& clef = acte_.clef_acte();
-        !acte_.clef_chargee().isEmpty() && clef == acte_.clef_chargee() &&
-        m_.base_en_cours->scalar(QStringLiteral("SELECT clef FROM actes WHERE clef = ?"), {Value(clef)}).isNull() &&
-        app().MsgBox(QStringLiteral("L'acte ") + clef +
-                         QStringLiteral(" n'est plus dans la base : un autre programme ou une autre fenêtre l'a "
-                                        "supprimé ou déplacé depuis qu'il est affiché. Voulez-vous le ranger quand "
-                                        "même ?"),
-                     vbYesNo | vbQuestion | vbDefaultButton2) != vbYes)
+    // Stored and made durable before the window is cleared: refused or failed, the act stays on screen.
+    std::optional<saisie::Rangement> r;
+    if (!geste(
+            QStringLiteral("Btnvalider_Click"),
+            [this] {
+              if (sauve_acte_transit() || !demarrage::acte_en_cours(*m_.base_en_cours)) return false;
+              app().doEvents();
+              return true;
+            },
+            [&] {
+              r = range_en_base();
+              if (ensuite) ensuite();
+            }))
       return false;
-    acte_.oublie_chargee();
-    acte_.copie().range(&anciens, &nouveaux);
-    acte_.copie().vide();
-    efface_acte();
-    individu_.efface_individu();
-    individu_.Fraindiv.setVisible(false);
-    Btnmodif.setVisible(true);
-    Btnsupprimer.setVisible(false);
-    btnchanger.setVisible(true);
-    if (!silencieux) app().MsgBox(m_.mess_acte_range, vbInformation);
-    ouvre_defilement();
-    individu_.affiche_participants();
-    Show();
-    entete_.va_a_la_date();
-    individu_.charge_liste_prenoms();
-    // The surnames follow the act stored instead of being read again from every person.
-    individu_.suit_rangement(anciens, nouveaux);
+    if (r) montre_rangement(*r, silencieux);
     range = true;
   }
   acte_.oublie_date();
@@ -332,8 +383,13 @@ void Fsaisie::Btnsupprimer_Click() {
     return;
   }
   if (app().MsgBox(m_.mess_confirme_suppression, vbYesNo | vbDefaultButton2) == vbYes) {
-    // Nothing in the working tables: no key, nothing is deleted.
-    if (!acte_.supprime()) return;
+    // Nothing in the working tables: no key, nothing is deleted. Deleted and made durable before the window
+    // is cleared.
+    std::optional<QString> supprime;
+    if (!geste(QStringLiteral("Btnsupprimer_Click"), {},
+               [&] { supprime = acte_.supprime([this](const QString& question) { return demande_tenue(question); }); }))
+      return;
+    if (!supprime) return;
     individu_.listes_perimees();
     acte_.oublie_date();
     efface_acte();
@@ -364,26 +420,40 @@ void Fsaisie::defilement_demande(bool ouvert) {
     c->setVisible(false);
 }
 
-// Stores the act shown silently before a move; false when the store was refused.
-bool Fsaisie::choisit_acte_defilement(int) {
-  if (libacte.text().isEmpty()) return true;
-  return range_acte(true);
+void Fsaisie::deplace(const QString& nom, const std::function<std::optional<QString>()>& choisit,
+                      const QString& sans_acte) {
+  std::optional<QString> clef;
+  // The act chosen is read once the act shown is stored (its date may move it in the set), and loaded with it.
+  const auto en_base = [&] {
+    if (!acte_.type_defilement()) return;
+    clef = choisit();
+    if (clef) charge_en_base(*clef);
+  };
+  if (!libacte.text().isEmpty()) {
+    if (!range_acte(true, en_base)) return;
+  } else if (!acte_.type_defilement() || !geste(nom, {}, en_base)) {
+    return;
+  }
+  if (!acte_.type_defilement()) return;
+  if (!clef) {
+    // No act of the set is at hand to move from.
+    if (!sans_acte.isEmpty()) app().MsgBox(sans_acte, vbInformation);
+    return;
+  }
+  montre_charge();
 }
 
 // Moves to the first or the last act of the set.
 void Fsaisie::va_au_bout(CommandButton& bouton, bool debut) {
   bouton.setEnabled(false);
-  if (!choisit_acte_defilement(0) || !acte_.type_defilement()) {
-    bouton.setEnabled(true);
-    return;
-  }
-  saisie::DefilementActes d(*m_.base_en_cours, *acte_.type_defilement());
-  const auto acte = debut ? d.premier() : d.dernier();
-  if (!acte) {
-    bouton.setEnabled(true);
-    return;
-  }
-  montre_acte_range(acte->clef);
+  deplace(
+      debut ? QStringLiteral("Pdebut_Click") : QStringLiteral("Pfin_Click"),
+      [&]() -> std::optional<QString> {
+        saisie::DefilementActes d(*m_.base_en_cours, *acte_.type_defilement());
+        const auto acte = debut ? d.premier() : d.dernier();
+        return acte ? std::optional<QString>(acte->clef) : std::nullopt;
+      },
+      QString());
   bouton.setEnabled(true);
 }
 
@@ -394,20 +464,15 @@ void Fsaisie::Pfin_Click() { va_au_bout(Pfin, false); }
 // Moves one act back (sens -1) or on (sens 1) from the act shown; the ends of the set hold.
 void Fsaisie::va_au_voisin(CommandButton& bouton, int sens, const QString& sans_acte) {
   bouton.setEnabled(false);
-  if (!choisit_acte_defilement(sens) || !acte_.type_defilement()) {
-    bouton.setEnabled(true);
-    return;
-  }
-  std::optional<saisie::DefilementActes::Acte> acte;
-  if (!acte_.clef_acte().isEmpty())
-    acte = saisie::DefilementActes(*m_.base_en_cours, *acte_.type_defilement()).voisin(acte_.clef_acte(), sens);
-  if (!acte) {
-    // No act of the set is at hand to move from.
-    app().MsgBox(sans_acte, vbInformation);
-    bouton.setEnabled(true);
-    return;
-  }
-  montre_acte_range(acte->clef);
+  deplace(
+      sens < 0 ? QStringLiteral("Pprecedent_Click") : QStringLiteral("Psuivant_Click"),
+      [&]() -> std::optional<QString> {
+        if (acte_.clef_acte().isEmpty()) return std::nullopt;
+        const auto acte =
+            saisie::DefilementActes(*m_.base_en_cours, *acte_.type_defilement()).voisin(acte_.clef_acte(), sens);
+        return acte ? std::optional<QString>(acte->clef) : std::nullopt;
+      },
+      sans_acte);
   bouton.setEnabled(true);
 }
 
@@ -426,7 +491,7 @@ void Fsaisie::Psuivant_Click() { va_au_voisin(Psuivant, 1, pas_d_acte_suivant); 
 
 void Fsaisie::Paller_Click() {
   Paller.setEnabled(false);
-  if (!choisit_acte_defilement(0)) {
+  if (!libacte.text().isEmpty() && !range_acte(true)) {
     Paller.setEnabled(true);
     return;
   }
@@ -598,20 +663,37 @@ void Fsaisie::efface_recherche() {
 // ---------------------------------------------------------------------------------------------
 // Change of type.
 
+void Fsaisie::retype_en_base(const QString& type, const QString& clef, QString& nouvelle) {
+  bool numeros_pris = false;
+  const std::optional<QString> n = acte_.change_type(clef, type, &numeros_pris);
+  if (numeros_pris) throw demarrage::Refus(saisie::ActeEnSaisie::message_numeros_pris());
+  if (!n) return;
+  nouvelle = *n;
+  charge_en_base(nouvelle);
+}
+
 void Fsaisie::retype_acte(const QString& clef, const QString& type) {
-  // The working copy is stored first: no edit is lost.
-  if (!range_acte_en_cours()) return;
-  QString k = clef;
-  change_typeacte(type, k);
+  // The working copy is stored first, with the retyping: no edit is lost, and a failure leaves both as they were.
+  if (!demarrage::acte_en_cours(*m_.base_en_cours)) {
+    QString k = clef;
+    change_typeacte(type, k);
+    return;
+  }
+  QString nouvelle;
+  if (!range_acte(true, [&] {
+        if (acte_.clef_acte() == clef) retype_en_base(type, clef, nouvelle);
+      }))
+    return;
+  if (!nouvelle.isEmpty()) montre_charge();
 }
 
 bool Fsaisie::change_typeacte(const QString& type, QString& clef) {
-  bool numeros_pris = false;
-  const std::optional<QString> nouvelle = acte_.change_type(clef, type, &numeros_pris);
-  if (numeros_pris) app().MsgBox(saisie::ActeEnSaisie::message_numeros_pris(), vbInformation);
-  if (!nouvelle) return false;
-  clef = *nouvelle;
-  montre_acte_range(*nouvelle);
+  QString nouvelle;
+  if (!geste(QStringLiteral("change_typeacte"), {}, [&] { retype_en_base(type, clef, nouvelle); }) ||
+      nouvelle.isEmpty())
+    return false;
+  clef = nouvelle;
+  montre_charge();
   return true;
 }
 

@@ -70,9 +70,6 @@ class Fsaisie : public Form, public libelle::SortieLibelle {
   // ---- Store, delete, save ----
   void Btnvalider_Click();
   void Btnsupprimer_Click();
-  // Stores the act of the working tables silently before another act is loaded; true when done
-  // (or nothing was there), false when the store was refused.
-  bool range_acte_en_cours();
 
   // ---- Browsing ----
   void Pdebut_Click();
@@ -151,13 +148,29 @@ class Fsaisie : public Form, public libelle::SortieLibelle {
 
   void conception();
   void relie();
+  // A gesture that writes: `avant` (false: refused, a box said why), then `en_base` under the unit's write
+  // hold (a demarrage::Refus refuses it, its text shown), made durable before the window changes. False when
+  // refused or failed, the window and the act being typed as before the click; a failure's box says nothing
+  // typed is lost.
+  bool geste(const QString& nom, const std::function<bool()>& avant, const std::function<void()>& en_base);
+  // A question asked while the unit keeps its hold: what it compared stays so until the answer is acted on.
+  bool demande_tenue(const QString& question);
   // Ranger l'acte; true when the act was stored. Silent: no message once stored (before a move or
-  // a close).
-  bool range_acte(bool silencieux);
-  bool choisit_acte_defilement(int sens);
-  // Copies the stored act `clef` into the working tables and fills the header; false when refused.
-  bool charge_acte_trans(const QString& clef);
+  // a close). `ensuite` runs with the store, in its unit (the next act loaded).
+  bool range_acte(bool silencieux, const std::function<void()>& ensuite = {});
+  // The store's writes (in a gesture's unit) and what the window shows once they are durable.
+  std::optional<saisie::Rangement> range_en_base();
+  void montre_rangement(const saisie::Rangement& r, bool silencieux);
+  // The stored act `clef` copied into the working tables (in a gesture's unit), then shown.
+  void charge_en_base(const QString& clef);
+  void montre_charge();
+  // The stored act `clef` retyped and loaded (in a gesture's unit); its new key in `nouvelle`, left empty
+  // when the act is not stored.
+  void retype_en_base(const QString& type, const QString& clef, QString& nouvelle);
   void restaure_acte_transit();
+  // A move of the browse: the act shown stored, then the act `choisit` names loaded, in one gesture; none
+  // named: `sans_acte` said, when given.
+  void deplace(const QString& nom, const std::function<std::optional<QString>()>& choisit, const QString& sans_acte);
   void va_au_bout(CommandButton& bouton, bool debut);
   void va_au_voisin(CommandButton& bouton, int sens, const QString& sans_acte);
   bool recherche_permise(const QString& sans_type);
