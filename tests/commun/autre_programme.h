@@ -32,6 +32,12 @@ class AutreProgramme {
     return QString::fromUtf8(lu.left(lu.indexOf(fin))).trimmed();
   }
 
+  // Killed at once, as a crash or the user would end it: its transaction is left as it stands on the disk.
+  void tue() {
+    shell_.kill();
+    shell_.waitForFinished(60000);
+  }
+
   // Whether a write of its own would be refused now: the file's write lock is held by another (this program).
   bool ecriture_refusee() {
     const QString r = execute(QStringLiteral("BEGIN IMMEDIATE; ROLLBACK;"));
