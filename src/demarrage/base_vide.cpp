@@ -56,6 +56,8 @@ QString marque(const ModulePartage& m) { return m.chemin(QStringLiteral("bdd/rel
 
 const QByteArray kEnPlace = "en place";
 const QByteArray kAvant = "avant";
+// The acts' digests are the same in every process (an older mark's were its process's own, and match nothing).
+const QByteArray kEmpreintesFixes = "empreintes fixes";
 
 struct Marque {
   QString fichier;  // as written: relative to the program folder when under it
@@ -64,6 +66,7 @@ struct Marque {
   qint64 actes = 0;
   bool en_place = true;
   std::optional<ContenusActes> exportes;
+  bool empreintes_perdues = false;
 };
 
 // One act as the mark keeps it: its key's bytes (percent-encoded), then its content.
@@ -88,8 +91,9 @@ std::optional<Marque> lit_marque(const ModulePartage& m) {
   // base in it.
   if (l.size() < 7) return r;
   r.en_place = l[6] == kEnPlace;
+  r.empreintes_perdues = l.size() < 8 || l[7] != kEmpreintesFixes;
   ContenusActes& e = r.exportes.emplace();
-  for (qsizetype i = 7; i < l.size(); ++i) {
+  for (qsizetype i = r.empreintes_perdues ? 7 : 8; i < l.size(); ++i) {
     const QList<QByteArray> champs = l[i].split(' ');
     if (champs.size() != 4) continue;
     ContenuActe c;
@@ -109,7 +113,7 @@ bool note_export(const ModulePartage& m, const QString& fichier, const FileStamp
   const QString nom = fichier.startsWith(m.dossier_programme) ? fichier.mid(m.dossier_programme.size()) : fichier;
   QByteArray t = nom.toUtf8() + '\n' + QByteArray::number(empreinte.size) + '\n' +
                  QByteArray::number(empreinte.written) + '\n' + empreinte.counter.toHex() + '\n' + commune.toUtf8() +
-                 '\n' + QByteArray::number(actes) + '\n' + (en_place ? kEnPlace : kAvant);
+                 '\n' + QByteArray::number(actes) + '\n' + (en_place ? kEnPlace : kAvant) + '\n' + kEmpreintesFixes;
   t.reserve(t.size() + qsizetype(exportes.actes.size()) * 48);
   for (const auto& [clef, c] : exportes.actes) t += '\n' + ligne_acte(clef, c);
   return fichiers::ecrit_atomique(marque(m), t);
@@ -133,7 +137,7 @@ std::optional<ExportInterrompu> export_interrompu(ModulePartage& m) {
     oublie_export(m);
     return std::nullopt;
   }
-  return ExportInterrompu{QDir::cleanPath(fichier), lue->commune, lue->actes, lue->exportes};
+  return ExportInterrompu{QDir::cleanPath(fichier), lue->commune, lue->actes, lue->exportes, lue->empreintes_perdues};
 }
 
 namespace {
@@ -157,6 +161,25 @@ bool propose_fin_export(Application& app, ModulePartage& m) {
   const QString action = QStringLiteral("terminer l'export");
   // What the local base holds now that the file lacks: written since, by another program.
   Pertes manque;
+  if (e->exportes && e->empreintes_perdues) {
+    // Which of the acts still here are as exported cannot be told: nothing is taken out, the user is told.
+    const ContenusActes locale = contenus_actes(*m.base_en_cours);
+    qint64 encore = 0;
+    for (const auto& [clef, c] : locale.actes) encore += e->exportes->actes.count(clef);
+    oublie_export(m);
+    if (encore > 0)
+      app.MsgBox(
+          QStringLiteral("L'export vers la base mère de la commune %1 s'est arrêté avant d'avoir vidé la base en "
+                         "cours : le fichier %2 contient les %3 actes exportés, et la base en cours %4 en "
+                         "contient encore %5.\r\n\r\nCet export a été fait par une version précédente de "
+                         "Lorvane, dont la marque ne dit pas si ces actes ont changé depuis : l'export ne peut "
+                         "pas être terminé, et rien n'a été retiré de la base en cours. Les deux fichiers gardent "
+                         "ces actes ; ne les exportez pas une seconde fois sans avoir envoyé ou mis de côté le "
+                         "fichier %2.")
+              .arg(e->commune, e->fichier, QString::number(e->actes), base, QString::number(encore)),
+          vbInformation);
+    return false;
+  }
   if (e->exportes) {
     const ContenusActes locale = contenus_actes(*m.base_en_cours);
     if (exportes_tels_quels(locale, *e->exportes).empty()) {

@@ -20,7 +20,8 @@ class ModulePartage;
 
 namespace demarrage {
 
-// An act's content as two digests (its row, its persons' rows), and its commune.
+// An act's content as two digests (its row, its persons' rows), and its commune. The digests are the same in every
+// process and on every machine: the mark of an export keeps them for the next start.
 struct ContenuActe {
   QString commune;  // comacte; the event's commune (lieueven) for an act of a mutual-help base
   quint64 acte = 0, personnes = 0;
