@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "demarrage/changement_base.h"
 #include "demarrage/issue_passe.h"
 #include "demarrage/module.h"
 #include "demarrage/tables_actes.h"
@@ -34,9 +35,10 @@ void remet_base_vide(ModulePartage& m) {
   }
   m.ouvre_base_releves();
   if (!erreur.isEmpty())
-    throw DbError(genre, QStringLiteral("Impossible de copier la base vide ") + m.chemin_base_vide() +
-                             QStringLiteral(" sur la base en cours!! ") + erreur +
-                             QStringLiteral("\r\nLa base en cours n'a pas été changée."));
+    throw DbError(genre,
+                  DbError::beforeDetail(QStringLiteral("Impossible de copier la base vide ") + m.chemin_base_vide() +
+                                            QStringLiteral(" sur la base en cours!! ") + erreur,
+                                        QStringLiteral("\r\nLa base en cours n'a pas été changée.")));
 }
 
 bool copie_base_vide(ModulePartage& m) {
@@ -161,6 +163,7 @@ bool propose_fin_export(Application& app, ModulePartage& m) {
   const QString action = QStringLiteral("terminer l'export");
   // What the local base holds now that the file lacks: written since, by another program.
   Pertes manque;
+  const CountedFiles comptes({fichiers::chemin(m.chemin_base_releves())});
   if (e->exportes && e->empreintes_perdues) {
     // Which of the acts still here are as exported cannot be told: nothing is taken out, the user is told.
     const ContenusActes locale = contenus_actes(*m.base_en_cours);
@@ -225,22 +228,21 @@ bool propose_fin_export(Application& app, ModulePartage& m) {
   if (tout) {
     // Counted again with the local base held against other writers up to its replacement: what another program
     // wrote since the question is named, the base still held, before it goes.
-    m.ferme_base_releves();
-    std::unique_ptr<FileHold> tenue;
+    GesteTenu geste(m);
     try {
-      tenue = std::make_unique<FileHold>(m.chemin_base_releves(), FileHold::Mode::Write);
-      if (e->exportes) {
-        Pertes q = pertes_face_a(contenus_actes(tenue->base()), &*e->exportes);
-        q.fichier = base;
-        if (!deja_acceptees(q, manque))
-          tout = confirme_perte(app, m, q, ou, QStringLiteral("le fichier ") + e->fichier, action, fin);
-      }
+      FileHold& tenue = geste.hold(m.chemin_base_releves(), FileHold::Mode::Write);
+      if (e->exportes)
+        tout = geste.confirmAgain(comptes, [&] {
+          Pertes q = pertes_face_a(contenus_actes(tenue.base()), &*e->exportes);
+          q.fichier = base;
+          return deja_acceptees(q, manque) ||
+                 confirme_perte(app, m, q, ou, QStringLiteral("le fichier ") + e->fichier, action, fin);
+        });
       if (tout) remet_base_vide(m);
     } catch (const DbError& err) {
       erreur = err.message();
     }
-    tenue.reset();
-    if (!m.base_ouverte()) m.ouvre_base_releves();
+    geste.release();
   }
   if (!tout && erreur.isEmpty()) {
     // Only what the file holds goes, read again in the unit of work that deletes it (no other program commits

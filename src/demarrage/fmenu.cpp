@@ -631,21 +631,21 @@ bool Fmenu::choix_departement() {
       return false;
     }
     demarrage::ferme_fenetres_sur_base(app(), this);
-    m_.ferme_base_releves();
     // Held against other programs from the look that finds it empty to its replacement: an act another
     // program commits meanwhile keeps the base, and the commune it brings decides as below.
     QString erreur;
+    demarrage::GesteTenu geste(m_);
     try {
-      FileHold tenue(fichiers::chemin(m_.chemin_base_releves()), FileHold::Mode::Write);
-      premier = demarrage::premier_acte(tenue.base());
+      premier =
+          demarrage::premier_acte(geste.hold(fichiers::chemin(m_.chemin_base_releves()), FileHold::Mode::Write).base());
       if (!premier && !demarrage::copie_base_vide(m_))
         erreur = QStringLiteral("Impossible de copier la base vide ") + m_.chemin_base_vide() +
                  QStringLiteral(" sur la base en cours!!");
     } catch (const DbError& e) {
-      erreur = e.message() + QStringLiteral("\r\nLa base en cours n'a pas été changée.");
+      erreur = DbError::beforeDetail(e.message(), QStringLiteral("\r\nLa base en cours n'a pas été changée."));
     }
     try {
-      m_.ouvre_base_releves();
+      geste.release();
     } catch (const DbError& e) {
       // The file may be replaced already: say what is wrong with it, never that nothing changed.
       sans_base(e.message());
@@ -748,11 +748,12 @@ void Fmenu::Btncompact_Click() {
     }
     if (erreur.isEmpty()) {
       try {
-        m_.ferme_base_releves();
         const QString locale = fichiers::chemin(m_.chemin_base_releves());
         // Held against other programs from the compaction's read to its replacement: what another program
-        // would commit in between would be in neither the copy nor the base it replaces.
-        FileHold tenue(locale, FileHold::Mode::Write);
+        // would commit in between would be in neither the copy nor the base it replaces. The program ends after:
+        // the base is not opened again.
+        HeldGesture geste([this] { m_.ferme_base_releves(); }, {});
+        geste.hold(locale, FileHold::Mode::Write);
         auto base = Database::open(locale, Database::Access::ReadOnly);
         base->compactTo(fichiers::chemin(copie));
         base->close();
@@ -764,7 +765,7 @@ void Fmenu::Btncompact_Click() {
           compactee->copyTo(locale);
         } catch (const DbError& e) {
           erreur = QStringLiteral("La base compactée n'a pas pu remplacer la base en cours ") +
-                   m_.chemin_base_releves() + QStringLiteral(", qui reste telle qu'elle était.\r\n") + e.message();
+                   m_.chemin_base_releves() + QStringLiteral(".\r\n") + e.message();
         }
         compactee->close();
       } catch (const DbError& e) {
@@ -779,7 +780,11 @@ void Fmenu::Btncompact_Click() {
     app().doEvents();
     attente.ferme();
     app().doEvents();
-    if (!erreur.isEmpty()) app().MsgBox(erreur, vbInformation);
+    // The program ends all the same: the box says so.
+    if (!erreur.isEmpty())
+      app().MsgBox(DbError::beforeDetail(erreur, QStringLiteral("\r\nRien n'a été compacté : la base en cours est "
+                                                                "restée telle qu'elle était. Lorvane va se fermer.")),
+                   vbInformation);
   } else {
     app().MsgBox(QStringLiteral("Opération déjà réalisée ce jour. Si vous désirez la recommencer, il vous faut effacer "
                                 "manuellement le fichier ") +

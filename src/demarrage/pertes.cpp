@@ -320,18 +320,6 @@ bool deja_acceptees(const Pertes& p, const Pertes& acceptees) {
   return true;
 }
 
-FichiersComptes::FichiersComptes(const QStringList& chemins) {
-  for (const QString& c : chemins) empreintes_.emplace_back(c, Database::fileStamp(c));
-}
-
-bool FichiersComptes::inchanges() const {
-  if (empreintes_.empty()) return false;
-  for (const auto& [chemin, avant] : empreintes_)
-    if (!avant.known() || QFileInfo::exists(chemin + QStringLiteral("-wal")) || Database::fileStamp(chemin) != avant)
-      return false;
-  return true;
-}
-
 QString question_perte(ModulePartage& m, const Pertes& p, const QString& ou, const QString& autre,
                        const QString& action, const QString& fin) {
   QStringList parties;

@@ -415,7 +415,8 @@ TEST(Entraide, DoublonDeCleNommeSaBase) {
       r.message.contains(S("créeraient des doublons dans l'index ou la clé primaire : la table actes de la "
                            "base « ") +
                          b.dossier(QStringLiteral("bdd/87000.mdb")) +
-                         S(" » a déjà une ligne de même clef « 87000 B17890002 » (index « PrimaryKey »).\nDétail : ")))
+                         S(" » a déjà une ligne de même clef « 87000 B17890002 » (index « PrimaryKey »). La base est "
+                           "restée telle qu'elle était.\nDétail : ")))
       << r.message.toStdString();
   ferme_base_entraide(b.m);
   const auto apres = instantane(b.dossier(QStringLiteral("bdd")));
