@@ -622,13 +622,7 @@ TEST(ExportMere, PasseRefusee) {
 // file is written, in the words of the other gestures, no mark left, and the other program's transaction goes
 // through.
 TEST(ExportMere, BaseLocaleTenueParUnAutreProgramme) {
-  struct Cas {
-    const char* tient;
-    const char* lu;  // what its statements print
-    const char* notes;
-  };
-  for (const Cas& c : {Cas{"BEGIN IMMEDIATE; UPDATE actes SET notes = 'autre';", "", "autre"},
-                       Cas{"BEGIN; SELECT count(*) FROM actes;", "1", ""}}) {
+  for (const TransactionAutre& c : kTransactionsAutres) {
     SCOPED_TRACE(c.tient);
     BancExport t;
     Database& l = t.base_du_module();

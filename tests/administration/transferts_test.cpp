@@ -655,13 +655,7 @@ TEST(Vider, UnActeEcritPendantLaQuestionEstNomme) {
 // to be replaced, is refused before anything is written, saying that nothing was emptied, the engine's words last;
 // the other program's transaction goes through.
 TEST(Vider, BaseTenueParUnAutreProgramme) {
-  struct Cas {
-    const char* tient;
-    const char* lu;  // what its statements print
-    const char* notes;
-  };
-  for (const Cas& c : {Cas{"BEGIN IMMEDIATE; UPDATE actes SET notes = 'autre';", "", "autre"},
-                       Cas{"BEGIN; SELECT count(*) FROM actes;", "1", ""}}) {
+  for (const TransactionAutre& c : kTransactionsAutres) {
     SCOPED_TRACE(c.tient);
     BancTransfert t;
     for (Database* base : {t.b.get(), t.g.get()}) BancTransfert::acte(*base, "87085 B17000001");  // no question

@@ -47,3 +47,17 @@ class AutreProgramme {
  private:
   QProcess shell_;
 };
+
+// What another program holds on a base of one act while a gesture that replaces the base runs, and what follows
+// once it ends: a write transaction (its lock taken: the gesture cannot write), and a read transaction (the base
+// cannot be replaced under it). `lu` is what its first statements print, `notes` what the act's notes are after
+// its COMMIT.
+struct TransactionAutre {
+  const char* tient;
+  const char* lu;
+  const char* notes;
+};
+inline constexpr TransactionAutre kTransactionsAutres[] = {
+    {"BEGIN IMMEDIATE; UPDATE actes SET notes = 'autre';", "", "autre"},
+    {"BEGIN; SELECT count(*) FROM actes;", "1", ""},
+};

@@ -18,6 +18,8 @@
 namespace {
 
 const char* const kExport = "export/releves87.mdb";
+// Where the process that writes a mark writes it.
+const char* const kDossierMarque = "LORVANE_ESSAI_MARQUE";
 
 QStringList clefs(Database& b) {
   QStringList r;
@@ -26,9 +28,8 @@ QStringList clefs(Database& b) {
   return r;
 }
 
-// Three acts of 87085 exported (the file written, the mark left), then another program adds an act and a person
-// to the second act.
-void export_arrete(Banc& b) {
+// Three acts of 87085 in the local base and in the export file, as an export stopped before the emptying.
+void export_sans_marque(Banc& b) {
   b.base_locale();
   const QString fichier = b.dossier(QString::fromLatin1(kExport));
   QDir().mkpath(QFileInfo(fichier).absolutePath());
@@ -39,6 +40,14 @@ void export_arrete(Banc& b) {
     ajoute_personne(*l, clef, domaine::enfant, QStringLiteral("Jean"), Value(QStringLiteral("M")));
   }
   l->copyTo(fichier);
+  l->close();
+}
+
+// The same, the mark left, then another program adds an act and a person to the second act.
+void export_arrete(Banc& b) {
+  export_sans_marque(b);
+  const QString fichier = b.dossier(QString::fromLatin1(kExport));
+  auto l = b.ouvre(QStringLiteral("bdd/releves.mdb"));
   ASSERT_TRUE(demarrage::note_export(b.m, fichier, Database::fileStamp(fichier), true, QStringLiteral("87085"), 3,
                                      demarrage::contenus_actes(*l)));
   ajoute_acte(*l, QStringLiteral("87085 B17890004"));
@@ -90,27 +99,6 @@ TEST(FinExport, CeQueLeFichierNaPasEstNommeEtGardeSaufOui) {
     EXPECT_FALSE(QFile::exists(b.dossier(QStringLiteral("bdd/releves.exportee"))));
   }
 }
-
-namespace {
-
-const char* const kDossierMarque = "LORVANE_ESSAI_MARQUE";
-
-// Three acts of 87085 in the local base and in the export file, as an export stopped before the emptying.
-void export_sans_marque(Banc& b) {
-  b.base_locale();
-  const QString fichier = b.dossier(QString::fromLatin1(kExport));
-  QDir().mkpath(QFileInfo(fichier).absolutePath());
-  auto l = b.ouvre(QStringLiteral("bdd/releves.mdb"));
-  for (int i = 1; i <= 3; ++i) {
-    const QString clef = QStringLiteral("87085 B1789000%1").arg(i);
-    ajoute_acte(*l, clef);
-    ajoute_personne(*l, clef, domaine::enfant, QStringLiteral("Jean"), Value(QStringLiteral("M")));
-  }
-  l->copyTo(fichier);
-  l->close();
-}
-
-}  // namespace
 
 // Run by the next test in a process of its own: the mark of the export left in the folder it names.
 TEST(FinExport, DISABLED_MarqueEcriteParUnAutreProcessus) {
