@@ -438,7 +438,7 @@ revision::IssuePasse en_une_passe(ModulePartage& m, const QString& nom, const QS
   revision::IssuePasse issue = revision::execute_passe(
       m, nom, [&] { fait = f(); }, revision::Etendue::acte);
   if (!issue.faite()) {
-    issue.message = echec + S(" : ") + issue.message + S(" ") + revision::base_telle_quelle();
+    issue.message = DbError::beforeDetail(echec + S(" : ") + issue.message, S(" ") + revision::base_telle_quelle());
     return issue;
   }
   return fait ? issue : revision::IssuePasse::refusee({});

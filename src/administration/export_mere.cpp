@@ -5,10 +5,12 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
 
 #include "administration/transferts.h"
 #include "demarrage/acte_en_cours.h"
 #include "demarrage/base_vide.h"
+#include "demarrage/changement_base.h"
 #include "demarrage/domaine.h"
 #include "demarrage/index_base.h"
 #include "demarrage/modele_base.h"
@@ -171,7 +173,8 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
   QTemporaryDir travail(dossier_export + QStringLiteral("/.basemere-XXXXXX"));
   auto echec = [&](const QString& raison) {
     r.genre = ResultatExport::Genre::Echouee;
-    r.message = S("Le fichier ") + fichier + S(" n'a pas pu être écrit : ") + raison + QStringLiteral(" ") + kAbandon;
+    r.message =
+        DbError::beforeDetail(S("Le fichier ") + fichier + S(" n'a pas pu être écrit : ") + raison, S(" ") + kAbandon);
     return r;
   };
   if (!travail.isValid() || !QDir().mkpath(travail.filePath(QStringLiteral("bdd")))) {
@@ -189,23 +192,16 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
   // to it meanwhile, and what the file holds is what goes. Its own connection closed first (what the action wrote
   // committed): the hold's is the program's only one on the file until the end.
   const QString locale = fichiers::chemin(m.chemin_base_releves());
-  struct Rouvre {
-    ModulePartage& m;
-    ~Rouvre() {
-      try {
-        if (!m.base_ouverte()) m.ouvre_base_releves();
-      } catch (const DbError&) {
-      }
-    }
-  } rouvre{m};
-  std::unique_ptr<FileHold> tenue_locale;
+  // Opened again when the export ends, whatever the end.
+  std::optional<demarrage::GesteTenu> geste;
+  FileHold* tenue_locale = nullptr;
   demarrage::ContenusActes exportes;
   try {
-    m.ferme_base_releves();
-    tenue_locale = std::make_unique<FileHold>(locale, FileHold::Mode::Write);
+    geste.emplace(m);
+    tenue_locale = &geste->hold(locale, FileHold::Mode::Write);
   } catch (const DbError& e) {
     p.ferme();
-    r.message = e.message() + QStringLiteral("\r\n") + kAbandon;
+    r.message = DbError::beforeDetail(e.message(), QStringLiteral("\r\n") + kAbandon);
     return r;
   }
   try {
@@ -292,6 +288,16 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
         if (!confirme(pertes, QDir::cleanPath(fichier))) return r;
       }
     }
+  }
+  // The local base taken whole before the file is put in place: a program still reading it would keep it from being
+  // emptied, and the acts would stay in both files. Refused now, nothing written.
+  try {
+    tenue_locale->takeWhole();
+  } catch (const DbError& e) {
+    tenue.reset();
+    p.ferme();
+    r.message = DbError::beforeDetail(e.message(), QStringLiteral("\r\n") + kAbandon);
+    return r;
   }
   // From just before the file is put in place until the local base is emptied, a mark beside the base says which
   // file holds its acts: a stop in between is told at the next start (or export), and the acts are never left in

@@ -175,11 +175,11 @@ void Fentraide::btnbcbe_Click() {
   QString clef;
   const auto r = administration::depose_acte(m_, codecommune.text(), Listencours.text(), &clef);
   if (!r.message.isEmpty()) app().MsgBox(r.message, vbInformation);
-  if (r.faite()) {
-    retire_ligne(Listencours, nbaeco);
-    if (const auto o = administration::ouvre_base_entraide(m_, codecommune.text()); o.base)
-      ajoute_ligne(Listentraide, nbaent, *o.base, QStringLiteral("lieueven"), clef);
-  }
+  // Not moved: the window stays on the same line, its buttons there, to try again.
+  if (!r.faite()) return;
+  retire_ligne(Listencours, nbaeco);
+  if (const auto o = administration::ouvre_base_entraide(m_, codecommune.text()); o.base)
+    ajoute_ligne(Listentraide, nbaent, *o.base, QStringLiteral("lieueven"), clef);
   montre_boutons(false, false);
 }
 
@@ -187,10 +187,9 @@ void Fentraide::btnbebc_Click() {
   QString clef;
   const auto r = administration::reprend_acte(m_, codecommune.text(), Listentraide.text(), &clef);
   if (!r.message.isEmpty()) app().MsgBox(r.message, vbInformation);
-  if (r.faite()) {
-    retire_ligne(Listentraide, nbaent);
-    ajoute_ligne(Listencours, nbaeco, *m_.base_en_cours, QStringLiteral("comacte"), clef);
-  }
+  if (!r.faite()) return;
+  retire_ligne(Listentraide, nbaent);
+  ajoute_ligne(Listencours, nbaeco, *m_.base_en_cours, QStringLiteral("comacte"), clef);
   montre_boutons(false, false);
 }
 
@@ -205,10 +204,11 @@ void Fentraide::Btnsupent_Click() {
                      : administration::confirme_perte(app(), m_, p, ou, S("la base générale"),
                                                       S("le bouton « Sup ---> »"));
       });
-  // "Non" to the question: the window stays as it was, its line chosen and its buttons shown.
-  if (!r.faite() && r.message.isEmpty()) return;
+  // Not deleted ("Non" to the question, or refused): the window stays as it was, its line chosen and its buttons
+  // shown.
   if (!r.message.isEmpty()) app().MsgBox(r.message, vbInformation);
-  if (r.faite()) retire_ligne(Listentraide, nbaent);
+  if (!r.faite()) return;
+  retire_ligne(Listentraide, nbaent);
   montre_boutons(false, false);
 }
 

@@ -349,14 +349,13 @@ bool Fmanip::confirme_perte(const administration::Pertes& p, const QString& ou, 
                : administration::confirme_perte(app(), m_, p, ou, S("la base générale"), action);
 }
 
-demarrage::FichiersComptes Fmanip::deux_bases() const {
+CountedFiles Fmanip::deux_bases() const {
   QStringList f{fichiers::chemin(m_.chemin_base_releves())};
   if (administration::generale_ouverte(m_)) f << m_.base_generale->path();
-  return demarrage::FichiersComptes(f);
+  return CountedFiles(f);
 }
 
-administration::QuestionPerte Fmanip::question_remplacement(administration::Pertes acceptees,
-                                                            demarrage::FichiersComptes comptes,
+administration::QuestionPerte Fmanip::question_remplacement(administration::Pertes acceptees, CountedFiles comptes,
                                                             revision::Progression& p, const QString& titre,
                                                             const QString& texte) {
   administration::QuestionPerte q;
@@ -375,7 +374,7 @@ void Fmanip::Btnremplacer_Click() {
   // The general base's acts of the commune that the local base lacks go with the replacement: both communes
   // read whole, seconds on a big base, under a window that says so; it is gone before the question.
   std::optional<administration::Pertes> acceptees;
-  demarrage::FichiersComptes comptes;
+  CountedFiles comptes;
   if (administration::refus_transfert(m_).isEmpty()) {
     administration::Pertes pertes;
     comptes = deux_bases();
@@ -438,12 +437,7 @@ void Fmanip::Btnvider_Click() {
   // Acts found nowhere else, and changes the general base lacks: both bases read whole, seconds on a
   // big base, under a window that says so; it is gone before the question.
   administration::Pertes pertes;
-  auto fichiers_comptes = [this] {
-    QStringList f{fichiers::chemin(m_.chemin_base_releves())};
-    if (administration::generale_ouverte(m_)) f << m_.base_generale->path();
-    return demarrage::FichiersComptes(f);
-  };
-  demarrage::FichiersComptes comptes = fichiers_comptes();
+  const CountedFiles comptes = deux_bases();
   {
     demarrage::MessageAttente attente(app(), S("Vider la base en cours"),
                                       administration::generale_ouverte(m_)
@@ -460,40 +454,41 @@ void Fmanip::Btnvider_Click() {
     // Counted again with the local base held against other writers up to its replacement, and the general
     // base against those that would take an act from it: what another program wrote since the question is
     // named before anything goes, the bases still held, so that this count is final.
-    std::vector<std::unique_ptr<FileHold>> tenues;
-    m_.ferme_base_releves();
-    try {
-      tenues.push_back(std::make_unique<FileHold>(m_.chemin_base_releves(), FileHold::Mode::Write));
-      if (administration::generale_ouverte(m_))
-        tenues.push_back(std::make_unique<FileHold>(m_.base_generale->path(), FileHold::Mode::Read));
-    } catch (const DbError& e) {
-      tenues.clear();
-      m_.ouvre_base_releves();
+    demarrage::GesteTenu geste(m_);
+    const auto refus = [&](const DbError& e) {
+      geste.release();
       attente.ferme();
-      message(e.message() + vbCrLf() + S("Rien n'a été vidé : la base en cours n'a pas été modifiée."));
+      message(DbError::beforeDetail(e.message(),
+                                    vbCrLf() + S("Rien n'a été vidé : la base en cours n'a pas été modifiée.")));
+    };
+    FileHold* locale = nullptr;
+    FileHold* generale = nullptr;
+    try {
+      locale = &geste.hold(m_.chemin_base_releves(), FileHold::Mode::Write);
+      if (administration::generale_ouverte(m_)) generale = &geste.hold(m_.base_generale->path(), FileHold::Mode::Read);
+    } catch (const DbError& e) {
+      refus(e);
       return;
     }
-    if (!comptes.inchanges()) {
-      administration::Pertes q = administration::pertes_au_vidage(m_, tenues.front()->base(),
-                                                                  tenues.size() > 1 ? &tenues.back()->base() : nullptr);
-      if (!demarrage::deja_acceptees(q, pertes)) {
-        attente.ferme();
-        if (!confirme_perte(q, S("la base en cours"), S("le vidage de la base"))) {
-          tenues.clear();
-          m_.ouvre_base_releves();
-          return;
-        }
-        attente.ouvre(S("Vider la base en cours"), S("Patience!! Traitement en cours!!!"));
-      }
-    }
+    const bool oui = geste.confirmAgain(comptes, [&] {
+      const administration::Pertes q =
+          administration::pertes_au_vidage(m_, locale->base(), generale ? &generale->base() : nullptr);
+      if (demarrage::deja_acceptees(q, pertes)) return true;
+      attente.ferme();
+      if (!confirme_perte(q, S("la base en cours"), S("le vidage de la base"))) return false;
+      attente.ouvre(S("Vider la base en cours"), S("Patience!! Traitement en cours!!!"));
+      return true;
+    });
+    if (!oui) return;
+    // A program still reading the base would keep it from being replaced: refused now, as a writer is.
     try {
-      administration::reinitialise_base_locale(m_);
-    } catch (const DbError&) {
-      // Refused before the copy (no sound template): the base stays, open again as it was.
-      tenues.clear();
-      if (!m_.base_ouverte()) m_.ouvre_base_releves();
-      throw;
+      locale->takeWhole();
+    } catch (const DbError& e) {
+      refus(e);
+      return;
     }
+    // Refused before the copy (no sound template): the base stays, open again as it was.
+    administration::reinitialise_base_locale(m_);
     // The window shows the extraction again (the communes' list) while the wait window is up.
     base_videe();
   }
@@ -646,7 +641,7 @@ void Fmanip::Btnrempart_Click() {
     // A span that is not two years leaves the pane as it stands.
     refus = administration::refus_etendue(de, a);
     administration::Pertes pertes;
-    const demarrage::FichiersComptes comptes = deux_bases();
+    const CountedFiles comptes = deux_bases();
     if (refus.isEmpty()) pertes = administration::perdus_au_remplacement_partiel(m_, Trim(de), Trim(a));
     const bool confirme = !refus.isEmpty() || confirme_perte(pertes, S("la base générale"), S("le remplacement"));
     if (!confirme) {
@@ -697,7 +692,7 @@ void Fmanip::transfert_type(bool remplace) {
   }
   const QString type = liac.text().left(1), de = debut.text(), a = fin.text();
   administration::Pertes pertes;
-  const demarrage::FichiersComptes comptes = deux_bases();
+  const CountedFiles comptes = deux_bases();
   if (remplace) {
     pertes = administration::perdus_au_remplacement_par_type(m_, type, de, a);
     if (!confirme_perte(pertes, S("la base générale"), S("le remplacement"))) return;

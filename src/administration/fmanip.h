@@ -178,11 +178,11 @@ class Fmanip : public Form {
   bool confirme_perte(const administration::Pertes& p, const QString& ou, const QString& action, bool tenue = false);
   // A replacement's question, answered "Oui" with `acceptees`, asked again when more would go once both bases
   // are held, with them held: over no wait window, `p` opened again with `titre` and `texte` on "Oui".
-  administration::QuestionPerte question_remplacement(administration::Pertes acceptees,
-                                                      demarrage::FichiersComptes comptes, revision::Progression& p,
-                                                      const QString& titre, const QString& texte);
+  administration::QuestionPerte question_remplacement(administration::Pertes acceptees, CountedFiles comptes,
+                                                      revision::Progression& p, const QString& titre,
+                                                      const QString& texte);
   // The local and the general base as they are, before a replacement's question counts them.
-  demarrage::FichiersComptes deux_bases() const;
+  CountedFiles deux_bases() const;
   // The situation follows the acts of both bases.
   void suit_actes(const demarrage::NoticeActes& n);
   ModulePartage& m_;

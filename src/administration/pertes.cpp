@@ -29,7 +29,7 @@ ContenusActes de_la_generale(ModulePartage& m, const ContenusActes& actes) {
 }  // namespace
 
 bool QuestionPerte::reconfirme(const std::function<Pertes()>& compte) {
-  if (!confirme || comptes.inchanges()) return true;
+  if (!confirme || comptes.unchanged()) return true;
   Pertes q = compte();
   if (demarrage::deja_acceptees(q, acceptees)) return true;
   if (!confirme(q)) return false;

@@ -25,7 +25,7 @@ struct QuestionPerte {
   std::function<bool(const Pertes&)> confirme;
   // The files the question counted, as they were just before its count: when none has changed by the time they
   // are held, nothing more can go and they are not counted again (seconds on a big base).
-  demarrage::FichiersComptes comptes;
+  CountedFiles comptes;
   // Counted again by `compte` once the unit of work that writes holds the files it reads and writes
   // (Database::holdForWriting) up to its end: when more would go than the user accepted, asked again naming
   // it, the files still held, so that this count is final. False on "Non".

@@ -7,6 +7,7 @@
 #include "administration/partiel.h"
 #include "administration/releveurs.h"
 #include "demarrage/base_vide.h"
+#include "demarrage/changement_base.h"
 #include "demarrage/commun.h"
 #include "demarrage/domaine.h"
 #include "demarrage/module.h"
@@ -390,16 +391,17 @@ IssuePasse ajout(ModulePartage& m, revision::Progression& p) {
   // The committed base already holds the template's rows; the file becomes the template itself, replaced
   // whole (a copy that fails leaves the base as committed). Held from the look that finds it still without
   // acts to the copy: acts another program committed since the unit keep the base as it is.
-  m.ferme_base_releves();
-  try {
-    FileHold tenue(fichiers::chemin(m.chemin_base_releves()), FileHold::Mode::Write);
-    Database& b = tenue.base();
-    if (!demarrage::premier_acte(b) && b.scalar(QStringLiteral("SELECT count(*) FROM individus")).toLong() == 0)
-      demarrage::copie_base_vide(m);
-  } catch (const DbError&) {
-    // Another program writing it past the busy timeout: the base stays as committed.
+  {
+    demarrage::GesteTenu geste(m);
+    try {
+      Database& b = geste.hold(fichiers::chemin(m.chemin_base_releves()), FileHold::Mode::Write).base();
+      if (!demarrage::premier_acte(b) && b.scalar(QStringLiteral("SELECT count(*) FROM individus")).toLong() == 0)
+        demarrage::copie_base_vide(m);
+    } catch (const DbError&) {
+      // Another program writing it past the busy timeout: the base stays as committed.
+    }
+    geste.release();
   }
-  m.ouvre_base_releves();
   m.commune_choisie.clear();
   return issue;
 }

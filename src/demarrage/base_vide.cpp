@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <memory>
 
+#include "demarrage/changement_base.h"
 #include "demarrage/issue_passe.h"
 #include "demarrage/module.h"
 #include "demarrage/tables_actes.h"
@@ -34,9 +35,10 @@ void remet_base_vide(ModulePartage& m) {
   }
   m.ouvre_base_releves();
   if (!erreur.isEmpty())
-    throw DbError(genre, QStringLiteral("Impossible de copier la base vide ") + m.chemin_base_vide() +
-                             QStringLiteral(" sur la base en cours!! ") + erreur +
-                             QStringLiteral("\r\nLa base en cours n'a pas été changée."));
+    throw DbError(genre,
+                  DbError::beforeDetail(QStringLiteral("Impossible de copier la base vide ") + m.chemin_base_vide() +
+                                            QStringLiteral(" sur la base en cours!! ") + erreur,
+                                        QStringLiteral("\r\nLa base en cours n'a pas été changée.")));
 }
 
 bool copie_base_vide(ModulePartage& m) {
@@ -56,6 +58,8 @@ QString marque(const ModulePartage& m) { return m.chemin(QStringLiteral("bdd/rel
 
 const QByteArray kEnPlace = "en place";
 const QByteArray kAvant = "avant";
+// The acts' digests are the same in every process (an older mark's were its process's own, and match nothing).
+const QByteArray kEmpreintesFixes = "empreintes fixes";
 
 struct Marque {
   QString fichier;  // as written: relative to the program folder when under it
@@ -64,6 +68,7 @@ struct Marque {
   qint64 actes = 0;
   bool en_place = true;
   std::optional<ContenusActes> exportes;
+  bool empreintes_perdues = false;
 };
 
 // One act as the mark keeps it: its key's bytes (percent-encoded), then its content.
@@ -88,8 +93,9 @@ std::optional<Marque> lit_marque(const ModulePartage& m) {
   // base in it.
   if (l.size() < 7) return r;
   r.en_place = l[6] == kEnPlace;
+  r.empreintes_perdues = l.size() < 8 || l[7] != kEmpreintesFixes;
   ContenusActes& e = r.exportes.emplace();
-  for (qsizetype i = 7; i < l.size(); ++i) {
+  for (qsizetype i = r.empreintes_perdues ? 7 : 8; i < l.size(); ++i) {
     const QList<QByteArray> champs = l[i].split(' ');
     if (champs.size() != 4) continue;
     ContenuActe c;
@@ -109,7 +115,7 @@ bool note_export(const ModulePartage& m, const QString& fichier, const FileStamp
   const QString nom = fichier.startsWith(m.dossier_programme) ? fichier.mid(m.dossier_programme.size()) : fichier;
   QByteArray t = nom.toUtf8() + '\n' + QByteArray::number(empreinte.size) + '\n' +
                  QByteArray::number(empreinte.written) + '\n' + empreinte.counter.toHex() + '\n' + commune.toUtf8() +
-                 '\n' + QByteArray::number(actes) + '\n' + (en_place ? kEnPlace : kAvant);
+                 '\n' + QByteArray::number(actes) + '\n' + (en_place ? kEnPlace : kAvant) + '\n' + kEmpreintesFixes;
   t.reserve(t.size() + qsizetype(exportes.actes.size()) * 48);
   for (const auto& [clef, c] : exportes.actes) t += '\n' + ligne_acte(clef, c);
   return fichiers::ecrit_atomique(marque(m), t);
@@ -133,7 +139,7 @@ std::optional<ExportInterrompu> export_interrompu(ModulePartage& m) {
     oublie_export(m);
     return std::nullopt;
   }
-  return ExportInterrompu{QDir::cleanPath(fichier), lue->commune, lue->actes, lue->exportes};
+  return ExportInterrompu{QDir::cleanPath(fichier), lue->commune, lue->actes, lue->exportes, lue->empreintes_perdues};
 }
 
 namespace {
@@ -157,6 +163,26 @@ bool propose_fin_export(Application& app, ModulePartage& m) {
   const QString action = QStringLiteral("terminer l'export");
   // What the local base holds now that the file lacks: written since, by another program.
   Pertes manque;
+  const CountedFiles comptes({fichiers::chemin(m.chemin_base_releves())});
+  if (e->exportes && e->empreintes_perdues) {
+    // Which of the acts still here are as exported cannot be told: nothing is taken out, the user is told.
+    const ContenusActes locale = contenus_actes(*m.base_en_cours);
+    qint64 encore = 0;
+    for (const auto& [clef, c] : locale.actes) encore += e->exportes->actes.count(clef);
+    oublie_export(m);
+    if (encore > 0)
+      app.MsgBox(
+          QStringLiteral("L'export vers la base mère de la commune %1 s'est arrêté avant d'avoir vidé la base en "
+                         "cours : le fichier %2 contient les %3 actes exportés, et la base en cours %4 en "
+                         "contient encore %5.\r\n\r\nCet export a été fait par une version précédente de "
+                         "Lorvane, dont la marque ne dit pas si ces actes ont changé depuis : l'export ne peut "
+                         "pas être terminé, et rien n'a été retiré de la base en cours. Les deux fichiers gardent "
+                         "ces actes ; ne les exportez pas une seconde fois sans avoir envoyé ou mis de côté le "
+                         "fichier %2.")
+              .arg(e->commune, e->fichier, QString::number(e->actes), base, QString::number(encore)),
+          vbInformation);
+    return false;
+  }
   if (e->exportes) {
     const ContenusActes locale = contenus_actes(*m.base_en_cours);
     if (exportes_tels_quels(locale, *e->exportes).empty()) {
@@ -202,22 +228,21 @@ bool propose_fin_export(Application& app, ModulePartage& m) {
   if (tout) {
     // Counted again with the local base held against other writers up to its replacement: what another program
     // wrote since the question is named, the base still held, before it goes.
-    m.ferme_base_releves();
-    std::unique_ptr<FileHold> tenue;
+    GesteTenu geste(m);
     try {
-      tenue = std::make_unique<FileHold>(m.chemin_base_releves(), FileHold::Mode::Write);
-      if (e->exportes) {
-        Pertes q = pertes_face_a(contenus_actes(tenue->base()), &*e->exportes);
-        q.fichier = base;
-        if (!deja_acceptees(q, manque))
-          tout = confirme_perte(app, m, q, ou, QStringLiteral("le fichier ") + e->fichier, action, fin);
-      }
+      FileHold& tenue = geste.hold(m.chemin_base_releves(), FileHold::Mode::Write);
+      if (e->exportes)
+        tout = geste.confirmAgain(comptes, [&] {
+          Pertes q = pertes_face_a(contenus_actes(tenue.base()), &*e->exportes);
+          q.fichier = base;
+          return deja_acceptees(q, manque) ||
+                 confirme_perte(app, m, q, ou, QStringLiteral("le fichier ") + e->fichier, action, fin);
+        });
       if (tout) remet_base_vide(m);
     } catch (const DbError& err) {
       erreur = err.message();
     }
-    tenue.reset();
-    if (!m.base_ouverte()) m.ouvre_base_releves();
+    geste.release();
   }
   if (!tout && erreur.isEmpty()) {
     // Only what the file holds goes, read again in the unit of work that deletes it (no other program commits

@@ -30,6 +30,9 @@ struct ExportInterrompu {
   // The acts the export read from the local base for the file, by key, as they were then (the file holds them
   // renumbered and prepared); none for a mark that does not say (the whole local base went into the file).
   std::optional<ContenusActes> exportes;
+  // A mark of an older version, whose digests were its process's own: it names the acts exported, but cannot
+  // tell whether the local base still holds them as they were.
+  bool empreintes_perdues = false;
 };
 
 // The mark, written before the file is put in place (`en_place` false: the file as it stands then, unknown when

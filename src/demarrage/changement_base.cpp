@@ -27,4 +27,10 @@ void ferme_fenetres_sur_base(Application& app, const Form* fenetre) {
   app.unloadFormsExcept(gardees);
 }
 
+GesteTenu::GesteTenu(ModulePartage& m)
+    : HeldGesture([&m] { m.ferme_base_releves(); },
+                  [&m] {
+                    if (!m.base_ouverte()) m.ouvre_base_releves();
+                  }) {}
+
 }  // namespace demarrage

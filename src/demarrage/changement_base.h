@@ -8,6 +8,7 @@
 // person of the base that left: all but the main window, the menu (loaded again by whoever ends the
 // operation), the wait window and the button's own window, which shows the new base itself.
 #include "demarrage/acte_en_cours.h"
+#include "plateforme/donnees/unit_of_work.h"
 
 class Application;
 class Form;
@@ -33,5 +34,12 @@ void devant_le_menu(Application& app, Form* fenetre);
 // The base changes now: every window that read it closed but the main window, the menu, the wait window and
 // `fenetre`.
 void ferme_fenetres_sur_base(Application& app, const Form* fenetre);
+
+// A gesture on whole files (HeldGesture) with the local base's connection as the one this program has on them:
+// the module's base closed now, opened again once the holds are let go (when it is not open by then).
+class GesteTenu : public HeldGesture {
+ public:
+  explicit GesteTenu(ModulePartage& m);
+};
 
 }  // namespace demarrage

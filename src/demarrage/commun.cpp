@@ -79,10 +79,18 @@ QString refus_sans_base(const ModulePartage& m) {
   QString pourquoi = m.probleme_base;
   if (pourquoi.isEmpty())
     pourquoi = QStringLiteral("La base ") + m.chemin_base_releves() + QStringLiteral(" n'est pas ouverte.");
-  return pourquoi + QStringLiteral("\r\n") + kSansBase;
+  return DbError::beforeDetail(pourquoi, QStringLiteral("\r\n") + (m.reprise_base ? kBaseOccupee : kSansBase));
+}
+
+bool reprend_base(ModulePartage& m) {
+  if (m.base_ouverte()) return true;
+  // A copy: the start-up tried again sets or clears it.
+  const std::function<bool()> reprise = m.reprise_base;
+  return reprise && reprise();
 }
 
 bool exige_base(Application& app, ModulePartage& m) {
+  reprend_base(m);
   const QString refus = refus_sans_base(m);
   if (refus.isEmpty()) return true;
   app.MsgBox(refus, vbInformation);

@@ -46,8 +46,15 @@ void centre_fenetre(Form& fenetre, int hauteur, int largeur);
 inline const QString kSansBase = QStringLiteral(
     "Les fonctions qui ont besoin de la base locale sont indisponibles ; « Restauration » permet de remettre une "
     "sauvegarde.");
-// True when the local base is open; otherwise tells why in French (the file named) and
-// returns false, for the menu entries that need the base.
+// The same when another program held it: nothing is wrong with it, and the program tries again.
+inline const QString kBaseOccupee = QStringLiteral(
+    "Fermez cet autre programme, ou terminez sa transaction : Lorvane ouvrira la base à votre prochaine action, sans "
+    "avoir à être relancé.");
+// The local base opened again, when only another program's lock kept it closed (ModulePartage::reprise_base):
+// true when it is open.
+bool reprend_base(ModulePartage& m);
+// True when the local base is open (tried again first, as above); otherwise tells why in French (the file named)
+// and returns false, for the menu entries that need the base.
 bool exige_base(Application& app, ModulePartage& m);
 // The same words for an operation that needs the base; empty when it is open.
 QString refus_sans_base(const ModulePartage& m);

@@ -196,12 +196,23 @@ Fmenu::Fmenu(Application& app, ModulePartage& m) : Form(app, QStringLiteral("Fme
 
 void Fmenu::Form_Load() {
   demarrage::centre_fenetre(*this, 10005, 16095);
+  bool occupee = false;
+  const QString probleme = demarre_sur_la_base(occupee);
+  if (probleme.isEmpty()) return;
+  sans_base(probleme, occupee);
+}
+
+QString Fmenu::demarre_sur_la_base(bool& occupee) {
   // The program folder is fixed when the module is made: the program reads it once at start.
   m_.probleme_base.clear();
+  m_.reprise_base = nullptr;
+  Cassist.setEnabled(true);
+  Lcomencours.setCaption(QString());
   const QString locale = m_.chemin_base_releves();
   // A base that is not a sound Lorvane base, or that cannot be written, is left as it is:
   // nothing of the start-up may write into it.
   QString probleme;
+  occupee = false;
   bool complete = false;
   // The start-up's long steps show the wait window from their first one on; a usual start shows none.
   demarrage::MessageAttente attente(app());
@@ -213,20 +224,25 @@ void Fmenu::Form_Load() {
       attente.ouvre(QStringLiteral("Vérification de votre base"),
                     QStringLiteral("Patience!! Lecture de toute la base, au premier démarrage du jour ou après un "
                                    "arrêt imprévu!!!"));
-    probleme = demarrage::probleme_base(locale, complete);
-    if (complete) m_.note_verification_complete(probleme.isEmpty());
+    probleme = demarrage::probleme_base(locale, complete, &occupee);
+    // A check that another program's lock stopped has judged nothing.
+    if (complete && !occupee) m_.note_verification_complete(probleme.isEmpty());
     if (probleme.isEmpty()) probleme = demarrage::probleme_ecriture(locale);
   }
   if (probleme.isEmpty()) {
     try {
       sequence_demarrage(complete, attente);
+      // The start-up's writes made durable here, where a base another program reads is told as busy (its
+      // commit waits for that program's read), not as a failure of the action that loaded the menu.
+      if (UnitOfWork* u = m_.espace_travail.unitOfWork()) u->commitSoFar();
       if (!abonnement_)
         abonnement_ = m_.abonne([this, vivante = std::weak_ptr<bool>(vivante_)](const demarrage::NoticeActes& n) {
           if (vivante.lock()) suit_actes(n);
         });
-      return;
+      return {};
     } catch (const DbError& e) {
       probleme = e.message();
+      occupee = e.kind() == DbError::Kind::Busy;
     } catch (const std::exception& e) {
       probleme = QString::fromUtf8(e.what());
     }
@@ -241,10 +257,19 @@ void Fmenu::Form_Load() {
     }
   }
   attente.ferme();
-  sans_base(probleme);
+  return probleme;
 }
 
-void Fmenu::sans_base(const QString& probleme) {
+void Fmenu::sans_base(const QString& probleme, bool occupee) {
+  menu_sans_base(probleme, occupee);
+  // A base another program holds is neither damaged nor lost: nothing to restore, only to wait for.
+  if (occupee)
+    app().MsgBox(DbError::beforeDetail(probleme, QStringLiteral("\r\n") + demarrage::kBaseOccupee), vbExclamation);
+  else
+    app().MsgBox(DbError::beforeDetail(probleme, QStringLiteral("\r\n") + demarrage::kSansBase), vbCritical);
+}
+
+void Fmenu::menu_sans_base(const QString& probleme, bool occupee) {
   try {
     m_.ferme_base_releves();
   } catch (...) {
@@ -257,6 +282,17 @@ void Fmenu::sans_base(const QString& probleme) {
   }
   m_.base_generale.reset();
   m_.probleme_base = probleme;
+  // Tried again at the user's next gesture: once the other program is done, every function works.
+  m_.reprise_base = nullptr;
+  if (occupee)
+    m_.reprise_base = [this, vivante = std::weak_ptr<bool>(vivante_)] {
+      if (!vivante.lock() || !loaded()) return false;
+      bool encore = false;
+      const QString pourquoi = demarre_sur_la_base(encore);
+      if (pourquoi.isEmpty()) return true;
+      menu_sans_base(pourquoi, encore);
+      return false;
+    };
   // The program still starts: the menu shows, without a base, in user mode; only what needs
   // no base (restore, web pages, quit) stays usable.
   m_.mode_admin = QStringLiteral("U");
@@ -266,14 +302,14 @@ void Fmenu::sans_base(const QString& probleme) {
   }
   Cassist.setEnabled(false);
   version.setText(QString());
-  Lcomencours.setCaption(QStringLiteral("Base locale inutilisable"));
+  Lcomencours.setCaption(occupee ? QStringLiteral("Base locale occupée par un autre programme")
+                                 : QStringLiteral("Base locale inutilisable"));
   Autorisation.setCaption(QStringLiteral("Version Utilisateur"));
   Picture4.setVisible(true);
   Picture4.setTop(6200);
   Picture4.setLeft(0);
   Picture4.setHeight(1500);
   Frameadm.setVisible(false);
-  app().MsgBox(probleme + QStringLiteral("\r\n") + demarrage::kSansBase, vbCritical);
 }
 
 void Fmenu::sequence_demarrage(bool complete, demarrage::MessageAttente& attente) {
@@ -327,16 +363,19 @@ void Fmenu::sequence_demarrage(bool complete, demarrage::MessageAttente& attente
   attente.ferme();
   maj_categories_typacte();
 
-  // Settings rows.
+  // Settings rows. A row that already says what it would be given is left unwritten: a usual start writes
+  // nothing, and goes through beside another program reading the base.
   tech->seek(QStringLiteral("="), {Value(QStringLiteral("Version"))});
   if (tech->noMatch()) {
     tech->addNew();
     tech->setField(QStringLiteral("code"), Value(QStringLiteral("Version")));
-  } else {
+    tech->setField(QStringLiteral("libelle"), Value(QStringLiteral("6.00")));
+    tech->update();
+  } else if (tech->field(QStringLiteral("libelle")).toString() != QLatin1String("6.00")) {
     tech->edit();
+    tech->setField(QStringLiteral("libelle"), Value(QStringLiteral("6.00")));
+    tech->update();
   }
-  tech->setField(QStringLiteral("libelle"), Value(QStringLiteral("6.00")));
-  tech->update();
   struct Ligne {
     const char* code;
     const char* obs;
@@ -443,6 +482,7 @@ void Fmenu::suit_actes(const demarrage::NoticeActes& n) {
 void Fmenu::Form_Unload(int&) {
   m_.desabonne(abonnement_);
   abonnement_ = 0;
+  m_.reprise_base = nullptr;
 }
 
 void Fmenu::mise_a_niveau_schema(const demarrage::EtapeMiseANiveau& etape) {
@@ -531,7 +571,7 @@ void Fmenu::maj_categories_typacte() {
     for (t->moveFirst(); !t->eof(); t->moveNext()) {
       const QString code = t->text(QStringLiteral("code"));
       const QString cat = domaine::famille_type_acte(code);
-      if (cat.isEmpty()) continue;
+      if (cat.isEmpty() || t->field(QStringLiteral("categorie")).toString() == cat) continue;
       t->edit();
       t->setField(QStringLiteral("categorie"), Value(cat));
       t->update();
@@ -631,24 +671,24 @@ bool Fmenu::choix_departement() {
       return false;
     }
     demarrage::ferme_fenetres_sur_base(app(), this);
-    m_.ferme_base_releves();
     // Held against other programs from the look that finds it empty to its replacement: an act another
     // program commits meanwhile keeps the base, and the commune it brings decides as below.
     QString erreur;
+    demarrage::GesteTenu geste(m_);
     try {
-      FileHold tenue(fichiers::chemin(m_.chemin_base_releves()), FileHold::Mode::Write);
-      premier = demarrage::premier_acte(tenue.base());
+      premier =
+          demarrage::premier_acte(geste.hold(fichiers::chemin(m_.chemin_base_releves()), FileHold::Mode::Write).base());
       if (!premier && !demarrage::copie_base_vide(m_))
         erreur = QStringLiteral("Impossible de copier la base vide ") + m_.chemin_base_vide() +
                  QStringLiteral(" sur la base en cours!!");
     } catch (const DbError& e) {
-      erreur = e.message() + QStringLiteral("\r\nLa base en cours n'a pas été changée.");
+      erreur = DbError::beforeDetail(e.message(), QStringLiteral("\r\nLa base en cours n'a pas été changée."));
     }
     try {
-      m_.ouvre_base_releves();
+      geste.release();
     } catch (const DbError& e) {
       // The file may be replaced already: say what is wrong with it, never that nothing changed.
-      sans_base(e.message());
+      sans_base(e.message(), e.kind() == DbError::Kind::Busy);
       return false;
     }
     if (!erreur.isEmpty()) {
@@ -706,6 +746,8 @@ void Fmenu::coherence(LanceurCoherence lanceur) {
 }
 
 void Fmenu::montre_restaur(ModeRestaur mode) {
+  // A base another program held at start is opened first, if it can be now: the restore counts what it overwrites.
+  demarrage::reprend_base(m_);
   // A restore is how a user recovers from a base that cannot be used.
   if (mode != ModeRestaur::Restauration && !demarrage::exige_base(app(), m_)) return;
   Frestaur::montre(app(), mode);
@@ -748,11 +790,12 @@ void Fmenu::Btncompact_Click() {
     }
     if (erreur.isEmpty()) {
       try {
-        m_.ferme_base_releves();
         const QString locale = fichiers::chemin(m_.chemin_base_releves());
         // Held against other programs from the compaction's read to its replacement: what another program
-        // would commit in between would be in neither the copy nor the base it replaces.
-        FileHold tenue(locale, FileHold::Mode::Write);
+        // would commit in between would be in neither the copy nor the base it replaces. The program ends after:
+        // the base is not opened again.
+        HeldGesture geste([this] { m_.ferme_base_releves(); }, {});
+        geste.hold(locale, FileHold::Mode::Write);
         auto base = Database::open(locale, Database::Access::ReadOnly);
         base->compactTo(fichiers::chemin(copie));
         base->close();
@@ -764,7 +807,7 @@ void Fmenu::Btncompact_Click() {
           compactee->copyTo(locale);
         } catch (const DbError& e) {
           erreur = QStringLiteral("La base compactée n'a pas pu remplacer la base en cours ") +
-                   m_.chemin_base_releves() + QStringLiteral(", qui reste telle qu'elle était.\r\n") + e.message();
+                   m_.chemin_base_releves() + QStringLiteral(".\r\n") + e.message();
         }
         compactee->close();
       } catch (const DbError& e) {
@@ -779,7 +822,11 @@ void Fmenu::Btncompact_Click() {
     app().doEvents();
     attente.ferme();
     app().doEvents();
-    if (!erreur.isEmpty()) app().MsgBox(erreur, vbInformation);
+    // The program ends all the same: the box says so.
+    if (!erreur.isEmpty())
+      app().MsgBox(DbError::beforeDetail(erreur, QStringLiteral("\r\nRien n'a été compacté : la base en cours est "
+                                                                "restée telle qu'elle était. Lorvane va se fermer.")),
+                   vbInformation);
   } else {
     app().MsgBox(QStringLiteral("Opération déjà réalisée ce jour. Si vous désirez la recommencer, il vous faut effacer "
                                 "manuellement le fichier ") +

@@ -272,15 +272,14 @@ void Frestaur::sauvegarde(const QString&) {
   }
   lance_attente(titre, message, secondes);
   const QString echec = QStringLiteral("La sauvegarde vers ") + fichier + QStringLiteral(" a échoué!!");
-  std::vector<std::unique_ptr<FileHold>> tenues;
-  if (!tiens_fichiers(tenues, fichier, locale, QStringLiteral("la sauvegarde ") + fichiers::chemin(fichier),
+  std::optional<HeldGesture> geste;
+  if (!tiens_fichiers(geste, fichier, locale, QStringLiteral("la sauvegarde ") + fichiers::chemin(fichier),
                       QStringLiteral("la base en cours"), QStringLiteral("la sauvegarde"), false, titre, message,
                       secondes, echec))
     return;
   QString raison;
-  const bool ok = copie_base(tenues, locale, fichier, raison);
-  tenues.clear();
-  rouvre();
+  const bool ok = copie_base(geste->holds(), locale, fichier, raison);
+  geste->release();
   termine_copie(ok, secondes, echec, raison);
 }
 
@@ -340,15 +339,14 @@ void Frestaur::restauration(const QString& fichier) {
   demarrage::ferme_fenetres_sur_base(app(), this);
   lance_attente(titre, message, secondes);
   const QString echec = QStringLiteral("La restauration de ") + fichier + QStringLiteral(" a échoué!!");
-  std::vector<std::unique_ptr<FileHold>> tenues;
-  if (!tiens_fichiers(tenues, locale, fichier, QStringLiteral("la base en cours"),
+  std::optional<HeldGesture> geste;
+  if (!tiens_fichiers(geste, locale, fichier, QStringLiteral("la base en cours"),
                       QStringLiteral("la sauvegarde ") + fichier, QStringLiteral("la restauration"), false, titre,
                       message, secondes, echec))
     return;
   QString raison;
-  const bool ok = copie_base(tenues, fichier, locale, raison);
-  tenues.clear();
-  rouvre();
+  const bool ok = copie_base(geste->holds(), fichier, locale, raison);
+  geste->release();
   app().doEvents();
   termine_copie(ok, secondes, echec, raison);
 }
@@ -425,15 +423,15 @@ void Frestaur::changement(const QString& nom) {
   // Both files held from the last count to the copies: the base left too (no other program commits to it
   // while its read lock is held), so that nothing it gets goes unsaved.
   // The base left held for writing: it is saved through its hold, then replaced through it.
-  std::vector<std::unique_ptr<FileHold>> tenues;
-  if (!tiens_fichiers(tenues, ancienne, locale, QStringLiteral("la sauvegarde ") + ancienne,
+  std::optional<HeldGesture> geste;
+  if (!tiens_fichiers(geste, ancienne, locale, QStringLiteral("la sauvegarde ") + ancienne,
                       QStringLiteral("la base en cours"), QStringLiteral("le changement de commune"), true, titre,
                       message, secondes, echec_tenue, FileHold::Mode::Write))
     return;
   // The commune left is saved first, through its hold; the new one replaces the base only once it is safe.
   QString raison;
   QString echec = QStringLiteral("Le changement de commune a échoué!! ");
-  bool ok = copie_base(tenues, locale, ancienne, raison);
+  bool ok = copie_base(geste->holds(), locale, ancienne, raison);
   if (!ok) {
     echec += QStringLiteral("La base en cours n'a pas pu être enregistrée dans ") + nom_et_dossier(ancienne) +
              QStringLiteral(" ; elle reste la base en cours.");
@@ -445,8 +443,7 @@ void Frestaur::changement(const QString& nom) {
                  "est aussi enregistrée dans ") +
              QFileInfo(fichiers::chemin(ancienne)).absoluteFilePath() + QStringLiteral(".");
   }
-  tenues.clear();
-  rouvre();
+  geste->release();
   app().doEvents();
   termine_copie(ok, secondes, echec, raison);
 }
@@ -483,52 +480,56 @@ bool Frestaur::confirme_ecrasement(const QString& ecrasee, const QString& rempla
   return true;
 }
 
-bool Frestaur::tiens_fichiers(std::vector<std::unique_ptr<FileHold>>& tenues, const QString& ecrasee,
-                              const QString& remplacante, const QString& ou, const QString& autre,
-                              const QString& action, bool cles_seules, const QString& titre, const QString& message,
-                              int secondes, const QString& echec, FileHold::Mode mode_remplacante) {
+bool Frestaur::tiens_fichiers(std::optional<HeldGesture>& geste, const QString& ecrasee, const QString& remplacante,
+                              const QString& ou, const QString& autre, const QString& action, bool cles_seules,
+                              const QString& titre, const QString& message, int secondes, const QString& echec,
+                              FileHold::Mode mode_remplacante) {
   const QString nom = QFileInfo(fichiers::chemin(ecrasee)).absoluteFilePath();
-  tenues.clear();
-  if (m_.base_ouverte()) m_.ferme_base_releves();
+  geste.reset();
+  geste.emplace(
+      [this] {
+        if (m_.base_ouverte()) m_.ferme_base_releves();
+      },
+      [this] { rouvre(); });
   // A file that could not be read was accepted whatever it holds: only what replaces it is held.
   const bool compte = acceptees_ && fichiers::existe(ecrasee);
   try {
-    tenues.push_back(std::make_unique<FileHold>(fichiers::chemin(remplacante), mode_remplacante));
-    if (compte) tenues.push_back(std::make_unique<FileHold>(fichiers::chemin(ecrasee), FileHold::Mode::Write));
+    geste->hold(fichiers::chemin(remplacante), mode_remplacante);
+    if (compte) geste->hold(fichiers::chemin(ecrasee), FileHold::Mode::Write);
   } catch (const DbError& e) {
-    tenues.clear();
     // A file the engine does not open as a base: the copy says why.
     if (e.kind() != DbError::Kind::Busy) return true;
-    rouvre();
+    geste->release();
     Wtimer.setEnabled(false);
     attente_.reset();
     app().MsgBox(echec + vbCrLf() + e.message(), vbInformation);
     return false;
   }
   if (!compte) return true;
-  std::optional<demarrage::Pertes> pertes;
-  try {
-    pertes = compte_pertes(
-        demarrage::contenus_actes(tenues.back()->base()),
-        [&] { return demarrage::contenus_actes(tenues.front()->base()); }, cles_seules);
-    if (demarrage::deja_acceptees(*pertes, *acceptees_)) return true;
-    pertes->fichier = nom;
-  } catch (const DbError&) {
-    pertes.reset();  // another program left it unreadable
-  }
-  // Another program wrote meanwhile: nothing is written, the question is asked again with what goes now, the
-  // files still held, so that its count is final.
-  Wtimer.setEnabled(false);
-  attente_.reset();
-  if (!(pertes ? demarrage::confirme_perte(app(), m_, *pertes, ou, autre, action)
-               : demarrage::confirme_perte_illisible(app(), m_, nom, ou, action))) {
-    tenues.clear();
-    rouvre();
-    return false;
-  }
-  acceptees_ = std::move(pertes);
-  lance_attente(titre, message, secondes);
-  return true;
+  // Counted again, always: another program may have written meanwhile. When more goes than was accepted, nothing
+  // is written, the question is asked again with what goes now, the files still held, so that its count is final.
+  const bool oui = geste->confirmAgain(CountedFiles(), [&] {
+    std::optional<demarrage::Pertes> pertes;
+    try {
+      pertes = compte_pertes(
+          demarrage::contenus_actes(geste->holds().back()->base()),
+          [&] { return demarrage::contenus_actes(geste->holds().front()->base()); }, cles_seules);
+      if (demarrage::deja_acceptees(*pertes, *acceptees_)) return true;
+      pertes->fichier = nom;
+    } catch (const DbError&) {
+      pertes.reset();  // another program left it unreadable
+    }
+    Wtimer.setEnabled(false);
+    attente_.reset();
+    if (!(pertes ? demarrage::confirme_perte(app(), m_, *pertes, ou, autre, action)
+                 : demarrage::confirme_perte_illisible(app(), m_, nom, ou, action)))
+      return false;
+    acceptees_ = std::move(pertes);
+    lance_attente(titre, message, secondes);
+    return true;
+  });
+  if (!oui) geste->release();
+  return oui;
 }
 
 bool Frestaur::copie_base(const std::vector<std::unique_ptr<FileHold>>& tenues, const QString& source,

@@ -6,6 +6,7 @@
 
 #include "demarrage/commun.h"
 #include "demarrage/pertes.h"
+#include "plateforme/donnees/unit_of_work.h"
 #include "plateforme/ihm/forms.h"
 
 class ModulePartage;
@@ -68,11 +69,12 @@ class Frestaur : public Form {
   // The files of a copy held against other writers, the local base closed: `remplacante` (read), then
   // `ecrasee` (written). What `ecrasee` loses is counted again under the holds; more than the question
   // accepted, the question is asked again naming it all, the holds kept: its count is final. False when the
-  // button stops (a box said why); the holds, to keep through the copy, in `tenues` (`remplacante`'s first).
-  bool tiens_fichiers(std::vector<std::unique_ptr<FileHold>>& tenues, const QString& ecrasee,
-                      const QString& remplacante, const QString& ou, const QString& autre, const QString& action,
-                      bool cles_seules, const QString& titre, const QString& message, int secondes,
-                      const QString& echec, FileHold::Mode mode_remplacante = FileHold::Mode::Read);
+  // button stops (a box said why, the base opened again); the holds, to keep through the copy, in `geste`
+  // (`remplacante`'s first), which opens the base again once it lets them go.
+  bool tiens_fichiers(std::optional<HeldGesture>& geste, const QString& ecrasee, const QString& remplacante,
+                      const QString& ou, const QString& autre, const QString& action, bool cles_seules,
+                      const QString& titre, const QString& message, int secondes, const QString& echec,
+                      FileHold::Mode mode_remplacante = FileHold::Mode::Read);
   // The base `source` copied onto `cible` through the engine (from the first of `tenues` when it holds `source`;
   // onto the hold this process has on `cible`, if any); false with why in `raison`.
   bool copie_base(const std::vector<std::unique_ptr<FileHold>>& tenues, const QString& source, const QString& cible,

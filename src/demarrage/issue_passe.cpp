@@ -63,9 +63,11 @@ IssuePasse execute_passe(ModulePartage& m, const QString& nom, const std::functi
 
 QString message_echec(const QString& nom, const IssuePasse& issue) {
   if (issue.faite()) return {};
-  QString t = issue.genre == IssuePasse::Genre::Echouee ? nom + QStringLiteral(" : ") + issue.message : issue.message;
-  if (!t.endsWith(base_telle_quelle())) t += QLatin1Char(' ') + base_telle_quelle();
-  return t;
+  const QString t =
+      issue.genre == IssuePasse::Genre::Echouee ? nom + QStringLiteral(" : ") + issue.message : issue.message;
+  // The closing words end the French part: the engine's own words, when there are some, stay on the last line.
+  if (t.contains(base_telle_quelle())) return t;
+  return DbError::beforeDetail(t, QLatin1Char(' ') + base_telle_quelle());
 }
 
 }  // namespace demarrage

@@ -14,9 +14,10 @@ namespace demarrage {
 // The message of a start refused because the folder is in use.
 QString message_dossier_occupe(const QString& dossier);
 
-// What a killed program left: the export working folders (export/.basemere-*), and in bdd/ and bdd-gen/
-// the journals (played back when hot) and super-journals of transactions that never ended. Only with the
-// folder held. The files and folders removed.
+// What a killed program left: the export working folders (export/.basemere-*), and in bdd/, bdd-gen/, export/
+// and sauve/ the journals (played back when hot) and super-journals of transactions that never ended; those of a
+// base another program is writing are that program's, and stay. Only with the folder held. The files and
+// folders removed.
 QStringList nettoie_restes(const fichiers::DossierProgramme& dossier);
 
 // Holds the program folder for this process (in `verrou`, kept for the whole run), removes the

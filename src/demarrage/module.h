@@ -73,6 +73,9 @@ class ModulePartage {
   QString commune_choisie;  // code of the local base's first commune (statistics)
   // Why the local base could not be opened at the last start-up (file named); empty when it is open.
   QString probleme_base;
+  // Set when that was only because another program held it: the start-up on the base, which the menu tries
+  // again at the user's next gesture (demarrage::exige_base); true once the base is open.
+  std::function<bool()> reprise_base;
   // Address of the society's web site; the three web pages of the menu are built from it.
   QString adresse_site = QStringLiteral("https://tavorn.example.org");
   // The windows of the later subsystems that the main menu opens.

@@ -1,6 +1,7 @@
 #include "demarrage/pertes.h"
 
 #include <QFileInfo>
+#include <QtEndian>
 #include <charconv>
 #include <set>
 
@@ -18,6 +19,26 @@ namespace demarrage {
 
 namespace {
 
+quint64 melange(quint64 x) {
+  x ^= x >> 30;
+  x *= 0xbf58476d1ce4e5b9ULL;
+  x ^= x >> 27;
+  x *= 0x94d049bb133111ebULL;
+  return x ^ (x >> 31);
+}
+
+// A digest of bytes, eight at a time in a fixed byte order, with fixed constants: the same in every process, on
+// every machine and with every version of Qt, since the mark of an export keeps it for the next start.
+quint64 hache(QByteArrayView octets, quint64 graine) {
+  const char* p = octets.data();
+  qsizetype n = octets.size();
+  quint64 h = melange(graine ^ (quint64(n) * 0x9e3779b97f4a7c15ULL));
+  for (; n >= 8; p += 8, n -= 8) h = melange(h ^ qFromLittleEndian<quint64>(p));
+  quint64 reste = 0;
+  for (qsizetype i = 0; i < n; ++i) reste |= quint64(quint8(p[i])) << (8 * i);
+  return melange(h ^ reste);
+}
+
 // The columns of a table by name, those that the act's key decides marked (left out of the content).
 struct Colonnes {
   Colonnes(Database& b, const QString& table, const QStringList& cle) {
@@ -28,27 +49,19 @@ struct Colonnes {
       if (nom == QLatin1String("lieueven")) lieu = int(noms.size());
       de_la_cle.push_back(cle.contains(nom));
       nombre.push_back(f.type == FieldType::Long || f.type == FieldType::Double || f.type == FieldType::Boolean);
-      noms.push_back(qHash(nom, 0x4c6f72));
+      noms.push_back(hache(nom.toUtf8(), 0x4c6f72));
     }
   }
   int clef = -1, commune = -1, lieu = -1;  // the act's key (its clef, a person's codacte), its commune and event's
   std::vector<bool> de_la_cle, nombre;
-  std::vector<size_t> noms;
+  std::vector<quint64> noms;
 };
 
 const QStringList kCleActe = {QStringLiteral("clef"), QStringLiteral("comacte"), QStringLiteral("numero")};
 const QStringList kCleIndividu = {QStringLiteral("codacte"), QStringLiteral("ref")};
 
-quint64 melange(quint64 x) {
-  x ^= x >> 30;
-  x *= 0xbf58476d1ce4e5b9ULL;
-  x ^= x >> 27;
-  x *= 0x94d049bb133111ebULL;
-  return x ^ (x >> 31);
-}
-
 // A value's share of its row's digest: its text in UTF-8 hashed with its column's name.
-quint64 part(QByteArrayView utf8, size_t nom) { return melange(quint64(qHash(utf8, nom)) ^ (quint64(nom) << 32)); }
+quint64 part(QByteArrayView utf8, quint64 nom) { return hache(utf8, nom); }
 
 // The digest of the values of a row but those the key decides, each with its column's name, in any order of
 // the columns; an empty value adds nothing, as a column the base lacks: a Null, an empty text, a zero in a
@@ -304,18 +317,6 @@ bool deja_acceptees(const Pertes& p, const Pertes& acceptees) {
     const auto a = acceptees.perdus.find(clef);
     if (a == acceptees.perdus.end() || !a->second.meme_contenu(c)) return false;
   }
-  return true;
-}
-
-FichiersComptes::FichiersComptes(const QStringList& chemins) {
-  for (const QString& c : chemins) empreintes_.emplace_back(c, Database::fileStamp(c));
-}
-
-bool FichiersComptes::inchanges() const {
-  if (empreintes_.empty()) return false;
-  for (const auto& [chemin, avant] : empreintes_)
-    if (!avant.known() || QFileInfo::exists(chemin + QStringLiteral("-wal")) || Database::fileStamp(chemin) != avant)
-      return false;
   return true;
 }
 

@@ -14,13 +14,15 @@
 #include <vector>
 
 #include "plateforme/donnees/database.h"
+#include "plateforme/donnees/unit_of_work.h"
 
 class Application;
 class ModulePartage;
 
 namespace demarrage {
 
-// An act's content as two digests (its row, its persons' rows), and its commune.
+// An act's content as two digests (its row, its persons' rows), and its commune. The digests are the same in every
+// process and on every machine: the mark of an export keeps them for the next start.
 struct ContenuActe {
   QString commune;  // comacte; the event's commune (lieueven) for an act of a mutual-help base
   quint64 acte = 0, personnes = 0;
@@ -81,19 +83,6 @@ Pertes remplacees_par(const ContenusActes& ecrasees, const ContenusActes& rempla
 // Whether every act `p` loses is one that `acceptees` named, in the same version: nothing more would go than
 // what the user accepted (counted again once the files are held, another program may have written meanwhile).
 bool deja_acceptees(const Pertes& p, const Pertes& acceptees);
-
-// The files a question counted, as they were just before the count: when none has changed by the time they
-// are held, nothing can go that the question did not name, and counting them again (seconds on a big base)
-// is spared. A file written through a WAL journal cannot be judged by its main file: it is always counted.
-class FichiersComptes {
- public:
-  FichiersComptes() = default;
-  explicit FichiersComptes(const QStringList& chemins);
-  bool inchanges() const;
-
- private:
-  std::vector<std::pair<QString, FileStamp>> empreintes_;
-};
 
 // "Attention : 1 acte de la commune Limoges (87085) n'existe que dans <ou>, et 2 actes de la commune
 // Limoges (87085) sont aussi dans <autre>, mais leurs modifications n'existent que dans <ou> (the same with

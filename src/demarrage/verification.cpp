@@ -62,11 +62,19 @@ QString nom_lisible(const QString& fichier) { return QFileInfo(fichiers::chemin(
 
 }  // namespace
 
-QString probleme_base(const QString& fichier, bool complete) {
+QString probleme_base(const QString& fichier, bool complete, bool* occupee) {
   const QString nom = nom_lisible(fichier);
   // Every page read on a thread of its own, the windows served meanwhile.
   const DatabaseInspection i = inspectDatabaseFileServed(fichier, complete);
+  if (occupee) *occupee = i.state == DatabaseInspection::State::Busy;
   switch (i.state) {
+    case DatabaseInspection::State::Busy:
+      return DbError(
+                 DbError::Kind::Busy,
+                 QStringLiteral("La base %1 est occupée par un autre programme, qui la lit ou l'écrit en ce moment.")
+                     .arg(nom),
+                 i.detail)
+          .message();
     case DatabaseInspection::State::Missing:
       return QStringLiteral("Le fichier %1 est introuvable.").arg(nom);
     case DatabaseInspection::State::NotADatabase:

@@ -12,7 +12,9 @@ namespace demarrage {
 // otherwise one French sentence naming the file and what is wrong.
 // `complete` false leaves out the quick check (every page read): the file opens and its schema
 // is a Lorvane base's. The quick check runs while the windows stay served (inspectDatabaseFileServed).
-QString probleme_base(const QString& fichier, bool complete = true);
+// A file another program holds (its lock kept past the busy timeout) is said to be in use, never damaged, and
+// `occupee`, when given, is set: nothing could be judged, and the same look may pass once that program is done.
+QString probleme_base(const QString& fichier, bool complete = true, bool* occupee = nullptr);
 
 // Why the rows of `table` cannot go from `source` into `cible` column by column, by name, without a
 // value lost or a row refused: a column of the schema that either base lacks (another program rebuilt

@@ -457,7 +457,7 @@ QString enregistre_personne(ModulePartage& m, const PersonneSaisie& lue) {
   } catch (const DbError& e) {
     ti.cancelUpdate();
     ta.cancelUpdate();
-    return e.message() + QStringLiteral(" Rien n'a été enregistré!!");
+    return DbError::beforeDetail(e.message(), QStringLiteral(" Rien n'a été enregistré!!"));
   }
   return QString();
 }

@@ -3,6 +3,7 @@
 
 #include "administration/entraide.h"
 #include "administration/fentraide.h"
+#include "commun/autre_programme.h"
 #include "demarrage/banc.h"
 #include "demarrage/domaine.h"
 #include "plateforme/donnees/recordset.h"
@@ -344,7 +345,9 @@ TEST(Entraide, RefusSansRienChanger) {
   f.Listencours.userChoose(0);
   b.dialogues.attend_message(S("Cet acte n'a pas de lieu d'événement"));
   f.btnbcbe.userClick();
-  EXPECT_FALSE(f.btnbcbe.visible());
+  // Refused: the window stays on the same line, its button there.
+  EXPECT_EQ(f.Listencours.listIndex(), 0);
+  EXPECT_TRUE(f.btnbcbe.visible());
 
   lieu(*b.local, kBapteme, QStringLiteral("87085"));
   b.local->execute(QStringLiteral("INSERT INTO transactes (clef) VALUES ('87085 N18000001')"));
@@ -415,7 +418,8 @@ TEST(Entraide, DoublonDeCleNommeSaBase) {
       r.message.contains(S("créeraient des doublons dans l'index ou la clé primaire : la table actes de la "
                            "base « ") +
                          b.dossier(QStringLiteral("bdd/87000.mdb")) +
-                         S(" » a déjà une ligne de même clef « 87000 B17890002 » (index « PrimaryKey »).\nDétail : ")))
+                         S(" » a déjà une ligne de même clef « 87000 B17890002 » (index « PrimaryKey »). La base est "
+                           "restée telle qu'elle était.\nDétail : ")))
       << r.message.toStdString();
   ferme_base_entraide(b.m);
   const auto apres = instantane(b.dossier(QStringLiteral("bdd")));
@@ -613,4 +617,36 @@ TEST(Entraide, SupprimerUnActeDejaParti) {
   f.Btnsupent.userClick();
   b.dialogues.verifie_tout_montre();
   EXPECT_EQ(f.Listentraide.listCount(), 1);
+}
+
+// A move that another program's transaction on the mutual-help base refuses (a write, or a read that the move's
+// commit would wait for) says so, changes neither base, and leaves the window open on the same line with its button,
+// to try again once that program is done.
+TEST(Entraide, DeplacementRefuseParUnAutreProgrammeGardeLaFenetre) {
+  for (const char* tient :
+       {"BEGIN IMMEDIATE; UPDATE actes SET notes = 'autre';", "BEGIN; SELECT count(*) FROM actes;"}) {
+    SCOPED_TRACE(tient);
+    BancEntraide b;
+    for (const char* c : {"87085 B17890001", "87085 B17890002"}) {
+      ajoute_acte(*b.local, QString::fromLatin1(c));
+      lieu(*b.local, QString::fromLatin1(c), QStringLiteral("87085"));
+    }
+    Fentraide& f = b.fenetre();
+    f.btnchercher.userClick();
+    f.Listencours.userChoose(1);
+    AutreProgramme autre(b.dossier(QStringLiteral("bdd/87000.mdb")));
+    autre.execute(QString::fromLatin1(tient));
+    b.dialogues.attend_message(S("la base est occupée par un autre programme"));
+    f.btnbcbe.userClick();
+    b.dialogues.verifie_tout_montre();
+    ASSERT_TRUE(b.app.isLoaded<Fentraide>());
+    EXPECT_EQ(f.Listencours.listIndex(), 1);
+    EXPECT_TRUE(f.btnbcbe.visible());
+    EXPECT_EQ(f.nbaeco.text(), QStringLiteral("2"));
+    EXPECT_EQ(autre.execute(QStringLiteral("COMMIT;")), QString());
+    f.btnbcbe.userClick();
+    b.dialogues.verifie_tout_montre();
+    EXPECT_EQ(colonne(*b.local, QStringLiteral("SELECT clef FROM actes")), QStringList{"87085 B17890001"});
+    EXPECT_EQ(colonne(*b.entraide, QStringLiteral("SELECT clef FROM actes")), QStringList{"87000 B17890001"});
+  }
 }

@@ -617,25 +617,31 @@ TEST(ExportMere, PasseRefusee) {
   t.verifie_rien_change(avant);
 }
 
-// A local base another program is writing (its transaction open) is not exported: refused before anything is
-// written, in the words of the other gestures, and the other program's commit goes through.
+// A local base another program is writing (its transaction open), or still reading once the file is prepared (its
+// read would keep the base from being emptied, the acts left in both files), is not exported: refused before the
+// file is written, in the words of the other gestures, no mark left, and the other program's transaction goes
+// through.
 TEST(ExportMere, BaseLocaleTenueParUnAutreProgramme) {
-  BancExport t;
-  Database& l = t.base_du_module();
-  acte(l, QStringLiteral("87085 B17800001"));
-  personne(l, QStringLiteral("87085 B17800001"), domaine::enfant, "Dupont");
-  const QStringList avant = t.contenu();
-  AutreProgramme autre(t.dossier(QStringLiteral("bdd/releves.mdb")));
-  EXPECT_EQ(autre.execute(QStringLiteral("BEGIN IMMEDIATE; UPDATE actes SET notes = 'autre';")), QString());
-  Journal j;
-  const ResultatExport r =
-      exporte_base_mere(t.m, j, &t.dialogues, {QStringLiteral("export\\releves87.mdb"), QStringLiteral("87")});
-  EXPECT_FALSE(r.faite());
-  EXPECT_TRUE(r.message.contains(S("la base est occupée par un autre programme"))) << r.message.toStdString();
-  EXPECT_TRUE(r.message.contains(S("la base en cours n'a pas été modifiée"))) << r.message.toStdString();
-  EXPECT_TRUE(t.m.base_ouverte());
-  t.verifie_rien_change(avant);
-  EXPECT_EQ(autre.execute(QStringLiteral("COMMIT; SELECT notes FROM actes;")), QStringLiteral("autre"));
+  for (const TransactionAutre& c : kTransactionsAutres) {
+    SCOPED_TRACE(c.tient);
+    BancExport t;
+    Database& l = t.base_du_module();
+    acte(l, QStringLiteral("87085 B17800001"));
+    personne(l, QStringLiteral("87085 B17800001"), domaine::enfant, "Dupont");
+    const QStringList avant = t.contenu();
+    AutreProgramme autre(t.dossier(QStringLiteral("bdd/releves.mdb")));
+    EXPECT_EQ(autre.execute(QString::fromLatin1(c.tient)), QString::fromLatin1(c.lu));
+    Journal j;
+    const ResultatExport r =
+        exporte_base_mere(t.m, j, &t.dialogues, {QStringLiteral("export\\releves87.mdb"), QStringLiteral("87")});
+    EXPECT_FALSE(r.faite());
+    EXPECT_TRUE(r.message.contains(S("la base est occupée par un autre programme"))) << r.message.toStdString();
+    EXPECT_TRUE(r.message.contains(S("la base en cours n'a pas été modifiée.\nDétail : "))) << r.message.toStdString();
+    EXPECT_TRUE(t.m.base_ouverte());
+    t.verifie_rien_change(avant);
+    EXPECT_FALSE(QFile::exists(t.dossier(QStringLiteral("bdd/releves.exportee"))));
+    EXPECT_EQ(autre.execute(QStringLiteral("COMMIT; SELECT notes FROM actes;")), QString::fromLatin1(c.notes));
+  }
 }
 
 // From the copy for the file to the emptying, no other program commits to the local base; one that opened it

@@ -651,20 +651,25 @@ TEST(Vider, UnActeEcritPendantLaQuestionEstNomme) {
   }
 }
 
-// "Vider la base en cours" on a base another program is writing (its transaction open) is refused before anything
-// is written, saying that nothing was emptied; the other program's commit goes through.
+// "Vider la base en cours" on a base another program is writing (its transaction open), or still reading when it is
+// to be replaced, is refused before anything is written, saying that nothing was emptied, the engine's words last;
+// the other program's transaction goes through.
 TEST(Vider, BaseTenueParUnAutreProgramme) {
-  BancTransfert t;
-  for (Database* base : {t.b.get(), t.g.get()}) BancTransfert::acte(*base, "87085 B17000001");  // no question
-  Fmanip& f = t.fenetre();
-  AutreProgramme autre(t.dossier(QStringLiteral("bdd/releves.mdb")));
-  EXPECT_EQ(autre.execute(QStringLiteral("BEGIN IMMEDIATE; UPDATE actes SET notes = 'autre';")), QString());
-  t.dialogues.attend_message(S("la base est occupée par un autre programme"));
-  t.clic(f.Btnvider);
-  t.dialogues.verifie_tout_montre();
-  EXPECT_TRUE(
-      t.dialogues.boites().back().texte.endsWith(S("Rien n'a été vidé : la base en cours n'a pas été modifiée.")))
-      << t.dialogues.boites().back().texte.toStdString();
-  EXPECT_EQ(autre.execute(QStringLiteral("COMMIT; SELECT notes FROM actes;")), QStringLiteral("autre"));
-  EXPECT_EQ(t.m.compte_actes(), 1);
+  for (const TransactionAutre& c : kTransactionsAutres) {
+    SCOPED_TRACE(c.tient);
+    BancTransfert t;
+    for (Database* base : {t.b.get(), t.g.get()}) BancTransfert::acte(*base, "87085 B17000001");  // no question
+    Fmanip& f = t.fenetre();
+    AutreProgramme autre(t.dossier(QStringLiteral("bdd/releves.mdb")));
+    EXPECT_EQ(autre.execute(QString::fromLatin1(c.tient)), QString::fromLatin1(c.lu));
+    t.dialogues.attend_message(S("la base est occupée par un autre programme"));
+    t.clic(f.Btnvider);
+    t.dialogues.verifie_tout_montre();
+    EXPECT_TRUE(t.dialogues.boites().back().texte.endsWith(
+        S("la base est occupée par un autre programme.\r\nRien n'a été vidé : la base en cours n'a pas été "
+          "modifiée.\nDétail : database is locked")))
+        << t.dialogues.boites().back().texte.toStdString();
+    EXPECT_EQ(autre.execute(QStringLiteral("COMMIT; SELECT notes FROM actes;")), QString::fromLatin1(c.notes));
+    EXPECT_EQ(t.m.compte_actes(), 1);
+  }
 }

@@ -32,6 +32,12 @@ class AutreProgramme {
     return QString::fromUtf8(lu.left(lu.indexOf(fin))).trimmed();
   }
 
+  // Killed at once, as a crash or the user would end it: its transaction is left as it stands on the disk.
+  void tue() {
+    shell_.kill();
+    shell_.waitForFinished(60000);
+  }
+
   // Whether a write of its own would be refused now: the file's write lock is held by another (this program).
   bool ecriture_refusee() {
     const QString r = execute(QStringLiteral("BEGIN IMMEDIATE; ROLLBACK;"));
@@ -40,4 +46,18 @@ class AutreProgramme {
 
  private:
   QProcess shell_;
+};
+
+// What another program holds on a base of one act while a gesture that replaces the base runs, and what follows
+// once it ends: a write transaction (its lock taken: the gesture cannot write), and a read transaction (the base
+// cannot be replaced under it). `lu` is what its first statements print, `notes` what the act's notes are after
+// its COMMIT.
+struct TransactionAutre {
+  const char* tient;
+  const char* lu;
+  const char* notes;
+};
+inline constexpr TransactionAutre kTransactionsAutres[] = {
+    {"BEGIN IMMEDIATE; UPDATE actes SET notes = 'autre';", "", "autre"},
+    {"BEGIN; SELECT count(*) FROM actes;", "1", ""},
 };

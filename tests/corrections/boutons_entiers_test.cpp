@@ -148,7 +148,9 @@ void verifie_entier(const Bouton& bouton) {
     panne_disque::remise_a_zero();
     b.m.ferme_base_releves();
     if (fait) continue;
-    EXPECT_TRUE(erreur.endsWith(QStringLiteral("La base est restée telle qu'elle était."))) << erreur.toStdString();
+    // The closing words end the French part; the engine's own, when there are some, come last on their line.
+    const QString francais = erreur.left(erreur.indexOf(QStringLiteral("\nDétail : ")));
+    EXPECT_TRUE(francais.endsWith(QStringLiteral("La base est restée telle qu'elle était."))) << erreur.toStdString();
     EXPECT_EQ(contenu(fichier), avant) << erreur.toStdString();
   }
 }

@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include "banc.h"
+#include "commun/autre_programme.h"
 #include "commun/panne_disque.h"
+#include "commun/qstring_gtest.h"
 #include "demarrage/lancement.h"
 #include "demarrage/verification.h"
 #include "plateforme/donnees/unit_of_work.h"
@@ -252,6 +254,61 @@ TEST(Lancement, UnRemplacementEnPlaceTueEstDefaitAuDebut) {
     auto c = Database::open(fichier, Database::Access::ReadOnly);
     EXPECT_EQ(c->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     EXPECT_EQ(c->scalar(QStringLiteral("SELECT clef FROM actes")).toString(), QStringLiteral("87085 B17000001"));
+  }
+}
+
+// Another program in a write transaction on the local base while the program starts: its journal is its own
+// (zero header until its first sync, as a killed program's would be), and so is a super-journal of a commit it
+// is making. Its commit then goes through; killed once it has spilled pages into the base, its journal puts
+// the base back whole, its transaction undone. Once it is gone, the next start removes what it left.
+TEST(Lancement, LeJournalDUnAutreProgrammeEnTransactionResteLeSien) {
+  for (const bool tue : {false, true}) {
+    SCOPED_TRACE(tue ? "tué" : "commit");
+    Banc b;
+    b.base_locale();
+    const QString locale = b.dossier(QStringLiteral("bdd/releves.mdb"));
+    {
+      auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
+      base->begin();
+      for (int i = 1; i <= 2000; ++i)
+        ajoute_acte(*base, QStringLiteral("87085 N1795%1").arg(i, 4, 10, QLatin1Char('0')));
+      base->commit();
+      base->close();
+    }
+    const QString journal = locale + QStringLiteral("-journal");
+    const QString super = locale + QStringLiteral("-mj0123ABCD9");
+    AutreProgramme autre(locale);
+    // A cache of a few pages: its large update writes pages into the base before its commit.
+    ASSERT_EQ(autre.execute(QStringLiteral("PRAGMA cache_size = 8; BEGIN; "
+                                           "UPDATE actes SET comment = 'autre' WHERE clef = '87085 N17950001';")),
+              QString());
+    ASSERT_TRUE(QFile::exists(journal));
+    {
+      QFile f(super);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(QFile::encodeName(journal) + '\0');
+    }
+
+    std::unique_ptr<fichiers::VerrouDossier> verrou;
+    ASSERT_TRUE(demarrage::debut_programme(b.app, b.dossier.programme(), verrou));
+    EXPECT_TRUE(QFile::exists(journal));
+    EXPECT_TRUE(QFile::exists(super));
+
+    if (!tue) {
+      EXPECT_EQ(autre.execute(QStringLiteral("COMMIT;")), QString());
+    } else {
+      EXPECT_EQ(autre.execute(QStringLiteral("UPDATE actes SET comment = hex(randomblob(300));")), QString());
+      autre.tue();
+    }
+    verrou.reset();
+    ASSERT_TRUE(demarrage::debut_programme(b.app, b.dossier.programme(), verrou));
+    EXPECT_FALSE(QFile::exists(journal));
+    EXPECT_FALSE(QFile::exists(super));
+    auto base = Database::open(locale, Database::Access::ReadOnly);
+    EXPECT_EQ(base->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    EXPECT_EQ(base->scalar(QStringLiteral("SELECT Count(*) FROM actes")).toLong(), 2000);
+    EXPECT_EQ(base->scalar(QStringLiteral("SELECT Count(*) FROM actes WHERE comment = 'autre'")).toLong(), tue ? 0 : 1);
+    EXPECT_EQ(base->scalar(QStringLiteral("SELECT Count(*) FROM actes WHERE length(comment) = 600")).toLong(), 0);
   }
 }
 

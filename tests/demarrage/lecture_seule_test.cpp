@@ -103,7 +103,9 @@ TEST(LectureSeule, CompactageDansUnDossierSeul) {
     const QStringList vus = b.libres.vus;
     if (vus.size() != 2 || vus.back() != QStringLiteral("La compaction n'a pas pu commencer dans le dossier ") + sauve +
                                              QStringLiteral(".\r\nRaison : le dossier est en lecture seule ou son "
-                                                            "accès est refusé."))
+                                                            "accès est refusé.\r\nRien n'a été compacté : la base en "
+                                                            "cours est restée telle qu'elle était. Lorvane va se "
+                                                            "fermer."))
       return QStringLiteral("messages : ") + vus.join(QStringLiteral(" | "));
     if (!QDir(sauve).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
       return QStringLiteral("sauve/ n'est pas vide");

@@ -491,6 +491,8 @@ void FileHold::prendTout() {
   scellee_ = true;
 }
 
+void FileHold::takeWhole() { prendTout(); }
+
 void FileHold::remplacePar(Database::Impl* source, sqlite3* db, const QByteArray& schema) {
   prendTout();
   sqlite3* dest = base_->handle();

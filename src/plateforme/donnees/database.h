@@ -253,6 +253,11 @@ class FileHold {
   // keeps reading); the other connections of this program must have ended their reads. Done or failed, the
   // hold holds nothing more: the others read the new contents at their next read.
   void replaceWith(const QString& source);
+  // A write hold takes the whole file now, before a gesture writes anything that depends on it: the exclusive
+  // lock, waiting for the readers of the moment (a DbError Busy, naming the file, when one keeps reading; the hold
+  // then holds nothing more), after which no other connection reads the file either. A replacement takes it
+  // itself.
+  void takeWhole();
 
   struct Acces;  // what the database layer does through a hold
 

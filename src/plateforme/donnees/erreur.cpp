@@ -74,3 +74,9 @@ DbError DbError::fromEngine(int engineCode, const QString& engineText, const QSt
   }
   return DbError(kindFor(engineCode), debut + QStringLiteral(" : ") + pourquoi + QLatin1Char('.'), engineText);
 }
+
+QString DbError::beforeDetail(const QString& text, const QString& addition) {
+  const qsizetype detail = text.lastIndexOf(QStringLiteral("\nDétail : "));
+  if (detail < 0) return text + addition;
+  return text.left(detail) + addition + text.mid(detail);
+}

@@ -41,6 +41,9 @@ class DbError : public std::runtime_error {
   // An error for a failure of the engine on `files` (the files the failed work was writing or reading):
   // "Erreur de la base de données « <file> » : <reason>." then the engine's text as the detail.
   static DbError fromEngine(int engineCode, const QString& engineText, const QStringList& files = {});
+  // A text for the user that may end with an error's detail line: `addition` goes at the end of its French part,
+  // the engine's words staying last, on their line.
+  static QString beforeDetail(const QString& text, const QString& addition);
 
  private:
   static QString texte(const QString& message, const QString& detail) {

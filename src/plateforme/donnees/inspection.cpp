@@ -32,10 +32,12 @@ bool DatabaseInspection::hasIndex(const QString& table, const QString& index) co
 
 namespace {
 
+bool occupee(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
 // Runs one statement and hands every row's text columns to `row`; false with the engine's
-// message on any error.
+// message on any error (and `occupe` set when it was another program's lock).
 template <class F>
-bool eachRow(sqlite3* db, const QByteArray& sql, QString* erreur, F&& row) {
+bool eachRow(sqlite3* db, const QByteArray& sql, QString* erreur, bool* occupe, F&& row) {
   sqlite3_stmt* s = nullptr;
   int rc = sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &s, nullptr);
   while (rc == SQLITE_OK) {
@@ -49,7 +51,10 @@ bool eachRow(sqlite3* db, const QByteArray& sql, QString* erreur, F&& row) {
     }
   }
   const bool ok = rc == SQLITE_DONE;
-  if (!ok) *erreur = QString::fromUtf8(sqlite3_errmsg(db));
+  if (!ok) {
+    *erreur = QString::fromUtf8(sqlite3_errmsg(db));
+    *occupe = occupee(rc);
+  }
   sqlite3_finalize(s);
   return ok;
 }
@@ -77,6 +82,7 @@ DatabaseInspection inspectDatabaseFile(const QString& chemin, bool whole) {
   DatabaseInspection r;
   const QString path = fichiers::chemin(chemin);
   if (!QFileInfo(path).isFile()) return r;
+  bool court = false;
   {
     // Through the engine: the program may have the file open, and a descriptor closed beside the engine's
     // would drop its locks.
@@ -90,11 +96,9 @@ DatabaseInspection inspectDatabaseFile(const QString& chemin, bool whole) {
       r.state = DatabaseInspection::State::NotADatabase;
       return r;
     }
-    if (coupe(entete, QFileInfo(path).size(), path)) {
-      r.state = DatabaseInspection::State::Damaged;
-      r.detail = QStringLiteral("le fichier est plus court que la base qu'il annonce");
-      return r;
-    }
+    // Judged below, under the read lock: a program committing writes the header before the pages that lengthen
+    // the file.
+    court = coupe(entete, QFileInfo(path).size(), path);
   }
   r.state = DatabaseInspection::State::Damaged;
   sqlite3* db = nullptr;
@@ -111,39 +115,60 @@ DatabaseInspection inspectDatabaseFile(const QString& chemin, bool whole) {
   sqlite3_busy_timeout(db, 5000);
   donnees::suitLeTravail(db);
   QString erreur;
+  bool occupe = false;
+  // One read transaction for every statement: the file stays as it is from the first to the last, and another
+  // program's lock is met at the first read, or never.
+  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+  rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+  if (occupee(rc) || (court && coupe(donnees::debutFichier(db, 100), QFileInfo(path).size(), path))) {
+    r.state = occupee(rc) ? DatabaseInspection::State::Busy : DatabaseInspection::State::Damaged;
+    r.detail = occupee(rc) ? QString::fromUtf8(sqlite3_errmsg(db))
+                           : QStringLiteral("le fichier est plus court que la base qu'il annonce");
+    sqlite3_close_v2(db);
+    return r;
+  }
   QStringList verdict;
   if (!whole) verdict << QStringLiteral("ok");
-  if (whole && !eachRow(db, "PRAGMA quick_check", &erreur, [&](const QStringList& l) { verdict << l.value(0); })) {
+  if (whole &&
+      !eachRow(db, "PRAGMA quick_check", &erreur, &occupe, [&](const QStringList& l) { verdict << l.value(0); })) {
     r.detail = erreur;
   } else if (verdict != QStringList{QStringLiteral("ok")}) {
     r.detail = verdict.mid(0, 3).join(QStringLiteral("; "));
   } else {
     QStringList tables;
-    bool ok = eachRow(db, "SELECT name FROM sqlite_master WHERE type = 'table'", &erreur,
+    bool ok = eachRow(db, "SELECT name FROM sqlite_master WHERE type = 'table'", &erreur, &occupe,
                       [&](const QStringList& l) { tables << l.value(0); });
     for (const QString& t : tables) {
       if (!ok) break;
       QStringList colonnes;
       QString nom = t;
       nom.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-      ok = eachRow(db, "PRAGMA table_info(\"" + nom.toUtf8() + "\")", &erreur,
+      ok = eachRow(db, "PRAGMA table_info(\"" + nom.toUtf8() + "\")", &erreur, &occupe,
                    [&](const QStringList& l) { colonnes << l.value(1); });
       r.columns[t.toLower()] = colonnes;
       // Every table of this program is read and written through its row numbers.
       sqlite3_stmt* s = nullptr;
       const QByteArray sql = "SELECT rowid FROM \"" + nom.toUtf8() + "\" LIMIT 0";
-      if (ok && sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &s, nullptr) != SQLITE_OK)
+      const int prepare = ok ? sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &s, nullptr) : SQLITE_OK;
+      if (occupee(prepare)) {
+        ok = false;
+        occupe = true;
+        erreur = QString::fromUtf8(sqlite3_errmsg(db));
+      } else if (prepare != SQLITE_OK) {
         r.withoutRowid << t.toLower();
+      }
       sqlite3_finalize(s);
     }
     ok = ok && eachRow(db, "SELECT tbl_name, name FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL", &erreur,
-                       [&](const QStringList& l) { r.indexes[l.value(0).toLower()] << l.value(1); });
+                       &occupe, [&](const QStringList& l) { r.indexes[l.value(0).toLower()] << l.value(1); });
     if (ok)
       r.state = DatabaseInspection::State::Sound;
     else
       r.detail = erreur;
   }
   sqlite3_close_v2(db);
+  // Another program's lock is no fault of the file's.
+  if (occupe) r.state = DatabaseInspection::State::Busy;
   if (!r.sound()) {
     r.columns.clear();
     r.indexes.clear();

@@ -11,6 +11,7 @@ struct DatabaseInspection {
     Missing,       // no such file
     NotADatabase,  // not an SQLite 3 file (text, empty file, anything else)
     Damaged,       // an SQLite 3 file that does not open, is cut short, or fails quick_check
+    Busy,          // another program holds it (its lock kept past the busy timeout): nothing could be judged
   };
   State state = State::Missing;
   QString detail;                          // the engine's own words, when it gave any

@@ -1,5 +1,6 @@
 #include "plateforme/donnees/unit_of_work.h"
 
+#include <QFileInfo>
 #include <algorithm>
 
 #include "interne.h"
@@ -207,4 +208,48 @@ bool UnitOfWork::partlyCommitted() const {
   for (const auto& b : databases())
     if (b->partlyCommitted()) return true;
   return false;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// CountedFiles, HeldGesture
+
+CountedFiles::CountedFiles(const QStringList& paths) {
+  for (const QString& p : paths) stamps_.emplace_back(p, Database::fileStamp(p));
+}
+
+bool CountedFiles::unchanged() const {
+  if (stamps_.empty()) return false;
+  for (const auto& [path, before] : stamps_)
+    if (!before.known() || QFileInfo::exists(path + QStringLiteral("-wal")) || Database::fileStamp(path) != before)
+      return false;
+  return true;
+}
+
+HeldGesture::HeldGesture(const std::function<void()>& close, std::function<void()> reopen)
+    : reopen_(std::move(reopen)) {
+  if (close) close();
+}
+
+HeldGesture::~HeldGesture() {
+  try {
+    release();
+  } catch (...) {
+  }
+}
+
+FileHold& HeldGesture::hold(const QString& path, FileHold::Mode mode) {
+  holds_.push_back(std::make_unique<FileHold>(path, mode));
+  return *holds_.back();
+}
+
+bool HeldGesture::confirmAgain(const CountedFiles& counted, const std::function<bool()>& again) const {
+  return counted.unchanged() || !again || again();
+}
+
+void HeldGesture::release() {
+  if (released_) return;
+  released_ = true;
+  // The last taken first: a hold for writing taken after a read hold on the same connection's file goes first.
+  while (!holds_.empty()) holds_.pop_back();
+  if (reopen_) reopen_();
 }

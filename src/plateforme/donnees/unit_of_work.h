@@ -11,6 +11,7 @@
 //   }                                                // not committed: everything rolled back
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -111,4 +112,54 @@ class UnitOfWork {
   std::shared_ptr<bool> fermeture_ = std::make_shared<bool>(false);
   std::vector<std::weak_ptr<Database>> bases_;
   Changes changes_;
+};
+
+// Files as they stood when a question counted what a gesture would lose in them (their length, time of last write
+// and change counter): when none has changed by the time they are held, nothing can go that the question did not
+// name, and counting them again (seconds on a big base) is spared. A file written through a WAL journal cannot be
+// judged by its main file: it always counts as changed, and so does a count of no file.
+class CountedFiles {
+ public:
+  CountedFiles() = default;
+  explicit CountedFiles(const QStringList& paths);
+  bool unchanged() const;
+
+ private:
+  std::vector<std::pair<QString, FileStamp>> stamps_;
+};
+
+// One gesture on whole files that other programs may have open (a copy, a replacement, a base put back to its
+// template), the one way it is run: this program's own connection on them closed (`close`: its writes committed,
+// none of its locks in the way, nothing of it reading the old contents after); every file held (FileHold) from the
+// last count to the write; counted again and asked again under the holds when another program wrote since the
+// question; the connection opened again (`reopen`) once they are let go, whatever the end.
+//
+//   HeldGesture g([&] { m.ferme_base_releves(); }, [&] { m.ouvre_base_releves(); });
+//   FileHold& locale = g.hold(path, FileHold::Mode::Write);    // DbError (Busy: another program holds it)
+//   if (!g.confirmAgain(counted, [&] { return ask(count(locale.base())); })) return;   // "Non": let go, reopened
+//   locale.replaceWith(source);
+//   g.release();                           // or when g goes (a failure to reopen then ignored)
+class HeldGesture {
+ public:
+  // `close` runs now; `reopen` once the holds are let go.
+  HeldGesture(const std::function<void()>& close, std::function<void()> reopen);
+  ~HeldGesture();
+  HeldGesture(const HeldGesture&) = delete;
+  HeldGesture& operator=(const HeldGesture&) = delete;
+
+  // The hold on `path`, taken now and kept until the gesture lets go; throws DbError when it cannot be taken
+  // (Busy: another program writes the file, or reads it for a Read hold's writer), the holds taken before kept.
+  FileHold& hold(const QString& path, FileHold::Mode mode);
+  // The holds taken, in order.
+  const std::vector<std::unique_ptr<FileHold>>& holds() const { return holds_; }
+  // True at once when no file `counted` names has changed since the question; otherwise `again` counts under the
+  // holds and asks again when more would go than was accepted, and its answer is the gesture's.
+  bool confirmAgain(const CountedFiles& counted, const std::function<bool()>& again) const;
+  // Every hold let go, then the connection opened again (once; a failure to reopen goes on to the caller).
+  void release();
+
+ private:
+  std::function<void()> reopen_;
+  std::vector<std::unique_ptr<FileHold>> holds_;
+  bool released_ = false;
 };

@@ -377,7 +377,8 @@ void Application::action(const QString& name, const std::function<void()>& f) {
   if (failed) {
     QString text = partly ? actionFailedAfterBoxText() : actionFailedText();
     if (!failure.isEmpty()) text += QStringLiteral("\n\n") + failure;
-    if (!name.isEmpty()) text += QStringLiteral("\nAction : ") + name;
+    // The handler's name is the program's, not the user's: it goes to the log alone.
+    qWarning("action %s failed: %s", qUtf8Printable(name), qUtf8Printable(failure));
     MsgBox(text, vbOKOnly | vbCritical);
   }
   collect();

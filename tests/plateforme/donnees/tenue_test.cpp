@@ -10,6 +10,7 @@
 #include "commun/dossier_temp.h"
 #include "plateforme/donnees/database.h"
 #include "plateforme/donnees/inspection.h"
+#include "plateforme/donnees/unit_of_work.h"
 
 namespace {
 
@@ -119,4 +120,39 @@ TEST(Tenue, UnAutreEcrivainEmpecheLeRemplacement) {
   }
   s->close();
   EXPECT_EQ(valeurs(cible), QStringList{QStringLiteral("nouvelle")});
+}
+
+// A gesture on held files: this program's own connection closed first, opened again only once every hold is let go,
+// whatever the way out (its end, an error); counted and asked again only when another program wrote since the count,
+// the answer then the gesture's.
+TEST(Tenue, UnGesteRendSesTenuesAvantDeRouvrir) {
+  DossierTemporaire d;
+  const QString fichier = d(QStringLiteral("geste.mdb"));
+  base(fichier, {QStringLiteral("a")});
+  AutreProgramme shell(fichier);
+  for (const bool erreur : {false, true}) {
+    SCOPED_TRACE(erreur ? "erreur" : "fin");
+    QStringList journal;
+    const CountedFiles compte({fichier});
+    try {
+      HeldGesture g(
+          [&] { journal << QStringLiteral("ferme"); },
+          [&] { journal << (shell.ecriture_refusee() ? QStringLiteral("rouvre tenu") : QStringLiteral("rouvre")); });
+      g.hold(fichier, FileHold::Mode::Write);
+      EXPECT_TRUE(shell.ecriture_refusee());
+      EXPECT_TRUE(g.confirmAgain(compte, [&] {
+        journal << QStringLiteral("recompte");
+        return false;
+      }));
+      if (erreur) throw DbError(DbError::Kind::Sql, QStringLiteral("échec"));
+      g.release();
+    } catch (const DbError&) {
+    }
+    EXPECT_EQ(journal, (QStringList{QStringLiteral("ferme"), QStringLiteral("rouvre")}));
+  }
+  const CountedFiles compte({fichier});
+  EXPECT_EQ(shell.execute(QStringLiteral("INSERT INTO t (x) VALUES ('b');")), QString());
+  HeldGesture g({}, {});
+  g.hold(fichier, FileHold::Mode::Read);
+  EXPECT_FALSE(g.confirmAgain(compte, [] { return false; }));
 }

@@ -415,13 +415,14 @@ TEST(Actions, LUniteDeTravailPorteLeNomDuControleEtDeLEvenement) {
   EXPECT_EQ(a.noms, QStringList({"Btnok_Click", "Texte_KeyPress"}));
   EXPECT_EQ(a.app.actionName(), "");
 
-  // A failure names the action in its details; the first line says nothing was changed.
+  // A failure's box says that nothing was changed, then why; the handler's name is the program's, kept out of it.
   f.Btnok.Click = [&] { throw std::runtime_error("le disque est plein"); };
   a.dialogues.attend_message("le disque est plein");
   f.Btnok.userClick();
   const QString texte = a.dialogues.boites().back().texte;
   EXPECT_TRUE(texte.startsWith(Application::actionFailedText())) << texte.toStdString();
-  EXPECT_TRUE(texte.endsWith("Action : Btnok_Click")) << texte.toStdString();
+  EXPECT_TRUE(texte.endsWith("le disque est plein")) << texte.toStdString();
+  EXPECT_FALSE(texte.contains("Btnok_Click")) << texte.toStdString();
 }
 
 TEST(Actions, ChaqueBoiteAttendQueLeTravailSoitValide) {
