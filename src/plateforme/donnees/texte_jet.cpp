@@ -172,6 +172,10 @@ int compareFrancais(const char* a, int na, const char* b, int nb) {
   return compareSansCasse(a, na, b, nb);
 }
 
+bool ascii(QByteArrayView utf8) {
+  return std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 bool horsAscii(const QString& s) {
   for (QChar c : s)
     if (c.unicode() >= 128) return true;
@@ -273,31 +277,62 @@ bool likeJet(const QString& motif, const QString& s) {
   return i == m.size();
 }
 
-QDate lisDate(const QString& texte) {
-  const QString s = texte.trimmed();
+namespace {
+
+// lisDate's reading of a text already trimmed, of `n` characters, `c(k)` the code of character k.
+template <class Caractere>
+QDate lisDateTaillee(qsizetype n, Caractere c) {
   auto nombre = [&](qsizetype a, qsizetype b, int& v) {
     if (a >= b) return false;
     v = 0;
     for (qsizetype k = a; k < b; ++k) {
-      const QChar c = s[k];
-      if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-      v = v * 10 + (c.unicode() - '0');
+      const char32_t x = c(k);
+      if (x < '0' || x > '9') return false;
+      v = v * 10 + int(x - '0');
     }
     return true;
   };
+  const auto barre = [&](qsizetype depuis) {
+    for (qsizetype k = depuis; k < n; ++k)
+      if (c(k) == '/') return k;
+    return qsizetype(-1);
+  };
   int j, m, a;
-  const qsizetype t1 = s.indexOf(QLatin1Char('/'));
+  const qsizetype t1 = barre(0);
   if (t1 > 0) {
-    const qsizetype t2 = s.indexOf(QLatin1Char('/'), t1 + 1);
-    if (t2 < 0 || t1 > 2 || t2 - t1 - 1 > 2 || s.size() - t2 - 1 != 4) return QDate();
-    if (!nombre(0, t1, j) || !nombre(t1 + 1, t2, m) || !nombre(t2 + 1, s.size(), a)) return QDate();
+    const qsizetype t2 = barre(t1 + 1);
+    if (t2 < 0 || t1 > 2 || t2 - t1 - 1 > 2 || n - t2 - 1 != 4) return QDate();
+    if (!nombre(0, t1, j) || !nombre(t1 + 1, t2, m) || !nombre(t2 + 1, n, a)) return QDate();
     return QDate(a, m, j);
   }
-  if (s.size() == 10 && s[4] == QLatin1Char('-') && s[7] == QLatin1Char('-')) {
+  if (n == 10 && c(4) == '-' && c(7) == '-') {
     if (!nombre(0, 4, a) || !nombre(5, 7, m) || !nombre(8, 10, j)) return QDate();
     return QDate(a, m, j);
   }
   return QDate();
+}
+
+// `n` digits of `v` at `o`.
+void chiffres(char* o, int v, int n) {
+  for (int i = n - 1; i >= 0; --i, v /= 10) o[i] = char('0' + v % 10);
+}
+
+}  // namespace
+
+QDate lisDate(const QString& texte) {
+  const QString s = texte.trimmed();
+  return lisDateTaillee(s.size(), [&s](qsizetype k) { return char32_t(s[k].unicode()); });
+}
+
+QDate lisDate(QByteArrayView utf8) {
+  if (!ascii(utf8)) return lisDate(QString::fromUtf8(utf8));
+  // Trimmed as QString::trimmed trims ASCII: blanks and the controls from tab to carriage return.
+  const auto blanc = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  qsizetype debut = 0, fin = utf8.size();
+  while (debut < fin && blanc(utf8[debut])) ++debut;
+  while (fin > debut && blanc(utf8[fin - 1])) --fin;
+  const char* p = utf8.data() + debut;
+  return lisDateTaillee(fin - debut, [p](qsizetype k) { return char32_t(static_cast<unsigned char>(p[k])); });
 }
 
 QString dateIso(const QDate& d) {
@@ -312,6 +347,26 @@ QString dateCourte(const QDate& d) {
       .arg(d.day(), 2, 10, QLatin1Char('0'))
       .arg(d.month(), 2, 10, QLatin1Char('0'))
       .arg(d.year(), 4, 10, QLatin1Char('0'));
+}
+
+QByteArrayView dateUtf8(const QDate& d, bool iso, std::array<char, 10>& o) {
+  int a, m, j;
+  d.getDate(&a, &m, &j);
+  if (a < 1 || a > 9999) return {};
+  if (iso) {
+    chiffres(o.data(), a, 4);
+    o[4] = '-';
+    chiffres(o.data() + 5, m, 2);
+    o[7] = '-';
+    chiffres(o.data() + 8, j, 2);
+  } else {
+    chiffres(o.data(), j, 2);
+    o[2] = '/';
+    chiffres(o.data() + 3, m, 2);
+    o[5] = '/';
+    chiffres(o.data() + 6, a, 4);
+  }
+  return QByteArrayView(o.data(), qsizetype(o.size()));
 }
 
 }  // namespace donnees
