@@ -460,8 +460,13 @@ QByteArray cleOrderBy(const QString& s) {
 }
 
 void TextesLus::reserve(size_t n) {
-  liste_.reserve(n);
   textes_.reserve(static_cast<qsizetype>(n) * 12);
+  if (ordreNoCase_) {
+    // Most texts are ASCII: the others alone take keys.
+    ascii_.reserve(n);
+    return;
+  }
+  liste_.reserve(n);
   cles_.reserve(static_cast<qsizetype>(n) * 20);
 }
 
@@ -487,6 +492,28 @@ void place(Texte& t, QByteArrayView utf8, QByteArray& textes, QByteArray& cles) 
 }  // namespace
 
 void TextesLus::ajoute(QByteArrayView utf8, qint64 nombre) {
+  // ASCII without a nul character (where the engine's NOCASE stops comparing).
+  if (ordreNoCase_ && !utf8.isNull() && donnees::ascii(utf8) && !utf8.contains('\0')) {
+    // In NOCASE order the spellings of a group of ASCII texts come one after another.
+    if (!ascii_.empty()) {
+      Groupe& g = ascii_.back();
+      const QByteArrayView avant(textes_.constData() + g.debut, g.fin - g.debut);
+      if (compareEngineNoCase(avant, utf8) == 0) {
+        g.nombre += nombre;
+        // Shown in its first spelling in binary order.
+        if (std::string_view(utf8.data(), size_t(utf8.size())) < std::string_view(avant.data(), size_t(avant.size()))) {
+          g.debut = quint32(textes_.size());
+          textes_.append(utf8);
+          g.fin = quint32(textes_.size());
+        }
+        return;
+      }
+    }
+    const quint32 debut = quint32(textes_.size());
+    textes_.append(utf8);
+    ascii_.push_back({debut, quint32(textes_.size()), nombre, false});
+    return;
+  }
   Texte t{0, 0, 0, 0, 0, nombre, utf8.isNull()};
   place(t, utf8, textes_, cles_);
   liste_.push_back(t);
@@ -514,14 +541,31 @@ std::vector<TexteCompte> TextesLus::regroupe() {
     return texte(a) < texte(b);
   });
   // Equal keys, one group: shown in its first spelling, the counts added.
-  std::vector<TexteCompte> r;
-  r.reserve(liste_.size());
+  std::vector<Groupe> autres;
+  autres.reserve(liste_.size());
   for (size_t k = 0; k < liste_.size(); ++k) {
     const Texte& t = liste_[k];
     if (k > 0 && liste_[k - 1].nul == t.nul && (t.nul || francais(liste_[k - 1], t) == 0))
-      r.back().nombre += t.nombre;
+      autres.back().nombre += t.nombre;
     else
-      r.push_back({t.nul ? QString() : QString::fromUtf8(texte(t).data(), t.fin - t.debut), t.nombre});
+      autres.push_back({t.debut, t.fin, t.nombre, t.nul});
+  }
+  // Merged with the groups of ASCII texts: an ASCII text and another never compare equal, as no
+  // letter outside ASCII folds into ASCII.
+  std::vector<TexteCompte> r;
+  r.reserve(autres.size() + ascii_.size());
+  const auto sortie = [&](const Groupe& g) {
+    r.push_back({g.nul ? QString() : QString::fromUtf8(textes_.constData() + g.debut, g.fin - g.debut), g.nombre});
+  };
+  size_t i = 0, j = 0;
+  while (i < autres.size() || j < ascii_.size()) {
+    const bool autre =
+        j == ascii_.size() ||
+        (i < autres.size() &&
+         (autres[i].nul ||
+          donnees::compareFrancais(textes_.constData() + autres[i].debut, int(autres[i].fin - autres[i].debut),
+                                   textes_.constData() + ascii_[j].debut, int(ascii_[j].fin - ascii_[j].debut)) < 0));
+    sortie(autre ? autres[i++] : ascii_[j++]);
   }
   return r;
 }
