@@ -6,12 +6,12 @@
 // restoring it loses those ten acts of the base, and the change of commune, which saves the base over it, its
 // ten acts that the base lacks; each asks, and is answered "Oui". The change loads the backup of another
 // commune of the same size.
-// The baseline is plain SQLite checking and copying the same files: the engine's quick check of the file put
-// in place, and each file written copied page by page (the engine's backup) into a new file renamed into place
-// (the restoration: the backup onto the base; the change: the base onto the commune's backup, then the other
-// commune's onto the base). Beside it, plain SQLite reading every act and person of the two files compared
-// (`lecture=`), what the program reads to name the acts lost, and the longest stretch of the program's run
-// without an event handled (`sans_evenement=`).
+// The baseline is plain SQLite doing the same reads and writes: the engine's quick check of the file put in
+// place, every act and person of the two files compared read (what the program reads to name the acts lost),
+// and each file written copied page by page (the engine's backup) into the existing base in place, through the
+// engine's journal of the old base, as the program must copy it (the restoration: the backup onto the base; the
+// change: the base onto the commune's backup, then the other commune's onto the base). Beside it, the reading
+// alone (`lecture=`) and the longest stretch of the program's run without an event handled (`sans_evenement=`).
 // Usage: bench_sauvegardes [persons, default 1000000]
 #include <sqlite3.h>
 
@@ -53,20 +53,15 @@ double verifie(const QString& fichier) {
   return banc::secondes(t);
 }
 
-// Plain SQLite: `de` copied page by page into a new file, made durable and renamed onto `vers`; its seconds.
-double copie_sqlite(const QString& de, const QString& vers) {
+// Plain SQLite: `de` copied page by page into the existing base `vers`, in place through the engine's journal of
+// the old base, made durable; its seconds.
+double copie_en_place(const QString& de, const QString& vers) {
   QElapsedTimer t;
   t.start();
-  const QString tmp = vers + QStringLiteral(".copie");
-  QFile::remove(tmp);
-  {
-    Sqlite source(de), destination(tmp);
-    sqlite3_backup* b = sqlite3_backup_init(destination.db, "main", source.db, "main");
-    if (!b || sqlite3_backup_step(b, -1) != SQLITE_DONE) throw std::runtime_error("the engine's backup failed");
-    sqlite3_backup_finish(b);
-  }
-  if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(vers).constData()) != 0)
-    throw std::runtime_error("rename");
+  Sqlite source(de), destination(vers);
+  sqlite3_backup* b = sqlite3_backup_init(destination.db, "main", source.db, "main");
+  if (!b || sqlite3_backup_step(b, -1) != SQLITE_DONE) throw std::runtime_error("the engine's backup failed");
+  sqlite3_backup_finish(b);
   return banc::secondes(t);
 }
 
@@ -195,7 +190,8 @@ int main(int argc, char** argv) {
         },
         [&] {
           banc::copie(x.demarree, temoin);
-          return verifie(x.sauvegarde) + copie_sqlite(x.sauvegarde, temoin);
+          return verifie(x.sauvegarde) + lit_actes(temoin) + lit_actes(x.sauvegarde) +
+                 copie_en_place(x.sauvegarde, temoin);
         });
     const double lecture_restauration = lecture(x.demarree, x.sauvegarde);
     banc::resultat(
@@ -225,7 +221,8 @@ int main(int argc, char** argv) {
         [&] {
           banc::copie(x.demarree, temoin);
           banc::copie(x.sauvegarde, temoin_sauvegarde);
-          return verifie(x.autre) + copie_sqlite(temoin, temoin_sauvegarde) + copie_sqlite(x.autre, temoin);
+          return verifie(x.autre) + lit_actes(temoin_sauvegarde) + lit_actes(temoin) +
+                 copie_en_place(temoin, temoin_sauvegarde) + copie_en_place(x.autre, temoin);
         });
     const double lecture_changement = lecture(x.demarree, x.sauvegarde);
     banc::resultat(

@@ -296,7 +296,7 @@ END {
   rang("demarrage", "start of the program", "bench_demarrage", "plat50", plat)
   rang("demarrage_verification_complete", "start of the program, the first of the day or after an unclean end (every page of the base read)", "bench_demarrage", "attente_debut", "≤ 2× plain SQLite'\''s quick check and counts; the wait window from its first step")
   rang("retour_menu", "return to the main menu", "bench_demarrage", "plat50", plat)
-  servie = "the window served at least once a second (the file checked whole on a thread of its own); growth at most linear; the ratio to plain SQLite checking and copying the same files"
+  servie = "the window served at least once a second (the file checked whole on a thread of its own); growth at most linear; the ratio to plain SQLite checking the file chosen, reading both files'\'' acts and persons and copying in place through the engine'\''s journal"
   rang("restauration", "\"Restauration\" of the commune'\''s backup answered \"Oui\" (the backup checked whole, the acts lost named, the backup copied in)", "bench_sauvegardes", "servie", servie)
   rang("changement_commune", "\"Changer de commune\" over the commune'\''s backup answered \"Oui\" (the file chosen checked whole, the acts lost named, the base saved over the backup, the file chosen copied in)", "bench_sauvegardes", "servie", servie)
   rang("mise_a_niveau", "first start on an older base (its indexes and counts of surnames made)", "bench_demarrage", "attente", "≤ 2× plain SQLite making the same; the wait window over 1 s")

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <cerrno>
+#include <utility>
 
 #include "demarrage/acte_en_cours.h"
 #include "demarrage/changement_base.h"
@@ -215,6 +216,7 @@ void Frestaur::Btnouvrir_Click() {
   if (mode != QLatin1String("Sauvegarde") && mode != QLatin1String("Restauration") && mode != QLatin1String("Changer"))
     return;
   if (attente_) return;  // one operation at a time
+  comptes_ = {};         // each operation counts its files anew
   // The windows whose work a question may speak of stand in front of the menu while it is up.
   demarrage::devant_le_menu(app(), this);
   if (ficsel.text().isEmpty()) {
@@ -461,6 +463,8 @@ bool Frestaur::confirme_ecrasement(const QString& ecrasee, const QString& rempla
   const QString nom = QFileInfo(fichiers::chemin(ecrasee)).absoluteFilePath();
   if (!fichiers::existe(ecrasee)) return true;
   acceptees_ = demarrage::Pertes{};
+  // Before the reads: a commit after it, made while they ran included, changes the files' stamps.
+  comptes_ = CountedFiles({fichiers::chemin(ecrasee), fichiers::chemin(remplacante)});
   demarrage::ContenusActes perdus;
   try {
     perdus = lit(ecrasee);
@@ -506,9 +510,10 @@ bool Frestaur::tiens_fichiers(std::optional<HeldGesture>& geste, const QString& 
     return false;
   }
   if (!compte) return true;
-  // Counted again, always: another program may have written meanwhile. When more goes than was accepted, nothing
-  // is written, the question is asked again with what goes now, the files still held, so that its count is final.
-  const bool oui = geste->confirmAgain(CountedFiles(), [&] {
+  // Counted again only when another program wrote meanwhile (neither file written since the question's count, what
+  // it named is what goes). When more goes than was accepted, nothing is written, the question is asked again with
+  // what goes now, the files still held, so that its count is final.
+  const bool oui = geste->confirmAgain(std::exchange(comptes_, {}), [&] {
     std::optional<demarrage::Pertes> pertes;
     try {
       pertes = compte_pertes(

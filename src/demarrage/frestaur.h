@@ -67,7 +67,8 @@ class Frestaur : public Form {
   bool confirme_ecrasement(const QString& ecrasee, const QString& remplacante, const QString& ou, const QString& autre,
                            const QString& action, bool cles_seules, const QString& sinon = QString());
   // The files of a copy held against other writers, the local base closed: `remplacante` (read), then
-  // `ecrasee` (written). What `ecrasee` loses is counted again under the holds; more than the question
+  // `ecrasee` (written). What `ecrasee` loses is counted again under the holds when either file changed since
+  // the question's count; more than the question
   // accepted, the question is asked again naming it all, the holds kept: its count is final. False when the
   // button stops (a box said why, the base opened again); the holds, to keep through the copy, in `geste`
   // (`remplacante`'s first), which opens the base again once it lets them go.
@@ -91,4 +92,6 @@ class Frestaur : public Form {
   // What the last loss question named and the user accepted; none: whatever goes (a file that could not be
   // read).
   std::optional<demarrage::Pertes> acceptees_;
+  // The files that question read, as they were just before: unchanged once held, they are not read again.
+  CountedFiles comptes_;
 };

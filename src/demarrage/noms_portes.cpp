@@ -91,10 +91,13 @@ std::vector<TexteCompte> noms_groupes(Database& base, const QString& nom) {
     sql += QStringLiteral(" AND %1 = ? COLLATE %2").arg(colonne, ascii ? u"NOCASE" : u"LVNOCASE");
     p.push_back(Value(nom));
   }
-  if (!comptes) sql += QStringLiteral(" GROUP BY %1 COLLATE NOCASE").arg(colonne);
+  // The counts walked in the order of their index (the rows of equal terms in the order they were written, as the
+  // index holds them): most spellings then need no sort.
+  sql += comptes ? QStringLiteral(" ORDER BY valeur COLLATE NOCASE, nombre COLLATE BINARY")
+                 : QStringLiteral(" GROUP BY nom COLLATE NOCASE");
   // Tens of thousands of spellings on a large base: read straight from the engine's UTF-8, into
   // room made once (fresh memory costs more than counting the rows).
-  TextesLus textes;
+  TextesLus textes(comptes);
   if (comptes && nom.isNull())
     textes.reserve(static_cast<size_t>(base.scalar(QStringLiteral("SELECT Count(*) FROM comptes_noms")).toLong()));
   base.forEachRawRow(sql, p, [&textes](const Database::RawRow& l) {

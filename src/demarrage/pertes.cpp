@@ -261,29 +261,45 @@ std::optional<ContenuActe> contenu_acte(Database& b, const QString& clef) {
   return r.begin()->second;
 }
 
-Pertes pertes_face_a(const ContenusActes& source, const ContenusActes* autre,
-                     const std::function<bool(const Clef& clef)>& retenu) {
+namespace {
+
+// pertes_face_a; with `cles_seules`, a stored act of `source` that `autre` stores under its key is kept whatever its
+// version there. Both bases' acts are walked side by side in the order of their keys (a few hundred thousand
+// each), the windows served as it goes.
+Pertes compare(const ContenusActes& source, const ContenusActes* autre,
+               const std::function<bool(const Clef& clef)>& retenu, bool cles_seules) {
   Pertes p;
   p.noms = source.noms;
   if (autre) p.noms.insert(autre->noms.begin(), autre->noms.end());
+  // In the order of their keys: each act lost goes after the last.
+  const auto perd = [&p](std::map<QString, qint64>& comptes, const Clef& clef, const ContenuActe& c) {
+    ++comptes[c.commune];
+    p.clefs << texte_de_clef(clef);
+    p.perdus.emplace_hint(p.perdus.end(), clef, c);
+  };
+  auto a = autre ? autre->actes.begin() : source.actes.end();
+  size_t n = 0;
   for (const auto& [clef, c] : source.actes) {
+    if (++n % 4096 == 0) fichiers::travail_en_cours();
     if (retenu && !retenu(clef)) continue;
-    const auto a = autre ? autre->actes.find(clef) : source.actes.end();
-    // In the order of their keys: each act lost goes after the last.
-    if (!autre || a == autre->actes.end()) {
-      ++p.absents[c.commune];
-      p.clefs << texte_de_clef(clef);
-      p.perdus.emplace_hint(p.perdus.end(), clef, c);
-    } else if (!a->second.meme_contenu(c)) {
-      ++p.modifies[c.commune];
-      p.clefs << texte_de_clef(clef);
-      p.perdus.emplace_hint(p.perdus.end(), clef, c);
+    if (!autre) {
+      perd(p.absents, clef, c);
+      continue;
     }
+    while (a != autre->actes.end() && a->first < clef) ++a;
+    if (a == autre->actes.end() || a->first != clef)
+      perd(p.absents, clef, c);
+    else if (!cles_seules && !a->second.meme_contenu(c))
+      perd(p.modifies, clef, c);
   }
-  // An act being typed is kept when the other base holds it as it is, typed or stored.
+  // An act being typed is kept when the other base holds it as it is, typed or stored (stored in any version with
+  // `cles_seules`: then as `source` stores it).
   const auto garde = [&](const std::map<Clef, ContenuActe>& t, const Clef& clef, const ContenuActe& c) {
     const auto a = t.find(clef);
-    return a != t.end() && a->second.meme_contenu(c);
+    if (a == t.end()) return false;
+    if (cles_seules && &t == &autre->actes)
+      if (const auto s = source.actes.find(clef); s != source.actes.end()) return s->second.meme_contenu(c);
+    return a->second.meme_contenu(c);
   };
   for (const auto& [clef, c] : source.en_saisie)
     if (!autre || (!garde(autre->actes, clef, c) && !garde(autre->en_saisie, clef, c))) {
@@ -294,13 +310,14 @@ Pertes pertes_face_a(const ContenusActes& source, const ContenusActes* autre,
   return p;
 }
 
-Pertes absents_de(const ContenusActes& source, const ContenusActes& autre) {
-  ContenusActes gardes = autre;
-  // Any version of a stored act counts as kept: the other base's own is taken for the source's.
-  for (auto& [clef, c] : gardes.actes)
-    if (const auto s = source.actes.find(clef); s != source.actes.end()) c = s->second;
-  return pertes_face_a(source, &gardes);
+}  // namespace
+
+Pertes pertes_face_a(const ContenusActes& source, const ContenusActes* autre,
+                     const std::function<bool(const Clef& clef)>& retenu) {
+  return compare(source, autre, retenu, false);
 }
+
+Pertes absents_de(const ContenusActes& source, const ContenusActes& autre) { return compare(source, &autre, {}, true); }
 
 Pertes remplacees_par(const ContenusActes& ecrasees, const ContenusActes& remplacantes, const QString& remplacante) {
   ContenusActes stockes = ecrasees;

@@ -596,17 +596,40 @@ void Fsaisie::affiche_recherche() {
         QStringLiteral(" WHERE individus.Typindiv = ? AND (actes.[Actif] Is Null Or actes.[Actif] <> 'D') ") +
         (par_date ? QStringLiteral("ORDER BY CDate([dateacte]) Is Null, CDate([dateacte])")
                   : QStringLiteral("ORDER BY individus.Nom, individus.Prenom"));
-    m_.base_en_cours->forEachRow(requete, {Value(role)}, [&](const std::vector<Value>& l) {
-      const QString date = l[0].toString();
-      const QString principal = l[1].toString() + QStringLiteral(" ") + l[2].toString();
-      QString suite;
-      for (size_t k = 0; k < joints.size(); ++k)
-        if (const size_t c = 4 + 3 * k; !l[c].isNull())
-          suite += QString::fromUtf8(joints[k].avant) + l[c + 1].toString() + QStringLiteral(" ") + l[c + 2].toString();
-      listemodif.addItem(par_date ? date + QStringLiteral(" - ") + principal + suite
-                                  : principal + suite + QStringLiteral(" - ") + date);
-      listeclef.addItem(l[3].toString());
+    // Tens of thousands of lines: each made in one buffer from the engine's own text of its columns, the
+    // lists filled once read.
+    std::vector<QString> lignes, clefs, avants;
+    for (const Joint& j : joints) avants.push_back(QString::fromUtf8(j.avant));
+    QString ligne;
+    m_.base_en_cours->forEachRawRow(requete, {Value(role)}, [&](const Database::RawRow& l) {
+      const auto ajoute = [&l, &ligne](int c) { l.appendText(c, ligne); };
+      const auto personnes = [&] {
+        ajoute(1);
+        ligne += QLatin1Char(' ');
+        ajoute(2);
+        for (size_t k = 0; k < joints.size(); ++k)
+          if (const int c = int(4 + 3 * k); !l.isNull(c)) {
+            ligne += avants[k];
+            ajoute(c + 1);
+            ligne += QLatin1Char(' ');
+            ajoute(c + 2);
+          }
+      };
+      ligne.resize(0);
+      if (par_date) {
+        ajoute(0);
+        ligne += QStringLiteral(" - ");
+        personnes();
+      } else {
+        personnes();
+        ligne += QStringLiteral(" - ");
+        ajoute(0);
+      }
+      lignes.emplace_back(ligne.constData(), ligne.size());
+      clefs.push_back(l.value(3).toString());
     });
+    listemodif.setItems(std::move(lignes));
+    listeclef.setItems(std::move(clefs));
   }
   btnchanger.setVisible(false);
   app().doEvents();

@@ -155,7 +155,8 @@ TEST(ComptesNoms, RetourAuMenuApresUnAutreProgramme) {
 }  // namespace
 
 // The list of surnames read from the counts is the one the persons give: spellings of one name in other
-// capitals (accented ones included) make one line, in its first spelling, their counts added.
+// capitals (accented ones included) make one line, in its first spelling, their counts added; accented
+// names stand among the others in French order.
 TEST(ComptesNoms, GroupesCommeSurLesPersonnes) {
   Banc b;
   b.base_locale();
@@ -164,7 +165,9 @@ TEST(ComptesNoms, GroupesCommeSurLesPersonnes) {
   ajoute_acte(*base, clef);
   ActeEssai acte(clef);
   int role = domaine::pere_enfant;
-  for (const char* nom : {"Dupont", "DUPONT", "dupont", "Élie", "élie", "ÉLIE", "ELIE", "D'Aubigné", "Dupont"})
+  // The first spelling of DUPONT is its most borne.
+  for (const char* nom : {"Dupont", "DUPONT", "dupont", "Élie", "élie", "ÉLIE", "ELIE", "D'Aubigné", "Dupont", "DUPONT",
+                          "DUPONT", "Fabre", "Émile", "ZOE", "Zoé", "zoe"})
     acte.personne(role++, {{"nom", Value(QString::fromUtf8(nom))}, {"sexe", Value("M")}});
   acte.ecris_personnes(*base);
   ASSERT_TRUE(base->hasTable(QStringLiteral("comptes_noms")));
@@ -175,15 +178,21 @@ TEST(ComptesNoms, GroupesCommeSurLesPersonnes) {
     return r;
   };
   const auto des_comptes = lus();
-  EXPECT_EQ(des_comptes, (std::vector<std::pair<QString, qint64>>{
-                             {S("D'Aubigné"), 1}, {S("DUPONT"), 4}, {S("ELIE"), 1}, {S("ÉLIE"), 3}}));
+  EXPECT_EQ(des_comptes, (std::vector<std::pair<QString, qint64>>{{S("D'Aubigné"), 1},
+                                                                  {S("DUPONT"), 6},
+                                                                  {S("ELIE"), 1},
+                                                                  {S("ÉLIE"), 3},
+                                                                  {S("Émile"), 1},
+                                                                  {S("Fabre"), 1},
+                                                                  {S("ZOE"), 2},
+                                                                  {S("Zoé"), 1}}));
   // One name's group, whichever of its spellings names it.
   const auto groupe = [&base](const char* nom) {
     const std::vector<TexteCompte> g = demarrage::noms_groupes(*base, QString::fromUtf8(nom));
     return g.size() == 1 ? std::pair(g.front().texte, g.front().nombre) : std::pair(QString(), qint64(-1));
   };
   const std::pair<const char*, std::pair<QString, qint64>> groupes[] = {
-      {"élie", {S("ÉLIE"), 3}}, {"Élie", {S("ÉLIE"), 3}}, {"elie", {S("ELIE"), 1}}, {"dupont", {S("DUPONT"), 4}}};
+      {"élie", {S("ÉLIE"), 3}}, {"Élie", {S("ÉLIE"), 3}}, {"elie", {S("ELIE"), 1}}, {"dupont", {S("DUPONT"), 6}}};
   for (const auto& [nom, attendu] : groupes) EXPECT_EQ(groupe(nom), attendu) << nom;
   demarrage::retire_comptes_noms(*base);
   EXPECT_EQ(lus(), des_comptes);

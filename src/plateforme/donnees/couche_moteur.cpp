@@ -4,14 +4,21 @@
 
 #include <QFileInfo>
 #include <QStringList>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include <unistd.h>
+
+#include "plateforme/fichiers/fichiers.h"
 
 namespace donnees {
 
@@ -56,7 +63,42 @@ int ecris(sqlite3_file* f, const void* p, int n, sqlite3_int64 o) {
   return note(f, vrai(f)->pMethods->xWrite(vrai(f), p, n, o));
 }
 int tronque(sqlite3_file* f, sqlite3_int64 n) { return note(f, vrai(f)->pMethods->xTruncate(vrai(f), n)); }
-int synchronise(sqlite3_file* f, int d) { return note(f, vrai(f)->pMethods->xSync(vrai(f), d)); }
+// What waits for the disk (a sync: most of a second on a busy one once a whole base is written; a whole base's
+// journal removed): on the thread that serves the windows it runs on a thread of its own meanwhile, the work in
+// progress told until it is done.
+int servi(const std::function<int()>& f) {
+  if (!fichiers::travail_suivi()) return f();
+  std::mutex m;
+  std::condition_variable fin;
+  bool fait = false;
+  int rc = SQLITE_OK;
+  std::thread fil;
+  try {
+    fil = std::thread([&] {
+      const int r = f();
+      const std::lock_guard<std::mutex> l(m);
+      rc = r;
+      fait = true;
+      fin.notify_one();
+    });
+  } catch (const std::system_error&) {
+    return f();  // no thread to be had: waited for here
+  }
+  std::unique_lock<std::mutex> l(m);
+  while (!fin.wait_for(l, std::chrono::milliseconds(20), [&fait] { return fait; })) {
+    l.unlock();
+    fichiers::travail_en_cours();
+    l.lock();
+  }
+  l.unlock();
+  fil.join();
+  return rc;
+}
+
+int synchronise(sqlite3_file* f, int d) {
+  sqlite3_file* v = vrai(f);
+  return note(f, servi([v, d] { return v->pMethods->xSync(v, d); }));
+}
 int taille(sqlite3_file* f, sqlite3_int64* n) { return vrai(f)->pMethods->xFileSize(vrai(f), n); }
 int verrouille(sqlite3_file* f, int l) { return vrai(f)->pMethods->xLock(vrai(f), l); }
 int deverrouille(sqlite3_file* f, int l) { return vrai(f)->pMethods->xUnlock(vrai(f), l); }
@@ -116,7 +158,10 @@ int ouvre(sqlite3_vfs*, sqlite3_filename nom, sqlite3_file* f, int drapeaux, int
   return rc;
 }
 
-int supprime(sqlite3_vfs*, const char* nom, int sync) { return dessous()->xDelete(dessous(), nom, sync); }
+int supprime(sqlite3_vfs*, const char* nom, int sync) {
+  sqlite3_vfs* d = dessous();
+  return servi([d, nom, sync] { return d->xDelete(d, nom, sync); });
+}
 int acces(sqlite3_vfs*, const char* nom, int drapeaux, int* r) {
   return dessous()->xAccess(dessous(), nom, drapeaux, r);
 }

@@ -83,6 +83,8 @@ class Database : public std::enable_shared_from_this<Database> {
     QByteArrayView utf8(int i) const;  // the text in UTF-8 (empty for Null)
     qint64 toLong(int i) const;
     Value value(int i) const;  // as forEachRow gives it
+    // value(i).toString() appended to `s`, without making either (a text in ASCII taken as it stands).
+    void appendText(int i, QString& s) const;
 
    private:
     sqlite3_stmt* s_;

@@ -1,4 +1,5 @@
 // The Jet functions and text rules, registered on each of our connections.
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -27,9 +28,22 @@ int entier(sqlite3_value* v) {
   return static_cast<int>(sqlite3_value_int64(v));
 }
 
+// A text value as the engine holds it, without a conversion.
+QByteArrayView utf8(sqlite3_value* v) {
+  return QByteArrayView(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+}
+
+// A date result, in the form dateIso (`iso`) or dateCourte writes.
+void resultat(sqlite3_context* c, const QDate& d, bool iso) {
+  std::array<char, 10> o;
+  const QByteArrayView u = dateUtf8(d, iso, o);
+  if (u.isNull()) return resultat(c, iso ? dateIso(d) : dateCourte(d));
+  sqlite3_result_text(c, u.data(), int(u.size()), SQLITE_TRANSIENT);
+}
+
 QDate date(sqlite3_value* v) {
   if (nul(v)) return QDate();
-  return lisDate(texte(v));
+  return lisDate(utf8(v));
 }
 
 int collSansCasse(void*, int na, const void* a, int nb, const void* b) {
@@ -42,15 +56,20 @@ int collFrancais(void*, int na, const void* a, int nb, const void* b) {
 void fCDate(sqlite3_context* c, int, sqlite3_value** a) {
   const QDate d = date(a[0]);
   if (!d.isValid()) return sqlite3_result_null(c);
-  resultat(c, dateIso(d));
+  resultat(c, d, true);
 }
 
 void fAffDate(sqlite3_context* c, int, sqlite3_value** a) {
   if (sqlite3_value_type(a[0]) == SQLITE_TEXT) {
-    const QString s = texte(a[0]);
-    if (s.size() == 10 && s[4] == QLatin1Char('-')) {
-      const QDate d = lisDate(s);
-      if (d.isValid()) return resultat(c, dateCourte(d));
+    // Ten characters with a dash fifth: in ASCII, ten bytes.
+    const QByteArrayView u = utf8(a[0]);
+    const bool iso = ascii(u) ? u.size() == 10 && u[4] == '-' : [&] {
+      const QString s = texte(a[0]);
+      return s.size() == 10 && s[4] == QLatin1Char('-');
+    }();
+    if (iso) {
+      const QDate d = lisDate(u);
+      if (d.isValid()) return resultat(c, d, false);
     }
   }
   sqlite3_result_value(c, a[0]);

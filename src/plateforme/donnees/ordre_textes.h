@@ -29,8 +29,13 @@ struct TexteCompte {
 // Texts with the number of rows that bear each, gathered in UTF-8 as a query hands them (a null
 // view for the rows without one), then made into the groups of regroupeCommeGroupBy: the texts
 // and their keys one after another in two buffers, as such lists run to tens of thousands.
+// Texts handed in the engine's NOCASE order (ORDER BY … COLLATE NOCASE), told with `ordreNoCase`,
+// cost less: there, those of ASCII characters alone (no nul among them) already stand in French order, each group in
+// one run that no other text comes inside, and they are grouped as they come, without a key nor a
+// sort; the others alone are sorted, then both merged.
 class TextesLus {
  public:
+  explicit TextesLus(bool ordreNoCase = false) : ordreNoCase_(ordreNoCase) {}
   void reserve(size_t n);
   void ajoute(QByteArrayView utf8, qint64 nombre);
   std::vector<TexteCompte> regroupe();
@@ -42,8 +47,16 @@ class TextesLus {
     qint64 nombre;
     bool nul;
   };
+  // A group: its text (the first spelling in binary order) in `textes_`, its rows.
+  struct Groupe {
+    quint32 debut, fin;
+    qint64 nombre;
+    bool nul;
+  };
+  bool ordreNoCase_;
   QByteArray textes_, cles_;
   std::vector<Texte> liste_;
+  std::vector<Groupe> ascii_;  // with ordreNoCase_, the groups of ASCII texts, in order
 };
 
 // Texts put in ORDER BY's order (none first, then French order), those it does not tell apart in the

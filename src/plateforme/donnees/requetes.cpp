@@ -498,6 +498,18 @@ qint64 Database::RawRow::toLong(int i) const { return sqlite3_column_int64(s_, i
 
 Value Database::RawRow::value(int i) const { return lisValeur(s_, i); }
 
+void Database::RawRow::appendText(int i, QString& s) const {
+  if (type(i) != Value::Type::Text) {
+    s += value(i).toString();
+    return;
+  }
+  const QByteArrayView t = utf8(i);
+  if (ascii(t))
+    s += QLatin1StringView(t.data(), t.size());
+  else
+    s += QString::fromUtf8(t);
+}
+
 std::shared_ptr<Recordset> Database::openTable(const QString& table, const QString& index) {
   d_->verifieOuvert();
   auto r = ouvreTable(shared_from_this(), table, index);

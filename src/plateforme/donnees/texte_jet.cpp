@@ -172,6 +172,10 @@ int compareFrancais(const char* a, int na, const char* b, int nb) {
   return compareSansCasse(a, na, b, nb);
 }
 
+bool ascii(QByteArrayView utf8) {
+  return std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 bool horsAscii(const QString& s) {
   for (QChar c : s)
     if (c.unicode() >= 128) return true;
@@ -273,31 +277,62 @@ bool likeJet(const QString& motif, const QString& s) {
   return i == m.size();
 }
 
-QDate lisDate(const QString& texte) {
-  const QString s = texte.trimmed();
+namespace {
+
+// lisDate's reading of a text already trimmed, of `n` characters, `c(k)` the code of character k.
+template <class Caractere>
+QDate lisDateTaillee(qsizetype n, Caractere c) {
   auto nombre = [&](qsizetype a, qsizetype b, int& v) {
     if (a >= b) return false;
     v = 0;
     for (qsizetype k = a; k < b; ++k) {
-      const QChar c = s[k];
-      if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-      v = v * 10 + (c.unicode() - '0');
+      const char32_t x = c(k);
+      if (x < '0' || x > '9') return false;
+      v = v * 10 + int(x - '0');
     }
     return true;
   };
+  const auto barre = [&](qsizetype depuis) {
+    for (qsizetype k = depuis; k < n; ++k)
+      if (c(k) == '/') return k;
+    return qsizetype(-1);
+  };
   int j, m, a;
-  const qsizetype t1 = s.indexOf(QLatin1Char('/'));
+  const qsizetype t1 = barre(0);
   if (t1 > 0) {
-    const qsizetype t2 = s.indexOf(QLatin1Char('/'), t1 + 1);
-    if (t2 < 0 || t1 > 2 || t2 - t1 - 1 > 2 || s.size() - t2 - 1 != 4) return QDate();
-    if (!nombre(0, t1, j) || !nombre(t1 + 1, t2, m) || !nombre(t2 + 1, s.size(), a)) return QDate();
+    const qsizetype t2 = barre(t1 + 1);
+    if (t2 < 0 || t1 > 2 || t2 - t1 - 1 > 2 || n - t2 - 1 != 4) return QDate();
+    if (!nombre(0, t1, j) || !nombre(t1 + 1, t2, m) || !nombre(t2 + 1, n, a)) return QDate();
     return QDate(a, m, j);
   }
-  if (s.size() == 10 && s[4] == QLatin1Char('-') && s[7] == QLatin1Char('-')) {
+  if (n == 10 && c(4) == '-' && c(7) == '-') {
     if (!nombre(0, 4, a) || !nombre(5, 7, m) || !nombre(8, 10, j)) return QDate();
     return QDate(a, m, j);
   }
   return QDate();
+}
+
+// `n` digits of `v` at `o`.
+void chiffres(char* o, int v, int n) {
+  for (int i = n - 1; i >= 0; --i, v /= 10) o[i] = char('0' + v % 10);
+}
+
+}  // namespace
+
+QDate lisDate(const QString& texte) {
+  const QString s = texte.trimmed();
+  return lisDateTaillee(s.size(), [&s](qsizetype k) { return char32_t(s[k].unicode()); });
+}
+
+QDate lisDate(QByteArrayView utf8) {
+  if (!ascii(utf8)) return lisDate(QString::fromUtf8(utf8));
+  // Trimmed as QString::trimmed trims ASCII: blanks and the controls from tab to carriage return.
+  const auto blanc = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+  qsizetype debut = 0, fin = utf8.size();
+  while (debut < fin && blanc(utf8[debut])) ++debut;
+  while (fin > debut && blanc(utf8[fin - 1])) --fin;
+  const char* p = utf8.data() + debut;
+  return lisDateTaillee(fin - debut, [p](qsizetype k) { return char32_t(static_cast<unsigned char>(p[k])); });
 }
 
 QString dateIso(const QDate& d) {
@@ -312,6 +347,26 @@ QString dateCourte(const QDate& d) {
       .arg(d.day(), 2, 10, QLatin1Char('0'))
       .arg(d.month(), 2, 10, QLatin1Char('0'))
       .arg(d.year(), 4, 10, QLatin1Char('0'));
+}
+
+QByteArrayView dateUtf8(const QDate& d, bool iso, std::array<char, 10>& o) {
+  int a, m, j;
+  d.getDate(&a, &m, &j);
+  if (a < 1 || a > 9999) return {};
+  if (iso) {
+    chiffres(o.data(), a, 4);
+    o[4] = '-';
+    chiffres(o.data() + 5, m, 2);
+    o[7] = '-';
+    chiffres(o.data() + 8, j, 2);
+  } else {
+    chiffres(o.data(), j, 2);
+    o[2] = '/';
+    chiffres(o.data() + 3, m, 2);
+    o[5] = '/';
+    chiffres(o.data() + 6, a, 4);
+  }
+  return QByteArrayView(o.data(), qsizetype(o.size()));
 }
 
 }  // namespace donnees
@@ -405,8 +460,13 @@ QByteArray cleOrderBy(const QString& s) {
 }
 
 void TextesLus::reserve(size_t n) {
-  liste_.reserve(n);
   textes_.reserve(static_cast<qsizetype>(n) * 12);
+  if (ordreNoCase_) {
+    // Most texts are ASCII: the others alone take keys.
+    ascii_.reserve(n);
+    return;
+  }
+  liste_.reserve(n);
   cles_.reserve(static_cast<qsizetype>(n) * 20);
 }
 
@@ -432,6 +492,28 @@ void place(Texte& t, QByteArrayView utf8, QByteArray& textes, QByteArray& cles) 
 }  // namespace
 
 void TextesLus::ajoute(QByteArrayView utf8, qint64 nombre) {
+  // ASCII without a nul character (where the engine's NOCASE stops comparing).
+  if (ordreNoCase_ && !utf8.isNull() && donnees::ascii(utf8) && !utf8.contains('\0')) {
+    // In NOCASE order the spellings of a group of ASCII texts come one after another.
+    if (!ascii_.empty()) {
+      Groupe& g = ascii_.back();
+      const QByteArrayView avant(textes_.constData() + g.debut, g.fin - g.debut);
+      if (compareEngineNoCase(avant, utf8) == 0) {
+        g.nombre += nombre;
+        // Shown in its first spelling in binary order.
+        if (std::string_view(utf8.data(), size_t(utf8.size())) < std::string_view(avant.data(), size_t(avant.size()))) {
+          g.debut = quint32(textes_.size());
+          textes_.append(utf8);
+          g.fin = quint32(textes_.size());
+        }
+        return;
+      }
+    }
+    const quint32 debut = quint32(textes_.size());
+    textes_.append(utf8);
+    ascii_.push_back({debut, quint32(textes_.size()), nombre, false});
+    return;
+  }
   Texte t{0, 0, 0, 0, 0, nombre, utf8.isNull()};
   place(t, utf8, textes_, cles_);
   liste_.push_back(t);
@@ -459,14 +541,31 @@ std::vector<TexteCompte> TextesLus::regroupe() {
     return texte(a) < texte(b);
   });
   // Equal keys, one group: shown in its first spelling, the counts added.
-  std::vector<TexteCompte> r;
-  r.reserve(liste_.size());
+  std::vector<Groupe> autres;
+  autres.reserve(liste_.size());
   for (size_t k = 0; k < liste_.size(); ++k) {
     const Texte& t = liste_[k];
     if (k > 0 && liste_[k - 1].nul == t.nul && (t.nul || francais(liste_[k - 1], t) == 0))
-      r.back().nombre += t.nombre;
+      autres.back().nombre += t.nombre;
     else
-      r.push_back({t.nul ? QString() : QString::fromUtf8(texte(t).data(), t.fin - t.debut), t.nombre});
+      autres.push_back({t.debut, t.fin, t.nombre, t.nul});
+  }
+  // Merged with the groups of ASCII texts: an ASCII text and another never compare equal, as no
+  // letter outside ASCII folds into ASCII.
+  std::vector<TexteCompte> r;
+  r.reserve(autres.size() + ascii_.size());
+  const auto sortie = [&](const Groupe& g) {
+    r.push_back({g.nul ? QString() : QString::fromUtf8(textes_.constData() + g.debut, g.fin - g.debut), g.nombre});
+  };
+  size_t i = 0, j = 0;
+  while (i < autres.size() || j < ascii_.size()) {
+    const bool autre =
+        j == ascii_.size() ||
+        (i < autres.size() &&
+         (autres[i].nul ||
+          donnees::compareFrancais(textes_.constData() + autres[i].debut, int(autres[i].fin - autres[i].debut),
+                                   textes_.constData() + ascii_[j].debut, int(ascii_[j].fin - ascii_[j].debut)) < 0));
+    sortie(autre ? autres[i++] : ascii_[j++]);
   }
   return r;
 }

@@ -213,9 +213,10 @@ std::function<void()> pendant_le_travail(std::function<void()> f) {
 }
 
 void travail_en_cours() {
-  if (fil_du_travail().load() != std::this_thread::get_id()) return;
-  if (const std::function<void()>& f = travail()) f();
+  if (travail_suivi()) travail()();
 }
+
+bool travail_suivi() { return fil_du_travail().load() == std::this_thread::get_id() && travail(); }
 
 namespace {
 std::function<void(const QString&)>& etape() {

@@ -52,6 +52,8 @@ bool copie(const QString& source, const QString& destination, QString* raison = 
 std::function<void()> pendant_le_travail(std::function<void()> f);
 // Calls it, on the thread that set it: the work goes on.
 void travail_en_cours();
+// Whether it is set, and calling it on this thread would call it.
+bool travail_suivi();
 // What the program does once each step of these layers that changes a folder is on disk (a file renamed onto
 // its name, a file removed), given the file's path: nothing by default. Returns the one set before.
 std::function<void(const QString&)> apres_chaque_etape(std::function<void(const QString&)> f);

@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <set>
 #include <thread>
 
 #include "commun/dossier_temp.h"
+#include "commun/panne_disque.h"
 #include "plateforme/donnees/database.h"
 #include "plateforme/fichiers/fichiers.h"
 
@@ -53,6 +58,38 @@ TEST(TravailEnCours, UneLongueInstructionEtLesCopiesLeDisent) {
   fois = 0;
   ASSERT_TRUE(fichiers::copie(dossier("copie.mdb"), dossier("copie3.mdb")));
   EXPECT_EQ(fois, 0);
+}
+
+// A sync or a file removed waits for the disk: meanwhile the thread that set the hook goes on telling the work goes
+// on. Here the disk answers each only once told so (a disk that never answers would fail the test, not hang it).
+TEST(TravailEnCours, LaSynchronisationEtLaSuppressionLeDisent) {
+  DossierTemporaire dossier;
+  panne_disque::installe();
+  std::mutex m;
+  std::condition_variable dit;
+  int fois = 0;
+  auto avant = fichiers::pendant_le_travail([&] {
+    const std::lock_guard<std::mutex> l(m);
+    ++fois;
+    dit.notify_all();
+  });
+  std::set<panne_disque::Genre> servies, muettes;
+  panne_disque::observe([&](const panne_disque::Operation& op) {
+    if (op.genre != panne_disque::Genre::Synchronisation && op.genre != panne_disque::Genre::Suppression) return;
+    std::unique_lock<std::mutex> l(m);
+    if (!muettes.empty()) return;  // failed already
+    const int deja = fois;
+    const bool servie = dit.wait_for(l, std::chrono::seconds(10), [&] { return fois > deja; });
+    (servie ? servies : muettes).insert(op.genre);
+  });
+  // A commit: its journal synced, the base synced, the journal removed.
+  auto db = Database::create(dossier("servie.mdb"));
+  db->executeNative(QStringLiteral("CREATE TABLE t (x TEXT)"));
+  db->close();
+  panne_disque::observe({});
+  fichiers::pendant_le_travail(std::move(avant));
+  EXPECT_EQ(servies, (std::set{panne_disque::Genre::Synchronisation, panne_disque::Genre::Suppression}));
+  EXPECT_TRUE(muettes.empty());
 }
 
 }  // namespace
