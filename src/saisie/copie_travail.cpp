@@ -367,8 +367,8 @@ std::optional<Rangement> CopieTravail::range_selon(const ActeLu* lu,
     return r;
   }
   // The act shown: a value another program did not change since the window read it takes the window's, as the
-  // window holds it; one it changed stays, unless the user changed it too (against what the window showed) and
-  // keeps theirs.
+  // window holds it (an empty text and a Null alike); one it changed stays, unless the user changed it too
+  // (against what the window showed) and keeps theirs.
   const Rangee vide;
   const auto changee = [](const QString& colonne, const Value& valeur, const Rangee* montree, const Rangee& lue) {
     return !meme(valeur, montree && montree->count(colonne) ? montree->at(colonne) : de(lue, colonne));
@@ -380,7 +380,10 @@ std::optional<Rangement> CopieTravail::range_selon(const ActeLu* lu,
       if (de_la_cle(colonne) || composee(colonne)) continue;
       const Value autre = de(maintenant, colonne);
       if (meme(autre, de(lue, colonne))) {
-        if (!(valeur == autre)) l.emplace_back(colonne, valeur);
+        // The window's forms of what it derives (the event's date, "ce jour", the date in words) are written where
+        // the stored act lacks them; an empty text where the base holds a Null is not: a look at an act stored as
+        // the window stores it writes nothing.
+        if (!(valeur == autre) && !(valeur.isEmpty() && autre.isEmpty())) l.emplace_back(colonne, valeur);
       } else if (changee(colonne, valeur, montree, lue) && !meme(valeur, autre) &&
                  garde_fenetre({r.clef, ref, personne, colonne, autre, valeur})) {
         l.emplace_back(colonne, valeur);

@@ -121,8 +121,9 @@ class CopieTravail {
   // Stores the working copy, as the unit's write hold keeps the stored tables (nothing else writes them from
   // the reads to the writes). The act `lu` the window showed, under the same key: a value another program
   // changed since the window read it stays, unless the user changed it too and `garde_fenetre` keeps the
-  // window's; any other value is written as the window holds it, when it is not so already (nothing written
-  // when none differs); gone since, stored whole when `range_absent` says so (else nothing).
+  // window's; any other value is written as the window holds it, when the stored one differs (a Null and an
+  // empty text alike: nothing written when none differs); gone since, stored whole when `range_absent` says so
+  // (else nothing).
   // Any other act is new: under a key that another program took meanwhile (an act, or persons under it), it
   // takes the first free number of its commune, type and year, its working copy following. Nothing when there
   // is nothing to store, the user kept the stored act, or no number is left (`numeros_pris`).

@@ -155,6 +155,31 @@ TEST(Rangement, CeQueLaFenetreMontreNEstPasUnChangement) {
             QStringLiteral("7"));
 }
 
+// A look at the act writes nothing: the window gives an empty text where the base holds a Null, and its forms of
+// what it derives are written once, the first time only.
+TEST(Rangement, UnRegardNEcritRien) {
+  BancRangement b;
+  b.acte_stocke();
+  const auto regarde = [&] {
+    ActeEnSaisie a(SourcesSaisie::du_module(b.m));
+    a.charge(kClef);
+    EXPECT_TRUE(a.restaure());
+    a.note_montre();
+    a.lit(a.entete(), std::nullopt);
+    EXPECT_EQ(a.sauve(false).etat, saisie::Sauvegarde::Etat::faite);
+    const auto r = b.range(a);
+    EXPECT_TRUE(r);
+    return r && r->ecrit;
+  };
+  regarde();
+  const QString nuls = QStringLiteral(
+      "SELECT typeof(heureacte) || typeof(notes) || typeof(comment) || typeof(photo) || typeof(heureven) FROM actes");
+  EXPECT_EQ(b.champ(nuls), QStringLiteral("nullnullnullnullnull"));
+  b.base().execute(QStringLiteral("UPDATE actes SET libacte = 'texte composé'"));
+  EXPECT_FALSE(regarde());
+  EXPECT_EQ(b.champ(QStringLiteral("SELECT libacte FROM actes")), QStringLiteral("texte composé"));
+}
+
 // Persons: one the other program added stays; one it removed comes back only when the user changed it and
 // keeps it; one the user added is stored.
 TEST(Rangement, PersonnesDesDeuxCotes) {

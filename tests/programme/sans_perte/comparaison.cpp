@@ -475,7 +475,7 @@ std::vector<Perte> perdus(const Etat& avant, const Etat& apres,
     if (base != kImport)
       for (const auto& [clef, a] : b.actes) {
         tous_apres.insert(contenu(b, clef));
-        if (remplace) lus_apres.insert(contenu(b, clef, true));
+        lus_apres.insert(contenu(b, clef, true));
       }
   std::vector<Perte> r;
   for (const auto& [base, b] : avant) {
@@ -491,7 +491,9 @@ std::vector<Perte> perdus(const Etat& avant, const Etat& apres,
           r.push_back({base, clef, b.communes.at(clef)});
         continue;
       }
-      if (tous_apres.count(contenu(b, clef))) continue;
+      // Found as it was somewhere, the program's forms of an empty value aside (an act of the working tables is the
+      // stored act with an empty text for each Null).
+      if (tous_apres.count(contenu(b, clef)) || lus_apres.count(contenu(b, clef, true))) continue;
       if (const QString k = deplace ? deplace(base, clef) : QString();
           !k.isEmpty() && std::any_of(apres.begin(), apres.end(), [&](const auto& f) {
             return f.first != kImport && entier_sous(b, f.second, clef, k);
