@@ -7,6 +7,7 @@
 #include "libelle/composeur_commun.h"
 #include "libelle/phrases.h"
 #include "plateforme/ihm/dialogues.h"
+#include "plateforme/texte/blancs.h"
 #include "plateforme/texte/litteral.h"
 #include "plateforme/texte/vb.h"
 
@@ -329,11 +330,11 @@ void ComposeurLibelle::compose_libelle_individu(const Acte& a, const Personne& p
 
   // A witness with no words of his own (names, qualité, trade, age, dates, places, comment) takes no
   // place, whatever marks he carries (signed, deceased, status, widowhood, kinship): they would
-  // qualify nobody, and push the next witness off his line.
+  // qualify nobody, and push the next witness off his line. Blanks of any kind are no words (a tab
+  // or a no-break space alone in the name or the comment).
   const bool temoin_sans_mots =
-      domaine::est_temoin(role) && Trim(e.texte_majuscule + prenoms + nom + qualite_apres + surnom + metier + age +
-                                        naissance + deces + domicile + origine + commentaire)
-                                       .isEmpty();
+      domaine::est_temoin(role) && que_des_blancs(e.texte_majuscule + prenoms + nom + qualite_apres + surnom + metier +
+                                                  age + naissance + deces + domicile + origine + p.comment);
 
   if (domaine::est_temoin(role) && !temoin_sans_mots) {
     const QString W = Trim(partie_nom + complement);

@@ -161,29 +161,46 @@ TEST(ActeImprime, PageDePublicationEnPdf) {
   EXPECT_EQ(lignes, attendu) << texte.toStdString();
 }
 
-// A burial whose first witness has nothing to print (no name, first names, age, trade or home),
-// whatever marks the row carries (signed, deceased, status, widowhood, kinship): the second witness
-// (a regular one, which keeps its slot) follows "En présence de :" on its line, as the first would,
-// and nothing of the first is printed.
+namespace {
+
+// A burial whose first witness is `premier`, the second a regular one.
+void sepulture_a_deux_temoins(BaseEssai& b, const QString& clef, const Colonnes& premier) {
+  b.acte(clef, {{"dateacte", "12/05/1850"}, {"datecomp", "Dimanche 12 Mai 1850"}});
+  b.personne(clef, domaine::decede, {{"prenom", "Jean"}, {"nom", "X"}, {"sexe", "M"}});
+  b.personne(clef, domaine::role_temoin(1), premier);
+  b.personne(clef, domaine::role_temoin(2),
+             {{"prenom", "Paul"}, {"nom", "Z"}, {"sexe", "M"}, {"metier", 1}, {"comment", "ami du défunt"}});
+}
+
+// Names of one blank-like character, pasted from elsewhere.
+const char* const kNomsBlancs[] = {"\t", "\r\n", "\u2028", "\u0085", "\u00A0", "\u3000", "\u200B", "\u00AD"};
+
+}  // namespace
+
+// A burial whose first witness has nothing to print (no name, first names, age, trade or home, or
+// only blanks of any kind), whatever marks the row carries (signed, deceased, status, widowhood,
+// kinship): the second witness (a regular one, which keeps its slot) follows "En présence de :" on
+// its line, as the first would, and nothing of the first is printed, nor written in the act's text
+// that the export takes.
 TEST(ActeImprime, PremierTemoinVide) {
-  const struct {
-    const char* nom;
+  struct Cas {
+    QString nom;
     Colonnes premier;
-  } cas[] = {
-      {"rangée vide", {{"sexe", "M"}}},
-      {"qui a signé", {{"sexe", "M"}, {"signatures", "O"}}},
-      {"toutes les marques",
+  };
+  std::vector<Cas> cas = {
+      {QStringLiteral("rangée vide"), {{"sexe", "M"}}},
+      {QStringLiteral("qui a signé"), {{"sexe", "M"}, {"signatures", "O"}}},
+      {QStringLiteral("toutes les marques"),
        {{"sexe", "M"}, {"signatures", "O"}, {"defunt", "O"}, {"majeur", "O"}, {"veuvage", "V"}, {"parente", 1}}},
   };
+  for (const char* blanc : kNomsBlancs)
+    cas.push_back({QStringLiteral("nom U+%1").arg(S(blanc).at(0).unicode(), 4, 16, QLatin1Char('0')),
+                   {{"sexe", "M"}, {"nom", blanc}, {"signatures", "O"}}});
   for (const auto& c : cas) {
-    SCOPED_TRACE(c.nom);
+    SCOPED_TRACE(qPrintable(c.nom));
     BaseEssai b;
     const QString clef = QStringLiteral("19272 S18500001");
-    b.acte(clef, {{"dateacte", "12/05/1850"}, {"datecomp", "Dimanche 12 Mai 1850"}});
-    b.personne(clef, domaine::decede, {{"prenom", "Jean"}, {"nom", "X"}, {"sexe", "M"}});
-    b.personne(clef, domaine::role_temoin(1), c.premier);
-    b.personne(clef, domaine::role_temoin(2),
-               {{"prenom", "Paul"}, {"nom", "Z"}, {"sexe", "M"}, {"metier", 1}, {"comment", "ami du défunt"}});
+    sepulture_a_deux_temoins(b, clef, c.premier);
     auto backend = std::make_unique<RecordingBackend>();
     auto items = backend->items;
     Printer imp(QStringLiteral("essai"), std::move(backend));
@@ -201,7 +218,42 @@ TEST(ActeImprime, PremierTemoinVide) {
     EXPECT_DOUBLE_EQ(temoin->y, entete->y);
     EXPECT_NEAR(temoin->x, 3.9 * cm, 1e-6);
     const QString imprime = suite(*items).join('|');
-    for (const char* marque : {"signé", "feu", "majeur", "veuf", "oncle"})
+    const QString exporte = b.texte(clef);
+    EXPECT_TRUE(exporte.contains(S("En présence de : Paul Z"))) << qPrintable(exporte);
+    for (const char* marque : {"signé", "feu", "majeur", "veuf", "oncle"}) {
       EXPECT_FALSE(imprime.contains(S(marque))) << marque << " " << qPrintable(imprime);
+      EXPECT_FALSE(exporte.contains(S(marque))) << marque << " " << qPrintable(exporte);
+    }
+  }
+}
+
+// The same witnesses named by one blank-like character, printed by both writers: each burial reads
+// back with its second witness after "En présence de :", and nothing signed.
+TEST(ActeImprime, TemoinAuNomBlancDansLesDeuxEcrivains) {
+  BaseEssai b;
+  QStringList clefs;
+  for (const char* blanc : kNomsBlancs) {
+    clefs << QStringLiteral("19272 S185%1").arg(clefs.size() + 1, 5, 10, QLatin1Char('0'));
+    sepulture_a_deux_temoins(b, clefs.back(), {{"sexe", "M"}, {"nom", blanc}, {"signatures", "O"}});
+  }
+  for (bool qt : {false, true}) {
+    SCOPED_TRACE(qt ? "écrivain de Qt" : "écrivain du programme");
+    const QString fichier = b.dossier(qt ? QStringLiteral("qt.pdf") : QStringLiteral("lorvane.pdf"));
+    {
+      Printer imp(QStringLiteral("PDFCreator"), qt ? makeQtPdfBackend(fichier) : makePdfBackend(fichier));
+      for (const QString& clef : clefs) {
+        if (clef != clefs.front()) imp.newPage();
+        b.composeur->impression().ligne_impression = 2.0;
+        b.compose(clef, ModeLibelle::impression, QStringLiteral("19272"), &imp);
+      }
+      imp.endDoc();
+    }
+    EXPECT_EQ(defauts_pdf(fichier), QStringList());
+    const QStringList pages = texte_pdf(fichier).split(QLatin1Char('\f'));
+    for (qsizetype i = 0; i < clefs.size(); ++i) {
+      const QString page = pages.value(i).simplified();
+      EXPECT_TRUE(page.contains(S("En présence de : Paul Z, laboureur, ami du défunt"))) << qPrintable(page);
+      EXPECT_FALSE(page.contains(S("signé"))) << qPrintable(page);
+    }
   }
 }

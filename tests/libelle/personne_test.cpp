@@ -159,6 +159,10 @@ TEST(PhrasePersonne, TemoinsSeulsEtMotsDeLaPersonne) {
       {"M", pers(12, {{"qualite", "  "}, {"prenom", " "}, {"nom", " "}, {"metier", "999"}, {"signatures", "O"}}), "",
        "", 0},
       {"S", pers(12, {{"comment", "le curé"}, {"signatures", "O"}}), "", ", le curé, qui a signé", 0},
+      // Blanks of any kind are no words: a tab, a no-break or ideographic space, a zero-width space.
+      {"S", pers(12, {{"nom", "\t"}, {"signatures", "O"}}), "", "", 0},
+      {"B", pers(12, {{"prenom1", "\u00A0"}, {"qualite", "\u3000"}, {"signatures", "O"}}), "", "", 0},
+      {"M", pers(12, {{"comment", "\u200B"}, {"signatures", "O"}}), "", "", 0},
       // Kinship by act family.
       {"S", pers(12, {{"prenom", "Jean"}, {"nom", "X"}, {"parente", "1"}}), "", "Jean X, son oncle", 1},
       {"S", pers(12, {{"prenom", "Anne"}, {"nom", "X"}, {"parente", "4"}}), "", "Anne X, sa Soeur", 1},
