@@ -116,14 +116,29 @@ Enfant lance_sous_polices(const QString& test, const JeuDePolices& jeu, const QS
   return e;
 }
 
+namespace {
+
+bool sans_face(char32_t u) {
+  for (const QString& famille : QFontDatabase::families())
+    if (QRawFont::fromFont(QFont(famille)).supportsCharacter(u)) return false;
+  return true;
+}
+
+}  // namespace
+
 bool droite_a_gauche_sans_face(const QString& texte) {
   for (char32_t u : texte.toUcs4()) {
     const QChar::Direction d = QChar::direction(u);
-    if (d != QChar::DirR && d != QChar::DirAL) continue;
-    bool face = false;
-    for (const QString& famille : QFontDatabase::families())
-      face = face || QRawFont::fromFont(QFont(famille)).supportsCharacter(u);
-    if (!face) return true;
+    if ((d == QChar::DirR || d == QChar::DirAL) && sans_face(u)) return true;
   }
   return false;
+}
+
+qsizetype lettres_sans_face(const QString& texte) {
+  qsizetype n = 0;
+  for (char32_t u : texte.toUcs4()) {
+    const QChar::Category c = QChar::category(u);
+    if (c != QChar::Mark_NonSpacing && c != QChar::Mark_Enclosing && sans_face(u)) ++n;
+  }
+  return n;
 }

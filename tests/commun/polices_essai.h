@@ -37,6 +37,9 @@ JeuDePolices polices_symboles_type1(const QString& dossier);
 
 // Whether `texte` holds a letter written from right to left that no installed face of this process has.
 bool droite_a_gauche_sans_face(const QString& texte);
+// The characters of `texte` that no installed face of this process has, its marks aside (a vowel
+// mark takes no room of its own): the empty boxes a page shows for it.
+qsizetype lettres_sans_face(const QString& texte);
 
 struct Enfant {
   int code = -1;   // the child's exit code; -1 when it did not end normally

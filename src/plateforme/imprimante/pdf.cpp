@@ -556,6 +556,7 @@ void PdfBackend::compose(const Police& p, FontePdf& f, double x, double y, const
     }
     const QString texte = sans_tirets.empty() ? s.mid(a, b - a) : s.mid(a, b - a).remove(tiret);
     vus.clear();
+    std::vector<const FontePdf*> faces_du_groupe;
     for (const QGlyphRun& run : runs) {
       // What no installed face has comes in Qt's boxes, which are no face to embed, or as glyph 0
       // of a face; a glyph of a face without outlines (a bitmap one) has nothing to embed. Each is
@@ -565,6 +566,7 @@ void PdfBackend::compose(const Police& p, FontePdf& f, double x, double y, const
       const bool face = brute.isValid() && (!brute.fontTable("head").isEmpty() || FontePdf::dessinable(brute));
       FontePdf* fr = face ? &fonte(brute) : nullptr;
       if (fr && !fr->contours()) fr = nullptr;
+      if (fr) faces_du_groupe.push_back(fr);
       const QList<quint32> indices = run.glyphIndexes();
       const QList<QPointF> positions = run.positions();
       QList<QPointF> avances;
@@ -614,13 +616,37 @@ void PdfBackend::compose(const Police& p, FontePdf& f, double x, double y, const
     auto etendue = [&](const Glyphe& g) {
       return g.manque >= 0 ? g.manque : g.fonte->avance(g.glyphe) * taille / 1000;
     };
-    // A glyph of what no face has that the layout sets on a glyph before it (a vowel mark on its
-    // letter) has no advance of its own, as Qt's layout gives it none: it takes no room and gets no
-    // box, the letter's standing for both. Its face's own width would run over what follows (the
-    // comma after a name).
-    for (size_t i = 1; i < vus.size(); ++i)
-      for (size_t j = 0; j < i && vus[i].manque > 0; ++j)
-        if (vus[i].x < vus[j].x + etendue(vus[j]) - 0.01) vus[i].manque = 0;
+    // A mark that no face has (a vowel mark on its letter) has no advance of its own, as Qt's
+    // layout gives it none, wherever the layout sets it (on its letter, at its edge, raised or
+    // lowered): it takes no room and gets no box, the letter's standing for both. Its face's own
+    // width would run over what follows (the comma after a name). So the boxes that take room are
+    // as many as the cluster's characters that no face has, marks aside: those on the baseline
+    // first, from the left, each where no glyph already stands.
+    if (std::any_of(vus.begin(), vus.end(), [](const Glyphe& g) { return g.manque > 0; })) {
+      qsizetype places = 0;
+      for (char32_t u : points) {
+        const QChar::Category c = QChar::category(u);
+        if (c == QChar::Mark_NonSpacing || c == QChar::Mark_Enclosing || c == QChar::Other_Format ||
+            c == QChar::Other_Control || ignorable(u))
+          continue;
+        places += std::none_of(faces_du_groupe.begin(), faces_du_groupe.end(),
+                               [u](const FontePdf* fa) { return fa->glyphe(u) != 0; });
+      }
+      std::vector<Glyphe*> boites, places_prises;
+      for (Glyphe& g : vus) (g.manque > 0 ? boites : places_prises).push_back(&g);
+      std::stable_partition(boites.begin(), boites.end(), [&](const Glyphe* g) { return std::abs(g->y - y) < 0.01; });
+      for (Glyphe* g : boites) {
+        const bool sur_une_autre = std::any_of(places_prises.begin(), places_prises.end(), [&](const Glyphe* h) {
+          return g->x > h->x - 0.01 && g->x < h->x + etendue(*h) - 0.01;
+        });
+        if (places > 0 && !sur_une_autre) {
+          --places;
+          places_prises.push_back(g);
+        } else {
+          g->manque = 0;
+        }
+      }
+    }
     // What a reader gets back: the cluster's text. Each glyph stands for the character of the
     // cluster that its face draws with it, or for the whole cluster when it is its only glyph. When
     // the glyphs do not give that back (a glyph taken by another character, a shaped or composed
@@ -636,8 +662,10 @@ void PdfBackend::compose(const Police& p, FontePdf& f, double x, double y, const
       gl.fonte->utilise(gl.glyphe, sien);
       lu += gl.fonte->texte(gl.glyphe);
     }
-    // What no face has comes out as empty boxes, told at the end of the document with their pages.
-    const auto cases = std::count_if(vus.begin(), vus.end(), [](const Glyphe& g) { return g.glyphe == 0; });
+    // What no face has comes out as empty boxes, told at the end of the document with their pages:
+    // the boxes drawn, not the marks that take no room.
+    const auto cases =
+        std::count_if(vus.begin(), vus.end(), [](const Glyphe& g) { return g.glyphe == 0 && g.manque > 0; });
     if (cases > 0) {
       cases_.characters += cases;
       const int page = static_cast<int>(doc_->pages.size()) + 1;

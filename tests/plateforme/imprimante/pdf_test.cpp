@@ -738,6 +738,8 @@ TEST(ImprimantePdf, SousChaqueJeuDePolices) {
       {polices_dejavu(), hostiles, QStringLiteral("DejaVuSerif")},
       {polices_urw(), hostiles, QStringLiteral("NimbusRoman")},
       {polices_urw_sans_latin(), hostiles, QStringLiteral("NimbusRoman")},
+      {polices_liberation_et_dejavu_serif(dossier(QStringLiteral("faces"))), hostiles,
+       QStringLiteral("LiberationSerif")},
       // Every test of the writer that prints, but those that launch children.
       {polices_sans_latin(),
        hostiles + QStringLiteral(":ImprimantePdf.*-ImprimantePdf.SousChaqueJeuDePolices:"
@@ -825,14 +827,18 @@ TEST(ImprimantePdf, DISABLED_TextesHostilesSousUnJeu) {
       EXPECT_FALSE(f.contains(QLatin1String(symboles))) << qPrintable(f);
 
   // Names from right to left with their vowel marks, in boxes where no face has them (URW alone):
-  // a mark takes no room beside its letter, and nothing is drawn past where the name was measured
-  // to end. The ink right of that place is the ink of ", FIN" drawn there alone, in both writers.
+  // a mark takes no room beside its letter, even one the layout sets at its letter's edge (the shin
+  // dot), and nothing is drawn past where the name was measured to end. The ink right of that place
+  // is the ink of ", FIN" drawn there alone, in both writers. The boxes told at the end are the
+  // letters', on the pages of the names.
   const QStringList voyelles = {QStringLiteral("\u05DB\u05B8\u05BC\u05D4\u05B5\u05DF"),
-                                QStringLiteral("\u0645\u064F\u062D\u064E\u0645\u064E\u0651\u062F")};
+                                QStringLiteral("\u0645\u064F\u062D\u064E\u0645\u064E\u0651\u062F"),
+                                QStringLiteral("\u05E9\u05B8\u05C1\u05DC\u05D5\u05B9\u05DD")};
   for (bool qt : {false, true}) {
     SCOPED_TRACE(qt ? "écrivain de Qt" : "écrivain du programme");
     const QString ecrit = dossier(qt ? QStringLiteral("voyelles-qt.pdf") : QStringLiteral("voyelles.pdf"));
     std::vector<double> fins;
+    EmptyBoxes cases;
     {
       Printer p(QStringLiteral("PDFCreator"), qt ? makeQtPdfBackend(ecrit) : makePdfBackend(ecrit));
       p.setFontSize(20);
@@ -849,6 +855,7 @@ TEST(ImprimantePdf, DISABLED_TextesHostilesSousUnJeu) {
         p.print(QStringLiteral(", FIN"));
       }
       ASSERT_TRUE(p.endDoc());
+      cases = p.emptyBoxes();
     }
     EXPECT_EQ(defauts_pdf(ecrit), QStringList());
     for (qsizetype i = 0; i < voyelles.size(); ++i) {
@@ -860,6 +867,15 @@ TEST(ImprimantePdf, DISABLED_TextesHostilesSousUnJeu) {
     }
     // Each mark still reads back.
     if (qt) continue;
+    qsizetype lettres_en_cases = 0;
+    std::vector<int> pages_de_cases;
+    for (qsizetype i = 0; i < voyelles.size(); ++i)
+      if (const qsizetype n = lettres_sans_face(voyelles[i]); n > 0) {
+        lettres_en_cases += n;
+        pages_de_cases.push_back(static_cast<int>(2 * i) + 1);
+      }
+    EXPECT_EQ(cases.characters, lettres_en_cases);
+    EXPECT_EQ(cases.pages, pages_de_cases);
     const QStringList pages = texte_pdf(ecrit).split(QLatin1Char('\f'));
     for (qsizetype i = 0; i < voyelles.size(); ++i) {
       const QString lus =
