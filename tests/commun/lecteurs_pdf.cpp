@@ -46,10 +46,19 @@ QStringList defauts_pdf(const QString& fichier) {
       {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-F"),
        QStringLiteral("pnm"), QStringLiteral("-o"), QStringLiteral("/dev/null"), fichier},
       true);
+  lit(QStringLiteral("pdftotext"), {fichier, QStringLiteral("/dev/null")}, true);
   return defauts;
 }
 
 QString texte_pdf(const QString& fichier, const QStringList& options) {
   const Sortie s = lance(QStringLiteral("pdftotext"), options + QStringList{fichier, QStringLiteral("-")}, false);
   return s.lance && s.code == 0 ? s.texte : QStringLiteral("<pdftotext absent ou en échec>");
+}
+
+QString texte_mupdf(const QString& fichier) {
+  const Sortie s = lance(QStringLiteral("mutool"),
+                         {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("txt"),
+                          QStringLiteral("-o"), QStringLiteral("-"), fichier},
+                         false);
+  return s.lance && s.code == 0 ? s.texte : QStringLiteral("<mutool absent ou en échec>");
 }

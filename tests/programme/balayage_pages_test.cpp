@@ -46,6 +46,10 @@ const std::vector<Nom> kNoms = {
     // Line ends pasted from a web page, and a letter under a tower of accents.
     {QStringLiteral("DUPONT\u2028MARTIN"), QStringLiteral("Jean\u2029Pierre\u0085Paul")},
     {QStringLiteral("V") + QString(QChar(0x0301)).repeated(200) + QStringLiteral("ERITE"), QStringLiteral("Zoe\u0308")},
+    // A letter that a face composes with its first accent (into a letter no other name has), under
+    // a hundred, and vowel marks that a set-up may have no face for, one set at its letter's edge.
+    {QStringLiteral("VILLARDO") + QString(QChar(0x0302)).repeated(100),
+     QStringLiteral("\u05E9\u05B8\u05C1\u05DC\u05D5\u05B9\u05DD")},
 };
 
 // What a reader gets back of a stored text: a line end or a blank is nothing (the words are

@@ -318,7 +318,7 @@ bool FontePdf::utilise(quint16 g, const QString& texte) {
   }
   utilises_[g] = 1;
   // Glyph 0 stands for no character.
-  if (g == 0 || texte.isEmpty()) return false;
+  if (g == 0 || texte.isEmpty() || texte.size() > kTexteLuMax) return false;
   QString& t = textes_[g];
   if (t.isEmpty()) t = texte;
   return t == texte;

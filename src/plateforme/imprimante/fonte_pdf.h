@@ -57,8 +57,12 @@ class FontePdf {
   }
   // Marks glyph `g` used, to draw `texte` (empty: a part of a text); true when the Unicode map
   // gives `texte` back for it. The first text a glyph is used for is the one the map keeps; glyph
-  // 0, which draws what no face has, stands for nothing.
+  // 0, which draws what no face has, stands for nothing, nor does a glyph for a text longer than
+  // readers take.
   bool utilise(quint16 g, const QString& texte);
+  // The longest text, in UTF-16 units, that readers take for one glyph in the Unicode map: MuPDF
+  // ignores a longer one, poppler one of more than 63.
+  static constexpr qsizetype kTexteLuMax = 8;
   // The glyph of character `u` in the face, 0 when it has none.
   quint32 glyphe(char32_t u) const;
 

@@ -652,6 +652,7 @@ void PdfBackend::compose(const Police& p, FontePdf& f, double x, double y, const
     // the glyphs do not give that back (a glyph taken by another character, a shaped or composed
     // glyph, a joiner, a box for what no face has) it goes as marked content.
     QString lu;
+    QList<uint> composes;  // the cluster's characters composed, when a glyph asks for them
     for (const Glyphe& gl : vus) {
       QString sien = vus.size() == 1 ? texte : QString();
       for (qsizetype c = 0; c < points.size() && gl.glyphe != 0; ++c)
@@ -659,6 +660,19 @@ void PdfBackend::compose(const Police& p, FontePdf& f, double x, double y, const
           sien = QString::fromUcs4(reinterpret_cast<const char32_t*>(&points[c]), 1);
           break;
         }
+      // A glyph of none of the cluster's characters (a letter composed with its mark), or one that
+      // would stand for more than readers take (a letter under tens of marks left out of the
+      // drawing): it stands for the composed letter it draws ("É" for E and an acute), when the face
+      // has it, and the cluster goes as marked content.
+      if ((sien.isEmpty() || sien.size() > FontePdf::kTexteLuMax) && gl.glyphe != 0) {
+        sien.clear();
+        if (composes.isEmpty()) composes = texte.normalized(QString::NormalizationForm_C).toUcs4();
+        for (char32_t u : composes)
+          if (gl.fonte->glyphe(u) == gl.glyphe) {
+            sien = QString::fromUcs4(&u, 1);
+            break;
+          }
+      }
       gl.fonte->utilise(gl.glyphe, sien);
       lu += gl.fonte->texte(gl.glyphe);
     }

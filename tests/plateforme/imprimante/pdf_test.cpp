@@ -758,10 +758,12 @@ TEST(ImprimantePdf, SousChaqueJeuDePolices) {
 }
 
 // Run by the test above. Letters of scripts that no face of the set-up may have, written from
-// either side, and soft hyphens before a face fallen back on and before a run from right to left:
-// no crash; each sample reads back as written (what no face has too, a soft hyphen as nothing),
-// ends where it was measured, and what no face has shows as a box. The body is drawn by
-// the face expected, no symbol face is embedded, and no file but the document is left.
+// either side, soft hyphens before a face fallen back on and before a run from right to left, and a
+// letter under a hundred accents: no crash; each sample reads back as written (what no face has
+// too, a soft hyphen as nothing), ends where it was measured, and what no face has shows as a box.
+// No glyph stands for more text than readers take (MuPDF reads the accented letter, not a
+// replacement character). The body is drawn by the face expected, no symbol face is embedded, and
+// no file but the document is left.
 TEST(ImprimantePdf, DISABLED_TextesHostilesSousUnJeu) {
   const QString corps = qEnvironmentVariable("LORVANE_ESSAI_CORPS");
   ASSERT_FALSE(corps.isEmpty());
@@ -775,6 +777,7 @@ TEST(ImprimantePdf, DISABLED_TextesHostilesSousUnJeu) {
       QStringLiteral("n\u00E9 Bourg\u00ADla\u00ADReine, demeurant \u00E0 \u0627\u0644\u0642\u062F\u0633"),
       QStringLiteral("Ma\u00ADrie \u05DB\u05D4\u05DF"),
       QStringLiteral("Bour\u00ADgogne"),
+      QStringLiteral("VILLAGE") + QString(QChar(0x0301)).repeated(100),
   };
   const double ecart = 10;
   DossierTemporaire dossier;
@@ -819,6 +822,9 @@ TEST(ImprimantePdf, DISABLED_TextesHostilesSousUnJeu) {
     EXPECT_NEAR(m[m.size() - 2].fin, m.back().debut - ecart, 0.3) << qPrintable(m[m.size() - 2].texte);
     EXPECT_GT(encre(fichier, static_cast<int>(i) + 1, dossier(QString::number(i)), 150), encre_fin + 20);
   }
+  const QString mupdf = texte_mupdf(fichier).split(QLatin1Char('\f')).value(echantillons.size() - 1);
+  EXPECT_TRUE(mupdf.trimmed().normalized(QString::NormalizationForm_C).startsWith(QStringLiteral("VILLAGÉ")))
+      << qPrintable(mupdf);
   const QStringList faces = faces_embarquees(fichier);
   EXPECT_TRUE(faces.contains(corps) || faces.contains(corps + QStringLiteral("-Regular")))
       << qPrintable(faces.join(' '));
