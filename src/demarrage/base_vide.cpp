@@ -17,10 +17,10 @@ namespace demarrage {
 
 void remet_base_vide(ModulePartage& m) {
   // Only a sound template replaces the base.
-  const QString probleme = probleme_base(m.chemin_base_vide());
-  if (!probleme.isEmpty())
-    throw DbError(DbError::Kind::NotADatabase, QStringLiteral("La base vide ne peut pas servir : ") + probleme +
-                                                   QStringLiteral("\r\nLa base en cours n'a pas été changée."));
+  bool occupee = false;
+  const QString refus = refus_base_posee(m.chemin_base_vide(), kBaseVide, kBaseVideInutilisable,
+                                         QStringLiteral("\r\nLa base en cours n'a pas été changée."), &occupee);
+  if (!refus.isEmpty()) throw DbError(occupee ? DbError::Kind::Busy : DbError::Kind::NotADatabase, refus);
   m.ferme_base_releves();
   // The template only read; its copy written beside the base, then put in its place.
   QString erreur;
