@@ -331,25 +331,32 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
   // as it stood).
   marque(true);
 
-  // Only now that the export file is whole is the local base emptied.
+  // Only now that the export file is whole is the local base emptied. Emptied, it is another program's to write at
+  // once: acts counted there now are acts that program added since.
   QString vidage;
+  qint64 ajoutes = 0;
   try {
     reinitialise_base_locale(m);
-    if (m.compte_actes() > 0) vidage = S("son fichier n'a pas pu être remplacé par la base vide.");
+    ajoutes = m.compte_actes();
   } catch (const DbError& e) {
     vidage = e.message();
   }
   p.ferme();
-  if (vidage.isEmpty()) demarrage::oublie_export(m);
   if (!vidage.isEmpty()) {
     r.genre = ResultatExport::Genre::Echouee;
     r.message = S("Le fichier ") + fichier + S(" est écrit, mais la base en cours n'a pas été vidée : ") + vidage;
     return r;
   }
+  demarrage::oublie_export(m);
   r.genre = ResultatExport::Genre::Faite;
   r.message = S("Export de cette commune terminée, ") + QString::number(r.actes) +
               S(" actes exportés. Le fichier de sortie se trouve sur ") + dossier_export + S(" et se nomme ") +
               QFileInfo(fichier).fileName();
+  if (ajoutes > 0)
+    r.message +=
+        S("\r\nLa base en cours a été vidée ; ") +
+        (ajoutes == 1 ? S("l'acte qu'un autre programme y a ajouté depuis y est toujours.")
+                      : S("les %1 actes qu'un autre programme y a ajoutés depuis y sont toujours.").arg(ajoutes));
   return r;
 }
 

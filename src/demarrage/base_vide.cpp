@@ -267,11 +267,19 @@ bool propose_fin_export(Application& app, ModulePartage& m) {
                    .arg(e->fichier)
                    .arg(e->actes),
                vbInformation);
-  else
+  else if (retires == e->actes)
     app.MsgBox(QStringLiteral("Export terminé : les %1 actes que contient le fichier %2 ont été retirés de la base en "
                               "cours, qui garde les autres.")
                    .arg(retires)
                    .arg(e->fichier),
+               vbInformation);
+  else
+    // Some of the file's acts changed since, or went: both counts, so that none reads as removed that is not.
+    app.MsgBox(QStringLiteral("Export terminé : %1 des %2 actes que contient le fichier %3 %4 de la base en cours, qui "
+                              "garde les autres.")
+                   .arg(retires)
+                   .arg(e->actes)
+                   .arg(e->fichier, retires > 1 ? QStringLiteral("ont été retirés") : QStringLiteral("a été retiré")),
                vbInformation);
   return true;
 }
