@@ -269,11 +269,12 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
   // An older file of the same name goes: its acts that the new one does not bring are asked about first
   // (a commune exported before and not yet sent exists nowhere else).
   // Counted with that file held against other writers up to its replacement, which goes through the hold, the
-  // question asked with it held: nothing another program writes can go unnamed.
-  std::unique_ptr<FileHold> tenue;
+  // question asked with it held: nothing another program writes can go unnamed. Held by the gesture, let go with the
+  // local base whatever the end.
+  FileHold* tenue = nullptr;
   if (fichiers::existe(fichier)) {
     try {
-      tenue = std::make_unique<FileHold>(fichier, FileHold::Mode::Write);
+      tenue = &geste->hold(fichier, FileHold::Mode::Write);
     } catch (const DbError& e) {
       // A file the engine does not open as a base holds no act to count, and is renamed over.
       if (e.kind() != DbError::Kind::NotADatabase) {
@@ -294,7 +295,6 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
   try {
     tenue_locale->takeWhole();
   } catch (const DbError& e) {
-    tenue.reset();
     p.ferme();
     r.message = DbError::beforeDetail(e.message(), QStringLiteral("\r\n") + kAbandon);
     return r;
@@ -306,7 +306,6 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
     return demarrage::note_export(m, fichier, Database::fileStamp(fichier), en_place, commune.code, r.actes, exportes);
   };
   if (!marque(false)) {
-    tenue.reset();
     p.ferme();
     return echec(S("la marque de l'export en cours n'a pas pu être écrite dans le dossier ") +
                  QDir::cleanPath(m.chemin(QStringLiteral("bdd"))) + S("."));
@@ -318,7 +317,6 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
     } catch (const DbError& e) {
       remplacement = e.message();
     }
-    tenue.reset();
   } else if (!fichiers::renomme_sur(copie, fichier)) {
     remplacement = S("le fichier ne peut pas être remplacé.");
   }
