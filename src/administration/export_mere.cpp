@@ -269,11 +269,12 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
   // An older file of the same name goes: its acts that the new one does not bring are asked about first
   // (a commune exported before and not yet sent exists nowhere else).
   // Counted with that file held against other writers up to its replacement, which goes through the hold, the
-  // question asked with it held: nothing another program writes can go unnamed.
-  std::unique_ptr<FileHold> tenue;
+  // question asked with it held: nothing another program writes can go unnamed. Held by the gesture, let go with the
+  // local base whatever the end.
+  FileHold* tenue = nullptr;
   if (fichiers::existe(fichier)) {
     try {
-      tenue = std::make_unique<FileHold>(fichier, FileHold::Mode::Write);
+      tenue = &geste->hold(fichier, FileHold::Mode::Write);
     } catch (const DbError& e) {
       // A file the engine does not open as a base holds no act to count, and is renamed over.
       if (e.kind() != DbError::Kind::NotADatabase) {
@@ -294,7 +295,6 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
   try {
     tenue_locale->takeWhole();
   } catch (const DbError& e) {
-    tenue.reset();
     p.ferme();
     r.message = DbError::beforeDetail(e.message(), QStringLiteral("\r\n") + kAbandon);
     return r;
@@ -306,7 +306,6 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
     return demarrage::note_export(m, fichier, Database::fileStamp(fichier), en_place, commune.code, r.actes, exportes);
   };
   if (!marque(false)) {
-    tenue.reset();
     p.ferme();
     return echec(S("la marque de l'export en cours n'a pas pu être écrite dans le dossier ") +
                  QDir::cleanPath(m.chemin(QStringLiteral("bdd"))) + S("."));
@@ -318,7 +317,6 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
     } catch (const DbError& e) {
       remplacement = e.message();
     }
-    tenue.reset();
   } else if (!fichiers::renomme_sur(copie, fichier)) {
     remplacement = S("le fichier ne peut pas être remplacé.");
   }
@@ -331,25 +329,32 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
   // as it stood).
   marque(true);
 
-  // Only now that the export file is whole is the local base emptied.
+  // Only now that the export file is whole is the local base emptied. Emptied, it is another program's to write at
+  // once: acts counted there now are acts that program added since.
   QString vidage;
+  qint64 ajoutes = 0;
   try {
     reinitialise_base_locale(m);
-    if (m.compte_actes() > 0) vidage = S("son fichier n'a pas pu être remplacé par la base vide.");
+    ajoutes = m.compte_actes();
   } catch (const DbError& e) {
     vidage = e.message();
   }
   p.ferme();
-  if (vidage.isEmpty()) demarrage::oublie_export(m);
   if (!vidage.isEmpty()) {
     r.genre = ResultatExport::Genre::Echouee;
     r.message = S("Le fichier ") + fichier + S(" est écrit, mais la base en cours n'a pas été vidée : ") + vidage;
     return r;
   }
+  demarrage::oublie_export(m);
   r.genre = ResultatExport::Genre::Faite;
   r.message = S("Export de cette commune terminée, ") + QString::number(r.actes) +
               S(" actes exportés. Le fichier de sortie se trouve sur ") + dossier_export + S(" et se nomme ") +
               QFileInfo(fichier).fileName();
+  if (ajoutes > 0)
+    r.message +=
+        S("\r\nLa base en cours a été vidée ; ") +
+        (ajoutes == 1 ? S("l'acte qu'un autre programme y a ajouté depuis y est toujours.")
+                      : S("les %1 actes qu'un autre programme y a ajoutés depuis y sont toujours.").arg(ajoutes));
   return r;
 }
 

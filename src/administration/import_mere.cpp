@@ -113,13 +113,6 @@ void lie(InsertionMassive& ins, int i, const FieldDef& f, const QString& s) {
   }
 }
 
-// A size in megabytes to the tenth, rounded up (a need) or down (what is free): a need larger than the room
-// never reads as the same figure.
-QString mega_octets(qint64 n, bool vers_le_haut) {
-  const double dixiemes = double(std::max<qint64>(n, 0)) / 1e5;
-  return QString::number((vers_le_haut ? std::ceil(dixiemes) : std::floor(dixiemes)) / 10, 'f', 1) + S(" Mo");
-}
-
 // The file as it stands on disk, under the program folder.
 QString affiche(const QString& chemin) { return QDir::cleanPath(chemin); }
 
@@ -866,8 +859,8 @@ BilanArchive decompresse_archive_mere(ModulePartage& m) {
            Str(fichiers::ZipReader::kMaxRatio) + S(" fois sa taille compressée") + rien;
   };
   auto sans_place = [&](qint64 besoin, qint64 libre) {
-    return S("Le disque n'a pas la place de décompresser l'archive ") + nom + S(" ") + place_manquante(besoin, libre) +
-           rien;
+    return S("Le disque n'a pas la place de décompresser l'archive ") + nom + S(" ") +
+           demarrage::place_manquante(besoin, libre) + rien;
   };
   qint64 besoin = 0;
   for (const Choix& c : choix) {
@@ -913,10 +906,6 @@ BilanArchive decompresse_archive_mere(ModulePartage& m) {
     b.fichiers << QFileInfo(c.cible).fileName();
   }
   return b;
-}
-
-QString place_manquante(qint64 besoin, qint64 libre) {
-  return S("(") + mega_octets(besoin, true) + S(" nécessaires, ") + mega_octets(libre, false) + S(" libres)");
 }
 
 QString message_archive(const BilanArchive& b) {

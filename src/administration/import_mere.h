@@ -177,8 +177,5 @@ struct BilanArchive : demarrage::IssuePasse {
 // archive, as a damaged or missing one does: then no file is written.
 BilanArchive decompresse_archive_mere(ModulePartage& m);
 QString message_archive(const BilanArchive& b);
-// What the unpacking needs and what the disk has left, in megabytes to the tenth: the need rounded up, the
-// room down, so that a need larger than the room never reads as the same figure.
-QString place_manquante(qint64 besoin, qint64 libre);
 
 }  // namespace administration

@@ -368,10 +368,11 @@ IssuePasse ajout(ModulePartage& m, revision::Progression& p) {
   if (const QString refus = refus_transfert(m); !refus.isEmpty()) return IssuePasse::refusee(refus);
   if (!generale_ouverte(m)) return IssuePasse::refusee(S("La base générale du département n'est pas ouverte."));
   // The local base becomes the template: only a sound one.
-  const QString probleme = demarrage::probleme_base(m.chemin_base_vide());
-  if (!probleme.isEmpty())
-    return IssuePasse::refusee(S("La base vide ne peut pas servir : ") + probleme +
-                               S("\r\nAucune base n'a été modifiée."));
+  if (const QString refus =
+          demarrage::refus_base_posee(m.chemin_base_vide(), demarrage::kBaseVide, demarrage::kBaseVideInutilisable,
+                                      S("\r\nAucune base n'a été modifiée."));
+      !refus.isEmpty())
+    return IssuePasse::refusee(refus);
   // Attached before the unit of work begins (attaching ends a transaction).
   std::shared_ptr<Database> modele;
   try {

@@ -17,10 +17,10 @@ namespace demarrage {
 
 void remet_base_vide(ModulePartage& m) {
   // Only a sound template replaces the base.
-  const QString probleme = probleme_base(m.chemin_base_vide());
-  if (!probleme.isEmpty())
-    throw DbError(DbError::Kind::NotADatabase, QStringLiteral("La base vide ne peut pas servir : ") + probleme +
-                                                   QStringLiteral("\r\nLa base en cours n'a pas été changée."));
+  bool occupee = false;
+  const QString refus = refus_base_posee(m.chemin_base_vide(), kBaseVide, kBaseVideInutilisable,
+                                         QStringLiteral("\r\nLa base en cours n'a pas été changée."), &occupee);
+  if (!refus.isEmpty()) throw DbError(occupee ? DbError::Kind::Busy : DbError::Kind::NotADatabase, refus);
   m.ferme_base_releves();
   // The template only read; its copy written beside the base, then put in its place.
   QString erreur;
@@ -267,11 +267,19 @@ bool propose_fin_export(Application& app, ModulePartage& m) {
                    .arg(e->fichier)
                    .arg(e->actes),
                vbInformation);
-  else
+  else if (retires == e->actes)
     app.MsgBox(QStringLiteral("Export terminé : les %1 actes que contient le fichier %2 ont été retirés de la base en "
                               "cours, qui garde les autres.")
                    .arg(retires)
                    .arg(e->fichier),
+               vbInformation);
+  else
+    // Some of the file's acts changed since, or went: both counts, so that none reads as removed that is not.
+    app.MsgBox(QStringLiteral("Export terminé : %1 des %2 actes que contient le fichier %3 %4 de la base en cours, qui "
+                              "garde les autres.")
+                   .arg(retires)
+                   .arg(e->actes)
+                   .arg(e->fichier, retires > 1 ? QStringLiteral("ont été retirés") : QStringLiteral("a été retiré")),
                vbInformation);
   return true;
 }

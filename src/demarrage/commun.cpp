@@ -1,10 +1,16 @@
 #include "demarrage/commun.h"
 
+#include <QFileInfo>
 #include <QtGlobal>
 #include <exception>
 
 #include "demarrage/fmess.h"
 #include "demarrage/module.h"
+#include "demarrage/verification.h"
+#include "plateforme/donnees/couche_moteur.h"
+#include "plateforme/donnees/entete_fichier.h"
+#include "plateforme/fichiers/archive_zip.h"
+#include "plateforme/fichiers/fichiers.h"
 #include "plateforme/ihm/forms.h"
 
 namespace demarrage {
@@ -79,7 +85,51 @@ QString refus_sans_base(const ModulePartage& m) {
   QString pourquoi = m.probleme_base;
   if (pourquoi.isEmpty())
     pourquoi = QStringLiteral("La base ") + m.chemin_base_releves() + QStringLiteral(" n'est pas ouverte.");
-  return DbError::beforeDetail(pourquoi, QStringLiteral("\r\n") + (m.reprise_base ? kBaseOccupee : kSansBase));
+  return DbError::beforeDetail(pourquoi,
+                               QStringLiteral("\r\n") + (m.conseil_base.isEmpty() ? kSansBase : m.conseil_base));
+}
+
+namespace {
+
+// The header of `fichier` says the write-ahead log (WAL) mode: its read and write versions are 2.
+bool en_mode_wal(const QString& fichier) {
+  const QByteArray entete = donnees::debutFichier(fichier, 20);
+  return entete.size() == 20 && entete[18] == 2 && entete[19] == 2;
+}
+
+}  // namespace
+
+BaseFermee base_fermee(const ModulePartage& m, const QString& probleme, DbError::Kind genre) {
+  const QString base = fichiers::chemin(m.chemin_base_releves());
+  BaseFermee f{probleme, kSansBase, QStringLiteral("Base locale inutilisable"), false};
+  if (genre == DbError::Kind::Busy) {
+    f.reprise = true;
+    f.etat = QStringLiteral("Base locale occupée par un autre programme");
+    // The program writes through a rollback journal: a base another program keeps open in WAL mode, even without
+    // a transaction, cannot be put back to it.
+    f.conseil = en_mode_wal(base)
+                    ? QStringLiteral(
+                          "Un autre programme garde cette base ouverte en mode WAL (avec le journal %1-wal à côté "
+                          "d'elle), que Lorvane n'emploie pas : fermez cet autre programme, ou la base dans ce "
+                          "programme, et Lorvane ouvrira la base à votre prochaine action, sans avoir à être relancé.")
+                          .arg(QFileInfo(base).fileName())
+                    : kBaseOccupee;
+  } else if (genre == DbError::Kind::DiskFull) {
+    f.reprise = true;
+    f.etat = QStringLiteral("Disque plein : base locale fermée");
+    // The engine's journal keeps a copy of each page the start-up changes, the pages it adds go to the base: as much
+    // room as the base itself (the template's, while the base is still to be made from it).
+    const QString dossier =
+        donnees::pleinTemporaire() ? donnees::dossierTemporaireMoteur().dossier : QFileInfo(base).absolutePath();
+    qint64 besoin = fichiers::taille(base);
+    if (besoin <= 0) besoin = fichiers::taille(m.chemin_base_vide());
+    f.conseil = QStringLiteral(
+                    "Le disque du dossier %1 est plein. Libérez-y au moins autant de place que la base en occupe %2 : "
+                    "Lorvane ouvrira la base à votre prochaine action, sans avoir à être relancé. La base n'a pas "
+                    "été modifiée et n'est pas à restaurer.")
+                    .arg(dossier, place_manquante(besoin, fichiers::freeSpace(dossier)));
+  }
+  return f;
 }
 
 bool reprend_base(ModulePartage& m) {

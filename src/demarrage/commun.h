@@ -3,6 +3,8 @@
 #include <QElapsedTimer>
 #include <QString>
 
+#include "plateforme/donnees/erreur.h"
+
 class Application;
 class Form;
 class ModulePartage;
@@ -50,8 +52,21 @@ inline const QString kSansBase = QStringLiteral(
 inline const QString kBaseOccupee = QStringLiteral(
     "Fermez cet autre programme, ou terminez sa transaction : Lorvane ouvrira la base à votre prochaine action, sans "
     "avoir à être relancé.");
-// The local base opened again, when only another program's lock kept it closed (ModulePartage::reprise_base):
-// true when it is open.
+// Why the start-up left the local base closed, as the menu tells it: what happened (the file named), what the user
+// can do, the menu's words for it, and whether the start-up is tried again at the user's next gesture (nothing is
+// wrong with the base: another program holds it, the disk is full).
+struct BaseFermee {
+  QString probleme;
+  QString conseil;
+  QString etat;
+  bool reprise = false;
+};
+// For a failure of kind `genre` (DbError's) of the start-up on the local base of `m`, told by `probleme`. Another
+// program holding it: kBaseOccupee, or that program keeps it open in WAL mode, which the program does not use, and
+// is to be closed. A full disk: which folder, the room needed, and that the base is not to be restored.
+BaseFermee base_fermee(const ModulePartage& m, const QString& probleme, DbError::Kind genre);
+// The local base opened again, when only another program's lock or a full disk kept it closed
+// (ModulePartage::reprise_base): true when it is open.
 bool reprend_base(ModulePartage& m);
 // True when the local base is open (tried again first, as above); otherwise tells why in French (the file named)
 // and returns false, for the menu entries that need the base.

@@ -196,15 +196,15 @@ Fmenu::Fmenu(Application& app, ModulePartage& m) : Form(app, QStringLiteral("Fme
 
 void Fmenu::Form_Load() {
   demarrage::centre_fenetre(*this, 10005, 16095);
-  bool occupee = false;
-  const QString probleme = demarre_sur_la_base(occupee);
-  if (probleme.isEmpty()) return;
-  sans_base(probleme, occupee);
+  demarrage::BaseFermee fermee;
+  if (demarre_sur_la_base(fermee)) return;
+  sans_base(fermee);
 }
 
-QString Fmenu::demarre_sur_la_base(bool& occupee) {
+bool Fmenu::demarre_sur_la_base(demarrage::BaseFermee& fermee) {
   // The program folder is fixed when the module is made: the program reads it once at start.
   m_.probleme_base.clear();
+  m_.conseil_base.clear();
   m_.reprise_base = nullptr;
   Cassist.setEnabled(true);
   Lcomencours.setCaption(QString());
@@ -212,7 +212,8 @@ QString Fmenu::demarre_sur_la_base(bool& occupee) {
   // A base that is not a sound Lorvane base, or that cannot be written, is left as it is:
   // nothing of the start-up may write into it.
   QString probleme;
-  occupee = false;
+  bool occupee = false;
+  DbError::Kind genre = DbError::Kind::NotADatabase;
   bool complete = false;
   // The start-up's long steps show the wait window from their first one on; a usual start shows none.
   demarrage::MessageAttente attente(app());
@@ -225,8 +226,9 @@ QString Fmenu::demarre_sur_la_base(bool& occupee) {
                     QStringLiteral("Patience!! Lecture de toute la base, au premier démarrage du jour ou après un "
                                    "arrêt imprévu!!!"));
     probleme = demarrage::probleme_base(locale, complete, &occupee);
-    // A check that another program's lock stopped has judged nothing.
+    // A check that another program's lock stopped has judged nothing: it stays due.
     if (complete && !occupee) m_.note_verification_complete(probleme.isEmpty());
+    if (occupee) genre = DbError::Kind::Busy;
     if (probleme.isEmpty()) probleme = demarrage::probleme_ecriture(locale);
   }
   if (probleme.isEmpty()) {
@@ -239,10 +241,10 @@ QString Fmenu::demarre_sur_la_base(bool& occupee) {
         abonnement_ = m_.abonne([this, vivante = std::weak_ptr<bool>(vivante_)](const demarrage::NoticeActes& n) {
           if (vivante.lock()) suit_actes(n);
         });
-      return {};
+      return true;
     } catch (const DbError& e) {
       probleme = e.message();
-      occupee = e.kind() == DbError::Kind::Busy;
+      genre = e.kind();
     } catch (const std::exception& e) {
       probleme = QString::fromUtf8(e.what());
     }
@@ -257,19 +259,19 @@ QString Fmenu::demarre_sur_la_base(bool& occupee) {
     }
   }
   attente.ferme();
-  return probleme;
+  fermee = demarrage::base_fermee(m_, probleme, genre);
+  return false;
 }
 
-void Fmenu::sans_base(const QString& probleme, bool occupee) {
-  menu_sans_base(probleme, occupee);
-  // A base another program holds is neither damaged nor lost: nothing to restore, only to wait for.
-  if (occupee)
-    app().MsgBox(DbError::beforeDetail(probleme, QStringLiteral("\r\n") + demarrage::kBaseOccupee), vbExclamation);
-  else
-    app().MsgBox(DbError::beforeDetail(probleme, QStringLiteral("\r\n") + demarrage::kSansBase), vbCritical);
+void Fmenu::sans_base(const demarrage::BaseFermee& fermee) {
+  menu_sans_base(fermee);
+  // A base another program holds, or that a full disk kept closed, is neither damaged nor lost: nothing to restore,
+  // only to wait for.
+  app().MsgBox(DbError::beforeDetail(fermee.probleme, QStringLiteral("\r\n") + fermee.conseil),
+               fermee.reprise ? vbExclamation : vbCritical);
 }
 
-void Fmenu::menu_sans_base(const QString& probleme, bool occupee) {
+void Fmenu::menu_sans_base(const demarrage::BaseFermee& fermee) {
   try {
     m_.ferme_base_releves();
   } catch (...) {
@@ -281,16 +283,16 @@ void Fmenu::menu_sans_base(const QString& probleme, bool occupee) {
     }
   }
   m_.base_generale.reset();
-  m_.probleme_base = probleme;
-  // Tried again at the user's next gesture: once the other program is done, every function works.
+  m_.probleme_base = fermee.probleme;
+  m_.conseil_base = fermee.conseil;
+  // Tried again at the user's next gesture: once the other program is done, or room made, every function works.
   m_.reprise_base = nullptr;
-  if (occupee)
+  if (fermee.reprise)
     m_.reprise_base = [this, vivante = std::weak_ptr<bool>(vivante_)] {
       if (!vivante.lock() || !loaded()) return false;
-      bool encore = false;
-      const QString pourquoi = demarre_sur_la_base(encore);
-      if (pourquoi.isEmpty()) return true;
-      menu_sans_base(pourquoi, encore);
+      demarrage::BaseFermee encore;
+      if (demarre_sur_la_base(encore)) return true;
+      menu_sans_base(encore);
       return false;
     };
   // The program still starts: the menu shows, without a base, in user mode; only what needs
@@ -302,8 +304,7 @@ void Fmenu::menu_sans_base(const QString& probleme, bool occupee) {
   }
   Cassist.setEnabled(false);
   version.setText(QString());
-  Lcomencours.setCaption(occupee ? QStringLiteral("Base locale occupée par un autre programme")
-                                 : QStringLiteral("Base locale inutilisable"));
+  Lcomencours.setCaption(fermee.etat);
   Autorisation.setCaption(QStringLiteral("Version Utilisateur"));
   Picture4.setVisible(true);
   Picture4.setTop(6200);
@@ -663,11 +664,11 @@ bool Fmenu::choix_departement() {
     if (!app().settleForms()) return false;
     if (!demarrage::refus_acte_en_cours(m_, demarrage::RefusActeEnCours::base_totale, &app()).isEmpty()) return false;
     // A template that is not a sound base never replaces the local base.
-    const QString probleme = demarrage::probleme_base(m_.chemin_base_vide());
-    if (!probleme.isEmpty()) {
-      app().MsgBox(QStringLiteral("La base vide ne peut pas servir : ") + probleme +
-                       QStringLiteral("\r\nLa base en cours n'a pas été changée."),
-                   vbInformation);
+    if (const QString refus =
+            demarrage::refus_base_posee(m_.chemin_base_vide(), demarrage::kBaseVide, demarrage::kBaseVideInutilisable,
+                                        QStringLiteral("\r\nLa base en cours n'a pas été changée."));
+        !refus.isEmpty()) {
+      app().MsgBox(refus, vbInformation);
       return false;
     }
     demarrage::ferme_fenetres_sur_base(app(), this);
@@ -688,7 +689,7 @@ bool Fmenu::choix_departement() {
       geste.release();
     } catch (const DbError& e) {
       // The file may be replaced already: say what is wrong with it, never that nothing changed.
-      sans_base(e.message(), e.kind() == DbError::Kind::Busy);
+      sans_base(demarrage::base_fermee(m_, e.message(), e.kind()));
       return false;
     }
     if (!erreur.isEmpty()) {

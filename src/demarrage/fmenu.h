@@ -12,6 +12,7 @@ enum class ModeRestaur;
 namespace demarrage {
 class MessageAttente;
 struct NoticeActes;
+struct BaseFermee;
 }  // namespace demarrage
 
 class Fmenu : public Form {
@@ -26,13 +27,13 @@ class Fmenu : public Form {
   // the file): cheaply at every start, spelling by spelling with `complete`. The recount is told to
   // `etape` before it begins.
   void verifie_comptes_noms(bool complete, const demarrage::EtapeMiseANiveau& etape);
-  // The start-up on the local base (the whole-file check when due, then sequence_demarrage): empty when the base is
-  // open and the menu shows it; otherwise why not, the file named, `occupee` set when only another program's lock
-  // kept it closed.
-  QString demarre_sur_la_base(bool& occupee);
+  // The start-up on the local base (the whole-file check when due, then sequence_demarrage): true when the base is
+  // open and the menu shows it; otherwise `fermee` says why not, the file named, and what to do.
+  bool demarre_sur_la_base(demarrage::BaseFermee& fermee);
   // No usable local base: says why (the file named) and leaves the menu usable without it. One that another
-  // program holds (`occupee`) is said to be busy, with what to do, and is tried again at the user's next gesture.
-  void sans_base(const QString& probleme, bool occupee = false);
+  // program holds, or that a full disk kept closed, is said to be so, with what to do, and is tried again at the
+  // user's next gesture.
+  void sans_base(const demarrage::BaseFermee& fermee);
   // The steps of the upgrade and the sex fill tell `etape` what they do before they begin.
   void mise_a_niveau_schema(const demarrage::EtapeMiseANiveau& etape);
   void maj_categories_typacte();
@@ -128,7 +129,7 @@ class Fmenu : public Form {
  private:
   void clic_departement(CheckBox& box, const QString& fichier, const QString& nom);
   // sans_base without its box.
-  void menu_sans_base(const QString& probleme, bool occupee);
+  void menu_sans_base(const demarrage::BaseFermee& fermee);
   void coche_premier_acte(const QString& clef);
   ModulePartage& m_;
   bool coche_par_le_menu_ = false;

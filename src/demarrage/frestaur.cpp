@@ -36,9 +36,9 @@ QString nom_et_dossier(const QString& fichier) {
 }
 
 // Only a sound Lorvane base may replace the local base: otherwise the refusal, with the file and the cause.
+// A backup another program holds is only busy.
 QString refus_sauvegarde(const QString& fichier) {
-  const QString probleme = demarrage::probleme_base(fichier);
-  return probleme.isEmpty() ? QString() : kPasLorvane + vbCrLf() + probleme;
+  return demarrage::refus_base_posee(fichier, QStringLiteral("La sauvegarde"), kPasLorvane + vbCrLf());
 }
 
 // The name proposed for a backup in `dossier`: `base` and ".mdb" when free, else the first of `base`_2.mdb,

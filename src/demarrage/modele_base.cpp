@@ -423,8 +423,11 @@ bool prepare_dossier_programme(const fichiers::DossierProgramme& dossier, QStrin
     if (!fichiers::cree_dossier(chemin)) return rate(QStringLiteral("Impossible de créer le dossier %1").arg(chemin));
   }
   const QString modele = racine + QStringLiteral("basevide/releves.mdb");
-  // A missing or damaged template is built again; the damaged one is replaced only by a sound one.
-  if (!fichiers::existe(modele) || !probleme_base(modele).isEmpty()) {
+  // A missing or damaged template is built again; the damaged one is replaced only by a sound one. One another
+  // program holds is only busy: renamed over, it would take that program's writes with it. It stays, and what
+  // needs it says so.
+  bool occupe = false;
+  if (!fichiers::existe(modele) || (!probleme_base(modele, true, &occupe).isEmpty() && !occupe)) {
     QString m;
     if (!construit_base_vide(modele, dossier_donnees(), &m))
       return rate(QStringLiteral("La base vide %1 est absente ou endommagée. ").arg(modele) + m);

@@ -79,9 +79,9 @@ bool construit_base_vide(const QString& fichier, const QString& donnees = dossie
 QStringList dossiers_programme();
 
 // Lays out a missing or incomplete program folder: every folder
-// of dossiers_programme(), basevide/releves.mdb built when missing, bdd/Rprenom.csv copied when
-// missing. Nothing present is touched. Returns false with a French message in `erreur` when
-// something could not be made.
+// of dossiers_programme(), basevide/releves.mdb built when missing (or damaged; one another program holds is
+// left as it is), bdd/Rprenom.csv copied when missing. Nothing present is touched. Returns false with a French message
+// in `erreur` when something could not be made.
 bool prepare_dossier_programme(const fichiers::DossierProgramme& dossier, QString* erreur = nullptr);
 
 }  // namespace demarrage

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <cerrno>
 
 #include "plateforme/fichiers/fichiers.h"
 #include "plateforme/texte/vb.h"
@@ -95,13 +96,13 @@ const char* const kVerifiee = "bdd/releves.verifiee";  // date and time of the l
 }
 
 bool ModulePartage::verification_complete_due() {
-  bool due = false;
   if (!marque_posee) {
     const QString marque = chemin(QStringLiteral("bdd/releves.en_cours"));
-    due = fichiers::existe(marque);  // left by a run that ended without closing
+    // Left by a run that ended without closing: due until a check has judged the file.
+    apres_arret_ = apres_arret_ || fichiers::existe(marque);
     marque_posee = fichiers::ecrit_atomique(marque, QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8());
   }
-  if (due) return true;
+  if (apres_arret_) return true;
   QFile f(chemin(QString::fromLatin1(kVerifiee)));
   if (!f.open(QIODevice::ReadOnly)) return true;
   const QDateTime derniere = QDateTime::fromString(QString::fromUtf8(f.readAll()).trimmed(), Qt::ISODate);
@@ -111,6 +112,7 @@ bool ModulePartage::verification_complete_due() {
 }
 
 void ModulePartage::note_verification_complete(bool saine) {
+  apres_arret_ = false;
   const QString f = chemin(QString::fromLatin1(kVerifiee));
   if (saine)
     fichiers::ecrit_atomique(f, QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toUtf8());
@@ -178,16 +180,23 @@ void ModulePartage::ouvre_base_releves(const demarrage::EtapeMiseANiveau& etape)
       throw DbError(DbError::Kind::NotADatabase, QStringLiteral("La base ") + chemin_base +
                                                      QStringLiteral(" et son modèle ") + chemin_base_vide() +
                                                      QStringLiteral(" sont introuvables."));
-    // Only a sound template becomes the local base.
-    const QString probleme = demarrage::probleme_base(chemin_base_vide());
-    if (!probleme.isEmpty())
-      throw DbError(DbError::Kind::NotADatabase, QStringLiteral("La base vide ne peut pas servir : ") + probleme);
-    if (!fichiers::copie(chemin_base_vide(), chemin_base)) {
+    // Only a sound template becomes the local base; one another program holds is tried again later, as it is.
+    bool occupee = false;
+    const QString probleme = demarrage::probleme_base_posee(chemin_base_vide(), demarrage::kBaseVide,
+                                                            demarrage::kBaseVideInutilisable, &occupee);
+    if (occupee)
+      throw DbError(DbError::Kind::Busy,
+                    DbError::beforeDetail(probleme, QStringLiteral(" La base ") + chemin_base +
+                                                        QStringLiteral(", qui manque, doit en être faite.")));
+    if (!probleme.isEmpty()) throw DbError(DbError::Kind::NotADatabase, probleme);
+    if (QString raison; !fichiers::copie(chemin_base_vide(), chemin_base, &raison)) {
+      // A full disk is told as one: nothing is wrong with either base.
+      const bool plein = raison == fichiers::raison_systeme(ENOSPC);
       const QString ecriture = demarrage::probleme_ecriture(chemin_base);
-      throw DbError(DbError::Kind::NotADatabase, QStringLiteral("La base ") + chemin_base +
-                                                     QStringLiteral(" n'a pas pu être faite à partir de ") +
-                                                     chemin_base_vide() + QStringLiteral(".") +
-                                                     (ecriture.isEmpty() ? QString() : QStringLiteral(" ") + ecriture));
+      throw DbError(plein ? DbError::Kind::DiskFull : DbError::Kind::NotADatabase,
+                    QStringLiteral("La base ") + chemin_base + QStringLiteral(" n'a pas pu être faite à partir de ") +
+                        chemin_base_vide() + (plein ? QStringLiteral(" : ") + raison : QString()) +
+                        QStringLiteral(".") + (ecriture.isEmpty() ? QString() : QStringLiteral(" ") + ecriture));
     }
   }
   // Replacing an open base: everything held is released first.

@@ -73,8 +73,10 @@ class ModulePartage {
   QString commune_choisie;  // code of the local base's first commune (statistics)
   // Why the local base could not be opened at the last start-up (file named); empty when it is open.
   QString probleme_base;
-  // Set when that was only because another program held it: the start-up on the base, which the menu tries
-  // again at the user's next gesture (demarrage::exige_base); true once the base is open.
+  // What the user can do about it, told after it.
+  QString conseil_base;
+  // Set when nothing is wrong with the base (another program held it, the disk was full): the start-up on the
+  // base, which the menu tries again at the user's next gesture (demarrage::exige_base); true once the base is open.
   std::function<bool()> reprise_base;
   // Address of the society's web site; the three web pages of the menu are built from it.
   QString adresse_site = QStringLiteral("https://tavorn.example.org");
@@ -115,10 +117,11 @@ class ModulePartage {
   bool base_ouverte() const { return base_en_cours && base_en_cours->isOpen(); }
   // The acts of the local base counted by the engine, without walking them; no recordset moves.
   qint64 compte_actes();
-  // The whole-file check of the local base (every page read): due at the first menu of a run
-  // that follows a run which did not end cleanly, after a check that failed, and otherwise when
-  // the last check that passed is more than a day old. The first call marks the run as under
-  // way; the module's end removes the mark.
+  // The whole-file check of the local base (every page read): due in a run that follows a run which
+  // did not end cleanly (until a check is noted), after a check that failed, and otherwise when the
+  // last check that passed is more than a day old. The first call marks the run as under way; the
+  // module's end removes the mark. A check that judged nothing (another program's lock stopped it)
+  // is not noted: it stays due.
   bool verification_complete_due();
   // What the whole-file check found: a pass is dated, a failure makes the next one due.
   void note_verification_complete(bool saine);
@@ -170,6 +173,7 @@ class ModulePartage {
   void suit_ecriture(const QString& chemin, const QString& table);
   void suit_commit(const Changes& c);
   void annonce(const demarrage::NoticeActes& n);
+  bool apres_arret_ = false;  // the run before did not end cleanly, and no check has been noted since
   std::map<std::type_index, std::shared_ptr<void>> etats_;
   std::vector<int> ecoutes_;
   int prochain_abonne_ = 0;

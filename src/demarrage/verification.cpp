@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -62,18 +64,20 @@ QString nom_lisible(const QString& fichier) { return QFileInfo(fichiers::chemin(
 
 }  // namespace
 
-QString probleme_base(const QString& fichier, bool complete, bool* occupee) {
+namespace {
+
+// probleme_base, a file another program holds named as `sujet` ("La base %1").
+QString probleme(const QString& fichier, bool complete, bool* occupee, const QString& sujet) {
   const QString nom = nom_lisible(fichier);
   // Every page read on a thread of its own, the windows served meanwhile.
   const DatabaseInspection i = inspectDatabaseFileServed(fichier, complete);
   if (occupee) *occupee = i.state == DatabaseInspection::State::Busy;
   switch (i.state) {
     case DatabaseInspection::State::Busy:
-      return DbError(
-                 DbError::Kind::Busy,
-                 QStringLiteral("La base %1 est occupée par un autre programme, qui la lit ou l'écrit en ce moment.")
-                     .arg(nom),
-                 i.detail)
+      return DbError(DbError::Kind::Busy,
+                     sujet.arg(nom) +
+                         QStringLiteral(" est occupée par un autre programme, qui la lit ou l'écrit en ce moment."),
+                     i.detail)
           .message();
     case DatabaseInspection::State::Missing:
       return QStringLiteral("Le fichier %1 est introuvable.").arg(nom);
@@ -106,6 +110,28 @@ QString probleme_base(const QString& fichier, bool complete, bool* occupee) {
           .arg(nom, t.nom);
   }
   return QString();
+}
+
+}  // namespace
+
+QString probleme_base(const QString& fichier, bool complete, bool* occupee) {
+  return probleme(fichier, complete, occupee, QStringLiteral("La base %1"));
+}
+
+QString probleme_base_posee(const QString& fichier, const QString& nom, const QString& refus, bool* occupee) {
+  bool tenue = false;
+  const QString p = probleme(fichier, true, &tenue, nom + QStringLiteral(" %1"));
+  if (occupee) *occupee = tenue;
+  return p.isEmpty() || tenue ? p : refus + p;
+}
+
+QString refus_base_posee(const QString& fichier, const QString& nom, const QString& refus, const QString& suite,
+                         bool* occupee) {
+  bool tenue = false;
+  const QString p = probleme_base_posee(fichier, nom, refus, &tenue);
+  if (occupee) *occupee = tenue;
+  if (p.isEmpty()) return p;
+  return DbError::beforeDetail(p, (tenue ? QStringLiteral(" ") + kFichierOccupe : QString()) + suite);
 }
 
 namespace {
@@ -159,6 +185,23 @@ QString refus_chargement(Database& cible, const QString& table, const QStringLis
   if (r.isEmpty())
     r = colonne_exigee(cible, table, vers, [&](const QString& c) { return colonnes.contains(c, Qt::CaseInsensitive); });
   return r;
+}
+
+namespace {
+
+// A size in megabytes to the tenth, rounded up (a need) or down (what is free).
+QString mega_octets(qint64 n, bool vers_le_haut) {
+  const double dixiemes = double(std::max<qint64>(n, 0)) / 1e5;
+  return QString::number((vers_le_haut ? std::ceil(dixiemes) : std::floor(dixiemes)) / 10, 'f', 1) +
+         QStringLiteral(" Mo");
+}
+
+}  // namespace
+
+QString place_manquante(qint64 besoin, qint64 libre) {
+  return QStringLiteral("(") + mega_octets(besoin, true) + QStringLiteral(" nécessaires") +
+         (libre < 0 ? QString() : QStringLiteral(", ") + mega_octets(libre, false) + QStringLiteral(" libres")) +
+         QStringLiteral(")");
 }
 
 QString dossier_en_lecture_seule(const QString& dossier) {

@@ -644,15 +644,24 @@ TEST(ExportMere, BaseLocaleTenueParUnAutreProgramme) {
   }
 }
 
-// From the copy for the file to the emptying, no other program commits to the local base; one that opened it
-// before goes on in the emptied base (the file replaced in place, not renamed over).
-TEST(ExportMere, AucunAutreProgrammeNEcritPendantLExport) {
-  BancExport t;
+namespace {
+
+// Two acts of 87085, each with its child, in the module's local base.
+void deux_actes(BancExport& t) {
   Database& l = t.base_du_module();
   for (const char* clef : {"87085 B17800001", "87085 B17800002"}) {
     acte(l, QString::fromLatin1(clef));
     personne(l, QString::fromLatin1(clef), domaine::enfant, "Dupont");
   }
+}
+
+}  // namespace
+
+// From the copy for the file to the emptying, no other program commits to the local base; one that opened it
+// before goes on in the emptied base (the file replaced in place, not renamed over).
+TEST(ExportMere, AucunAutreProgrammeNEcritPendantLExport) {
+  BancExport t;
+  deux_actes(t);
   AutreProgramme autre(t.dossier(QStringLiteral("bdd/releves.mdb")));
   EXPECT_EQ(autre.execute(QStringLiteral("SELECT count(*) FROM actes;")), QStringLiteral("2"));
   class Pendant : public Journal {
@@ -675,4 +684,43 @@ TEST(ExportMere, AucunAutreProgrammeNEcritPendantLExport) {
                                          "('87085 B17900001', '87085'); SELECT count(*) FROM actes;")),
             QStringLiteral("0\n1"));
   EXPECT_EQ(compte(*t.m.base_en_cours, QStringLiteral("actes")), 1);
+}
+
+// Another program commits acts to the local base once the export has emptied it and before the export counts what it
+// holds: the export is done and says so, and says that the acts another program added since are still there. The
+// moment is the local base opened again over the template, which the module tells whoever follows it.
+TEST(ExportMere, LesActesAjoutesApresLeVidageSontDitsAjoutes) {
+  for (const int ajoutes : {1, 2}) {
+    SCOPED_TRACE(ajoutes);
+    BancExport t;
+    deux_actes(t);
+    AutreProgramme autre(t.dossier(QStringLiteral("bdd/releves.mdb")));
+    EXPECT_EQ(autre.execute(QStringLiteral("SELECT count(*) FROM actes;")), QStringLiteral("2"));
+    std::optional<QString> ecrit;
+    const int suivi = t.m.abonne([&](const demarrage::NoticeActes& n) {
+      if (ecrit || !n.remplaces.contains(t.m.base_en_cours->path())) return;
+      QString sql = QStringLiteral("SELECT count(*) FROM actes;");
+      for (int i = 1; i <= ajoutes; ++i)
+        sql += QStringLiteral(" INSERT INTO actes (clef, comacte) VALUES ('87085 B1790000%1', '87085');").arg(i);
+      ecrit = autre.execute(sql);
+    });
+    Journal j;
+    const ResultatExport r =
+        exporte_base_mere(t.m, j, &t.dialogues, {QStringLiteral("export\\releves87.mdb"), QStringLiteral("87")});
+    t.m.desabonne(suivi);
+    EXPECT_EQ(ecrit, std::optional<QString>(QStringLiteral("0")));  // emptied, then written without a refusal
+    ASSERT_TRUE(r.faite()) << r.message.toStdString();
+    EXPECT_TRUE(r.message.startsWith(S("Export de cette commune terminée, 2 actes exportés.")))
+        << r.message.toStdString();
+    EXPECT_TRUE(r.message.endsWith(
+        ajoutes == 1
+            ? S("\r\nLa base en cours a été vidée ; l'acte qu'un autre programme y a ajouté depuis y est toujours.")
+            : S("\r\nLa base en cours a été vidée ; les 2 actes qu'un autre programme y a ajoutés depuis y sont "
+                "toujours.")))
+        << r.message.toStdString();
+    EXPECT_FALSE(r.message.contains(S("n'a pas été vidée"))) << r.message.toStdString();
+    EXPECT_EQ(compte(*t.m.base_en_cours, QStringLiteral("actes")), ajoutes);
+    EXPECT_EQ(compte(*t.ouvre(QStringLiteral("export/releves87.mdb")), QStringLiteral("actes")), 2);
+    EXPECT_FALSE(QFile::exists(t.dossier(QStringLiteral("bdd/releves.exportee"))));
+  }
 }

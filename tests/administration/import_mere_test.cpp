@@ -18,6 +18,7 @@
 #include "demarrage/banc.h"
 #include "demarrage/fmess.h"
 #include "demarrage/modele_base.h"
+#include "demarrage/verification.h"
 #include "revision/progression.h"
 
 using namespace administration;
@@ -337,9 +338,11 @@ TEST(ImportMere, ColonnesParLeurNom) {
 
 // What the unpacking needs and what the disk has left never read as the same figure.
 TEST(ArchiveMere, PlaceManquante) {
+  using demarrage::place_manquante;
   EXPECT_EQ(place_manquante(4'000'001, 4'000'000), S("(4.1 Mo nécessaires, 4.0 Mo libres)"));
   EXPECT_EQ(place_manquante(4'099'999, 4'000'000), S("(4.1 Mo nécessaires, 4.0 Mo libres)"));
   EXPECT_EQ(place_manquante(12'300'000, 1'250'000), S("(12.3 Mo nécessaires, 1.2 Mo libres)"));
+  EXPECT_EQ(place_manquante(12'300'000, -1), S("(12.3 Mo nécessaires)"));  // the room unknown
 }
 
 // Every bad file is refused before any table changes, named with the line where its faulty act or person

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <memory>
 
 #include "administration/banc_administration.h"
 #include "administration/enregistrement.h"
@@ -17,6 +18,7 @@
 #include "demarrage/commun.h"
 #include "demarrage/fmess.h"
 #include "demarrage/tables_actes.h"
+#include "demarrage/verification.h"
 
 using namespace administration;
 
@@ -451,39 +453,84 @@ TEST(Transferts, RemplacerLaCommuneDeLaBaseLocale) {
   }
 }
 
+namespace {
+
+// The template the local base becomes, and is emptied into, missing or held by another program's write.
+struct ModeleIndisponible {
+  const char* nom;
+  bool tenu;
+};
+const ModeleIndisponible kModelesIndisponibles[] = {{"absent", false}, {"tenu par un autre programme", true}};
+
+// What the box says of the template: a missing one cannot serve; one another program holds is busy, with what to do,
+// never unfit.
+QString dit_du_modele(BancTransfert& t, bool tenu) {
+  if (!tenu) return S("La base vide ne peut pas servir");
+  return S("La base vide ") + t.dossier(QStringLiteral("basevide/releves.mdb")) +
+         S(" est occupée par un autre programme, qui la lit ou l'écrit en ce moment. ") + demarrage::kFichierOccupe;
+}
+
+// The template made unavailable; with another program holding it, that program (its commit goes through after).
+std::unique_ptr<AutreProgramme> rend_indisponible(BancTransfert& t, bool tenu) {
+  const QString modele = t.dossier(QStringLiteral("basevide/releves.mdb"));
+  if (!tenu) {
+    EXPECT_TRUE(QFile::remove(modele));
+    return nullptr;
+  }
+  auto autre = std::make_unique<AutreProgramme>(modele);
+  EXPECT_EQ(autre->execute(S("BEGIN EXCLUSIVE; DELETE FROM metier;")), QString());
+  return autre;
+}
+
+}  // namespace
+
 // Without the template the local base cannot be reset: adding is refused before either base changes,
 // and the local base is still there.
 TEST(Transferts, AjoutSansModeleRefuse) {
-  BancTransfert t;
-  BancTransfert::acte(*t.b, "87085 B17000001");
-  t.b->execute(QStringLiteral("INSERT INTO releveurs (Ref, commune) VALUES ('87085 BN1700-1710', '87085')"));
-  const QStringList local = contenu(*t.b) + lignes(*t.b, QStringLiteral("SELECT * FROM releveurs"));
-  Fmanip& f = t.fenetre();
-  ASSERT_TRUE(QFile::remove(t.dossier(QStringLiteral("basevide/releves.mdb"))));
-  t.dialogues.attend_message(S("La base vide ne peut pas servir"));
-  t.clic(f.Btnajout);
-  t.dialogues.verifie_tout_montre();
-  EXPECT_TRUE(contenu(*t.g).isEmpty());
-  EXPECT_TRUE(lignes(*t.g, QStringLiteral("SELECT * FROM releveurs")).isEmpty());
-  auto b = t.ouvre(QStringLiteral("bdd/releves.mdb"));
-  EXPECT_EQ(contenu(*b) + lignes(*b, QStringLiteral("SELECT * FROM releveurs")), local);
-  EXPECT_TRUE(f.Btnajout.visible());
+  for (const ModeleIndisponible& c : kModelesIndisponibles) {
+    SCOPED_TRACE(c.nom);
+    BancTransfert t;
+    BancTransfert::acte(*t.b, "87085 B17000001");
+    t.b->execute(QStringLiteral("INSERT INTO releveurs (Ref, commune) VALUES ('87085 BN1700-1710', '87085')"));
+    const QStringList local = contenu(*t.b) + lignes(*t.b, QStringLiteral("SELECT * FROM releveurs"));
+    Fmanip& f = t.fenetre();
+    const auto autre = rend_indisponible(t, c.tenu);
+    t.dialogues.attend_message(dit_du_modele(t, c.tenu));
+    t.clic(f.Btnajout);
+    t.dialogues.verifie_tout_montre();
+    EXPECT_EQ(t.dialogues.messages().last().contains(S("ne peut pas servir")), !c.tenu);
+    if (autre) {
+      EXPECT_EQ(autre->execute(S("COMMIT;")), QString());
+    }
+    EXPECT_TRUE(contenu(*t.g).isEmpty());
+    EXPECT_TRUE(lignes(*t.g, QStringLiteral("SELECT * FROM releveurs")).isEmpty());
+    auto b = t.ouvre(QStringLiteral("bdd/releves.mdb"));
+    EXPECT_EQ(contenu(*b) + lignes(*b, QStringLiteral("SELECT * FROM releveurs")), local);
+    EXPECT_TRUE(f.Btnajout.visible());
+  }
 }
 
 // Without a sound template, "Vider la base en cours" says so and keeps the local base.
 TEST(Vider, SansModele) {
-  BancTransfert t;
-  BancTransfert::acte(*t.b, "87085 B17000001");
-  const QStringList local = contenu(*t.b);
-  Fmanip& f = t.fenetre();
-  ASSERT_TRUE(QFile::remove(t.dossier(QStringLiteral("basevide/releves.mdb"))));
-  t.dialogues.attend_message(S("Attention : "), vbYes);
-  t.dialogues.attend_message(S("La base vide ne peut pas servir"));
-  t.clic(f.Btnvider);
-  t.dialogues.verifie_tout_montre();
-  EXPECT_EQ(contenu(*t.m.base_en_cours), local);
-  auto b = t.ouvre(QStringLiteral("bdd/releves.mdb"));
-  EXPECT_EQ(contenu(*b), local);
+  for (const ModeleIndisponible& c : kModelesIndisponibles) {
+    SCOPED_TRACE(c.nom);
+    BancTransfert t;
+    BancTransfert::acte(*t.b, "87085 B17000001");
+    const QStringList local = contenu(*t.b);
+    Fmanip& f = t.fenetre();
+    const auto autre = rend_indisponible(t, c.tenu);
+    t.dialogues.attend_message(S("Attention : "), vbYes);
+    t.dialogues.attend_message(dit_du_modele(t, c.tenu));
+    t.clic(f.Btnvider);
+    t.dialogues.verifie_tout_montre();
+    EXPECT_EQ(t.dialogues.messages().last().contains(S("ne peut pas servir")), !c.tenu);
+    if (autre) {
+      EXPECT_EQ(autre->execute(S("COMMIT;")), QString());
+    }
+    EXPECT_EQ(contenu(*t.m.base_en_cours), local);
+    auto b = t.ouvre(QStringLiteral("bdd/releves.mdb"));
+    EXPECT_EQ(contenu(*b), local);
+  }
 }
 
 // "Remplacer la totalité de la commune dans la base totale" when the general base holds acts of the

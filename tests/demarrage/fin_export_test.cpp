@@ -75,9 +75,10 @@ TEST(FinExport, CeQueLeFichierNaPasEstNommeEtGardeSaufOui) {
             S(", mais ses modifications n'existent que dans la base en cours : terminer "
               "l'export les supprimera définitivement."),
         reponse);
-    b.dialogues.attend_message(reponse == vbYes ? S("Export terminé : la base en cours a été vidée")
-                                                : S("Export terminé : les 2 actes que contient le fichier ") + fichier +
-                                                      S(" ont été retirés de la base en cours, qui garde les autres."));
+    b.dialogues.attend_message(reponse == vbYes
+                                   ? S("Export terminé : la base en cours a été vidée")
+                                   : S("Export terminé : 2 des 3 actes que contient le fichier ") + fichier +
+                                         S(" ont été retirés de la base en cours, qui garde les autres."));
     b.demarre();
     b.dialogues.verifie_tout_montre();
     ASSERT_TRUE(b.m.base_ouverte());

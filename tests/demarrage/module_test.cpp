@@ -210,9 +210,12 @@ TEST(Module, VerificationCompleteDue) {
     }
     m.note_verification_complete(true);
   }
-  // A run that did not end cleanly left its mark: the next start reads every page.
+  // A run that did not end cleanly left its mark: the next start reads every page, and so does every menu after it
+  // until a check is noted (one that another program's lock stopped is not).
   ASSERT_TRUE(fichiers::ecrit_atomique(marque, "x"));
   ModulePartage m(dossier.chemin());
   EXPECT_TRUE(m.verification_complete_due());
+  EXPECT_TRUE(m.verification_complete_due());
+  m.note_verification_complete(true);
   EXPECT_FALSE(m.verification_complete_due());
 }

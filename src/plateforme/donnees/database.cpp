@@ -201,15 +201,18 @@ void donnees::suitLeTravail(sqlite3* db) {
 
 FileStamp Database::fileStamp(const QString& path) {
   FileStamp s;
-  // Length and time without opening the file; the counter through the engine (a connection, a hold or a
-  // copy of the program may have the file open and locked).
-  const QFileInfo i(path);
-  if (!i.isFile()) return s;
+  // Length, times and identity without opening the file; the counter through the engine (a connection, a hold
+  // or a copy of the program may have the file open and locked).
+  struct stat i;
+  if (::stat(QFile::encodeName(path).constData(), &i) != 0 || !S_ISREG(i.st_mode)) return s;
   const QByteArray debut = debutFichier(path, 28);
   if (debut.isNull()) return s;
-  s.size = i.size();
-  s.written = i.lastModified().toMSecsSinceEpoch();
+  s.size = i.st_size;
+  s.written = qint64(i.st_mtim.tv_sec) * 1000 + i.st_mtim.tv_nsec / 1000000;
   s.counter = debut.mid(24);
+  s.device = i.st_dev;
+  s.inode = i.st_ino;
+  s.changed = qint64(i.st_ctim.tv_sec) * 1000000000 + i.st_ctim.tv_nsec;
   return s;
 }
 

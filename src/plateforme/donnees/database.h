@@ -34,11 +34,16 @@ struct IndexDef {
 };
 
 // What tells that a database file changed since it was last looked at, whoever wrote it: its length, the
-// time of its last write and the change counter of its header (any commit changes one of them).
+// time of its last write and the change counter of its header (any commit changes one of them), the file's
+// identity on its disk (another file renamed onto the name is another file, whatever its length, time and
+// counter) and the time its inode last changed, which the system alone sets (a program that puts a file's
+// time back, or a checkpoint of a write-ahead log by a program gone, changes it all the same).
 struct FileStamp {
   qint64 size = -1;  // -1: the file could not be read
   qint64 written = 0;
   QByteArray counter;
+  quint64 device = 0, inode = 0;
+  qint64 changed = 0;  // nanoseconds
   bool known() const { return size >= 0; }
   bool operator==(const FileStamp&) const = default;
 };

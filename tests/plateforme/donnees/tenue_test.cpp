@@ -3,8 +3,13 @@
 // the file keeps it from being replaced at all.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <QFile>
 #include <functional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include "commun/autre_programme.h"
 #include "commun/dossier_temp.h"
@@ -155,4 +160,91 @@ TEST(Tenue, UnGesteRendSesTenuesAvantDeRouvrir) {
   HeldGesture g({}, {});
   g.hold(fichier, FileHold::Mode::Read);
   EXPECT_FALSE(g.confirmAgain(compte, [] { return false; }));
+}
+
+namespace {
+
+// The file's time of last write, to the nanosecond.
+timespec ecrit_le(const QString& fichier) {
+  struct stat s {};
+  EXPECT_EQ(::stat(QFile::encodeName(fichier).constData(), &s), 0);
+  return s.st_mtim;
+}
+
+// Puts the file's time of last write back to `t`, as a program covering its tracks would.
+void remet_l_heure(const QString& fichier, const timespec& t) {
+  const timespec temps[2] = {{0, UTIME_OMIT}, t};
+  ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(fichier).constData(), temps, 0), 0);
+}
+
+// Waits until the system's clock for the files' change times has gone past the change time of `fichier`: a change
+// made afterwards cannot bear the same one, however quick (the clock goes by ticks of a few milliseconds).
+void apres_son_changement(const DossierTemporaire& d, const QString& fichier) {
+  const auto change_le = [](const QString& f) {
+    struct stat s {};
+    EXPECT_EQ(::stat(QFile::encodeName(f).constData(), &s), 0);
+    return std::pair(s.st_ctim.tv_sec, s.st_ctim.tv_nsec);
+  };
+  const auto avant = change_le(fichier);
+  const QString sonde = d(QStringLiteral("sonde"));
+  do {
+    QFile f(sonde);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("x");
+  } while (change_le(sonde) <= avant);
+}
+
+}  // namespace
+
+// A file counted is seen changed whatever the length, time and change counter it shows afterwards: another file
+// with the same ones renamed onto its name, and a base in WAL mode that a program gone wrote (its log checkpointed
+// into the file, which its change counter does not tell) and whose time it put back.
+TEST(Tenue, UnFichierCompteSeVoitChangerSousLesMemesLongueurHeureEtCompteur) {
+  struct Cas {
+    const char* nom;
+    std::function<void(const DossierTemporaire& d, const QString& fichier)> change;
+  };
+  const Cas cas[] = {
+      {"un autre fichier renommé sur son nom",
+       [](const DossierTemporaire& d, const QString& fichier) {
+         const QString autre = d(QStringLiteral("autre.mdb"));
+         ASSERT_TRUE(QFile::copy(fichier, autre));
+         remet_l_heure(autre, ecrit_le(fichier));
+         ASSERT_TRUE(fichiers::renomme_sur(autre, fichier));
+       }},
+      {"une base en WAL écrite par un programme parti, son heure remise",
+       [](const DossierTemporaire&, const QString& fichier) {
+         const timespec avant = ecrit_le(fichier);
+         sqlite3* db = nullptr;
+         ASSERT_EQ(sqlite3_open(QFile::encodeName(fichier).constData(), &db), SQLITE_OK);
+         EXPECT_EQ(sqlite3_exec(db, "UPDATE t SET x = 'b'", nullptr, nullptr, nullptr), SQLITE_OK);
+         sqlite3_close(db);  // its log checkpointed into the file and removed
+         EXPECT_FALSE(QFile::exists(fichier + QStringLiteral("-wal")));
+         remet_l_heure(fichier, avant);
+       }},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    DossierTemporaire d;
+    const QString fichier = d(QStringLiteral("base.mdb"));
+    base(fichier, {QStringLiteral("a")});
+    {
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open(QFile::encodeName(fichier).constData(), &db), SQLITE_OK);
+      EXPECT_EQ(sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+      sqlite3_close(db);
+    }
+    const FileStamp avant = Database::fileStamp(fichier);
+    const CountedFiles compte({fichier});
+    ASSERT_TRUE(compte.unchanged());
+    apres_son_changement(d, fichier);
+    c.change(d, fichier);
+    const FileStamp apres = Database::fileStamp(fichier);
+    // What the stamp held before its identity and change time: the same.
+    EXPECT_EQ(apres.size, avant.size);
+    EXPECT_EQ(apres.written, avant.written);
+    EXPECT_EQ(apres.counter, avant.counter);
+    EXPECT_FALSE(apres == avant);
+    EXPECT_FALSE(compte.unchanged());
+  }
 }
