@@ -28,6 +28,18 @@ saisie::ActeTravail entete(int numero) {
   return h;
 }
 
+// A person of the act as its frame holds it.
+saisie::PersonneTravail personne(int role, const char* nom, const char* prenom, const char* age,
+                                 const char* surnom = "") {
+  saisie::PersonneTravail p;
+  p.role = QString::number(role);
+  p.nom = QString::fromUtf8(nom);
+  p.prenom = QString::fromUtf8(prenom);
+  p.age = QString::fromUtf8(age);
+  p.surnom = QString::fromUtf8(surnom);
+  return p;
+}
+
 class BancRangement : public Banc {
  public:
   BancRangement() { m.ouvre_base_releves(); }
@@ -48,6 +60,12 @@ class BancRangement : public Banc {
         .personne(domaine::Role::pere_enfant,
                   fusion(ActeEssai::codes_nuls(), {{"nom", Value("MARTIN")}, {"prenom", Value("Pierre")}}))
         .ecris(base());
+  }
+  // The stored act shown as the window shows it: loaded, its header in the boxes.
+  void montre(ActeEnSaisie& a) {
+    a.charge(kClef);
+    ASSERT_TRUE(a.restaure());
+    a.note_montre();
   }
   // Stores the working copy, answering `reponse` to every question, which go to `questions`.
   std::optional<saisie::Rangement> range(ActeEnSaisie& a, bool reponse = true, bool absent = false) {
@@ -130,14 +148,8 @@ TEST(Rangement, CeQueLaFenetreMontreNEstPasUnChangement) {
   b.base().execute(QStringLiteral("UPDATE individus SET domicile = 5, libredom = 'au bourg' WHERE ref = ?"),
                    {Value(kEnfant)});
   ActeEnSaisie a(SourcesSaisie::du_module(b.m));
-  a.charge(kClef);
-  ASSERT_TRUE(a.restaure());
-  a.note_montre();
-  saisie::PersonneTravail p;
-  p.role = QString::number(domaine::Role::enfant);
-  p.nom = QStringLiteral("MARTIN");
-  p.prenom = QStringLiteral("Jean");
-  p.age = QStringLiteral("2 j");
+  b.montre(a);
+  saisie::PersonneTravail p = personne(domaine::Role::enfant, "MARTIN", "Jean", "2 j");
   p.domicile = {QStringLiteral("5"), QStringLiteral("au bourg")};
   a.note_personne_montree(p);
   b.base().execute(QStringLiteral("UPDATE actes SET cejour = 'O'"));
@@ -167,15 +179,9 @@ TEST(Rangement, UnRegardNEcritRien) {
                      "origine = NULL, parente = NULL"));
   const auto regarde = [&] {
     ActeEnSaisie a(SourcesSaisie::du_module(b.m));
-    a.charge(kClef);
-    EXPECT_TRUE(a.restaure());
-    a.note_montre();
+    b.montre(a);
     // The child shown in its frame as well, its codes shown as none.
-    saisie::PersonneTravail p;
-    p.role = QString::number(domaine::Role::enfant);
-    p.nom = QStringLiteral("MARTIN");
-    p.prenom = QStringLiteral("Jean");
-    p.age = QStringLiteral("2 j");
+    const saisie::PersonneTravail p = personne(domaine::Role::enfant, "MARTIN", "Jean", "2 j");
     a.note_personne_montree(p);
     a.lit(a.entete(), p);
     EXPECT_EQ(a.sauve(false).etat, saisie::Sauvegarde::Etat::faite);
@@ -227,9 +233,7 @@ TEST(Rangement, CeQueLaFenetreALuSurvitALaFermeture) {
     b.acte_stocke();
     {
       ActeEnSaisie a(SourcesSaisie::du_module(b.m));
-      a.charge(kClef);
-      ASSERT_TRUE(a.restaure());
-      a.note_montre();
+      b.montre(a);
       if (c.notes) a.ecrit(&saisie::ActeTravail::notes, QString::fromUtf8(c.notes));
       a.lit(a.entete(), std::nullopt);
       ASSERT_EQ(a.sauve(false).etat, saisie::Sauvegarde::Etat::faite);
@@ -280,17 +284,9 @@ TEST(Rangement, DeuxPersonnesALaMemePlace) {
     BancRangement b;
     b.acte_stocke();
     ActeEnSaisie a(SourcesSaisie::du_module(b.m));
-    a.charge(kClef);
-    ASSERT_TRUE(a.restaure());
-    a.note_montre();
+    b.montre(a);
     const auto tape = [&](int role, const char* nom, const char* prenom, const char* age, const char* surnom) {
-      saisie::PersonneTravail p;
-      p.role = QString::number(role);
-      p.nom = QString::fromUtf8(nom);
-      p.prenom = QString::fromUtf8(prenom);
-      p.age = QString::fromUtf8(age);
-      p.surnom = QString::fromUtf8(surnom);
-      a.lit(a.entete(), p);
+      a.lit(a.entete(), personne(role, nom, prenom, age, surnom));
       return a.sauve(false);
     };
     tape(domaine::role_temoin(1), "DUPONT", "Jacques", "30 ans", "dit le Grand");
@@ -300,7 +296,7 @@ TEST(Rangement, DeuxPersonnesALaMemePlace) {
         .personne(domaine::Role::mere_enfant,
                   {{"nom", Value("AUTRE")}, {"prenom", Value("Paule")}, {"surnom", Value("la Grande")}})
         .ecris_personnes(b.base());
-    const auto personne = [&](const QString& ref) {
+    const auto rangee = [&](const QString& ref) {
       return b.champ(QStringLiteral("SELECT prenom || ' ' || nom || '|' || ifnull(age, '') || '|' || "
                                     "ifnull(surnom, '') FROM individus WHERE ref = ?"),
                      {Value(ref)});
@@ -311,11 +307,11 @@ TEST(Rangement, DeuxPersonnesALaMemePlace) {
                 b.questions[0].contains(QStringLiteral("Anne DURAND")) &&
                 b.questions[0].contains(S("« Mère de l'enfant »")))
         << b.questions[0].toStdString();
-    EXPECT_EQ(personne(temoin1), QStringLiteral("Paul AUTRE||"));
+    EXPECT_EQ(rangee(temoin1), QStringLiteral("Paul AUTRE||"));
     if (oui) {
       ASSERT_TRUE(r);
-      EXPECT_EQ(personne(temoin2), QStringLiteral("Jacques DUPONT|30 ans|dit le Grand"));
-      EXPECT_EQ(personne(mere), QStringLiteral("Anne DURAND||"));
+      EXPECT_EQ(rangee(temoin2), QStringLiteral("Jacques DUPONT|30 ans|dit le Grand"));
+      EXPECT_EQ(rangee(mere), QStringLiteral("Anne DURAND||"));
       EXPECT_EQ(ActeEnSaisie::message_temoins_deplaces(*r),
                 S("Un autre programme a rangé Paul AUTRE comme témoin 1 de l'acte 87001 B17890002 pendant que vous "
                   "tapiez : votre témoin Jacques DUPONT a été rangé comme témoin 2."));
@@ -323,18 +319,18 @@ TEST(Rangement, DeuxPersonnesALaMemePlace) {
     }
     // Nothing stored: the user's persons in the working copy, the other program's in the base.
     EXPECT_FALSE(r);
-    EXPECT_EQ(personne(temoin2), QString());
-    EXPECT_EQ(personne(mere), QStringLiteral("Paule AUTRE||la Grande"));
+    EXPECT_EQ(rangee(temoin2), QString());
+    EXPECT_EQ(rangee(mere), QStringLiteral("Paule AUTRE||la Grande"));
     EXPECT_EQ(b.compte(QStringLiteral("SELECT count(*) FROM transindividus WHERE prenom IN ('Jacques', 'Anne')")), 2);
     const saisie::Sauvegarde sans_prenom = tape(domaine::Role::mere_enfant, "DURAND", "", "", "");
     ASSERT_TRUE(sans_prenom.personne_a_effacer);
     a.efface_personne();
-    EXPECT_EQ(personne(mere), QStringLiteral("Paule AUTRE||la Grande"));
+    EXPECT_EQ(rangee(mere), QStringLiteral("Paule AUTRE||la Grande"));
     b.questions.clear();
     ASSERT_TRUE(b.range(a, false));
     EXPECT_TRUE(b.questions.isEmpty()) << b.questions.join(QStringLiteral(" / ")).toStdString();
-    EXPECT_EQ(personne(mere), QStringLiteral("Paule AUTRE||la Grande"));
-    EXPECT_EQ(personne(temoin2), QStringLiteral("Jacques DUPONT|30 ans|dit le Grand"));
+    EXPECT_EQ(rangee(mere), QStringLiteral("Paule AUTRE||la Grande"));
+    EXPECT_EQ(rangee(temoin2), QStringLiteral("Jacques DUPONT|30 ans|dit le Grand"));
   }
 }
 
@@ -348,9 +344,7 @@ TEST(Rangement, ActeRedateDeplaceAuRangement) {
     BancRangement b;
     b.acte_stocke();
     ActeEnSaisie a(SourcesSaisie::du_module(b.m));
-    a.charge(kClef);
-    ASSERT_TRUE(a.restaure());
-    a.note_montre();
+    b.montre(a);
     // The date freed and typed again in 1790, as the header's boxes write it.
     a.libere_date(QStringLiteral("12/03/1789"));
     saisie::ActeTravail h = a.entete();
