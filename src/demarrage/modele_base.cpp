@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "demarrage/noms_portes.h"
+#include "demarrage/tables_actes.h"
 #include "demarrage/verification.h"
 #include "plateforme/fichiers/fichiers.h"
 #include "plateforme/fichiers/texte_entrant.h"
@@ -374,6 +375,7 @@ bool construit_base_vide(const QString& fichier, const QString& donnees, QString
       }
       charge_prenoms(*base, chemin_donnees(donnees, QStringLiteral("Rprenom.csv")));
       tient_comptes_noms(*base);
+      tient_table_lue(*base);
       const QString sql = QStringLiteral(
           "INSERT INTO calrep (datgreg, datrep, jrep, Mrep, Arep, ncal, jcal, mcal, acal) "
           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");

@@ -4,6 +4,7 @@
 
 #include "demarrage/index_base.h"
 #include "demarrage/noms_portes.h"
+#include "demarrage/tables_actes.h"
 #include "demarrage/verification.h"
 
 #include <QDateTime>
@@ -207,6 +208,7 @@ void ModulePartage::ouvre_base_releves(const demarrage::EtapeMiseANiveau& etape)
   cree_index_lieux(etape);
   cree_index_individus(etape);
   demarrage::tient_index_base(*base_en_cours, etape);
+  demarrage::tient_table_lue(*base_en_cours);
   ouvre_recordsets();
   twips_cm = 567;
   fixe_messages();

@@ -22,9 +22,22 @@ void supprime_actes(Database& b, const ActesChoisis& quels) {
   b.execute(QStringLiteral("DELETE * FROM actes") + ou_(quels.actes), quels.params);
 }
 
+const QString table_lue = QStringLiteral("translu");
+
+bool tient_table_lue(Database& b) {
+  if (b.hasTable(table_lue)) return false;
+  b.createTable(table_lue, {{QStringLiteral("quoi"), FieldType::Text, 1},
+                            {QStringLiteral("ref"), FieldType::Text, 255},
+                            {QStringLiteral("ligne"), FieldType::Memo, 0}});
+  b.createIndex(table_lue, {QStringLiteral("PrimaryKey"), {QStringLiteral("quoi"), QStringLiteral("ref")}, true});
+  return true;
+}
+
 void vide_tables_travail(Database& b, TablesTravail quelles) {
-  if (static_cast<int>(quelles) & static_cast<int>(TablesTravail::actes))
+  if (static_cast<int>(quelles) & static_cast<int>(TablesTravail::actes)) {
     b.execute(QStringLiteral("DELETE * FROM transactes"));
+    if (b.hasTable(table_lue)) b.execute(QStringLiteral("DELETE * FROM translu"));
+  }
   if (static_cast<int>(quelles) & static_cast<int>(TablesTravail::individus))
     b.execute(QStringLiteral("DELETE * FROM transindividus"));
 }

@@ -50,9 +50,17 @@ std::optional<PremierActe> premier_acte(Database& b);
 // The acts chosen deleted with their persons; the persons first, as they may be found through their acts.
 void supprime_actes(Database& b, const ActesChoisis& quels);
 
-// The working tables: the copy of the act being typed, and the scratch rows of the prints.
+// The working tables: the copy of the act being typed, and the scratch rows of the prints. Emptying the act's
+// table empties what the entry window read with it.
 enum class TablesTravail { actes = 1, individus = 2, toutes = 3 };
 void vide_tables_travail(Database& b, TablesTravail quelles = TablesTravail::toutes);
+// What the entry window read of the stored act whose working copy the working tables hold, kept beside them so
+// that the act resumed after a close, a restart or a crash is judged as when it was shown: a table of the
+// program's own (one row for each row read, by `quoi` and `ref`, its columns in `ligne`), which no other base
+// carries (the file for the mother base leaves it out). Made where the base lacks it (the template, an older
+// local base); true when made.
+extern const QString table_lue;
+bool tient_table_lue(Database& b);
 // Whether the working table holds an act being typed: the one answer to "is an act in progress?".
 bool acte_en_cours(Database& b);
 

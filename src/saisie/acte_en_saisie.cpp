@@ -62,21 +62,18 @@ const QString& ActeEnSaisie::message_numeros_pris() {
   return texte;
 }
 
-ActeEnSaisie::NumeroAnnee ActeEnSaisie::numero_pour_annee() {
-  NumeroAnnee r;
-  if (e_.acte.annee.isEmpty()) return r;
-  if (!e_.ancienne_date.isEmpty() && e_.acte.annee == Mid(e_.ancienne_date, 7, 4)) {
-    // Same year: the act keeps its number.
-    if (Len(e_.acte.clef) == 15) {
-      r.numero = static_cast<int>(domaine::CleActe{e_.acte.clef}.numero());
-      return r;
-    }
-  } else if (!e_.ancienne_date.isEmpty() && demarrage::acte_en_cours(*s_.base)) {
-    demarrage::supprime_actes(*s_.base, demarrage::ActesChoisis::cle(e_.acte.clef));
-    r.cle_retiree = true;
+int ActeEnSaisie::numero_pour_annee() {
+  if (e_.acte.annee.isEmpty()) return -1;
+  if (!e_.ancienne_date.isEmpty()) {
+    // Back in the year of the stored act shown, it keeps its number; so does an act re-dated in its year.
+    if (const domaine::CleActe lue{e_.lu ? e_.lu->clef : QString()};
+        Len(lue.clef) == domaine::CleActe::longueur &&
+        lue.prefixe() == domaine::CleActe::prefixe(e_.acte.comacte, e_.acte.typeacte, e_.acte.annee))
+      return static_cast<int>(lue.numero());
+    if (e_.acte.annee == Mid(e_.ancienne_date, 7, 4) && Len(e_.acte.clef) == domaine::CleActe::longueur)
+      return static_cast<int>(domaine::CleActe{e_.acte.clef}.numero());
   }
-  r.numero = numero_libre();
-  return r;
+  return numero_libre();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -277,6 +274,11 @@ Sauvegarde ActeEnSaisie::sauve(bool verification) {
     }
   }
   copie.ecrit_acte(e_.acte);
+  // What was read goes with the working copy, in the same unit.
+  if (e_.lu_garde != e_.acte.clef) {
+    copie.garde_lu(e_.lu, e_.acte.clef);
+    e_.lu_garde = e_.acte.clef;
+  }
 
   if (!e_.personne) return r;
   PersonneTravail& p = *e_.personne;
@@ -297,7 +299,21 @@ Sauvegarde ActeEnSaisie::sauve(bool verification) {
 }
 
 void ActeEnSaisie::efface_personne() {
-  if (e_.personne) CopieTravail(s_).efface_personne(e_.personne->ref);
+  if (!e_.personne) return;
+  // The stored person goes only when it is the one the window read: one another program put at that place since
+  // is not the user's to delete.
+  CopieTravail copie(s_);
+  QString stockee;
+  if (e_.lu) {
+    const QString ref = e_.lu->clef + domaine::CleActe::role_ecrit(e_.personne->ref);
+    if (e_.lu->personnes.erase(ref) > 0) {
+      stockee = ref;
+      e_.lu->personnes_montrees.erase(ref);
+      copie.garde_lu(e_.lu, e_.acte.clef);
+      e_.lu_garde = e_.acte.clef;
+    }
+  }
+  copie.efface_personne(e_.personne->ref, stockee);
 }
 
 std::optional<ActeRestaure> ActeEnSaisie::restaure() {
@@ -306,11 +322,18 @@ std::optional<ActeRestaure> ActeEnSaisie::restaure() {
   ActeRestaure r;
   r.acte = *lu;
   e_.acte = *lu;
-  // An act resumed from the working tables, stored under its key: the window reads the stored act now, and
-  // what the working copy holds of its own counts as typed.
-  if (!e_.lu || e_.lu->clef != lu->clef) {
-    e_.lu = CopieTravail(s_).lit_stocke(lu->clef);
-    if (e_.lu) e_.lu->repris = true;
+  // An act resumed from the working tables is judged against what the window read, kept beside them. Without it
+  // (an earlier version's working copy), the stored act as read now stands for it, and what the working copy holds
+  // of its own counts as typed.
+  if (e_.lu_garde != lu->clef) {
+    CopieTravail copie(s_);
+    if (copie.lit_lu(e_.lu, lu->clef)) {
+      e_.lu_garde = lu->clef;
+    } else {
+      e_.lu = copie.lit_stocke(lu->clef);
+      if (e_.lu) e_.lu->repris = true;
+      e_.lu_garde.clear();
+    }
   }
   const QString& code = lu->comacte;
   s_.commune->seek(QStringLiteral("="), {Value(code)});
@@ -344,17 +367,18 @@ std::optional<QString> ActeEnSaisie::supprime(const std::function<bool(const QSt
   if (!demarrage::acte_en_cours(*s_.base)) return std::nullopt;
   const QString clef = e_.acte.clef;
   CopieTravail copie(s_);
-  // The stored act goes only when it is the one shown: a key another program took for an act of its own is
-  // not this one's.
-  const bool stocke = e_.lu && e_.lu->clef == clef;
-  if (stocke && confirme) {
+  // The stored act goes only when it is the one shown (under the key it was read under, a re-dated act's
+  // included): a key another program took for an act of its own is not this one's.
+  const QString stocke = e_.lu ? e_.lu->clef : QString();
+  if (!stocke.isEmpty() && confirme) {
     if (const auto changements = copie.changements_depuis(*e_.lu);
-        !changements.empty() && !confirme(question_suppression(clef, changements)))
+        !changements.empty() && !confirme(question_suppression(stocke, changements)))
       return std::nullopt;
   }
   e_.lu.reset();
+  e_.lu_garde.clear();
   copie.vide();
-  if (stocke) demarrage::supprime_actes(*s_.base, demarrage::ActesChoisis::cle(clef));
+  if (!stocke.isEmpty()) demarrage::supprime_actes(*s_.base, demarrage::ActesChoisis::cle(stocke));
   return clef;
 }
 
@@ -366,11 +390,15 @@ void ActeEnSaisie::charge(const QString& clef) {
   copie.charge(clef);
   e_.acte.clef = clef;
   e_.lu = copie.lit_stocke(clef);
+  copie.garde_lu(e_.lu, clef);
+  e_.lu_garde = clef;
 }
 
 void ActeEnSaisie::note_montre() {
-  if (e_.lu && !e_.lu->repris && e_.lu->clef == e_.acte.clef)
+  if (e_.lu && !e_.lu->repris && e_.lu->clef == e_.acte.clef) {
     e_.lu->entete_montre = CopieTravail(s_).rangee_acte(e_.acte);
+    e_.lu_garde.clear();
+  }
 }
 
 void ActeEnSaisie::note_personne_montree(PersonneTravail p) {
@@ -378,20 +406,27 @@ void ActeEnSaisie::note_personne_montree(PersonneTravail p) {
   p.clef = e_.acte.clef;
   p.ref = p.clef + Trim(p.role);
   // Once: what the frame shows again later holds what the user typed.
-  if (e_.lu->personnes.count(p.ref) && !e_.lu->personnes_montrees.count(p.ref))
+  if (e_.lu->personnes.count(p.ref) && !e_.lu->personnes_montrees.count(p.ref)) {
     e_.lu->personnes_montrees[p.ref] = CopieTravail::rangee_personne(p);
+    e_.lu_garde.clear();
+  }
 }
 
 std::optional<Rangement> ActeEnSaisie::range(const std::function<bool(const QString& question)>& garde_fenetre,
                                              const std::function<bool(const QString& question)>& range_absent,
                                              bool* numeros_pris) {
   CopieTravail copie(s_);
-  const std::optional<Rangement> r = copie.range_selon(
-      e_.lu ? &*e_.lu : nullptr, [&](const Conflit& c) { return garde_fenetre(question_conflit(c)); },
-      [&](const QString& clef) { return range_absent(question_absent(clef)); }, numeros_pris);
+  const QuestionsRangement q{
+      [&](const Conflit& c) { return garde_fenetre(question_conflit(c)); },
+      [&](const QString& clef) { return range_absent(question_absent(clef)); },
+      [&](const QString& clef, const QString& nouvelle, const std::vector<ChangementAutre>& changements) {
+        return garde_fenetre(question_deplacement(clef, nouvelle, changements));
+      }};
+  const std::optional<Rangement> r = copie.range_selon(e_.lu ? &*e_.lu : nullptr, q, numeros_pris);
   if (!r) return r;
   copie.vide();
   e_.lu.reset();
+  e_.lu_garde.clear();
   e_.acte.clef = r->clef;
   e_.acte.numero = QString::number(domaine::CleActe{r->clef}.numero());
   return r;
@@ -457,6 +492,14 @@ QString de_la_personne(const QString& personne) {
 
 QString ActeEnSaisie::question_conflit(const Conflit& c) {
   const QString debut = QStringLiteral("Attention : depuis que l'acte ") + c.clef + QStringLiteral(" est affiché, ");
+  if (!c.autre_personne.isEmpty())
+    return debut + QStringLiteral("un autre programme y a rangé ") + c.autre_personne + QStringLiteral(" comme « ") +
+           c.role + QStringLiteral(" », la place où vous avez ajouté ") + c.personne +
+           QStringLiteral(" : une seule des deux personnes peut la tenir.") + vbCrLf() +
+           QStringLiteral("Voulez-vous ranger ") + c.personne + QStringLiteral(" à cette place, ce qui supprimera ") +
+           c.autre_personne + QStringLiteral(" (Oui), ou ne pas ranger l'acte (Non) ? Avec Non, ") + c.personne +
+           QStringLiteral(" reste à l'écran ; pour garder ") + c.autre_personne +
+           QStringLiteral(", effacez le prénom de ") + c.personne + QStringLiteral(" puis rangez l'acte.");
   if (c.colonne.isEmpty())
     return debut + QStringLiteral("un autre programme a supprimé la personne ") + c.personne +
            QStringLiteral(", que vous avez modifiée : ranger l'acte la remettra dans la base.") + vbCrLf() +
@@ -476,7 +519,10 @@ QString ActeEnSaisie::question_absent(const QString& clef) {
              "est affiché. Voulez-vous le ranger quand même ?");
 }
 
-QString ActeEnSaisie::question_suppression(const QString& clef, const std::vector<ChangementAutre>& changements) {
+namespace {
+
+// "ajouté la personne Anne DURAND, changé le notaire": what another program changed, for the questions.
+QString changements_nommes(const std::vector<ChangementAutre>& changements) {
   QStringList quoi;
   for (const ChangementAutre& c : changements) {
     using Genre = ChangementAutre::Genre;
@@ -488,10 +534,39 @@ QString ActeEnSaisie::question_suppression(const QString& clef, const std::vecto
       quoi << QStringLiteral("changé ") + nom_colonne(c.colonne, !c.ref.isEmpty()) +
                   (c.ref.isEmpty() ? QString() : de_la_personne(c.personne));
   }
+  return quoi.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+QString ActeEnSaisie::question_suppression(const QString& clef, const std::vector<ChangementAutre>& changements) {
   return QStringLiteral("Attention : depuis que l'acte ") + clef +
-         QStringLiteral(" est affiché, un autre programme a ") + quoi.join(QStringLiteral(", ")) +
+         QStringLiteral(" est affiché, un autre programme a ") + changements_nommes(changements) +
          QStringLiteral(" : le supprimer supprimera définitivement ses modifications.") + vbCrLf() +
          QStringLiteral("Voulez-vous continuer ?");
+}
+
+QString ActeEnSaisie::question_deplacement(const QString& clef, const QString& nouvelle,
+                                           const std::vector<ChangementAutre>& changements) {
+  return QStringLiteral("Attention : depuis que l'acte ") + clef +
+         QStringLiteral(" est affiché, un autre programme a ") + changements_nommes(changements) +
+         QStringLiteral(" : le ranger à sa nouvelle date le déplacera sous la clé ") + nouvelle +
+         QStringLiteral(" avec ces modifications.") + vbCrLf() +
+         QStringLiteral("Voulez-vous le ranger ainsi (Oui), ou le laisser à l'écran sans le ranger (Non) ?");
+}
+
+QString ActeEnSaisie::message_temoins_deplaces(const Rangement& r) {
+  QStringList t;
+  for (const TemoinDeplace& d : r.temoins_deplaces)
+    t << QStringLiteral(
+             "Un autre programme a rangé %1 comme témoin %2 de l'acte %3 pendant que vous tapiez : votre "
+             "témoin %4 a été rangé comme témoin %5.")
+             .arg(d.autre)
+             .arg(d.numero)
+             .arg(r.clef)
+             .arg(d.personne)
+             .arg(d.nouveau);
+  return t.join(vbCrLf());
 }
 
 QString ActeEnSaisie::message_cle_prise(const Rangement& r) {

@@ -119,14 +119,10 @@ class ActeEnSaisie {
   // First free number of the header's commune, type and year; 0 when 1 to 9999 are all taken.
   int numero_libre();
   // The number when the year is written. A re-dating (`ancienne_date` set) in the same year keeps
-  // the number of the act's key. Into another year, when the working tables hold the act, its stored
-  // version leaves its old key now, and storing writes it under the new one (`cle_retiree`). Otherwise
-  // the first free number, 0 when none. -1: no year, no number.
-  struct NumeroAnnee {
-    int numero = -1;
-    bool cle_retiree = false;
-  };
-  NumeroAnnee numero_pour_annee();
+  // the number of the act's key, and back in the year of the stored act shown, that act's number. Otherwise
+  // the first free number, 0 when none: a stored act dated into another year moves there when it is stored,
+  // nothing stored touched before. -1: no year, no number.
+  int numero_pour_annee();
   static const QString& message_numeros_pris();
 
   // ---- Change of type ----
@@ -166,7 +162,7 @@ class ActeEnSaisie {
   // Writes the header and the person into the working tables, after verifie(). `verification`:
   // the box "vérif" ticked. A person without first name is not written.
   Sauvegarde sauve(bool verification);
-  // Removes the person shown from the working and the stored tables.
+  // Removes the person shown from the working tables and, when it is one the window read, from the stored ones.
   void efface_personne();
   // The working copy as the window shows it, its key, commune and type now the act's; nothing when
   // the working tables hold no act.
@@ -191,7 +187,11 @@ class ActeEnSaisie {
   static QString question_conflit(const Conflit& c);
   static QString question_absent(const QString& clef);
   static QString question_suppression(const QString& clef, const std::vector<ChangementAutre>& changements);
+  static QString question_deplacement(const QString& clef, const QString& nouvelle,
+                                      const std::vector<ChangementAutre>& changements);
   static QString message_cle_prise(const Rangement& r);
+  // Where the witnesses the user added went, their places taken by another program's meanwhile; empty when none.
+  static QString message_temoins_deplaces(const Rangement& r);
   // The box of a gesture of the window that failed (`erreur`: the error's words): nothing typed is lost.
   static QString message_echec(const QString& erreur);
 
@@ -210,6 +210,9 @@ class ActeEnSaisie {
     std::optional<PersonneTravail> personne;
     QString nom_commune, libelle_type;
     std::optional<ActeLu> lu;
+    // The key of the working copy that what was read is kept beside (CopieTravail::garde_lu) as `lu` holds it;
+    // empty: to keep again at the next save.
+    QString lu_garde;
     std::optional<QString> type_defilement;
     QString ancienne_date;
     bool date_modifiable = true;

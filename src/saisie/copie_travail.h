@@ -46,12 +46,13 @@ using Rangee = std::map<QString, Value>;
 // What the window read of a stored act when it showed it: its row and its persons' (by reference). What another
 // program changed is told against the rows read; what the user changed against the rows as the window writes
 // them back untouched, once it has shown them (a date written with its slashes, "ce jour" unticked written "N":
-// no change of the user's).
+// no change of the user's). Kept beside the working copy (CopieTravail::garde_lu) for as long as it holds the act.
 struct ActeLu {
   QString clef;
   Rangee acte;
   std::map<QString, Rangee> personnes;
-  // Resumed from the working tables: what they hold was typed, every difference with the stored act included.
+  // Resumed from working tables that hold no record of what was read (left so by an earlier version): the
+  // stored act as found then stands for it, and what the working copy holds of its own counts as typed.
   bool repris = false;
   std::optional<Rangee> entete_montre;
   std::map<QString, Rangee> personnes_montrees;
@@ -63,8 +64,11 @@ struct Conflit {
   QString clef;
   QString ref;       // the person's; empty for the act's own row
   QString personne;  // its first name and surname, as the window shows them
-  QString colonne;   // empty: the whole person, which the other program removed
+  QString colonne;   // empty: the whole person, which the other program removed, or whose place it filled
   Value autre, fenetre;
+  // A person the user added whose place (`role`, as `typindiv` names it) another program filled meanwhile with
+  // `autre_personne`: a place holds one person, either whole.
+  QString autre_personne, role;
 };
 
 // A change another program made to a stored act since the window read it.
@@ -76,6 +80,13 @@ struct ChangementAutre {
   QString colonne;
 };
 
+// A witness the user added whose place another program filled meanwhile with a witness of its own: stored as the
+// next witness free.
+struct TemoinDeplace {
+  QString personne, autre;  // the user's and the other program's, first name and surname
+  int numero = 0, nouveau = 0;
+};
+
 // What the store of the working copy did.
 struct Rangement {
   QString clef;        // the key the act is stored under
@@ -83,6 +94,20 @@ struct Rangement {
   bool ecrit = false;  // anything written into the stored tables
   // The surnames the persons written had before (none for a new person) and have now, for the lists.
   QStringList anciens, nouveaux;
+  std::vector<TemoinDeplace> temoins_deplaces;
+};
+
+// What the store asks, with the unit's write hold kept (true: go on as the question says).
+struct QuestionsRangement {
+  // A value both changed, a person the user changed that another program removed, or one the user added whose
+  // place another program filled (Conflit::autre_personne): true keeps the window's.
+  std::function<bool(const Conflit&)> garde_fenetre;
+  // The act shown (`clef`), gone since: true stores it all the same.
+  std::function<bool(const QString& clef)> range_absent;
+  // The act shown (`clef`) dated into another year, which moves it to `nouvelle`, and another program changed it
+  // since: true moves it with those changes.
+  std::function<bool(const QString& clef, const QString& nouvelle, const std::vector<ChangementAutre>& changements)>
+      deplace;
 };
 
 class CopieTravail {
@@ -98,8 +123,8 @@ class CopieTravail {
   // Writes a person, under its `ref`.
   void ecrit_personne(const PersonneTravail& p);
   bool personne_existe(const QString& ref);
-  // Removes a person from the working and the stored tables.
-  void efface_personne(const QString& ref);
+  // Removes a person from the working tables and, `stockee` given, the stored person of that reference.
+  void efface_personne(const QString& ref, const QString& stockee);
 
   // The act row, its event date of eight digits rewritten with slashes; nothing when empty.
   std::optional<ActeTravail> lit_acte();
@@ -109,8 +134,13 @@ class CopieTravail {
   // hold no act. The surnames the persons had in `individus` before (none for a new person)
   // and have now go to `anciens` and `nouveaux`.
   bool range(QStringList* anciens = nullptr, QStringList* nouveaux = nullptr);
-  // Empties the working tables.
+  // Empties the working tables, and what was read with them.
   void vide();
+
+  // Keeps what the window read (`lu`; none for a new act) beside the working copy of key `travail`, in its unit.
+  void garde_lu(const std::optional<ActeLu>& lu, const QString& travail);
+  // What garde_lu kept for the working copy of key `travail`, into `lu`; false when nothing is kept for it.
+  bool lit_lu(std::optional<ActeLu>& lu, const QString& travail);
 
   // The stored act `clef` with its persons, as read now; nothing when absent.
   std::optional<ActeLu> lit_stocke(const QString& clef);
@@ -119,16 +149,20 @@ class CopieTravail {
   static Rangee rangee_personne(const PersonneTravail& p);
 
   // Stores the working copy, as the unit's write hold keeps the stored tables (nothing else writes them from
-  // the reads to the writes). The act `lu` the window showed, under the same key: a value another program
-  // changed since the window read it stays, unless the user changed it too and `garde_fenetre` keeps the
-  // window's; any other value is written as the window holds it, when the stored one differs (a Null and an
-  // empty text alike: nothing written when none differs); gone since, stored whole when `range_absent` says so
-  // (else nothing).
+  // the reads to the writes); every question is asked before anything is written.
+  // The act `lu` the window showed: a value another program changed since the window read it stays, unless the
+  // user changed it too and `garde_fenetre` keeps the window's; any other value is written as the window holds
+  // it, when the stored one differs (a Null and an empty text alike, and a Null and 0 in a number column:
+  // nothing written when none differs). A person the user added where another program put one since is not
+  // merged into it: a witness goes to the next witness free, another place is asked about (`garde_fenetre`).
+  // Dated into another year, the act moves to its new key with its persons, those another program added
+  // included, once `deplace` agreed to what another program changed. Gone since, stored whole when
+  // `range_absent` says so.
   // Any other act is new: under a key that another program took meanwhile (an act, or persons under it), it
-  // takes the first free number of its commune, type and year, its working copy following. Nothing when there
-  // is nothing to store, the user kept the stored act, or no number is left (`numeros_pris`).
-  std::optional<Rangement> range_selon(const ActeLu* lu, const std::function<bool(const Conflit&)>& garde_fenetre,
-                                       const std::function<bool(const QString& clef)>& range_absent,
+  // takes the first free number of its commune, type and year, its working copy following (so does an act
+  // moving to another key). Nothing when there is nothing to store, the user kept the stored act or said no,
+  // or no number is left (`numeros_pris`).
+  std::optional<Rangement> range_selon(const ActeLu* lu, const QuestionsRangement& questions,
                                        bool* numeros_pris = nullptr);
   // What another program changed in the stored act `lu` since the window read it, each change named; empty
   // when nothing, or when the act is gone.
@@ -137,6 +171,23 @@ class CopieTravail {
   void suit_cle(const QString& clef);
 
  private:
+  struct Ecritures;
+  // The key of the working copy, free of any other program's rows under it (an act, persons, or the persons of
+  // `roles` under it), or the first free number of its prefix, the working copy following; false when none is.
+  bool cle_libre(Rangement& r, QStringList roles, bool* numeros_pris);
+  // A new act stored.
+  std::optional<Rangement> range_nouveau(Rangement r, bool* numeros_pris);
+  // The act shown, stored under its key `lu.clef`, read `stocke` under the hold; `a_la_cle`: the columns the
+  // window writes whatever was read (those of a new key).
+  bool juge_montre(const ActeLu& lu, const ActeLu& stocke, const QuestionsRangement& q,
+                   const std::vector<QString>& a_la_cle, Ecritures& e);
+  void ecrit_montre(const ActeLu& lu, const ActeLu& stocke, const Ecritures& e, Rangement& r);
+  std::optional<Rangement> range_montre(const ActeLu& lu, const ActeLu& stocke, const QuestionsRangement& q,
+                                        Rangement r);
+  // The act shown, dated into another year: judged as the act shown, then moved to the key of the working copy.
+  std::optional<Rangement> range_deplace(const ActeLu& lu, const ActeLu& stocke, const QuestionsRangement& q,
+                                         Rangement r, bool* numeros_pris);
+
   SourcesSaisie s_;
 };
 

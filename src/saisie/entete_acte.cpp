@@ -219,7 +219,7 @@ void EnteteActe::dateacte_Change() {
   hote_.date_tapee();
 }
 
-void EnteteActe::Annee_Change() { montre_numero(acte_.numero_pour_annee().numero); }
+void EnteteActe::Annee_Change() { montre_numero(acte_.numero_pour_annee()); }
 
 void EnteteActe::jev_Change() {
   const QString t = jev.text();

@@ -317,8 +317,9 @@ std::optional<saisie::Rangement> Fsaisie::range_en_base() {
       acte_.range([this](const QString& question) { return demande_tenue(question); },
                   [&](const QString& question) { return garde = demande_tenue(question); }, &numeros_pris);
   if (numeros_pris) throw demarrage::Refus(saisie::ActeEnSaisie::message_numeros_pris());
-  // The act shown, gone since, is stored again only when the user wants it.
-  if (!garde) throw demarrage::Refus(QString());
+  // The act shown, gone since, is stored again only when the user wants it; an answer that keeps the act unstored
+  // keeps it on screen.
+  if (!garde || !r) throw demarrage::Refus(QString());
   return r;
 }
 
@@ -330,6 +331,7 @@ void Fsaisie::montre_rangement(const saisie::Rangement& r, bool silencieux) {
   Btnsupprimer.setVisible(false);
   btnchanger.setVisible(true);
   if (!r.clef_prise.isEmpty()) app().MsgBox(saisie::ActeEnSaisie::message_cle_prise(r), vbInformation);
+  if (const QString t = saisie::ActeEnSaisie::message_temoins_deplaces(r); !t.isEmpty()) app().MsgBox(t, vbInformation);
   if (!silencieux) app().MsgBox(m_.mess_acte_range, vbInformation);
   ouvre_defilement();
   individu_.affiche_participants();

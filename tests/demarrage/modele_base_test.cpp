@@ -74,7 +74,8 @@ TEST_F(ModeleBase, TablesColonnesEtTypesDuSchema) {
   const auto schema = lit_schema();
   QStringList attendues;
   for (const TableSchema& t : schema) attendues << t.nom.toLower();
-  attendues << QStringLiteral("comptes_noms");  // kept by the base, not by the schema file
+  // Kept by the base, not by the schema file.
+  attendues << QStringLiteral("comptes_noms") << QStringLiteral("translu");
   QStringList presentes;
   for (const QString& t : base_->tables()) presentes << t.toLower();
   attendues.sort();

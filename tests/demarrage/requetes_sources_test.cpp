@@ -10,6 +10,7 @@
 #include "commun/dossier_temp.h"
 #include "demarrage/modele_base.h"
 #include "demarrage/noms_portes.h"
+#include "demarrage/tables_actes.h"
 #include "plateforme/donnees/database.h"
 
 namespace {
@@ -233,6 +234,7 @@ TEST(RequetesDesSources, ChaqueInstructionJetSePrepareSurLeSchemaDuModele) {
   auto base = Database::create(dossier("modele.mdb"));
   demarrage::cree_schema(*base, demarrage::lit_schema());
   demarrage::tient_comptes_noms(*base);
+  demarrage::tient_table_lue(*base);
 
   std::vector<Instruction> instructions;
   for (Instruction& i : tous_les_litteraux())

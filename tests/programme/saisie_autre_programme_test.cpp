@@ -11,7 +11,9 @@
 // - a gesture the other program's lock made fail says nothing typed was lost, and leaves the window and its
 //   working tables as they were; once the other program lets go, the same click goes through;
 // - the base passes the engine's integrity check.
-// A failure names the gesture and the move.
+// A failure names the gesture and the move. A second test (Reprises) stores the act shown after the other program's
+// move with the window left open, closed and opened again, or the program started again between them, answering
+// "Oui" or "Non".
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -36,7 +38,7 @@ const QString kNotes = S("vu par la fenêtre");
 const QString kSurnom = S("dit le Petit");
 const QString kEchec = S("rien de ce que vous avez tapé n'est perdu");
 
-// The user answers "Oui" to every question and keeps every box's text.
+// The user answers "Oui" (or "Non", `oui` false) to every question and keeps every box's text.
 class Utilisateur : public DialogService {
  public:
   struct Vue {
@@ -44,11 +46,12 @@ class Utilisateur : public DialogService {
     bool question = false;
   };
   std::vector<Vue> vues;
+  bool oui = true;
   int message(const MessageBox& b) override {
     const int boutons = b.buttons & 7;
     const bool question = boutons == vbYesNo || boutons == vbYesNoCancel;
     vues.push_back({b.text, question});
-    return question ? vbYes : vbOK;
+    return question ? (oui ? vbYes : vbNo) : vbOK;
   }
   std::optional<QString> input(const InputBox& b) override {
     vues.push_back({b.prompt, true});
@@ -63,6 +66,29 @@ class Utilisateur : public DialogService {
     for (const Vue& v : vues) t << v.texte;
     return t.join(QStringLiteral(" / "));
   }
+  QStringList questions() const {
+    QStringList t;
+    for (const Vue& v : vues)
+      if (v.question) t << v.texte;
+    return t;
+  }
+};
+
+// The program started again on the same folder, the same user answering.
+struct Relance {
+  Relance(const QString& dossier, Utilisateur& u) : m(dossier) {
+    app.setDialogs(&u);
+    demarrage::relie_unites_de_travail(app);
+    programme::enregistre_fenetres(app, m);
+    app.action([this] { app.form<Fprinc>().Show(); });
+    app.form<Fmenu>().Btnsaisie.userClick();
+  }
+  ~Relance() {
+    for (Form* f : app.forms()) f->Unload();
+    app.collect();
+  }
+  ModulePartage m;
+  Application app;
 };
 
 // Where the window stands when the other program moves.
@@ -108,7 +134,7 @@ const Marque kMarques[] = {
 };
 
 struct Cas {
-  explicit Cas(const Geste& g) : geste(g) {
+  Cas() {
     b.base_locale();
     {
       auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
@@ -137,7 +163,22 @@ struct Cas {
     b.app.action([this] { b.app.form<Fprinc>().Show(); });
     b.menu().Btnsaisie.userClick();
   }
-  Fsaisie& f() { return b.app.form<Fsaisie>(); }
+  Fsaisie& f() { return app->form<Fsaisie>(); }
+  // The window closed by its button ("Fermer") and opened again from the menu.
+  void rouvre() {
+    f().Btnfermer.userClick();
+    EXPECT_FALSE(app->isLoaded<Fsaisie>());
+    app->form<Fmenu>().Btnsaisie.userClick();
+  }
+  // The program stopped without a word (every window unloaded, the base closed), then started again.
+  void relance() {
+    for (Form* x : b.app.forms()) x->Unload();
+    b.app.collect();
+    b.m.ferme_base_releves();
+    relancee = std::make_unique<Relance>(b.dossier.chemin(), u);
+    app = &relancee->app;
+    m = &relancee->m;
+  }
   // The act `clef` chosen in the search list.
   void choisit(const QString& clef) {
     for (int i = 0; i < f().listeclef.listCount(); ++i)
@@ -148,9 +189,9 @@ struct Cas {
     c.userFocus();
     c.userType(texte);
   }
-  void prepare() {
+  void prepare(Depart depart) {
     Fsaisie& s = f();
-    switch (geste.depart) {
+    switch (depart) {
       case Depart::nouvel_acte:
         tape(s.entete().dateacte, QStringLiteral("12051789"));
         s.entete().heureacte.userFocus();
@@ -162,7 +203,7 @@ struct Cas {
         break;
       case Depart::acte_montre:
       case Depart::acte_cherche:
-        if (geste.depart == Depart::acte_montre) {
+        if (depart == Depart::acte_montre) {
           s.entete().Btnlect.userClick();
           s.Pdebut.userClick();
           s.Psuivant.userClick();
@@ -193,7 +234,7 @@ struct Cas {
   QStringList tables_de_travail() {
     QStringList r;
     for (const char* t : {"SELECT * FROM transactes", "SELECT * FROM transindividus ORDER BY ref"})
-      b.m.base_en_cours->forEachRow(QString::fromLatin1(t), {}, [&](const std::vector<Value>& l) {
+      m->base_en_cours->forEachRow(QString::fromLatin1(t), {}, [&](const std::vector<Value>& l) {
         QStringList v;
         for (const Value& x : l) v << x.toString();
         r << v.join(QLatin1Char('|'));
@@ -213,11 +254,13 @@ struct Cas {
     return false;
   }
 
-  const Geste& geste;
   Banc b;
   Utilisateur u;
   QString clef;
   std::unique_ptr<AutreProgramme> autre;
+  std::unique_ptr<Relance> relancee;
+  Application* app = &b.app;
+  ModulePartage* m = &b.m;
 };
 
 QString attendu(bool vrai, const QString& sinon) { return vrai ? QString() : sinon; }
@@ -337,8 +380,8 @@ class SaisieAutreProgramme : public ::testing::TestWithParam<Combinaison> {};
 TEST_P(SaisieAutreProgramme, RienNEstPerdu) {
   const Geste& g = GetParam().geste;
   const Mouvement& mv = GetParam().mouvement;
-  Cas c(g);
-  c.prepare();
+  Cas c;
+  c.prepare(g.depart);
   c.autre = std::make_unique<AutreProgramme>(c.b.dossier(QStringLiteral("bdd/releves.mdb")));
   // The program gives up on a base another program holds sooner than its usual five seconds.
   sqlite3_busy_timeout(c.b.m.base_en_cours->handle(), 200);
@@ -396,3 +439,170 @@ INSTANTIATE_TEST_SUITE_P(GestesEtMouvements, SaisieAutreProgramme, ::testing::Va
                          [](const ::testing::TestParamInfo<Combinaison>& i) {
                            return std::string(i.param.geste.nom) + "_" + i.param.mouvement.nom;
                          });
+
+// The act shown, the user's side done, then the other program's move, then the window left open, closed and opened
+// again, or the program started again, and then "Ranger l'acte", each question answered "Oui", or "Non" where the
+// case asks one: what the window read is judged as when it was shown, two persons at one place stay two, a re-dated
+// act moves in the store alone. A failure names the case, the moment and the answer.
+namespace {
+
+enum class Entre { rien, fermer, relance };
+
+struct Reprise {
+  const char* nom;
+  std::function<void(Cas&)> tape;  // on the act shown (kMontree)
+  const char* sql;                 // the other program's move; `K`: the act's key
+  bool question;                   // asked at the store: answered "Oui", then "Non" in another case
+  // What must hold after the store, `oui` the answer; empty when it does.
+  std::function<QString(Cas&, bool oui)> verifie;
+};
+
+QString champ(Cas& c, const QString& sql) { return c.lit(sql + QLatin1Char(';')); }
+
+std::vector<Reprise> reprises() {
+  const auto clef = [](const char* sql) { return QString::fromUtf8(sql).replace(QStringLiteral("{K}"), kMontree); };
+  const auto tape_notes = [](Cas& c) {
+    c.tape(c.f().entete().Notes, kNotes);
+    c.f().entete().heureacte.userFocus();
+  };
+  // A person typed in the frame `role` opens, its first name, surname, age and nickname.
+  const auto tape_personne = [](CommandButton CoteIndividu::*role, const char* prenom, const char* nom,
+                                const char* surnom) {
+    return [=](Cas& c) {
+      CoteIndividu& i = c.f().individu();
+      if (role != &CoteIndividu::Ptemoins) i.Pnouvne.userClick();
+      (i.*role).userClick();
+      c.tape(i.nom, QString::fromUtf8(nom));
+      c.tape(i.Prenom, QString::fromUtf8(prenom));
+      c.tape(i.age, QStringLiteral("30 ans"));
+      c.tape(i.surnom, QString::fromUtf8(surnom));
+      // Into the working tables, as leaving a box of the header writes it.
+      c.f().entete().heureacte.userFocus();
+      c.f().entete().Notes.userFocus();
+    };
+  };
+  const auto personne = [](Cas& c, const char* role) {
+    return champ(c, QStringLiteral("SELECT prenom || ' ' || nom || '|' || ifnull(surnom, '') FROM individus WHERE "
+                                   "ref = '") +
+                        kMontree + QString::fromLatin1(role) + QLatin1Char('\''));
+  };
+  std::vector<Reprise> r;
+  r.push_back({"rien_tape",
+               {},
+               "UPDATE actes SET notes = 'note shell', comment = 'commentaire shell' WHERE clef = '{K}';",
+               false,
+               [=](Cas& c, bool) {
+                 return attendu(champ(c, clef("SELECT notes || '|' || comment FROM actes WHERE clef = '{K}'")) ==
+                                    QStringLiteral("note shell|commentaire shell"),
+                                QStringLiteral("les notes et le commentaire de l'autre programme sont perdus"));
+               }});
+  r.push_back({"notes_tapees", tape_notes,
+               "UPDATE actes SET notaire = 'Me AUTRE' WHERE clef = '{K}'; DELETE FROM individus WHERE ref = '{K}1';",
+               false, [=](Cas& c, bool) {
+                 return attendu(
+                     champ(c, clef("SELECT notes || '|' || notaire FROM actes WHERE clef = '{K}'")) ==
+                             kNotes + QStringLiteral("|Me AUTRE") &&
+                         champ(c, clef("SELECT count(*) FROM individus WHERE ref = '{K}1'")) == QLatin1String("0"),
+                     QStringLiteral("le notaire ou le père supprimé de l'autre programme sont perdus, ou "
+                                    "les notes tapées"));
+               }});
+  r.push_back({"les_deux", tape_notes, "UPDATE actes SET notes = 'note shell' WHERE clef = '{K}';", true,
+               [=](Cas& c, bool oui) {
+                 return attendu(champ(c, clef("SELECT notes FROM actes WHERE clef = '{K}'")) ==
+                                    (oui ? kNotes : QStringLiteral("note shell")),
+                                QStringLiteral("les notes rangées ne sont pas celles de la réponse"));
+               }});
+  r.push_back({"temoin", tape_personne(&CoteIndividu::Ptemoins, "Jacques", "DUPONT", "dit le Grand"),
+               "INSERT INTO individus (ref, codacte, typindiv, nom, prenom) VALUES ('{K}12', '{K}', 12, 'AUTRE', "
+               "'Paul');",
+               false, [=](Cas& c, bool) {
+                 return attendu(personne(c, "12") == QStringLiteral("Paul AUTRE|") &&
+                                    personne(c, "13") == QStringLiteral("Jacques DUPONT|dit le Grand") &&
+                                    c.u.toutes().contains(S("votre témoin Jacques DUPONT a été rangé comme témoin 2")),
+                                QStringLiteral("les deux témoins ne sont pas rangés chacun à sa place, dit"));
+               }});
+  r.push_back({"mere", tape_personne(&CoteIndividu::Enfmere, "Anne", "DURAND", ""),
+               "INSERT INTO individus (ref, codacte, typindiv, nom, prenom, surnom) VALUES ('{K}2', '{K}', 2, "
+               "'AUTRE', 'Paule', 'la Grande');",
+               true, [=](Cas& c, bool oui) {
+                 // "Non": nothing stored, the user's person on screen and in the working tables.
+                 return attendu(
+                     personne(c, "2") ==
+                             (oui ? QStringLiteral("Anne DURAND|") : QStringLiteral("Paule AUTRE|la Grande")) &&
+                         (oui || (c.f().visible() && !c.f().libacte.text().isEmpty() &&
+                                  champ(c, QStringLiteral("SELECT prenom FROM transindividus WHERE ref = '") +
+                                               kMontree + QStringLiteral("2'")) == QLatin1String("Anne"))),
+                     QStringLiteral("la mère rangée n'est pas celle de la réponse, entière"));
+               }});
+  r.push_back({"redate",
+               [](Cas& c) {
+                 c.f().entete().dateacte.userDblClick();
+                 c.tape(c.f().entete().dateacte, QStringLiteral("02031790"));
+                 c.f().entete().heureacte.userFocus();
+               },
+               "UPDATE actes SET notaire = 'Me AUTRE' WHERE clef = '{K}'; INSERT INTO individus (ref, codacte, "
+               "typindiv, nom, prenom) VALUES ('{K}2', '{K}', 2, 'AJOUT', 'Louise');",
+               true,
+               [=](Cas& c, bool oui) {
+                 const QString nouvelle = QStringLiteral("87001 B17900001");
+                 const QString la = oui ? nouvelle : kMontree, pas = oui ? kMontree : nouvelle;
+                 return attendu(champ(c, QStringLiteral("SELECT notaire || '|' || (SELECT count(*) FROM individus "
+                                                        "WHERE codacte = a.clef) FROM actes a WHERE clef = '") +
+                                             la + QLatin1Char('\'')) == QStringLiteral("Me AUTRE|3") &&
+                                    champ(c, QStringLiteral("SELECT count(*) FROM actes WHERE clef = '") + pas +
+                                                 QLatin1Char('\'')) == QLatin1String("0"),
+                                QStringLiteral("l'acte n'est pas sous la clé de la réponse, entier"));
+               }});
+  return r;
+}
+
+struct CasReprise {
+  Reprise reprise;
+  Entre entre;
+  bool oui;
+};
+
+std::vector<CasReprise> cas_reprises() {
+  std::vector<CasReprise> r;
+  for (const Reprise& x : reprises())
+    for (const Entre e : {Entre::rien, Entre::fermer, Entre::relance})
+      for (const bool oui : {true, false})
+        if (oui || x.question) r.push_back({x, e, oui});
+  return r;
+}
+
+std::string nom_cas(const CasReprise& c) {
+  static const char* const entre[] = {"ouverte", "fermee", "relancee"};
+  return std::string(c.reprise.nom) + "_" + entre[int(c.entre)] + (c.oui ? "_oui" : "_non");
+}
+
+std::ostream& operator<<(std::ostream& os, const CasReprise& c) { return os << nom_cas(c); }
+
+class SaisieAutreProgrammeReprise : public ::testing::TestWithParam<CasReprise> {};
+
+}  // namespace
+
+TEST_P(SaisieAutreProgrammeReprise, CeQueLaFenetreALuTientJusquAuRangement) {
+  const CasReprise& x = GetParam();
+  Cas c;
+  c.u.oui = x.oui;
+  c.prepare(Depart::liste);
+  c.choisit(kMontree);
+  ASSERT_EQ(c.f().acte().clef_acte(), kMontree);
+  if (x.reprise.tape) x.reprise.tape(c);
+  c.autre = std::make_unique<AutreProgramme>(c.b.dossier(QStringLiteral("bdd/releves.mdb")));
+  ASSERT_EQ(c.lit(QString::fromUtf8(x.reprise.sql).replace(QStringLiteral("{K}"), kMontree)), QString());
+  if (x.entre == Entre::fermer) c.rouvre();
+  if (x.entre == Entre::relance) c.relance();
+  ASSERT_FALSE(c.f().libacte.text().isEmpty());
+  const std::size_t avant = c.u.vues.size();
+  c.f().Btnvalider.userClick();
+  EXPECT_FALSE(c.echec_dit(avant)) << c.u.toutes().toStdString();
+  EXPECT_EQ(c.u.questions().size(), x.reprise.question ? 1 : 0) << c.u.toutes().toStdString();
+  if (const QString r = x.reprise.verifie(c, x.oui); !r.isEmpty())
+    ADD_FAILURE() << r.toStdString() << " ; boîtes : " << c.u.toutes().toStdString();
+  EXPECT_EQ(c.lit(QStringLiteral("PRAGMA integrity_check;")), QStringLiteral("ok"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reprises, SaisieAutreProgrammeReprise, ::testing::ValuesIn(cas_reprises()),
+                         [](const ::testing::TestParamInfo<CasReprise>& i) { return nom_cas(i.param); });

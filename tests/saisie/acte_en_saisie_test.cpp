@@ -115,7 +115,6 @@ TEST(ActeEnSaisie, NumeroSelonLAnnee) {
   ActeEnSaisie a(SourcesSaisie::du_module(b.m));
   saisie::ActeTravail h = entete();
   const QString clef2 = QStringLiteral("87001 B17800002");
-  using N = ActeEnSaisie::NumeroAnnee;
   // The act holds its key (in the working tables or not) and the header's year; the date shown before
   // freed to be retyped.
   auto numero = [&](const char* ancienne, bool travail, const QString& clef_acte) {
@@ -127,28 +126,32 @@ TEST(ActeEnSaisie, NumeroSelonLAnnee) {
     if (travail) ajoute_acte(base, clef_acte, QStringLiteral("10/05/1780"), ActeEssai::de_travail);
     a.oublie_date();
     a.libere_date(QString::fromLatin1(ancienne));
-    const N n = a.numero_pour_annee();
-    return std::pair{n.numero, n.cle_retiree};
+    return a.numero_pour_annee();
   };
 
   h.annee.clear();
-  EXPECT_EQ(numero("", false, QStringLiteral("87001 B17800009")), std::pair(-1, false));
+  EXPECT_EQ(numero("", false, QStringLiteral("87001 B17800009")), -1);
   h.annee = QStringLiteral("1780");
   // A new act: the first free number.
-  EXPECT_EQ(numero("", false, QStringLiteral("87001 B17800009")), std::pair(3, false));
+  EXPECT_EQ(numero("", false, QStringLiteral("87001 B17800009")), 3);
   // Re-dated in the same year: the act's key keeps its number, in the working tables or not.
-  EXPECT_EQ(numero("10/05/1780", true, clef2).first, 2);
-  EXPECT_EQ(numero("10/05/1780", false, clef2).first, 2);
-  // Re-dated into another year without a working row: nothing stored is touched.
+  EXPECT_EQ(numero("10/05/1780", true, clef2), 2);
+  EXPECT_EQ(numero("10/05/1780", false, clef2), 2);
+  // Re-dated into another year: the first free number there, and nothing stored is touched before the store.
   h.annee = QStringLiteral("1781");
-  EXPECT_EQ(numero("10/05/1780", false, clef2), std::pair(2, false));
-  EXPECT_EQ(compte(b, QStringLiteral("SELECT Count(*) FROM actes WHERE clef = '87001 B17800002'")), 1);
-  // With the working row: the stored act and its persons leave the old key, to be stored under the new one.
-  EXPECT_EQ(numero("10/05/1780", true, clef2), std::pair(2, true));
-  EXPECT_EQ(compte(b, QStringLiteral("SELECT Count(*) FROM actes WHERE clef = '87001 B17800002'")), 0);
-  EXPECT_EQ(compte(b, QStringLiteral("SELECT Count(*) FROM individus WHERE codacte = '87001 B17800002'")), 0);
-  EXPECT_EQ(compte(b, QStringLiteral("SELECT Count(*) FROM actes")), 2);
-  EXPECT_EQ(a.cle().clef, QStringLiteral("87001 B17810001"));
+  for (const bool travail : {false, true}) {
+    EXPECT_EQ(numero("10/05/1780", travail, clef2), 2);
+    EXPECT_EQ(compte(b, QStringLiteral("SELECT Count(*) FROM actes WHERE clef = '87001 B17800002'")), 1);
+    EXPECT_EQ(compte(b, QStringLiteral("SELECT Count(*) FROM individus WHERE codacte = '87001 B17800002'")), 1);
+  }
+  // The stored act shown, dated into another year and back into its own: its number again.
+  demarrage::vide_tables_travail(base);
+  a.charge(clef2);
+  a.libere_date(QStringLiteral("10/05/1781"));
+  h.clef = QStringLiteral("87001 B17810002");
+  h.annee = QStringLiteral("1780");
+  a.lit(h, std::nullopt);
+  EXPECT_EQ(a.numero_pour_annee(), 2);
 }
 
 TEST(ActeEnSaisie, CopieDeTravailSauveeEtRestauree) {

@@ -205,12 +205,16 @@ TEST(ActeParcours, ReDaterDansUneAutreAnnee) {
   f.listemodif.userChoose(0);  // 87001 B17790001
   f.entete().dateacte.userDblClick();
   b.date(QStringLiteral("02021782"));
-  // The stored act left its old key at once; the persons of the working copy follow the new key.
-  EXPECT_EQ(b.compte("actes", "clef = '87001 B17790001'"), 0);
+  // The persons of the working copy follow the new key; the stored act stays under its own until it is stored,
+  // then moves there with its persons.
+  EXPECT_EQ(b.compte("actes", "clef = '87001 B17790001'"), 1);
   EXPECT_EQ(b.champ("SELECT clef FROM transactes"), "87001 B17820001");
   EXPECT_EQ(b.champ("SELECT ref FROM transindividus"), "87001 B178200013");
   b.dialogues.attend_message(QStringLiteral("acte rangé"));
   f.Btnvalider.userClick();
+  EXPECT_EQ(b.compte("actes", "clef = '87001 B17790001'"), 0);
+  EXPECT_EQ(b.compte("individus", "codacte = '87001 B17790001'"), 0);
+  EXPECT_EQ(b.compte("actes", "clef = '87001 B17820001' AND annee = '1782' AND numero = 1"), 1);
   EXPECT_EQ(b.compte("individus", "ref = '87001 B178200013'"), 1);
 }
 

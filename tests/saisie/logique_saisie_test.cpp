@@ -142,7 +142,7 @@ TEST(LogiqueSaisie, CopieDeTravailEcriteRelueEtRangee) {
   // Loaded again from the stored tables, then a person removed from both.
   c.charge(a.clef);
   EXPECT_EQ(compte(b, QStringLiteral("SELECT Count(*) FROM transindividus")), 1);
-  c.efface_personne(p.ref);
+  c.efface_personne(p.ref, p.ref);
   EXPECT_EQ(compte(b, QStringLiteral("SELECT Count(*) FROM transindividus")), 0);
   EXPECT_EQ(compte(b, QStringLiteral("SELECT Count(*) FROM individus")), 0);
 }

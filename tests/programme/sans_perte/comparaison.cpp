@@ -16,11 +16,24 @@ bool colonne_de_clef(const QString& c) {
 
 namespace {
 
-// `lu`: as the program reads it, a Null and an empty text alike.
+// A number column of the acts or the persons, where the program reads a Null as 0.
+bool colonne_nombre(const QString& nom) {
+  static const std::set<QString> noms = [] {
+    std::set<QString> r;
+    for (const char* table : {"actes", "individus"})
+      for (const FieldDef& f : demarrage::table_du_schema(QString::fromLatin1(table))->colonnes)
+        if (f.type == FieldType::Long) r.insert(f.name.toLower());
+    return r;
+  }();
+  return noms.count(nom) != 0;
+}
+
+// `lu`: as the program reads it, a Null and an empty text alike, and in a number column a Null and 0.
 QString en_texte(const Ligne& ligne, bool lu = false) {
   QString t;
   for (const auto& [nom, valeur] : ligne)
-    if (!colonne_de_clef(nom) && !(lu && vide(valeur))) t += nom + QLatin1Char('=') + valeur + QLatin1Char('|');
+    if (!colonne_de_clef(nom) && !(lu && (vide(valeur) || (valeur == QLatin1String("0") && colonne_nombre(nom)))))
+      t += nom + QLatin1Char('=') + valeur + QLatin1Char('|');
   return t;
 }
 
@@ -492,7 +505,7 @@ std::vector<Perte> perdus(const Etat& avant, const Etat& apres,
         continue;
       }
       // Found as it was somewhere, the program's forms of an empty value aside (an act of the working tables is the
-      // stored act with an empty text for each Null).
+      // stored act with an empty text for each Null, and 0 for a Null number).
       if (tous_apres.count(contenu(b, clef)) || lus_apres.count(contenu(b, clef, true))) continue;
       if (const QString k = deplace ? deplace(base, clef) : QString();
           !k.isEmpty() && std::any_of(apres.begin(), apres.end(), [&](const auto& f) {

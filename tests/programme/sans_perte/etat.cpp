@@ -287,7 +287,8 @@ bool lit_fichier(const QString& chemin, Base& b, Base& t) {
     lit(db, QStringLiteral("individus"), b.personnes);
     lit(db, QStringLiteral("transactes"), t.actes);
     lit(db, QStringLiteral("transindividus"), t.personnes);
-    static const QStringList deja = {"actes", "individus", "transactes", "transindividus"};
+    // What the entry window read goes with its working copy and holds no act of its own: judged through the acts.
+    static const QStringList deja = {"actes", "individus", "transactes", "transindividus", "translu"};
     for (const QString& nom : tables_de(db))
       if (!deja.contains(nom, Qt::CaseInsensitive)) b.tables[nom.toLower()] = lit_table(db, nom);
   }
