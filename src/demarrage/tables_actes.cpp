@@ -34,12 +34,31 @@ bool tient_table_lue(Database& b) {
 }
 
 void vide_tables_travail(Database& b, TablesTravail quelles) {
-  if (static_cast<int>(quelles) & static_cast<int>(TablesTravail::actes)) {
-    b.execute(QStringLiteral("DELETE * FROM transactes"));
-    if (b.hasTable(table_lue)) b.execute(QStringLiteral("DELETE * FROM translu"));
-  }
-  if (static_cast<int>(quelles) & static_cast<int>(TablesTravail::individus))
-    b.execute(QStringLiteral("DELETE * FROM transindividus"));
+  // A table already empty is left alone: emptying it would still write the file, and its commit would wait for
+  // every reader of another program.
+  struct Table {
+    TablesTravail laquelle;
+    QString nom, compte, vide;
+  };
+  const Table tables[] = {
+      {TablesTravail::actes, QStringLiteral("transactes"), QStringLiteral("SELECT Count(*) FROM transactes"),
+       QStringLiteral("DELETE * FROM transactes")},
+      {TablesTravail::actes, table_lue, QStringLiteral("SELECT Count(*) FROM translu"),
+       QStringLiteral("DELETE * FROM translu")},
+      {TablesTravail::individus, QStringLiteral("transindividus"),
+       QStringLiteral("SELECT Count(*) FROM transindividus"), QStringLiteral("DELETE * FROM transindividus")},
+  };
+  for (const Table& t : tables)
+    if ((static_cast<int>(quelles) & static_cast<int>(t.laquelle)) && b.hasTable(t.nom) &&
+        b.scalar(t.compte).toLong() > 0)
+      b.execute(t.vide);
+}
+
+std::shared_ptr<Database> tables_de_brouillon(Database& b) {
+  auto brouillon = b.attachTemporary(QStringLiteral("tables de travail temporaires"));
+  for (const QString& table : {QStringLiteral("transactes"), QStringLiteral("transindividus")})
+    brouillon->createTable(table, b.fields(table));
+  return brouillon;
 }
 
 bool acte_en_cours(Database& b) { return b.scalar(QStringLiteral("SELECT Count(*) FROM transactes")).toDouble() > 0; }

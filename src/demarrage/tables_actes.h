@@ -2,6 +2,7 @@
 // What several windows read and write alike on the acts' tables: the first act, acts deleted with their
 // persons, the working tables asked and emptied.
 #include <QString>
+#include <memory>
 #include <optional>
 
 #include "plateforme/donnees/database.h"
@@ -61,6 +62,10 @@ void vide_tables_travail(Database& b, TablesTravail quelles = TablesTravail::tou
 // local base); true when made.
 extern const QString table_lue;
 bool tient_table_lue(Database& b);
+// The working tables' columns, empty, in a base of the connection of `b` that no file of the program folder holds
+// (Database::attachTemporary), gone once closed: the scratch rows of a pass that only reads `b` (a print) kept out
+// of the user's base. Their rows are in no order of their own: read them with an ORDER BY.
+std::shared_ptr<Database> tables_de_brouillon(Database& b);
 // Whether the working table holds an act being typed: the one answer to "is an act in progress?".
 bool acte_en_cours(Database& b);
 

@@ -234,7 +234,8 @@ void prepare_index(Contexte& x) {
   e.numero_page += 1;
   p.newPage();
   e.numero_page += 1;
-  demarrage::vide_tables_travail(*x.m.base_en_cours, demarrage::TablesTravail::individus);
+  Database& brouillon = x.tables_de_brouillon();
+  demarrage::vide_tables_travail(brouillon, demarrage::TablesTravail::individus);
 
   // 5. First index page.
   libelle::imprime_entete_page(p, e, e.titre_edition, e.tabulation_titre);
@@ -247,8 +248,9 @@ void prepare_index(Contexte& x) {
   QStringList termes;
   for (size_t i = 0; i < r.size(); ++i) termes << QStringLiteral("ref = ?");
   const QString sql = QStringLiteral("SELECT * FROM individus WHERE ") + termes.join(QStringLiteral(" Or "));
-  const Tailles tailles(*x.m.base_en_cours);
-  Recordset& lignes = *x.m.table_transindividus;
+  const Tailles tailles(brouillon);
+  const RecordsetPtr ecrites = brouillon.openTable(QStringLiteral("transindividus"), QString());
+  Recordset& lignes = *ecrites;
   // The keys and dates a batch at a time: the rows written below make the selection read its rows
   // again once a batch rather than once an act, and the memory is the same whatever the acts.
   std::vector<std::pair<QString, Value>> selection;
@@ -366,7 +368,7 @@ TexteIndex texte_index(const Recordset& l) {
 void imprime_index(Contexte& x) {
   Printer& p = x.p;
   libelle::EtatImpression& e = x.e;
-  x.index = x.m.base_en_cours->openQuery(QStringLiteral("SELECT * FROM transindividus ORDER BY nom, prenom"));
+  x.index = x.tables_de_brouillon().openQuery(QStringLiteral("SELECT * FROM transindividus ORDER BY nom, prenom"));
   Recordset& l = *x.index;
   // The first index page is open: without rows it still closes with its footer and its number.
   if (l.count() == 0) {

@@ -257,11 +257,13 @@ void imprime_statistiques_annees_prenoms(Contexte& x) {
           QStringLiteral(" GROUP BY Year(dateacte) ORDER BY Year(dateacte)"),
       prm);
   RecordsetPtr relue;
+  Database& brouillon = x.tables_de_brouillon();
   if (annees->count() > 0) {
     // 2-3. One scratch row per year of the range, 0 for a year without acts.
-    demarrage::vide_tables_travail(base, demarrage::TablesTravail::actes);
+    demarrage::vide_tables_travail(brouillon, demarrage::TablesTravail::actes);
     const QString aujourdhui = dates::ecrit_date(QDate::currentDate());
-    Recordset& t = *x.m.table_transactes;
+    const RecordsetPtr ecrites = brouillon.openTable(QStringLiteral("transactes"), QString());
+    Recordset& t = *ecrites;
     auto ajoute = [&](const QString& clef, qint64 annee, qint64 nombre) {
       t.addNew();
       t.setField(QStringLiteral("clef"), Value(clef));
@@ -287,7 +289,7 @@ void imprime_statistiques_annees_prenoms(Contexte& x) {
     annees->close();
     // 4-6. Seven years a line, in their boxes.
     p.setFontSize(10);
-    relue = base.openQuery(QStringLiteral("SELECT * FROM transactes ORDER BY jev"));
+    relue = brouillon.openQuery(QStringLiteral("SELECT * FROM transactes ORDER BY jev"));
     Grille g(x, {{1.5, 4, 6.5, 9, 11.5, 14, 16.5, 19}, colonnes(7, 17.6, 8), 0.1, 0.8});
     remplit(g, *relue, 7, [](const Recordset& r) {
       return std::pair(QStringLiteral("  ") + vb::Trim(vb::CStr(r.field(QStringLiteral("jev")).toLong())),
@@ -298,7 +300,7 @@ void imprime_statistiques_annees_prenoms(Contexte& x) {
   // 7. Always: the result closed and the scratch rows removed.
   if (relue) relue->close();
   annees->close();
-  demarrage::vide_tables_travail(base, demarrage::TablesTravail::actes);
+  demarrage::vide_tables_travail(brouillon, demarrage::TablesTravail::actes);
 
   // 8. First names of the grooms, then of the brides.
   const struct {

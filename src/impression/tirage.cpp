@@ -2,6 +2,7 @@
 
 #include "demarrage/acte_en_cours.h"
 #include "demarrage/dates.h"
+#include "demarrage/issue_passe.h"
 #include "demarrage/module.h"
 #include "demarrage/progression.h"
 #include "demarrage/tables_actes.h"
@@ -108,6 +109,56 @@ QString TiragePublication::titre_document(const Choix& choix) const {
   return vb::Trim(commune + QStringLiteral(" ") + categorie);
 }
 
+Database& Contexte::tables_de_brouillon() {
+  if (!brouillon) brouillon = demarrage::tables_de_brouillon(*m.base_en_cours);
+  return *brouillon;
+}
+
+QString TiragePublication::note_la_fin(const Choix& choix) {
+  Database& base = *m_.base_en_cours;
+  const bool verif = choix.option == Option::Verif;
+  const Value marque(QStringLiteral("P"));
+  Recordset& t = *m_.table_technique;
+  // The verification row says "N" after a print, unless it holds a partial extraction's years or nothing.
+  const auto technique_a_noter = [&] {
+    t.seek(QStringLiteral("="), {Value(QStringLiteral("verifacte"))});
+    if (t.noMatch()) return false;
+    const Value v = t.field(QStringLiteral("libelle"));
+    return !v.isNull() && vb::Len(v.toString()) < 9 && v.toString() != QLatin1String("N");
+  };
+  // A run with nothing to note takes no write lock: it waits for no other program's writes.
+  if (!technique_a_noter() &&
+      !(verif && base.scalar(QStringLiteral("SELECT Count(*) FROM actes WHERE actif = ?"), {marque}).toLong() > 0) &&
+      base.scalar(QStringLiteral("SELECT Count(*) FROM transindividus")).toLong() == 0)
+    return {};
+  const demarrage::IssuePasse issue = demarrage::execute_passe(
+      m_, QStringLiteral("Btnimprime_Click"),
+      [&] {
+        // Rows an older run may have left in the index's former scratch table.
+        demarrage::vide_tables_travail(base, demarrage::TablesTravail::individus);
+        if (verif) {
+          // The engine finds "p" too: only the capital mark is cleared, as the review window's clearing does.
+          auto q = base.openQuery(QStringLiteral("SELECT actif FROM actes WHERE actif = ?"), {marque});
+          for (; !q->eof(); q->moveNext()) {
+            if (q->text(QStringLiteral("actif")) != QLatin1String("P")) continue;
+            q->edit();
+            q->setField(QStringLiteral("actif"), Value());
+            q->update();
+          }
+        }
+        if (technique_a_noter()) {
+          t.edit();
+          t.setField(QStringLiteral("libelle"), Value(QStringLiteral("N")));
+          t.update();
+        }
+      },
+      demarrage::Etendue::acte);
+  if (issue.faite()) return {};
+  return S("Le fichier PDF est écrit, mais la base n'a pas pu être mise à jour après l'impression : ") +
+         (verif ? S("les actes marqués pour vérification le restent.") : S("elle est restée telle qu'elle était.")) +
+         QStringLiteral("\n\n") + issue.message;
+}
+
 Issue TiragePublication::lance(const Choix& choix) {
   // 1. An act being typed would lose its working rows: the run uses them as scratch tables.
   if (!demarrage::refus_acte_en_cours(m_, demarrage::RefusActeEnCours::impression, &app_).isEmpty())
@@ -180,7 +231,7 @@ Issue TiragePublication::lance(const Choix& choix) {
   // 6. Set-up.
   libelle::EtatImpression& e = m_.etat<libelle::EtatImpression>();
   Printer& p = imprimantes_.current();
-  Contexte x{m_, p, e, composition, choix, cat, {}, {}};
+  Contexte x{m_, p, e, composition, choix, cat, {}, {}, {}};
   e.numero_page = vb::Val(choix.npage);
   p.setFontName(kPolice);
   e.titre_edition = choix.titre;
@@ -191,18 +242,25 @@ Issue TiragePublication::lance(const Choix& choix) {
   // The file's Title: the title of its pages, as they print it (a line break as a blank).
   p.documentHeading = libelle::sur_une_ligne(e.titre_edition);
 
-  auto vide_brouillons = [&] { demarrage::vide_tables_travail(*m_.base_en_cours); };
+  // The scratch tables go with their base, whatever the end.
+  auto ferme_brouillons = [&] {
+    x.actes.reset();
+    x.index.reset();
+    if (x.brouillon) x.brouillon->close();
+  };
 
   // What no installed face could draw, said once everything is done.
   QString cases;
   // Shown once every question (the communes, the file) is answered; closed on every way out.
   demarrage::ProgressionFenetre attente(app_);
   try {
+    x.tables_de_brouillon();
     x.actes = m_.base_en_cours->openQuery(sql, params);
     // The PDF printer asks for its file now, before anything is printed.
     if (!p.startDoc()) {
       const bool echec = p.failed();
       p.endDoc();
+      ferme_brouillons();
       remet_imprimante();
       return echec ? Issue::Echec : Issue::Annule;
     }
@@ -235,18 +293,14 @@ Issue TiragePublication::lance(const Choix& choix) {
     cases = emptyBoxesSentence(p.emptyBoxes());
     if (!ecrit) {
       // The printer layer has told the user which file could not be written.
-      x.actes.reset();
-      x.index.reset();
-      vide_brouillons();
+      ferme_brouillons();
       remet_imprimante();
       return Issue::Echec;
     }
   } catch (const std::exception& erreur) {
     p.abortDoc();
-    x.actes.reset();
-    x.index.reset();
     try {
-      vide_brouillons();
+      ferme_brouillons();
     } catch (const std::exception&) {
     }
     remet_imprimante();
@@ -258,31 +312,12 @@ Issue TiragePublication::lance(const Choix& choix) {
   }
   if (x.actes) x.actes->close();
   if (x.index) x.index->close();
-  // The index's rows; the statistics removed their year rows once printed.
-  demarrage::vide_tables_travail(*m_.base_en_cours, demarrage::TablesTravail::individus);
+  ferme_brouillons();
   remet_imprimante();
-  if (choix.option == Option::Verif) {
-    // The engine finds "p" too: only the capital mark is cleared, as the review window's clearing does.
-    auto q = m_.base_en_cours->openQuery(QStringLiteral("SELECT actif FROM actes WHERE actif = ?"),
-                                         {Value(QStringLiteral("P"))});
-    for (; !q->eof(); q->moveNext()) {
-      if (q->text(QStringLiteral("actif")) != QLatin1String("P")) continue;
-      q->edit();
-      q->setField(QStringLiteral("actif"), Value());
-      q->update();
-    }
-  }
-  {
-    Recordset& t = *m_.table_technique;
-    t.seek(QStringLiteral("="), {Value(QStringLiteral("verifacte"))});
-    if (!t.noMatch()) {
-      const Value v = t.field(QStringLiteral("libelle"));
-      if (!v.isNull() && vb::Len(v.toString()) < 9) {
-        t.edit();
-        t.setField(QStringLiteral("libelle"), Value(QStringLiteral("N")));
-        t.update();
-      }
-    }
+  const QString fin = note_la_fin(choix);
+  if (!fin.isEmpty()) {
+    attente.ferme();
+    app_.MsgBox(fin, vbOKOnly | vbExclamation);
   }
   if (!cases.isEmpty()) {
     attente.ferme();

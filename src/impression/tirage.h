@@ -3,11 +3,13 @@
 // title pages, acts, odd-page pad, alphabetical index, statistics of unions, and the clean-up.
 #include <QString>
 #include <functional>
+#include <memory>
 
 #include "impression/categories.h"
 #include "plateforme/donnees/recordset.h"
 
 class Application;
+class Database;
 class ModulePartage;
 class Printer;
 class Printers;
@@ -45,6 +47,10 @@ struct Contexte {
   Categorie cat = Categorie::Toutes;
   RecordsetPtr actes;  // actes_a_imprimer
   RecordsetPtr index;  // index_alphabetique
+  // The scratch tables of the index and the statistics, out of the user's base (demarrage::tables_de_brouillon):
+  // made at their first use.
+  std::shared_ptr<Database> brouillon;
+  Database& tables_de_brouillon();
 
   bool option(Option o) const { return choix.option == o; }
   // Text position of the current line, and the margin.
@@ -74,6 +80,10 @@ class TiragePublication {
 
  private:
   Issue arrete(const QString& message);
+  // What the run writes once its file is written, in a unit of its own: the marks of the acts printed for
+  // verification cleared, the verification row noted. Empty when done (or nothing to write), else the box that says
+  // the file is written and what stays as it was.
+  QString note_la_fin(const Choix& choix);
   QString titre_document(const Choix& choix) const;
   Application& app_;
   ModulePartage& m_;

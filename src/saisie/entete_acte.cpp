@@ -334,6 +334,11 @@ void EnteteActe::montre_titre() {
   Ltitre.setVisible(true);
 }
 
+void EnteteActe::recompte(const QString& type) {
+  actes_par_type_.erase(type);
+  if (Ltitre.visible() && !acte_.type().isEmpty()) montre_titre();
+}
+
 void EnteteActe::replace_participants() {
   Fraparticipants.setLeft(120);
   Fraparticipants.setTop(2280);

@@ -83,6 +83,8 @@ class EnteteActe {
   void montre_acte(const saisie::ActeRestaure& lu);
   // The title: commune, type and the count of acts of the type.
   void montre_titre();
+  // The acts of `type` counted again from the base (another program stored one), the title shown anew.
+  void recompte(const QString& type);
   // Clears the header's boxes.
   void efface_entete();
   // The type is chosen again: the box and the act lose it, the list of types shows.

@@ -15,6 +15,7 @@
 #include "libelle/etat_composition.h"
 #include "plateforme/donnees/database.h"
 #include "plateforme/donnees/ordre_textes.h"
+#include "plateforme/donnees/unit_of_work.h"
 #include "plateforme/texte/vb.h"
 #include "saisie/copie_travail.h"
 #include "saisie/defilement.h"
@@ -31,7 +32,7 @@ Fsaisie::Fsaisie(Application& app, ModulePartage& m)
       acte_(saisie::SourcesSaisie::du_module(m)),
       entete_(*this, parties_, m, acte_),
       individu_(*this, parties_, m, acte_, entete_.Fraparticipants) {
-  parties_.sauve_acte = [this] { return sauve_acte_transit(); };
+  parties_.sauve_acte = [this] { return sauve_acte_depuis_partie(); };
   parties_.compose_texte = [this] { compose_acte(); };
   parties_.texte_montre = [this] { return !libacte.text().isEmpty(); };
   parties_.cadre_participants = [this](bool visible) { entete_.montre_participants(visible); };
@@ -192,16 +193,20 @@ bool Fsaisie::sauve_acte_transit() {
     refus_incomplet_ = refus.etat == Etat::incomplete;
     return true;
   }
+  // The working tables written, held first (here and after a box, which lets the hold go).
+  tient_base();
   const saisie::Sauvegarde r = acte_.sauve(verif.visible() && verif.value() == 1);
   if (r.verification_refusee) {
     app().MsgBox(r.message, vbInformation);
     verif.setValue(0);
   }
   if (r.personne_ecrite) {
+    tient_base();
     individu_.ajout_qualite();
   } else if (r.personne_a_effacer &&
              app().MsgBox(QStringLiteral("Attention cet individu va être effacé!!!. Voulez vous continuer ?"),
                           vbYesNo | vbDefaultButton2) == vbYes) {
+    tient_base();
     acte_.efface_personne();
     individu_.listes_perimees();
   } else if (r.personne_sans_prenom && acte_.personne() && individu_.tapee_depuis_ouverture(*acte_.personne())) {
@@ -232,13 +237,37 @@ void Fsaisie::ecrit_libelle(const QString& texte) { libacte.setText(texte); }
 // ---------------------------------------------------------------------------------------------
 // A gesture that writes.
 
+void Fsaisie::tient_base() {
+  // A write asked after a read of the same unit is refused at once while another program writes: the write lock
+  // taken before, the unit waits for that program as every gesture does (Database::holdForWriting).
+  m_.base_en_cours->holdForWriting();
+}
+
+bool Fsaisie::sauve_acte_depuis_partie() {
+  bool refus = true;
+  geste(QStringLiteral("sauve_acte_transit"),
+        [&] {
+          refus = sauve_acte_transit();
+          return false;
+        },
+        {});
+  return refus;
+}
+
 bool Fsaisie::geste(const QString& nom, const std::function<bool()>& avant, const std::function<void()>& en_base) {
   const saisie::ActeEnSaisie::Etat etat = acte_.etat();
   const QString texte = libacte.text();
   const bool recherche = Btnmodif.visible();
   QString echec, refus;
   try {
-    if (avant && !avant()) return false;
+    if (avant) {
+      // Whole or nothing as what follows: a failure halfway leaves none of its writes.
+      UnitOfWork u(nom, {m_.base_en_cours});
+      const bool suite = avant();
+      u.commit();
+      if (!suite) return false;
+    }
+    if (!en_base) return true;
     const demarrage::IssuePasse issue = demarrage::execute_passe(m_, nom, en_base, demarrage::Etendue::acte);
     if (issue.faite()) return true;
     (issue.genre == demarrage::IssuePasse::Genre::Echouee ? echec : refus) = issue.message;
@@ -330,7 +359,11 @@ void Fsaisie::montre_rangement(const saisie::Rangement& r, bool silencieux) {
   Btnmodif.setVisible(true);
   Btnsupprimer.setVisible(false);
   btnchanger.setVisible(true);
-  if (!r.clef_prise.isEmpty()) app().MsgBox(saisie::ActeEnSaisie::message_cle_prise(r), vbInformation);
+  if (!r.clef_prise.isEmpty()) {
+    // The other program's act under the number taken is counted too, before the box says it is there.
+    entete_.recompte(domaine::CleActe{r.clef}.type());
+    app().MsgBox(saisie::ActeEnSaisie::message_cle_prise(r), vbInformation);
+  }
   if (const QString t = saisie::ActeEnSaisie::message_temoins_deplaces(r); !t.isEmpty()) app().MsgBox(t, vbInformation);
   if (!silencieux) app().MsgBox(m_.mess_acte_range, vbInformation);
   ouvre_defilement();

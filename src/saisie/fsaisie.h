@@ -151,8 +151,15 @@ class Fsaisie : public Form, public libelle::SortieLibelle {
   // A gesture that writes: `avant` (false: refused, a box said why), then `en_base` under the unit's write
   // hold (a demarrage::Refus refuses it, its text shown), made durable before the window changes. False when
   // refused or failed, the window and the act being typed as before the click; a failure's box says nothing
-  // typed is lost.
+  // typed is lost. `avant` is one unit of its own (a failure in it leaves none of its writes); without `en_base`
+  // the gesture is `avant` alone.
   bool geste(const QString& nom, const std::function<bool()>& avant, const std::function<void()>& en_base);
+  // The local base held for writing in the unit running, waiting for another program's write (DbError Busy past
+  // the busy timeout): before the working tables are written after a read.
+  void tient_base();
+  // sauve_acte_transit as a part of the window asks for it (a box left): refused by another program's lock, as a
+  // gesture is, nothing of it written and the box saying nothing typed is lost. True when refused.
+  bool sauve_acte_depuis_partie();
   // A question asked while the unit keeps its hold: what it compared stays so until the answer is acted on.
   bool demande_tenue(const QString& question);
   // Ranger l'acte; true when the act was stored. Silent: no message once stored (before a move or

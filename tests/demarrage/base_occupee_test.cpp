@@ -23,10 +23,11 @@
 namespace {
 
 // Another program's transaction on the local base across the start: a write (its lock taken, its pages still its
-// own), a write that has spilled pages into the file (no reading then), a read while the start has an upgrade to
-// write, and a read across the menu's reload (its commit would wait for it). Once it ends, the user's next gesture
-// finds the base open and the start-up done. The run before ended without closing: a whole-file check that the lock
-// stopped has judged nothing and stays due, and the next gesture makes it.
+// own), a write that has spilled pages into the file (no reading then), and a read while the start has an upgrade to
+// write (its commit would wait for it). Once it ends, the user's next gesture finds the base open and the start-up
+// done. The run before ended without closing: a whole-file check that the lock stopped has judged nothing and stays
+// due, and the next gesture makes it. A read across the menu's reload, which has nothing to write, keeps nothing
+// from working.
 TEST(BaseOccupee, DiteOccupeePuisOuverteAuGesteSuivant) {
   struct Cas {
     const char* nom;
@@ -35,13 +36,14 @@ TEST(BaseOccupee, DiteOccupeePuisOuverteAuGesteSuivant) {
     const char* fin;
     bool recharge;              // the menu loaded again after a start without the other program, not the first start
     bool verification_arretee;  // the lock keeps the whole-file check from reading the base
+    bool occupee;               // the start is refused as busy
   };
   const Cas cas[] = {
-      {"écriture", "BEGIN IMMEDIATE; UPDATE actes SET notes = 'autre';", false, "COMMIT;", false, false},
+      {"écriture", "BEGIN IMMEDIATE; UPDATE actes SET notes = 'autre';", false, "COMMIT;", false, false, true},
       {"écriture déversée", "PRAGMA cache_size = 8; BEGIN; UPDATE actes SET comment = hex(randomblob(300));", false,
-       "ROLLBACK;", false, true},
-      {"lecture, mise à niveau", "BEGIN; SELECT count(*) > 0 FROM actes;", true, "COMMIT;", false, false},
-      {"lecture, menu rechargé", "BEGIN; SELECT count(*) > 0 FROM actes;", false, "COMMIT;", true, false},
+       "ROLLBACK;", false, true, true},
+      {"lecture, mise à niveau", "BEGIN; SELECT count(*) > 0 FROM actes;", true, "COMMIT;", false, false, true},
+      {"lecture, menu rechargé", "BEGIN; SELECT count(*) > 0 FROM actes;", false, "COMMIT;", true, false, false},
   };
   for (const Cas& c : cas) {
     SCOPED_TRACE(c.nom);
@@ -64,7 +66,7 @@ TEST(BaseOccupee, DiteOccupeePuisOuverteAuGesteSuivant) {
     AutreProgramme autre(b.dossier(QStringLiteral("bdd/releves.mdb")));
     const QString lu = autre.execute(QString::fromUtf8(c.tient));
     ASSERT_TRUE(lu.isEmpty() || lu == QStringLiteral("1")) << lu.toStdString();
-    b.dialogues.attend_message(demarrage::kBaseOccupee);
+    if (c.occupee) b.dialogues.attend_message(demarrage::kBaseOccupee);
     if (c.recharge)
       b.app.action([&] {
         b.menu().Unload();
@@ -73,6 +75,13 @@ TEST(BaseOccupee, DiteOccupeePuisOuverteAuGesteSuivant) {
     else
       b.demarre();
     b.dialogues.verifie_tout_montre();
+    if (!c.occupee) {
+      EXPECT_TRUE(b.dialogues.boites().empty());
+      EXPECT_TRUE(b.m.base_ouverte());
+      EXPECT_TRUE(b.menu().Lcomencours.caption().isEmpty());
+      EXPECT_EQ(autre.execute(QString::fromUtf8(c.fin)), QString());
+      continue;
+    }
     {
       const QString texte = b.dialogues.boites().back().texte;
       EXPECT_TRUE(texte.contains(QStringLiteral("occupée par un autre programme"))) << texte.toStdString();

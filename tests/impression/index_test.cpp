@@ -33,10 +33,10 @@ struct Ligne {
   QString ref, Nom, Prenom, surnom, libredom, librenais, libredcd, libreori, comment, defunt, datenais;
 };
 
-std::vector<Ligne> lignes(BancImpression& b) {
-  // The run empties the scratch table at its end: read it from the index phase's own query.
+std::vector<Ligne> lignes(Database& brouillon) {
+  // The scratch table goes with the run: read it from the index phase's own base.
   std::vector<Ligne> l;
-  auto q = b.m.base_en_cours->openQuery("SELECT * FROM transindividus ORDER BY ref");
+  auto q = brouillon.openQuery("SELECT * FROM transindividus ORDER BY ref");
   for (; !q->eof(); q->moveNext()) {
     auto t = [&](const char* c) {
       const Value v = q->field(QString::fromLatin1(c));
@@ -63,11 +63,14 @@ std::vector<Ligne> construit(BancImpression& b, const QString& categorie) {
                            BancImpression::choix(categorie, "01/01/1700", "31/12/1800"),
                            impression::categorie(categorie),
                            {},
+                           {},
                            {}};
     x.c.code_commune_courante = "87001";
     x.actes = b.m.base_en_cours->openQuery("SELECT * FROM actes ORDER BY CDate(dateacte), numero");
     impression::prepare_index(x);
-    resultat = lignes(b);
+    resultat = lignes(x.tables_de_brouillon());
+    // Out of the user's base.
+    EXPECT_EQ(b.compte("SELECT Count(*) FROM transindividus"), 0);
   });
   return resultat;
 }

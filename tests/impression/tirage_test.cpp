@@ -1,7 +1,11 @@
-// The print run: refusals, selection, PDF printer, options, title pages, acts, numbering, end.
+// The print run: refusals, selection, PDF printer, options, title pages, acts, numbering, end; beside another
+// program that reads the base (the sqlite3 shell, a process of its own).
+#include <sqlite3.h>
+
 #include <QFile>
 
 #include "banc_impression.h"
+#include "commun/autre_programme.h"
 #include "demarrage/fmess.h"
 #include "libelle/etat_composition.h"
 #include "libelle/page_imprimee.h"
@@ -113,7 +117,7 @@ TEST(Tirage, PageImpaire) {
     libelle::EtatImpression e;
     libelle::EtatComposition comp;
     e.numero_page = c.numero_apres_actes;
-    impression::Contexte x{b.m, p, e, comp, {}, impression::Categorie::Unions, {}, {}};
+    impression::Contexte x{b.m, p, e, comp, {}, impression::Categorie::Unions, {}, {}, {}};
     impression::complete_page_impaire(x);
     EXPECT_EQ(e.numero_page, c.attendu);
     EXPECT_EQ(static_cast<int>(items->size()), c.pages_ajoutees);
@@ -372,4 +376,67 @@ TEST(Tirage, EchecEnCours) {
   EXPECT_EQ(b.compte("SELECT Count(*) FROM transindividus"), 0);
   EXPECT_EQ(b.imprimantes.currentName(), "Laser");
   EXPECT_FALSE(b.app.isLoaded<Fmess>());
+}
+
+namespace {
+
+// The program started, then another program reading the local base; the program gives up on a lock sooner than its
+// usual five seconds (a run that meets none waits for nothing).
+struct AvecLecteur {
+  explicit AvecLecteur(BancImpression& b) : autre(b.dossier(QStringLiteral("bdd/releves.mdb"))) {
+    b.lance_programme();
+    sqlite3_busy_timeout(b.m.base_en_cours->handle(), 100);
+    EXPECT_EQ(autre.execute(QStringLiteral("BEGIN; SELECT count(*) FROM actes;")), QStringLiteral("4"));
+  }
+  AutreProgramme autre;
+};
+
+}  // namespace
+
+// Another program reading the base across a run that writes nothing of the user's: the run ends as it does alone,
+// without a commit the reader could refuse, the base untouched.
+TEST(Tirage, AcoteDUnLecteurUneImpressionQuiNEcritRienSeTermine) {
+  for (const Option o : {Option::Totale, Option::Actes, Option::Alpha, Option::Stats, Option::Manu}) {
+    SCOPED_TRACE(static_cast<int>(o));
+    BancImpression b;
+    base_unions(b);
+    AvecLecteur l(b);
+    const QString fichier = b.dossier(QStringLiteral("bdd/releves.mdb"));
+    const FileStamp avant = Database::fileStamp(fichier);
+    EXPECT_EQ(b.imprime(BancImpression::choix(impression::kUnions, "12/05/1780", "03/02/1781", o)),
+              impression::Issue::Imprime);
+    EXPECT_EQ(b.fins(), 1);
+    EXPECT_EQ(b.dialogues.messages(), QStringList());
+    EXPECT_EQ(Database::fileStamp(fichier), avant);
+    EXPECT_EQ(l.autre.execute(QStringLiteral("COMMIT;")), QString());
+    // Alone again, the same run goes as before.
+    EXPECT_EQ(b.imprime(BancImpression::choix(impression::kUnions, "12/05/1780", "03/02/1781", o)),
+              impression::Issue::Imprime);
+    EXPECT_EQ(b.compte("SELECT Count(*) FROM transindividus"), 0);
+    EXPECT_EQ(b.compte("SELECT Count(*) FROM transactes"), 0);
+    b.dialogues.verifie_tout_montre();
+  }
+}
+
+// The verification print clears the marks it printed: a reader that keeps the base from being written leaves them,
+// and the box says the file is written and the marks stay.
+TEST(Tirage, AcoteDUnLecteurLesMarquesQuiNePeuventEtreEffaceesLeRestent) {
+  BancImpression b;
+  base_unions(b);
+  b.base->execute("UPDATE actes SET actif = 'P' WHERE clef = ?", {kA1});
+  b.base->execute("UPDATE Technique SET libelle = 'O' WHERE code = 'verifacte'");
+  AvecLecteur l(b);
+  b.dialogues.attend_message(S("Le fichier PDF est écrit"));
+  EXPECT_EQ(b.imprime({QString(), QString(), QString(), QString(), "Correction", Option::Verif}),
+            impression::Issue::Imprime);
+  EXPECT_EQ(b.fins(), 1);
+  ASSERT_EQ(b.dialogues.messages().size(), 1);
+  const QString dit = b.dialogues.messages().front();
+  EXPECT_TRUE(dit.contains(S("les actes marqués pour vérification le restent"))) << dit.toStdString();
+  EXPECT_TRUE(dit.contains(S("occupée par un autre programme"))) << dit.toStdString();
+  EXPECT_EQ(l.autre.execute(QStringLiteral("SELECT count(*) FROM actes WHERE actif = 'P';")), QStringLiteral("1"));
+  EXPECT_EQ(l.autre.execute(QStringLiteral("SELECT libelle FROM Technique WHERE code = 'verifacte';")),
+            QStringLiteral("O"));
+  EXPECT_EQ(l.autre.execute(QStringLiteral("COMMIT;")), QString());
+  b.dialogues.verifie_tout_montre();
 }

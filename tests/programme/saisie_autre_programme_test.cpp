@@ -24,6 +24,7 @@
 #include "demarrage/fprinc.h"
 #include "plateforme/ihm/dialogues.h"
 #include "plateforme/texte/litteral.h"
+#include "programme/baptemes_aixe.h"
 #include "programme/enregistrement.h"
 #include "saisie/fsaisie.h"
 
@@ -135,29 +136,7 @@ const Marque kMarques[] = {
 
 struct Cas {
   Cas() {
-    b.base_locale();
-    {
-      auto base = b.ouvre(QStringLiteral("bdd/releves.mdb"));
-      base->runAtomically([&] {
-        for (int n = 1; n <= 5; ++n) {
-          const QString clef = domaine::CleActe::de(QStringLiteral("87001 B1789"), n).clef;
-          const QString date = QStringLiteral("0%1/03/1789").arg(n);
-          ActeEssai(
-              clef,
-              {{"dateacte", Value(date)}, {"jev", Value(0)}, {"dateven", Value(date)}, {"lieueven", Value("87001")}})
-              .personne(domaine::Role::enfant,
-                        fusion(ActeEssai::codes_nuls(), {{"nom", Value("MARTIN")},
-                                                         {"prenom", Value(QStringLiteral("Jean%1").arg(n))},
-                                                         {"sexe", Value("M")}}))
-              .personne(domaine::Role::pere_enfant,
-                        fusion(ActeEssai::codes_nuls(), {{"nom", Value("MARTIN")},
-                                                         {"prenom", Value(QStringLiteral("Pierre%1").arg(n))},
-                                                         {"sexe", Value("M")}}))
-              .ecris(*base);
-        }
-      });
-      base->close();
-    }
+    baptemes_aixe(b);
     b.app.setDialogs(&u);
     programme::enregistre_fenetres(b.app, b.m);
     b.app.action([this] { b.app.form<Fprinc>().Show(); });
@@ -231,16 +210,7 @@ struct Cas {
   QString lit(const QString& sql) { return autre->execute(sql); }
   qint64 compte(const char* sql) { return lit(QString::fromUtf8(sql) + QLatin1Char(';')).toLongLong(); }
   // The working tables, row by row.
-  QStringList tables_de_travail() {
-    QStringList r;
-    for (const char* t : {"SELECT * FROM transactes", "SELECT * FROM transindividus ORDER BY ref"})
-      m->base_en_cours->forEachRow(QString::fromLatin1(t), {}, [&](const std::vector<Value>& l) {
-        QStringList v;
-        for (const Value& x : l) v << x.toString();
-        r << v.join(QLatin1Char('|'));
-      });
-    return r;
-  }
+  QStringList tables_de_travail() { return ::tables_de_travail(*m->base_en_cours); }
   // What the user typed, as the window shows it.
   QString a_l_ecran() {
     Fsaisie& s = f();

@@ -13,12 +13,36 @@
 
 using namespace donnees;
 
+namespace {
+
+// Whether the transaction of `db` changed a page of one of its files. The engine opens a file's rollback journal at
+// the first page it changes, so that a write lock taken for a unit that then wrote nothing (held for writing, a
+// statement that matched no row) leaves it closed; a file in WAL mode always counts as changed.
+bool pagesChangees(sqlite3* db) {
+  for (int i = 0; const char* schema = sqlite3_db_name(db, i); ++i) {
+    if (sqlite3_txn_state(db, schema) != SQLITE_TXN_WRITE) continue;
+    sqlite3_file* journal = nullptr;
+    if (sqlite3_file_control(db, schema, SQLITE_FCNTL_JOURNAL_POINTER, &journal) != SQLITE_OK || !journal ||
+        journal->pMethods)
+      return true;
+  }
+  return false;
+}
+
+// How a transaction of `db` ends: a COMMIT, unless it holds write locks and changed nothing, since that COMMIT
+// would wait for every reader of the files (another program's read transaction would refuse it).
+const char* fin(sqlite3* db) {
+  return sqlite3_txn_state(db, nullptr) == SQLITE_TXN_WRITE && !pagesChangees(db) ? "ROLLBACK" : "COMMIT";
+}
+
+}  // namespace
+
 void Database::Impl::commitAvantCopie() {
   verifieOuvert();
   Impl* r = racine;
   r->verifieNonPerdue();
   if (!sqlite3_get_autocommit(db)) {
-    if (r->profondeur > 0 && sqlite3_txn_state(db, nullptr) == SQLITE_TXN_WRITE) r->partiel = true;
+    if (r->profondeur > 0 && pagesChangees(db)) r->partiel = true;
     r->valide();
   }
   r->detacheEnAttente();
@@ -72,7 +96,7 @@ void Database::Impl::valide() {
   for (Impl* i : connexion())
     if (sqlite3_txn_state(db, i->schema.toUtf8().constData()) == SQLITE_TXN_WRITE) ecrits << i->chemin;
   char* err = nullptr;
-  const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, &err);
+  const int rc = sqlite3_exec(db, fin(db), nullptr, nullptr, &err);
   sqlite3_free(err);
   if (rc == SQLITE_OK) {
     detacheEnAttente();
@@ -258,10 +282,10 @@ void Database::close() {
   QString message;
   if (!sqlite3_get_autocommit(d_->db)) {
     // What the open levels wrote becomes durable here: for their units, an early commit as a box makes one.
-    if (d_->profondeur > 0 && sqlite3_txn_state(d_->db, nullptr) == SQLITE_TXN_WRITE)
+    if (d_->profondeur > 0 && pagesChangees(d_->db))
       for (const auto& w : d_->engagesALaFermeture)
         if (auto e = w.lock()) *e = true;
-    rc = sqlite3_exec(d_->db, "COMMIT", nullptr, nullptr, nullptr);
+    rc = sqlite3_exec(d_->db, fin(d_->db), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
       commitRate = true;
       message = QString::fromUtf8(sqlite3_errmsg(d_->db));
@@ -675,7 +699,7 @@ bool Database::commitSoFar() {
     return false;
   }
   if (sqlite3_get_autocommit(r->db) || r->premierEnPoint) return false;
-  const bool ecrit = sqlite3_txn_state(r->db, nullptr) == SQLITE_TXN_WRITE;
+  const bool ecrit = pagesChangees(r->db);
   r->valide();
   r->partiel = r->partiel || ecrit;
   r->rouvreNiveaux();
@@ -694,6 +718,7 @@ void Database::holdForWriting() {
   bool ecrit = false;
   for (Impl* i : r->connexion()) {
     const QByteArray schema = i->schema.toUtf8();
+    if (i->temporaire()) continue;
     if (sqlite3_txn_state(r->db, schema.constData()) == SQLITE_TXN_WRITE)
       ecrit = true;
     else if (sqlite3_db_readonly(r->db, schema.constData()) == 0)
@@ -779,6 +804,18 @@ std::shared_ptr<Database> Database::attach(const QString& chemin, Access access)
       autre->valide();
       autre->rouvreNiveaux();
     }
+  return attache(QString::fromUtf8(access == Access::ReadOnly ? uriLectureSeule(path) : QFile::encodeName(path)), path,
+                 access);
+}
+
+std::shared_ptr<Database> Database::attachTemporary(const QString& name) {
+  d_->verifieOuvert();
+  // An empty name: the engine's own temporary file, deleted once detached.
+  return attache(QStringLiteral(""), name, Access::ReadWrite);
+}
+
+std::shared_ptr<Database> Database::attache(const QString& fichier, const QString& path, Access access) {
+  Impl* r = d_->racine;
   // The engine attaches outside a transaction only: a unit that has not written yet ends its transaction
   // (nothing to make durable) and begins it again with the file; after a write, that would commit behind
   // the action's back.
@@ -794,7 +831,7 @@ std::shared_ptr<Database> Database::attach(const QString& chemin, Access access)
   try {
     {
       Requete q = r->prepare("ATTACH DATABASE ?1 AS ?2");
-      q.lie(1, Value(QString::fromUtf8(access == Access::ReadOnly ? uriLectureSeule(path) : QFile::encodeName(path))));
+      q.lie(1, Value(fichier));
       q.lie(2, Value(schema));
       q.pas();
     }

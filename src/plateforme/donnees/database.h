@@ -169,6 +169,12 @@ class Database : public std::enable_shared_from_this<Database> {
   // closing this base closes it too. A file attached read-only refuses every write (its rows are read,
   // copied from).
   std::shared_ptr<Database> attach(const QString& path, Access access = Access::ReadWrite);
+  // A base of this connection's own that no file of the program folder holds (the engine's temporary storage,
+  // gone once closed), empty, attached as attach() attaches: for the rows an action writes for itself alone while
+  // it only reads its bases (a print's scratch rows). Writing there takes no lock on any other file, so that a unit
+  // that wrote nothing else ends without a commit that another program's reader could refuse. `name` names it in
+  // the messages.
+  std::shared_ptr<Database> attachTemporary(const QString& name);
   bool isAttached() const;
   // Copies the rows of `table` selected by a Jet condition (empty: every row) into the table of the same
   // name of `target`, a base attached to this one or the base this one is attached to (one connection),
@@ -206,12 +212,13 @@ class Database : public std::enable_shared_from_this<Database> {
   // True once commitSoFar made writes durable since the outermost level began.
   bool partlyCommitted() const;
   // Inside a unit of work (outside, nothing): the engine's write lock on this file and on those attached to its
-  // connection (but those attached read-only), taken now and kept until the outermost level ends. From here on no other
-  // connection, of this program or another, commits to them, and what the unit reads stays as it is up to its
-  // writes (a question asked meanwhile must not commit the unit: commitSoFar would let the lock go). The engine
-  // waits for a write lock only in a transaction that holds no read: one that has only read ends first (nothing
-  // to make durable) and begins again. Throws DbError (Busy) when another program keeps writing past the busy
-  // timeout, the levels as they were.
+  // connection (but those attached read-only, and the temporary ones), taken now and kept until the outermost
+  // level ends. From here on no other connection, of this program or another, commits to them, and what the unit
+  // reads stays as it is up to its writes (a question asked meanwhile must not commit the unit: commitSoFar would
+  // let the lock go). The engine waits for a write lock only in a transaction that holds no read: one that has
+  // only read ends first (nothing to make durable) and begins again. Throws DbError (Busy) when another program
+  // keeps writing past the busy timeout, the levels as they were. A transaction that changed nothing under the
+  // lock ends without writing: another program's read transaction does not refuse its end.
   void holdForWriting();
   // The engine ended the transaction after a failure (disk full, I/O error) or its commit failed: every
   // level is undone already, writes are refused until the outermost level ends (its commit throws).
@@ -230,6 +237,8 @@ class Database : public std::enable_shared_from_this<Database> {
 
  private:
   Database();
+  // `fichier` attached as the engine takes it (a path, a read-only URI, "" for a temporary base), `path` its name.
+  std::shared_ptr<Database> attache(const QString& fichier, const QString& path, Access access);
   std::unique_ptr<Impl> d_;
 };
 

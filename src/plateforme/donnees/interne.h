@@ -157,6 +157,9 @@ struct Database::Impl {
   void verifieSchemas();
   bool verifiantSchemas = false;
   void verifieOuvert() const;
+  // A base of the engine's temporary storage (Database::attachTemporary): no other connection reaches it, nothing
+  // to hold against other programs.
+  bool temporaire() const { return db && !*sqlite3_db_filename(db, schema.toUtf8().constData()); }
   void exec(const char* sql);
   void commitAvantCopie();
   void repriseApresCopie();

@@ -224,7 +224,7 @@ void etape(Database::Impl* d, F f) {
   d->verifieNonPerdue();
   // In a unit that has read the file, the write lock is taken first: asked by the change itself, it would meet
   // another program's commit half-way, each waiting for the other.
-  d->racine->self->holdForWriting();
+  if (!d->temporaire()) d->racine->self->holdForWriting();
   d->exec("SAVEPOINT lv_schema");
   const quint64 depuis = d->racine->releve->instruction;
   try {
