@@ -12,6 +12,19 @@
 
 namespace demarrage {
 
+namespace {
+
+// The memory freed goes back to the system: the allocator otherwise keeps what a whole-base pass held (its page
+// cache, its sorts, its walks' rows), and the rest of the session would start from it. Each call walks every free
+// block and gives back its pages, which the next allocations take from the system again: once a pass.
+void rend_memoire_liberee() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+
+}  // namespace
+
 CacheLeTempsDe::CacheLeTempsDe(Database& base, int kibioctets, bool agrandit)
     : base_(base), avant_(base.cacheSize()), agrandit_(agrandit) {
   change_ = agrandit ? avant_ < kibioctets : avant_ > kibioctets;
@@ -23,13 +36,8 @@ CacheLeTempsDe::~CacheLeTempsDe() {
     if (change_ && base_.isOpen()) base_.setCacheSize(avant_);
   } catch (const DbError&) {
   }
-  if (agrandit_) rend_memoire_liberee();
-}
-
-void rend_memoire_liberee() {
-#ifdef __GLIBC__
-  malloc_trim(0);
-#endif
+  // The outermost pass alone: one within it leaves the cache as it found it, and the memory is given back once.
+  if (agrandit_ && change_) rend_memoire_liberee();
 }
 
 QString base_telle_quelle() { return QStringLiteral("La base est restée telle qu'elle était."); }

@@ -47,7 +47,8 @@ struct IssuePasse {
 };
 
 // The base's page cache at another size for an object's lifetime, then as it was: grown when it is
-// smaller (and the memory the larger cache took given back to the system after), or shrunk when larger.
+// smaller (and the memory freed meanwhile, the larger cache's and the pass's own, given back to the system
+// after, once), or shrunk when larger.
 class CacheLeTempsDe {
  public:
   CacheLeTempsDe(const CacheLeTempsDe&) = delete;
@@ -80,11 +81,6 @@ class CacheParcours : public CacheLeTempsDe {
   static constexpr int kKibioctets = 2000;  // the engine's default
   explicit CacheParcours(Database& base) : CacheLeTempsDe(base, kKibioctets, false) {}
 };
-
-// The memory a pass's step freed goes back to the system, so that the next step (and the next
-// click) starts from what is in use: the allocator otherwise keeps the freed rows and sorts of a
-// whole-base walk.
-void rend_memoire_liberee();
 
 // The closing words of a refused or failed pass.
 QString base_telle_quelle();

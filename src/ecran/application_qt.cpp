@@ -7,6 +7,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPixmapCache>
+#include <QThreadPool>
 #include <QTranslator>
 #include <clocale>
 #include <cstdlib>
@@ -75,6 +76,10 @@ ApplicationQt::ApplicationQt(int& argc, char** argv) {
   // cache, up to 10 MB by default, filled over a session and kept: 2 MB hold a few windows' worth,
   // and the memory of a session stays that of its windows.
   QPixmapCache::setCacheLimit(2048);
+  // Qt fills a large area of a window on its shared thread pool, a task for every 64 lines, and waits for the
+  // last one: on a busy machine each task woken waits for a core, and the window for the slowest. One thread
+  // of the pool takes the tasks in turn beside the window's thread; the program gives the pool nothing else.
+  QThreadPool::globalInstance()->setMaxThreadCount(1);
   // Qt's own texts, dates and units in French (France), whatever the system's locale.
   QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
   // Qt's own dialogs (the file dialog of the PDF printer) speak French; without the catalogue

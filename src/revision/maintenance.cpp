@@ -210,7 +210,6 @@ Bilan renumerotation_actes(ModulePartage& m, Progression& p) {
                          {{QStringLiteral("codacte"), Value(nc)}, {QStringLiteral("ref"), Value(nr)}});
       });
       std::vector<Acte>().swap(actes);
-      demarrage::rend_memoire_liberee();
       cree_index_cle(base, QStringLiteral("actes"), QStringLiteral("clef"));
       // The unique index checks the persons' new keys as the engine compares them, without a set of
       // every key in memory; a refusal names one key held twice.

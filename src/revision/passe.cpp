@@ -48,7 +48,6 @@ void etape(Database& base, const QString& refus, const std::function<void()>& f)
   };
   try {
     base.runAtomically(f);
-    demarrage::rend_memoire_liberee();
   } catch (const Refus& r) {
     refuse(r.texte());
   } catch (const DbError& e) {

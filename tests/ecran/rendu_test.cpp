@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -301,6 +302,22 @@ TEST_F(Ecran, UneListeMontreLAccentDesCapitales) {
       EXPECT_LT(haut_sombre(vue, accent), haut_sombre(vue, sans)) << taille;
     }
   }
+}
+
+// A large area drawn (the backing store of a window, a translucent fill a thousand lines high) takes one thread of
+// Qt's pool at most: the tasks of its bands are not spread over threads that a busy machine makes wait.
+TEST(Rendu, UnGrandRemplissageNePrendQuUnFilDeQt) {
+  QImage image(1200, 1000, QImage::Format_ARGB32_Premultiplied);
+  for (int i = 0; i < 5; ++i) {
+    QPainter p(&image);
+    p.fillRect(image.rect(), QColor(20, 40, 200, 100 + i));
+  }
+  int fils = 0;
+  for (const QString& t : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QFile f(QStringLiteral("/proc/self/task/%1/comm").arg(t));
+    if (f.open(QIODevice::ReadOnly) && f.readAll().startsWith("Thread (pooled)")) ++fils;
+  }
+  EXPECT_LE(fils, 1);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "plateforme/fichiers/fichiers.h"
@@ -40,6 +41,7 @@ struct Fichier {
   sqlite3_file* vrai;
   const char* principal;  // the engine's name of a base, nullptr for any other file
   bool temporaire;
+  sqlite3_int64 nonSynchronise;  // bytes written since its last sync
 };
 
 Fichier* de(sqlite3_file* f) { return reinterpret_cast<Fichier*>(f); }
@@ -60,12 +62,17 @@ int ferme(sqlite3_file* f) {
 }
 int lis(sqlite3_file* f, void* p, int n, sqlite3_int64 o) { return vrai(f)->pMethods->xRead(vrai(f), p, n, o); }
 int ecris(sqlite3_file* f, const void* p, int n, sqlite3_int64 o) {
+  de(f)->nonSynchronise += n;
   return note(f, vrai(f)->pMethods->xWrite(vrai(f), p, n, o));
 }
 int tronque(sqlite3_file* f, sqlite3_int64 n) { return note(f, vrai(f)->pMethods->xTruncate(vrai(f), n)); }
-// What waits for the disk (a sync: most of a second on a busy one once a whole base is written; a whole base's
-// journal removed): on the thread that serves the windows it runs on a thread of its own meanwhile, the work in
-// progress told until it is done.
+// From this many bytes a sync or a removal can keep the disk busy long enough to be seen (a whole base copied, a
+// pass's commit). An act stored or moved writes a few dozen pages: a thread started for its syncs would cost more,
+// on a busy machine, than the syncs themselves.
+constexpr sqlite3_int64 kLong = 1 << 20;
+
+// What waits long for the disk (the sync of a whole base written, its journal removed): on the thread that serves
+// the windows it runs on a thread of its own meanwhile, the work in progress told until it is done.
 int servi(const std::function<int()>& f) {
   if (!fichiers::travail_suivi()) return f();
   std::mutex m;
@@ -97,7 +104,10 @@ int servi(const std::function<int()>& f) {
 
 int synchronise(sqlite3_file* f, int d) {
   sqlite3_file* v = vrai(f);
-  return note(f, servi([v, d] { return v->pMethods->xSync(v, d); }));
+  const auto sync = [v, d] { return v->pMethods->xSync(v, d); };
+  const int rc = de(f)->nonSynchronise >= kLong ? servi(sync) : sync();
+  if (rc == SQLITE_OK) de(f)->nonSynchronise = 0;
+  return note(f, rc);
 }
 int taille(sqlite3_file* f, sqlite3_int64* n) { return vrai(f)->pMethods->xFileSize(vrai(f), n); }
 int verrouille(sqlite3_file* f, int l) { return vrai(f)->pMethods->xLock(vrai(f), l); }
@@ -139,6 +149,7 @@ int ouvre(sqlite3_vfs*, sqlite3_filename nom, sqlite3_file* f, int drapeaux, int
   Fichier* e = de(f);
   e->base.pMethods = nullptr;
   e->principal = nullptr;
+  e->nonSynchronise = 0;
   e->vrai = static_cast<sqlite3_file*>(sqlite3_malloc(d->szOsFile));
   if (!e->vrai) return SQLITE_NOMEM;
   std::memset(e->vrai, 0, size_t(d->szOsFile));
@@ -160,7 +171,9 @@ int ouvre(sqlite3_vfs*, sqlite3_filename nom, sqlite3_file* f, int drapeaux, int
 
 int supprime(sqlite3_vfs*, const char* nom, int sync) {
   sqlite3_vfs* d = dessous();
-  return servi([d, nom, sync] { return d->xDelete(d, nom, sync); });
+  const auto retire = [d, nom, sync] { return d->xDelete(d, nom, sync); };
+  struct stat s;
+  return ::stat(nom, &s) == 0 && s.st_size >= kLong ? servi(retire) : retire();
 }
 int acces(sqlite3_vfs*, const char* nom, int drapeaux, int* r) {
   return dessous()->xAccess(dessous(), nom, drapeaux, r);

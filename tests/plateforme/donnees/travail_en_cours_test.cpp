@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <set>
 #include <thread>
+#include <utility>
 
 #include "commun/dossier_temp.h"
 #include "commun/panne_disque.h"
@@ -60,11 +62,15 @@ TEST(TravailEnCours, UneLongueInstructionEtLesCopiesLeDisent) {
   EXPECT_EQ(fois, 0);
 }
 
-// A sync or a file removed waits for the disk: meanwhile the thread that set the hook goes on telling the work goes
-// on. Here the disk answers each only once told so (a disk that never answers would fail the test, not hang it).
-TEST(TravailEnCours, LaSynchronisationEtLaSuppressionLeDisent) {
+// A sync or a file removed that waits long for the disk (a base's contents written by megabytes, a journal of as
+// many removed) runs while the thread that set the hook goes on telling the work goes on: here the disk answers
+// each only once told so (a disk that never answers would fail the test, not hang it). Those of a commit of a few
+// pages, an act stored, are done at once on the thread that commits: no thread is started for them.
+TEST(TravailEnCours, LesLonguesSynchronisationsEtSuppressionsLeDisent) {
+  using panne_disque::Genre;
   DossierTemporaire dossier;
   panne_disque::installe();
+  const std::thread::id ici = std::this_thread::get_id();
   std::mutex m;
   std::condition_variable dit;
   int fois = 0;
@@ -73,23 +79,46 @@ TEST(TravailEnCours, LaSynchronisationEtLaSuppressionLeDisent) {
     ++fois;
     dit.notify_all();
   });
-  std::set<panne_disque::Genre> servies, muettes;
+  std::set<Genre> surPlace, servies, muettes;
   panne_disque::observe([&](const panne_disque::Operation& op) {
-    if (op.genre != panne_disque::Genre::Synchronisation && op.genre != panne_disque::Genre::Suppression) return;
+    if (op.genre != Genre::Synchronisation && op.genre != Genre::Suppression) return;
     std::unique_lock<std::mutex> l(m);
+    if (std::this_thread::get_id() == ici) {
+      surPlace.insert(op.genre);
+      return;
+    }
     if (!muettes.empty()) return;  // failed already
     const int deja = fois;
     const bool servie = dit.wait_for(l, std::chrono::seconds(10), [&] { return fois > deja; });
     (servie ? servies : muettes).insert(op.genre);
   });
-  // A commit: its journal synced, the base synced, the journal removed.
+  const std::set<Genre> lesDeux = {Genre::Synchronisation, Genre::Suppression};
+  const auto vus = [&] {
+    const std::lock_guard<std::mutex> l(m);
+    std::array<std::set<Genre>, 3> r = {std::exchange(surPlace, {}), std::exchange(servies, {}),
+                                        std::exchange(muettes, {})};
+    return r;
+  };
   auto db = Database::create(dossier("servie.mdb"));
   db->executeNative(QStringLiteral("CREATE TABLE t (x TEXT)"));
+  db->executeNative(
+      QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 12000) "
+                     "INSERT INTO t SELECT printf('%.1000c', 'x') FROM n"));
+  // Every page of the table changed in place: the journal holds 12 MB, the base as much again to sync.
+  vus();
+  db->executeNative(QStringLiteral("UPDATE t SET x = upper(x)"));
+  auto [surPlaceLong, serviesLong, muettesLong] = vus();
+  EXPECT_EQ(serviesLong, lesDeux);
+  EXPECT_TRUE(muettesLong.empty());
+  // One row: its journal synced, the base synced, the journal removed, here.
+  db->executeNative(QStringLiteral("UPDATE t SET x = 'y' WHERE rowid = 5"));
+  auto [surPlaceCourt, serviesCourt, muettesCourt] = vus();
+  EXPECT_EQ(surPlaceCourt, lesDeux);
+  EXPECT_TRUE(serviesCourt.empty());
+  EXPECT_TRUE(muettesCourt.empty());
   db->close();
   panne_disque::observe({});
   fichiers::pendant_le_travail(std::move(avant));
-  EXPECT_EQ(servies, (std::set{panne_disque::Genre::Synchronisation, panne_disque::Genre::Suppression}));
-  EXPECT_TRUE(muettes.empty());
 }
 
 }  // namespace
