@@ -241,8 +241,8 @@ void CoteIndividu::aff_typindiv(const QString& sexe_defaut, const QString& capti
           "acceptées!!! Un individu sans sexe vous en connaissez vous!!! Pas moi!!!"));
     return;
   }
-  // A refused save keeps the person on screen rather than losing it.
-  if (garde_acte()) return;
+  // A refused save keeps the person on screen rather than losing it; so does a refused repair of the next one.
+  if (garde_acte() || !repare_sexe(acte_.clef_acte() + QString::number(typindiv))) return;
   Vtem.setVisible(false);
   // The list of the last witnesses belongs to the person it was opened for.
   listemoins.setVisible(false);
@@ -353,6 +353,31 @@ void CoteIndividu::montre_noms(std::map<QString, Value>& r) {
   surnom.setText(txt("surnom"));
 }
 
+bool CoteIndividu::repare_sexe(const QString& ref) {
+  Recordset& ti = *m_.table_transindividus;
+  // An empty or wrong sex (a Null is left as it is) is told by the first name.
+  const auto repare = [&]() -> std::optional<QString> {
+    ti.seek(QStringLiteral("="), {Value(ref)});
+    if (ti.noMatch()) return std::nullopt;
+    const Value sx = ti.field(QStringLiteral("sexe"));
+    if (sx.isNull() || saisie::sexe_accepte(sx.toString())) return std::nullopt;
+    const QString p = ti.text(QStringLiteral("Prenom"));
+    Recordset& tp = *m_.table_prenom;
+    tp.seek(QStringLiteral("="), {Value(p)});
+    if (!tp.noMatch()) return tp.text(QStringLiteral("sexe"));
+    return Left(p, 3) == QLatin1String("...") ? QStringLiteral("?") : QStringLiteral("M");
+  };
+  // Read first: a person whose sex stands is shown without taking the base's write lock.
+  if (!repare()) return true;
+  return hote_.geste(QStringLiteral("repare_sexe"), [&] {
+    const std::optional<QString> sexe_repare = repare();
+    if (!sexe_repare) return;
+    ti.edit();
+    ti.setField(QStringLiteral("Sexe"), Value(*sexe_repare));
+    ti.update();
+  });
+}
+
 void CoteIndividu::charge_individu() {
   Recordset& ti = *m_.table_transindividus;
   ti.seek(QStringLiteral("="), {Value(acte_.clef_acte() + Trim(codetypeindiv.text()))});
@@ -362,25 +387,7 @@ void CoteIndividu::charge_individu() {
   auto txt = [&r](const char* c) { return r[QString::fromLatin1(c).toLower()].toString(); };
 
   montre_noms(r);
-  // An empty or wrong sex is repaired from the first names, in the working table too.
-  const Value sx = r[QStringLiteral("sexe")];
-  QString sexe_lu = sx.toString();
-  if (!sx.isNull() && sexe_lu != QLatin1String("M") && sexe_lu != QLatin1String("F") && sexe_lu != QLatin1String("?")) {
-    const QString p = txt("Prenom");
-    Recordset& tp = *m_.table_prenom;
-    tp.seek(QStringLiteral("="), {Value(p)});
-    if (!tp.noMatch())
-      sexe_lu = tp.text(QStringLiteral("sexe"));
-    else
-      sexe_lu = Left(p, 3) == QLatin1String("...") ? QStringLiteral("?") : QStringLiteral("M");
-    ti.seek(QStringLiteral("="), {Value(acte_.clef_acte() + Trim(codetypeindiv.text()))});
-    if (!ti.noMatch()) {
-      ti.edit();
-      ti.setField(QStringLiteral("Sexe"), Value(sexe_lu));
-      ti.update();
-    }
-  }
-  sexe.setText(sexe_lu);
+  sexe.setText(txt("sexe"));
   age.setText(txt("age"));
   majeur.setText(txt("majeur"));
   defunt.setText(txt("defunt"));

@@ -395,6 +395,9 @@ class CoteIndividu {
   void conception();
   // What the window is asked (FenetreParties).
   bool garde_acte() { return hote_.sauve_acte(); }
+  // The person `ref` of the working tables with an empty or wrong sex gets the one its first name tells, before it
+  // is shown, as a gesture of the window. False when refused (a box said why).
+  bool repare_sexe(const QString& ref);
   void recompose() { hote_.compose_texte(); }
 
   saisie::ListesSaisie listes_;

@@ -560,6 +560,7 @@ void CoteIndividu::Temde_Click() {
       source = temoins.par_rang(acte_.type(), clef, Round(Val(Trim(reponse))));
     }
   }
-  if (source) temoins.copie(*source, clef);
+  // Written once the questions are answered, under the base's write lock.
+  if (source && !hote_.geste(QStringLiteral("Temde_Click"), [&] { temoins.copie(*source, clef); })) return;
   recompose();
 }

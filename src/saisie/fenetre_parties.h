@@ -13,6 +13,10 @@ struct FenetreParties {
   // ---- What a part asks ----
   // The act and the person shown into the working tables; true when refused (a box said why).
   std::function<bool()> sauve_acte;
+  // A part's write into the working tables, as a gesture of the window (Fsaisie::geste): under the base's write
+  // lock, waiting for another program's write, made durable. False when refused or failed (a box said why), the act
+  // being typed as before.
+  std::function<bool(const QString& nom, const std::function<void()>& en_base)> geste;
   // The act of the working tables composed again into the act text.
   std::function<void()> compose_texte;
   // Whether an act text is shown.

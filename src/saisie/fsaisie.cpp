@@ -33,6 +33,7 @@ Fsaisie::Fsaisie(Application& app, ModulePartage& m)
       entete_(*this, parties_, m, acte_),
       individu_(*this, parties_, m, acte_, entete_.Fraparticipants) {
   parties_.sauve_acte = [this] { return sauve_acte_depuis_partie(); };
+  parties_.geste = [this](const QString& nom, const std::function<void()>& en_base) { return geste(nom, {}, en_base); };
   parties_.compose_texte = [this] { compose_acte(); };
   parties_.texte_montre = [this] { return !libacte.text().isEmpty(); };
   parties_.cadre_participants = [this](bool visible) { entete_.montre_participants(visible); };
@@ -244,14 +245,18 @@ void Fsaisie::tient_base() {
 }
 
 bool Fsaisie::sauve_acte_depuis_partie() {
-  bool refus = true;
+  std::optional<bool> refus;
   geste(QStringLiteral("sauve_acte_transit"),
         [&] {
           refus = sauve_acte_transit();
           return false;
         },
         {});
-  return refus;
+  if (refus) return *refus;
+  // Refused by the base, its box shown: a field being left keeps the focus, and the click that left it does nothing
+  // more, which would only wait and be refused again.
+  keepFocus();
+  return true;
 }
 
 bool Fsaisie::geste(const QString& nom, const std::function<bool()>& avant, const std::function<void()>& en_base) {

@@ -3,15 +3,18 @@
 // - each gesture of the window that writes waits for the other program like the program's other gestures, and goes
 //   through once it commits: the other program commits from inside the program's own wait (its busy handler), so
 //   that no verdict rests on a clock;
-// - a gesture the other program's lock still refuses once the wait is over says that nothing typed is lost, and
-//   leaves the window and its working tables as they were.
+// - a gesture the other program's lock still refuses once the wait is over says that nothing typed is lost, once, and
+//   leaves the window and its working tables as they were: a field left that is refused ends the click that left it.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <functional>
+#include <optional>
+#include <ostream>
 
 #include "commun/autre_programme.h"
 #include "demarrage/banc.h"
+#include "demarrage/domaine.h"
 #include "demarrage/fprinc.h"
 #include "plateforme/ihm/dialogues.h"
 #include "plateforme/texte/litteral.h"
@@ -30,6 +33,7 @@ class Utilisateur : public DialogService {
  public:
   QStringList vues;
   std::function<void(const QString&)> pendant;  // while a box is up
+  std::optional<QString> reponse;               // typed into an input box, else its default
   int message(const MessageBox& b) override {
     vues << b.text;
     if (pendant) pendant(b.text);
@@ -38,7 +42,7 @@ class Utilisateur : public DialogService {
   }
   std::optional<QString> input(const InputBox& b) override {
     vues << b.prompt;
-    return b.defaut;
+    return reponse ? *reponse : b.defaut;
   }
   std::optional<QString> saveFile(const QString& titre, const QString&) override {
     vues << titre;
@@ -83,19 +87,22 @@ struct Fenetre {
     f().entete().Notes.userFocus();
     f().entete().Notes.userType(kNotes);
   }
-  // The other program takes the base's write lock, with a change of its own.
   // In WAL mode when `wal`: the other program puts the base in it while the window has it open.
-  void tient(bool wal) {
-    autre = std::make_unique<AutreProgramme>(b.dossier(QStringLiteral("bdd/releves.mdb")));
+  void journal(bool wal) {
     if (wal) {
-      ASSERT_EQ(autre->execute(QStringLiteral("PRAGMA journal_mode = WAL;")), QStringLiteral("wal"));
+      ASSERT_EQ(lit(QStringLiteral("PRAGMA journal_mode = WAL;")), QStringLiteral("wal"));
     }
-    ASSERT_EQ(autre->execute(
-                  QStringLiteral("BEGIN IMMEDIATE; UPDATE actes SET photo = 'tenue' WHERE clef = '87001 B17890005';")),
+  }
+  // The other program takes the base's write lock, with a change of its own.
+  void tient() {
+    ASSERT_EQ(lit(QStringLiteral("BEGIN IMMEDIATE; UPDATE actes SET photo = 'tenue' WHERE clef = '87001 B17890005';")),
               QString());
   }
   void attend(Attente& a) { sqlite3_busy_handler(b.m.base_en_cours->handle(), &Attente::rappel, &a); }
-  QString lit(const QString& sql) { return autre->execute(sql); }
+  QString lit(const QString& sql) {
+    if (!autre) autre = std::make_unique<AutreProgramme>(b.dossier(QStringLiteral("bdd/releves.mdb")));
+    return autre->execute(sql);
+  }
   QStringList tables_de_travail() { return ::tables_de_travail(*b.m.base_en_cours); }
 
   Banc b;
@@ -107,11 +114,27 @@ struct GesteTenu {
   const char* nom;
   bool par_liste;  // the act chosen in the search list, not shown by the browse
   std::function<void(Fenetre&)> fait;
+  QString stocke = {};                         // what the other program stored before the act was shown
+  std::function<void(Fenetre&)> prepare = {};  // once the act is shown, before the other program's lock
+  bool verrou_pendant_la_question = false;     // the other program takes its lock while the gesture's question is up
 };
+
+// Witness `n` of the stored act `clef`, as the other program writes it.
+QString temoin_stocke(const QString& clef, int n, const char* sexe) {
+  return QStringLiteral(
+             "INSERT INTO individus (ref, codacte, typindiv, nom, prenom, sexe, metier, domicile, lieunais, lieudeces, "
+             "origine, parente) VALUES ('%1%2', '%1', %2, 'DUPONT', 'Paul', '%3', 0, 0, 0, 0, 0, 0);")
+      .arg(clef)
+      .arg(domaine::role_temoin(n))
+      .arg(QLatin1String(sexe));
+}
 
 std::vector<GesteTenu> gestes() {
   const auto clic = [](CommandButton Fsaisie::*bouton) {
     return [bouton](Fenetre& x) { (x.f().*bouton).userClick(); };
+  };
+  const auto clic_individu = [](CommandButton CoteIndividu::*bouton) {
+    return [bouton](Fenetre& x) { (x.f().individu().*bouton).userClick(); };
   };
   return {
       {"ranger", true, clic(&Fsaisie::Btnvalider)},
@@ -123,11 +146,25 @@ std::vector<GesteTenu> gestes() {
       {"terminer", false, clic(&Fsaisie::Pterminer)},
       {"fermer", false, clic(&Fsaisie::Btnfermer)},
       {"notes_quittees", false, [](Fenetre& x) { x.f().entete().Notes.userKey(vbKeyTab); }},
-      {"retype", true,
+      // CTRL+B in the type box, the field left in the same action.
+      {"retype", true, [](Fenetre& x) { x.f().entete().Typeacte.userType(QString(QChar(2))); }},
+      // A witness of the act shown stored with a wrong sex, repaired when it is opened; the question for the witness
+      // left without a first name lets the base go, and the other program takes it meanwhile.
+      {"sexe_repare", false, clic_individu(&CoteIndividu::Tem2), temoin_stocke(kMontree, 2, "X"),
        [](Fenetre& x) {
-         x.f().entete().Typeacte.userFocus();
-         x.f().entete().Typeacte.userType(QString(QChar(2)));
-       }},
+         x.f().individu().Ptemoins.userClick();
+         x.f().individu().nom.userFocus();
+         x.f().individu().nom.userType(QStringLiteral("DURAND"));
+       },
+       true},
+      // "Témoins de" the next act, which has one.
+      {"temoins_de", false,
+       [](Fenetre& x) {
+         x.u.reponse = QStringLiteral("1");
+         x.f().individu().Temde.userClick();
+       },
+       temoin_stocke(QStringLiteral("87001 B17890003"), 1, "M"),
+       [](Fenetre& x) { x.f().individu().Ptemoins.userClick(); }},
   };
 }
 
@@ -135,6 +172,8 @@ struct Cas {
   GesteTenu geste;
   bool wal;
 };
+
+void PrintTo(const Cas& c, std::ostream* os) { *os << c.geste.nom << (c.wal ? " (WAL)" : ""); }
 
 std::vector<Cas> cas() {
   std::vector<Cas> r;
@@ -145,19 +184,34 @@ std::vector<Cas> cas() {
 
 class EcritureTenue : public ::testing::TestWithParam<Cas> {
  protected:
-  // The act shown, its notes typed, the other program holding its write, the program's wait given to `a`; then the
-  // gesture. The boxes it showed.
+  // The act shown, its notes typed, the case prepared, the other program holding its write (from the gesture's
+  // question when the case says so), the program's wait given to `a`; then the gesture. The boxes it showed.
   QStringList fait(Attente& a) {
-    x.montre(GetParam().geste.par_liste);
-    x.tient(GetParam().wal);
+    const GesteTenu& g = GetParam().geste;
+    if (!g.stocke.isEmpty()) {
+      EXPECT_EQ(x.lit(g.stocke), QString());
+    }
+    x.montre(g.par_liste);
+    if (g.prepare) g.prepare(x);
+    x.journal(GetParam().wal);
+    if (g.verrou_pendant_la_question)
+      x.u.pendant = [this](const QString&) {
+        if (!tenu) x.tient();
+        tenu = true;
+      };
+    else
+      x.tient();
     x.attend(a);
     travail = x.tables_de_travail();
+    quitte = x.f().activeControl();
     const qsizetype vues = x.u.vues.size();
-    GetParam().geste.fait(x);
+    g.fait(x);
     return x.u.vues.mid(vues);
   }
   Fenetre x;
-  QStringList travail;  // the working tables before the gesture
+  QStringList travail;        // the working tables before the gesture
+  Control* quitte = nullptr;  // the box the gesture leaves
+  bool tenu = false;
 };
 
 }  // namespace
@@ -180,17 +234,24 @@ TEST_P(EcritureTenue, LeGesteAttendPuisPasse) {
 
 // The other program keeps its lock past the wait: the gesture is refused with the box that says nothing typed is
 // lost, the window and its working tables as they were.
+// The gesture waits once and says it once: a field left that the lock refuses ends the click that left it, the field
+// keeping the focus.
 TEST_P(EcritureTenue, RefusDitQueRienNEstPerdu) {
   Attente a;
   const QStringList apres = fait(a);
-  bool dit = false;
+  int dit = 0;
   for (const QString& v : apres) {
     EXPECT_FALSE(v.startsWith(S("L'action a échoué ; rien n'a été modifié"))) << v.toStdString();
-    dit = dit || v.contains(kPasPerdu);
+    dit += v.contains(kPasPerdu) ? 1 : 0;
   }
-  EXPECT_TRUE(dit) << apres.join(QStringLiteral(" / ")).toStdString();
+  EXPECT_EQ(dit, 1) << apres.join(QStringLiteral(" / ")).toStdString();
+  EXPECT_EQ(a.appels, 1);
   EXPECT_TRUE(x.b.app.isLoaded<Fsaisie>());
   EXPECT_EQ(x.tables_de_travail(), travail);
+  if (quitte == &x.f().entete().Notes) {
+    EXPECT_TRUE(x.f().entete().Notes.hasFocus());
+    EXPECT_EQ(x.f().entete().Notes.text(), kNotes);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Gestes, EcritureTenue, ::testing::ValuesIn(cas()), [](const ::testing::TestParamInfo<Cas>& i) {

@@ -2,6 +2,7 @@
 // A bare window for the parts of the entry window built alone: it holds the act being typed and
 // notes what the parts ask of it, answering as the test sets.
 #include <QString>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -20,6 +21,10 @@ class FenetrePartiesEssai : public Form {
     parties.sauve_acte = [this] {
       ++sauvegardes;
       return refuse_sauvegarde;
+    };
+    parties.geste = [](const QString&, const std::function<void()>& en_base) {
+      en_base();
+      return true;
     };
     parties.compose_texte = [this] { ++compositions; };
     parties.texte_montre = [this] { return texte_montre; };

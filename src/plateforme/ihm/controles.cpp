@@ -172,16 +172,25 @@ bool Control::hasFocus() const { return form_->active_ == this; }
 void Control::setFocus() { takeFocus(false); }
 void Control::setFocusByKey() { takeFocus(true); }
 
-void Control::takeFocus(bool byKey) {
-  if (!canFocus() || !usable()) return;
+bool Control::takeFocus(bool byKey) {
+  if (!canFocus() || !usable()) return true;
   Form& f = *form_;
   Control* old = f.active_;
-  if (old == this) return;
+  if (old == this) return true;
   // The focus is in transit while the old control's LostFocus runs: a SetFocus made by that
   // handler wins, and this control then gets nothing.
   f.active_ = nullptr;
+  f.focusKept_ = false;
   if (old) old->raise(old->LostFocus);
-  if (f.active_ != nullptr || !canFocus()) return;  // moved elsewhere, or this one hidden meanwhile
+  if (f.focusKept_) {
+    f.focusKept_ = false;
+    if (f.active_ == nullptr && old->canFocus()) {
+      f.active_ = old;
+      old->changed(Prop::Focus);
+    }
+    return false;
+  }
+  if (f.active_ != nullptr || !canFocus()) return true;  // moved elsewhere, or this one hidden meanwhile
   f.active_ = this;
   if (byKey) {
     if (kind_ == ControlKind::TextBox) {
@@ -196,6 +205,7 @@ void Control::takeFocus(bool byKey) {
   }
   changed(Prop::Focus);
   raise(GotFocus);
+  return true;
 }
 
 QString Control::handlerName(const char* event) const {
@@ -207,7 +217,8 @@ QString Control::handlerName(const char* event) const {
 void Control::userClick() {
   if (!usable()) return;
   app().action(handlerName("Click"), [this] {
-    if (canFocus()) setFocus();  // the box being left gets its LostFocus before the Click
+    // The box being left gets its LostFocus before the Click, which it may refuse.
+    if (canFocus() && !focusForUser()) return;
     if (usable()) raise(Click);  // unless that LostFocus hid or disabled this control
   });
 }
@@ -215,7 +226,7 @@ void Control::userClick() {
 void Control::userDblClick() {
   if (!usable()) return;
   app().action(handlerName("DblClick"), [this] {
-    if (canFocus()) setFocus();
+    if (canFocus() && !focusForUser()) return;
     raise(DblClick);
   });
 }
@@ -228,7 +239,8 @@ void Control::userFocus() {
 void Control::userType(const QString& text) {
   Application& a = app();
   const Form* fenetre = form_;
-  for (qsizetype i = 0; i < text.size(); ++i) {
+  bool refusee = false;  // the box being left kept the focus: the rest is not typed either
+  for (qsizetype i = 0; i < text.size() && !refusee; ++i) {
     // A key that closed the window ends the typing: this box went with it once its action ended (a
     // window made during that action cannot take the freed place, the closed one was still there).
     if (i > 0) {
@@ -237,8 +249,11 @@ void Control::userType(const QString& text) {
     }
     if (!usable()) return;
     const QChar c = text[i];
-    a.action(handlerName("KeyPress"), [this, c] {
-      if (!hasFocus()) setFocus();
+    a.action(handlerName("KeyPress"), [this, c, &refusee] {
+      if (!hasFocus() && !focusForUser()) {
+        refusee = true;
+        return;
+      }
       Form& f = *form_;
       int code = keyCodeOf(c);
       if (f.keyPreview) f.Form_KeyDown(code, 0);
@@ -256,7 +271,7 @@ void Control::userType(const QString& text) {
 void Control::userKey(int keyCode, int shift) {
   if (!usable()) return;
   app().action(handlerName("KeyDown"), [this, keyCode, shift] {
-    if (!hasFocus() && canFocus()) setFocus();
+    if (!hasFocus() && canFocus() && !focusForUser()) return;
     Form& f = *form_;
     int code = keyCode;
     if (f.keyPreview) f.Form_KeyDown(code, shift);
@@ -416,7 +431,7 @@ void CheckBox::setValue(int v) {
 void CheckBox::userClick() {
   if (!usable()) return;
   app().action(handlerName("Click"), [this] {
-    setFocus();
+    if (!focusForUser()) return;
     setValue(value_ == 1 ? 0 : 1);
   });
 }
@@ -453,7 +468,7 @@ void OptionButton::setValue(bool v) {
 void OptionButton::userClick() {
   if (!usable()) return;
   app().action(handlerName("Click"), [this] {
-    setFocus();
+    if (!focusForUser()) return;
     if (!value_) setValue(true);
   });
 }
@@ -671,7 +686,7 @@ void ListControl::setTopIndex(int i) {
 void ListControl::userChoose(int i) {
   if (!usable() || i < 0 || i >= listCount()) return;
   app().action(handlerName("Click"), [this, i] {
-    setFocus();
+    if (!focusForUser()) return;
     listIndex_ = i;
     changed(Prop::ListIndex);
     raise(Click);
@@ -760,7 +775,7 @@ void ComboBox::clear() {
 void ComboBox::userChoose(int i) {
   if (!usable() || locked_ || i < 0 || i >= listCount()) return;
   app().action(handlerName("Click"), [this, i] {
-    setFocus();
+    if (!focusForUser()) return;
     listIndex_ = i;
     changed(Prop::ListIndex);
     const QString t = items_[i].text;
@@ -779,7 +794,7 @@ void ComboBox::userChoose(int i) {
 void ComboBox::userDropDown() {
   if (!usable() || locked_) return;
   app().action(handlerName("DropDown"), [this] {
-    setFocus();
+    if (!focusForUser()) return;
     raise(DropDown);
   });
 }
@@ -853,7 +868,7 @@ void ListBox::clear() { clearItems(); }
 void ListBox::userChoose(int i) {
   if (!usable() || i < 0 || i >= listCount()) return;
   app().action(handlerName("Click"), [this, i] {
-    setFocus();
+    if (!focusForUser()) return;
     for (int k = 0; k < listCount(); ++k) items_[k].selected = (k == i);
     listIndex_ = i;
     changed(Prop::Selection);
@@ -865,7 +880,7 @@ void ListBox::userChoose(int i) {
 void ListBox::userSelectRange(int from, int to) {
   if (!usable() || from < 0 || to < 0 || from >= listCount() || to >= listCount()) return;
   app().action(handlerName("Click"), [this, from, to] {
-    setFocus();
+    if (!focusForUser()) return;
     if (multiSelect_ == None) {
       for (int k = 0; k < listCount(); ++k) items_[k].selected = (k == to);
     } else {
@@ -886,7 +901,7 @@ void ListBox::userToggle(int i) {
     return;
   }
   app().action(handlerName("Click"), [this, i] {
-    setFocus();
+    if (!focusForUser()) return;
     items_[i].selected = !items_[i].selected;
     listIndex_ = i;
     changed(Prop::Selection);

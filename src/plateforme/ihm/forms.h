@@ -190,9 +190,13 @@ class Control {
   void changed(Prop p);
   // Applies a typed character once key press has run (text boxes and combos; others ignore it).
   virtual void insertChar(QChar c) {}
+  // The focus moved here for what the user does with this control; false when the control being left kept it
+  // (Form::keepFocus): the user's gesture ends there.
+  bool focusForUser() { return takeFocus(false); }
 
  private:
-  void takeFocus(bool byKey);
+  // False when the control being left kept the focus.
+  bool takeFocus(bool byKey);
   // Tab, Enter and Escape on buttons, Space, arrows, caret keys and Delete; true when the key
   // was used up without a character.
   bool handleNavigation(int code, int shift);
@@ -757,6 +761,9 @@ class Form {
   Control* find(const QString& name, int index = -1) const;
   Control* activeControl() const { return active_; }
   void setActiveControl(Control* c);  // focus bookkeeping only; use Control::setFocus
+  // From a LostFocus handler that would not let its control go (a box said why): the control keeps the focus, and
+  // what the user did to move it (a click, a choice, a key) goes no further.
+  void keepFocus() { focusKept_ = true; }
   // Moves the focus along TabIndex; `byKey`: as the Tab key does (Control::setFocusByKey).
   void focusNext(bool backwards = false, bool byKey = false);
   // Closing from the window's close box (runs query unload with mode 0).
@@ -822,6 +829,7 @@ class Form {
   bool loaded_ = false;
   std::vector<Control*> controls_;
   Control* active_ = nullptr;
+  bool focusKept_ = false;  // set by the LostFocus running (keepFocus)
 };
 
 // The unit of work of one user action as the forms model sees it; the program makes it on the database

@@ -267,7 +267,7 @@ void Grid::setSort(int how) {
 void Grid::userClickCell(int r, int c) {
   if (!usable() || r < 0 || r >= rows_ || c < 0 || c >= cols_) return;
   app().action(handlerName("Click"), [this, r, c] {
-    setFocus();
+    if (!focusForUser()) return;
     row_ = rowSel_ = r;
     col_ = colSel_ = c;
     changed(Prop::Selection);
@@ -279,7 +279,7 @@ void Grid::userClickCell(int r, int c) {
 void Grid::userSelectCols(int c1, int c2) {
   if (!usable() || c1 < 0 || c2 < 0 || c1 >= cols_ || c2 >= cols_) return;
   app().action(handlerName("SelChange"), [this, c1, c2] {
-    setFocus();
+    if (!focusForUser()) return;
     col_ = c1;
     colSel_ = c2;
     changed(Prop::Selection);

@@ -42,7 +42,7 @@ QStringList DirListBox::folders() const {
 void DirListBox::userOpen(const QString& folder) {
   if (!usable()) return;
   app().action(handlerName("Change"), [this, folder] {
-    setFocus();
+    if (!focusForUser()) return;
     if (folder == QLatin1String("..")) {
       QDir d(path_);
       if (d.cdUp()) setPath(d.path());
@@ -98,7 +98,7 @@ QString FileListBox::fileName() const {
 void FileListBox::userChoose(int i) {
   if (!usable() || i < 0 || i >= files_.size()) return;
   app().action(handlerName("Click"), [this, i] {
-    setFocus();
+    if (!focusForUser()) return;
     listIndex_ = i;
     changed(Prop::ListIndex);
     raise(Click);

@@ -389,6 +389,53 @@ TEST_F(Controles, LostFocusQuiDonneLeFocusAilleursLEmporte) {
   EXPECT_TRUE(f.Memo.hasFocus());
 }
 
+// A LostFocus that keeps its box (Form::keepFocus) ends what the user did to leave it: no focus moves, no event of
+// the control reached follows, nothing of its own changes; the next gesture leaves the box again.
+TEST_F(Controles, LostFocusQuiGardeLeFocusFinitLeGesteQuiLeQuittait) {
+  struct Cas {
+    const char* nom;
+    std::function<void()> geste;
+  };
+  f.Liste.addItem("un");
+  f.Combo.addItem("deux");
+  const std::vector<Cas> cas = {
+      {"clic", [&] { f.Btnok.userClick(); }},
+      {"double_clic", [&] { f.Btnok.userDblClick(); }},
+      {"case", [&] { f.Case.userClick(); }},
+      {"option", [&] { f.Opt1_1.userClick(); }},
+      {"liste", [&] { f.Liste.userChoose(0); }},
+      {"combo", [&] { f.Combo.userChoose(0); }},
+      {"frappe", [&] { f.Memo.userType("ab"); }},
+      {"touche", [&] { f.Memo.userKey(vbKeyReturn); }},
+      {"tabulation", [&] { f.Texte.userKey(vbKeyTab); }},
+  };
+  for (const Cas& c : cas) {
+    SCOPED_TRACE(c.nom);
+    f.Texte.setFocus();
+    int departs = 0;
+    f.Texte.LostFocus = [&] {
+      f.journal << "Texte.LostFocus";
+      if (++departs == 1) f.keepFocus();
+    };
+    f.journal.clear();
+    c.geste();
+    EXPECT_EQ(f.journal, QStringList({"Texte.LostFocus"}));
+    EXPECT_TRUE(f.Texte.hasFocus());
+    EXPECT_EQ(f.Case.value(), 0);
+    EXPECT_FALSE(f.Opt1_1.value());
+    EXPECT_EQ(f.Memo.text(), QString());
+    EXPECT_EQ(f.Combo.text(), QString());
+    // Let go the next time.
+    c.geste();
+    EXPECT_EQ(departs, 2);
+    EXPECT_FALSE(f.Texte.hasFocus());
+    f.Case.setValue(0);
+    f.Opt1_0.setValue(true);
+    f.Memo.setText(QString());
+    f.Combo.setText(QString());
+  }
+}
+
 TEST_F(Controles, UnBoutonCacheParLeLostFocusQuittePerdSonClick) {
   f.Texte.setFocus();
   f.Texte.LostFocus = [&] { f.Btnok.setVisible(false); };
