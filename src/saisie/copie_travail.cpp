@@ -476,6 +476,18 @@ void CopieTravail::suit_cle(const QString& clef) {
   }
 }
 
+namespace {
+
+// The places the working copy's persons hold, as their references write them.
+QStringList roles_de_la_copie(Database& base) {
+  QStringList roles;
+  base.forEachRow(QStringLiteral("SELECT ref FROM transindividus"), {},
+                  [&](const std::vector<Value>& l) { roles << domaine::CleActe::role_ecrit(l[0].toString()); });
+  return roles;
+}
+
+}  // namespace
+
 struct CopieTravail::Ecritures {
   struct Personne {
     QString ref;  // under the key read
@@ -490,8 +502,7 @@ struct CopieTravail::Ecritures {
 
 bool CopieTravail::cle_libre(Rangement& r, QStringList roles, bool* numeros_pris) {
   Database& base = *s_.base;
-  base.forEachRow(QStringLiteral("SELECT ref FROM transindividus"), {},
-                  [&](const std::vector<Value>& l) { roles << domaine::CleActe::role_ecrit(l[0].toString()); });
+  roles << roles_de_la_copie(base);
   const auto prise = [&](const QString& clef) {
     if (!base.scalar(QStringLiteral("SELECT clef FROM actes WHERE clef = ?"), {Value(clef)}).isNull() ||
         !base.scalar(QStringLiteral("SELECT ref FROM individus WHERE codacte = ?"), {Value(clef)}).isNull())
@@ -560,9 +571,7 @@ bool CopieTravail::juge_montre(const ActeLu& lu, const ActeLu& stocke, const Que
                     QString());
 
   // The roles of the working copy, and those given here: a witness moves only to a place free of both.
-  QStringList roles;
-  base.forEachRow(QStringLiteral("SELECT ref FROM transindividus"), {},
-                  [&](const std::vector<Value>& l) { roles << domaine::CleActe::role_ecrit(l[0].toString()); });
+  QStringList roles = roles_de_la_copie(base);
   Recordset& i = *s_.individus;
   const auto place_libre = [&](int n) {
     const QString role = QString::number(domaine::role_temoin(n));
