@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -196,19 +197,32 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
   std::optional<demarrage::GesteTenu> geste;
   FileHold* tenue_locale = nullptr;
   demarrage::ContenusActes exportes;
+  // What goes into the file, as the local base holds it: what a stop before the emptying leaves there is compared
+  // with it at the next start. Read on a thread of its own, through a connection of its own opened and closed here,
+  // while the copy is made and its passes run: the hold keeps the file as it is meanwhile. Declared before the
+  // reading so that every way out waits for it before that connection goes.
+  std::shared_ptr<Database> lecture_locale;
+  std::future<demarrage::ContenusActes> contenus;
   try {
     geste.emplace(m);
     tenue_locale = &geste->hold(locale, FileHold::Mode::Write);
+    lecture_locale = Database::open(locale, Database::Access::ReadOnly);
   } catch (const DbError& e) {
     p.ferme();
     r.message = DbError::beforeDetail(e.message(), QStringLiteral("\r\n") + kAbandon);
     return r;
   }
   try {
+    try {
+      contenus =
+          std::async(std::launch::async, [base = lecture_locale.get()] { return demarrage::contenus_actes(*base); });
+    } catch (const std::system_error&) {
+      // No thread to be had: read here.
+      std::promise<demarrage::ContenusActes> ici;
+      ici.set_value(demarrage::contenus_actes(*lecture_locale));
+      contenus = ici.get_future();
+    }
     tenue_locale->copyTo(copie);
-    // What goes into the file, as the local base holds it: what a stop before the emptying leaves there is
-    // compared with it at the next start.
-    exportes = demarrage::contenus_actes(tenue_locale->base());
     ModulePartage w(travail.path());
     w.ouvre_base_releves();
     // The copy's passes in one unit of work: a refusal or an error leaves the copy as it was, and it is
@@ -250,7 +264,11 @@ ResultatExport exporte_base_mere(ModulePartage& m, revision::Progression& p, Dia
       // The mother base loads the society's schema: nothing of this program's own goes with it.
       demarrage::reduit_au_schema_commun(*w.base_en_cours);
     });
-    if (issue.faite()) w.ferme_base_releves();
+    if (issue.faite()) {
+      w.ferme_base_releves();
+      exportes = contenus.get();
+      lecture_locale->close();
+    }
   } catch (const DbError& e) {
     p.ferme();
     return echec(e.message());
